@@ -1,11 +1,8 @@
 #include "Mac/App/MAsks.h"
 
 #include "Core/UserDefaults.h"
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
-#include "Core/ui/BixolApp.h"
+#include "Core/ui/auth/StepUpAsks.h"
 #include "Mac/App/MAsksBusiness.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
@@ -28,16 +25,13 @@ constexpr int CODE_LENGTH = 6;
 const QString CODE_CAPTION = QStringLiteral("הקוד מהדוא״ל");
 } // namespace
 
-MAsks::MAsks(AppModel &model, QWidget *parent) : MAsks(model, BixolApp::instance()->api(), parent) {}
-
-MAsks::MAsks(AppModel &model, BixolApi &client, QWidget *parent) : QWidget(parent), app(model), api(client)
+MAsks::MAsks(AppModel &model, QWidget *parent) : QWidget(parent), app(model), steps(new StepUpAsks(model))
 {
     init();
 }
 
 MAsks::~MAsks()
 {
-    tasks.release();
     // Whatever was typed into the password sheet goes with the layer.
     clearPassword();
 }
@@ -98,7 +92,7 @@ void MAsks::tearDown()
     if (shown == Showing::password)
         clearPassword();
     if (shown == Showing::code)
-        tasks.cancel("sending"); // the sheet went away: its e-mail is no longer awaited
+        steps->stopSending(); // the sheet went away: its e-mail is no longer awaited
     Kit::dispose(sheetView);
     sheetView = nullptr;
     boxes = nullptr;
@@ -224,7 +218,7 @@ void MAsks::build(Showing kind)
         setCode(QString());
         setState(MCodeState::idle);
         setError(std::nullopt);
-        tasks.start("sending", [self = QPointer<MAsks>(this), client = &api] { return sendCode(self, client); });
+        steps->sendCode();
         break;
     }
     case Showing::password: {
@@ -308,55 +302,33 @@ void MAsks::verify()
     if (okBtn && shown == Showing::code)
         okBtn->setBusy(true);
     const QString sent = codeText;
-    keep(Async::startApart([self = QPointer<MAsks>(this), client = &api, sent] { return verifyTask(self, client, sent); }));
+    steps->verify(sent, [self = QPointer<MAsks>(this), sent](const StepUpAsks::Checked &checked) {
+        if (self)
+            self->checked(sent, checked.ok, checked.refused);
+    });
 }
 
-Task<void> MAsks::sendCode(QPointer<MAsks> self, BixolApi *api)
+void MAsks::checked(const QString &sent, bool ok, const std::optional<QString> &refused)
 {
-    try {
-        auto sending = api->sendMfaEmail();
-        co_await std::move(sending);
-    } catch (...) {
-        // Where the code went, and whether it went, are not shown.
-    }
-    Q_UNUSED(self);
-}
-
-Task<void> MAsks::verifyTask(QPointer<MAsks> self, BixolApi *api, QString sent)
-{
-    bool ok = false;
-    std::optional<QString> refused;
-    try {
-        auto checking = api->verifyMfa(sent, QStringLiteral("email"));
-        co_await std::move(checking);
-        ok = true;
-    } catch (const ApiException &e) {
-        refused = userMessage(e);
-    } catch (...) {
-        // Not the server's answer (a cancel, say): nothing to show.
-    }
-    if (!self)
-        co_return;
-    MAsks &me = *self;
-    me.verifying = false;
-    if (me.okBtn && me.shown == Showing::code)
-        me.okBtn->setBusy(false);
+    verifying = false;
+    if (okBtn && shown == Showing::code)
+        okBtn->setBusy(false);
     if (ok) {
-        me.setCode(QString());
-        me.answer(Showing::code, true);
-        co_return;
+        setCode(QString());
+        answer(Showing::code, true);
+        return;
     }
     // An answer about a code the user has already replaced is not shown.
-    if (me.codeText == sent) {
+    if (codeText == sent) {
         if (refused) {
-            me.setError(refused);
-            me.setState(MCodeState::bad);
+            setError(refused);
+            setState(MCodeState::bad);
         } else {
-            me.setState(MCodeState::idle);
+            setState(MCodeState::idle);
         }
     }
-    if (me.codeText != sent && me.codeText.size() == CODE_LENGTH)
-        me.verify();
+    if (codeText != sent && codeText.size() == CODE_LENGTH)
+        verify();
 }
 
 // ---- The password ----
@@ -364,41 +336,12 @@ Task<void> MAsks::verifyTask(QPointer<MAsks> self, BixolApi *api, QString sent)
 void MAsks::password()
 {
     const QString typed = pw;
-    keep(Async::startApart([self = QPointer<MAsks>(this), client = &api, typed] { return passwordTask(self, client, typed); }));
-}
-
-Task<void> MAsks::passwordTask(QPointer<MAsks> self, BixolApi *api, QString typed)
-{
-    try {
-        auto stepping = api->stepUp(typed);
-        typed.clear();
-        co_await std::move(stepping);
-    } catch (const ApiException &e) {
-        if (self)
-            self->app.toast(userMessage(e));
-        co_return;
-    } catch (...) {
-        co_return;
-    }
-    std::optional<Me> user;
-    try {
-        auto reading = api->me();
-        user = co_await std::move(reading);
-    } catch (...) {
-        // The user record stays as it was.
-    }
-    if (!self)
-        co_return;
-    if (user)
-        self->app.setMe(std::move(*user));
-    self->clearPassword();
-    self->answer(Showing::password, true);
-}
-
-void MAsks::keep(Task<void> task)
-{
-    std::erase_if(jobs, [](const Task<void> &t) { return !t.isValid() || t.isDone(); });
-    jobs.push_back(std::move(task));
+    steps->password(typed, [self = QPointer<MAsks>(this)] {
+        if (!self)
+            return;
+        self->clearPassword();
+        self->answer(Showing::password, true);
+    });
 }
 
 // ---- The first-time offer ----

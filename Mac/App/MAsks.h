@@ -10,14 +10,13 @@
 
 #include <memory>
 #include <optional>
-#include <vector>
 
 class AppModel;
-class BixolApi;
 class MBtn;
 class MField;
 class MText;
 class StepAsk;
+class StepUpAsks;
 
 // The layer of prompts over every screen of the window. A guarded server action
 // that the server refused asks, through the model, for a verification code, the
@@ -37,9 +36,7 @@ class MAsks : public QWidget
 public:
     enum class Showing { none, code, password, business, firstBusiness };
 
-    // The program's layer, over the configured API client.
     explicit MAsks(AppModel &app, QWidget *parent = nullptr);
-    MAsks(AppModel &app, BixolApi &api, QWidget *parent = nullptr);
     ~MAsks() override;
 
     Showing showing() const { return shown; }
@@ -80,16 +77,13 @@ private:
     void setState(MCodeState next);
     void setError(std::optional<QString> message);
     void checkOffer();
-    void keep(Task<void> task);
+    // The answer to the check of `sent`.
+    void checked(const QString &sent, bool ok, const std::optional<QString> &refused);
     QWidget *reasonText(const QString &reason);
     QWidget *businessForm(const QString &reason, Showing kind);
 
-    static Task<void> sendCode(QPointer<MAsks> self, BixolApi *api);
-    static Task<void> verifyTask(QPointer<MAsks> self, BixolApi *api, QString sent);
-    static Task<void> passwordTask(QPointer<MAsks> self, BixolApi *api, QString typed);
-
     AppModel &app;
-    BixolApi &api;
+    ModelPtr<StepUpAsks> steps; // the code's e-mail, the checks and the password steps
     Showing shown = Showing::none;
     std::shared_ptr<StepAsk> shownAsk; // the ask the sheet belongs to
     QPointer<MSheet> sheetView;
@@ -105,8 +99,4 @@ private:
     bool verifying = false;
     QString pw;
     bool offering = false;
-
-    std::vector<Task<void>> jobs;        // verifications and password steps
-    // The e-mail of the code shown.
-    TaskScope tasks; // released when the view goes
 };

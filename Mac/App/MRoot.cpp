@@ -61,7 +61,7 @@ MRoot::MRoot(AppModel &model, MRouter &r, AppModel::Services s, QWidget *parent)
 
     sheets = new MRowSheets(app, router, this);
     customer = MRootScreens::customerLayer(app, this);
-    asksLayer = new MAsks(app, services.api, this);
+    asksLayer = new MAsks(app, this);
     toaster = new MToast(this);
     connect(toaster, &MToast::actionPressed, this, [this](qint64 id) {
         if (app.toast() && app.toast()->id == id)

@@ -2,13 +2,12 @@
 
 #include "Core/LocalDate.h"
 #include "Core/Text.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/SessionStore.h"
-#include "Core/data/api/DocRecords.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/BixolApp.h"
 #include "Core/ui/docs/ShipLogic.h"
+#include "Core/ui/home/TrayDocs.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
 #include "Mac/Background/MMenuAlertRow.h"
 #include "Mac/Background/MMenuDropZone.h"
@@ -39,10 +38,11 @@ QString serverUrl()
 }
 } // namespace
 
-MMenuPanel::MMenuPanel(AppModel &app, MacBackground &background, BixolApi *api, std::function<void()> close,
+MMenuPanel::MMenuPanel(AppModel &app, MacBackground &background, bool readDocs, std::function<void()> close,
                        QWidget *parent)
     : QWidget(parent), clock([] { return currentInstant().toMSecsSinceEpoch(); }), app(app),
-      background(background), api(api), closer(std::move(close)), column(new QVBoxLayout(this))
+      background(background), docReads(readDocs ? new TrayDocs(app) : nullptr), closer(std::move(close)),
+      column(new QVBoxLayout(this))
 {
     setFixedWidth(WIDTH);
     setAutoFillBackground(true);
@@ -58,10 +58,7 @@ MMenuPanel::MMenuPanel(AppModel &app, MacBackground &background, BixolApi *api, 
     rebuild();
 }
 
-MMenuPanel::~MMenuPanel()
-{
-    tasks.release();
-}
+MMenuPanel::~MMenuPanel() = default;
 
 void MMenuPanel::setDocs(std::optional<QList<Doc>> docs)
 {
@@ -91,21 +88,12 @@ void MMenuPanel::showEvent(QShowEvent *event)
     if (loaded)
         return;
     loaded = true;
-    if (api)
-        tasks.start("docs", [this] { return loadDocs(); });
+    if (docReads)
+        docReads->load([this](QList<Doc> docs) {
+            docList = std::move(docs);
+            rebuild();
+        });
     app.integrations().loadMailAlert();
-}
-
-Task<void> MMenuPanel::loadDocs()
-{
-    try {
-        auto read = api->documents();
-        DocPage page = co_await std::move(read);
-        docList = std::move(page.items);
-        rebuild();
-    } catch (...) {
-        // The cached list (or none) stays; the panel shows no error.
-    }
 }
 
 void MMenuPanel::act(const std::function<void()> &then)

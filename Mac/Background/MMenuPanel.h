@@ -16,12 +16,12 @@ class QVBoxLayout;
 QT_END_NAMESPACE
 
 class AppModel;
-class BixolApi;
 class MacBackground;
 class MBtn;
 class MLink;
 class MMenuAlertRow;
 class MMenuDropZone;
+class TrayDocs;
 struct ShipAlert;
 
 // The tray panel, 320 wide: the wordmark with the business name; in `ready` the
@@ -35,8 +35,8 @@ class MMenuPanel : public QWidget
     Q_OBJECT
 
 public:
-    // api: where the documents are read (none: no shipping alerts).
-    MMenuPanel(AppModel &app, MacBackground &background, BixolApi *api, std::function<void()> close,
+    // readDocs: whether the documents are read (else no shipping alerts).
+    MMenuPanel(AppModel &app, MacBackground &background, bool readDocs, std::function<void()> close,
                QWidget *parent = nullptr);
     ~MMenuPanel() override;
 
@@ -67,11 +67,10 @@ private:
     void rebuild();
     void scheduleRebuild();
     void act(const std::function<void()> &then);
-    Task<void> loadDocs();
 
     AppModel &app;
     MacBackground &background;
-    BixolApi *api;
+    ModelPtr<TrayDocs> docReads; // none: the documents are not read
     std::function<void()> closer;
     std::optional<QList<Doc>> docList;
     QVBoxLayout *column;
@@ -86,5 +85,4 @@ private:
     MBtn *logout = nullptr;
     bool rebuildQueued = false;
     bool loaded = false;
-    TaskScope tasks; // released when the view goes
 };

@@ -38,9 +38,9 @@
 #include <QVariantMap>
 #include <QWidget>
 
-MacBackground::MacBackground(AppModel &app, MacWidgetData &feed, BixolApi *api, QObject *parent)
+MacBackground::MacBackground(AppModel &app, MacWidgetData &feed, bool panelDocs, QObject *parent)
     : QObject(parent), isActive([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }),
-      app(app), feed(feed), api(api), notifier(new MacNotify(this))
+      app(app), feed(feed), panelDocs(panelDocs), notifier(new MacNotify(this))
 {
     notifier->onAction = [this](const QString &action, const QString &key) { notificationAction(action, key); };
 }
@@ -55,9 +55,8 @@ MacBackground::~MacBackground()
 
 MacBackground &MacBackground::shared()
 {
-    static MacBackground *agent = new MacBackground(AppModel::shared(), MacWidgetData::shared(),
-                                                    BixolApp::instance() ? &BixolApp::instance()->api()
-                                                                         : nullptr);
+    static MacBackground *agent
+        = new MacBackground(AppModel::shared(), MacWidgetData::shared(), BixolApp::instance() != nullptr);
     return *agent;
 }
 
@@ -377,7 +376,7 @@ void MacBackground::showPanel()
     if (!tray)
         return;
     closePanel();
-    auto *panel = new MMenuPanel(app, *this, api, [this] { closePanel(); });
+    auto *panel = new MMenuPanel(app, *this, panelDocs, [this] { closePanel(); });
     panel->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     shownPanel = panel;

@@ -20,7 +20,6 @@ class QWidget;
 QT_END_NAMESPACE
 
 class AppModel;
-class BixolApi;
 class MacNotify;
 class MacWidgetData;
 class MMenuPanel;
@@ -47,8 +46,8 @@ public:
     static constexpr int TICK_MS = 60 * 1000;
     static inline const QString MENUBAR_KEY = QStringLiteral("menubar.on");
 
-    // api: the panel's document reads (none: the panel shows no shipping alerts).
-    MacBackground(AppModel &app, MacWidgetData &feed, BixolApi *api, QObject *parent = nullptr);
+    // panelDocs: whether the panel reads the documents (else it shows no shipping alerts).
+    MacBackground(AppModel &app, MacWidgetData &feed, bool panelDocs, QObject *parent = nullptr);
     ~MacBackground() override;
 
     // The program's agent over AppModel::shared(), made on first use.
@@ -138,7 +137,7 @@ private:
 
     AppModel &app;
     MacWidgetData &feed;
-    BixolApi *api;
+    bool panelDocs;
     MacNotify *notifier;
     QSystemTrayIcon *tray = nullptr;
     QMenu *trayMenu = nullptr;

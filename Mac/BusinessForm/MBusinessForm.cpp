@@ -1,16 +1,14 @@
 #include "Mac/BusinessForm/MBusinessForm.h"
 
 #include "Core/Text.h"
-#include "Core/data/ApiException.h"
-#include "Core/data/ErrorCodes.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/data/SessionStore.h"
-#include "Core/data/UserMessage.h"
 #include "Core/data/models/Business.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/BixolApp.h"
 #include "Core/ui/auth/AuthLogic.h"
+#include "Core/ui/settings/BusinessSetup.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MField.h"
@@ -419,44 +417,23 @@ void MBusinessForm::submit()
     // may already have taken. Only a form that still exists takes the outcome.
     QPointer<MBusinessForm> self(this);
     AppModel &model = app;
-    QString legalName = legal->text().trimmed();
-    QString entityKey = entity->value();
-    QString taxNumber = *taxId;
-    QString mail = email->text().trimmed().toLower();
-    std::optional<bool> accept = askTerms ? std::optional<bool>(true) : std::nullopt;
-    Async::spawn([self, &model, legalName, entityKey, taxNumber, mail, work, accept]() -> Task<void> {
-        auto call = send(self, model, legalName, entityKey, taxNumber, mail, work, accept);
+    BusinessSetup::Details details{legal->text().trimmed(), entity->value(), *taxId, email->text().trimmed().toLower(),
+                                   work, askTerms ? std::optional<bool>(true) : std::nullopt};
+    Async::spawn([self, &model, details]() -> Task<void> {
+        auto call = send(self, model, details);
         co_await std::move(call);
     });
 }
 
-Task<void> MBusinessForm::send(QPointer<MBusinessForm> self, AppModel &app, QString legalName, QString entityKey,
-                               QString taxId, QString mail, QString work, std::optional<bool> accept)
+Task<void> MBusinessForm::send(QPointer<MBusinessForm> self, AppModel &app, BusinessSetup::Details details)
 {
-    std::optional<QString> failed;
-    bool taken = false;
-    bool declined = false;
-    try {
-        auto call = app.setupBusiness(legalName, entityKey, taxId, mail, work, accept);
-        co_await std::move(call);
-    } catch (const CancelledError &) {
+    auto running = BusinessSetup::run(app, std::move(details));
+    const BusinessSetup::Outcome outcome = co_await std::move(running);
+    if (outcome.kind == BusinessSetup::Outcome::Kind::cancelled || !self)
         co_return;
-    } catch (const ApiException &e) {
-        if (e.code == ErrorCode::TAXID_TAKEN)
-            taken = true;
-        else
-            failed = userMessage(std::current_exception());
-    } catch (...) {
-        failed = userMessage(std::current_exception());
-        declined = !failed; // a step the user said no to: nothing to show, the form stays
-    }
-    if (taken)
-        app.setTaxIdTaken(true);
-    if (!self)
-        co_return;
-    self->failure = failed;
+    self->failure = outcome.failure;
     self->setBusy(false);
     self->refresh();
-    if (!failed && !taken && !declined && self->onDone)
+    if (outcome.kind == BusinessSetup::Outcome::Kind::done && self->onDone)
         self->onDone();
 }

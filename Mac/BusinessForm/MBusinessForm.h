@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Task.h"
+#include "Core/ui/settings/BusinessSetup.h"
 
 #include <QList>
 #include <QPair>
@@ -100,8 +101,7 @@ private:
     void refresh();
     void setBusy(bool busy);
     void updateTermsText();
-    static Task<void> send(QPointer<MBusinessForm> self, AppModel &app, QString legalName, QString entityKey,
-                           QString taxId, QString mail, QString work, std::optional<bool> accept);
+    static Task<void> send(QPointer<MBusinessForm> self, AppModel &app, BusinessSetup::Details details);
 
     AppModel &app;
     QString reason;

@@ -1,13 +1,9 @@
 #include "Mac/Lists/MClasses.h"
 
-#include "Core/Json.h"
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/UserMessage.h"
-#include "Core/data/api/TaxSection.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/lists/ClassesModel.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MField.h"
 #include "Mac/Components/MText.h"
@@ -47,58 +43,16 @@ const ClassesStyle &classesStyle()
     return s;
 }
 
-Task<void> readClasses(QPointer<MClasses> page, AppModel &app, std::function<void(QList<ExpenseCategory>)> done,
-                       std::function<void(QString)> failed)
-{
-    try {
-        auto reading = app.apiClient().expenseCategories();
-        QList<ExpenseCategory> answer = co_await std::move(reading);
-        if (page)
-            done(std::move(answer));
-    } catch (const ApiException &e) {
-        if (page)
-            failed(userMessage(e));
-    }
-}
-
-Task<void> readSections(QPointer<MClasses> page, AppModel &app, std::function<void(QList<TaxSection>)> done)
-{
-    try {
-        auto reading = app.apiClient().taxSections();
-        QList<TaxSection> answer = co_await std::move(reading);
-        if (page)
-            done(std::move(answer));
-    } catch (...) {
-        // The labels fall back to the bare numbers.
-    }
-}
-
-Task<void> addClass(QPointer<MClasses> page, AppModel &app, QString name)
-{
-    const JObj body = obj({{"name", name},
-                           {"taxCode", JValue(Json::null())},
-                           {"taxShare", JValue(Json::null())},
-                           {"vatShare", JValue(Json::null())}});
-    try {
-        auto saving = app.apiClient().saveExpenseCategory(std::nullopt, body);
-        co_await std::move(saving);
-    } catch (const ApiException &e) {
-        app.toast(userMessage(e));
-        co_return;
-    } catch (...) {
-        co_return;
-    }
-    if (!page)
-        co_return;
-    page->setNewName(QString());
-    page->load();
-}
-
 } // namespace
 
 MClasses::MClasses(AppModel &app, MRouter &router, QWidget *parent)
-    : MDeskPage(router, MScreen(MScreen::Kind::classes).title(), parent), app(app)
+    : MDeskPage(router, MScreen(MScreen::Kind::classes).title(), parent), app(app), model(new ClassesModel(app))
 {
+    connect(model.get(), &ClassesModel::classesChanged, this, &MClasses::redraw);
+    connect(model.get(), &ClassesModel::sectionsChanged, this, [this] {
+        forgetPanel();
+        redraw();
+    });
     addNote(QStringLiteral("הסיווגים של ההוצאות, וכמה מהן מוכר למס ולמע״מ"));
     connect(&app, &AppModel::meChanged, this, [this] {
         forgetPanel();
@@ -112,40 +66,26 @@ MClasses::MClasses(AppModel &app, MRouter &router, QWidget *parent)
 MClasses::~MClasses()
 {
     delete catSheet;
-    tasks.release();
 }
 
 void MClasses::load()
 {
-    const QPointer<MClasses> self(this);
-    AppModel &model = app;
-    tasks.start([self, &model] {
-        return readClasses(
-            self, model,
-            [self](QList<ExpenseCategory> answer) {
-                self->list = std::move(answer);
-                self->redraw();
-            },
-            [self](QString text) {
-                self->failure = std::move(text);
-                self->redraw();
-            });
-    });
+    model->load();
 }
 
 void MClasses::loadSections()
 {
-    if (auto cached = app.apiClient().peek([](BixolApi &a) { return a.taxSections(); }))
-        sections = *cached;
-    const QPointer<MClasses> self(this);
-    AppModel &model = app;
-    tasks.start([self, &model] {
-        return readSections(self, model, [self](QList<TaxSection> answer) {
-            self->sections = std::move(answer);
-            self->forgetPanel();
-            self->redraw();
-        });
-    });
+    model->loadSections();
+}
+
+const std::optional<QList<ExpenseCategory>> &MClasses::classes() const
+{
+    return model->classes();
+}
+
+const std::optional<QString> &MClasses::error() const
+{
+    return model->error();
 }
 
 bool MClasses::mayEdit() const
@@ -172,9 +112,12 @@ void MClasses::add()
     const QString name = typed.trimmed();
     if (name.isEmpty())
         return;
-    const QPointer<MClasses> self(this);
-    AppModel &model = app;
-    tasks.start([self, &model, name] { return addClass(self, model, name); });
+    model->add(name, [self = QPointer<MClasses>(this)] {
+        if (!self)
+            return;
+        self->setNewName(QString());
+        self->load();
+    });
 }
 
 RowAct MClasses::editAct(const ExpenseCategory &cat)
@@ -206,10 +149,10 @@ void MClasses::closeSheet(bool reload)
 QList<ExpenseCategory> MClasses::chosen() const
 {
     QList<ExpenseCategory> out;
-    if (!list)
+    if (!model->classes())
         return out;
     const QSet<QString> picks = sel();
-    for (const ExpenseCategory &c : *list) {
+    for (const ExpenseCategory &c : *model->classes()) {
         if (picks.contains(c.id))
             out.append(c);
     }
@@ -283,7 +226,7 @@ void MClasses::fillPanel(const QList<ExpenseCategory> &picked)
         const ExpenseCategory c = picked.first();
         panel->addWidget(new MDeskPanelHead(I18n::t(c.name), QString(), Icons::ItemLines()));
         auto *box = new MDeskKVBox;
-        box->addWidget(new MDeskKV(QStringLiteral("סעיף"), expTaxLabel(c.taxCode, sections)));
+        box->addWidget(new MDeskKV(QStringLiteral("סעיף"), expTaxLabel(c.taxCode, model->sections())));
         box->addWidget(new MDeskKV(QStringLiteral("מוכר למס הכנסה"), shareText(c.taxShare)));
         box->addWidget(new MDeskKV(QStringLiteral("מע״מ לניכוי"), shareText(c.vatShare)));
         box->addWidget(new MDeskKV(QStringLiteral("הוצאות"), QString::number(c.count)));
@@ -333,19 +276,19 @@ MDeskTable *MClasses::makeTable()
 
 void MClasses::redraw()
 {
-    if (!list) {
-        if (failure)
-            showError(*failure);
+    if (!model->classes()) {
+        if (model->error())
+            showError(*model->error());
         else
             showLoading();
         return;
     }
     const QList<ExpenseCategory> picked = chosen();
-    if (list->isEmpty()) {
+    if (model->classes()->isEmpty()) {
         showEmpty(QStringLiteral("אין מה להציג"));
     } else {
         MDeskTable *t = tableFor([this] { return makeTable(); });
-        t->setRows(*list);
+        t->setRows(*model->classes());
         t->setSel(sel());
     }
     fillPanel(picked);
@@ -355,5 +298,5 @@ void MClasses::redraw()
     QStringList ids;
     for (const ExpenseCategory &c : picked)
         ids.append(c.id);
-    publish(I18n::plural(list->size(), QStringLiteral("סיווג אחד"), QStringLiteral("{0} סיווגים")), std::nullopt, acts, ids.join(u','));
+    publish(I18n::plural(model->classes()->size(), QStringLiteral("סיווג אחד"), QStringLiteral("{0} סיווגים")), std::nullopt, acts, ids.join(u','));
 }

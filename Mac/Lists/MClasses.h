@@ -12,11 +12,11 @@
 #include <optional>
 
 class AppModel;
+class ClassesModel;
 class ExpCategorySheet;
 class MDeskTable;
 class MField;
 class MDeskPanelBtn;
-struct TaxSection;
 
 // The expense classes with their tax section, the number of expenses in each and
 // the shares recognised for income tax and deductible for VAT. A user who may
@@ -31,8 +31,8 @@ public:
     MClasses(AppModel &app, MRouter &router, QWidget *parent = nullptr);
     ~MClasses() override;
 
-    const std::optional<QList<ExpenseCategory>> &classes() const { return list; }
-    const std::optional<QString> &error() const { return failure; }
+    const std::optional<QList<ExpenseCategory>> &classes() const;
+    const std::optional<QString> &error() const;
     QList<ExpenseCategory> chosen() const;
     bool mayEdit() const;
 
@@ -59,13 +59,10 @@ private:
     void loadSections();
 
     AppModel &app;
-    std::optional<QList<ExpenseCategory>> list;
-    std::optional<QString> failure;
-    QList<TaxSection> sections;
+    ModelPtr<ClassesModel> model;
     QString typed;
     std::optional<ExpenseCategory> edit;
     ExpCategorySheet *catSheet = nullptr;
     MField *field = nullptr;
     MDeskPanelBtn *addBtn = nullptr;
-    TaskScope tasks;
 };

@@ -1,11 +1,9 @@
 #include "Mac/Lists/MItemSheet.h"
 
 #include "Core/Task.h"
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/Money.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/lists/ItemsModel.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MField.h"
@@ -27,44 +25,6 @@ const ItemSheetStyle &itemSheetStyle()
 {
     static const ItemSheetStyle s;
     return s;
-}
-
-Task<void> saveItem(QPointer<MItemSheet> sheet, AppModel &app, std::optional<QString> id, Item item,
-                    std::function<void()> onSaved, std::function<void(bool)> busy)
-{
-    try {
-        if (id) {
-            auto call = app.apiClient().updateItem(*id, item);
-            co_await std::move(call);
-        } else {
-            auto call = app.apiClient().createItem(item);
-            co_await std::move(call);
-        }
-        auto refresh = app.refreshCatalog();
-        co_await std::move(refresh);
-        app.toast(QStringLiteral("הפריט נשמר"));
-        onSaved();
-    } catch (const ApiException &e) {
-        app.toast(userMessage(e));
-    } catch (...) {
-        // Cancelled, or a failure without words: the sheet stays as it is.
-    }
-    if (sheet)
-        busy(false);
-}
-
-Task<void> deleteItem(AppModel &app, QString id, std::function<void()> onSaved)
-{
-    try {
-        auto call = app.apiClient().deleteItem(id);
-        co_await std::move(call);
-        app.toast(QStringLiteral("הפריט נמחק"));
-        onSaved();
-    } catch (const ApiException &e) {
-        app.toast(userMessage(e));
-    } catch (...) {
-        // Cancelled, or a failure without words: the sheet stays open.
-    }
 }
 
 } // namespace
@@ -165,9 +125,9 @@ void MItemSheet::save()
     AppModel &model = app;
     const Item body = *made;
     Async::spawn([self, &model, id, body, done] {
-        return saveItem(self, model, id, body, done, [self](bool on) {
+        return ItemWrites::save(model, id, body, done, [self] {
             if (self)
-                self->setBusy(on);
+                self->setBusy(false);
         });
     });
 }
@@ -179,5 +139,5 @@ void MItemSheet::remove()
     AppModel &model = app;
     const QString id = item->id;
     const std::function<void()> done = onSaved;
-    Async::spawn([&model, id, done] { return deleteItem(model, id, done); });
+    Async::spawn([&model, id, done] { return ItemWrites::remove(model, id, done); });
 }

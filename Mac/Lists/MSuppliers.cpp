@@ -1,12 +1,9 @@
 #include "Mac/Lists/MSuppliers.h"
 
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
-#include "Core/ui/lists/PaymentsModel.h"
+#include "Core/ui/lists/SuppliersModel.h"
 #include "Mac/Desk/MDeskKVBox.h"
 #include "Mac/Desk/MDeskList.h"
 #include "Mac/Desk/MDeskPanelHead.h"
@@ -17,8 +14,6 @@
 #include "Mac/Palette.h"
 #include "Mac/Shell/MScreen.h"
 #include "Shared/Icons.h"
-
-#include <QPointer>
 
 namespace {
 
@@ -36,33 +31,17 @@ const SuppliersStyle &suppliersStyle()
     return s;
 }
 
-Task<void> readSuppliers(QPointer<MSuppliers> page, AppModel &app,
-                         std::function<void(QList<Supplier>)> done, std::function<void(QString)> failed)
-{
-    try {
-        auto reading = app.apiClient().suppliers();
-        QList<Supplier> answer = co_await std::move(reading);
-        if (page)
-            done(supplierOrder(answer));
-    } catch (const ApiException &e) {
-        if (page)
-            failed(userMessage(e));
-    }
-}
-
 } // namespace
 
 MSuppliers::MSuppliers(AppModel &app, MRouter &router, QWidget *parent)
-    : MDeskPage(router, MScreen(MScreen::Kind::suppliers).title(), parent), app(app)
+    : MDeskPage(router, MScreen(MScreen::Kind::suppliers).title(), parent), model(new SuppliersModel(app))
 {
+    connect(model.get(), &SuppliersModel::changed, this, &MSuppliers::redraw);
     addNote(QStringLiteral("הספקים מההוצאות שנרשמו"));
     redraw();
 }
 
-MSuppliers::~MSuppliers()
-{
-    tasks.release();
-}
+MSuppliers::~MSuppliers() = default;
 
 void MSuppliers::showEvent(QShowEvent *event)
 {
@@ -73,29 +52,27 @@ void MSuppliers::showEvent(QShowEvent *event)
 void MSuppliers::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    tasks.cancel("load");
+    model->stop();
 }
 
 void MSuppliers::load()
 {
-    const QPointer<MSuppliers> self(this);
-    AppModel &model = app;
-    tasks.start("load", [self, &model] {
-        return readSuppliers(
-            self, model,
-            [self](QList<Supplier> answer) {
-                self->list = std::move(answer);
-                self->redraw();
-            },
-            [self](QString text) {
-                self->failure = std::move(text);
-                self->redraw();
-            });
-    });
+    model->load();
+}
+
+const std::optional<QList<Supplier>> &MSuppliers::suppliers() const
+{
+    return model->suppliers();
+}
+
+const std::optional<QString> &MSuppliers::error() const
+{
+    return model->error();
 }
 
 QList<Supplier> MSuppliers::picked() const
 {
+    const std::optional<QList<Supplier>> &list = model->suppliers();
     QList<Supplier> out;
     if (!list)
         return out;
@@ -151,6 +128,7 @@ QList<DeskCol<SupplierRow>> MSuppliers::columns()
 
 void MSuppliers::fillPanel(const QList<Supplier> &chosen)
 {
+    const std::optional<QList<Supplier>> &list = model->suppliers();
     Decimal sum;
     for (const Supplier &s : chosen.isEmpty() ? *list : chosen)
         sum += s.net;
@@ -186,8 +164,9 @@ MDeskTable *MSuppliers::makeTable()
 
 void MSuppliers::redraw()
 {
+    const std::optional<QList<Supplier>> &list = model->suppliers();
     if (!list) {
-        if (failure)
+        if (const std::optional<QString> &failure = model->error())
             showError(*failure);
         else
             showLoading();

@@ -13,6 +13,7 @@
 
 class AppModel;
 class MDeskTable;
+class SuppliersModel;
 
 using SupplierRow = DeskRow<Supplier>;
 
@@ -28,8 +29,8 @@ public:
     MSuppliers(AppModel &app, MRouter &router, QWidget *parent = nullptr);
     ~MSuppliers() override;
 
-    const std::optional<QList<Supplier>> &suppliers() const { return list; }
-    const std::optional<QString> &error() const { return failure; }
+    const std::optional<QList<Supplier>> &suppliers() const;
+    const std::optional<QString> &error() const;
     QList<Supplier> picked() const;
     // Starts a read of the list.
     void load();
@@ -45,8 +46,5 @@ private:
     void fillPanel(const QList<Supplier> &chosen);
     MDeskTable *makeTable();
 
-    AppModel &app;
-    std::optional<QList<Supplier>> list;
-    std::optional<QString> failure;
-    TaskScope tasks;
+    ModelPtr<SuppliersModel> model;
 };

@@ -1,11 +1,11 @@
 #include "Mac/Rentals/MRentMonthField.h"
 
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/models/RentalWords.h"
 #include "Core/data/models/RentalsPage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/editor/EditorModel.h"
+#include "Core/ui/rentals/LeaseRead.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/KitIcon.h"
@@ -326,13 +326,8 @@ Task<void> MRentMonthField::loadTask(std::optional<QString> leaseId, bool loadLi
         refresh();
         co_return;
     }
-    std::optional<Rental> fetched;
-    try {
-        auto reading = app.apiClient().rental(*leaseId);
-        fetched = co_await std::move(reading);
-    } catch (...) {
-        fetched.reset(); // the field only hides
-    }
+    auto reading = readLease(app, *leaseId); // a failure: the field only hides
+    std::optional<Rental> fetched = co_await std::move(reading);
     if (!self)
         co_return;
     one = fetched;

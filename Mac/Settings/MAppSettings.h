@@ -138,7 +138,7 @@ private:
     void renderAccount();
     void renderPassword();
     // A failed call: its message shown (through userMessage), no longer busy.
-    void failed(const std::exception_ptr &error);
+    void failed(const std::optional<QString> &message);
     void renderTabs();
     void startLoad();
     bool hasPassword() const;

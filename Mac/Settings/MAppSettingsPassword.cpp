@@ -4,12 +4,9 @@
 #include "Mac/Palette.h"
 #include "Mac/Settings/MAppSettings.h"
 
-#include "Core/Text.h"
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/settings/PasswordSteps.h"
 #include "Mac/CodeBoxes/MCodeBoxes.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MCardHead.h"
@@ -249,19 +246,12 @@ void MAppSettings::changePassword()
     QPointer<MAppSettings> self(this);
     AppModel *model = &app;
     Async::spawn([self, model, byCode, proof, pw]() -> Task<void> {
-        qint64 revoked = 0;
-        try {
-            // The new password is read when the request goes out (also on the retry).
-            auto changing = model->grave([self, model, byCode, proof]() -> Task<qint64> {
-                const QString fresh = self ? self->nextPw : QString();
-                if (byCode)
-                    return model->apiClient().changePasswordByCode(proof, fresh);
-                return model->apiClient().changePassword(proof, fresh);
-            });
-            revoked = co_await std::move(changing);
-        } catch (...) {
+        // The new password is read when the request goes out (also on the retry).
+        auto changing = PasswordSteps::change(*model, byCode, proof, [self] { return self ? self->nextPw : QString(); });
+        const PasswordSteps::Changed outcome = co_await std::move(changing);
+        if (!outcome.ok) {
             if (self)
-                self->failed(std::current_exception());
+                self->failed(outcome.failure);
             co_return;
         }
         if (self) {
@@ -274,16 +264,8 @@ void MAppSettings::changePassword()
             self->passCodeNoteValue.reset();
             self->renderPassword();
         }
-        model->toast(!pw          ? QStringLiteral("הסיסמה נקבעה")
-                     : revoked > 0 ? QStringLiteral("הסיסמה שונתה, וההתחברויות במכשירים האחרים נותקו")
-                                   : QStringLiteral("הסיסמה שונתה"));
-        try {
-            auto reading = model->apiClient().me();
-            Me fresh = co_await std::move(reading);
-            model->setMe(std::move(fresh));
-        } catch (...) {
-            // The account keeps its last known state until the next refresh.
-        }
+        auto after = PasswordSteps::changed(*model, pw, outcome.revoked);
+        co_await std::move(after);
         if (self) {
             self->bumpReload();
             self->busyValue = false;
@@ -302,29 +284,18 @@ void MAppSettings::sendPassCode()
     QPointer<MAppSettings> self(this);
     AppModel *model = &app;
     Async::spawn([self, model]() -> Task<void> {
-        QString address;
-        try {
-            auto sending = model->apiClient().sendPasswordCode();
-            address = co_await std::move(sending);
-        } catch (const ApiException &e) {
-            if (self) {
-                self->errorValue = userMessage(e);
-                self->sendingCodeValue = false;
-                self->renderPassword();
-            }
-            co_return;
-        } catch (...) {
-            if (self) {
-                self->sendingCodeValue = false;
-                self->renderPassword();
-            }
-            co_return;
-        }
+        auto sending = PasswordSteps::sendCode(*model);
+        const PasswordSteps::CodeSent sent = co_await std::move(sending);
         if (!self)
             co_return;
-        if (isBlank(address))
-            address = model->me() ? model->me()->email : QString();
-        self->passCodeValue = address;
+        if (!sent.address) {
+            if (sent.refused)
+                self->errorValue = *sent.refused;
+            self->sendingCodeValue = false;
+            self->renderPassword();
+            co_return;
+        }
+        self->passCodeValue = *sent.address;
         self->passCodeTypedValue.clear();
         self->passCodeAskedValue.clear();
         self->passCodeStateValue = MCodeState::idle;
@@ -362,30 +333,25 @@ void MAppSettings::passCodeChanged(const QString &code)
     QPointer<MAppSettings> self(this);
     AppModel *model = &app;
     Async::spawn([self, model, code]() -> Task<void> {
-        try {
-            auto checking = model->apiClient().checkPasswordCode(code);
-            co_await std::move(checking);
-        } catch (const ApiException &e) {
-            if (self && self->passCodeAskedValue == code) {
-                self->passCodeStateValue = MCodeState::bad;
-                self->passCodeNoteValue = I18n::t(userMessage(e, QStringLiteral("הקוד אינו נכון")));
-                self->renderPassword();
-            }
+        auto checking = PasswordSteps::checkCode(*model, code);
+        const PasswordSteps::CodeChecked checked = co_await std::move(checking);
+        if (!self || self->passCodeAskedValue != code || checked.kind == PasswordSteps::CodeChecked::Kind::dropped)
             co_return;
-        } catch (...) {
+        if (checked.kind == PasswordSteps::CodeChecked::Kind::bad) {
+            self->passCodeStateValue = MCodeState::bad;
+            self->passCodeNoteValue = I18n::t(checked.note);
+            self->renderPassword();
             co_return;
         }
-        if (!self || self->passCodeAskedValue != code)
-            co_return;
         self->passCodeStateValue = MCodeState::good;
         self->passCodeNoteValue = I18n::t(QStringLiteral("הקוד נכון, אפשר לקבוע סיסמה חדשה"));
         self->renderPassword();
     });
 }
 
-void MAppSettings::failed(const std::exception_ptr &error)
+void MAppSettings::failed(const std::optional<QString> &message)
 {
-    if (auto message = userMessage(error))
+    if (message)
         errorValue = *message;
     busyValue = false;
     renderPassword();

@@ -1,10 +1,8 @@
 #include "Mac/SignIn/MPickBusiness.h"
 
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/SessionStore.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/auth/SignInSteps.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MCard.h"
 #include "Mac/Components/MText.h"
@@ -96,15 +94,8 @@ void MPickBusiness::pick(const QString &id)
     QPointer<MPickBusiness> self(this);
     AppModel *model = &app;
     app.detached([self, model, id]() -> Task<void> {
-        try {
-            auto selecting = model->apiClient().selectBusiness(id);
-            co_await std::move(selecting);
-            model->reenter(std::nullopt);
-        } catch (const ApiException &e) {
-            model->toast(userMessage(e));
-        } catch (...) {
-            // A cancel (the picker went away) shows nothing.
-        }
+        auto picking = SignInSteps::pickBusiness(*model, id);
+        co_await std::move(picking);
         if (!self)
             co_return;
         self->busy.reset();

@@ -1,13 +1,11 @@
 #include "Mac/SignIn/MSignIn.h"
 
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/data/SessionStore.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/auth/AuthLogic.h"
+#include "Core/ui/auth/SignInSteps.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MField.h"
@@ -87,13 +85,6 @@ Task<void> verifyEmailCode(AppModel *model, QString address, QString code)
 {
     auto verifying = model->codeVerify(address, code, std::nullopt);
     co_await std::move(verifying);
-}
-
-Task<void> verifySecondFactor(AppModel *model, QString code)
-{
-    auto verifying = model->apiClient().verifyMfa(code, MFA_METHOD);
-    co_await std::move(verifying);
-    model->enter();
 }
 
 MText *makeTagline()
@@ -538,14 +529,7 @@ void MSignIn::phaseChanged()
     if (inMfa && !mfaShown) {
         // Each time the step shows, the server mails a code; its answer is not used.
         AppModel *model = &app;
-        tasks.start("mfaSend", [model]() -> Task<void> {
-            try {
-                auto sending = model->apiClient().sendMfaEmail();
-                co_await std::move(sending);
-            } catch (...) {
-                // Where the code went, and whether it went, are not shown.
-            }
-        });
+        tasks.start("mfaSend", [model] { return SignInSteps::mailMfaCode(*model); });
         mfaCode->boxes()->setFocus(Qt::OtherFocusReason);
     } else if (!inMfa && mfaShown) {
         tasks.cancel("mfaSend");
@@ -582,19 +566,12 @@ void MSignIn::go()
     codeFor = address;
     render();
     app.detached([self, model, address]() -> Task<void> {
-        std::optional<QString> failure;
-        try {
-            auto sending = model->apiClient().codeSend(address);
-            co_await std::move(sending);
-        } catch (const ApiException &e) {
-            failure = userMessage(e);
-        } catch (...) {
-            // A cancel leaves no failure to show.
-        }
-        if (!self || !failure || self->codeFor != address)
+        auto sending = SignInSteps::outcomeOf([model, address] { return SignInSteps::sendCode(*model, address); });
+        const SignInSteps::Outcome sent = co_await std::move(sending);
+        if (!self || !sent.refused() || self->codeFor != address)
             co_return;
         self->codeFor.reset();
-        self->error = *failure;
+        self->error = sent.message;
         self->render();
     });
 }
@@ -659,7 +636,7 @@ void MSignIn::verifyMfa()
     if (code.isEmpty())
         return;
     AppModel *model = &app;
-    check([model](QString typed) { return verifySecondFactor(model, std::move(typed)); });
+    check([model](QString typed) { return SignInSteps::verifySecondFactor(*model, std::move(typed)); });
 }
 
 void MSignIn::check(std::function<Task<void>(QString)> run)
@@ -672,25 +649,16 @@ void MSignIn::check(std::function<Task<void>(QString)> run)
     render();
     QPointer<MSignIn> self(this);
     app.detached([self, run, checked]() -> Task<void> {
-        enum class Outcome { good, refused, failed } outcome = Outcome::failed;
-        QString message;
-        try {
-            auto running = run(checked);
-            co_await std::move(running);
-            outcome = Outcome::good;
-        } catch (const ApiException &e) {
-            outcome = Outcome::refused;
-            message = userMessage(e);
-        } catch (...) {
-            // A cancel leaves the outcome as it was.
-        }
+        // A cancel leaves the outcome as it was.
+        auto running = SignInSteps::outcomeOf([run, checked] { return run(checked); });
+        const SignInSteps::Outcome outcome = co_await std::move(running);
         if (!self)
             co_return;
         if (self->code == checked) {
-            if (outcome == Outcome::good) {
+            if (outcome.done()) {
                 self->codeState = MCodeState::good;
-            } else if (outcome == Outcome::refused) {
-                self->error = message;
+            } else if (outcome.refused()) {
+                self->error = outcome.message;
                 self->codeState = MCodeState::bad;
             } else {
                 self->codeState = MCodeState::idle;
@@ -711,14 +679,14 @@ void MSignIn::check(std::function<Task<void>(QString)> run)
 void MSignIn::resendCode(QString address)
 {
     AppModel *model = &app;
-    resend([model, address] { return model->apiClient().codeSend(address); });
+    resend([model, address] { return SignInSteps::sendCode(*model, address); });
 }
 
 void MSignIn::resendMfa()
 {
     AppModel *model = &app;
     resend([model]() -> Task<void> {
-        auto sending = model->apiClient().sendMfaEmail();
+        auto sending = SignInSteps::sendMfaCode(*model);
         co_await std::move(sending);
     });
 }
@@ -728,15 +696,13 @@ void MSignIn::resend(std::function<Task<void>()> send)
     QPointer<MSignIn> self(this);
     AppModel *model = &app;
     app.detached([self, model, send]() -> Task<void> {
-        try {
-            auto sending = send();
-            co_await std::move(sending);
+        // A cancel shows nothing.
+        auto sending = SignInSteps::outcomeOf(send);
+        const SignInSteps::Outcome sent = co_await std::move(sending);
+        if (sent.done())
             model->toast(NEW_CODE_SENT);
-        } catch (const ApiException &e) {
-            model->toast(userMessage(e));
-        } catch (...) {
-            // A cancel shows nothing.
-        }
+        else if (sent.refused())
+            model->toast(sent.message);
         if (!self)
             co_return;
         self->resending = false;
@@ -759,19 +725,13 @@ void MSignIn::signInWhileBusy(std::function<Task<void>()> signIn)
     render();
     QPointer<MSignIn> self(this);
     app.detached([self, signIn]() -> Task<void> {
-        std::optional<QString> failure;
-        try {
-            auto signingIn = signIn();
-            co_await std::move(signingIn);
-        } catch (const ApiException &e) {
-            failure = userMessage(e);
-        } catch (...) {
-            // A cancel leaves no failure to show.
-        }
+        // A cancel leaves no failure to show.
+        auto signingIn = SignInSteps::outcomeOf(signIn);
+        const SignInSteps::Outcome signedIn = co_await std::move(signingIn);
         if (!self)
             co_return;
-        if (failure)
-            self->error = *failure;
+        if (signedIn.refused())
+            self->error = signedIn.message;
         self->busy = false;
         self->render();
     });

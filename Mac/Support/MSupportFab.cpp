@@ -1,8 +1,8 @@
 #include "Mac/Support/MSupportFab.h"
 
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/support/SupportReads.h"
 #include "Mac/Color.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Palette.h"
@@ -54,13 +54,8 @@ void MSupportFab::fetch()
 {
     QPointer<MSupportFab> self(this);
     tasks.start("link", [self, model = &app]() -> Task<void> {
-        QString got;
-        try {
-            auto call = model->apiClient().publicSupportLink(model->lang());
-            got = co_await std::move(call);
-        } catch (...) {
-            got.clear();
-        }
+        auto reading = SupportReads::publicLink(*model);
+        const QString got = co_await std::move(reading);
         if (self)
             self->setLink(got);
     });

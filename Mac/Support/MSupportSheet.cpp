@@ -1,9 +1,8 @@
 #include "Mac/Support/MSupportSheet.h"
 
-#include "Core/data/ApiException.h"
 #include "Core/data/I18n.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/support/SupportReads.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Palette.h"
@@ -79,13 +78,13 @@ MSupportSheet::MSupportSheet(AppModel &model, std::function<void()> onClose, QWi
             else
                 self->error = UNAVAILABLE;
             self->showState();
-        } catch (const ApiException &e) {
-            if (self) {
-                self->error = userMessage(e);
+        } catch (...) {
+            // Cancelled with the sheet, say: nothing to show.
+            const std::optional<QString> text = SupportReads::chatFailure(std::current_exception());
+            if (self && text) {
+                self->error = *text;
                 self->showState();
             }
-        } catch (...) {
-            // Cancelled with the sheet: nothing to show.
         }
     });
 }

@@ -2,9 +2,9 @@
 
 #include "Core/Assign.h"
 #include "Core/Json.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/support/SupportReads.h"
 #include "Mac/Support/WebOpen.h"
 
 #include <QPointer>
@@ -29,15 +29,14 @@ Task<void> MacAdmin::boot(AppModel &app)
     }
     if (who.isEmpty())
         co_return;
-    BixolApi &api = app.apiClient();
-    const std::optional<bool> remembered = api.peek([](BixolApi &a) { return a.isStaff(); });
+    const std::optional<bool> remembered = SupportReads::rememberedStaff(app);
     if (remembered) {
         if (who_ == who)
             setAdmin(*remembered);
         co_return;
     }
     try {
-        auto call = api.isStaff();
+        auto call = SupportReads::staff(app);
         const bool staff = co_await std::move(call);
         if (who_ == who)
             setAdmin(staff);

@@ -1,9 +1,9 @@
 #include "Mac/Support/SupportChat.h"
 
 #include "Core/Assign.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/support/SupportReads.h"
 
 #include <QPointer>
 
@@ -31,7 +31,7 @@ Task<SupportWa> SupportChat::load(AppModel &app)
     const Clock::Duration now = Clock::current().now();
     if (box && key == wanted && at && now - *at < CACHE_FOR)
         co_return *box;
-    auto call = app.apiClient().supportWa();
+    auto call = SupportReads::chat(app);
     SupportWa answer = co_await std::move(call);
     box = answer;
     key = wanted;
@@ -48,18 +48,8 @@ void SupportChat::recheck(AppModel &app)
         return;
     checked = now;
     QPointer<AppModel> model(&app);
-    meCheck = Async::startApart([model]() -> Task<void> {
-        if (!model)
-            co_return;
-        try {
-            auto call = model->apiClient().me();
-            Me user = co_await std::move(call);
-            if (model)
-                model->setMe(std::move(user));
-        } catch (...) {
-            // A failed check waits for the next activation after five minutes.
-        }
-    });
+    // A failed check waits for the next activation after five minutes.
+    meCheck = Async::startApart([model] { return SupportReads::rereadMe(model); });
 }
 
 void SupportChat::forget()

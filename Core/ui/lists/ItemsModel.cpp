@@ -70,3 +70,44 @@ QList<Item> matching(const QList<Item> &items, const QString &query)
     }
     return kept;
 }
+
+namespace ItemWrites {
+
+Task<void> save(AppModel &app, std::optional<QString> id, Item item, std::function<void()> onSaved,
+                std::function<void()> ended)
+{
+    try {
+        if (id) {
+            auto call = app.apiClient().updateItem(*id, item);
+            co_await std::move(call);
+        } else {
+            auto call = app.apiClient().createItem(item);
+            co_await std::move(call);
+        }
+        auto refresh = app.refreshCatalog();
+        co_await std::move(refresh);
+        app.toast(QStringLiteral("הפריט נשמר"));
+        onSaved();
+    } catch (const ApiException &e) {
+        app.toast(userMessage(e));
+    } catch (...) {
+        // Cancelled, or a failure without words: the sheet stays as it is.
+    }
+    ended();
+}
+
+Task<void> remove(AppModel &app, QString id, std::function<void()> onDeleted)
+{
+    try {
+        auto call = app.apiClient().deleteItem(id);
+        co_await std::move(call);
+        app.toast(QStringLiteral("הפריט נמחק"));
+        onDeleted();
+    } catch (const ApiException &e) {
+        app.toast(userMessage(e));
+    } catch (...) {
+        // Cancelled, or a failure without words: the sheet stays open.
+    }
+}
+
+} // namespace ItemWrites

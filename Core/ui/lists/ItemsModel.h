@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class AppModel;
@@ -53,3 +54,17 @@ private:
 // with it; a form is also tried as typed on the other keyboard layout. A blank
 // query keeps every item. Input order, nothing ranked.
 QList<Item> matching(const QList<Item> &items, const QString &query);
+
+// The item sheet's writes. They outlive the sheet that starts them: what they
+// report goes through the callbacks, which check the sheet themselves.
+namespace ItemWrites {
+
+// Creates the item (no id) or updates it, refreshes the catalog, toasts "הפריט
+// נשמר" and calls onSaved; a refusal is toasted, a cancel or a failure without
+// words shows nothing. ended() comes last, whatever the outcome.
+Task<void> save(AppModel &app, std::optional<QString> id, Item item, std::function<void()> onSaved,
+                std::function<void()> ended);
+// Deletes the item, toasts "הפריט נמחק" and calls onDeleted; a refusal is toasted.
+Task<void> remove(AppModel &app, QString id, std::function<void()> onDeleted);
+
+} // namespace ItemWrites

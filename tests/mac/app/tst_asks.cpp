@@ -40,7 +40,7 @@ class TestAsks : public QObject
             });
             window = std::make_unique<QWidget>();
             window->resize(1100, 760);
-            asks = new MAsks(*m, *f.api, window.get());
+            asks = new MAsks(*m, window.get());
             window->show();
             return true;
         }
@@ -242,7 +242,7 @@ private Q_SLOTS:
         QCOMPARE(s.asks->showing(), MAsks::Showing::none);
 
         // A later launch does not offer it again for the same business.
-        MAsks again(*s.m, *s.f.api, s.window.get());
+        MAsks again(*s.m, s.window.get());
         QVERIFY(!again.firstAsk());
         QCOMPARE(again.showing(), MAsks::Showing::none);
     }

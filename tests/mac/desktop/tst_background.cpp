@@ -121,8 +121,8 @@ void TestBackground::init()
     f->server.on("GET", "/api/expenses/mailbox", json(R"({"available":true,"waiting":0})"));
     f->server.on("GET", "/api/documents", json(R"({"documents":[]})"));
     DesktopTest::settledStore(*f);
-    feed = std::make_unique<MacWidgetData>(*f->model, *f->api);
-    agent = std::make_unique<MacBackground>(*f->model, *feed, f->api.get());
+    feed = std::make_unique<MacWidgetData>(*f->model);
+    agent = std::make_unique<MacBackground>(*f->model, *feed, true);
     agent->navigator = [this](MacPlace place, const QString &id) {
         went.append(placeName(place) + (id.isEmpty() ? QString() : u':' + id));
     };
@@ -152,7 +152,7 @@ void TestBackground::cleanup()
 
 MMenuPanel *TestBackground::panel()
 {
-    shown = std::make_unique<MMenuPanel>(*f->model, *agent, nullptr, [this] { ++closed; });
+    shown = std::make_unique<MMenuPanel>(*f->model, *agent, false, [this] { ++closed; });
     shown->clock = [this] { return now; };
     // Not a main window, as the agent's popup is not.
     shown->setWindowFlags(Qt::Tool);

@@ -269,8 +269,8 @@ void TestNotify::agentWiring()
     Fixture f;
     QVERIFY(f.start());
     DesktopTest::settledStore(f);
-    MacWidgetData feed(*f.model, *f.api);
-    MacBackground agent(*f.model, feed, nullptr);
+    MacWidgetData feed(*f.model);
+    MacBackground agent(*f.model, feed, false);
     QStringList added;
     agent.folder.add = [&added](const QString &key) {
         added.append(key);

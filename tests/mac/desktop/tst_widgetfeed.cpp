@@ -79,7 +79,7 @@ void TestWidgetFeed::init()
     QVERIFY(f->start());
     f->server.on("GET", "/api/widget", json(WIDGET));
     AppModel &m = DesktopTest::settledStore(*f);
-    feed = std::make_unique<MacWidgetData>(m, *f->api);
+    feed = std::make_unique<MacWidgetData>(m);
     feed->clock = [this] { return now; };
 }
 
@@ -347,7 +347,7 @@ void TestWidgetFeed::links()
     AppModel &m = *f->model;
     if (signedIn)
         DesktopTest::ready(m);
-    MacBackground background(m, *feed, nullptr);
+    MacBackground background(m, *feed, false);
     QStringList log;
     int windows = 0;
     background.openWindow = [&windows] { ++windows; };

@@ -286,7 +286,7 @@ private Q_SLOTS:
         router.go(MScreen::reports());
         auto *hub = new MReports(*app, router, MScreen::reports(), &window);
         hub->resize(window.size());
-        auto *asks = new MAsks(*app, *f.api, &window);
+        auto *asks = new MAsks(*app, &window);
         window.show();
         hub->openRow(QStringLiteral("vat"));
         MReportSheet *sheet = hub->sheet();

@@ -1,0 +1,25 @@
+#include "Core/ui/home/TrayDocs.h"
+
+#include "Core/data/BixolApi.h"
+#include "Core/data/api/DocRecords.h"
+#include "Core/ui/AppModel.h"
+
+TrayDocs::TrayDocs(AppModel &app, QObject *parent) : QObject(parent), app(app) {}
+
+TrayDocs::~TrayDocs() = default;
+
+void TrayDocs::load(std::function<void(QList<Doc>)> got)
+{
+    tasks.start("docs", [this, got = std::move(got)] { return loadTask(got); });
+}
+
+Task<void> TrayDocs::loadTask(std::function<void(QList<Doc>)> got)
+{
+    try {
+        auto read = app.apiClient().documents();
+        DocPage page = co_await std::move(read);
+        got(std::move(page.items));
+    } catch (...) {
+        // The cached list (or none) stays; the panel shows no error.
+    }
+}

@@ -1,0 +1,33 @@
+#include "Core/ui/lists/SuppliersModel.h"
+
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/UserMessage.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/lists/PaymentsModel.h"
+
+SuppliersModel::SuppliersModel(AppModel &app, QObject *parent) : QObject(parent), app(app) {}
+
+SuppliersModel::~SuppliersModel() = default;
+
+void SuppliersModel::load()
+{
+    tasks.start("load", [this] { return loadTask(); });
+}
+
+void SuppliersModel::stop()
+{
+    tasks.cancel("load");
+}
+
+Task<void> SuppliersModel::loadTask()
+{
+    try {
+        auto reading = app.apiClient().suppliers();
+        QList<Supplier> answer = co_await std::move(reading);
+        list = supplierOrder(answer);
+    } catch (const ApiException &e) {
+        failure = userMessage(e);
+    }
+    Q_EMIT changed();
+}

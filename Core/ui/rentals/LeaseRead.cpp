@@ -1,0 +1,16 @@
+#include "Core/ui/rentals/LeaseRead.h"
+
+#include "Core/data/BixolApi.h"
+#include "Core/ui/AppModel.h"
+
+Task<std::optional<Rental>> readLease(AppModel &app, QString leaseId)
+{
+    std::optional<Rental> fetched;
+    try {
+        auto reading = app.apiClient().rental(leaseId);
+        fetched = co_await std::move(reading);
+    } catch (...) {
+        fetched.reset();
+    }
+    co_return fetched;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Core/Task.h"
+#include "Core/data/models/Rental.h"
+
+#include <QString>
+
+#include <optional>
+
+class AppModel;
+
+// One lease read afresh from the server, for a field that shows what it owes;
+// nothing when the read failed or was cancelled (the field then only hides).
+Task<std::optional<Rental>> readLease(AppModel &app, QString leaseId);

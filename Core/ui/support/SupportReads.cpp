@@ -1,0 +1,66 @@
+#include "Core/ui/support/SupportReads.h"
+
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/UserMessage.h"
+#include "Core/ui/AppModel.h"
+
+namespace SupportReads {
+
+std::optional<bool> rememberedStaff(AppModel &app)
+{
+    return app.apiClient().peek([](BixolApi &a) { return a.isStaff(); });
+}
+
+Task<bool> staff(AppModel &app)
+{
+    auto call = app.apiClient().isStaff();
+    const bool answer = co_await std::move(call);
+    co_return answer;
+}
+
+Task<QString> publicLink(AppModel &app)
+{
+    QString got;
+    try {
+        auto call = app.apiClient().publicSupportLink(app.lang());
+        got = co_await std::move(call);
+    } catch (...) {
+        got.clear();
+    }
+    co_return got;
+}
+
+Task<SupportWa> chat(AppModel &app)
+{
+    auto call = app.apiClient().supportWa();
+    SupportWa answer = co_await std::move(call);
+    co_return answer;
+}
+
+Task<void> rereadMe(QPointer<AppModel> app)
+{
+    if (!app)
+        co_return;
+    try {
+        auto call = app->apiClient().me();
+        Me user = co_await std::move(call);
+        if (app)
+            app->setMe(std::move(user));
+    } catch (...) {
+        // A failed check waits for the next one.
+    }
+}
+
+std::optional<QString> chatFailure(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &e) {
+        return userMessage(e);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+} // namespace SupportReads

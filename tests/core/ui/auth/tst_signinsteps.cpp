@@ -1,0 +1,189 @@
+// The auth area's steps over the test server: how a sign-in step comes out (done,
+// refused in the server's words or the fallback, dropped), the business picked
+// (the body, a refusal toasted), and the window's step-up prompts: a code checked
+// or refused, the password step that reads the user again or is toasted, and a
+// layer that goes while its check waits hearing nothing.
+
+#include "core/ui/AppModelTestSupport.h"
+
+#include "Core/data/UserMessage.h"
+#include "Core/ui/auth/SignInSteps.h"
+#include "Core/ui/auth/StepUpAsks.h"
+#include "tests/TestMain.h"
+
+#include <QPointer>
+
+#include <stdexcept>
+
+using namespace ModelTest;
+
+class TstSignInSteps : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void outcomes_data();
+    void outcomes();
+    void pickBusiness();
+    void codeChecked_data();
+    void codeChecked();
+    void passwordStep_data();
+    void passwordStep();
+    void layerGoesWhileChecking();
+
+private:
+    std::unique_ptr<AppFixture> a;
+};
+
+void TstSignInSteps::init()
+{
+    a = std::make_unique<AppFixture>();
+    QVERIFY(a->start());
+}
+
+void TstSignInSteps::cleanup()
+{
+    QVERIFY(a->f.server.waitForIdle());
+    settle();
+    a.reset();
+}
+
+void TstSignInSteps::outcomes_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<bool>("thrown"); // a failure that is not the server's answer
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+    using K = SignInSteps::Outcome::Kind;
+    QTest::newRow("sent") << json("{}") << false << int(K::done) << "";
+    QTest::newRow("refused in words")
+        << ScriptedReply::error(429, QStringLiteral("rate_limited"), QStringLiteral("יותר מדי ניסיונות")) << false
+        << int(K::refused) << "יותר מדי ניסיונות";
+    QTest::newRow("refused without words")
+        << ScriptedReply::error(400, QStringLiteral("bad"), QString()) << false << int(K::refused) << GENERIC_FAILURE;
+    QTest::newRow("not the server's") << json("{}") << true << int(K::dropped) << "";
+}
+
+void TstSignInSteps::outcomes()
+{
+    QFETCH(ScriptedReply, reply);
+    QFETCH(bool, thrown);
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    a->f.server.on("POST", "/api/auth/code", reply);
+    AppModel *app = a->app;
+    auto running = SignInSteps::outcomeOf([app, thrown]() -> Task<void> {
+        auto sending = SignInSteps::sendCode(*app, QStringLiteral("dana@example.com"));
+        co_await std::move(sending);
+        if (thrown)
+            throw std::runtime_error("not the server's");
+    });
+    const SignInSteps::Outcome out = Async::waitFor(std::move(running), std::chrono::seconds(20));
+    QCOMPARE(int(out.kind), kind);
+    QCOMPARE(out.message, message);
+    QCOMPARE(a->f.count("POST", "/api/auth/code"), 1);
+}
+
+void TstSignInSteps::pickBusiness()
+{
+    a->f.server.on("POST", "/api/session/business",
+                   ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("אין גישה לעסק הזה")));
+    QCOMPARE(outcomeOf(SignInSteps::pickBusiness(*a->app, QStringLiteral("b2"))), QString());
+    QCOMPARE(toastText(*a->app), QStringLiteral("אין גישה לעסק הזה"));
+    const JObj body = parsed(a->f.server.requestsTo("POST", "/api/session/business").first().body);
+    QCOMPARE(body.text("businessId"), QStringLiteral("b2"));
+}
+
+void TstSignInSteps::codeChecked_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("refused"); // "" for none
+    QTest::newRow("accepted") << json("{}") << true << "";
+    QTest::newRow("refused") << ScriptedReply::error(400, QStringLiteral("bad_code"), QStringLiteral("הקוד שגוי")) << false
+                             << "הקוד שגוי";
+}
+
+void TstSignInSteps::codeChecked()
+{
+    QFETCH(ScriptedReply, reply);
+    QFETCH(bool, ok);
+    QFETCH(QString, refused);
+    a->f.server.on("POST", "/api/auth/mfa", reply);
+    a->f.server.on("POST", "/api/auth/mfa/email", json(R"({"sentTo":"d***@example.com"})"));
+    ModelPtr<StepUpAsks> m(new StepUpAsks(*a->app));
+    m->sendCode();
+    std::optional<StepUpAsks::Checked> got;
+    m->verify(QStringLiteral("123 456"), [&got](const StepUpAsks::Checked &c) { got = c; });
+    QVERIFY(until([&] { return got.has_value(); }));
+    QCOMPARE(got->ok, ok);
+    QCOMPARE(got->refused.value_or(QString()), refused);
+    QCOMPARE(toastText(*a->app), QStringLiteral("<none>")); // the prompt shows a refused code itself
+    const JObj body = parsed(a->f.server.requestsTo("POST", "/api/auth/mfa").first().body);
+    QCOMPARE(body.text("code"), QStringLiteral("123456"));
+    QCOMPARE(body.text("method"), QStringLiteral("email"));
+    QVERIFY(until([&] { return a->f.count("POST", "/api/auth/mfa/email") == 1; }));
+}
+
+void TstSignInSteps::passwordStep_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<ScriptedReply>("me");
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<QString>("email"); // the user record afterwards
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("taken, user read again") << json(R"({"passwordSet":true})") << json(meJson("b1"))
+                                            << true << "dana@example.com" << "<none>";
+    QTest::newRow("taken, user not read") << json(R"({"passwordSet":true})")
+                                          << ScriptedReply::error(500, QStringLiteral("down"), QStringLiteral("x"))
+                                          << true << "old@example.com" << "<none>";
+    QTest::newRow("refused") << ScriptedReply::error(401, QStringLiteral("bad_password"), QStringLiteral("הסיסמה שגויה"))
+                             << json(meJson("b1")) << false << "old@example.com" << "הסיסמה שגויה";
+}
+
+void TstSignInSteps::passwordStep()
+{
+    QFETCH(ScriptedReply, reply);
+    QFETCH(ScriptedReply, me);
+    QFETCH(bool, done);
+    QFETCH(QString, email);
+    QFETCH(QString, toast);
+    a->f.server.on("POST", "/api/auth/step-up", reply);
+    a->f.server.on("GET", "/api/me", me);
+    Me before;
+    before.userId = QStringLiteral("u1");
+    before.email = QStringLiteral("old@example.com");
+    a->app->setMe(before);
+    ModelPtr<StepUpAsks> m(new StepUpAsks(*a->app));
+    int calls = 0;
+    m->password(QStringLiteral("secret 1"), [&calls] { ++calls; });
+    QVERIFY(until([&] { return a->f.count("POST", "/api/auth/step-up") == 1; }));
+    QVERIFY(a->f.server.waitForIdle());
+    settle();
+    QCOMPARE(calls, done ? 1 : 0);
+    QCOMPARE(a->app->me()->email, email);
+    QCOMPARE(toastText(*a->app), toast);
+    QCOMPARE(parsed(a->f.server.requestsTo("POST", "/api/auth/step-up").first().body).text("password"),
+             QStringLiteral("secret 1"));
+}
+
+void TstSignInSteps::layerGoesWhileChecking()
+{
+    a->f.server.on("POST", "/api/auth/mfa", ScriptedReply::never());
+    ModelPtr<StepUpAsks> m(new StepUpAsks(*a->app));
+    bool called = false;
+    m->verify(QStringLiteral("123456"), [&called](const StepUpAsks::Checked &) { called = true; });
+    QVERIFY(until([&] { return a->f.count("POST", "/api/auth/mfa") == 1; }));
+    QPointer<StepUpAsks> watch(m.get());
+    m.reset(); // the layer goes: the check is cancelled and reports nothing
+    // The write's answer is still awaited (it may have been taken); the model goes after it.
+    QVERIFY(!watch.isNull());
+    QVERIFY(a->f.server.respond(a->f.server.requestsTo("POST", "/api/auth/mfa").first().index, json("{}")));
+    QVERIFY(until([&] { return watch.isNull(); }));
+    QVERIFY(!called);
+}
+
+PELVO_TEST_GUILESS_MAIN(TstSignInSteps)
+#include "tst_signinsteps.moc"
