@@ -37,14 +37,19 @@ void BankImportModel::upload(AppModel &app, QList<QUrl> files, std::function<voi
                              std::function<void(bool)> done)
 {
     AppModel *a = &app;
-    app.detached([files = std::move(files), a, progress = std::move(progress), done = std::move(done)]() mutable {
-        return send(std::move(files), a, std::move(progress), std::move(done));
+    QString business = app.business() ? app.business()->id : QString();
+    app.detached([files = std::move(files), a, business = std::move(business), progress = std::move(progress),
+                  done = std::move(done)]() mutable {
+        return send(std::move(files), a, std::move(business), std::move(progress), std::move(done));
     });
 }
 
-Task<void> BankImportModel::send(QList<QUrl> files, AppModel *app, std::function<void(int, int)> progress,
-                                 std::function<void(bool)> done)
+Task<void> BankImportModel::send(QList<QUrl> files, AppModel *app, QString business,
+                                 std::function<void(int, int)> progress, std::function<void(bool)> done)
 {
+    // The archives are the account of the business open when they were offered:
+    // once another is open, nothing more is sent.
+    const auto moved = [app, &business] { return !app->business() || app->business()->id != business; };
     const auto fail = [app, &done](const QString &message) {
         app->toast(message);
         if (done)
@@ -65,6 +70,8 @@ Task<void> BankImportModel::send(QList<QUrl> files, AppModel *app, std::function
         if (locked)
             throw ApiException(409, QStringLiteral("bank_locked"),
                                QStringLiteral("המחשב הזה עוד לא אושר לפתוח את פרטי הבנק."));
+        if (moved())
+            throw CancelledError();
         const QList<QUrl> order = BankBackup::ordered(std::move(files));
         qint64 added = 0;
         qint64 cheques = 0;
@@ -82,6 +89,8 @@ Task<void> BankImportModel::send(QList<QUrl> files, AppModel *app, std::function
                 throw ApiException(413, QStringLiteral("too_large"), BankBackup::tooLargeText(name));
             if (file.failure)
                 throw ApiException(422, ErrorCode::UNREADABLE, QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
+            if (moved())
+                throw CancelledError();
             auto sending = app->apiClient().bankImportZip(name, std::move(file));
             const JObj reply = co_await std::move(sending);
             const BankBackup::ImportReply counted = BankBackup::readReply(reply);
@@ -97,7 +106,8 @@ Task<void> BankImportModel::send(QList<QUrl> files, AppModel *app, std::function
     } catch (const ApiException &e) {
         fail(userMessage(e, cut));
     } catch (const CancelledError &) {
-        // The program is closing: the import stops without a word.
+        // The program is closing, or another business is open: the import stops
+        // without a word.
         if (done)
             done(false);
     } catch (...) {

@@ -33,12 +33,14 @@ public:
     // BankBackup::MAX_FILE_BYTES, with a toast of each account's problem, then of
     // the counts, or of the failure; done(true) once all went. The work is the
     // application's: it runs to its end whatever becomes of the window that
-    // asked. progress gets the archive's place and their number before each.
+    // asked, but sends nothing more once another business is open (done(false),
+    // without a word). progress gets the archive's place and their number before
+    // each.
     static void upload(AppModel &app, QList<QUrl> files, std::function<void(int, int)> progress,
                        std::function<void(bool)> done);
 
 private:
-    static Task<void> send(QList<QUrl> files, AppModel *app, std::function<void(int, int)> progress,
+    static Task<void> send(QList<QUrl> files, AppModel *app, QString business, std::function<void(int, int)> progress,
                            std::function<void(bool)> done);
 
     AppModel &app;

@@ -69,9 +69,11 @@ void CashDocModel::make(const BankTx &tx, const QString &type, const QString &cl
                         std::function<void(std::optional<QString>)> done)
 {
     AppModel *a = &app;
+    const QString business = app.business() ? app.business()->id : QString();
     // The draft is made whatever becomes of the window, so the work is the
-    // application's, not this model's.
-    app.detached([a, tx, type, clientId, remember, done]() -> Task<void> {
+    // application's, not this model's; but never in another business than the
+    // one the transaction is of.
+    app.detached([a, business, tx, type, clientId, remember, done]() -> Task<void> {
         if (remember) {
             try {
                 auto remembering = a->apiClient().rememberPayer(tx.name, clientId);
@@ -83,6 +85,11 @@ void CashDocModel::make(const BankTx &tx, const QString &type, const QString &cl
             }
         }
         std::optional<QString> draft;
+        if (!a->business() || a->business()->id != business) {
+            if (done)
+                done(draft);
+            co_return;
+        }
         try {
             auto creating = a->apiClient().createDocument(BankTxDraft::body(tx, type, clientId));
             draft = co_await std::move(creating);

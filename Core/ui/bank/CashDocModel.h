@@ -44,8 +44,9 @@ public:
     // Makes the draft of the type for the client from the transaction, after
     // remembering the payer's name for the client (remember; a failure there
     // does not hold the draft back). Runs to its end whatever becomes of the
-    // model and its window; done gets the draft's id, or nothing when none was
-    // made (a refusal's words are toasted).
+    // model and its window, but makes nothing once another business is open;
+    // done gets the draft's id, or nothing when none was made (a refusal's words
+    // are toasted).
     void make(const BankTx &tx, const QString &type, const QString &clientId, bool remember,
               std::function<void(std::optional<QString>)> done);
 

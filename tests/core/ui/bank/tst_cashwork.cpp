@@ -3,18 +3,23 @@
 // client list warmed only for a user who may make documents, the CSV saved under
 // its name or refused in the server's words, a receipt for a suggested invoice,
 // the new document's reads in order with the suggested client kept only when it is
-// one of the clients, its draft made after its window went, and a cheque's picture.
+// one of the clients, its draft made after its window went but not once another
+// business is open, the backup import stopped by a change of business, and a
+// cheque's picture.
 
 #include "Core/LocalDate.h"
 #include "Core/ui/bank/CashDocModel.h"
 #include "Core/ui/bank/CashModel.h"
+#include "Core/ui/bank/BankImportModel.h"
 #include "Core/ui/bank/CashTxModel.h"
 #include "Core/ui/bank/ChequeImageModel.h"
 #include "tests/core/home/ModelFixture.h"
 #include "tests/TestMain.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 using namespace HomeModelTest;
 
@@ -78,6 +83,7 @@ private Q_SLOTS:
     void documentWindowReads();
     void draftMadeAfterWindowGone();
     void draftRefused();
+    void switchStopsTheDraftAndTheImport();
     void chequePicture();
 };
 
@@ -366,6 +372,65 @@ void TestCashWork::draftRefused()
     QCOMPARE(*made, std::nullopt);
     QCOMPARE(toastText(*f.model), QStringLiteral("השנה סגורה למסמכים"));
     QCOMPARE(f.count("PUT", "/api/bank/payers"), 0); // not asked to remember
+}
+
+// A write held on the wire while another business opens: what would follow it
+// (the draft after the payer, the archives after the lock check) is not sent to
+// the business now open, and nothing is said.
+void TestCashWork::switchStopsTheDraftAndTheImport()
+{
+    Fixture f;
+    AppModel *app = readyDemo(f);
+    QVERIFY(app);
+    const QString law = QString::fromLatin1(DemoService::LAW_BUSINESS);
+    const auto switched = [&] {
+        app->switchBusiness(law);
+        return until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == law; })
+               && settle();
+    };
+    const auto held = [&](const QByteArray &method, const QByteArray &path) {
+        const QList<RecordedRequest> seen = f.server.requestsTo(method, path);
+        return seen.isEmpty() ? -1 : seen.last().index;
+    };
+
+    // The draft.
+    f.server.queue("PUT", "/api/bank/payers", {ScriptedReply::never()});
+    const int drafts = f.count("POST", "/api/documents");
+    ModelPtr<CashDocModel> m(new CashDocModel(*app));
+    std::optional<std::optional<QString>> made;
+    m->make(creditTx(), QStringLiteral("receipt"), QStringLiteral("c-demo-1"), true,
+            [&](std::optional<QString> id) { made = id; });
+    QVERIFY(until([&] { return held("PUT", "/api/bank/payers") >= 0; }));
+    m.reset();
+    QVERIFY(switched());
+    QVERIFY(f.server.respond(held("PUT", "/api/bank/payers"), json("{}")));
+    QVERIFY(until([&] { return made.has_value(); }));
+    QCOMPARE(*made, std::nullopt);
+    QVERIFY(settle());
+    QCOMPARE(f.count("POST", "/api/documents"), drafts);
+
+    // The import, back in the first business.
+    const QString first = QString::fromLatin1(DemoService::FIRST_BUSINESS);
+    app->switchBusiness(first);
+    QVERIFY(until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == first; }));
+    QVERIFY(settle());
+    QTemporaryDir dir;
+    QFile zip(dir.filePath(QStringLiteral("bank.zip")));
+    QVERIFY(zip.open(QIODevice::WriteOnly) && zip.write("PK\x03\x04") == 4);
+    zip.close();
+    f.server.queue("GET", "/api/bank/keys", {ScriptedReply::never()});
+    const int imports = f.count("POST", "/api/bank/import");
+    std::optional<bool> ended;
+    BankImportModel::upload(*app, {QUrl::fromLocalFile(zip.fileName())}, {}, [&](bool ok) { ended = ok; });
+    QVERIFY(until([&] { return held("GET", "/api/bank/keys") >= 0; }));
+    QVERIFY(switched());
+    const QString before = toastText(*app); // the switch's own
+    QVERIFY(f.server.respond(held("GET", "/api/bank/keys"), json(R"({"enabled":false})")));
+    QVERIFY(until([&] { return ended.has_value(); }));
+    QCOMPARE(*ended, false);
+    QVERIFY(settle());
+    QCOMPARE(f.count("POST", "/api/bank/import"), imports);
+    QCOMPARE(toastText(*app), before);
 }
 
 void TestCashWork::chequePicture()
