@@ -36,10 +36,10 @@ std::optional<QString> userMessage(std::exception_ptr failure, const QString &fa
 // The same for a failure already caught as an ApiException: always a text.
 QString userMessage(const ApiException &e, const QString &fallback = GENERIC_FAILURE);
 
-// What became of a piece of work, told apart in this one place for a model that
-// does more than show the text: keeps a sheet open on a refusal, keeps a copy for
-// another try after a declined prompt, stops a loop. `text` is what userMessage()
-// gives for the same failure.
+// What became of a call, told apart in this one place for a model that does more
+// than show the text: keeps a sheet open on a refusal, keeps a copy for another
+// try after a declined prompt, stops a loop. `text` is what userMessage() gives
+// for the same failure.
 //
 //   } catch (...) {
 //       const Failure failure = failureOf(std::current_exception(), GENERIC_FAILURE, Declined::said);
