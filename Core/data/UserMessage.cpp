@@ -32,24 +32,37 @@ bool outcomeUnknown(std::exception_ptr failure)
     }
 }
 
-std::optional<QString> userMessage(std::exception_ptr failure, const QString &fallback, Declined declined)
+Failure failureOf(std::exception_ptr failure, const QString &fallback, Declined declined)
 {
+    Failure out;
     if (!failure)
-        return std::nullopt;
+        return out;
     try {
         std::rethrow_exception(failure);
     } catch (const ApiException &e) {
-        return userMessage(e, fallback);
+        out.kind = Failure::Kind::api;
+        out.text = userMessage(e, fallback);
+        out.code = e.code;
+        out.outcomeUnknown = e.code == ErrorCode::OUTCOME_UNKNOWN;
     } catch (const CancelledError &) {
-        return std::nullopt;
+        out.kind = Failure::Kind::cancelled;
     } catch (const StepDeclined &e) {
+        out.kind = Failure::Kind::declined;
         if (declined == Declined::said)
-            return e.reason();
-        return std::nullopt;
+            out.text = e.reason();
     } catch (const std::exception &e) {
         qCWarning(lcFailure) << "failure:" << e.what();
+        out.kind = Failure::Kind::other;
+        out.text = fallback;
     } catch (...) {
         qCWarning(lcFailure) << "failure of an unknown kind";
+        out.kind = Failure::Kind::other;
+        out.text = fallback;
     }
-    return fallback;
+    return out;
+}
+
+std::optional<QString> userMessage(std::exception_ptr failure, const QString &fallback, Declined declined)
+{
+    return failureOf(std::move(failure), fallback, declined).text;
 }

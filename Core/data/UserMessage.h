@@ -36,6 +36,36 @@ std::optional<QString> userMessage(std::exception_ptr failure, const QString &fa
 // The same for a failure already caught as an ApiException: always a text.
 QString userMessage(const ApiException &e, const QString &fallback = GENERIC_FAILURE);
 
+// What became of a call, told apart in this one place for a model that does more
+// than show the text: keeps a sheet open on a refusal, keeps a copy for another
+// try after a declined prompt, stops a loop. `text` is what userMessage() gives
+// for the same failure.
+//
+//   } catch (...) {
+//       const Failure failure = failureOf(std::current_exception(), GENERIC_FAILURE, Declined::said);
+//       if (failure.kind == Failure::Kind::cancelled)
+//           throw;
+//       if (failure.text)
+//           setError(*failure.text);
+//   }
+struct Failure
+{
+    enum class Kind {
+        none,      // no failure: the work was done
+        cancelled, // CancelledError: the user went away
+        declined,  // StepDeclined: the step-up prompt was declined, the write not made
+        api,       // ApiException: the server's refusal, or the transport's failure
+        other,     // anything else (logged)
+    };
+    Kind kind = Kind::none;
+    std::optional<QString> text;
+    QString code;                // the ApiException's code; empty for the other kinds
+    bool outcomeUnknown = false; // an ApiException of a write that may have been made
+};
+
+Failure failureOf(std::exception_ptr failure, const QString &fallback = GENERIC_FAILURE,
+                  Declined declined = Declined::silent);
+
 // Whether the failure is a write that went out and got no answer, which may have
 // been made ("outcome_unknown"; Core/data/Http.h): the screens read again, and a
 // screen whose sheet that read replaces says it where it outlasts the sheet.

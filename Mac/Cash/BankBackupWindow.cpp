@@ -1,17 +1,11 @@
 #include "Mac/Cash/BankBackupWindow.h"
 
 #include "Core/Clock.h"
-#include "Core/LocalFile.h"
-#include "Core/Saturating.h"
-#include "Core/ThreadPool.h"
-#include "Core/data/ApiException.h"
-#include "Core/data/UserMessage.h"
-#include "Core/data/BixolApi.h"
-#include "Core/data/ErrorCodes.h"
 #include "Core/data/I18n.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/bank/BankBackup.h"
+#include "Core/ui/bank/BankImportModel.h"
 #include "Mac/Cash/CashLayers.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/KitIcon.h"
@@ -421,7 +415,8 @@ private:
 
 BankBackupWindow::BankBackupWindow(AppModel &app, std::function<void()> onClose, std::function<void()> onDone,
                                    QWidget *host)
-    : CashDialog(backupStyle().width, onClose, host), app(app), onClose(onClose), onDone(std::move(onDone))
+    : CashDialog(backupStyle().width, onClose, host), app(app), m(new BankImportModel(app)), onClose(onClose),
+      onDone(std::move(onDone))
 {
     const BackupStyle &st = backupStyle();
     const QPointer<BankBackupWindow> self(this);
@@ -515,13 +510,18 @@ BankBackupWindow::BankBackupWindow(AppModel &app, std::function<void()> onClose,
     col->addLayout(pc);
     addWidget(body);
 
-    tasks.start("script", [self, a = &app] { return scriptTask(self, a); });
+    // Against any other server than the trusted one, nothing is fetched.
+    if (trusted(app.sessionStore().serverUrl())) {
+        m->loadScript([self](const std::optional<QString> &script) {
+            if (self)
+                self->scriptRead(script);
+        });
+    } else {
+        scriptRead(std::nullopt);
+    }
 }
 
-BankBackupWindow::~BankBackupWindow()
-{
-    tasks.release();
-}
+BankBackupWindow::~BankBackupWindow() = default;
 
 std::optional<QUrl> BankBackupWindow::bookmarkUrl(const QString &script)
 {
@@ -560,23 +560,12 @@ bool BankBackupWindow::trusted(const QString &server)
         && at.host().compare(home.host(), Qt::CaseInsensitive) == 0 && at.port(443) == home.port(443);
 }
 
-Task<void> BankBackupWindow::scriptTask(QPointer<BankBackupWindow> self, AppModel *app)
+void BankBackupWindow::scriptRead(const std::optional<QString> &script)
 {
-    std::optional<QString> script;
-    if (trusted(app->sessionStore().serverUrl())) {
-        try {
-            auto fetching = app->apiClient().backupScript(QStringLiteral("/bank-hapoalim.js"));
-            script = co_await std::move(fetching);
-        } catch (...) {
-            script.reset();
-        }
-    }
-    if (!self)
-        co_return;
     if (script)
-        self->link = bookmarkUrl(*script);
-    self->broken = !self->link;
-    self->refresh();
+        link = bookmarkUrl(*script);
+    broken = !link;
+    refresh();
 }
 
 void BankBackupWindow::refresh()
@@ -654,66 +643,5 @@ void BankBackupWindow::upload(QList<QUrl> files, AppModel &app, std::function<vo
             done(ok);
         CashLayers::running() = false;
     };
-    Async::spawn([files = std::move(files), a = &app, progress = std::move(progress), finish]() mutable {
-        return send(std::move(files), a, std::move(progress), std::move(finish));
-    });
-}
-
-Task<void> BankBackupWindow::send(QList<QUrl> files, AppModel *app, std::function<void(int, int)> progress,
-                                  std::function<void(bool)> done)
-{
-    const auto fail = [app, &done](const QString &message) {
-        app->toast(message);
-        if (done)
-            done(false);
-    };
-    const QString cut = QStringLiteral("החיבור לשרת נקטע. בודקים את האינטרנט ומנסים שוב.");
-    try {
-        bool locked = false;
-        try {
-            auto checking = app->apiClient().bankKeys(std::nullopt);
-            const JObj keys = co_await std::move(checking);
-            locked = keys.boolean("enabled");
-        } catch (const CancelledError &) {
-            throw;
-        } catch (...) {
-            locked = false; // an unanswered check does not hold the import back
-        }
-        if (locked)
-            throw ApiException(409, QStringLiteral("bank_locked"),
-                               QStringLiteral("המחשב הזה עוד לא אושר לפתוח את פרטי הבנק."));
-        const QList<QUrl> order = BankBackup::ordered(std::move(files));
-        qint64 added = 0;
-        qint64 cheques = 0;
-        for (int i = 0; i < order.size(); ++i) {
-            if (progress)
-                progress(i + 1, int(order.size()));
-            // Checked and opened in the pool, a regular file only and within the
-            // limit: a FIFO named like an archive, or a huge file, never holds the
-            // window. The upload then reads it in pieces as it goes.
-            const QString path = order.at(i).toLocalFile();
-            const QString name = QFileInfo(path).fileName();
-            auto opening = Async::runInPool([path] { return LocalFile::open(path, BankBackup::MAX_FILE_BYTES); });
-            LocalFile::Opened file = co_await std::move(opening);
-            if (file.failure == LocalFile::Failure::tooLarge)
-                throw ApiException(413, QStringLiteral("too_large"), BankBackup::tooLargeText(name));
-            if (file.failure)
-                throw ApiException(422, ErrorCode::UNREADABLE, QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
-            auto sending = app->apiClient().bankImportZip(name, std::move(file));
-            const JObj reply = co_await std::move(sending);
-            const BankBackup::ImportReply counted = BankBackup::readReply(reply);
-            // The server's counts: summed within the range, never wrapped round.
-            added = Saturating::add(added, counted.added);
-            cheques = Saturating::add(cheques, counted.cheques);
-            if (counted.error)
-                app->toast(*counted.error);
-        }
-        app->toast(BankBackup::toast(added, cheques));
-        if (done)
-            done(true);
-    } catch (const ApiException &e) {
-        fail(userMessage(e, cut));
-    } catch (...) {
-        fail(cut);
-    }
+    BankImportModel::upload(app, std::move(files), std::move(progress), std::move(finish));
 }

@@ -12,6 +12,7 @@
 #include <optional>
 
 class AppModel;
+class BankImportModel;
 class MText;
 QT_BEGIN_NAMESPACE
 class QAbstractButton;
@@ -51,9 +52,6 @@ public:
     // done(false) at once and nothing is sent. Returns at once; main thread.
     static void upload(QList<QUrl> files, AppModel &app, std::function<void(int, int)> progress = {},
                        std::function<void(bool)> done = {});
-    // The same for a caller that already holds the one-import flag.
-    static Task<void> send(QList<QUrl> files, AppModel *app, std::function<void(int, int)> progress,
-                           std::function<void(bool)> done);
 
     // Offered files: a non-ZIP among them refuses them all with a notice for 3.2 s.
     void take(const QList<QUrl> &files);
@@ -71,11 +69,12 @@ public:
 
 private:
     friend class BackupDropZone;
-    static Task<void> scriptTask(QPointer<BankBackupWindow> self, AppModel *app);
+    void scriptRead(const std::optional<QString> &script);
     static Task<void> noticeTask(QPointer<BankBackupWindow> self);
     void refresh();
 
     AppModel &app;
+    ModelPtr<BankImportModel> m;
     std::function<void()> onClose;
     std::function<void()> onDone;
     std::optional<QUrl> link;
@@ -87,5 +86,4 @@ private:
     QAbstractButton *mark = nullptr;
     QWidget *note = nullptr;
     QList<QAbstractButton *> stores;
-    TaskScope tasks;
 };

@@ -1,13 +1,9 @@
 #include "Mac/Cash/CashDocWindow.h"
 
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/UserMessage.h"
-#include "Core/data/api/DocRecords.h"
-#include "Core/data/models/BankTxDraft.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/bank/CashDocModel.h"
 #include "Core/ui/bank/CashDocRules.h"
 #include "Core/ui/bank/CashRules.h"
 #include "Mac/Cash/CashWidgets.h"
@@ -148,15 +144,11 @@ void showItems(QLayout *layout)
 CashDocWindow::CashDocWindow(AppModel &app, MRouter &router, BankTx t, QString type,
                              std::optional<SuggestClient> suggested, std::optional<QString> chosen,
                              std::function<void()> onClose, QWidget *host)
-    : CashDialog(docStyle().width, onClose, host), app(app), router(router), t(std::move(t)), kind(std::move(type)),
+    : CashDialog(docStyle().width, onClose, host), app(app), router(router), m(new CashDocModel(app)), t(std::move(t)),
+      kind(std::move(type)),
       sugg(std::move(suggested)), onClose(std::move(onClose)), pick(std::move(chosen))
 {
     const DocWindowStyle &st = docStyle();
-    // The clients and the documents the recent answers already hold.
-    if (auto first = app.apiClient().peek([](BixolApi &a) { return a.clients(); }))
-        clients = *first;
-    if (auto first = app.apiClient().peek([](BixolApi &a) { return a.documents(); }))
-        docs = first->items;
 
     auto *title = docText(QStringLiteral("מסמך מתנועה בבנק"), st.title, W::c().ink, 2);
     auto *titleBox = new QWidget;
@@ -290,7 +282,15 @@ CashDocWindow::CashDocWindow(AppModel &app, MRouter &router, BankTx t, QString t
     addWidget(buttons);
 
     redraw();
-    tasks.start("load", [self, a = &app, id = this->t.id, ask = !sugg.has_value()] { return loadTask(self, a, id, ask); });
+    connect(m.get(), &CashDocModel::clientsChanged, this, &CashDocWindow::redraw);
+    connect(m.get(), &CashDocModel::docsChanged, this, &CashDocWindow::redraw);
+    connect(m.get(), &CashDocModel::suggested, this, [this](const SuggestClient &client) {
+        sugg = client;
+        if (!pick)
+            pick = client.id;
+        redraw();
+    });
+    m->load(this->t.id, !sugg.has_value());
 }
 
 CashDocWindow::CashDocWindow(AppModel &app, MRouter &router, const CashLayers::Making &making,
@@ -299,19 +299,16 @@ CashDocWindow::CashDocWindow(AppModel &app, MRouter &router, const CashLayers::M
 {
 }
 
-CashDocWindow::~CashDocWindow()
-{
-    tasks.release();
-}
+CashDocWindow::~CashDocWindow() = default;
 
 QList<Client> CashDocWindow::shown() const
 {
-    return CashDocRules::shown(clients, q, sugg, pick);
+    return CashDocRules::shown(m->clients(), q, sugg, pick);
 }
 
 QString CashDocWindow::hint() const
 {
-    return CashDocRules::hint(kind, CashDocRules::openInvoices(docs, pick));
+    return CashDocRules::hint(kind, CashDocRules::openInvoices(m->docs(), pick));
 }
 
 QString CashDocWindow::emptyText() const
@@ -479,57 +476,6 @@ void CashDocWindow::fit()
     formScroll->setFixedHeight(h);
 }
 
-Task<void> CashDocWindow::loadTask(QPointer<CashDocWindow> self, AppModel *app, QString txId, bool ask)
-{
-    try {
-        auto loading = app->apiClient().clients();
-        QList<Client> list = co_await std::move(loading);
-        if (!self)
-            co_return;
-        self->clients = std::move(list);
-        self->redraw();
-    } catch (const CancelledError &) {
-        throw;
-    } catch (...) {
-        // the list keeps what the recent answers gave; nothing to tell
-    }
-    if (ask) {
-        try {
-            auto asking = app->apiClient().bankTxSuggest(txId, QString(), QString(), QString());
-            const BankSuggest answer = co_await std::move(asking);
-            if (!self)
-                co_return;
-            if (answer.client) {
-                const QString id = answer.client->id;
-                const bool known = std::any_of(self->clients.cbegin(), self->clients.cend(),
-                                               [&id](const Client &c) { return c.id == id; });
-                if (known) {
-                    self->sugg = answer.client;
-                    if (!self->pick)
-                        self->pick = id;
-                    self->redraw();
-                }
-            }
-        } catch (const CancelledError &) {
-            throw;
-        } catch (...) {
-            // no suggestion: the user picks
-        }
-    }
-    try {
-        auto loading = app->apiClient().documents();
-        DocPage page = co_await std::move(loading);
-        if (!self)
-            co_return;
-        self->docs = std::move(page.items);
-        self->redraw();
-    } catch (const CancelledError &) {
-        throw;
-    } catch (...) {
-        // the hint goes without open invoices
-    }
-}
-
 void CashDocWindow::go()
 {
     if (!pick || creating)
@@ -539,46 +485,20 @@ void CashDocWindow::go()
     const bool already = sugg && sugg->id == *pick && sugg->why == u"remembered";
     const bool rememberIt = keepPayer && !t.name.trimmed().isEmpty() && !already && !t.sealed;
     redraw();
-    Async::spawn([self = QPointer<CashDocWindow>(this), a = &app, r = QPointer<MRouter>(&router), tx = t, type = kind, id = *pick,
-                  rememberIt, close = onClose] { return createTask(self, a, r, tx, type, id, rememberIt, close); });
-}
-
-Task<void> CashDocWindow::createTask(QPointer<CashDocWindow> self, AppModel *app, QPointer<MRouter> router, BankTx t,
-                                     QString type, QString id, bool remember, std::function<void()> onClose)
-{
-    if (remember) {
-        try {
-            auto remembering = app->apiClient().rememberPayer(t.name, id);
-            co_await std::move(remembering);
-        } catch (const CancelledError &) {
-            throw;
-        } catch (...) {
-            // the draft is made all the same
+    // The draft is made whatever became of the window: it opens, and the window
+    // closes when it is still there (its owner's close acts on the window).
+    const QPointer<CashDocWindow> self(this);
+    const QPointer<MRouter> r(&router);
+    m->make(t, kind, *pick, rememberIt, [self, r, close = onClose](std::optional<QString> doc) {
+        if (doc) {
+            if (self && close)
+                close();
+            if (r)
+                r->go(MScreen::editor(*doc));
         }
-    }
-    try {
-        auto creating = app->apiClient().createDocument(BankTxDraft::body(t, type, id));
-        const QString doc = co_await std::move(creating);
-        // The draft is made whatever became of the window: it opens, and the window
-        // closes when it is still there (its owner's close acts on the window).
-        if (self && onClose)
-            onClose();
-        if (router)
-            router->go(MScreen::editor(doc));
         if (self) {
             self->creating = false;
             self->redraw();
         }
-    } catch (const ApiException &e) {
-        app->toast(userMessage(e));
-        if (self) {
-            self->creating = false;
-            self->redraw();
-        }
-    } catch (...) {
-        if (self) {
-            self->creating = false;
-            self->redraw();
-        }
-    }
+    });
 }

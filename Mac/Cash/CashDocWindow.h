@@ -16,6 +16,7 @@
 #include <optional>
 
 class AppModel;
+class CashDocModel;
 class MRouter;
 class MText;
 class MSwitch;
@@ -68,20 +69,16 @@ public:
     QString emptyText() const;
 
 private:
-    static Task<void> loadTask(QPointer<CashDocWindow> self, AppModel *app, QString txId, bool ask);
-    static Task<void> createTask(QPointer<CashDocWindow> self, AppModel *app, QPointer<MRouter> router, BankTx t,
-                                 QString type, QString id, bool remember, std::function<void()> onClose);
     void redraw();
     void fit();
 
     AppModel &app;
     MRouter &router;
+    ModelPtr<CashDocModel> m;
     BankTx t;
     QString kind;
     std::optional<SuggestClient> sugg;
     std::function<void()> onClose;
-    QList<Client> clients;
-    QList<Doc> docs;
     QString q;
     std::optional<QString> pick;
     bool keepPayer = true;
@@ -101,5 +98,4 @@ private:
     RpGreyBtn *cancel = nullptr;
     RpGreyBtn *next = nullptr;
     QString emptyShown;
-    TaskScope tasks;
 };

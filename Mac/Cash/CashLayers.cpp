@@ -1,5 +1,6 @@
 #include "Mac/Cash/CashLayers.h"
 
+#include "Core/ui/bank/BankImportModel.h"
 #include "Mac/Cash/BankBackupWindow.h"
 
 namespace {
@@ -14,9 +15,7 @@ CashLayers::Hooks builtIn()
     };
     // The page holds the one-import flag itself while this runs.
     h.upload = [](QList<QUrl> zips, AppModel &app, std::function<void(bool)> done) {
-        Async::spawn([zips = std::move(zips), a = &app, done = std::move(done)]() mutable {
-            return BankBackupWindow::send(std::move(zips), a, {}, std::move(done));
-        });
+        BankImportModel::upload(app, std::move(zips), {}, std::move(done));
     };
     return h;
 }

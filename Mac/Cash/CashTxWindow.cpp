@@ -1,16 +1,13 @@
 #include "Mac/Cash/CashTxWindow.h"
 
 #include "Core/Text.h"
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/UserMessage.h"
-#include "Core/data/models/BankTxDraft.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/bank/CashModel.h"
 #include "Core/ui/bank/CashRules.h"
+#include "Core/ui/bank/CashTxModel.h"
 #include "Mac/Cash/ChequeViews.h"
 #include "Mac/Components/AgorotAmount.h"
 #include "Mac/Components/Kit.h"
@@ -110,7 +107,8 @@ QString joinParts(const QStringList &parts)
 CashTxWindow::CashTxWindow(AppModel &app, MRouter &router, CashModel &m, Inputs in, std::function<void()> onClose,
                            std::function<void(const QString &, const std::optional<SuggestClient> &)> onMake,
                            std::function<void()> onExpense, QWidget *host)
-    : CashDialog(winStyle().width, onClose, host), app(app), router(router), m(m), inputs(std::move(in)),
+    : CashDialog(winStyle().width, onClose, host), app(app), router(router), m(m), work(new CashTxModel(app)),
+      inputs(std::move(in)),
       onClose(std::move(onClose)), onMake(std::move(onMake)), onExpense(std::move(onExpense))
 {
     top = new CashDialogTop(titleOf(inputs.t), this->onClose);
@@ -130,10 +128,7 @@ CashTxWindow::CashTxWindow(AppModel &app, MRouter &router, CashModel &m, Inputs 
     loadSuggestions();
 }
 
-CashTxWindow::~CashTxWindow()
-{
-    tasks.release();
-}
+CashTxWindow::~CashTxWindow() = default;
 
 bool CashTxWindow::can(const char *key) const
 {
@@ -179,17 +174,9 @@ void CashTxWindow::loadSuggestions()
     const QString id = inputs.t.id;
     suggestedFor = id;
     const QPointer<CashTxWindow> self(this);
-    AppModel &model = app;
-    tasks.start("suggest", [self, &model, id]() -> Task<void> {
-        std::optional<BankSuggest> answer;
-        try {
-            auto reading = model.apiClient().bankTxSuggest(id, QString(), QString(), QString());
-            answer = co_await std::move(reading);
-        } catch (...) {
-            answer.reset(); // shown as no suggestions
-        }
+    work->suggest(id, [self, id](const std::optional<BankSuggest> &answer) {
         if (!self || self->suggestedFor != id)
-            co_return;
+            return;
         self->suggestions = answer;
         self->rebuild();
     });
@@ -314,13 +301,27 @@ QList<CashOpt> CashTxWindow::openOptions(bool draftOK) const
 
 void CashTxWindow::markHandled()
 {
-    m.update(inputs.t, obj({{"handled", true}}), I18n::t(QStringLiteral("סומן כטופל")));
+    m.setHandled(inputs.t, true, I18n::t(QStringLiteral("סומן כטופל")));
 }
 
-void CashTxWindow::link(const JObj &body, const QString &toast)
+void CashTxWindow::unlinkIt()
 {
     const QPointer<CashTxWindow> self(this);
-    m.update(inputs.t, body, toast, [self](const BankTx &) {
+    const auto back = [self](const BankTx &) {
+        if (self)
+            self->setView(QStringLiteral("main"));
+    };
+    const QString toast = I18n::t(QStringLiteral("נותק"));
+    if (inputs.t.document)
+        m.unlinkDocument(inputs.t, toast, back);
+    else
+        m.unlinkExpense(inputs.t, toast, back);
+}
+
+void CashTxWindow::linkExpense(const QString &expenseId)
+{
+    const QPointer<CashTxWindow> self(this);
+    m.linkExpense(inputs.t, expenseId, I18n::t(QStringLiteral("ההוצאה שויכה לתנועה")), [self](const BankTx &) {
         if (self)
             self->setView(QStringLiteral("main"));
     });
@@ -349,28 +350,18 @@ void CashTxWindow::receiptOn(const SuggestDoc &d)
         return;
     making = true;
     rebuild();
-    const JObj body = BankTxDraft::body(inputs.t, QStringLiteral("receipt"), d.clientId.value_or(QString()), d.id);
     const QString toast = I18n::t(QStringLiteral("קבלה מתוך {0} | {1}"), {d.typeName, d.numberText});
     const QPointer<CashTxWindow> self(this);
-    AppModel &model = app;
-    MRouter &r = router;
-    tasks.start([self, &model, &r, body, toast]() -> Task<void> {
-        std::optional<QString> id;
-        try {
-            auto creating = model.apiClient().createDocument(body);
-            id = co_await std::move(creating);
-        } catch (const ApiException &e) {
-            model.toast(userMessage(e));
-        } catch (...) {
-            // Cancelled or failed below the server: nothing to say.
-        }
+    work->receiptFor(inputs.t, d, [self, toast](std::optional<QString> id) {
         if (!self)
-            co_return;
+            return;
         self->making = false;
         if (!id) {
             self->rebuild();
-            co_return;
+            return;
         }
+        AppModel &model = self->app;
+        MRouter &r = self->router;
         model.toast(toast);
         std::function<void()> close = self->onClose;
         if (close)
@@ -446,7 +437,7 @@ void CashTxWindow::mainView()
                                 t.classification, [self](const QString &key) {
                                     if (!self || key == self->inputs.t.classification)
                                         return;
-                                    self->m.update(self->inputs.t, obj({{"classification", key}}));
+                                    self->m.classify(self->inputs.t, key);
                                 });
         seg->setObjectName(QStringLiteral("classSeg"));
         col->addWidget(seg);
@@ -523,7 +514,7 @@ void CashTxWindow::stateBlock()
         if (can("bank.edit")) {
             auto *w = new RpLinkWord(QStringLiteral("ביטול הסימון"), st.linkSize, st.linkWeight, st.link, [self] {
                 if (self)
-                    self->m.update(self->inputs.t, obj({{"handled", false}}));
+                    self->m.setHandled(self->inputs.t, false);
             });
             w->setObjectName(QStringLiteral("unmarkWord"));
             col->addWidget(w, 0, lead);
@@ -663,11 +654,9 @@ void CashTxWindow::unlinkView()
                                        : QStringLiteral("ההוצאה עצמה לא משתנה.")), st.note, st.faint, {.verbatim = true, .lines = 0}));
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
-    auto *yes = new MBtn(QStringLiteral("ניתוק"), MBtnKind::danger, [self, doc] {
-        if (!self)
-            return;
-        const JObj body = doc ? obj({{"documentId", JValue(Json::null())}}) : obj({{"expenseId", JValue(Json::null())}});
-        self->link(body, I18n::t(QStringLiteral("נותק")));
+    auto *yes = new MBtn(QStringLiteral("ניתוק"), MBtnKind::danger, [self] {
+        if (self)
+            self->unlinkIt();
     });
     yes->setObjectName(QStringLiteral("unlinkYes"));
     auto *no = new RpGreyBtn(QStringLiteral("ביטול"), [self] {
@@ -723,7 +712,7 @@ void CashTxWindow::linkView(bool docs)
             rows.append({Icons::Wallet(), e.supplierName, money(e.total, u"ILS") + QStringLiteral(" · ") + heDate(e.date),
                          true, true, [self, id] {
                              if (self)
-                                 self->link(obj({{"expenseId", id}}), I18n::t(QStringLiteral("ההוצאה שויכה לתנועה")));
+                                 self->linkExpense(id);
                          }});
         }
         if (rows.isEmpty()) {

@@ -16,6 +16,7 @@
 
 class AppModel;
 class CashModel;
+class CashTxModel;
 class MRouter;
 QT_BEGIN_NAMESPACE
 class QScrollArea;
@@ -84,7 +85,9 @@ private:
     QWidget *invoiceSug(const SuggestDoc &d);
     QWidget *partSug(const QList<SuggestDoc> &docs);
     void markHandled();
-    void link(const JObj &body, const QString &toast);
+    // Takes off the document or the expense the transaction is linked to.
+    void unlinkIt();
+    void linkExpense(const QString &expenseId);
     // Links a document; the toast names it as the server's answer does.
     void linkDocument(const QString &documentId);
     void openDocument(const QString &id);
@@ -92,6 +95,7 @@ private:
     AppModel &app;
     MRouter &router;
     CashModel &m;
+    ModelPtr<CashTxModel> work;
     Inputs inputs;
     std::function<void()> onClose;
     std::function<void(const QString &, const std::optional<SuggestClient> &)> onMake;
@@ -105,5 +109,4 @@ private:
     QScrollArea *scroll = nullptr;
     QWidget *content = nullptr;
     QVBoxLayout *col = nullptr;
-    TaskScope tasks;
 };

@@ -1,10 +1,9 @@
 #include "Mac/Cash/ChequeViews.h"
 
-#include "Core/data/BixolApi.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/ui/AppModel.h"
+#include "Core/ui/bank/ChequeImageModel.h"
 #include "Mac/Cash/CashDialog.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/KitIcon.h"
@@ -113,7 +112,7 @@ protected:
 } // namespace
 
 ChequeCard::ChequeCard(AppModel &app, const BankTx &t, const BankCheque &c, QWidget *parent)
-    : QAbstractButton(parent), app(app), t(t), c(c)
+    : QAbstractButton(parent), images(new ChequeImageModel(app)), t(t), c(c)
 {
     setFocusPolicy(Qt::NoFocus);
     setEnabled(c.picture);
@@ -213,37 +212,35 @@ void ChequeCard::showEvent(QShowEvent *event)
     QAbstractButton::showEvent(event);
     if (!c.picture || c.sealed || pic)
         return;
-    tasks.start("image", [self = QPointer<ChequeCard>(this), app = &app, id = c.id] {
-        return loadTask(self, app, id);
+    tasks.cancel("image");
+    const QPointer<ChequeCard> self(this);
+    images->load(c.id, [self](const QByteArray &bytes) {
+        if (self)
+            self->decode(bytes);
     });
 }
 
 void ChequeCard::hideEvent(QHideEvent *event)
 {
+    images->cancel();
     tasks.cancel("image");
     QAbstractButton::hideEvent(event);
 }
 
-Task<void> ChequeCard::loadTask(QPointer<ChequeCard> self, AppModel *app, QString id)
+void ChequeCard::decode(QByteArray bytes)
 {
-    std::optional<QByteArray> bytes;
-    try {
-        auto loading = app->apiClient().chequeImage(id);
-        bytes = co_await std::move(loading);
-    } catch (...) {
-        co_return; // a missing picture says nothing
-    }
-    if (!self || !bytes)
-        co_return;
-    // Decoded once, in the pool, within the pixel budget, no larger than the big
-    // view shows it on a dense screen.
-    const int side = int(2 * chequeStyle().bigWidth);
-    auto decoding = MacImage::decodeInPool(*bytes, QSize(side, side));
-    const QImage image = co_await std::move(decoding);
-    if (!self || image.isNull())
-        co_return;
-    self->pic = image;
-    self->update();
+    const QPointer<ChequeCard> self(this);
+    tasks.start("image", [self, bytes]() -> Task<void> {
+        // Decoded once, in the pool, within the pixel budget, no larger than the
+        // big view shows it on a dense screen.
+        const int side = int(2 * chequeStyle().bigWidth);
+        auto decoding = MacImage::decodeInPool(bytes, QSize(side, side));
+        const QImage image = co_await std::move(decoding);
+        if (!self || image.isNull())
+            co_return;
+        self->pic = image;
+        self->update();
+    });
 }
 
 void ChequeCard::open()

@@ -4,6 +4,7 @@
 #include "Core/data/models/Bank.h"
 
 #include <QAbstractButton>
+#include <QByteArray>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -12,9 +13,10 @@
 #include <optional>
 
 class AppModel;
+class ChequeImageModel;
 
-// The card of one cheque of a transaction: the scanned picture (loaded from the
-// server by the card itself, never for a sealed cheque), "שיק" with the number and
+// The card of one cheque of a transaction: the scanned picture (read through the
+// card's own model while it shows, never for a sealed cheque), "שיק" with the number and
 // the amount, and the bank, branch and account left to right. A click on a card
 // whose cheque has a picture opens ChequeBig over the window.
 class ChequeCard : public QAbstractButton
@@ -42,10 +44,10 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    static Task<void> loadTask(QPointer<ChequeCard> self, AppModel *app, QString id);
+    void decode(QByteArray bytes);
     void open();
 
-    AppModel &app;
+    ModelPtr<ChequeImageModel> images;
     BankTx t;
     BankCheque c;
     std::optional<QImage> pic;

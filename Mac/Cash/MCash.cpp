@@ -4,7 +4,6 @@
 #include "Core/Clock.h"
 #include "Core/LocalDate.h"
 #include "Core/Text.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/bank/CashModel.h"
@@ -103,6 +102,11 @@ MCash::MCash(AppModel &app, MRouter &router, QWidget *parent)
     });
     connect(m.get(), &CashModel::accountsErrorChanged, this, &MCash::redraw);
     connect(m.get(), &CashModel::rowsChanged, this, &MCash::rowsChanged);
+    connect(m.get(), &CashModel::accountNamesChanged, this, [this] {
+        panelKey.clear();
+        redraw();
+    });
+    connect(m.get(), &CashModel::exportingChanged, this, &MCash::redrawBar);
     for (auto signal : {&CashModel::totalChanged, &CashModel::creditChanged, &CashModel::debitChanged,
                         &CashModel::loadingChanged, &CashModel::loadedChanged, &CashModel::doneChanged,
                         &CashModel::errorChanged}) {
@@ -209,28 +213,7 @@ Task<void> MCash::loadTask(QPointer<MCash> self)
     }
     m.fetch(true);
 
-    AppModel &app = self->app;
-    try {
-        auto reading = app.apiClient().bankAccountNames();
-        QMap<QString, QString> answer = co_await std::move(reading);
-        if (!self)
-            co_return;
-        self->accountNames = answer;
-        self->panelKey.clear();
-        self->redraw();
-    } catch (const CancelledError &) {
-        co_return;
-    } catch (...) {
-        // The names stay as they were.
-    }
-    if (!self || !self->can("bank.edit") || !self->can("documents.draft"))
-        co_return;
-    try {
-        auto warming = app.apiClient().clients();
-        co_await std::move(warming);
-    } catch (...) {
-        // Only warms the client list for the document window.
-    }
+    m.loadNames();
 }
 
 Task<void> MCash::filterTask(QPointer<MCash> self)
@@ -248,9 +231,19 @@ Task<void> MCash::filterTask(QPointer<MCash> self)
         self->applyDerived();
 }
 
+bool MCash::csvBusy() const
+{
+    return m->exporting();
+}
+
+QMap<QString, QString> MCash::names() const
+{
+    return m->accountNames();
+}
+
 QString MCash::name(const CashAccount &account) const
 {
-    const QString given = accountNames.value(account.id);
+    const QString given = m->accountNames().value(account.id);
     if (!isBlank(given))
         return given;
     if (account.fromPoalim())
@@ -383,7 +376,7 @@ void MCash::redrawTable()
     if (!tbl)
         return;
     tbl->setAccounts(m->accounts().value_or(QList<CashAccount>()));
-    tbl->setNames(accountNames);
+    tbl->setNames(m->accountNames());
     tbl->setEditable(can("bank.edit"));
     tbl->setAllBiz(m->allBusiness());
     tbl->setWide(tbl->width() >= pageStyle().wideFrom);
@@ -434,7 +427,7 @@ void MCash::publish()
 void MCash::unlink(const BankTx &tx)
 {
     const QString text = I18n::t(QStringLiteral("לנתק את המסמך מהתנועה? המסמך עצמו לא משתנה."));
-    const auto unlinkNow = [this, tx] { m->update(tx, obj({{"documentId", JValue(Json::null())}})); };
+    const auto unlinkNow = [this, tx] { m->unlinkDocument(tx); };
     if (confirmHook()) {
         if (confirmHook()(this, text))
             unlinkNow();

@@ -48,12 +48,12 @@ public:
     void setSel(const std::optional<QString> &id);
     std::optional<QString> openId() const { return openTx; }
     void setOpen(const std::optional<QString> &id);
-    bool csvBusy() const { return exporting; }
+    bool csvBusy() const;
     bool rangeOpen() const { return popover != nullptr; }
     bool backupOpen() const { return backup; }
     const std::optional<CashLayers::Making> &making() const { return makingReq; }
     const std::optional<BankTx> &expTx() const { return expenseTx; }
-    QMap<QString, QString> names() const { return accountNames; }
+    QMap<QString, QString> names() const;
     // The layers above the page while they show: the expense sheet and the new-document window.
     QObject *expenseSheet() const { return expenseLayer; }
     QWidget *docWindow() const { return docLayer; }
@@ -125,19 +125,16 @@ private:
     void footerShown();
     static Task<void> loadTask(QPointer<MCash> self);
     static Task<void> filterTask(QPointer<MCash> self);
-    static Task<void> csvTask(QPointer<MCash> self, CashFilter filter);
 
     AppModel &app;
     MRouter &router;
     ModelPtr<CashModel> m;
     CashFilters f;
-    QMap<QString, QString> accountNames;
     std::optional<QString> selId;
     std::optional<QString> openTx;
     std::optional<BankTx> expenseTx;
     std::optional<CashLayers::Making> makingReq;
     bool backup = false;
-    bool exporting = false;
     bool dropping = false;
     bool tookFind = false;
     bool shown = false;

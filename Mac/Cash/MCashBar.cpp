@@ -3,11 +3,7 @@
 #include "Mac/Cash/MCash.h"
 
 #include "Core/Text.h"
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
-#include "Core/data/HttpFile.h"
 #include "Core/data/I18n.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/bank/CashModel.h"
 #include "Mac/Cash/MCashTable.h"
@@ -230,7 +226,7 @@ void MCash::buildDesk()
     tbl->actions.open = [this](const BankTx &tx) { setOpen(tx.id); };
     tbl->actions.toggleClass = [this](const BankTx &tx) {
         const QString to = tx.classification == u"personal" ? QStringLiteral("business") : QStringLiteral("personal");
-        m->update(tx, obj({{"classification", to}}));
+        m->classify(tx, to);
     };
     tbl->actions.openDoc = [this](const QString &id) { router.go(MScreen::of(MScreen::Kind::doc, id)); };
     tbl->actions.openDraft = [this](const QString &id) { router.go(MScreen::of(MScreen::Kind::editor, id)); };
@@ -301,7 +297,7 @@ void MCash::redrawBar()
     msel(row, QStringLiteral("type"), QStringLiteral("סוג"), CASH_TYPE());
 
     if (csvBtn) {
-        csvBtn->setBusy(exporting);
+        csvBtn->setBusy(m->exporting());
         const bool none = m->total() < 1;
         csvBtn->setEnabled(!none);
         auto *fade = qobject_cast<QGraphicsOpacityEffect *>(csvBtn->graphicsEffect());
@@ -485,35 +481,8 @@ void MCash::setCustom(const QString &which, const LocalDate &day)
 
 void MCash::exportCsv()
 {
-    if (exporting || m->total() < 1)
+    if (m->exporting() || m->total() < 1)
         return;
-    exporting = true;
-    redrawBar();
     const CashFilter filter = cashCoreFilter(f, m->accounts().value_or(QList<CashAccount>()), israelToday());
-    const QPointer<MCash> self(this);
-    tasks.start([self, filter] { return csvTask(self, filter); });
-}
-
-Task<void> MCash::csvTask(QPointer<MCash> self, CashFilter filter)
-{
-    AppModel &app = self->app;
-    std::optional<HttpFile> file;
-    try {
-        auto reading = app.apiClient().bankCsv(filter);
-        file = co_await std::move(reading);
-    } catch (const ApiException &e) {
-        app.toast(userMessage(e));
-    } catch (...) {
-        // Cancelled or failed below the server's words: nothing to say.
-    }
-    if (file) {
-        const QString name = file->name && !isBlank(*file->name)
-                                 ? *file->name
-                                 : QStringLiteral("bank-transactions-") + israelToday().toString() + QStringLiteral(".csv");
-        MacFiles::save(file->bytes, name);
-    }
-    if (!self)
-        co_return;
-    self->exporting = false;
-    self->redrawBar();
+    m->exportCsv(filter, [](const QByteArray &bytes, const QString &name) { MacFiles::save(bytes, name); });
 }

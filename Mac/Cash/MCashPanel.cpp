@@ -169,7 +169,7 @@ void MCash::redrawPanel()
                                 : QStringLiteral("acc")) + u'|' + QString::number(accounts.size()) + u'|'
                         + QString::number(m->loaded()) + QString::number(m->total()) + m->credit().toString()
                         + m->debit().toString() + u'|' + I18n::lang() + u'|' + QString::number(can("bank.edit"))
-                        + u'|' + QStringList(accountNames.values()).join(u',') + u'|'
+                        + u'|' + QStringList(m->accountNames().values()).join(u',') + u'|'
                         + cashUpdatedLong(accounts).value_or(QString()) + QString::number(rowsGen * 0);
     const QString accountsKey = [&accounts] {
         QString k;

@@ -2,7 +2,6 @@
 
 #include "Core/LocalDate.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/GraveRetry.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
@@ -175,14 +174,15 @@ Task<void> AccountantStore::act(QString busyKey, std::function<Task<void>()> cal
         ok = true;
         if (!toast.isEmpty())
             app.toast(toast);
-    } catch (const ApiException &e) {
-        app.toast(userMessage(e));
-    } catch (const StepDeclined &e) {
-        // A step-up prompt declined: the write was not done, and the user is told so.
-        app.toast(e.reason());
     } catch (...) {
-        drop(busyKey);
-        throw;
+        // A refusal in the server's words; a step-up prompt declined: the write
+        // was not done, and the user is told so. Anything else goes on up.
+        const Failure failure = failureOf(std::current_exception(), GENERIC_FAILURE, Declined::said);
+        if (failure.kind != Failure::Kind::api && failure.kind != Failure::Kind::declined) {
+            drop(busyKey);
+            throw;
+        }
+        app.toast(failure.text.value_or(GENERIC_FAILURE));
     }
     if (done)
         done(ok);

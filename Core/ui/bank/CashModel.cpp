@@ -1,10 +1,12 @@
 #include "Core/ui/bank/CashModel.h"
 
 #include "Core/Assign.h"
+#include "Core/LocalDate.h"
 #include "Core/Text.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/DateTexts.h"
+#include "Core/data/HttpFile.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/data/UserMessage.h"
@@ -158,6 +160,86 @@ Task<void> CashModel::updateTask(QString id, JObj body, ToastOf toastOf, std::fu
     if (const std::optional<QString> toast = toastOf(*changed))
         app.toast(*toast);
     loadAccounts();
+}
+
+void CashModel::classify(const BankTx &tx, const QString &classification)
+{
+    update(tx, obj({{"classification", classification}}));
+}
+
+void CashModel::setHandled(const BankTx &tx, bool handled, std::optional<QString> toast)
+{
+    update(tx, obj({{"handled", handled}}), std::move(toast));
+}
+
+void CashModel::linkExpense(const BankTx &tx, const QString &expenseId, std::optional<QString> toast,
+                            std::function<void(const BankTx &)> onDone)
+{
+    update(tx, obj({{"expenseId", expenseId}}), std::move(toast), std::move(onDone));
+}
+
+void CashModel::unlinkDocument(const BankTx &tx, std::optional<QString> toast, std::function<void(const BankTx &)> onDone)
+{
+    update(tx, obj({{"documentId", JValue(Json::null())}}), std::move(toast), std::move(onDone));
+}
+
+void CashModel::unlinkExpense(const BankTx &tx, std::optional<QString> toast, std::function<void(const BankTx &)> onDone)
+{
+    update(tx, obj({{"expenseId", JValue(Json::null())}}), std::move(toast), std::move(onDone));
+}
+
+void CashModel::loadNames()
+{
+    tasks.start("names", [this]() { return namesTask(); });
+}
+
+Task<void> CashModel::namesTask()
+{
+    try {
+        auto reading = app.apiClient().bankAccountNames();
+        QMap<QString, QString> answer = co_await std::move(reading);
+        assign(names_, std::move(answer), &CashModel::accountNamesChanged);
+    } catch (const CancelledError &) {
+        co_return;
+    } catch (...) {
+        // The names stay as they were.
+    }
+    if (!app.hasPermission(QStringLiteral("bank.edit")) || !app.hasPermission(QStringLiteral("documents.draft")))
+        co_return;
+    try {
+        auto warming = app.apiClient().clients();
+        co_await std::move(warming);
+    } catch (...) {
+        // Only warms the client list for the document window.
+    }
+}
+
+void CashModel::exportCsv(const CashFilter &filter, std::function<void(const QByteArray &, const QString &)> save)
+{
+    if (exporting_)
+        return;
+    assign(exporting_, true, &CashModel::exportingChanged);
+    tasks.start([this, filter, save]() { return csvTask(filter, save); });
+}
+
+Task<void> CashModel::csvTask(CashFilter filter, std::function<void(const QByteArray &, const QString &)> save)
+{
+    std::optional<HttpFile> file;
+    try {
+        auto reading = app.apiClient().bankCsv(filter);
+        file = co_await std::move(reading);
+    } catch (const ApiException &e) {
+        app.toast(userMessage(e));
+    } catch (...) {
+        // Cancelled or failed below the server's words: nothing to say.
+    }
+    if (file && save) {
+        const QString name = file->name && !isBlank(*file->name)
+                                 ? *file->name
+                                 : QStringLiteral("bank-transactions-") + israelToday().toString() + QStringLiteral(".csv");
+        save(file->bytes, name);
+    }
+    assign(exporting_, false, &CashModel::exportingChanged);
 }
 
 void CashModel::replace(const BankTx &tx)

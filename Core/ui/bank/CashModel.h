@@ -7,7 +7,9 @@
 #include "Core/data/models/Bank.h"
 #include "Core/data/models/CashFilter.h"
 
+#include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -24,7 +26,8 @@ class QLocale;
 // opens a new generation; the answer of a load overtaken by it never reaches the
 // list. A change of one transaction goes to the server and its new version
 // replaces the old one in place. Main thread only; observed fields signal only
-// real changes; the model's tasks end with it.
+// real changes; the model's tasks end with it. It also reads the names the user
+// gave the accounts, and the CSV of a filter, for the page.
 //
 //   CashModel cash(app);              // accounts from a recent answer
 //   cash.setFilter(f); cash.setPicked({}); cash.fetch(true);
@@ -75,6 +78,29 @@ public:
     // Links a document to the transaction, as update() does; the toast names the
     // document as the server's answer names it.
     void linkDocument(const BankTx &tx, const QString &documentId, std::function<void(const BankTx &)> onDone = {});
+    // The page's changes of one transaction, each as update() sends it.
+    void classify(const BankTx &tx, const QString &classification);
+    void setHandled(const BankTx &tx, bool handled, std::optional<QString> toast = std::nullopt);
+    void linkExpense(const BankTx &tx, const QString &expenseId, std::optional<QString> toast,
+                     std::function<void(const BankTx &)> onDone = {});
+    void unlinkDocument(const BankTx &tx, std::optional<QString> toast = std::nullopt,
+                        std::function<void(const BankTx &)> onDone = {});
+    void unlinkExpense(const BankTx &tx, std::optional<QString> toast = std::nullopt,
+                       std::function<void(const BankTx &)> onDone = {});
+
+    // The names the user gave the accounts (id -> name), as last read.
+    const QMap<QString, QString> &accountNames() const { return names_; }
+    // Starts a read of the names (a newer one replaces it) and returns at once;
+    // the names stay as they were when it fails. Then, for a user who may make
+    // documents from transactions, warms the client list the document window
+    // shows.
+    void loadNames();
+
+    // Starts reading the CSV of the filter and returns at once, unless one is
+    // being read. The file goes to save with its name: the server's, else
+    // "bank-transactions-<today>.csv". A refusal shows the server's words.
+    void exportCsv(const CashFilter &filter, std::function<void(const QByteArray &bytes, const QString &name)> save);
+    bool exporting() const { return exporting_; }
 
 Q_SIGNALS:
     void accountsChanged();
@@ -89,6 +115,8 @@ Q_SIGNALS:
     void doneChanged();
     void errorChanged();
     void pickedChanged();
+    void accountNamesChanged();
+    void exportingChanged();
 
 private:
     template<class T>
@@ -98,6 +126,8 @@ private:
     Task<void> accountsTask();
     using ToastOf = std::function<std::optional<QString>(const BankTx &)>;
     Task<void> updateTask(QString id, JObj body, ToastOf toastOf, std::function<void(const BankTx &)> onDone);
+    Task<void> namesTask();
+    Task<void> csvTask(CashFilter filter, std::function<void(const QByteArray &, const QString &)> save);
 
     AppModel &app;
     std::optional<QList<CashAccount>> accounts_;
@@ -112,6 +142,8 @@ private:
     bool done_ = false;
     std::optional<QString> error_;
     QSet<QString> picked_;
+    QMap<QString, QString> names_;
+    bool exporting_ = false;
     qint64 gen = 0;
     TaskScope tasks;
 };

@@ -4,7 +4,6 @@
 #include "Core/Text.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
-#include "Core/data/GraveRetry.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/models/Catalog.h"
@@ -246,20 +245,17 @@ void ClientsStore::importFile(QString name, QByteArray data, std::function<void(
             auto uploading = app.grave([api, name, data] { return api->importClientsFile(name, data); });
             out.review = co_await std::move(uploading);
             out.kind = Uploaded::Kind::review;
-        } catch (const StepDeclined &) {
-            out.kind = Uploaded::Kind::declined;
-        } catch (const ApiException &e) {
-            if (e.code == u"cancelled") {
+        } catch (...) {
+            const Failure failure = failureOf(std::current_exception());
+            if (failure.kind == Failure::Kind::cancelled)
+                throw;
+            if (failure.kind == Failure::Kind::declined || failure.code == u"cancelled") {
                 out.kind = Uploaded::Kind::declined;
             } else {
                 out.kind = Uploaded::Kind::failed;
-                out.error = userMessage(e);
+                out.error = failure.kind == Failure::Kind::api ? failure.text.value_or(GENERIC_FAILURE)
+                                                               : QString::fromUtf16(ClientImport::UNREADABLE);
             }
-        } catch (const CancelledError &) {
-            throw;
-        } catch (...) {
-            out.kind = Uploaded::Kind::failed;
-            out.error = QString::fromUtf16(ClientImport::UNREADABLE);
         }
         done(std::move(out));
     });
@@ -303,15 +299,14 @@ void ClientsStore::importCommit(QString batch, std::function<void()> begun, std:
             } else {
                 toast = ClientImport::stoppedToast(state);
             }
-        } catch (const StepDeclined &) {
-            // Declined: the review stays and the commit can be tried again.
-        } catch (const ApiException &e) {
-            if (e.code != u"cancelled")
-                toast = userMessage(e);
-        } catch (const CancelledError &) {
-            throw;
         } catch (...) {
-            // Nothing to say.
+            // Declined: the review stays and the commit can be tried again. A
+            // failure that is no refusal has nothing to say.
+            const Failure failure = failureOf(std::current_exception());
+            if (failure.kind == Failure::Kind::cancelled)
+                throw;
+            if (failure.kind == Failure::Kind::api && failure.code != u"cancelled")
+                toast = failure.text;
         }
         done(added);
         if (toast)

@@ -33,15 +33,10 @@ const QString LINK_CHANGED = QStringLiteral("link_changed");
 // cancellation or a fault without words for the user: the sheet stays as it was.
 std::optional<QString> cancelFailure(std::exception_ptr failure, const QString &fallback)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiException &e) {
-        return userMessage(e, fallback);
-    } catch (const StepDeclined &e) {
-        return e.reason();
-    } catch (...) {
-        return std::nullopt;
-    }
+    const Failure f = failureOf(failure, fallback, Declined::said);
+    if (f.kind == Failure::Kind::api || f.kind == Failure::Kind::declined)
+        return f.text;
+    return std::nullopt;
 }
 
 } // namespace

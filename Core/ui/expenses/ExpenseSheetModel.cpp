@@ -5,7 +5,6 @@
 #include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
-#include "Core/data/GraveRetry.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/expenses/ExpenseSheetLogic.h"
@@ -116,18 +115,10 @@ void ExpenseSheetModel::writeEnded(std::exception_ptr failure)
     // A refusal is told on the sheet's own line, a declined step-up prompt
     // included: the user pressed the button and is still looking at the sheet.
     // Any other failure of a delete or a removal leaves the sheet as it was.
-    bool refused = false;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiException &) {
-        refused = true;
-    } catch (const StepDeclined &) {
-        refused = true;
-    } catch (...) {
-        // Cancelled, or no refusal of the server's: nothing to tell.
-    }
-    if (refused)
-        setError(userMessage(failure, GENERIC_FAILURE, Declined::said));
+    // Cancelled, or no refusal of the server's: nothing to tell.
+    const Failure outcome = failureOf(failure, GENERIC_FAILURE, Declined::said);
+    if (outcome.kind == Failure::Kind::api || outcome.kind == Failure::Kind::declined)
+        setError(outcome.text);
 }
 
 void ExpenseSheetModel::save()

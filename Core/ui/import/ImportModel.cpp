@@ -8,7 +8,6 @@
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/BucketPut.h"
-#include "Core/data/GraveRetry.h"
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
@@ -460,11 +459,10 @@ Task<void> ImportModel::loopJob(bool committing, quint64 g)
                 setStopped(true);
                 co_return;
             }
-        } catch (const StepDeclined &) {
-            if (g == gen)
-                setStopped(true);
-            co_return;
         } catch (...) {
+            // A declined step-up prompt stops the run; the rest ends the loop alone.
+            if (failureOf(std::current_exception()).kind == Failure::Kind::declined && g == gen)
+                setStopped(true);
             co_return;
         }
         auto waiting = Async::sleep(std::chrono::seconds(*waitS));

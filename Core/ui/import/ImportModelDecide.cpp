@@ -6,7 +6,6 @@
 
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
-#include "Core/data/GraveRetry.h"
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
@@ -89,13 +88,15 @@ void ImportModel::cancel()
         try {
             auto cancelling = app.grave([api, id] { return api->importCancel(id); });
             co_await std::move(cancelling);
-        } catch (const ApiException &) {
-            if (g == gen)
-                toastFailure(std::current_exception());
-        } catch (const StepDeclined &) {
-            // Declined: the run is dropped here all the same.
         } catch (...) {
-            co_return;
+            // Declined: the run is dropped here all the same.
+            const Failure failure = failureOf(std::current_exception());
+            if (failure.kind == Failure::Kind::api) {
+                if (g == gen)
+                    toastFailure(std::current_exception());
+            } else if (failure.kind != Failure::Kind::declined) {
+                co_return;
+            }
         }
         if (g == gen)
             reset();
@@ -129,18 +130,18 @@ void ImportModel::undo(QString id)
             app.toast(QStringLiteral("הייבוא בוטל"));
             auto reloading = app.reloadBusiness();
             co_await std::move(reloading);
-        } catch (const CancelledError &) {
-            if (g == gen)
-                setBusy(false);
-            co_return;
-        } catch (const ApiException &) {
-            if (g == gen)
-                toastFailure(std::current_exception());
-        } catch (const StepDeclined &) {
         } catch (...) {
-            if (g == gen)
-                setBusy(false);
-            co_return;
+            // A refusal is told; after it, or a declined prompt, the history is
+            // read again.
+            const Failure failure = failureOf(std::current_exception());
+            if (failure.kind == Failure::Kind::api) {
+                if (g == gen)
+                    toastFailure(std::current_exception());
+            } else if (failure.kind != Failure::Kind::declined) {
+                if (g == gen)
+                    setBusy(false);
+                co_return;
+            }
         }
         if (g != gen)
             co_return;
@@ -165,20 +166,15 @@ void ImportModel::importAgain(QString id)
                 co_return;
             setBusy(false);
             take(out);
-        } catch (const ApiException &) {
-            if (g == gen) {
-                setBusy(false);
-                toastFailure(std::current_exception());
-                loadHistory();
-            }
-        } catch (const StepDeclined &) {
-            if (g == gen) {
-                setBusy(false);
-                loadHistory();
-            }
         } catch (...) {
-            if (g == gen)
+            const Failure failure = failureOf(std::current_exception());
+            if (g == gen) {
                 setBusy(false);
+                if (failure.kind == Failure::Kind::api)
+                    toastFailure(std::current_exception());
+                if (failure.kind == Failure::Kind::api || failure.kind == Failure::Kind::declined)
+                    loadHistory();
+            }
         }
     });
 }
@@ -193,12 +189,14 @@ void ImportModel::dropBackup(QString id)
             co_await std::move(dropping);
             if (g == gen)
                 app.toast(QStringLiteral("הגיבוי נמחק"));
-        } catch (const ApiException &) {
-            if (g == gen)
-                toastFailure(std::current_exception());
-        } catch (const StepDeclined &) {
         } catch (...) {
-            co_return;
+            const Failure failure = failureOf(std::current_exception());
+            if (failure.kind == Failure::Kind::api) {
+                if (g == gen)
+                    toastFailure(std::current_exception());
+            } else if (failure.kind != Failure::Kind::declined) {
+                co_return;
+            }
         }
         if (g == gen)
             loadHistory();

@@ -12,7 +12,6 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/BucketPut.h"
-#include "Core/data/GraveRetry.h"
 #include "Core/data/I18n.h"
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
@@ -177,20 +176,15 @@ Task<void> ImportModel::uploadJob(QString source, QString kind, QList<Picked> fi
             co_return;
         take(out);
         setBusy(false);
-    } catch (const CancelledError &) {
-        if (g == gen)
-            setBusy(false);
-    } catch (const ApiException &e) {
-        if (g == gen) {
-            setErr(userMessage(e));
-            setBusy(false);
-        }
-    } catch (const StepDeclined &) {
-        if (g == gen)
-            setBusy(false);
     } catch (...) {
+        // A refusal in its words, a file that could not be read in this
+        // program's; a cancellation or a declined prompt says nothing.
+        const Failure failure = failureOf(std::current_exception());
         if (g == gen) {
-            setErr(READ_FAILED);
+            if (failure.kind == Failure::Kind::api)
+                setErr(failure.text);
+            else if (failure.kind == Failure::Kind::other)
+                setErr(READ_FAILED);
             setBusy(false);
         }
     }
@@ -253,23 +247,20 @@ Task<void> ImportModel::backupJob(QString file, QString name, bool temp, quint64
         ended();
         if (g == gen)
             take(out);
-    } catch (const CancelledError &) {
-        if (temp)
-            dropCopy(file);
-        ended();
-    } catch (const ApiException &e) {
-        if (g == gen)
-            setErr(userMessage(e));
-        keepCopy();
-        ended();
-    } catch (const StepDeclined &) {
-        keepCopy();
-        ended();
     } catch (...) {
-        if (g == gen)
-            setErr(BACKUP_READ_FAILED);
-        if (temp)
-            dropCopy(file);
+        // A refusal or a declined prompt keeps the copy for another try; a
+        // cancellation or a file that could not be read lets it go.
+        const Failure failure = failureOf(std::current_exception());
+        if (failure.kind == Failure::Kind::api || failure.kind == Failure::Kind::declined) {
+            if (failure.kind == Failure::Kind::api && g == gen)
+                setErr(failure.text);
+            keepCopy();
+        } else {
+            if (failure.kind == Failure::Kind::other && g == gen)
+                setErr(BACKUP_READ_FAILED);
+            if (temp)
+                dropCopy(file);
+        }
         ended();
     }
 }

@@ -4,7 +4,6 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/DateTexts.h"
-#include "Core/data/GraveRetry.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/models/Me.h"
@@ -173,14 +172,7 @@ void ApiKeysModel::failed(std::exception_ptr failure)
 {
     // A refusal (a declined step-up prompt too) shows in the open dialog; a
     // cancellation shows nothing.
-    std::optional<QString> text;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const StepDeclined &e) {
-        text = e.reason();
-    } catch (...) {
-        text = userMessage(std::current_exception());
-    }
+    const std::optional<QString> text = failureOf(failure, GENERIC_FAILURE, Declined::said).text;
     if (text)
         setDlgErr(*text);
     setBusy(false);

@@ -3,7 +3,6 @@
 #include "Core/Assign.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
-#include "Core/data/GraveRetry.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/models/Reports.h"
 #include "Core/ui/AppModel.h"
@@ -61,11 +60,10 @@ Task<void> DriveModel::running(Work work)
         if (told)
             app.toast(*told);
         load();
-    } catch (const StepDeclined &e) {
-        app.toast(e.reason());
     } catch (...) {
-        // A refusal is told in the server's words; a cancellation says nothing.
-        if (const auto text = userMessage(std::current_exception()))
+        // A refusal is told in the server's words, a declined step-up prompt in
+        // its own; a cancellation says nothing.
+        if (const auto text = failureOf(std::current_exception(), GENERIC_FAILURE, Declined::said).text)
             app.toast(*text);
     }
     busy_ = false;

@@ -3,7 +3,6 @@
 #include "Core/Assign.h"
 #include "Core/Text.h"
 #include "Core/data/BixolApi.h"
-#include "Core/data/GraveRetry.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/data/UserMessage.h"
@@ -215,14 +214,8 @@ void StoreAddonModel::load()
 
 void StoreAddonModel::toastFailure(std::exception_ptr failure)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const StepDeclined &e) {
-        app.toast(e.reason());
-    } catch (...) {
-        if (const auto text = userMessage(std::current_exception()))
-            app.toast(*text);
-    }
+    if (const auto text = failureOf(failure, GENERIC_FAILURE, Declined::said).text)
+        app.toast(*text);
 }
 
 void StoreAddonModel::connectWoo()

@@ -4,7 +4,6 @@
 #include "Core/Json.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
-#include "Core/data/GraveRetry.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/MemberRecords.h"
@@ -100,14 +99,13 @@ void BusinessSettingsModel::save()
             auto reading = a->reloadBusiness();
             co_await std::move(reading);
             a->toast(QStringLiteral("הפרטים נשמרו"));
-        } catch (const ApiException &e) {
-            a->toast(userMessage(e));
-        } catch (const StepDeclined &) {
-            // The declined prompt's words: the details were not saved.
-            if (const auto text = userMessage(std::current_exception(), GENERIC_FAILURE, Declined::said))
-                a->toast(*text);
         } catch (...) {
-            // An answer without the business, a cancellation: nothing to say.
+            // A refusal in the server's words, the declined prompt's words: the
+            // details were not saved. An answer without the business, a
+            // cancellation: nothing to say.
+            const Failure failure = failureOf(std::current_exception(), GENERIC_FAILURE, Declined::said);
+            if ((failure.kind == Failure::Kind::api || failure.kind == Failure::Kind::declined) && failure.text)
+                a->toast(*failure.text);
         }
         if (self)
             self->setBusy(false);

@@ -1,5 +1,6 @@
 // What the user is shown for each kind of failure, and that nothing but the
-// server's own words (or the program's) reaches the screen.
+// server's own words (or the program's) reaches the screen; how failureOf()
+// sorts a failure for a model that acts on its kind.
 
 #include "Core/data/UserMessage.h"
 #include "tests/TestMain.h"
@@ -7,6 +8,7 @@
 #include "Core/Task.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
+#include "Core/data/ErrorCodes.h"
 #include "Core/data/GraveRetry.h"
 #include "Core/data/NotRecalled.h"
 
@@ -17,6 +19,8 @@
 #include <stdexcept>
 
 Q_DECLARE_METATYPE(std::function<std::exception_ptr()>)
+Q_DECLARE_METATYPE(Failure::Kind)
+Q_DECLARE_METATYPE(Declined)
 
 namespace {
 
@@ -38,6 +42,8 @@ private Q_SLOTS:
     void shown_data();
     void shown();
     void noFailureShowsNothing();
+    void sorted_data();
+    void sorted();
 };
 
 void TestUserMessage::shown_data()
@@ -86,6 +92,77 @@ void TestUserMessage::shown()
 void TestUserMessage::noFailureShowsNothing()
 {
     QVERIFY(!userMessage(nullptr));
+}
+
+void TestUserMessage::sorted_data()
+{
+    QTest::addColumn<std::function<std::exception_ptr()>>("make");
+    QTest::addColumn<Declined>("declined");
+    QTest::addColumn<Failure::Kind>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("unknown");
+    QTest::addColumn<bool>("logged");
+
+    using K = Failure::Kind;
+    const std::function<std::exception_ptr()> none = [] { return std::exception_ptr(); };
+    const ApiException refused(422, QStringLiteral("refused"), QStringLiteral("הבקשה נדחתה"));
+    const ApiException blank(500, QStringLiteral("http_500"), QStringLiteral("  "));
+    const ApiException unknown(0, ErrorCode::OUTCOME_UNKNOWN, QStringLiteral("לא ברור אם נשמר"));
+    const ApiException cancelledCode(499, QStringLiteral("cancelled"), QStringLiteral("בוטל"));
+    const StepDeclined code(GraveStep::Code, 403);
+    QTest::newRow("done") << none << Declined::said << K::none << NOTHING << QString() << false << false;
+    QTest::newRow("refused with words")
+        << failure(refused) << Declined::silent << K::api << "הבקשה נדחתה" << "refused" << false << false;
+    QTest::newRow("refused with blanks: the fallback")
+        << failure(blank) << Declined::silent << K::api << GENERIC_FAILURE << "http_500" << false << true;
+    QTest::newRow("outcome unknown")
+        << failure(unknown) << Declined::said << K::api << "לא ברור אם נשמר" << ErrorCode::OUTCOME_UNKNOWN << true << false;
+    QTest::newRow("a refusal coded cancelled is still the server's")
+        << failure(cancelledCode) << Declined::silent << K::api << "בוטל" << "cancelled" << false << false;
+    QTest::newRow("cancelled") << failure(CancelledError()) << Declined::said << K::cancelled << NOTHING << QString()
+                               << false << false;
+    QTest::newRow("declined, silent")
+        << failure(code) << Declined::silent << K::declined << NOTHING << QString() << false << false;
+    QTest::newRow("declined, said")
+        << failure(code) << Declined::said << K::declined << "הפעולה לא בוצעה, כי לא הוזן קוד אימות." << QString()
+        << false << false;
+    QTest::newRow("declined password, said")
+        << failure(StepDeclined(GraveStep::Password, 428)) << Declined::said << K::declined
+        << "הפעולה לא בוצעה, לא הוזנה סיסמה." << QString() << false << false;
+    QTest::newRow("another exception: the fallback, its text in the log")
+        << failure(std::runtime_error("std::bad_optional_access")) << Declined::said << K::other << GENERIC_FAILURE
+        << QString() << false << true;
+    QTest::newRow("not even an exception")
+        << std::function<std::exception_ptr()>([] { return std::make_exception_ptr(7); }) << Declined::silent << K::other
+        << GENERIC_FAILURE << QString() << false << true;
+}
+
+void TestUserMessage::sorted()
+{
+    QFETCH(std::function<std::exception_ptr()>, make);
+    QFETCH(Declined, declined);
+    QFETCH(Failure::Kind, kind);
+    QFETCH(QString, text);
+    QFETCH(QString, code);
+    QFETCH(bool, unknown);
+    QFETCH(bool, logged);
+
+    if (logged)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".+")));
+    else
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    const std::exception_ptr failed = make();
+    const Failure sorted = failureOf(failed, GENERIC_FAILURE, declined);
+    QCOMPARE(int(sorted.kind), int(kind));
+    QCOMPARE(sorted.text.value_or(NOTHING), text);
+    QCOMPARE(sorted.code, code);
+    QCOMPARE(sorted.outcomeUnknown, unknown);
+    // The two agree on every failure: the text is userMessage()'s, the flag outcomeUnknown()'s.
+    if (logged)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".+")));
+    QCOMPARE(userMessage(failed, GENERIC_FAILURE, declined).value_or(NOTHING), text);
+    QCOMPARE(outcomeUnknown(failed), unknown);
 }
 
 PELVO_TEST_GUILESS_MAIN(TestUserMessage)

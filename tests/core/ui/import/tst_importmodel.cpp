@@ -2,7 +2,9 @@
 // per business across a fresh model, the reading and committing loops with their
 // waits and give-ups, the background poll with its step after a stall, the ranged
 // upload's retries and resume, the automatic plan's loop, a declined step-up
-// prompt, what a change of business and a sign-out leave, and the copies cleaned.
+// prompt (on a commit, and on each write of the history and the run, against a
+// refusal of the same write), what a change of business and a sign-out leave,
+// and the copies cleaned.
 
 #include "core/ui/AppModelTestSupport.h"
 
@@ -20,6 +22,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+
+#include <functional>
+#include <tuple>
 
 using namespace ModelTest;
 
@@ -73,7 +78,11 @@ QString sized(const QTemporaryDir &dir, const QString &name, qint64 size)
     return path;
 }
 
+using ImportAct = std::function<void(ImportModel &)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(ImportAct)
 
 class TestImportModel : public QObject
 {
@@ -94,6 +103,8 @@ private Q_SLOTS:
     void planFollowedToItsEnd();
     void planLoopStopsAfterNineFailures();
     void declinedPromptShowsNothing();
+    void declinedOrRefusedWrites_data();
+    void declinedOrRefusedWrites();
     void connectKeepsOrDropsTheSecrets();
     void switchAndSignOutForget();
     void leftoverCopiesGo();
@@ -479,6 +490,68 @@ void TestImportModel::declinedPromptShowsNothing()
     QCOMPARE(toastText(*h.app), QStringLiteral("<none>"));
     QCOMPARE(m.state()->batch.status, QStringLiteral("ready"));
     QCOMPARE(h.posts("/api/import/r1/commit"), 1);
+}
+
+void TestImportModel::declinedOrRefusedWrites_data()
+{
+    QTest::addColumn<ImportAct>("act");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<bool>("declined"); // else refused in the server's words
+    QTest::addColumn<bool>("withRun");  // else the page shows the history
+
+    const QList<std::tuple<const char *, ImportAct, QByteArray, QByteArray, bool>> writes{
+        {"undo", [](ImportModel &m) { m.undo(QStringLiteral("old")); }, "POST", "/api/import/old/undo", false},
+        {"import again", [](ImportModel &m) { m.importAgain(QStringLiteral("bk1")); }, "POST",
+         "/api/import/backups/bk1/import", false},
+        {"drop a backup", [](ImportModel &m) { m.dropBackup(QStringLiteral("bk1")); }, "DELETE",
+         "/api/import/backups/bk1", false},
+        {"cancel the run", [](ImportModel &m) { m.cancel(); }, "POST", "/api/import/r1/cancel", true},
+    };
+    for (const auto &[name, act, method, path, withRun] : writes) {
+        QTest::addRow("%s, declined", name) << act << method << path << true << withRun;
+        QTest::addRow("%s, refused", name) << act << method << path << false << withRun;
+    }
+}
+
+// A declined step-up prompt says nothing, a refusal says the server's words; after
+// either the history is read again, and a run asked to be cancelled is dropped
+// here whether the server was asked or not.
+void TestImportModel::declinedOrRefusedWrites()
+{
+    QFETCH(ImportAct, act);
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, path);
+    QFETCH(bool, declined);
+    QFETCH(bool, withRun);
+
+    FakeClock clock;
+    Host h;
+    QVERIFY(h.open());
+    if (withRun) {
+        h.f.store->setImportId(QStringLiteral("b1"), QStringLiteral("r1"));
+        h.f.server.on("GET", "/api/import/r1", json(stateJson("r1", "ready")));
+    }
+    h.f.server.on(method, path,
+                  declined ? ScriptedReply::error(403, "password_step_required", "סיסמה")
+                           : ScriptedReply::error(409, "import_busy", "ייבוא אחר רץ עכשיו"));
+    ImportModel &m = h.m();
+    m.start();
+    QVERIFY(until([&] { return withRun ? m.state().has_value() : !m.history().isEmpty(); }));
+    QVERIFY(settle());
+    const int historyReads = h.f.count("GET", "/api/import");
+    act(m);
+    if (declined) {
+        QVERIFY(until([&] { return h.app->pwAsk() != nullptr; }));
+        h.app->pwAsk()->result.complete(false);
+        h.app->setPwAsk(nullptr);
+    }
+    QVERIFY(until([&] { return h.f.count("GET", "/api/import") > historyReads; }));
+    QVERIFY(settle());
+    QCOMPARE(toastText(*h.app), declined ? QStringLiteral("<none>") : QStringLiteral("ייבוא אחר רץ עכשיו"));
+    QCOMPARE(h.f.count(method, path), 1);
+    QVERIFY(!m.busy());
+    QVERIFY(!m.state());
 }
 
 // A refused connection keeps the typed values and shows the message on the

@@ -1,0 +1,46 @@
+#include "Core/ui/bank/CashTxModel.h"
+
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/UserMessage.h"
+#include "Core/data/models/BankTxDraft.h"
+#include "Core/ui/AppModel.h"
+
+CashTxModel::CashTxModel(AppModel &app) : app(app) {}
+
+CashTxModel::~CashTxModel() = default;
+
+void CashTxModel::suggest(QString txId, std::function<void(const std::optional<BankSuggest> &)> done)
+{
+    tasks.start("suggest", [this, txId, done]() -> Task<void> {
+        std::optional<BankSuggest> answer;
+        try {
+            auto reading = app.apiClient().bankTxSuggest(txId, QString(), QString(), QString());
+            answer = co_await std::move(reading);
+        } catch (const CancelledError &) {
+            co_return;
+        } catch (...) {
+            answer.reset(); // shown as no suggestions
+        }
+        if (done)
+            done(answer);
+    });
+}
+
+void CashTxModel::receiptFor(const BankTx &tx, const SuggestDoc &invoice, std::function<void(std::optional<QString>)> done)
+{
+    const JObj body = BankTxDraft::body(tx, QStringLiteral("receipt"), invoice.clientId.value_or(QString()), invoice.id);
+    tasks.start([this, body, done]() -> Task<void> {
+        std::optional<QString> id;
+        try {
+            auto creating = app.apiClient().createDocument(body);
+            id = co_await std::move(creating);
+        } catch (const ApiException &e) {
+            app.toast(userMessage(e));
+        } catch (...) {
+            // Cancelled or failed below the server: nothing to say.
+        }
+        if (done)
+            done(id);
+    });
+}
