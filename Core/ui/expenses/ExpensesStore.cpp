@@ -13,6 +13,7 @@
 #include "Core/ui/expenses/ExpenseSheetLogic.h"
 
 #include <QPointer>
+#include <QUuid>
 
 #include <utility>
 
@@ -217,6 +218,50 @@ void ExpensesStore::loadIdeas(QObject *context,
         if (asker && answered)
             answered(std::move(ideas), std::move(error));
     });
+}
+
+Task<std::optional<Mailbox>> ExpensesStore::mailbox()
+{
+    BixolApi *api = &app.apiClient();
+    try {
+        auto call = api->mailbox();
+        Mailbox box = co_await std::move(call);
+        co_return box;
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
+Task<std::optional<ReceiptFile>> ExpensesStore::readFile(QByteArray bytes, QString name, bool scanned)
+{
+    AppModel *model = &app;
+    const QString base64 = QString::fromLatin1(bytes.toBase64());
+    std::optional<ReceiptFile> file;
+    try {
+        auto call = model->apiClient().readExpenseFile(base64, name, scanned);
+        file = co_await std::move(call);
+    } catch (const ApiException &e) {
+        model->toast(userMessage(e));
+    } catch (...) {
+        // Cancelled or without words.
+    }
+    co_return file;
+}
+
+Task<bool> ExpensesStore::shareFile(QString name, QByteArray bytes)
+{
+    AppModel *model = &app;
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+    try {
+        auto call = model->apiClient().shareFile(id, name, bytes);
+        co_await std::move(call);
+        co_return true;
+    } catch (const ApiException &e) {
+        model->toast(userMessage(e));
+    } catch (...) {
+        // Cancelled or without words.
+    }
+    co_return false;
 }
 
 Task<ExpensesStore::PageRead> ExpensesStore::readPage(QByteArray photo, QString name, int followUps)

@@ -19,6 +19,7 @@
 
 struct ItemIdeas;
 struct MailItem;
+struct Mailbox;
 struct TaxSection;
 
 // The writes of the expenses feature that must end whoever waits for them: an
@@ -84,6 +85,17 @@ public:
     // or the refusal's words (nothing for a failure without words of the server).
     void loadIdeas(QObject *context,
                    std::function<void(std::optional<ItemIdeas> ideas, std::optional<QString> error)> answered);
+
+    // The reads and uploads of the expenses page, which awaits them (its own
+    // tasks, cancelled when it goes). The business's intake mailbox, none on any
+    // failure (the tile keeps its plain form).
+    Task<std::optional<Mailbox>> mailbox();
+    // A file read as a new expense's original (scanned: a photo from the phone);
+    // none on a failure, whose refusal is toasted.
+    Task<std::optional<ReceiptFile>> readFile(QByteArray bytes, QString name, bool scanned);
+    // A file into the received documents under a new random id; whether it was
+    // taken (a refusal is toasted).
+    Task<bool> shareFile(QString name, QByteArray bytes);
 
     // One photographed page read on its own (the photo encoded off the main
     // thread), with at most `followUps` asks to read on while the server answers
