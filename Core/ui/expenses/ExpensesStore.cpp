@@ -192,7 +192,7 @@ void ExpensesStore::loadTaxSections(QObject *context, std::function<void(const Q
         try {
             auto reading = app.apiClient().taxSections();
             const QList<TaxSection> sections = co_await std::move(reading);
-            if (asker && fresh)
+            if (asker && fresh && !Async::isCancelled())
                 fresh(sections);
         } catch (...) {
             // The picker keeps the cached list, or shows the code's bare digits.
@@ -215,7 +215,8 @@ void ExpensesStore::loadIdeas(QObject *context,
         } catch (...) {
             co_return; // the asker went away
         }
-        if (asker && answered)
+        // Asked for by a POST, whose answer a cancelled task still awaits.
+        if (asker && answered && !Async::isCancelled())
             answered(std::move(ideas), std::move(error));
     });
 }
