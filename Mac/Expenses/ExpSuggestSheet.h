@@ -22,8 +22,9 @@ class MText;
 // added to the catalog in one request. It asks the expenses store for the
 // suggestions when made (the request ends with the sheet), shows one of loading,
 // failed, the list or "nothing more to suggest", and adds the ticked names in
-// list order; a busy flag keeps a second click from sending again. After a successful add: the catalog refreshed,
-// a toast with the server's count, onAdded. The sheet never closes itself.
+// list order; a busy flag keeps a second click from sending again. After a
+// successful add: the catalog refreshed, a toast with the server's count,
+// onAdded. The sheet never closes itself.
 class ExpSuggestSheet : public QObject
 {
     Q_OBJECT

@@ -131,6 +131,7 @@ public:
     // The words a screen shows of a write's failure when the server refused it
     // (the fallback for a refusal without words); none for any other failure (a
     // cancellation, a declined prompt, no answer), which passes without a word.
+    // Any thread.
     static std::optional<QString> refusal(std::exception_ptr failure, const QString &fallback = GENERIC_FAILURE);
 
     // The reads of the business under way end; the writes end as they are.
