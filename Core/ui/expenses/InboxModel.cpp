@@ -10,6 +10,21 @@
 
 #include <chrono>
 
+namespace {
+
+// Calls stop once the open business is another than the one open now (or none).
+template<class M>
+QMetaObject::Connection stopOnSwitch(AppModel &app, M *model)
+{
+    const QString id = app.business() ? app.business()->id : QString();
+    return QObject::connect(&app, &AppModel::businessChanged, model, [&app, model, id] {
+        if (!app.business() || app.business()->id != id)
+            model->stop();
+    });
+}
+
+} // namespace
+
 MailboxModel::MailboxModel(AppModel &a) : app(a) {}
 
 MailboxModel::~MailboxModel()
@@ -19,6 +34,7 @@ MailboxModel::~MailboxModel()
 
 void MailboxModel::start()
 {
+    following = stopOnSwitch(app, this);
     QPointer<MailboxModel> self(this);
     tasks.start("first", [self]() -> Task<void> {
         if (self)
@@ -42,6 +58,7 @@ void MailboxModel::start()
 
 void MailboxModel::stop()
 {
+    disconnect(following);
     tasks.cancel("first");
     tasks.cancel("reload");
 }
@@ -113,6 +130,7 @@ WaBoxModel::~WaBoxModel()
 
 void WaBoxModel::start()
 {
+    following = stopOnSwitch(app, this);
     QPointer<WaBoxModel> self(this);
     BixolApi *api = &app.apiClient();
     tasks.start("first", [self, api]() -> Task<void> {
@@ -160,6 +178,7 @@ void WaBoxModel::start()
 
 void WaBoxModel::stop()
 {
+    disconnect(following);
     tasks.cancel("first");
     tasks.cancel("reload");
 }

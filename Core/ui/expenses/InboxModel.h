@@ -17,7 +17,7 @@ class AppModel;
 // Loading: start() reads once with "?open=1", whose refusal is shown, then again
 // every period after each pass while not paused (a confirmation on show); a
 // later pass that fails, or answers without its address or code, changes
-// nothing. stop() (the sheet goes) cancels the loads. The writes are the user's
+// nothing. stop() (the sheet goes) cancels the loads, as another business does. The writes are the user's
 // even when the sheet has closed: each holds the model (made with
 // std::make_shared) until it ends, with its toast; a refusal is toasted.
 //
@@ -57,6 +57,7 @@ private:
     static Task<void> replaceRun(std::shared_ptr<MailboxModel> self);
 
     AppModel &app;
+    QMetaObject::Connection following; // to the business, while started
     std::optional<Mailbox> mailbox_;
     std::optional<QString> error_;
     bool replacing_ = false;
@@ -95,6 +96,7 @@ private:
     static Task<void> actRun(std::shared_ptr<WaBoxModel> self, std::optional<WaLink> unlink);
 
     AppModel &app;
+    QMetaObject::Connection following; // to the business, while started
     std::optional<WaBox> box_;
     std::optional<QString> error_;
     bool busy_ = false;

@@ -10,6 +10,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/ui/expenses/InboxModel.h"
 
+#include <functional>
 #include <memory>
 
 using namespace ModelTest;
@@ -97,43 +98,68 @@ private Q_SLOTS:
         QCOMPARE(*error, shown);
     }
 
-    // The sheet goes: the first read is dropped and no reload follows, however
-    // long the clock runs.
+    // The sheet goes, or another business opens: the reads under way are dropped
+    // and no reload follows, however long the clock runs. The same business with
+    // new details keeps them going.
     void stopEndsTheLoads_data()
     {
         QTest::addColumn<bool>("mail");
-        QTest::newRow("mail") << true;
-        QTest::newRow("WhatsApp") << false;
+        QTest::addColumn<bool>("otherBusiness"); // else the sheet stops them
+        QTest::newRow("mail") << true << false;
+        QTest::newRow("WhatsApp") << false << false;
+        QTest::newRow("mail, another business") << true << true;
+        QTest::newRow("WhatsApp, another business") << false << true;
     }
     void stopEndsTheLoads()
     {
         QFETCH(bool, mail);
+        QFETCH(bool, otherBusiness);
         FakeClock clock;
         InboxHost h;
         QVERIFY(h.start());
         const QByteArray path = mail ? "/api/expenses/mailbox" : "/api/expenses/whatsapp";
         h.f.server.on("GET", path, ScriptedReply::never());
         std::shared_ptr<QObject> m;
+        std::function<void()> stop;
         if (mail) {
             auto box = std::make_shared<MailboxModel>(*h.app);
             box->start();
+            stop = [box] { box->stop(); };
             m = box;
         } else {
             auto box = std::make_shared<WaBoxModel>(*h.app);
             box->start();
+            stop = [box] { box->stop(); };
             m = box;
         }
         QVERIFY(until([&] { return h.f.count("GET", path) == 1; }));
-        const int first = h.firstIndexOf(path);
-        if (mail)
-            static_cast<MailboxModel *>(m.get())->stop();
-        else
-            static_cast<WaBoxModel *>(m.get())->stop();
-        QVERIFY(h.f.server.waitForDisconnect(first));
+        Business renamed = *h.app->business();
+        renamed.tradeName = QStringLiteral("שם חדש");
+        h.app->setBusiness(renamed);
+        // Still reloading: the period passes, the next read goes out.
+        QVERIFY(until([&] {
+            clock.advance(std::chrono::seconds(1));
+            return h.f.count("GET", path) == 2;
+        }));
+        const QList<RecordedRequest> all = h.f.server.requests();
+        QList<int> held;
+        for (int i = 0; i < all.size(); ++i)
+            if (all[i].path() == path)
+                held.append(i);
+        if (otherBusiness) {
+            Business other;
+            other.id = QStringLiteral("b2");
+            h.app->setBusiness(other);
+        } else {
+            stop();
+        }
+        stop = {};
+        for (int i : held)
+            QVERIFY(h.f.server.waitForDisconnect(i));
         clock.advance(std::chrono::milliseconds(MailboxModel::RELOAD_MS * 3));
         QVERIFY(until([] { return !Async::drain(); }));
         QVERIFY(h.f.server.waitForIdle());
-        QCOMPARE(h.f.count("GET", path), 1);
+        QCOMPARE(h.f.count("GET", path), 2);
     }
 
     // The user's change is made even when the sheet let go of its model while it
