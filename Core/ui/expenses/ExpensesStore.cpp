@@ -267,14 +267,17 @@ Task<bool> ExpensesStore::shareFile(QString name, QByteArray bytes)
 
 Task<ExpensesStore::PageRead> ExpensesStore::readPage(QByteArray photo, QString name, int followUps)
 {
+    // The pages job's reads run loose, past the page they belong to: nothing of
+    // the store is touched once the first wait begins.
+    BixolApi *api = &app.apiClient();
     PageRead out;
     try {
         auto encode = Async::runInPool([photo] { return QString::fromLatin1(photo.toBase64()); });
         const QString base64 = co_await std::move(encode);
-        auto first = app.apiClient().readReceiptPage(base64, name);
+        auto first = api->readReceiptPage(base64, name);
         ReceiptFile file = co_await std::move(first);
         for (int follow = 0; file.more && !file.upload.isEmpty() && follow < followUps; ++follow) {
-            auto more = app.apiClient().readMore(file.upload);
+            auto more = api->readMore(file.upload);
             file = co_await std::move(more);
         }
         out.file = std::move(file);
