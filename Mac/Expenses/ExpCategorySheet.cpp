@@ -1,11 +1,10 @@
 #include "Mac/Expenses/ExpCategorySheet.h"
 
-#include "Core/data/ApiException.h"
 #include "Core/data/I18n.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/api/TaxSection.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/expenses/ExpensesLogic.h"
+#include "Core/ui/expenses/ExpensesStore.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MField.h"
@@ -149,10 +148,10 @@ ExpCategorySheet::ExpCategorySheet(AppModel &app, std::optional<ExpenseCategory>
     vatShare->setText(cat ? shareText(cat->vatShare) : QStringLiteral("100"));
     pick->onPick = [](qint64) {};
 
-    BixolApi *api = &app.apiClient();
-    if (std::optional<QList<TaxSection>> cached = api->peek([](BixolApi &a) { return a.taxSections(); }))
+    ExpensesStore &store = app.feature<ExpensesStore>();
+    if (std::optional<QList<TaxSection>> cached = store.cachedTaxSections())
         pick->setSections(*cached);
-    loading = loadSections();
+    store.loadTaxSections(this, [this](const QList<TaxSection> &fresh) { pick->setSections(fresh); });
 
     frame->show();
     frame->raise();
@@ -161,19 +160,6 @@ ExpCategorySheet::ExpCategorySheet(AppModel &app, std::optional<ExpenseCategory>
 ExpCategorySheet::~ExpCategorySheet()
 {
     delete frame;
-}
-
-Task<void> ExpCategorySheet::loadSections()
-{
-    QPointer<ExpCategorySheet> self(this);
-    try {
-        auto reading = app.apiClient().taxSections();
-        const QList<TaxSection> fresh = co_await std::move(reading);
-        if (self)
-            self->pick->setSections(fresh);
-    } catch (...) {
-        // The picker keeps the cached list, or shows the code's bare digits.
-    }
 }
 
 void ExpCategorySheet::setError(const QString &text)
@@ -212,36 +198,9 @@ void ExpCategorySheet::save()
         return;
     setBusy(true);
     setError(QString());
-    const qint64 code = pick->code();
-    const JObj body = obj({{"name", trimmed},
-                           {"taxCode", code > 0 ? JValue(code) : JValue(Json::null())},
-                           {"taxShare", *tax},
-                           {"vatShare", *vat}});
     QPointer<ExpCategorySheet> self(this);
-    AppModel *model = &app;
     const std::optional<QString> id = cat ? std::optional<QString>(cat->id) : std::nullopt;
-    const std::function<void()> done = onDone;
-    Async::spawn([self, model, id, body, done]() -> Task<void> {
-        try {
-            auto saving = model->apiClient().saveExpenseCategory(id, body);
-            co_await std::move(saving);
-        } catch (const ApiException &e) {
-            if (self) {
-                self->setError(e.message);
-                self->setBusy(false);
-            }
-            co_return;
-        } catch (...) {
-            if (self)
-                self->setBusy(false);
-            co_return;
-        }
-        model->toast(id ? QStringLiteral("הסיווג נשמר") : QStringLiteral("הסיווג נוסף"));
-        if (done)
-            done();
-        if (self)
-            self->setBusy(false);
-    });
+    app.feature<ExpensesStore>().saveCategory(id, trimmed, pick->code(), *tax, *vat, ended(self));
 }
 
 void ExpCategorySheet::remove()
@@ -250,28 +209,20 @@ void ExpCategorySheet::remove()
         return;
     setBusy(true);
     QPointer<ExpCategorySheet> self(this);
-    AppModel *model = &app;
-    const QString id = cat->id;
-    const std::function<void()> done = onDone;
-    Async::spawn([self, model, id, done]() -> Task<void> {
-        try {
-            auto removing = model->apiClient().deleteExpenseCategory(id);
-            co_await std::move(removing);
-        } catch (const ApiException &e) {
-            if (self) {
-                self->setError(e.message);
-                self->setBusy(false);
-            }
-            co_return;
-        } catch (...) {
-            if (self)
-                self->setBusy(false);
-            co_return;
-        }
-        model->toast(QStringLiteral("הסיווג נמחק"));
-        if (done)
+    app.feature<ExpensesStore>().removeCategory(cat->id, ended(self));
+}
+
+// The write runs to its end in the store, whoever waits: onDone comes after its
+// toast even when the sheet has gone; a refusal shows in the sheet's own line.
+std::function<void(std::exception_ptr)> ExpCategorySheet::ended(QPointer<ExpCategorySheet> self)
+{
+    return [self, done = onDone](std::exception_ptr failure) {
+        if (!failure && done)
             done();
-        if (self)
-            self->setBusy(false);
-    });
+        if (!self)
+            return;
+        if (const std::optional<QString> refused = ExpensesStore::refusal(failure))
+            self->setError(*refused);
+        self->setBusy(false);
+    };
 }

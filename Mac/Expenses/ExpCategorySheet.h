@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Core/Task.h"
 #include "Core/data/models/Expense.h"
 
 #include <QObject>
 #include <QPointer>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -18,9 +18,9 @@ class MText;
 
 // The sheet of one expense category: its name, form-6111 section, income-tax share
 // and deductible VAT share, with delete; given no category it creates one. It loads
-// the sections itself (the cached answer first, never blocking, then the fresh
-// one) and writes the category itself (the write announces itself); after a save
-// or delete it shows a toast and calls onDone. One busy flag guards both writes,
+// the sections through the expenses store (the cached answer first, never
+// blocking, then the fresh one), which also writes the category (the write
+// announces itself); after a save or delete it shows a toast and calls onDone. One busy flag guards both writes,
 // so a double click sends one request; a write under way outlives the sheet.
 //
 //   auto *sheet = new ExpCategorySheet(app, category, onClose, onDone, layer);
@@ -51,7 +51,7 @@ public:
 private:
     void setError(const QString &text);
     void setBusy(bool busy);
-    Task<void> loadSections();
+    std::function<void(std::exception_ptr)> ended(QPointer<ExpCategorySheet> self);
 
     AppModel &app;
     std::optional<ExpenseCategory> cat;
@@ -66,5 +66,4 @@ private:
     MBtn *saveBtn;
     MBtn *deleteBtn = nullptr;
     bool isBusy = false;
-    Task<void> loading;
 };

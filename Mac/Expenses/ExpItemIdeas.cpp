@@ -1,9 +1,8 @@
 #include "Mac/Expenses/ExpItemIdeas.h"
 
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/expenses/ExpensesStore.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MLink.h"
@@ -136,20 +135,13 @@ void ExpItemIdeas::add(const QString &name)
     QPointer<ExpItemIdeas> self(this);
     AppModel *model = &app;
     const std::function<void()> added = onAdded;
-    Async::spawn([self, model, name, added]() -> Task<void> {
-        try {
-            auto adding = model->apiClient().addItems({name});
-            co_await std::move(adding);
-            auto refreshing = model->refreshCatalog();
-            co_await std::move(refreshing);
+    app.feature<ExpensesStore>().addItems({name}, [self, model, name, added](std::optional<qint64> count) {
+        if (count) {
             if (added)
                 added();
             model->toast(I18n::t(QStringLiteral("\"{0}\" נוסף לקטלוג"), {name}));
-        } catch (const ApiException &e) {
-            model->toast(e.message);
-        } catch (...) {
-            // Nothing to tell: the chip is offered again.
         }
+        // Else the chip is offered again; a refusal was told.
         if (self) {
             self->busyName.reset();
             self->render();

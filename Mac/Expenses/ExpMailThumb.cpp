@@ -2,8 +2,9 @@
 
 #include "Core/Deferred.h"
 #include "Core/ThreadPool.h"
-#include "Core/data/BixolApi.h"
+#include "Core/ui/AppModel.h"
 #include "Core/ui/expenses/ExpMailLogic.h"
+#include "Core/ui/expenses/ExpensesStore.h"
 #include "Mac/Color.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Expenses/ExpThumb.h"
@@ -59,7 +60,7 @@ struct Turn
 
 } // namespace
 
-Task<std::optional<QImage>> get(BixolApi &api, QString path)
+Task<std::optional<QImage>> get(ExpensesStore &store, QString path)
 {
     if (std::optional<QImage> hit = cached(path))
         co_return hit;
@@ -79,7 +80,7 @@ Task<std::optional<QImage>> get(BixolApi &api, QString path)
         co_return std::nullopt;
     std::optional<QByteArray> file;
     try {
-        auto fetching = api.mailThumb(path);
+        auto fetching = store.mailThumb(path);
         file = co_await std::move(fetching);
     } catch (const CancelledError &) {
         throw;
@@ -121,7 +122,7 @@ const ExpMailThumbStyle &EXP_MAIL_THUMB()
     return style;
 }
 
-ExpMailThumb::ExpMailThumb(BixolApi &a, const MailItem &i, QWidget *parent) : QWidget(parent), api(a)
+ExpMailThumb::ExpMailThumb(AppModel &a, const MailItem &i, QWidget *parent) : QWidget(parent), app(a)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setItem(i);
@@ -135,7 +136,7 @@ ExpMailThumb::~ExpMailThumb()
 void ExpMailThumb::setItem(const MailItem &next)
 {
     item = next;
-    const QString path = BixolApi::mailThumbPath(item).value_or(QString());
+    const QString path = ExpensesStore::mailThumbPath(item).value_or(QString());
     updateGeometry();
     update();
     if (path == key && (!img.isNull() || tasks.isRunning("thumb")))
@@ -153,10 +154,10 @@ void ExpMailThumb::load()
         return;
     }
     QPointer<ExpMailThumb> self(this);
-    BixolApi *client = &api;
+    ExpensesStore *store = &app.feature<ExpensesStore>();
     const QString path = key;
-    tasks.start("thumb", [self, client, path]() -> Task<void> {
-        auto getting = ExpThumbs::get(*client, path);
+    tasks.start("thumb", [self, store, path]() -> Task<void> {
+        auto getting = ExpThumbs::get(*store, path);
         const std::optional<QImage> got = co_await std::move(getting);
         if (!self || self->key != path)
             co_return;

@@ -9,7 +9,8 @@
 
 #include <optional>
 
-class BixolApi;
+class AppModel;
+class ExpensesStore;
 
 // The small pictures of received papers. ExpThumbs is the process-wide memory
 // cache (a QCache with a cost limit, by path; failures are not kept, so a later
@@ -21,8 +22,8 @@ inline constexpr int SLOTS = 3;
 inline constexpr int DECODE_SIDE = 160;      // pixels of the longer side kept
 inline constexpr int COST_LIMIT_KB = 24 * 1024;
 
-// The picture at the path (cached or fetched), none on any failure.
-Task<std::optional<QImage>> get(BixolApi &api, QString path);
+// The picture at the path (cached or fetched through the store), none on any failure.
+Task<std::optional<QImage>> get(ExpensesStore &store, QString path);
 // Downloads running now; callers waiting for a turn.
 int busy();
 int waiting();
@@ -53,7 +54,7 @@ class ExpMailThumb : public QWidget
     Q_OBJECT
 
 public:
-    ExpMailThumb(BixolApi &api, const MailItem &item, QWidget *parent = nullptr);
+    ExpMailThumb(AppModel &app, const MailItem &item, QWidget *parent = nullptr);
     ~ExpMailThumb() override;
 
     void setItem(const MailItem &item);
@@ -68,7 +69,7 @@ protected:
 private:
     void load();
 
-    BixolApi &api;
+    AppModel &app;
     MailItem item;
     QString key; // the path now loaded ("" without one)
     QImage img;

@@ -2,10 +2,9 @@
 
 #include "Core/Clock.h"
 #include "Core/ThreadPool.h"
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/expenses/ExpensesStore.h"
 #include "Mac/Expenses/ExpThumb.h"
 
 #include <QFileInfo>
@@ -17,17 +16,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int THUMB_SIDE = 140;
-
-// Failures worth another try: no answer, too many requests, the server's own trouble.
-bool transient(const ApiException &e)
-{
-    return e.status == 0 || e.status == 429 || e.status >= 500;
-}
-
-QString readFailed()
-{
-    return I18n::t(QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
-}
 
 // The name of several pages joined: the first page's name without its last
 // extension (the whole name when nothing would be left), then ".pdf".
@@ -132,32 +120,25 @@ void ExpPagesJob::pump()
         p->setRunning(true);
         --free;
         QPointer<ExpPagesJob> self(this);
-        BixolApi *api = &app.apiClient();
-        Async::spawn([self, api, p] { return read(self, api, p); });
+        ExpensesStore *store = &app.feature<ExpensesStore>();
+        Async::spawn([self, store, p] { return read(self, store, p); });
     }
 }
 
-Task<void> ExpPagesJob::read(QPointer<ExpPagesJob> job, BixolApi *api, Page page)
+Task<void> ExpPagesJob::read(QPointer<ExpPagesJob> job, ExpensesStore *store, Page page)
 {
     for (int attempt = 0;; ++attempt) {
+        auto reading = store->readPage(page->data, page->name, MAX_FOLLOW_UPS);
+        const ExpensesStore::PageRead got = co_await std::move(reading);
         bool again = false;
-        try {
-            auto encode = Async::runInPool([bytes = page->data] { return QString::fromLatin1(bytes.toBase64()); });
-            const QString base64 = co_await std::move(encode);
-            auto first = api->readReceiptPage(base64, page->name);
-            ReceiptFile file = co_await std::move(first);
-            for (int follow = 0; file.more && !file.upload.isEmpty() && follow < MAX_FOLLOW_UPS; ++follow) {
-                auto more = api->readMore(file.upload);
-                file = co_await std::move(more);
-            }
-            page->setFile(file);
+        if (got.file) {
+            page->setFile(got.file);
             page->setError(QString());
-        } catch (const ApiException &e) {
-            page->setFile(std::nullopt);
-            page->setError(e.message.isEmpty() ? readFailed() : e.message);
-            again = transient(e) && attempt != 2 && job && !job->gone;
-        } catch (...) {
-            page->setError(readFailed());
+        } else {
+            if (got.refused)
+                page->setFile(std::nullopt);
+            page->setError(got.error);
+            again = got.transient && attempt != 2 && job && !job->gone;
         }
         if (again) {
             // The page keeps running (and its failure text) through the wait.
@@ -180,8 +161,8 @@ void ExpPagesJob::finish()
     setFailed(false);
     setJoinErr(QString());
     QPointer<ExpPagesJob> self(this);
-    BixolApi *api = &app.apiClient();
-    Async::spawn([self, api] { return join(self, api); });
+    ExpensesStore *store = &app.feature<ExpensesStore>();
+    Async::spawn([self, store] { return join(self, store); });
 }
 
 void ExpPagesJob::retry()
@@ -239,7 +220,7 @@ Task<bool> ExpPagesJob::waitForPages(QPointer<ExpPagesJob> job)
     }
 }
 
-Task<void> ExpPagesJob::join(QPointer<ExpPagesJob> job, BixolApi *api)
+Task<void> ExpPagesJob::join(QPointer<ExpPagesJob> job, ExpensesStore *store)
 {
     bool ready = co_await waitForPages(job);
     if (!ready)
@@ -259,24 +240,19 @@ Task<void> ExpPagesJob::join(QPointer<ExpPagesJob> job, BixolApi *api)
             QStringList uploads;
             for (const Page &p : good)
                 uploads.append(p->file()->upload);
-            enum class Next { Stop, UploadGone, Wait } next = Next::Stop;
-            try {
-                auto call = api->joinUploads(uploads);
-                joined = co_await std::move(call);
+            auto call = store->joinUploads(uploads);
+            ExpensesStore::Joined answer = co_await std::move(call);
+            if (answer.file) {
+                joined = std::move(answer.file);
                 break;
-            } catch (const ApiException &e) {
-                lastMessage = e.message;
-                if (e.code == QLatin1StringView("upload_gone"))
-                    next = Next::UploadGone;
-                else if (transient(e))
-                    next = Next::Wait;
-            } catch (...) {
-                // Not the server's refusal (peek mode, say): no try again, the
-                // failure text is the last server message or ours.
             }
-            if (next == Next::Stop)
+            if (answer.refusal)
+                lastMessage = *answer.refusal;
+            using Next = ExpensesStore::Joined::Next;
+            const Next next = answer.next;
+            if (next == Next::stop)
                 break;
-            if (next == Next::UploadGone) {
+            if (next == Next::readAgain) {
                 if (!job || job->gone)
                     co_return;
                 // The server lost an upload: read every page again from its photo.

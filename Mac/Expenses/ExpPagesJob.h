@@ -17,7 +17,7 @@
 #include <utility>
 
 class AppModel;
-class BixolApi;
+class ExpensesStore;
 
 // One photographed page of a receipt and the state of its reading. Main thread only;
 // changed() fires when an observed field (file, error, done, running) really changes.
@@ -127,8 +127,8 @@ private:
     void setJoinErr(const QString &value);
     QList<Page> goodPages() const;
 
-    static Task<void> read(QPointer<ExpPagesJob> job, BixolApi *api, Page page);
-    static Task<void> join(QPointer<ExpPagesJob> job, BixolApi *api);
+    static Task<void> read(QPointer<ExpPagesJob> job, ExpensesStore *store, Page page);
+    static Task<void> join(QPointer<ExpPagesJob> job, ExpensesStore *store);
     static Task<bool> waitForPages(QPointer<ExpPagesJob> job);
 
     AppModel &app;

@@ -1,10 +1,9 @@
 #include "Mac/Expenses/ExpSuggestSheet.h"
 
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/api/ItemIdeas.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/expenses/ExpensesStore.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/KitIcon.h"
 #include "Mac/Components/MBtn.h"
@@ -85,7 +84,7 @@ ExpSuggestSheet::ExpSuggestSheet(AppModel &app, std::function<void()> onClose, s
     body->setSpacing(EXP_SUGGEST().gap);
     frame->addContent(holder);
     render();
-    loading = load();
+    load();
     frame->show();
     frame->raise();
 }
@@ -95,24 +94,16 @@ ExpSuggestSheet::~ExpSuggestSheet()
     delete frame;
 }
 
-Task<void> ExpSuggestSheet::load()
+void ExpSuggestSheet::load()
 {
-    QPointer<ExpSuggestSheet> self(this);
-    try {
-        auto asking = app.apiClient().suggestItems();
-        const ItemIdeas ideas = co_await std::move(asking);
-        if (!self)
-            co_return;
-        activity = ideas.activity;
-        list = ideas.names;
-    } catch (const ApiException &e) {
-        if (!self)
-            co_return;
-        error = e.message;
-    } catch (...) {
-        co_return; // the sheet went away
-    }
-    render();
+    app.feature<ExpensesStore>().loadIdeas(this, [this](std::optional<ItemIdeas> ideas, std::optional<QString> refused) {
+        if (ideas) {
+            activity = ideas->activity;
+            list = ideas->names;
+        }
+        error = refused;
+        render();
+    });
 }
 
 void ExpSuggestSheet::render()
@@ -264,20 +255,13 @@ void ExpSuggestSheet::add()
     QPointer<ExpSuggestSheet> self(this);
     AppModel *model = &app;
     const std::function<void()> added = onAdded;
-    Async::spawn([self, model, names, added]() -> Task<void> {
-        try {
-            auto adding = model->apiClient().addItems(names);
-            const qint64 n = co_await std::move(adding);
-            auto refreshing = model->refreshCatalog();
-            co_await std::move(refreshing);
-            model->toast(I18n::plural(n, QStringLiteral("פריט אחד נוסף לקטלוג"), QStringLiteral("{0} פריטים נוספו לקטלוג")));
+    app.feature<ExpensesStore>().addItems(names, [self, model, added](std::optional<qint64> n) {
+        if (n) {
+            model->toast(I18n::plural(*n, QStringLiteral("פריט אחד נוסף לקטלוג"), QStringLiteral("{0} פריטים נוספו לקטלוג")));
             if (added)
                 added();
-        } catch (const ApiException &e) {
-            model->toast(e.message);
-        } catch (...) {
-            // Nothing to tell: the user may try again.
         }
+        // Else the user may try again; a refusal was told.
         if (self) {
             self->isAdding = false;
             self->restyle();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Core/Task.h"
-
 #include <QObject>
 #include <QSet>
 #include <QStringList>
@@ -21,11 +19,12 @@ class MSheet;
 class MText;
 
 // Item names the server suggests for the business's field, ticked by the user and
-// added to the catalog in one request. It asks for the suggestions when made (the
-// request ends with the sheet), shows one of loading, failed, the list or "nothing
-// more to suggest", and adds the ticked names in list order; a busy flag keeps a
-// second click from sending again. After a successful add: the catalog refreshed,
-// a toast with the server's count, onAdded. The sheet never closes itself.
+// added to the catalog in one request. It asks the expenses store for the
+// suggestions when made (the request ends with the sheet), shows one of loading,
+// failed, the list or "nothing more to suggest", and adds the ticked names in
+// list order; a busy flag keeps a second click from sending again. After a
+// successful add: the catalog refreshed, a toast with the server's count,
+// onAdded. The sheet never closes itself.
 class ExpSuggestSheet : public QObject
 {
     Q_OBJECT
@@ -48,7 +47,7 @@ public:
     std::optional<QStringList> names() const { return list; }
 
 private:
-    Task<void> load();
+    void load();
     void render();
     void restyle();
 
@@ -66,5 +65,4 @@ private:
     MHandButton *all = nullptr;
     MText *allText = nullptr;
     QList<MRowButton *> tickRows;
-    Task<void> loading;
 };

@@ -3,14 +3,12 @@
 #include "Core/Clock.h"
 #include "Core/Text.h"
 #include "Core/ThreadPool.h"
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/expenses/ExpensesModel.h"
+#include "Core/ui/expenses/ExpensesStore.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MError.h"
 #include "Mac/Components/MHandButton.h"
@@ -58,7 +56,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
-#include <QUuid>
 #include <QVBoxLayout>
 
 std::optional<YearMonth> MExpenses::openMonth;
@@ -290,17 +287,6 @@ protected:
     }
 };
 
-Task<std::optional<Mailbox>> fetchMailbox(AppModel &app)
-{
-    try {
-        auto call = app.apiClient().mailbox();
-        Mailbox box = co_await std::move(call);
-        co_return box;
-    } catch (...) {
-        co_return std::nullopt;
-    }
-}
-
 } // namespace
 
 MExpenses::Hooks &MExpenses::hooks()
@@ -450,7 +436,7 @@ void MExpenses::loadMailbox()
 
 Task<void> MExpenses::mailboxTask(QPointer<MExpenses> self, AppModel &app)
 {
-    auto fetch = fetchMailbox(app);
+    auto fetch = app.feature<ExpensesStore>().mailbox();
     std::optional<Mailbox> box = co_await std::move(fetch);
     if (!self || self->closing)
         co_return;
@@ -1057,10 +1043,10 @@ MExpenses::Loaded MExpenses::loadAll(const Hooks &h, const QList<QUrl> &urls, bo
                 if (const std::optional<QByteArray> smaller = h.shrink(bytes))
                     bytes = *smaller;
             out.files.append({bytes, expPageName(QFileInfo(url.toLocalFile()).fileName(), converted)});
-        } catch (const ApiException &e) {
-            out.failures.append(userMessage(e));
         } catch (...) {
-            // Skipped without words.
+            // A refusal is told in its words; anything else is skipped without words.
+            if (const std::optional<QString> refused = ExpensesStore::refusal(std::current_exception()))
+                out.failures.append(*refused);
         }
     }
     return out;
@@ -1194,16 +1180,8 @@ Task<void> MExpenses::reading(QPointer<MExpenses> self, AppModel &app, QByteArra
         co_return;
     }
     const QByteArray bytes = *prepared;
-    const QString base64 = QString::fromLatin1(bytes.toBase64());
-    std::optional<ReceiptFile> file;
-    try {
-        auto call = app.apiClient().readExpenseFile(base64, name, phone);
-        file = co_await std::move(call);
-    } catch (const ApiException &e) {
-        app.toast(userMessage(e));
-    } catch (...) {
-        // Cancelled or without words.
-    }
+    auto call = app.feature<ExpensesStore>().readFile(bytes, name, phone);
+    std::optional<ReceiptFile> file = co_await std::move(call);
     bool share = false;
     if (self && self->closing)
         co_return;
@@ -1221,17 +1199,8 @@ Task<void> MExpenses::reading(QPointer<MExpenses> self, AppModel &app, QByteArra
         }
     }
     if (share) {
-        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
-        bool sent = false;
-        try {
-            auto call = app.apiClient().shareFile(id, name, bytes);
-            co_await std::move(call);
-            sent = true;
-        } catch (const ApiException &e) {
-            app.toast(userMessage(e));
-        } catch (...) {
-            // Cancelled or without words.
-        }
+        auto sharing = app.feature<ExpensesStore>().shareFile(name, bytes);
+        const bool sent = co_await std::move(sharing);
         if (sent)
             app.toast(QStringLiteral("נמצאו כמה חשבוניות בקובץ. הן יופיעו בחשבוניות שהתקבלו"));
         file.reset();

@@ -62,7 +62,7 @@ public:
     // them). They run in the thread pool: each must be safe on any thread.
     struct Hooks
     {
-        // Bytes ready for upload and whether they were converted; throws ApiException.
+        // Bytes ready for upload and whether they were converted; throws the refusal of a file it cannot take.
         std::function<std::pair<QByteArray, bool>(const QUrl &)> load;
         // The bytes the server takes (a PDF, JPEG or PNG; other images converted); none: refused.
         std::function<std::optional<QByteArray>(const QByteArray &)> forServer;

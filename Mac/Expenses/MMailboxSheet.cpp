@@ -1,12 +1,9 @@
 #include "Mac/Expenses/MMailboxSheet.h"
 
-#include "Core/Clock.h"
 #include "Core/Text.h"
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/expenses/InboxModel.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MHandButton.h"
@@ -21,7 +18,6 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QTextBoundaryFinder>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
@@ -108,7 +104,8 @@ using Inbox::text;
 using Inbox::verbatim;
 
 MMailboxSheet::MMailboxSheet(AppModel &model, std::function<void()> onClose, QWidget *layer)
-    : MSheet(QStringLiteral("חשבוניות במייל"), MB.width, std::move(onClose), layer), app(model)
+    : MSheet(QStringLiteral("חשבוניות במייל"), MB.width, std::move(onClose), layer), app(model),
+      m(std::make_shared<MailboxModel>(model))
 {
     body = new QWidget;
     column(body, 0)->setContentsMargins(0, 14, 0, 0);
@@ -116,58 +113,34 @@ MMailboxSheet::MMailboxSheet(AppModel &model, std::function<void()> onClose, QWi
     frame();
     render();
 
-    QPointer<MMailboxSheet> self(this);
-    tasks.start("first", [self]() -> Task<void> {
-        if (self)
-            co_await self->load(true);
+    connect(m.get(), &MailboxModel::codeArrived, this, [this] { drop = true; });
+    connect(m.get(), &MailboxModel::replaced, this, [this] {
+        drop = false;
+        ask = false;
+        m->setPaused(false);
     });
-    tasks.start("reload", [self]() -> Task<void> {
-        while (self && !Async::isCancelled()) {
-            try {
-                co_await Async::sleep(std::chrono::milliseconds(RELOAD_MS));
-            } catch (...) {
-                // An interrupted wait ends the loop at its next check.
-            }
-            if (!self || Async::isCancelled())
-                co_return;
-            if (self->ask)
-                continue;
-            co_await self->load(false);
-        }
-    });
+    connect(m.get(), &MailboxModel::changed, this, &MMailboxSheet::render);
+    m->start();
 }
 
 MMailboxSheet::~MMailboxSheet()
 {
-    tasks.release();
+    m->stop(); // a replace under way goes on, with its toast
 }
 
-Task<void> MMailboxSheet::load(bool open)
+const std::optional<Mailbox> &MMailboxSheet::mailbox() const
 {
-    QPointer<MMailboxSheet> self(this);
-    AppModel *model = &app;
-    try {
-        auto reading = model->apiClient().mailboxRead(open);
-        const Mailbox got = co_await std::move(reading);
-        if (!self)
-            co_return;
-        // A reload without an address is not shown: the last good one stays.
-        if (got.address.isEmpty() && !open)
-            co_return;
-        // A new confirmation code opens the forwarding steps so that it is seen.
-        if (got.gmail && (!self->mb || !self->mb->gmail || self->mb->gmail->code != got.gmail->code))
-            self->drop = true;
-        self->mb = got;
-        self->error.reset();
-        self->render();
-    } catch (const ApiException &e) {
-        if (self && open) {
-            self->error = userMessage(e);
-            self->render();
-        }
-    } catch (...) {
-        // A cancelled load or a failed reload changes nothing.
-    }
+    return m->mailbox();
+}
+
+const std::optional<QString> &MMailboxSheet::errorText() const
+{
+    return m->error();
+}
+
+bool MMailboxSheet::replacing() const
+{
+    return m->replacing();
 }
 
 void MMailboxSheet::frame()
@@ -179,7 +152,7 @@ void MMailboxSheet::frame()
     if (ask) {
         setTitleExtra(nullptr);
         confirm = new MBtn(QStringLiteral("החלפה"), MBtnKind::blue, [this] { confirmReplace(); });
-        confirm->setBusy(busy);
+        confirm->setBusy(m->replacing());
         setActions(inboxAskRow(new MBtn(QStringLiteral("ביטול"), MBtnKind::ghost, [this] { cancelReplace(); }), confirm,
                                MB.buttonsGap, MB.width));
     } else {
@@ -193,7 +166,9 @@ void MMailboxSheet::render()
 {
     frame();
     if (confirm)
-        confirm->setBusy(busy);
+        confirm->setBusy(m->replacing());
+    const std::optional<Mailbox> &mb = m->mailbox();
+    const std::optional<QString> &error = m->error();
     auto *box = static_cast<QVBoxLayout *>(body->layout());
     Kit::clearLayout(box);
     if (ask) {
@@ -445,56 +420,33 @@ void MMailboxSheet::setForwardingOpen(bool open)
 void MMailboxSheet::askReplace()
 {
     ask = true;
+    m->setPaused(true);
     render();
 }
 
 void MMailboxSheet::cancelReplace()
 {
     ask = false;
+    m->setPaused(false);
     render();
 }
 
 void MMailboxSheet::confirmReplace()
 {
-    if (busy)
-        return;
-    busy = true;
-    render();
     // Not tied to the sheet: the new address is the user's even when the sheet
     // has closed, and the toast still says so.
-    QPointer<MMailboxSheet> self(this);
-    AppModel *model = &app;
-    Async::spawn([self, model]() -> Task<void> {
-        try {
-            auto call = model->apiClient().replaceMailbox();
-            const Mailbox got = co_await std::move(call);
-            model->toast(QStringLiteral("הכתובת הוחלפה"));
-            if (self) {
-                self->mb = got;
-                self->drop = false;
-                self->ask = false;
-            }
-        } catch (const ApiException &e) {
-            model->toast(userMessage(e));
-        } catch (...) {
-            // Cancelled, or not the server's refusal: nothing to tell.
-        }
-        if (self) {
-            self->busy = false;
-            self->render();
-        }
-    });
+    m->replace();
 }
 
 void MMailboxSheet::copyAddress()
 {
-    if (mb)
+    if (const std::optional<Mailbox> &mb = m->mailbox())
         inboxCopy(app, mb->address, QStringLiteral("הכתובת הועתקה"));
 }
 
 void MMailboxSheet::copyCode()
 {
-    if (mb && mb->gmail)
+    if (const std::optional<Mailbox> &mb = m->mailbox(); mb && mb->gmail)
         inboxCopy(app, mb->gmail->code, QStringLiteral("הקוד הועתק"));
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "Core/TaskScope.h"
 #include "Core/data/models/Intake.h"
+#include "Core/ui/expenses/InboxModel.h"
 #include "Mac/Components/MSheet.h"
 
 #include <QList>
 #include <QPair>
 
+#include <memory>
 #include <optional>
 
 class AppModel;
@@ -26,17 +27,17 @@ class MMailboxSheet : public MSheet
     Q_OBJECT
 
 public:
-    static constexpr int RELOAD_MS = 15000;
+    static constexpr int RELOAD_MS = MailboxModel::RELOAD_MS;
     static inline const QString FILTER = QStringLiteral("has:attachment (חשבונית OR קבלה OR invoice OR receipt)");
 
     MMailboxSheet(AppModel &app, std::function<void()> onClose, QWidget *layer);
     ~MMailboxSheet() override;
 
-    const std::optional<Mailbox> &mailbox() const { return mb; }
-    const std::optional<QString> &errorText() const { return error; }
+    const std::optional<Mailbox> &mailbox() const;
+    const std::optional<QString> &errorText() const;
     bool forwardingOpen() const { return drop; }
     bool asking() const { return ask; }
-    bool replacing() const { return busy; }
+    bool replacing() const;
 
     // The controls, for tests.
     void setForwardingOpen(bool open);
@@ -59,7 +60,6 @@ public:
     static QList<QPair<QString, bool>> scriptRuns(const QString &text);
 
 private:
-    Task<void> load(bool open);
     void frame();
     void render();
     QWidget *content(const Mailbox &box);
@@ -69,13 +69,10 @@ private:
     QLabel *filterText();
 
     AppModel &app;
-    std::optional<Mailbox> mb;
-    std::optional<QString> error;
+    std::shared_ptr<MailboxModel> m; // the mailbox, its loads and the replace
     bool drop = false;
     bool ask = false;
-    bool busy = false;
     std::optional<bool> framedAsking;
     QWidget *body = nullptr;
     MBtn *confirm = nullptr;
-    TaskScope tasks; // the loads, released when the sheet goes
 };

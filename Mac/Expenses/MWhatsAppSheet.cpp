@@ -1,11 +1,7 @@
 #include "Mac/Expenses/MWhatsAppSheet.h"
 
-#include "Core/Clock.h"
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
@@ -21,7 +17,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPointer>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
@@ -112,61 +107,41 @@ using Inbox::text;
 using Inbox::verbatim;
 
 MWhatsAppSheet::MWhatsAppSheet(AppModel &model, std::function<void()> onClose, QWidget *layer)
-    : MSheet(QStringLiteral("חשבוניות בוואטסאפ"), WA.width, std::move(onClose), layer), app(model)
+    : MSheet(QStringLiteral("חשבוניות בוואטסאפ"), WA.width, std::move(onClose), layer), app(model),
+      m(std::make_shared<WaBoxModel>(model))
 {
     body = new QWidget;
     column(body, 0)->setContentsMargins(0, 14, 0, 0);
     addContent(body);
     render();
 
-    QPointer<MWhatsAppSheet> self(this);
-    AppModel *m = &model;
-    tasks.start("first", [self, m]() -> Task<void> {
-        try {
-            auto reading = m->apiClient().waBox(true);
-            const WaBox got = co_await std::move(reading);
-            if (self) {
-                self->wa = got;
-                self->render();
-            }
-        } catch (const ApiException &e) {
-            if (self) {
-                self->error = userMessage(e);
-                self->render();
-            }
-        } catch (...) {
-            // Cancelled, or not the server's refusal: nothing to tell.
-        }
+    connect(m.get(), &WaBoxModel::acted, this, [this] {
+        unlink.reset();
+        askReplace = false;
+        m->setPaused(false);
     });
-    tasks.start("reload", [self, m]() -> Task<void> {
-        while (self && !Async::isCancelled()) {
-            try {
-                co_await Async::sleep(std::chrono::milliseconds(RELOAD_MS));
-            } catch (...) {
-                // Cancelled, or not the server's refusal: nothing to tell.
-            }
-            if (!self || Async::isCancelled())
-                co_return;
-            if (self->asking())
-                continue;
-            try {
-                auto reading = m->apiClient().waBox(false);
-                const WaBox got = co_await std::move(reading);
-                // A box without a code is not shown: the last good one stays.
-                if (self && !got.code.isEmpty()) {
-                    self->wa = got;
-                    self->render();
-                }
-            } catch (...) {
-                // A failed pass is ignored; the next one comes 8 s later.
-            }
-        }
-    });
+    connect(m.get(), &WaBoxModel::changed, this, &MWhatsAppSheet::render);
+    m->start();
 }
 
 MWhatsAppSheet::~MWhatsAppSheet()
 {
-    tasks.release();
+    m->stop(); // an unlink or replace under way goes on, with its toast
+}
+
+const std::optional<WaBox> &MWhatsAppSheet::box() const
+{
+    return m->box();
+}
+
+const std::optional<QString> &MWhatsAppSheet::errorText() const
+{
+    return m->error();
+}
+
+bool MWhatsAppSheet::isBusy() const
+{
+    return m->busy();
 }
 
 void MWhatsAppSheet::frame()
@@ -195,7 +170,9 @@ void MWhatsAppSheet::render()
 {
     frame();
     if (confirm)
-        confirm->setBusy(busy);
+        confirm->setBusy(m->busy());
+    const std::optional<WaBox> &wa = m->box();
+    const std::optional<QString> &error = m->error();
     auto *box = static_cast<QVBoxLayout *>(body->layout());
     Kit::clearLayout(box);
     share = nullptr;
@@ -411,12 +388,14 @@ std::optional<QUrl> MWhatsAppSheet::chatUrl(const QString &number)
 void MWhatsAppSheet::askUnlink(const WaLink &link)
 {
     unlink = link;
+    m->setPaused(true);
     render();
 }
 
 void MWhatsAppSheet::askToReplace()
 {
     askReplace = true;
+    m->setPaused(true);
     render();
 }
 
@@ -424,52 +403,19 @@ void MWhatsAppSheet::cancel()
 {
     unlink.reset();
     askReplace = false;
+    m->setPaused(false);
     render();
 }
 
 void MWhatsAppSheet::yes()
 {
-    if (busy)
-        return;
-    busy = true;
-    render();
-    const std::optional<WaLink> taken = unlink;
-    QPointer<MWhatsAppSheet> self(this);
-    AppModel *model = &app;
     // Not tied to the sheet: the change is the user's even when it has closed.
-    Async::spawn([self, model, taken]() -> Task<void> {
-        try {
-            WaBox got;
-            if (taken) {
-                auto call = model->apiClient().unlinkWa(taken->phone);
-                co_await std::move(call);
-                auto reading = model->apiClient().waBox(false);
-                got = co_await std::move(reading);
-                model->toast(QStringLiteral("המספר נותק"));
-            } else {
-                auto call = model->apiClient().replaceWa();
-                got = co_await std::move(call);
-                model->toast(QStringLiteral("קוד החיבור הוחלף"));
-            }
-            if (self) {
-                self->wa = got;
-                self->unlink.reset();
-                self->askReplace = false;
-            }
-        } catch (const ApiException &e) {
-            model->toast(userMessage(e));
-        } catch (...) {
-            // Cancelled, or not the server's refusal: nothing to tell.
-        }
-        if (self) {
-            self->busy = false;
-            self->render();
-        }
-    });
+    m->act(unlink);
 }
 
 void MWhatsAppSheet::numberAction()
 {
+    const std::optional<WaBox> &wa = m->box();
     if (!wa)
         return;
     if (wa->mine) {
@@ -482,12 +428,14 @@ void MWhatsAppSheet::numberAction()
 
 void MWhatsAppSheet::openWeb()
 {
+    const std::optional<WaBox> &wa = m->box();
     if (wa)
         WebOpen::https(webUrl(wa->number, wa->text).toString(QUrl::FullyEncoded));
 }
 
 void MWhatsAppSheet::shareLink()
 {
+    const std::optional<WaBox> &wa = m->box();
     if (wa && !wa->link.isEmpty())
         inboxCopy(app, wa->link, QStringLiteral("הקישור הועתק"));
 }

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "Core/TaskScope.h"
 #include "Core/data/models/Intake.h"
+#include "Core/ui/expenses/InboxModel.h"
 #include "Mac/Components/MSheet.h"
 
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
 class AppModel;
@@ -23,19 +24,19 @@ class MWhatsAppSheet : public MSheet
     Q_OBJECT
 
 public:
-    static constexpr int RELOAD_MS = 8000;
+    static constexpr int RELOAD_MS = WaBoxModel::RELOAD_MS;
     static inline const QString CHAT = QStringLiteral("https://wa.me");
     static inline const QString WEB = QStringLiteral("https://web.whatsapp.com");
 
     MWhatsAppSheet(AppModel &app, std::function<void()> onClose, QWidget *layer);
     ~MWhatsAppSheet() override;
 
-    const std::optional<WaBox> &box() const { return wa; }
-    const std::optional<QString> &errorText() const { return error; }
+    const std::optional<WaBox> &box() const;
+    const std::optional<QString> &errorText() const;
     const std::optional<WaLink> &unlinking() const { return unlink; }
     bool replacing() const { return askReplace; }
     bool asking() const { return unlink.has_value() || askReplace; }
-    bool isBusy() const { return busy; }
+    bool isBusy() const;
 
     // The controls, for tests.
     void askUnlink(const WaLink &link);
@@ -68,15 +69,12 @@ private:
     QWidget *linkRow(const WaLink &link, QWidget *parent);
 
     AppModel &app;
-    std::optional<WaBox> wa;
-    std::optional<QString> error;
+    std::shared_ptr<WaBoxModel> m; // the box, its loads and the confirmed changes
     std::optional<WaLink> unlink;
     bool askReplace = false;
-    bool busy = false;
     std::optional<int> framed; // 0 content, 1 unlink, 2 replace
     QWidget *body = nullptr;
     MBtn *confirm = nullptr;
     MBtn *share = nullptr;
     MQrImage *code = nullptr;
-    TaskScope tasks;
 };

@@ -3,9 +3,9 @@
 #include "Core/Clock.h"
 #include "Core/ThreadPool.h"
 #include "Core/UserDefaults.h"
-#include "Core/data/ApiException.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/expenses/ExpIntake.h"
 #include "Mac/Background/MacBackground.h"
 #include "Mac/Background/MacNotify.h"
 #include "Mac/Intake/MacIntake.h"
@@ -324,12 +324,10 @@ void FolderWatch::add(const Waiting &w)
             auto sending = h.send(path);
             co_await std::move(sending);
             told = QStringLiteral("הקובץ נשלח לקריאה");
-        } catch (const ApiException &e) {
-            told = userMessage(e);
         } catch (const CancelledError &) {
             co_return;
         } catch (...) {
-            told = QStringLiteral("לא הצלחנו לשלוח ל-Pelvo. בדקו את החיבור ושלחו שוב.");
+            told = ExpIntake::failureText(std::current_exception(), GENERIC_FAILURE);
         }
         if (h.tell)
             h.tell(told);

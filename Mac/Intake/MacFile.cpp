@@ -1,6 +1,6 @@
 #include "Mac/Intake/MacFile.h"
 
-#include "Core/ui/Sha256.h"
+#include "Core/ui/expenses/ExpIntake.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -244,10 +244,7 @@ std::optional<QByteArray> shrink(const QByteArray &data)
 
 QString stableId(const QString &business, const QByteArray &data)
 {
-    QByteArray input = business.toUtf8();
-    input.append(data);
-    const QString hex = QString::fromLatin1(Sha256::digest(input).toHex()).left(32);
-    return hex.left(8) + u'-' + hex.mid(8, 4) + u'-' + hex.mid(12, 4) + u'-' + hex.mid(16, 4) + u'-' + hex.mid(20, 12);
+    return ExpIntake::stableId(business, data);
 }
 
 QString jpgName(const QString &name)

@@ -2,6 +2,7 @@
 
 #include "Core/LocalFile.h"
 #include "Core/Task.h"
+#include "Core/ui/expenses/ExpIntake.h"
 #include "Mac/Intake/MacFile.h"
 
 #include <QByteArray>
@@ -15,13 +16,10 @@
 class AppModel;
 
 // Sends files from this computer into the open business's received documents:
-// one share upload per file, after MacFile has checked (and where needed
-// converted) it. For every accepted file a follow-up waits until the server has
-// read it (long polls of 25 s, at most 8), then announces a change of the
-// expenses and refreshes the received-mail alert. The calls run on the main
-// thread; files are read, converted and size-checked in the thread pool (read()),
-// never on it. The
-// user's files are only read, never moved, renamed or deleted.
+// MacFile checks (and where needed converts) each file, and the intake of the
+// expenses (ExpIntake) uploads it, follows its reading and announces it. Files are
+// read, converted and size-checked in the thread pool (read()), never on the main
+// thread. The user's files are only read, never moved, renamed or deleted.
 //
 // The gate: the phase is ready and the signed-in user may edit expenses
 // ("expenses.edit"); addFromFolder and sendMany also need an open business.
@@ -32,10 +30,10 @@ class AppModel;
 namespace MacIntake {
 
 // How the intake speaks to the user (MacBackground::tell in the program).
-using Tell = std::function<void(const QString &text)>;
+using Tell = ExpIntake::Tell;
 
-inline constexpr qint64 SHARE_WAIT_S = 25;
-inline constexpr int SHARE_POLLS = 8;
+inline constexpr qint64 SHARE_WAIT_S = ExpIntake::SHARE_WAIT_S;
+inline constexpr int SHARE_POLLS = ExpIntake::SHARE_POLLS;
 
 // Whether load() follows a symbolic link to the file or refuses it.
 using Links = LocalFile::Links;
@@ -43,11 +41,11 @@ using Links = LocalFile::Links;
 // Reads one local file and prepares it for the server; blocks, so it runs in the
 // thread pool (read()), and any thread may call it. Only a regular file is read,
 // opened without blocking: a FIFO or a device named like a receipt is refused at
-// once instead of holding the thread. Throws ApiException: 413 "too_large" when
-// the file on disk is over 60 MiB (checked before reading, the message naming
-// 60MB) or the prepared bytes over 20 MiB (naming 20MB); 422 "unreadable" when it
-// cannot be read or is no regular file; 422 "unsupported" when it is no PDF and
-// no photo.
+// once instead of holding the thread. Throws a refusal of the server's kind
+// (ExpIntake::refuse): 413 "too_large" when the file on disk is over 60 MiB
+// (checked before reading, the message naming 60MB) or the prepared bytes over
+// 20 MiB (naming 20MB); 422 "unreadable" when it cannot be read or is no regular
+// file; 422 "unsupported" when it is no PDF and no photo.
 MacFile::Prepared load(const QString &path, Links links = Links::follow);
 
 // load() in the thread pool, answered on the main thread.
@@ -60,22 +58,14 @@ void drop(AppModel &app, const QList<QUrl> &urls, Tell tell);
 
 // One file of the watched folder, still a regular file (a link is refused),
 // read in the thread pool.
-// Returns once it was accepted; throws the ApiException of load, of the upload,
-// or, while the gate is closed, one carrying what a drop would say then. A file
+// Returns once it was accepted; throws the refusal of load, the upload's failure,
+// or, while the gate is closed, a refusal carrying what a drop would say then. A file
 // whose received papers all turn out not to be invoices is removed from the
 // received documents again (then tell says so).
 Task<void> addFromFolder(AppModel &app, QUrl url, Tell tell);
 
-struct Named
-{
-    QByteArray bytes;
-    QString name;
-};
-struct SendResult
-{
-    int sent = 0;
-    std::optional<QString> error; // the message of the last failure
-};
+using Named = ExpIntake::Named;
+using SendResult = ExpIntake::SendResult;
 // Prepared files into the received documents; tells nothing itself.
 Task<SendResult> sendMany(AppModel &app, QList<Named> files);
 

@@ -507,7 +507,7 @@ QWidget *MReceived::row(const MailItem &item, const QHash<QString, DocState> &st
     auto *tick = new ExpTick;
     tick->set(number, can && picking, false);
     line->addWidget(tick, 0, Qt::AlignVCenter);
-    line->addWidget(new ExpMailThumb(app.apiClient(), item), 0, Qt::AlignVCenter);
+    line->addWidget(new ExpMailThumb(app, item), 0, Qt::AlignVCenter);
 
     // The summary: a saved expense, else the reading.
     QString supplier, date, reference;

@@ -1,12 +1,31 @@
 #include "Core/ui/expenses/ExpensesStore.h"
 
+#include "Core/ThreadPool.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/I18n.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/ItemIdeas.h"
+#include "Core/data/api/TaxSection.h"
+#include "Core/data/models/Intake.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/expenses/ExpFinishRead.h"
 #include "Core/ui/expenses/ExpenseSheetLogic.h"
 
+#include <QPointer>
+#include <QUuid>
+
 #include <utility>
+
+namespace {
+
+// Failures worth another try: no answer, too many requests, the server's own trouble.
+bool transient(const ApiException &e)
+{
+    return e.status == 0 || e.status == 429 || e.status >= 500;
+}
+
+} // namespace
 
 ExpensesStore::ExpensesStore(AppModel &app) : FeatureStore(app) {}
 
@@ -100,4 +119,237 @@ void ExpensesStore::toCatalog(JObj body, std::function<void(std::optional<Catalo
         if (added)
             added(result);
     });
+}
+
+void ExpensesStore::addItems(QStringList names, std::function<void(std::optional<qint64>)> added)
+{
+    tasks.start([this, names = std::move(names), added = std::move(added)]() -> Task<void> {
+        std::optional<qint64> count;
+        try {
+            auto adding = app.apiClient().addItems(names);
+            const qint64 n = co_await std::move(adding);
+            auto refreshing = app.refreshCatalog();
+            co_await std::move(refreshing);
+            count = n;
+        } catch (const ApiException &e) {
+            app.toast(userMessage(e));
+        } catch (...) {
+            // Nothing to tell: the names are offered again.
+        }
+        if (added)
+            added(count);
+    });
+}
+
+void ExpensesStore::saveCategory(std::optional<QString> id, QString name, qint64 taxCode, QString taxShare,
+                                 QString vatShare, Done done)
+{
+    const JObj body = obj({{"name", name},
+                           {"taxCode", taxCode > 0 ? JValue(taxCode) : JValue(Json::null())},
+                           {"taxShare", taxShare},
+                           {"vatShare", vatShare}});
+    tasks.start([this, id = std::move(id), body, done = std::move(done)]() -> Task<void> {
+        std::exception_ptr failure;
+        try {
+            auto saving = app.apiClient().saveExpenseCategory(id, body);
+            co_await std::move(saving);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!failure)
+            app.toast(id ? QStringLiteral("הסיווג נשמר") : QStringLiteral("הסיווג נוסף"));
+        if (done)
+            done(failure);
+    });
+}
+
+void ExpensesStore::removeCategory(QString id, Done done)
+{
+    tasks.start([this, id = std::move(id), done = std::move(done)]() -> Task<void> {
+        std::exception_ptr failure;
+        try {
+            auto removing = app.apiClient().deleteExpenseCategory(id);
+            co_await std::move(removing);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!failure)
+            app.toast(QStringLiteral("הסיווג נמחק"));
+        if (done)
+            done(failure);
+    });
+}
+
+std::optional<QList<TaxSection>> ExpensesStore::cachedTaxSections()
+{
+    return app.apiClient().peek([](BixolApi &a) { return a.taxSections(); });
+}
+
+void ExpensesStore::loadTaxSections(QObject *context, std::function<void(const QList<TaxSection> &)> fresh)
+{
+    QPointer<QObject> asker(context);
+    startFor("taxSections", context, [this, asker, fresh = std::move(fresh)]() -> Task<void> {
+        try {
+            auto reading = app.apiClient().taxSections();
+            const QList<TaxSection> sections = co_await std::move(reading);
+            if (asker && fresh && !Async::isCancelled())
+                fresh(sections);
+        } catch (...) {
+            // The picker keeps the cached list, or shows the code's bare digits.
+        }
+    });
+}
+
+void ExpensesStore::loadIdeas(QObject *context,
+                              std::function<void(std::optional<ItemIdeas>, std::optional<QString>)> answered)
+{
+    QPointer<QObject> asker(context);
+    startFor("ideas", context, [this, asker, answered = std::move(answered)]() -> Task<void> {
+        std::optional<ItemIdeas> ideas;
+        std::optional<QString> error;
+        try {
+            auto asking = app.apiClient().suggestItems();
+            ideas = co_await std::move(asking);
+        } catch (const ApiException &e) {
+            error = userMessage(e);
+        } catch (...) {
+            co_return; // the asker went away
+        }
+        // Asked for by a POST, whose answer a cancelled task still awaits.
+        if (asker && answered && !Async::isCancelled())
+            answered(std::move(ideas), std::move(error));
+    });
+}
+
+Task<std::optional<Mailbox>> ExpensesStore::mailbox()
+{
+    BixolApi *api = &app.apiClient();
+    try {
+        auto call = api->mailbox();
+        Mailbox box = co_await std::move(call);
+        co_return box;
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
+Task<std::optional<ReceiptFile>> ExpensesStore::readFile(QByteArray bytes, QString name, bool scanned)
+{
+    AppModel *model = &app;
+    const QString base64 = QString::fromLatin1(bytes.toBase64());
+    std::optional<ReceiptFile> file;
+    try {
+        auto call = model->apiClient().readExpenseFile(base64, name, scanned);
+        file = co_await std::move(call);
+    } catch (const ApiException &e) {
+        model->toast(userMessage(e));
+    } catch (...) {
+        // Cancelled or without words.
+    }
+    co_return file;
+}
+
+Task<bool> ExpensesStore::shareFile(QString name, QByteArray bytes)
+{
+    AppModel *model = &app;
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+    try {
+        auto call = model->apiClient().shareFile(id, name, bytes);
+        co_await std::move(call);
+        co_return true;
+    } catch (const ApiException &e) {
+        model->toast(userMessage(e));
+    } catch (...) {
+        // Cancelled or without words.
+    }
+    co_return false;
+}
+
+Task<ExpensesStore::PageRead> ExpensesStore::readPage(QByteArray photo, QString name, int followUps)
+{
+    // The pages job's reads run loose, past the page they belong to: nothing of
+    // the store is touched once the first wait begins.
+    BixolApi *api = &app.apiClient();
+    PageRead out;
+    try {
+        auto encode = Async::runInPool([photo] { return QString::fromLatin1(photo.toBase64()); });
+        const QString base64 = co_await std::move(encode);
+        auto first = api->readReceiptPage(base64, name);
+        ReceiptFile file = co_await std::move(first);
+        for (int follow = 0; file.more && !file.upload.isEmpty() && follow < followUps; ++follow) {
+            auto more = api->readMore(file.upload);
+            file = co_await std::move(more);
+        }
+        out.file = std::move(file);
+    } catch (const ApiException &e) {
+        out.error = userMessage(e, I18n::t(QStringLiteral("לא הצלחנו לקרוא את הקובץ")));
+        out.refused = true;
+        out.transient = transient(e);
+    } catch (...) {
+        out.error = I18n::t(QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
+    }
+    co_return out;
+}
+
+Task<ExpensesStore::Joined> ExpensesStore::joinUploads(QStringList uploads)
+{
+    Joined out;
+    try {
+        auto call = app.apiClient().joinUploads(uploads);
+        out.file = co_await std::move(call);
+    } catch (const ApiException &e) {
+        out.refusal = userMessage(e, I18n::t(QStringLiteral("לא הצלחנו לחבר את הצילומים")));
+        if (e.code == QLatin1StringView("upload_gone"))
+            out.next = Joined::Next::readAgain;
+        else if (transient(e))
+            out.next = Joined::Next::wait;
+    } catch (...) {
+        // Not the server's refusal (peek mode, say): no try again, the failure
+        // text is the last server message or the job's own.
+    }
+    co_return out;
+}
+
+std::optional<QString> ExpensesStore::mailThumbPath(const MailItem &item)
+{
+    return BixolApi::mailThumbPath(item);
+}
+
+Task<std::optional<QByteArray>> ExpensesStore::mailThumb(QString path)
+{
+    return app.apiClient().mailThumb(std::move(path));
+}
+
+std::optional<QString> ExpensesStore::refusal(std::exception_ptr failure, const QString &fallback)
+{
+    if (!failure)
+        return std::nullopt;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &e) {
+        return userMessage(e, fallback);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+void ExpensesStore::forget()
+{
+    for (auto it = readers.cbegin(); it != readers.cend(); ++it)
+        tasks.cancel(it.key().toStdString());
+    readers.clear();
+}
+
+void ExpensesStore::startFor(std::string_view key, QObject *context, std::function<Task<void>()> fn)
+{
+    const QString slot = QString::fromLatin1(key.data(), qsizetype(key.size()));
+    readers.insert(slot, context);
+    connect(context, &QObject::destroyed, this, [this, slot](QObject *gone) {
+        // A newer asker may hold the slot by now: only its own read ends.
+        if (readers.value(slot) != gone)
+            return;
+        readers.remove(slot);
+        tasks.cancel(slot.toStdString());
+    }, Qt::SingleShotConnection);
+    tasks.start(key, std::move(fn));
 }

@@ -1,14 +1,26 @@
 #pragma once
 
 #include "Core/Json.h"
+#include "Core/data/UserMessage.h"
 #include "Core/data/models/Expense.h"
+#include "Core/data/models/ReceiptRead.h"
 #include "Core/ui/FeatureStore.h"
 
+#include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <functional>
 #include <optional>
+#include <string_view>
+
+struct ItemIdeas;
+struct MailItem;
+struct Mailbox;
+struct TaxSection;
 
 // The writes of the expenses feature that must end whoever waits for them: an
 // expense saved, deleted, or its received item removed from the intake list, and
@@ -24,7 +36,12 @@
 //
 // `done` gets nothing on success, else the failure (ApiException, StepDeclined
 // from a declined step-up prompt, CancelledError when the model closed, or
-// another). Main thread only.
+// another); refusal() gives the words a screen shows of it.
+//
+// The store also makes the reads a sheet of the feature shows (the form's
+// sections, the catalog suggestions): each belongs to the object that asked
+// (`context`), is cancelled when that object goes or the business changes, and
+// answers only while it lives. Main thread only.
 class ExpensesStore : public FeatureStore
 {
     Q_OBJECT
@@ -46,11 +63,87 @@ public:
     // reads the catalog again; `added` gets the counts, or nothing on a failure,
     // which the toast tells.
     void toCatalog(JObj body, std::function<void(std::optional<CatalogResult> added)> added);
+    // Adds the names to the catalog in one request, then reads the catalog again;
+    // `added` gets the server's count, or nothing on a failure (a refusal is
+    // toasted in the server's words, anything else is silent).
+    void addItems(QStringList names, std::function<void(std::optional<qint64> added)> added);
 
-    // Holds nothing of a business: the writes under way end as they are.
-    void forget() override {}
+    // Creates (no id) or updates an expense category: its name, its section of
+    // the form (0: none) and its two shares as the form wrote them; on success
+    // the toast "הסיווג נוסף" or "הסיווג נשמר".
+    void saveCategory(std::optional<QString> id, QString name, qint64 taxCode, QString taxShare, QString vatShare,
+                      Done done);
+    // Deletes the category (its expenses stay, without one); toast "הסיווג נמחק".
+    void removeCategory(QString id, Done done);
+
+    // The form's sections as the transport remembers them (none before a first
+    // answer), without waiting.
+    std::optional<QList<TaxSection>> cachedTaxSections();
+    // Reads the sections again; a failure is silent (the picker keeps what it has).
+    void loadTaxSections(QObject *context, std::function<void(const QList<TaxSection> &fresh)> fresh);
+    // The item names suggested for the business's field; `answered` gets them,
+    // or the refusal's words (nothing for a failure without words of the server).
+    void loadIdeas(QObject *context,
+                   std::function<void(std::optional<ItemIdeas> ideas, std::optional<QString> error)> answered);
+
+    // The reads and uploads of the expenses page, which awaits them (its own
+    // tasks, cancelled when it goes). The business's intake mailbox, none on any
+    // failure (the tile keeps its plain form).
+    Task<std::optional<Mailbox>> mailbox();
+    // A file read as a new expense's original (scanned: a photo from the phone);
+    // none on a failure, whose refusal is toasted.
+    Task<std::optional<ReceiptFile>> readFile(QByteArray bytes, QString name, bool scanned);
+    // A file into the received documents under a new random id; whether it was
+    // taken (a refusal is toasted).
+    Task<bool> shareFile(QString name, QByteArray bytes);
+
+    // One photographed page read on its own (the photo encoded off the main
+    // thread), with at most `followUps` asks to read on while the server answers
+    // "more". On a failure `error` holds its words (the server's, else "לא הצלחנו
+    // לקרוא את הקובץ"); `refused` says the server answered, `transient` that
+    // another try may do better (no answer, too many requests, its own trouble).
+    struct PageRead
+    {
+        std::optional<ReceiptFile> file;
+        QString error;
+        bool refused = false;
+        bool transient = false;
+    };
+    Task<PageRead> readPage(QByteArray photo, QString name, int followUps);
+    // Several pages' uploads joined into one file; on a failure, the server's
+    // words (none when it did not answer) and what may help: reading every page
+    // again (it lost an upload), waiting (a transient failure), or nothing.
+    struct Joined
+    {
+        enum class Next { stop, readAgain, wait };
+        std::optional<ReceiptFile> file;
+        std::optional<QString> refusal;
+        Next next = Next::stop;
+    };
+    Task<Joined> joinUploads(QStringList uploads);
+
+    // The thumbnail of a received paper: where it is (none without a picture),
+    // and its bytes (none for a missing one; throws on other failures). The
+    // caller awaits and owns the fetch.
+    static std::optional<QString> mailThumbPath(const MailItem &item);
+    Task<std::optional<QByteArray>> mailThumb(QString path);
+
+    // The words a screen shows of a write's failure when the server refused it
+    // (the fallback for a refusal without words); none for any other failure (a
+    // cancellation, a declined prompt, no answer), which passes without a word.
+    // Any thread.
+    static std::optional<QString> refusal(std::exception_ptr failure, const QString &fallback = GENERIC_FAILURE);
+
+    // The reads of the business under way end; the writes end as they are.
+    void forget() override;
 
 Q_SIGNALS:
     void saved(const Expense &expense);
     void deleted(const QString &id);
+
+private:
+    // Starts fn in the slot `key`, for `context`: cancelled when it goes.
+    void startFor(std::string_view key, QObject *context, std::function<Task<void>()> fn);
+
+    QHash<QString, const QObject *> readers; // slot -> the object its read is for
 };

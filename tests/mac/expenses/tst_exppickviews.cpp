@@ -7,7 +7,6 @@
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
 
-#include "Core/data/BixolApi.h"
 #include "Core/ui/expenses/ExpPick.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MText.h"
@@ -231,14 +230,15 @@ void TestExpPickViews::thumbLook()
 {
     Fixture f;
     QVERIFY(f.start());
+    AppModel &app = f.make();
     MailItem noFile = upload("a", "");
-    ExpMailThumb pdf(*f.api, noFile);
+    ExpMailThumb pdf(app, noFile);
     QVERIFY(pdf.isPdf()); // neither an original nor a file: a PDF
     QCOMPARE(pdf.pages(), 1);
     QCOMPARE(pdf.sizeHint(), QSize(30, 38));
     MailItem photo = noFile;
     photo.file = MailFile{QStringLiteral("a.jpg"), QStringLiteral("image/jpeg"), 10, 5};
-    ExpMailThumb stack(*f.api, photo);
+    ExpMailThumb stack(app, photo);
     QVERIFY(!stack.isPdf());
     QCOMPARE(stack.pages(), 5);
     QCOMPARE(stack.sizeHint(), QSize(34, 44)); // two sheets behind it, 2 more above
@@ -249,10 +249,11 @@ void TestExpPickViews::threeDownloadsAtATime()
     ExpThumbs::clear();
     Fixture f;
     QVERIFY(f.start());
+    AppModel &app = f.make();
     f.server.on("GET", "/api/expense-uploads/*", ScriptedReply::never());
     QList<std::shared_ptr<ExpMailThumb>> rows;
     for (int i = 1; i <= 5; ++i)
-        rows.append(std::make_shared<ExpMailThumb>(*f.api, upload(QString::number(i), "u" + QString::number(i))));
+        rows.append(std::make_shared<ExpMailThumb>(app, upload(QString::number(i), "u" + QString::number(i))));
     QVERIFY(f.server.waitForRequests(3));
     settle();
     QCOMPARE(f.server.requestCount(), 3);
@@ -270,7 +271,7 @@ void TestExpPickViews::threeDownloadsAtATime()
     QVERIFY(f.server.waitForRequests(5));
     f.server.respond(4, ScriptedReply::bytes(404, "", "text/plain"));
     QVERIFY(until([] { return ExpThumbs::busy() == 0; }));
-    ExpMailThumb again(*f.api, upload("1", "u1"));
+    ExpMailThumb again(app, upload("1", "u1"));
     QVERIFY(until([&] { return !again.image().isNull(); }));
     QCOMPARE(f.server.requestCount(), 5);
 }
@@ -280,15 +281,16 @@ void TestExpPickViews::missingThumbRetried()
     ExpThumbs::clear();
     Fixture f;
     QVERIFY(f.start());
+    AppModel &app = f.make();
     f.server.queue("GET", "/api/expense-uploads/*", {ScriptedReply::bytes(404, "", "text/plain")});
     f.server.on("GET", "/api/expense-uploads/*", ScriptedReply::bytes(200, png(), "image/png"));
     {
-        ExpMailThumb first(*f.api, upload("a", "gone"));
+        ExpMailThumb first(app, upload("a", "gone"));
         QVERIFY(f.server.waitForRequests(1));
         QVERIFY(until([] { return ExpThumbs::busy() == 0; }));
         QVERIFY(first.image().isNull()); // the placeholder stays
     }
-    ExpMailThumb second(*f.api, upload("a", "gone"));
+    ExpMailThumb second(app, upload("a", "gone"));
     QVERIFY(until([&] { return !second.image().isNull(); }));
     QCOMPARE(f.server.requestCount(), 2);
     // Its path disappears: the picture goes.
@@ -301,6 +303,7 @@ void TestExpPickViews::shots()
     const QDir dir = ViewkitTest::shotsDir(QStringLiteral("expenseextras"));
     Fixture f;
     QVERIFY(f.start());
+    AppModel &app = f.make();
     for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
         for (bool dark : {false, true}) {
             ViewkitTest::useLang(lang);
@@ -328,8 +331,8 @@ void TestExpPickViews::shots()
             }
             MailItem pages = upload("p", "");
             pages.file = MailFile{QStringLiteral("a.pdf"), QStringLiteral("application/pdf"), 1, 3};
-            ticks->addWidget(new ExpMailThumb(*f.api, pages));
-            ticks->addWidget(new ExpMailThumb(*f.api, upload("q", "")));
+            ticks->addWidget(new ExpMailThumb(app, pages));
+            ticks->addWidget(new ExpMailThumb(app, upload("q", "")));
             ticks->addStretch();
             col->addLayout(ticks);
             auto *menu = new ExpPickMenu([] {}, [] {}, [] {});

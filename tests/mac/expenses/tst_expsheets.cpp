@@ -4,6 +4,7 @@
 // faces; and every section and sheet drawn in Hebrew and English, light and dark.
 
 #include "Core/FakeClock.h"
+#include "Core/data/UserMessage.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MField.h"
 #include "Mac/Components/MRowButton.h"
@@ -147,6 +148,8 @@ private Q_SLOTS:
     void softButtonStates();
     void categoryErrors();
     void categorySaveOnceAndDelete();
+    void refusalsWithoutWords_data();
+    void refusalsWithoutWords();
     void suggestionsTickAndAdd();
     void pagesSheetFaces();
     void dropBoxOnceInOrder();
@@ -391,6 +394,46 @@ void TestExpSheets::categorySaveOnceAndDelete()
     QTRY_COMPARE(done, 2);
     QCOMPARE(toastText(*s.app), QStringLiteral("הסיווג נמחק"));
     delete sheet;
+}
+
+void TestExpSheets::refusalsWithoutWords_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::newRow("category delete") << "category";
+    QTest::newRow("suggestions") << "suggest";
+}
+
+// A refusal that brings no words of its own shows the general failure, never an
+// empty line.
+void TestExpSheets::refusalsWithoutWords()
+{
+    QFETCH(QString, sheet);
+    Sheets s;
+    QVERIFY(s.start());
+    s.f.server.on("GET", "/api/expense-categories/tax-codes", json(SECTIONS));
+    s.f.server.on("DELETE", "/api/expense-categories/c1", ScriptedReply::error(409, "in_use", ""));
+    s.f.server.on("POST", "/api/items/suggest", ScriptedReply::error(500, "oops", " "));
+    if (sheet == u"category") {
+        ExpenseCategory cat;
+        cat.id = QStringLiteral("c1");
+        cat.name = QStringLiteral("רכב");
+        auto *category = new ExpCategorySheet(*s.app, cat, [] {}, [] {}, &s.layer);
+        category->remove();
+        QTRY_COMPARE(category->errorText()->text(), GENERIC_FAILURE);
+        QVERIFY(!category->busy());
+        delete category;
+    } else {
+        auto *suggest = new ExpSuggestSheet(*s.app, [] {}, [] {}, &s.layer);
+        const auto failureShown = [suggest] {
+            for (const MText *t : suggest->sheet()->findChildren<MText *>())
+                if (t->text() == GENERIC_FAILURE)
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY(failureShown());
+        QVERIFY(!suggest->names());
+        delete suggest;
+    }
 }
 
 void TestExpSheets::suggestionsTickAndAdd()

@@ -1,0 +1,231 @@
+#include "Core/ui/expenses/ExpIntake.h"
+
+#include "Core/Text.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/UserMessage.h"
+#include "Core/data/models/Intake.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/Sha256.h"
+#include "Core/ui/integrations/IntegrationsStore.h"
+
+#include <QUuid>
+
+#include <algorithm>
+
+namespace ExpIntake {
+namespace {
+
+const QString EXPENSES_EDIT = QStringLiteral("expenses.edit");
+
+void reloadLists(AppModel &app)
+{
+    // The server has read the papers by now: the expenses' lists read again.
+    app.announce(ApiChange::on({ApiRoot::EXPENSES}));
+    app.integrations().loadMailAlert();
+}
+
+// Waits until the server has read the share, then makes the lists reload; with
+// skipNotInvoice, first removes the share's papers again when none of them is an
+// invoice. Only when exactly one share group carries the sent name: another
+// upload of that name is never touched.
+Task<void> settle(AppModel *app, QString id, QString name, bool skipNotInvoice, Tell tell)
+{
+    BixolApi &api = app->apiClient();
+    for (int poll = 0; poll < SHARE_POLLS; ++poll) {
+        bool done = false;
+        try {
+            auto waiting = api.shareDone(id, SHARE_WAIT_S);
+            done = co_await std::move(waiting);
+        } catch (const CancelledError &) {
+            throw;
+        } catch (...) {
+            break;
+        }
+        if (done)
+            break;
+    }
+    if (skipNotInvoice) {
+        QList<MailGroup> groups;
+        bool listed = false;
+        try {
+            auto reading = api.mailList();
+            groups = co_await std::move(reading);
+            listed = true;
+        } catch (const CancelledError &) {
+            throw;
+        } catch (...) {
+            // Without the list nothing is removed; the paper waits for review.
+        }
+        QList<const MailGroup *> named;
+        for (const MailGroup &g : groups)
+            if (g.channel == u"share" && g.subject == name)
+                named.append(&g);
+        if (listed && named.size() == 1 && !named.first()->items.isEmpty()) {
+            const MailGroup &group = *named.first();
+            const bool notInvoice = std::all_of(group.items.begin(), group.items.end(), [](const MailItem &i) {
+                return i.state != u"saved" && i.doc && !isBlank(i.doc->read.notInvoice);
+            });
+            if (notInvoice) {
+                const QList<MailItem> items = group.items;
+                for (const MailItem &item : items) {
+                    try {
+                        auto removing = api.deleteMailItem(item.id);
+                        co_await std::move(removing);
+                    } catch (const CancelledError &) {
+                        throw;
+                    } catch (...) {
+                        // The others are still removed; a paper left shows on the page.
+                    }
+                }
+                if (tell)
+                    tell(QStringLiteral("הקובץ אינו חשבונית, ולכן לא נוסף"));
+            }
+        }
+    }
+    reloadLists(*app);
+}
+
+void startSettle(AppModel &app, const QString &id, const QString &name, bool skipNotInvoice, const Tell &tell)
+{
+    AppModel *model = &app;
+    app.detached([model, id, name, skipNotInvoice, tell] { return settle(model, id, name, skipNotInvoice, tell); });
+}
+
+Task<void> dropRun(AppModel *app, QStringList paths, Read read, Tell tell)
+{
+    int sent = 0;
+    for (const QString &path : paths) {
+        try {
+            auto reading = read(path);
+            const Named ready = co_await std::move(reading);
+            const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+            auto sending = app->apiClient().shareFile(id, ready.name, ready.bytes);
+            co_await std::move(sending);
+            ++sent;
+            startSettle(*app, id, ready.name, false, tell);
+        } catch (...) {
+            tell(failureText(std::current_exception()));
+        }
+    }
+    if (sent == 1)
+        tell(QStringLiteral("הקובץ נשלח לקריאה"));
+    else if (sent > 1)
+        tell(QString::number(sent) + QStringLiteral(" קבצים נשלחו לקריאה"));
+}
+
+} // namespace
+
+bool gateOpen(const AppModel &app, bool needsBusiness)
+{
+    if (app.phase() != Phase::ready || !app.me() || !app.me()->permissions.contains(EXPENSES_EDIT))
+        return false;
+    return !needsBusiness || app.business().has_value();
+}
+
+QString closedText(const AppModel &app)
+{
+    return app.phase() == Phase::ready ? noRightText() : signInText();
+}
+
+QString signInText()
+{
+    return QStringLiteral("נכנסים ל-Pelvo, ואז גוררים שוב.");
+}
+
+QString noRightText()
+{
+    return QStringLiteral("אין לך הרשאה להוסיף הוצאות בעסק הזה");
+}
+
+QString connectionText()
+{
+    return QStringLiteral("לא הצלחנו לשלוח ל-Pelvo. בדקו את החיבור ושלחו שוב.");
+}
+
+QString failureText(std::exception_ptr failure, const QString &fallback)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &e) {
+        return userMessage(e, fallback);
+    } catch (const CancelledError &) {
+        throw;
+    } catch (...) {
+        return connectionText();
+    }
+}
+
+QString failureText(std::exception_ptr failure)
+{
+    return failureText(std::move(failure), connectionText());
+}
+
+QString stableId(const QString &business, const QByteArray &data)
+{
+    QByteArray input = business.toUtf8();
+    input.append(data);
+    const QString hex = QString::fromLatin1(Sha256::digest(input).toHex()).left(32);
+    return hex.left(8) + u'-' + hex.mid(8, 4) + u'-' + hex.mid(12, 4) + u'-' + hex.mid(16, 4) + u'-' + hex.mid(20, 12);
+}
+
+void refuse(int status, const QString &code, const QString &message)
+{
+    throw ApiException(status, code, message);
+}
+
+void checkGate(const AppModel &app)
+{
+    if (!gateOpen(app, true))
+        refuse(0, QStringLiteral("intake_closed"), closedText(app));
+}
+
+void drop(AppModel &app, QStringList paths, Read read, Tell tell)
+{
+    if (paths.isEmpty())
+        return;
+    if (!gateOpen(app, false)) {
+        tell(closedText(app));
+        return;
+    }
+    AppModel *model = &app;
+    app.detached([model, paths = std::move(paths), read = std::move(read), tell = std::move(tell)] {
+        return dropRun(model, paths, read, tell);
+    });
+}
+
+Task<void> addFromFolder(AppModel &app, Named file, Tell tell)
+{
+    // The user may have signed out while the file was read.
+    checkGate(app);
+    AppModel *model = &app;
+    const QString id = stableId(model->business()->id, file.bytes);
+    auto sending = model->apiClient().shareFile(id, file.name, file.bytes);
+    co_await std::move(sending);
+    startSettle(*model, id, file.name, true, tell);
+}
+
+Task<SendResult> sendMany(AppModel &app, QList<Named> files)
+{
+    SendResult result;
+    if (!gateOpen(app, true) || files.isEmpty())
+        co_return result;
+    AppModel *model = &app;
+    const QString business = app.business()->id;
+    for (const Named &file : files) {
+        const QString id = stableId(business, file.bytes);
+        try {
+            auto sending = model->apiClient().shareFile(id, file.name, file.bytes);
+            co_await std::move(sending);
+            ++result.sent;
+            startSettle(*model, id, file.name, false, {});
+        } catch (...) {
+            result.error = failureText(std::current_exception());
+        }
+    }
+    if (result.sent > 0)
+        reloadLists(*model);
+    co_return result;
+}
+
+} // namespace ExpIntake

@@ -1,0 +1,146 @@
+// The intake of the expenses without the desktop's file reading: the words of a
+// failed upload (the server's, the fallback for a refusal without words, the
+// connection text for anything else), the gate's refusal, and the prepared files
+// sent under ids stable for their bytes, with the lists announced changed.
+
+#include "core/ui/AppModelTestSupport.h"
+#include "tests/TestMain.h"
+
+#include "Core/data/ApiException.h"
+#include "Core/data/UserMessage.h"
+#include "Core/ui/expenses/ExpIntake.h"
+
+#include <QJsonObject>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace ModelTest;
+
+namespace {
+
+struct IntakeHost
+{
+    Fixture f;
+    AppModel *app = nullptr;
+
+    bool start(bool mayEdit = true)
+    {
+        if (!f.start())
+            return false;
+        f.server.on("POST", "/api/expenses/share", json(R"({"ok":true})"));
+        f.server.on("GET", "/api/expense-shares/*", json(R"({"done":true})"));
+        f.server.on("GET", "/api/expenses/mailbox", json(R"({"available":true})"));
+        app = &f.make();
+        if (!until([this] { return app->phase() == Phase::signedOut; }))
+            return false;
+        Me me;
+        me.userId = QStringLiteral("u1");
+        if (mayEdit)
+            me.permissions = {QStringLiteral("expenses.edit")};
+        app->setMe(me);
+        Business b;
+        b.id = QStringLiteral("b1");
+        app->setBusiness(b);
+        app->setPhase(Phase::ready);
+        return true;
+    }
+};
+
+} // namespace
+
+class TestExpIntake : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { useMemoryDefaults(); }
+
+    void failureWords_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 refused, 1 refused without words, 2 no answer of the server
+        QTest::addColumn<QString>("told");
+        QTest::newRow("refused") << 0 << "הקובץ גדול מ-20MB";
+        QTest::newRow("refused without words") << 1 << ExpIntake::connectionText();
+        QTest::newRow("something else") << 2 << ExpIntake::connectionText();
+    }
+    void failureWords()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, told);
+        const std::exception_ptr failure =
+            kind == 0   ? std::make_exception_ptr(ApiException(413, QStringLiteral("too_large"), QStringLiteral("הקובץ גדול מ-20MB")))
+            : kind == 1 ? std::make_exception_ptr(ApiException(413, QStringLiteral("too_large"), QStringLiteral("  ")))
+                        : std::make_exception_ptr(std::runtime_error("socket"));
+        QCOMPARE(ExpIntake::failureText(failure), told);
+        // The watched folder words a refusal without words as any other screen does.
+        QCOMPARE(ExpIntake::failureText(failure, GENERIC_FAILURE), kind == 1 ? GENERIC_FAILURE : told);
+    }
+
+    void cancellationIsNoFailure()
+    {
+        QVERIFY_THROWS_EXCEPTION(CancelledError, ExpIntake::failureText(std::make_exception_ptr(CancelledError())));
+    }
+
+    void gateRefusesWithWhatADropSays_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("signed out") << false << ExpIntake::signInText();
+        QTest::newRow("no right to add expenses") << true << ExpIntake::noRightText();
+    }
+    void gateRefusesWithWhatADropSays()
+    {
+        QFETCH(bool, signedIn);
+        QFETCH(QString, told);
+        IntakeHost h;
+        QVERIFY(h.start(false));
+        if (!signedIn)
+            h.app->setPhase(Phase::signedOut);
+        try {
+            ExpIntake::checkGate(*h.app);
+            QFAIL("the gate let the file through");
+        } catch (const ApiException &e) {
+            QCOMPARE(e.code, QStringLiteral("intake_closed"));
+            QCOMPARE(e.message, told);
+        }
+        QCOMPARE(ExpIntake::closedText(*h.app), told);
+        const ExpIntake::SendResult r = Async::waitFor(
+            ExpIntake::sendMany(*h.app, {{"%PDF-1.4 a", QStringLiteral("a.pdf")}}), std::chrono::seconds(20));
+        QCOMPARE(r.sent, 0);
+        QVERIFY(h.f.server.waitForIdle());
+        QCOMPARE(h.f.count("POST", "/api/expenses/share"), 0);
+    }
+
+    // Of two files one is refused without words: the other is sent under the id
+    // of its bytes in the business, the refusal told in the fallback words, and
+    // the lists read again once the server has read the file.
+    void sendManyTellsTheLastFailure()
+    {
+        IntakeHost h;
+        QVERIFY(h.start());
+        h.f.server.queue("POST", "/api/expenses/share", {ScriptedReply::error(422, QStringLiteral("bad"), QString())});
+        const ChangeLog changes(*h.app);
+        const ExpIntake::SendResult r = Async::waitFor(
+            ExpIntake::sendMany(*h.app, {{"%PDF-1.4 a", QStringLiteral("a.pdf")}, {"%PDF-1.4 b", QStringLiteral("b.pdf")}}),
+            std::chrono::seconds(20));
+        QCOMPARE(r.sent, 1);
+        QCOMPARE(r.error, std::optional<QString>(ExpIntake::connectionText()));
+        const QList<RecordedRequest> shares = h.f.server.requestsTo("POST", "/api/expenses/share");
+        QCOMPARE(shares.size(), 2);
+        const QJsonObject sent = shares.last().json();
+        QCOMPARE(sent.value("name").toString(), QStringLiteral("b.pdf"));
+        QCOMPARE(sent.value("id").toString(), ExpIntake::stableId(QStringLiteral("b1"), "%PDF-1.4 b"));
+        QVERIFY(ExpIntake::stableId(QStringLiteral("b2"), "%PDF-1.4 b") != sent.value("id").toString());
+        // The share itself and the lists told to read again at once; then the
+        // follow-up asks whether the server has read the file, and tells again.
+        QVERIFY(until([&] {
+            return h.f.count("GET", "/api/expense-shares/*") == 1 && changes.count(ApiRoot::EXPENSES) >= 3;
+        }));
+        QCOMPARE(h.f.server.requestsTo("GET", "/api/expense-shares/*").first().path(),
+                 "/api/expense-shares/" + sent.value("id").toString().toLatin1());
+    }
+};
+
+PELVO_TEST_GUILESS_MAIN(TestExpIntake)
+#include "tst_expintake.moc"
