@@ -374,7 +374,8 @@ ScriptedReply DemoDrafts::issue(const QString &business, const QString &id, cons
     doc.insert(QStringLiteral("numberText"), QString::number(number));
     doc.insert(QStringLiteral("issueDate"), date);
     if (type == u"tax_invoice" && num(doc.value(QStringLiteral("subtotal"))) > ALLOCATION_THRESHOLD
-        && !body.value(QStringLiteral("noAllocation")).toBool() && !body.value(QStringLiteral("allocateLater")).toBool()) {
+        && !body.value(QStringLiteral("noAllocation")).toBool() && !body.value(QStringLiteral("allocateLater")).toBool()
+        && (!canAllocate || canAllocate(business))) {
         doc.insert(QStringLiteral("allocationNumber"), QStringLiteral("2026%1").arg(++b.allocations, 9, 10, QChar(u'0')));
     }
     const QString client = doc.value(QStringLiteral("clientId")).toString();

@@ -46,7 +46,8 @@ struct RecordedRequest;
 //   POST /api/ita/verify              by the allocation number: "123456789" valid
 //        with the invoice's details, "111111111" valid without them, "999999999"
 //        unknown, "000000000" the service not registered yet, "555555555" consent
-//        missing, "444444444" a refusal with a message; any other valid
+//        missing, "444444444" a refusal with a message; any other valid; and for a
+//        business whose tax authority consent is not connected, consent missing
 //
 // Handlers run on the server's thread.
 class DemoImport
@@ -103,7 +104,7 @@ private:
     ScriptedReply connect(const RecordedRequest &r, Business &b);
     ScriptedReply autoStep(const RecordedRequest &r, Business &b);
     ScriptedReply planOf(Business &b) const;
-    static ScriptedReply verify(const RecordedRequest &r);
+    ScriptedReply verify(const RecordedRequest &r) const;
     Run &newRun(Business &b, const QString &source, const QString &name);
     Business &businessOf(const QString &id);
     QJsonObject stateOf(const Run &run) const;

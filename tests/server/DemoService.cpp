@@ -189,6 +189,9 @@ void DemoService::install(TestServer &server)
     intake.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     intake.setExpenseMaker([this](const RecordedRequest &request) { return expenses.create(request); });
     guide->install(server);
+    drafts.setAllocates([this](const QString &business) {
+        return guide->itaConsent(business).value(QStringLiteral("connected")).toBool();
+    });
     // The guide's first number counts for the drafts it issues (the series answer stays DemoDesign's).
     server.also("PUT", "/api/numbering/*", [this](const RecordedRequest &r) -> std::optional<ScriptedReply> {
         const QJsonObject body = r.json();
@@ -249,6 +252,11 @@ void DemoService::install(TestServer &server)
         server, [this](const RecordedRequest &request) { return businessOf(request); },
         [this] { return tenantChecks.overlay(demoLandlordRentals(demoToday())); },
         [this](const QString &business, const QJsonObject &doc, const QJsonArray &lines) { drafts.seed(business, doc, lines); });
+}
+
+bool DemoService::itaConnected(const RecordedRequest &request) const
+{
+    return guide->itaConnected(request);
 }
 
 bool DemoService::isAccountant(const RecordedRequest &request) const

@@ -128,6 +128,9 @@ public:
 
     // The business of the request's signed-in session; nothing without one.
     std::optional<QString> businessOf(const RecordedRequest &request) const;
+    // Whether the session's business is connected to the tax authority, as its
+    // consent, the catalogue and the allocation numbers have it.
+    bool itaConnected(const RecordedRequest &request) const;
     // The session's business as GET "/api/business" answers it; empty without one.
     QJsonObject businessRecord(const RecordedRequest &request) const;
 

@@ -146,6 +146,7 @@ private Q_SLOTS:
     void paymentsAreTheReceiptsPayments();
     void importGoesOnFromTheImportedSeries();
     void renewalConnectsOnlyOnceConsented();
+    void taxAuthorityConnectionIsOneFact();
     void sixOneOneOneFileCarriesTheSummary_data();
     void sixOneOneOneFileCarriesTheSummary();
     void openFormatFilesHoldWhatTheSummaryCounts();
@@ -351,6 +352,41 @@ void DemoFirstTest::renewalConnectsOnlyOnceConsented()
     QVERIFY(!after.value("warn").toBool());
     QVERIFY(after.value("daysLeft").toInt() > before.value("daysLeft").toInt());
     QVERIFY(catalogSays());
+}
+
+// Whether the business is connected to the tax authority is one fact: the
+// connection page's consent, the catalogue, the connection check, the allocation
+// check and the allocation number of an invoice above the threshold all say the
+// same, as it starts, once disconnected and once renewed.
+void DemoFirstTest::taxAuthorityConnectionIsOneFact()
+{
+    FirstSession s;
+    QVERIFY(s.start());
+    const auto agree = [&s](bool expected) {
+        const bool consent = s.call("GET", "/api/ita/consent").json.value("consent").toObject().value("connected").toBool();
+        const bool catalog = s.call("GET", "/api/catalog").json.value("itaConnected").toBool();
+        const bool check = s.call("POST", "/api/ita/check").status == 200;
+        const bool verify = s.call("POST", "/api/ita/verify", QJsonObject{{"allocationNumber", "111111111"}}).status == 200;
+        const QJsonObject line{{"description", QStringLiteral("בניית אתר")}, {"quantity", 1}, {"unitPrice", 24000},
+                               {"vatKind", "standard"}};
+        const FirstAnswer made = s.call("POST", "/api/documents",
+                                        QJsonObject{{"type", "tax_invoice"}, {"clientId", "c-demo-5"}, {"currency", "ILS"},
+                                                    {"lines", QJsonArray{line}}});
+        const QByteArray id = made.json.value("id").toString().toUtf8();
+        const FirstAnswer issued = s.call("POST", "/api/documents/" + id + "/issue",
+                                          QJsonObject{{"issueDate", demoToday().toString(Qt::ISODate)}});
+        const bool numbered = !issued.json.value("document").toObject().value("allocationNumber").toString().isEmpty();
+        const QList<bool> said{consent, catalog, check, verify, numbered};
+        if (said != QList<bool>(said.size(), expected))
+            qWarning() << "consent, catalogue, check, verify, number:" << said << "expected" << expected;
+        return made.status == 201 && issued.status == 200 && said == QList<bool>(said.size(), expected);
+    };
+    QVERIFY(agree(true));
+    QCOMPARE(s.call("POST", "/api/ita/disconnect").status, 200);
+    QVERIFY(agree(false));
+    QCOMPARE(s.call("POST", "/api/ita/connect").status, 200);
+    QVERIFY(s.call("GET", "/api/ita/callback?code=demo").bytes.contains("data-ita=\"ok\""));
+    QVERIFY(agree(true));
 }
 
 void DemoFirstTest::sixOneOneOneFileCarriesTheSummary_data()
