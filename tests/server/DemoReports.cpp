@@ -90,26 +90,44 @@ bool reportsLacksAllocation(const QJsonObject &e)
 
 bool reportsEquipment(const QJsonObject &e)
 {
-    return e.value("supplierName").toString().contains(QStringLiteral("KSP"));
+    return e.value("isAsset").toBool() || e.value("supplierName").toString().contains(QStringLiteral("KSP"));
 }
 
 // The recognised share of an expense class, as the server counts it.
 QString reportsShare(const QString &category)
 {
     static const QHash<QString, QString> SHARES{{QStringLiteral("דלק ורכב"), QStringLiteral("45")},
+                                                {QStringLiteral("רכב ודלק"), QStringLiteral("45")},
                                                 {QStringLiteral("תקשורת"), QStringLiteral("50")},
+                                                {QStringLiteral("טלפון ואינטרנט"), QStringLiteral("50")},
                                                 {QStringLiteral("כיבוד"), QStringLiteral("80")}};
     return SHARES.value(category, QStringLiteral("100"));
 }
 
-// The form-6111 section of an expense class.
-int reportsSection(const QString &category)
+// The form-6111 section of an expense class; nothing for a class without one.
+std::optional<int> reportsSectionOf(const QString &category)
 {
     static const QHash<QString, int> SECTIONS{
-        {QStringLiteral("ציוד משרדי"), 3520}, {QStringLiteral("דלק ורכב"), 3670},   {QStringLiteral("תקשורת"), 3630},
-        {QStringLiteral("חשמל ומים"), 3540},  {QStringLiteral("שכירות"), 3510},     {QStringLiteral("קבלני משנה"), 3200},
-        {QStringLiteral("כיבוד"), 3880},      {QStringLiteral("הנהלת חשבונות"), 3600}, {QStringLiteral("שכר"), 3000}};
-    return SECTIONS.value(category, 3900);
+        {QStringLiteral("ציוד משרדי"), 3520},     {QStringLiteral("דלק ורכב"), 3670},      {QStringLiteral("רכב ודלק"), 3670},
+        {QStringLiteral("תקשורת"), 3630},         {QStringLiteral("טלפון ואינטרנט"), 3630}, {QStringLiteral("חשמל ומים"), 3540},
+        {QStringLiteral("שכירות"), 3510},         {QStringLiteral("קבלני משנה"), 3200},    {QStringLiteral("כיבוד"), 3880},
+        {QStringLiteral("הנהלת חשבונות"), 3600}, {QStringLiteral("שירותים מקצועיים"), 3600}, {QStringLiteral("תוכנה ומנויים"), 3690},
+        {QStringLiteral("נסיעות"), 3680},         {QStringLiteral("שכר"), 3000}};
+    const auto found = SECTIONS.constFind(category);
+    return found == SECTIONS.cend() ? std::nullopt : std::optional<int>(*found);
+}
+
+// The section an expense class counts under: its own, or the others' (3900).
+int reportsSection(const QString &category)
+{
+    return reportsSectionOf(category).value_or(3900);
+}
+
+// The class the business's payroll counts under in the reports.
+const QString &reportsPayrollClass()
+{
+    static const QString NAME = QStringLiteral("שכר");
+    return NAME;
 }
 
 // Income of a document for the trading names: the names take turns.
@@ -405,6 +423,17 @@ ScriptedReply DemoReports::pnl(const RecordedRequest &r)
             groups[label].first += demoAgorot(e.value("net"));
             groups[label].second = reportsShare(category);
         }
+        // The salaries the payroll records for the months of the range, with the
+        // employer's share: an expense in full.
+        const qint64 salaries = payrollCost ? payrollCost(*business, range->first, range->second) : 0;
+        if (salaries != 0) {
+            const QString &category = reportsPayrollClass();
+            const QString label = byCode ? QStringLiteral("%1 · %2").arg(reportsSection(category)).arg(category) : category;
+            if (!groups.contains(label))
+                order.append(label);
+            groups[label].first += salaries;
+            groups[label].second = reportsShare(category);
+        }
     }
     QJsonArray lines;
     qint64 spent = 0;
@@ -429,6 +458,98 @@ ScriptedReply DemoReports::pnl(const RecordedRequest &r)
                                  {"assets", demoAmount(assets)},
                                  {"profit", demoAmount(income - spent)},
                                  {"patur", false}});
+}
+
+std::optional<QJsonObject> DemoReports::yearFigures(const RecordedRequest &r, int year)
+{
+    const std::optional<QString> business = demo.businessOf(r);
+    if (!business)
+        return std::nullopt;
+    const QDate today = demoToday();
+    const QList<QJsonObject> none;
+    const QList<QJsonObject> &held = first(r) ? docs.documents() : none;
+    const QList<QJsonObject> &costs = first(r) ? docs.expenses() : none;
+    // The years the business holds, from its first document or expense to the last
+    // complete one; a business with nothing yet has an empty last year.
+    QDate earliest = today;
+    for (const QJsonObject &d : held) {
+        const QDate date = QDate::fromString(d.value("issueDate").toString(), Qt::ISODate);
+        if (date.isValid() && d.value("status").toString() != u"draft")
+            earliest = std::min(earliest, date);
+    }
+    for (const QJsonObject &e : costs)
+        earliest = std::min(earliest, QDate::fromString(e.value("date").toString(), Qt::ISODate));
+    const int last = today.year() - 1;
+    QJsonArray years;
+    for (int y = last; y >= std::min(earliest.year(), last); --y)
+        years.append(y);
+    if (year > last || year < std::min(earliest.year(), last))
+        return std::nullopt;
+    const QDate from(year, 1, 1);
+    const QDate to(year, 12, 31);
+
+    // The year's profit and loss as its report works it out, in full and as recognised.
+    const auto read = [&](const QString &key, const QString &options) {
+        RecordedRequest asked = r;
+        asked.method = "GET";
+        asked.target = "/api/reports/" + key.toLatin1() + "?from=" + from.toString(Qt::ISODate).toLatin1()
+                       + "&to=" + to.toString(Qt::ISODate).toLatin1() + options.toLatin1();
+        asked.body.clear();
+        const ScriptedReply answer = key == u"pnl" ? pnl(asked) : advance(asked);
+        return QJsonDocument::fromJson(answer.body()).object();
+    };
+    const QJsonObject full = read(QStringLiteral("pnl"), QStringLiteral("&share=full&by=code"));
+    const QJsonObject recognised = read(QStringLiteral("pnl"), QString());
+    const qint64 profit = demoAgorot(full.value("profit"));
+    qint64 spent = 0;
+    QJsonArray expenseSections;
+    for (const QJsonValue &v : full.value("lines").toArray()) {
+        const QString label = v.toObject().value("label").toString();
+        const qint64 amount = demoAgorot(v.toObject().value("amount"));
+        spent += amount;
+        expenseSections.append(QJsonObject{{"code", label.section(u' ', 0, 0).toInt()},
+                                           {"label", QString(QStringLiteral("הוצאות · ") + label.section(QStringLiteral(" · "), 1))},
+                                           {"amount", demoAmount(amount)}});
+    }
+    const qint64 income = profit + spent;
+    const qint64 taxable = demoAgorot(recognised.value("profit"));
+    QJsonArray sections{QJsonObject{{"code", 1010}, {"label", QStringLiteral("הכנסות ממכירות ושירותים")},
+                                    {"amount", demoAmount(income)}}};
+    for (const QJsonValue &v : expenseSections)
+        sections.append(v);
+    const qint64 turnover = demoAgorot(read(QStringLiteral("advance"), QString()).value("turnover"));
+
+    // What is still missing for the year.
+    int noDocument = 0, noSection = 0, unallocated = 0, documents = 0;
+    for (const QJsonObject &e : costs) {
+        if (!reportsWithin(e.value("date").toString(), {from, to}))
+            continue;
+        noDocument += e.value("original").isObject() ? 0 : 1;
+        noSection += reportsSectionOf(e.value("categoryName").toString()) ? 0 : 1;
+        unallocated += reportsLacksAllocation(e) ? 1 : 0;
+    }
+    for (const QJsonObject &d : held)
+        documents += reportsWithin(d.value("issueDate").toString(), {from, to}) && d.value("status").toString() != u"draft";
+    return QJsonObject{
+        {"year", year},
+        {"years", years},
+        {"income", demoAmount(income)},
+        {"expenses", demoAmount(spent)},
+        {"profit", demoAmount(profit)},
+        {"turnover", demoAmount(turnover)},
+        {"over", turnover > 30000000},
+        {"sections", sections},
+        {"excess", demoAmount(taxable - profit)},
+        {"taxable", demoAmount(taxable)},
+        {"startsAt", earliest > from ? earliest.toString(Qt::ISODate) : QString()},
+        {"missing", QJsonObject{{"noDocument", noDocument},
+                                {"noSection", noSection},
+                                {"bankOpen", bankOpen ? bankOpen(*business, from, to) : 0},
+                                {"waiting", 0},
+                                {"unallocated", unallocated}}},
+        // The accountant's package takes a part for every 150 documents of the year.
+        {"parts", 1 + documents / 150},
+    };
 }
 
 ScriptedReply DemoReports::incomeByName(const RecordedRequest &r) const

@@ -227,6 +227,13 @@ void DemoService::install(TestServer &server)
     books.install(server);
     accountant.install(server, [this](const RecordedRequest &request) { return isAccountant(request); });
     accountant.setTaxIdOf([this](const RecordedRequest &request) { return businessRecord(request).value("taxId").toString(); });
+    accountant.setFiguresOf([this](const RecordedRequest &request, int year) { return reports.yearFigures(request, year); });
+    reports.setPayrollCost([this](const QString &business, const QDate &from, const QDate &to) {
+        return payroll.costOf(business, from, to);
+    });
+    reports.setBankOpen([this](const QString &business, const QDate &from, const QDate &to) {
+        return business == QLatin1String(FIRST_BUSINESS) ? cash.openWithin(from, to) : 0;
+    });
     names.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     payroll.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     settingsPages->install(server);
