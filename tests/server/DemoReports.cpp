@@ -4,6 +4,7 @@
 #include "tests/server/DemoFiles.h"
 #include "tests/server/DemoMoney.h"
 #include "tests/server/DemoPages.h"
+#include "tests/server/DemoPdf.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/DemoClock.h"
 #include "tests/server/RecordedRequest.h"
@@ -169,6 +170,32 @@ QByteArray reportsCsvCell(const QString &text)
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n'))
         return text.toUtf8();
     return '"' + QString(text).replace(u'"', QStringLiteral("\"\"")).toUtf8() + '"';
+}
+
+// A report's name, as the reports page lists it.
+QString reportsTitle(const QString &key)
+{
+    static const QHash<QString, QString> TITLES{
+        {QStringLiteral("income"), QStringLiteral("דוח הכנסות")},
+        {QStringLiteral("expenses"), QStringLiteral("דוח הוצאות")},
+        {QStringLiteral("pnl"), QStringLiteral("דוח רווח והפסד")},
+        {QStringLiteral("vat"), QStringLiteral("דוח מע״מ")},
+        {QStringLiteral("advance"), QStringLiteral("דוח מקדמות")},
+        {QStringLiteral("book"), QStringLiteral("ספר תקבולים ותשלומים")},
+        {QStringLiteral("continuity"), QStringLiteral("דוח רציפות מספור מסמכים")}};
+    return TITLES.value(key, QStringLiteral("דוח"));
+}
+
+// An amount in shekels as the reports show it: the sign, the shekel sign, the
+// thousands grouped, two decimals.
+QString reportsMoney(qint64 agorot)
+{
+    const qint64 a = agorot < 0 ? -agorot : agorot;
+    QString whole = QString::number(a / 100);
+    for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+        whole.insert(at, u',');
+    return QString(agorot < 0 ? QStringLiteral("-") : QString()) + QChar(0x20AA) + whole + u'.'
+           + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
 }
 
 struct ReportsDocType
@@ -601,7 +628,7 @@ ScriptedReply DemoReports::file(const RecordedRequest &r)
     const QString stem = key + u'-' + from + u'-' + to;
     ScriptedReply reply = [&] {
         if (key == u"expenses" && body.value("package").toBool()) {
-            QList<std::pair<QString, QByteArray>> files{{QStringLiteral("report.pdf"), DemoPages::samplePdf(stem)},
+            QList<std::pair<QString, QByteArray>> files{{QStringLiteral("report.pdf"), reportPdf(r, key, body)},
                                                          {QStringLiteral("report.csv"), "\xEF\xBB\xBF" "date,supplier,total\n"}};
             for (int i = 1; i <= 3; ++i)
                 files.append({QStringLiteral("originals/invoice-%1.pdf").arg(i), DemoPages::samplePdf(QStringLiteral("invoice %1").arg(i))});
@@ -617,10 +644,7 @@ ScriptedReply DemoReports::file(const RecordedRequest &r)
             return ScriptedReply::bytes(200, csv, "text/csv; charset=utf-8")
                 .header("Content-Disposition", "attachment; filename=\"" + stem.toLatin1() + ".csv\"");
         }
-        QStringList shown{stem};
-        for (const auto &[name, value] : figures)
-            shown.append(name + u' ' + value);
-        ScriptedReply pdf = ScriptedReply::bytes(200, DemoPages::samplePdf(shown), "application/pdf");
+        ScriptedReply pdf = ScriptedReply::bytes(200, reportPdf(r, key, body), "application/pdf");
         if (key != u"continuity") // the numbering check comes without a name
             pdf.header("Content-Disposition", "attachment; filename=\"" + stem.toLatin1() + ".pdf\"");
         return pdf;
@@ -632,8 +656,7 @@ ScriptedReply DemoReports::file(const RecordedRequest &r)
     return reply;
 }
 
-QList<std::pair<QString, QString>> DemoReports::figuresOf(const RecordedRequest &r, const QString &key,
-                                                         const QJsonObject &body)
+QJsonObject DemoReports::sheetOf(const RecordedRequest &r, const QString &key, const QJsonObject &body)
 {
     if (key != u"vat" && key != u"advance" && key != u"expenses" && key != u"pnl")
         return {};
@@ -652,6 +675,13 @@ QList<std::pair<QString, QString>> DemoReports::figuresOf(const RecordedRequest 
                                  : key == u"advance"  ? advance(read)
                                  : key == u"expenses" ? expenses(read)
                                                       : pnl(read);
+    return QJsonDocument::fromJson(answer.body()).object();
+}
+
+QList<std::pair<QString, QString>> DemoReports::figuresOf(const RecordedRequest &r, const QString &key,
+                                                         const QJsonObject &body)
+{
+    const QJsonObject sheet = sheetOf(r, key, body);
     QList<std::pair<QString, QString>> rows;
     const std::function<void(const QString &, const QJsonValue &)> walk = [&](const QString &name, const QJsonValue &v) {
         if (v.isObject()) {
@@ -667,8 +697,97 @@ QList<std::pair<QString, QString>> DemoReports::figuresOf(const RecordedRequest 
                                                                          : QString::number(v.toDouble(), 'g', 15)});
         }
     };
-    walk(QString(), QJsonDocument::fromJson(answer.body()).object());
+    if (!sheet.isEmpty())
+        walk(QString(), sheet);
     return rows;
+}
+
+QByteArray DemoReports::reportPdf(const RecordedRequest &r, const QString &key, const QJsonObject &body)
+{
+    const QString from = body.value("from").toString();
+    const QString to = body.value("to").toString();
+    const std::optional<std::pair<QDate, QDate>> range = reportsRange(from, to);
+    const QJsonObject business = demo.businessRecord(r);
+    const QString name = business.value("tradeName").toString().isEmpty() ? business.value("legalName").toString()
+                                                                          : business.value("tradeName").toString();
+    DemoPdf pdf;
+    pdf.title(reportsTitle(key));
+    if (!name.isEmpty())
+        pdf.line(name);
+    if (range)
+        pdf.line(QStringLiteral("תקופה: %1–%2")
+                     .arg(range->first.toString(QStringLiteral("dd.MM.yyyy")), range->second.toString(QStringLiteral("dd.MM.yyyy"))));
+    const QJsonObject sheet = sheetOf(r, key, body);
+    const auto money = [](const QJsonValue &v) { return reportsMoney(demoAgorot(v)); };
+    if (key == u"vat") {
+        const QJsonObject sales = sheet.value("sales").toObject();
+        const QJsonObject inputs = sheet.value("inputs").toObject();
+        const qint64 due = demoAgorot(sheet.value("due"));
+        pdf.heading(QStringLiteral("עסקאות"));
+        pdf.row(QStringLiteral("עסקאות חייבות (לפני מע״מ)"), money(sales.value("taxable")));
+        pdf.row(QStringLiteral("עסקאות פטורות ובשיעור אפס"), money(sales.value("exempt")));
+        pdf.row(QStringLiteral("מע״מ עסקאות"), money(sales.value("vat")));
+        pdf.heading(QStringLiteral("תשומות"));
+        pdf.row(QStringLiteral("תשומות (לפני מע״מ)"), money(inputs.value("net")));
+        pdf.row(QStringLiteral("מע״מ תשומות ציוד"), money(inputs.value("assetsVat")));
+        pdf.row(QStringLiteral("מע״מ תשומות אחרות"), money(inputs.value("otherVat")));
+        pdf.row(due < 0 ? QStringLiteral("מע״מ להחזר") : QStringLiteral("מע״מ לתשלום"), reportsMoney(std::abs(due)), true);
+    } else if (key == u"advance") {
+        pdf.heading(QStringLiteral("עסקאות"));
+        pdf.row(QStringLiteral("המחזור העסקי"), money(sheet.value("turnover")));
+        pdf.row(QStringLiteral("% מקדמות מס הכנסה"), sheet.value("rate").toString() + u'%');
+        pdf.row(QStringLiteral("המקדמה לפי האחוז"), money(sheet.value("advance")));
+        pdf.heading(QStringLiteral("ניכויים"));
+        pdf.row(QStringLiteral("ניכוי במקור"), money(sheet.value("withheld")));
+        pdf.row(QStringLiteral("מקדמות לתשלום"), money(sheet.value("due")), true);
+    } else if (key == u"expenses") {
+        pdf.heading(QStringLiteral("בתקופה"));
+        pdf.row(QStringLiteral("מסמכי הוצאות"), QString::number(sheet.value("count").toInteger()));
+        pdf.row(QStringLiteral("סכום לפני מע״מ"), money(sheet.value("net")));
+        pdf.row(QStringLiteral("מע״מ שעל המסמכים"), money(sheet.value("vat")));
+        pdf.row(QStringLiteral("מע״מ שנדרש בניכוי"), money(sheet.value("vatClaimed")));
+        pdf.row(QStringLiteral("סה״כ כולל מע״מ"), money(sheet.value("total")), true);
+    } else if (key == u"pnl") {
+        const bool full = sheet.value("share").toString() == u"full";
+        pdf.heading(QStringLiteral("הכנסות, בלי מע״מ"));
+        if (sheet.value("method").toString() == u"cash") {
+            pdf.row(QStringLiteral("תקבולים בתקופה"), money(sheet.value("received")));
+        } else {
+            pdf.row(QStringLiteral("הכנסות מעסקאות"), money(sheet.value("sales")));
+            if (demoAgorot(sheet.value("credits")) != 0)
+                pdf.row(QStringLiteral("חשבוניות זיכוי"), money(sheet.value("credits")));
+        }
+        pdf.heading(full ? QStringLiteral("הוצאות, בסכום המלא") : QStringLiteral("הוצאות, החלק המוכר למס"));
+        const QJsonArray lines = sheet.value("lines").toArray();
+        for (const QJsonValue &v : lines)
+            pdf.row(v.toObject().value("label").toString(), money(v.toObject().value("amount")));
+        if (lines.isEmpty())
+            pdf.line(QStringLiteral("אין הוצאות בתקופה"));
+        const qint64 profit = demoAgorot(sheet.value("profit"));
+        pdf.row(profit < 0 ? QStringLiteral("הפסד לפני מס") : QStringLiteral("רווח לפני מס"), reportsMoney(std::abs(profit)),
+                true);
+        if (demoAgorot(sheet.value("assets")) != 0)
+            pdf.note(QStringLiteral("ציוד ונכסים קבועים (%1) אינם הוצאה של התקופה ולא נכללו.").arg(money(sheet.value("assets"))));
+    } else if (range) {
+        // The documents of the period by type, with their count and total.
+        QMap<QString, std::pair<qint64, qint64>> byType;
+        QStringList order;
+        for (const QJsonObject &d : first(r) ? docs.documents() : QList<QJsonObject>()) {
+            if (!reportsWithin(d.value("issueDate").toString(), *range) || d.value("status").toString() == u"draft")
+                continue;
+            const QString type = d.value("typeName").toString();
+            if (!byType.contains(type))
+                order.append(type);
+            byType[type].first += 1;
+            byType[type].second += DemoDocs::inShekels(d, demoAgorot(d.value("total")));
+        }
+        pdf.heading(QStringLiteral("מסמכים בתקופה"));
+        for (const QString &type : order)
+            pdf.row(QStringLiteral("%1 (%2)").arg(type).arg(byType.value(type).first), reportsMoney(byType.value(type).second));
+        if (order.isEmpty())
+            pdf.line(QStringLiteral("אין מסמכים בתקופה"));
+    }
+    return pdf.finish();
 }
 
 ScriptedReply DemoReports::lock(const RecordedRequest &r)

@@ -74,6 +74,13 @@ private:
     // "name, value" rows (nested names joined with "."); none for a report the
     // sheet shows no figures of.
     QList<std::pair<QString, QString>> figuresOf(const RecordedRequest &r, const QString &key, const QJsonObject &body);
+    // The sheet's answer for the file's period and options; empty for a report
+    // without figures.
+    QJsonObject sheetOf(const RecordedRequest &r, const QString &key, const QJsonObject &body);
+    // The report's PDF: its name, the business, the period and the figures the
+    // sheet shows under the sheet's own labels (a report without figures lists the
+    // period's documents by type).
+    QByteArray reportPdf(const RecordedRequest &r, const QString &key, const QJsonObject &body);
     ScriptedReply lock(const RecordedRequest &r);
     // DemoReportSettings.cpp: saving the settings and opening the lock.
     ScriptedReply saveSettings(const RecordedRequest &r);

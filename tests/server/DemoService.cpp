@@ -189,9 +189,6 @@ void DemoService::install(TestServer &server)
     intake.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     intake.setExpenseMaker([this](const RecordedRequest &request) { return expenses.create(request); });
     guide->install(server);
-    drafts.setAllocates([this](const QString &business) {
-        return guide->itaConsent(business).value(QStringLiteral("connected")).toBool();
-    });
     // The guide's first number counts for the drafts it issues (the series answer stays DemoDesign's).
     server.also("PUT", "/api/numbering/*", [this](const RecordedRequest &r) -> std::optional<ScriptedReply> {
         const QJsonObject body = r.json();
@@ -227,13 +224,7 @@ void DemoService::install(TestServer &server)
     books.install(server);
     accountant.install(server, [this](const RecordedRequest &request) { return isAccountant(request); });
     accountant.setTaxIdOf([this](const RecordedRequest &request) { return businessRecord(request).value("taxId").toString(); });
-    accountant.setFiguresOf([this](const RecordedRequest &request, int year) { return reports.yearFigures(request, year); });
-    reports.setPayrollCost([this](const QString &business, const QDate &from, const QDate &to) {
-        return payroll.costOf(business, from, to);
-    });
-    reports.setBankOpen([this](const QString &business, const QDate &from, const QDate &to) {
-        return business == QLatin1String(FIRST_BUSINESS) ? cash.openWithin(from, to) : 0;
-    });
+    wireFigures();
     names.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     payroll.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     settingsPages->install(server);
@@ -259,11 +250,6 @@ void DemoService::install(TestServer &server)
         server, [this](const RecordedRequest &request) { return businessOf(request); },
         [this] { return tenantChecks.overlay(demoLandlordRentals(demoToday())); },
         [this](const QString &business, const QJsonObject &doc, const QJsonArray &lines) { drafts.seed(business, doc, lines); });
-}
-
-bool DemoService::itaConnected(const RecordedRequest &request) const
-{
-    return guide->itaConnected(request);
 }
 
 bool DemoService::isAccountant(const RecordedRequest &request) const

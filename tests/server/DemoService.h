@@ -211,6 +211,9 @@ private:
 
     // Ties the drafts and the bank to the business's one list of documents.
     void wireDocuments();
+    // Ties the year-end summary to the reports, and the reports to the payroll and the
+    // bank; the allocation numbers to the tax authority's consent.
+    void wireFigures();
     // Puts a draft's change into the documents its lists read (DemoDrafts::Publish).
     void publishDraft(const QString &business, const QString &id, const std::optional<QJsonObject> &listed);
     // Puts a tax invoice issued for a receipt on that receipt's money.

@@ -588,7 +588,7 @@ void DemoFirstTest::reportFilesCarryTheSheetsFigures_data()
 }
 
 // A report saved as CSV holds every figure its sheet shows for the same period and
-// options; its PDF names them too.
+// options; its PDF is set in the embedded Hebrew font.
 void DemoFirstTest::reportFilesCarryTheSheetsFigures()
 {
     QFETCH(QString, key);
@@ -628,9 +628,12 @@ void DemoFirstTest::reportFilesCarryTheSheetsFigures()
     body.insert("format", "pdf");
     const FirstAnswer pdf = s.call("POST", "/api/reports/file/" + key.toUtf8(), body);
     QCOMPARE(pdf.status, 200);
+    // Set in the embedded Hebrew font, its glyphs read back through its own map (the
+    // program's walk reads the figures and labels off the page).
     QVERIFY(pdf.bytes.startsWith("%PDF"));
-    const QString first = shown.first().section(u',', 0, 0) + u' ' + shown.first().section(u',', 1);
-    QVERIFY2(pdf.bytes.contains(first.toLatin1()), qPrintable(first));
+    for (const char *part : {"/FontFile2", "/Encoding /Identity-H", "/ToUnicode", "/CIDToGIDMap /Identity"})
+        QVERIFY2(pdf.bytes.contains(part), part);
+    QVERIFY(!pdf.bytes.contains("/Helvetica"));
 }
 
 PELVO_TEST_GUILESS_MAIN(DemoFirstTest)
