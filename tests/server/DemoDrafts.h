@@ -83,6 +83,10 @@ public:
     std::optional<QJsonObject> listed(const QString &business, const QString &id) const;
 
 private:
+    // The day's representative rates of the currencies the demo knows; a currency's
+    // rate, 1 for the shekel (and one it does not know).
+    static const QHash<QString, QString> &rates();
+    static QString rateOf(const QString &currency);
     using Answer = ScriptedReply (DemoDrafts::*)(const RecordedRequest &, const QString &business);
     struct Route
     {

@@ -308,8 +308,9 @@ QJsonObject DemoReports::vatFigures(const QString &from, const QString &to) cons
                 ++pending;
             if (!reportsSale(d))
                 continue;
-            const qint64 vat = reportsSign(d) * demoAgorot(d.value("vatTotal"));
-            const qint64 net = reportsSign(d) * demoAgorot(d.value("subtotal"));
+            // In shekels, at the document's rate, as the authority takes them.
+            const qint64 vat = reportsSign(d) * DemoDocs::inShekels(d, demoAgorot(d.value("vatTotal")));
+            const qint64 net = reportsSign(d) * DemoDocs::inShekels(d, demoAgorot(d.value("subtotal")));
             (vat == 0 ? exempt : taxable) += net;
             salesVat += vat;
         }
@@ -429,11 +430,11 @@ ScriptedReply DemoReports::pnl(const RecordedRequest &r)
                 continue;
             const QString type = d.value("type").toString();
             if (type == u"credit_invoice")
-                credits -= demoAgorot(d.value("subtotal"));
+                credits -= DemoDocs::inShekels(d, demoAgorot(d.value("subtotal")));
             else if (type == u"tax_invoice" || type == u"tax_receipt")
-                sales += demoAgorot(d.value("subtotal"));
+                sales += DemoDocs::inShekels(d, demoAgorot(d.value("subtotal")));
             if (type == u"receipt" || type == u"tax_receipt")
-                received += demoAgorot(d.value("total"));
+                received += DemoDocs::inShekels(d, demoAgorot(d.value("total")));
         }
         for (const QJsonObject &e : docs.expenses()) {
             if (!reportsWithin(e.value("date").toString(), *range))
@@ -593,7 +594,7 @@ ScriptedReply DemoReports::incomeByName(const RecordedRequest &r) const
         for (const QJsonObject &d : docs.documents()) {
             if (!reportsSale(d) || !reportsWithin(d.value("issueDate").toString(), *range))
                 continue;
-            const qint64 net = reportsSign(d) * demoAgorot(d.value("subtotal"));
+            const qint64 net = reportsSign(d) * DemoDocs::inShekels(d, demoAgorot(d.value("subtotal")));
             income[reportsBrandOf(d)] += net;
             total += net;
         }

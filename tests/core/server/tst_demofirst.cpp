@@ -148,6 +148,7 @@ private Q_SLOTS:
     void importGoesOnFromTheImportedSeries();
     void renewalConnectsOnlyOnceConsented();
     void taxAuthorityConnectionIsOneFact();
+    void reportsCountOtherCurrenciesInShekels();
     void yearEndIsTheYearsBooks_data();
     void yearEndIsTheYearsBooks();
     void sixOneOneOneFileCarriesTheSummary_data();
@@ -392,6 +393,39 @@ void DemoFirstTest::taxAuthorityConnectionIsOneFact()
     QVERIFY(agree(true));
 }
 
+// The VAT, advances and profit-and-loss reports take a document in dollars at its
+// rate, as the documents list totals it: the sales of a range are its tax documents'
+// amounts before VAT in shekels.
+void DemoFirstTest::reportsCountOtherCurrenciesInShekels()
+{
+    FirstSession s;
+    QVERIFY(s.start());
+    const QString from = demoToday().addDays(-60).toString(Qt::ISODate);
+    const QString to = demoToday().toString(Qt::ISODate);
+    qint64 sales = 0, vat = 0;
+    int foreign = 0;
+    for (const QJsonObject &d : s.documents()) {
+        const QString type = d.value("type").toString();
+        const QString status = d.value("status").toString();
+        const QString date = d.value("issueDate").toString();
+        if (date < from || date > to || status == u"draft" || status == u"cancelled"
+            || (type != u"tax_invoice" && type != u"tax_receipt" && type != u"credit_invoice"))
+            continue;
+        const qint64 sign = type == u"credit_invoice" ? -1 : 1;
+        sales += sign * DemoDocs::inShekels(d, demoAgorot(d.value("subtotal")));
+        vat += sign * DemoDocs::inShekels(d, demoAgorot(d.value("vatTotal")));
+        foreign += d.value("currency").toString() != u"ILS";
+    }
+    QVERIFY(foreign > 0);
+    const QByteArray range = "?from=" + from.toUtf8() + "&to=" + to.toUtf8();
+    const QJsonObject shown = s.call("GET", "/api/reports/vat" + range).json.value("sales").toObject();
+    QCOMPARE(demoAgorot(shown.value("taxable")) + demoAgorot(shown.value("exempt")), sales);
+    QCOMPARE(demoAgorot(shown.value("vat")), vat);
+    QCOMPARE(demoAgorot(s.call("GET", "/api/reports/advance" + range).json.value("turnover")), sales);
+    const QJsonObject pnl = s.call("GET", "/api/reports/pnl" + range).json;
+    QCOMPARE(demoAgorot(pnl.value("sales")) + demoAgorot(pnl.value("credits")), sales);
+}
+
 void DemoFirstTest::yearEndIsTheYearsBooks_data()
 {
     QTest::addColumn<int>("back");
@@ -430,9 +464,9 @@ void DemoFirstTest::yearEndIsTheYearsBooks()
         if (!d.value("issueDate").toString().startsWith(QString::number(year)) || status == u"draft" || status == u"cancelled")
             continue;
         if (type == u"tax_invoice" || type == u"tax_receipt")
-            sales += demoAgorot(d.value("subtotal"));
+            sales += DemoDocs::inShekels(d, demoAgorot(d.value("subtotal")));
         else if (type == u"credit_invoice")
-            sales -= demoAgorot(d.value("subtotal"));
+            sales -= DemoDocs::inShekels(d, demoAgorot(d.value("subtotal")));
     }
     const QJsonObject costs = s.call("GET", "/api/expenses?from=" + from + "&to=" + to).json;
     qint64 payroll = 0;

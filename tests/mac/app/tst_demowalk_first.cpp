@@ -7,6 +7,7 @@
 
 #include "mac/app/AppTestSupport.h"
 
+#include "Core/Json.h"
 #include "Core/LocalDate.h"
 #include "Core/TaskScope.h"
 #include "Core/data/BixolApi.h"
@@ -219,7 +220,10 @@ private Q_SLOTS:
     void cleanupTestCase() { DemoCalendar::clear(); }
 
     void incomeListAgreesWithTheRest();
+    void receiptInvoicedFromItsRowAndIssued_data();
     void receiptInvoicedFromItsRowAndIssued();
+    void documentMadeElsewhereJoinsTheList_data();
+    void documentMadeElsewhereJoinsTheList();
     void aDayLaterTheBooksStillAgree();
     void reportPdfHoldsTheSheetsFigures_data();
     void reportPdfHoldsTheSheetsFigures();
@@ -260,15 +264,23 @@ void TestDemoWalkFirst::incomeListAgreesWithTheRest()
 // opens in the editor and is issued today; the list gains that one document and
 // its total, numbered next in its series and paid by the receipt, which closes;
 // the search, the client's documents and the document's own read find it alike.
+void TestDemoWalkFirst::receiptInvoicedFromItsRowAndIssued_data()
+{
+    QTest::addColumn<bool>("pagedBack");
+    QTest::newRow("every page loaded") << true;
+    QTest::newRow("the first page only") << false;
+}
+
 void TestDemoWalkFirst::receiptInvoicedFromItsRowAndIssued()
 {
+    QFETCH(bool, pagedBack);
     Fixture f;
     AppModel *app = readyDemo(f);
     QVERIFY(app);
     QVERIFY(until([&] { return app->catalog().has_value(); }));
     WalkFirstList income(*app);
     QVERIFY(income.loaded());
-    QVERIFY(income.pagedBack());
+    QVERIFY(!pagedBack || income.pagedBack());
     const QList<Doc> before = income.list.list();
     const Decimal sumBefore = walkFirstSum(before);
     const qint64 next = walkFirstTop(before, QStringLiteral("tax_invoice")) + 1;
@@ -329,6 +341,70 @@ void TestDemoWalkFirst::receiptInvoicedFromItsRowAndIssued()
     // The widget still waits for what the list's invoices wait for.
     const JObj widget = Async::waitFor(app->apiClient().widgetSummary());
     QCOMPARE(Records::decimal(widget, "open"), walkFirstOpen(after));
+}
+
+void TestDemoWalkFirst::documentMadeElsewhereJoinsTheList_data()
+{
+    QTest::addColumn<bool>("pagedBack");
+    QTest::addColumn<QString>("currency");
+    QTest::newRow("every page loaded") << true << "ILS";
+    QTest::newRow("the first page only") << false << "ILS";
+    QTest::newRow("in dollars") << true << "USD";
+}
+
+// A tax invoice-receipt paid three ways, made and issued outside the list (another
+// window, the web): the list read again holds one more document, its total more by
+// that document's, the count saying so; the received payments gain its three.
+void TestDemoWalkFirst::documentMadeElsewhereJoinsTheList()
+{
+    QFETCH(bool, pagedBack);
+    QFETCH(QString, currency);
+    Fixture f;
+    AppModel *app = readyDemo(f);
+    QVERIFY(app);
+    WalkFirstList income(*app);
+    QVERIFY(income.loaded());
+    QVERIFY(!pagedBack || income.pagedBack());
+    const QList<Doc> before = income.list.list();
+    ModelPtr<PaymentsModel> held(new PaymentsModel(*app));
+    PaymentsModel &payments = *held;
+    payments.load();
+    QVERIFY(until([&] { return payments.rows().has_value() && payments.rows()->size() > 2; }) && settle());
+    const qsizetype paidBefore = payments.rows()->size();
+    const Decimal receivedBefore = payments.total();
+
+    const QString today = israelToday().toString();
+    const QByteArray made = QStringLiteral(R"({"type":"tax_receipt","clientId":"c-demo-4","currency":"%2",
+        "lines":[{"description":"עיצוב לוגו","quantity":2,"unitPrice":1000,"vatKind":"standard"}],
+        "payments":[{"methodKey":"cash","amount":"500","paidDate":"%1"},{"methodKey":"transfer","amount":"1000","paidDate":"%1"},
+                    {"methodKey":"cheque","amount":"860","paidDate":"%1"}]})").arg(today, currency).toUtf8();
+    const JObj draft = Async::waitFor(app->apiClient().http().post(QStringLiteral("/api/documents"),
+                                                                   *JsonParser::parse(made).asObj()));
+    const QString id = Records::textOr(draft, "id", QString());
+    QVERIFY(!id.isEmpty());
+    const QByteArray issue = QStringLiteral(R"({"issueDate":"%1"})").arg(today).toUtf8();
+    Async::waitFor(app->apiClient().http().post(QStringLiteral("/api/documents/") + id + QStringLiteral("/issue"),
+                                                *JsonParser::parse(issue).asObj()));
+
+    income.list.model().load();
+    QVERIFY(until([&] { return income.find(id) != nullptr; }) && settle());
+    const QList<Doc> after = income.list.list();
+    QCOMPARE(after.size(), before.size() + 1);
+    const QString count = QString::number(after.size());
+    QCOMPARE(income.list.countText(), count + u'/' + count);
+    const Doc &listed = *income.find(id);
+    QCOMPARE(listed.total, Decimal(2360));
+    QCOMPARE(listed.currency, currency);
+    const Decimal inShekels = walkFirstInShekels(listed, listed.total);
+    QVERIFY(currency == u"ILS" ? inShekels == Decimal(2360) : inShekels > Decimal(2360));
+    QCOMPARE(walkFirstSum(after), walkFirstSum(before) + inShekels);
+
+    payments.load();
+    QVERIFY(until([&] { return payments.rows()->size() == paidBefore + 3; }) && settle());
+    QCOMPARE(payments.rows()->size(), paidBefore + 3);
+    QCOMPARE(payments.total(), receivedBefore + inShekels);
+    if (pagedBack)
+        QCOMPARE(payments.rows()->size(), walkFirstPayments(after));
 }
 
 // The calendar moves on a day: the documents and their figures stay, the widget
