@@ -486,7 +486,8 @@ ScriptedReply DemoImport::verify(const RecordedRequest &r) const
     const QString number = body.value("allocationNumber").toString();
     if (number == u"000000000")
         return ScriptedReply::error(409, QStringLiteral("ita_not_configured"), QStringLiteral("לא מוגדר"));
-    if (number == u"555555555" || !demo->itaConnected(r))
+    // The authority checks in the business's name: without its consent, nothing.
+    if (!demo->itaConnected(r))
         return ScriptedReply::error(409, QStringLiteral("ita_consent_missing"), QStringLiteral("אין הסכמה"));
     if (number == u"444444444")
         return ScriptedReply::error(502, QStringLiteral("ita_unavailable"),

@@ -45,9 +45,9 @@ struct RecordedRequest;
 //   POST /api/import/backups/<id>/import, DELETE /api/import/backups/<id>
 //   POST /api/ita/verify              by the allocation number: "123456789" valid
 //        with the invoice's details, "111111111" valid without them, "999999999"
-//        unknown, "000000000" the service not registered yet, "555555555" consent
-//        missing, "444444444" a refusal with a message; any other valid; and for a
-//        business whose tax authority consent is not connected, consent missing
+//        unknown, "000000000" the service not registered yet, "444444444" a refusal
+//        with a message; any other valid; for a business whose tax authority
+//        consent is not connected (DemoGuide), consent missing
 //
 // Handlers run on the server's thread.
 class DemoImport
