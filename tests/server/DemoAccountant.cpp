@@ -135,52 +135,29 @@ ScriptedReply DemoAccountant::memberInvite(const RecordedRequest &request)
 ScriptedReply DemoAccountant::yearEnd(const RecordedRequest &request) const
 {
     const QString asked = request.queryItem(QStringLiteral("year"));
-    const std::optional<QJsonObject> d = summaryOf(asked.isEmpty() ? demoToday().year() - 1 : asked.toInt());
+    const std::optional<QJsonObject> d = summaryOf(request, asked.isEmpty() ? demoToday().year() - 1 : asked.toInt());
     if (!d)
         return ScriptedReply::error(404, QStringLiteral("no_year"), QStringLiteral("אין סיכום לשנה הזאת."));
     return cpaOk(*d);
 }
 
-std::optional<QJsonObject> DemoAccountant::summaryOf(int year) const
+std::optional<QJsonObject> DemoAccountant::summaryOf(const RecordedRequest &request, int year) const
 {
-    const int last = demoToday().year() - 1;
-    if (year != last && year != last - 1)
+    std::optional<QJsonObject> d = figuresOf ? figuresOf(request, year) : std::nullopt;
+    if (!d)
         return std::nullopt;
-    const bool partial = year == last;
     QJsonArray problems;
     if (branch.isEmpty())
         problems.append(QStringLiteral("חסר מספר הענף"));
     if (kind == 0)
         problems.append(QStringLiteral("חסר סוג העסק"));
-    const QJsonArray sections{
-        QJsonObject{{"code", 1010}, {"label", QStringLiteral("הכנסות ממכירות ושירותים")}, {"amount", partial ? "412500" : "388000"}},
-        QJsonObject{{"code", 3090}, {"label", QStringLiteral("הוצאות · שכר דירה")}, {"amount", "42000"}},
-        QJsonObject{{"code", 3190}, {"label", QStringLiteral("הוצאות · רכב")}, {"amount", partial ? "18350" : "16200"}},
-        QJsonObject{{"code", 3680}, {"label", QStringLiteral("הוצאות · כיבוד ומתנות")}, {"amount", "3500"}},
-    };
-    QJsonObject d{
-        {"year", year},
-        {"years", QJsonArray{last, last - 1}},
-        {"patur", false},
-        {"income", partial ? "412500" : "388000"},
-        {"expenses", partial ? "63850" : "61700"},
-        {"profit", partial ? "348650" : "326300"},
-        {"turnover", partial ? "486750" : "457840"},
-        {"over", true},
-        {"sections", sections},
-        {"excess", partial ? "3500" : "0"},
-        {"taxable", partial ? "352150" : "326300"},
-        {"startsAt", partial ? QStringLiteral("%1-03-01").arg(year) : QString()},
-        {"missing", QJsonObject{{"noDocument", partial ? 3 : 0}, {"noSection", partial ? 2 : 0}, {"bankOpen", partial ? 5 : 0},
-                                {"waiting", 0}, {"unallocated", partial ? 1 : 0}}},
-        {"branch", branch},
-        {"kind", kind},
-        {"problems", year == last ? problems : QJsonArray()},
-        {"company", false},
-        {"balance", false},
-        {"parts", partial ? 2 : 1},
-        {"asOf", QStringLiteral("%1-12-31T23:59:59Z").arg(year)},
-    };
+    d->insert("patur", false);
+    d->insert("branch", branch);
+    d->insert("kind", kind);
+    d->insert("problems", problems);
+    d->insert("company", false);
+    d->insert("balance", false);
+    d->insert("asOf", QStringLiteral("%1-12-31T23:59:59Z").arg(year));
     return d;
 }
 
@@ -227,7 +204,7 @@ ScriptedReply DemoAccountant::yearEndFile(const RecordedRequest &request, bool p
     }
     if (branch.isEmpty() || kind == 0)
         return ScriptedReply::error(409, QStringLiteral("settings_missing"), QStringLiteral("חסרים פרטים לקובץ 6111."));
-    const std::optional<QJsonObject> summary = summaryOf(body.value("year").toInt());
+    const std::optional<QJsonObject> summary = summaryOf(request, body.value("year").toInt());
     if (!summary)
         return ScriptedReply::error(404, QStringLiteral("no_year"), QStringLiteral("אין סיכום לשנה הזאת."));
     const QString taxId = taxIdOf ? taxIdOf(request) : QString();

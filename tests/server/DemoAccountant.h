@@ -20,10 +20,10 @@ struct RecordedRequest;
 // the month's ZIP parts (the second leaves one file out). Only the demo accountant
 // (ACCOUNTANT_EMAIL) has files; anyone else has none.
 //
-// For a business owner, the year end: the last two years with their form 6111
-// sections and what is missing; the current one is partial (its data starts in
-// March) and has problems until the branch and kind are saved; the package comes
-// in two parts, and the form 6111 file downloads once nothing stands in its way.
+// For a business owner, the year end: the years the business holds with their
+// figures, form 6111 sections and what is missing, as its books give them (see
+// setFiguresOf()); a year has problems until the branch and kind are saved, and
+// the form 6111 file downloads once nothing stands in its way.
 // The file carries the summary the page shows: a header record (dealer number,
 // year, branch, kind), one record per section in the page's order, the year's
 // totals and a closing record counting them (see sixOneOneOne()).
@@ -43,6 +43,10 @@ public:
     void install(TestServer &server, IsAccountant isAccountant);
     // The dealer number of the request's business, for the form 6111 file.
     void setTaxIdOf(std::function<QString(const RecordedRequest &)> of) { taxIdOf = std::move(of); }
+    // The figures of a year of the request's business (DemoReports::yearFigures());
+    // nothing for a year it does not hold.
+    using FiguresOf = std::function<std::optional<QJsonObject>(const RecordedRequest &, int year)>;
+    void setFiguresOf(FiguresOf of) { figuresOf = std::move(of); }
     // The form 6111 file of a year's summary (the answer of "/api/year-end"), in
     // fixed-width ASCII lines ending in CR LF, amounts in whole shekels:
     //   A<dealer number, 9><year, 4><branch, 4><kind, 2><company 0/1><balance 0/1>
@@ -63,12 +67,13 @@ private:
     ScriptedReply memberInvite(const RecordedRequest &request);
     ScriptedReply yearEnd(const RecordedRequest &request) const;
     // The year's summary as the page shows it; nothing for a year it has none of.
-    std::optional<QJsonObject> summaryOf(int year) const;
+    std::optional<QJsonObject> summaryOf(const RecordedRequest &request, int year) const;
     ScriptedReply yearEndSettings(const RecordedRequest &request);
     ScriptedReply yearEndFile(const RecordedRequest &request, bool package) const;
 
     IsAccountant isAccountant;
     std::function<QString(const RecordedRequest &)> taxIdOf;
+    FiguresOf figuresOf;
     QSet<QString> reminded; // file id | month
     QList<QJsonObject> invited;
     QList<QJsonObject> accountants; // the owner's accountants

@@ -63,7 +63,6 @@ void DemoAlerts::install(TestServer &server, BusinessOf of, DemoInbox &box)
     server.on("GET", "/api/alerts/opened", [this](const RecordedRequest &r) { return opened(r); });
     server.on("POST", "/api/alerts/opened", [this](const RecordedRequest &r) { return open(r); });
     server.on("POST", "/api/alerts/seen", [this](const RecordedRequest &r) { return seen(r); });
-    server.on("GET", "/api/ita/consent", [this](const RecordedRequest &r) { return consent(r); });
     server.on("GET", "/api/cases", [this](const RecordedRequest &r) { return cases(r); });
     // Under the lawyers' area's own routes, which answer the law office alone.
     server.also("*", "/api/cases/*", [this](const RecordedRequest &r) -> std::optional<ScriptedReply> {
@@ -160,23 +159,6 @@ ScriptedReply DemoAlerts::seen(const RecordedRequest &request)
     if (!mail.isEmpty())
         inbox->seeWaiting(*business, mail);
     return alertsOk(QJsonObject());
-}
-
-ScriptedReply DemoAlerts::consent(const RecordedRequest &request) const
-{
-    const std::optional<QString> business = businessOf(request);
-    if (!business)
-        return alertsSignedOut();
-    if (*business != QLatin1String(DemoService::FIRST_BUSINESS))
-        return alertsOk(QJsonObject{{"consent", QJsonObject{{"configured", true}, {"connected", false}}}});
-    // A server timestamp, as every record's instants: the page reads no bare date.
-    const QString expires = alertStampDaysAgo(-9, 9);
-    return alertsOk(QJsonObject{{"consent", QJsonObject{{"configured", true},
-                                                  {"connected", true},
-                                                  {"status", "active"},
-                                                  {"expiresAt", expires},
-                                                  {"daysLeft", 9},
-                                                  {"warn", true}}}});
 }
 
 ScriptedReply DemoAlerts::cases(const RecordedRequest &request) const

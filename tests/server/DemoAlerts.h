@@ -23,8 +23,6 @@ struct RecordedRequest;
 //   GET  /api/alerts/opened              which alerts were opened ("all", "marks")
 //   POST /api/alerts/opened              records "items" (key, at) and "all"
 //   POST /api/alerts/seen                "mail": the waiting invoices were seen
-//   GET  /api/ita/consent                the tax authority's connection, about to
-//                                        expire in nine days
 //   GET  /api/cases                      the lawyers' page: the second business has
 //                                        the area on, with its one case, a monthly
 //                                        reminder and that case's late fee
@@ -56,7 +54,6 @@ private:
     ScriptedReply opened(const RecordedRequest &request);
     ScriptedReply open(const RecordedRequest &request);
     ScriptedReply seen(const RecordedRequest &request);
-    ScriptedReply consent(const RecordedRequest &request) const;
     ScriptedReply cases(const RecordedRequest &request) const;
     QList<QJsonObject> &noticesOf(const QString &business);
 

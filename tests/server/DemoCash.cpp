@@ -309,6 +309,17 @@ QJsonObject DemoCash::suggestionsFor(const QJsonObject &t) const
     return out;
 }
 
+qint64 DemoCash::openWithin(const QDate &from, const QDate &to) const
+{
+    qint64 open = 0;
+    for (const QJsonObject &t : txs) {
+        const QDate date = QDate::fromString(t.value("date").toString(), Qt::ISODate);
+        open += date >= from && date <= to && !t.contains("document") && !t.contains("expense") && !t.contains("draftId")
+                && !t.value("handled").toBool() && t.value("classification").toString() == u"business";
+    }
+    return open;
+}
+
 QList<QJsonObject> DemoCash::ownReceipts() const
 {
     QList<QJsonObject> out;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QDate;
 class TestServer;
 struct RecordedRequest;
 
@@ -51,6 +52,9 @@ public:
     // nothing when none does.
     std::function<std::optional<QJsonObject>(const QString &payer)> clientNamed;
     static constexpr int OWN_RECEIPTS_OFFERED = 3;
+    // The business's transactions dated within a range that nothing took care of
+    // yet: no document or expense linked, not marked handled, not set aside as personal.
+    qint64 openWithin(const QDate &from, const QDate &to) const;
 
 private:
     bool mine(const RecordedRequest &request) const;

@@ -270,6 +270,7 @@ ScriptedReply DemoDrafts::create(const RecordedRequest &request, const QString &
     const QString clientId = body.value(QStringLiteral("clientId")).toString();
     if (!clientId.isEmpty())
         document.insert(QStringLiteral("clientId"), clientId);
+    document.insert(QStringLiteral("currencyRate"), rateOf(document.value(QStringLiteral("currency")).toString()));
     // What the draft is made from (a transaction's payment, an invoice's lines) stays in it.
     for (const char *key : {"currencyRate", "title", "notes", "dueDate", "basedOnId", "bankTxId", "creditReason",
                             "creditRef"}) {
@@ -315,6 +316,9 @@ ScriptedReply DemoDrafts::replace(const RecordedRequest &request, const QString 
         else if (k != u"type")
             d.document.remove(k);
     }
+    // A draft in another currency without a rate of its own takes the day's.
+    if (const QJsonValue rate = d.document.value(QStringLiteral("currencyRate")); !rate.isString() && !rate.isDouble())
+        d.document.insert(QStringLiteral("currencyRate"), rateOf(d.document.value(QStringLiteral("currency")).toString()));
     d.document.insert(QStringLiteral("typeName"), draftTypeName(d.document.value(QStringLiteral("type")).toString()));
     d.lines = body.value(QStringLiteral("lines")).toArray();
     d.payments = body.value(QStringLiteral("payments")).toArray();
@@ -374,7 +378,8 @@ ScriptedReply DemoDrafts::issue(const QString &business, const QString &id, cons
     doc.insert(QStringLiteral("numberText"), QString::number(number));
     doc.insert(QStringLiteral("issueDate"), date);
     if (type == u"tax_invoice" && num(doc.value(QStringLiteral("subtotal"))) > ALLOCATION_THRESHOLD
-        && !body.value(QStringLiteral("noAllocation")).toBool() && !body.value(QStringLiteral("allocateLater")).toBool()) {
+        && !body.value(QStringLiteral("noAllocation")).toBool() && !body.value(QStringLiteral("allocateLater")).toBool()
+        && (!canAllocate || canAllocate(business))) {
         doc.insert(QStringLiteral("allocationNumber"), QStringLiteral("2026%1").arg(++b.allocations, 9, 10, QChar(u'0')));
     }
     const QString client = doc.value(QStringLiteral("clientId")).toString();
@@ -450,15 +455,25 @@ ScriptedReply DemoDrafts::nextNumber(const RecordedRequest &request, const QStri
     return answer(body);
 }
 
-ScriptedReply DemoDrafts::exchangeRate(const RecordedRequest &request, const QString &)
+const QHash<QString, QString> &DemoDrafts::rates()
 {
-    static const QHash<QString, QString> rates = {{QStringLiteral("USD"), QStringLiteral("3.71")},
+    static const QHash<QString, QString> RATES = {{QStringLiteral("USD"), QStringLiteral("3.71")},
                                                   {QStringLiteral("EUR"), QStringLiteral("4.02")},
                                                   {QStringLiteral("GBP"), QStringLiteral("4.68")}};
+    return RATES;
+}
+
+QString DemoDrafts::rateOf(const QString &currency)
+{
+    return rates().value(currency, QStringLiteral("1"));
+}
+
+ScriptedReply DemoDrafts::exchangeRate(const RecordedRequest &request, const QString &)
+{
     const QString code = request.queryItem(QStringLiteral("currency"));
-    if (!rates.contains(code))
+    if (!rates().contains(code))
         return ScriptedReply::error(404, QStringLiteral("no_rate"), QStringLiteral("אין שער יציג למטבע הזה."));
-    return answer(QJsonObject{{"rate", rates.value(code)}, {"date", today()}});
+    return answer(QJsonObject{{"rate", rates().value(code)}, {"date", today()}});
 }
 
 ScriptedReply DemoDrafts::items(const RecordedRequest &, const QString &)

@@ -51,6 +51,12 @@ public:
     using LastNumber = std::function<qint64(const QString &business, const QString &type)>;
     void setLastNumber(LastNumber last) { lastNumber = std::move(last); }
 
+    // Whether the business may be given allocation numbers: its tax authority consent
+    // is connected. Without it an invoice above the threshold is issued without one,
+    // as "allocate later" does; installed on its own, every business may.
+    using Allocates = std::function<bool(const QString &business)>;
+    void setAllocates(Allocates allocates) { canAllocate = std::move(allocates); }
+
     // The draft quote the demo's document list shows ("d-demo-2").
     void seedDemo(const QString &business);
 
@@ -77,6 +83,10 @@ public:
     std::optional<QJsonObject> listed(const QString &business, const QString &id) const;
 
 private:
+    // The day's representative rates of the currencies the demo knows; a currency's
+    // rate, 1 for the shekel (and one it does not know).
+    static const QHash<QString, QString> &rates();
+    static QString rateOf(const QString &currency);
     using Answer = ScriptedReply (DemoDrafts::*)(const RecordedRequest &, const QString &business);
     struct Route
     {
@@ -132,4 +142,5 @@ private:
     BusinessOf businessOf;
     Publish published;
     LastNumber lastNumber;
+    Allocates canAllocate;
 };

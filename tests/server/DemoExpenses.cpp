@@ -132,6 +132,9 @@ QJsonObject DemoExpenses::fromBody(const QJsonObject &body, const QString &id) c
                   {"reference", body.value("reference").toString()},
                   {"description", body.value("description").toString()},
                   {"categoryId", body.value("categoryId").toString()},
+                  {"categoryName", body.value("categoryId").toString().isEmpty()
+                                       ? QString()
+                                       : DemoDocs::className(body.value("categoryId").toString())},
                   {"total", demoAmount(sign * total)},
                   {"vat", demoAmount(sign * vat)},
                   {"vatDeductible", demoAmount(sign * vat)},

@@ -1,9 +1,11 @@
 #include "tests/server/DemoGuide.h"
 
+#include "tests/server/DemoClock.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
+#include <QDateTime>
 #include <QUrl>
 
 namespace {
@@ -55,8 +57,28 @@ bool DemoGuide::termsPending(const QString &business) const
 bool DemoGuide::itaConnected(const RecordedRequest &request) const
 {
     const auto biz = businessOf(request);
-    // The demo's second business comes connected, for the allocation-number check.
-    return biz && (connected.contains(*biz) || *biz == QLatin1String(DemoService::SECOND_BUSINESS));
+    return biz && itaConsent(*biz).value(QStringLiteral("connected")).toBool();
+}
+
+QJsonObject DemoGuide::itaConsent(const QString &business) const
+{
+    // Server timestamps, as every record's instants: the page reads no bare date.
+    const auto stamp = [](int daysAhead, int minute = 15) {
+        return QDateTime(demoToday().addDays(daysAhead), QTime(9, minute), Qt::UTC).toString(Qt::ISODate);
+    };
+    if (connected.contains(business))
+        return QJsonObject{{"configured", true}, {"connected", true},         {"status", "active"},
+                           {"expiresAt", stamp(365)}, {"daysLeft", 365}, {"consentedAt", stamp(0)}};
+    if (revoked.contains(business))
+        return QJsonObject{{"configured", true}, {"connected", false}, {"status", "revoked"},
+                           {"lastError", QStringLiteral("החיבור נותק ביוזמת העסק.")}};
+    if (business == QLatin1String(DemoService::FIRST_BUSINESS))
+        return QJsonObject{{"configured", true}, {"connected", true}, {"status", "active"},
+                           {"expiresAt", stamp(9, 0)},   {"daysLeft", 9},     {"warn", true}};
+    if (business == QLatin1String(DemoService::SECOND_BUSINESS))
+        return QJsonObject{{"configured", true}, {"connected", false}, {"status", "expired"},
+                           {"expired", true},    {"expiresAt", stamp(-20)}, {"daysLeft", 0}};
+    return QJsonObject{{"configured", true}, {"connected", false}};
 }
 
 QJsonObject DemoGuide::record(const RecordedRequest &request) const

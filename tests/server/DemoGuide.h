@@ -39,19 +39,26 @@ public:
     {
         return clients.value(business).value(id);
     }
-    // The business is connected to the tax authority: its consent completed in this
-    // run. "/api/ita/connect" only hands out the consent page; the consent completes
-    // when the browser comes back to "/api/ita/callback" from it without an error
-    // (the demo has no consent site of its own, so in a person's run the page does
-    // not load and nothing changes).
+    // The business's consent with the tax authority, the one record every answer that
+    // shows the connection reads (the connection page, the check, the catalogue and so
+    // the allocation numbers): the first business connected with its consent about to
+    // expire, the second's expired, the others never connected. "/api/ita/connect"
+    // only hands out the consent page; the consent completes, for a year, when the
+    // browser comes back to "/api/ita/callback" from it without an error (the demo has
+    // no consent site of its own, so in a person's run the page does not load and
+    // nothing changes); a disconnect leaves it on file but not connected.
+    QJsonObject itaConsent(const QString &business) const;
     bool itaConnected(const RecordedRequest &request) const;
     bool consented(const QString &business) const { return connected.contains(business); }
     void setItaConnected(const QString &business, bool on)
     {
-        if (on)
+        if (on) {
             connected.insert(business);
-        else
+            revoked.remove(business);
+        } else {
             connected.remove(business);
+            revoked.insert(business);
+        }
     }
     // The business record with this run's changes, and a change made elsewhere
     // (the settings pages' writes).
@@ -85,5 +92,6 @@ private:
     QSet<QString> accepted;                              // businesses whose terms were accepted
     QSet<QString> connected;                             // businesses connected to the tax authority
     QSet<QString> asked;                                 // consent pages handed out, not come back yet
+    QSet<QString> revoked;                               // disconnected in this run
     qint64 nextClient = 9001;
 };

@@ -139,7 +139,7 @@ void DemoImport::install(TestServer &server, const DemoService &service)
         return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הגיבוי כבר לא שמור."));
     });
     server.also("PUT", "/demo-bucket/*", [this](const RecordedRequest &r) { return put(r); });
-    server.also("POST", "/api/ita/verify", [](const RecordedRequest &r) { return verify(r); });
+    server.also("POST", "/api/ita/verify", [this](const RecordedRequest &r) { return verify(r); });
 }
 
 DemoImport::Business &DemoImport::businessOf(const QString &id)
@@ -480,13 +480,14 @@ std::optional<ScriptedReply> DemoImport::runCall(const RecordedRequest &r, Busin
     return std::nullopt;
 }
 
-ScriptedReply DemoImport::verify(const RecordedRequest &r)
+ScriptedReply DemoImport::verify(const RecordedRequest &r) const
 {
     const QJsonObject body = r.json();
     const QString number = body.value("allocationNumber").toString();
     if (number == u"000000000")
         return ScriptedReply::error(409, QStringLiteral("ita_not_configured"), QStringLiteral("לא מוגדר"));
-    if (number == u"555555555")
+    // The authority checks in the business's name: without its consent, nothing.
+    if (!demo->itaConnected(r))
         return ScriptedReply::error(409, QStringLiteral("ita_consent_missing"), QStringLiteral("אין הסכמה"));
     if (number == u"444444444")
         return ScriptedReply::error(502, QStringLiteral("ita_unavailable"),

@@ -45,8 +45,9 @@ struct RecordedRequest;
 //   POST /api/import/backups/<id>/import, DELETE /api/import/backups/<id>
 //   POST /api/ita/verify              by the allocation number: "123456789" valid
 //        with the invoice's details, "111111111" valid without them, "999999999"
-//        unknown, "000000000" the service not registered yet, "555555555" consent
-//        missing, "444444444" a refusal with a message; any other valid
+//        unknown, "000000000" the service not registered yet, "444444444" a refusal
+//        with a message; any other valid; for a business whose tax authority
+//        consent is not connected (DemoGuide), consent missing
 //
 // Handlers run on the server's thread.
 class DemoImport
@@ -103,7 +104,7 @@ private:
     ScriptedReply connect(const RecordedRequest &r, Business &b);
     ScriptedReply autoStep(const RecordedRequest &r, Business &b);
     ScriptedReply planOf(Business &b) const;
-    static ScriptedReply verify(const RecordedRequest &r);
+    ScriptedReply verify(const RecordedRequest &r) const;
     Run &newRun(Business &b, const QString &source, const QString &name);
     Business &businessOf(const QString &id);
     QJsonObject stateOf(const Run &run) const;

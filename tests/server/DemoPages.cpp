@@ -1,4 +1,5 @@
 #include "tests/server/DemoPages.h"
+#include "tests/server/DemoPdf.h"
 
 #include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
@@ -135,35 +136,6 @@ QByteArray DemoPages::samplePdf(const QString &title)
 
 QByteArray DemoPages::samplePdf(const QStringList &lines)
 {
-    // One A4 page with its lines of text, the first large, its cross-reference
-    // table worked out.
-    QByteArray stream;
-    int y = 760;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArray text = lines.at(i).toLatin1().replace('(', ' ').replace(')', ' ').replace('\\', ' ');
-        stream += (i ? " " : "") + QByteArray("BT /F1 ") + (i ? "11" : "24") + " Tf 72 " + QByteArray::number(y) + " Td ("
-                  + text + ") Tj ET";
-        y -= i ? 16 : 34;
-    }
-    const QList<QByteArray> objects{
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R >> >> "
-        "/Contents 5 0 R >>",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-        "<< /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream + "\nendstream",
-    };
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        offsets.append(pdf.size());
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype at : offsets)
-        pdf += QByteArray::number(at).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-           + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
+    // One A4 page with its lines of text, the first large, in the bundled Hebrew font.
+    return DemoPdf::sample(lines);
 }

@@ -5,6 +5,7 @@
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QUrl>
 
@@ -141,6 +142,17 @@ DemoPayroll::Book &DemoPayroll::bookOf(const QString &biz)
         book.months.append(withTotals(month));
     }
     return *books.insert(biz, book);
+}
+
+qint64 DemoPayroll::costOf(const QString &business, const QDate &from, const QDate &to)
+{
+    qint64 cost = 0;
+    for (const QJsonObject &m : bookOf(business).months) {
+        const QDate first = QDate::fromString(m.value("month").toString() + QStringLiteral("-01"), Qt::ISODate);
+        if (first.isValid() && first >= from && first <= to)
+            cost += demoAgorot(m.value("cost"));
+    }
+    return cost;
 }
 
 ScriptedReply DemoPayroll::list(const RecordedRequest &request)

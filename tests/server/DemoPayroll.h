@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QDate;
 class TestServer;
 struct RecordedRequest;
 
@@ -28,6 +29,10 @@ public:
     using BusinessOf = std::function<std::optional<QString>(const RecordedRequest &)>;
 
     void install(TestServer &server, BusinessOf businessOf);
+
+    // What the business's months that begin within a range cost it, in agorot:
+    // gross pay with the employer's share.
+    qint64 costOf(const QString &business, const QDate &from, const QDate &to);
 
     static constexpr const char *EMPLOYER_TAX_ID = "514000000";
     static constexpr const char *OTHER_TAX_ID = "513999999";

@@ -4,6 +4,7 @@
 #include "tests/server/DemoFiles.h"
 #include "tests/server/DemoMoney.h"
 #include "tests/server/DemoPages.h"
+#include "tests/server/DemoPdf.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/DemoClock.h"
 #include "tests/server/RecordedRequest.h"
@@ -90,26 +91,44 @@ bool reportsLacksAllocation(const QJsonObject &e)
 
 bool reportsEquipment(const QJsonObject &e)
 {
-    return e.value("supplierName").toString().contains(QStringLiteral("KSP"));
+    return e.value("isAsset").toBool() || e.value("supplierName").toString().contains(QStringLiteral("KSP"));
 }
 
 // The recognised share of an expense class, as the server counts it.
 QString reportsShare(const QString &category)
 {
     static const QHash<QString, QString> SHARES{{QStringLiteral("דלק ורכב"), QStringLiteral("45")},
+                                                {QStringLiteral("רכב ודלק"), QStringLiteral("45")},
                                                 {QStringLiteral("תקשורת"), QStringLiteral("50")},
+                                                {QStringLiteral("טלפון ואינטרנט"), QStringLiteral("50")},
                                                 {QStringLiteral("כיבוד"), QStringLiteral("80")}};
     return SHARES.value(category, QStringLiteral("100"));
 }
 
-// The form-6111 section of an expense class.
-int reportsSection(const QString &category)
+// The form-6111 section of an expense class; nothing for a class without one.
+std::optional<int> reportsSectionOf(const QString &category)
 {
     static const QHash<QString, int> SECTIONS{
-        {QStringLiteral("ציוד משרדי"), 3520}, {QStringLiteral("דלק ורכב"), 3670},   {QStringLiteral("תקשורת"), 3630},
-        {QStringLiteral("חשמל ומים"), 3540},  {QStringLiteral("שכירות"), 3510},     {QStringLiteral("קבלני משנה"), 3200},
-        {QStringLiteral("כיבוד"), 3880},      {QStringLiteral("הנהלת חשבונות"), 3600}, {QStringLiteral("שכר"), 3000}};
-    return SECTIONS.value(category, 3900);
+        {QStringLiteral("ציוד משרדי"), 3520},     {QStringLiteral("דלק ורכב"), 3670},      {QStringLiteral("רכב ודלק"), 3670},
+        {QStringLiteral("תקשורת"), 3630},         {QStringLiteral("טלפון ואינטרנט"), 3630}, {QStringLiteral("חשמל ומים"), 3540},
+        {QStringLiteral("שכירות"), 3510},         {QStringLiteral("קבלני משנה"), 3200},    {QStringLiteral("כיבוד"), 3880},
+        {QStringLiteral("הנהלת חשבונות"), 3600}, {QStringLiteral("שירותים מקצועיים"), 3600}, {QStringLiteral("תוכנה ומנויים"), 3690},
+        {QStringLiteral("נסיעות"), 3680},         {QStringLiteral("שכר"), 3000}};
+    const auto found = SECTIONS.constFind(category);
+    return found == SECTIONS.cend() ? std::nullopt : std::optional<int>(*found);
+}
+
+// The section an expense class counts under: its own, or the others' (3900).
+int reportsSection(const QString &category)
+{
+    return reportsSectionOf(category).value_or(3900);
+}
+
+// The class the business's payroll counts under in the reports.
+const QString &reportsPayrollClass()
+{
+    static const QString NAME = QStringLiteral("שכר");
+    return NAME;
 }
 
 // Income of a document for the trading names: the names take turns.
@@ -151,6 +170,32 @@ QByteArray reportsCsvCell(const QString &text)
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n'))
         return text.toUtf8();
     return '"' + QString(text).replace(u'"', QStringLiteral("\"\"")).toUtf8() + '"';
+}
+
+// A report's name, as the reports page lists it.
+QString reportsTitle(const QString &key)
+{
+    static const QHash<QString, QString> TITLES{
+        {QStringLiteral("income"), QStringLiteral("דוח הכנסות")},
+        {QStringLiteral("expenses"), QStringLiteral("דוח הוצאות")},
+        {QStringLiteral("pnl"), QStringLiteral("דוח רווח והפסד")},
+        {QStringLiteral("vat"), QStringLiteral("דוח מע״מ")},
+        {QStringLiteral("advance"), QStringLiteral("דוח מקדמות")},
+        {QStringLiteral("book"), QStringLiteral("ספר תקבולים ותשלומים")},
+        {QStringLiteral("continuity"), QStringLiteral("דוח רציפות מספור מסמכים")}};
+    return TITLES.value(key, QStringLiteral("דוח"));
+}
+
+// An amount in shekels as the reports show it: the sign, the shekel sign, the
+// thousands grouped, two decimals.
+QString reportsMoney(qint64 agorot)
+{
+    const qint64 a = agorot < 0 ? -agorot : agorot;
+    QString whole = QString::number(a / 100);
+    for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+        whole.insert(at, u',');
+    return QString(agorot < 0 ? QStringLiteral("-") : QString()) + QChar(0x20AA) + whole + u'.'
+           + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
 }
 
 struct ReportsDocType
@@ -263,8 +308,9 @@ QJsonObject DemoReports::vatFigures(const QString &from, const QString &to) cons
                 ++pending;
             if (!reportsSale(d))
                 continue;
-            const qint64 vat = reportsSign(d) * demoAgorot(d.value("vatTotal"));
-            const qint64 net = reportsSign(d) * demoAgorot(d.value("subtotal"));
+            // In shekels, at the document's rate, as the authority takes them.
+            const qint64 vat = reportsSign(d) * DemoDocs::inShekels(d, demoAgorot(d.value("vatTotal")));
+            const qint64 net = reportsSign(d) * DemoDocs::inShekels(d, demoAgorot(d.value("subtotal")));
             (vat == 0 ? exempt : taxable) += net;
             salesVat += vat;
         }
@@ -384,11 +430,11 @@ ScriptedReply DemoReports::pnl(const RecordedRequest &r)
                 continue;
             const QString type = d.value("type").toString();
             if (type == u"credit_invoice")
-                credits -= demoAgorot(d.value("subtotal"));
+                credits -= DemoDocs::inShekels(d, demoAgorot(d.value("subtotal")));
             else if (type == u"tax_invoice" || type == u"tax_receipt")
-                sales += demoAgorot(d.value("subtotal"));
+                sales += DemoDocs::inShekels(d, demoAgorot(d.value("subtotal")));
             if (type == u"receipt" || type == u"tax_receipt")
-                received += demoAgorot(d.value("total"));
+                received += DemoDocs::inShekels(d, demoAgorot(d.value("total")));
         }
         for (const QJsonObject &e : docs.expenses()) {
             if (!reportsWithin(e.value("date").toString(), *range))
@@ -403,6 +449,17 @@ ScriptedReply DemoReports::pnl(const RecordedRequest &r)
             if (!groups.contains(label))
                 order.append(label);
             groups[label].first += demoAgorot(e.value("net"));
+            groups[label].second = reportsShare(category);
+        }
+        // The salaries the payroll records for the months of the range, with the
+        // employer's share: an expense in full.
+        const qint64 salaries = payrollCost ? payrollCost(*business, range->first, range->second) : 0;
+        if (salaries != 0) {
+            const QString &category = reportsPayrollClass();
+            const QString label = byCode ? QStringLiteral("%1 · %2").arg(reportsSection(category)).arg(category) : category;
+            if (!groups.contains(label))
+                order.append(label);
+            groups[label].first += salaries;
             groups[label].second = reportsShare(category);
         }
     }
@@ -431,6 +488,98 @@ ScriptedReply DemoReports::pnl(const RecordedRequest &r)
                                  {"patur", false}});
 }
 
+std::optional<QJsonObject> DemoReports::yearFigures(const RecordedRequest &r, int year)
+{
+    const std::optional<QString> business = demo.businessOf(r);
+    if (!business)
+        return std::nullopt;
+    const QDate today = demoToday();
+    const QList<QJsonObject> none;
+    const QList<QJsonObject> &held = first(r) ? docs.documents() : none;
+    const QList<QJsonObject> &costs = first(r) ? docs.expenses() : none;
+    // The years the business holds, from its first document or expense to the last
+    // complete one; a business with nothing yet has an empty last year.
+    QDate earliest = today;
+    for (const QJsonObject &d : held) {
+        const QDate date = QDate::fromString(d.value("issueDate").toString(), Qt::ISODate);
+        if (date.isValid() && d.value("status").toString() != u"draft")
+            earliest = std::min(earliest, date);
+    }
+    for (const QJsonObject &e : costs)
+        earliest = std::min(earliest, QDate::fromString(e.value("date").toString(), Qt::ISODate));
+    const int last = today.year() - 1;
+    QJsonArray years;
+    for (int y = last; y >= std::min(earliest.year(), last); --y)
+        years.append(y);
+    if (year > last || year < std::min(earliest.year(), last))
+        return std::nullopt;
+    const QDate from(year, 1, 1);
+    const QDate to(year, 12, 31);
+
+    // The year's profit and loss as its report works it out, in full and as recognised.
+    const auto read = [&](const QString &key, const QString &options) {
+        RecordedRequest asked = r;
+        asked.method = "GET";
+        asked.target = "/api/reports/" + key.toLatin1() + "?from=" + from.toString(Qt::ISODate).toLatin1()
+                       + "&to=" + to.toString(Qt::ISODate).toLatin1() + options.toLatin1();
+        asked.body.clear();
+        const ScriptedReply answer = key == u"pnl" ? pnl(asked) : advance(asked);
+        return QJsonDocument::fromJson(answer.body()).object();
+    };
+    const QJsonObject full = read(QStringLiteral("pnl"), QStringLiteral("&share=full&by=code"));
+    const QJsonObject recognised = read(QStringLiteral("pnl"), QString());
+    const qint64 profit = demoAgorot(full.value("profit"));
+    qint64 spent = 0;
+    QJsonArray expenseSections;
+    for (const QJsonValue &v : full.value("lines").toArray()) {
+        const QString label = v.toObject().value("label").toString();
+        const qint64 amount = demoAgorot(v.toObject().value("amount"));
+        spent += amount;
+        expenseSections.append(QJsonObject{{"code", label.section(u' ', 0, 0).toInt()},
+                                           {"label", QString(QStringLiteral("הוצאות · ") + label.section(QStringLiteral(" · "), 1))},
+                                           {"amount", demoAmount(amount)}});
+    }
+    const qint64 income = profit + spent;
+    const qint64 taxable = demoAgorot(recognised.value("profit"));
+    QJsonArray sections{QJsonObject{{"code", 1010}, {"label", QStringLiteral("הכנסות ממכירות ושירותים")},
+                                    {"amount", demoAmount(income)}}};
+    for (const QJsonValue &v : expenseSections)
+        sections.append(v);
+    const qint64 turnover = demoAgorot(read(QStringLiteral("advance"), QString()).value("turnover"));
+
+    // What is still missing for the year.
+    int noDocument = 0, noSection = 0, unallocated = 0, documents = 0;
+    for (const QJsonObject &e : costs) {
+        if (!reportsWithin(e.value("date").toString(), {from, to}))
+            continue;
+        noDocument += e.value("original").isObject() ? 0 : 1;
+        noSection += reportsSectionOf(e.value("categoryName").toString()) ? 0 : 1;
+        unallocated += reportsLacksAllocation(e) ? 1 : 0;
+    }
+    for (const QJsonObject &d : held)
+        documents += reportsWithin(d.value("issueDate").toString(), {from, to}) && d.value("status").toString() != u"draft";
+    return QJsonObject{
+        {"year", year},
+        {"years", years},
+        {"income", demoAmount(income)},
+        {"expenses", demoAmount(spent)},
+        {"profit", demoAmount(profit)},
+        {"turnover", demoAmount(turnover)},
+        {"over", turnover > 30000000},
+        {"sections", sections},
+        {"excess", demoAmount(taxable - profit)},
+        {"taxable", demoAmount(taxable)},
+        {"startsAt", earliest > from ? earliest.toString(Qt::ISODate) : QString()},
+        {"missing", QJsonObject{{"noDocument", noDocument},
+                                {"noSection", noSection},
+                                {"bankOpen", bankOpen ? bankOpen(*business, from, to) : 0},
+                                {"waiting", 0},
+                                {"unallocated", unallocated}}},
+        // The accountant's package takes a part for every 150 documents of the year.
+        {"parts", 1 + documents / 150},
+    };
+}
+
 ScriptedReply DemoReports::incomeByName(const RecordedRequest &r) const
 {
     if (!demo.businessOf(r))
@@ -445,7 +594,7 @@ ScriptedReply DemoReports::incomeByName(const RecordedRequest &r) const
         for (const QJsonObject &d : docs.documents()) {
             if (!reportsSale(d) || !reportsWithin(d.value("issueDate").toString(), *range))
                 continue;
-            const qint64 net = reportsSign(d) * demoAgorot(d.value("subtotal"));
+            const qint64 net = reportsSign(d) * DemoDocs::inShekels(d, demoAgorot(d.value("subtotal")));
             income[reportsBrandOf(d)] += net;
             total += net;
         }
@@ -480,7 +629,7 @@ ScriptedReply DemoReports::file(const RecordedRequest &r)
     const QString stem = key + u'-' + from + u'-' + to;
     ScriptedReply reply = [&] {
         if (key == u"expenses" && body.value("package").toBool()) {
-            QList<std::pair<QString, QByteArray>> files{{QStringLiteral("report.pdf"), DemoPages::samplePdf(stem)},
+            QList<std::pair<QString, QByteArray>> files{{QStringLiteral("report.pdf"), reportPdf(r, key, body)},
                                                          {QStringLiteral("report.csv"), "\xEF\xBB\xBF" "date,supplier,total\n"}};
             for (int i = 1; i <= 3; ++i)
                 files.append({QStringLiteral("originals/invoice-%1.pdf").arg(i), DemoPages::samplePdf(QStringLiteral("invoice %1").arg(i))});
@@ -496,10 +645,7 @@ ScriptedReply DemoReports::file(const RecordedRequest &r)
             return ScriptedReply::bytes(200, csv, "text/csv; charset=utf-8")
                 .header("Content-Disposition", "attachment; filename=\"" + stem.toLatin1() + ".csv\"");
         }
-        QStringList shown{stem};
-        for (const auto &[name, value] : figures)
-            shown.append(name + u' ' + value);
-        ScriptedReply pdf = ScriptedReply::bytes(200, DemoPages::samplePdf(shown), "application/pdf");
+        ScriptedReply pdf = ScriptedReply::bytes(200, reportPdf(r, key, body), "application/pdf");
         if (key != u"continuity") // the numbering check comes without a name
             pdf.header("Content-Disposition", "attachment; filename=\"" + stem.toLatin1() + ".pdf\"");
         return pdf;
@@ -511,8 +657,7 @@ ScriptedReply DemoReports::file(const RecordedRequest &r)
     return reply;
 }
 
-QList<std::pair<QString, QString>> DemoReports::figuresOf(const RecordedRequest &r, const QString &key,
-                                                         const QJsonObject &body)
+QJsonObject DemoReports::sheetOf(const RecordedRequest &r, const QString &key, const QJsonObject &body)
 {
     if (key != u"vat" && key != u"advance" && key != u"expenses" && key != u"pnl")
         return {};
@@ -531,6 +676,13 @@ QList<std::pair<QString, QString>> DemoReports::figuresOf(const RecordedRequest 
                                  : key == u"advance"  ? advance(read)
                                  : key == u"expenses" ? expenses(read)
                                                       : pnl(read);
+    return QJsonDocument::fromJson(answer.body()).object();
+}
+
+QList<std::pair<QString, QString>> DemoReports::figuresOf(const RecordedRequest &r, const QString &key,
+                                                         const QJsonObject &body)
+{
+    const QJsonObject sheet = sheetOf(r, key, body);
     QList<std::pair<QString, QString>> rows;
     const std::function<void(const QString &, const QJsonValue &)> walk = [&](const QString &name, const QJsonValue &v) {
         if (v.isObject()) {
@@ -546,8 +698,97 @@ QList<std::pair<QString, QString>> DemoReports::figuresOf(const RecordedRequest 
                                                                          : QString::number(v.toDouble(), 'g', 15)});
         }
     };
-    walk(QString(), QJsonDocument::fromJson(answer.body()).object());
+    if (!sheet.isEmpty())
+        walk(QString(), sheet);
     return rows;
+}
+
+QByteArray DemoReports::reportPdf(const RecordedRequest &r, const QString &key, const QJsonObject &body)
+{
+    const QString from = body.value("from").toString();
+    const QString to = body.value("to").toString();
+    const std::optional<std::pair<QDate, QDate>> range = reportsRange(from, to);
+    const QJsonObject business = demo.businessRecord(r);
+    const QString name = business.value("tradeName").toString().isEmpty() ? business.value("legalName").toString()
+                                                                          : business.value("tradeName").toString();
+    DemoPdf pdf;
+    pdf.title(reportsTitle(key));
+    if (!name.isEmpty())
+        pdf.line(name);
+    if (range)
+        pdf.line(QStringLiteral("תקופה: %1–%2")
+                     .arg(range->first.toString(QStringLiteral("dd.MM.yyyy")), range->second.toString(QStringLiteral("dd.MM.yyyy"))));
+    const QJsonObject sheet = sheetOf(r, key, body);
+    const auto money = [](const QJsonValue &v) { return reportsMoney(demoAgorot(v)); };
+    if (key == u"vat") {
+        const QJsonObject sales = sheet.value("sales").toObject();
+        const QJsonObject inputs = sheet.value("inputs").toObject();
+        const qint64 due = demoAgorot(sheet.value("due"));
+        pdf.heading(QStringLiteral("עסקאות"));
+        pdf.row(QStringLiteral("עסקאות חייבות (לפני מע״מ)"), money(sales.value("taxable")));
+        pdf.row(QStringLiteral("עסקאות פטורות ובשיעור אפס"), money(sales.value("exempt")));
+        pdf.row(QStringLiteral("מע״מ עסקאות"), money(sales.value("vat")));
+        pdf.heading(QStringLiteral("תשומות"));
+        pdf.row(QStringLiteral("תשומות (לפני מע״מ)"), money(inputs.value("net")));
+        pdf.row(QStringLiteral("מע״מ תשומות ציוד"), money(inputs.value("assetsVat")));
+        pdf.row(QStringLiteral("מע״מ תשומות אחרות"), money(inputs.value("otherVat")));
+        pdf.row(due < 0 ? QStringLiteral("מע״מ להחזר") : QStringLiteral("מע״מ לתשלום"), reportsMoney(std::abs(due)), true);
+    } else if (key == u"advance") {
+        pdf.heading(QStringLiteral("עסקאות"));
+        pdf.row(QStringLiteral("המחזור העסקי"), money(sheet.value("turnover")));
+        pdf.row(QStringLiteral("% מקדמות מס הכנסה"), sheet.value("rate").toString() + u'%');
+        pdf.row(QStringLiteral("המקדמה לפי האחוז"), money(sheet.value("advance")));
+        pdf.heading(QStringLiteral("ניכויים"));
+        pdf.row(QStringLiteral("ניכוי במקור"), money(sheet.value("withheld")));
+        pdf.row(QStringLiteral("מקדמות לתשלום"), money(sheet.value("due")), true);
+    } else if (key == u"expenses") {
+        pdf.heading(QStringLiteral("בתקופה"));
+        pdf.row(QStringLiteral("מסמכי הוצאות"), QString::number(sheet.value("count").toInteger()));
+        pdf.row(QStringLiteral("סכום לפני מע״מ"), money(sheet.value("net")));
+        pdf.row(QStringLiteral("מע״מ שעל המסמכים"), money(sheet.value("vat")));
+        pdf.row(QStringLiteral("מע״מ שנדרש בניכוי"), money(sheet.value("vatClaimed")));
+        pdf.row(QStringLiteral("סה״כ כולל מע״מ"), money(sheet.value("total")), true);
+    } else if (key == u"pnl") {
+        const bool full = sheet.value("share").toString() == u"full";
+        pdf.heading(QStringLiteral("הכנסות, בלי מע״מ"));
+        if (sheet.value("method").toString() == u"cash") {
+            pdf.row(QStringLiteral("תקבולים בתקופה"), money(sheet.value("received")));
+        } else {
+            pdf.row(QStringLiteral("הכנסות מעסקאות"), money(sheet.value("sales")));
+            if (demoAgorot(sheet.value("credits")) != 0)
+                pdf.row(QStringLiteral("חשבוניות זיכוי"), money(sheet.value("credits")));
+        }
+        pdf.heading(full ? QStringLiteral("הוצאות, בסכום המלא") : QStringLiteral("הוצאות, החלק המוכר למס"));
+        const QJsonArray lines = sheet.value("lines").toArray();
+        for (const QJsonValue &v : lines)
+            pdf.row(v.toObject().value("label").toString(), money(v.toObject().value("amount")));
+        if (lines.isEmpty())
+            pdf.line(QStringLiteral("אין הוצאות בתקופה"));
+        const qint64 profit = demoAgorot(sheet.value("profit"));
+        pdf.row(profit < 0 ? QStringLiteral("הפסד לפני מס") : QStringLiteral("רווח לפני מס"), reportsMoney(std::abs(profit)),
+                true);
+        if (demoAgorot(sheet.value("assets")) != 0)
+            pdf.note(QStringLiteral("ציוד ונכסים קבועים (%1) אינם הוצאה של התקופה ולא נכללו.").arg(money(sheet.value("assets"))));
+    } else if (range) {
+        // The documents of the period by type, with their count and total.
+        QMap<QString, std::pair<qint64, qint64>> byType;
+        QStringList order;
+        for (const QJsonObject &d : first(r) ? docs.documents() : QList<QJsonObject>()) {
+            if (!reportsWithin(d.value("issueDate").toString(), *range) || d.value("status").toString() == u"draft")
+                continue;
+            const QString type = d.value("typeName").toString();
+            if (!byType.contains(type))
+                order.append(type);
+            byType[type].first += 1;
+            byType[type].second += DemoDocs::inShekels(d, demoAgorot(d.value("total")));
+        }
+        pdf.heading(QStringLiteral("מסמכים בתקופה"));
+        for (const QString &type : order)
+            pdf.row(QStringLiteral("%1 (%2)").arg(type).arg(byType.value(type).first), reportsMoney(byType.value(type).second));
+        if (order.isEmpty())
+            pdf.line(QStringLiteral("אין מסמכים בתקופה"));
+    }
+    return pdf.finish();
 }
 
 ScriptedReply DemoReports::lock(const RecordedRequest &r)

@@ -7,9 +7,12 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+#include <optional>
 #include <utility>
 
 class DemoDocs;
+class QDate;
 class DemoService;
 class TestServer;
 struct RecordedRequest;
@@ -42,6 +45,20 @@ public:
     DemoReports(const DemoService &demo, DemoDocs &docs);
 
     void install(TestServer &server);
+    // The year-end summary's figures of a year, as the reports work them out for the
+    // whole year: income, expenses in full (salaries with them) and profit as the
+    // profit-and-loss report has them in full, the taxable income as it has it
+    // recognised, the sections by its classes, the turnover as the advances report
+    // has it, what is still missing and the years the business holds (from its first
+    // document or expense; "startsAt" when the year begins later). Nothing for a year
+    // it does not hold.
+    std::optional<QJsonObject> yearFigures(const RecordedRequest &r, int year);
+    // The payroll's cost (gross pay and the employer's share, in agorot) of the
+    // business's months that begin within a range, which the reports count as
+    // salaries; and the bank transactions of a range nothing took care of yet.
+    using RangeSum = std::function<qint64(const QString &business, const QDate &from, const QDate &to)>;
+    void setPayrollCost(RangeSum cost) { payrollCost = std::move(cost); }
+    void setBankOpen(RangeSum open) { bankOpen = std::move(open); }
     // Adds the trading names to the first business's record (when it has none).
     void decorate(const QString &businessId, QJsonObject &record) const;
 
@@ -57,6 +74,13 @@ private:
     // "name, value" rows (nested names joined with "."); none for a report the
     // sheet shows no figures of.
     QList<std::pair<QString, QString>> figuresOf(const RecordedRequest &r, const QString &key, const QJsonObject &body);
+    // The sheet's answer for the file's period and options; empty for a report
+    // without figures.
+    QJsonObject sheetOf(const RecordedRequest &r, const QString &key, const QJsonObject &body);
+    // The report's PDF: its name, the business, the period and the figures the
+    // sheet shows under the sheet's own labels (a report without figures lists the
+    // period's documents by type).
+    QByteArray reportPdf(const RecordedRequest &r, const QString &key, const QJsonObject &body);
     ScriptedReply lock(const RecordedRequest &r);
     // DemoReportSettings.cpp: saving the settings and opening the lock.
     ScriptedReply saveSettings(const RecordedRequest &r);
@@ -75,4 +99,6 @@ private:
     const DemoService &demo;
     DemoDocs &docs;
     QHash<QString, QJsonObject> kept; // report settings by business
+    RangeSum payrollCost;
+    RangeSum bankOpen;
 };

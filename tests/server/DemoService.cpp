@@ -224,6 +224,7 @@ void DemoService::install(TestServer &server)
     books.install(server);
     accountant.install(server, [this](const RecordedRequest &request) { return isAccountant(request); });
     accountant.setTaxIdOf([this](const RecordedRequest &request) { return businessRecord(request).value("taxId").toString(); });
+    wireFigures();
     names.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     payroll.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     settingsPages->install(server);

@@ -128,6 +128,9 @@ public:
 
     // The business of the request's signed-in session; nothing without one.
     std::optional<QString> businessOf(const RecordedRequest &request) const;
+    // Whether the session's business is connected to the tax authority, as its
+    // consent, the catalogue and the allocation numbers have it.
+    bool itaConnected(const RecordedRequest &request) const;
     // The session's business as GET "/api/business" answers it; empty without one.
     QJsonObject businessRecord(const RecordedRequest &request) const;
 
@@ -208,6 +211,9 @@ private:
 
     // Ties the drafts and the bank to the business's one list of documents.
     void wireDocuments();
+    // Ties the year-end summary to the reports, and the reports to the payroll and the
+    // bank; the allocation numbers to the tax authority's consent.
+    void wireFigures();
     // Puts a draft's change into the documents its lists read (DemoDrafts::Publish).
     void publishDraft(const QString &business, const QString &id, const std::optional<QJsonObject> &listed);
     // Puts a tax invoice issued for a receipt on that receipt's money.

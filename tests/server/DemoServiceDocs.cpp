@@ -198,3 +198,23 @@ ScriptedReply DemoService::widget(const RecordedRequest &request)
         {"oldest", oldest},
     });
 }
+
+void DemoService::wireFigures()
+{
+    // The allocation numbers come with the tax authority's consent.
+    drafts.setAllocates([this](const QString &business) {
+        return guide->itaConsent(business).value(QStringLiteral("connected")).toBool();
+    });
+    accountant.setFiguresOf([this](const RecordedRequest &request, int year) { return reports.yearFigures(request, year); });
+    reports.setPayrollCost([this](const QString &business, const QDate &from, const QDate &to) {
+        return payroll.costOf(business, from, to);
+    });
+    reports.setBankOpen([this](const QString &business, const QDate &from, const QDate &to) {
+        return business == QLatin1String(FIRST_BUSINESS) ? cash.openWithin(from, to) : 0;
+    });
+}
+
+bool DemoService::itaConnected(const RecordedRequest &request) const
+{
+    return guide->itaConnected(request);
+}

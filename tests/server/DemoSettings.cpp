@@ -109,43 +109,15 @@ std::optional<ScriptedReply> DemoSettings::consent(const RecordedRequest &reques
     const std::optional<QString> business = businessOf(request);
     if (!business)
         return std::nullopt;
-    // A consent completed in this run counts, whatever was before it.
-    const QString state = guide.consented(*business) ? QStringLiteral("ok") : ita.value(*business);
-    if (state == u"ok") {
-        return settingsOk(QJsonObject{{"consent", QJsonObject{{"configured", true},
-                                                              {"connected", true},
-                                                              {"status", "active"},
-                                                              {"expiresAt", stampDaysAgo(-365, 9)},
-                                                              {"daysLeft", 365},
-                                                              {"consentedAt", stampDaysAgo(0, 9)}}}});
-    }
-    if (state == u"off") {
-        return settingsOk(QJsonObject{{"consent", QJsonObject{{"configured", true},
-                                                              {"connected", false},
-                                                              {"status", "revoked"},
-                                                              {"lastError", QStringLiteral("החיבור נותק ביוזמת העסק.")}}}});
-    }
-    if (*business == QLatin1String(DemoService::SECOND_BUSINESS)) {
-        return settingsOk(QJsonObject{{"consent", QJsonObject{{"configured", true},
-                                                              {"connected", false},
-                                                              {"status", "expired"},
-                                                              {"expired", true},
-                                                              {"expiresAt", stampDaysAgo(20, 9)},
-                                                              {"daysLeft", 0}}}});
-    }
-    return std::nullopt; // the alerts' answer
+    return settingsOk(QJsonObject{{"consent", guide.itaConsent(*business)}});
 }
-
 
 ScriptedReply DemoSettings::check(const RecordedRequest &request) const
 {
     const std::optional<QString> business = businessOf(request);
     if (!business)
         return settingsSignedOut();
-    const bool off = !guide.consented(*business)
-                     && (ita.value(*business) == u"off"
-                         || (!ita.contains(*business) && *business != QLatin1String(DemoService::FIRST_BUSINESS)));
-    if (off)
+    if (!guide.itaConsent(*business).value("connected").toBool())
         return ScriptedReply::error(409, QStringLiteral("not_connected"), QStringLiteral("העסק לא מחובר לרשות המיסים."));
     return settingsOk(QJsonObject{{"ms", 212}});
 }
@@ -155,7 +127,6 @@ ScriptedReply DemoSettings::disconnect(const RecordedRequest &request)
     const std::optional<QString> business = businessOf(request);
     if (!business)
         return settingsSignedOut();
-    ita.insert(*business, QStringLiteral("off"));
     guide.setItaConnected(*business, false);
     return settingsOk(QJsonObject{{"message", ""}});
 }

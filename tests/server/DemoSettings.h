@@ -19,13 +19,14 @@ struct RecordedRequest;
 // The demo's answers to the settings pages: the tax-authority connection, the
 // members and invitations, and the business's lifecycle.
 //
-//   GET  /api/ita/consent       the first business about to expire (DemoAlerts'),
-//                               the second's expired, the third not connected;
-//                               once a consent completes (DemoGuide: the return
-//                               page reached from the consent page) connected for
-//                               a year; a consent page that never came back changes
-//                               nothing; after a disconnect not connected, its
-//                               consent still on file
+//   GET  /api/ita/consent       the business's consent as DemoGuide keeps it, the
+//                               one record the catalogue and the check read too:
+//                               the first business about to expire, the second's
+//                               expired, the others not connected; once a consent
+//                               completes (the return page reached from the consent
+//                               page) connected for a year; a consent page that
+//                               never came back changes nothing; after a disconnect
+//                               not connected, its consent still on file
 //   POST /api/ita/check         {"ms": 212}; refused while not connected
 //   POST /api/ita/disconnect    {"message": ""}
 //   GET  /api/members           an owner (the user), a partner, a suspended
@@ -69,7 +70,6 @@ private:
 
     const DemoService &demo;
     DemoGuide &guide;
-    QHash<QString, QString> ita; // business → "off" after this run's disconnect
     QList<QJsonObject> people;   // the members of the demo business
     QList<QJsonObject> invited;  // its pending invitations
     QList<QJsonObject> off;      // the user's inactive businesses

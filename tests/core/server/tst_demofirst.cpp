@@ -1,6 +1,7 @@
 // The demo's first business "סטודיו גל" over real sockets, as the program meets it:
 // a tax invoice issued for a receipt goes on from its type's series and is paid by
 // the receipt; the lists, payments and files carry what the rest of its books hold.
+#include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoMoney.h"
@@ -146,6 +147,10 @@ private Q_SLOTS:
     void paymentsAreTheReceiptsPayments();
     void importGoesOnFromTheImportedSeries();
     void renewalConnectsOnlyOnceConsented();
+    void taxAuthorityConnectionIsOneFact();
+    void reportsCountOtherCurrenciesInShekels();
+    void yearEndIsTheYearsBooks_data();
+    void yearEndIsTheYearsBooks();
     void sixOneOneOneFileCarriesTheSummary_data();
     void sixOneOneOneFileCarriesTheSummary();
     void openFormatFilesHoldWhatTheSummaryCounts();
@@ -353,6 +358,174 @@ void DemoFirstTest::renewalConnectsOnlyOnceConsented()
     QVERIFY(catalogSays());
 }
 
+// Whether the business is connected to the tax authority is one fact: the
+// connection page's consent, the catalogue, the connection check, the allocation
+// check and the allocation number of an invoice above the threshold all say the
+// same, as it starts, once disconnected and once renewed.
+void DemoFirstTest::taxAuthorityConnectionIsOneFact()
+{
+    FirstSession s;
+    QVERIFY(s.start());
+    const auto agree = [&s](bool expected) {
+        const bool consent = s.call("GET", "/api/ita/consent").json.value("consent").toObject().value("connected").toBool();
+        const bool catalog = s.call("GET", "/api/catalog").json.value("itaConnected").toBool();
+        const bool check = s.call("POST", "/api/ita/check").status == 200;
+        const bool verify = s.call("POST", "/api/ita/verify", QJsonObject{{"allocationNumber", "111111111"}}).status == 200;
+        const QJsonObject line{{"description", QStringLiteral("בניית אתר")}, {"quantity", 1}, {"unitPrice", 24000},
+                               {"vatKind", "standard"}};
+        const FirstAnswer made = s.call("POST", "/api/documents",
+                                        QJsonObject{{"type", "tax_invoice"}, {"clientId", "c-demo-5"}, {"currency", "ILS"},
+                                                    {"lines", QJsonArray{line}}});
+        const QByteArray id = made.json.value("id").toString().toUtf8();
+        const FirstAnswer issued = s.call("POST", "/api/documents/" + id + "/issue",
+                                          QJsonObject{{"issueDate", demoToday().toString(Qt::ISODate)}});
+        const bool numbered = !issued.json.value("document").toObject().value("allocationNumber").toString().isEmpty();
+        const QList<bool> said{consent, catalog, check, verify, numbered};
+        if (said != QList<bool>(said.size(), expected))
+            qWarning() << "consent, catalogue, check, verify, number:" << said << "expected" << expected;
+        return made.status == 201 && issued.status == 200 && said == QList<bool>(said.size(), expected);
+    };
+    QVERIFY(agree(true));
+    QCOMPARE(s.call("POST", "/api/ita/disconnect").status, 200);
+    QVERIFY(agree(false));
+    QCOMPARE(s.call("POST", "/api/ita/connect").status, 200);
+    QVERIFY(s.call("GET", "/api/ita/callback?code=demo").bytes.contains("data-ita=\"ok\""));
+    QVERIFY(agree(true));
+}
+
+// The VAT, advances and profit-and-loss reports take a document in dollars at its
+// rate, as the documents list totals it: the sales of a range are its tax documents'
+// amounts before VAT in shekels.
+void DemoFirstTest::reportsCountOtherCurrenciesInShekels()
+{
+    FirstSession s;
+    QVERIFY(s.start());
+    const QString from = demoToday().addDays(-60).toString(Qt::ISODate);
+    const QString to = demoToday().toString(Qt::ISODate);
+    qint64 sales = 0, vat = 0;
+    int foreign = 0;
+    for (const QJsonObject &d : s.documents()) {
+        const QString type = d.value("type").toString();
+        const QString status = d.value("status").toString();
+        const QString date = d.value("issueDate").toString();
+        if (date < from || date > to || status == u"draft" || status == u"cancelled"
+            || (type != u"tax_invoice" && type != u"tax_receipt" && type != u"credit_invoice"))
+            continue;
+        const qint64 sign = type == u"credit_invoice" ? -1 : 1;
+        sales += sign * DemoDocs::inShekels(d, demoAgorot(d.value("subtotal")));
+        vat += sign * DemoDocs::inShekels(d, demoAgorot(d.value("vatTotal")));
+        foreign += d.value("currency").toString() != u"ILS";
+    }
+    QVERIFY(foreign > 0);
+    const QByteArray range = "?from=" + from.toUtf8() + "&to=" + to.toUtf8();
+    const QJsonObject shown = s.call("GET", "/api/reports/vat" + range).json.value("sales").toObject();
+    QCOMPARE(demoAgorot(shown.value("taxable")) + demoAgorot(shown.value("exempt")), sales);
+    QCOMPARE(demoAgorot(shown.value("vat")), vat);
+    QCOMPARE(demoAgorot(s.call("GET", "/api/reports/advance" + range).json.value("turnover")), sales);
+    const QJsonObject pnl = s.call("GET", "/api/reports/pnl" + range).json;
+    QCOMPARE(demoAgorot(pnl.value("sales")) + demoAgorot(pnl.value("credits")), sales);
+}
+
+void DemoFirstTest::yearEndIsTheYearsBooks_data()
+{
+    QTest::addColumn<int>("back");
+    QTest::newRow("last year, whole") << 1;
+    QTest::newRow("the year before, from its first document") << 2;
+}
+
+// The year-end summary is the year's books: its income is the year's sales less its
+// credits, its expenses the year's expenses and payroll, its profit, taxable income,
+// sections and turnover those of the profit-and-loss and advances reports for the
+// year; a year held only in part says where it starts; an expense saved in the year
+// moves the summary by its amount.
+void DemoFirstTest::yearEndIsTheYearsBooks()
+{
+    QFETCH(int, back);
+    // A day in May: the books hold last year whole and the year before from May.
+    const DemoCalendar day(QDateTime(QDate(2026, 5, 12), QTime(7, 0), Qt::UTC));
+    FirstSession s;
+    QVERIFY(s.start());
+    const int year = demoToday().year() - back;
+    const QByteArray from = QByteArray::number(year) + "-01-01";
+    const QByteArray to = QByteArray::number(year) + "-12-31";
+    const auto summary = [&] { return s.call("GET", "/api/year-end?year=" + QByteArray::number(year)).json; };
+    const QJsonObject before = summary();
+    QCOMPARE(before.value("year").toInt(), year);
+    QCOMPARE(before.value("years").toArray(), (QJsonArray{demoToday().year() - 1, demoToday().year() - 2}));
+
+    // The documents, expenses and payroll of the year, as their own lists give them.
+    qint64 sales = 0;
+    QString earliest = demoToday().toString(Qt::ISODate);
+    for (const QJsonObject &d : s.documents()) {
+        const QString type = d.value("type").toString();
+        const QString status = d.value("status").toString();
+        if (status != u"draft")
+            earliest = std::min(earliest, d.value("issueDate").toString());
+        if (!d.value("issueDate").toString().startsWith(QString::number(year)) || status == u"draft" || status == u"cancelled")
+            continue;
+        if (type == u"tax_invoice" || type == u"tax_receipt")
+            sales += DemoDocs::inShekels(d, demoAgorot(d.value("subtotal")));
+        else if (type == u"credit_invoice")
+            sales -= DemoDocs::inShekels(d, demoAgorot(d.value("subtotal")));
+    }
+    const QJsonObject costs = s.call("GET", "/api/expenses?from=" + from + "&to=" + to).json;
+    qint64 payroll = 0;
+    for (const QJsonValue &v : s.call("GET", "/api/payroll").json.value("months").toArray())
+        if (v.toObject().value("month").toString().startsWith(QString::number(year)))
+            payroll += demoAgorot(v.toObject().value("cost"));
+    QVERIFY(sales > 0);
+    QCOMPARE(demoAgorot(before.value("income")), sales);
+    // Equipment bought is an asset of the business, not an expense of the year.
+    const QJsonObject full = s.call("GET", "/api/reports/pnl?from=" + from + "&to=" + to + "&share=full&by=code").json;
+    QCOMPARE(demoAgorot(before.value("expenses")),
+             demoAgorot(costs.value("totals").toObject().value("net")) - demoAgorot(full.value("assets")) + payroll);
+    QCOMPARE(payroll > 0, back == 1);
+    QCOMPARE(demoAgorot(before.value("profit")), sales - demoAgorot(before.value("expenses")));
+    for (const QJsonValue &v : s.call("GET", "/api/expenses").json.value("expenses").toArray())
+        earliest = std::min(earliest, v.toObject().value("date").toString());
+    QCOMPARE(before.value("startsAt").toString(), earliest.startsWith(QString::number(year)) ? earliest : QString());
+
+    // The reports of the same year say the same.
+    const QJsonObject recognised = s.call("GET", "/api/reports/pnl?from=" + from + "&to=" + to).json;
+    QCOMPARE(demoAgorot(before.value("profit")), demoAgorot(full.value("profit")));
+    QCOMPARE(demoAgorot(before.value("taxable")), demoAgorot(recognised.value("profit")));
+    QCOMPARE(demoAgorot(before.value("excess")), demoAgorot(recognised.value("profit")) - demoAgorot(full.value("profit")));
+    QVERIFY(demoAgorot(before.value("excess")) > 0);
+    const QJsonArray sections = before.value("sections").toArray();
+    const QJsonArray lines = full.value("lines").toArray();
+    QCOMPARE(sections.size(), lines.size() + 1);
+    QCOMPARE(sections.first().toObject().value("code").toInt(), 1010);
+    QCOMPARE(demoAgorot(sections.first().toObject().value("amount")), sales);
+    qint64 spent = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QJsonObject section = sections.at(i + 1).toObject();
+        const QString label = lines.at(i).toObject().value("label").toString();
+        QCOMPARE(QString::number(section.value("code").toInt()), label.section(u' ', 0, 0));
+        QVERIFY2(section.value("label").toString().endsWith(label.section(QStringLiteral(" · "), 1)), qPrintable(label));
+        QCOMPARE(demoAgorot(section.value("amount")), demoAgorot(lines.at(i).toObject().value("amount")));
+        spent += demoAgorot(section.value("amount"));
+    }
+    QCOMPARE(spent, demoAgorot(before.value("expenses")));
+    const qint64 turnover =
+        demoAgorot(s.call("GET", "/api/reports/advance?from=" + from + "&to=" + to).json.value("turnover"));
+    QCOMPARE(demoAgorot(before.value("turnover")), turnover);
+    QCOMPARE(before.value("over").toBool(), turnover > 30000000);
+
+    // A supplier's invoice saved in the year, without a document: its amount before
+    // VAT goes into the expenses, and it is missing a document.
+    const FirstAnswer saved = s.call("POST", "/api/expenses",
+                                     QJsonObject{{"supplierName", QStringLiteral("אופיס דיפו")}, {"date", QString(QString::number(year) + "-06-15")},
+                                                 {"total", "1180"}, {"vat", "180"}, {"categoryId", "office"}});
+    QCOMPARE(saved.status, 200);
+    const QJsonObject after = summary();
+    QCOMPARE(demoAgorot(after.value("expenses")), demoAgorot(before.value("expenses")) + 100000);
+    QCOMPARE(demoAgorot(after.value("profit")), demoAgorot(before.value("profit")) - 100000);
+    QCOMPARE(demoAgorot(after.value("income")), sales);
+    QCOMPARE(after.value("missing").toObject().value("noDocument").toInt(),
+             before.value("missing").toObject().value("noDocument").toInt() + 1);
+    QCOMPARE(after.value("missing").toObject().value("noSection").toInt(), 0);
+}
+
 void DemoFirstTest::sixOneOneOneFileCarriesTheSummary_data()
 {
     QTest::addColumn<int>("back");
@@ -449,7 +622,7 @@ void DemoFirstTest::reportFilesCarryTheSheetsFigures_data()
 }
 
 // A report saved as CSV holds every figure its sheet shows for the same period and
-// options; its PDF names them too.
+// options; its PDF is set in the embedded Hebrew font.
 void DemoFirstTest::reportFilesCarryTheSheetsFigures()
 {
     QFETCH(QString, key);
@@ -489,9 +662,12 @@ void DemoFirstTest::reportFilesCarryTheSheetsFigures()
     body.insert("format", "pdf");
     const FirstAnswer pdf = s.call("POST", "/api/reports/file/" + key.toUtf8(), body);
     QCOMPARE(pdf.status, 200);
+    // Set in the embedded Hebrew font, its glyphs read back through its own map (the
+    // program's walk reads the figures and labels off the page).
     QVERIFY(pdf.bytes.startsWith("%PDF"));
-    const QString first = shown.first().section(u',', 0, 0) + u' ' + shown.first().section(u',', 1);
-    QVERIFY2(pdf.bytes.contains(first.toLatin1()), qPrintable(first));
+    for (const char *part : {"/FontFile2", "/Encoding /Identity-H", "/ToUnicode", "/CIDToGIDMap /Identity"})
+        QVERIFY2(pdf.bytes.contains(part), part);
+    QVERIFY(!pdf.bytes.contains("/Helvetica"));
 }
 
 PELVO_TEST_GUILESS_MAIN(DemoFirstTest)

@@ -80,23 +80,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("called");
         QTest::addColumn<bool>("connectShown");
-        QTest::newRow("not connected") << false << SUPPLIER << "123456789" << "אין חיבור לרשות המיסים" << false << true;
+        QTest::addColumn<bool>("onServer"); // the business connected on the server
+        QTest::newRow("not connected") << false << SUPPLIER << "123456789" << "אין חיבור לרשות המיסים" << false << true << true;
         QTest::newRow("a wrong check digit") << true << "510000012" << "123456789" << "מספר העוסק של הספק אינו תקין"
-                                             << false << false;
-        QTest::newRow("four digits") << true << "5100" << "123456789" << "מספר העוסק של הספק אינו תקין" << false << false;
+                                             << false << false << true;
+        QTest::newRow("four digits") << true << "5100" << "123456789" << "מספר העוסק של הספק אינו תקין" << false << false << true;
         QTest::newRow("nine zeros") << true << "000000000" << "123456789" << "מספר העוסק של הספק אינו תקין" << false
-                                    << false;
+                                    << false << true;
         QTest::newRow("eight digits of allocation") << true << SUPPLIER << "12345678"
                                                     << "מספר ההקצאה הוא 9 הספרות שעל החשבונית, או המספר המלא" << false
-                                                    << false;
-        QTest::newRow("valid with details") << true << SUPPLIER << "123456789" << "מספר ההקצאה תקף" << true << false;
+                                                    << false << true;
+        QTest::newRow("valid with details") << true << SUPPLIER << "123456789" << "מספר ההקצאה תקף" << true << false << true;
         QTest::newRow("valid, an 8-digit dealer number") << true << "10000008" << QString(30, u'1') << "מספר ההקצאה תקף"
-                                                         << true << false;
-        QTest::newRow("unknown") << true << SUPPLIER << "999999999" << "הרשות אינה מכירה את מספר ההקצאה" << true << false;
+                                                         << true << false << true;
+        QTest::newRow("unknown") << true << SUPPLIER << "999999999" << "הרשות אינה מכירה את מספר ההקצאה" << true << false << true;
         QTest::newRow("not registered") << true << SUPPLIER << "000000000" << "החיבור לרשות המיסים עוד לא זמין" << true
-                                        << false;
-        QTest::newRow("consent missing") << true << SUPPLIER << "555555555" << "אין חיבור לרשות המיסים" << true << true;
-        QTest::newRow("a refusal") << true << SUPPLIER << "444444444" << "הבדיקה לא הושלמה" << true << false;
+                                        << false << true;
+        // The program still takes the business as connected; the server no longer does.
+        QTest::newRow("consent missing") << true << SUPPLIER << "222222222" << "אין חיבור לרשות המיסים" << true << true << false;
+        QTest::newRow("a refusal") << true << SUPPLIER << "444444444" << "הבדיקה לא הושלמה" << true << false << true;
     }
     void answers()
     {
@@ -106,10 +108,13 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(bool, called);
         QFETCH(bool, connectShown);
+        QFETCH(bool, onServer);
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
         QVERIFY(until([&] { return app->catalog().has_value(); }));
+        if (!onServer)
+            Async::waitFor(app->apiClient().itaDisconnect());
         connected(*app, isConnected);
         MRouter router;
         MAllocCheck page(*app, router);

@@ -10,6 +10,7 @@
 #include "Core/ui/accountant/CpaFiles.h"
 #include "Core/ui/accountant/CpaTexts.h"
 #include "Core/ui/accountant/YearEndModel.h"
+#include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoAccountant.h"
 
@@ -49,8 +50,11 @@ private Q_SLOTS:
         QVERIFY(saved.first().endsWith(u"-part2.zip"));
     }
 
+    // The last year is whole in the books; the one before starts with its first
+    // document, so its form 6111 file comes after the partial-year warning.
     void ownerYearEnd()
     {
+        const DemoCalendar day(QDateTime(QDate(2026, 5, 12), QTime(7, 0), Qt::UTC));
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
@@ -61,9 +65,10 @@ private Q_SLOTS:
         ModelPtr<YearEndModel> ye(new YearEndModel(*app));
         ye->load();
         QVERIFY(until([&] { return ye->data().has_value(); }));
-        QCOMPARE(ye->data()->year, qint64(demoTodayYear() - 1));
+        QCOMPARE(ye->data()->year, qint64(2025));
+        QCOMPARE(ye->data()->years, (QList<qint64>{2025, 2024}));
         QVERIFY(!ye->data()->problems.isEmpty());
-        QVERIFY(!ye->data()->startsAt.isEmpty());
+        QVERIFY(ye->data()->startsAt.isEmpty());
         ye->form6111({});
         QCOMPARE(ye->settings(), std::optional<bool>(true));
         QStringList saved;
@@ -71,14 +76,25 @@ private Q_SLOTS:
             saved.append(name);
             return true;
         });
-        // Saved: no problems left, but the year is partial, so the warning comes first.
+        // Saved: no problems left and the year whole, so the file comes at once.
+        QVERIFY(until([&] { return !saved.isEmpty(); }));
+        QCOMPARE(saved.first(), QStringLiteral("6111-2025.txt"));
+        QVERIFY(!ye->partial());
+
+        ye->pickYear(2024);
+        QVERIFY(until([&] { return ye->data() && ye->data()->year == 2024; }));
+        QVERIFY(ye->data()->startsAt.startsWith(u"2024-05"));
+        ye->form6111([&saved](const QByteArray &, const QString &name) {
+            saved.append(name);
+            return true;
+        });
         QVERIFY(until([&] { return ye->partial().has_value(); }));
         ye->downloadPartial([&saved](const QByteArray &, const QString &name) {
             saved.append(name);
             return true;
         });
-        QVERIFY(until([&] { return !saved.isEmpty(); }));
-        QVERIFY(saved.first().startsWith(u"6111-"));
+        QVERIFY(until([&] { return saved.size() == 2; }));
+        QCOMPARE(saved.last(), QStringLiteral("6111-2024.txt"));
     }
 
 private:
