@@ -123,6 +123,15 @@ void DemoDrafts::seed(const QString &business, const QJsonObject &document, cons
     books[business].drafts.insert(document.value(QStringLiteral("id")).toString(), draft);
 }
 
+void DemoDrafts::change(const QString &business, const QString &id, const std::function<void(QJsonObject &)> &edit)
+{
+    const auto kept = books.find(business);
+    if (kept == books.end() || !kept->drafts.contains(id))
+        return;
+    edit(kept->drafts[id].document);
+    publish(business, id);
+}
+
 void DemoDrafts::seedDemo(const QString &business)
 {
     const QJsonObject quote{{"id", "d-demo-2"}, {"type", "quote"}, {"status", "draft"}, {"clientId", "c-demo-2"},

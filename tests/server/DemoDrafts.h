@@ -78,6 +78,9 @@ public:
     // A draft put in place by a test or the demo (the answer's "document" fields).
     void seed(const QString &business, const QJsonObject &document, const QJsonArray &lines = {},
               const QJsonArray &payments = {});
+    // Changes a kept document in place (a bill paid or cancelled by the part that made
+    // it) and shows the change in the lists; an unknown id changes nothing.
+    void change(const QString &business, const QString &id, const std::function<void(QJsonObject &document)> &edit);
     // A document as the lists show it (with its lines and payments); nothing when
     // the business has none of the id.
     std::optional<QJsonObject> listed(const QString &business, const QString &id) const;

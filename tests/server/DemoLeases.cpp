@@ -4,6 +4,7 @@
 #include "tests/server/DemoRentals.h"
 #include "tests/server/DemoSending.h"
 #include "tests/server/DemoService.h"
+#include "tests/server/DemoTenantChecks.h"
 #include "tests/server/DemoClock.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/ScriptedReply.h"
@@ -91,7 +92,8 @@ QJsonObject full(QJsonObject r, int i)
                                     {"typeName", QStringLiteral("חשבון עסקה")},
                                     {"number", QString::number(20100 + i * 12 + k)},
                                     {"status", "issued"},
-                                    {"amount", demoAmount(amount - paid)}});
+                                    {"amount", demoAmount(amount - paid)},
+                                    {"open", demoAmount(amount - paid)}});
         if (!docs.isEmpty())
             m.insert("docs", docs);
         months[k] = m;
@@ -125,7 +127,8 @@ QJsonObject *DemoLeases::record(const QString &id)
 
 QJsonObject *DemoLeases::lease(const QString &id)
 {
-    if (leases.isEmpty()) {
+    const bool made = !leases.isEmpty();
+    if (!made) {
         const QJsonArray rows = demoLandlordRentals(demoToday()).value("rentals").toArray();
         for (int i = 0; i < rows.size(); ++i) {
             const QJsonObject r = full(rows.at(i).toObject(), i + 1);
@@ -136,10 +139,58 @@ QJsonObject *DemoLeases::lease(const QString &id)
                 for (const QJsonValue &d : m.toObject().value("docs").toArray())
                     seedRentDoc(r, m.toObject(), d.toObject());
             }
+            seedChequeReceipts(r);
         }
+        upTo = demoToday();
     }
+    if (made)
+        bringUpToDate();
     const auto it = leases.find(id);
-    return it == leases.end() ? nullptr : &*it;
+    if (it == leases.end())
+        return nullptr;
+    freshRefs(*it);
+    return &*it;
+}
+
+void DemoLeases::freshRefs(QJsonObject &x) const
+{
+    if (!documentOf)
+        return;
+    const auto fresh = [this](const QJsonValue &v) -> QJsonValue {
+        QJsonObject ref = v.toObject();
+        const std::optional<QJsonObject> d = ref.isEmpty() ? std::nullopt : documentOf(ref.value("id").toString());
+        if (!d)
+            return v;
+        ref.insert("status", d->value("status"));
+        if (d->value("status").toString() != u"draft") {
+            ref.insert("number", QString::number(d->value("number").toInteger()));
+            ref.insert("date", d->value("issueDate"));
+        }
+        return ref;
+    };
+    QJsonArray checks = x.value("checks").toArray();
+    for (int k = 0; k < checks.size(); ++k) {
+        QJsonObject c = checks.at(k).toObject();
+        for (const char *key : {"receiptDoc", "doc"}) {
+            if (c.contains(QLatin1String(key)))
+                c.insert(QLatin1String(key), fresh(c.value(QLatin1String(key))));
+        }
+        checks[k] = c;
+    }
+    x.insert("checks", checks);
+    QJsonArray months = x.value("months").toArray();
+    for (int k = 0; k < months.size(); ++k) {
+        QJsonObject m = months.at(k).toObject();
+        QJsonArray docs = m.value("docs").toArray();
+        for (int d = 0; d < docs.size(); ++d)
+            docs[d] = fresh(docs.at(d));
+        if (!docs.isEmpty())
+            m.insert("docs", docs);
+        months[k] = m;
+        if (x.value("month").toObject().value("period") == m.value("period") && m.value("kind").toString() != u"debt")
+            x.insert("month", m);
+    }
+    x.insert("months", months);
 }
 
 std::optional<QString> DemoLeases::leaseOfCheck(const QString &checkId)
@@ -177,13 +228,239 @@ void DemoLeases::seedRentDoc(const QJsonObject &lease, const QJsonObject &month,
         d.insert("numberText", doc.value("number"));
         // A receipt is dated the day the rent came in; a bill the day the rent fell due.
         const QString due = month.value("due").toString(period + u"-01");
-        d.insert("issueDate", receipt ? month.value("paidOn").toString(due) : due);
+        d.insert("issueDate", doc.value("date").toString(receipt ? month.value("paidOn").toString(due) : due));
         if (!receipt)
             d.insert("dueDate", due);
     }
     const QString amount = doc.value("amount").toString(month.value("amount").toString());
     seedDocument(QString::fromLatin1(DemoService::LANDLORD_BUSINESS), d, rentLines(lease, amount),
                  receipt ? rentPayment(lease, month, amount) : payments);
+}
+
+void DemoLeases::seedChequeReceipts(const QJsonObject &lease)
+{
+    if (!seedDocument)
+        return;
+    // One receipt for the year's cheques: the cheques that name it are its payments.
+    QStringList order;
+    QHash<QString, QJsonObject> refs;
+    QHash<QString, QJsonArray> cheques;
+    for (const QJsonValue &v : lease.value("checks").toArray()) {
+        const QJsonObject ref = v.toObject().value("receiptDoc").toObject();
+        const QString id = ref.value("id").toString();
+        if (id.isEmpty())
+            continue;
+        if (!refs.contains(id))
+            order.append(id);
+        refs.insert(id, ref);
+        cheques[id].append(v);
+    }
+    for (const QString &id : order) {
+        const QJsonObject ref = refs.value(id);
+        QJsonObject d{{"id", id},
+                      {"type", "receipt"},
+                      {"status", ref.value("status")},
+                      {"clientId", lease.value("clientId")},
+                      {"clientName", lease.value("clientName")},
+                      {"currency", "ILS"},
+                      {"currencyRate", "1"},
+                      {"lang", "he"},
+                      {"title", QString(QStringLiteral("צ׳קים לשכר דירה, ") + lease.value("address").toString())},
+                      {"notes", ""}};
+        if (ref.value("status").toString() == u"issued") {
+            d.insert("number", ref.value("number").toString().toInt());
+            d.insert("numberText", ref.value("number"));
+            d.insert("issueDate", ref.value("date"));
+        }
+        seedDocument(QString::fromLatin1(DemoService::LANDLORD_BUSINESS), d, {}, demoChequePayments(cheques.value(id)));
+    }
+}
+
+void DemoLeases::bringUpToDate()
+{
+    const QDate today = demoToday();
+    if (upTo == today)
+        return;
+    upTo = today;
+    for (QJsonObject &x : leases)
+        roll(x, today);
+}
+
+void DemoLeases::roll(QJsonObject &x, const QDate &today)
+{
+    const QString now = today.toString(QStringLiteral("yyyy-MM"));
+    QJsonArray months = x.value("months").toArray();
+    QString last;
+    QSet<QString> named; // the cheques a month already names
+    for (const QJsonValue &v : months) {
+        const QJsonObject m = v.toObject();
+        if (m.value("kind").toString() != u"debt")
+            last = std::max(last, m.value("period").toString());
+        if (m.contains("check"))
+            named.insert(m.value("check").toObject().value("id").toString());
+    }
+    // A running lease owes each month's rent up to this one; a lease whose term is
+    // over stops at its end, unless the tenant stayed on past it.
+    const QString ends = x.value("pastEnd").toBool() ? QString() : x.value("endsOn").toString().left(7);
+    if (x.value("active").toBool() && !last.isEmpty() && last < now) {
+        QJsonArray year = x.value("year").toArray();
+        const int every = std::max(1, x.value("payEvery").toInt(1));
+        for (QDate first = QDate::fromString(last + u"-01", Qt::ISODate).addMonths(1);
+             first.isValid() && first.toString(QStringLiteral("yyyy-MM")) <= now; first = first.addMonths(1)) {
+            const QString p = first.toString(QStringLiteral("yyyy-MM"));
+            if (!ends.isEmpty() && p >= ends)
+                break;
+            QString rent = x.value("monthAmount").toString(x.value("rent").toString());
+            QString from;
+            for (const QJsonValue &v : x.value("rents").toArray()) {
+                const QString at = v.toObject().value("from").toString().left(7);
+                if (at <= p && at >= from) {
+                    from = at;
+                    rent = v.toObject().value("rent").toString(rent);
+                }
+            }
+            const int day = std::clamp(x.value("payDay").toInt(1), 1, first.daysInMonth());
+            QJsonObject row{{"period", p},
+                            {"due", QDate(first.year(), first.month(), day).toString(Qt::ISODate)},
+                            {"amount", rent},
+                            {"paid", "0"},
+                            {"status", "wait"}};
+            // The month's cheque from the lease's cheques pays it once deposited; a
+            // lease paying every few months by cheque has the months after a cheque's
+            // own covered by it.
+            const QString covering = first.addMonths(1 - every).toString(QStringLiteral("yyyy-MM"));
+            for (const QJsonValue &v : x.value("checks").toArray()) {
+                const QJsonObject k = v.toObject();
+                const QString id = k.value("id").toString();
+                const QString of = k.value("period").toString();
+                if (of == p && k.value("status").toString() == u"wait" && !named.contains(id)) {
+                    row.insert("check", QJsonObject{{"id", id}, {"number", k.value("number")}, {"date", k.value("date")},
+                                                    {"amount", k.value("amount")}, {"status", "wait"}});
+                    row.remove("covered");
+                    named.insert(id);
+                    break;
+                }
+                if (every > 1 && of >= covering && of < p)
+                    row.insert("covered", true);
+            }
+            months.append(row);
+            QJsonObject cell{{"period", p}, {"status", "wait"}};
+            if (every > 1)
+                cell.insert("pay", first.addMonths(-((first.month() - 1) % every)).toString(QStringLiteral("yyyy-MM")));
+            year.append(cell);
+        }
+        while (year.size() > 12)
+            year.removeFirst();
+        x.insert("year", year);
+    }
+    for (int k = 0; k < months.size(); ++k) {
+        QJsonObject m = months.at(k).toObject();
+        if (m.value("kind").toString() == u"debt")
+            continue;
+        // Unpaid rent waits until its day and is late after it, unless a cheque for
+        // it waits to be deposited or the landlord agreed to wait.
+        const QString st = m.value("status").toString();
+        const bool cheque = m.value("check").toObject().value("status").toString() == u"wait";
+        if ((st == u"wait" || st == u"late") && !cheque && !m.value("held").toBool() && !m.value("covered").toBool()) {
+            const QDate due = QDate::fromString(m.value("due").toString(), Qt::ISODate);
+            if (due.isValid() && due < today) {
+                m.insert("status", "late");
+                m.insert("lateDays", int(due.daysTo(today)));
+            } else {
+                m.insert("status", "wait");
+                m.remove("lateDays");
+            }
+        }
+        settleDocs(x, m, false, false);
+        months[k] = m;
+    }
+    x.insert("months", months);
+    if (x.value("active").toBool()) {
+        for (const QJsonValue &v : months) {
+            if (v.toObject().value("period").toString() == now && v.toObject().value("kind").toString() != u"debt")
+                x.insert("month", v);
+        }
+    }
+    demoLeaseSettle(x);
+}
+
+QJsonObject DemoLeases::issueRentDoc(const QJsonObject &lease, const QJsonObject &month, const QString &type,
+                                     qint64 amount, const QString &date)
+{
+    const bool receipt = type == u"tax_receipt";
+    QJsonObject ref{{"id", QStringLiteral("dgi-%1").arg(nextIssued++)},
+                    {"type", type},
+                    {"typeName", receipt ? QStringLiteral("חשבונית מס קבלה") : QStringLiteral("חשבון עסקה")},
+                    {"number", QString::number(nextNumber ? nextNumber(type) : 0)},
+                    {"status", "issued"},
+                    {"amount", demoAmount(amount)},
+                    {"date", date}};
+    if (!receipt)
+        ref.insert("open", demoAmount(amount));
+    QJsonObject paidOn = month;
+    paidOn.insert("paidOn", demoToday().toString(Qt::ISODate));
+    seedRentDoc(lease, paidOn, ref);
+    return ref;
+}
+
+void DemoLeases::settleDocs(const QJsonObject &lease, QJsonObject &m, bool receipts, bool billToday)
+{
+    // An invoice-receipt (or its credit) is dated the day the payment was recorded
+    // or taken back.
+    const QString today = demoToday().toString(Qt::ISODate);
+    const QString due = m.value("due").toString();
+    QJsonArray docs = m.value("docs").toArray();
+    const int had = int(docs.size());
+    const qint64 amount = demoAgorot(m.value("amount"));
+    const qint64 paid = demoAgorot(m.value("paid"));
+    if (receipts) {
+        // What the month's documents took: its invoice-receipts less their credits,
+        // and a deposited cheque's document.
+        qint64 taken = 0;
+        for (const QJsonValue &v : docs) {
+            const QJsonObject d = v.toObject();
+            if (d.contains("pays"))
+                taken += demoAgorot(d.value("pays"));
+            else if (d.value("type").toString() == u"tax_receipt" && d.value("status").toString() == u"issued")
+                taken += demoAgorot(d.value("amount"));
+        }
+        if (paid != taken)
+            docs.append(issueRentDoc(lease, m, QStringLiteral("tax_receipt"), paid - taken, today));
+    }
+    const qint64 owed = m.value("status").toString() == u"late" ? std::max<qint64>(0, amount - paid) : 0;
+    qint64 open = 0;
+    for (const QJsonValue &v : docs) {
+        const QJsonObject d = v.toObject();
+        if (d.value("type").toString() == u"proforma" && d.value("status").toString() == u"issued")
+            open += demoAgorot(d.value("open"));
+    }
+    // A bill for rent no longer owed closes: paid when the month was paid, else
+    // cancelled (the mark that made it owed was taken back).
+    const bool paidOff = paid >= amount;
+    for (int k = 0; k < docs.size() && open > owed; ++k) {
+        QJsonObject d = docs.at(k).toObject();
+        const qint64 left = demoAgorot(d.value("open"));
+        if (d.value("type").toString() != u"proforma" || d.value("status").toString() != u"issued" || left <= 0)
+            continue;
+        open -= left;
+        d.insert("open", demoAmount(0));
+        if (!paidOff)
+            d.insert("status", "cancelled");
+        docs[k] = d;
+        if (changeDocument) {
+            changeDocument(d.value("id").toString(), [paidOff](QJsonObject &doc) {
+                if (paidOff)
+                    doc.insert("paidTotal", doc.value("total"));
+                else
+                    doc.insert("status", "cancelled");
+            });
+        }
+    }
+    if (owed > open)
+        docs.append(issueRentDoc(lease, m, QStringLiteral("proforma"), owed - open,
+                                 billToday || due.isEmpty() || due > today ? today : due));
+    if (had > 0 || !docs.isEmpty())
+        m.insert("docs", docs);
 }
 
 std::optional<std::pair<QString, QString>> DemoLeases::docAt(const QString &docId)
@@ -261,7 +538,8 @@ QJsonObject DemoLeases::monthDraft(const QJsonObject &lease, const QJsonObject &
                             {"type", lease.value("type").toString(QStringLiteral("tax_invoice"))},
                             {"typeName", lease.value("typeName").toString(QStringLiteral("חשבונית מס"))},
                             {"status", "draft"},
-                            {"amount", amount}};
+                            {"amount", amount},
+                            {"pays", amount}};
     // The deposited cheque paid the month: its document, once issued, is not owed again.
     const QJsonObject cheque = month.value("check").toObject();
     const QJsonArray paid{QJsonObject{{"methodKey", "cheque"},
@@ -402,6 +680,7 @@ std::optional<ScriptedReply> DemoLeases::mark(QJsonObject &x, const QString &p, 
         const Unmarked &was = unmarked.value(key);
         QJsonObject cell = was.cell;
         QJsonObject row = was.month;
+        const QJsonObject now = at < 0 ? QJsonObject() : months.at(at).toObject();
         if (!state.isEmpty()) {
             cell.insert("marked", state);
             if (row.isEmpty()) {
@@ -422,6 +701,8 @@ std::optional<ScriptedReply> DemoLeases::mark(QJsonObject &x, const QString &p, 
             row.insert("paid", paid ? row.value("amount") : QJsonValue(QStringLiteral("0")));
             if (!paid)
                 row.remove("paidOn");
+            else if (!row.contains("paidOn") && !row.value("before").toBool())
+                row.insert("paidOn", today.toString(Qt::ISODate));
             if (status == u"late")
                 row.insert("lateDays", int(due.daysTo(today)));
             else
@@ -429,6 +710,21 @@ std::optional<ScriptedReply> DemoLeases::mark(QJsonObject &x, const QString &p, 
             cell.insert("status", status);
         }
         year[k] = cell;
+        // The documents the month was given stay its own whatever the mark: they
+        // are issued, and only a later document takes back what one said.
+        if (!row.isEmpty() && now.contains("docs"))
+            row.insert("docs", now.value("docs"));
+        // A month tracked here has an invoice-receipt for what it was paid (a month
+        // from before the system was paid, and billed, outside it) and every month
+        // an open bill for what it owes late.
+        if (!row.isEmpty()) {
+            settleDocs(x, row, !row.value("before").toBool(), true);
+        } else if (!now.isEmpty()) {
+            QJsonObject gone = now;
+            gone.insert("paid", QStringLiteral("0"));
+            gone.insert("status", "wait");
+            settleDocs(x, gone, !gone.value("before").toBool(), true);
+        }
         if (at >= 0 && row.isEmpty()) {
             months.removeAt(at);
         } else if (at >= 0) {

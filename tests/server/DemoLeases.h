@@ -2,6 +2,7 @@
 
 #include "tests/server/ScriptedReply.h"
 
+#include <QDate>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -19,8 +20,12 @@ struct RecordedRequest;
 // and a rent change; ending and reopening, renewing, rent changes, month marks,
 // the monthly automation switches, files added, fetched and removed, and cheque
 // deposits, each making a draft of the lease's document for the month. The rent
-// documents of the months are real documents of the business, and each one's
-// rent card names its lease and month and moves to another month of the lease:
+// documents of the months and the receipts of the leases' cheques are real
+// documents of the business. A month marked paid by hand gets its invoice-receipt,
+// one marked not paid a credit of it, and a late month its open bill; read on a
+// later day, the leases run on to the calendar's month, each unpaid month late
+// after its pay day. Each rent document's rent card names its lease and month and
+// moves to another month of the lease:
 //
 //   GET /api/rentals/doc/<id>            the lease and month of a document ({} for
 //                                        a document of no lease)
@@ -40,6 +45,19 @@ public:
     using SeedDocument = std::function<void(const QString &business, const QJsonObject &document,
                                             const QJsonArray &lines, const QJsonArray &payments)>;
     void setSeedDocument(SeedDocument seed) { seedDocument = std::move(seed); }
+    // The number a document the leases issue takes in its type's series (taken by
+    // the call), and the change of one they issued before (a bill paid or cancelled).
+    using NextNumber = std::function<qint64(const QString &type)>;
+    using ChangeDocument = std::function<void(const QString &id, const std::function<void(QJsonObject &)> &edit)>;
+    void setNumbering(NextNumber next, ChangeDocument change)
+    {
+        nextNumber = std::move(next);
+        changeDocument = std::move(change);
+    }
+    // A document of the business as it is now, for a lease to name its documents
+    // (a receipt issued from its page since) as the business has them.
+    using DocumentOf = std::function<std::optional<QJsonObject>(const QString &id)>;
+    void setDocumentOf(DocumentOf of) { documentOf = std::move(of); }
     // The draft of a month's rent document that a deposit of its cheque leaves to
     // review and issue, put among the business's documents.
     QJsonObject monthDraft(const QJsonObject &lease, const QJsonObject &month, const QJsonValue &amount);
@@ -63,6 +81,20 @@ private:
     // A rent document of a lease's month, into the business's documents.
     void seedRentDoc(const QJsonObject &lease, const QJsonObject &month, const QJsonObject &doc,
                      const QJsonArray &payments = {});
+    // The receipts of a lease's cheques, into the business's documents.
+    void seedChequeReceipts(const QJsonObject &lease);
+    // The leases on the calendar's day: the months up to this one, each unpaid
+    // month waiting until its day and late after it, its bill open for what it owes.
+    void bringUpToDate();
+    void freshRefs(QJsonObject &lease) const;
+    void roll(QJsonObject &lease, const QDate &today);
+    // The month's documents made to say what the month holds: its invoice-receipts
+    // (with their credits) come to what it was paid, when `receipts`, and its open
+    // bills to what it still owes. A bill is dated the day the rent fell due, or
+    // today when a mark made the rent owed (`billToday`).
+    void settleDocs(const QJsonObject &lease, QJsonObject &month, bool receipts, bool billToday);
+    QJsonObject issueRentDoc(const QJsonObject &lease, const QJsonObject &month, const QString &type, qint64 amount,
+                             const QString &date);
 
     BusinessOf businessOf;
     QHash<QString, QJsonObject> leases;
@@ -77,5 +109,10 @@ private:
     QSet<QString> changed;             // leases whose months changed here
     int nextFile = 1;
     int nextDraft = 1;
+    int nextIssued = 1;
+    QDate upTo; // the day the leases were last brought up to
     SeedDocument seedDocument;
+    NextNumber nextNumber;
+    ChangeDocument changeDocument;
+    DocumentOf documentOf;
 };

@@ -222,6 +222,12 @@ QJsonObject demoLandlordRentals(const QDate &today)
             cur.insert("paid", QString::number(paid));
             months[months.size() - 1] = cur;
         }
+        // The tenant the landlord agreed to wait for: this month's rent is not late
+        // past its day, as the calendar would make any other unpaid month.
+        if (state == u"wait" && !cur.isEmpty()) {
+            cur.insert("held", true);
+            months[months.size() - 1] = cur;
+        }
         if (state == u"check" && !cur.isEmpty()) {
             cur.insert("check", QJsonObject{{"id", QStringLiteral("chk-%1").arg(i + 1)},
                                             {"number", QString::number(40100 + i)},

@@ -28,11 +28,27 @@ void DemoService::wireLandlord(TestServer &server)
         }
         seedListed(business, doc, lines, payments);
     });
+    // What the leases issue on their own (a month's invoice-receipt or its credit, a
+    // late month's bill) goes on from the business's series, and their bills close
+    // as the business's documents.
+    const auto take = [this](const QString &type) {
+        const QString business = QString::fromLatin1(LANDLORD_BUSINESS);
+        const qint64 next = drafts.upcoming(business, type);
+        drafts.continueAt(business, type, next + 1);
+        return next;
+    };
+    tenantChecks.setNumbering(take);
+    leases.setNumbering(
+        take,
+        [this](const QString &id, const std::function<void(QJsonObject &)> &edit) {
+            drafts.change(QString::fromLatin1(LANDLORD_BUSINESS), id, edit);
+        });
+    leases.setDocumentOf([this](const QString &id) { return drafts.listed(QString::fromLatin1(LANDLORD_BUSINESS), id); });
     // The receipt of cheques added to a lease is the business's draft receipt, in its
     // receipt series after the receipts the leases' cheques were given.
     tenantChecks.setSeedDocument([this](const QString &business, const QJsonObject &doc, const QJsonArray &lines,
                                         const QJsonArray &payments) {
-        drafts.setFirstNumber(business, doc.value("type").toString(), tenantChecks.nextReceiptNumber());
+        drafts.continueAt(business, doc.value("type").toString(), tenantChecks.nextReceiptNumber());
         seedListed(business, doc, lines, payments);
     });
     // Every issued document of the landlord has its PDF, the leases' and the ones made

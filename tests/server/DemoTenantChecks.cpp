@@ -89,6 +89,24 @@ void tcMonthOf(QJsonObject &lease, const QJsonObject &k)
 
 } // namespace
 
+QJsonArray demoChequePayments(const QJsonArray &cheques)
+{
+    QJsonArray payments;
+    for (const QJsonValue &v : cheques) {
+        const QJsonObject k = v.toObject();
+        payments.append(QJsonObject{{"methodKey", "cheque"},
+                                    {"methodName", QStringLiteral("צ׳ק")},
+                                    {"amount", k.value("amount")},
+                                    {"paidDate", k.value("date")},
+                                    {"bankCode", k.value("bank")},
+                                    {"branchCode", k.value("branch")},
+                                    {"accountNumber", k.value("account")},
+                                    {"chequeNumber", k.value("number")},
+                                    {"chequeDue", k.value("date")}});
+    }
+    return payments;
+}
+
 void addDemoTenantChecks(QJsonObject &lease, int index, const QDate &thisMonth)
 {
     if (lease.value("payMethod").toString() != u"checks")
@@ -107,7 +125,13 @@ void addDemoTenantChecks(QJsonObject &lease, int index, const QDate &thisMonth)
     const QString receiptNo = receiptStatus == u"issued" ? QString::number(3100 + index) : QString();
     QJsonArray checks;
     const int count = 12 / every;
-    const qint64 total = lease.value("rent").toString().toLongLong() * every * count;
+    // The receipt holds the cheques it was given for: all of them, or only those
+    // already due where the later ones came before receipts were made.
+    qint64 total = 0;
+    for (int n = 0; n < count; ++n) {
+        if (story != u"before" || first.addMonths(n * every).addDays(9) < thisMonth)
+            total += lease.value("rent").toString().toLongLong() * every;
+    }
     for (int n = 0; n < count; ++n) {
         const QDate due = first.addMonths(n * every).addDays(9);
         const bool past = due < thisMonth;
@@ -352,7 +376,12 @@ std::optional<ScriptedReply> DemoTenantChecks::checkWrite(const RecordedRequest 
         k.insert("status", "returned");
         k.insert("statusOn", today);
         minusDoc = newDoc("minus_receipt", "issued", QStringLiteral("-") + k.value("amount").toString());
+        // A receipt of the business, taking back the returned cheque, next in the
+        // receipt series of the receipt it offsets.
+        if (nextNumber)
+            minusDoc->insert("number", QString::number(nextNumber(QStringLiteral("receipt"))));
         k.insert("minusDoc", *minusDoc);
+        seedMinus(lease, *minusDoc, k, request.json().value("reason").toString().trimmed());
     } else {
         return std::nullopt;
     }
@@ -376,20 +405,7 @@ void DemoTenantChecks::seedReceipt(const QJsonObject &lease, const QJsonObject &
 {
     if (!seedDocument)
         return;
-    // Each cheque is one payment of the receipt, due on its own date.
-    QJsonArray payments;
-    for (const QJsonValue &v : cheques) {
-        const QJsonObject k = v.toObject();
-        payments.append(QJsonObject{{"methodKey", "cheque"},
-                                    {"methodName", QStringLiteral("צ׳ק")},
-                                    {"amount", k.value("amount")},
-                                    {"paidDate", k.value("date")},
-                                    {"bankCode", k.value("bank")},
-                                    {"branchCode", k.value("branch")},
-                                    {"accountNumber", k.value("account")},
-                                    {"chequeNumber", k.value("number")},
-                                    {"chequeDue", k.value("date")}});
-    }
+    const QJsonArray payments = demoChequePayments(cheques);
     const QJsonObject doc{{"id", receipt.value("id")},
                           {"type", "receipt"},
                           {"status", "draft"},
@@ -400,6 +416,32 @@ void DemoTenantChecks::seedReceipt(const QJsonObject &lease, const QJsonObject &
                           {"lang", "he"},
                           {"title", QString(QStringLiteral("צ׳קים לשכר דירה, ") + lease.value("address").toString())},
                           {"notes", ""}};
+    seedDocument(QString::fromLatin1(DemoService::LANDLORD_BUSINESS), doc, {}, payments);
+}
+
+void DemoTenantChecks::seedMinus(const QJsonObject &lease, const QJsonObject &minus, const QJsonObject &cheque,
+                                 const QString &reason)
+{
+    if (!seedDocument)
+        return;
+    QJsonArray payments = demoChequePayments(QJsonArray{cheque});
+    QJsonObject back = payments.first().toObject();
+    back.insert("amount", minus.value("amount"));
+    back.insert("paidDate", minus.value("date"));
+    payments[0] = back;
+    const QJsonObject doc{{"id", minus.value("id")},
+                          {"type", "receipt"},
+                          {"status", "issued"},
+                          {"number", minus.value("number").toString().toInt()},
+                          {"numberText", minus.value("number")},
+                          {"issueDate", minus.value("date")},
+                          {"clientId", lease.value("clientId")},
+                          {"clientName", lease.value("clientName")},
+                          {"currency", "ILS"},
+                          {"currencyRate", "1"},
+                          {"lang", "he"},
+                          {"title", QStringLiteral("קבלה במינוס, צ׳ק %1").arg(cheque.value("number").toString())},
+                          {"notes", reason}};
     seedDocument(QString::fromLatin1(DemoService::LANDLORD_BUSINESS), doc, {}, payments);
 }
 

@@ -20,7 +20,8 @@ struct RecordedRequest;
 // receipts issued and in draft; a few waiting cheques from before receipts were
 // made); a shop lease's deposit prepares a draft tax invoice. Every write changes
 // the lease for the rest of the server's run and answers with it; the minus
-// receipt of a cheque asks once for a verification code. Any picture sent for
+// receipt of a cheque asks once for a verification code and is, like the receipts
+// of the cheques, a document of the business. Any picture sent for
 // reading comes back as a year of Leumi cheques, any bill as an electricity bill.
 // Given the leases' own records (tests/server/DemoLeases.h), it changes those, so
 // a lease read again and every answer here show the same cheques; a cheque it does
@@ -45,6 +46,9 @@ public:
     using SeedDocument = std::function<void(const QString &business, const QJsonObject &document,
                                             const QJsonArray &lines, const QJsonArray &payments)>;
     void setSeedDocument(SeedDocument seed) { seedDocument = std::move(seed); }
+    // The number an issued document takes in its type's series (taken by the call).
+    using NextNumber = std::function<qint64(const QString &type)>;
+    void setNumbering(NextNumber next) { nextNumber = std::move(next); }
     // The number after the last receipt issued on the leases' cheques: where the
     // business's receipt series goes on.
     qint64 nextReceiptNumber();
@@ -63,6 +67,7 @@ private:
     std::optional<std::pair<QString, int>> findCheck(const QString &checkId);
     QJsonObject newDoc(const QString &type, const QString &status, const QString &amount);
     void seedReceipt(const QJsonObject &lease, const QJsonObject &receipt, const QJsonArray &cheques);
+    void seedMinus(const QJsonObject &lease, const QJsonObject &minus, const QJsonObject &cheque, const QString &reason);
     void ensure();
 
     BusinessOf businessOf;
@@ -70,12 +75,16 @@ private:
     MonthDraft monthDraft;
     Changed changedElsewhere;
     SeedDocument seedDocument;
+    NextNumber nextNumber;
     QHash<QString, QJsonObject> leases; // the landlord's, by id (their own records when given)
     QSet<QString> changed;
     QSet<QString> minusAsked; // cheques whose minus receipt asked for the code
     int docSeq = 0;
     int itemSeq = 0;
 };
+
+// The payments of a receipt for cheques: one per cheque, due on its own date.
+QJsonArray demoChequePayments(const QJsonArray &cheques);
 
 // Adds the cheques to a demo lease paid by cheques, the cheque of this month's rent
 // being the same as the month's; `index` picks its story. Used by the rentals page (tests/server/DemoRentals.cpp).

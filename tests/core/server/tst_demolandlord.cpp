@@ -1,7 +1,7 @@
 // The demo's landlord business "נכסי גפן" over real sockets, as the program meets
 // it: a rent cheque deposited from a lease's rent block leaves its month paid with
 // its draft document, which the documents and the drafts list serve; a tenant's
-// documents are listed for that client; the months from before a lease was
+// documents (its months' and its cheques' receipt) are listed for that client; the months from before a lease was
 // tracked take a mark and give it back; a lease's open balance is what its late
 // months owe.
 #include "tests/DemoCalendar.h"
@@ -188,6 +188,10 @@ void DemoLandlordTest::tenantDocumentsAreListedForTheClient()
         for (const QString &id : landlordIds(m.toObject().value("docs").toArray()))
             rent.insert(id);
     QVERIFY(rent.size() >= 8);
+    // And the receipt the lease's cheques were given.
+    for (const QJsonValue &k : x.value("checks").toArray())
+        rent.insert(k.toObject().value("receiptDoc").toObject().value("id").toString());
+    rent.remove(QString());
     const QJsonArray mine = s.documents("?clientId=" + x.value("clientId").toString().toUtf8());
     QSet<QString> listed;
     for (const QJsonValue &v : mine) {

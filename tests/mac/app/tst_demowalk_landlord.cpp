@@ -1,13 +1,17 @@
 // The demo landlord "נכסי גפן" walked as a new user meets it: on any day of the
 // demo's calendar, the month's income and what is late agree on every screen that
 // shows them (home, the rentals page and its late rows, each tenant's page and the
-// widget's summary), and still agree a day later; the receipt of cheques added to a
-// lease is a document of the business, found and opened everywhere, numbered in its
-// receipt series once issued; a cheque deposited leaves its month's document, and
-// once it is issued the figures agree again; a lease made in the rental form starts
-// in the month the form sent.
+// widget's summary), and still agree a day later; a month marked paid or not paid
+// by hand carries its invoice-receipt or its open bill, so the screens agree after
+// each mark; the calendar moving into a new month brings its rent due and then late
+// on every screen; the receipts the leases' cheques were given, and the receipt of
+// cheques added to a lease, are documents of the business, found and opened
+// everywhere, numbered in its receipt series once issued; a cheque deposited leaves
+// its month's document, and once it is issued the figures agree again; a lease made
+// in the rental form starts in the month the form sent.
 
 #include "Core/Task.h"
+#include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocPdf.h"
@@ -18,6 +22,7 @@
 #include "Core/data/models/RentalsPage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/clients/ClientPageLogic.h"
+#include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/home/HomeFigures.h"
 #include "Core/ui/home/LobbyRules.h"
 #include "mac/app/AppTestSupport.h"
@@ -103,57 +108,141 @@ bool lwHasDoc(const QList<Doc> &docs, const QString &id)
     return std::any_of(docs.cbegin(), docs.cend(), [&](const Doc &d) { return d.id == id; });
 }
 
+// The whole documents list, as it scrolls on past its first page.
+QList<Doc> lwAllDocs(BixolApi &api)
+{
+    DocPage page = Async::waitFor(api.documents(std::nullopt), LW_WAIT);
+    QList<Doc> all = page.items;
+    while (page.more && !page.next.isEmpty()) {
+        page = Async::waitFor(api.olderDocuments(page.next), LW_WAIT);
+        all += page.items;
+    }
+    return all;
+}
+
 } // namespace
 
 class TestDemoWalkLandlord : public QObject
 {
     Q_OBJECT
 
-    // The month's figures on every screen of the landlord, on the day and a day later.
-    void monthAgrees(LwDemo &demo, const QDate &day)
+    // The month's figures on every screen of the landlord. `otherMonths` is what the
+    // books took today for the rent of other months (an earlier month marked paid or
+    // not paid): this month's income on home and the widget, not this month's rent.
+    void monthAgrees(LwDemo &demo, const QDate &day, const Decimal &otherMonths = Decimal(0))
     {
         const LocalDate today(day.year(), day.month(), day.day());
         const RentalsPage page = demo.page();
         QCOMPARE(page.period, day.toString(QStringLiteral("yyyy-MM")));
-        QVERIFY(page.received > Decimal(0));
 
-        // The late rows owe what the page says is late.
-        Decimal lateRows;
-        int late = 0;
+        // The late rows owe what the page says is late; what the leases owe is their
+        // late months, this one's and any earlier.
+        Decimal lateRows, owes;
+        int lateMonths = 0;
         for (const Rental &r : page.rentals) {
-            if (r.month && r.month->status == u"late") {
-                lateRows += r.open;
-                ++late;
-            }
+            if (r.month && r.month->status == u"late")
+                lateRows += r.month->amount - r.month->paid;
+            owes += r.open;
+            for (const RentalMonth &m : r.months)
+                lateMonths += m.kind != u"debt" && m.status == u"late" && m.amount > m.paid ? 1 : 0;
         }
         QCOMPARE(lwMoney(lateRows), lwMoney(page.late));
 
         // Home, over this month with VAT, as its tiles show it.
         const DocPage docs = Async::waitFor(demo.api().documents(std::nullopt), LW_WAIT);
         const HomeFigures home = HomeFigures::of(docs.items, std::nullopt, 1, true, demo.homeSigns(), today, false, false);
-        QCOMPARE(lwMoney(home.revenue), lwMoney(page.received));
-        QCOMPARE(lwMoney(home.openSum), lwMoney(page.late));
-        QCOMPARE(int(home.open.size()), late);
+        QCOMPARE(lwMoney(home.revenue), lwMoney(page.received + otherMonths));
+        QCOMPARE(lwMoney(home.openSum), lwMoney(owes));
+        QCOMPARE(int(home.open.size()), lateMonths);
 
         // The widget's summary.
         const JObj widget = Async::waitFor(demo.api().widgetSummary(), LW_WAIT);
-        QCOMPARE(lwMoney(widget.dec("income").value_or(Decimal(-1))), lwMoney(page.received));
-        QCOMPARE(lwMoney(widget.dec("open").value_or(Decimal(-1))), lwMoney(page.late));
-        QCOMPARE(lwMoney(widget.dec("openCount").value_or(Decimal(-1))), lwMoney(Decimal(late)));
+        QCOMPARE(lwMoney(widget.dec("income").value_or(Decimal(-1))), lwMoney(page.received + otherMonths));
+        QCOMPARE(lwMoney(widget.dec("open").value_or(Decimal(-1))), lwMoney(owes));
+        QCOMPARE(lwMoney(widget.dec("openCount").value_or(Decimal(-1))), lwMoney(Decimal(lateMonths)));
 
-        // Each tenant's page: its income is the rent its leases' months were paid,
-        // and what it owes is what its leases owe.
+        // Each tenant's page: its income is the rent its leases' months were paid
+        // here (a month from before the lease was tracked was paid outside), and
+        // what it owes is what its leases owe.
         QHash<QString, Decimal> owed, paid;
         for (const Rental &r : page.rentals) {
             owed[r.clientId] += r.open;
             for (const RentalMonth &m : r.months)
-                paid[r.clientId] += m.paid;
+                paid[r.clientId] += m.before ? Decimal(0) : m.paid;
         }
         for (auto it = owed.cbegin(); it != owed.cend(); ++it) {
             const ClientDocsView tenant = demo.tenantPage(it.key(), today);
             QCOMPARE(lwMoney(tenant.income), lwMoney(paid.value(it.key())));
             QCOMPARE(lwMoney(tenant.open), lwMoney(it.value()));
         }
+    }
+
+    // The document is the business's: in its documents list, the search by its
+    // tenant and the tenant's page, and it opens.
+    void foundEverywhere(LwDemo &demo, const QString &id, const QString &tenant, const QString &clientId)
+    {
+        QVERIFY2(lwHasDoc(lwAllDocs(demo.api()), id), qPrintable(id));
+        QVERIFY2(lwHasDoc(Async::waitFor(demo.api().searchDocuments(tenant), LW_WAIT), id), qPrintable(id));
+        QVERIFY2(lwHasDoc(Async::waitFor(demo.api().documents(clientId), LW_WAIT).items, id), qPrintable(id));
+        const DocDetail shown = Async::waitFor(demo.api().document(id), LW_WAIT);
+        QCOMPARE(shown.doc.id, id);
+        if (shown.doc.status == u"draft")
+            QVERIFY(Async::waitFor(demo.api().previewPdf(id, std::nullopt), LW_WAIT).bytes.startsWith("%PDF"));
+        else
+            QVERIFY(Async::waitFor(demo.api().documentPdf(shown.doc, false), LW_WAIT).bytes.startsWith("%PDF"));
+    }
+
+    // A month just marked: its status, and its documents as the business keeps them.
+    void monthDocsAgree(LwDemo &demo, const Rental &x, const RentalMonth &m, const QString &state,
+                        const QString &firstStatus, bool earlier, Decimal &paidBefore, Decimal &otherMonths)
+    {
+        if (state == u"paid")
+            QCOMPARE(m.status, QStringLiteral("ok"));
+        else if (state == u"open")
+            QCOMPARE(m.status, QStringLiteral("late"));
+        else
+            QCOMPARE(m.status, firstStatus);
+        // What the books took today for another month's rent.
+        const Decimal was = paidBefore;
+        if (earlier && !m.before)
+            otherMonths += m.paid - was;
+        paidBefore = m.paid;
+
+        const QString today = demoToday().toString(Qt::ISODate);
+        const DocPage list = Async::waitFor(demo.api().documents(x.clientId), LW_WAIT);
+        bool receipt = false;
+        Decimal billed;
+        for (const RentalDoc &d : m.docs) {
+            const auto doc = std::find_if(list.items.cbegin(), list.items.cend(), [&](const Doc &o) { return o.id == d.id; });
+            QVERIFY2(doc != list.items.cend(), qPrintable(d.id));
+            if (d.type == u"proforma")
+                billed += openAmountOf(*doc);
+            if (d.type == u"tax_receipt" && doc->status == u"issued" && d.date == today && doc->total.signum() > 0) {
+                receipt = true;
+                foundEverywhere(demo, d.id, x.clientName, x.clientId);
+            }
+        }
+        // Paid here, the month has today's invoice-receipt (a month from before
+        // tracking was paid outside); late, its bill is open for what it owes.
+        if (!m.before && m.paid > was)
+            QVERIFY2(receipt, qPrintable(state));
+        QCOMPARE(lwMoney(billed), lwMoney(m.status == u"late" ? m.amount - m.paid : Decimal(0)));
+    }
+
+    // The lease's cheques name the receipt as the business has it once issued.
+    void receiptShownIssued(LwDemo &demo, const QString &id, qint64 number)
+    {
+        int cheques = 0;
+        for (const Rental &r : demo.page().rentals) {
+            for (const RentalCheck &k : r.checks) {
+                if (!k.receiptDoc || k.receiptDoc->id != id)
+                    continue;
+                ++cheques;
+                QCOMPARE(k.receiptDoc->status, QStringLiteral("issued"));
+                QCOMPARE(k.receiptDoc->number, QString::number(number));
+            }
+        }
+        QVERIFY(cheques > 0);
     }
 
 private Q_SLOTS:
@@ -174,12 +263,228 @@ private Q_SLOTS:
         DemoCalendar::set(lwNoon(day));
         LwDemo demo;
         QVERIFY(demo.open());
+        QVERIFY(demo.page().received > Decimal(0));
         monthAgrees(demo, day);
         if (QTest::currentTestFailed())
             return;
         // A day later on the same books.
         DemoCalendar::set(lwNoon(day.addDays(1)));
         monthAgrees(demo, day.addDays(1));
+    }
+
+    // A month marked paid by hand has its invoice-receipt, found and opened
+    // everywhere, and no bill of it stays open; marked not paid (or the mark taken
+    // back from a paid month) a credit takes the receipt back and a bill is open for
+    // the rent once it is late. Every screen agrees after each mark and a day later.
+    void handMarksKeepTheBooks_data()
+    {
+        QTest::addColumn<QString>("lease");
+        QTest::addColumn<int>("back"); // months before this one
+        QTest::addColumn<QStringList>("states");
+        QTest::newRow("late rent paid, the mark taken back") << "rg-2" << 0 << QStringList{"paid", ""};
+        QTest::newRow("paid rent not paid, then paid") << "rg-1" << 0 << QStringList{"open", "paid"};
+        QTest::newRow("half-paid rent paid") << "rg-5" << 0 << QStringList{"paid", ""};
+        QTest::newRow("an earlier month not paid, the mark taken back") << "rg-1" << 2 << QStringList{"open", ""};
+        QTest::newRow("a month from before tracking") << "rg-11" << 6 << QStringList{"open", "paid", ""};
+    }
+    void handMarksKeepTheBooks()
+    {
+        QFETCH(QString, lease);
+        QFETCH(int, back);
+        QFETCH(QStringList, states);
+        const QDate day(2026, 12, 15);
+        DemoCalendar::set(lwNoon(day));
+        LwDemo demo;
+        QVERIFY(demo.open());
+        const QString period = day.addMonths(-back).toString(QStringLiteral("yyyy-MM"));
+        Rental x;
+        for (const Rental &r : demo.page().rentals) {
+            if (r.id == lease)
+                x = r;
+        }
+        QVERIFY(!x.id.isEmpty());
+        const auto monthOf = [&](const Rental &r) {
+            for (const RentalMonth &m : r.months) {
+                if (m.period == period && m.kind != u"debt")
+                    return std::optional<RentalMonth>(m);
+            }
+            return std::optional<RentalMonth>();
+        };
+        const std::optional<RentalMonth> first = monthOf(x);
+        const QString firstStatus = first ? first->status : QString();
+        Decimal paidBefore = first ? first->paid : Decimal(0);
+        Decimal otherMonths;
+        for (const QString &state : states) {
+            const Rental after = Async::waitFor(demo.api().markRentalMonth(lease, period, state), LW_WAIT);
+            const std::optional<RentalMonth> m = monthOf(after);
+            QCOMPARE(m.has_value(), !state.isEmpty() || first.has_value());
+            if (m)
+                monthDocsAgree(demo, x, *m, state, firstStatus, back > 0, paidBefore, otherMonths);
+            if (QTest::currentTestFailed())
+                return;
+            monthAgrees(demo, day, otherMonths);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        DemoCalendar::set(lwNoon(day.addDays(1)));
+        monthAgrees(demo, day.addDays(1), otherMonths);
+    }
+
+    // The calendar moving into a new month: each running lease has the month's rent,
+    // waiting until its day (or on its cheque, or covered by an earlier cheque of a
+    // lease paid every few months) and late after it with its bill open,
+    // last month's late rent still late; every screen agrees, made once however
+    // often the books are read.
+    void newMonthComesDue_data()
+    {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("later");
+        QTest::newRow("into January, before most rent is due") << QDate(2026, 12, 15) << QDate(2027, 1, 3);
+        QTest::newRow("into January, after the pay days") << QDate(2026, 12, 15) << QDate(2027, 1, 20);
+        QTest::newRow("two months on, into a short month") << QDate(2026, 12, 28) << QDate(2027, 2, 12);
+        QTest::newRow("from a 31-day month into the next") << QDate(2027, 7, 31) << QDate(2027, 8, 1);
+    }
+    void newMonthComesDue()
+    {
+        QFETCH(QDate, start);
+        QFETCH(QDate, later);
+        DemoCalendar::set(lwNoon(start));
+        LwDemo demo;
+        QVERIFY(demo.open());
+        const RentalsPage before = demo.page();
+        QHash<QString, Rental> was;
+        for (const Rental &r : before.rentals)
+            was.insert(r.id, r);
+
+        DemoCalendar::set(lwNoon(later));
+        const QString now = later.toString(QStringLiteral("yyyy-MM"));
+        const RentalsPage page = demo.page();
+        QCOMPARE(page.period, now);
+        int running = 0;
+        int covered = 0;
+        for (const Rental &r : page.rentals) {
+            if (!was.contains(r.id) || !r.active)
+                continue;
+            QVERIFY2(r.month && r.month->period == now, qPrintable(r.id));
+            ++running;
+            const RentalMonth &m = *r.month;
+            QCOMPARE(lwMoney(m.paid), lwMoney(Decimal(0)));
+            // A lease paying every few months by cheque has its later months covered.
+            const bool cheque = (m.check && m.check->status == u"wait") || m.covered;
+            covered += m.covered ? 1 : 0;
+            const bool late = !cheque && m.due < later.toString(Qt::ISODate);
+            QCOMPARE(m.status, late ? QStringLiteral("late") : QStringLiteral("wait"));
+            QCOMPARE(m.docs.size(), late ? 1 : 0);
+            if (late)
+                foundEverywhere(demo, m.docs.first().id, r.clientName, r.clientId);
+            // Last month's rent stands as it was left: paid, or still late.
+            const std::optional<RentalMonth> old = was.value(r.id).month;
+            for (const RentalMonth &n : r.months) {
+                if (old && n.period == old->period && old->status != u"wait")
+                    QCOMPARE(n.status, old->status == u"late" ? QStringLiteral("late") : old->status);
+            }
+        }
+        QVERIFY(running > 30);
+        QVERIFY(covered > 0);
+        QCOMPARE(lwMoney(page.received), lwMoney(Decimal(0)));
+        monthAgrees(demo, later);
+        if (QTest::currentTestFailed())
+            return;
+        // Read again, the books hold the same documents; and a day later they agree.
+        const qsizetype held = lwAllDocs(demo.api()).size();
+        demo.page();
+        QCOMPARE(lwAllDocs(demo.api()).size(), held);
+        DemoCalendar::set(lwNoon(later.addDays(1)));
+        monthAgrees(demo, later.addDays(1));
+    }
+
+    // The receipt each lease's cheques were given is a document of the business:
+    // listed, searched, on the tenant's page, opened with one payment per cheque,
+    // made once; issued ones carry their number, and the one still a draft takes the
+    // next number of the series when issued, as a returned cheque's minus receipt
+    // takes the one after.
+    void leaseChequeReceiptsAreDocuments()
+    {
+        const QDate day(2026, 12, 15);
+        DemoCalendar::set(lwNoon(day));
+        LwDemo demo;
+        QVERIFY(demo.open());
+        const RentalsPage page = demo.page();
+        struct Held
+        {
+            Rental lease;
+            RentalDoc ref;
+            int cheques = 0;
+        };
+        QHash<QString, Held> receipts;
+        qint64 lastReceipt = 0;
+        for (const Rental &r : page.rentals) {
+            for (const RentalCheck &k : r.checks) {
+                if (!k.receiptDoc)
+                    continue;
+                Held &h = receipts[k.receiptDoc->id];
+                h.lease = r;
+                h.ref = *k.receiptDoc;
+                ++h.cheques;
+                if (k.receiptDoc->status == u"issued")
+                    lastReceipt = std::max(lastReceipt, k.receiptDoc->number.toLongLong());
+            }
+        }
+        QVERIFY(receipts.size() >= 5);
+        QString draftId;
+        const QList<Doc> all = lwAllDocs(demo.api());
+        for (auto it = receipts.cbegin(); it != receipts.cend(); ++it) {
+            foundEverywhere(demo, it.key(), it->lease.clientName, it->lease.clientId);
+            QCOMPARE(std::count_if(all.cbegin(), all.cend(), [&](const Doc &d) { return d.id == it.key(); }), 1);
+            const DocDetail shown = Async::waitFor(demo.api().document(it.key()), LW_WAIT);
+            QCOMPARE(shown.doc.type, QStringLiteral("receipt"));
+            QCOMPARE(shown.doc.status, it->ref.status);
+            QCOMPARE(shown.doc.clientId.value_or(QString()), it->lease.clientId);
+            QCOMPARE(int(shown.payments.size()), it->cheques);
+            QCOMPARE(lwMoney(shown.doc.paidTotal), lwMoney(it->ref.amount));
+            if (it->ref.status == u"issued")
+                QCOMPARE(QString::number(shown.doc.number.value_or(0)), it->ref.number);
+            else
+                draftId = it.key();
+        }
+        QVERIFY(!draftId.isEmpty());
+        const JObj issue = *JsonParser::parse(QByteArrayLiteral("{\"issueDate\":\"2026-12-15\"}")).asObj();
+        const BixolApi::Issued issued = Async::waitFor(issueDocument(demo.api(), draftId, issue), LW_WAIT);
+        QCOMPARE(issued.doc.number.value_or(0), lastReceipt + 1);
+        foundEverywhere(demo, draftId, receipts.value(draftId).lease.clientName, receipts.value(draftId).lease.clientId);
+        receiptShownIssued(demo, draftId, lastReceipt + 1);
+
+        // A waiting cheque of an issued receipt returned by the bank: its minus
+        // receipt, once the code is given, is the business's next receipt, taking
+        // the cheque's amount back.
+        Rental lease;
+        RentalCheck cheque;
+        for (const Rental &r : page.rentals) {
+            for (const RentalCheck &k : r.checks) {
+                if (lease.id.isEmpty() && k.status == u"wait" && k.receiptDoc && k.receiptDoc->status == u"issued") {
+                    lease = r;
+                    cheque = k;
+                }
+            }
+        }
+        QVERIFY(!lease.id.isEmpty());
+        Async::waitFor(demo.api().returnCheck(cheque.id), LW_WAIT);
+        bool asked = false;
+        try {
+            Async::waitFor(demo.api().minusCheck(cheque.id, QStringLiteral("אין כיסוי"), false), LW_WAIT);
+        } catch (const ApiException &e) {
+            asked = e.code == u"mfa_required";
+        }
+        QVERIFY(asked);
+        const CheckMinus minus = Async::waitFor(demo.api().minusCheck(cheque.id, QStringLiteral("אין כיסוי"), false), LW_WAIT);
+        QVERIFY(minus.document);
+        const QString minusId = minus.document->id;
+        QCOMPARE(minus.document->number.value_or(0), lastReceipt + 2);
+        foundEverywhere(demo, minusId, lease.clientName, lease.clientId);
+        const DocDetail shown = Async::waitFor(demo.api().document(minusId), LW_WAIT);
+        QCOMPARE(shown.doc.type, QStringLiteral("receipt"));
+        QCOMPARE(shown.doc.status, QStringLiteral("issued"));
+        QCOMPARE(lwMoney(shown.doc.paidTotal), lwMoney(-cheque.amount));
     }
 
     // Cheques added to a lease leave their receipt as the business's draft: in the
@@ -237,6 +542,7 @@ private Q_SLOTS:
         const DocPage after = Async::waitFor(demo.api().documents(lease.clientId), LW_WAIT);
         QVERIFY(std::any_of(after.items.cbegin(), after.items.cend(),
                             [&](const Doc &d) { return d.id == id && d.status == u"issued"; }));
+        receiptShownIssued(demo, id, lastReceipt + 1);
     }
 
     // This month's cheque deposited from a lease leaves the month's document as a
