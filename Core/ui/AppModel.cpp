@@ -105,6 +105,10 @@ AppModel::AppModel(Services services_, QObject *parent)
     make<AccountantStore>();
     make<NamesStore>();
     make<ImportModel>();
+    // Stores that follow another connect once all are made: the one that is
+    // followed tells by a signal, so its area never includes the follower's.
+    alertsStore->followParts();
+    noticesStore->followSupport();
 
     lang_ = I18n::lang();
     theme_ = store.theme();

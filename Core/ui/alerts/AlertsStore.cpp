@@ -105,6 +105,13 @@ void AlertsStore::recountAlerts()
     setAlerts(sum);
 }
 
+void AlertsStore::followParts()
+{
+    connect(&app.vat(), &VatStore::unseenChanged, this, &AlertsStore::recountAlerts);
+    connect(&app.integrations(), &IntegrationsStore::unseenChanged, this, &AlertsStore::recountAlerts);
+    connect(&app.notices(), &NoticesStore::unseenChanged, this, &AlertsStore::recountAlerts);
+}
+
 void AlertsStore::markAlertsSeen()
 {
     const std::optional<QString> biz = app.openBusinessId();

@@ -40,6 +40,9 @@ public:
 
     // ---- Counting and marking ----
     void recountAlerts();
+    // Listens to the stores whose parts it counts, once the model has made its
+    // whole list: each tells when its part may have moved, and never calls back.
+    void followParts();
     void markAlertsSeen();
     void documentsArrived(const QList<Doc> &docs);
     // The tax authority's consent, kept while it warns.

@@ -3,7 +3,6 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
-#include "Core/ui/alerts/AlertsStore.h"
 
 #include <QSet>
 
@@ -145,7 +144,7 @@ void IntegrationsStore::loadShopify()
     if (!app.hasPermission(QStringLiteral("settings.business"))) {
         setShopify(std::nullopt);
         shopifyUnseen.clear();
-        app.alerts().recountAlerts();
+        Q_EMIT unseenChanged();
         return;
     }
     shopifyCheckedAt = app.nowMs();
@@ -162,7 +161,7 @@ void IntegrationsStore::loadShopify()
             co_return;
         setShopify(state);
         shopifyUnseen = unseenOrders(state.on, state.failed, biz ? app.sessionStore().shopifySeen(*biz) : QStringList());
-        app.alerts().recountAlerts();
+        Q_EMIT unseenChanged();
     });
 }
 
@@ -171,7 +170,7 @@ void IntegrationsStore::loadWoo()
     if (!app.hasPermission(QStringLiteral("settings.business"))) {
         setWoo(std::nullopt);
         wooUnseen.clear();
-        app.alerts().recountAlerts();
+        Q_EMIT unseenChanged();
         return;
     }
     wooCheckedAt = app.nowMs();
@@ -188,7 +187,7 @@ void IntegrationsStore::loadWoo()
             co_return;
         setWoo(state);
         wooUnseen = unseenOrders(state.on, state.failed, biz ? app.sessionStore().wooSeen(*biz) : QStringList());
-        app.alerts().recountAlerts();
+        Q_EMIT unseenChanged();
     });
 }
 
@@ -197,7 +196,7 @@ void IntegrationsStore::loadWix()
     if (!app.hasPermission(QStringLiteral("settings.business"))) {
         setWix(std::nullopt);
         wixUnseen.clear();
-        app.alerts().recountAlerts();
+        Q_EMIT unseenChanged();
         return;
     }
     wixCheckedAt = app.nowMs();
@@ -214,7 +213,7 @@ void IntegrationsStore::loadWix()
             co_return;
         setWix(state);
         wixUnseen = unseenOrders(state.on, state.failed, biz ? app.sessionStore().wixSeen(*biz) : QStringList());
-        app.alerts().recountAlerts();
+        Q_EMIT unseenChanged();
     });
 }
 
@@ -243,7 +242,7 @@ void IntegrationsStore::loadMailAlert()
 {
     if (!app.hasPermission(QStringLiteral("expenses.edit"))) {
         setMailAlert(std::nullopt);
-        app.alerts().recountAlerts();
+        Q_EMIT unseenChanged();
         return;
     }
     mailCheckedAt = app.nowMs();
@@ -260,7 +259,7 @@ void IntegrationsStore::loadMailAlert()
             co_return;
         // Kept only while received items wait.
         setMailAlert(mailbox.waiting > 0 ? std::optional<Mailbox>(mailbox) : std::nullopt);
-        app.alerts().recountAlerts();
+        Q_EMIT unseenChanged();
     });
 }
 

@@ -57,6 +57,9 @@ Q_SIGNALS:
     void wixChanged();
     void zapChanged();
     void mailAlertChanged();
+    // unseen() may have moved: the alerts store, which adds the parts up, counts
+    // again.
+    void unseenChanged();
 
 private:
     qint64 shopifyCheckedAt = DISTANT_PAST;

@@ -9,8 +9,6 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelSupport.h"
 #include "Core/ui/AppPlatform.h"
-#include "Core/ui/alerts/AlertsStore.h"
-#include "Core/ui/integrations/IntegrationsStore.h"
 #include "Core/ui/support/SupportStore.h"
 
 #include <chrono>
@@ -93,11 +91,21 @@ Task<void> NoticesStore::refreshCustomerScreens()
             const QList<PelvoNotice> notices = co_await std::move(reading);
             setPelvoNotices(notices);
             setPelvoNoticesAt(app.nowMs());
-            app.alerts().recountAlerts();
+            Q_EMIT unseenChanged();
         } catch (...) {
             keepCancellation();
         }
     }
+}
+
+void NoticesStore::followSupport()
+{
+    connect(&app.support(), &SupportStore::viewAnswered, this, [this] {
+        tasks.start([this]() -> Task<void> {
+            auto refreshing = refreshCustomerScreens();
+            co_await std::move(refreshing);
+        });
+    });
 }
 
 void NoticesStore::forget()
@@ -111,7 +119,7 @@ void NoticesStore::closePelvoNotice(const QString &id)
     QList<PelvoNotice> kept = pelvoNotices_;
     kept.removeIf([&id](const PelvoNotice &n) { return n.id == id; });
     setPelvoNotices(kept);
-    app.alerts().recountAlerts();
+    Q_EMIT unseenChanged();
     tasks.start([this, id]() -> Task<void> {
         std::exception_ptr failure;
         try {

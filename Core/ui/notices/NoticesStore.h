@@ -38,6 +38,9 @@ public:
     // address (`server`, its final "/" dropped), then only an https address with a
     // host (BrowserAddress::httpsLink); nothing for anything else.
     static std::optional<QUrl> noticeLinkUrl(const QString &link, const QString &server);
+    // Listens to the support store, once the model has made its whole list: an
+    // answer to the support team's request reads the round again.
+    void followSupport();
     // Forgets the notices shown, so that the next round reads them for the user
     // and business that come next; the minimum version stays (the program's own).
     void forget() override;
@@ -46,6 +49,9 @@ Q_SIGNALS:
     void pelvoNoticesChanged();
     void pelvoNoticesAtChanged();
     void minVersionChanged();
+    // The notices' part of the unseen-alert count may have moved: the alerts
+    // store, which adds the parts up, counts again.
+    void unseenChanged();
 
 private:
     QList<PelvoNotice> pelvoNotices_;

@@ -8,10 +8,6 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelSupport.h"
 #include "Core/ui/AppPlatform.h"
-#include "Core/ui/alerts/AlertsStore.h"
-#include "Core/ui/integrations/IntegrationsStore.h"
-#include "Core/ui/notices/NoticesStore.h"
-#include "Core/ui/support/SupportStore.h"
 
 #include <chrono>
 
@@ -53,8 +49,9 @@ void SupportStore::answerSupportView(QString id, bool yes)
         } else if (yes) {
             app.toast(QStringLiteral("התמיכה יכולה לצפות עכשיו, 30 דקות"));
         }
-        auto refreshing = app.notices().refreshCustomerScreens();
-        co_await std::move(refreshing);
+        if (Async::isCancelled())
+            co_return;
+        Q_EMIT viewAnswered();
     });
 }
 

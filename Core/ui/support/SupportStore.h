@@ -34,6 +34,9 @@ Q_SIGNALS:
     void supportAskChanged();
     void supportActiveChanged();
     void supportAskedChanged();
+    // The server has had an answer to a request (taken or refused): what the
+    // service shows the customer is read again (the notices' round does it).
+    void viewAnswered();
 
 private:
     std::optional<SupportView> supportAsk_;

@@ -2,7 +2,6 @@
 
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
-#include "Core/ui/alerts/AlertsStore.h"
 
 VatStore::VatStore(AppModel &app) : FeatureStore(app) {}
 
@@ -51,7 +50,7 @@ void VatStore::setVatReminder(std::optional<Reminders::VatDue> vat)
     const auto &business = app.business();
     setVatClosedTo(business ? app.sessionStore().text(QStringLiteral("vat_closed:") + business->id).value_or(QString())
                             : QString());
-    app.alerts().recountAlerts();
+    Q_EMIT unseenChanged();
 }
 
 void VatStore::forget()

@@ -34,6 +34,9 @@ public:
 Q_SIGNALS:
     void vatDueChanged();
     void vatClosedToChanged();
+    // The reminder's part of the unseen-alert count may have moved: the alerts
+    // store, which adds the parts up, counts again.
+    void unseenChanged();
 
 private:
     std::optional<Reminders::VatDue> vatDue_;
