@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
+#include <QMetaType>
 #include <QPair>
 #include <QString>
 
@@ -97,6 +98,10 @@ private:
     QByteArray dripBytes;
     int dripMs = 0;
 };
+
+// Tests hand replies to their data tables (QTest::addColumn<ScriptedReply>): declared
+// here once, before any use, so that no file of a batch meets the type undeclared.
+Q_DECLARE_METATYPE(ScriptedReply)
 
 // The dynamic form of a script: called once per matching request, on the
 // server's own thread, with the request as recorded.

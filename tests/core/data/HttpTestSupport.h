@@ -18,7 +18,6 @@
 #include <memory>
 #include <optional>
 
-Q_DECLARE_METATYPE(ScriptedReply)
 // Several files of this folder tabulate optional texts; the folder's files are
 // compiled in batches, so the declaration is made here, once.
 Q_DECLARE_METATYPE(std::optional<QString>)

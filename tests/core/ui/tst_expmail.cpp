@@ -16,7 +16,6 @@
 using namespace ModelTest;
 using namespace std::chrono_literals;
 
-Q_DECLARE_METATYPE(ScriptedReply)
 Q_DECLARE_METATYPE(std::optional<ExpMailAmount>)
 
 namespace {

@@ -63,7 +63,6 @@ BankTx creditTx()
 } // namespace
 
 Q_DECLARE_METATYPE(TxChange)
-Q_DECLARE_METATYPE(ScriptedReply)
 
 class TestCashWork : public QObject
 {

@@ -18,7 +18,6 @@
 
 using namespace ModelTest;
 
-Q_DECLARE_METATYPE(ScriptedReply)
 
 namespace {
 
