@@ -1,6 +1,7 @@
 #include "Core/data/models/RentalFilter.h"
 
 #include "Core/data/I18n.h"
+#include "Core/data/models/RentalsPageIndex.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -141,7 +142,7 @@ std::vector<int> collatedRanks(const QStringList &texts, const QCollator &collat
 
 // Orders the positions of the kept leases by a sort key; false (nothing done)
 // for "urgency" and any key it does not know, which keep the server's order.
-bool sortRentals(const QList<Rental> &all, std::vector<int> &kept, const QString &sort, RentalSortKeys &keys)
+bool sortRentals(const RentalsPage &page, std::vector<int> &kept, const QString &sort, RentalSortKeys &keys)
 {
     static const QStringList KEYS{QStringLiteral("open_desc"), QStringLiteral("rent_desc"), QStringLiteral("rent_asc"),
                                   QStringLiteral("name"),      QStringLiteral("address"),   QStringLiteral("payday"),
@@ -149,9 +150,9 @@ bool sortRentals(const QList<Rental> &all, std::vector<int> &kept, const QString
     if (!KEYS.contains(sort))
         return false;
     // Ranks over the whole page order the kept leases as ranks over them alone would.
-    const std::vector<int> &name = keys.names(all);
-    const std::vector<int> *what = sort == u"address" ? &keys.labels(all) : nullptr;
-    const Rental *at = all.constData();
+    const std::vector<int> &name = keys.names(page);
+    const std::vector<int> *what = sort == u"address" ? &keys.labels(page) : nullptr;
+    const Rental *at = page.rentals.constData();
     const auto byName = [&](int a, int b) { return name[size_t(a)] < name[size_t(b)]; };
     std::function<bool(int, int)> before;
     if (sort == u"open_desc") {
@@ -220,22 +221,29 @@ void RentalSortKeys::forPage(const QList<Rental> &all)
     named = labelled = false;
 }
 
-const std::vector<int> &RentalSortKeys::names(const QList<Rental> &all)
+std::vector<int> rentalNameRanks(const QList<Rental> &all)
 {
-    forPage(all);
+    QStringList texts;
+    texts.reserve(all.size());
+    for (const Rental &r : all)
+        texts.append(r.clientName);
+    return collatedRanks(texts, rentalNameCollator());
+}
+
+const std::vector<int> &RentalSortKeys::names(const RentalsPage &p)
+{
+    forPage(p.rentals);
     if (!named) {
-        QStringList texts;
-        texts.reserve(all.size());
-        for (const Rental &r : all)
-            texts.append(r.clientName);
-        name = collatedRanks(texts, rentalNameCollator());
+        const RentalsPageIndex *index = rentalsIndexOf(p);
+        name = index && index->lang == lang ? index->names : rentalNameRanks(p.rentals);
         named = true;
     }
     return name;
 }
 
-const std::vector<int> &RentalSortKeys::labels(const QList<Rental> &all)
+const std::vector<int> &RentalSortKeys::labels(const RentalsPage &p)
 {
+    const QList<Rental> &all = p.rentals;
     forPage(all);
     if (!labelled) {
         QStringList texts;
@@ -286,7 +294,7 @@ RentalFiltered applyRentalFilter(const RentalsPage &page, const RentalFilter &fi
         if (keeps(page.rentals.at(i), filter, monthStatuses))
             kept.push_back(int(i));
     RentalSortKeys own;
-    sortRentals(page.rentals, kept, filter.sort, keys ? *keys : own);
+    sortRentals(page, kept, filter.sort, keys ? *keys : own);
     out.order.reserve(qsizetype(kept.size()));
     for (const int i : kept)
         out.order.append(i);

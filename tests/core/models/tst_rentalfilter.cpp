@@ -1,4 +1,5 @@
 #include "Core/data/models/RentalFilter.h"
+#include "Core/data/models/RentalsPageIndex.h"
 #include "tests/TestMain.h"
 
 #include "Core/data/I18n.h"
@@ -30,6 +31,8 @@ private Q_SLOTS:
     void sorts();
     void keptSortKeysSortAsFreshOnes_data();
     void keptSortKeysSortAsFreshOnes();
+    void indexedPageFiltersAsPlainOne_data();
+    void indexedPageFiltersAsPlainOne();
     void filterEquality();
 };
 
@@ -483,6 +486,31 @@ void TestRentalFilter::sorts()
     QCOMPARE(ids(applyRentalFilter(p, f).rentals()), order);
 }
 
+// Twelve leases whose names, labels, means, states, balances, rents, pay days and
+// ends tie and differ in every way the sorts look at.
+static RentalsPage sortPage()
+{
+    const char *names[] = {"דנה 10", "דנה 9", "", "אבי", "Avi", "avi", "גיל", "דנה 10", "zoe", "חן 2", "חן 10", "יעל"};
+    const char *addresses[] = {"הרצל 10", "הרצל 9", "", "בן יהודה 1", "הרצל 10"};
+    const char *methods[] = {"checks", "transfer", "cash"};
+    RentalsPage one;
+    for (int i = 0; i < 12; ++i) {
+        Rental r;
+        r.id = QString::number(i);
+        r.clientName = QString::fromUtf8(names[i]);
+        r.address = QString::fromUtf8(addresses[i % 5]);
+        r.unitName = i % 3 ? QString::number(i % 4) : QString();
+        r.payMethod = methods[i % 3];
+        r.active = i % 4 != 3;
+        r.open = D(i % 2 ? "100" : "250");
+        r.monthAmount = D(i % 3 ? "3000" : "4500");
+        r.payDay = 1 + i % 3;
+        r.endsOn = i % 5 ? "2026-0" + QString::number(1 + i % 3) + "-01" : QString();
+        one.rentals.append(r);
+    }
+    return one;
+}
+
 void TestRentalFilter::keptSortKeysSortAsFreshOnes_data()
 {
     QTest::addColumn<RentalFilter>("filter");
@@ -509,24 +537,7 @@ void TestRentalFilter::keptSortKeysSortAsFreshOnes_data()
 void TestRentalFilter::keptSortKeysSortAsFreshOnes()
 {
     QFETCH(RentalFilter, filter);
-    const char *names[] = {"דנה 10", "דנה 9", "", "אבי", "Avi", "avi", "גיל", "דנה 10", "zoe", "חן 2", "חן 10", "יעל"};
-    const char *addresses[] = {"הרצל 10", "הרצל 9", "", "בן יהודה 1", "הרצל 10"};
-    const char *methods[] = {"checks", "transfer", "cash"};
-    RentalsPage one;
-    for (int i = 0; i < 12; ++i) {
-        Rental r;
-        r.id = QString::number(i);
-        r.clientName = QString::fromUtf8(names[i]);
-        r.address = QString::fromUtf8(addresses[i % 5]);
-        r.unitName = i % 3 ? QString::number(i % 4) : QString();
-        r.payMethod = methods[i % 3];
-        r.active = i % 4 != 3;
-        r.open = D(i % 2 ? "100" : "250");
-        r.monthAmount = D(i % 3 ? "3000" : "4500");
-        r.payDay = 1 + i % 3;
-        r.endsOn = i % 5 ? "2026-0" + QString::number(1 + i % 3) + "-01" : QString();
-        one.rentals.append(r);
-    }
+    RentalsPage one = sortPage();
     RentalsPage other = one;
     for (qsizetype i = 0; i < other.rentals.size(); ++i)
         other.rentals[i].clientName = one.rentals.at(other.rentals.size() - 1 - i).clientName;
@@ -555,6 +566,44 @@ void TestRentalFilter::keptSortKeysSortAsFreshOnes()
     const QStringList englishFresh = ids(applyRentalFilter(one, filter).rentals());
     I18n::use(QStringLiteral("he"), [](const QString &) { return std::optional<QString>(); });
     QCOMPARE(english, englishFresh);
+}
+
+void TestRentalFilter::indexedPageFiltersAsPlainOne_data()
+{
+    keptSortKeysSortAsFreshOnes_data();
+}
+
+// A page decoded with its index (the names' order worked out in the thread pool)
+// shows the leases, in the order and with the totals, the page without one does;
+// edited since, or shown in another language, it sorts as a fresh page.
+void TestRentalFilter::indexedPageFiltersAsPlainOne()
+{
+    QFETCH(RentalFilter, filter);
+    const RentalsPage plain = sortPage();
+    RentalsPage indexed = plain;
+    indexed.index = std::make_shared<const RentalsPageIndex>(rentalsPageIndex(indexed.rentals));
+    QVERIFY(rentalsIndexOf(indexed));
+    const auto same = [&](const RentalsPage &with, const RentalsPage &without) {
+        RentalSortKeys keys;
+        const RentalFiltered a = applyRentalFilter(with, filter, &keys);
+        const RentalFiltered b = applyRentalFilter(without, filter);
+        return a.order == b.order && a.expected == b.expected && a.received == b.received && a.open == b.open
+            && a.late == b.late && ids(a.drafts) == ids(b.drafts);
+    };
+    QVERIFY(same(indexed, plain));
+
+    RentalsPage edited = indexed;
+    edited.rentals[0].clientName = QStringLiteral("תמר");
+    edited.rentals[3].clientName = QStringLiteral("א");
+    QVERIFY(!rentalsIndexOf(edited));
+    RentalsPage editedPlain = edited;
+    editedPlain.index.reset();
+    QVERIFY(same(edited, editedPlain));
+
+    I18n::use(QStringLiteral("en"));
+    const bool english = same(indexed, plain);
+    I18n::use(QStringLiteral("he"), [](const QString &) { return std::optional<QString>(); });
+    QVERIFY(english);
 }
 
 void TestRentalFilter::filterEquality()
