@@ -73,17 +73,38 @@ qint64 everyOf(const Rental &r)
     return r.payEvery < 2 ? 1 : r.payEvery;
 }
 
-bool keeps(const Rental &r, const RentalFilter &f, const QSet<QString> &monthStatuses)
+// The chosen values of a facet the page's index holds as codes: each lease is
+// kept or not by its code, without reading its text.
+class CodedFacet
 {
-    if (!f.buildings.isEmpty() && !f.buildings.contains(buildingKey(r)))
+public:
+    CodedFacet(const RentalFacetCodes *codes, const QSet<QString> &chosen) : codes(chosen.isEmpty() ? nullptr : codes)
+    {
+        if (!this->codes)
+            return;
+        on.reserve(size_t(codes->values.size()));
+        for (const QString &v : codes->values)
+            on.push_back(chosen.contains(v));
+    }
+    bool passes(qsizetype i) const { return !codes || on[codes->code[size_t(i)]]; }
+
+private:
+    const RentalFacetCodes *codes;
+    std::vector<char> on;
+};
+
+// coded: the building, kind and payment-mean facets were looked at by their codes.
+bool keeps(const Rental &r, const RentalFilter &f, const QSet<QString> &monthStatuses, bool coded)
+{
+    if (!coded && !f.buildings.isEmpty() && !f.buildings.contains(buildingKey(r)))
         return false;
     if (!f.statuses.isEmpty()) {
         if (monthStatuses.isEmpty() || !monthStatuses.contains(statusOf(r)))
             return false;
     }
-    if (!f.kinds.isEmpty() && !f.kinds.contains(r.kind))
+    if (!coded && !f.kinds.isEmpty() && !f.kinds.contains(r.kind))
         return false;
-    if (!f.methods.isEmpty() && !f.methods.contains(r.payMethod))
+    if (!coded && !f.methods.isEmpty() && !f.methods.contains(r.payMethod))
         return false;
     if (!f.contracts.isEmpty()
         && std::none_of(f.contracts.cbegin(), f.contracts.cend(),
@@ -290,9 +311,16 @@ RentalFiltered applyRentalFilter(const RentalsPage &page, const RentalFilter &fi
 
     std::vector<int> kept;
     kept.reserve(size_t(page.rentals.size()));
-    for (qsizetype i = 0; i < page.rentals.size(); ++i)
-        if (keeps(page.rentals.at(i), filter, monthStatuses))
+    const RentalsPageIndex *index = rentalsIndexOf(page);
+    const CodedFacet buildings(index ? &index->buildings : nullptr, filter.buildings);
+    const CodedFacet kinds(index ? &index->kinds : nullptr, filter.kinds);
+    const CodedFacet methods(index ? &index->methods : nullptr, filter.methods);
+    for (qsizetype i = 0; i < page.rentals.size(); ++i) {
+        if (!buildings.passes(i) || !kinds.passes(i) || !methods.passes(i))
+            continue;
+        if (keeps(page.rentals.at(i), filter, monthStatuses, index != nullptr))
             kept.push_back(int(i));
+    }
     RentalSortKeys own;
     sortRentals(page, kept, filter.sort, keys ? *keys : own);
     out.order.reserve(qsizetype(kept.size()));

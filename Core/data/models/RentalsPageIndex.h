@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <QtGlobal>
+
 #include <vector>
 
 class JObj;
@@ -18,12 +20,25 @@ class JObj;
 // page's list (shared), so it knows the leases it was made for: a page whose
 // leases were edited since, or one shown in another language, works its own out
 // as before.
+// A facet's values over the leases as small numbers: the distinct values, and
+// for each lease (by position) the place of its own among them.
+struct RentalFacetCodes
+{
+    QStringList values;
+    std::vector<quint32> code;
+};
+
 struct RentalsPageIndex
 {
     QList<Rental> rentals;
     QString lang;            // the interface language the names were collated in
     std::vector<int> names;  // rentalNameRanks(rentals)
     RentalLeaseFacts facts;  // rentalLeaseFacts(rentals)
+    // The filter's building (RENTAL_NO_BUILDING for none), kind and payment-mean
+    // facets: a filtering of the page looks at these, not at every lease's text.
+    RentalFacetCodes buildings;
+    RentalFacetCodes kinds;
+    RentalFacetCodes methods;
 
     // Whether it was made for these very leases (not a copy edited since).
     bool holds(const QList<Rental> &all) const

@@ -506,6 +506,8 @@ static RentalsPage sortPage()
         r.monthAmount = D(i % 3 ? "3000" : "4500");
         r.payDay = 1 + i % 3;
         r.endsOn = i % 5 ? "2026-0" + QString::number(1 + i % 3) + "-01" : QString();
+        r.buildingId = i % 3 ? "b" + QString::number(i % 2) : QString();
+        r.kind = i % 4 ? "apartment" : "shop";
         one.rentals.append(r);
     }
     return one;
@@ -523,10 +525,15 @@ void TestRentalFilter::keptSortKeysSortAsFreshOnes_data()
     const auto none = [](RentalFilter &) {};
     const auto checks = [](RentalFilter &f) { f.methods = {"checks", "cash"}; };
     const auto active = [](RentalFilter &f) { f.contracts = {"active"}; };
+    const auto placed = [](RentalFilter &f) {
+        f.buildings = {"b1", "__none__", "gone"};
+        f.kinds = {"apartment"};
+    };
     for (const QString sort : {"name", "address", "open_desc", "rent_desc", "rent_asc", "payday", "ends", "urgency"}) {
         QTest::addRow("%s", qPrintable(sort)) << sorted(sort, none);
         QTest::addRow("%s, two means", qPrintable(sort)) << sorted(sort, checks);
         QTest::addRow("%s, active", qPrintable(sort)) << sorted(sort, active);
+        QTest::addRow("%s, buildings and a kind", qPrintable(sort)) << sorted(sort, placed);
     }
 }
 
@@ -573,9 +580,10 @@ void TestRentalFilter::indexedPageFiltersAsPlainOne_data()
     keptSortKeysSortAsFreshOnes_data();
 }
 
-// A page decoded with its index (the names' order worked out in the thread pool)
-// shows the leases, in the order and with the totals, the page without one does;
-// edited since, or shown in another language, it sorts as a fresh page.
+// A page decoded with its index (the names' order and the facets' codes worked
+// out in the thread pool) shows the leases, in the order and with the totals, the
+// page without one does; edited since, or shown in another language, it filters
+// and sorts as a fresh page.
 void TestRentalFilter::indexedPageFiltersAsPlainOne()
 {
     QFETCH(RentalFilter, filter);
@@ -595,6 +603,9 @@ void TestRentalFilter::indexedPageFiltersAsPlainOne()
     RentalsPage edited = indexed;
     edited.rentals[0].clientName = QStringLiteral("תמר");
     edited.rentals[3].clientName = QStringLiteral("א");
+    edited.rentals[1].payMethod = QStringLiteral("cash");
+    edited.rentals[2].buildingId = QStringLiteral("b1");
+    edited.rentals[4].kind = QStringLiteral("apartment");
     QVERIFY(!rentalsIndexOf(edited));
     RentalsPage editedPlain = edited;
     editedPlain.index.reset();
