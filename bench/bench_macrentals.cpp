@@ -12,6 +12,7 @@
 #include "Core/Json.h"
 #include "Core/data/models/RentalFilter.h"
 #include "Core/data/models/RentalsPage.h"
+#include "Core/data/models/RentalsPageIndex.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Mac/App/MacStyle.h"
 #include "Mac/RubikFont.h"
@@ -122,7 +123,7 @@ void BM_RentalsFirstFrame(benchmark::State &state)
     if (!signedIn)
         return;
     AppModel &app = *signedIn;
-    const RentalsPage page = RentalsPage::of(*JsonParser::parse(pageJson()).asObj());
+    const RentalsPage page = indexedRentalsPage(*JsonParser::parse(pageJson()).asObj());
     RentalFilter filter;
     filter.methods = {QStringLiteral("transfer"), QStringLiteral("checks")};
     filter.sort = QStringLiteral("name");
@@ -158,7 +159,7 @@ void BM_RentalsFilterFrame(benchmark::State &state)
     if (!signedIn)
         return;
     AppModel &app = *signedIn;
-    app.rentals().setRentals(RentalsPage::of(*JsonParser::parse(pageJson()).asObj()));
+    app.rentals().setRentals(indexedRentalsPage(*JsonParser::parse(pageJson()).asObj()));
     RentalFilter one;
     one.methods = {QStringLiteral("transfer"), QStringLiteral("checks")};
     one.sort = QStringLiteral("name");
@@ -203,7 +204,7 @@ void BM_RentalsAnswerToFrame(benchmark::State &state)
     const int leases = int(state.range(0));
     std::unique_ptr<MRentals> list;
     answerToFrame(
-        state, "rentals" + std::to_string(leases), pageJson(leases), &RentalsPage::of,
+        state, "rentals" + std::to_string(leases), pageJson(leases), &indexedRentalsPage,
         [&](RentalsPage page) {
             app.rentals().setRentals(std::move(page));
             list = std::make_unique<MRentals>(app, router);

@@ -204,8 +204,40 @@ QList<Client> visibleClients(const QList<Client> &clients, const QString &query,
     return open + archived;
 }
 
+namespace {
+
+// Whether `next` cannot join the character before it in one grapheme: not a
+// mark, a format character (joiners, tags), half of a pair, nor one of the two
+// letters that extend one (the halfwidth sound marks).
+bool startsGrapheme(QChar next)
+{
+    if (next.isSurrogate() || next.unicode() == 0xFF9E || next.unicode() == 0xFF9F)
+        return false;
+    switch (next.category()) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format:
+        return false;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
 QString firstLetter(const QString &name)
 {
+    // Most names start with a letter or digit of the alphabets below U+0900 (no
+    // Hangul, no letter there joins what follows it) standing alone: that is the
+    // first grapheme, with no break finder over the whole name, which a list of
+    // thousands of clients asks for once a row.
+    if (!name.isEmpty()) {
+        const QChar first = name.at(0);
+        if (first.unicode() < 0x0900 && !first.isSurrogate() && (first.isLetter() || first.isNumber())
+            && (name.size() == 1 || startsGrapheme(name.at(1))))
+            return QString(first).toUpper();
+    }
     QString out;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, name);
     qsizetype start = 0;

@@ -10,13 +10,14 @@
 #include "Core/data/api/RentalRecords.h"
 #include "Core/data/models/RentalInput.h"
 #include "Core/data/models/RentalsPage.h"
+#include "Core/data/models/RentalsPageIndex.h"
 
 Task<RentalsPage> BixolApi::rentals(QString month)
 {
     QString path = QStringLiteral("/api/rentals");
     if (!month.isEmpty())
         path += u"?month=" + enc(month);
-    auto reading = http_.get(path, &RentalsPage::of);
+    auto reading = http_.get(path, &indexedRentalsPage);
     RentalsPage page = co_await std::move(reading);
     co_return page;
 }

@@ -1,6 +1,7 @@
 #include "Core/data/models/RentalFilter.h"
 
 #include "Core/data/I18n.h"
+#include "Core/data/models/RentalsPageIndex.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -72,17 +73,38 @@ qint64 everyOf(const Rental &r)
     return r.payEvery < 2 ? 1 : r.payEvery;
 }
 
-bool keeps(const Rental &r, const RentalFilter &f, const QSet<QString> &monthStatuses)
+// The chosen values of a facet the page's index holds as codes: each lease is
+// kept or not by its code, without reading its text.
+class CodedFacet
 {
-    if (!f.buildings.isEmpty() && !f.buildings.contains(buildingKey(r)))
+public:
+    CodedFacet(const RentalFacetCodes *codes, const QSet<QString> &chosen) : codes(chosen.isEmpty() ? nullptr : codes)
+    {
+        if (!this->codes)
+            return;
+        on.reserve(size_t(codes->values.size()));
+        for (const QString &v : codes->values)
+            on.push_back(chosen.contains(v));
+    }
+    bool passes(qsizetype i) const { return !codes || on[codes->code[size_t(i)]]; }
+
+private:
+    const RentalFacetCodes *codes;
+    std::vector<char> on;
+};
+
+// coded: the building, kind and payment-mean facets were looked at by their codes.
+bool keeps(const Rental &r, const RentalFilter &f, const QSet<QString> &monthStatuses, bool coded)
+{
+    if (!coded && !f.buildings.isEmpty() && !f.buildings.contains(buildingKey(r)))
         return false;
     if (!f.statuses.isEmpty()) {
         if (monthStatuses.isEmpty() || !monthStatuses.contains(statusOf(r)))
             return false;
     }
-    if (!f.kinds.isEmpty() && !f.kinds.contains(r.kind))
+    if (!coded && !f.kinds.isEmpty() && !f.kinds.contains(r.kind))
         return false;
-    if (!f.methods.isEmpty() && !f.methods.contains(r.payMethod))
+    if (!coded && !f.methods.isEmpty() && !f.methods.contains(r.payMethod))
         return false;
     if (!f.contracts.isEmpty()
         && std::none_of(f.contracts.cbegin(), f.contracts.cend(),
@@ -141,7 +163,7 @@ std::vector<int> collatedRanks(const QStringList &texts, const QCollator &collat
 
 // Orders the positions of the kept leases by a sort key; false (nothing done)
 // for "urgency" and any key it does not know, which keep the server's order.
-bool sortRentals(const QList<Rental> &all, std::vector<int> &kept, const QString &sort, RentalSortKeys &keys)
+bool sortRentals(const RentalsPage &page, std::vector<int> &kept, const QString &sort, RentalSortKeys &keys)
 {
     static const QStringList KEYS{QStringLiteral("open_desc"), QStringLiteral("rent_desc"), QStringLiteral("rent_asc"),
                                   QStringLiteral("name"),      QStringLiteral("address"),   QStringLiteral("payday"),
@@ -149,9 +171,9 @@ bool sortRentals(const QList<Rental> &all, std::vector<int> &kept, const QString
     if (!KEYS.contains(sort))
         return false;
     // Ranks over the whole page order the kept leases as ranks over them alone would.
-    const std::vector<int> &name = keys.names(all);
-    const std::vector<int> *what = sort == u"address" ? &keys.labels(all) : nullptr;
-    const Rental *at = all.constData();
+    const std::vector<int> &name = keys.names(page);
+    const std::vector<int> *what = sort == u"address" ? &keys.labels(page) : nullptr;
+    const Rental *at = page.rentals.constData();
     const auto byName = [&](int a, int b) { return name[size_t(a)] < name[size_t(b)]; };
     std::function<bool(int, int)> before;
     if (sort == u"open_desc") {
@@ -220,22 +242,29 @@ void RentalSortKeys::forPage(const QList<Rental> &all)
     named = labelled = false;
 }
 
-const std::vector<int> &RentalSortKeys::names(const QList<Rental> &all)
+std::vector<int> rentalNameRanks(const QList<Rental> &all)
 {
-    forPage(all);
+    QStringList texts;
+    texts.reserve(all.size());
+    for (const Rental &r : all)
+        texts.append(r.clientName);
+    return collatedRanks(texts, rentalNameCollator());
+}
+
+const std::vector<int> &RentalSortKeys::names(const RentalsPage &p)
+{
+    forPage(p.rentals);
     if (!named) {
-        QStringList texts;
-        texts.reserve(all.size());
-        for (const Rental &r : all)
-            texts.append(r.clientName);
-        name = collatedRanks(texts, rentalNameCollator());
+        const RentalsPageIndex *index = rentalsIndexOf(p);
+        name = index && index->lang == lang ? index->names : rentalNameRanks(p.rentals);
         named = true;
     }
     return name;
 }
 
-const std::vector<int> &RentalSortKeys::labels(const QList<Rental> &all)
+const std::vector<int> &RentalSortKeys::labels(const RentalsPage &p)
 {
+    const QList<Rental> &all = p.rentals;
     forPage(all);
     if (!labelled) {
         QStringList texts;
@@ -282,11 +311,18 @@ RentalFiltered applyRentalFilter(const RentalsPage &page, const RentalFilter &fi
 
     std::vector<int> kept;
     kept.reserve(size_t(page.rentals.size()));
-    for (qsizetype i = 0; i < page.rentals.size(); ++i)
-        if (keeps(page.rentals.at(i), filter, monthStatuses))
+    const RentalsPageIndex *index = rentalsIndexOf(page);
+    const CodedFacet buildings(index ? &index->buildings : nullptr, filter.buildings);
+    const CodedFacet kinds(index ? &index->kinds : nullptr, filter.kinds);
+    const CodedFacet methods(index ? &index->methods : nullptr, filter.methods);
+    for (qsizetype i = 0; i < page.rentals.size(); ++i) {
+        if (!buildings.passes(i) || !kinds.passes(i) || !methods.passes(i))
+            continue;
+        if (keeps(page.rentals.at(i), filter, monthStatuses, index != nullptr))
             kept.push_back(int(i));
+    }
     RentalSortKeys own;
-    sortRentals(page.rentals, kept, filter.sort, keys ? *keys : own);
+    sortRentals(page, kept, filter.sort, keys ? *keys : own);
     out.order.reserve(qsizetype(kept.size()));
     for (const int i : kept)
         out.order.append(i);

@@ -79,14 +79,15 @@ struct RentalFiltered
 // collated once for the page rather than at every sort: kept beside the page
 // and handed to every filtering of it. It holds the page's list (shared), so it
 // knows the page it was made for, and starts over for another page or when the
-// interface language changed.
+// interface language changed. The names' order comes from the page's index when
+// that was made for these leases in the language in force.
 class RentalSortKeys
 {
 public:
     // The rank of each lease's tenant name, and of its label (what()), by position
-    // in `all`; equal texts share a rank, an empty text comes first.
-    const std::vector<int> &names(const QList<Rental> &all);
-    const std::vector<int> &labels(const QList<Rental> &all);
+    // in the page's leases; equal texts share a rank, an empty text comes first.
+    const std::vector<int> &names(const RentalsPage &page);
+    const std::vector<int> &labels(const RentalsPage &page);
 
 private:
     void forPage(const QList<Rental> &all);
@@ -97,6 +98,10 @@ private:
     bool named = false;
     bool labelled = false;
 };
+
+// The rank of each lease's tenant name in the order of rentalNameCollator(), by
+// position; equal names share a rank, an empty name comes first.
+std::vector<int> rentalNameRanks(const QList<Rental> &all);
 
 // keys: the page's sort keys, kept by the caller between calls; made afresh
 // for this call when none.

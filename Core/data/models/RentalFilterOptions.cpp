@@ -2,40 +2,48 @@
 
 #include "Core/data/I18n.h"
 #include "Core/data/models/RentalFilter.h"
+#include "Core/data/models/RentalsPageIndex.h"
 #include "Core/data/models/RentalWords.h"
 
 #include <QSet>
 
 #include <algorithm>
 
+RentalLeaseFacts rentalLeaseFacts(const QList<Rental> &rentals)
+{
+    RentalLeaseFacts out;
+    QSet<QString> kindsSeen;
+    for (const Rental &r : rentals) {
+        out.someWithout = out.someWithout || r.buildingId.isEmpty();
+        if (!r.kind.isEmpty() && (out.kinds.isEmpty() || out.kinds.constLast() != r.kind) && !kindsSeen.contains(r.kind)) {
+            kindsSeen.insert(r.kind);
+            out.kinds.append(r.kind);
+        }
+        if (!r.payMethod.isEmpty())
+            out.methods.insert(r.payMethod);
+        out.everies.insert(r.payEvery < 2 ? 1 : r.payEvery);
+        out.inactive = out.inactive || !r.active;
+        out.ending = out.ending || (r.active && r.endsInDays.has_value());
+        out.past = out.past || (r.active && r.pastEnd);
+    }
+    return out;
+}
+
 RentalFilterOptions rentalFilterOptions(const RentalsPage &page)
 {
     RentalFilterOptions out;
 
-    // What the leases hold, in one pass: whether one has no building, their
-    // kinds (distinct, in the order first seen), payment means, contract states
-    // and payment spans.
-    bool someWithout = false;
-    QStringList kinds;
-    QSet<QString> kindsSeen;
-    QSet<QString> methods;
-    QSet<qint64> everies;
-    bool inactive = false;
-    bool ending = false;
-    bool past = false;
-    for (const Rental &r : page.rentals) {
-        someWithout = someWithout || r.buildingId.isEmpty();
-        if (!r.kind.isEmpty() && (kinds.isEmpty() || kinds.constLast() != r.kind) && !kindsSeen.contains(r.kind)) {
-            kindsSeen.insert(r.kind);
-            kinds.append(r.kind);
-        }
-        if (!r.payMethod.isEmpty())
-            methods.insert(r.payMethod);
-        everies.insert(r.payEvery < 2 ? 1 : r.payEvery);
-        inactive = inactive || !r.active;
-        ending = ending || (r.active && r.endsInDays.has_value());
-        past = past || (r.active && r.pastEnd);
-    }
+    const RentalsPageIndex *index = rentalsIndexOf(page);
+    const RentalLeaseFacts made = index ? RentalLeaseFacts() : rentalLeaseFacts(page.rentals);
+    const RentalLeaseFacts &facts = index ? index->facts : made;
+    const bool someWithout = facts.someWithout;
+    const QStringList &kinds = facts.kinds;
+    const QSet<QString> kindsSeen(kinds.cbegin(), kinds.cend());
+    const QSet<QString> &methods = facts.methods;
+    const QSet<qint64> &everies = facts.everies;
+    const bool inactive = facts.inactive;
+    const bool ending = facts.ending;
+    const bool past = facts.past;
 
     // Buildings: worth a drop-down only with two choices or more.
     QList<std::pair<QString, QString>> buildings;

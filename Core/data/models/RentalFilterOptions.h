@@ -3,6 +3,7 @@
 #include "Core/data/models/RentalsPage.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -38,4 +39,24 @@ inline constexpr std::array<RentalFilStatus, 4> RENTAL_FIL_STATUSES{{
     {u"slow", u"שולם באיחור"},
 }};
 
+// What the leases hold that the drop-downs are made from, in one pass over them:
+// whether one has no building, their kinds (distinct, in the order first seen),
+// payment means, payment spans (1 for monthly) and contract states.
+struct RentalLeaseFacts
+{
+    bool someWithout = false;
+    QStringList kinds;
+    QSet<QString> methods;
+    QSet<qint64> everies;
+    bool inactive = false;
+    bool ending = false;
+    bool past = false;
+
+    friend bool operator==(const RentalLeaseFacts &, const RentalLeaseFacts &) = default;
+};
+
+RentalLeaseFacts rentalLeaseFacts(const QList<Rental> &rentals);
+
+// The facts come from the page's index when it holds them (worked out in the
+// thread pool), else from a pass over the leases.
 RentalFilterOptions rentalFilterOptions(const RentalsPage &page);

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // The rentals page of one month (GET /api/rentals[?month=YYYY-MM]): the leases,
@@ -69,6 +70,8 @@ struct RentalBuilding
     friend bool operator==(const RentalBuilding &, const RentalBuilding &) = default;
 };
 
+struct RentalsPageIndex;
+
 // No equality, no identity.
 struct RentalsPage
 {
@@ -83,6 +86,10 @@ struct RentalsPage
     QList<qint64> remindSteps; // "reminders" → "steps": the elements written as whole numbers
     QList<RentalBuilding> buildings;
     QList<RentalDraft> drafts;
+    // What the thread pool worked out over the leases beside the decoding
+    // (RentalsPageIndex.h), for the list to open without going over them all
+    // again; none for a page made otherwise, and ignored once the leases changed.
+    std::shared_ptr<const RentalsPageIndex> index;
 
     static RentalsPage of(const JObj &o);
 };

@@ -7,40 +7,62 @@
 
 #include <QStringList>
 
+#include <vector>
+
 bool clientInactive(const Client &client)
 {
     return client.status == u"archived";
 }
 
-QList<Client> clientCandidates(const QList<Client> &all, const QString &query)
+namespace {
+
+// The candidates, inactive ones only with `withInactive`. The kept clients are
+// found by position and copied once into a list of their number (a list of
+// thousands is not grown copy by copy nor joined from two), and the given list
+// itself is handed back, shared, when it keeps them all in its order.
+QList<Client> candidates(const QList<Client> &all, const QString &query, bool withInactive)
 {
     const bool blank = searchBare(query).trimmed().isEmpty();
     const ClientQuery search(blank ? QString() : query);
-    QList<Client> active;
-    QList<Client> inactive;
-    for (const Client &c : all) {
+    std::vector<qsizetype> active;
+    std::vector<qsizetype> inactive;
+    active.reserve(size_t(all.size()));
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const Client &c = all.at(i);
         if (!blank && !search.matches(c))
             continue;
-        (clientInactive(c) ? inactive : active).append(c);
+        if (!clientInactive(c))
+            active.push_back(i);
+        else if (withInactive)
+            inactive.push_back(i);
     }
-    return active + inactive;
+    if (inactive.empty() && qsizetype(active.size()) == all.size())
+        return all;
+    QList<Client> out;
+    out.reserve(qsizetype(active.size() + inactive.size()));
+    for (const qsizetype i : active)
+        out.append(all.at(i));
+    for (const qsizetype i : inactive)
+        out.append(all.at(i));
+    return out;
+}
+
+} // namespace
+
+QList<Client> clientCandidates(const QList<Client> &all, const QString &query)
+{
+    return candidates(all, query, true);
 }
 
 QList<Client> shownClients(const QList<Client> &all, const QString &query, bool inactive)
 {
     const bool typed = !query.trimmed().isEmpty();
-    QList<Client> out = clientCandidates(all, query);
-    if (!inactive && !typed)
-        out.removeIf([](const Client &c) { return clientInactive(c); });
-    return out;
+    return candidates(all, query, inactive || typed);
 }
 
 QList<Client> exportedClients(const QList<Client> &all, const QString &query, bool inactive)
 {
-    QList<Client> out = clientCandidates(all, query);
-    if (!inactive)
-        out.removeIf([](const Client &c) { return clientInactive(c); });
-    return out;
+    return candidates(all, query, inactive);
 }
 
 QByteArray clientsCsv(const QList<Client> &clients)

@@ -7,6 +7,7 @@
 #include "Core/data/api/RentalRecords.h"
 #include "Core/data/models/RentalInput.h"
 #include "Core/data/models/RentalsPage.h"
+#include "Core/data/models/RentalsPageIndex.h"
 
 using namespace ApiTest;
 
@@ -20,7 +21,9 @@ static QString show(const RentalDraft &d)
 }
 static QString show(const RentalsPage &p)
 {
-    return u"page " + show(p.rentals) + u" period=" + p.period + u" drafts=" + show(p.drafts);
+    // A page comes with the index of its leases made beside its decoding.
+    return u"page " + show(p.rentals) + u" period=" + p.period + u" drafts=" + show(p.drafts)
+         + (rentalsIndexOf(p) ? QString() : QStringLiteral(" without its index"));
 }
 static QString show(const RentalOffer &o)
 {

@@ -310,6 +310,13 @@ void tst_ClientSearch::firstLetter_data()
     QTest::newRow("decomposed accent") << u"e\u0301tienne"_s << u"E\u0301"_s;
     QTest::newRow("beyond U+FFFF") << u"😀 \U0001D41Aa"_s << u"\U0001D41A"_s;
     QTest::newRow("Roman numeral") << u"Ⅻ"_s << u"Ⅻ"_s;
+    QTest::newRow("one Hebrew letter") << u"ד"_s << u"ד"_s;
+    QTest::newRow("Latin letter then a space") << u"acme ltd"_s << u"A"_s;
+    QTest::newRow("joined by a zero-width joiner") << u"a\u200Db"_s << u"A\u200D"_s;
+    QTest::newRow("letter then an enclosing mark") << u"a\u20DD"_s << u"A\u20DD"_s;
+    QTest::newRow("spacing mark") << u"\u0915\u093Eम"_s << u"\u0915\u093E"_s;
+    QTest::newRow("Hangul syllable") << u"한국"_s << u"한"_s;
+    QTest::newRow("Hangul jamo joined") << u"\u1100\u1161x"_s << u"\u1100\u1161"_s;
 }
 
 void tst_ClientSearch::firstLetter()

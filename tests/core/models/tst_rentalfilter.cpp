@@ -1,4 +1,5 @@
 #include "Core/data/models/RentalFilter.h"
+#include "Core/data/models/RentalsPageIndex.h"
 #include "tests/TestMain.h"
 
 #include "Core/data/I18n.h"
@@ -30,6 +31,8 @@ private Q_SLOTS:
     void sorts();
     void keptSortKeysSortAsFreshOnes_data();
     void keptSortKeysSortAsFreshOnes();
+    void indexedPageFiltersAsPlainOne_data();
+    void indexedPageFiltersAsPlainOne();
     void filterEquality();
 };
 
@@ -483,32 +486,10 @@ void TestRentalFilter::sorts()
     QCOMPARE(ids(applyRentalFilter(p, f).rentals()), order);
 }
 
-void TestRentalFilter::keptSortKeysSortAsFreshOnes_data()
+// Twelve leases whose names, labels, means, states, balances, rents, pay days and
+// ends tie and differ in every way the sorts look at.
+static RentalsPage sortPage()
 {
-    QTest::addColumn<RentalFilter>("filter");
-    const auto sorted = [](const QString &sort, auto facet) {
-        RentalFilter f;
-        f.sort = sort;
-        facet(f);
-        return f;
-    };
-    const auto none = [](RentalFilter &) {};
-    const auto checks = [](RentalFilter &f) { f.methods = {"checks", "cash"}; };
-    const auto active = [](RentalFilter &f) { f.contracts = {"active"}; };
-    for (const QString sort : {"name", "address", "open_desc", "rent_desc", "rent_asc", "payday", "ends", "urgency"}) {
-        QTest::addRow("%s", qPrintable(sort)) << sorted(sort, none);
-        QTest::addRow("%s, two means", qPrintable(sort)) << sorted(sort, checks);
-        QTest::addRow("%s, active", qPrintable(sort)) << sorted(sort, active);
-    }
-}
-
-// The sort keys a page keeps between filterings give the order fresh ones give:
-// over the leases the filter keeps (ranked among the whole page's), after use
-// with other filters, for another page (of the same size, its names in another
-// order, edited in place), and once the language changed.
-void TestRentalFilter::keptSortKeysSortAsFreshOnes()
-{
-    QFETCH(RentalFilter, filter);
     const char *names[] = {"דנה 10", "דנה 9", "", "אבי", "Avi", "avi", "גיל", "דנה 10", "zoe", "חן 2", "חן 10", "יעל"};
     const char *addresses[] = {"הרצל 10", "הרצל 9", "", "בן יהודה 1", "הרצל 10"};
     const char *methods[] = {"checks", "transfer", "cash"};
@@ -525,8 +506,45 @@ void TestRentalFilter::keptSortKeysSortAsFreshOnes()
         r.monthAmount = D(i % 3 ? "3000" : "4500");
         r.payDay = 1 + i % 3;
         r.endsOn = i % 5 ? "2026-0" + QString::number(1 + i % 3) + "-01" : QString();
+        r.buildingId = i % 3 ? "b" + QString::number(i % 2) : QString();
+        r.kind = i % 4 ? "apartment" : "shop";
         one.rentals.append(r);
     }
+    return one;
+}
+
+void TestRentalFilter::keptSortKeysSortAsFreshOnes_data()
+{
+    QTest::addColumn<RentalFilter>("filter");
+    const auto sorted = [](const QString &sort, auto facet) {
+        RentalFilter f;
+        f.sort = sort;
+        facet(f);
+        return f;
+    };
+    const auto none = [](RentalFilter &) {};
+    const auto checks = [](RentalFilter &f) { f.methods = {"checks", "cash"}; };
+    const auto active = [](RentalFilter &f) { f.contracts = {"active"}; };
+    const auto placed = [](RentalFilter &f) {
+        f.buildings = {"b1", "__none__", "gone"};
+        f.kinds = {"apartment"};
+    };
+    for (const QString sort : {"name", "address", "open_desc", "rent_desc", "rent_asc", "payday", "ends", "urgency"}) {
+        QTest::addRow("%s", qPrintable(sort)) << sorted(sort, none);
+        QTest::addRow("%s, two means", qPrintable(sort)) << sorted(sort, checks);
+        QTest::addRow("%s, active", qPrintable(sort)) << sorted(sort, active);
+        QTest::addRow("%s, buildings and a kind", qPrintable(sort)) << sorted(sort, placed);
+    }
+}
+
+// The sort keys a page keeps between filterings give the order fresh ones give:
+// over the leases the filter keeps (ranked among the whole page's), after use
+// with other filters, for another page (of the same size, its names in another
+// order, edited in place), and once the language changed.
+void TestRentalFilter::keptSortKeysSortAsFreshOnes()
+{
+    QFETCH(RentalFilter, filter);
+    RentalsPage one = sortPage();
     RentalsPage other = one;
     for (qsizetype i = 0; i < other.rentals.size(); ++i)
         other.rentals[i].clientName = one.rentals.at(other.rentals.size() - 1 - i).clientName;
@@ -555,6 +573,48 @@ void TestRentalFilter::keptSortKeysSortAsFreshOnes()
     const QStringList englishFresh = ids(applyRentalFilter(one, filter).rentals());
     I18n::use(QStringLiteral("he"), [](const QString &) { return std::optional<QString>(); });
     QCOMPARE(english, englishFresh);
+}
+
+void TestRentalFilter::indexedPageFiltersAsPlainOne_data()
+{
+    keptSortKeysSortAsFreshOnes_data();
+}
+
+// A page decoded with its index (the names' order and the facets' codes worked
+// out in the thread pool) shows the leases, in the order and with the totals, the
+// page without one does; edited since, or shown in another language, it filters
+// and sorts as a fresh page.
+void TestRentalFilter::indexedPageFiltersAsPlainOne()
+{
+    QFETCH(RentalFilter, filter);
+    const RentalsPage plain = sortPage();
+    RentalsPage indexed = plain;
+    indexed.index = std::make_shared<const RentalsPageIndex>(rentalsPageIndex(indexed.rentals));
+    QVERIFY(rentalsIndexOf(indexed));
+    const auto same = [&](const RentalsPage &with, const RentalsPage &without) {
+        RentalSortKeys keys;
+        const RentalFiltered a = applyRentalFilter(with, filter, &keys);
+        const RentalFiltered b = applyRentalFilter(without, filter);
+        return a.order == b.order && a.expected == b.expected && a.received == b.received && a.open == b.open
+            && a.late == b.late && ids(a.drafts) == ids(b.drafts);
+    };
+    QVERIFY(same(indexed, plain));
+
+    RentalsPage edited = indexed;
+    edited.rentals[0].clientName = QStringLiteral("תמר");
+    edited.rentals[3].clientName = QStringLiteral("א");
+    edited.rentals[1].payMethod = QStringLiteral("cash");
+    edited.rentals[2].buildingId = QStringLiteral("b1");
+    edited.rentals[4].kind = QStringLiteral("apartment");
+    QVERIFY(!rentalsIndexOf(edited));
+    RentalsPage editedPlain = edited;
+    editedPlain.index.reset();
+    QVERIFY(same(edited, editedPlain));
+
+    I18n::use(QStringLiteral("en"));
+    const bool english = same(indexed, plain);
+    I18n::use(QStringLiteral("he"), [](const QString &) { return std::optional<QString>(); });
+    QVERIFY(english);
 }
 
 void TestRentalFilter::filterEquality()

@@ -2,6 +2,7 @@
 #include "tests/TestMain.h"
 
 #include "Core/data/I18n.h"
+#include "Core/data/models/RentalsPageIndex.h"
 
 #include "LawRentFixtures.h"
 
@@ -45,6 +46,32 @@ static Rental lease(const QString &building = QStringLiteral("b1"))
     return r;
 }
 
+// The page's choices, worked out over its leases and from the index the thread
+// pool makes beside the decoding: both give the same, and an index made before
+// the leases were edited is not taken for them.
+static RentalFilterOptions offered(const RentalsPage &page)
+{
+    const RentalFilterOptions plain = rentalFilterOptions(page);
+    RentalsPage indexed = page;
+    indexed.index = std::make_shared<const RentalsPageIndex>(rentalsPageIndex(indexed.rentals));
+    if (!(rentalFilterOptions(indexed) == plain))
+        return RentalFilterOptions{{{"indexed", "differs"}}, {}, {}, {}, {}, {}};
+    if (!indexed.rentals.isEmpty()) {
+        RentalsPage stale = indexed;
+        Rental &first = stale.rentals.first();
+        first.kind = QStringLiteral("קליניקה");
+        first.payMethod = QStringLiteral("cash");
+        first.payEvery = 6;
+        first.active = !first.active;
+        first.buildingId.clear();
+        RentalsPage fresh = stale;
+        fresh.index.reset();
+        if (!(rentalFilterOptions(stale) == rentalFilterOptions(fresh)))
+            return RentalFilterOptions{{{"stale index", "taken"}}, {}, {}, {}, {}, {}};
+    }
+    return plain;
+}
+
 static RentalBuilding building(const QString &id, const QString &name, const QString &address)
 {
     RentalBuilding b;
@@ -56,7 +83,7 @@ static RentalBuilding building(const QString &id, const QString &name, const QSt
 
 void TestRentalFilterOptions::emptyPage()
 {
-    const RentalFilterOptions o = rentalFilterOptions(RentalsPage());
+    const RentalFilterOptions o = offered(RentalsPage());
     QVERIFY(o.buildings.isEmpty() && o.kinds.isEmpty() && o.methods.isEmpty() && o.contracts.isEmpty()
             && o.everies.isEmpty());
     QCOMPARE(o.statuses, STATUSES);
@@ -88,7 +115,7 @@ void TestRentalFilterOptions::buildings()
     RentalsPage p;
     p.buildings = buildings;
     p.rentals = leases;
-    QCOMPARE(rentalFilterOptions(p).buildings, choices);
+    QCOMPARE(offered(p).buildings, choices);
 }
 
 static QList<Rental> withKinds(const QStringList &kinds)
@@ -126,7 +153,7 @@ void TestRentalFilterOptions::kinds()
     QFETCH(Choices, choices);
     RentalsPage p;
     p.rentals = withKinds(kinds);
-    QCOMPARE(rentalFilterOptions(p).kinds, choices);
+    QCOMPARE(offered(p).kinds, choices);
 }
 
 void TestRentalFilterOptions::methods()
@@ -138,14 +165,14 @@ void TestRentalFilterOptions::methods()
     b.payMethod = "barter";
     Rental c = lease();
     p.rentals = {a, b, c};
-    QCOMPARE(rentalFilterOptions(p).methods, (Choices{{"transfer", "העברה בנקאית"}}));
+    QCOMPARE(offered(p).methods, (Choices{{"transfer", "העברה בנקאית"}}));
     b.payMethod = "transfer";
     p.rentals = {a, b, c};
-    QCOMPARE(rentalFilterOptions(p).methods, Choices());
+    QCOMPARE(offered(p).methods, Choices());
     b.payMethod = "cash";
     a.payMethod = "bit";
     p.rentals = {b, a};
-    QCOMPARE(rentalFilterOptions(p).methods, (Choices{{"cash", "מזומן"}, {"bit", "ביט או פייבוקס"}}));
+    QCOMPARE(offered(p).methods, (Choices{{"cash", "מזומן"}, {"bit", "ביט או פייבוקס"}}));
 }
 
 void TestRentalFilterOptions::contracts_data()
@@ -177,7 +204,7 @@ void TestRentalFilterOptions::contracts()
     QFETCH(Choices, choices);
     RentalsPage p;
     p.rentals = leases;
-    QCOMPARE(rentalFilterOptions(p).contracts, choices);
+    QCOMPARE(offered(p).contracts, choices);
 }
 
 void TestRentalFilterOptions::periods_data()
@@ -199,14 +226,14 @@ void TestRentalFilterOptions::periods()
         r.payEvery = e;
         p.rentals.append(r);
     }
-    QCOMPARE(rentalFilterOptions(p).everies, choices);
+    QCOMPARE(offered(p).everies, choices);
 }
 
 void TestRentalFilterOptions::draftsWithoutLeases()
 {
     RentalsPage p;
     p.drafts = {RentalDraft()};
-    const RentalFilterOptions o = rentalFilterOptions(p);
+    const RentalFilterOptions o = offered(p);
     Choices statuses = STATUSES;
     statuses.append(std::pair<QString, QString>("draft", "טיוטה"));
     QCOMPARE(o.statuses, statuses);

@@ -99,6 +99,34 @@ private Q_SLOTS:
         QTest::newRow("nothing matches") << QStringLiteral("zzz") << true << QStringList{} << QStringList{};
     }
 
+    // Every client kept, or the active ones alone, in order, from a list of no
+    // inactive ones, of inactive ones only, and of inactive ones first.
+    void keptWholeOrInPart_data()
+    {
+        QTest::addColumn<QList<Client>>("list");
+        QTest::addColumn<bool>("inactive");
+        QTest::addColumn<QStringList>("shown");
+        const Client a = client("a", QStringLiteral("אבי"));
+        const Client b = client("b", QStringLiteral("בני"));
+        const Client x = client("x", QStringLiteral("אורית"), QStringLiteral("archived"));
+        const Client y = client("y", QStringLiteral("יעל"), QStringLiteral("archived"));
+        QTest::newRow("all active") << QList<Client>{b, a} << false << QStringList{"b", "a"};
+        QTest::newRow("all active, switch on") << QList<Client>{b, a} << true << QStringList{"b", "a"};
+        QTest::newRow("all inactive") << QList<Client>{x, y} << false << QStringList{};
+        QTest::newRow("all inactive, switch on") << QList<Client>{y, x} << true << QStringList{"y", "x"};
+        QTest::newRow("inactive first") << QList<Client>{x, a, y, b} << true << QStringList{"a", "b", "x", "y"};
+        QTest::newRow("empty") << QList<Client>{} << true << QStringList{};
+    }
+
+    void keptWholeOrInPart()
+    {
+        QFETCH(QList<Client>, list);
+        QFETCH(bool, inactive);
+        QFETCH(QStringList, shown);
+        QCOMPARE(ids(shownClients(list, QString(), inactive)), shown);
+        QCOMPARE(ids(clientCandidates(list, QString())).size(), list.size());
+    }
+
     void shownAndExported()
     {
         QFETCH(QString, query);
