@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 
 using namespace JsonInternal;
 
@@ -184,7 +185,8 @@ QString getterText(QByteArrayView utf8)
 
 } // namespace
 
-JsonTextShare::JsonTextShare() : table_(std::make_unique<Table>()), was_(sharedTexts)
+// Never throws: without the room for a table, texts are simply not shared.
+JsonTextShare::JsonTextShare() : table_(new (std::nothrow) Table()), was_(sharedTexts)
 {
     sharedTexts = table_.get();
 }

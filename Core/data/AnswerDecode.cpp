@@ -3,6 +3,10 @@
 #include "Core/Spread.h"
 #include "Core/ThreadPool.h"
 
+// In the pool a long array is read, and a long record list decoded, in parts on
+// the pool's other threads at once (Core/Spread.h), with the very tree, records
+// and errors of a reading in one piece.
+
 namespace AnswerDecode {
 
 namespace {

@@ -16,9 +16,7 @@
 // the JSON text parsed and, for a read that handed over its decoder, the record
 // decoded from it. A large answer takes both in the thread pool, one after the
 // other, so that the main thread receives the finished record list and is never
-// held for the decoding of thousands of rows. There, a long array is read and a
-// long record list decoded in parts on the pool's other threads at once
-// (Core/Spread.h), with the very tree, records and errors of a reading in one piece.
+// held for the decoding of thousands of rows.
 //
 // A decoder runs on any thread and sees no task-local values: it reads its JSON
 // and nothing else (no QObject, no state of the main thread, no shared statics
