@@ -151,6 +151,7 @@ constexpr quint32 SharedSlots = 512;
 struct SharedText
 {
     quint32 len = 0;
+    quint32 seen = 0; // the hash of the last text met here and not kept
     char bytes[SharedMax];
     QString text;
 };
@@ -167,16 +168,24 @@ namespace {
 thread_local JsonTextShare::Table *sharedTexts = nullptr;
 
 // A text handed out by a getter: the scope's copy when there is one. A slot
-// keeps the last text that hashed to it.
+// keeps a text met twice in a row among those that hash to it: ids and names
+// met once cost a look and no copy.
 QString getterText(QByteArrayView utf8)
 {
     JsonTextShare::Table *table = sharedTexts;
     const auto len = quint32(utf8.size());
     if (!table || len == 0 || len > SharedMax)
         return QString::fromUtf8(utf8);
-    SharedText &slot = table->slots[smallHash(utf8.data(), len) & (SharedSlots - 1)];
+    const quint32 hash = smallHash(utf8.data(), len);
+    SharedText &slot = table->slots[hash & (SharedSlots - 1)];
     if (slot.len == len && std::memcmp(slot.bytes, utf8.data(), len) == 0)
         return slot.text;
+    // The hash's high bits, never 0, stand for the text met last.
+    const quint32 mark = (hash >> 9) | 0x80000000u;
+    if (slot.seen != mark) {
+        slot.seen = mark;
+        return QString::fromUtf8(utf8);
+    }
     slot.text = QString::fromUtf8(utf8);
     slot.len = len;
     std::memcpy(slot.bytes, utf8.data(), len);
