@@ -57,7 +57,8 @@ const QByteArray &pageJson()
                        .toUtf8();
             out += year + '}';
         }
-        return out + "]}";
+        out += "]}";
+        return out;
     }();
     return json;
 }
