@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 
 using namespace JsonInternal;
 
@@ -142,7 +143,67 @@ QString toQString(QByteArrayView utf8)
     return QString::fromUtf8(utf8);
 }
 
+// Texts up to this many bytes are shared within a JsonTextShare scope; longer
+// ones (descriptions, notes) rarely repeat.
+constexpr quint32 SharedMax = 24;
+constexpr quint32 SharedSlots = 512;
+
+struct SharedText
+{
+    quint32 len = 0;
+    quint32 seen = 0; // the hash of the last text met here and not kept
+    char bytes[SharedMax];
+    QString text;
+};
+
 } // namespace
+
+struct JsonTextShare::Table
+{
+    SharedText slots[SharedSlots];
+};
+
+namespace {
+
+thread_local JsonTextShare::Table *sharedTexts = nullptr;
+
+// A text handed out by a getter: the scope's copy when there is one. A slot
+// keeps a text met twice in a row among those that hash to it: ids and names
+// met once cost a look and no copy.
+QString getterText(QByteArrayView utf8)
+{
+    JsonTextShare::Table *table = sharedTexts;
+    const auto len = quint32(utf8.size());
+    if (!table || len == 0 || len > SharedMax)
+        return QString::fromUtf8(utf8);
+    const quint32 hash = smallHash(utf8.data(), len);
+    SharedText &slot = table->slots[hash & (SharedSlots - 1)];
+    if (slot.len == len && std::memcmp(slot.bytes, utf8.data(), len) == 0)
+        return slot.text;
+    // The hash's high bits, never 0, stand for the text met last.
+    const quint32 mark = (hash >> 9) | 0x80000000u;
+    if (slot.seen != mark) {
+        slot.seen = mark;
+        return QString::fromUtf8(utf8);
+    }
+    slot.text = QString::fromUtf8(utf8);
+    slot.len = len;
+    std::memcpy(slot.bytes, utf8.data(), len);
+    return slot.text;
+}
+
+} // namespace
+
+// Never throws: without the room for a table, texts are simply not shared.
+JsonTextShare::JsonTextShare() : table_(new (std::nothrow) Table()), was_(sharedTexts)
+{
+    sharedTexts = table_.get();
+}
+
+JsonTextShare::~JsonTextShare()
+{
+    sharedTexts = was_;
+}
 
 // ---------------------------------------------------------------------------
 // Store
@@ -909,7 +970,7 @@ std::optional<QString> JObj::str(QAnyStringView name) const
     const Ref r = lookUp(*this, name);
     if (r.kind() != StrNode)
         return std::nullopt;
-    return toQString(r.store->text(*r.node()));
+    return getterText(r.store->text(*r.node()));
 }
 
 QString JObj::text(QAnyStringView name) const
@@ -917,7 +978,7 @@ QString JObj::text(QAnyStringView name) const
     const Ref r = lookUp(*this, name);
     if (r.kind() != StrNode)
         return QString();
-    return toQString(r.store->text(*r.node()));
+    return getterText(r.store->text(*r.node()));
 }
 
 std::optional<Decimal> JObj::dec(QAnyStringView name) const
@@ -983,7 +1044,7 @@ QStringList JObj::strings(QAnyStringView name) const
     for (quint32 k = 0; k < n.b; ++k) {
         const Ref e = resolve(r.store, r.store->items[n.a + k]);
         if (e.kind() == StrNode)
-            out.append(toQString(e.store->text(*e.node())));
+            out.append(getterText(e.store->text(*e.node())));
     }
     return out;
 }

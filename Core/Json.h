@@ -188,6 +188,26 @@ JObj obj(const QList<std::pair<QString, JValue>> &pairs);
 // Appends the quoted, escaped form of text (UTF-8) to out.
 void appendQuoted(QByteArray &out, QStringView text);
 
+// Within a scope on this thread, the short texts that JObj's getters hand out
+// (str, text, strings) share one copy per distinct text: a long list repeats
+// its dates, states, kinds and names row after row, and each copy would be an
+// allocation of its own. The texts themselves are the same either way. The
+// copies are let go with the scope, so nothing read outlives its records here.
+class JsonTextShare
+{
+public:
+    JsonTextShare();
+    ~JsonTextShare();
+    JsonTextShare(const JsonTextShare &) = delete;
+    JsonTextShare &operator=(const JsonTextShare &) = delete;
+
+    struct Table;
+
+private:
+    std::unique_ptr<Table> table_;
+    Table *was_;
+};
+
 class JsonParseException : public std::exception
 {
 public:

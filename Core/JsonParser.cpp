@@ -1,8 +1,14 @@
 #include "Core/Json.h"
 
 #include "Core/JsonInternal.h"
+#include "Core/Spread.h"
 
 #include <QVarLengthArray>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
 
 using namespace JsonInternal;
 
@@ -40,16 +46,42 @@ QChar shown(char c)
     return QChar(char16_t(uchar(c)));
 }
 
+// One part of a long array read on its own: its elements' nodes in a store of
+// their own, over the same input (so text offsets are the document's), until
+// they are moved into the document's store in order.
+struct ArrayPart
+{
+    qsizetype from = 0; // just after the '[' or the ',' before the part's first element
+    qsizetype to = 0;   // the ',' after its last element, or the array's ']'
+    Store store;
+    std::vector<quint32> elements;
+    bool failed = false;
+};
+
+// The long array of a document read in parts: where it opens, where it closes,
+// and its parts in order.
+struct Splice
+{
+    qsizetype open = 0;
+    qsizetype close = 0;
+    std::vector<std::unique_ptr<ArrayPart>> parts;
+    bool done = false; // the reader met the array and took the parts
+};
+
 // A recursive reader over the UTF-8 bytes of one document. Nodes go straight into
 // the store; the children of the containers being read wait on two stacks and are
 // moved into the store, contiguous, when their container closes.
 class Parser
 {
 public:
-    explicit Parser(Store &s)
-        : s_(s), begin_(s.input.constData()), p_(begin_), end_(begin_ + s.input.size())
+    explicit Parser(Store &s) : Parser(s, 0, s.input.size(), 0) {}
+
+    // A reader of the bytes [from, to) of the store's input, `depth` containers
+    // deep, as it would be there in a reading of the whole.
+    Parser(Store &s, qsizetype from, qsizetype to, int depth)
+        : s_(s), begin_(s.input.constData()), p_(begin_ + from), end_(begin_ + to), depth_(depth)
     {
-        const size_t n = size_t(s.input.size());
+        const size_t n = size_t(to - from);
         // Typical answers hold a value per 15 to 20 bytes; guess a little high.
         s_.nodes.reserve(n / 12 + 4);
         s_.members.reserve(n / 16 + 4);
@@ -58,14 +90,30 @@ public:
         memberStack_.reserve(256);
     }
 
-    quint32 document()
+    quint32 document(Splice *splice = nullptr)
     {
+        splice_ = splice;
         skipWs();
         const quint32 root = value();
         skipWs();
         if (p_ < end_)
             fail(QStringLiteral("trailing data at ") + QString::number(offset()));
         return root;
+    }
+
+    // The elements of a part: values separated by commas up to the end.
+    void elements(std::vector<quint32> &out)
+    {
+        for (;;) {
+            skipWs();
+            out.push_back(value());
+            skipWs();
+            if (p_ >= end_)
+                return;
+            if (*p_ != ',')
+                fail(QStringLiteral("expected ',' or ']' at ") + QString::number(offset()));
+            ++p_;
+        }
     }
 
 private:
@@ -217,6 +265,17 @@ private:
     {
         enter();
         const quint32 node = push(Node{ArrNode, 0, 0, 0, 0});
+        const size_t start = itemStack_.size();
+        if (splice_ && !splice_->done && offset() == splice_->open) {
+            spliceParts(start);
+            Node &n = s_.nodes[node];
+            n.a = quint32(s_.items.size());
+            n.b = quint32(itemStack_.size() - start);
+            s_.items.append(itemStack_.data() + start, itemStack_.size() - start);
+            itemStack_.resize(start);
+            --depth_;
+            return node;
+        }
         ++p_;
         skipWs();
         if (p_ < end_ && *p_ == ']') {
@@ -224,7 +283,6 @@ private:
             --depth_;
             return node;
         }
-        const size_t start = itemStack_.size();
         for (;;) {
             skipWs();
             const quint32 item = value();
@@ -249,6 +307,65 @@ private:
         itemStack_.resize(start);
         --depth_;
         return node;
+    }
+
+    // Moves the parts' nodes into the store after the ones read so far, as a
+    // reading of the whole would have placed them, with every index and offset
+    // moved by what precedes them; the parts' elements wait on the item stack.
+    void spliceParts(size_t start)
+    {
+        splice_->done = true;
+        for (const auto &part : splice_->parts) {
+            const Store &c = part->store;
+            const auto nodeBase = quint32(s_.nodes.size());
+            const auto itemBase = quint32(s_.items.size());
+            const auto memberBase = quint32(s_.members.size());
+            const auto indexBase = quint32(s_.index.size());
+            const auto ownBase = quint32(s_.own.size());
+            if (qsizetype(ownBase) + c.own.size() > MaxBytes)
+                fail(QStringLiteral("string too long"));
+            s_.own.append(c.own);
+            s_.items.append(c.items.data(), c.items.size());
+            for (size_t i = itemBase; i < s_.items.size(); ++i)
+                s_.items[i] += nodeBase;
+            s_.members.append(c.members.data(), c.members.size());
+            for (size_t i = memberBase; i < s_.members.size(); ++i) {
+                Member &m = s_.members[i];
+                m.value += nodeBase;
+                if (m.keyLen & KeyInOwn)
+                    m.keyOff += ownBase;
+            }
+            s_.index.append(c.index.data(), c.index.size());
+            s_.nodes.append(c.nodes.data(), c.nodes.size());
+            for (size_t i = nodeBase; i < s_.nodes.size(); ++i) {
+                Node &n = s_.nodes[i];
+                switch (n.kind) {
+                case NumNode:
+                case StrNode:
+                    if (n.flags & InOwn)
+                        n.a += ownBase;
+                    break;
+                case ArrNode:
+                    if (n.b)
+                        n.a += itemBase;
+                    break;
+                case ObjNode:
+                    if (n.b) {
+                        n.a += memberBase;
+                        // The look-up table's start, kept where a member's value would be.
+                        if (n.b > SmallMin)
+                            s_.members[n.a - 1].value = c.members[n.a - memberBase - 1].value + indexBase;
+                    }
+                    break;
+                default:
+                    break;
+                }
+            }
+            for (const quint32 element : part->elements)
+                itemStack_.push_back(element + nodeBase);
+        }
+        Q_ASSERT(itemStack_.size() > start);
+        p_ = begin_ + splice_->close + 1;
     }
 
     // Moves p_ over plain text: ASCII other than a quote, a backslash or a control
@@ -490,9 +607,206 @@ private:
     const char *p_;
     const char *end_;
     int depth_ = 0;
+    Splice *splice_ = nullptr;
     std::vector<quint32> itemStack_;
     std::vector<Member> memberStack_;
 };
+
+// Texts below this size are read in one piece; at least this much of one array
+// goes to each part.
+constexpr qsizetype SPREAD_BYTES = 512 * 1024;
+constexpr qsizetype PART_BYTES = 192 * 1024;
+
+// The longest array at the top of a document (the root itself, or an array
+// member of the root object): where it opens and closes, how deep its elements
+// lie, and the commas between them. Found by a quick pass that knows strings
+// (and their escapes) and nesting and nothing else, so on a text that is not
+// JSON its answer may be wrong: the reading in parts is checked as it goes.
+struct TopArray
+{
+    qsizetype open = -1;
+    qsizetype close = -1;
+    int depth = 0;
+    std::vector<qsizetype> commas;
+};
+
+std::optional<TopArray> longestTopArray(const char *text, qsizetype size)
+{
+    qsizetype at = 0;
+    while (at < size && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '\t'))
+        ++at;
+    if (at >= size || (text[at] != '[' && text[at] != '{'))
+        return std::nullopt;
+    // Elements of the root array lie one deep, those of a member's array two.
+    const int inner = text[at] == '[' ? 1 : 2;
+    TopArray best;
+    TopArray current;
+    int depth = 0;
+    bool inString = false;
+    auto structural = [&](qsizetype i) {
+        switch (text[i]) {
+        case '[':
+            if (++depth == inner) {
+                current.open = i;
+                current.commas.clear();
+            }
+            break;
+        case '{':
+            ++depth;
+            break;
+        case ']':
+            if (depth == inner && current.open >= 0) {
+                current.close = i;
+                if (best.open < 0 || current.close - current.open > best.close - best.open)
+                    std::swap(best, current);
+                current.open = -1;
+            }
+            --depth;
+            break;
+        case '}':
+            if (depth == inner)
+                current.open = -1; // an object, not an array, at that depth
+            --depth;
+            break;
+        case ',':
+            if (depth == inner && current.open >= 0)
+                current.commas.push_back(i);
+            break;
+        default:
+            break;
+        }
+    };
+    // Reads [from, to); answers where the next block starts, one past `to`
+    // when an escape at the end took the byte after it.
+    auto byteByByte = [&](qsizetype from, qsizetype to) {
+        qsizetype i = from;
+        for (; i < to; ++i) {
+            const char c = text[i];
+            if (inString) {
+                if (c == '\\')
+                    ++i; // the escaped byte, whatever it is (it may lie in the next block)
+                else if (c == '"')
+                    inString = false;
+            } else if (c == '"') {
+                inString = true;
+            } else {
+                structural(i);
+            }
+        }
+        return i;
+    };
+    qsizetype i = at;
+#if defined(__SSE2__)
+    while (size - i >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
+        const auto bits = [&](char c) { return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c)))); };
+        if (bits('\\')) {
+            // Escapes are rare: their block is read byte by byte, which also
+            // carries an escape that crosses into the next block.
+            i = byteByByte(i, i + 16);
+            continue;
+        }
+        const unsigned quotes = bits('"');
+        // Inside a string from each quote that opens one to the quote that closes it.
+        unsigned strings = quotes;
+        strings ^= strings << 1;
+        strings ^= strings << 2;
+        strings ^= strings << 4;
+        strings ^= strings << 8;
+        strings &= 0xffffu;
+        if (inString)
+            strings = ~strings & 0xffffu;
+        if (__builtin_popcount(quotes) & 1)
+            inString = !inString;
+        // '[' ']' '{' '}' and ',' outside strings; brackets differ from braces by one bit.
+        const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('{')),
+                                                       _mm_cmpeq_epi8(folded, _mm_set1_epi8('}'))),
+                                          _mm_cmpeq_epi8(v, _mm_set1_epi8(',')));
+        unsigned marks = unsigned(_mm_movemask_epi8(hits)) & ~(strings | quotes);
+        while (marks) {
+            structural(i + __builtin_ctz(marks));
+            marks &= marks - 1;
+        }
+        i += 16;
+    }
+#endif
+    byteByByte(i, size);
+    if (best.open < 0 || best.commas.empty())
+        return std::nullopt;
+    best.depth = inner;
+    return best;
+}
+
+// The document read with its longest top array in parts at once on the pool's
+// threads; nothing when it is not worth it or a part does not read, and the
+// caller reads the document in one piece (which reports the fault, if any).
+std::optional<quint32> readSpread(Store &store)
+{
+    const qsizetype size = store.input.size();
+    if (size < SPREAD_BYTES || !Spread::allowed())
+        return std::nullopt;
+    std::optional<TopArray> top = longestTopArray(store.input.constData(), size);
+    if (!top)
+        return std::nullopt;
+    const int count = Spread::parts(top->close - top->open, PART_BYTES);
+    if (count < 2)
+        return std::nullopt;
+    // Cut at the first comma past each even share of the array's bytes.
+    Splice splice;
+    splice.open = top->open;
+    splice.close = top->close;
+    qsizetype from = top->open + 1;
+    for (int k = 1; k <= count; ++k) {
+        qsizetype to = top->close;
+        if (k < count) {
+            const qsizetype target = top->open + (top->close - top->open) * k / count;
+            const auto cut = std::lower_bound(top->commas.begin(), top->commas.end(), std::max(target, from));
+            if (cut == top->commas.end())
+                break;
+            to = *cut;
+        }
+        auto part = std::make_unique<ArrayPart>();
+        part->from = from;
+        part->to = to;
+        part->store.input = store.input;
+        splice.parts.push_back(std::move(part));
+        if (to == top->close)
+            break;
+        from = to + 1;
+    }
+    if (splice.parts.back()->to != top->close) {
+        // The commas ran out before the last share: the rest is the last part.
+        auto part = std::make_unique<ArrayPart>();
+        part->from = from;
+        part->to = top->close;
+        part->store.input = store.input;
+        splice.parts.push_back(std::move(part));
+    }
+    if (splice.parts.size() < 2)
+        return std::nullopt;
+    const int depth = top->depth;
+    Spread::run(int(splice.parts.size()), [&](int k) {
+        ArrayPart &part = *splice.parts[size_t(k)];
+        try {
+            Parser(part.store, part.from, part.to, depth).elements(part.elements);
+        } catch (...) {
+            part.failed = true;
+        }
+    });
+    for (const auto &part : splice.parts) {
+        if (part->failed)
+            return std::nullopt;
+    }
+    try {
+        const quint32 root = Parser(store).document(&splice);
+        if (!splice.done)
+            return std::nullopt; // the array was not where the quick pass saw it
+        return root;
+    } catch (const JsonParseException &) {
+        return std::nullopt;
+    }
+}
 
 } // namespace
 
@@ -505,7 +819,14 @@ Json JsonParser::parse(const QByteArray &utf8)
         store->input = QByteArray(utf8.constData(), utf8.size());
     if (store->input.size() > MaxBytes)
         throw JsonParseException(QStringLiteral("document too large"));
-    const quint32 root = Parser(*store).document();
+    std::optional<quint32> spread = readSpread(*store);
+    if (!spread && !store->nodes.empty()) {
+        // A reading in parts that failed on the way leaves what it read.
+        auto fresh = std::make_shared<Store>();
+        fresh->input = store->input;
+        store = std::move(fresh);
+    }
+    const quint32 root = spread ? *spread : Parser(*store).document();
     store->root = root;
     // The arrays were sized on a guess; a tree may live long in the response cache.
     store->nodes.squeeze();

@@ -1,6 +1,11 @@
 #include "Core/data/AnswerDecode.h"
 
+#include "Core/Spread.h"
 #include "Core/ThreadPool.h"
+
+// In the pool a long array is read, and a long record list decoded, in parts on
+// the pool's other threads at once (Core/Spread.h), with the very tree, records
+// and errors of a reading in one piece.
 
 namespace AnswerDecode {
 
@@ -16,6 +21,7 @@ bool isSuccess(int status)
 Record decode(const Decoder &decoder, const JObj &object)
 {
     Record record;
+    const JsonTextShare shared;
     try {
         record.value = decoder(object);
     } catch (...) {
@@ -73,7 +79,10 @@ Outcome run(const QByteArray &bytes, int status, const Decoder &decoder)
 Task<Outcome> inPool(QByteArray bytes, int status, Decoder decoder)
 {
     Outcome outcome = co_await Async::withContinuation<Outcome>([&](Continuation<Outcome> done) {
-        AsyncInternal::startInPool([done, bytes, status, decoder] { done.resume(run(bytes, status, decoder)); });
+        AsyncInternal::startInPool([done, bytes, status, decoder] {
+            const Spread::Allowed spread;
+            done.resume(run(bytes, status, decoder));
+        });
     });
     co_return outcome;
 }
@@ -82,7 +91,10 @@ Task<Record> decodeShared(JObj object, qsizetype bytes, Decoder decoder)
 {
     if (bytes < POOL_BYTES)
         co_return decode(decoder, object);
-    auto decoding = Async::runInPool([object, decoder] { return decode(decoder, object); });
+    auto decoding = Async::runInPool([object, decoder] {
+        const Spread::Allowed spread;
+        return decode(decoder, object);
+    });
     Record record = co_await std::move(decoding);
     co_return record;
 }

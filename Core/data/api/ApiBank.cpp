@@ -43,6 +43,24 @@ QString transactionsPath(const QString &query, qint64 offset, qint64 limit)
     return path + u"offset=" + QString::number(offset) + u"&limit=" + QString::number(limit);
 }
 
+// The transactions of a page's answer, their sealed fields opened first when
+// the client opens them at all. Runs where the answer is decoded, in the pool
+// for a large page: the keys are immutable, and each value opens with a cipher
+// context of its own, so one set of keys serves any number of threads.
+QList<BankTx> openedRows(const JObj &answer, bool opening, const BankSealKeys *keys)
+{
+    return Records::listBy(answer, "transactions", [&](const JObj &o) {
+        return BankTx::of(opening ? BankSeal::openTx(o, keys) : o);
+    });
+}
+
+// One request's share of the full fetch behind a search.
+struct FetchedRows
+{
+    QList<BankTx> rows;
+    std::optional<Decimal> total;
+};
+
 } // namespace
 
 std::pair<QString, std::shared_ptr<const BankSealKeys>> BixolApi::sealKeys() const
@@ -113,13 +131,15 @@ Task<BankTxPage> BixolApi::bankTxPage(CashFilter filter, qint64 offset, qint64 l
             co_return page;
         }
     }
-    auto reading = http_.get(transactionsPath(filter.query(israelToday()), offset, limit));
-    const JObj answer = co_await std::move(reading);
-    const auto keys = bankOpener_ ? sealKeys().second : nullptr;
-    QList<BankTx> rows;
-    for (const JObj &o : answer.objs("transactions"))
-        rows.append(BankTx::of(bankOpener_ ? BankSeal::openTx(o, keys.get()) : o));
-    co_return BankTxPage::of(answer, std::move(rows));
+    // The keys are taken as the request leaves, for the business it asks for.
+    const bool opening = bankOpener_ != nullptr;
+    const auto keys = opening ? sealKeys().second : nullptr;
+    auto reading = http_.get(transactionsPath(filter.query(israelToday()), offset, limit),
+                             [opening, keys](const JObj &answer) {
+                                 return BankTxPage::of(answer, openedRows(answer, opening, keys.get()));
+                             });
+    BankTxPage page = co_await std::move(reading);
+    co_return page;
 }
 
 Task<BankTxPage> BixolApi::sealedPage(CashFilter filter, qint64 offset, qint64 limit, QString biz,
@@ -142,13 +162,12 @@ Task<BankTxPage> BixolApi::sealedPage(CashFilter filter, qint64 offset, qint64 l
         rows = kept->rows;
     } else {
         for (qint64 at = 0;; at += FETCH_PAGE) {
-            auto reading = http_.get(transactionsPath(query, at, FETCH_PAGE));
-            const JObj answer = co_await std::move(reading);
-            const QList<JObj> page = answer.objs("transactions");
-            for (const JObj &o : page)
-                rows.append(BankTx::of(BankSeal::openTx(o, keys.get())));
-            const auto total = answer.dec("total");
-            if (page.isEmpty() || !total || qint64(rows.size()) >= total->toLong())
+            auto reading = http_.get(transactionsPath(query, at, FETCH_PAGE), [keys](const JObj &answer) {
+                return FetchedRows{openedRows(answer, true, keys.get()), answer.dec("total")};
+            });
+            const FetchedRows page = co_await std::move(reading);
+            rows += page.rows;
+            if (page.rows.isEmpty() || !page.total || qint64(rows.size()) >= page.total->toLong())
                 break;
         }
         // Rows fetched across a change of business are nobody's: drop them.

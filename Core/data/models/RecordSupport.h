@@ -2,6 +2,7 @@
 
 #include "Core/Decimal.h"
 #include "Core/Json.h"
+#include "Core/Spread.h"
 #include "Core/Text.h"
 
 #include <QHashFunctions>
@@ -9,7 +10,10 @@
 #include <QString>
 #include <QStringView>
 
+#include <exception>
 #include <optional>
+#include <type_traits>
+#include <vector>
 
 // Small pieces every record decoder and record hash uses.
 
@@ -92,16 +96,52 @@ inline bool trueWhenAbsent(const JObj &o, QAnyStringView name)
     return !m || (m->isBool() && m->boolValue());
 }
 
-// Decodes every object element of an array member with T::of.
-template<class T>
-QList<T> listOf(const JObj &o, QAnyStringView name)
+// Elements below which a list is decoded in one piece: fewer rows cost less
+// than handing parts to other threads.
+constexpr qsizetype SPREAD_ROWS = 256;
+
+// Decodes every object element of an array member with decode(element). A long
+// list decoded in an answer's pool job is spread over the pool's threads, each
+// part into its own stretch of the list; what the first failing element throws,
+// in the list's order, is thrown, as a decoding in one piece would. decode runs
+// on any of those threads at once: it reads its element and nothing else.
+template<class F, class T = std::decay_t<std::invoke_result_t<const F &, const JObj &>>>
+QList<T> listBy(const JObj &o, QAnyStringView name, const F &decode)
 {
     QList<T> out;
     const auto items = o.objs(name);
+    const int parts = Spread::parts(items.size(), SPREAD_ROWS);
+    if (parts > 1) {
+        out.resize(items.size());
+        T *rows = out.data();
+        std::vector<std::exception_ptr> failures(parts);
+        Spread::run(parts, [&](int part) {
+            const JsonTextShare shared; // one per thread
+            try {
+                const qsizetype end = Spread::partBegin(items.size(), parts, part + 1);
+                for (qsizetype i = Spread::partBegin(items.size(), parts, part); i < end; ++i)
+                    rows[i] = decode(items[i]);
+            } catch (...) {
+                failures[part] = std::current_exception();
+            }
+        });
+        for (const std::exception_ptr &failure : failures) {
+            if (failure)
+                std::rethrow_exception(failure);
+        }
+        return out;
+    }
     out.reserve(items.size());
     for (const auto &item : items)
-        out.append(T::of(item));
+        out.append(decode(item));
     return out;
+}
+
+// Decodes every object element of an array member with T::of (see listBy).
+template<class T>
+QList<T> listOf(const JObj &o, QAnyStringView name)
+{
+    return listBy(o, name, [](const JObj &item) { return T::of(item); });
 }
 
 } // namespace Records

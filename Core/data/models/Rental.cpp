@@ -52,6 +52,10 @@ Rental Rental::of(const JObj &o)
         r.month = RentalMonth::of(*m);
     // The strip: the same object elements give the four parallel lists.
     const QList<JObj> strip = o.objs("year");
+    r.year.reserve(strip.size());
+    r.yearPay.reserve(strip.size());
+    r.yearBefore.reserve(strip.size());
+    r.yearMarked.reserve(strip.size());
     for (const JObj &e : strip) {
         r.year.append({e.text("period"), e.text("status")});
         r.yearPay.append(e.text("pay"));

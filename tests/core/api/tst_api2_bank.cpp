@@ -18,6 +18,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QThreadPool>
 #include <QUrlQuery>
 
 using namespace ApiTest;
@@ -180,6 +182,7 @@ private Q_SLOTS:
     API_ENDPOINT_TABLE(endpoints, bankTable)
     void accountsOpened();
     void serverPagesOpenTheirRows();
+    void largePagesOpenInThePool();
     void blankSearchOrNoSecretGoesToTheServer();
     void searchOnTheDevice();
     void keptRowsServeLaterPages();
@@ -227,6 +230,38 @@ void TestApi2Bank::serverPagesOpenTheirRows()
                 json(R"({"transactions":[],"total":"7","credit":12.5,"debit":"x","days":{"2024-01-02":3,"2024-01-03":"2","x":true}})"));
     QCOMPARE(page(*f.api, everything(""), 0, 50),
              QStringLiteral("rows=0 total=7 credit=12.5 debit=0 days=[2024-01-02:3,2024-01-03:2,x:0]"));
+}
+
+// A page large enough to be opened and decoded in the thread pool, its rows in
+// parts on several threads at once, opens every sealed row with the business's
+// keys as a small page does, in the server's order; so does the full fetch of a
+// search, its pages as large.
+void TestApi2Bank::largePagesOpenInThePool()
+{
+    const int threads = QThreadPool::globalInstance()->maxThreadCount();
+    QThreadPool::globalInstance()->setMaxThreadCount(std::max(threads, 4));
+    const auto restore = qScopeGuard([threads] { QThreadPool::globalInstance()->setMaxThreadCount(threads); });
+    BankFixture f;
+    QVERIFY(f.startSealed());
+    constexpr int count = 3000;
+    f.server.on("GET", "/api/bank/transactions", [](const RecordedRequest &r) {
+        // Every answer is one page of all the rows, the search's fetch included.
+        RecordedRequest all = r;
+        all.target = "/api/bank/transactions?offset=0&limit=" + QByteArray::number(count);
+        return transactions(all, count, "b1");
+    });
+    const BankTxPage page = Async::waitFor(f.api->bankTxPage(everything(""), 0, count));
+    QCOMPARE(page.rows.size(), qsizetype(count));
+    for (int i = 0; i < count; ++i) {
+        const BankTx &tx = page.rows[i];
+        QCOMPARE(tx.id, u"t" + QString::number(i));
+        QCOMPARE(tx.name, i % 10 ? QStringLiteral("קניות") : QStringLiteral("דמי שכירות"));
+        QCOMPARE(tx.description, i % 10 ? QStringLiteral("כרטיס") : QStringLiteral("העברה"));
+        QVERIFY(tx.sealed);
+    }
+    QCOMPARE(page.total, qint64(count));
+    QCOMPARE(outcome(shown([](BixolApi &a) { return a.bankTxPage(everything("שכירות"), 0, 2); }), *f.api),
+             QStringLiteral("rows=2 total=300 credit=30000 debit=0 days=[2024-01-01:300]"));
 }
 
 void TestApi2Bank::blankSearchOrNoSecretGoesToTheServer()
