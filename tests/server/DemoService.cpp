@@ -519,10 +519,8 @@ QJsonObject DemoService::businessRecord(const RecordedRequest &request) const
     return record;
 }
 
-ScriptedReply DemoService::catalog(const RecordedRequest &request)
+QJsonArray DemoService::documentTypes(const std::optional<QString> &business)
 {
-    if (!userOf(request))
-        return unauthenticated();
     QJsonArray types = {
         QJsonObject{{"key", "tax_invoice"}, {"name", QStringLiteral("חשבונית מס")}, {"short", QStringLiteral("חשבונית")},
                     {"isTaxDoc", true}, {"hasLines", true}, {"sign", 1}},
@@ -531,9 +529,16 @@ ScriptedReply DemoService::catalog(const RecordedRequest &request)
         QJsonObject{{"key", "quote"}, {"name", QStringLiteral("הצעת מחיר")}, {"short", QStringLiteral("הצעה")},
                     {"hasLines", true}, {"sign", 0}},
     };
-    const std::optional<QString> business = businessOf(request);
     if (business == QLatin1String(LANDLORD_BUSINESS) || business == QLatin1String(LAW_BUSINESS))
         addInvoiceReceiptTypes(types);
+    return types;
+}
+
+ScriptedReply DemoService::catalog(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    const QJsonArray types = documentTypes(businessOf(request));
     const QJsonArray methods = {
         QJsonObject{{"key", "transfer"}, {"name", QStringLiteral("העברה בנקאית")}, {"needsBank", true}},
         QJsonObject{{"key", "cash"}, {"name", QStringLiteral("מזומן")}},

@@ -172,6 +172,8 @@ private:
     ScriptedReply selectBusiness(const RecordedRequest &request);
     ScriptedReply business(const RecordedRequest &request);
     ScriptedReply catalog(const RecordedRequest &request);
+    // The catalogue's document types of a business, each with its sign in income.
+    static QJsonArray documentTypes(const std::optional<QString> &business);
     ScriptedReply design(const RecordedRequest &request);
     ScriptedReply suggestions(const RecordedRequest &request);
     ScriptedReply invitations(const RecordedRequest &request);

@@ -152,7 +152,10 @@ ScriptedReply DemoService::widget(const RecordedRequest &request)
     if (!user)
         return unauthenticated();
     // The business's own figures, as its documents have them: what its issued
-    // invoices still wait for (oldest due first), and this month's receipts.
+    // invoices still wait for (oldest due first), and this month's income as home
+    // counts it with VAT: the month's documents by their type's sign in the
+    // catalogue (a receipt for an invoice counts nothing again); for an exempt
+    // dealer, who issues no tax invoices, the month's receipts.
     const QDate today = demoToday();
     const QString month = today.toString(QStringLiteral("yyyy-MM"));
     struct Owed
@@ -164,13 +167,20 @@ ScriptedReply DemoService::widget(const RecordedRequest &request)
     qint64 open = 0;
     qint64 income = 0;
     int late = 0;
+    QHash<QString, int> signs;
+    for (const QJsonValue &t : documentTypes(user->businessId))
+        signs.insert(t.toObject().value("key").toString(), t.toObject().value("sign").toInt());
+    const DemoBusiness *business = businessById(user->businessId);
+    const bool exempt = business && business->entityType == u"osek_patur";
     for (const QJsonObject &d : docs.documentsOf(user->businessId)) {
         const QString type = d.value("type").toString();
-        // A receipt takes money, and so does a document paid on itself (an invoice
-        // a deposited cheque paid).
-        const bool paid = type == u"receipt" || type == u"tax_receipt" || d.contains("paymentMethods");
-        if (paid && d.value("status").toString() == u"issued" && d.value("issueDate").toString().startsWith(month))
-            income += DemoDocs::inShekels(d, demoAgorot(d.value("paidTotal")));
+        const QString status = d.value("status").toString();
+        if ((status == u"issued" || status == u"cancelled") && d.value("issueDate").toString().startsWith(month)) {
+            if (exempt && (type == u"receipt" || type == u"tax_receipt"))
+                income += DemoDocs::inShekels(d, demoAgorot(d.value("paidTotal")));
+            else if (!exempt)
+                income += signs.value(type) * DemoDocs::inShekels(d, demoAgorot(d.value("total")));
+        }
         const qint64 left = DemoDocs::inShekels(d, DemoDocs::openOf(d));
         if (left <= 0)
             continue;

@@ -543,6 +543,9 @@ private Q_SLOTS:
         QVERIFY(std::any_of(after.items.cbegin(), after.items.cend(),
                             [&](const Doc &d) { return d.id == id && d.status == u"issued"; }));
         receiptShownIssued(demo, id, lastReceipt + 1);
+        // The receipt takes cheques for rent its months' invoices bill: home and the
+        // widget count it nothing again, and agree with the rentals page.
+        monthAgrees(demo, day);
     }
 
     // This month's cheque deposited from a lease leaves the month's document as a
