@@ -912,7 +912,9 @@ QWidget *MLobby::makeOverviewHead()
 void MLobby::refreshOverviewHead(bool sampleOn)
 {
     overviewChip->setVisible(sampleOn);
-    periodPill->setText(QString::number(period()) + QStringLiteral(" חודשים"));
+    // The pill holds its Hebrew source and paints it in the interface's language.
+    periodPill->setText(period() == 1 ? QStringLiteral("חודש אחד")
+                                      : QString::number(period()) + QStringLiteral(" חודשים"));
     vatPill->setText(withVat() ? QStringLiteral("כולל מע״מ") : QStringLiteral("לפני מע״מ"));
     vatPill->setVisible(!patur());
 }

@@ -5,6 +5,7 @@
 // home in Hebrew and English, light and dark, under <build>/shots/lobby/, and the
 // lawyers' offer card in both languages and both appearances under the layout check.
 
+#include "Core/data/I18n.h"
 #include "Core/FakeClock.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/docs/DocStatus.h"
@@ -190,7 +191,8 @@ private Q_SLOTS:
             const QString state = QStringLiteral("%1 months, VAT %2").arg(months).arg(vat);
             // The same pills, now naming the choice.
             QCOMPARE(home.findChild<MChoicePill *>(QStringLiteral("periodPill")), periodPill);
-            QCOMPARE(periodPill->label(), QString::number(months) + QStringLiteral(" חודשים"));
+            QCOMPARE(periodPill->label(), months == 1 ? QStringLiteral("חודש אחד")
+                                                      : QString::number(months) + QStringLiteral(" חודשים"));
             QCOMPARE(vatPill->label(), vat ? QStringLiteral("כולל מע״מ") : QStringLiteral("לפני מע״מ"));
 
             const HomeFigures fig = HomeFigures::of(*home.model().docs(), home.model().expenses(), months, vat,
@@ -217,6 +219,17 @@ private Q_SLOTS:
         // The periods differ in their clients, so rows came and went.
         QVERIFY(rowCounts.size() > 1);
         QCOMPARE(home.findChild<MTile *>(QStringLiteral("openTile")), revenue);
+        // In English the period's count takes its form too.
+        ViewkitTest::useLang(QStringLiteral("en"));
+        for (const auto &[months, shown] : {std::pair{3, "3 months"}, std::pair{1, "1 month"}}) {
+            QSignalSpy rebuilt(&home, &MLobby::rebuilt);
+            home.findChild<MChoicePill *>(QStringLiteral("periodPill"))->choose(QString::number(months));
+            QVERIFY(rebuilt.wait(5000) || !rebuilt.isEmpty());
+            QCoreApplication::processEvents();
+            const auto *pill = home.findChild<MChoicePill *>(QStringLiteral("periodPill"));
+            QCOMPARE(I18n::t(pill->label()), QString::fromLatin1(shown));
+        }
+        ViewkitTest::useLang(QStringLiteral("he"));
     }
 
     // The documents card follows the data: the example rows, then (the example
