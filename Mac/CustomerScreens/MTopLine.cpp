@@ -13,7 +13,7 @@ struct TopLineStyle
     QMargins pad{22, 8, 22, 8};
     int gap = 14; // between the text and the button
 };
-const TopLineStyle LINE;
+const TopLineStyle TOP_LINE;
 } // namespace
 
 MTopLine::MTopLine(const QString &text, const Color &background, const Color &ink, const Color &btn,
@@ -21,8 +21,8 @@ MTopLine::MTopLine(const QString &text, const Color &background, const Color &in
     : QWidget(parent), bg(background)
 {
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(LINE.pad);
-    row->setSpacing(LINE.gap);
+    row->setContentsMargins(TOP_LINE.pad);
+    row->setSpacing(TOP_LINE.gap);
     line = new MText(text, this);
     line->setFont(Type::callout.at(Type::SEMIBOLD));
     line->setColor(ink);

@@ -33,7 +33,7 @@ struct EmailCardStyle
     int googleLines = 1;           // between the Google line and its note
     int buttonGap = 16;            // between connect and remove
 };
-const EmailCardStyle CARD;
+const EmailCardStyle EMAIL_CARD;
 
 // A plain button whose children draw it.
 class PlainButton : public MHandButton
@@ -69,49 +69,49 @@ MAccountEmailCard::MAccountEmailCard(AppModel &app, std::function<void()> onEdit
     col->setSpacing(0);
 
     auto *head = new QHBoxLayout;
-    head->setSpacing(CARD.headGap);
+    head->setSpacing(EMAIL_CARD.headGap);
     head->addWidget(SecKit::text(QStringLiteral("אימייל החשבון"), Type::headline, W::c().ink, this));
     head->addStretch(1);
     edit = new PlainButton(this);
     edit->setFixedHeight(26);
     edit->setAccessibleName(I18n::t(QStringLiteral("עריכת אימייל החשבון")));
     auto *editRow = new QHBoxLayout(edit);
-    editRow->setContentsMargins(CARD.editPad);
-    editRow->setSpacing(CARD.editGap);
+    editRow->setContentsMargins(EMAIL_CARD.editPad);
+    editRow->setSpacing(EMAIL_CARD.editGap);
     const Color grey = W::c().sub;
     editRow->addWidget(new MIcon(Icons::Edit(), 14, grey, false, edit));
     editRow->addWidget(SecKit::text(QStringLiteral("עריכה"), Type::tiny.at(Type::SEMIBOLD), grey, edit));
     edit->setAction(std::move(onEdit));
     head->addWidget(edit);
     col->addLayout(head);
-    col->addSpacing(CARD.whyGap);
+    col->addSpacing(EMAIL_CARD.whyGap);
     MText *why = SecKit::text(QStringLiteral("הכתובת שאיתה נכנסים, ואליה נשלחים קודי האימות"), Type::caption, MUTED, this);
     why->setMaxLines(0);
     col->addWidget(why);
-    col->addSpacing(CARD.addressGap);
+    col->addSpacing(EMAIL_CARD.addressGap);
     auto *addrRow = new QHBoxLayout;
-    addrRow->setSpacing(CARD.iconGap);
+    addrRow->setSpacing(EMAIL_CARD.iconGap);
     addrRow->addWidget(new MIcon(Icons::Mail(), 20, W::c().check, false, this));
     address = SecKit::ltrText(QString(), Type::headline.at(Type::REGULAR), W::c().ink, this);
     addrRow->addWidget(address);
     addrRow->addStretch(1);
     col->addLayout(addrRow);
-    col->addSpacing(CARD.addressGap);
+    col->addSpacing(EMAIL_CARD.addressGap);
     col->addWidget(new MRowLine(this));
-    col->addSpacing(CARD.googleGap);
+    col->addSpacing(EMAIL_CARD.googleGap);
 
     auto *google = new QHBoxLayout;
-    google->setSpacing(CARD.iconGap);
+    google->setSpacing(EMAIL_CARD.iconGap);
     google->addWidget(new GoogleG(20, this));
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(CARD.googleLines);
+    texts->setSpacing(EMAIL_CARD.googleLines);
     texts->addWidget(SecKit::text(QStringLiteral("כניסה עם Google"), Type::body, W::c().ink, this));
     gsub = SecKit::text(QString(), Type::footnote, MUTED, this);
     gsub->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     texts->addWidget(gsub, 0, Qt::AlignLeading);
     google->addLayout(texts, 1);
     auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(CARD.buttonGap);
+    buttons->setSpacing(EMAIL_CARD.buttonGap);
     link = textButton(linkLabel, QStringLiteral("חיבור"), W::c().accent, std::move(onGoogle), this);
     MText *removeLabel = nullptr;
     unlink = textButton(removeLabel, QStringLiteral("הסרה"), W::c().danger, std::move(onGoogleRemove),

@@ -32,7 +32,7 @@ const Color MUTED = W::c().muted;
 const Color GOOD = W::c().ok;
 const Color BAD = W::c().danger;
 
-struct EditStyle
+struct AcctEditStyle
 {
     int removeGap = 7;  // between the bin and its words
     int codeGap = 8;    // between the code's parts
@@ -42,7 +42,7 @@ struct EditStyle
     int waysDown = 8;   // between ways in a column (three and more)
     int waysAcross = 10; // between ways in a row
 };
-const EditStyle EDIT;
+const AcctEditStyle ACCT_EDIT;
 
 // The remove link: the trash icon and "הסרת הטלפון" in red.
 class RemoveLink : public MHandButton
@@ -52,7 +52,7 @@ public:
     {
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(EDIT.removeGap);
+        row->setSpacing(ACCT_EDIT.removeGap);
         row->addWidget(new MIcon(Icons::Trash(), 18, BAD, false, this));
         row->addWidget(SecKit::text(QStringLiteral("הסרת הטלפון"), Type::callout.at(Type::SEMIBOLD), BAD, this));
     }
@@ -174,9 +174,9 @@ void MAcctEditDialog::build()
         auto *block = new QWidget(host);
         auto *col = new QVBoxLayout(block);
         col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(EDIT.codeGap);
+        col->setSpacing(ACCT_EDIT.codeGap);
         auto *labelRow = new QHBoxLayout;
-        labelRow->setSpacing(EDIT.labelGap);
+        labelRow->setSpacing(ACCT_EDIT.labelGap);
         const QString label = !phone ? QStringLiteral("הקוד מהמייל")
             : byCall                 ? QStringLiteral("הקוד מהשיחה")
             : byWhatsapp             ? QStringLiteral("הקוד מהוואטסאפ")
@@ -208,9 +208,9 @@ void MAcctEditDialog::build()
             MText *spam = SecKit::text(QStringLiteral("לא מוצאים את המייל? בודקים גם בתיקיית הספאם, ומסמנים שהוא לא ספאם."),
                                        10.71, 400, MUTED, block);
             spam->setMaxLines(0);
-            col->addSpacing(EDIT.spamGap);
+            col->addSpacing(ACCT_EDIT.spamGap);
             col->addWidget(spam);
-            col->addSpacing(EDIT.spamGap);
+            col->addSpacing(ACCT_EDIT.spamGap);
         }
         content()->addWidget(block);
     } else if (stage == QLatin1String("remove")) {
@@ -248,11 +248,11 @@ void MAcctEditDialog::build()
             auto *block = new QWidget(host);
             auto *col = new QVBoxLayout(block);
             col->setContentsMargins(0, 0, 0, 0);
-            col->setSpacing(EDIT.waysGap);
+            col->setSpacing(ACCT_EDIT.waysGap);
             col->addWidget(SecKit::text(QStringLiteral("איך לקבל את הקוד"), Type::caption, LABEL_GREY, block));
             const bool three = offered.size() >= 3;
             QBoxLayout *list = three ? static_cast<QBoxLayout *>(new QVBoxLayout) : new QHBoxLayout;
-            list->setSpacing(three ? EDIT.waysDown : EDIT.waysAcross);
+            list->setSpacing(three ? ACCT_EDIT.waysDown : ACCT_EDIT.waysAcross);
             for (const QString &w : offered) {
                 auto *row = new MPhoneWay(webPhoneWayName(w), webPhoneWaySub(w, false), w == shownVia(), !three,
                                           [this, w] { chooseWay(w); }, block);

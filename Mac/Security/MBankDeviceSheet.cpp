@@ -15,11 +15,11 @@
 #include <QVBoxLayout>
 
 namespace {
-struct DeviceSheetStyle
+struct BankDeviceSheetStyle
 {
     QMargins pad{4, 10, 4, 0}; // around the approval line
 };
-const DeviceSheetStyle SHEET;
+const BankDeviceSheetStyle BANK_DEVICE_SHEET;
 } // namespace
 
 MBankDeviceSheet::MBankDeviceSheet(AppModel &app, BankDevice device, std::function<void()> onClose,
@@ -31,7 +31,7 @@ MBankDeviceSheet::MBankDeviceSheet(AppModel &app, BankDevice device, std::functi
     frame->setActions(red);
     auto *holder = new QWidget;
     auto *col = new QVBoxLayout(holder);
-    col->setContentsMargins(SHEET.pad);
+    col->setContentsMargins(BANK_DEVICE_SHEET.pad);
     MText *when = SecKit::text(SecKit::fillPlain(QStringLiteral("אושר ב-{0}"), heDateOf(this->device.approvedAt)),
                                11.39, 400, W::c().sub, holder);
     when->setVerbatim(true);

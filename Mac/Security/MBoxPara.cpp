@@ -7,18 +7,18 @@
 #include <QVBoxLayout>
 
 namespace {
-struct ParaStyle
+struct BoxParaStyle
 {
     int bottom = 12;
 };
-const ParaStyle PARA;
+const BoxParaStyle BOX_PARA;
 } // namespace
 
 MBoxPara::MBoxPara(const QString &text, qreal top, QWidget *parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *box = new QVBoxLayout(this);
-    box->setContentsMargins(SecKit::CARDS.boxSide, qRound(top), SecKit::CARDS.boxSide, PARA.bottom);
+    box->setContentsMargins(SecKit::CARDS.boxSide, qRound(top), SecKit::CARDS.boxSide, BOX_PARA.bottom);
     para = SecKit::text(text, Type::callout, W::c().sub, this);
     para->setVerbatim(true);
     para->setMaxLines(0);

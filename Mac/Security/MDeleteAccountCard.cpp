@@ -12,11 +12,11 @@
 #include <QVBoxLayout>
 
 namespace {
-struct DeleteStyle
+struct DeleteCardStyle
 {
     int lineGap = 3; // between the title and its description
 };
-const DeleteStyle DEL;
+const DeleteCardStyle DELETE_CARD;
 } // namespace
 
 namespace {
@@ -36,7 +36,7 @@ MDeleteAccountCard::MDeleteAccountCard(AppModel &app, QWidget *parent) : MCard(K
     press->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *col = new QVBoxLayout(press);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(DEL.lineGap);
+    col->setSpacing(DELETE_CARD.lineGap);
     col->addWidget(SecKit::text(QStringLiteral("מחיקת החשבון"), Type::label.at(Type::SEMIBOLD), W::c().danger, press));
     col->addWidget(SecKit::text(QStringLiteral("סגירת החשבון ומחיקת הפרטים שבו"), Type::compact,
                                 W::c().sub, press));

@@ -15,12 +15,12 @@
 
 namespace {
 // The line said when the list is empty.
-struct EmptyStyle
+struct DevicesBoxStyle
 {
     int emptyTop = 12;
     int emptyBottom = 14;
 };
-const EmptyStyle BOX;
+const DevicesBoxStyle DEVICES_BOX;
 } // namespace
 
 MDevicesBox::MDevicesBox(AppModel &app, QList<Device> list, std::function<void()> onRevoked, QWidget *parent)
@@ -30,7 +30,7 @@ MDevicesBox::MDevicesBox(AppModel &app, QList<Device> list, std::function<void()
 {
     if (list.isEmpty()) {
         auto *para = new MBoxPara(I18n::t(QStringLiteral("אין התחברויות")), 12, this);
-        para->layout()->setContentsMargins(SecKit::CARDS.boxSide, BOX.emptyTop, SecKit::CARDS.boxSide, BOX.emptyBottom);
+        para->layout()->setContentsMargins(SecKit::CARDS.boxSide, DEVICES_BOX.emptyTop, SecKit::CARDS.boxSide, DEVICES_BOX.emptyBottom);
         addContent(para);
     }
     for (int i = 0; i < list.size(); ++i) {

@@ -25,7 +25,7 @@ struct GoogleButtonStyle
     int padX = 22;
     int gap = 10; // between the spinner, the G and the words
 };
-const GoogleButtonStyle GOOGLE;
+const GoogleButtonStyle GOOGLE_BUTTON;
 } // namespace
 
 namespace {
@@ -91,8 +91,8 @@ MGoogleLinkDialog::MGoogleLinkDialog(AppModel &app, std::optional<GoogleUnlinked
     google = new GoogleButton(holder);
     google->setFixedHeight(42);
     auto *inner = new QHBoxLayout(google);
-    inner->setContentsMargins(GOOGLE.padX, 0, GOOGLE.padX, 0);
-    inner->setSpacing(GOOGLE.gap);
+    inner->setContentsMargins(GOOGLE_BUTTON.padX, 0, GOOGLE_BUTTON.padX, 0);
+    inner->setSpacing(GOOGLE_BUTTON.gap);
     spin = new MSpinner(MSpinner::Size::Small, google);
     spin->hide();
     mark = new GoogleG(20, google);

@@ -10,13 +10,13 @@
 #include <QPainter>
 
 namespace {
-struct AddStyle
+struct SecAddStyle
 {
     int padTop = 13;
     int padBottom = 14;
     int gap = 8; // between the icon and the title
 };
-const AddStyle ADD;
+const SecAddStyle SEC_ADD;
 } // namespace
 
 MSecAdd::MSecAdd(const QString &title, const IconDef &icon, bool crit, std::function<void()> action, QWidget *parent)
@@ -25,8 +25,8 @@ MSecAdd::MSecAdd(const QString &title, const IconDef &icon, bool crit, std::func
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     const Color ink = crit ? W::c().danger : W::c().accent;
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(SecKit::CARDS.boxSide, ADD.padTop, SecKit::CARDS.boxSide, ADD.padBottom);
-    row->setSpacing(ADD.gap);
+    row->setContentsMargins(SecKit::CARDS.boxSide, SEC_ADD.padTop, SecKit::CARDS.boxSide, SEC_ADD.padBottom);
+    row->setSpacing(SEC_ADD.gap);
     row->addWidget(new MIcon(icon, 18, ink, false, this), 0, Qt::AlignVCenter);
     label = SecKit::text(title, Type::body.at(Type::SEMIBOLD), ink, this);
     row->addWidget(label, 0, Qt::AlignVCenter);

@@ -11,12 +11,12 @@
 #include <QVBoxLayout>
 
 namespace {
-struct FailStyle
+struct SecurityFailStyle
 {
     int titleGap = 10;  // under the title
     int buttonGap = 14; // over the retry button
 };
-const FailStyle FAIL;
+const SecurityFailStyle SECURITY_FAIL;
 } // namespace
 
 MSecurityFail::MSecurityFail(std::function<void()> retry, QWidget *parent) : QWidget(parent)
@@ -27,12 +27,12 @@ MSecurityFail::MSecurityFail(std::function<void()> retry, QWidget *parent) : QWi
     col->setContentsMargins(pad, pad, pad, pad);
     col->setSpacing(0);
     col->addWidget(SecKit::text(QStringLiteral("אבטחה"), Type::headline, W::c().ink, this));
-    col->addSpacing(FAIL.titleGap);
+    col->addSpacing(SECURITY_FAIL.titleGap);
     MText *why = SecKit::text(QStringLiteral("לא הצלחנו לטעון את הגדרות האבטחה. בדקו את החיבור ונסו שוב."), Type::caption,
                               W::c().muted, this);
     why->setMaxLines(0);
     col->addWidget(why);
-    col->addSpacing(FAIL.buttonGap);
+    col->addSpacing(SECURITY_FAIL.buttonGap);
     again = new MBtn(QStringLiteral("נסו שוב"), MBtnKind::ghost, std::move(retry), this);
     col->addWidget(again, 0, Qt::AlignLeading);
     col->addStretch(1);

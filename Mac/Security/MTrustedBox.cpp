@@ -15,12 +15,12 @@
 
 namespace {
 // The line said when the list is empty.
-struct EmptyStyle
+struct TrustedBoxStyle
 {
     int emptyTop = 12;
     int emptyBottom = 14;
 };
-const EmptyStyle BOX;
+const TrustedBoxStyle TRUSTED_BOX;
 } // namespace
 
 QString MTrustedBox::subFor(qint64 days)
@@ -38,7 +38,7 @@ MTrustedBox::MTrustedBox(AppModel &app, QList<TrustedDevice> list, bool busy,
     subText()->setVerbatim(true);
     if (list.isEmpty()) {
         auto *para = new MBoxPara(I18n::t(QStringLiteral("אין מכשירים כאלה")), 12, this);
-        para->layout()->setContentsMargins(SecKit::CARDS.boxSide, BOX.emptyTop, SecKit::CARDS.boxSide, BOX.emptyBottom);
+        para->layout()->setContentsMargins(SecKit::CARDS.boxSide, TRUSTED_BOX.emptyTop, SecKit::CARDS.boxSide, TRUSTED_BOX.emptyBottom);
         addContent(para);
     }
     for (int i = 0; i < list.size(); ++i) {

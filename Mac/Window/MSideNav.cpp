@@ -50,7 +50,7 @@ struct SideNavStyle
     QMargins listPad{10, 0, 10, 10};   // around the screens' rows
     int rowGap = 1;                    // between rows
 };
-const SideNavStyle NAV;
+const SideNavStyle SIDE_NAV;
 
 // A screen's row, under the screen's own title.
 SideItem item(MScreen screen, const IconDef &icon, const Color &tint)
@@ -120,7 +120,7 @@ MSideNav::MSideNav(AppModel &model, MRouter &r, QWidget *parent) : QWidget(paren
         room->setFixedHeight(42);
         column->addWidget(room);
     }
-    column->addSpacing(strip ? 0 : NAV.switcherTop);
+    column->addSpacing(strip ? 0 : SIDE_NAV.switcherTop);
     business = new MBusinessSwitcher(app, router, this);
     column->addWidget(business);
 
@@ -136,8 +136,8 @@ MSideNav::MSideNav(AppModel &model, MRouter &r, QWidget *parent) : QWidget(paren
 
     auto *bottom = new QWidget(this);
     auto *bottomBox = new QVBoxLayout(bottom);
-    bottomBox->setContentsMargins(NAV.bottomPad);
-    bottomBox->setSpacing(NAV.rowGap);
+    bottomBox->setContentsMargins(SIDE_NAV.bottomPad);
+    bottomBox->setSpacing(SIDE_NAV.rowGap);
     const SideItem settings = item(MScreen::Kind::settings, Icons::Gear(), GREY);
     auto *settingsRow = new MSideRow(settings, [this] { return isSelected(MScreen::Kind::settings); },
                                      [this] { router.go(MScreen::Kind::settings); }, bottom);
@@ -276,8 +276,8 @@ void MSideNav::rebuild()
     content = new QWidget;
     content->setAutoFillBackground(false);
     auto *box = new QVBoxLayout(content);
-    box->setContentsMargins(NAV.listPad);
-    box->setSpacing(NAV.rowGap);
+    box->setContentsMargins(SIDE_NAV.listPad);
+    box->setSpacing(SIDE_NAV.rowGap);
     auto addRow = [&](const SideItem &i) {
         const MScreen screen = i.screen;
         auto *row = new MSideRow(i, [this, screen] { return isSelected(screen); },
