@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Mac/Color.h"
+#include "Mac/Components/KitSizes.h"
 #include "Mac/Components/TypeScale.h"
 #include "Shared/IconDef.h"
 
@@ -24,7 +25,7 @@ struct CardStyle
     qreal boxRadius = 14; // boxed sections, soft boxes in the dark appearance
     qreal rowRadius = 10; // current-value rows in the dark appearance, warning boxes
     qreal divider = 1; // the line over soft boxes and rows in the light appearance
-    int boxSide = 16; // the leading and trailing room of a boxed section's rows
+    int boxSide = KitSizes::boxSide; // the leading and trailing room of a boxed section's rows
 };
 inline const CardStyle CARDS;
 
