@@ -51,6 +51,9 @@ struct FilesStyle
     Type::Face noteHead = Type::deskControl.at(Type::BOLD);
     int formGap = 12;
     int noteGap = 3;
+    int barGap = 8;     // between the bar's month and action buttons
+    int noteOuter = 12; // over and under the archive's note
+    int buttonGap = 8;
 };
 
 const FilesStyle &filesStyle()
@@ -102,11 +105,11 @@ MCpaFiles::MCpaFiles(AppModel &app, MRouter &router, QWidget *parent)
     months = new QWidget;
     auto *monthRow = new QHBoxLayout(months);
     monthRow->setContentsMargins(0, 0, 0, 0);
-    monthRow->setSpacing(8);
+    monthRow->setSpacing(filesStyle().barGap);
     actions = new QWidget;
     auto *actionRow = new QHBoxLayout(actions);
     actionRow->setContentsMargins(0, 0, 0, 0);
-    actionRow->setSpacing(8);
+    actionRow->setSpacing(filesStyle().barGap);
     frame()->bar()->addWidget(months);
     addStretch();
     frame()->bar()->addWidget(actions);
@@ -379,7 +382,7 @@ void MCpaFiles::fillZipNote()
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("zipNote"));
     auto *col = new QVBoxLayout(box);
-    col->setContentsMargins(0, 12, 0, 12);
+    col->setContentsMargins(0, st.noteOuter, 0, st.noteOuter);
     col->setSpacing(st.noteGap);
     col->addWidget(Kit::text(cpaZipNoteHeading(note), st.noteHead, W::c().ink, {.verbatim = true, .lines = 0}));
     for (const QString &line : cpaZipNoteLines(note))
@@ -412,7 +415,7 @@ void MCpaFiles::fillInvite()
     connect(emailBox, &MField::textChanged, this, [this](const QString &t) { cEmail = t; });
     col->addWidget(emailBox);
     auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
+    buttons->setSpacing(st.buttonGap);
     send = new MBtn(QStringLiteral("שליחת הזמנה"), MBtnKind::blue, [this] { inviteClient(); });
     send->setObjectName(QStringLiteral("sendInvite"));
     send->setBusy(store.isBusy(QStringLiteral("invite")));

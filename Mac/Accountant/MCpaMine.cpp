@@ -25,6 +25,7 @@
 
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QMargins>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -47,6 +48,23 @@ struct MineStyle
     qreal icon = 16;
     qreal sheetWidth = 440;
     int boxGap = 14;
+    int roleGap = 8;                 // between a role line's mark and its text
+    int roleLines = 8;               // between the role lines
+    QMargins rolesPad{16, 4, 16, 16};
+    QMargins rowPad{16, 11, 16, 11}; // around an accountant's or an invitation's row
+    int rowGap = 12;                 // after the avatar
+    int lineGap = 2;                 // between a name and its sub-line
+    int chipGap = 8;                 // between a name and its chip
+    QMargins kvPad{14, 11, 14, 11};
+    int kvGap = 8;
+    QMargins switchPad{14, 10, 14, 10};
+    int explainBelow = 22;
+    int stackGap = 12;               // between the stacked boxes, and a sheet's parts
+    int formGap = 18;                // between the invitation's fields
+    QMargins formPad{16, 8, 16, 16};
+    int ruleSide = 16;               // the rule's inset between rows
+    int sheetTop = 14;               // over a sheet's body
+    int buttonGap = 9;
 };
 
 const MineStyle &mineStyle()
@@ -64,7 +82,7 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
-        row->addSpacing(int(mineStyle().icon) + 8); // the icon's place, at the leading edge
+        row->addSpacing(int(mineStyle().icon) + mineStyle().roleGap); // the icon's place, at the leading edge
         row->addWidget(Kit::text(text, mineStyle().explain, W::c().ink, {.lines = 0}), 1);
     }
 
@@ -94,14 +112,14 @@ public:
         const MineStyle &st = mineStyle();
         setCursor(Qt::PointingHandCursor);
         auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(16, 11, 16, 11);
-        row->setSpacing(12);
+        row->setContentsMargins(st.rowPad);
+        row->setSpacing(st.rowGap);
         const bool blank = title.trimmed().isEmpty();
         row->addWidget(new MAvatar(blank ? sub : title, 0, st.avatar));
         auto *col = new QVBoxLayout;
-        col->setSpacing(2);
+        col->setSpacing(st.lineGap);
         auto *head = new QHBoxLayout;
-        head->setSpacing(8);
+        head->setSpacing(st.chipGap);
         head->addWidget(Kit::text(blank ? sub : title, st.rowTitle, W::c().ink, {.verbatim = true}));
         if (chip)
             head->addWidget(Kit::text(*chip, st.chip, W::c().sub));
@@ -133,11 +151,11 @@ QWidget *who(const QString &name, const QString &email)
     auto *w = new QWidget;
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(st.rowGap);
     const bool blank = name.trimmed().isEmpty();
     row->addWidget(new MAvatar(blank ? email : name, 0, st.whoAvatar));
     auto *col = new QVBoxLayout;
-    col->setSpacing(2);
+    col->setSpacing(st.lineGap);
     col->addWidget(Kit::text(blank ? email : name, st.who, W::c().ink, {.verbatim = true}));
     if (!name.isEmpty()) {
         col->addWidget(Kit::text(email, st.kvLabel, W::c().sub, {.verbatim = true}));
@@ -151,8 +169,8 @@ QWidget *kv(const QString &label, const QString &value)
     const MineStyle &st = mineStyle();
     auto *w = new QWidget;
     auto *row = new QHBoxLayout(w);
-    row->setContentsMargins(14, 11, 14, 11);
-    row->setSpacing(8);
+    row->setContentsMargins(st.kvPad);
+    row->setSpacing(st.kvGap);
     row->addWidget(Kit::text(label, st.kvLabel, W::c().sub));
     row->addStretch(1);
     row->addWidget(Kit::text(value, st.kvValue, W::c().ink, {.verbatim = true}));
@@ -223,7 +241,7 @@ QWidget *MCpaMine::content()
     auto *col = static_cast<QVBoxLayout *>(w->layout());
     col->addWidget(Kit::text(QStringLiteral("רואה החשבון רואה את המסמכים, ההוצאות והדוחות של העסק, ומוריד קבצים בעצמו. לא צריך לשלוח לו כלום כל חודש."),
                              st.explain, W::c().sub, {.lines = 0}));
-    col->addSpacing(22);
+    col->addSpacing(st.explainBelow);
     if (!m->state()) {
         if (m->err())
             col->addWidget(Kit::text(*m->err(), st.explain, W::c().danger, {.verbatim = true, .lines = 0}));
@@ -235,7 +253,7 @@ QWidget *MCpaMine::content()
     const AccountantMine &s = *m->state();
     auto *boxes = new QHBoxLayout;
     boxes->setSpacing(st.boxGap);
-    QWidget *lead = column(12);
+    QWidget *lead = column(st.stackGap);
     const bool anyone = !s.accountants.isEmpty() || !s.invitations.isEmpty();
     auto *mine = new MAzBox(anyone ? QStringLiteral("רואה החשבון") : QStringLiteral("הזמנת רואה החשבון"), std::nullopt,
                             Icons::BxCalc(), MTint::blue().tint, MTint::blue().wash);
@@ -247,8 +265,8 @@ QWidget *MCpaMine::content()
     boxes->addWidget(lead, 1);
     auto *can = new MAzBox(QStringLiteral("מה רואה החשבון יכול"), std::nullopt, Icons::BxEye(), MTint::violet().tint,
                            MTint::violet().wash);
-    QWidget *lines = column(8);
-    lines->layout()->setContentsMargins(16, 4, 16, 16);
+    QWidget *lines = column(st.roleLines);
+    lines->layout()->setContentsMargins(st.rolesPad);
     for (const QString &t : CpaMineModel::CAN_YES)
         lines->layout()->addWidget(new RoleLine(true, t));
     for (const QString &t : CpaMineModel::CAN_NO)
@@ -265,9 +283,10 @@ QWidget *MCpaMine::content()
 
 QWidget *MCpaMine::inviteForm()
 {
-    QWidget *form = column(18);
+    const MineStyle &st = mineStyle();
+    QWidget *form = column(st.formGap);
     form->setObjectName(QStringLiteral("inviteForm"));
-    form->layout()->setContentsMargins(16, 8, 16, 16);
+    form->layout()->setContentsMargins(st.formPad);
     nameBox = new MFloatField(QStringLiteral("השם"), W::c().card);
     nameBox->setText(name);
     connect(nameBox, &MFloatField::textChanged, this, [this](const QString &t) { name = t; });
@@ -294,7 +313,7 @@ QWidget *MCpaMine::list()
     const QDateTime now = currentInstant().toLocalTime();
     const auto add = [&](QWidget *row) {
         auto *line = new MRowLine;
-        line->setContentsMargins(16, 0, 16, 0);
+        line->setContentsMargins(mineStyle().ruleSide, 0, mineStyle().ruleSide, 0);
         w->layout()->addWidget(line);
         w->layout()->addWidget(row);
     };
@@ -350,8 +369,8 @@ MSheet *MCpaMine::accountantSheet(const Accountant &a)
     const MineStyle &st = mineStyle();
     auto *sheet = new MSheet(QStringLiteral("רואה החשבון"), st.sheetWidth, [this] { m->setOpened(std::nullopt); }, this);
     sheet->setObjectName(QStringLiteral("accountantSheet"));
-    QWidget *body = column(12);
-    body->layout()->setContentsMargins(0, 14, 0, 0);
+    QWidget *body = column(st.stackGap);
+    body->layout()->setContentsMargins(0, st.sheetTop, 0, 0);
     body->layout()->addWidget(who(a.fullName, a.email));
     QWidget *facts = column(0);
     facts->setObjectName(QStringLiteral("facts"));
@@ -368,7 +387,7 @@ MSheet *MCpaMine::accountantSheet(const Accountant &a)
     for (const auto &[label, key, server] : rows) {
         auto *row = new QWidget;
         auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(14, 10, 14, 10);
+        line->setContentsMargins(st.switchPad);
         line->addWidget(Kit::text(label, st.switchLabel, W::c().ink, {.lines = 0}), 1);
         auto *sw = new MSwitch(m->switchOn(id, key, server));
         sw->setObjectName(key);
@@ -393,8 +412,8 @@ MSheet *MCpaMine::invitationSheet(const Invitation &i)
     const MineStyle &st = mineStyle();
     auto *sheet = new MSheet(QStringLiteral("רואה החשבון"), st.sheetWidth, [this] { m->setOpened(std::nullopt); }, this);
     sheet->setObjectName(QStringLiteral("invitationSheet"));
-    QWidget *body = column(12);
-    body->layout()->setContentsMargins(0, 14, 0, 0);
+    QWidget *body = column(st.stackGap);
+    body->layout()->setContentsMargins(0, st.sheetTop, 0, 0);
     body->layout()->addWidget(who(i.fullName, i.email));
     QWidget *facts = column(0);
     facts->layout()->addWidget(kv(QStringLiteral("מצב"), I18n::t(QStringLiteral("ממתין לאישור"))));
@@ -412,7 +431,7 @@ MSheet *MCpaMine::invitationSheet(const Invitation &i)
     auto *actions = new QWidget;
     auto *row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(9);
+    row->setSpacing(st.buttonGap);
     const QString id = i.id;
     auto *again = new MBtn(QStringLiteral("שליחה שוב"), MBtnKind::grey, [this, id] { m->resend(id); });
     again->setObjectName(QStringLiteral("resend"));

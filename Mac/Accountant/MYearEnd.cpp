@@ -54,6 +54,11 @@ struct YearEndStyle
     // its own, so the sheet's column holds the room.
     int sheetTextPad = 12;
     int sheetFieldGap = 14;
+    int lineGap = 12;   // between a row's or a head's texts
+    int headBelow = 6;  // under a column's head
+    int chipGap = 8;    // between the years' chips
+    int kindGap = 4;    // between the business kind's label and its value
+    int buttonGap = 9;  // between the partial sheet's buttons
 };
 
 const YearEndStyle &yeStyle()
@@ -74,7 +79,7 @@ QWidget *yeRowView(const YeRow &row)
     w->setMinimumHeight(st.rowHeight);
     auto *line = new QHBoxLayout(w);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
+    line->setSpacing(st.lineGap);
     line->addWidget(Kit::text(row.title, row.bold ? st.rowBold : st.rowText, row.sign ? W::c().sub : W::c().ink,
                               {.verbatim = true, .lines = 0}),
                     1);
@@ -89,8 +94,8 @@ QWidget *yeHead(const QString &title, const QString &end = QString())
     const YearEndStyle &st = yeStyle();
     auto *w = new QWidget;
     auto *line = new QHBoxLayout(w);
-    line->setContentsMargins(0, 0, 0, 6);
-    line->setSpacing(12);
+    line->setContentsMargins(0, 0, 0, st.headBelow);
+    line->setSpacing(st.lineGap);
     line->addWidget(Kit::text(title, st.head, W::c().ink), 1);
     if (!end.isEmpty())
         line->addWidget(Kit::text(end, st.headEnd, W::c().muted));
@@ -162,7 +167,7 @@ QWidget *MYearEnd::content()
     box->setSpacing(st.gap);
     if (d.years.size() >= 2) {
         auto *chips = new QHBoxLayout;
-        chips->setSpacing(8);
+        chips->setSpacing(st.chipGap);
         for (qint64 y : d.years) {
             auto *chip = new MCpaChip(QString::number(y), y == d.year, MCpaChip::Look::year, [this, y] { m->pickYear(y); });
             chip->setObjectName(QStringLiteral("year%1").arg(y));
@@ -278,7 +283,7 @@ QWidget *MYearEnd::actions()
     col->addWidget(form);
     if (const auto label = yeKindLabel(d.kind)) {
         auto *line = new QHBoxLayout;
-        line->setSpacing(4);
+        line->setSpacing(st.kindGap);
         line->addWidget(Kit::text(I18n::t(QStringLiteral("ענף")) + u' ' + d.branch + QStringLiteral(" · ") + I18n::t(*label)
                                       + QStringLiteral(" ·"),
                                   st.note, W::c().muted, {.verbatim = true}));
@@ -371,7 +376,7 @@ void MYearEnd::openPartialSheet()
     auto *buttons = new QWidget;
     auto *col = new QVBoxLayout(buttons);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(9);
+    col->setSpacing(st.buttonGap);
     auto *anyway = new MBtn(QStringLiteral("הורדה בכל זאת"), MBtnKind::grey, [this] { m->downloadPartial(saveFile); });
     anyway->setObjectName(QStringLiteral("downloadAnyway"));
     anyway->setWide(true);

@@ -32,6 +32,15 @@ namespace {
 constexpr int WIDTH = 320;
 constexpr int PAD = 14;
 
+struct MenuPanelStyle
+{
+    int gap = 12;        // between the panel's parts
+    int headerGap = 8;   // between the logo and the header's marks
+    int buttonGap = 8;   // between the new document and the new expense
+    int alertGap = 8;    // between the alerts
+};
+const MenuPanelStyle MENU_PANEL;
+
 QString serverUrl()
 {
     return BixolApp::instance() ? BixolApp::instance()->store().serverUrl() : QString();
@@ -142,7 +151,7 @@ void MMenuPanel::rebuild()
     body = new QWidget(this);
     auto *stack = new QVBoxLayout(body);
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(12);
+    stack->setSpacing(MENU_PANEL.gap);
     newDoc = nullptr;
     newExpense = nullptr;
     zone = nullptr;
@@ -155,7 +164,7 @@ void MMenuPanel::rebuild()
 
     // Header.
     auto *header = new QHBoxLayout();
-    header->setSpacing(8);
+    header->setSpacing(MENU_PANEL.headerGap);
     header->addWidget(new MLogo(22, brandInk, isDevServer(serverUrl()), body), 0, Qt::AlignVCenter);
     header->addStretch(1);
     if (ready && app.business()) {
@@ -173,7 +182,7 @@ void MMenuPanel::rebuild()
     if (ready) {
         const bool expenses = app.me() && app.me()->permissions.contains(QStringLiteral("expenses.edit"));
         auto *buttons = new QHBoxLayout();
-        buttons->setSpacing(8);
+        buttons->setSpacing(MENU_PANEL.buttonGap);
         newDoc = new MBtn(QStringLiteral("+ מסמך חדש"), MBtnKind::blue, body);
         newDoc->setSmall(true);
         newDoc->setWide(true);
@@ -216,7 +225,7 @@ void MMenuPanel::rebuild()
         if (!ships.isEmpty() || mail) {
             headingShown = true;
             auto *alerts = new QVBoxLayout();
-            alerts->setSpacing(8);
+            alerts->setSpacing(MENU_PANEL.alertGap);
             auto *heading = new MText(QStringLiteral("התראות"), body);
             heading->setFont(Type::footnote.at(Type::SEMIBOLD));
             heading->setColor(W::c().sub);

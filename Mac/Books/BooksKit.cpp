@@ -375,7 +375,7 @@ BkAccountBox::BkAccountBox(QWidget *label, QWidget *parent) : MHandButton(parent
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(s.menuPad, 0, s.menuPad, 0);
-    row->setSpacing(8);
+    row->setSpacing(s.menuGap);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(label, 1, Qt::AlignVCenter);
     auto *chev = new MIcon(Icons::Chevron(), s.menuChevron, W::c().icon);

@@ -54,6 +54,7 @@ struct BooksStyle
     qreal chevron = 18;
     int menuH = 42;
     int menuPad = 10;
+    int menuGap = 8;     // between the account box's label and its chevron
     qreal menuRadius = 7;
     qreal menuChevron = 19;
     Type::Face rowTitle = Type::control;
@@ -64,6 +65,11 @@ struct BooksStyle
     Type::Face filter{11.475, Type::REGULAR};
     Type::Face cell = Type::control.at(Type::REGULAR);
     qreal figure = 14.9;
+    int lineGap = 1;     // between a row's text and its note
+    int emptyAbove = 10; // over the line said when a card has no rows
+    int fixAbove = 8;    // over a card's button under its rows
+    int paraGap = 6;     // between a card's paragraphs
+    int buttonAbove = 14; // over a card's button under its text
 };
 const BooksStyle &booksStyle();
 

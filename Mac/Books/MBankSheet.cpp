@@ -117,7 +117,7 @@ void MBankSheet::redraw()
             auto *texts = new QWidget;
             auto *tl = new QVBoxLayout(texts);
             tl->setContentsMargins(0, 0, 0, 0);
-            tl->setSpacing(1);
+            tl->setSpacing(s.lineGap);
             tl->addWidget(bkText(e.details, s.text, W::c().ink, true));
             tl->addWidget(bkText(bkDate(e.date), s.note, W::c().muted, true));
             row->addWidget(texts, 1, Qt::AlignVCenter);

@@ -330,7 +330,7 @@ void MBookList::trial(QWidget *into, const BooksYear &o)
     c->addWidget(new MRowLine);
     const QList<BookTrialRow> &list = d.trial;
     if (list.isEmpty()) {
-        c->contentLayout()->addSpacing(10);
+        c->contentLayout()->addSpacing(s.emptyAbove);
         c->addWidget(bkText(QStringLiteral("אין תנועות בשנה הזו"), s.text, W::c().muted));
     }
     const auto figures = [&](QHBoxLayout *row, const BookTrialRow &from, qreal weight) {
@@ -449,12 +449,12 @@ void MBookList::yearClose(QWidget *into, const BooksYear &o)
                                                    "הפתיחה של {0}."),
                                     {yearText(canClose + 1)}),
                             s.text, W::c().sub, true, 0));
-        c->contentLayout()->addSpacing(6);
+        c->contentLayout()->addSpacing(s.paraGap);
         c->addWidget(bkText(I18n::t(QStringLiteral("אחרי הסגירה השנה נעולה: אי אפשר לרשום בה פקודות. מסמך או הוצאה של "
                                                    "השנה שיירשמו אחר כך ייכנסו ליום הראשון של {0}."),
                                     {yearText(canClose + 1)}),
                             s.text, W::c().sub, true, 0));
-        c->contentLayout()->addSpacing(14);
+        c->contentLayout()->addSpacing(s.buttonAbove);
         closeBtn = new MBtn(head, MBtnKind::blue, [this, canClose] { close(canClose); });
         closeBtn->setBusy(m->busy());
         c->contentLayout()->addWidget(closeBtn, 0, Qt::AlignLeading);

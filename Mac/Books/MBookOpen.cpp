@@ -123,7 +123,7 @@ QWidget *MBookOpen::content()
     auto *names = new QWidget;
     auto *namesBox = new QVBoxLayout(names);
     namesBox->setContentsMargins(0, 0, 0, 0);
-    namesBox->setSpacing(1);
+    namesBox->setSpacing(booksStyle().lineGap);
     namesBox->addWidget(bkText(start.equityLabel(), BOOK_OPEN.equity, W::c().ink, true));
     namesBox->addWidget(bkText(QStringLiteral("ההפרש, כדי שיתאזן"), s.note, W::c().muted));
     row->addWidget(names, 1, Qt::AlignVCenter);
@@ -164,7 +164,7 @@ QWidget *MBookOpen::lineRow(int index)
     auto *names = new QWidget;
     auto *namesBox = new QVBoxLayout(names);
     namesBox->setContentsMargins(0, 0, 0, 0);
-    namesBox->setSpacing(1);
+    namesBox->setSpacing(s.lineGap);
     parts.label = bkText(QString(), s.text, W::c().ink, true);
     parts.note = bkText(QString(), s.note, W::c().muted);
     namesBox->addWidget(parts.label);

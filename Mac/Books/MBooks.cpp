@@ -140,7 +140,7 @@ QWidget *MBooks::leftColumn(const BooksYear &d)
                         [this] { router.go(MScreen::bookList(QStringLiteral("entries"))); }}),
              new BkRow({QStringLiteral("חובה = זכות"), std::nullopt, money(d.openingTotal)})});
         if (d.openingFix && app.hasPermission(QStringLiteral("books.close"))) {
-            card->contentLayout()->addSpacing(8);
+            card->contentLayout()->addSpacing(s.fixAbove);
             card->contentLayout()->addWidget(new MBtn(QStringLiteral("תיקון יתרות הפתיחה"), MBtnKind::grey,
                                                       [this] { router.go(MScreen::bookOpen(0)); }),
                                              0, Qt::AlignLeading);
@@ -152,7 +152,7 @@ QWidget *MBooks::leftColumn(const BooksYear &d)
     notes->addWidget(bkText(QStringLiteral("✓ ") +
                                 I18n::t(QStringLiteral("קובץ במבנה אחיד: הנהלת חשבונות כפולה, מ-{0}"), {bkDate(started)}),
                             s.text, W::c().sub, true, 0));
-    notes->contentLayout()->addSpacing(6);
+    notes->contentLayout()->addSpacing(s.paraGap);
     notes->addWidget(bkText(QStringLiteral("✓ ") + I18n::t(QStringLiteral("קובץ 6111 עם מאזן, מ-{0}"), {started.left(4)}),
                             s.text, W::c().sub, true, 0));
     box->addWidget(notes);

@@ -63,6 +63,17 @@ QString collapsed(const QString &text)
 {
     return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).join(u' ');
 }
+
+struct BusinessFormStyle
+{
+    int gap = 12;        // between the form's rows
+    int taxLines = 4;    // between the tax number and its hint
+    int termsGap = 10;   // between the terms switch and its words
+    int buttonsTop = 4;  // over the buttons, beyond the gap
+    int buttonGap = 8;
+    int pairGap = 14;    // between two fields side by side
+};
+const BusinessFormStyle BUSINESS_FORM;
 } // namespace
 
 QList<QPair<QString, QString>> MBusinessForm::types()
@@ -102,7 +113,7 @@ MBusinessForm::MBusinessForm(AppModel &app, const QString &reason, bool inlineLa
 {
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(12);
+    stack->setSpacing(BUSINESS_FORM.gap);
 
     if (!inlineLayout) {
         auto *intro = new MText(isBlank(reason)
@@ -124,7 +135,7 @@ MBusinessForm::MBusinessForm(AppModel &app, const QString &reason, bool inlineLa
     auto *taxGroup = new QWidget(this);
     auto *taxStack = new QVBoxLayout(taxGroup);
     taxStack->setContentsMargins(0, 0, 0, 0);
-    taxStack->setSpacing(4);
+    taxStack->setSpacing(BUSINESS_FORM.taxLines);
     tax = new MField(taxLabel(entity->value()), QString(), taxGroup);
     tax->setLtr(true);
     tax->setSubmit([this] { submit(); });
@@ -142,7 +153,7 @@ MBusinessForm::MBusinessForm(AppModel &app, const QString &reason, bool inlineLa
     termsRow = new QWidget(this);
     auto *termsLine = new QHBoxLayout(termsRow);
     termsLine->setContentsMargins(0, 0, 0, 0);
-    termsLine->setSpacing(10);
+    termsLine->setSpacing(BUSINESS_FORM.termsGap);
     terms = new MSwitch(false, termsRow);
     termsText = new QLabel(termsRow);
     termsText->setWordWrap(true);
@@ -180,8 +191,8 @@ MBusinessForm::MBusinessForm(AppModel &app, const QString &reason, bool inlineLa
         stack->addWidget(errorMsg);
 
         auto *buttons = new QVBoxLayout();
-        buttons->setSpacing(8);
-        buttons->setContentsMargins(0, 4, 0, 0);
+        buttons->setSpacing(BUSINESS_FORM.buttonGap);
+        buttons->setContentsMargins(0, BUSINESS_FORM.buttonsTop, 0, 0);
         main = new MBtn(QStringLiteral("המשך"), MBtnKind::blue, this);
         main->setWide(true);
         main->setAction([this] { submit(); });
@@ -202,7 +213,7 @@ MBusinessForm::MBusinessForm(AppModel &app, const QString &reason, bool inlineLa
     } else {
         stack->addWidget(legal);
         auto *row = new QHBoxLayout();
-        row->setSpacing(14);
+        row->setSpacing(BUSINESS_FORM.pairGap);
         row->addWidget(entity, 1, Qt::AlignTop);
         row->addWidget(taxGroup, 1, Qt::AlignTop);
         stack->addLayout(row);

@@ -47,6 +47,7 @@ struct CashDialogStyle
     qreal poalimSquare = 14.0 / 24.0;
     qreal poalimRadius = 2.4 / 24.0;
     Color poalim = W::c().bankPoalim;
+    int closeRoom = 8; // the least room before the close mark, the row's spacing included
 };
 
 const CashDialogStyle &dialogStyle()
@@ -252,7 +253,7 @@ CashDialogTop::CashDialogTop(const QString &title, std::function<void()> onClose
     head->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     group->addWidget(head, 1, Qt::AlignVCenter);
     row->addLayout(group, 1);
-    row->addSpacing(8 - st.spacing > 0 ? 8 - st.spacing : 0);
+    row->addSpacing(qMax(0, st.closeRoom - st.spacing));
     auto *closeCol = new QVBoxLayout;
     closeCol->setContentsMargins(0, 0, 0, 0);
     closeCol->addSpacing(-st.closeLift);

@@ -45,6 +45,8 @@ struct ChequeStyle
     Type::Face bigTitle = Type::small.at(Type::REGULAR);
     Type::Face bigAmount = Type::largeTitle.at(Type::BOLD);
     Type::Face bigLine = Type::compact;
+    int factLines = 2;   // between the cheque's facts
+    int amountBelow = 4; // under its amount, beyond the line gap
 };
 
 const ChequeStyle &chequeStyle()
@@ -282,7 +284,7 @@ ChequeBig::ChequeBig(const BankTx &t, const BankCheque &c, std::optional<QImage>
     if (pic)
         col->addWidget(new ChequePicture(*pic));
     auto *facts = new QVBoxLayout;
-    facts->setSpacing(2);
+    facts->setSpacing(st.factLines);
     QString title = I18n::t(QStringLiteral("שיק"));
     if (!c.number.trimmed().isEmpty())
         title += u' ' + c.number;
@@ -292,7 +294,7 @@ ChequeBig::ChequeBig(const BankTx &t, const BankCheque &c, std::optional<QImage>
         amount->setLayoutDirection(Qt::LeftToRight);
         amount->setObjectName(QStringLiteral("amount"));
         facts->addWidget(amount, 0, (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
-        facts->addSpacing(4);
+        facts->addSpacing(st.amountBelow);
     }
     for (const QString &line : details(t, c))
         facts->addWidget(Kit::text(line, st.bigLine, st.bigSoft, {.verbatim = true, .lines = 0}));

@@ -26,6 +26,7 @@
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QMargins>
 #include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -55,6 +56,12 @@ struct CashBarStyle
     qreal rowGap = 9;
     Type::Face rowFace = Type::body;
     qreal disabledOpacity = 0.45;
+    int filterGap = 8;                // between the bar's filters
+    int popRowGap = 2;                // between the range pop-up's rows
+    int datesGap = 8;                 // between the custom range's two dates
+    QMargins datesPad{9, 10, 9, 8};
+    int resetAbove = 4;               // over the rule before the reset link
+    QMargins resetPad{9, 9, 9, 4};
 };
 
 const CashBarStyle &barStyle()
@@ -216,7 +223,7 @@ void MCash::buildDesk()
     filtersRow = new QWidget;
     auto *row = new QHBoxLayout(filtersRow);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(barStyle().filterGap);
     desk->bar()->addWidget(filtersRow);
     desk->bar()->addStretch();
     csvBtn = new MDeskSmallBtn(QStringLiteral("ייצוא ל-CSV"), Icons::Download(), false, false, [this] { exportCsv(); });
@@ -393,7 +400,7 @@ QWidget *MCash::openRange()
     auto *col = new QVBoxLayout(pop);
     const int pad = int(st.popPad);
     col->setContentsMargins(pad, pad, pad, pad);
-    col->setSpacing(2);
+    col->setSpacing(st.popRowGap);
     for (const CashOption &o : CASH_DATES()) {
         auto *r = new CashPeriodRow(o.label, f.date == o.key);
         r->setObjectName(o.key);
@@ -403,8 +410,8 @@ QWidget *MCash::openRange()
     }
     if (f.date == u"custom") {
         auto *dates = new QHBoxLayout;
-        dates->setSpacing(8);
-        dates->setContentsMargins(9, 10, 9, 8);
+        dates->setSpacing(st.datesGap);
+        dates->setContentsMargins(st.datesPad);
         auto *fromField = new MDateField(QStringLiteral("מתאריך"), st.fieldFill);
         fromField->setObjectName(QStringLiteral("from"));
         fromField->setDate(LocalDate::parseOrNull(f.from));
@@ -417,10 +424,10 @@ QWidget *MCash::openRange()
         dates->addWidget(toField);
         col->addLayout(dates);
     }
-    col->addSpacing(4);
+    col->addSpacing(st.resetAbove);
     col->addWidget(new MRowLine);
     auto *resetRow = new QHBoxLayout;
-    resetRow->setContentsMargins(9, 9, 9, 4);
+    resetRow->setContentsMargins(st.resetPad);
     resetRow->addWidget(new RpLinkWord(QStringLiteral("איפוס"), 13.8, 400, st.link, [this] { resetPeriod(); }));
     resetRow->addStretch();
     col->addLayout(resetRow);

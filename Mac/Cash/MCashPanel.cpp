@@ -59,6 +59,10 @@ struct CashPanelStyle
     Type::Face footFace = Type::deskControl;
     int footPad = 18;
     int stripH = 18;
+    int cardLines = 3;  // between an account card's lines
+    int cardGap = 8;    // along a card's head and foot, and the footer's row
+    int headBelow = 5;  // under a card's head, beyond the line gap
+    int footAbove = 4;  // over a card's foot, beyond the line gap
 };
 
 const CashPanelStyle &panelStyle()
@@ -119,13 +123,13 @@ QWidget *MCash::accountCard(const CashAccount &a)
     card->setObjectName(a.id);
     auto *col = new QVBoxLayout(card);
     col->setContentsMargins(st.cardPad, st.cardPad, st.cardPad, st.cardPad);
-    col->setSpacing(3);
+    col->setSpacing(st.cardLines);
     auto *head = new QHBoxLayout;
-    head->setSpacing(8);
+    head->setSpacing(st.cardGap);
     head->addWidget(new MIcon(Icons::Bank(), 16, st.teal));
     head->addWidget(Kit::text(name(a), st.cardName, W::c().ink, {.verbatim = true}), 1);
     col->addLayout(head);
-    col->addSpacing(5);
+    col->addSpacing(st.headBelow);
     QString when;
     if (a.balanceDate)
         when = u' ' + I18n::t(QStringLiteral("· נכון ל-{0}"), {dayOrDash(a.balanceDate->left(10))});
@@ -136,9 +140,9 @@ QWidget *MCash::accountCard(const CashAccount &a)
     } else {
         col->addWidget(Kit::text(QStringLiteral("—"), st.noBalance, W::c().ink, {.verbatim = true}));
     }
-    col->addSpacing(4);
+    col->addSpacing(st.footAbove);
     auto *foot = new QHBoxLayout;
-    foot->setSpacing(8);
+    foot->setSpacing(st.cardGap);
     QString no = I18n::t(QStringLiteral("חשבון")) + u' ' + cashAcctNo(a);
     if (a.currency != u"ILS")
         no += QStringLiteral(" (") + a.currency + u')';
@@ -265,7 +269,7 @@ void MCash::redrawFooter()
         kind = QStringLiteral("error");
         box->setContentsMargins(0, st.footPad, 0, st.footPad);
         auto *row = new QHBoxLayout;
-        row->setSpacing(8);
+        row->setSpacing(st.cardGap);
         row->addStretch();
         auto *text = Kit::text(*m->error(), st.footFace, W::c().muted);
         row->addWidget(text);

@@ -124,6 +124,15 @@ struct ClientPageStyle
     Color rowsFill = W::c().actBtn;
     Color pickedFill = W::c().clientPicked;
     int actsEndPad = 20;
+    int draftsGap = 12;                  // between the waiting drafts of the rent tabs
+    int draftsTop = 24;
+    int draftsBottom = 36;               // under the drafts when no lease follows
+    QMargins loadingPad{44, 44, 44, 44}; // around a tab's loading line
+    QMargins notesPad{44, 32, 44, 40};
+    int notesGap = 12;
+    QMargins overviewPad{44, 36, 44, 42};
+    QMargins statementPad{46, 0, 0, 14}; // around the statement button under the figures
+    int pillSide = 10;                   // at each side of a row's status pill
 };
 
 const ClientPageStyle &pageStyle()
@@ -864,7 +873,8 @@ QWidget *MClientPage::buildTabContent(const Client &c, const ClientDocsView &vie
         const QList<RentalDraft> waiting = rentDrafts();
         auto *box = pageStack(0);
         if (!waiting.isEmpty() && (tabKey == u"rent" || (tabKey == u"lease" && leases.isEmpty()))) {
-            auto *draftsBox = pageStack(12, QMargins(44, 24, 44, leases.isEmpty() ? 36 : 0));
+            auto *draftsBox = pageStack(st.draftsGap, QMargins(st.tabBody.left(), st.draftsTop, st.tabBody.right(),
+                                                               leases.isEmpty() ? st.draftsBottom : 0));
             for (const RentalDraft &d : waiting) {
                 QWidget *v = new MRentalDraftBox(app, nav, d);
                 v->setObjectName(u"draft:" + d.id);
@@ -886,7 +896,7 @@ QWidget *MClientPage::buildTabContent(const Client &c, const ClientDocsView &vie
             rentalPane->show();
             stackOf(box)->addWidget(pane);
         } else if (waiting.isEmpty()) {
-            auto *loading = pageStack(0, QMargins(44, 44, 44, 44));
+            auto *loading = pageStack(0, st.loadingPad);
             stackOf(loading)->addWidget(new MLoading);
             stackOf(box)->addWidget(loading);
         }
@@ -895,7 +905,7 @@ QWidget *MClientPage::buildTabContent(const Client &c, const ClientDocsView &vie
     if (tabKey == u"notes") {
         // One editor for the page's life, moved into each redrawn card, so typing
         // keeps its text, cursor and focus while the saves come back.
-        auto *box = pageStack(12, QMargins(44, 32, 44, 40));
+        auto *box = pageStack(st.notesGap, st.notesPad);
         if (!notesPane) {
             notesPane = pageStack(12);
             notesEdit = new QPlainTextEdit;
@@ -924,7 +934,7 @@ QWidget *MClientPage::buildTabContent(const Client &c, const ClientDocsView &vie
         return box;
     }
     if (tabKey == u"overview") {
-        auto *box = pageStack(0, QMargins(44, 36, 44, 42));
+        auto *box = pageStack(0, st.overviewPad);
         const QList<Doc> docs = m->docs().value_or(QList<Doc>());
         if (overviewPane)
             overviewPane->setDocs(docs);
@@ -979,7 +989,7 @@ QWidget *MClientPage::buildFigures(const ClientDocsView &view)
         send->setObjectName(QStringLiteral("statement"));
         send->setSmall(true);
         send->setIcon(Icons::Send());
-        auto *line = pageRow(0, QMargins(46, 0, 0, 14));
+        auto *line = pageRow(0, st.statementPad);
         rowOf(line)->addWidget(send);
         rowOf(line)->addStretch();
         stackOf(box)->addWidget(line);
@@ -1120,7 +1130,7 @@ QWidget *MClientPage::buildList(const ClientDocsView &view)
                 rowOf(row)->addWidget(gap);
             }
             const StatusLabel status = statusOf(d, now);
-            auto *pillBox = pageRow(0, QMargins(10, 0, 10, 0));
+            auto *pillBox = pageRow(0, QMargins(st.pillSide, 0, st.pillSide, 0));
             rowOf(pillBox)->addWidget(new MPill(status.text, status.tone));
             rowOf(pillBox)->addStretch();
             rowOf(row)->addWidget(cdFrame(pillBox, Col::fixed, 77));

@@ -84,6 +84,9 @@ struct NewClientStyle
     QList<qreal> dropDashes{3, 2}; // in line widths: 6 on, 4 off
     Kit::Shadow popShadow{W::c().shadowPop, 10, QPointF(0, 6)};
     Kit::Shadow dialogShadow{W::c().shadowDialog, 30, QPointF(0, 20)};
+    int contentTop = 6;       // over the sheet's content
+    int fieldGap = 14;        // between a section's fields
+    int dialogButtonsTop = 6; // over the dialog's buttons, beyond its gap
 };
 
 const NewClientStyle &sheetStyle()
@@ -250,7 +253,7 @@ MNewClientSheet::MNewClientSheet(AppModel &app, MRouter &router, const QString &
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 6, 0, 0);
+    column->setContentsMargins(0, sheetStyle().contentTop, 0, 0);
     column->setSpacing(st.sectionGap);
     auto *intro = Kit::text(QStringLiteral("הפרטים שיופיעו על המסמכים ללקוח"), st.intro, W::c().sub);
     intro->setContentsMargins(st.introPad, 0, st.introPad, 0);
@@ -371,7 +374,7 @@ QWidget *MNewClientSheet::buildIdentity()
     auto *w = new QWidget;
     auto *col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(14);
+    col->setSpacing(st.fieldGap);
 
     nameBox = new MClientField(QStringLiteral("שם הלקוח"), QStringLiteral("חובה"), false);
     nameBox->setAutofocus(true);
@@ -443,7 +446,7 @@ QWidget *MNewClientSheet::buildRent()
     auto *w = new QWidget;
     auto *col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(14);
+    col->setSpacing(st.fieldGap);
     col->addWidget(Kit::text(QStringLiteral("לא חובה. בלי הפרטים האלה השוכר יופיע ב״שוכרים״ כטיוטה."), st.note, W::c().sub));
     rentAddrBox = new MClientField(QStringLiteral("כתובת הנכס"), QStringLiteral("רחוב, מספר ועיר"), false);
     connect(rentAddrBox, &MClientField::textChanged, this, [this](const QString &t) { rental.addr = t; });
@@ -479,7 +482,7 @@ QWidget *MNewClientSheet::buildContact()
     auto *w = new QWidget;
     auto *col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(14);
+    col->setSpacing(st.fieldGap);
     auto *row = new QHBoxLayout;
     row->setSpacing(st.rowGap);
     phoneBox = new MClientField(QStringLiteral("טלפון"), QString(), true);
@@ -752,7 +755,7 @@ void MNewClientSheet::showAsleep()
     col->addWidget(wakeErrText);
 
     auto *buttons = new QVBoxLayout;
-    buttons->setContentsMargins(0, 6, 0, 0);
+    buttons->setContentsMargins(0, st.dialogButtonsTop, 0, 0);
     buttons->setSpacing(st.dialogButtonsGap);
     wakeBtn = new MBtn(QStringLiteral("הפעלה מחדש"), MBtnKind::blue, [this, sleeper] { wake(sleeper); });
     wakeBtn->setWide(true);

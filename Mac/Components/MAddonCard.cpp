@@ -24,6 +24,8 @@ struct AddonCardStyle
     int gap = 7;
     int minHeight = 150;
     qreal radius = 12;
+    int headGap = 8;   // between the mark, the name and the badge
+    int bottomTop = 4; // over the status line
 };
 
 const AddonCardStyle ADDON_CARD;
@@ -39,7 +41,7 @@ MAddonCard::MAddonCard(const Face &face, QWidget *parent) : QWidget(parent)
     col->setContentsMargins(ADDON_CARD.padX, ADDON_CARD.padY, ADDON_CARD.padX, ADDON_CARD.padY);
     col->setSpacing(ADDON_CARD.gap);
     auto *head = new QHBoxLayout;
-    head->setSpacing(8);
+    head->setSpacing(ADDON_CARD.headGap);
     if (face.mark)
         head->addWidget(face.mark);
     head->addWidget(Kit::text(face.name, ADDON_CARD.name, W::c().ink));
@@ -53,7 +55,7 @@ MAddonCard::MAddonCard(const Face &face, QWidget *parent) : QWidget(parent)
     col->addWidget(Kit::text(face.desc, ADDON_CARD.desc, W::c().muted, {.lines = 0}));
     col->addStretch(1);
     auto *bottom = new QHBoxLayout;
-    bottom->setContentsMargins(0, 4, 0, 0);
+    bottom->setContentsMargins(0, ADDON_CARD.bottomTop, 0, 0);
     status = face.on ? new MTag(face.pill, W::c().green, W::c().tintGreenWash, ADDON_CARD.pill)
                      : new MTag(face.pill, W::c().sub, W::c().soft, ADDON_CARD.pill);
     status->setObjectName(QStringLiteral("status"));

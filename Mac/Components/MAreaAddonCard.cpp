@@ -22,6 +22,7 @@ struct AreaCardStyle
     qreal sheetWidth = 420;
     qreal tileSize = 24;
     qreal tileRadius = 7;
+    int actionGap = 10; // between the removal sheet's buttons
 };
 
 const AreaCardStyle AREA_CARD;
@@ -106,7 +107,7 @@ void MAreaAddonCard::ask(bool open)
     auto *actions = new QWidget;
     auto *row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
+    row->setSpacing(AREA_CARD.actionGap);
     auto *remove = new MBtn(QStringLiteral("הסרה"), MBtnKind::danger, [this] { set(false); });
     remove->setObjectName(QStringLiteral("confirmRemove"));
     remove->setBusy(running);

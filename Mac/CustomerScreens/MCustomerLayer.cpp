@@ -29,6 +29,10 @@ struct CustomerLayerStyle
     qreal badgeIcon = 36;
     Color badgeFill = W::c().blue;
     Color badgeInk = W::c().white;
+    int dialogPad = 24; // inside the request card, past its shadow's room
+    int dialogGap = 14; // between the request's title, text and buttons
+    int buttonGap = 10;
+    int blockGap = 14;  // between the update screen's parts
 };
 const CustomerLayerStyle CUSTOMER;
 
@@ -98,14 +102,15 @@ MCustomerLayer::MCustomerLayer(AppModel &model, QWidget *parent) : QWidget(paren
     dialog = new Card(this);
     dialog->setFixedWidth(440 + 28);
     auto *box = new QVBoxLayout(dialog);
-    box->setContentsMargins(14 + 24, 14 + 24, 14 + 24, 14 + 24);
-    box->setSpacing(14);
+    const int pad = qRound(CUSTOMER.cardInset) + CUSTOMER.dialogPad;
+    box->setContentsMargins(pad, pad, pad, pad);
+    box->setSpacing(CUSTOMER.dialogGap);
     box->addWidget(Kit::text(QStringLiteral("לאפשר לתמיכה לצפות?"), {16.83, 700}, W::c().ink, {.parent = dialog}));
     message = Kit::text(QString(), {13.09, 400}, W::c().sub, {.parent = dialog});
     message->setMaxLines(0);
     box->addWidget(message);
     auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
+    buttons->setSpacing(CUSTOMER.buttonGap);
     buttons->addStretch(1);
     refuse = new MCapsuleButton(QStringLiteral("לא עכשיו"), 12.75, 600, W::c().soft, W::c().ink, QSizeF(18, 9),
                                 [this] { answer(false); }, dialog);
@@ -118,7 +123,7 @@ MCustomerLayer::MCustomerLayer(AppModel &model, QWidget *parent) : QWidget(paren
     // The forced-update screen.
     block = new Block(this);
     auto *column = new QVBoxLayout(block);
-    column->setSpacing(14);
+    column->setSpacing(CUSTOMER.blockGap);
     column->addStretch(1);
     column->addWidget(new Badge(block), 0, Qt::AlignHCenter);
     column->addWidget(Kit::text(QStringLiteral("צריך לעדכן את Pelvo"), {18.7, 700}, W::c().ink, {.parent = block}), 0,

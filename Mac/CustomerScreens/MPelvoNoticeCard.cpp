@@ -12,6 +12,7 @@
 #include "Shared/Icons.h"
 
 #include <QHBoxLayout>
+#include <QMargins>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -28,6 +29,9 @@ struct NoticeCardStyle
     Color markFill = W::c().tileBlue;
     Color markInk = W::c().white;
     Color closeInk = W::c().sub;
+    QMargins pad{20, 14, 14, 18}; // leading, top, trailing, bottom
+    int gap = 10;                 // between the head and the text
+    int headGap = 10;             // between the mark and the title
 };
 const NoticeCardStyle NOTICE;
 
@@ -81,12 +85,12 @@ MPelvoNoticeCard::MPelvoNoticeCard(AppModel &model, PelvoNotice notice, QWidget 
     : QWidget(parent), app(model), n(std::move(notice))
 {
     auto *column = new QVBoxLayout(this);
-    // Leading 20, trailing 14: the layout mirrors for right to left by itself.
-    column->setContentsMargins(20, 14, 14, 18);
-    column->setSpacing(10);
+    // The layout mirrors the leading and trailing sides for right to left by itself.
+    column->setContentsMargins(NOTICE.pad);
+    column->setSpacing(NOTICE.gap);
 
     auto *head = new QHBoxLayout;
-    head->setSpacing(10);
+    head->setSpacing(NOTICE.headGap);
     head->addWidget(new Mark(this));
     auto *title = new MText(QStringLiteral("הודעה מ-Pelvo"), this);
     title->setFont(Type::body.at(Type::BOLD));

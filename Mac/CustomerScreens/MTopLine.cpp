@@ -4,15 +4,25 @@
 #include "Mac/CustomerScreens/MCapsuleButton.h"
 
 #include <QHBoxLayout>
+#include <QMargins>
 #include <QPainter>
+
+namespace {
+struct TopLineStyle
+{
+    QMargins pad{22, 8, 22, 8};
+    int gap = 14; // between the text and the button
+};
+const TopLineStyle TOP_LINE;
+} // namespace
 
 MTopLine::MTopLine(const QString &text, const Color &background, const Color &ink, const Color &btn,
                    const Color &btnInk, const QString &button, std::function<void()> onClick, QWidget *parent)
     : QWidget(parent), bg(background)
 {
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(22, 8, 22, 8);
-    row->setSpacing(14);
+    row->setContentsMargins(TOP_LINE.pad);
+    row->setSpacing(TOP_LINE.gap);
     line = new MText(text, this);
     line->setFont(Type::callout.at(Type::SEMIBOLD));
     line->setColor(ink);

@@ -19,7 +19,7 @@ struct DocPageStyle
     qreal avatar = 30, avatarLetter = Type::compact.px, clientName = Type::body.px;
     Color avatarTop = W::c().docAvatarTop;
     Color avatarBottom = W::c().docAvatarBottom;
-    qreal noteTitle = 12.665, noteText = 11.73, noteGap = 4, noteButtonGap = 6;
+    qreal noteTitle = 12.665, noteText = 11.73, noteGap = 4, noteButtonGap = 6, noteButtonsGap = 8;
     qreal sendHeight = 48, sendIcon = 20, sendText = Type::body.px, sendGap = 10;
     qreal gridGap = 10;
     qreal sectionTitle = 15.895, sectionWeight = 650, sectionGap = 14;
@@ -30,6 +30,9 @@ struct DocPageStyle
     qreal linesRadius = 14, linesPadSide = 16, linesHeadTop = 12, linesHeadBottom = 10;
     qreal linesTitle = 12.75, linesCaption = 11.05, linesRowPad = 12, linesRowGap = 4, linesDesc = 13.6;
     qreal linesDetail = 11.475, linesAmount = 16, linesAmountWeight = 500, linesButtonPad = 14;
+    qreal linesHeadLines = 2, linesTitleGap = 4; // the head's lines; the title and its count
+    qreal linesTopGap = 12, linesTextLines = 3, linesDetailGap = 4; // a row: its texts and amount, its lines, its details
+    qreal linesButtonGap = 12; // between the add button's mark and words
 
     // PDF pane
     qreal paneGap = 12, caption = 13.09, captionWeight = 500, errorHeight = 300;

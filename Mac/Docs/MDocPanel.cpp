@@ -365,7 +365,7 @@ QWidget *MDocPanel::donationNotice()
     if (n->report) {
         auto *row = new QHBoxLayout;
         row->setContentsMargins(0, int(st.noteButtonGap), 0, 0);
-        row->setSpacing(8);
+        row->setSpacing(int(st.noteButtonsGap));
         MDocPage *owner = &page;
         const QString id = detail.doc.id;
         const bool busy = page.model().busy();
@@ -452,9 +452,9 @@ QWidget *MDocPanel::items()
     auto *head = new QWidget(card);
     auto *hb = new QVBoxLayout(head);
     hb->setContentsMargins(int(st.linesPadSide), int(st.linesHeadTop), int(st.linesPadSide), int(st.linesHeadBottom));
-    hb->setSpacing(2);
+    hb->setSpacing(int(st.linesHeadLines));
     auto *titleRow = new QHBoxLayout;
-    titleRow->setSpacing(4);
+    titleRow->setSpacing(int(st.linesTitleGap));
     titleRow->addWidget(Kit::text(coverable && doc.type != u"proforma" ? QStringLiteral("שורות") : QStringLiteral("פריטים"), {st.linesTitle, Type::SEMIBOLD}, W::c().ink, {.parent = head}));
     titleRow->addWidget(Kit::text(QStringLiteral("· ") + QString::number(detail.lines.size()), {st.linesTitle, Type::REGULAR}, W::c().muted, {.verbatim = true, .parent = head}));
     titleRow->addStretch(1);
@@ -479,14 +479,14 @@ QWidget *MDocPanel::items()
         rb->setContentsMargins(int(st.linesPadSide), int(st.linesRowPad), int(st.linesPadSide), int(st.linesRowPad));
         rb->setSpacing(int(st.linesRowGap));
         auto *top = new QHBoxLayout;
-        top->setSpacing(12);
+        top->setSpacing(int(st.linesTopGap));
         auto *texts = new QVBoxLayout;
-        texts->setSpacing(3);
+        texts->setSpacing(int(st.linesTextLines));
         auto *desc = Kit::text(l.description, {st.linesDesc, Type::REGULAR}, W::c().ink, {.verbatim = true, .parent = row});
         desc->setMaxLines(0);
         texts->addWidget(desc);
         auto *details = new QHBoxLayout;
-        details->setSpacing(4);
+        details->setSpacing(int(st.linesDetailGap));
         // Quantity times price reads left to right in every language.
         auto *qty = agorot(plain(l.quantity) + QStringLiteral(" × ") + money(l.unitPrice, doc.currency),
                                                   st.linesDetail / RubikFont::TEXT_SCALE, Type::REGULAR, W::c().muted, row);
@@ -527,7 +527,7 @@ QWidget *MDocPanel::items()
         auto *label = new QWidget(button);
         auto *lb = new QHBoxLayout(label);
         lb->setContentsMargins(int(st.linesPadSide), int(st.linesButtonPad), int(st.linesPadSide), int(st.linesButtonPad));
-        lb->setSpacing(12);
+        lb->setSpacing(int(st.linesButtonGap));
         lb->addWidget(Kit::text(QStringLiteral("חשבונית מס על כמה תעודות משלוח"), {st.linesTitle, Type::SEMIBOLD}, W::c().accent, {.parent = label}));
         lb->addStretch(1);
         auto *chevron = new QWidget(label);

@@ -79,6 +79,7 @@ struct EditorPageStyle
     qreal noticeRadius = 12;
     int noticeTop = 10;
     int switchTop = 14;
+    int switchLines = 2; // between a switch's label and its note
     int errorTop = 10;
     int warnTop = 12;
 };

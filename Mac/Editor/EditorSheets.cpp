@@ -477,7 +477,7 @@ MSheet *MEditor::summarySheet()
         const std::shared_ptr<EditorModel> model = editor;
         connect(sw, &MSwitch::onChanged, this, [model](bool on) { model->setCancelOriginal(on); });
         auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
+        texts->setSpacing(EDITOR_PAGE.switchLines);
         const qsizetype n = doc.creditOf.size();
         auto *label = new MText(n < 2 ? I18n::t(QStringLiteral("לסגור את המסמך המקורי"))
                                       : I18n::plural(n, QStringLiteral("לסגור את החשבונית המקורית"),

@@ -96,16 +96,22 @@ protected:
     }
 };
 
+struct StoresStyle
+{
+    int storesGap = 24; // between the two stores
+    int appleGap = 10;  // between the App Store badge and its "soon" mark
+};
+const StoresStyle STORES;
 } // namespace
 
 GdStores::GdStores(QWidget *parent) : QWidget(parent)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(24);
+    row->setSpacing(STORES.storesGap);
     row->addStretch(1);
     auto *appleSide = new QHBoxLayout;
-    appleSide->setSpacing(10);
+    appleSide->setSpacing(STORES.appleGap);
     auto *appleBadge = new Badge(Badge::Mark::apple, QStringLiteral("App Store"));
     appleBadge->setCursor(Qt::ArrowCursor); // no action, no hand
     apple = appleBadge;

@@ -237,7 +237,7 @@ MImportExpander::MImportExpander(const QString &title, const QStringList &items,
 {
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(4);
+    box->setSpacing(importStyle().expanderGap);
     head = new ExpanderHead(title, open);
     head->setAction([this] { toggle(); });
     box->addWidget(head, 0, Qt::AlignLeading);

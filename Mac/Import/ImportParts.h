@@ -80,6 +80,17 @@ struct ImportStyle
     Type::Face dropName = Type::headline.at(Type::HEAVY);
     Type::Face dropEmpty = Type::largeTitle;
     Type::Face dropSmall = Type::small.at(Type::REGULAR);
+    int expanderGap = 4;  // between an expander's head and its lines
+    int fieldsTop = 16;   // over a step's fields, and over the file picker
+    int menuTop = 18;     // over the kind menu
+    int buttonsTop = 18;  // over a step's buttons
+    int dropGap = 8;      // between the drop zone's lines
+    int howTop = 10;      // over the how-to link
+    int pickerSide = 10;  // inside the file picker's row, at each side and between its parts
+    int reviewV = 10;     // over and under a review row or group
+    int reviewGap = 10;   // between a review row's parts
+    int groupLines = 2;   // between a review group's lines
+    int ruleV = 6;        // over and under the rule between a summary's lines
 };
 const ImportStyle &importStyle();
 

@@ -29,7 +29,7 @@ MImportApi::MImportApi(ImportModel &model, ImportSource source, std::function<vo
     QVBoxLayout *box = nullptr;
     QWidget *col = column(16, &box);
     col->setMaximumWidth(s.fieldsMax);
-    col->setContentsMargins(0, 16, 0, 0);
+    col->setContentsMargins(0, importStyle().fieldsTop, 0, 0);
     for (const ImportField &f : src.fields) {
         auto *field = new MField(f.label);
         field->setObjectName(u"field:" + f.key);
@@ -58,7 +58,7 @@ MImportApi::MImportApi(ImportModel &model, ImportSource source, std::function<vo
     backBtn = new MBtn(QStringLiteral("→ מקור אחר"), MBtnKind::ghost, [this] { onBack(); });
     backBtn->setObjectName(QStringLiteral("otherSource"));
     QWidget *r = row({connectBtn, backBtn, nullptr}, s.buttonGap);
-    r->setContentsMargins(0, 18, 0, 0);
+    r->setContentsMargins(0, importStyle().buttonsTop, 0, 0);
     c->addWidget(r);
     connect(&m, &ImportModel::busyChanged, this, [this] { sync(); });
     connect(&m, &ImportModel::errChanged, this, [this] { sync(); });

@@ -150,7 +150,7 @@ MImportFile::MImportFile(AppModel &app, ImportModel &m, ImportSource source, std
             menu->setFixedWidth(s.menuWidth);
             menu->setPick([this](const QString &key) { setKind(key); });
             auto *holder = column(0);
-            holder->setContentsMargins(0, 18, 0, 0);
+            holder->setContentsMargins(0, importStyle().menuTop, 0, 0);
             holder->layout()->addWidget(menu);
             holder->layout()->setAlignment(menu, Qt::AlignLeading);
             c->addWidget(holder);
@@ -170,7 +170,7 @@ MImportFile::MImportFile(AppModel &app, ImportModel &m, ImportSource source, std
     buttons.append(backBtn);
     buttons.append(nullptr);
     QWidget *r = row(buttons, s.buttonGap);
-    r->setContentsMargins(0, 18, 0, 0);
+    r->setContentsMargins(0, importStyle().buttonsTop, 0, 0);
     c->addWidget(r);
     connect(&m, &ImportModel::busyChanged, this, [this] { sync(); });
     connect(&m, &ImportModel::errChanged, this, [this] { sync(); });
@@ -230,7 +230,7 @@ QWidget *MImportFile::backupZone()
     zone = dz;
     auto *label = new QVBoxLayout(dz);
     label->setContentsMargins(s.cardPad, s.dropV, s.cardPad, s.dropV);
-    label->setSpacing(8);
+    label->setSpacing(s.dropGap);
     label->addStretch(1);
     zoneSpin = new MSpinner(MSpinner::Size::Regular);
     zoneIcon = new MIcon(Icons::Upload(), s.dropIcon, W::c().icon);
@@ -249,7 +249,7 @@ QWidget *MImportFile::backupZone()
     how->setObjectName(QStringLiteral("howTo"));
     how->setSmall(true);
     QWidget *r = row({how, nullptr}, 0);
-    r->setContentsMargins(0, 10, 0, 0);
+    r->setContentsMargins(0, importStyle().howTop, 0, 0);
     holder->layout()->addWidget(r);
     return holder;
 }
@@ -271,8 +271,9 @@ QWidget *MImportFile::pickerRow()
     box->setObjectName(QStringLiteral("pickerRow"));
     box->setMinimumHeight(s.pickerMinH);
     auto *r = new QHBoxLayout(box);
-    r->setContentsMargins(10, 0, 10, 0);
-    r->setSpacing(10);
+    const int side = importStyle().pickerSide;
+    r->setContentsMargins(side, 0, side, 0);
+    r->setSpacing(side);
     pickedLine = Kit::text(QString(), Type::body, W::c().muted, {.verbatim = true, .lines = 2});
     r->addWidget(pickedLine, 1);
     auto *choose = new MBtn(QStringLiteral("בחירה"), MBtnKind::grey, [this] { pickFiles(); });
@@ -280,7 +281,7 @@ QWidget *MImportFile::pickerRow()
     choose->setSmall(true);
     r->addWidget(choose);
     auto *holder = column(0);
-    holder->setContentsMargins(0, 16, 0, 0);
+    holder->setContentsMargins(0, importStyle().fieldsTop, 0, 0);
     holder->layout()->addWidget(box);
     return holder;
 }

@@ -60,8 +60,8 @@ MImportCheck::MImportCheck(const QString &title, const QString &detail, bool on,
     const ImportStyle &s = importStyle();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     auto *r = new QHBoxLayout(this);
-    r->setContentsMargins(0, 10, 0, 10);
-    r->setSpacing(10);
+    r->setContentsMargins(0, s.reviewV, 0, s.reviewV);
+    r->setSpacing(s.reviewGap);
     auto *boxSpace = new QWidget;
     boxSpace->setFixedSize(s.checkBox, s.checkBox + 2);
     boxSpace->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -155,8 +155,8 @@ QWidget *MImportReview::documents()
     for (const ReviewDocs &d : st.review.documents) {
         c->addWidget(new MRowLine);
         QVBoxLayout *lines = nullptr;
-        QWidget *group = column(2, &lines);
-        group->setContentsMargins(0, 10, 0, 10);
+        QWidget *group = column(importStyle().groupLines, &lines);
+        group->setContentsMargins(0, importStyle().reviewV, 0, importStyle().reviewV);
         lines->addWidget(tableRow(reviewDocName(d), importCount(d.n),
                                   d.total ? money(*d.total, u"ILS") : QStringLiteral("—"), false));
         lines->addWidget(Kit::text(reviewDocDates(d), s.dates, W::c().muted, {.verbatim = true}));

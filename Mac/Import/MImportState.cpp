@@ -214,7 +214,7 @@ QWidget *MImport::autoRow(const AutoItem &item)
     QVBoxLayout *box = nullptr;
     QWidget *col = column(6, &box);
     auto *line = column(0);
-    line->setContentsMargins(0, 6, 0, 6);
+    line->setContentsMargins(0, importStyle().ruleV, 0, importStyle().ruleV);
     line->layout()->addWidget(new MRowLine);
     box->addWidget(line);
     const bool troubled = item.held || item.status == u"failed";

@@ -25,6 +25,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMargins>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,6 +49,16 @@ struct KeysStyle
     int devWidth = 360;
     MTag::Look chip{{10.2, Type::SEMIBOLD}, 8, 3, false};
     MTag::Look state{{10.2, Type::SEMIBOLD}, 9, 3, false};
+    int introBelow = 18;
+    int headBelow = 12;              // under the keys' head, over their card
+    int notePad = 24;                // around the line said when there are no keys
+    int cardBelow = 14;
+    QMargins rowPad{20, 14, 20, 14}; // around a key's row
+    int rowGap = 18;                 // between a key's columns
+    int chipGap = 6;                 // between a key's name and its chips
+    int madeGap = 4;                 // along the made-on line
+    int devNoteAbove = 4;            // in the developers' card: over its note
+    int devLinkAbove = 10;           // and over its link
 };
 
 const KeysStyle KEYS;
@@ -144,7 +155,7 @@ QWidget *MApiKeys::content()
     auto *col = static_cast<QVBoxLayout *>(w->layout());
     col->addWidget(Kit::text(QStringLiteral("תוכנה אחרת, כמו חנות אונליין, מערכת הזמנות או CRM, יכולה ליצור ולהפיק מסמכים ב-Pelvo בשם העסק. לכל תוכנה מפתח משלה, עם ההרשאות שבחרת, וכל מסמך שהיא מפיקה עובר דרך Pelvo כמו כל מסמך אחר."),
                              KEYS.intro, W::c().sub, {.lines = 0}));
-    col->addSpacing(18);
+    col->addSpacing(KEYS.introBelow);
     auto *head = new QHBoxLayout;
     head->addWidget(Kit::text(QStringLiteral("מפתחות"), KEYS.heading, W::c().ink));
     head->addStretch(1);
@@ -152,7 +163,7 @@ QWidget *MApiKeys::content()
     add->setObjectName(QStringLiteral("newKey"));
     head->addWidget(add);
     col->addLayout(head);
-    col->addSpacing(12);
+    col->addSpacing(KEYS.headBelow);
     auto *card = new MCard(0);
     card->setObjectName(QStringLiteral("keys"));
     if (!m->keys() || m->keys()->isEmpty()) {
@@ -160,7 +171,8 @@ QWidget *MApiKeys::content()
                                         : QStringLiteral("עוד אין מפתחות. מפתח חדש מחבר תוכנה אחת.");
         auto *msg = Kit::text(text, KEYS.intro, W::c().muted, {.verbatim = !m->keys() && m->err(), .lines = 0});
         msg->setObjectName(QStringLiteral("keysNote"));
-        msg->setContentsMargins(24, 24, 24, 24);
+        const int pad = KEYS.notePad;
+        msg->setContentsMargins(pad, pad, pad, pad);
         card->addWidget(msg);
     } else {
         bool first = true;
@@ -172,7 +184,7 @@ QWidget *MApiKeys::content()
         }
     }
     col->addWidget(card);
-    col->addSpacing(14);
+    col->addSpacing(KEYS.cardBelow);
     auto *devRow = new QHBoxLayout;
     devRow->addStretch(1);
     devRow->addWidget(developers());
@@ -187,8 +199,8 @@ QWidget *MApiKeys::keyRow(const ApiKey &k)
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("key:") + k.id);
     auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(20, 14, 20, 14);
-    line->setSpacing(18);
+    line->setContentsMargins(KEYS.rowPad);
+    line->setSpacing(KEYS.rowGap);
     QWidget *name = keyColumn(3);
     name->setFixedWidth(KEYS.nameCol);
     name->layout()->addWidget(Kit::text(k.name, KEYS.name, W::c().ink, {.verbatim = true}));
@@ -197,7 +209,7 @@ QWidget *MApiKeys::keyRow(const ApiKey &k)
     name->layout()->addWidget(prefix);
     line->addWidget(name);
     auto *chips = new QHBoxLayout;
-    chips->setSpacing(6);
+    chips->setSpacing(KEYS.chipGap);
     for (const ApiScope &s : ApiKeyTexts::scopes()) {
         if (!k.scopes.contains(s.key))
             continue;
@@ -209,7 +221,7 @@ QWidget *MApiKeys::keyRow(const ApiKey &k)
     line->addLayout(chips, 1);
     QWidget *dates = keyColumn(3);
     auto *madeRow = new QHBoxLayout;
-    madeRow->setSpacing(4);
+    madeRow->setSpacing(KEYS.madeGap);
     auto *made = Kit::text(ApiKeyTexts::created(k), KEYS.line, W::c().ink, {.verbatim = true});
     made->setObjectName(QStringLiteral("created"));
     madeRow->addWidget(made);
@@ -261,10 +273,10 @@ QWidget *MApiKeys::developers()
     card->setObjectName(QStringLiteral("developers"));
     card->setMaximumWidth(KEYS.devWidth);
     card->addWidget(Kit::text(QStringLiteral("למפתחים"), KEYS.heading, W::c().ink));
-    card->contentLayout()->addSpacing(4);
+    card->contentLayout()->addSpacing(KEYS.devNoteAbove);
     card->addWidget(Kit::text(QStringLiteral("איך שולחים מסמך, ניסיון חוזר בלי מסמך כפול, וכל הכתובות."), KEYS.note,
                               W::c().muted, {.lines = 0}));
-    card->contentLayout()->addSpacing(10);
+    card->contentLayout()->addSpacing(KEYS.devLinkAbove);
     AppModel *model = &app;
     auto *guide = new MBtn(QStringLiteral("למדריך למפתחים ←"), MBtnKind::link, [model] {
         QString base = model->sessionStore().serverUrl();

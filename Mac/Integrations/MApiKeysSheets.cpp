@@ -37,19 +37,28 @@ struct KeySheetStyle
     int menuWidth = 200;
     qreal secretPx = Type::deskBody.px;
     qreal boxRadius = 10;
+    int boxPad = 12;     // inside a filled box
+    int boxGap = 10;     // between a filled box's mark and its words
+    int buttonGap = 9;
+    int top = 14;        // over a sheet's body
+    int createGap = 16;  // between the new key sheet's parts
+    int scopeGap = 12;   // between the scopes offered
+    int shownGap = 14;   // between the made key sheet's parts
+    int revokeGap = 10;  // between the revoke sheet's parts
 };
 
 const KeySheetStyle KEY_SHEET;
 
-// A rounded box of a fill with its content padded 12.
+// A rounded box of a fill with its content padded.
 class KeyFillBox : public QWidget
 {
 public:
     KeyFillBox(const Color &fill, QWidget *parent = nullptr) : QWidget(parent), fill(fill)
     {
         auto *box = new QHBoxLayout(this);
-        box->setContentsMargins(12, 12, 12, 12);
-        box->setSpacing(10);
+        const int pad = KEY_SHEET.boxPad;
+        box->setContentsMargins(pad, pad, pad, pad);
+        box->setSpacing(KEY_SHEET.boxGap);
     }
 
 protected:
@@ -69,7 +78,7 @@ QWidget *keyButtons(QList<MBtn *> list)
     auto *w = new QWidget;
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(9);
+    row->setSpacing(KEY_SHEET.buttonGap);
     for (MBtn *b : list) {
         b->setWide(true);
         row->addWidget(b);
@@ -121,8 +130,8 @@ MSheet *MApiKeys::createSheet()
     sheet->setObjectName(QStringLiteral("createSheet"));
     auto *body = new QWidget;
     auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 14, 0, 0);
-    col->setSpacing(16);
+    col->setContentsMargins(0, KEY_SHEET.top, 0, 0);
+    col->setSpacing(KEY_SHEET.createGap);
     col->addWidget(Kit::text(QStringLiteral("מפתח לתוכנה אחת, עם מה שמותר לה לעשות בשם העסק"), KEY_SHEET.note, W::c().muted,
                              {.lines = 0}));
     nameBox = new MFloatField(QStringLiteral("שם, כדי לזהות את התוכנה"), W::c().card);
@@ -138,7 +147,7 @@ MSheet *MApiKeys::createSheet()
     scopeList = new QWidget;
     auto *scopes = new QVBoxLayout(scopeList);
     scopes->setContentsMargins(0, 0, 0, 0);
-    scopes->setSpacing(12);
+    scopes->setSpacing(KEY_SHEET.scopeGap);
     for (const ApiScope &s : ApiKeyTexts::offered(app.me())) {
         const QString key = s.key;
         auto *row = new MScopeRow(s.title, s.desc, m->scopes().contains(key), [this, key] { m->toggleScope(key); });
@@ -196,8 +205,8 @@ MSheet *MApiKeys::shownKeySheet()
     sheet->setObjectName(QStringLiteral("shownSheet"));
     auto *body = new QWidget;
     auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 14, 0, 0);
-    col->setSpacing(14);
+    col->setContentsMargins(0, KEY_SHEET.top, 0, 0);
+    col->setSpacing(KEY_SHEET.shownGap);
     col->addWidget(Kit::text(QStringLiteral("העתיקו אותו עכשיו ושמרו אותו בתוכנה. הוא לא יוצג שוב, וגם אנחנו לא יכולים לשחזר אותו."),
                              KEY_SHEET.note, W::c().muted, {.lines = 0}));
     auto *box = new KeyFillBox(W::c().soft);
@@ -239,8 +248,8 @@ MSheet *MApiKeys::revokeSheet()
     sheet->setObjectName(QStringLiteral("revokeSheet"));
     auto *body = new QWidget;
     auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 14, 0, 0);
-    col->setSpacing(10);
+    col->setContentsMargins(0, KEY_SHEET.top, 0, 0);
+    col->setSpacing(KEY_SHEET.revokeGap);
     col->addWidget(Kit::text(QStringLiteral("התוכנה שמשתמשת בו תפסיק לעבוד מיד. המסמכים שכבר הופקו נשארים, והמפתח נשאר ברשימה כמבוטל."),
                              KEY_SHEET.note, W::c().muted, {.lines = 0}));
     col->addWidget(keyErrorLine(m->dlgErr()));

@@ -1,10 +1,12 @@
 #include "Mac/Integrations/MBoxSteps.h"
 
 #include "Mac/Components/Kit.h"
+#include "Mac/Components/KitSizes.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Palette.h"
 
 #include <QHBoxLayout>
+#include <QMargins>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -19,6 +21,8 @@ struct StepsStyle
     Type::Face text = Type::body;
     Type::Face note = Type::caption;
     qreal noteRadius = 12;
+    int top = 4;                      // the steps under their box's head
+    QMargins notePad{14, 10, 14, 10};
 };
 
 const StepsStyle STEPS;
@@ -51,7 +55,7 @@ private:
 MBoxSteps::MBoxSteps(const QStringList &steps, std::function<QWidget *(int)> under, QWidget *parent) : QWidget(parent)
 {
     auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(16, 4, 16, 16);
+    col->setContentsMargins(KitSizes::boxSide, STEPS.top, KitSizes::boxSide, KitSizes::boxSide);
     col->setSpacing(STEPS.rowGap);
     for (int i = 0; i < steps.size(); ++i) {
         auto *row = new QHBoxLayout;
@@ -73,7 +77,7 @@ MBoxSteps::MBoxSteps(const QStringList &steps, std::function<QWidget *(int)> und
 MNote::MNote(const QString &text, QWidget *parent) : QWidget(parent)
 {
     auto *box = new QVBoxLayout(this);
-    box->setContentsMargins(14, 10, 14, 10);
+    box->setContentsMargins(STEPS.notePad);
     box->addWidget(Kit::text(text, STEPS.note, W::c().ink, {.lines = 0}));
 }
 

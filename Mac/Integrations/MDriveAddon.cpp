@@ -7,6 +7,7 @@
 #include "Core/ui/integrations/DriveReports.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/KitLogical.h"
+#include "Mac/Components/KitSizes.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MFillBox.h"
 #include "Mac/Components/MLoading.h"
@@ -25,6 +26,7 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QMargins>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,6 +40,12 @@ struct DriveStyle
     int gap = 14;
     Type::Face path = Type::footnote;
     int menuWidth = 160;
+    int kvV = 11;                     // over and under a key and value line
+    int leadTop = 4;                  // the lead line under its box's head
+    int leadBottom = 12;
+    QMargins pathPad{14, 10, 14, 10}; // inside the folder's path box
+    int lines = 4;                    // between the folder row's lines
+    int switchV = 8;                  // over and under a switch line
 };
 
 const DriveStyle DRIVE;
@@ -45,7 +53,7 @@ const DriveStyle DRIVE;
 QWidget *driveLine()
 {
     auto *line = new MRowLine;
-    line->setContentsMargins(16, 0, 16, 0);
+    line->setContentsMargins(KitSizes::boxSide, 0, KitSizes::boxSide, 0);
     return line;
 }
 
@@ -53,7 +61,7 @@ QWidget *driveKv(const QString &key, const QString &value)
 {
     auto *w = new QWidget;
     auto *row = new QHBoxLayout(w);
-    row->setContentsMargins(16, 11, 16, 11);
+    row->setContentsMargins(KitSizes::boxSide, DRIVE.kvV, KitSizes::boxSide, DRIVE.kvV);
     row->addWidget(Kit::text(key, DRIVE.key, W::c().sub));
     row->addStretch(1);
     row->addWidget(Kit::text(value, DRIVE.value, W::c().ink, {.verbatim = true}));
@@ -64,7 +72,7 @@ QWidget *drivePara(const QString &text)
 {
     auto *w = new QWidget;
     auto *row = new QHBoxLayout(w);
-    row->setContentsMargins(16, 4, 16, 12);
+    row->setContentsMargins(KitSizes::boxSide, DRIVE.leadTop, KitSizes::boxSide, DRIVE.leadBottom);
     row->addWidget(Kit::text(text, DRIVE.para, W::c().sub, {.lines = 0}));
     return w;
 }
@@ -75,7 +83,7 @@ QWidget *driveNote(const QString &text, const QString &name)
     auto *box = new MFillBox(MTint::red().wash, 12);
     box->setObjectName(name);
     auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(14, 10, 14, 10);
+    row->setContentsMargins(DRIVE.pathPad);
     row->addWidget(Kit::text(text, DRIVE.para, W::c().ink, {.verbatim = true, .lines = 0}));
     return box;
 }
@@ -211,7 +219,7 @@ QWidget *MDriveAddon::account(const DriveStatus &st)
         btn->setBusy(m->busy());
         auto *holder = new QWidget;
         auto *row = new QHBoxLayout(holder);
-        row->setContentsMargins(16, 0, 16, 16);
+        row->setContentsMargins(KitSizes::boxSide, 0, KitSizes::boxSide, KitSizes::boxSide);
         row->addWidget(btn);
         row->addStretch(1);
         box->addContent(holder);
@@ -267,7 +275,7 @@ QWidget *MDriveAddon::where(const DriveStatus &st)
     auto *lines = new QVBoxLayout(paths);
     // Under the row's title, past its icon tile, while the folder row shows.
     Kit::setLogicalMargins(lines, active ? 68 : 16, 4, 16, 14, rtl);
-    lines->setSpacing(4);
+    lines->setSpacing(DRIVE.lines);
     for (const QString &layout : {QStringLiteral("{0} › מסמכים › שנה › חודש › סוג המסמך"), QStringLiteral("{0} › דוחות › הכנסות / הוצאות")}) {
         const DriveReports::PathLine line = DriveReports::pathLine(I18n::t(layout, {label}), rtl);
         auto *t = Kit::text(line.text, DRIVE.path, W::c().sub, {.verbatim = true, .lines = 0});
@@ -299,7 +307,7 @@ QWidget *MDriveAddon::reports()
     box->setObjectName(QStringLiteral("reports"));
     auto *row = new QWidget;
     auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(16, 8, 16, 8);
+    line->setContentsMargins(KitSizes::boxSide, DRIVE.switchV, KitSizes::boxSide, DRIVE.switchV);
     line->addWidget(Kit::text(QStringLiteral("חודש"), DRIVE.key, W::c().sub));
     line->addStretch(1);
     auto *menu = new MFloatMenu(QString(), W::c().card);

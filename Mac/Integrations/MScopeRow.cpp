@@ -21,6 +21,7 @@ struct ScopeStyle
     int gap = 10;
     Type::Face title = Type::body.at(Type::SEMIBOLD);
     Type::Face desc = Type::caption;
+    int lines = 2; // between a scope's title and its description
 };
 
 const ScopeStyle SCOPE;
@@ -39,7 +40,7 @@ MScopeRow::MScopeRow(const QString &title, const QString &desc, bool ticked, std
     row->setSpacing(0);
     row->addSpacing(int(SCOPE.box) + SCOPE.gap);
     auto *col = new QVBoxLayout;
-    col->setSpacing(2);
+    col->setSpacing(SCOPE.lines);
     col->addWidget(Kit::text(title, SCOPE.title, W::c().ink));
     col->addWidget(Kit::text(desc, SCOPE.desc, W::c().muted, {.lines = 0}));
     row->addLayout(col, 1);

@@ -6,6 +6,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/integrations/StoreAddonModel.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Components/KitSizes.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MLoading.h"
 #include "Mac/Components/MPage.h"
@@ -43,6 +44,14 @@ struct StoreStyle
     int urlWidth = 380;
     int brandWidth = 240;
     int gap = 14;
+    int kvV = 11;      // over and under a key and value line
+    int kvGap = 8;
+    int headV = 14;    // over and under a store's head line
+    int headGap = 12;  // between the head's mark, name and state
+    int rowV = 10;     // over and under a store row
+    int askTop = 12;   // around the question under the rows
+    int askBottom = 14;
+    int switchV = 8;   // over and under a switch line
 };
 
 const StoreStyle STORE;
@@ -50,7 +59,7 @@ const StoreStyle STORE;
 QWidget *storeLine()
 {
     auto *line = new MRowLine;
-    line->setContentsMargins(16, 0, 16, 0);
+    line->setContentsMargins(KitSizes::boxSide, 0, KitSizes::boxSide, 0);
     return line;
 }
 
@@ -58,8 +67,8 @@ QWidget *storeKv(const QString &label, const QString &value, bool muted)
 {
     auto *w = new QWidget;
     auto *row = new QHBoxLayout(w);
-    row->setContentsMargins(16, 11, 16, 11);
-    row->setSpacing(8);
+    row->setContentsMargins(KitSizes::boxSide, STORE.kvV, KitSizes::boxSide, STORE.kvV);
+    row->setSpacing(STORE.kvGap);
     row->addWidget(Kit::text(label, STORE.label, W::c().muted));
     row->addStretch(1);
     row->addWidget(Kit::text(value, STORE.value, muted ? W::c().muted : W::c().ink, {.verbatim = true}));
@@ -182,7 +191,7 @@ QWidget *MStoreAddon::before(const StoreState &st)
     btn->setBusy(m->busy() == u"connect");
     btn->setDisabled(!woo && install.isEmpty());
     auto *row = new QHBoxLayout;
-    row->setContentsMargins(16, 0, 16, 16);
+    row->setContentsMargins(KitSizes::boxSide, 0, KitSizes::boxSide, KitSizes::boxSide);
     row->addWidget(btn);
     row->addStretch(1);
     auto *holder = new QWidget;
@@ -209,8 +218,8 @@ QWidget *MStoreAddon::storeBlock(const StoreState &st, const StoreRow &row)
     auto *first = new MAzBox(std::nullopt, std::nullopt, std::nullopt, MTint::green().tint, MTint::green().wash);
     auto *head = new QWidget;
     auto *line = new QHBoxLayout(head);
-    line->setContentsMargins(16, 14, 16, 14);
-    line->setSpacing(12);
+    line->setContentsMargins(KitSizes::boxSide, STORE.headV, KitSizes::boxSide, STORE.headV);
+    line->setSpacing(STORE.headGap);
     line->addWidget(new MAddonMark(kind));
     QWidget *names = storeColumn(2);
     names->layout()->addWidget(Kit::text(row.name, STORE.name, W::c().ink, {.verbatim = true}));
@@ -240,7 +249,7 @@ QWidget *MStoreAddon::storeBlock(const StoreState &st, const StoreRow &row)
     const auto switchRow = [&](const QString &label, const QString &key, bool server) {
         auto *r = new QWidget;
         auto *l = new QHBoxLayout(r);
-        l->setContentsMargins(16, 10, 16, 10);
+        l->setContentsMargins(KitSizes::boxSide, STORE.rowV, KitSizes::boxSide, STORE.rowV);
         l->addWidget(Kit::text(label, STORE.label, W::c().ink, {.lines = 0}), 1);
         auto *sw = new MSwitch(m->switchOn(id, key, server));
         sw->setObjectName(key);
@@ -255,7 +264,7 @@ QWidget *MStoreAddon::storeBlock(const StoreState &st, const StoreRow &row)
     second->addContent(storeLine());
     if (m->confirm() == id) {
         QWidget *ask = storeColumn(10);
-        ask->layout()->setContentsMargins(16, 12, 16, 14);
+        ask->layout()->setContentsMargins(KitSizes::boxSide, STORE.askTop, KitSizes::boxSide, STORE.askBottom);
         ask->layout()->addWidget(Kit::text(StoreTexts::unlinkQuestion(kind), STORE.strong, W::c().ink, {.lines = 0}));
         auto *buttons = new QHBoxLayout;
         auto *yes = new MBtn(QStringLiteral("ניתוק"), MBtnKind::danger, [this, id] { m->unlink(id); });
@@ -292,7 +301,7 @@ QWidget *MStoreAddon::brandRow(const StoreRow &row)
     }
     auto *w = new QWidget;
     auto *line = new QHBoxLayout(w);
-    line->setContentsMargins(16, 8, 16, 8);
+    line->setContentsMargins(KitSizes::boxSide, STORE.switchV, KitSizes::boxSide, STORE.switchV);
     line->addWidget(Kit::text(QStringLiteral("הפקה בשם"), STORE.label, W::c().muted));
     line->addStretch(1);
     auto *menu = new MFloatMenu(QString(), W::c().card);

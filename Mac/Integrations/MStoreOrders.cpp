@@ -6,6 +6,7 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/integrations/StoreAddonModel.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Components/KitSizes.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MRowLine.h"
 #include "Mac/Components/MText.h"
@@ -27,6 +28,11 @@ struct OrdersStyle
     Type::Face line = Type::footnote;
     Type::Face state = Type::footnote.at(Type::SEMIBOLD);
     Type::Face empty = Type::callout;
+    int emptyTop = 4;  // the empty line under its box's head
+    int rowV = 12;
+    int rowGap = 12;   // between an order's two sides
+    int lines = 2;     // between a side's lines
+    int stuckGap = 8;  // between a stuck order's note and its button
 };
 
 const OrdersStyle ORDERS;
@@ -41,13 +47,13 @@ QWidget *MStoreAddon::ordersBox(const QList<ShopifyOrder> &orders)
     if (orders.isEmpty()) {
         auto *t = Kit::text(QStringLiteral("עוד אין הזמנות מאז החיבור. ההזמנה הבאה ששולמה תופיע כאן עם המסמך שלה."),
                             ORDERS.empty, W::c().muted, {.lines = 0});
-        t->setContentsMargins(16, 4, 16, 16);
+        t->setContentsMargins(KitSizes::boxSide, ORDERS.emptyTop, KitSizes::boxSide, KitSizes::boxSide);
         box->addContent(t);
         return box;
     }
     for (const ShopifyOrder &o : orders) {
         auto *line = new MRowLine;
-        line->setContentsMargins(16, 0, 16, 0);
+        line->setContentsMargins(KitSizes::boxSide, 0, KitSizes::boxSide, 0);
         box->addContent(line);
         box->addContent(orderRow(o));
     }
@@ -59,10 +65,10 @@ QWidget *MStoreAddon::orderRow(const ShopifyOrder &o)
     auto *w = new QWidget;
     w->setObjectName(QStringLiteral("order:") + o.id);
     auto *row = new QHBoxLayout(w);
-    row->setContentsMargins(16, 12, 16, 12);
-    row->setSpacing(12);
+    row->setContentsMargins(KitSizes::boxSide, ORDERS.rowV, KitSizes::boxSide, ORDERS.rowV);
+    row->setSpacing(ORDERS.rowGap);
     auto *start = new QVBoxLayout;
-    start->setSpacing(2);
+    start->setSpacing(ORDERS.lines);
     start->addWidget(Kit::text(o.buyer.isEmpty() ? QStringLiteral("—") : o.buyer, ORDERS.buyer, W::c().ink,
                                {.verbatim = true}));
     auto *details = Kit::text(StoreTexts::orderLine(o), ORDERS.line, W::c().muted, {.verbatim = true});
@@ -70,7 +76,7 @@ QWidget *MStoreAddon::orderRow(const ShopifyOrder &o)
     start->addWidget(details);
     row->addLayout(start, 1);
     auto *end = new QVBoxLayout;
-    end->setSpacing(2);
+    end->setSpacing(ORDERS.lines);
     const auto endText = [&](const QString &text, const Color &color, bool verbatim, const char *name) {
         auto *t = Kit::text(text, verbatim ? ORDERS.line : ORDERS.state, color, {.verbatim = verbatim, .lines = 0});
         t->setObjectName(QString::fromLatin1(name));
@@ -88,7 +94,7 @@ QWidget *MStoreAddon::orderRow(const ShopifyOrder &o)
             endText(QStringLiteral("נשלח במייל"), W::c().muted, false, "state");
     } else if (o.status == u"failed") {
         auto *stuck = new QHBoxLayout;
-        stuck->setSpacing(8);
+        stuck->setSpacing(ORDERS.stuckGap);
         stuck->addWidget(Kit::text(QStringLiteral("נתקע"), ORDERS.state, W::c().danger));
         const QString id = o.id;
         auto *again = new MBtn(QStringLiteral("לנסות שוב"), MBtnKind::grey, [this, id] { model().retry(id); });

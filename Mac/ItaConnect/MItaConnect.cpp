@@ -49,6 +49,10 @@ struct ItaStyle
     int panelWidth = 460;
     int panelPad = 14;
     qreal panelRadius = 16;
+    int boxTop = 2;       // a box's content under its head
+    int stepsBelow = 14;  // under the connection steps
+    int stepTextTop = 2;  // a step's text down to its number's middle
+    int panelHeadGap = 10;
 };
 const ItaStyle ITA;
 
@@ -245,7 +249,7 @@ QWidget *MItaConnect::statusBox()
         connectBtn->setWide(true);
         connectBtn->setBusy(m->busy());
         QWidget *holder = column(0);
-        box(holder)->setContentsMargins(ITA.side, 2, ITA.side, ITA.side);
+        box(holder)->setContentsMargins(ITA.side, ITA.boxTop, ITA.side, ITA.side);
         box(holder)->addWidget(connectBtn);
         status->addContent(holder);
     }
@@ -287,14 +291,14 @@ QWidget *MItaConnect::steps()
 {
     QWidget *list = column(ITA.gap);
     list->setObjectName(QStringLiteral("itaSteps"));
-    box(list)->setContentsMargins(ITA.side, 2, ITA.side, 14);
+    box(list)->setContentsMargins(ITA.side, ITA.boxTop, ITA.side, ITA.stepsBelow);
     for (int i = 0; i < L::CONNECT_STEPS.size(); ++i) {
         auto *row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(ITA.gap);
         row->addWidget(new StepNumber(i + 1), 0, Qt::AlignTop);
         MText *text = Kit::text(L::CONNECT_STEPS[i], ITA.stepText, W::c().ink, {.lines = 0});
-        text->setContentsMargins(0, 2, 0, 0);
+        text->setContentsMargins(0, ITA.stepTextTop, 0, 0);
         row->addWidget(text, 1, Qt::AlignTop);
         box(list)->addLayout(row);
     }
@@ -358,7 +362,7 @@ void MItaConnect::openOverlay(const QString &url)
     v->setSpacing(0);
     auto *head = new QHBoxLayout;
     head->setContentsMargins(ITA.panelPad, ITA.panelPad, ITA.panelPad, ITA.panelPad);
-    head->setSpacing(10);
+    head->setSpacing(ITA.panelHeadGap);
     head->addWidget(Kit::text(QStringLiteral("רשות המיסים"), ITA.overlayTitle, W::c().ink));
     // The words of a page that could not be opened, beside the way out.
     MText *fail = Kit::text(QStringLiteral("לא הצלחנו לפתוח את דף ההרשאה של רשות המיסים."), ITA.overlayFail,

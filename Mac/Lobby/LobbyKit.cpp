@@ -75,7 +75,7 @@ MQRow::MQRow(const QString &name, const std::optional<QString> &detail, bool pic
     row->setContentsMargins(int(st.rowPadH), int(st.rowPadV), int(st.rowPadH), int(st.rowPadV));
     row->setSpacing(int(st.rowSpacing));
     auto *lines = new QVBoxLayout;
-    lines->setSpacing(2);
+    lines->setSpacing(int(st.rowLines));
     nameLine = new MText(name);
     nameLine->setVerbatim(true);
     nameLine->setFont(st.rowName);

@@ -50,6 +50,7 @@ struct LobbyStyle
     qreal rowPadV = 9;
     qreal rowPadH = 10;
     qreal rowSpacing = 12;
+    qreal rowLines = 2; // between a row's name and its detail
     qreal rowsSide = 14;
     qreal rowActsEnd = 10; // the hover action bar's inset from a row's trailing edge
     Type::Face empty = Type::caption;
@@ -123,6 +124,10 @@ struct LobbyStyle
     Type::Face shareName = Type::body;
     Type::Face sharePct{10.625, Type::REGULAR};
     qreal hoverRadius = 8;
+    int lowerHeadBelow = 10; // under a lower card's head, over its rows
+    int lowerEmptyAbove = 8; // over the ageing card's empty line
+    int lowerRowPad = 10;    // around a charge's or a share's row, and between its parts
+    int lowerLinkAbove = 18; // over the charges' link
 };
 
 const LobbyStyle &LOBBY();

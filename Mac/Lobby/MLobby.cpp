@@ -976,7 +976,7 @@ void MLobby::refreshAgeing(const HomeFigures &f, const LocalDate &today)
     for (const auto &b : buckets)
         total += b.second;
     if (!(total.signum() > 0)) {
-        v->addSpacing(8);
+        v->addSpacing(st.lowerEmptyAbove);
         v->addWidget(Kit::text(QStringLiteral("אין חיובים פתוחים"), st.balance, W::c().muted));
         fillSlot(ageSlot, {box});
         return;
@@ -1016,7 +1016,7 @@ void MLobby::refreshCollect(const HomeFigures &f, const LocalDate &today, bool s
     auto *box = new QWidget;
     auto *v = vbox(box, 0);
     v->addWidget(new MCardHead(QStringLiteral("לגבייה"), QStringLiteral("מועד התשלום מתקרב או עבר • לחיצה לפתיחת המסמך")));
-    v->addSpacing(10);
+    v->addSpacing(st.lowerHeadBelow);
     for (qsizetype i = 0; i < due.size(); ++i) {
         const Doc &d = due[i];
         if (i > 0)
@@ -1024,8 +1024,9 @@ void MLobby::refreshCollect(const HomeFigures &f, const LocalDate &today, bool s
         const QString id = d.id;
         auto *row = new LobbyHoverRow(sampleOn ? std::function<void()>([] { openSample(); })
                                                : std::function<void()>([this, id] { router.go(MScreen::doc(id)); }));
-        auto *h = hbox(row, 10);
-        h->setContentsMargins(10, 10, 10, 10);
+        const int pad = st.lowerRowPad;
+        auto *h = hbox(row, pad);
+        h->setContentsMargins(pad, pad, pad, pad);
         auto *lead = new QWidget;
         lead->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *lv = vbox(lead, 8);
@@ -1047,7 +1048,7 @@ void MLobby::refreshCollect(const HomeFigures &f, const LocalDate &today, bool s
         h->addWidget(trail, 0, Qt::AlignTop);
         v->addWidget(row);
     }
-    v->addSpacing(18);
+    v->addSpacing(st.lowerLinkAbove);
     auto *link = new MLink(QStringLiteral("לכל החיובים ←"), st.linkSize);
     link->setAction([this] { router.go(MScreen(MScreen::Kind::due)); });
     v->addWidget(link, 0, Qt::AlignLeading);
@@ -1084,7 +1085,7 @@ void MLobby::refreshMainClients(const HomeFigures &f, const QHash<QString, qint6
         Kit::clearLayout(v);
         shown->shareRows.clear();
     } else if (v->count() == 0) {
-        v->addSpacing(10);
+        v->addSpacing(st.lowerHeadBelow);
     }
     while (shown->shareRows.size() < n) {
         Shown::ShareRow made;
@@ -1093,8 +1094,9 @@ void MLobby::refreshMainClients(const HomeFigures &f, const QHash<QString, qint6
             v->addWidget(made.line);
         }
         made.row = new LobbyHoverRow({});
-        auto *h = hbox(made.row, 10);
-        h->setContentsMargins(10, 10, 10, 10);
+        const int pad = st.lowerRowPad;
+        auto *h = hbox(made.row, pad);
+        h->setContentsMargins(pad, pad, pad, pad);
         made.name = Kit::text(QString(), st.shareName, W::c().ink);
         made.name->setAttribute(Qt::WA_TransparentForMouseEvents);
         h->addWidget(made.name, 1);

@@ -2,6 +2,7 @@
 
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/KitIcon.h"
+#include "Mac/Components/KitSizes.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Palette.h"
 
@@ -13,7 +14,7 @@ namespace {
 struct AzBoxStyle
 {
     qreal radius = 14;
-    int headSide = 16;
+    int headSide = KitSizes::boxSide;
     int headTop = 14;
     int headBottom = 12;
     int headGap = 12;

@@ -25,6 +25,7 @@
 #include <QBuffer>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QMargins>
 #include <QPainter>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -52,6 +53,17 @@ struct NameFormStyle
     qreal cardRadius = 14;
     qreal radio = 19;
     qreal dot = 8;
+    int boxTop = 4;                  // a box's fields under its head
+    QMargins choicePad{15, 13, 15, 13};
+    int choiceGap = 11;              // between the radio and the texts
+    int choiceLines = 2;             // between a choice's title and sub-line
+    int sheetTop = 14;               // over a sheet's text
+    int removeGap = 16;              // between the removal sheet's parts
+    int restoreGap = 8;              // between the restore sheet's lines
+    int usesPad = 14;                // inside the uses card
+    int usesGap = 9;                 // between the uses card's lines
+    int useGap = 8;                  // between a use and its count
+    int buttonGap = 9;
 };
 const NameFormStyle FORM;
 
@@ -89,13 +101,13 @@ public:
     {
         setAction(std::move(action));
         auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(15, 13, 15, 13);
-        row->setSpacing(11);
+        row->setContentsMargins(FORM.choicePad);
+        row->setSpacing(FORM.choiceGap);
         mark = new QWidget;
         mark->setFixedSize(int(FORM.radio), int(FORM.radio));
         row->addWidget(mark, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
+        texts->setSpacing(FORM.choiceLines);
         texts->addWidget(Kit::text(title, FORM.choiceTitle, W::c().ink, {.lines = 0}));
         texts->addWidget(Kit::text(sub, FORM.choiceSub, W::c().muted, {.verbatim = subVerbatim, .lines = 0}));
         row->addLayout(texts, 1);
@@ -253,7 +265,7 @@ QWidget *MNameForm::nameBox()
                            MTint::blue().wash, nullptr, logoButton);
     auto *fields = new QWidget;
     QVBoxLayout *col = formColumn(fields, FORM.fieldGap);
-    col->setContentsMargins(FORM.boxPad, 4, FORM.boxPad, FORM.boxPad);
+    col->setContentsMargins(FORM.boxPad, FORM.boxTop, FORM.boxPad, FORM.boxPad);
     auto *name = new MFloatField(QStringLiteral("שם העסק"), W::c().card);
     name->setObjectName(QStringLiteral("field:name"));
     name->setText(form.name);
@@ -297,7 +309,7 @@ QWidget *MNameForm::contactBox()
                            MTint::amber().wash, nullptr, same);
     auto *fields = new QWidget;
     QVBoxLayout *col = formColumn(fields, FORM.fieldGap);
-    col->setContentsMargins(FORM.boxPad, 4, FORM.boxPad, FORM.boxPad);
+    col->setContentsMargins(FORM.boxPad, FORM.boxTop, FORM.boxPad, FORM.boxPad);
     auto *addr = new MFloatField(QStringLiteral("כתובת"), W::c().card);
     addr->setObjectName(QStringLiteral("field:addr"));
     addr->setText(form.addr);
@@ -343,7 +355,7 @@ QWidget *MNameForm::bankBox()
     auto *box = new MAzBox(QStringLiteral("פרטי בנק במסמך"), std::nullopt, Icons::BxBank(), MTint::violet().tint,
                            MTint::violet().wash, nullptr, same);
     bankFields = new MBankFields(form.bank, [this](BankParts parts) { form.bank = std::move(parts); });
-    bankFields->setContentsMargins(FORM.boxPad, 4, FORM.boxPad, FORM.boxPad);
+    bankFields->setContentsMargins(FORM.boxPad, FORM.boxTop, FORM.boxPad, FORM.boxPad);
     box->addContent(bankFields);
     return box;
 }
@@ -471,21 +483,22 @@ MSheet *MNameForm::removeSheet(const QList<NamesStore::Use> &uses)
                              this);
     sheet->setObjectName(QStringLiteral("removeSheet"));
     auto *body = new QWidget;
-    QVBoxLayout *col = formColumn(body, 16);
-    col->setContentsMargins(0, 14, 0, 0);
+    QVBoxLayout *col = formColumn(body, FORM.removeGap);
+    col->setContentsMargins(0, FORM.sheetTop, 0, 0);
     col->addWidget(Kit::text(QStringLiteral("השם יישאר ברשימה באפור, ואי אפשר יהיה לבחור בו. מסמכים שכבר הופקו בו לא ישתנו."),
                              FORM.hint, W::c().ink, {.lines = 0}));
     if (!uses.isEmpty()) {
         auto *row = new QHBoxLayout;
-        row->setSpacing(14);
+        row->setSpacing(FORM.columnGap);
         auto *usesCard = new SoftCard(&W::c().soft);
         usesCard->setObjectName(QStringLiteral("usesCard"));
-        QVBoxLayout *list = formColumn(usesCard, 9);
-        list->setContentsMargins(14, 14, 14, 14);
+        QVBoxLayout *list = formColumn(usesCard, FORM.usesGap);
+        const int pad = FORM.usesPad;
+        list->setContentsMargins(pad, pad, pad, pad);
         list->addWidget(Kit::text(QStringLiteral("משתמשים בשם הזה"), FORM.heading, W::c().ink));
         for (const NamesStore::Use &u : uses) {
             auto *line = new QHBoxLayout;
-            line->setSpacing(8);
+            line->setSpacing(FORM.useGap);
             line->addWidget(Kit::text(u.label, FORM.useLabel, W::c().ink, {.lines = 0}), 1);
             line->addWidget(Kit::text(QString::number(u.count), FORM.useCount, W::c().ink, {.verbatim = true}));
             list->addLayout(line);
@@ -493,7 +506,7 @@ MSheet *MNameForm::removeSheet(const QList<NamesStore::Use> &uses)
         list->addStretch(1);
         row->addWidget(usesCard, 1, Qt::AlignTop);
         auto *choices = new QWidget;
-        QVBoxLayout *options = formColumn(choices, 10);
+        QVBoxLayout *options = formColumn(choices, FORM.rowGap);
         options->addWidget(Kit::text(QStringLiteral("מה יקרה איתם?"), FORM.heading, W::c().ink));
         auto *move = new Choice(!keep, QStringLiteral("יעברו להפיק בשם הראשי"), mainName(app.business()), true, [this] {
             keep = false;
@@ -529,8 +542,8 @@ MSheet *MNameForm::restoreSheet(const QString &id)
                              this);
     sheet->setObjectName(QStringLiteral("restoreSheet"));
     auto *body = new QWidget;
-    QVBoxLayout *col = formColumn(body, 8);
-    col->setContentsMargins(0, 14, 0, 0);
+    QVBoxLayout *col = formColumn(body, FORM.restoreGap);
+    col->setContentsMargins(0, FORM.sheetTop, 0, 0);
     col->addWidget(Kit::text(form.name, FORM.typedName, W::c().ink, {.verbatim = true, .lines = 0}));
     col->addWidget(Kit::text(QStringLiteral("השם הזה הוסר בעבר. להחזיר אותו?"), FORM.hint, W::c().ink, {.lines = 0}));
     sheet->addContent(body);
@@ -547,7 +560,7 @@ void MNameForm::sheetActions(MSheet *sheet, const QString &title, MBtnKind kind,
     auto *actions = new QWidget;
     auto *buttons = new QHBoxLayout(actions);
     buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(9);
+    buttons->setSpacing(FORM.buttonGap);
     const QPointer<MNameForm> self(this);
     const QPointer<MRouter> to(&router);
     // The page may be gone by the time the store answers, so the answer checks

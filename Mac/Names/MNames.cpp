@@ -20,6 +20,7 @@
 #include "Shared/Icons.h"
 
 #include <QHBoxLayout>
+#include <QMargins>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -45,6 +46,8 @@ struct NamesStyle
     int rowGap = 12;
     qreal tile = 40;
     int lineLead = 68; // the row padding, a 40-point tile and the row spacing
+    QMargins goneHead{4, 4, 4, 0}; // around the removed names' heading
+    int goneLines = 2; // between a removed name and its note
 };
 const NamesStyle NAMES;
 
@@ -175,7 +178,7 @@ QWidget *MNames::content()
     secondCol->addWidget(namesBox(canEdit));
     if (QWidget *gone = goneBox(canEdit)) {
         MText *heading = Kit::text(QStringLiteral("הוסרו"), NAMES.heading, W::c().sub);
-        heading->setContentsMargins(4, 4, 4, 0);
+        heading->setContentsMargins(NAMES.goneHead);
         secondCol->addWidget(heading);
         secondCol->addWidget(gone);
     }
@@ -263,7 +266,7 @@ QWidget *MNames::goneBox(bool canEdit)
         row->setSpacing(NAMES.rowGap);
         row->addWidget(new MBrandTile(app, n.id, NAMES.tile, std::nullopt, std::nullopt, true));
         auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
+        texts->setSpacing(NAMES.goneLines);
         texts->addWidget(Kit::text(n.name, NAMES.goneName, W::c().sub, {.verbatim = true}));
         if (!n.removedNote.isEmpty())
             texts->addWidget(Kit::text(n.removedLine(), NAMES.goneLine, W::c().sub, {.lines = 0}));

@@ -49,6 +49,10 @@ struct MonthStyle
     int badgeSide = 6;
     qreal removeCircle = 26;
     qreal removeIcon = 12;
+    int badgeV = 2;
+    int paidTop = 4;      // over the paid mark's button
+    int buttonGap = 10;
+    int fileGap = 8;      // between a file's name, its badge and its links
 };
 const MonthStyle PR_MONTH;
 
@@ -104,7 +108,7 @@ public:
     NewBadge()
     {
         auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(PR_MONTH.badgeSide, 2, PR_MONTH.badgeSide, 2);
+        row->setContentsMargins(PR_MONTH.badgeSide, PR_MONTH.badgeV, PR_MONTH.badgeSide, PR_MONTH.badgeV);
         row->addWidget(Kit::text(QStringLiteral("חדש"), PR_MONTH.badge, W::c().accent));
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
@@ -492,7 +496,7 @@ QWidget *MPayrollMonth::statusCard(const std::optional<PayrollEdit> &edit, const
             mark->setSmall(true);
             mark->setObjectName(QStringLiteral("paid102"));
             auto *row = natural(mark);
-            row->setContentsMargins(0, 4, 0, 0);
+            row->setContentsMargins(0, PR_MONTH.paidTop, 0, 0);
             static_cast<QVBoxLayout *>(list->layout())->addLayout(row);
         }
     }
@@ -514,7 +518,7 @@ QWidget *MPayrollMonth::bottom(const std::optional<PayrollEdit> &edit, const std
     auto *w = new QWidget;
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
+    row->setSpacing(PR_MONTH.buttonGap);
     auto *edit2 = new MBtn(QStringLiteral("עריכת הסכומים"), MBtnKind::grey, [this] { store.editSaved(); });
     edit2->setObjectName(QStringLiteral("editAmounts"));
     row->addWidget(edit2);
@@ -532,7 +536,7 @@ QWidget *MPayrollMonth::fileRow(const PayrollFile &file, bool isNew)
     w->setObjectName(u"file:" + file.id);
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(PR_MONTH.fileGap);
     row->addWidget(Kit::text(PayrollRules::shownName(file.name), PR_MONTH.fileName, W::c().ink, {.verbatim = true}), 1);
     if (isNew) {
         row->addWidget(new NewBadge);

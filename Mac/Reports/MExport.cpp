@@ -67,6 +67,7 @@ struct ExportStyle
     Type::Face end = Type::body.at(Type::SEMIBOLD);
     Color bannerFill = W::c().bannerAmber;
     Color green = W::c().check;
+    int lineGap = 1; // between a row's name and its sub-line
 };
 const ExportStyle &st()
 {
@@ -140,7 +141,7 @@ QWidget *codeRow(const QString &code, const QString &name, const std::optional<Q
     auto *texts = new QWidget;
     auto *tl = new QVBoxLayout(texts);
     tl->setContentsMargins(0, 0, 0, 0);
-    tl->setSpacing(1);
+    tl->setSpacing(s.lineGap);
     tl->addWidget(Kit::text(name, s.name, W::c().ink));
     if (sub)
         tl->addWidget(Kit::text(*sub, s.sub, W::c().sub, {.verbatim = true}));

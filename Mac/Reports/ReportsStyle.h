@@ -64,6 +64,7 @@ struct ReportsStyle
     Type::Face segOption = Type::caption;
     int segInset = 3;
     int segOptionGap = 3;
+    int segInsetBelow = 5; // the track's inset under its options, 2 more than at its other sides
     qreal segRadius = 11;
     qreal segOptionRadius = 8;
     int segPadV = 8;
@@ -89,6 +90,7 @@ struct ReportsStyle
     int warnPadH = 14;
     int warnAbove = 10;
     int warnLineGap = 5;
+    int warnTitleGap = 1; // between a warning's title and its text
     Type::Face warnLink = Type::body.at(Type::SEMIBOLD);
     Color packFill = W::c().packFill;
     qreal packRadius = 12;
@@ -96,6 +98,7 @@ struct ReportsStyle
     int packPadH = 14;
     int packAbove = 12;
     int packGap = 12;
+    int packLines = 2; // between the package's title and its sub-line
     Type::Face packTitle = Type::control.at(Type::SEMIBOLD);
     Type::Face packSub{10.88, Type::REGULAR};
 
@@ -167,6 +170,10 @@ struct ReportsStyle
     // The sheet
     int sheetWidth = 520;
     int sectionGap = 12;
+    int headingBelow = 5;  // between a section's heading and its options
+    int wordsTop = 6;      // over the income types' select-all words
+    int wordsGap = 14;     // between those words
+    int paragraphPadV = 14; // over and under a sheet's lone paragraph
     Type::Face heading = Type::caption;
     qreal linkWord = 13.8;
     Color brandGreen = W::c().check;

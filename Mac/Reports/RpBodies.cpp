@@ -169,12 +169,12 @@ QWidget *incomeBody(MReportSheet &sheet)
     box->addWidget(periodOf(sheet, false));
     box->addSpacing(st.sectionGap);
     box->addWidget(Kit::text(QStringLiteral("סוגי המסמכים"), st.heading, W::c().sub));
-    box->addSpacing(5);
+    box->addSpacing(st.headingBelow);
     box->addWidget(typesGrid(sheet));
     auto *words = new QWidget;
     auto *row = new QHBoxLayout(words);
-    row->setContentsMargins(0, 6, 0, 0);
-    row->setSpacing(14);
+    row->setContentsMargins(0, st.wordsTop, 0, 0);
+    row->setSpacing(st.wordsGap);
     QStringList all;
     for (const RpOption &t : RP_INCOME_TYPES)
         all.append(t.first);
@@ -333,7 +333,7 @@ QWidget *pcnBody(MReportSheet &sheet)
                              st.paragraph, W::c().ink, {.lines = 0});
         t->setObjectName(QStringLiteral("rpPcnText"));
         QWidget *w = column();
-        boxOf(w)->setContentsMargins(0, 14, 0, 14);
+        boxOf(w)->setContentsMargins(0, st.paragraphPadV, 0, st.paragraphPadV);
         boxOf(w)->addWidget(t);
         return w;
     });

@@ -175,7 +175,7 @@ RpWarn::RpWarn(const QString &title, const QString &body, std::optional<QString>
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(st.warnPadH, st.warnPadV + st.warnAbove, st.warnPadH, st.warnPadV);
-    col->setSpacing(1);
+    col->setSpacing(st.warnTitleGap);
     col->addWidget(Kit::text(rpRtl(title), st.note.at(Type::BOLD), W::c().ink, {.verbatim = true, .lines = 0}));
     QString html = rpRtl(body).toHtmlEscaped();
     if (linked) {
@@ -224,7 +224,7 @@ RpPack::RpPack(bool on, const QString &sub, std::function<void()> toggle, QWidge
     row->setContentsMargins(st.packPadH, st.packPadV + st.packAbove, st.packPadH, st.packPadV);
     row->setSpacing(st.packGap);
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(st.packLines);
     texts->addWidget(Kit::text(QStringLiteral("חבילה לרואה החשבון"), st.packTitle, W::c().ink));
     under = Kit::text(rpRtl(I18n::t(sub)), st.packSub, W::c().sub, {.verbatim = true, .lines = 0});
     texts->addWidget(under);

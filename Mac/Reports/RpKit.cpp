@@ -503,7 +503,7 @@ RpSeg::RpSeg(const QString &label, QList<RpOption> options, QString selected, st
     col->addWidget(Kit::text(label, st.segLabel, W::c().sub));
     auto *track = new RpSegTrack;
     auto *row = new QHBoxLayout(track);
-    row->setContentsMargins(st.segInset, st.segInset, st.segInset, st.segInset + 2);
+    row->setContentsMargins(st.segInset, st.segInset, st.segInset, st.segInsetBelow);
     row->setSpacing(st.segOptionGap);
     for (const RpOption &o : list) {
         auto *b = new RpSegOption(o.second, o.first == chosen);

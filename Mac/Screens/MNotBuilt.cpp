@@ -2,6 +2,7 @@
 
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
+#include "Mac/Components/KitSizes.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MCard.h"
 #include "Mac/Components/MText.h"
@@ -9,19 +10,27 @@
 
 #include <QVBoxLayout>
 
+namespace {
+struct NotBuiltStyle
+{
+    int buttonGap = 16; // between the text and the button
+};
+const NotBuiltStyle NOT_BUILT;
+} // namespace
+
 MNotBuilt::MNotBuilt(AppModel &app, MRouter &router, MScreen screen, QWidget *parent)
     : MPage(router, QStringLiteral(u"בקרוב ב-Pelvo במחשב"), parent), app(app), route(std::move(screen))
 {
     setShowNew(true);
     setBack(false);
 
-    auto *card = new MCard(30);
+    auto *card = new MCard(KitSizes::cardPad);
     auto *text = new MText(QStringLiteral(u"המסך הזה עוד לא הגיע לאפליקציה במחשב. בינתיים הוא באתר."));
     text->setObjectName(QStringLiteral("notBuiltText"));
     text->setFont(Type::body);
     text->setMaxLines(0);
     card->addWidget(text);
-    card->contentLayout()->addSpacing(16);
+    card->contentLayout()->addSpacing(NOT_BUILT.buttonGap);
     open = new MBtn(QStringLiteral(u"פתיחה באתר"), MBtnKind::blue);
     // Only an https address leaves the program; anything else opens nothing.
     open->setAction([this] { WebOpen::https(this->app.sessionStore().serverUrl()); });

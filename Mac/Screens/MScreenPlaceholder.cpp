@@ -1,11 +1,20 @@
 #include "Mac/Screens/MScreenPlaceholder.h"
 
+#include "Mac/Components/KitSizes.h"
 #include "Mac/Components/MCard.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Palette.h"
 #include "Mac/RubikFont.h"
 
 #include <QVBoxLayout>
+
+namespace {
+struct PlaceholderStyle
+{
+    int titleGap = 8; // under the screen's title
+};
+const PlaceholderStyle PLACEHOLDER;
+} // namespace
 
 namespace {
 
@@ -19,12 +28,12 @@ QString quoted(const QString &text)
 MScreenPlaceholder::MScreenPlaceholder(MRouter &router, MScreen screen, QString screenName, QWidget *parent)
     : MPage(router, screen.title(), parent), route(std::move(screen)), name(std::move(screenName))
 {
-    auto *card = new MCard(30);
+    auto *card = new MCard(KitSizes::cardPad);
     auto *heading = new MText(route.title());
     heading->setObjectName(QStringLiteral("placeholderTitle"));
     heading->setFont(Type::body.at(Type::SEMIBOLD));
     card->addWidget(heading);
-    card->contentLayout()->addSpacing(8);
+    card->contentLayout()->addSpacing(PLACEHOLDER.titleGap);
     // The screen's own name is above; the names of code stay out of sight.
     auto *what = new MText(QStringLiteral("בקרוב ב-Pelvo במחשב"));
     what->setObjectName(QStringLiteral("placeholderRoute"));

@@ -49,6 +49,8 @@ struct FoundStyle
     Color link = W::c().link;
     Kit::Shadow near{W::c().shadowNear, 1, {0, 1}};
     Kit::Shadow far{W::c().shadowFloat, 6, {0, 2}};
+    int headGap = 8;          // along a section's head line
+    int rowGap = 6;           // along a found row
 };
 const FoundStyle &FOUND()
 {
@@ -138,7 +140,7 @@ QWidget *MFoundList::makeHead(const FoundSection &section)
     auto *head = new QWidget(card);
     auto *line = new QHBoxLayout(head);
     line->setContentsMargins(st.rowPadH, st.headPadTop, st.rowPadH, st.headPadBottom);
-    line->setSpacing(8);
+    line->setSpacing(st.headGap);
     line->addWidget(Kit::text(section.head, st.head, st.muted, {.parent = head}));
     line->addStretch(1);
     if (section.clear) {
@@ -173,7 +175,7 @@ MFoundList::Slot &MFoundList::slotAt(int index)
     slot->whole->setContent(holder);
     auto *line = new QHBoxLayout(holder);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(6);
+    line->setSpacing(st.rowGap);
     slot->button = new MRowButton(st.rowRadius, st.lit, holder);
     slot->button->setObjectName(QStringLiteral("foundRow"));
     auto *label = new QWidget(slot->button);

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLayoutItem>
+#include <QMargins>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -28,6 +29,15 @@ struct DialogStyle
     Type::Face title = Type::title;
     Type::Face sub = Type::caption;
     qreal close = 20;
+    QMargins around{20, 20, 20, 20}; // the least room between the panel and the window's edges
+    QMargins headerPad{22, 22, 22, 4};
+    int headerGap = 14;               // between the tile, the titles and the close mark
+    int titlesTop = 2;
+    int titlesGap = 5;                // between the title and its note
+    QMargins bodyPad{22, 18, 22, 4};
+    int bodyGap = 20;                 // between the body's parts
+    QMargins footPad{22, 26, 22, 22};
+    int buttonGap = 10;               // between the footer's buttons
 };
 const DialogStyle DLG;
 
@@ -84,7 +94,7 @@ MAcctDialog::MAcctDialog(QWidget *icon, const QString &title, std::optional<QStr
     setFocusPolicy(Qt::StrongFocus);
     MTabOrder::setScope(this); // Tab stays inside while the dialog is open
     auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(20, 20, 20, 20);
+    outer->setContentsMargins(DLG.around);
     auto *mid = new QHBoxLayout;
     outer->addStretch(1);
     outer->addLayout(mid);
@@ -100,13 +110,13 @@ MAcctDialog::MAcctDialog(QWidget *icon, const QString &title, std::optional<QStr
     col->setSpacing(0);
 
     auto *header = new QHBoxLayout;
-    header->setContentsMargins(22, 22, 22, 4);
-    header->setSpacing(14);
+    header->setContentsMargins(DLG.headerPad);
+    header->setSpacing(DLG.headerGap);
     tile = new Tile(plainIcon, panel);
     header->addWidget(tile, 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
-    titles->setContentsMargins(0, 2, 0, 0);
-    titles->setSpacing(5);
+    titles->setContentsMargins(0, DLG.titlesTop, 0, 0);
+    titles->setSpacing(DLG.titlesGap);
     head = SecKit::text(title, DLG.title, W::c().ink, panel);
     head->setMaxLines(0);
     note = SecKit::text(QString(), DLG.sub, W::c().muted, panel);
@@ -129,16 +139,16 @@ MAcctDialog::MAcctDialog(QWidget *icon, const QString &title, std::optional<QStr
     col->addLayout(header);
 
     body = new QVBoxLayout;
-    body->setContentsMargins(22, 18, 22, 4);
-    body->setSpacing(20);
+    body->setContentsMargins(DLG.bodyPad);
+    body->setSpacing(DLG.bodyGap);
     col->addLayout(body);
 
     auto *footRow = new QHBoxLayout;
-    footRow->setContentsMargins(22, 26, 22, 22);
-    footRow->setSpacing(10);
+    footRow->setContentsMargins(DLG.footPad);
+    footRow->setSpacing(DLG.buttonGap);
     footRow->addStretch(1);
     buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
+    buttons->setSpacing(DLG.buttonGap);
     footRow->addLayout(buttons);
     col->addLayout(footRow);
 

@@ -32,6 +32,18 @@ const Color MUTED = W::c().muted;
 const Color GOOD = W::c().ok;
 const Color BAD = W::c().danger;
 
+struct AcctEditStyle
+{
+    int removeGap = 7;  // between the bin and its words
+    int codeGap = 8;    // between the code's parts
+    int labelGap = 6;   // along the code's label line
+    int spamGap = 8;    // around the spam note
+    int waysGap = 7;    // between the ways' label and the ways
+    int waysDown = 8;   // between ways in a column (three and more)
+    int waysAcross = 10; // between ways in a row
+};
+const AcctEditStyle ACCT_EDIT;
+
 // The remove link: the trash icon and "הסרת הטלפון" in red.
 class RemoveLink : public MHandButton
 {
@@ -40,7 +52,7 @@ public:
     {
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(7);
+        row->setSpacing(ACCT_EDIT.removeGap);
         row->addWidget(new MIcon(Icons::Trash(), 18, BAD, false, this));
         row->addWidget(SecKit::text(QStringLiteral("הסרת הטלפון"), Type::callout.at(Type::SEMIBOLD), BAD, this));
     }
@@ -162,9 +174,9 @@ void MAcctEditDialog::build()
         auto *block = new QWidget(host);
         auto *col = new QVBoxLayout(block);
         col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(8);
+        col->setSpacing(ACCT_EDIT.codeGap);
         auto *labelRow = new QHBoxLayout;
-        labelRow->setSpacing(6);
+        labelRow->setSpacing(ACCT_EDIT.labelGap);
         const QString label = !phone ? QStringLiteral("הקוד מהמייל")
             : byCall                 ? QStringLiteral("הקוד מהשיחה")
             : byWhatsapp             ? QStringLiteral("הקוד מהוואטסאפ")
@@ -196,9 +208,9 @@ void MAcctEditDialog::build()
             MText *spam = SecKit::text(QStringLiteral("לא מוצאים את המייל? בודקים גם בתיקיית הספאם, ומסמנים שהוא לא ספאם."),
                                        10.71, 400, MUTED, block);
             spam->setMaxLines(0);
-            col->addSpacing(8);
+            col->addSpacing(ACCT_EDIT.spamGap);
             col->addWidget(spam);
-            col->addSpacing(8);
+            col->addSpacing(ACCT_EDIT.spamGap);
         }
         content()->addWidget(block);
     } else if (stage == QLatin1String("remove")) {
@@ -236,11 +248,11 @@ void MAcctEditDialog::build()
             auto *block = new QWidget(host);
             auto *col = new QVBoxLayout(block);
             col->setContentsMargins(0, 0, 0, 0);
-            col->setSpacing(7);
+            col->setSpacing(ACCT_EDIT.waysGap);
             col->addWidget(SecKit::text(QStringLiteral("איך לקבל את הקוד"), Type::caption, LABEL_GREY, block));
             const bool three = offered.size() >= 3;
             QBoxLayout *list = three ? static_cast<QBoxLayout *>(new QVBoxLayout) : new QHBoxLayout;
-            list->setSpacing(three ? 8 : 10);
+            list->setSpacing(three ? ACCT_EDIT.waysDown : ACCT_EDIT.waysAcross);
             for (const QString &w : offered) {
                 auto *row = new MPhoneWay(webPhoneWayName(w), webPhoneWaySub(w, false), w == shownVia(), !three,
                                           [this, w] { chooseWay(w); }, block);

@@ -10,8 +10,17 @@
 #include "Mac/Security/MRedBtn.h"
 #include "Mac/Security/SecKit.h"
 
+#include <QMargins>
 #include <QPointer>
 #include <QVBoxLayout>
+
+namespace {
+struct BankDeviceSheetStyle
+{
+    QMargins pad{4, 10, 4, 0}; // around the approval line
+};
+const BankDeviceSheetStyle BANK_DEVICE_SHEET;
+} // namespace
 
 MBankDeviceSheet::MBankDeviceSheet(AppModel &app, BankDevice device, std::function<void()> onClose,
                                    std::function<void()> onRemoved, QWidget *layer)
@@ -22,7 +31,7 @@ MBankDeviceSheet::MBankDeviceSheet(AppModel &app, BankDevice device, std::functi
     frame->setActions(red);
     auto *holder = new QWidget;
     auto *col = new QVBoxLayout(holder);
-    col->setContentsMargins(4, 10, 4, 0);
+    col->setContentsMargins(BANK_DEVICE_SHEET.pad);
     MText *when = SecKit::text(SecKit::fillPlain(QStringLiteral("אושר ב-{0}"), heDateOf(this->device.approvedAt)),
                                11.39, 400, W::c().sub, holder);
     when->setVerbatim(true);

@@ -2,6 +2,7 @@
 
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
+#include "Mac/Components/KitSizes.h"
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Palette.h"
@@ -9,6 +10,14 @@
 #include "Mac/Support/WebOpen.h"
 
 #include <QVBoxLayout>
+
+namespace {
+struct DeleteCardStyle
+{
+    int lineGap = 3; // between the title and its description
+};
+const DeleteCardStyle DELETE_CARD;
+} // namespace
 
 namespace {
 class PlainButton : public MHandButton
@@ -21,13 +30,13 @@ protected:
 };
 } // namespace
 
-MDeleteAccountCard::MDeleteAccountCard(AppModel &app, QWidget *parent) : MCard(30, parent), app(app)
+MDeleteAccountCard::MDeleteAccountCard(AppModel &app, QWidget *parent) : MCard(KitSizes::cardPad, parent), app(app)
 {
     press = new PlainButton(this);
     press->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *col = new QVBoxLayout(press);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(3);
+    col->setSpacing(DELETE_CARD.lineGap);
     col->addWidget(SecKit::text(QStringLiteral("מחיקת החשבון"), Type::label.at(Type::SEMIBOLD), W::c().danger, press));
     col->addWidget(SecKit::text(QStringLiteral("סגירת החשבון ומחיקת הפרטים שבו"), Type::compact,
                                 W::c().sub, press));

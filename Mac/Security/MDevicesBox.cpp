@@ -6,11 +6,22 @@
 #include "Mac/Security/MSecAdd.h"
 #include "Mac/Security/MSecLine.h"
 #include "Mac/Security/MSecRow.h"
+#include "Mac/Security/SecKit.h"
 #include "Mac/Security/WebUa.h"
 #include "Shared/Icons.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
+
+namespace {
+// The line said when the list is empty.
+struct DevicesBoxStyle
+{
+    int emptyTop = 12;
+    int emptyBottom = 14;
+};
+const DevicesBoxStyle DEVICES_BOX;
+} // namespace
 
 MDevicesBox::MDevicesBox(AppModel &app, QList<Device> list, std::function<void()> onRevoked, QWidget *parent)
     : MSecBox(QStringLiteral("מכשירים מחוברים"), QStringLiteral("כל ההתחברויות הפעילות לחשבון"), Icons::BxLaptop(),
@@ -19,7 +30,7 @@ MDevicesBox::MDevicesBox(AppModel &app, QList<Device> list, std::function<void()
 {
     if (list.isEmpty()) {
         auto *para = new MBoxPara(I18n::t(QStringLiteral("אין התחברויות")), 12, this);
-        para->layout()->setContentsMargins(16, 12, 16, 14);
+        para->layout()->setContentsMargins(SecKit::CARDS.boxSide, DEVICES_BOX.emptyTop, SecKit::CARDS.boxSide, DEVICES_BOX.emptyBottom);
         addContent(para);
     }
     for (int i = 0; i < list.size(); ++i) {

@@ -9,11 +9,21 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+namespace {
+struct DialogCurrentStyle
+{
+    int gap = 12;        // between the label and the value
+    int padY = 12;
+    int filledSide = 14; // the side room inside the dark appearance's filled row
+};
+const DialogCurrentStyle DIALOG_CURRENT;
+} // namespace
+
 MDialogCurrent::MDialogCurrent(const QString &label, const QString &value, QWidget *parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout(this);
-    row->setSpacing(12);
+    row->setSpacing(DIALOG_CURRENT.gap);
     key = SecKit::text(label, Type::callout, W::c().muted, this);
     val = SecKit::ltrText(value, Type::callout.at(Type::SEMIBOLD), W::c().ink, this);
     row->addWidget(key);
@@ -30,8 +40,8 @@ bool MDialogCurrent::filled() const
 
 void MDialogCurrent::follow()
 {
-    const int side = filled() ? 14 : 0;
-    layout()->setContentsMargins(side, 12, side, 12);
+    const int side = filled() ? DIALOG_CURRENT.filledSide : 0;
+    layout()->setContentsMargins(side, DIALOG_CURRENT.padY, side, DIALOG_CURRENT.padY);
     update();
 }
 

@@ -19,6 +19,16 @@
 #include <QPointer>
 
 namespace {
+// The capsule button's inside.
+struct GoogleButtonStyle
+{
+    int padX = 22;
+    int gap = 10; // between the spinner, the G and the words
+};
+const GoogleButtonStyle GOOGLE_BUTTON;
+} // namespace
+
+namespace {
 
 // The capsule "המשך עם Google" button.
 class GoogleButton : public MHandButton
@@ -81,8 +91,8 @@ MGoogleLinkDialog::MGoogleLinkDialog(AppModel &app, std::optional<GoogleUnlinked
     google = new GoogleButton(holder);
     google->setFixedHeight(42);
     auto *inner = new QHBoxLayout(google);
-    inner->setContentsMargins(22, 0, 22, 0);
-    inner->setSpacing(10);
+    inner->setContentsMargins(GOOGLE_BUTTON.padX, 0, GOOGLE_BUTTON.padX, 0);
+    inner->setSpacing(GOOGLE_BUTTON.gap);
     spin = new MSpinner(MSpinner::Size::Small, google);
     spin->hide();
     mark = new GoogleG(20, google);

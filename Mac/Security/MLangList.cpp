@@ -25,6 +25,8 @@ struct LangStyle
     Type::Face name = Type::body;
     Type::Face note = Type::footnote;
     int maxWidth = 440;
+    int nowGap = 4;   // between "now:" and the device's language
+    int listTop = -3; // the first row's padding up to the section's title
 };
 const LangStyle LANG;
 
@@ -52,7 +54,7 @@ MLangRow::MLangRow(const QString &code, bool current, std::function<void()> acti
         name = SecKit::text(QStringLiteral("אוטומטית, לפי המכשיר"), LANG.name, PRIMARY, this);
         col->addWidget(name);
         auto *now = new QHBoxLayout;
-        now->setSpacing(4);
+        now->setSpacing(LANG.nowGap);
         now->addWidget(SecKit::text(QStringLiteral("כרגע:"), LANG.note, MUTED, this));
         const QString device = I18n::autoLang();
         deviceName = SecKit::text(nameOf(device), LANG.note, MUTED, this);
@@ -121,7 +123,7 @@ MLangList::MLangList(std::optional<QString> chosen, std::function<void(const QSt
     setMaximumWidth(LANG.maxWidth);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(0, -3, 0, 0);
+    col->setContentsMargins(0, LANG.listTop, 0, 0);
     col->setSpacing(0);
     bool first = true;
     for (const QString &code : codes()) {

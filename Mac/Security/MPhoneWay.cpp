@@ -6,6 +6,7 @@
 #include "Mac/Security/SecKit.h"
 
 #include <QHBoxLayout>
+#include <QMargins>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -20,6 +21,8 @@ struct WayStyle
     Kit::Shadow far{W::c().shadowFar, 3, QPointF(0, 2)};
     qreal shadowRoom = 3; // below the box
     qreal ringGap = 8; // between the ring and the name
+    QMargins pad{14, 12, 14, 12};
+    int lineGap = 3; // between the name and its note
 };
 const WayStyle WAY;
 const Color NAME_ON = W::c().accent;
@@ -33,10 +36,10 @@ MPhoneWay::MPhoneWay(const QString &name, const QString &sub, bool on, bool stre
     setSizePolicy(QSizePolicy::Expanding, stretch ? QSizePolicy::Expanding : QSizePolicy::Fixed);
     setAction(std::move(action));
     auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(14, 12, 14, 12);
-    col->setSpacing(3);
+    col->setContentsMargins(WAY.pad);
+    col->setSpacing(WAY.lineGap);
     auto *top = new QHBoxLayout;
-    top->setSpacing(8);
+    top->setSpacing(qRound(WAY.ringGap));
     // The ring is painted in this spacer's place.
     top->addSpacing(qRound(WAY.ring));
     title = SecKit::text(name, Type::choice, on ? NAME_ON : NAME_OFF, this);

@@ -9,14 +9,24 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+namespace {
+struct SecAddStyle
+{
+    int padTop = 13;
+    int padBottom = 14;
+    int gap = 8; // between the icon and the title
+};
+const SecAddStyle SEC_ADD;
+} // namespace
+
 MSecAdd::MSecAdd(const QString &title, const IconDef &icon, bool crit, std::function<void()> action, QWidget *parent)
     : MHandButton(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     const Color ink = crit ? W::c().danger : W::c().accent;
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 13, 16, 14);
-    row->setSpacing(8);
+    row->setContentsMargins(SecKit::CARDS.boxSide, SEC_ADD.padTop, SecKit::CARDS.boxSide, SEC_ADD.padBottom);
+    row->setSpacing(SEC_ADD.gap);
     row->addWidget(new MIcon(icon, 18, ink, false, this), 0, Qt::AlignVCenter);
     label = SecKit::text(title, Type::body.at(Type::SEMIBOLD), ink, this);
     row->addWidget(label, 0, Qt::AlignVCenter);

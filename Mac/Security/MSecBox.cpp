@@ -10,6 +10,17 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+namespace {
+struct SecBoxStyle
+{
+    int headTop = 14;
+    int headBottom = 12;
+    int headGap = 12;  // between the tile and the titles
+    int titleGap = 2;  // between the title and its note
+};
+const SecBoxStyle SEC_BOX;
+} // namespace
+
 MSecBox::MSecBox(const QString &title, const QString &sub, const IconDef &icon, const SecKit::Tint &tint,
                  QWidget *parent)
     : QWidget(parent)
@@ -19,11 +30,11 @@ MSecBox::MSecBox(const QString &title, const QString &sub, const IconDef &icon, 
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     auto *headRow = new QHBoxLayout;
-    headRow->setContentsMargins(16, 14, 16, 12);
-    headRow->setSpacing(12);
+    headRow->setContentsMargins(SecKit::CARDS.boxSide, SEC_BOX.headTop, SecKit::CARDS.boxSide, SEC_BOX.headBottom);
+    headRow->setSpacing(SEC_BOX.headGap);
     headRow->addWidget(new MSecTile(icon, tint, this), 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(SEC_BOX.titleGap);
     head = SecKit::text(title, Type::headline.at(Type::BOLD), W::c().ink, this);
     note = SecKit::text(sub, Type::footnote, W::c().sub, this);
     note->setMaxLines(0);

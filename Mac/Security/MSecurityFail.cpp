@@ -1,6 +1,7 @@
 #include "Mac/Security/MSecurityFail.h"
 
 #include "Mac/Components/Kit.h"
+#include "Mac/Components/KitSizes.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Palette.h"
@@ -9,19 +10,29 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+namespace {
+struct SecurityFailStyle
+{
+    int titleGap = 10;  // under the title
+    int buttonGap = 14; // over the retry button
+};
+const SecurityFailStyle SECURITY_FAIL;
+} // namespace
+
 MSecurityFail::MSecurityFail(std::function<void()> retry, QWidget *parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(30, 30, 30, 30);
+    const int pad = KitSizes::cardPad;
+    col->setContentsMargins(pad, pad, pad, pad);
     col->setSpacing(0);
     col->addWidget(SecKit::text(QStringLiteral("אבטחה"), Type::headline, W::c().ink, this));
-    col->addSpacing(10);
+    col->addSpacing(SECURITY_FAIL.titleGap);
     MText *why = SecKit::text(QStringLiteral("לא הצלחנו לטעון את הגדרות האבטחה. בדקו את החיבור ונסו שוב."), Type::caption,
                               W::c().muted, this);
     why->setMaxLines(0);
     col->addWidget(why);
-    col->addSpacing(14);
+    col->addSpacing(SECURITY_FAIL.buttonGap);
     again = new MBtn(QStringLiteral("נסו שוב"), MBtnKind::ghost, std::move(retry), this);
     col->addWidget(again, 0, Qt::AlignLeading);
     col->addStretch(1);

@@ -8,6 +8,15 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+namespace {
+struct SoftKvStyle
+{
+    int padY = 11;
+    int gap = 14; // between the key and its value
+};
+const SoftKvStyle SOFT_KV;
+} // namespace
+
 MSoftKv::MSoftKv(const QString &label, const QString &value, bool first, bool ltr, QWidget *parent)
     : QWidget(parent), ruled(!first)
 {
@@ -18,8 +27,8 @@ MSoftKv::MSoftKv(const QString &label, const QString &value, bool first, bool lt
     if (!first)
         col->addWidget(new MRowLine(this));
     auto *row = new QHBoxLayout;
-    row->setContentsMargins(0, 11, 0, 11);
-    row->setSpacing(14);
+    row->setContentsMargins(0, SOFT_KV.padY, 0, SOFT_KV.padY);
+    row->setSpacing(SOFT_KV.gap);
     key = SecKit::text(label, Type::control.at(Type::REGULAR), W::c().sub, this);
     row->addWidget(key);
     row->addStretch(1);

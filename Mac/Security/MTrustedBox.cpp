@@ -13,6 +13,16 @@
 
 #include <QVBoxLayout>
 
+namespace {
+// The line said when the list is empty.
+struct TrustedBoxStyle
+{
+    int emptyTop = 12;
+    int emptyBottom = 14;
+};
+const TrustedBoxStyle TRUSTED_BOX;
+} // namespace
+
 QString MTrustedBox::subFor(qint64 days)
 {
     return SecKit::fillPlain(QStringLiteral("אחרי כניסה עם קוד, מכשיר שסומן \"לזכור\" נכנס בלי קוד עד {0} יום"),
@@ -28,7 +38,7 @@ MTrustedBox::MTrustedBox(AppModel &app, QList<TrustedDevice> list, bool busy,
     subText()->setVerbatim(true);
     if (list.isEmpty()) {
         auto *para = new MBoxPara(I18n::t(QStringLiteral("אין מכשירים כאלה")), 12, this);
-        para->layout()->setContentsMargins(16, 12, 16, 14);
+        para->layout()->setContentsMargins(SecKit::CARDS.boxSide, TRUSTED_BOX.emptyTop, SecKit::CARDS.boxSide, TRUSTED_BOX.emptyBottom);
         addContent(para);
     }
     for (int i = 0; i < list.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Mac/Color.h"
+#include "Mac/Components/KitSizes.h"
 #include "Mac/Components/TypeScale.h"
 #include "Shared/IconDef.h"
 
@@ -16,13 +17,15 @@ class QWidget;
 // the phone and handset icons, and the small text helpers every card uses.
 namespace SecKit {
 
-// The corners and lines the security cards share.
+// The corners, lines and paddings the security cards share (their cards' own
+// room inside is the kit's card padding, KitSizes::cardPad).
 struct CardStyle
 {
     qreal cardRadius = 12; // account cards, the failure card
     qreal boxRadius = 14; // boxed sections, soft boxes in the dark appearance
     qreal rowRadius = 10; // current-value rows in the dark appearance, warning boxes
     qreal divider = 1; // the line over soft boxes and rows in the light appearance
+    int boxSide = KitSizes::boxSide; // the leading and trailing room of a boxed section's rows
 };
 inline const CardStyle CARDS;
 

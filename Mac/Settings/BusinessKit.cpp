@@ -35,7 +35,7 @@ QWidget *pair(QWidget *first, QWidget *second, Qt::Alignment align)
     auto *w = new QWidget;
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(align == Qt::AlignTop ? 14 : 10);
+    row->setSpacing(align == Qt::AlignTop ? BIZ.pairTop : BIZ.pairCentre);
     row->addWidget(first, 1, align);
     row->addWidget(second, second->maximumWidth() < QWIDGETSIZE_MAX ? 0 : 1, align);
     return w;
@@ -57,7 +57,7 @@ QWidget *locked(const QString &label, const QString &value)
     QWidget *w = vstack(4);
     vbox(w)->addWidget(Kit::text(label, BIZ.lockedLabel, W::c().iconSoft));
     auto *row = new QHBoxLayout;
-    row->setSpacing(6);
+    row->setSpacing(BIZ.lockGap);
     auto *lock = new MIcon(Icons::Lock(), 14, W::c().iconSoft);
     row->addWidget(lock);
     row->addWidget(Kit::text(value, BIZ.lockedValue, W::c().ink, {.verbatim = true}), 1);
@@ -68,14 +68,14 @@ QWidget *locked(const QString &label, const QString &value)
 SetBox::SetBox(const QString &title, const IconDef &icon, const MTintPair &tint, QWidget *parent) : QWidget(parent)
 {
     auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(BIZ.side, 14, BIZ.side, 16);
+    col->setContentsMargins(BIZ.side, BIZ.boxTop, BIZ.side, BIZ.boxBottom);
     col->setSpacing(0);
     auto *head = new QHBoxLayout;
-    head->setSpacing(12);
+    head->setSpacing(BIZ.boxHeadGap);
     head->addWidget(new MAzTile(icon, tint.tint, tint.wash));
     head->addWidget(Kit::text(title, BIZ.boxTitle, W::c().ink), 1);
     col->addLayout(head);
-    col->addSpacing(12 + 8);
+    col->addSpacing(BIZ.boxHeadBelow);
     items = new QVBoxLayout;
     items->setSpacing(BIZ.fieldGap);
     col->addLayout(items);
@@ -101,8 +101,8 @@ void SetBox::paintEvent(QPaintEvent *)
 BlueRow::BlueRow(const QString &title, const QString &sub, QWidget *parent) : MHandButton(parent)
 {
     auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(BIZ.side, 14, BIZ.side, 14);
-    col->setSpacing(4);
+    col->setContentsMargins(BIZ.side, BIZ.rowPadY, BIZ.side, BIZ.rowPadY);
+    col->setSpacing(BIZ.rowLines);
     col->addWidget(Kit::text(title, BIZ.rowTitle, W::c().accent, {.lines = 0}));
     col->addWidget(Kit::text(sub, BIZ.rowSub, W::c().sub, {.lines = 0}));
     setAccessibleName(title);

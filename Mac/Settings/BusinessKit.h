@@ -45,6 +45,17 @@ struct BusinessStyle
     int fieldGap = 18;
     int zipWidth = 150;
     qreal sheetWidth = 440;
+    int pairTop = 14;     // between two fields side by side, aligned at their tops
+    int pairCentre = 10;  // between two controls side by side, centred
+    int lockGap = 6;      // between the lock and the value it keeps
+    int boxTop = 14;
+    int boxBottom = 16;
+    int boxHeadGap = 12;  // between a box's tile and its title
+    int boxHeadBelow = 20; // under a box's head, over its first field
+    int rowPadY = 14;     // over and under a blue row's texts
+    int rowLines = 4;     // between a blue row's title and sub-line
+    int logoGap = 16;     // between the logo and the business's names
+    int nameLines = 4;    // between the business's name lines
 };
 inline const BusinessStyle BIZ;
 

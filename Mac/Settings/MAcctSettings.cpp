@@ -48,6 +48,8 @@ struct AcctStyle
     Type::Face error = Type::callout;
     int errorAbove = 16;
     int saveAbove = 18;
+    int hintAbove = 10;   // over the mail addresses' hint
+    int switchAbove = 6;  // over the reminders' switch, under the tax hint
 };
 const AcctStyle ACCT;
 
@@ -253,7 +255,7 @@ QWidget *MAcctSettings::emailsCard()
     emails->setObjectName(QStringLiteral("extraEmails"));
     emails->setMaximumWidth(ACCT.emailsMax);
     card->addWidget(emails);
-    card->contentLayout()->addSpacing(10);
+    card->contentLayout()->addSpacing(ACCT.hintAbove);
     card->addWidget(Kit::text(QStringLiteral("עד 5 כתובות, מופרדות בפסיק"), ACCT.hint, W::c().muted, {.lines = 0}));
     return card;
 }
@@ -288,7 +290,7 @@ QWidget *MAcctSettings::taxCard()
     card->contentLayout()->addSpacing(ACCT.fieldsAbove);
     card->addWidget(Kit::text(QStringLiteral("ברירת המחדל של דוח המע״מ. הדוח מחושב על בסיס מצטבר, לפי תאריך החשבונית."),
                               ACCT.hint, W::c().muted, {.lines = 0}));
-    card->contentLayout()->addSpacing(6);
+    card->contentLayout()->addSpacing(ACCT.switchAbove);
     auto *remind = new MSwitch(s.dueReminders);
     remind->setObjectName(QStringLiteral("dueReminders"));
     connect(remind, &MSwitch::onChanged, this,

@@ -8,6 +8,7 @@
 #include "Core/ui/security/SecurityStore.h"
 #include "Mac/Background/MacBackground.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Components/KitSizes.h"
 #include "Mac/Components/MCard.h"
 #include "Mac/Components/MCardHead.h"
 #include "Mac/Components/MHandButton.h"
@@ -56,6 +57,18 @@ std::function<void()> &menuBarHook()
 
 const Color TAB_ON = W::c().green;
 const Color TAB_OFF = W::c().sub;
+
+struct AppSettingsStyle
+{
+    int slotGap = 24;     // between the cards of a row slot
+    int tabsBelow = 18;
+    int cardGap = 24;     // between a tab's cards
+    int sheetTop = 16;    // over the trusted device sheet's body
+    int themeAbove = 3;   // between the theme card's head and its options
+    int menuGap = 10;     // between the menu bar switch and its texts
+    int menuLines = 2;    // between the menu bar line and its note
+};
+const AppSettingsStyle APP_SETTINGS;
 
 // One tab button: the translated title, green and underlined when selected.
 class TabButton : public MHandButton
@@ -110,7 +123,7 @@ QWidget *slotWidget(QWidget *parent, bool horizontal = false)
     auto *slot = new QWidget(parent);
     QBoxLayout *box = horizontal ? static_cast<QBoxLayout *>(new QHBoxLayout(slot)) : new QVBoxLayout(slot);
     box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(horizontal ? 24 : 0);
+    box->setSpacing(horizontal ? APP_SETTINGS.slotGap : 0);
     return slot;
 }
 
@@ -164,7 +177,7 @@ MAppSettings::MAppSettings(AppModel &app, MRouter &router, QWidget *parent)
     }
     tabBox->addStretch(1);
     col->addWidget(tabs);
-    col->addSpacing(18);
+    col->addSpacing(APP_SETTINGS.tabsBelow);
     accountView = new QWidget(content);
     appView = new QWidget(content);
     col->addWidget(accountView);
@@ -236,10 +249,10 @@ void MAppSettings::buildAccount()
 {
     auto *col = new QVBoxLayout(accountView);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(24);
+    col->setSpacing(APP_SETTINGS.cardGap);
     rowOne = slotWidget(accountView, true);
     col->addWidget(rowOne);
-    auto *passCard = new MCard(30, accountView);
+    auto *passCard = new MCard(KitSizes::cardPad, accountView);
     passCard->addWidget(buildPassword());
     col->addWidget(passCard);
     trustedSlot = slotWidget(accountView);
@@ -348,7 +361,7 @@ void MAppSettings::openTrusted(const TrustedDevice &device)
     sheet->setActions(trustRemove);
     auto *holder = new QWidget;
     auto *col = new QVBoxLayout(holder);
-    col->setContentsMargins(0, 16, 0, 0);
+    col->setContentsMargins(0, APP_SETTINGS.sheetTop, 0, 0);
     auto *soft = new MSoftBox(holder);
     const QString used = device.current ? QStringLiteral("פעיל עכשיו")
                                         : heDateOf(device.lastUsedAt ? device.lastUsedAt
@@ -421,11 +434,11 @@ void MAppSettings::buildApp()
 {
     auto *col = new QVBoxLayout(appView);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(24);
+    col->setSpacing(APP_SETTINGS.cardGap);
 
-    auto *theme = new MCard(30, appView);
+    auto *theme = new MCard(KitSizes::cardPad, appView);
     theme->addWidget(new MCardHead(QStringLiteral("תצוגה"), QStringLiteral("ערכת הנושא של המערכת"), theme));
-    theme->contentLayout()->addSpacing(3);
+    theme->contentLayout()->addSpacing(APP_SETTINGS.themeAbove);
     themes = new MThemeOpts(app.theme(), [this](const QString &key) {
         app.chooseTheme(key);
         Theme::shared().setChoice(key);
@@ -433,22 +446,22 @@ void MAppSettings::buildApp()
     theme->addWidget(themes);
     col->addWidget(theme);
 
-    auto *lang = new MCard(30, appView);
+    auto *lang = new MCard(KitSizes::cardPad, appView);
     lang->addWidget(new MCardHead(QStringLiteral("שפה"), QStringLiteral("נשמרת בחשבון, בכל מכשיר שנכנסים ממנו"), lang));
     langs = new MLangList(app.langChosen(), [this](const QString &code) { app.chooseLang(code); }, lang);
     lang->addWidget(langs);
     col->addWidget(lang);
 
-    auto *menu = new MCard(30, appView);
+    auto *menu = new MCard(KitSizes::cardPad, appView);
     auto *row = new QWidget(menu);
     auto *rowBox = new QHBoxLayout(row);
     rowBox->setContentsMargins(0, 0, 0, 0);
-    rowBox->setSpacing(10);
+    rowBox->setSpacing(APP_SETTINGS.menuGap);
     menuSwitch = new MSwitch(menuBarOn, row);
     connect(menuSwitch, &MSwitch::onChanged, this, [this](bool on) { applyMenuBar(on); });
     rowBox->addWidget(menuSwitch, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(APP_SETTINGS.menuLines);
     texts->addWidget(SecKit::text(QStringLiteral("\u200FPelvo בלוח המערכת"), Type::control.at(Type::REGULAR), W::c().ink, row));
     MText *hint = SecKit::text(QStringLiteral("נפתח עם המחשב, וממשיך לעבוד גם כשהחלון סגור"), Type::footnote,
                                W::c().sub, row);
@@ -458,7 +471,7 @@ void MAppSettings::buildApp()
     menu->addWidget(row);
     col->addWidget(menu);
 
-    auto *version = new MCard(30, appView);
+    auto *version = new MCard(KitSizes::cardPad, appView);
     version->addWidget(new MCardHead(QStringLiteral("גרסה"), std::nullopt, version));
     MText *line = SecKit::text(macVersionLine(), Type::caption, W::c().muted, version);
     line->setVerbatim(true);

@@ -29,6 +29,18 @@ const Color MUTED = W::c().muted;
 const Color GOOD = W::c().ok;
 const Color BAD = W::c().danger;
 
+struct AppPasswordStyle
+{
+    int gap = 12;        // between the password card's rows
+    int fieldGap = 20;   // between a field and what stands beside it
+    int codeGap = 5;     // between the code's parts
+    int codeHeadGap = 6; // along the code's head line
+    int spamGap = 10;    // around the spam note
+    int pairGap = 7;     // between the new password and its repeat
+    int buttonAbove = 2; // over the button, beyond the gap
+};
+const AppPasswordStyle APP_PASSWORD;
+
 // User-perceived characters: a Hebrew letter or an emoji counts once.
 int graphemes(const QString &text)
 {
@@ -77,12 +89,12 @@ QWidget *MAppSettings::buildPassword()
     passBox->addWidget(passHead);
 
     auto *col = new QVBoxLayout;
-    col->setSpacing(12);
+    col->setSpacing(APP_PASSWORD.gap);
 
     currentRow = new QWidget(card);
     auto *cur = new QHBoxLayout(currentRow);
     cur->setContentsMargins(0, 0, 0, 0);
-    cur->setSpacing(20);
+    cur->setSpacing(APP_PASSWORD.fieldGap);
     currentInput = passwordField(QStringLiteral("הסיסמה הנוכחית"), currentRow);
     connect(currentInput, &MField::textChanged, this, [this](const QString &t) { currentPw = t; });
     cur->addWidget(currentInput);
@@ -99,9 +111,9 @@ QWidget *MAppSettings::buildPassword()
     codeBlock->setMaximumWidth(340);
     auto *code = new QVBoxLayout(codeBlock);
     code->setContentsMargins(0, 0, 0, 0);
-    code->setSpacing(5);
+    code->setSpacing(APP_PASSWORD.codeGap);
     auto *head = new QHBoxLayout;
-    head->setSpacing(6);
+    head->setSpacing(APP_PASSWORD.codeHeadGap);
     head->addWidget(SecKit::text(QStringLiteral("קוד אימות"), Type::caption, LABEL_GREY, codeBlock));
     codeChecking = new MSpinner(MSpinner::Size::Mini, codeBlock);
     codeGood = new MIcon(Icons::Check(), 16, GOOD, false, codeBlock);
@@ -133,15 +145,15 @@ QWidget *MAppSettings::buildPassword()
     MText *spam = SecKit::text(QStringLiteral("לא מוצאים את המייל? בודקים גם בתיקיית הספאם, ומסמנים שהוא לא ספאם."), Type::tiny,
                                MUTED, codeBlock);
     spam->setMaxLines(0);
-    code->addSpacing(10);
+    code->addSpacing(APP_PASSWORD.spamGap);
     code->addWidget(spam);
-    code->addSpacing(10);
+    code->addSpacing(APP_PASSWORD.spamGap);
     col->addWidget(codeBlock);
 
     auto *group = new QVBoxLayout;
-    group->setSpacing(7);
+    group->setSpacing(APP_PASSWORD.pairGap);
     auto *nextRow = new QHBoxLayout;
-    nextRow->setSpacing(20);
+    nextRow->setSpacing(APP_PASSWORD.fieldGap);
     nextInput = passwordField(QStringLiteral("סיסמה חדשה"), card);
     connect(nextInput, &MField::textChanged, this, [this](const QString &t) { nextPw = t; });
     nextRow->addWidget(nextInput);
@@ -163,7 +175,7 @@ QWidget *MAppSettings::buildPassword()
     col->addWidget(errorLine);
 
     passButton = new MBtn(QString(), MBtnKind::grey, [this] { changePassword(); }, card);
-    col->addSpacing(14 - 12);
+    col->addSpacing(APP_PASSWORD.buttonAbove);
     col->addWidget(passButton, 0, Qt::AlignLeading);
     passBox->addLayout(col);
     renderPassword();

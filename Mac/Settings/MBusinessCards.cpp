@@ -11,6 +11,7 @@
 #include "Core/ui/settings/BusinessSettingsModel.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/KitIcon.h"
+#include "Mac/Components/KitSizes.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MCard.h"
 #include "Mac/Components/MConfirm.h"
@@ -31,6 +32,7 @@
 #include "Shared/Icons.h"
 
 #include <QHBoxLayout>
+#include <QMargins>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -38,6 +40,18 @@ namespace S = BusinessSettingsLogic;
 using namespace BusinessKit;
 
 namespace {
+struct BusinessCardsStyle
+{
+    int leaveGap = 10;    // between the door and the leave row's text
+    int offRuleLead = 68; // the rule between inactive businesses starts past their tiles
+    int noteAbove = 4;    // between the migration card's title and its note
+    int buttonAbove = 12; // over the migration card's button
+    int sheetTop = 12;    // over a sheet's text
+    QMargins offRow{0, 8, 0, 8};
+    int offGap = 12;      // between an inactive business's tile, names and button
+    int buttonGap = 9;
+};
+const BusinessCardsStyle BUSINESS_CARDS;
 
 // A pause sign cut out of a disc, made once.
 const IconDef &BX_PAUSE()
@@ -70,7 +84,7 @@ public:
     {
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(BIZ.side, BIZ.side, BIZ.side, BIZ.side);
-        row->setSpacing(10);
+        row->setSpacing(BUSINESS_CARDS.leaveGap);
         row->addWidget(new MIcon(Icons::BxDoor(), 20, W::c().danger));
         row->addWidget(Kit::text(QStringLiteral("יציאה מהעסק"), BIZ.leave, W::c().danger));
         row->addStretch(1);
@@ -107,7 +121,7 @@ QWidget *MBusinessSettings::namesCard()
     }
     if (names && off) {
         auto *line = new MRowLine;
-        line->setContentsMargins(68, 0, 0, 0);
+        line->setContentsMargins(BUSINESS_CARDS.offRuleLead, 0, 0, 0);
         col->addWidget(line);
     }
     if (off) {
@@ -123,13 +137,13 @@ QWidget *MBusinessSettings::namesCard()
 
 QWidget *MBusinessSettings::migrationCard()
 {
-    auto *card = new MCard(30);
+    auto *card = new MCard(KitSizes::cardPad);
     card->setObjectName(QStringLiteral("migrationCard"));
     card->addWidget(Kit::text(QStringLiteral("מעבר מתוכנה אחרת"), BIZ.cardTitle, W::c().ink));
-    card->contentLayout()->addSpacing(4);
+    card->contentLayout()->addSpacing(BUSINESS_CARDS.noteAbove);
     card->addWidget(Kit::text(QStringLiteral("לקוחות, פריטים, מסמכים, הוצאות והגדרות מהתוכנה הקודמת: מקובץ במבנה אחיד, מ-Excel, או בחיבור ישיר"),
                               BIZ.note, W::c().sub, {.lines = 0}));
-    card->contentLayout()->addSpacing(12);
+    card->contentLayout()->addSpacing(BUSINESS_CARDS.buttonAbove);
     auto *go = new MBtn(QStringLiteral("העברת הנתונים"), MBtnKind::ghost, [this] { router.go(MScreen(MScreen::Kind::importer)); });
     go->setObjectName(QStringLiteral("migrate"));
     card->addWidget(go);
@@ -200,7 +214,7 @@ QWidget *MBusinessSettings::offSheet()
         sheet->setActions(off);
     }
     QWidget *body = vstack(0);
-    vbox(body)->addSpacing(12);
+    vbox(body)->addSpacing(BUSINESS_CARDS.sheetTop);
     vbox(body)->addWidget(Kit::text(QStringLiteral("עסק לא פעיל יוצא מרשימת העסקים, אצלך ואצל כל מי שיש לו גישה אליו. הנתונים נשמרים, ואפשר להפעיל אותו מחדש."),
                                    BIZ.sheetText, W::c().sub, {.lines = 0}));
     bool firstRow = true;
@@ -211,8 +225,8 @@ QWidget *MBusinessSettings::offSheet()
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("off:") + b.id);
         auto *h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 8, 0, 8);
-        h->setSpacing(12);
+        h->setContentsMargins(BUSINESS_CARDS.offRow);
+        h->setSpacing(BUSINESS_CARDS.offGap);
         const QString name = isBlank(b.tradeName) ? b.legalName : b.tradeName;
         h->addWidget(Kit::text(name, BIZ.offName, W::c().ink, {.verbatim = true}));
         if (!b.taxId.isEmpty())
@@ -254,7 +268,7 @@ QWidget *MBusinessSettings::leaveSheet()
     auto *actions = new QWidget;
     auto *row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(9);
+    row->setSpacing(BUSINESS_CARDS.buttonGap);
     auto *leave = new MBtn(QStringLiteral("יציאה מהעסק"), MBtnKind::danger, [this] {
         closeLayer();
         app.leaveBusiness();
@@ -268,7 +282,7 @@ QWidget *MBusinessSettings::leaveSheet()
     row->addWidget(cancel);
     sheet->setActions(actions);
     QWidget *body = vstack(0);
-    vbox(body)->addSpacing(12);
+    vbox(body)->addSpacing(BUSINESS_CARDS.sheetTop);
     vbox(body)->addWidget(Kit::text(QStringLiteral("העסק ייעלם מרשימת העסקים שלך, ולא תהיה לך יותר גישה למסמכים שלו. כדי לחזור, מישהו מהעסק יצטרך להזמין אותך שוב."),
                                    Type::callout, W::c().ink, {.lines = 0}));
     sheet->addContent(body);

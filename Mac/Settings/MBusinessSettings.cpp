@@ -190,12 +190,12 @@ QWidget *MBusinessSettings::header()
     auto *w = new QWidget;
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
+    row->setSpacing(BIZ.logoGap);
     auto *tile = new LogoTile(logoImage, logoPending_, firstLetter(name));
     logoTile = tile;
     row->addWidget(tile);
     auto *names = new QVBoxLayout;
-    names->setSpacing(4);
+    names->setSpacing(BIZ.nameLines);
     MText *shownName = Kit::text(name, BIZ.name, W::c().ink, {.verbatim = true});
     shownName->setObjectName(QStringLiteral("bizName"));
     names->addWidget(shownName);

@@ -29,6 +29,11 @@ struct LicensedStyle
     Type::Face head = Type::small;
     Type::Face line = Type::small.at(Type::REGULAR);
     Type::Face error{11.39, Type::REGULAR};
+    int dateAbove = 8;  // over the date, beyond the gap
+    int linesPad = 14;  // over and under the soft box's lines
+    int lineGap = 4;    // between a part's head and its line
+    int partGap = 6;    // between the from and the until parts, beyond the line gap
+    int saveAbove = 4;  // over the button, beyond the gap
 };
 const LicensedStyle LIC;
 
@@ -71,7 +76,7 @@ MLicensedDialog::MLicensedDialog(BusinessSettingsModel &model, std::function<voi
     col->setContentsMargins(LIC.pad, LIC.pad, LIC.pad, LIC.pad);
     col->setSpacing(LIC.gap);
     auto *head = new QHBoxLayout;
-    head->setSpacing(12);
+    head->setSpacing(LIC.gap);
     head->addWidget(Kit::text(QStringLiteral("מעבר לעוסק מורשה"), LIC.title, W::c().ink), 1);
     auto *close = new CloseX;
     close->setObjectName(QStringLiteral("licClose"));
@@ -81,7 +86,7 @@ MLicensedDialog::MLicensedDialog(BusinessSettingsModel &model, std::function<voi
     col->addLayout(head);
     col->addWidget(Kit::text(QStringLiteral("ממשיכים באותו עסק ובאותו מספר. מה שכבר הופק נשאר כמו שהוא."), LIC.text,
                              W::c().sub, {.lines = 0}));
-    col->addSpacing(8 - LIC.gap + LIC.gap);
+    col->addSpacing(LIC.dateAbove);
     date = new MDateField(QStringLiteral("מתאריך"), W::c().card);
     date->setObjectName(QStringLiteral("licDate"));
     date->setDate(model.licDate());
@@ -91,12 +96,12 @@ MLicensedDialog::MLicensedDialog(BusinessSettingsModel &model, std::function<voi
     auto *soft = new MSoftBox;
     auto *lines = new QWidget;
     auto *lv = new QVBoxLayout(lines);
-    lv->setContentsMargins(0, 14, 0, 14);
-    lv->setSpacing(4);
+    lv->setContentsMargins(0, LIC.linesPad, 0, LIC.linesPad);
+    lv->setSpacing(LIC.lineGap);
     lv->addWidget(Kit::text(QStringLiteral("מהתאריך הזה"), LIC.head, W::c().ink));
     lv->addWidget(Kit::text(QStringLiteral("חשבוניות מס וחשבוניות מס - קבלה, מע״מ על כל מסמך, ודוח מע״מ."), LIC.line, W::c().ink,
                             {.lines = 0}));
-    lv->addSpacing(6);
+    lv->addSpacing(LIC.partGap);
     lv->addWidget(Kit::text(QStringLiteral("עד התאריך הזה"), LIC.head, W::c().ink));
     lv->addWidget(Kit::text(QStringLiteral("קבלות של עוסק פטור, והמחזור נספר לתקרה."), LIC.line, W::c().ink, {.lines = 0}));
     soft->addLine(lines);
@@ -106,7 +111,7 @@ MLicensedDialog::MLicensedDialog(BusinessSettingsModel &model, std::function<voi
         err->setObjectName(QStringLiteral("licError"));
         col->addWidget(err);
     }
-    col->addSpacing(4);
+    col->addSpacing(LIC.saveAbove);
     save = new MBtn(QStringLiteral("מעבר לעוסק מורשה"), MBtnKind::blue, [mm, onClose] { mm->saveLicensed(onClose); });
     save->setObjectName(QStringLiteral("licSave"));
     save->setWide(true);

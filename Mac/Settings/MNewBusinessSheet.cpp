@@ -25,6 +25,9 @@ struct NewBusinessStyle
     Type::Face error = Type::callout;
     Type::Face takenTitle = Type::body.at(Type::HEAVY);
     Type::Face takenText = Type::callout;
+    int takenPad = 12;  // inside the box that says the number is taken
+    int takenGap = 6;
+    int chatAbove = 4;  // over the chat button, beyond the gap
 };
 const NewBusinessStyle NEWBIZ;
 
@@ -125,8 +128,9 @@ void MNewBusinessSheet::sync()
         auto *box = new TakenBox;
         box->setObjectName(QStringLiteral("newBizTaken"));
         auto *bv = new QVBoxLayout(box);
-        bv->setContentsMargins(12, 12, 12, 12);
-        bv->setSpacing(6);
+        const int pad = NEWBIZ.takenPad;
+        bv->setContentsMargins(pad, pad, pad, pad);
+        bv->setSpacing(NEWBIZ.takenGap);
         bv->addWidget(Kit::text(QStringLiteral("המספר הזה כבר רשום ב-Pelvo"), NEWBIZ.takenTitle, W::c().ink, {.lines = 0}));
         bv->addWidget(Kit::text(QStringLiteral("אם זה העסק שלכם, בקשו ממי שפתח אותו להזמין אתכם כבעלים. לא יודעים מי פתח אותו? כתבו לנו ונעזור."),
                                 NEWBIZ.takenText, W::c().sub, {.lines = 0}));
@@ -135,7 +139,7 @@ void MNewBusinessSheet::sync()
                                   [] { SupportChat::shared().setOpen(true); });
             chat->setObjectName(QStringLiteral("newBizChat"));
             chat->setWide(true);
-            bv->addSpacing(4);
+            bv->addSpacing(NEWBIZ.chatAbove);
             bv->addWidget(chat);
         }
         taken = box;

@@ -36,6 +36,17 @@ struct PermStyle
     Type::Face statusWord = Type::control;
     Type::Face roleLine = Type::callout;
     qreal mark = 18;
+    int bodyTop = 16;
+    int headGap = 12;    // between the avatar and the names
+    int nameLines = 2;   // between the name and the address
+    int headBelow = 18;  // between the head and the details
+    int statusPadY = 11; // the status line, as tall as the soft box's other lines
+    int statusGap = 14;
+    int boxGap = 16;     // between the details and the role's box
+    int rolePadY = 12;
+    int roleGap = 8;     // between the role's lines
+    int markGap = 8;     // between a role line's mark and its text
+    int errorAbove = 12;
 };
 const PermStyle PERM;
 
@@ -98,7 +109,7 @@ QWidget *roleLine(bool yes, const QString &text)
     auto *w = new QWidget;
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(PERM.markGap);
     row->addWidget(new MAzMark(yes), 0, Qt::AlignTop);
     row->addWidget(Kit::text(text, PERM.roleLine, W::c().ink, {.lines = 0}), 1, Qt::AlignTop);
     return w;
@@ -140,15 +151,15 @@ MPermSheet::MPermSheet(UsersModel &model, const PermRow &row, QWidget *layer)
     }
     auto *body = new QWidget;
     auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 16, 0, 0);
+    col->setContentsMargins(0, PERM.bodyTop, 0, 0);
     col->setSpacing(0);
 
     auto *head = new QHBoxLayout;
-    head->setSpacing(12);
+    head->setSpacing(PERM.headGap);
     const MemberAvatar av = avatarOf(row.name, row.email);
     head->addWidget(new PermAvatar(av.letter, av.color));
     auto *names = new QVBoxLayout;
-    names->setSpacing(2);
+    names->setSpacing(PERM.nameLines);
     const bool blank = isBlank(row.name);
     MText *title = Kit::text(blank ? row.email : row.name, PERM.name, W::c().ink, {.verbatim = true});
     title->setObjectName(QStringLiteral("permTitle"));
@@ -164,7 +175,7 @@ MPermSheet::MPermSheet(UsersModel &model, const PermRow &row, QWidget *layer)
     }
     head->addLayout(names, 1);
     col->addLayout(head);
-    col->addSpacing(2 + 16);
+    col->addSpacing(PERM.headBelow);
 
     auto *details = new MSoftBox;
     details->setObjectName(QStringLiteral("permDetails"));
@@ -172,8 +183,8 @@ MPermSheet::MPermSheet(UsersModel &model, const PermRow &row, QWidget *layer)
     details->addLine(new MRowLine);
     auto *statusLine = new QWidget;
     auto *st = new QHBoxLayout(statusLine);
-    st->setContentsMargins(0, 11, 0, 11);
-    st->setSpacing(14);
+    st->setContentsMargins(0, PERM.statusPadY, 0, PERM.statusPadY);
+    st->setSpacing(PERM.statusGap);
     st->addWidget(Kit::text(QStringLiteral("סטטוס"), PERM.statusLabel, W::c().sub));
     st->addStretch(1);
     if (const auto chip = statusChip(row.status)) {
@@ -193,20 +204,20 @@ MPermSheet::MPermSheet(UsersModel &model, const PermRow &row, QWidget *layer)
     }
     col->addWidget(details);
     if (const RoleChoice *choice = roleChoice(row.roleKey)) {
-        col->addSpacing(16);
+        col->addSpacing(PERM.boxGap);
         auto *roleBox = new MSoftBox;
         roleBox->setObjectName(QStringLiteral("permRole"));
         auto *lines = new QWidget;
         auto *lv = new QVBoxLayout(lines);
-        lv->setContentsMargins(0, 12, 0, 12);
-        lv->setSpacing(8);
+        lv->setContentsMargins(0, PERM.rolePadY, 0, PERM.rolePadY);
+        lv->setSpacing(PERM.roleGap);
         lv->addWidget(roleLine(true, choice->yes));
         lv->addWidget(roleLine(false, choice->no));
         roleBox->addLine(lines);
         col->addWidget(roleBox);
     }
     if (model.open() && model.open()->key == row.key && model.removeError()) {
-        col->addSpacing(12);
+        col->addSpacing(PERM.errorAbove);
         auto *err = new MDialogErr(*model.removeError());
         err->setObjectName(QStringLiteral("permError"));
         col->addWidget(err);

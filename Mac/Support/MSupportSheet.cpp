@@ -17,6 +17,15 @@
 
 namespace {
 const QString UNAVAILABLE = QStringLiteral("הצ'אט בוואטסאפ לא זמין כרגע");
+
+struct SupportSheetStyle
+{
+    int top = 14;      // over the sheet's body
+    int gap = 14;      // between the body's parts
+    int codeGap = 18;  // between the QR code and the words beside it
+    int sideGap = 8;   // between those words and the link
+};
+const SupportSheetStyle SUPPORT_SHEET;
 } // namespace
 
 MSupportSheet::MSupportSheet(AppModel &model, std::function<void()> onClose, QWidget *layer)
@@ -24,8 +33,8 @@ MSupportSheet::MSupportSheet(AppModel &model, std::function<void()> onClose, QWi
 {
     auto *content = new QWidget;
     auto *box = new QVBoxLayout(content);
-    box->setContentsMargins(0, 14, 0, 0);
-    box->setSpacing(14);
+    box->setContentsMargins(0, SUPPORT_SHEET.top, 0, 0);
+    box->setSpacing(SUPPORT_SHEET.gap);
 
     loading = new MText(QStringLiteral("טוענים…"), content);
     loading->setFont(Type::callout);
@@ -35,14 +44,14 @@ MSupportSheet::MSupportSheet(AppModel &model, std::function<void()> onClose, QWi
     row = new QWidget(content);
     auto *rowBox = new QHBoxLayout(row);
     rowBox->setContentsMargins(0, 0, 0, 0);
-    rowBox->setSpacing(18);
+    rowBox->setSpacing(SUPPORT_SHEET.codeGap);
     code = new MQrImage(QString(), row);
     code->setFixedSize(136, 136);
     rowBox->addWidget(code, 0, Qt::AlignVCenter);
     auto *side = new QWidget(row);
     auto *sideBox = new QVBoxLayout(side);
     sideBox->setContentsMargins(0, 0, 0, 0);
-    sideBox->setSpacing(8);
+    sideBox->setSpacing(SUPPORT_SHEET.sideGap);
     auto *hint = new MText(QStringLiteral("סורקים עם הטלפון, או פותחים כאן ב-WhatsApp Web."), side);
     hint->setFont(Type::control.at(Type::REGULAR));
     hint->setColor(W::c().ink);

@@ -26,6 +26,7 @@ struct PeekStyle
     int close = 24;
     qreal closeLine = 1.8;
     qreal closeArm = 3.6; // half the cross's side
+    int headerPadX = 14; // the header's room at each side
 };
 const PeekStyle PEEK;
 
@@ -100,7 +101,7 @@ MDeskPeekLayer::MDeskPeekLayer(AppModel &model, QWidget *parent) : QWidget(paren
     header = new Header(card);
     header->setFixedHeight(40);
     auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(14, 0, 14, 0);
+    row->setContentsMargins(PEEK.headerPadX, 0, PEEK.headerPadX, 0);
     caption = new MText(QString(), header);
     caption->setVerbatim(true);
     caption->setFont(Type::deskBody.at(Type::SEMIBOLD));

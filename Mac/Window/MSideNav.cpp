@@ -17,6 +17,7 @@
 #include "Mac/Window/MSideSectionHead.h"
 #include "Shared/Icons.h"
 
+#include <QMargins>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
@@ -41,6 +42,15 @@ const Color RED = W::c().navRed;
 const Color GREY = W::c().navGrey;
 const Color ROSE = W::c().navRose;
 const Color INDIGO = W::c().navIndigo;
+
+struct SideNavStyle
+{
+    int switcherTop = 12;              // over the business switcher, without the title strip
+    QMargins bottomPad{10, 8, 10, 8};  // around the settings and help rows
+    QMargins listPad{10, 0, 10, 10};   // around the screens' rows
+    int rowGap = 1;                    // between rows
+};
+const SideNavStyle SIDE_NAV;
 
 // A screen's row, under the screen's own title.
 SideItem item(MScreen screen, const IconDef &icon, const Color &tint)
@@ -110,7 +120,7 @@ MSideNav::MSideNav(AppModel &model, MRouter &r, QWidget *parent) : QWidget(paren
         room->setFixedHeight(42);
         column->addWidget(room);
     }
-    column->addSpacing(strip ? 0 : 12);
+    column->addSpacing(strip ? 0 : SIDE_NAV.switcherTop);
     business = new MBusinessSwitcher(app, router, this);
     column->addWidget(business);
 
@@ -126,8 +136,8 @@ MSideNav::MSideNav(AppModel &model, MRouter &r, QWidget *parent) : QWidget(paren
 
     auto *bottom = new QWidget(this);
     auto *bottomBox = new QVBoxLayout(bottom);
-    bottomBox->setContentsMargins(10, 8, 10, 8);
-    bottomBox->setSpacing(1);
+    bottomBox->setContentsMargins(SIDE_NAV.bottomPad);
+    bottomBox->setSpacing(SIDE_NAV.rowGap);
     const SideItem settings = item(MScreen::Kind::settings, Icons::Gear(), GREY);
     auto *settingsRow = new MSideRow(settings, [this] { return isSelected(MScreen::Kind::settings); },
                                      [this] { router.go(MScreen::Kind::settings); }, bottom);
@@ -266,8 +276,8 @@ void MSideNav::rebuild()
     content = new QWidget;
     content->setAutoFillBackground(false);
     auto *box = new QVBoxLayout(content);
-    box->setContentsMargins(10, 0, 10, 10);
-    box->setSpacing(1);
+    box->setContentsMargins(SIDE_NAV.listPad);
+    box->setSpacing(SIDE_NAV.rowGap);
     auto addRow = [&](const SideItem &i) {
         const MScreen screen = i.screen;
         auto *row = new MSideRow(i, [this, screen] { return isSelected(screen); },

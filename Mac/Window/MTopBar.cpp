@@ -54,8 +54,22 @@ struct TopBarStyle
     Color searchFill = W::c().deskFill;
     Color searchRing = W::c().deskBlue;
     Color glassInk = W::c().muted;
+    int lead = 12; // before the arrows
+    int gap = 10; // between the bar's groups
+    int arrowGap = 2;
+    int titleGap = 1; // between the title and its sub-line
+    int actsRoom = 12; // after the titles, before the actions
+    int actsGap = 2; // between the actions
+    int searchGap = 6; // between the magnifier, the text and the clear mark
+    int searchTrail = 8; // after the clear mark
 };
 const TopBarStyle TOPBAR;
+
+// The search text's leading room: the magnifier with its pad and gap.
+int searchLead()
+{
+    return qRound(TOPBAR.glassPad + TOPBAR.glass) + TOPBAR.searchGap;
+}
 
 QString trimmedQuery(const QString &text)
 {
@@ -90,11 +104,11 @@ MTopBar::MTopBar(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent)
     setFixedHeight(HEIGHT);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 0, Desk::topBarTrailing(), 0);
-    row->setSpacing(10);
+    row->setContentsMargins(TOPBAR.lead, 0, Desk::topBarTrailing(), 0);
+    row->setSpacing(TOPBAR.gap);
 
     auto *arrows = new QHBoxLayout;
-    arrows->setSpacing(2);
+    arrows->setSpacing(TOPBAR.arrowGap);
     backBtn = arrow(false, QStringLiteral("חזרה"), [this] { router.back(); }, this);
     forwardBtn = arrow(true, QStringLiteral("קדימה"), [this] { router.forward(); }, this);
     arrows->addWidget(backBtn);
@@ -102,7 +116,7 @@ MTopBar::MTopBar(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent)
     row->addLayout(arrows);
 
     auto *titles = new QVBoxLayout;
-    titles->setSpacing(1);
+    titles->setSpacing(TOPBAR.titleGap);
     title = new MText(QString(), this);
     title->setVerbatim(true);
     title->setFont(Type::deskHead);
@@ -116,12 +130,12 @@ MTopBar::MTopBar(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent)
     titles->addWidget(sub);
     titles->addStretch(1);
     row->addLayout(titles, 1);
-    row->addSpacing(12);
+    row->addSpacing(TOPBAR.actsRoom);
 
     actsRow = new QWidget(this);
     actsBox = new QHBoxLayout(actsRow);
     actsBox->setContentsMargins(0, 0, 0, 0);
-    actsBox->setSpacing(2);
+    actsBox->setSpacing(TOPBAR.actsGap);
     row->addWidget(actsRow);
 
     // The search field: magnifier, text, clear button.
@@ -129,9 +143,9 @@ MTopBar::MTopBar(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent)
     search->setFixedSize(200, 28);
     search->installEventFilter(this);
     auto *searchBox = new QHBoxLayout(search);
-    searchBox->setContentsMargins(8 + 12 + 6, 0, 8, 0);
+    searchBox->setContentsMargins(searchLead(), 0, TOPBAR.searchTrail, 0);
     searchLayout = searchBox;
-    searchBox->setSpacing(6);
+    searchBox->setSpacing(TOPBAR.searchGap);
     field = new QLineEdit(search);
     field->setFrame(false);
     field->setFont(Kit::font(Type::deskBody));
@@ -479,8 +493,9 @@ void MTopBar::placeSearch()
     // The magnifier's room on the leading side: layout margins do not follow the
     // reading direction by themselves.
     const bool rtl = search->layoutDirection() == Qt::RightToLeft;
-    const int lead = 8 + 12 + 6;
-    searchLayout->setContentsMargins(rtl ? 8 : lead, 0, rtl ? lead : 8, 0);
+    const int lead = searchLead();
+    const int trail = TOPBAR.searchTrail;
+    searchLayout->setContentsMargins(rtl ? trail : lead, 0, rtl ? lead : trail, 0);
 }
 
 void MTopBar::paintEvent(QPaintEvent *)

@@ -68,6 +68,7 @@ struct WizClientStyle
     qreal chevron = 16;
     Color chevronInk = W::c().icon;
     Color rowHover = W::c().wash;
+    int boxGap = 6; // between the search field and its marks
 };
 const WizClientStyle WIZ;
 
@@ -228,7 +229,7 @@ MWizClient::MWizClient(AppModel &app, MRouter &router, QWidget *parent)
     auto *box = new SearchBox(field, line);
     auto *boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(WIZ.boxPad, 0, WIZ.boxPad, 0);
-    boxRow->setSpacing(6);
+    boxRow->setSpacing(WIZ.boxGap);
     boxRow->addWidget(field, 1);
     auto *clearButton = new ClearButton(box);
     clearButton->setObjectName(QStringLiteral("wizClear"));
