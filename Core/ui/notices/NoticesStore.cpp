@@ -9,6 +9,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelSupport.h"
 #include "Core/ui/AppPlatform.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
 #include "Core/ui/support/SupportStore.h"
@@ -46,7 +47,7 @@ Task<void> NoticesStore::watchNotices()
 {
     if (app.me()) {
         try {
-            auto reading = app.apiClient().me();
+            auto reading = apiOf(app).me();
             Me fresh = co_await std::move(reading);
             app.setMe(fresh);
         } catch (...) {
@@ -63,7 +64,7 @@ Task<void> NoticesStore::watchNotices()
 Task<void> NoticesStore::refreshCustomerScreens()
 {
     try {
-        auto reading = app.apiClient().minVersion();
+        auto reading = apiOf(app).minVersion();
         const MinVersion least = co_await std::move(reading);
         setMinVersion(least);
     } catch (...) {
@@ -74,7 +75,7 @@ Task<void> NoticesStore::refreshCustomerScreens()
         co_return;
     }
     try {
-        auto reading = app.apiClient().supportView();
+        auto reading = apiOf(app).supportView();
         const SupportViews views = co_await std::move(reading);
         app.support().setSupportActive(views.active);
         if (!views.ask) {
@@ -89,7 +90,7 @@ Task<void> NoticesStore::refreshCustomerScreens()
     }
     if (app.nowMs() - pelvoNoticesAt_ > NOTICES_SPACING_MS && app.hasPermission(QStringLiteral("documents.view"))) {
         try {
-            auto reading = app.apiClient().pelvoNotices();
+            auto reading = apiOf(app).pelvoNotices();
             const QList<PelvoNotice> notices = co_await std::move(reading);
             setPelvoNotices(notices);
             setPelvoNoticesAt(app.nowMs());
@@ -115,7 +116,7 @@ void NoticesStore::closePelvoNotice(const QString &id)
     tasks.start([this, id]() -> Task<void> {
         std::exception_ptr failure;
         try {
-            auto sending = app.apiClient().pelvoNoticeClose(id);
+            auto sending = apiOf(app).pelvoNoticeClose(id);
             co_await std::move(sending);
         } catch (...) {
             failure = std::current_exception();
