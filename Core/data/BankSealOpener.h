@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/data/DataLayer.h"
+
 #include "Core/data/BankOpener.h"
 
 // The opener over the process's bank-lock store. The application model hands

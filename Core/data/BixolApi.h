@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Core/data/DataLayer.h"
+
 #include "Core/Json.h"
 #include "Core/Task.h"
 #include "Core/TaskLocal.h"
 #include "Core/data/Peek.h"
+#include "Core/data/api/LoginAnswer.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -61,6 +64,7 @@ struct GrowState;
 struct Mailbox;
 struct WaBox;
 struct Me;
+struct MemberList;
 struct MinVersion;
 struct MyInvitation;
 struct NewUnit;
@@ -192,22 +196,6 @@ struct TaskValue<Task<T>>
 class BixolApi
 {
 public:
-    // ---- Records that belong to the client itself ----
-
-    // The answer of a sign-in.
-    struct Login
-    {
-        bool mfaRequired = false;           // the session still needs the second factor
-        std::optional<QString> businessId;  // the business that comes with the session
-        QStringList mfaMethods;             // the second-factor methods offered
-        bool created = false;               // the exchange has just made the account
-
-        friend bool operator==(const Login &, const Login &) = default;
-    };
-
-    // The members screen: members and pending invitations (Core/data/api/MemberRecords.h).
-    struct Members;
-
     // An answer lacked a member the operation needs.
     class MissingInResponse : public std::exception
     {
@@ -274,13 +262,13 @@ public:
     // ---- Sign-in (Core/data/api/BixolApiSignIn.cpp) ----
 
     // key: an e-mail address, or a phone number when phone is true.
-    Task<Login> login(QString key, QString password, bool phone);
-    Task<Login> demoLogin(std::optional<QString> kind);
-    Task<Login> googleExchange(QString code, QString verifier);
-    Task<Login> appleExchange(QString code, QString verifier);
+    Task<LoginAnswer> login(QString key, QString password, bool phone);
+    Task<LoginAnswer> demoLogin(std::optional<QString> kind);
+    Task<LoginAnswer> googleExchange(QString code, QString verifier);
+    Task<LoginAnswer> appleExchange(QString code, QString verifier);
     Task<void> codeSend(QString email);
     // The login, and whether the account was just made.
-    Task<std::pair<Login, bool>> codeVerify(QString email, QString code);
+    Task<std::pair<LoginAnswer, bool>> codeVerify(QString email, QString code);
     Task<void> verifyMfa(QString code, QString method);
     Task<QString> sendMfaEmail(); // the address the code went to
     Task<bool> stepUp(QString password); // whether the account has a password
@@ -375,7 +363,7 @@ public:
 
     // ---- Members and invitations (Core/data/api/BixolApiMembers.cpp) ----
 
-    Task<Members> members();
+    Task<MemberList> members();
     Task<bool> invite(QString email, QString roleKey, bool isExternal); // true: sent again
     Task<void> cancelInvitation(QString id);
     Task<void> removeMember(QString userId);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/data/DataLayer.h"
+
 #include <QByteArray>
 
 // The body of an HTTP answer as the server meant it: the transport asks for

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/data/DataLayer.h"
+
 #include "Core/Json.h"
 #include "Core/data/ApiChange.h"
 #include "Core/data/HttpPending.h"

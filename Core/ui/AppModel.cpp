@@ -14,6 +14,7 @@
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppPlatform.h"
 #include "Core/ui/BixolApp.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/Nav.h"
 #include "Core/ui/accountant/AccountantStore.h"
 #include "Core/ui/alerts/AlertsStore.h"
@@ -50,6 +51,11 @@ using namespace std::chrono_literals;
 AppModel::Services AppModel::servicesOf(BixolApp &app)
 {
     return Services{app.store(), app.api(), app.measure(), app.platform(), app.bankLock()};
+}
+
+BixolApi &apiOf(const AppModel &app)
+{
+    return app.api;
 }
 
 AppModel &AppModel::shared()

@@ -6,7 +6,6 @@
 #include "Core/Task.h"
 #include "Core/TaskScope.h"
 #include "Core/data/ApiChange.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/GravePrompter.h"
 #include "Core/data/GraveRetry.h"
 #include "Core/data/StepAsk.h"
@@ -45,6 +44,7 @@ struct BankTx;
 struct GuideState;
 class BixolApi;
 class BixolApp;
+struct LoginAnswer;
 class DesignImage;
 class Measure;
 class GravePrompts;
@@ -161,10 +161,10 @@ public:
     // The design of a store without a business.
     static Design defaultDesign();
 
-    // The session store and the API client the store works with (the window's
-    // bars read the server address and the preferences, and call the server).
+    // The session store the store works with (the window's bars read the server
+    // address and the preferences). The API client is the models' alone: they reach
+    // it through apiOf() (Core/ui/ModelApi.h), which the views cannot include.
     SessionStore &sessionStore() const { return store; }
-    BixolApi &apiClient() const { return api; }
     // The usage events (the guide records its closing).
     Measure &usage() const { return measure; }
 
@@ -525,6 +525,8 @@ Q_SIGNALS:
     void changed(const ApiChange &change);
 
 private:
+    friend BixolApi &apiOf(const AppModel &app);
+
     // Stores value and signals when it changed (always for a type without equality).
     template<class T>
     void assign(T &field, T value, void (AppModel::*changed)())
@@ -555,7 +557,7 @@ private:
     // second-factor methods, then `mfa` or on to the resolution.
     void acceptLogin(const QStringList &mfaMethods, bool mfaRequired);
     Task<void> googleExchange(QString code, QString verifier, Phase before);
-    Task<void> browserLogin(Task<BixolApi::Login> exchanging, QString failed, QString via, Phase before);
+    Task<void> browserLogin(Task<LoginAnswer> exchanging, QString failed, QString via, Phase before);
     bool browserSignInPending() const;
     Task<void> appleReturn(QUrlQuery query);
     void forgetBrowserSignIn();

@@ -83,7 +83,7 @@ Task<void> AppModel::login(QString identifier, QString password, bool afterSignU
     Q_UNUSED(afterSignUp);
     const QString key = identifier.trimmed();
     auto signingIn = api.login(key, password, false);
-    const BixolApi::Login answer = co_await std::move(signingIn);
+    const LoginAnswer answer = co_await std::move(signingIn);
     measure.event(QStringLiteral("login"), QStringLiteral("password"));
     store.setEmail(key);
     acceptLogin(answer.mfaMethods, answer.mfaRequired);
@@ -92,7 +92,7 @@ Task<void> AppModel::login(QString identifier, QString password, bool afterSignU
 Task<void> AppModel::demoLogin(std::optional<QString> kind)
 {
     auto signingIn = api.demoLogin(kind);
-    const BixolApi::Login answer = co_await std::move(signingIn);
+    const LoginAnswer answer = co_await std::move(signingIn);
     measure.event(QStringLiteral("login"), QStringLiteral("demo"));
     acceptLogin(answer.mfaMethods, answer.mfaRequired);
 }
@@ -100,7 +100,7 @@ Task<void> AppModel::demoLogin(std::optional<QString> kind)
 Task<void> AppModel::codeVerify(QString email, QString code, std::optional<QString> carry)
 {
     auto verifying = api.codeVerify(email, code);
-    const std::pair<BixolApi::Login, bool> answer = co_await std::move(verifying);
+    const std::pair<LoginAnswer, bool> answer = co_await std::move(verifying);
     const bool created = answer.second;
     if (created) {
         measure.event(QStringLiteral("sign_up"), QStringLiteral("email"));
@@ -245,9 +245,9 @@ Task<void> AppModel::googleExchange(QString code, QString verifier, Phase before
 // The end of a sign-in in the browser: the exchange of its code, then the
 // second factor or the session's resolution; a failure goes back to the phase
 // before it with a toast.
-Task<void> AppModel::browserLogin(Task<BixolApi::Login> exchanging, QString failed, QString via, Phase before)
+Task<void> AppModel::browserLogin(Task<LoginAnswer> exchanging, QString failed, QString via, Phase before)
 {
-    std::optional<BixolApi::Login> answer;
+    std::optional<LoginAnswer> answer;
     std::optional<QString> failure;
     try {
         answer = co_await std::move(exchanging);

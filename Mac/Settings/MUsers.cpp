@@ -165,7 +165,7 @@ void MUsers::syncSend()
 
 QWidget *MUsers::table()
 {
-    const BixolApi::Members &all = *m->members();
+    const MemberList &all = *m->members();
     const QList<PermRow> rows = m->rows();
     const int members = int(all.members.size());
     const auto rowOf = [&rows](bool invite, const QString &id) -> std::optional<PermRow> {

@@ -6,6 +6,7 @@
 #include "Core/data/YearEndData.h"
 #include "Core/data/api/AccountRecords.h"
 #include "Core/data/api/Attention.h"
+#include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/api/MemberRecords.h"
 #include "Core/data/api/MfaStatus.h"
@@ -79,7 +80,7 @@ void decodeAll(const JObj &o)
     decode<BaseCancel>(o);
     decode<BixolApi::Issued>(o);
     decode<DocShare>(o);
-    decode<BixolApi::Members>(o);
+    decode<MemberList>(o);
     decode<MyInvitation>(o);
     decode<MfaStatus>(o);
     decode<PayrollFile>(o);

@@ -7,11 +7,11 @@
 #include "Core/data/Http.h"
 #include "Core/data/api/MemberRecords.h"
 
-Task<BixolApi::Members> BixolApi::members()
+Task<MemberList> BixolApi::members()
 {
     auto reading = http_.get(QStringLiteral("/api/members"));
     const JObj answer = co_await std::move(reading);
-    co_return Members::of(answer);
+    co_return MemberList::of(answer);
 }
 
 Task<bool> BixolApi::invite(QString email, QString roleKey, bool isExternal)

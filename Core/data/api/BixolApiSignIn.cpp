@@ -10,9 +10,9 @@
 
 namespace {
 
-BixolApi::Login loginOf(const JObj &answer, bool withCreated)
+LoginAnswer loginOf(const JObj &answer, bool withCreated)
 {
-    BixolApi::Login login;
+    LoginAnswer login;
     login.mfaRequired = answer.boolean("mfaRequired");
     login.businessId = answer.str("businessId");
     login.mfaMethods = answer.strings("mfaMethods");
@@ -39,7 +39,7 @@ QString withoutSpaces(const QString &code)
 
 } // namespace
 
-Task<BixolApi::Login> BixolApi::login(QString key, QString password, bool phone)
+Task<LoginAnswer> BixolApi::login(QString key, QString password, bool phone)
 {
     const JObj body = obj({{phone ? "phone" : "email", key}, {"password", password}, {"oneStep", true}});
     auto call = http_.post(QStringLiteral("/api/auth/login"), body);
@@ -47,7 +47,7 @@ Task<BixolApi::Login> BixolApi::login(QString key, QString password, bool phone)
     co_return loginOf(answer, false);
 }
 
-Task<BixolApi::Login> BixolApi::demoLogin(std::optional<QString> kind)
+Task<LoginAnswer> BixolApi::demoLogin(std::optional<QString> kind)
 {
     std::optional<JObj> body;
     if (kind)
@@ -57,7 +57,7 @@ Task<BixolApi::Login> BixolApi::demoLogin(std::optional<QString> kind)
     co_return loginOf(answer, false);
 }
 
-Task<BixolApi::Login> BixolApi::googleExchange(QString code, QString verifier)
+Task<LoginAnswer> BixolApi::googleExchange(QString code, QString verifier)
 {
     const JObj body = obj({{"code", code}, {"verifier", verifier}});
     auto call = http_.post(QStringLiteral("/api/auth/google/exchange"), body);
@@ -65,7 +65,7 @@ Task<BixolApi::Login> BixolApi::googleExchange(QString code, QString verifier)
     co_return loginOf(answer, true);
 }
 
-Task<BixolApi::Login> BixolApi::appleExchange(QString code, QString verifier)
+Task<LoginAnswer> BixolApi::appleExchange(QString code, QString verifier)
 {
     const JObj body = obj({{"code", code}, {"verifier", verifier}});
     auto call = http_.post(QStringLiteral("/api/auth/apple/exchange"), body);
@@ -80,7 +80,7 @@ Task<void> BixolApi::codeSend(QString email)
     co_await std::move(call);
 }
 
-Task<std::pair<BixolApi::Login, bool>> BixolApi::codeVerify(QString email, QString code)
+Task<std::pair<LoginAnswer, bool>> BixolApi::codeVerify(QString email, QString code)
 {
     const JObj body = obj({{"email", emailKey(email)}, {"code", code}, {"oneStep", true}});
     auto call = http_.post(QStringLiteral("/api/auth/code/verify"), body);

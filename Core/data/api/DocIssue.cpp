@@ -2,6 +2,20 @@
 
 #include "Core/data/Http.h"
 
+BixolApi::Issued BixolApi::Issued::of(const JObj &answer)
+{
+    const auto document = answer.obj("document");
+    if (!document)
+        throw MissingInResponse();
+    Issued issued;
+    issued.doc = Doc::of(*document);
+    if (const auto email = answer.obj("email"))
+        issued.email = EmailResult::of(*email);
+    if (const auto original = answer.obj("original"))
+        issued.original = BaseCancel::of(*original);
+    return issued;
+}
+
 Task<BixolApi::Issued> issueDocument(BixolApi &api, QString id, JObj body)
 {
     auto call = api.http().post(u"/api/documents/" + BixolApi::enc(id) + u"/issue", std::move(body));

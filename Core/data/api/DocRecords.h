@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Core/Json.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/models/Doc.h"
 
 #include <QString>
@@ -63,20 +62,6 @@ struct BaseCancel
     static BaseCancel of(const JObj &o);
 
     friend bool operator==(const BaseCancel &, const BaseCancel &) = default;
-};
-
-// The answer of issuing one document: the issued document, and the outcomes of
-// the e-mail sent with it and of cancelling the document it replaces.
-struct BixolApi::Issued
-{
-    Doc doc;
-    std::optional<EmailResult> email;
-    std::optional<BaseCancel> original;
-
-    // From the issue answer; MissingInResponse when it has no "document" object.
-    static Issued of(const JObj &answer);
-
-    friend bool operator==(const Issued &, const Issued &) = default;
 };
 
 // The texts and links for passing a document on.

@@ -2,9 +2,9 @@
 
 #include <QHashFunctions>
 
-BixolApi::Members BixolApi::Members::of(const JObj &o)
+MemberList MemberList::of(const JObj &o)
 {
-    Members m;
+    MemberList m;
     for (const JObj &e : o.objs("members"))
         m.members.append(Member::of(e));
     for (const JObj &e : o.objs("invitations"))

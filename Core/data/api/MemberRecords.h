@@ -1,21 +1,20 @@
 #pragma once
 
 #include "Core/Json.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/models/Members.h"
 
 #include <QList>
 #include <QString>
 
 // The members screen's data: the business's members and its pending invitations.
-struct BixolApi::Members
+struct MemberList
 {
     QList<Member> members;
     QList<Invitation> invitations;
 
-    static Members of(const JObj &o);
+    static MemberList of(const JObj &o);
 
-    friend bool operator==(const Members &, const Members &) = default;
+    friend bool operator==(const MemberList &, const MemberList &) = default;
 };
 
 // An invitation addressed to the signed-in user. Identified by id.

@@ -5,6 +5,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/accountant/CpaFiles.h"
 
 namespace {
@@ -73,7 +74,7 @@ void AccountantStore::zip(int part, int parts, SaveFile save)
         return;
     const QString month = CpaFiles::shared().month();
     run(key, [this, month, part, parts, save]() -> Task<void> {
-        auto call = app.apiClient().cpaZip(monthOrRefusal(month), part);
+        auto call = apiOf(app).cpaZip(monthOrRefusal(month), part);
         const HttpFile file = co_await std::move(call);
         if (!save || !save(file.bytes, named(file, QStringLiteral("Pelvo.zip"))))
             co_return;
@@ -101,7 +102,7 @@ void AccountantStore::inviteClient(QString name, QString email, std::function<vo
     const QString key = QString::fromLatin1(INVITE_KEY);
     if (!take(key))
         return;
-    BixolApi *api = &app.apiClient();
+    BixolApi *api = &apiOf(app);
     run(
         key, [api, name, email] { return api->cpaInviteClient(name, email); }, QStringLiteral("ההזמנה נשלחה"),
         [done](bool ok) {
@@ -139,7 +140,7 @@ void AccountantStore::download(QString id, QString month, QString kindKey, SaveF
     if (!take(key))
         return;
     run(key, [this, id, month, kind, kindKey, save]() -> Task<void> {
-        auto call = app.apiClient().cpaDownload(id, kind, monthOrRefusal(month));
+        auto call = apiOf(app).cpaDownload(id, kind, monthOrRefusal(month));
         const HttpFile file = co_await std::move(call);
         if (save && save(file.bytes, named(file, fallbackName(kindKey))))
             app.toast(DOWNLOADED);
@@ -153,7 +154,7 @@ void AccountantStore::remind(QString id, QString month, std::function<void(bool)
     const QString key = fileKey(id, month, QStringLiteral("remind"));
     if (!take(key))
         return;
-    BixolApi *api = &app.apiClient();
+    BixolApi *api = &apiOf(app);
     run(
         key, [api, id, month] { return api->cpaRemind(id, monthOrRefusal(month)); },
         QStringLiteral("התזכורת נשלחה לבעל העסק"), std::move(done));
@@ -211,10 +212,10 @@ void AccountantStore::yearEndFile(QString key, qint64 year, qint64 part, QString
         HttpFile file;
         try {
             if (part >= 1) {
-                auto call = app.apiClient().yearEndPackage(year, part, asOf);
+                auto call = apiOf(app).yearEndPackage(year, part, asOf);
                 file = co_await std::move(call);
             } else {
-                auto call = app.apiClient().yearEnd6111(year);
+                auto call = apiOf(app).yearEnd6111(year);
                 file = co_await std::move(call);
             }
         } catch (const ApiException &) {
@@ -240,7 +241,7 @@ void AccountantStore::inviteAccountant(QString name, QString email, std::functio
     if (!take(key))
         return;
     name = name.trimmed();
-    BixolApi *api = &app.apiClient();
+    BixolApi *api = &apiOf(app);
     run(
         key, [api, name, email] { return api->inviteAccountant(email, name); }, QStringLiteral("ההזמנה נשלחה"),
         [sent](bool ok) {
@@ -251,13 +252,13 @@ void AccountantStore::inviteAccountant(QString name, QString email, std::functio
 
 void AccountantStore::resendInvitation(QString id)
 {
-    BixolApi *api = &app.apiClient();
+    BixolApi *api = &apiOf(app);
     run(QString(), [api, id] { return api->resendInvitation(id); }, QStringLiteral("ההזמנה נשלחה שוב"));
 }
 
 void AccountantStore::cancelInvitation(QString id, std::function<void()> done)
 {
-    BixolApi *api = &app.apiClient();
+    BixolApi *api = &apiOf(app);
     run(
         QString(), [api, id] { return api->cancelInvitation(id); }, QStringLiteral("ההזמנה בוטלה"),
         [done](bool ok) {
@@ -268,7 +269,7 @@ void AccountantStore::cancelInvitation(QString id, std::function<void()> done)
 
 void AccountantStore::accountantSetting(QString userId, QString key, bool on, std::function<void(bool ok)> done)
 {
-    BixolApi *api = &app.apiClient();
+    BixolApi *api = &apiOf(app);
     const bool monthly = key == u"monthlyMail";
     run(
         QString(),
@@ -287,7 +288,7 @@ void AccountantStore::removeAccountant(QString userId, std::function<void()> don
     AppModel *model = &app;
     run(
         key,
-        [model, userId] { return model->grave([model, userId] { return model->apiClient().removeMember(userId); }); },
+        [model, userId] { return model->grave([model, userId] { return apiOf(*model).removeMember(userId); }); },
         QStringLiteral("רואה החשבון הוסר"), [done](bool ok) {
             if (ok && done)
                 done();

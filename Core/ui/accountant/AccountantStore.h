@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/data/BixolApi.h"
+#include "Core/Task.h"
 #include "Core/data/HttpFile.h"
 #include "Core/ui/FeatureStore.h"
 

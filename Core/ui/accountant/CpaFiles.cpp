@@ -6,6 +6,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 CpaFiles &CpaFiles::shared()
 {
@@ -43,7 +44,7 @@ Task<void> CpaFiles::load(AppModel &app)
         co_return;
     }
     try {
-        auto reading = app.apiClient().cpaFiles(*ym);
+        auto reading = apiOf(app).cpaFiles(*ym);
         QList<CpaFile> answer = co_await std::move(reading);
         if (month_ != m || owner_ != key)
             co_return;

@@ -6,6 +6,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/AccountantMineRead.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/accountant/AccountantStore.h"
 
 #include <QPointer>
@@ -33,7 +34,7 @@ void CpaMineModel::load()
 Task<void> CpaMineModel::read()
 {
     try {
-        auto reading = accountantMine(app.apiClient());
+        auto reading = accountantMine(apiOf(app));
         AccountantMine answer = co_await std::move(reading);
         assignChanged(*this, st, std::optional<AccountantMine>(std::move(answer)), &CpaMineModel::changed);
         assignChanged(*this, err_, std::optional<QString>(), &CpaMineModel::changed);

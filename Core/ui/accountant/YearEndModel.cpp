@@ -6,6 +6,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/accountant/AccountantStore.h"
 #include "Core/ui/accountant/YearEndTexts.h"
 
@@ -28,7 +29,7 @@ void YearEndModel::load()
 Task<void> YearEndModel::read()
 {
     try {
-        auto reading = app.apiClient().yearEnd(asked);
+        auto reading = apiOf(app).yearEnd(asked);
         YearEndData answer = co_await std::move(reading);
         assignChanged(*this, data_, std::optional<YearEndData>(std::move(answer)), &YearEndModel::changed);
         assignChanged(*this, err_, std::optional<QString>(), &YearEndModel::changed);
@@ -126,7 +127,7 @@ Task<void> YearEndModel::saveTask(QString branch, qint64 kind, bool then, qint64
 {
     try {
         // The page reads the year again itself, once: the save is its own write.
-        BixolApi &api = app.apiClient();
+        BixolApi &api = apiOf(app);
         auto saving = ApiChange::writtenBy(this, [&api, &branch, kind] { return api.yearEndSettings(branch, kind); });
         co_await std::move(saving);
     } catch (const ApiException &e) {
@@ -139,7 +140,7 @@ Task<void> YearEndModel::saveTask(QString branch, qint64 kind, bool then, qint64
     assignChanged(*this, settings_, std::optional<bool>(), &YearEndModel::changed);
     YearEndData fresh;
     try {
-        auto reading = app.apiClient().yearEnd(year);
+        auto reading = apiOf(app).yearEnd(year);
         fresh = co_await std::move(reading);
     } catch (const ApiException &e) {
         app.toast(userMessage(e));

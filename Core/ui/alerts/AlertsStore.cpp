@@ -8,6 +8,7 @@
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/models/Doc.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/Nav.h"
 #include "Core/ui/docs/ShipLogic.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
@@ -143,7 +144,7 @@ void AlertsStore::markAlertsSeen()
         alertsSeenHere.insert(id);
     for (const ShipAlert &alert : newShips)
         alertsSeenHere.insert(shipKey(alert));
-    BixolApi &api = app.apiClient();
+    BixolApi &api = apiOf(app);
     for (qsizetype from = 0; from < newIds.size(); from += SEEN_CHUNK) {
         const QStringList chunk = newIds.mid(from, SEEN_CHUNK);
         app.detached([&api, chunk] { return api.alertsSeen(chunk, {}); });
@@ -199,7 +200,7 @@ void AlertsStore::loadItaAlert()
     tasks.start("ita", [this, biz]() -> Task<void> {
         Consent consent;
         try {
-            auto reading = app.apiClient().consent();
+            auto reading = apiOf(app).consent();
             consent = co_await std::move(reading);
         } catch (...) {
             co_return;
@@ -236,7 +237,7 @@ void AlertsStore::loadAlertsOpened(bool force)
     tasks.start("opened", [this, id]() -> Task<void> {
         AlertsOpened server;
         try {
-            auto reading = app.apiClient().alertsOpened();
+            auto reading = apiOf(app).alertsOpened();
             server = co_await std::move(reading);
         } catch (...) {
             co_return;
@@ -301,7 +302,7 @@ void AlertsStore::openAlerts(QList<OpenedAlert> items, bool all)
         sent.insert(item.key, openedHere.value(item.key));
     tasks.start([this, changes, all, sent]() -> Task<void> {
         try {
-            auto sending = app.apiClient().openAlerts(changes, all);
+            auto sending = apiOf(app).openAlerts(changes, all);
             co_await std::move(sending);
         } catch (...) {
             co_return; // the openings wait in openedHere for the next load

@@ -9,6 +9,7 @@
 #include "Core/data/models/Catalog.h"
 #include "Core/data/models/Reminders.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 #include <QPointer>
 
@@ -119,7 +120,7 @@ void AllocCheckModel::check()
     app.detached([&model, self, supplier, number]() -> Task<void> {
         std::optional<Answer> answer;
         try {
-            auto asking = model.apiClient().itaVerify(supplier, number);
+            auto asking = apiOf(model).itaVerify(supplier, number);
             const ItaVerify verified = co_await std::move(asking);
             answer = answerOf(verified);
         } catch (...) {

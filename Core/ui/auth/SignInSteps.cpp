@@ -4,6 +4,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 namespace SignInSteps {
 
@@ -30,13 +31,13 @@ Task<Outcome> outcomeOf(std::function<Task<void>()> step)
 
 Task<void> sendCode(AppModel &app, QString address)
 {
-    auto sending = app.apiClient().codeSend(address);
+    auto sending = apiOf(app).codeSend(address);
     co_await std::move(sending);
 }
 
 Task<QString> sendMfaCode(AppModel &app)
 {
-    auto sending = app.apiClient().sendMfaEmail();
+    auto sending = apiOf(app).sendMfaEmail();
     QString where = co_await std::move(sending);
     co_return where;
 }
@@ -44,7 +45,7 @@ Task<QString> sendMfaCode(AppModel &app)
 Task<void> mailMfaCode(AppModel &app)
 {
     try {
-        auto sending = app.apiClient().sendMfaEmail();
+        auto sending = apiOf(app).sendMfaEmail();
         co_await std::move(sending);
     } catch (...) {
         // Where the code went, and whether it went, are not shown.
@@ -53,7 +54,7 @@ Task<void> mailMfaCode(AppModel &app)
 
 Task<void> verifySecondFactor(AppModel &app, QString code)
 {
-    auto verifying = app.apiClient().verifyMfa(code, MFA_METHOD);
+    auto verifying = apiOf(app).verifyMfa(code, MFA_METHOD);
     co_await std::move(verifying);
     app.enter();
 }
@@ -61,7 +62,7 @@ Task<void> verifySecondFactor(AppModel &app, QString code)
 Task<void> pickBusiness(AppModel &app, QString businessId)
 {
     try {
-        auto selecting = app.apiClient().selectBusiness(businessId);
+        auto selecting = apiOf(app).selectBusiness(businessId);
         co_await std::move(selecting);
         app.reenter(std::nullopt);
     } catch (const ApiException &e) {

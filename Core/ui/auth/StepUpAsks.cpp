@@ -4,6 +4,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/auth/SignInSteps.h"
 
 StepUpAsks::StepUpAsks(AppModel &app, QObject *parent) : QObject(parent), app(app) {}
@@ -29,7 +30,7 @@ Task<void> StepUpAsks::verifyTask(QString code, std::function<void(const Checked
 {
     Checked out;
     try {
-        auto checking = app.apiClient().verifyMfa(code, QStringLiteral("email"));
+        auto checking = apiOf(app).verifyMfa(code, QStringLiteral("email"));
         co_await std::move(checking);
         out.ok = true;
     } catch (const ApiException &e) {
@@ -53,7 +54,7 @@ void StepUpAsks::password(QString typed, std::function<void()> done)
 Task<void> StepUpAsks::passwordTask(QString typed, std::function<void()> done)
 {
     try {
-        auto stepping = app.apiClient().stepUp(typed);
+        auto stepping = apiOf(app).stepUp(typed);
         typed.clear();
         co_await std::move(stepping);
     } catch (const ApiException &e) {
@@ -65,7 +66,7 @@ Task<void> StepUpAsks::passwordTask(QString typed, std::function<void()> done)
     }
     std::optional<Me> user;
     try {
-        auto reading = app.apiClient().me();
+        auto reading = apiOf(app).me();
         user = co_await std::move(reading);
     } catch (...) {
         // The user record stays as it was.

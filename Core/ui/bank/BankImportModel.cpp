@@ -8,6 +8,7 @@
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/bank/BankBackup.h"
 
 #include <QFileInfo>
@@ -21,7 +22,7 @@ void BankImportModel::loadScript(std::function<void(std::optional<QString>)> don
     tasks.start("script", [this, done]() -> Task<void> {
         std::optional<QString> script;
         try {
-            auto fetching = app.apiClient().backupScript(QStringLiteral("/bank-hapoalim.js"));
+            auto fetching = apiOf(app).backupScript(QStringLiteral("/bank-hapoalim.js"));
             script = co_await std::move(fetching);
         } catch (const CancelledError &) {
             co_return;
@@ -59,7 +60,7 @@ Task<void> BankImportModel::send(QList<QUrl> files, AppModel *app, QString busin
     try {
         bool locked = false;
         try {
-            auto checking = app->apiClient().bankKeys(std::nullopt);
+            auto checking = apiOf(*app).bankKeys(std::nullopt);
             const JObj keys = co_await std::move(checking);
             locked = keys.boolean("enabled");
         } catch (const CancelledError &) {
@@ -91,7 +92,7 @@ Task<void> BankImportModel::send(QList<QUrl> files, AppModel *app, QString busin
                 throw ApiException(422, ErrorCode::UNREADABLE, QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
             if (moved())
                 throw CancelledError();
-            auto sending = app->apiClient().bankImportZip(name, std::move(file));
+            auto sending = apiOf(*app).bankImportZip(name, std::move(file));
             const JObj reply = co_await std::move(sending);
             const BankBackup::ImportReply counted = BankBackup::readReply(reply);
             // The server's counts: summed within the range, never wrapped round.

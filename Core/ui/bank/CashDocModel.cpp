@@ -6,15 +6,16 @@
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/models/BankTxDraft.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 #include <algorithm>
 
 CashDocModel::CashDocModel(AppModel &app) : app(app)
 {
     // The clients and the documents the recent answers already hold.
-    if (auto first = app.apiClient().peek([](BixolApi &a) { return a.clients(); }))
+    if (auto first = apiOf(app).peek([](BixolApi &a) { return a.clients(); }))
         clients_ = *first;
-    if (auto first = app.apiClient().peek([](BixolApi &a) { return a.documents(); }))
+    if (auto first = apiOf(app).peek([](BixolApi &a) { return a.documents(); }))
         docs_ = first->items;
 }
 
@@ -28,7 +29,7 @@ void CashDocModel::load(QString txId, bool ask)
 Task<void> CashDocModel::loadTask(QString txId, bool ask)
 {
     try {
-        auto loading = app.apiClient().clients();
+        auto loading = apiOf(app).clients();
         clients_ = co_await std::move(loading);
         Q_EMIT clientsChanged();
     } catch (const CancelledError &) {
@@ -38,7 +39,7 @@ Task<void> CashDocModel::loadTask(QString txId, bool ask)
     }
     if (ask) {
         try {
-            auto asking = app.apiClient().bankTxSuggest(txId, QString(), QString(), QString());
+            auto asking = apiOf(app).bankTxSuggest(txId, QString(), QString(), QString());
             const BankSuggest answer = co_await std::move(asking);
             if (answer.client) {
                 const QString id = answer.client->id;
@@ -54,7 +55,7 @@ Task<void> CashDocModel::loadTask(QString txId, bool ask)
         }
     }
     try {
-        auto loading = app.apiClient().documents();
+        auto loading = apiOf(app).documents();
         DocPage page = co_await std::move(loading);
         docs_ = std::move(page.items);
         Q_EMIT docsChanged();
@@ -76,7 +77,7 @@ void CashDocModel::make(const BankTx &tx, const QString &type, const QString &cl
     app.detached([a, business, tx, type, clientId, remember, done]() -> Task<void> {
         if (remember) {
             try {
-                auto remembering = a->apiClient().rememberPayer(tx.name, clientId);
+                auto remembering = apiOf(*a).rememberPayer(tx.name, clientId);
                 co_await std::move(remembering);
             } catch (const CancelledError &) {
                 throw;
@@ -91,7 +92,7 @@ void CashDocModel::make(const BankTx &tx, const QString &type, const QString &cl
             co_return;
         }
         try {
-            auto creating = a->apiClient().createDocument(BankTxDraft::body(tx, type, clientId));
+            auto creating = apiOf(*a).createDocument(BankTxDraft::body(tx, type, clientId));
             draft = co_await std::move(creating);
         } catch (const ApiException &e) {
             a->toast(userMessage(e));

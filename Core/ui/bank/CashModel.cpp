@@ -11,6 +11,7 @@
 #include "Core/data/Money.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 #include <QDate>
 #include <QHash>
@@ -20,7 +21,7 @@ CashModel::CashModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
 {
     filter_.period = QStringLiteral("3m");
     if (app.hasPermission(QStringLiteral("bank.view")))
-        accounts_ = app.apiClient().peek([](BixolApi &a) { return a.bankAccounts(); });
+        accounts_ = apiOf(app).peek([](BixolApi &a) { return a.bankAccounts(); });
     if (std::optional<BankTx> find = app.takeCashFind()) {
         filter_ = CashFilter();
         filter_.period = QStringLiteral("all");
@@ -68,7 +69,7 @@ Task<void> CashModel::pageTask(qint64 mine, bool reset, CashFilter sent, qint64 
     std::optional<QString> failure;
     bool cancelled = false;
     try {
-        auto reading = app.apiClient().bankTxPage(sent, offset, PAGE);
+        auto reading = apiOf(app).bankTxPage(sent, offset, PAGE);
         page = co_await std::move(reading);
     } catch (const CancelledError &) {
         cancelled = true;
@@ -114,7 +115,7 @@ void CashModel::loadAccounts()
 Task<void> CashModel::accountsTask()
 {
     try {
-        auto reading = app.apiClient().bankAccounts();
+        auto reading = apiOf(app).bankAccounts();
         QList<CashAccount> list = co_await std::move(reading);
         assign(accounts_, std::optional<QList<CashAccount>>(std::move(list)), &CashModel::accountsChanged);
         assign(accountsError_, std::optional<QString>(), &CashModel::accountsErrorChanged);
@@ -148,7 +149,7 @@ Task<void> CashModel::updateTask(QString id, JObj body, ToastOf toastOf, std::fu
 {
     std::optional<BankTx> changed;
     try {
-        auto writing = app.apiClient().updateBankTx(id, body);
+        auto writing = apiOf(app).updateBankTx(id, body);
         changed = co_await std::move(writing);
     } catch (const ApiException &e) {
         app.toast(userMessage(e));
@@ -196,7 +197,7 @@ void CashModel::loadNames()
 Task<void> CashModel::namesTask()
 {
     try {
-        auto reading = app.apiClient().bankAccountNames();
+        auto reading = apiOf(app).bankAccountNames();
         QMap<QString, QString> answer = co_await std::move(reading);
         assign(names_, std::move(answer), &CashModel::accountNamesChanged);
     } catch (const CancelledError &) {
@@ -207,7 +208,7 @@ Task<void> CashModel::namesTask()
     if (!app.hasPermission(QStringLiteral("bank.edit")) || !app.hasPermission(QStringLiteral("documents.draft")))
         co_return;
     try {
-        auto warming = app.apiClient().clients();
+        auto warming = apiOf(app).clients();
         co_await std::move(warming);
     } catch (...) {
         // Only warms the client list for the document window.
@@ -226,7 +227,7 @@ Task<void> CashModel::csvTask(CashFilter filter, std::function<void(const QByteA
 {
     std::optional<HttpFile> file;
     try {
-        auto reading = app.apiClient().bankCsv(filter);
+        auto reading = apiOf(app).bankCsv(filter);
         file = co_await std::move(reading);
     } catch (const ApiException &e) {
         app.toast(userMessage(e));

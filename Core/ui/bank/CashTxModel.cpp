@@ -5,6 +5,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/models/BankTxDraft.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 CashTxModel::CashTxModel(AppModel &app) : app(app) {}
 
@@ -15,7 +16,7 @@ void CashTxModel::suggest(QString txId, std::function<void(const std::optional<B
     tasks.start("suggest", [this, txId, done]() -> Task<void> {
         std::optional<BankSuggest> answer;
         try {
-            auto reading = app.apiClient().bankTxSuggest(txId, QString(), QString(), QString());
+            auto reading = apiOf(app).bankTxSuggest(txId, QString(), QString(), QString());
             answer = co_await std::move(reading);
         } catch (const CancelledError &) {
             co_return;
@@ -33,7 +34,7 @@ void CashTxModel::receiptFor(const BankTx &tx, const SuggestDoc &invoice, std::f
     tasks.start([this, body, done]() -> Task<void> {
         std::optional<QString> id;
         try {
-            auto creating = app.apiClient().createDocument(body);
+            auto creating = apiOf(app).createDocument(body);
             id = co_await std::move(creating);
         } catch (const ApiException &e) {
             app.toast(userMessage(e));

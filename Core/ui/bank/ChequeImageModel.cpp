@@ -2,6 +2,7 @@
 
 #include "Core/data/BixolApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 #include <optional>
 
@@ -14,7 +15,7 @@ void ChequeImageModel::load(QString chequeId, std::function<void(const QByteArra
     tasks.start("image", [this, chequeId, done]() -> Task<void> {
         std::optional<QByteArray> bytes;
         try {
-            auto loading = app.apiClient().chequeImage(chequeId);
+            auto loading = apiOf(app).chequeImage(chequeId);
             bytes = co_await std::move(loading);
         } catch (...) {
             co_return; // a missing picture says nothing

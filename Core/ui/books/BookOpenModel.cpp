@@ -4,6 +4,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/books/BooksStore.h"
 
 #include <QPointer>
@@ -44,9 +45,9 @@ Task<void> BookOpenModel::read()
     JObj startAnswer;
     JObj accountsAnswer;
     try {
-        auto starting = app.apiClient().bookStartInfo(year_);
+        auto starting = apiOf(app).bookStartInfo(year_);
         startAnswer = co_await std::move(starting);
-        auto reading = app.apiClient().bookAccounts(0);
+        auto reading = apiOf(app).bookAccounts(0);
         accountsAnswer = co_await std::move(reading);
     } catch (const CancelledError &) {
         throw;
@@ -129,7 +130,7 @@ void BookOpenModel::accountAdded(int line, const QString &id)
 Task<void> BookOpenModel::readAccounts(int line, QString id)
 {
     try {
-        auto reading = app.apiClient().bookAccounts(0);
+        auto reading = apiOf(app).bookAccounts(0);
         const JObj answer = co_await std::move(reading);
         accounts_ = shown(answer);
         Q_EMIT dataChanged();

@@ -4,6 +4,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/books/BooksKit.h"
 #include "Core/ui/books/BooksStore.h"
 
@@ -78,7 +79,7 @@ void BooksModel::load()
 
 Task<std::optional<BooksYear>> BooksModel::readYear()
 {
-    auto reading = app.apiClient().books(app.feature<BooksStore>().year());
+    auto reading = apiOf(app).books(app.feature<BooksStore>().year());
     const JObj answer = co_await std::move(reading);
     co_return BooksYear::of(answer);
 }
@@ -87,7 +88,7 @@ Task<void> BooksModel::read(int gen)
 {
     std::optional<QString> failure;
     try {
-        BixolApi &api = app.apiClient();
+        BixolApi &api = apiOf(app);
         if (kind_ == u"entry") {
             auto reading = api.bookEntry(id_);
             const JObj answer = co_await std::move(reading);
@@ -221,11 +222,11 @@ Task<void> BooksModel::readPage(int gen, qint64 offset)
     JObj answer;
     try {
         if (bank) {
-            auto call = app.apiClient().bookBank(offset);
+            auto call = apiOf(app).bookBank(offset);
             answer = co_await std::move(call);
         } else {
             const qint64 year = data_.year ? data_.year->year : 0;
-            auto call = app.apiClient().bookEntries(year, filter_, offset);
+            auto call = apiOf(app).bookEntries(year, filter_, offset);
             answer = co_await std::move(call);
         }
     } catch (const CancelledError &) {
@@ -257,7 +258,7 @@ Task<void> BooksModel::readAccounts(bool again, std::function<void()> then)
 {
     std::optional<QString> failure;
     try {
-        auto reading = app.apiClient().bookAccounts(0);
+        auto reading = apiOf(app).bookAccounts(0);
         const JObj answer = co_await std::move(reading);
         QList<BookAccount> shown;
         for (const BookAccount &a : BookAccount::listOf(answer)) {
@@ -284,7 +285,7 @@ Task<void> BooksModel::readAccounts(bool again, std::function<void()> then)
     // accounts gave; their failure is told, the sheet then offers none.
     if (kind_ == u"bankline" && !again) {
         try {
-            auto entriesReading = app.apiClient().bookBankEntries(id_);
+            auto entriesReading = apiOf(app).bookBankEntries(id_);
             const JObj offered = co_await std::move(entriesReading);
             BooksData withEntries = data_;
             withEntries.offered.clear();

@@ -4,6 +4,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/models/CasesPage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/reports/ReportsLogic.h"
 
 void attachAgreement(AppModel &app, const QString &caseId, QByteArray bytes, QString name, AgreementSteps steps)
@@ -13,7 +14,7 @@ void attachAgreement(AppModel &app, const QString &caseId, QByteArray bytes, QSt
                      steps = std::move(steps)]() mutable -> Task<void> {
         CaseFile file;
         try {
-            auto sending = model->apiClient().caseFileUpload(caseId, name, QString(), mimeOf(name), std::move(bytes),
+            auto sending = apiOf(*model).caseFileUpload(caseId, name, QString(), mimeOf(name), std::move(bytes),
                                                              QStringLiteral("agreement"));
             file = co_await std::move(sending);
         } catch (...) {
@@ -23,7 +24,7 @@ void attachAgreement(AppModel &app, const QString &caseId, QByteArray bytes, QSt
         }
         steps.attached(file);
         try {
-            auto reading = model->apiClient().legalCase(caseId);
+            auto reading = apiOf(*model).legalCase(caseId);
             const CaseReply reply = co_await std::move(reading);
             if (steps.onCase)
                 steps.onCase(reply);

@@ -4,6 +4,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/models/CasesPage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/cases/CaseTexts.h"
 #include "Core/ui/cases/CasesStore.h"
 
@@ -29,13 +30,13 @@ Task<std::optional<LegalCase>> mlwToggle(AppModel &app, LegalCase c)
     const auto &running = app.cases().shared().timer();
     const bool stopping = running && running->caseId == c.id;
     if (stopping) {
-        auto stop = app.apiClient().caseTimerStop();
+        auto stop = apiOf(app).caseTimerStop();
         const CaseReply reply = co_await std::move(stop);
         keep(app, reply);
         app.toast(mlwStoppedText(reply));
         co_return reply.lcase;
     }
-    auto start = app.apiClient().caseTimerStart(c.id);
+    auto start = apiOf(app).caseTimerStart(c.id);
     const CaseReply reply = co_await std::move(start);
     keep(app, reply);
     app.toast(QStringLiteral("השעון רץ"));
@@ -44,7 +45,7 @@ Task<std::optional<LegalCase>> mlwToggle(AppModel &app, LegalCase c)
 
 Task<void> mlwStop(AppModel &app, QString caseId)
 {
-    auto stop = app.apiClient().caseTimerStop();
+    auto stop = apiOf(app).caseTimerStop();
     const CaseReply reply = co_await std::move(stop);
     keep(app, reply);
     app.toast(mlwStoppedText(reply));

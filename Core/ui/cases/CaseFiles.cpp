@@ -11,6 +11,7 @@
 #include "Core/data/api/SafeFileName.h"
 #include "Core/data/models/CaseInput.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/cases/CaseWork.h"
 #include "Core/ui/reports/ReportsLogic.h"
 
@@ -30,7 +31,7 @@ void CaseModel::setFlag(const QString &field, bool on)
             form.trustOn = on;
         else if (field == u"pageTrust")
             form.pageTrust = on;
-        auto saving = app.apiClient().updateCase(id, form);
+        auto saving = apiOf(app).updateCase(id, form);
         const CaseReply reply = co_await std::move(saving);
         apply(reply);
         app.toast(QStringLiteral("נשמר"));
@@ -43,7 +44,7 @@ void CaseModel::download(const CaseFile &file, Saver save)
     const QString name = safeFileName(file.name, u"file");
     const QString id = file.id;
     tasks.start([this, id, name, save = std::move(save)] {
-        return fetch([this, id] { return app.apiClient().caseFile(id); }, name, QStringLiteral("הקובץ לא נמצא"),
+        return fetch([this, id] { return apiOf(app).caseFile(id); }, name, QStringLiteral("הקובץ לא נמצא"),
                      QStringLiteral("ההורדה נכשלה"), save);
     });
 }
@@ -52,7 +53,7 @@ void CaseModel::removeFile(const QString &fileId)
 {
     tasks.start([this, fileId]() -> Task<void> {
         try {
-            auto removing = app.apiClient().caseFileDelete(fileId);
+            auto removing = apiOf(app).caseFileDelete(fileId);
             co_await std::move(removing);
         } catch (...) {
             if (const auto text = userMessage(std::current_exception(), QStringLiteral("לא נמחק. אפשר לנסות שוב.")))
@@ -99,7 +100,7 @@ Task<void> CaseModel::upload(QString caseId, QStringList paths)
         }
         QByteArray bytes = std::move(file.bytes);
         try {
-            auto sending = app.apiClient().caseFileUpload(caseId, name, QString(), mimeOf(name), std::move(bytes));
+            auto sending = apiOf(app).caseFileUpload(caseId, name, QString(), mimeOf(name), std::move(bytes));
             const CaseFile stored = co_await std::move(sending);
             if (k) {
                 k->files.append(stored);

@@ -6,6 +6,7 @@
 #include "Core/data/ClientSearch.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/cases/CaseFormRules.h"
 #include "Core/ui/cases/CasesStore.h"
 
@@ -123,7 +124,7 @@ void CaseFormModel::load()
 Task<void> CaseFormModel::read()
 {
     try {
-        auto reading = app.apiClient().legalCase(id_);
+        auto reading = apiOf(app).legalCase(id_);
         const CaseReply reply = co_await std::move(reading);
         loading_ = false;
         if (reply.lcase) {
@@ -146,7 +147,7 @@ Task<void> CaseFormModel::read()
 Task<void> CaseFormModel::lookups()
 {
     try {
-        auto reading = app.apiClient().clients();
+        auto reading = apiOf(app).clients();
         QList<Client> list = co_await std::move(reading);
         clients_ = std::move(list);
         Q_EMIT changed();
@@ -156,7 +157,7 @@ Task<void> CaseFormModel::lookups()
     }
     QList<Lawyer> office;
     try {
-        auto reading = app.apiClient().caseLawyers();
+        auto reading = apiOf(app).caseLawyers();
         office = co_await std::move(reading);
     } catch (...) {
         if (Async::isCancelled())
@@ -194,7 +195,7 @@ Task<void> CaseFormModel::checkConflicts()
         co_return;
     }
     try {
-        auto asking = app.apiClient().caseConflicts(input_.clientId, input_.opposing, input_.opposingId,
+        auto asking = apiOf(app).caseConflicts(input_.clientId, input_.opposing, input_.opposingId,
                                                     base_ ? base_->id : QString());
         QList<CaseConflict> found = co_await std::move(asking);
         if (Async::isCancelled())
@@ -225,10 +226,10 @@ void CaseFormModel::save()
         try {
             CaseReply reply;
             if (editing) {
-                auto writing = app.apiClient().updateCase(*editing, copy);
+                auto writing = apiOf(app).updateCase(*editing, copy);
                 reply = co_await std::move(writing);
             } else {
-                auto writing = app.apiClient().createCase(copy);
+                auto writing = apiOf(app).createCase(copy);
                 reply = co_await std::move(writing);
             }
             MCaseStore &store = app.cases().shared();

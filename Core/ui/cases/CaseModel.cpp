@@ -6,6 +6,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/cases/CaseClock.h"
 #include "Core/ui/cases/CasesModel.h"
 #include "Core/ui/cases/CasesStore.h"
@@ -88,7 +89,7 @@ void CaseModel::load()
 Task<void> CaseModel::read()
 {
     try {
-        auto reading = app.apiClient().legalCase(id_);
+        auto reading = apiOf(app).legalCase(id_);
         const CaseReply reply = co_await std::move(reading);
         k = reply.lcase;
         app.cases().shared().setOne(reply.lcase);
@@ -160,7 +161,7 @@ void CaseModel::closeCase()
         return;
     const QString id = k->id;
     act([this, id]() -> Task<void> {
-        auto closing = app.apiClient().closeCase(id, false);
+        auto closing = apiOf(app).closeCase(id, false);
         const CaseReply reply = co_await std::move(closing);
         apply(reply);
         setSheet(QString());
@@ -174,7 +175,7 @@ void CaseModel::reopen()
         return;
     const QString id = k->id;
     act([this, id]() -> Task<void> {
-        auto opening = app.apiClient().closeCase(id, true);
+        auto opening = apiOf(app).closeCase(id, true);
         const CaseReply reply = co_await std::move(opening);
         apply(reply);
         app.toast(QStringLiteral("התיק נפתח מחדש"));
@@ -187,7 +188,7 @@ void CaseModel::deleteMove()
         return;
     const QString id = delMove_->id;
     act([this, id]() -> Task<void> {
-        auto deleting = app.apiClient().caseTrustDelete(id);
+        auto deleting = apiOf(app).caseTrustDelete(id);
         const CaseReply reply = co_await std::move(deleting);
         apply(reply);
         setDelMove(std::nullopt);
@@ -198,7 +199,7 @@ void CaseModel::deleteMove()
 void CaseModel::deleteTime(const QString &timeId)
 {
     act([this, timeId]() -> Task<void> {
-        auto deleting = app.apiClient().caseTimeDelete(timeId);
+        auto deleting = apiOf(app).caseTimeDelete(timeId);
         const CaseReply reply = co_await std::move(deleting);
         apply(reply);
         app.toast(QStringLiteral("הרישום נמחק"));
@@ -208,7 +209,7 @@ void CaseModel::deleteTime(const QString &timeId)
 void CaseModel::deleteCost(const QString &costId)
 {
     act([this, costId]() -> Task<void> {
-        auto deleting = app.apiClient().caseCostDelete(costId);
+        auto deleting = apiOf(app).caseCostDelete(costId);
         const CaseReply reply = co_await std::move(deleting);
         apply(reply);
     });
@@ -217,7 +218,7 @@ void CaseModel::deleteCost(const QString &costId)
 void CaseModel::reach(const QString &stepId)
 {
     act([this, stepId]() -> Task<void> {
-        auto reaching = app.apiClient().caseReach(stepId);
+        auto reaching = apiOf(app).caseReach(stepId);
         const CaseReply reply = co_await std::move(reaching);
         apply(reply);
         app.toast(QStringLiteral("אבן הדרך מוכנה לחיוב"));
@@ -248,7 +249,7 @@ void CaseModel::statement(Saver save)
     const QString id = k->id;
     const QString name = I18n::t(QStringLiteral("דף חשבון פיקדון")) + u".pdf";
     tasks.start([this, id, name, save = std::move(save)] {
-        return fetch([this, id] { return app.apiClient().caseTrustStatement(id); }, name,
+        return fetch([this, id] { return apiOf(app).caseTrustStatement(id); }, name,
                      QStringLiteral("הדף לא נמצא"), QStringLiteral("ההורדה נכשלה"), save);
     });
 }
@@ -259,7 +260,7 @@ void CaseModel::report(const QString &fileId, Saver save)
         return;
     const QString name = settleReportName(*k, fileId);
     tasks.start([this, fileId, name, save = std::move(save)] {
-        return fetch([this, fileId] { return app.apiClient().caseFile(fileId); }, name,
+        return fetch([this, fileId] { return apiOf(app).caseFile(fileId); }, name,
                      QStringLiteral("הקובץ לא נמצא"), QStringLiteral("ההורדה נכשלה"), save);
     });
 }

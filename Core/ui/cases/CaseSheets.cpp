@@ -9,6 +9,7 @@
 #include "Core/data/api/CaseRecords.h"
 #include "Core/data/models/Client.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/cases/CaseClock.h"
 #include "Core/ui/cases/CaseWork.h"
 #include "Core/ui/cases/CasesStore.h"
@@ -89,7 +90,7 @@ void HoursSheetModel::load()
     tasks.start("lawyers", [this]() -> Task<void> {
         QList<Lawyer> list;
         try {
-            auto reading = app.apiClient().caseLawyers();
+            auto reading = apiOf(app).caseLawyers();
             list = co_await std::move(reading);
         } catch (...) {
             list.clear();
@@ -112,7 +113,7 @@ void HoursSheetModel::save(const QString &hours, const LocalDate &date, const QS
     tasks.start([this, body]() -> Task<void> {
         CaseReply reply;
         try {
-            auto writing = app.apiClient().caseTime(x.id, body);
+            auto writing = apiOf(app).caseTime(x.id, body);
             reply = co_await std::move(writing);
         } catch (...) {
             failed(std::current_exception());
@@ -197,12 +198,12 @@ void CostSheetModel::save(const JObj &body)
         }
         CaseReply reply;
         try {
-            auto adding = app.apiClient().caseCost(x.id, body);
+            auto adding = apiOf(app).caseCost(x.id, body);
             reply = co_await std::move(adding);
             if (bytes && !reply.expenseId.isEmpty()) {
-                auto sending = app.apiClient().caseFileUpload(x.id, name, reply.expenseId, mimeOf(name), *bytes);
+                auto sending = apiOf(app).caseFileUpload(x.id, name, reply.expenseId, mimeOf(name), *bytes);
                 co_await std::move(sending);
-                auto reading = app.apiClient().legalCase(x.id);
+                auto reading = apiOf(app).legalCase(x.id);
                 reply = co_await std::move(reading);
             }
         } catch (...) {
@@ -225,7 +226,7 @@ void IssueSheetModel::go(const JObj &body, qsizetype)
     tasks.start([this, body]() -> Task<void> {
         CaseReply reply;
         try {
-            auto billing = app.apiClient().caseBill(x.id, body);
+            auto billing = apiOf(app).caseBill(x.id, body);
             reply = co_await std::move(billing);
         } catch (...) {
             failed(std::current_exception());
@@ -258,9 +259,9 @@ void PageSheetModel::run()
 Task<void> PageSheetModel::opening()
 {
     if (phone_.isEmpty()) {
-        std::optional<Client> client = app.apiClient().cachedClient(x.clientId);
+        std::optional<Client> client = apiOf(app).cachedClient(x.clientId);
         if (!client) {
-            auto asking = app.apiClient().clientOrNull(x.clientId);
+            auto asking = apiOf(app).clientOrNull(x.clientId);
             client = co_await std::move(asking);
         }
         phone_ = lwWaPhone(client ? client->phone : QString());
@@ -270,7 +271,7 @@ Task<void> PageSheetModel::opening()
         co_return;
     CaseLink link;
     try {
-        auto making = app.apiClient().caseLinkUntil(x.id);
+        auto making = apiOf(app).caseLinkUntil(x.id);
         link = co_await std::move(making);
     } catch (...) {
         setError(userMessage(std::current_exception()).value_or(QString()));
@@ -281,7 +282,7 @@ Task<void> PageSheetModel::opening()
     Q_EMIT changed();
     std::optional<CaseReply> reply;
     try {
-        auto reading = app.apiClient().legalCase(x.id);
+        auto reading = apiOf(app).legalCase(x.id);
         reply = co_await std::move(reading);
     } catch (const CancelledError &) {
         co_return; // retired with its sheet: the page that gave onChanged may be gone
@@ -309,7 +310,7 @@ void PageSheetModel::linksOff()
     tasks.start("off", [this]() -> Task<void> {
         CaseReply reply;
         try {
-            auto off = app.apiClient().caseLinksOff(x.id);
+            auto off = apiOf(app).caseLinksOff(x.id);
             reply = co_await std::move(off);
         } catch (...) {
             if (const auto text = userMessage(std::current_exception()))
@@ -350,7 +351,7 @@ void StillSheetModel::stopAt(const QString &typed)
     tasks.start("stop", [this, at]() -> Task<void> {
         CaseReply reply;
         try {
-            auto stopping = app.apiClient().caseTimerStopAt(at);
+            auto stopping = apiOf(app).caseTimerStopAt(at);
             reply = co_await std::move(stopping);
         } catch (...) {
             error_ = userMessage(std::current_exception()).value_or(QString());

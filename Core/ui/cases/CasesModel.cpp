@@ -4,6 +4,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/cases/CaseClock.h"
 #include "Core/ui/cases/CaseRules.h"
 #include "Core/ui/cases/CasesStore.h"
@@ -62,7 +63,7 @@ void CasesModel::load()
 Task<void> CasesModel::read()
 {
     try {
-        auto reading = app.apiClient().cases();
+        auto reading = apiOf(app).cases();
         CasesPage answer = co_await std::move(reading);
         page_ = answer;
         app.cases().setCases(std::move(answer));
@@ -91,7 +92,7 @@ void CasesModel::readSuggestions()
     }
     tasks.start("suggest", [this]() -> Task<void> {
         try {
-            auto reading = app.apiClient().caseSuggest();
+            auto reading = apiOf(app).caseSuggest();
             suggestions_ = co_await std::move(reading);
         } catch (...) {
             if (!userMessage(std::current_exception()))

@@ -3,6 +3,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void CasesStore::loadCaseOffer()
     tasks.start("caseOffer", [this, id]() -> Task<void> {
         CaseSwitch answer;
         try {
-            auto reading = app.apiClient().caseSwitchOffer();
+            auto reading = apiOf(app).caseSwitchOffer();
             answer = co_await std::move(reading);
         } catch (...) {
             co_return;
@@ -54,12 +55,12 @@ void CasesStore::loadCaseOffer()
 void CasesStore::closeCaseOffer()
 {
     setCaseOffer(std::nullopt);
-    app.detached([this] { return app.apiClient().closeCaseOffer(); });
+    app.detached([this] { return apiOf(app).closeCaseOffer(); });
 }
 
 Task<void> CasesStore::setLawyersOn(bool on)
 {
-    auto switching = app.apiClient().setCaseSwitch(on);
+    auto switching = apiOf(app).setCaseSwitch(on);
     const bool now = co_await std::move(switching);
     app.changeBusiness([now](Business &b) { b.lawyersOn = now; });
     setCaseOffer(std::nullopt);
@@ -81,7 +82,7 @@ void CasesStore::loadCases(bool force)
     tasks.start("cases", [this, biz]() -> Task<void> {
         std::optional<CasesPage> page;
         try {
-            auto reading = app.apiClient().cases();
+            auto reading = apiOf(app).cases();
             page = co_await std::move(reading);
         } catch (...) {
             co_return;
@@ -100,7 +101,7 @@ void CasesStore::keepTimer()
     tasks.start("keepTimer", [this, biz]() -> Task<void> {
         std::optional<CaseTimer> timer;
         try {
-            auto keeping = app.apiClient().caseTimerKeep();
+            auto keeping = apiOf(app).caseTimerKeep();
             timer = co_await std::move(keeping);
         } catch (...) {
             if (const auto text = userMessage(std::current_exception()))

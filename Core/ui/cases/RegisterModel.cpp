@@ -7,6 +7,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/TrustCalls.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/cases/CaseTexts.h"
 #include "Core/ui/cases/CasesModel.h"
 #include "Core/ui/cases/RegisterRules.h"
@@ -58,7 +59,7 @@ void RegisterModel::load()
 {
     tasks.start("load", [this]() -> Task<void> {
         try {
-            auto reading = caseRegister(app.apiClient());
+            auto reading = caseRegister(apiOf(app));
             TrustBook read = co_await std::move(reading);
             setBook(std::move(read));
         } catch (...) {
@@ -81,7 +82,7 @@ void RegisterModel::mark()
     Q_EMIT changed();
     tasks.start([this, check, month]() -> Task<void> {
         try {
-            auto marking = app.apiClient().caseTrustCheck(check.month, amountText(bal_));
+            auto marking = apiOf(app).caseTrustCheck(check.month, amountText(bal_));
             TrustBook reply = co_await std::move(marking);
             book_ = std::move(reply);
             bal_.clear();
@@ -99,7 +100,7 @@ void RegisterModel::csv(Saver save)
 {
     tasks.start([this, save = std::move(save)]() -> Task<void> {
         try {
-            auto fetching = caseRegisterCsv(app.apiClient());
+            auto fetching = caseRegisterCsv(apiOf(app));
             const std::optional<QByteArray> bytes = co_await std::move(fetching);
             if (!bytes) {
                 app.toast(QStringLiteral("הקובץ לא נוצר"));
@@ -126,7 +127,7 @@ void RegisterModel::saveAccount(QString bank, QString branch, QString account, s
     Q_EMIT changed();
     tasks.start([this, bank, branch, account, onSaved = std::move(onSaved)]() -> Task<void> {
         try {
-            auto saving = app.apiClient().caseTrustAccount(bank, branch, account);
+            auto saving = apiOf(app).caseTrustAccount(bank, branch, account);
             const std::optional<TrustAccount> saved = co_await std::move(saving);
             app.toast(QStringLiteral("נשמר"));
             if (book_)

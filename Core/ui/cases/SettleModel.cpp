@@ -4,6 +4,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/TrustCalls.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/cases/CaseAgreement.h"
 #include "Core/ui/cases/SettleRules.h"
 #include "Core/ui/reports/ReportsLogic.h"
@@ -39,7 +40,7 @@ void SettleModel::settle(std::function<void(const CaseReply &)> onDone)
     // The write announces its change itself: the lists that show the case reload.
     model->detached([model, self, caseId, key, onDone = std::move(onDone)]() -> Task<void> {
         try {
-            auto settling = caseSettleKeyed(model->apiClient(), caseId, key);
+            auto settling = caseSettleKeyed(apiOf(*model), caseId, key);
             const CaseReply reply = co_await std::move(settling);
             model->toast(settleToast(reply));
             if (onDone)

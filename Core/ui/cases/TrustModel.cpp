@@ -5,6 +5,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/TrustCalls.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/cases/CaseAgreement.h"
 #include "Core/ui/reports/ReportsLogic.h"
 
@@ -105,7 +106,7 @@ void TrustModel::save(std::function<void(const CaseReply &)> onDone)
     // The write announces its change itself: the lists that show trust reload.
     model->detached([model, body, caseId, onDone = std::move(onDone), finish]() {
         return trustWrite(
-            model, [model, caseId, body] { return model->apiClient().caseTrust(caseId, body); }, trustToast, onDone,
+            model, [model, caseId, body] { return apiOf(*model).caseTrust(caseId, body); }, trustToast, onDone,
             finish);
     });
 }
@@ -180,7 +181,7 @@ void TrustLineModel::reverse(std::function<void(const CaseReply &)> onDone)
     };
     model->detached([model, id, reason, onDone = std::move(onDone), finish]() {
         return trustWrite(
-            model, [model, id, reason] { return model->apiClient().caseTrustReverse(id, reason); },
+            model, [model, id, reason] { return apiOf(*model).caseTrustReverse(id, reason); },
             [](const CaseReply &) { return QStringLiteral("נוספה שורה נגדית"); }, onDone, finish);
     });
 }
@@ -190,7 +191,7 @@ void TrustLineModel::ack(Saver save)
     const QString id = m.id;
     tasks.start([this, id, save = std::move(save)]() -> Task<void> {
         try {
-            auto fetching = app.apiClient().caseTrustAck(id);
+            auto fetching = apiOf(app).caseTrustAck(id);
             const std::optional<QByteArray> bytes = co_await std::move(fetching);
             if (!bytes) {
                 fail(I18n::t(QStringLiteral("התנועה לא נמצאה")));

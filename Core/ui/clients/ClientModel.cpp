@@ -10,6 +10,7 @@
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocsListActions.h"
 
 #include <QPointer>
@@ -53,7 +54,7 @@ Task<ClientDocsResult> clientDocsResult(BixolApi &api, QString id)
 ClientModel::ClientModel(AppModel &app, QString id, QObject *parent)
     : QObject(parent), app(app), id_(std::move(id)), notes(std::make_shared<NotesLine>())
 {
-    BixolApi &api = app.apiClient();
+    BixolApi &api = apiOf(app);
     client_ = api.cachedClient(id_);
     const QString docsOf = id_;
     if (auto page = api.peek([docsOf](BixolApi &a) { return a.documents(docsOf); }))
@@ -70,7 +71,7 @@ void ClientModel::load()
 Task<void> ClientModel::refresh()
 {
     setError(std::nullopt);
-    BixolApi &api = app.apiClient();
+    BixolApi &api = apiOf(app);
     // The documents are read while the client is looked up, and applied after it.
     Task<ClientDocsResult> docsRead = clientDocsResult(api, id_);
     try {
@@ -143,7 +144,7 @@ void ClientModel::flushNotes()
             const QString trimmed = next->trimmed();
             next.reset();
             try {
-                auto saving = appModel->apiClient().saveClientNotes(id, trimmed);
+                auto saving = apiOf(*appModel).saveClientNotes(id, trimmed);
                 co_await std::move(saving);
                 if (self && !self->notesPending_ && !line->waiting)
                     self->setNotesNote(QStringLiteral("נשמר"));
@@ -213,7 +214,7 @@ void ClientModel::receiptFor(QList<Doc> docs)
 
 Task<void> ClientModel::receiptTask(QList<Doc> docs)
 {
-    BixolApi &api = app.apiClient();
+    BixolApi &api = apiOf(app);
     const Doc first = docs.first();
     std::optional<QString> last;
     if (first.clientId && !first.clientId->isEmpty()) {
@@ -268,7 +269,7 @@ Task<void> ClientModel::creditTask(QList<Doc> docs)
     QStringList ids;
     for (const Doc &d : docs)
         ids.append(d.id);
-    auto asking = app.apiClient().creditDraft(ids);
+    auto asking = apiOf(app).creditDraft(ids);
     auto made = madeDraft(std::move(asking));
     co_await std::move(made);
     setCrediting(false);
@@ -290,7 +291,7 @@ Task<void> ClientModel::downloadTask(QList<Doc> docs, SaveFile save)
         setSaving(std::pair<int, int>(i, int(docs.size())));
         DocPdf pdf;
         try {
-            auto fetching = app.apiClient().documentPdf(docs[i], false);
+            auto fetching = apiOf(app).documentPdf(docs[i], false);
             pdf = co_await std::move(fetching);
         } catch (const CancelledError &) {
             throw;

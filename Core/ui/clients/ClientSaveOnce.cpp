@@ -4,6 +4,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/models/Client.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/clients/ClientFormValues.h"
 
 #include <QHash>
@@ -22,7 +23,7 @@ QHash<QString, qint64> &unsure()
 // The highest client number known without a request: the recent client list, or 0.
 qint64 knownTop(AppModel &app)
 {
-    const std::optional<QList<Client>> list = app.apiClient().peek([](BixolApi &a) { return a.clients(); });
+    const std::optional<QList<Client>> list = apiOf(app).peek([](BixolApi &a) { return a.clients(); });
     qint64 top = 0;
     for (const Client &c : list.value_or(QList<Client>()))
         top = std::max(top, c.number);
@@ -49,7 +50,7 @@ Task<ClientSaveOnce::Result> ClientSaveOnce::create(AppModel &app, Client client
                                                     std::optional<JObj> rental)
 {
     const QString key = saveKey(app, client, occasional);
-    BixolApi &api = app.apiClient();
+    BixolApi &api = apiOf(app);
     if (const std::optional<qint64> recorded = recordedTop(key)) {
         auto reading = api.clientsAll();
         const QList<Client> all = co_await std::move(reading);

@@ -3,6 +3,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 ClientsFigures::ClientsFigures(AppModel &app, QObject *parent) : QObject(parent), app(app) {}
 
@@ -24,7 +25,7 @@ void ClientsFigures::append(const QList<Doc> &page)
 
 Task<void> ClientsFigures::readAll()
 {
-    BixolApi &api = app.apiClient();
+    BixolApi &api = apiOf(app);
     QString next;
     bool more = false;
     try {
@@ -67,7 +68,7 @@ Task<void> ClientsFigures::readAll()
 
 std::optional<QList<Doc>> ClientsFigures::recent(AppModel &app)
 {
-    if (std::optional<DocPage> first = app.apiClient().peek([](BixolApi &a) { return a.documents(); }))
+    if (std::optional<DocPage> first = apiOf(app).peek([](BixolApi &a) { return a.documents(); }))
         return first->items;
     return std::nullopt;
 }

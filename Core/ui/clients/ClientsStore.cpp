@@ -8,6 +8,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/models/Catalog.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/clients/ClientImportLogic.h"
 #include "Core/ui/clients/ClientSaveOnce.h"
 #include "Core/ui/rentals/RentalsStore.h"
@@ -20,10 +21,10 @@ void ClientsStore::setActive(QString id, bool on, std::function<void(bool, std::
         std::optional<QString> why;
         try {
             if (on) {
-                auto call = app.apiClient().activateClient(id);
+                auto call = apiOf(app).activateClient(id);
                 co_await std::move(call);
             } else {
-                auto call = app.apiClient().archiveClient(id);
+                auto call = apiOf(app).archiveClient(id);
                 co_await std::move(call);
             }
         } catch (...) {
@@ -43,11 +44,11 @@ void ClientsStore::setTenant(QString id, bool on, QList<RentalDraft> waiting, st
         RentalSaved saved;
         try {
             if (on) {
-                auto call = app.apiClient().makeTenant(id);
+                auto call = apiOf(app).makeTenant(id);
                 saved = co_await std::move(call);
             } else {
                 for (const RentalDraft &d : waiting) {
-                    auto call = app.apiClient().deleteRentalDraft(d.id);
+                    auto call = apiOf(app).deleteRentalDraft(d.id);
                     co_await std::move(call);
                 }
             }
@@ -84,7 +85,7 @@ void ClientsStore::saveDetails(QString id, Client updated, std::function<void(bo
 {
     tasks.start([this, id, updated, done]() -> Task<void> {
         try {
-            auto sending = app.apiClient().updateClient(id, updated);
+            auto sending = apiOf(app).updateClient(id, updated);
             co_await std::move(sending);
         } catch (...) {
             if (const auto text = userMessage(std::current_exception()))
@@ -102,10 +103,10 @@ void ClientsStore::setLogo(QString id, std::optional<QByteArray> png, std::funct
     tasks.start([this, id, png, done]() -> Task<void> {
         try {
             if (png) {
-                auto putting = app.apiClient().putClientLogo(id, *png);
+                auto putting = apiOf(app).putClientLogo(id, *png);
                 co_await std::move(putting);
             } else {
-                auto removing = app.apiClient().deleteClientLogo(id);
+                auto removing = apiOf(app).deleteClientLogo(id);
                 co_await std::move(removing);
             }
         } catch (...) {
@@ -123,14 +124,14 @@ void ClientsStore::setLogo(QString id, std::optional<QByteArray> png, std::funct
 
 Task<std::optional<QByteArray>> ClientsStore::logo(QString id, qint64 rev)
 {
-    return app.apiClient().clientLogo(std::move(id), rev);
+    return apiOf(app).clientLogo(std::move(id), rev);
 }
 
 void ClientsStore::saveBank(QString id, BankAccount bank, std::function<void(bool, std::optional<QString>)> done)
 {
     tasks.start([this, id, bank, done]() -> Task<void> {
         try {
-            auto call = app.apiClient().saveClientBank(id, bank);
+            auto call = apiOf(app).saveClientBank(id, bank);
             co_await std::move(call);
         } catch (...) {
             const std::optional<QString> text = userMessage(std::current_exception(), QString());
@@ -151,7 +152,7 @@ void ClientsStore::sendStatement(QString id, QString channel, QString to, QStrin
         const bool share = channel == u"share";
         QString text;
         try {
-            auto sending = app.apiClient().sendStatement(id, channel, to, message);
+            auto sending = apiOf(app).sendStatement(id, channel, to, message);
             const JObj reply = co_await std::move(sending);
             text = reply.text(QStringLiteral("text"));
         } catch (...) {
@@ -177,7 +178,7 @@ void ClientsStore::create(Client record, bool occasional, std::optional<NewRenta
         if (!occasional && !record.taxId.isEmpty()) {
             std::optional<Client> sleeper;
             try {
-                auto reading = app.apiClient().clients();
+                auto reading = apiOf(app).clients();
                 const QList<Client> all = co_await std::move(reading);
                 sleeper = NewClient::asleepTwin(all, record.taxId);
             } catch (const CancelledError &) {
@@ -221,7 +222,7 @@ void ClientsStore::wake(QString id, std::function<void(bool, std::optional<QStri
 {
     tasks.start([this, id, done]() -> Task<void> {
         try {
-            auto waking = app.apiClient().activateClient(id);
+            auto waking = apiOf(app).activateClient(id);
             co_await std::move(waking);
         } catch (const ApiException &e) {
             done(false, userMessage(e));
@@ -241,7 +242,7 @@ void ClientsStore::importFile(QString name, QByteArray data, std::function<void(
     tasks.start([this, name, data, done]() -> Task<void> {
         Uploaded out;
         try {
-            BixolApi *api = &app.apiClient();
+            BixolApi *api = &apiOf(app);
             auto uploading = app.grave([api, name, data] { return api->importClientsFile(name, data); });
             out.review = co_await std::move(uploading);
             out.kind = Uploaded::Kind::review;
@@ -264,7 +265,7 @@ void ClientsStore::importFile(QString name, QByteArray data, std::function<void(
 void ClientsStore::importCommit(QString batch, std::function<void()> begun, std::function<void(bool)> done)
 {
     tasks.start([this, batch, begun, done]() -> Task<void> {
-        BixolApi *api = &app.apiClient();
+        BixolApi *api = &apiOf(app);
         std::optional<QString> toast;
         bool added = false;
         bool longToast = false;
@@ -318,7 +319,7 @@ void ClientsStore::importCancel(QString batch)
 {
     tasks.start([this, batch]() -> Task<void> {
         try {
-            auto cancelling = app.apiClient().importCancel(batch);
+            auto cancelling = apiOf(app).importCancel(batch);
             co_await std::move(cancelling);
         } catch (const CancelledError &) {
             throw;

@@ -3,6 +3,7 @@
 #include "Core/Clock.h"
 #include "Core/data/BixolApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 #include <chrono>
 
@@ -28,7 +29,7 @@ void NewClientModel::cancel()
 Task<QList<RegistryHit>> NewClientModel::registry(QString query)
 {
     try {
-        auto asking = app.apiClient().registry(query);
+        auto asking = apiOf(app).registry(query);
         QList<RegistryHit> answer = co_await std::move(asking);
         co_return answer;
     } catch (const CancelledError &) {

@@ -5,6 +5,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 StatementModel::StatementModel(AppModel &app, QString clientId) : app(app), clientId(std::move(clientId)) {}
 
@@ -20,7 +21,7 @@ Task<void> StatementModel::read()
     std::optional<ClientStatement> answer;
     std::optional<QString> failure;
     try {
-        auto reading = app.apiClient().clientStatement(clientId);
+        auto reading = apiOf(app).clientStatement(clientId);
         answer = co_await std::move(reading);
     } catch (const CancelledError &) {
         throw;

@@ -9,6 +9,7 @@
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/models/Catalog.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocRules.h"
 #include "Core/ui/docs/DocScreenLogic.h"
 
@@ -62,7 +63,7 @@ QString named(const Doc &doc)
 
 DocModel::DocModel(AppModel &app, QString id, QObject *parent) : QObject(parent), app(app), id_(std::move(id))
 {
-    BixolApi &api = app.apiClient();
+    BixolApi &api = apiOf(app);
     const QString docId = id_;
     detail_ = api.peek([docId](BixolApi &a) { return a.document(docId); });
     summary_ = api.cachedDocSummary(id_);
@@ -78,7 +79,7 @@ void DocModel::load()
 Task<void> DocModel::reload()
 {
     setError(std::nullopt);
-    BixolApi &api = app.apiClient();
+    BixolApi &api = apiOf(app);
     DocDetail read;
     try {
         auto reading = api.document(id_);
@@ -129,7 +130,7 @@ void DocModel::startOriginal(Doc doc)
     tasks.start([this, doc]() -> Task<void> {
         bool failed = false;
         try {
-            auto fetching = app.apiClient().importedFile(doc);
+            auto fetching = apiOf(app).importedFile(doc);
             std::optional<DocPdf> file = co_await std::move(fetching);
             setOriginal(file && !file->bytes.isEmpty() ? std::optional<QByteArray>(file->bytes) : std::nullopt);
         } catch (...) {
@@ -163,7 +164,7 @@ void DocModel::loadReal(const Doc &doc, bool again)
     // real keeps an earlier PDF until the new one arrives.
     tasks.start([this]() -> Task<void> {
         const QString id = id_;
-        BixolApi &api = app.apiClient();
+        BixolApi &api = apiOf(app);
         try {
             auto quiet = Quiet::active.withValue(true, [&api, id] { return api.viewPdf(id); });
             QByteArray bytes = co_await std::move(quiet);
@@ -243,7 +244,7 @@ Task<void> DocModel::runAction(std::optional<QString> label, bool grave, Block b
 void DocModel::allocate(const QString &id)
 {
     const qint64 asked = app.nowMs();
-    BixolApi *api = &app.apiClient();
+    BixolApi *api = &apiOf(app);
     act(std::nullopt, true, [this, api, id, asked]() -> Task<std::optional<QString>> {
         auto asking = api->allocate(id);
         const Doc doc = co_await std::move(asking);
@@ -298,7 +299,7 @@ Task<void> DocModel::fetchVoid(Doc doc)
     std::optional<QByteArray> bytes;
     std::optional<QString> failure;
     try {
-        auto fetching = app.apiClient().documentPdf(doc, false);
+        auto fetching = apiOf(app).documentPdf(doc, false);
         DocPdf pdf = co_await std::move(fetching);
         bytes = pdf.bytes;
     } catch (const CancelledError &) {
@@ -317,7 +318,7 @@ Task<void> DocModel::fetchVoid(Doc doc)
 
 void DocModel::download(const Doc &doc, std::function<void(const QByteArray &, const QString &)> save)
 {
-    BixolApi *api = &app.apiClient();
+    BixolApi *api = &apiOf(app);
     act(std::nullopt, false, [api, doc, save]() -> Task<std::optional<QString>> {
         auto fetching = api->documentPdf(doc, false);
         const DocPdf pdf = co_await std::move(fetching);
@@ -329,7 +330,7 @@ void DocModel::download(const Doc &doc, std::function<void(const QByteArray &, c
 
 void DocModel::donationReport(const QString &id, bool anonymous)
 {
-    BixolApi *api = &app.apiClient();
+    BixolApi *api = &apiOf(app);
     act(std::nullopt, true, [api, id, anonymous]() -> Task<std::optional<QString>> {
         auto reporting = api->donationReport(id, anonymous);
         const Doc doc = co_await std::move(reporting);
@@ -341,7 +342,7 @@ void DocModel::donationReport(const QString &id, bool anonymous)
 
 void DocModel::draft(const JObj &body, const QString &toast)
 {
-    BixolApi *api = &app.apiClient();
+    BixolApi *api = &apiOf(app);
     act(std::nullopt, false, [this, api, body, toast]() -> Task<std::optional<QString>> {
         auto creating = api->createDocument(body);
         const QString id = co_await std::move(creating);
@@ -376,7 +377,7 @@ void DocModel::invoiceFromQuote(const Doc &doc)
         if (const auto type = app.catalog()->type(u"tax_invoice"))
             typeName = type->name;
     }
-    BixolApi *api = &app.apiClient();
+    BixolApi *api = &apiOf(app);
     const std::optional<Business> biz = app.business();
     const QString id = doc.id;
     act(std::nullopt, false, [this, api, biz, id, typeName]() -> Task<std::optional<QString>> {
@@ -401,7 +402,7 @@ void DocModel::monthly(const Doc &doc, const QList<OpenNote> &notes)
         return;
     Doc base = doc;
     if (sorted.first().id != doc.id) {
-        if (const std::optional<Doc> cached = app.apiClient().cachedDocSummary(sorted.first().id))
+        if (const std::optional<Doc> cached = apiOf(app).cachedDocSummary(sorted.first().id))
             base = *cached;
     }
     const std::optional<JObj> body = DocRules::monthlyDraft(base, notes, app.business());

@@ -7,6 +7,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 #include <chrono>
 
@@ -36,7 +37,7 @@ QList<Doc> pushedOff(const std::optional<QList<Doc>> &before, const QList<Doc> &
 
 DocsModel::DocsModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
 {
-    std::optional<DocPage> first = app.apiClient().peek([](BixolApi &api) { return api.documents(); });
+    std::optional<DocPage> first = apiOf(app).peek([](BixolApi &api) { return api.documents(); });
     if (first)
         docs_ = std::move(first->items);
 }
@@ -97,7 +98,7 @@ void DocsModel::load()
         std::optional<DocPage> page;
         std::exception_ptr failure;
         try {
-            auto reading = app.apiClient().documents();
+            auto reading = apiOf(app).documents();
             page = co_await std::move(reading);
         } catch (...) {
             failure = std::current_exception();
@@ -131,7 +132,7 @@ void DocsModel::loadOlder()
     setLoadingOlder(true);
     tasks.start("older", [this]() -> Task<void> {
         try {
-            auto reading = app.apiClient().olderDocuments(next_);
+            auto reading = apiOf(app).olderDocuments(next_);
             const DocPage page = co_await std::move(reading);
             if (Async::isCancelled())
                 co_return;
@@ -157,7 +158,7 @@ void DocsModel::searchServer(const QString &query)
         try {
             auto pause = Async::sleep(std::chrono::milliseconds(SEARCH_DELAY_MS));
             co_await std::move(pause);
-            auto reading = app.apiClient().searchDocuments(text);
+            auto reading = apiOf(app).searchDocuments(text);
             const QList<Doc> found = co_await std::move(reading);
             if (Async::isCancelled())
                 co_return;

@@ -8,6 +8,7 @@
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocsListActions.h"
 
 #include <QDateTime>
@@ -76,7 +77,7 @@ void DocsStore::voidReceipt(QString id, QString reason, bool donation,
                             std::function<void(std::optional<QString>)> voided, std::function<void()> ended)
 {
     tasks.start([this, id, reason, donation, voided, ended]() -> Task<void> {
-        BixolApi *api = &app.apiClient();
+        BixolApi *api = &apiOf(app);
         std::optional<QString> made;
         try {
             if (donation) {
@@ -107,7 +108,7 @@ Task<std::optional<MinusPreview>> DocsStore::minusPreview(QString id)
 {
     std::optional<QString> failure;
     try {
-        auto asking = app.apiClient().minusReceiptPreview(id);
+        auto asking = apiOf(app).minusReceiptPreview(id);
         const MinusPreview got = co_await std::move(asking);
         if (!got.refused)
             co_return got;
@@ -128,7 +129,7 @@ void DocsStore::minusReceipt(QString id, QString reason, bool send, std::functio
                              std::function<void()> ended)
 {
     tasks.start([this, id, reason, send, issued, ended]() -> Task<void> {
-        BixolApi *api = &app.apiClient();
+        BixolApi *api = &apiOf(app);
         std::optional<std::pair<Doc, std::optional<JObj>>> answer;
         try {
             auto issuing = app.grave([api, id, reason, send] { return api->minusReceipt(id, reason, send); });
@@ -162,7 +163,7 @@ Task<std::optional<LinkPlan>> DocsStore::linkPlan(QStringList ids)
 {
     std::optional<QString> failure;
     try {
-        auto planning = app.apiClient().linkPlan(ids);
+        auto planning = apiOf(app).linkPlan(ids);
         const LinkPlan got = co_await std::move(planning);
         co_return got;
     } catch (...) {
@@ -177,7 +178,7 @@ Task<std::optional<LinkPlan>> DocsStore::linkPlan(QStringList ids)
 Task<std::optional<LinkPlan>> DocsStore::replan(QStringList ids)
 {
     try {
-        auto planning = app.apiClient().linkPlan(ids);
+        auto planning = apiOf(app).linkPlan(ids);
         const LinkPlan fresh = co_await std::move(planning);
         co_return fresh;
     } catch (...) {
@@ -193,7 +194,7 @@ void DocsStore::link(QStringList ids, QString token, std::function<void()> linke
         std::optional<ApiException> refusal;
         std::optional<QString> failure;
         try {
-            auto linking = app.apiClient().linkDocuments(ids, token);
+            auto linking = apiOf(app).linkDocuments(ids, token);
             const QString told = co_await std::move(linking);
             app.toast(told.isEmpty() ? LINK_LINKED : told);
             if (linked)
@@ -229,7 +230,7 @@ void DocsStore::unlink(QString id, QString other, std::function<void()> ended)
     tasks.start([this, id, other, ended]() -> Task<void> {
         QString text;
         try {
-            auto calling = app.apiClient().unlinkDocuments(id, other);
+            auto calling = apiOf(app).unlinkDocuments(id, other);
             text = co_await std::move(calling);
         } catch (...) {
             if (const auto message = userMessage(std::current_exception()))
@@ -248,7 +249,7 @@ void DocsStore::sendEmail(QString id, QString address, bool remind, std::optiona
                           std::function<void(const Delivery &)> sent, std::function<void(bool)> ended)
 {
     tasks.start([this, id, address, remind, note, sent, ended]() -> Task<void> {
-        BixolApi *api = &app.apiClient();
+        BixolApi *api = &apiOf(app);
         try {
             auto sending = app.grave([api, id, address, remind, note] {
                 return api->sendDocument(id, address, remind, note);
@@ -280,7 +281,7 @@ void DocsStore::sendEmail(QString id, QString address, bool remind, std::optiona
 Task<std::optional<DocsStore::ShareLink>> DocsStore::shareLink(QString id)
 {
     try {
-        auto asking = app.apiClient().shareLink(id);
+        auto asking = apiOf(app).shareLink(id);
         const DocShare share = co_await std::move(asking);
         co_return ShareLink{share.text, share.url};
     } catch (const ApiException &e) {
@@ -296,7 +297,7 @@ Task<DocsStore::Notes> DocsStore::openNotes(QString clientId, QString fallback)
 {
     Notes out;
     try {
-        auto reading = app.apiClient().uninvoiced(clientId);
+        auto reading = apiOf(app).uninvoiced(clientId);
         out.notes = co_await std::move(reading);
         co_return out;
     } catch (const ApiException &e) {
@@ -313,7 +314,7 @@ void DocsStore::decide(QString id, QString decision, std::function<void()> ended
 {
     tasks.start([this, id, decision, ended]() -> Task<void> {
         try {
-            auto sending = app.apiClient().quoteDecision(id, decision);
+            auto sending = apiOf(app).quoteDecision(id, decision);
             co_await std::move(sending);
             app.toast(decision == u"approved" ? QStringLiteral("נרשם שההצעה אושרה")
                                               : QStringLiteral("נרשם שההצעה נדחתה"));
@@ -339,7 +340,7 @@ void DocsStore::receipt(QList<Doc> ordered, std::function<void(std::optional<QSt
     tasks.start([this, ordered, ended]() -> Task<void> {
         std::optional<QString> last;
         try {
-            auto reading = app.apiClient().clientLastPayment(ordered.constFirst().clientId.value_or(QString()));
+            auto reading = apiOf(app).clientLastPayment(ordered.constFirst().clientId.value_or(QString()));
             last = co_await std::move(reading);
         } catch (const CancelledError &) {
             if (ended)
@@ -352,7 +353,7 @@ void DocsStore::receipt(QList<Doc> ordered, std::function<void(std::optional<QSt
                                                        israelToday());
         QString id;
         try {
-            auto creating = app.apiClient().createDocument(body);
+            auto creating = apiOf(app).createDocument(body);
             id = co_await std::move(creating);
         } catch (...) {
             if (ended)
@@ -374,7 +375,7 @@ void DocsStore::saveAll(QList<Doc> docs, std::function<bool(const QByteArray &, 
         for (const Doc &doc : docs) {
             DocPdf pdf;
             try {
-                auto fetching = app.apiClient().documentPdf(doc, false);
+                auto fetching = apiOf(app).documentPdf(doc, false);
                 pdf = co_await std::move(fetching);
             } catch (const CancelledError &) {
                 if (ended)
@@ -400,11 +401,11 @@ void DocsStore::peek(Doc doc, std::function<void(QByteArray)> shown)
         QByteArray bytes;
         try {
             if (doc.status == u"draft") {
-                auto fetching = app.apiClient().previewPdf(doc.id, doc.issueDate);
+                auto fetching = apiOf(app).previewPdf(doc.id, doc.issueDate);
                 const DocPdf pdf = co_await std::move(fetching);
                 bytes = pdf.bytes;
             } else {
-                auto fetching = app.apiClient().viewPdf(doc.id);
+                auto fetching = apiOf(app).viewPdf(doc.id);
                 bytes = co_await std::move(fetching);
             }
         } catch (...) {

@@ -10,6 +10,7 @@
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/models/Business.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/docsettings/DocSettingsLogic.h"
 
 #include <QPointer>
@@ -37,7 +38,7 @@ Task<void> saveText(App app, Self self, QString scope, DocText text)
     if (!DocSettings::textsDiffer(storedText(app, self, scope), text))
         co_return;
     try {
-        auto call = app->apiClient().putDocText(scope, text);
+        auto call = apiOf(*app).putDocText(scope, text);
         const Design answer = co_await std::move(call);
         if (!app)
             co_return;
@@ -125,7 +126,7 @@ Task<void> DocSettingsModel::loadTask()
     const Self self(this);
     Design loaded = app.design();
     try {
-        auto reading = app.apiClient().design();
+        auto reading = apiOf(app).design();
         loaded = co_await std::move(reading);
     } catch (...) {
         if (!self)
@@ -170,7 +171,7 @@ void DocSettingsModel::change(const std::function<void(Design &)> &edit)
         if (*gen != mine || !business || !model || model->openBusinessId() != business)
             co_return;
         try {
-            auto call = model->apiClient().updateDesign(sent);
+            auto call = apiOf(*model).updateDesign(sent);
             const Design stored = co_await std::move(call);
             if (!model)
                 co_return;
@@ -195,7 +196,7 @@ Task<void> DocSettingsModel::refreshSample()
     const Self self(this);
     std::optional<QByteArray> bytes;
     try {
-        auto call = app.apiClient().designSample(*d);
+        auto call = apiOf(app).designSample(*d);
         const DocPdf pdf = co_await std::move(call);
         bytes = pdf.bytes;
     } catch (...) {
@@ -225,7 +226,7 @@ Task<void> DocSettingsModel::rereadDesign()
 {
     const Self self(this);
     try {
-        auto reading = app.apiClient().design();
+        auto reading = apiOf(app).design();
         const Design fresh = co_await std::move(reading);
         if (!self)
             co_return;
@@ -257,7 +258,7 @@ void DocSettingsModel::uploadLogo(QByteArray png)
     // Not the screen's: the upload ends even when the screen has gone.
     Async::spawn([model, self, png]() -> Task<void> {
         try {
-            auto call = model->apiClient().putDesignImage(QStringLiteral("logo"), png);
+            auto call = apiOf(*model).putDesignImage(QStringLiteral("logo"), png);
             co_await std::move(call);
             if (self) {
                 auto after = self->afterImage();
@@ -284,7 +285,7 @@ void DocSettingsModel::removeLogo()
     const Self self(this);
     Async::spawn([model, self]() -> Task<void> {
         try {
-            auto call = model->apiClient().deleteDesignImage(QStringLiteral("logo"));
+            auto call = apiOf(*model).deleteDesignImage(QStringLiteral("logo"));
             co_await std::move(call);
             if (self) {
                 auto after = self->afterImage();
@@ -343,7 +344,7 @@ void DocSettingsModel::moreSlogans()
     tasks.start("slogans", [this]() -> Task<void> {
         const Self self(this);
         try {
-            auto call = app.apiClient().suggestSlogans();
+            auto call = apiOf(app).suggestSlogans();
             const QList<SloganIdea> got = co_await std::move(call);
             if (!self)
                 co_return;
@@ -501,7 +502,7 @@ Task<void> DocSettingsModel::loadSeries()
     const Self self(this);
     std::optional<QList<Series>> list;
     try {
-        auto reading = app.apiClient().numbering();
+        auto reading = apiOf(app).numbering();
         list = co_await std::move(reading);
     } catch (...) {
         list.reset();
@@ -529,7 +530,7 @@ Task<bool> DocSettingsModel::saveSeries(Series s, QString prefix, QString digits
     const QString cleanPrefix = prefix.trimmed();
     const std::optional<qint64> first = s.issuedCount != 0 ? std::nullopt : DocSettings::firstNumber(next);
     const qint64 digitsSent = *count;
-    BixolApi *api = &app.apiClient();
+    BixolApi *api = &apiOf(app);
     try {
         auto saving = model->grave([api, type, cleanPrefix, digitsSent, first] {
             return api->setNumbering(type, cleanPrefix, digitsSent, first);

@@ -23,6 +23,7 @@
 #include "Core/data/models/Integrations.h"
 #include "Core/data/models/Me.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
 #include "Core/ui/watch/ChangeWatch.h"
@@ -115,7 +116,7 @@ const QString NO_DATE = QStringLiteral("לא נבחר תאריך למסמך. ב�
 // a run after a prompt sends the values as they are then.
 Task<BixolApi::Issued> issueOnce(EditorModel *m, LocalDate date, bool cancelFlag)
 {
-    BixolApi &a = m->app().apiClient();
+    BixolApi &a = apiOf(m->app());
     if (a.devEmpty())
         throw ApiException(409, QStringLiteral("dev_empty"), DEV_EMPTY_TEXT);
     const JObj body = obj({
@@ -170,7 +171,7 @@ void EditorModel::assign(T &field, std::type_identity_t<T> value, void (EditorMo
 
 BixolApi &EditorModel::api() const
 {
-    return app_.apiClient();
+    return apiOf(app_);
 }
 
 UserDefaults &EditorModel::prefs() const

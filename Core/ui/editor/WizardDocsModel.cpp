@@ -3,6 +3,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 WizardDocsModel::WizardDocsModel(AppModel &app, QObject *parent) : QObject(parent), app(app) {}
 
@@ -13,7 +14,7 @@ void WizardDocsModel::load()
     tasks.start("docs", [this]() -> Task<void> {
         QList<Doc> got;
         try {
-            auto reading = app.apiClient().documents(std::nullopt);
+            auto reading = apiOf(app).documents(std::nullopt);
             const DocPage page = co_await std::move(reading);
             got = page.items;
         } catch (const CancelledError &) {

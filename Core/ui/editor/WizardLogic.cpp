@@ -2,6 +2,7 @@
 
 #include "Core/Assign.h"
 #include "Core/data/ApiException.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
@@ -76,7 +77,7 @@ JObj wizardBody(const DocType &type, const QString &clientId, const std::optiona
 
 ClientsModel::ClientsModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
 {
-    if (auto list = app.apiClient().peek([](BixolApi &a) { return a.clients(); }))
+    if (auto list = apiOf(app).peek([](BixolApi &a) { return a.clients(); }))
         clients_ = byName(*list);
 }
 
@@ -93,7 +94,7 @@ void ClientsModel::setError(std::optional<QString> value)
 void ClientsModel::load()
 {
     setError(std::nullopt);
-    BixolApi *api = &app.apiClient();
+    BixolApi *api = &apiOf(app);
     Alive life = alive;
     Async::spawn([this, life, api] { return clientsLoad(this, life, api); });
 }
@@ -104,7 +105,7 @@ WizTypeModel::WizTypeModel(AppModel &app, QString clientId, QObject *parent)
     : QObject(parent), app(app), clientId_(std::move(clientId))
 {
     if (clientId_ != u"none")
-        client_ = app.apiClient().cachedClient(clientId_);
+        client_ = apiOf(app).cachedClient(clientId_);
 }
 
 WizTypeModel::~WizTypeModel()
@@ -138,7 +139,7 @@ void WizTypeModel::load()
 Task<void> WizTypeModel::loadTask()
 {
     const Alive life = alive;
-    BixolApi &api = app.apiClient();
+    BixolApi &api = apiOf(app);
     const QString id = clientId_;
     QList<Client> list;
     try {
@@ -186,7 +187,7 @@ Task<void> WizTypeModel::createTask(DocType type, std::function<void(QString)> o
     AppModel &appModel = app;
     const JObj body = wizardBody(type, clientId_, client_, israelToday());
     try {
-        auto creating = appModel.apiClient().createDocument(body);
+        auto creating = apiOf(appModel).createDocument(body);
         const QString id = co_await std::move(creating);
         if (!life.expired() && !Async::isCancelled())
             onCreated(id);

@@ -4,6 +4,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/models/ReceiptRead.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 #include <chrono>
 
@@ -14,7 +15,7 @@ Task<void> finishRead(AppModel *app, QString upload)
     for (int pass = 0; pass < EXP_FINISH_PASSES; ++pass) {
         bool more = false;
         try {
-            auto reading = app->apiClient().readMore(upload);
+            auto reading = apiOf(*app).readMore(upload);
             const ReceiptFile file = co_await std::move(reading);
             more = file.more;
         } catch (const CancelledError &) {

@@ -6,6 +6,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/models/Intake.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/Sha256.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
 
@@ -31,7 +32,7 @@ void reloadLists(AppModel &app)
 // upload of that name is never touched.
 Task<void> settle(AppModel *app, QString id, QString name, bool skipNotInvoice, Tell tell)
 {
-    BixolApi &api = app->apiClient();
+    BixolApi &api = apiOf(*app);
     for (int poll = 0; poll < SHARE_POLLS; ++poll) {
         bool done = false;
         try {
@@ -100,7 +101,7 @@ Task<void> dropRun(AppModel *app, QStringList paths, Read read, Tell tell)
             auto reading = read(path);
             const Named ready = co_await std::move(reading);
             const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
-            auto sending = app->apiClient().shareFile(id, ready.name, ready.bytes);
+            auto sending = apiOf(*app).shareFile(id, ready.name, ready.bytes);
             co_await std::move(sending);
             ++sent;
             startSettle(*app, id, ready.name, false, tell);
@@ -200,7 +201,7 @@ Task<void> addFromFolder(AppModel &app, Named file, Tell tell)
     checkGate(app);
     AppModel *model = &app;
     const QString id = stableId(model->business()->id, file.bytes);
-    auto sending = model->apiClient().shareFile(id, file.name, file.bytes);
+    auto sending = apiOf(*model).shareFile(id, file.name, file.bytes);
     co_await std::move(sending);
     startSettle(*model, id, file.name, true, tell);
 }
@@ -215,7 +216,7 @@ Task<SendResult> sendMany(AppModel &app, QList<Named> files)
     for (const Named &file : files) {
         const QString id = stableId(business, file.bytes);
         try {
-            auto sending = model->apiClient().shareFile(id, file.name, file.bytes);
+            auto sending = apiOf(*model).shareFile(id, file.name, file.bytes);
             co_await std::move(sending);
             ++result.sent;
             startSettle(*model, id, file.name, false, {});

@@ -5,6 +5,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/expenses/ExpensesStore.h"
 
 #include <algorithm>
@@ -88,7 +89,7 @@ void ExpensesModel::load(const QString &key, std::optional<LocalDate> from, std:
     month = ym;
     const quint64 mine = ++loads;
     std::optional<ExpensesAnswer> cached =
-        app.apiClient().peek([from, to](BixolApi &api) { return api.expenses(from, to, std::nullopt); });
+        apiOf(app).peek([from, to](BixolApi &api) { return api.expenses(from, to, std::nullopt); });
     if (cached) {
         setExpenses(std::move(cached->first));
         setTotals(std::move(cached->second));
@@ -97,7 +98,7 @@ void ExpensesModel::load(const QString &key, std::optional<LocalDate> from, std:
         std::optional<ExpensesAnswer> answer;
         std::optional<QString> refusal;
         try {
-            auto reading = app.apiClient().expenses(from, to, std::nullopt);
+            auto reading = apiOf(app).expenses(from, to, std::nullopt);
             answer = co_await std::move(reading);
         } catch (const ApiException &e) {
             refusal = userMessage(e);
@@ -132,7 +133,7 @@ void ExpensesModel::warm(const QList<YearMonth> &months)
         const LocalDate to = month.atEndOfMonth();
         tasks.start([this, from, to]() -> Task<void> {
             try {
-                auto reading = app.apiClient().expenses(from, to, std::nullopt);
+                auto reading = apiOf(app).expenses(from, to, std::nullopt);
                 co_await std::move(reading);
             } catch (...) {
                 // Warming only fills the cache: a refusal leaves no trace.

@@ -9,6 +9,7 @@
 #include "Core/data/api/TaxSection.h"
 #include "Core/data/models/Intake.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/expenses/ExpFinishRead.h"
 #include "Core/ui/expenses/ExpenseSheetLogic.h"
 
@@ -35,7 +36,7 @@ void ExpensesStore::save(std::optional<QString> id, ExpenseInput body, Done done
         std::exception_ptr failure;
         Expense saved;
         try {
-            BixolApi *api = &app.apiClient();
+            BixolApi *api = &apiOf(app);
             if (id) {
                 auto call = app.grave([api, id, body] { return api->updateExpense(*id, body); });
                 saved = co_await std::move(call);
@@ -62,7 +63,7 @@ void ExpensesStore::remove(QString id, Done done)
     tasks.start([this, id = std::move(id), done = std::move(done)]() -> Task<void> {
         std::exception_ptr failure;
         try {
-            BixolApi *api = &app.apiClient();
+            BixolApi *api = &apiOf(app);
             auto call = app.grave([api, id] { return api->deleteExpense(id); });
             co_await std::move(call);
         } catch (...) {
@@ -82,7 +83,7 @@ void ExpensesStore::removeMailItem(QString id, Done done)
     tasks.start([this, id = std::move(id), done = std::move(done)]() -> Task<void> {
         std::exception_ptr failure;
         try {
-            auto call = app.apiClient().deleteMailItem(id);
+            auto call = apiOf(app).deleteMailItem(id);
             co_await std::move(call);
         } catch (...) {
             failure = std::current_exception();
@@ -100,7 +101,7 @@ void ExpensesStore::toCatalog(JObj body, std::function<void(std::optional<Catalo
         std::optional<CatalogResult> result;
         std::exception_ptr failure;
         try {
-            auto call = app.apiClient().itemsFromInvoice(body);
+            auto call = apiOf(app).itemsFromInvoice(body);
             const JObj answer = co_await std::move(call);
             result = expCatalogResult(answer);
         } catch (...) {
@@ -126,7 +127,7 @@ void ExpensesStore::addItems(QStringList names, std::function<void(std::optional
     tasks.start([this, names = std::move(names), added = std::move(added)]() -> Task<void> {
         std::optional<qint64> count;
         try {
-            auto adding = app.apiClient().addItems(names);
+            auto adding = apiOf(app).addItems(names);
             const qint64 n = co_await std::move(adding);
             auto refreshing = app.refreshCatalog();
             co_await std::move(refreshing);
@@ -151,7 +152,7 @@ void ExpensesStore::saveCategory(std::optional<QString> id, QString name, qint64
     tasks.start([this, id = std::move(id), body, done = std::move(done)]() -> Task<void> {
         std::exception_ptr failure;
         try {
-            auto saving = app.apiClient().saveExpenseCategory(id, body);
+            auto saving = apiOf(app).saveExpenseCategory(id, body);
             co_await std::move(saving);
         } catch (...) {
             failure = std::current_exception();
@@ -168,7 +169,7 @@ void ExpensesStore::removeCategory(QString id, Done done)
     tasks.start([this, id = std::move(id), done = std::move(done)]() -> Task<void> {
         std::exception_ptr failure;
         try {
-            auto removing = app.apiClient().deleteExpenseCategory(id);
+            auto removing = apiOf(app).deleteExpenseCategory(id);
             co_await std::move(removing);
         } catch (...) {
             failure = std::current_exception();
@@ -182,7 +183,7 @@ void ExpensesStore::removeCategory(QString id, Done done)
 
 std::optional<QList<TaxSection>> ExpensesStore::cachedTaxSections()
 {
-    return app.apiClient().peek([](BixolApi &a) { return a.taxSections(); });
+    return apiOf(app).peek([](BixolApi &a) { return a.taxSections(); });
 }
 
 void ExpensesStore::loadTaxSections(QObject *context, std::function<void(const QList<TaxSection> &)> fresh)
@@ -190,7 +191,7 @@ void ExpensesStore::loadTaxSections(QObject *context, std::function<void(const Q
     QPointer<QObject> asker(context);
     startFor("taxSections", context, [this, asker, fresh = std::move(fresh)]() -> Task<void> {
         try {
-            auto reading = app.apiClient().taxSections();
+            auto reading = apiOf(app).taxSections();
             const QList<TaxSection> sections = co_await std::move(reading);
             if (asker && fresh && !Async::isCancelled())
                 fresh(sections);
@@ -208,7 +209,7 @@ void ExpensesStore::loadIdeas(QObject *context,
         std::optional<ItemIdeas> ideas;
         std::optional<QString> error;
         try {
-            auto asking = app.apiClient().suggestItems();
+            auto asking = apiOf(app).suggestItems();
             ideas = co_await std::move(asking);
         } catch (const ApiException &e) {
             error = userMessage(e);
@@ -223,7 +224,7 @@ void ExpensesStore::loadIdeas(QObject *context,
 
 Task<std::optional<Mailbox>> ExpensesStore::mailbox()
 {
-    BixolApi *api = &app.apiClient();
+    BixolApi *api = &apiOf(app);
     try {
         auto call = api->mailbox();
         Mailbox box = co_await std::move(call);
@@ -239,7 +240,7 @@ Task<std::optional<ReceiptFile>> ExpensesStore::readFile(QByteArray bytes, QStri
     const QString base64 = QString::fromLatin1(bytes.toBase64());
     std::optional<ReceiptFile> file;
     try {
-        auto call = model->apiClient().readExpenseFile(base64, name, scanned);
+        auto call = apiOf(*model).readExpenseFile(base64, name, scanned);
         file = co_await std::move(call);
     } catch (const ApiException &e) {
         model->toast(userMessage(e));
@@ -254,7 +255,7 @@ Task<bool> ExpensesStore::shareFile(QString name, QByteArray bytes)
     AppModel *model = &app;
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
     try {
-        auto call = model->apiClient().shareFile(id, name, bytes);
+        auto call = apiOf(*model).shareFile(id, name, bytes);
         co_await std::move(call);
         co_return true;
     } catch (const ApiException &e) {
@@ -269,7 +270,7 @@ Task<ExpensesStore::PageRead> ExpensesStore::readPage(QByteArray photo, QString 
 {
     // The pages job's reads run loose, past the page they belong to: nothing of
     // the store is touched once the first wait begins.
-    BixolApi *api = &app.apiClient();
+    BixolApi *api = &apiOf(app);
     PageRead out;
     try {
         auto encode = Async::runInPool([photo] { return QString::fromLatin1(photo.toBase64()); });
@@ -295,7 +296,7 @@ Task<ExpensesStore::Joined> ExpensesStore::joinUploads(QStringList uploads)
 {
     Joined out;
     try {
-        auto call = app.apiClient().joinUploads(uploads);
+        auto call = apiOf(app).joinUploads(uploads);
         out.file = co_await std::move(call);
     } catch (const ApiException &e) {
         out.refusal = userMessage(e, I18n::t(QStringLiteral("לא הצלחנו לחבר את הצילומים")));
@@ -317,7 +318,7 @@ std::optional<QString> ExpensesStore::mailThumbPath(const MailItem &item)
 
 Task<std::optional<QByteArray>> ExpensesStore::mailThumb(QString path)
 {
-    return app.apiClient().mailThumb(std::move(path));
+    return apiOf(app).mailThumb(std::move(path));
 }
 
 std::optional<QString> ExpensesStore::refusal(std::exception_ptr failure, const QString &fallback)

@@ -5,6 +5,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 #include <QPointer>
 
@@ -66,7 +67,7 @@ void MailboxModel::stop()
 Task<void> MailboxModel::load(bool open)
 {
     QPointer<MailboxModel> self(this);
-    BixolApi *api = &app.apiClient();
+    BixolApi *api = &apiOf(app);
     try {
         auto reading = api->mailboxRead(open);
         const Mailbox got = co_await std::move(reading);
@@ -107,7 +108,7 @@ Task<void> MailboxModel::replaceRun(std::shared_ptr<MailboxModel> self)
 {
     AppModel &app = self->app;
     try {
-        auto call = app.apiClient().replaceMailbox();
+        auto call = apiOf(app).replaceMailbox();
         const Mailbox got = co_await std::move(call);
         app.toast(QStringLiteral("הכתובת הוחלפה"));
         self->mailbox_ = got;
@@ -132,7 +133,7 @@ void WaBoxModel::start()
 {
     following = stopOnSwitch(app, this);
     QPointer<WaBoxModel> self(this);
-    BixolApi *api = &app.apiClient();
+    BixolApi *api = &apiOf(app);
     tasks.start("first", [self, api]() -> Task<void> {
         try {
             auto reading = api->waBox(true);
@@ -199,13 +200,13 @@ Task<void> WaBoxModel::actRun(std::shared_ptr<WaBoxModel> self, std::optional<Wa
     try {
         WaBox got;
         if (unlink) {
-            auto call = app.apiClient().unlinkWa(unlink->phone);
+            auto call = apiOf(app).unlinkWa(unlink->phone);
             co_await std::move(call);
-            auto reading = app.apiClient().waBox(false);
+            auto reading = apiOf(app).waBox(false);
             got = co_await std::move(reading);
             app.toast(QStringLiteral("המספר נותק"));
         } else {
-            auto call = app.apiClient().replaceWa();
+            auto call = apiOf(app).replaceWa();
             got = co_await std::move(call);
             app.toast(QStringLiteral("קוד החיבור הוחלף"));
         }

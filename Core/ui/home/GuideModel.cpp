@@ -10,6 +10,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/models/Client.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 namespace {
 
@@ -232,7 +233,7 @@ QString GuideModel::typeName(const QString &key) const
 Task<void> GuideModel::prep3()
 {
     try {
-        auto reading = app.apiClient().catalog();
+        auto reading = apiOf(app).catalog();
         Catalog read = co_await std::move(reading);
         setCat(std::move(read));
     } catch (const CancelledError &) {
@@ -248,7 +249,7 @@ Task<void> GuideModel::loadFirst()
 {
     std::optional<NextNumber> next;
     try {
-        auto reading = app.apiClient().nextNumber(type(), std::nullopt);
+        auto reading = apiOf(app).nextNumber(type(), std::nullopt);
         NextNumber read = co_await std::move(reading);
         if (read.canSet)
             next = std::move(read);

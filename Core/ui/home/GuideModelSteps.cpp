@@ -18,6 +18,7 @@
 #include "Core/data/models/Client.h"
 #include "Core/data/models/DocDetail.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/home/GuideBody.h"
 
@@ -233,7 +234,7 @@ void GuideModel::next1(bool full)
 
 Task<QString> GuideModel::newDraft()
 {
-    auto creating = app.apiClient().createDocument(body());
+    auto creating = apiOf(app).createDocument(body());
     const QString id = co_await std::move(creating);
     learn([&](GuideState &s) { s.draftId = id; });
     co_return id;
@@ -246,7 +247,7 @@ Task<void> GuideModel::save1(QString ctax, QString name, QString email, QString 
         // A. The client.
         std::optional<Client> found;
         if (!isBlank(s.clientId)) {
-            auto reading = clientOrGone(app.apiClient(), s.clientId);
+            auto reading = clientOrGone(apiOf(app), s.clientId);
             found = co_await std::move(reading);
         }
         if (!found) {
@@ -286,7 +287,7 @@ Task<void> GuideModel::save1(QString ctax, QString name, QString email, QString 
             if (taxWanted)
                 c.taxId = ctax;
             if (update) {
-                auto updating = app.apiClient().updateClient(c.id, c);
+                auto updating = apiOf(app).updateClient(c.id, c);
                 co_await std::move(updating);
             }
         }
@@ -298,14 +299,14 @@ Task<void> GuideModel::save1(QString ctax, QString name, QString email, QString 
         } else {
             std::optional<DocDetail> detail;
             try {
-                auto reading = app.apiClient().document(d);
+                auto reading = apiOf(app).document(d);
                 detail = co_await std::move(reading);
             } catch (const ApiException &e) {
                 if (e.status != 404)
                     throw;
             }
             if (detail && detail->doc.status == u"draft") {
-                auto replacing = app.apiClient().replaceDocument(d, body());
+                auto replacing = apiOf(app).replaceDocument(d, body());
                 co_await std::move(replacing);
             } else {
                 auto making = newDraft();
@@ -407,7 +408,7 @@ Task<void> GuideModel::save2(bool needed, bool changes, QString legalName, Guide
         }
         if (changes) {
             learn([](GuideState &now) { now.type.clear(); });
-            auto replacing = app.apiClient().replaceDocument(st().draftId, body());
+            auto replacing = apiOf(app).replaceDocument(st().draftId, body());
             co_await std::move(replacing);
         }
     } catch (const CancelledError &) {
@@ -491,7 +492,7 @@ Task<void> GuideModel::importTask(QString draftId)
 {
     if (!isBlank(draftId)) {
         try {
-            auto replacing = app.apiClient().replaceDocument(draftId, body());
+            auto replacing = apiOf(app).replaceDocument(draftId, body());
             co_await std::move(replacing);
         } catch (const CancelledError &) {
             throw;
@@ -565,23 +566,23 @@ Task<void> GuideModel::issueTask(bool noAlloc, bool later, QString email, QStrin
     try {
         if (askTax) {
             if (const auto canon = IlId::canon(st().clientTax)) {
-                auto reading = app.apiClient().clientOrNull(st().clientId);
+                auto reading = apiOf(app).clientOrNull(st().clientId);
                 const std::optional<Client> c = co_await std::move(reading);
                 if (c) {
                     Client changed = *c;
                     changed.taxId = *canon;
-                    auto updating = app.apiClient().updateClient(changed.id, changed);
+                    auto updating = apiOf(app).updateClient(changed.id, changed);
                     co_await std::move(updating);
                 }
             }
         }
-        auto replacing = app.apiClient().replaceDocument(draftId, body());
+        auto replacing = apiOf(app).replaceDocument(draftId, body());
         co_await std::move(replacing);
         if (const auto &proposed = first_) {
             bool ok = false;
             const qint64 next = st().num.trimmed().toLongLong(&ok);
             if (ok && next != proposed->number) {
-                auto setting = app.grave([this, type, next] { return app.apiClient().setFirstNumber(type, next); });
+                auto setting = app.grave([this, type, next] { return apiOf(app).setFirstNumber(type, next); });
                 co_await std::move(setting);
             }
         }
@@ -601,11 +602,11 @@ Task<void> GuideModel::issueTask(bool noAlloc, bool later, QString email, QStrin
                 {"earlierDate", false},
                 {"noAllocation", noAlloc ? std::optional<bool>(true) : std::nullopt},
             });
-            return issueDocument(app.apiClient(), draftId, std::move(request));
+            return issueDocument(apiOf(app), draftId, std::move(request));
         });
         const BixolApi::Issued issued = co_await std::move(issuing);
         if (app.hasPermission(QStringLiteral("documents.send"))) {
-            app.detached([api = &app.apiClient(), draftId] { return api->warmIssuedPdf(draftId); });
+            app.detached([api = &apiOf(app), draftId] { return api->warmIssuedPdf(draftId); });
         }
         auto refreshing = app.refreshCatalog();
         co_await std::move(refreshing);
@@ -650,7 +651,7 @@ void GuideModel::itaOpen()
 Task<void> GuideModel::itaOpenTask()
 {
     try {
-        auto asking = app.grave([this] { return app.apiClient().itaConnect(); });
+        auto asking = app.grave([this] { return apiOf(app).itaConnect(); });
         const QString url = co_await std::move(asking);
         setBusy(false);
         if (!isBlank(url))
@@ -702,7 +703,7 @@ Task<void> GuideModel::itaBack()
         co_return;
     std::optional<Catalog> cat;
     try {
-        auto reading = app.apiClient().catalog();
+        auto reading = apiOf(app).catalog();
         cat = co_await std::move(reading);
     } catch (const CancelledError &) {
         throw;
@@ -734,7 +735,7 @@ Task<void> GuideModel::shareTask(GuideDone issued)
 {
     DocShare link;
     try {
-        auto asking = app.apiClient().shareLink(issued.doc.id);
+        auto asking = apiOf(app).shareLink(issued.doc.id);
         link = co_await std::move(asking);
     } catch (...) {
         if (const auto text = userMessage(std::current_exception()))

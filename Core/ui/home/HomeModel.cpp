@@ -7,6 +7,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/home/HomeFigures.h"
 #include "Core/ui/vat/VatStore.h"
 
@@ -38,7 +39,7 @@ const QStringList HomeModel::READS = {
 
 HomeModel::HomeModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
 {
-    BixolApi &api = app.apiClient();
+    BixolApi &api = apiOf(app);
     if (auto page = api.peek([](BixolApi &a) { return a.documents(std::nullopt); }))
         docs_ = page->items;
     allocs_ = api.peek([](BixolApi &a) { return a.allocationInvoices(); });
@@ -98,7 +99,7 @@ void HomeModel::load()
 Task<std::optional<QList<Client>>> HomeModel::clientsOrNil()
 {
     try {
-        auto reading = app.apiClient().clients();
+        auto reading = apiOf(app).clients();
         QList<Client> list = co_await std::move(reading);
         co_return list;
     } catch (const CancelledError &) {
@@ -111,7 +112,7 @@ Task<std::optional<QList<Client>>> HomeModel::clientsOrNil()
 Task<std::optional<QList<Doc>>> HomeModel::allocsOrNil()
 {
     try {
-        auto reading = app.apiClient().allocationInvoices();
+        auto reading = apiOf(app).allocationInvoices();
         QList<Doc> list = co_await std::move(reading);
         co_return list;
     } catch (const CancelledError &) {
@@ -126,7 +127,7 @@ Task<std::optional<QList<Expense>>> HomeModel::recentExpOrNil()
     if (!app.hasPermission(EXPENSES_VIEW))
         co_return std::nullopt;
     try {
-        auto reading = app.apiClient().expenses(std::nullopt, std::nullopt, 8);
+        auto reading = apiOf(app).expenses(std::nullopt, std::nullopt, 8);
         auto answer = co_await std::move(reading);
         co_return answer.first;
     } catch (const CancelledError &) {
@@ -141,7 +142,7 @@ Task<std::optional<Reminders>> HomeModel::remindersOrNil()
     if (!app.hasPermission(VAT_VIEW))
         co_return std::nullopt;
     try {
-        auto reading = app.apiClient().reminders();
+        auto reading = apiOf(app).reminders();
         Reminders answer = co_await std::move(reading);
         co_return answer;
     } catch (const CancelledError &) {
@@ -172,7 +173,7 @@ Task<void> HomeModel::loadTask(qint64 mine)
 
     std::optional<DocPage> page;
     try {
-        auto reading = app.apiClient().documents(std::nullopt);
+        auto reading = apiOf(app).documents(std::nullopt);
         page = co_await std::move(reading);
     } catch (const ApiException &e) {
         if (mine == gen)
@@ -236,7 +237,7 @@ Task<void> HomeModel::loadTask(qint64 mine)
     if (app.hasPermission(EXPENSES_VIEW)) {
         std::optional<QList<Expense>> year;
         try {
-            auto reading = app.apiClient().expenses(LocalDate::parseOrNull(homeExpensesFrom()), std::nullopt,
+            auto reading = apiOf(app).expenses(LocalDate::parseOrNull(homeExpensesFrom()), std::nullopt,
                                                     std::nullopt);
             auto answer = co_await std::move(reading);
             year = std::move(answer.first);

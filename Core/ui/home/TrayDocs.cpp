@@ -3,6 +3,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 TrayDocs::TrayDocs(AppModel &app, QObject *parent) : QObject(parent), app(app) {}
 
@@ -16,7 +17,7 @@ void TrayDocs::load(std::function<void(QList<Doc>)> got)
 Task<void> TrayDocs::loadTask(std::function<void(QList<Doc>)> got)
 {
     try {
-        auto read = app.apiClient().documents();
+        auto read = apiOf(app).documents();
         DocPage page = co_await std::move(read);
         got(std::move(page.items));
     } catch (...) {

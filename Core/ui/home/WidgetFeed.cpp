@@ -4,6 +4,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -70,7 +71,7 @@ Task<void> WidgetFeed::fetch(qint64 seen)
 {
     JObj answer;
     try {
-        auto read = app.apiClient().widgetSummary();
+        auto read = apiOf(app).widgetSummary();
         answer = co_await std::move(read);
     } catch (const CancelledError &) {
         co_return; // the feed is going away

@@ -11,6 +11,7 @@
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +40,7 @@ qint64 clockMs()
 ImportModel::ImportModel(AppModel &app) : FeatureStore(app)
 {
     // The first draw may find the sources in the recent answers; nothing is asked here.
-    sources_ = app.apiClient().peek([](BixolApi &a) { return a.importSources(); });
+    sources_ = apiOf(app).peek([](BixolApi &a) { return a.importSources(); });
     // Copies a run that was stopped left behind go (off the main thread).
     const QString folder = copyFolder();
     if (!folder.isEmpty()) {
@@ -249,7 +250,7 @@ void ImportModel::start()
 
 Task<void> ImportModel::startJob(quint64 g)
 {
-    BixolApi &api = app.apiClient();
+    BixolApi &api = apiOf(app);
     try {
         if (!sources_) {
             auto reading = api.importSources();
@@ -379,7 +380,7 @@ void ImportModel::loadHistory()
 {
     const quint64 g = gen;
     launch([this, g]() -> Task<void> {
-        BixolApi &api = app.apiClient();
+        BixolApi &api = apiOf(app);
         try {
             auto reading = api.importHistory();
             QList<ImportBatch> list = co_await std::move(reading);
@@ -475,7 +476,7 @@ Task<void> ImportModel::advance(bool committing)
     if (!state_)
         co_return;
     const ImportState snapshot = *state_;
-    BixolApi *api = &app.apiClient();
+    BixolApi *api = &apiOf(app);
     const QString id = snapshot.batch.id;
     const auto stepOnce = [this, api, id, committing]() -> Task<ImportState> {
         if (committing)

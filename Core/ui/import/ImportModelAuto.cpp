@@ -11,6 +11,7 @@
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 #include <QPointer>
 
@@ -86,7 +87,7 @@ Task<void> ImportModel::autoRun(quint64 g)
     qint64 lastChange = Clock::current().now().count();
     QString signature;
     int failures = 0;
-    BixolApi *api = &app.apiClient();
+    BixolApi *api = &apiOf(app);
     for (;;) {
         if (Async::isCancelled() || g != gen)
             break;
@@ -174,7 +175,7 @@ void ImportModel::retryAuto(QString importId)
     const AutoPlan plan = *auto_;
     const quint64 g = gen;
     launch([this, plan, importId, g]() -> Task<void> {
-        BixolApi *api = &app.apiClient();
+        BixolApi *api = &apiOf(app);
         try {
             auto asking = app.grave([api, plan, importId] { return api->importAuto(plan, false, importId); });
             const std::pair<AutoPlan, bool> answer = co_await std::move(asking);
@@ -198,7 +199,7 @@ void ImportModel::setAutoReports(AutoItem item, bool include)
     const quint64 g = gen;
     launch([this, item, include, g]() -> Task<void> {
         try {
-            auto setting = app.apiClient().importSetReports(item.import, include, item.business);
+            auto setting = apiOf(app).importSetReports(item.import, include, item.business);
             const std::pair<bool, bool> answer = co_await std::move(setting);
             if (g != gen)
                 co_return;

@@ -9,6 +9,7 @@
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 void ImportModel::connect(ImportSource source)
 {
@@ -25,7 +26,7 @@ void ImportModel::connect(ImportSource source)
     setErr(std::nullopt);
     const quint64 g = gen;
     launch([this, source, credentials, g]() -> Task<void> {
-        BixolApi *api = &app.apiClient();
+        BixolApi *api = &apiOf(app);
         try {
             const QString key = source.source;
             auto connecting = app.grave([api, key, credentials] { return api->importConnect(key, credentials); });
@@ -57,7 +58,7 @@ void ImportModel::commit(bool inReports, bool useBusinessDetails)
     setBusy(true);
     const quint64 g = gen;
     launch([this, id, inReports, useBusinessDetails, g]() -> Task<void> {
-        BixolApi *api = &app.apiClient();
+        BixolApi *api = &apiOf(app);
         try {
             auto committing = app.grave(
                 [api, id, inReports, useBusinessDetails] { return api->importCommit(id, inReports, useBusinessDetails); });
@@ -84,7 +85,7 @@ void ImportModel::cancel()
     tasks.cancel("loop");
     const quint64 g = gen;
     launch([this, id, g]() -> Task<void> {
-        BixolApi *api = &app.apiClient();
+        BixolApi *api = &apiOf(app);
         try {
             auto cancelling = app.grave([api, id] { return api->importCancel(id); });
             co_await std::move(cancelling);
@@ -121,7 +122,7 @@ void ImportModel::undo(QString id)
     setBusy(true);
     const quint64 g = gen;
     launch([this, id, g]() -> Task<void> {
-        BixolApi *api = &app.apiClient();
+        BixolApi *api = &apiOf(app);
         try {
             auto undoing = app.grave([api, id] { return api->importUndo(id); });
             co_await std::move(undoing);
@@ -158,7 +159,7 @@ void ImportModel::importAgain(QString id)
     setErr(std::nullopt);
     const quint64 g = gen;
     launch([this, id, g]() -> Task<void> {
-        BixolApi *api = &app.apiClient();
+        BixolApi *api = &apiOf(app);
         try {
             auto again = app.grave([api, id] { return api->importBackupAgain(id); });
             const ImportUploadOut out = co_await std::move(again);
@@ -183,7 +184,7 @@ void ImportModel::dropBackup(QString id)
 {
     const quint64 g = gen;
     launch([this, id, g]() -> Task<void> {
-        BixolApi *api = &app.apiClient();
+        BixolApi *api = &apiOf(app);
         try {
             auto dropping = app.grave([api, id] { return api->deleteImportBackup(id); });
             co_await std::move(dropping);
@@ -208,7 +209,7 @@ void ImportModel::open(QString id)
     const quint64 g = gen;
     launch([this, id, g]() -> Task<void> {
         try {
-            auto reading = app.apiClient().importRead(id);
+            auto reading = apiOf(app).importRead(id);
             ImportState s = co_await std::move(reading);
             if (g != gen)
                 co_return;
@@ -229,7 +230,7 @@ void ImportModel::setReports(ImportBatch batch, bool include)
     const quint64 g = gen;
     launch([this, batch, include, g]() -> Task<void> {
         try {
-            auto setting = app.apiClient().importSetReports(batch.id, include, std::nullopt);
+            auto setting = apiOf(app).importSetReports(batch.id, include, std::nullopt);
             const std::pair<bool, bool> answer = co_await std::move(setting);
             if (g != gen)
                 co_return;

@@ -16,6 +16,7 @@
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 #include <QDir>
 #include <QFile>
@@ -168,7 +169,7 @@ Task<void> ImportModel::uploadJob(QString source, QString kind, QList<Picked> fi
         auto named = std::make_shared<Named>();
         for (size_t i = 0; i < opened.size(); ++i)
             named->emplace_back(files.at(qsizetype(i)).name, std::move(opened[i]));
-        BixolApi *api = &app.apiClient();
+        BixolApi *api = &apiOf(app);
         auto sending = app.grave(
             [api, source, kind, named] { return api->importUploadFrom(source, kind, again(*named), QString()); });
         const ImportUploadOut out = co_await std::move(sending);
@@ -236,7 +237,7 @@ Task<void> ImportModel::backupJob(QString file, QString name, bool temp, quint64
         } else {
             auto one = std::make_shared<Named>();
             one->emplace_back(name, std::move(opened));
-            BixolApi *api = &app.apiClient();
+            BixolApi *api = &apiOf(app);
             auto sending = app.grave([api, one] {
                 return api->importUploadFrom(QStringLiteral("openformat"), QString(), again(*one), QString());
             });
@@ -267,7 +268,7 @@ Task<void> ImportModel::backupJob(QString file, QString name, bool temp, quint64
 
 Task<ImportUploadOut> ImportModel::bucketUpload(QString file, QString name, qint64 size, quint64 g)
 {
-    BixolApi *api = &app.apiClient();
+    BixolApi *api = &apiOf(app);
     auto starting = app.grave([api, name, size] { return api->importUploadStart(name, size); });
     const std::pair<QString, QString> started = co_await std::move(starting);
     const QString id = started.first;
@@ -356,7 +357,7 @@ void ImportModel::take(const ImportUploadOut &out)
 Task<void> ImportModel::readBusinesses()
 {
     try {
-        auto reading = app.apiClient().businesses();
+        auto reading = apiOf(app).businesses();
         QList<BusinessRef> list = co_await std::move(reading);
         app.setBusinesses(std::move(list));
     } catch (...) {

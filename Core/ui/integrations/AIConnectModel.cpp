@@ -9,6 +9,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/SitePictures.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 #include <QPointer>
 
@@ -138,7 +139,7 @@ void AIConnectModel::load()
 Task<void> AIConnectModel::read()
 {
     try {
-        auto reading = app.apiClient().aiConnections();
+        auto reading = apiOf(app).aiConnections();
         AIConnections answer = co_await std::move(reading);
         assignChanged(*this, st, std::optional<AIConnections>(std::move(answer)), &AIConnectModel::changed);
         assignChanged(*this, err_, std::optional<QString>(), &AIConnectModel::changed);
@@ -207,7 +208,7 @@ Task<void> AIConnectModel::issuing(QString id, bool on)
 {
     try {
         // The switch already shows the new value: the change is this page's own.
-        BixolApi *api = &app.apiClient();
+        BixolApi *api = &apiOf(app);
         auto call = ApiChange::writtenBy(this, [api, id, on] { return api->aiSetIssue(id, on); });
         co_await std::move(call);
     } catch (const ApiException &e) {
@@ -229,7 +230,7 @@ void AIConnectModel::disconnectFrom(const AIConnection &c)
 Task<void> AIConnectModel::disconnecting(QString id)
 {
     try {
-        BixolApi *api = &app.apiClient();
+        BixolApi *api = &apiOf(app);
         auto call = ApiChange::writtenBy(this, [api, id] { return api->aiDisconnect(id); });
         co_await std::move(call);
         app.toast(QStringLiteral("החיבור נותק"));
@@ -259,7 +260,7 @@ Task<void> AIConnectModel::fetching(AiApp shown, bool dark)
             continue;
         std::optional<QByteArray> bytes;
         try {
-            auto fetch = SitePictures::fetch(app.apiClient(), file);
+            auto fetch = SitePictures::fetch(apiOf(app), file);
             bytes = co_await std::move(fetch);
         } catch (const CancelledError &) {
             throw;

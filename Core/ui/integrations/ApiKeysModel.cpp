@@ -8,6 +8,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/models/Me.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 namespace ApiKeyTexts {
 
@@ -141,7 +142,7 @@ void ApiKeysModel::load()
 Task<void> ApiKeysModel::read()
 {
     try {
-        auto reading = app.apiClient().apiKeys();
+        auto reading = apiOf(app).apiKeys();
         QList<ApiKey> answer = co_await std::move(reading);
         assignChanged(*this, keys_, std::optional<QList<ApiKey>>(std::move(answer)), &ApiKeysModel::changed);
         assignChanged(*this, err_, std::optional<QString>(), &ApiKeysModel::changed);
@@ -239,7 +240,7 @@ void ApiKeysModel::create()
 Task<void> ApiKeysModel::creating(QString name, QStringList scopes, qint64 days)
 {
     try {
-        auto call = app.grave([api = &app.apiClient(), name, scopes, days] { return api->createApiKey(name, scopes, days); });
+        auto call = app.grave([api = &apiOf(app), name, scopes, days] { return api->createApiKey(name, scopes, days); });
         QString key = co_await std::move(call);
         secret_ = std::move(key);
         dlg_ = QStringLiteral("shown");
@@ -265,7 +266,7 @@ void ApiKeysModel::revoke()
 Task<void> ApiKeysModel::revoking(ApiKey key)
 {
     try {
-        auto call = app.grave([api = &app.apiClient(), id = key.id] { return api->revokeApiKey(id); });
+        auto call = app.grave([api = &apiOf(app), id = key.id] { return api->revokeApiKey(id); });
         co_await std::move(call);
     } catch (...) {
         failed(std::current_exception());

@@ -6,10 +6,11 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/models/Reports.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/integrations/DriveReports.h"
 
 DriveModel::DriveModel(AppModel &app)
-    : app(app), st(app.apiClient().peek([](BixolApi &a) { return a.driveStatus(); })),
+    : app(app), st(apiOf(app).peek([](BixolApi &a) { return a.driveStatus(); })),
       month_(DriveReports::firstMonth(israelToday()))
 {
     // A status read a moment ago draws at once; the read on showing follows it.
@@ -34,7 +35,7 @@ void DriveModel::load()
 Task<void> DriveModel::read()
 {
     try {
-        auto reading = app.apiClient().driveStatus();
+        auto reading = apiOf(app).driveStatus();
         DriveStatus answer = co_await std::move(reading);
         assignChanged(*this, st, std::optional<DriveStatus>(std::move(answer)), &DriveModel::changed);
         assignChanged(*this, err_, std::optional<QString>(), &DriveModel::changed);
@@ -75,7 +76,7 @@ void DriveModel::connectDrive()
     AppModel *model = &app;
     const QPointer<DriveModel> self(this);
     run([model, self]() -> Task<std::optional<QString>> {
-        auto call = model->grave([model] { return model->apiClient().driveConnect(); });
+        auto call = model->grave([model] { return apiOf(*model).driveConnect(); });
         const QString url = co_await std::move(call);
         if (self)
             Q_EMIT self->openAddress(url);
@@ -88,7 +89,7 @@ void DriveModel::pickFolder()
     AppModel *model = &app;
     const QPointer<DriveModel> self(this);
     run([model, self]() -> Task<std::optional<QString>> {
-        auto call = model->grave([model] { return model->apiClient().drivePickStart(); });
+        auto call = model->grave([model] { return apiOf(*model).drivePickStart(); });
         const QString url = co_await std::move(call);
         if (self)
             Q_EMIT self->openAddress(url);
@@ -100,7 +101,7 @@ void DriveModel::disconnectDrive()
 {
     AppModel *model = &app;
     run([model]() -> Task<std::optional<QString>> {
-        auto call = model->grave([model] { return model->apiClient().driveDisconnect(); });
+        auto call = model->grave([model] { return apiOf(*model).driveDisconnect(); });
         QString message = co_await std::move(call);
         co_return std::optional<QString>(std::move(message));
     });
@@ -110,7 +111,7 @@ void DriveModel::resetFolder()
 {
     AppModel *model = &app;
     run([model]() -> Task<std::optional<QString>> {
-        auto call = model->grave([model] { return model->apiClient().driveFolderReset(); });
+        auto call = model->grave([model] { return apiOf(*model).driveFolderReset(); });
         QString message = co_await std::move(call);
         co_return std::optional<QString>(std::move(message));
     });
@@ -120,7 +121,7 @@ void DriveModel::syncNow()
 {
     AppModel *model = &app;
     run([model]() -> Task<std::optional<QString>> {
-        auto call = model->apiClient().driveSync();
+        auto call = apiOf(*model).driveSync();
         const DriveStatus after = co_await std::move(call);
         co_return std::optional<QString>(after.pending == 0 && after.failed == 0 ? QStringLiteral("הכול שמור ב-Drive")
                                                                                   : QStringLiteral("חלק מהקבצים עוד לא נשמרו"));
@@ -141,7 +142,7 @@ Task<std::optional<QString>> DriveModel::reports(AppModel *app, QString month)
         throw CancelledError(); // not a month: nothing to send, nothing to tell
     qint64 vatMonths = 1;
     try {
-        auto reading = app->apiClient().reportSettings();
+        auto reading = apiOf(*app).reportSettings();
         const ReportSettings settings = co_await std::move(reading);
         vatMonths = settings.vatMonths;
     } catch (const CancelledError &) {
@@ -149,7 +150,7 @@ Task<std::optional<QString>> DriveModel::reports(AppModel *app, QString month)
     } catch (...) {
         // Without the settings the VAT report is asked for the month alone.
     }
-    BixolApi &api = app->apiClient();
+    BixolApi &api = apiOf(*app);
     QList<DriveFile> files;
     auto income = api.driveReport(QStringLiteral("income"), *period, 1);
     files += co_await std::move(income);

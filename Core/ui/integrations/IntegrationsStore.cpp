@@ -3,6 +3,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 #include <QSet>
 
@@ -99,7 +100,7 @@ void IntegrationsStore::markSeen()
         seen.waitingSeen = seen.waitingAt;
         setMailAlert(seen);
         const QString at = seen.waitingAt;
-        BixolApi &api = app.apiClient();
+        BixolApi &api = apiOf(app);
         app.detached([&api, at] { return api.mailAlertSeen(at); });
     }
 }
@@ -152,7 +153,7 @@ void IntegrationsStore::loadShopify()
     tasks.start("shopify", [this, biz]() -> Task<void> {
         ShopifyState state;
         try {
-            auto reading = app.apiClient().shopifyState();
+            auto reading = apiOf(app).shopifyState();
             state = co_await std::move(reading);
         } catch (...) {
             co_return;
@@ -178,7 +179,7 @@ void IntegrationsStore::loadWoo()
     tasks.start("woo", [this, biz]() -> Task<void> {
         WooState state;
         try {
-            auto reading = app.apiClient().wooState();
+            auto reading = apiOf(app).wooState();
             state = co_await std::move(reading);
         } catch (...) {
             co_return;
@@ -204,7 +205,7 @@ void IntegrationsStore::loadWix()
     tasks.start("wix", [this, biz]() -> Task<void> {
         WixState state;
         try {
-            auto reading = app.apiClient().wixState();
+            auto reading = apiOf(app).wixState();
             state = co_await std::move(reading);
         } catch (...) {
             co_return;
@@ -227,7 +228,7 @@ void IntegrationsStore::loadGrow()
     tasks.start("grow", [this, biz]() -> Task<void> {
         GrowState state;
         try {
-            auto reading = app.apiClient().growState();
+            auto reading = apiOf(app).growState();
             state = co_await std::move(reading);
         } catch (...) {
             co_return;
@@ -250,7 +251,7 @@ void IntegrationsStore::loadMailAlert()
     tasks.start("mail", [this, biz]() -> Task<void> {
         Mailbox mailbox;
         try {
-            auto reading = app.apiClient().mailbox();
+            auto reading = apiOf(app).mailbox();
             mailbox = co_await std::move(reading);
         } catch (...) {
             co_return;
@@ -273,7 +274,7 @@ void IntegrationsStore::loadZap()
     tasks.start("zap", [this, biz]() -> Task<void> {
         ZapConnections connections;
         try {
-            auto reading = app.apiClient().zapConnections();
+            auto reading = apiOf(app).zapConnections();
             connections = co_await std::move(reading);
         } catch (...) {
             co_return;

@@ -9,6 +9,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/models/Intake.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
 
 #include <QStringList>
@@ -75,7 +76,7 @@ void ZapModel::load()
 Task<void> ZapModel::read()
 {
     try {
-        auto reading = app.apiClient().zapConnections();
+        auto reading = apiOf(app).zapConnections();
         ZapConnections answer = co_await std::move(reading);
         assignChanged(*this, st, std::optional<ZapConnections>(std::move(answer)), &ZapModel::changed);
         assignChanged(*this, err_, std::optional<QString>(), &ZapModel::changed);
@@ -107,7 +108,7 @@ Task<void> ZapModel::disconnecting(QString id)
 {
     try {
         // Read again below, by this page and for the catalogue's copy.
-        BixolApi *api = &app.apiClient();
+        BixolApi *api = &apiOf(app);
         auto call = ApiChange::writtenBy(this, [api, id] { return api->aiDisconnect(id); });
         co_await std::move(call);
         app.toast(QStringLiteral("החיבור נותק"));

@@ -8,6 +8,7 @@
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/itaconnect/ItaConnectLogic.h"
 
@@ -62,7 +63,7 @@ Task<void> ItaConnectModel::read()
 {
     app.alerts().loadItaAlert();
     try {
-        auto reading = app.apiClient().consent();
+        auto reading = apiOf(app).consent();
         Consent got = co_await std::move(reading);
         assignChanged(*this, consent_, std::optional<Consent>(std::move(got)), &ItaConnectModel::changed);
         assignChanged(*this, loadError_, std::optional<QString>(), &ItaConnectModel::changed);
@@ -87,7 +88,7 @@ void ItaConnectModel::start()
     const QPointer<ItaConnectModel> self(this);
     app.detached([a, self]() -> Task<void> {
         try {
-            auto asking = a->grave([a] { return a->apiClient().itaConnect(); });
+            auto asking = a->grave([a] { return apiOf(*a).itaConnect(); });
             QString address = co_await std::move(asking);
             if (self)
                 self->setUrl(address);
@@ -136,7 +137,7 @@ void ItaConnectModel::check()
     const QPointer<ItaConnectModel> self(this);
     app.detached([a, self]() -> Task<void> {
         try {
-            auto checking = a->apiClient().itaCheck();
+            auto checking = apiOf(*a).itaCheck();
             const qint64 ms = co_await std::move(checking);
             if (self)
                 assignChanged(*self, self->checked_, std::optional<LocalDate>(israelToday()), &ItaConnectModel::changed);
@@ -161,7 +162,7 @@ void ItaConnectModel::disconnectIta()
     const QPointer<ItaConnectModel> self(this);
     app.detached([a, self]() -> Task<void> {
         try {
-            auto ending = a->grave([a] { return a->apiClient().itaDisconnect(); });
+            auto ending = a->grave([a] { return apiOf(*a).itaDisconnect(); });
             const QString message = co_await std::move(ending);
             a->toast(isBlank(message) ? QStringLiteral("החיבור נותק") : message);
             auto catalog = a->refreshCatalog();

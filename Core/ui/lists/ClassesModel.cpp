@@ -5,6 +5,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 ClassesModel::ClassesModel(AppModel &app, QObject *parent) : QObject(parent), app(app) {}
 
@@ -18,7 +19,7 @@ void ClassesModel::load()
 Task<void> ClassesModel::loadTask()
 {
     try {
-        auto reading = app.apiClient().expenseCategories();
+        auto reading = apiOf(app).expenseCategories();
         QList<ExpenseCategory> answer = co_await std::move(reading);
         list = std::move(answer);
     } catch (const ApiException &e) {
@@ -29,7 +30,7 @@ Task<void> ClassesModel::loadTask()
 
 void ClassesModel::loadSections()
 {
-    if (auto cached = app.apiClient().peek([](BixolApi &a) { return a.taxSections(); }))
+    if (auto cached = apiOf(app).peek([](BixolApi &a) { return a.taxSections(); }))
         taxSections = *cached;
     tasks.start([this] { return sectionsTask(); });
 }
@@ -37,7 +38,7 @@ void ClassesModel::loadSections()
 Task<void> ClassesModel::sectionsTask()
 {
     try {
-        auto reading = app.apiClient().taxSections();
+        auto reading = apiOf(app).taxSections();
         QList<TaxSection> answer = co_await std::move(reading);
         taxSections = std::move(answer);
     } catch (...) {
@@ -58,7 +59,7 @@ Task<void> ClassesModel::addTask(QString name, std::function<void()> onAdded)
                            {"taxShare", JValue(Json::null())},
                            {"vatShare", JValue(Json::null())}});
     try {
-        auto saving = app.apiClient().saveExpenseCategory(std::nullopt, body);
+        auto saving = apiOf(app).saveExpenseCategory(std::nullopt, body);
         co_await std::move(saving);
     } catch (const ApiException &e) {
         app.toast(userMessage(e));

@@ -6,13 +6,14 @@
 #include "Core/data/ClientSearch.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 #include <utility>
 #include <vector>
 
 ItemsModel::ItemsModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
 {
-    items_ = app.apiClient().peek([](BixolApi &a) { return a.items(); });
+    items_ = apiOf(app).peek([](BixolApi &a) { return a.items(); });
 }
 
 ItemsModel::~ItemsModel() = default;
@@ -37,7 +38,7 @@ Task<void> ItemsModel::loadTask(qint64 mine)
 {
     setError(std::nullopt);
     try {
-        auto reading = app.apiClient().items();
+        auto reading = apiOf(app).items();
         QList<Item> list = co_await std::move(reading);
         if (mine == gen)
             setItems(std::move(list));
@@ -78,10 +79,10 @@ Task<void> save(AppModel &app, std::optional<QString> id, Item item, std::functi
 {
     try {
         if (id) {
-            auto call = app.apiClient().updateItem(*id, item);
+            auto call = apiOf(app).updateItem(*id, item);
             co_await std::move(call);
         } else {
-            auto call = app.apiClient().createItem(item);
+            auto call = apiOf(app).createItem(item);
             co_await std::move(call);
         }
         auto refresh = app.refreshCatalog();
@@ -99,7 +100,7 @@ Task<void> save(AppModel &app, std::optional<QString> id, Item item, std::functi
 Task<void> remove(AppModel &app, QString id, std::function<void()> onDeleted)
 {
     try {
-        auto call = app.apiClient().deleteItem(id);
+        auto call = apiOf(app).deleteItem(id);
         co_await std::move(call);
         app.toast(QStringLiteral("הפריט נמחק"));
         onDeleted();

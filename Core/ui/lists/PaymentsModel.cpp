@@ -6,12 +6,13 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/models/Reports.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 #include <algorithm>
 
 PaymentsModel::PaymentsModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
 {
-    if (auto list = app.apiClient().peek([](BixolApi &a) { return a.payments(); }); list && *list) {
+    if (auto list = apiOf(app).peek([](BixolApi &a) { return a.payments(); }); list && *list) {
         rows_ = (*list)->rows;
         total_ = (*list)->total;
         top_ = (*list)->topMethod;
@@ -42,7 +43,7 @@ Task<void> PaymentsModel::loadTask(qint64 mine)
 {
     setError(std::nullopt);
     try {
-        auto reading = app.apiClient().payments();
+        auto reading = apiOf(app).payments();
         const std::shared_ptr<const PaymentsList> list = co_await std::move(reading);
         if (mine == gen && list)
             take(*list);

@@ -4,6 +4,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/lists/PaymentsModel.h"
 
 SuppliersModel::SuppliersModel(AppModel &app, QObject *parent) : QObject(parent), app(app) {}
@@ -23,7 +24,7 @@ void SuppliersModel::stop()
 Task<void> SuppliersModel::loadTask()
 {
     try {
-        auto reading = app.apiClient().suppliers();
+        auto reading = apiOf(app).suppliers();
         QList<Supplier> answer = co_await std::move(reading);
         list = supplierOrder(answer);
     } catch (const ApiException &e) {

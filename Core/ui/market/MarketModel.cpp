@@ -5,6 +5,7 @@
 #include "Core/data/models/Accountant.h"
 #include "Core/data/models/Integrations.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ Task<void> MarketModel::read()
     ints.loadWix();
     ints.loadWoo();
     ints.loadZap();
-    BixolApi &api = app.apiClient();
+    BixolApi &api = apiOf(app);
     // A failed read counts as not connected; a cancelled one stops the run.
     if (may(app, "documents.view")) {
         bool on = false;

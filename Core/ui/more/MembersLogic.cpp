@@ -33,7 +33,7 @@ const RoleChoice *roleChoice(const QString &key)
     return nullptr;
 }
 
-QList<PermRow> rowsOf(const BixolApi::Members &members, const std::optional<QString> &meId, bool canManage,
+QList<PermRow> rowsOf(const MemberList &members, const std::optional<QString> &meId, bool canManage,
                       bool canInvite)
 {
     QList<PermRow> rows;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/MemberRecords.h"
 
 #include <QList>
 #include <QString>
@@ -41,7 +41,7 @@ struct PermRow
 // with canManage, the member's own canManage and not oneself), then invitations
 // newest first by createdAt (unreadable ones last, ties in the server's order),
 // each cancellable with canInvite.
-QList<PermRow> rowsOf(const BixolApi::Members &members, const std::optional<QString> &meId, bool canManage,
+QList<PermRow> rowsOf(const MemberList &members, const std::optional<QString> &meId, bool canManage,
                       bool canInvite);
 
 // An ISO 8601 instant with a zone ("Z" or ±hh[:mm[:ss]]), seconds optional, up to

@@ -9,6 +9,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelSupport.h"
 #include "Core/ui/AppPlatform.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/support/SupportStore.h"
 
 #include <chrono>
@@ -44,7 +45,7 @@ Task<void> NoticesStore::watchNotices()
 {
     if (app.me()) {
         try {
-            auto reading = app.apiClient().me();
+            auto reading = apiOf(app).me();
             Me fresh = co_await std::move(reading);
             app.setMe(fresh);
         } catch (...) {
@@ -61,7 +62,7 @@ Task<void> NoticesStore::watchNotices()
 Task<void> NoticesStore::refreshCustomerScreens()
 {
     try {
-        auto reading = app.apiClient().minVersion();
+        auto reading = apiOf(app).minVersion();
         const MinVersion least = co_await std::move(reading);
         setMinVersion(least);
     } catch (...) {
@@ -72,7 +73,7 @@ Task<void> NoticesStore::refreshCustomerScreens()
         co_return;
     }
     try {
-        auto reading = app.apiClient().supportView();
+        auto reading = apiOf(app).supportView();
         const SupportViews views = co_await std::move(reading);
         app.support().setSupportActive(views.active);
         if (!views.ask) {
@@ -87,7 +88,7 @@ Task<void> NoticesStore::refreshCustomerScreens()
     }
     if (app.nowMs() - pelvoNoticesAt_ > NOTICES_SPACING_MS && app.hasPermission(QStringLiteral("documents.view"))) {
         try {
-            auto reading = app.apiClient().pelvoNotices();
+            auto reading = apiOf(app).pelvoNotices();
             const QList<PelvoNotice> notices = co_await std::move(reading);
             setPelvoNotices(notices);
             setPelvoNoticesAt(app.nowMs());
@@ -123,7 +124,7 @@ void NoticesStore::closePelvoNotice(const QString &id)
     tasks.start([this, id]() -> Task<void> {
         std::exception_ptr failure;
         try {
-            auto sending = app.apiClient().pelvoNoticeClose(id);
+            auto sending = apiOf(app).pelvoNoticeClose(id);
             co_await std::move(sending);
         } catch (...) {
             failure = std::current_exception();

@@ -8,6 +8,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/payroll/PayrollRules.h"
 
 #include <chrono>
@@ -33,7 +34,7 @@ void PayrollStore::loadList(std::function<void(QString)> failed)
 {
     tasks.start("list", [this, failed]() -> Task<void> {
         try {
-            auto reading = app.apiClient().payrollList();
+            auto reading = apiOf(app).payrollList();
             QList<PayrollMonth> months = co_await std::move(reading);
             setList(std::move(months));
         } catch (...) {
@@ -51,7 +52,7 @@ void PayrollStore::loadMonth(QString month, std::function<void()> gone, std::fun
         return;
     tasks.start("month", [this, month, gone, failed]() -> Task<void> {
         try {
-            auto reading = app.apiClient().payroll(month);
+            auto reading = apiOf(app).payroll(month);
             PayrollMonth m = co_await std::move(reading);
             if (!edit_)
                 setMonth(std::move(m));
@@ -90,7 +91,7 @@ Task<void> PayrollStore::uploadTask(QByteArray bytes, QString name, QString kind
     app.toast(summary ? QStringLiteral("קוראים את הדוח…") : QStringLiteral("מעלים…"));
     std::optional<PayrollUpload> got;
     try {
-        auto sending = app.apiClient().payrollUpload(std::move(bytes), name, summary);
+        auto sending = apiOf(app).payrollUpload(std::move(bytes), name, summary);
         const JObj answer = co_await std::move(sending);
         got = PayrollUpload::of(answer, kind);
     } catch (...) {
@@ -121,7 +122,7 @@ Task<void> PayrollStore::uploadTask(QByteArray bytes, QString name, QString kind
     if (savedMonth.isEmpty())
         co_return;
     try {
-        auto attaching = app.apiClient().payrollAddFiles(savedMonth, {got->file});
+        auto attaching = apiOf(app).payrollAddFiles(savedMonth, {got->file});
         PayrollMonth m = co_await std::move(attaching);
         if (!edit_ && month_ && month_->month == savedMonth)
             setMonth(std::move(m));
@@ -197,7 +198,7 @@ Task<void> PayrollStore::checkTask()
     }
     std::pair<QList<PayrollCheck>, bool> answer;
     try {
-        auto checking = app.apiClient().payrollCheck(edit_->month, clean, edit_->employerTaxId);
+        auto checking = apiOf(app).payrollCheck(edit_->month, clean, edit_->employerTaxId);
         answer = co_await std::move(checking);
     } catch (...) {
         co_return; // the previous checks stay
@@ -217,7 +218,7 @@ void PayrollStore::set102(std::optional<bool> paid, std::optional<bool> remind)
     const QString month = month_->month;
     tasks.start([this, month, paid, remind]() -> Task<void> {
         try {
-            auto marking = app.apiClient().payroll102(month, paid, remind);
+            auto marking = apiOf(app).payroll102(month, paid, remind);
             PayrollMonth m = co_await std::move(marking);
             setMonth(std::move(m));
             clearList();
@@ -251,7 +252,7 @@ Task<void> PayrollStore::saveTask(PayrollEdit edit, bool replace, bool otherBusi
 {
     std::optional<Refused> ask;
     try {
-        auto saving = app.apiClient().payrollSave(edit.month, PayrollRules::saveBody(edit, replace, otherBusiness));
+        auto saving = apiOf(app).payrollSave(edit.month, PayrollRules::saveBody(edit, replace, otherBusiness));
         PayrollMonth m = co_await std::move(saving);
         const QString name = PayrollRules::monthName(m.month);
         setMonth(std::move(m));
@@ -277,7 +278,7 @@ void PayrollStore::deleteMonth(QString month, std::function<void()> done)
 {
     tasks.start([this, month, done]() -> Task<void> {
         try {
-            auto deleting = app.apiClient().payrollDelete(month);
+            auto deleting = apiOf(app).payrollDelete(month);
             co_await std::move(deleting);
         } catch (...) {
             tell(app, QStringLiteral("לא נמחק. אפשר לנסות שוב."));
@@ -296,7 +297,7 @@ void PayrollStore::download(QString fileId, std::function<void(QByteArray)> done
     tasks.start([this, fileId, done]() -> Task<void> {
         std::optional<QByteArray> bytes;
         try {
-            auto reading = app.apiClient().payrollFile(fileId);
+            auto reading = apiOf(app).payrollFile(fileId);
             bytes = co_await std::move(reading);
         } catch (...) {
             tell(app, QStringLiteral("ההורדה נכשלה"));
@@ -316,10 +317,10 @@ void PayrollStore::removeSaved(QString fileId, QString month)
     tasks.start([this, fileId, month]() -> Task<void> {
         std::optional<PayrollMonth> m;
         try {
-            auto removing = app.apiClient().payrollFileDelete(fileId);
+            auto removing = apiOf(app).payrollFileDelete(fileId);
             m = co_await std::move(removing);
             if (!m) {
-                auto reading = app.apiClient().payroll(month);
+                auto reading = apiOf(app).payroll(month);
                 m = co_await std::move(reading);
             }
         } catch (...) {

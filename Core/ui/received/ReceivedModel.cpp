@@ -5,6 +5,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/expenses/ExpMailLogic.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
 
@@ -50,7 +51,7 @@ void ReceivedModel::load()
         return;
     error_.reset();
     QPointer<ReceivedModel> self(this);
-    BixolApi *api = &app.apiClient();
+    BixolApi *api = &apiOf(app);
     tasks.start("load", [self, api]() -> Task<void> {
         QList<MailGroup> groups;
         try {
@@ -342,7 +343,7 @@ Task<void> ReceivedModel::saveRun(std::shared_ptr<ReceivedModel> self, QList<Exp
         const AppModel::ChangeHold hold(self->app);
         for (const ExpenseInput &in : inputs) {
             try {
-                auto creating = self->app.apiClient().createExpense(in);
+                auto creating = apiOf(self->app).createExpense(in);
                 co_await std::move(creating);
                 ++saved;
             } catch (const ApiException &e) {
@@ -400,7 +401,7 @@ Task<void> ReceivedModel::removeRun(std::shared_ptr<ReceivedModel> self, QList<M
         const AppModel::ChangeHold hold(self->app);
         for (const MailItem &item : items) {
             try {
-                auto removing = self->app.apiClient().deleteMailItem(item.id);
+                auto removing = apiOf(self->app).deleteMailItem(item.id);
                 co_await std::move(removing);
                 ++removed;
             } catch (const ApiException &e) {
@@ -438,7 +439,7 @@ Task<void> ReceivedModel::joinRun(std::shared_ptr<ReceivedModel> self, QStringLi
 {
     QString share;
     try {
-        auto joining = self->app.apiClient().joinMailItems(ids);
+        auto joining = apiOf(self->app).joinMailItems(ids);
         share = co_await std::move(joining);
     } catch (const ApiException &e) {
         self->setActing(false);
@@ -458,7 +459,7 @@ Task<void> ReceivedModel::joinRun(std::shared_ptr<ReceivedModel> self, QStringLi
     for (int poll = 0; poll < SHARE_POLLS; ++poll) {
         bool done = false;
         try {
-            auto waiting = self->app.apiClient().shareDone(share, SHARE_WAIT_S);
+            auto waiting = apiOf(self->app).shareDone(share, SHARE_WAIT_S);
             done = co_await std::move(waiting);
         } catch (const CancelledError &) {
             throw;

@@ -5,6 +5,7 @@
 #include "Core/data/api/RentalBuildings.h"
 #include "Core/data/models/RentalWords.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/RentalsStore.h"
 
 #include <QPointer>
@@ -55,7 +56,7 @@ void BuildingModel::load()
     }
     tasks.start("load", [this]() -> Task<void> {
         try {
-            auto reading = app.apiClient().rentals(QString());
+            auto reading = apiOf(app).rentals(QString());
             RentalsPage answer = co_await std::move(reading);
             setPage(answer);
             error_.reset();
@@ -117,7 +118,7 @@ void BuildingModel::addUnit()
     const UnitFields sent = bdSent(add_.fields);
     tasks.start([this, sent]() -> Task<void> {
         try {
-            auto adding = RentalBuildings::addUnit(app.apiClient(), id_, sent.name, sent.kind, sent.sizeM2, sent.floor);
+            auto adding = RentalBuildings::addUnit(apiOf(app), id_, sent.name, sent.kind, sent.sizeM2, sent.floor);
             co_await std::move(adding);
         } catch (...) {
             addError_ = bldFailure(BLD_NOT_SAVED);
@@ -144,7 +145,7 @@ void UnitEditModel::save()
     const UnitFields sent = bdSent(fields_);
     tasks.start([this, sent]() -> Task<void> {
         try {
-            auto saving = RentalBuildings::updateUnit(app.apiClient(), u.id, sent.name, sent.kind, sent.sizeM2, sent.floor);
+            auto saving = RentalBuildings::updateUnit(apiOf(app), u.id, sent.name, sent.kind, sent.sizeM2, sent.floor);
             co_await std::move(saving);
         } catch (...) {
             error_ = bldFailure(BLD_NOT_SAVED);
@@ -164,7 +165,7 @@ void UnitEditModel::remove()
 {
     tasks.start([this]() -> Task<void> {
         try {
-            auto deleting = app.apiClient().deleteRentalUnit(u.id);
+            auto deleting = apiOf(app).deleteRentalUnit(u.id);
             co_await std::move(deleting);
         } catch (...) {
             error_ = bldFailure(BLD_NOT_DELETED);
@@ -190,7 +191,7 @@ void NewBuildingModel::save()
                  list = form_.units()]() -> Task<void> {
         QString id;
         try {
-            auto creating = app.apiClient().newRentalBuilding(n, a, list);
+            auto creating = apiOf(app).newRentalBuilding(n, a, list);
             id = co_await std::move(creating);
         } catch (...) {
             error_ = bldFailure(BLD_NOT_SAVED);
@@ -226,7 +227,7 @@ void MakeBuildingModel::save()
                  mine = RentalWords::trimBlanks(unit)]() -> Task<void> {
         QString id;
         try {
-            auto making = RentalBuildings::make(a->apiClient(), lease, n, count, mine);
+            auto making = RentalBuildings::make(apiOf(*a), lease, n, count, mine);
             id = co_await std::move(making);
         } catch (...) {
             if (self) {

@@ -7,6 +7,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/RentalRecords.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/RentalsStore.h"
 
 ChargeAddModel::ChargeAddModel(AppModel &app, const Rental &x, const LocalDate &today)
@@ -40,7 +41,7 @@ void ChargeAddModel::read(const QByteArray &bytes, const QString &name)
     runRead([this, body = std::move(body)]() -> Task<void> {
         const QString failedText = I18n::t(QStringLiteral("לא הצלחנו לקרוא את החשבון. אפשר למלא ביד."));
         try {
-            auto call = app.apiClient().readBill(body);
+            auto call = apiOf(app).readBill(body);
             const JObj answer = co_await std::move(call);
             if (Async::isCancelled())
                 co_return;
@@ -61,7 +62,7 @@ void ChargeAddModel::save(std::function<void(const Rental &, const QString &)> d
 {
     if (!begin())
         return;
-    BixolApi *api = &app.apiClient();
+    BixolApi *api = &apiOf(app);
     runWrite([api, leaseId = rentalId, body = chargeBody(form_, nm, file_), done = std::move(done)]() -> Task<Written> {
         auto call = api->addCharge(leaseId, body);
         const LeaseDoc answer = co_await std::move(call);

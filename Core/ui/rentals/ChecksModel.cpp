@@ -9,6 +9,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/RentalRecords.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/RentalsStore.h"
 
 #include <QPointer>
@@ -114,7 +115,7 @@ void CheckSheetModel::deposit(OnLeaseDoc done)
 {
     if (!begin())
         return;
-    BixolApi *api = &app.apiClient();
+    BixolApi *api = &apiOf(app);
     runWrite([api, id = k.id, done = std::move(done)]() -> Task<Written> {
         auto call = api->depositCheck(id);
         const LeaseDoc answer = co_await std::move(call);
@@ -128,7 +129,7 @@ void CheckSheetModel::markReturned(OnLeaseDoc done)
 {
     if (!begin())
         return;
-    BixolApi *api = &app.apiClient();
+    BixolApi *api = &apiOf(app);
     runWrite([api, id = k.id, done = std::move(done)]() -> Task<Written> {
         auto call = api->returnCheck(id);
         const LeaseDoc answer = co_await std::move(call);
@@ -140,7 +141,7 @@ void CheckSheetModel::undo(OnLease done)
 {
     if (!begin())
         return;
-    BixolApi *api = &app.apiClient();
+    BixolApi *api = &apiOf(app);
     runWrite([api, id = k.id, done = std::move(done)]() -> Task<Written> {
         auto call = api->undoCheck(id);
         const Rental lease = co_await std::move(call);
@@ -152,7 +153,7 @@ void CheckSheetModel::remove(OnLease done)
 {
     if (!begin())
         return;
-    BixolApi *api = &app.apiClient();
+    BixolApi *api = &apiOf(app);
     runWrite([api, id = k.id, done = std::move(done)]() -> Task<Written> {
         auto call = api->deleteCheck(id);
         const Rental lease = co_await std::move(call);
@@ -168,7 +169,7 @@ void CheckEditModel::save(const CheckSeries &fields, std::function<void(const Re
 {
     if (!begin())
         return;
-    BixolApi *api = &app.apiClient();
+    BixolApi *api = &apiOf(app);
     runWrite([api, checkId = id, body = checkEditBody(fields), done = std::move(done)]() -> Task<Written> {
         auto call = api->editCheck(checkId, body);
         const Rental lease = co_await std::move(call);
@@ -193,7 +194,7 @@ void CheckMinusModel::submit(const QString &reason, bool send,
     AppModel *a = &app;
     runWrite(
         [a, checkId = id, reason, send, done = std::move(done)]() -> Task<Written> {
-            BixolApi *api = &a->apiClient();
+            BixolApi *api = &apiOf(*a);
             auto call = a->grave([api, checkId, reason, send] { return api->minusCheck(checkId, reason, send); });
             const CheckMinus answer = co_await std::move(call);
             const bool sent = answer.email && answer.email->text("status") == u"sent";
@@ -237,7 +238,7 @@ void ChecksAddModel::read(const QByteArray &bytes, const QString &name)
     JObj body = obj({{"file", QString::fromLatin1(bytes.toBase64())}, {"name", name}});
     runRead([this, body = std::move(body)]() -> Task<void> {
         try {
-            auto call = app.apiClient().readChecks(body);
+            auto call = apiOf(app).readChecks(body);
             const JObj answer = co_await std::move(call);
             if (Async::isCancelled())
                 co_return;
@@ -259,7 +260,7 @@ void ChecksAddModel::save(std::function<void(const Rental &, const QString &)> d
 {
     if (!begin())
         return;
-    BixolApi *api = &app.apiClient();
+    BixolApi *api = &apiOf(app);
     runWrite([api, leaseId = rentalId, body = checkSeriesBody(series_), done = std::move(done)]() -> Task<Written> {
         auto call = api->addChecks(leaseId, body);
         const LeaseDoc answer = co_await std::move(call);
@@ -277,7 +278,7 @@ void ChecksReceiptModel::issue(const QString &rentalId, std::function<void(const
 {
     if (!begin())
         return;
-    BixolApi *api = &app.apiClient();
+    BixolApi *api = &apiOf(app);
     runWrite(
         [api, rentalId, done = std::move(done)]() -> Task<Written> {
             auto call = api->createChecksReceipt(rentalId);

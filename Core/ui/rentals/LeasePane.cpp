@@ -9,6 +9,7 @@
 #include "Core/data/api/SafeFileName.h"
 #include "Core/data/models/RentalInput.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/LeasePaneLogic.h"
 #include "Core/ui/rentals/RentalsStore.h"
 
@@ -62,7 +63,7 @@ void LeasePaneModel::load()
 Task<void> LeasePaneModel::read(QString id)
 {
     try {
-        auto reading = app.apiClient().rental(id);
+        auto reading = apiOf(app).rental(id);
         const Rental got = co_await std::move(reading);
         if (id != curId_)
             co_return;
@@ -124,7 +125,7 @@ void LeasePaneModel::end(bool undo)
     Q_EMIT changed();
     tasks.start([this, id, undo]() -> Task<void> {
         try {
-            auto ending = app.apiClient().endRental(id, undo);
+            auto ending = apiOf(app).endRental(id, undo);
             const Rental back = co_await std::move(ending);
             r = back;
             this->ending = false;
@@ -151,7 +152,7 @@ void LeasePaneModel::setFlag(std::optional<bool> autoDraft, std::optional<bool> 
     const QString id = r->id;
     tasks.start([this, id, form, on]() -> Task<void> {
         try {
-            auto saving = app.apiClient().updateRental(id, form);
+            auto saving = apiOf(app).updateRental(id, form);
             const Rental back = co_await std::move(saving);
             r = back;
             app.rentals().setRentals(std::nullopt);
@@ -172,7 +173,7 @@ void LeasePaneModel::deposit(const QString &checkId)
     Q_EMIT changed();
     tasks.start([this, checkId]() -> Task<void> {
         try {
-            auto depositing = app.apiClient().depositCheck(checkId);
+            auto depositing = apiOf(app).depositCheck(checkId);
             const LeaseDoc back = co_await std::move(depositing);
             deposits.remove(checkId);
             refresh(back.rental, true);
@@ -195,7 +196,7 @@ void LeasePaneModel::download(const RentalFile &file, Saver save)
     const QString name = safeFileName(file.name, u"file");
     tasks.start([this, id, name, save = std::move(save)]() -> Task<void> {
         try {
-            auto reading = app.apiClient().rentalFile(id);
+            auto reading = apiOf(app).rentalFile(id);
             const std::optional<QByteArray> bytes = co_await std::move(reading);
             if (!bytes) {
                 app.toast(QStringLiteral("הקובץ לא נמצא"));
@@ -224,7 +225,7 @@ void LeasePaneModel::addFile(const QString &path)
         if (file.failure)
             co_return;
         try {
-            auto sending = app.apiClient().addRentalFile(id, name, leaseFileType(name), file.bytes);
+            auto sending = apiOf(app).addRentalFile(id, name, leaseFileType(name), file.bytes);
             const RentalFile added = co_await std::move(sending);
             if (r && r->id == id) {
                 r->files.append(added);
@@ -241,7 +242,7 @@ void LeasePaneModel::removeFile(const QString &fileId)
 {
     tasks.start([this, fileId]() -> Task<void> {
         try {
-            auto removing = app.apiClient().rentalFileDelete(fileId);
+            auto removing = apiOf(app).rentalFileDelete(fileId);
             co_await std::move(removing);
             if (r) {
                 r->files.removeIf([&](const RentalFile &f) { return f.id == fileId; });
@@ -297,7 +298,7 @@ void LeaseSheetModel::renew(const Rental &x, const LocalDate &from, const std::o
     }
     const JObj body = renewBody(x, from, to, *value, rentFrom);
     const QString id = x.id;
-    run([this, id, body] { return app.apiClient().renewRental(id, body); }, QStringLiteral("החוזה חודש"), false);
+    run([this, id, body] { return apiOf(app).renewRental(id, body); }, QStringLiteral("החוזה חודש"), false);
 }
 
 void LeaseSheetModel::step(const Rental &x, const QString &rent, const std::optional<LocalDate> &from)
@@ -318,7 +319,7 @@ void LeaseSheetModel::step(const Rental &x, const QString &rent, const std::opti
     const QString id = x.id;
     const QString amount = plainAmount(*value);
     const QString day = from->toString();
-    run([this, id, amount, day] { return app.apiClient().rentStep(id, amount, day); },
+    run([this, id, amount, day] { return apiOf(app).rentStep(id, amount, day); },
         QStringLiteral("שכר הדירה עודכן"), false);
 }
 
@@ -332,7 +333,7 @@ void LeaseSheetModel::mark(const Rental &x, const QString &period, const QString
         return;
     }
     const QString id = x.id;
-    run([this, id, period, state] { return app.apiClient().markRentalMonth(id, period, state); },
+    run([this, id, period, state] { return apiOf(app).markRentalMonth(id, period, state); },
         QStringLiteral("החודש עודכן"), true);
 }
 
@@ -361,7 +362,7 @@ void LeaseRouteModel::open()
     }
     tasks.start("load", [this]() -> Task<void> {
         try {
-            auto reading = app.apiClient().rental(id);
+            auto reading = apiOf(app).rental(id);
             const Rental lease = co_await std::move(reading);
             app.rentals().handOver().one = lease;
             reach(lease);

@@ -2,12 +2,13 @@
 
 #include "Core/data/BixolApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 Task<std::optional<Rental>> readLease(AppModel &app, QString leaseId)
 {
     std::optional<Rental> fetched;
     try {
-        auto reading = app.apiClient().rental(leaseId);
+        auto reading = apiOf(app).rental(leaseId);
         fetched = co_await std::move(reading);
     } catch (...) {
         fetched.reset();

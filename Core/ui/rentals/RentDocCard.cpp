@@ -3,6 +3,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/RentalsStore.h"
 
 RentDocCardModel::RentDocCardModel(AppModel &app, QString docId) : app(app), docId(std::move(docId)) {}
@@ -20,7 +21,7 @@ void RentDocCardModel::load(const QString &status)
     tasks.start("load", [this]() -> Task<void> {
         std::optional<RentalDocCard> got;
         try {
-            auto reading = app.apiClient().rentalDoc(docId);
+            auto reading = apiOf(app).rentalDoc(docId);
             got = co_await std::move(reading);
         } catch (...) {
             if (Async::isCancelled())
@@ -35,7 +36,7 @@ void RentDocCardModel::move(const QString &period)
 {
     tasks.start([this, period]() -> Task<void> {
         try {
-            auto moving = app.apiClient().setRentalDocMonth(docId, period);
+            auto moving = apiOf(app).setRentalDocMonth(docId, period);
             const RentalDocCard back = co_await std::move(moving);
             card_ = back;
             app.rentals().setRentals(std::nullopt);

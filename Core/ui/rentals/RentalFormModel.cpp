@@ -4,6 +4,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/models/RentalInput.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/RentalFormLogic.h"
 #include "Core/ui/rentals/RentalsStore.h"
 
@@ -52,7 +53,7 @@ void RentalFormModel::start()
     Q_EMIT changed();
     tasks.start("clients", [this]() -> Task<void> {
         try {
-            auto reading = app.apiClient().clients();
+            auto reading = apiOf(app).clients();
             QList<Client> list = co_await std::move(reading);
             clients_ = std::move(list);
             Q_EMIT clientsChanged();
@@ -65,7 +66,7 @@ void RentalFormModel::start()
 Task<void> RentalFormModel::readLease()
 {
     try {
-        auto reading = app.apiClient().rental(id_);
+        auto reading = apiOf(app).rental(id_);
         const Rental lease = co_await std::move(reading);
         const RentalFormStart begin = rfEditStart(lease);
         input_ = begin.input;
@@ -92,10 +93,10 @@ Task<void> RentalFormModel::send(RentalInput copy)
     RentalSaved reply;
     try {
         if (base_) {
-            auto updating = app.apiClient().updateRental(base_->id, copy);
+            auto updating = apiOf(app).updateRental(base_->id, copy);
             reply.rental = co_await std::move(updating);
         } else {
-            auto creating = app.apiClient().createRental(copy);
+            auto creating = apiOf(app).createRental(copy);
             reply = co_await std::move(creating);
         }
     } catch (...) {

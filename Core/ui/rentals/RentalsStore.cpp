@@ -4,6 +4,7 @@
 #include "Core/data/Http.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void RentalsStore::loadRentalOffer()
     tasks.start("rentalOffer", [this, id]() -> Task<void> {
         RentalSwitch answer;
         try {
-            auto reading = app.apiClient().rentalSwitch();
+            auto reading = apiOf(app).rentalSwitch();
             answer = co_await std::move(reading);
         } catch (...) {
             co_return;
@@ -57,12 +58,12 @@ void RentalsStore::loadRentalOffer()
 void RentalsStore::closeRentalOffer()
 {
     setRentalOffer(std::nullopt);
-    app.detached([this] { return app.apiClient().closeRentalOffer(); });
+    app.detached([this] { return apiOf(app).closeRentalOffer(); });
 }
 
 Task<void> RentalsStore::setRentalsOn(bool on)
 {
-    auto switching = app.apiClient().setRentalSwitch(on);
+    auto switching = apiOf(app).setRentalSwitch(on);
     const RentalSwitch answer = co_await std::move(switching);
     const bool now = answer.on;
     app.changeBusiness([now](Business &b) { b.rentalsOn = now; });
@@ -85,7 +86,7 @@ void RentalsStore::loadRentals(bool force)
     tasks.start("rentals", [this, biz]() -> Task<void> {
         std::optional<RentalsPage> page;
         try {
-            auto reading = app.apiClient().rentals(QString());
+            auto reading = apiOf(app).rentals(QString());
             page = co_await std::move(reading);
         } catch (...) {
             // A failed reload leaves the page held; a failed first read is told.

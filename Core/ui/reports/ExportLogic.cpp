@@ -4,6 +4,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 #include <QPointer>
 
@@ -12,7 +13,7 @@ namespace {
 Task<void> exportRun(AppModel &app, QPointer<ExportModel> model, QString from, QString to)
 {
     try {
-        BixolApi *api = &app.apiClient();
+        BixolApi *api = &apiOf(app);
         auto making = app.grave([api, from, to] { return api->exportOpenFormat(from, to); });
         OpenFormatExport made = co_await std::move(making);
         if (model)
@@ -28,7 +29,7 @@ Task<void> exportRun(AppModel &app, QPointer<ExportModel> model, QString from, Q
 Task<void> exportSend(AppModel &app, QPointer<ExportModel> model, QString from, QString to)
 {
     try {
-        BixolApi *api = &app.apiClient();
+        BixolApi *api = &apiOf(app);
         auto sending = app.grave([api, from, to] { return api->sendOpenFormat(from, to); });
         const std::pair<QString, QString> sent = co_await std::move(sending);
         if (model)

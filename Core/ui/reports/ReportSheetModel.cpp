@@ -8,6 +8,7 @@
 #include "Core/data/models/Integrations.h"
 #include "Core/data/models/Me.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 #include <QCollator>
 #include <QPointer>
@@ -30,7 +31,7 @@ QStringList allIncomeTypes()
 Task<void> lockTask(AppModel &app, QPointer<ReportSheetModel> model, QString from, qint64 months)
 {
     try {
-        BixolApi *api = &app.apiClient();
+        BixolApi *api = &apiOf(app);
         auto locking = app.grave([api, from, months] { return api->lockVatPeriod(from, months); });
         const QString until = co_await std::move(locking);
         if (model)
@@ -47,7 +48,7 @@ Task<void> lockTask(AppModel &app, QPointer<ReportSheetModel> model, QString fro
 Task<void> driveTask(AppModel &app, QPointer<ReportSheetModel> model, YearMonth period, qint64 months)
 {
     try {
-        auto saving = app.apiClient().driveReport(QStringLiteral("vat"), period, months);
+        auto saving = apiOf(app).driveReport(QStringLiteral("vat"), period, months);
         const QList<DriveFile> files = co_await std::move(saving);
         app.toast(rpDriveToast(files));
     } catch (...) {
@@ -65,7 +66,7 @@ Task<void> monthTask(AppModel &app, QString from, QString to, std::function<void
     std::optional<YearMonth> month = last ? last : first;
     if (first && month) {
         try {
-            auto reading = app.apiClient().expenses(LocalDate(first->year(), first->monthValue(), 1),
+            auto reading = apiOf(app).expenses(LocalDate(first->year(), first->monthValue(), 1),
                                                     month->atEndOfMonth(), std::nullopt);
             const auto answer = co_await std::move(reading);
             QString latest;
@@ -93,7 +94,7 @@ ReportSheetModel::ReportSheetModel(AppModel &app, QString kind, LocalDate today)
     setDefaultPeriod(1, today);
     initial_ = {opts.from, opts.to};
     // Names at the first showing when the lists were read a moment ago.
-    BixolApi &api = app.apiClient();
+    BixolApi &api = apiOf(app);
     if (opts.kind == u"income")
         clients_ = api.peek([](BixolApi &a) { return a.clients(); }).value_or(QList<Client>());
     if (opts.kind == u"expenses")
@@ -236,7 +237,7 @@ void ReportSheetModel::setSettings(std::optional<ReportSettings> value)
 
 Task<void> ReportSheetModel::startTask()
 {
-    BixolApi &api = app.apiClient();
+    BixolApi &api = apiOf(app);
     try {
         auto reading = api.reportSettings();
         ReportSettings read = co_await std::move(reading);
@@ -302,7 +303,7 @@ void ReportSheetModel::refreshLive()
 
 Task<void> ReportSheetModel::liveTask(QString key)
 {
-    BixolApi &api = app.apiClient();
+    BixolApi &api = apiOf(app);
     const QString from = opts.from;
     const QString to = opts.to;
     try {
@@ -392,7 +393,7 @@ void ReportSheetModel::produce(SaveFile save)
 Task<void> ReportSheetModel::produceTask(QString key, JObj body, SaveFile save)
 {
     try {
-        auto making = app.apiClient().reportFile(key, body);
+        auto making = apiOf(app).reportFile(key, body);
         const HttpFile file = co_await std::move(making);
         if (Async::isCancelled()) { // the sheet closed while the server answered
             setBusy(false);

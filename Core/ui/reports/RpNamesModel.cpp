@@ -6,6 +6,7 @@
 #include "Core/data/models/Business.h"
 #include "Core/data/models/Me.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 #include <algorithm>
 
@@ -70,7 +71,7 @@ Task<void> RpNamesModel::read()
     const QString month = israelToday().toString().left(7);
     std::optional<IncomeByName> read;
     try {
-        auto reading = app.apiClient().incomeByName(month);
+        auto reading = apiOf(app).incomeByName(month);
         const JObj answer = co_await std::move(reading);
         read = IncomeByName::of(answer);
     } catch (...) {

@@ -6,6 +6,7 @@
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocScreenLogic.h"
 #include "Core/ui/rowacts/RowActsLogic.h"
 
@@ -43,7 +44,7 @@ void RowActsStore::preview(const Doc &doc, std::function<void(QByteArray)> done)
     const std::optional<QString> date = doc.issueDate;
     tasks.start([this, id, date, done]() -> Task<void> {
         try {
-            auto reading = app.apiClient().previewPdf(id, date);
+            auto reading = apiOf(app).previewPdf(id, date);
             const DocPdf pdf = co_await std::move(reading);
             done(pdf.bytes);
         } catch (...) {
@@ -56,7 +57,7 @@ void RowActsStore::fillLink(const QString &docId, std::function<void(QString)> d
 {
     tasks.start([this, docId, done]() -> Task<void> {
         try {
-            auto asking = app.apiClient().draftFillLink(docId);
+            auto asking = apiOf(app).draftFillLink(docId);
             const QString text = co_await std::move(asking);
             if (!text.isEmpty())
                 done(text);
@@ -70,7 +71,7 @@ void RowActsStore::download(const Doc &doc, std::function<void(const DocPdf &)> 
 {
     tasks.start([this, doc, done]() -> Task<void> {
         try {
-            auto reading = app.apiClient().documentPdf(doc, false);
+            auto reading = apiOf(app).documentPdf(doc, false);
             const DocPdf pdf = co_await std::move(reading);
             done(pdf);
         } catch (...) {
@@ -83,7 +84,7 @@ void RowActsStore::removeDraft(const QString &docId)
 {
     tasks.start([this, docId]() -> Task<void> {
         try {
-            auto deleting = app.apiClient().deleteDocument(docId);
+            auto deleting = apiOf(app).deleteDocument(docId);
             co_await std::move(deleting);
         } catch (...) {
             failed(std::current_exception());
@@ -98,7 +99,7 @@ void RowActsStore::lastDoc(const QString &clientId, std::function<void(QString)>
     tasks.start([this, clientId, open]() -> Task<void> {
         QList<Doc> docs;
         try {
-            auto reading = app.apiClient().documents(clientId);
+            auto reading = apiOf(app).documents(clientId);
             docs = (co_await std::move(reading)).items;
         } catch (...) {
             docs.clear(); // any failure reads as no documents
@@ -122,9 +123,9 @@ bool RowActsStore::draft(const QString &action, const Doc &source, const QString
     tasks.start([this, key, id, doneText, body, open]() -> Task<void> {
         QString made;
         try {
-            auto reading = app.apiClient().document(id);
+            auto reading = apiOf(app).document(id);
             const DocDetail detail = co_await std::move(reading);
-            auto creating = app.apiClient().createDocument(body(detail));
+            auto creating = apiOf(app).createDocument(body(detail));
             made = co_await std::move(creating);
         } catch (...) {
             running.remove(key);
@@ -149,7 +150,7 @@ bool RowActsStore::receiptInvoice(const Doc &receipt, std::function<void(DocDeta
     tasks.start([this, key, id, pick, open]() -> Task<void> {
         DocDetail detail;
         try {
-            auto reading = app.apiClient().document(id);
+            auto reading = apiOf(app).document(id);
             detail = co_await std::move(reading);
         } catch (...) {
             running.remove(key);
@@ -174,7 +175,7 @@ void RowActsStore::invoiceReceipt(const DocDetail &receipt, const QList<Payment>
     tasks.start([this, receipt, chosen, open, ended]() -> Task<void> {
         QString made;
         try {
-            auto creating = app.apiClient().createDocument(receiptInvoiceDraft(receipt, chosen));
+            auto creating = apiOf(app).createDocument(receiptInvoiceDraft(receipt, chosen));
             made = co_await std::move(creating);
         } catch (...) {
             failed(std::current_exception());

@@ -6,6 +6,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 #include <chrono>
 
@@ -55,7 +56,7 @@ void FoundModel::fail(std::exception_ptr failure, qint64 mine)
 
 void FoundModel::open(bool refetchEmpty)
 {
-    BixolApi &api = app.apiClient();
+    BixolApi &api = apiOf(app);
     clients_ = api.peek([](BixolApi &a) { return a.clients(); });
     if (const auto page = api.peek([](BixolApi &a) { return a.documents(); })) {
         first_ = page->items;
@@ -74,7 +75,7 @@ Task<void> FoundModel::openTask(bool refetchEmpty, qint64 mine)
     setLoading(true);
     if (missing(clients_)) {
         try {
-            auto reading = app.apiClient().clients();
+            auto reading = apiOf(app).clients();
             QList<Client> list = co_await std::move(reading);
             clients_ = std::move(list);
             Q_EMIT listsChanged();
@@ -84,7 +85,7 @@ Task<void> FoundModel::openTask(bool refetchEmpty, qint64 mine)
     }
     if (missing(first_)) {
         try {
-            auto reading = app.apiClient().documents();
+            auto reading = apiOf(app).documents();
             DocPage page = co_await std::move(reading);
             first_ = std::move(page.items);
             more_ = page.more;
@@ -95,7 +96,7 @@ Task<void> FoundModel::openTask(bool refetchEmpty, qint64 mine)
     }
     if (withItems && missing(items_)) {
         try {
-            auto reading = app.apiClient().items();
+            auto reading = apiOf(app).items();
             QList<Item> list = co_await std::move(reading);
             items_ = std::move(list);
             Q_EMIT listsChanged();
@@ -118,7 +119,7 @@ Task<void> FoundModel::loadTask(QString query, qint64 mine)
 {
     setLoading(true);
     // The three reads start together and are taken in order.
-    BixolApi &api = app.apiClient();
+    BixolApi &api = apiOf(app);
     auto clientsRead = api.clients();
     auto docsRead = api.documents();
     std::optional<Task<QList<Item>>> itemsRead;
@@ -176,7 +177,7 @@ Task<void> FoundModel::findTask(QString text, bool delayed)
             auto pause = Async::sleep(std::chrono::milliseconds(FIND_DELAY_MS));
             co_await std::move(pause);
         }
-        auto reading = app.apiClient().searchDocuments(text);
+        auto reading = apiOf(app).searchDocuments(text);
         const QList<Doc> found = co_await std::move(reading);
         if (found.isEmpty())
             co_return;

@@ -5,6 +5,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 QString bankDeviceWho(const BankDevice &device)
 {
@@ -34,7 +35,7 @@ Task<void> BankDevicesModel::read()
         if (lock)
             device = lock->get(QStringLiteral("dev:") + me->businessId);
         try {
-            auto reading = app.apiClient().bankKeys(device);
+            auto reading = apiOf(app).bankKeys(device);
             const JObj answer = co_await std::move(reading);
             found = BankKeys::of(answer).openers();
         } catch (const CancelledError &) {

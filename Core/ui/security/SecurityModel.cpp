@@ -2,6 +2,7 @@
 
 #include "Core/data/BixolApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 SecurityModel::SecurityModel(AppModel &app) : app(app) {}
 
@@ -14,7 +15,7 @@ void SecurityModel::load()
 
 Task<void> SecurityModel::read()
 {
-    BixolApi &api = app.apiClient();
+    BixolApi &api = apiOf(app);
     {
         auto statusCall = api.mfaStatus();
         auto trustedCall = api.trustedDevices();

@@ -6,6 +6,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 #include <chrono>
 
@@ -14,7 +15,7 @@ SecurityStore::SecurityStore(AppModel &app) : FeatureStore(app) {}
 Task<void> SecurityStore::rereadMe()
 {
     try {
-        auto reading = app.apiClient().me();
+        auto reading = apiOf(app).me();
         Me fresh = co_await std::move(reading);
         app.setMe(std::move(fresh));
     } catch (...) {
@@ -27,7 +28,7 @@ void SecurityStore::revokeOthers(std::function<void(bool)> done)
     tasks.start([this, done]() -> Task<void> {
         qint64 count = 0;
         try {
-            auto revoking = app.apiClient().revokeOthers();
+            auto revoking = apiOf(app).revokeOthers();
             count = co_await std::move(revoking);
         } catch (const ApiException &e) {
             done(false);
@@ -46,7 +47,7 @@ void SecurityStore::forgetDevice(QString id, std::function<void()> done)
 {
     tasks.start([this, id, done]() -> Task<void> {
         try {
-            auto forgetting = app.apiClient().forgetDevice(id);
+            auto forgetting = apiOf(app).forgetDevice(id);
             co_await std::move(forgetting);
             auto reading = rereadMe();
             co_await std::move(reading);
@@ -63,7 +64,7 @@ void SecurityStore::removeBankDevice(QString id, std::function<void(bool)> done)
 {
     tasks.start([this, id, done]() -> Task<void> {
         try {
-            auto removing = app.apiClient().removeBankDevice(id);
+            auto removing = apiOf(app).removeBankDevice(id);
             co_await std::move(removing);
         } catch (const ApiException &e) {
             app.toast(userMessage(e));
@@ -81,7 +82,7 @@ void SecurityStore::removeGoogleLink(std::function<void(bool, std::optional<QStr
 {
     tasks.start([this, done]() -> Task<void> {
         try {
-            auto removing = app.grave([this] { return app.apiClient().removeGoogleLink(); });
+            auto removing = app.grave([this] { return apiOf(app).removeGoogleLink(); });
             co_await std::move(removing);
         } catch (...) {
             done(false, userMessage(std::current_exception()));
@@ -101,11 +102,11 @@ void SecurityStore::sendCode(bool phone, QString value, QString way,
         PhoneSent sent;
         try {
             if (!phone) {
-                auto sending = app.grave([this, value] { return app.apiClient().changeEmail(value); });
+                auto sending = app.grave([this, value] { return apiOf(app).changeEmail(value); });
                 sent.sentTo = co_await std::move(sending);
                 sent.via.clear();
             } else {
-                auto sending = app.grave([this, value, way] { return app.apiClient().smsEnroll(value, way); });
+                auto sending = app.grave([this, value, way] { return apiOf(app).smsEnroll(value, way); });
                 sent = co_await std::move(sending);
             }
         } catch (...) {
@@ -122,10 +123,10 @@ void SecurityStore::confirmCode(bool phone, QString code, std::function<bool(con
         std::optional<EmailChanged> answer;
         try {
             if (phone) {
-                auto confirming = app.apiClient().smsConfirm(code);
+                auto confirming = apiOf(app).smsConfirm(code);
                 co_await std::move(confirming);
             } else {
-                auto confirming = app.apiClient().confirmEmailChange(code);
+                auto confirming = apiOf(app).confirmEmailChange(code);
                 answer = co_await std::move(confirming);
             }
         } catch (const ApiException &e) {
@@ -170,7 +171,7 @@ void SecurityStore::removePhone(std::function<void(bool, std::optional<QString>)
 {
     tasks.start([this, done, reread]() -> Task<void> {
         try {
-            auto removing = app.grave([this] { return app.apiClient().removeSmsFactor(); });
+            auto removing = app.grave([this] { return apiOf(app).removeSmsFactor(); });
             co_await std::move(removing);
         } catch (...) {
             done(false, userMessage(std::current_exception()));

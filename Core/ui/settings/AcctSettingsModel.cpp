@@ -6,6 +6,7 @@
 #include "Core/data/Money.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/settings/AcctSettingsLogic.h"
 
 #include <QPointer>
@@ -57,7 +58,7 @@ void AcctSettingsModel::load()
 Task<void> AcctSettingsModel::read()
 {
     try {
-        auto reading = app.apiClient().reportSettings();
+        auto reading = apiOf(app).reportSettings();
         ReportSettings got = co_await std::move(reading);
         advTax_ = plain(got.advanceTaxRate);
         advNi_ = plain(got.advanceNiRate);
@@ -100,7 +101,7 @@ void AcctSettingsModel::save()
     const QPointer<AcctSettingsModel> self(this);
     app.detached([a, self, copy]() -> Task<void> {
         try {
-            auto saving = a->grave([a, copy] { return a->apiClient().updateReportSettings(copy); });
+            auto saving = a->grave([a, copy] { return apiOf(*a).updateReportSettings(copy); });
             ReportSettings stored = co_await std::move(saving);
             if (self) {
                 self->s = std::move(stored);
@@ -127,7 +128,7 @@ void AcctSettingsModel::unlock()
     const QPointer<AcctSettingsModel> self(this);
     app.detached([a, self]() -> Task<void> {
         try {
-            auto opening = a->grave([a] { return a->apiClient().unlockVatPeriod(); });
+            auto opening = a->grave([a] { return apiOf(*a).unlockVatPeriod(); });
             co_await std::move(opening);
             if (self && self->s) {
                 self->s->booksLockedUntil.clear();

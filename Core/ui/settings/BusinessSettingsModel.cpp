@@ -8,6 +8,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/MemberRecords.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/settings/BusinessSettingsLogic.h"
 
 #include <QPointer>
@@ -94,7 +95,7 @@ void BusinessSettingsModel::save()
     };
     app.detached([a, self, body]() -> Task<void> {
         try {
-            auto saving = a->grave([a, body] { return a->apiClient().updateBusiness(body()); });
+            auto saving = a->grave([a, body] { return apiOf(*a).updateBusiness(body()); });
             co_await std::move(saving);
             auto reading = a->reloadBusiness();
             co_await std::move(reading);
@@ -133,8 +134,8 @@ Task<void> BusinessSettingsModel::decideLeave()
         allowed = true;
     } else if (mine && app.hasPermission(QStringLiteral("users.view"))) {
         try {
-            auto reading = app.apiClient().members();
-            const BixolApi::Members got = co_await std::move(reading);
+            auto reading = apiOf(app).members();
+            const MemberList got = co_await std::move(reading);
             allowed = S::ownersAllowLeaving(got.members);
         } catch (const CancelledError &) {
             throw;
@@ -193,7 +194,7 @@ void BusinessSettingsModel::saveLicensed(std::function<void()> close)
     const QPointer<BusinessSettingsModel> self(this);
     app.detached([a, self, date, close]() -> Task<void> {
         try {
-            auto saving = a->apiClient().setLicensedFrom(S::isoDay(date));
+            auto saving = apiOf(*a).setLicensedFrom(S::isoDay(date));
             Business stored = co_await std::move(saving);
             const bool stillExempt = stored.entityType == u"osek_patur";
             a->setBusiness(std::move(stored));

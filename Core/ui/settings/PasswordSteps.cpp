@@ -5,6 +5,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 namespace PasswordSteps {
 
@@ -15,8 +16,8 @@ Task<Changed> change(AppModel &app, bool byCode, QString proof, std::function<QS
         AppModel *model = &app;
         auto changing = app.grave([model, byCode, proof, fresh]() -> Task<qint64> {
             if (byCode)
-                return model->apiClient().changePasswordByCode(proof, fresh());
-            return model->apiClient().changePassword(proof, fresh());
+                return apiOf(*model).changePasswordByCode(proof, fresh());
+            return apiOf(*model).changePassword(proof, fresh());
         });
         out.revoked = co_await std::move(changing);
         out.ok = true;
@@ -32,7 +33,7 @@ Task<void> changed(AppModel &app, bool hadPassword, qint64 revoked)
               : revoked > 0 ? QStringLiteral("הסיסמה שונתה, וההתחברויות במכשירים האחרים נותקו")
                             : QStringLiteral("הסיסמה שונתה"));
     try {
-        auto reading = app.apiClient().me();
+        auto reading = apiOf(app).me();
         Me fresh = co_await std::move(reading);
         app.setMe(std::move(fresh));
     } catch (...) {
@@ -44,7 +45,7 @@ Task<CodeSent> sendCode(AppModel &app)
 {
     CodeSent out;
     try {
-        auto sending = app.apiClient().sendPasswordCode();
+        auto sending = apiOf(app).sendPasswordCode();
         QString address = co_await std::move(sending);
         if (isBlank(address))
             address = app.me() ? app.me()->email : QString();
@@ -61,7 +62,7 @@ Task<CodeChecked> checkCode(AppModel &app, QString code)
 {
     CodeChecked out;
     try {
-        auto checking = app.apiClient().checkPasswordCode(code);
+        auto checking = apiOf(app).checkPasswordCode(code);
         co_await std::move(checking);
         out.kind = CodeChecked::Kind::good;
     } catch (const ApiException &e) {

@@ -6,6 +6,7 @@
 #include "Core/data/Money.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 #include <QPointer>
 
@@ -55,9 +56,9 @@ void UsersModel::load()
 Task<void> UsersModel::read()
 {
     try {
-        auto reading = app.apiClient().members();
-        BixolApi::Members got = co_await std::move(reading);
-        assignChanged(*this, members_, std::optional<BixolApi::Members>(std::move(got)), &UsersModel::changed);
+        auto reading = apiOf(app).members();
+        MemberList got = co_await std::move(reading);
+        assignChanged(*this, members_, std::optional<MemberList>(std::move(got)), &UsersModel::changed);
     } catch (const ApiException &e) {
         assignChanged(*this, error_, std::optional<QString>(userMessage(e)), &UsersModel::changed);
     }
@@ -74,7 +75,7 @@ void UsersModel::invite()
     const QPointer<UsersModel> self(this);
     app.detached([a, self, email, role]() -> Task<void> {
         try {
-            auto sending = a->grave([a, email, role] { return a->apiClient().invite(email, role, false); });
+            auto sending = a->grave([a, email, role] { return apiOf(*a).invite(email, role, false); });
             co_await std::move(sending);
             if (self) {
                 self->email_.clear();
@@ -107,11 +108,11 @@ void UsersModel::remove()
     app.detached([a, self, row]() -> Task<void> {
         try {
             if (row.invite) {
-                auto cancelling = a->apiClient().cancelInvitation(row.id);
+                auto cancelling = apiOf(*a).cancelInvitation(row.id);
                 co_await std::move(cancelling);
             } else {
                 const QString id = row.id;
-                auto removing = a->grave([a, id] { return a->apiClient().removeMember(id); });
+                auto removing = a->grave([a, id] { return apiOf(*a).removeMember(id); });
                 co_await std::move(removing);
             }
             a->toast(row.invite ? QStringLiteral("ההזמנה בוטלה") : QStringLiteral("ההרשאה נמחקה"));

@@ -30,7 +30,7 @@ public:
     ~UsersModel() override;
     TaskScope &taskScope() { return tasks; }
 
-    const std::optional<BixolApi::Members> &members() const { return members_; }
+    const std::optional<MemberList> &members() const { return members_; }
     const std::optional<QString> &error() const { return error_; }
     // The rows of the table, with the signed-in user's rights.
     QList<MembersLogic::PermRow> rows() const;
@@ -64,7 +64,7 @@ private:
     Task<void> read();
 
     AppModel &app;
-    std::optional<BixolApi::Members> members_;
+    std::optional<MemberList> members_;
     std::optional<QString> error_;
     QString email_;
     QString role_ = QStringLiteral("bookkeeper");

@@ -4,17 +4,18 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 
 namespace SupportReads {
 
 std::optional<bool> rememberedStaff(AppModel &app)
 {
-    return app.apiClient().peek([](BixolApi &a) { return a.isStaff(); });
+    return apiOf(app).peek([](BixolApi &a) { return a.isStaff(); });
 }
 
 Task<bool> staff(AppModel &app)
 {
-    auto call = app.apiClient().isStaff();
+    auto call = apiOf(app).isStaff();
     const bool answer = co_await std::move(call);
     co_return answer;
 }
@@ -23,7 +24,7 @@ Task<QString> publicLink(AppModel &app)
 {
     QString got;
     try {
-        auto call = app.apiClient().publicSupportLink(app.lang());
+        auto call = apiOf(app).publicSupportLink(app.lang());
         got = co_await std::move(call);
     } catch (...) {
         got.clear();
@@ -33,7 +34,7 @@ Task<QString> publicLink(AppModel &app)
 
 Task<SupportWa> chat(AppModel &app)
 {
-    auto call = app.apiClient().supportWa();
+    auto call = apiOf(app).supportWa();
     SupportWa answer = co_await std::move(call);
     co_return answer;
 }
@@ -43,7 +44,7 @@ Task<void> rereadMe(QPointer<AppModel> app)
     if (!app)
         co_return;
     try {
-        auto call = app->apiClient().me();
+        auto call = apiOf(*app).me();
         Me user = co_await std::move(call);
         if (app)
             app->setMe(std::move(user));

@@ -8,6 +8,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelSupport.h"
 #include "Core/ui/AppPlatform.h"
+#include "Core/ui/ModelApi.h"
 
 #include <chrono>
 
@@ -38,7 +39,7 @@ void SupportStore::answerSupportView(QString id, bool yes)
     tasks.start([this, id, yes]() -> Task<void> {
         std::exception_ptr failure;
         try {
-            auto answering = app.apiClient().supportViewAnswer(id, yes);
+            auto answering = apiOf(app).supportViewAnswer(id, yes);
             co_await std::move(answering);
         } catch (...) {
             failure = std::current_exception();
@@ -70,7 +71,7 @@ void SupportStore::stopSupportView()
     tasks.start([this, id]() -> Task<void> {
         std::exception_ptr failure;
         try {
-            auto stopping = app.apiClient().supportViewStop(id);
+            auto stopping = apiOf(app).supportViewStop(id);
             co_await std::move(stopping);
         } catch (...) {
             failure = std::current_exception();

@@ -8,6 +8,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelSupport.h"
 #include "Core/ui/AppPlatform.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
 #include "Core/ui/notices/NoticesStore.h"
@@ -104,7 +105,7 @@ Task<void> ChangeWatch::freshTask(QString businessId)
     std::optional<QString> mark;
     bool read = true;
     try {
-        auto reading = app.apiClient().changes();
+        auto reading = apiOf(app).changes();
         mark = co_await std::move(reading);
     } catch (...) {
         read = false;
@@ -121,9 +122,9 @@ Task<void> ChangeWatch::freshTask(QString businessId)
         setFreshBusy(false);
         co_return;
     }
-    app.apiClient().http().forgetDocuments();
+    apiOf(app).http().forgetDocuments();
     try {
-        auto reading = app.apiClient().business();
+        auto reading = apiOf(app).business();
         const Business fresh = co_await std::move(reading);
         if (fresh.id == businessId)
             app.setBusiness(fresh);

@@ -5,6 +5,7 @@
 #include "core/api/ApiTestSupport.h"
 #include "tests/TestMain.h"
 
+#include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/models/Doc.h"
 #include "Core/data/models/DocDetail.h"

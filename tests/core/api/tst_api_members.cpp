@@ -15,7 +15,7 @@ static QString show(const Invitation &i)
 {
     return i.id + u' ' + i.email + u" external=" + show(i.isExternal) + u" expires=" + show(i.expiresAt);
 }
-static QString show(const BixolApi::Members &m)
+static QString show(const MemberList &m)
 {
     return u"members=" + show(m.members) + u" invitations=" + show(m.invitations);
 }

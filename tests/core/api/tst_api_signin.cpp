@@ -5,7 +5,7 @@
 
 using namespace ApiTest;
 
-static QString show(const BixolApi::Login &l)
+static QString show(const LoginAnswer &l)
 {
     // Filled in one go: g++ 12 warns (stringop-overflow) on a long builder chain of
     // char16_t pieces.

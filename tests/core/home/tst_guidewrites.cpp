@@ -7,6 +7,7 @@
 
 #include "Core/Text.h"
 #include "Core/data/SessionStore.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/home/GuideBody.h"
 #include "Core/ui/home/GuideModel.h"
 #include "Core/ui/home/GuideRules.h"
@@ -67,7 +68,7 @@ private Q_SLOTS:
         const QString office = QString::fromLatin1(DemoService::LAW_BUSINESS);
         app->switchBusiness(office);
         QVERIFY(until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == office; }));
-        const DocPage page = Async::waitFor(app->apiClient().documents());
+        const DocPage page = Async::waitFor(apiOf(*app).documents());
         QVERIFY(std::any_of(page.items.cbegin(), page.items.cend(), [](const Doc &d) { return d.status == u"issued"; }));
         QCOMPARE(guideMode(*app, page.items), std::nullopt);
     }
@@ -256,7 +257,7 @@ private Q_SLOTS:
         // Issued: the done page, the stored answers gone. The business has issued tax
         // invoices before, so no first number is asked: the invoice goes on from them.
         const qint64 next = Records::integer(
-            Async::waitFor(app->apiClient().http().get(QStringLiteral("/api/numbering/next?type=tax_invoice"))), "nextNumber");
+            Async::waitFor(apiOf(*app).http().get(QStringLiteral("/api/numbering/next?type=tax_invoice"))), "nextNumber");
         QVERIFY(next > 1);
         g.go();
         QVERIFY(idle(g));

@@ -3,6 +3,7 @@
 
 #include "EditorTestSupport.h"
 
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/editor/WizardDocsModel.h"
 #include "Core/ui/editor/WizardLogic.h"
 #include "Core/data/Http.h"
@@ -183,14 +184,14 @@ void TestEditorWizard::demoDraftIssued()
     QCOMPARE(m->issueBlocker(), std::nullopt);
     // The invoice goes on from the business's series of tax invoices.
     const qint64 next = Records::integer(
-        Async::waitFor(app.apiClient().http().get(QStringLiteral("/api/numbering/next?type=tax_invoice"))), "nextNumber");
+        Async::waitFor(apiOf(app).http().get(QStringLiteral("/api/numbering/next?type=tax_invoice"))), "nextNumber");
     QVERIFY(next > 1);
     const ChangeLog changes(app);
     const auto outcome = Async::waitFor(m->issue());
     QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Issued));
     QCOMPARE(outcome.text, QStringLiteral("חשבונית מס | %1 הופקה · נשלח אל client@example.com").arg(next));
     QVERIFY(changes.count(ApiRoot::DOCUMENTS) > 0);
-    const DocDetail issued = Async::waitFor(app.apiClient().document(id));
+    const DocDetail issued = Async::waitFor(apiOf(app).document(id));
     QCOMPARE(issued.doc.status, QStringLiteral("issued"));
     QCOMPARE(issued.doc.number, std::optional<qint64>(next));
     m.reset();

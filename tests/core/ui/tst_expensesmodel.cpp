@@ -6,6 +6,7 @@
 #include "core/ui/AppModelTestSupport.h"
 
 #include "Core/LocalDate.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/expenses/ExpensesModel.h"
 #include "tests/TestMain.h"
 
@@ -167,7 +168,7 @@ void TestExpensesModel::firstDrawFromTheCache()
         // The neighbours are warmed after the month's answer: wait until July's answer is
         // remembered, not only sent, before this model and its warming go away.
         QVERIFY(until([&] {
-            return s.app->apiClient()
+            return apiOf(*s.app)
                 .peek([](BixolApi &api) {
                     return api.expenses(LocalDate(2025, 7, 1), LocalDate(2025, 7, 31), std::nullopt);
                 })

@@ -9,6 +9,7 @@
 
 #include "Core/TaskScope.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/bank/CashModel.h"
 #include "Core/ui/clients/ClientModel.h"
 #include "Core/ui/docs/DocModel.h"
@@ -57,7 +58,7 @@ struct CloseRow
 // A document of the open business: the first of its list.
 QString demoDocId(AppModel &app)
 {
-    auto reading = app.apiClient().documents();
+    auto reading = apiOf(app).documents();
     const DocPage page = Async::waitFor(std::move(reading));
     return page.items.isEmpty() ? QString() : page.items.first().id;
 }

@@ -13,6 +13,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/Http.h"
 #include "Core/data/models/RecordSupport.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/docs/DocsModel.h"
 #include "Core/ui/editor/EditorModel.h"
@@ -243,13 +244,13 @@ void TestDemoWalkFirst::incomeListAgreesWithTheRest()
     const QList<Doc> all = income.list.list();
     const QString count = QString::number(all.size());
     QCOMPARE(income.list.countText(), count + u'/' + count);
-    const DocPage everything = Async::waitFor(app->apiClient().olderDocuments(QStringLiteral("p0")));
+    const DocPage everything = Async::waitFor(apiOf(*app).olderDocuments(QStringLiteral("p0")));
     qsizetype issued = 0;
     for (const Doc &d : everything.items)
         issued += d.status != u"draft" ? 1 : 0;
     QCOMPARE(qsizetype(all.size()), issued);
 
-    const JObj widget = Async::waitFor(app->apiClient().widgetSummary());
+    const JObj widget = Async::waitFor(apiOf(*app).widgetSummary());
     QCOMPARE(Records::decimal(widget, "open"), walkFirstOpen(all));
 
     ModelPtr<PaymentsModel> held(new PaymentsModel(*app));
@@ -328,18 +329,18 @@ void TestDemoWalkFirst::receiptInvoicedFromItsRowAndIssued()
     QCOMPARE(statusOf(*income.find(receipt->id), israelToday()).text, QStringLiteral("סגור"));
 
     // Found by its number, among its client's documents, and read the same.
-    const QList<Doc> found = Async::waitFor(app->apiClient().searchDocuments(QString::number(next)));
+    const QList<Doc> found = Async::waitFor(apiOf(*app).searchDocuments(QString::number(next)));
     QVERIFY(std::any_of(found.cbegin(), found.cend(), [&](const Doc &d) { return d.id == made; }));
-    const DocPage mine = Async::waitFor(app->apiClient().documents(receipt->clientId));
+    const DocPage mine = Async::waitFor(apiOf(*app).documents(receipt->clientId));
     QVERIFY(std::any_of(mine.items.cbegin(), mine.items.cend(), [&](const Doc &d) { return d.id == made; }));
-    const DocDetail read = Async::waitFor(app->apiClient().document(made));
+    const DocDetail read = Async::waitFor(apiOf(*app).document(made));
     QCOMPARE(read.doc.number, std::optional<qint64>(next));
     QCOMPARE(read.doc.paidTotal, money);
     QCOMPARE(read.lines.size(), 1);
     QCOMPARE(read.lines.first().net.value_or(Decimal()) + read.lines.first().vat.value_or(Decimal()), money);
 
     // The widget still waits for what the list's invoices wait for.
-    const JObj widget = Async::waitFor(app->apiClient().widgetSummary());
+    const JObj widget = Async::waitFor(apiOf(*app).widgetSummary());
     QCOMPARE(Records::decimal(widget, "open"), walkFirstOpen(after));
 }
 
@@ -425,9 +426,9 @@ void TestDemoWalkFirst::aDayLaterTheBooksStillAgree()
     QVERIFY(settle());
     QCOMPARE(income.list.list().size(), today.size());
     QCOMPARE(walkFirstSum(income.list.list()), walkFirstSum(today));
-    const JObj widget = Async::waitFor(app->apiClient().widgetSummary());
+    const JObj widget = Async::waitFor(apiOf(*app).widgetSummary());
     QCOMPARE(Records::decimal(widget, "open"), walkFirstOpen(income.list.list()));
-    const JObj numbering = Async::waitFor(app->apiClient().http().get(QStringLiteral("/api/numbering/next?type=tax_invoice")));
+    const JObj numbering = Async::waitFor(apiOf(*app).http().get(QStringLiteral("/api/numbering/next?type=tax_invoice")));
     QCOMPARE(Records::integer(numbering, "nextNumber"), next);
     DemoCalendar::set(WALK_FIRST_START);
 }

@@ -21,6 +21,7 @@
 #include "Core/data/models/RentalInput.h"
 #include "Core/data/models/RentalsPage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/clients/ClientPageLogic.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/home/HomeFigures.h"
@@ -80,7 +81,7 @@ struct LwDemo
 
     Catalog catalog;
 
-    BixolApi &api() { return app->apiClient(); }
+    BixolApi &api() { return apiOf(*app); }
 
     // The rentals page as its store reads it.
     RentalsPage page() { return Async::waitFor(api().rentals(QString()), LW_WAIT); }

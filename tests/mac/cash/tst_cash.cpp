@@ -9,6 +9,7 @@
 #include "Core/FakeClock.h"
 #include "Core/UserDefaults.h"
 #include "Core/data/I18n.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/bank/CashModel.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/models/DocDetail.h"
@@ -500,7 +501,7 @@ private Q_SLOTS:
         QCOMPARE(sent.value("clientId").toString(), other.id);
         const QString draftId = p.router.current().top().id();
         QVERIFY(!draftId.isEmpty());
-        const DocDetail draft = Async::waitFor(app->apiClient().document(draftId));
+        const DocDetail draft = Async::waitFor(apiOf(*app).document(draftId));
         QCOMPARE(draft.payments.size(), 1);
         QCOMPARE(draft.doc.paidTotal, tx.amount);
     }

@@ -12,6 +12,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/data/models/CashFilter.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/bank/CashModel.h"
 #include "Core/ui/bank/CashRules.h"
 #include "Mac/Cash/BankBackupWindow.h"
@@ -55,7 +56,7 @@ QList<BankTx> demoTxs(AppModel &app)
 {
     CashFilter all;
     all.period = QStringLiteral("all");
-    return Async::waitFor(app.apiClient().bankTxPage(all, 0, 200)).rows;
+    return Async::waitFor(apiOf(app).bankTxPage(all, 0, 200)).rows;
 }
 
 BankTx firstTx(const QList<BankTx> &rows, const std::function<bool(const BankTx &)> &test)

@@ -3,6 +3,7 @@
 // the checks in their order, a save over the wire, a refusal that keeps the
 // edits, the read-only rows, and pictures in Hebrew and English, light and dark.
 
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/clients/ClientFormValues.h"
 #include "Mac/Clients/ClientSheetKit.h"
 #include "Mac/Clients/MClientForm.h"
@@ -24,7 +25,7 @@ namespace {
 
 Client demoClient(AppModel &app, const QString &id)
 {
-    const QList<Client> all = Async::waitFor(app.apiClient().clients());
+    const QList<Client> all = Async::waitFor(apiOf(app).clients());
     for (const Client &c : all) {
         if (c.id == id)
             return c;

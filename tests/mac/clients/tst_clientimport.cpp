@@ -6,6 +6,7 @@
 // the review in Hebrew and English, light and dark, under <build>/shots/clients/.
 
 #include "Core/FakeClock.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/clients/ClientFormValues.h"
 #include "Mac/Clients/MClientImportSheet.h"
 #include "Mac/Clients/MNewClientSheet.h"
@@ -191,7 +192,7 @@ private Q_SLOTS:
         QCOMPARE(toastOf(*app), QStringLiteral("נוספו 2 לקוחות. ביטול הייבוא: במסך \"מעבר מתוכנה אחרת\""));
         QVERIFY(batchCalls(f.server, QStringLiteral("cancel")).isEmpty());
         QTRY_VERIFY(!rig.sheet);
-        const QList<Client> all = Async::waitFor(app->apiClient().clients());
+        const QList<Client> all = Async::waitFor(apiOf(*app).clients());
         QVERIFY(std::any_of(all.cbegin(), all.cend(), [](const Client &c) { return c.name == u"סטודיו נועה"; }));
     }
 

@@ -5,6 +5,7 @@
 // new logo, and pictures in Hebrew and English, light and dark, under
 // <build>/shots/clients/.
 
+#include "Core/ui/ModelApi.h"
 #include "Mac/Clients/MClientBadge.h"
 #include "Mac/Clients/MacClientLogos.h"
 #include "Mac/Docs/LiftBtn.h"
@@ -196,7 +197,7 @@ private Q_SLOTS:
         QVERIFY(!row->pickButton()->disabled());
 
         // The client now has logo 1: its badge loads it; both buttons are offered.
-        const QList<Client> all = Async::waitFor(app->apiClient().clients());
+        const QList<Client> all = Async::waitFor(apiOf(*app).clients());
         const auto mine = std::find_if(all.begin(), all.end(), [](const Client &c) { return c.id == u"c-demo-2"; });
         QVERIFY(mine != all.end());
         QCOMPARE(mine->logo, 1);

@@ -14,6 +14,7 @@
 #include "Core/data/models/Rental.h"
 #include "Core/data/models/RentalsPage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocModel.h"
 #include "Core/ui/rentals/RentDocCard.h"
 #include "Core/ui/rentals/RentalsStore.h"
@@ -87,7 +88,7 @@ std::optional<std::pair<QString, QString>> issuedRentDoc(AppModel &app, const QS
 {
     const std::optional<Rental> lease = [&]() -> std::optional<Rental> {
         try {
-            return Async::waitFor(app.apiClient().rental(leaseId), std::chrono::seconds(10));
+            return Async::waitFor(apiOf(app).rental(leaseId), std::chrono::seconds(10));
         } catch (...) {
             return std::nullopt;
         }
@@ -189,7 +190,7 @@ private Q_SLOTS:
             }
         }
         QVERIFY(!check.isEmpty());
-        const LeaseDoc done = Async::waitFor(app->apiClient().depositCheck(check), std::chrono::seconds(10));
+        const LeaseDoc done = Async::waitFor(apiOf(*app).depositCheck(check), std::chrono::seconds(10));
         QVERIFY(!done.documentId.isEmpty());
         bool paid = false;
         for (const RentalMonth &m : done.rental.months) {
@@ -200,7 +201,7 @@ private Q_SLOTS:
         }
         QVERIFY(paid);
         // A second deposit of the same cheque is refused.
-        QCOMPARE(outcomeOf(app->apiClient().depositCheck(check)), QStringLiteral("not_waiting"));
+        QCOMPARE(outcomeOf(apiOf(*app).depositCheck(check)), QStringLiteral("not_waiting"));
 
         DocWindow w(*app, done.documentId);
         QVERIFY(w.loaded());

@@ -9,6 +9,7 @@
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/models/Doc.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocRules.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MHandButton.h"
@@ -622,9 +623,9 @@ private Q_SLOTS:
         // The page then makes one draft over them: it keeps every note's lines.
         const std::optional<JObj> body = DocRules::monthlyDraft(note, handed, app->business());
         QVERIFY(body);
-        const QString draft = Async::waitFor(app->apiClient().createDocument(*body));
+        const QString draft = Async::waitFor(apiOf(*app).createDocument(*body));
         QVERIFY(!draft.isEmpty());
-        const DocDetail made = Async::waitFor(app->apiClient().document(draft));
+        const DocDetail made = Async::waitFor(apiOf(*app).document(draft));
         QCOMPARE(made.doc.status, QStringLiteral("draft"));
         qsizetype lines = 0;
         for (const OpenNote &n : handed)
@@ -943,17 +944,17 @@ private Q_SLOTS:
         QVERIFY(until([&] { return o.log.size() == 2; }));
         QCOMPARE(toastText(*app), QStringLiteral("המסמכים קושרו והחשבוניות נסגרו"));
         // The list shows the invoice paid and the pair linked; a new plan has nothing to link.
-        const DocPage page = Async::waitFor(app->apiClient().documents());
+        const DocPage page = Async::waitFor(apiOf(*app).documents());
         for (const Doc &d : page.items) {
             if (d.id == ids[0]) {
                 QCOMPARE(d.paidTotal, d.total);
                 QCOMPARE(d.links.size(), 1);
             }
         }
-        QCOMPARE(outcomeOf(app->apiClient().linkPlan(ids)), QStringLiteral("nothing_to_link"));
+        QCOMPARE(outcomeOf(apiOf(*app).linkPlan(ids)), QStringLiteral("nothing_to_link"));
         // Undone by hand, the invoice is open again.
-        QVERIFY(outcomeOf(app->apiClient().unlinkDocuments(ids[0], ids[1])).isEmpty());
-        QVERIFY(outcomeOf(app->apiClient().linkPlan(ids)).isEmpty());
+        QVERIFY(outcomeOf(apiOf(*app).unlinkDocuments(ids[0], ids[1])).isEmpty());
+        QVERIFY(outcomeOf(apiOf(*app).linkPlan(ids)).isEmpty());
     }
 
     // The demo's receipt cancels: a minus receipt that reopens the invoice it paid,
@@ -963,7 +964,7 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        const DocPage page = Async::waitFor(app->apiClient().documents());
+        const DocPage page = Async::waitFor(apiOf(*app).documents());
         std::optional<Doc> pays, donation;
         for (const Doc &d : page.items) {
             if (d.id == QLatin1String(DemoLinks::PAYING_RECEIPT))
@@ -989,9 +990,9 @@ private Q_SLOTS:
         QCOMPARE(minus->cancels->id, pays->id);
         QCOMPARE(toastText(*app), QStringLiteral("הקבלה במינוס הופקה ונשלחה ללקוח"));
         // The new minus receipt opens, and the cancelled receipt refuses a second one.
-        const DocDetail opened = Async::waitFor(app->apiClient().document(minus->id));
+        const DocDetail opened = Async::waitFor(apiOf(*app).document(minus->id));
         QCOMPARE(opened.doc.id, minus->id);
-        const MinusPreview again = Async::waitFor(app->apiClient().minusReceiptPreview(pays->id));
+        const MinusPreview again = Async::waitFor(apiOf(*app).minusReceiptPreview(pays->id));
         QVERIFY(again.refused.has_value());
 
         Owner o2;

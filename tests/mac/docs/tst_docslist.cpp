@@ -6,6 +6,7 @@
 #include "Core/data/ApiChange.h"
 #include "Core/data/Money.h"
 #include "Core/data/api/DocIssue.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocsModel.h"
 #include "Mac/Desk/MDeskEmpty.h"
 #include "Mac/Desk/MDeskSearch.h"
@@ -154,7 +155,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return drafts.model().shown().has_value() && !drafts.list().isEmpty(); }));
         const QString id = drafts.list().first().id;
         const JObj body = obj({{"issueDate", israelToday().toString()}, {"allocateLater", true}});
-        Async::waitFor(issueDocument(app->apiClient(), id, body));
+        Async::waitFor(issueDocument(apiOf(*app), id, body));
         QVERIFY(until([&] {
             const QList<Doc> &all = income.list();
             return std::any_of(all.cbegin(), all.cend(), [&](const Doc &d) { return d.id == id; });

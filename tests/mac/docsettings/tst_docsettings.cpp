@@ -9,6 +9,7 @@
 #include "Core/FakeClock.h"
 #include "Core/data/SessionStore.h"
 #include "Core/data/StepAsk.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/docsettings/DocSettingsModel.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MField.h"
@@ -348,7 +349,7 @@ private Q_SLOTS:
         f.server.queue("GET", "/api/design", {ScriptedReply::closeConnection(), ScriptedReply::closeConnection()});
         f.server.queue("GET", "/api/numbering", {ScriptedReply::error(500, QStringLiteral("down"), QStringLiteral("x"))});
         f.server.queue("POST", "/api/design/sample", {ScriptedReply::error(500, QStringLiteral("down"), QStringLiteral("x"))});
-        app->apiClient().forget();
+        apiOf(*app).forget();
         MRouter router;
         MDocSettings s(*app, router);
         s.show();

@@ -4,6 +4,7 @@
 // join failures and "upload_gone", retry, without, and the owner leaving.
 
 #include "Core/FakeClock.h"
+#include "Core/ui/ModelApi.h"
 #include "Mac/Expenses/ExpPagesJob.h"
 #include "Mac/Expenses/ExpThumb.h"
 #include "core/ui/AppModelTestSupport.h"
@@ -628,7 +629,7 @@ void TestExpPagesJob::demoAnswers()
     QCOMPARE(first.docs.first().read.supplierName, QStringLiteral("אופיס פלוס בע״מ"));
     QVERIFY(first.docs.first().read.items.size() >= 4);
 
-    BixolApi &api = app.apiClient();
+    BixolApi &api = apiOf(app);
     const QList<TaxSection> sections = Async::waitFor(api.taxSections());
     QVERIFY(std::any_of(sections.cbegin(), sections.cend(), [](const TaxSection &s) { return s.group == 0; }));
     const qsizetype before = Async::waitFor(api.expenseCategories()).size();

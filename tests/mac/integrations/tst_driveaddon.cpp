@@ -16,6 +16,7 @@
 #include "Core/data/HttpCache.h"
 #include "Core/data/StepAsk.h"
 #include "Core/data/api/BrowserAddress.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/integrations/DriveModel.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MTag.h"
@@ -163,7 +164,7 @@ void TestDriveAddonPage::folderBox()
                                   .replace(R"("canPick":true,)", R"("canPick":true,"folderName":"פלבו שלי","folderSetAt":"2026-03-05T10:00:00Z",)");
     f->server.on("GET", "/api/drive", json(chosen));
     // A status read a moment ago draws at once, before the page's own read answers.
-    QVERIFY(outcomeOf(app->apiClient().driveStatus()).isEmpty());
+    QVERIFY(outcomeOf(apiOf(*app).driveStatus()).isEmpty());
     shown = std::make_unique<MDriveAddon>(*app, *router);
     MDriveAddon *p = shown.get();
     QVERIFY(p->model().state().has_value());

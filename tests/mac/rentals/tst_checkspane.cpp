@@ -9,6 +9,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/api/RentalRecords.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MDateField.h"
@@ -709,7 +710,7 @@ private Q_SLOTS:
             if (row.checks.isEmpty())
                 continue;
             ++withCheques;
-            const Rental x = Async::waitFor(app.apiClient().rental(row.id), std::chrono::seconds(10));
+            const Rental x = Async::waitFor(apiOf(app).rental(row.id), std::chrono::seconds(10));
             QStringList ids;
             for (const RentalCheck &k : x.checks) {
                 ids.append(k.id);
@@ -731,8 +732,8 @@ private Q_SLOTS:
         }
         QVERIFY(withCheques >= 5);
         QVERIFY(!monthCheque.isEmpty());
-        Async::waitFor(app.apiClient().depositCheck(monthCheque), std::chrono::seconds(10));
-        const Rental after = Async::waitFor(app.apiClient().rental(monthLease), std::chrono::seconds(10));
+        Async::waitFor(apiOf(app).depositCheck(monthCheque), std::chrono::seconds(10));
+        const Rental after = Async::waitFor(apiOf(app).rental(monthLease), std::chrono::seconds(10));
         const auto k = std::find_if(after.checks.cbegin(), after.checks.cend(), [&](const RentalCheck &c) { return c.id == monthCheque; });
         QVERIFY(k != after.checks.cend());
         QCOMPARE(k->status, QStringLiteral("deposited"));

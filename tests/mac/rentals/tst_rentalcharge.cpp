@@ -9,6 +9,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/models/DocDetail.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/RentalChargeModel.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Mac/Components/MBtn.h"
@@ -385,10 +386,10 @@ private Q_SLOTS:
         // Its document row lands on a document the demo has, as does the draft's.
         pressOn(sheet->docRow());
         QCOMPARE(router.current().top(), MScreen::doc(issued->doc->id));
-        QCOMPARE(outcomeOf(app.apiClient().document(issued->doc->id)), QString());
+        QCOMPARE(outcomeOf(apiOf(app).document(issued->doc->id)), QString());
         const auto separate = chargeOf(QStringLiteral("rcg-elec-5"));
         QVERIFY(separate && separate->how == u"now" && separate->doc && separate->doc->number.isEmpty());
-        QCOMPARE(outcomeOf(app.apiClient().document(separate->doc->id)), QString());
+        QCOMPARE(outcomeOf(apiOf(app).document(separate->doc->id)), QString());
         sheet.reset();
         MacFiles::hooks().saveAt = nullptr;
         MacFiles::hooks().model = nullptr;

@@ -8,6 +8,7 @@
 
 #include "Core/data/ApiChange.h"
 #include "Core/data/models/DocDetail.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DeskPeek.h"
 #include "Core/ui/rowacts/RowSheet.h"
 #include "Mac/Clients/ClientRowActions.h"
@@ -369,7 +370,7 @@ private Q_SLOTS:
         sheet.setKind(RowSheet::Preview{QStringLiteral("תצוגה מקדימה"), onePagePdf()});
         peek.setData(onePagePdf());
         peek.setTitle(QStringLiteral("חשבונית מס | 1001 · דנה"));
-        app.apiClient().forget();
+        apiOf(app).forget();
         QVERIFY(until([&] { return !sheet.kind() && !peek.data(); }));
         QCOMPARE(peek.title(), QString());
     }

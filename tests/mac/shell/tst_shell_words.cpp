@@ -8,6 +8,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/models/Doc.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/ui/ModelApi.h"
 #include "Mac/DocSettings/MDocSettings.h"
 #include "Mac/Screens/MScreenView.h"
 #include "Mac/Shell/MRouter.h"
@@ -82,9 +83,9 @@ void TestShellWords::englishScreens()
     QVERIFY(app);
     app->chooseLang(QStringLiteral("en"));
     QVERIFY(until([&] { return I18n::lang() == u"en"; }));
-    const JObj manual = Async::waitFor(app->apiClient().bookEntries(israelToday().year(), QStringLiteral("manual"), 0));
+    const JObj manual = Async::waitFor(apiOf(*app).bookEntries(israelToday().year(), QStringLiteral("manual"), 0));
     QVERIFY(!manual.objs("entries").isEmpty());
-    const DocPage docs = Async::waitFor(app->apiClient().documents());
+    const DocPage docs = Async::waitFor(apiOf(*app).documents());
     const auto issued = std::find_if(docs.items.cbegin(), docs.items.cend(),
                                      [](const Doc &d) { return d.status == u"issued" && d.type == u"tax_invoice"; });
     QVERIFY(issued != docs.items.cend());

@@ -77,7 +77,7 @@ private Q_SLOTS:
         QFETCH(bool, canInvite);
         QFETCH(QList<bool>, isMe);
         QFETCH(QList<bool>, canDelete);
-        BixolApi::Members m;
+        MemberList m;
         m.members = {member(QStringLiteral("u1"), true), member(QStringLiteral("u2")),
                      member(QStringLiteral("u3"), false, false)};
         m.invitations = {invitation(QStringLiteral("i1"), QStringLiteral("2024-05-01T10:00:00Z"))};
@@ -97,7 +97,7 @@ private Q_SLOTS:
     // server's order, the unreadable last; the row shows the last sending.
     void invitationsNewestFirst()
     {
-        BixolApi::Members m;
+        MemberList m;
         m.invitations = {invitation(QStringLiteral("bare"), QStringLiteral("2024-05-01")),
                          invitation(QStringLiteral("old"), QStringLiteral("2024-04-01T10:00:00Z")),
                          invitation(QStringLiteral("tieA"), QStringLiteral("2024-05-02T10:00:00Z")),

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "Core/data/BixolApi.h"
+
+class AppModel;
+
+// The API client of the application model. For the models and stores under
+// Core/ui, and for their tests: a view cannot include this header (BixolApi.h
+// compiles only in the targets that hold the server work), so a screen reaches
+// the server through its model alone.
+BixolApi &apiOf(const AppModel &app);
