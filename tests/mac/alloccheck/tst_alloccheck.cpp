@@ -4,6 +4,7 @@
 // the connect button while the business is not connected; pictures under
 // <build>/shots/alloccheck/.
 
+#include "Core/ui/ModelApi.h"
 #include "Core/data/models/Catalog.h"
 #include "Core/ui/alloccheck/AllocCheckModel.h"
 #include "Mac/AllocCheck/MAllocCheck.h"
@@ -114,7 +115,7 @@ private Q_SLOTS:
         QVERIFY(app);
         QVERIFY(until([&] { return app->catalog().has_value(); }));
         if (!onServer)
-            Async::waitFor(app->apiClient().itaDisconnect());
+            Async::waitFor(apiOf(*app).itaDisconnect());
         connected(*app, isConnected);
         MRouter router;
         MAllocCheck page(*app, router);

@@ -379,12 +379,12 @@ void TestDemoWalkFirst::documentMadeElsewhereJoinsTheList()
         "lines":[{"description":"עיצוב לוגו","quantity":2,"unitPrice":1000,"vatKind":"standard"}],
         "payments":[{"methodKey":"cash","amount":"500","paidDate":"%1"},{"methodKey":"transfer","amount":"1000","paidDate":"%1"},
                     {"methodKey":"cheque","amount":"860","paidDate":"%1"}]})").arg(today, currency).toUtf8();
-    const JObj draft = Async::waitFor(app->apiClient().http().post(QStringLiteral("/api/documents"),
+    const JObj draft = Async::waitFor(apiOf(*app).http().post(QStringLiteral("/api/documents"),
                                                                    *JsonParser::parse(made).asObj()));
     const QString id = Records::textOr(draft, "id", QString());
     QVERIFY(!id.isEmpty());
     const QByteArray issue = QStringLiteral(R"({"issueDate":"%1"})").arg(today).toUtf8();
-    Async::waitFor(app->apiClient().http().post(QStringLiteral("/api/documents/") + id + QStringLiteral("/issue"),
+    Async::waitFor(apiOf(*app).http().post(QStringLiteral("/api/documents/") + id + QStringLiteral("/issue"),
                                                 *JsonParser::parse(issue).asObj()));
 
     income.list.model().load();

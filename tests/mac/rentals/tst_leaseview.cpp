@@ -446,6 +446,10 @@ private Q_SLOTS:
         QVERIFY(offered.first().endsWith(u".pdf"));
 
         h.f.server.on("DELETE", "/api/rentals/files/f1", ModelTest::json("{}"));
+        // The lease read again after the write no longer has the file, as the server would say.
+        h.f.server.on("GET", "/api/rentals/r1",
+                      ModelTest::json(QByteArray(PANE_LEASE).replace(
+                          R"([{"id":"f1","name":"../חוזה חתום.pdf","contentType":"application/pdf","size":1200}])", "[]")));
         h.click(h.layer->findChild<QWidget *>(QStringLiteral("file:f1"))->findChild<QAbstractButton *>(QStringLiteral("fileRemove")));
         QVERIFY(until([&] { return !h.layer->findChild<QWidget *>(QStringLiteral("file:f1")); }));
     }

@@ -251,11 +251,16 @@ private Q_SLOTS:
         f.server.queue("GET", "/api/expenses",
                        {ScriptedReply::json(200, QByteArray(R"({"expenses":[{"id":"e1","date":"2025-01-05","needsAllocation":true},{"id":"e2","date":"2025-02-20","allocationStatus":"invalid"}]})"))});
         sheet->model().setPeriod(QStringLiteral("2025-01"), QStringLiteral("2025-02"));
+        // The period's own answer drawn (the demo's answer for the day before may
+        // carry a warning of its own): its refund, then its warning.
+        QVERIFY(until([&] {
+            const RpSum *sum = sheet->findChild<RpSum *>();
+            return sum && !sum->rows().isEmpty() && sum->rows().last().label == QStringLiteral("מע״מ להחזר");
+        }));
         RpWarn *warn = nullptr;
         QVERIFY(until([&] { return (warn = sheet->findChild<RpWarn *>()) != nullptr; }));
         QVERIFY(warn->hasLink());
         QVERIFY(warn->body()->text().contains(QStringLiteral("להוצאות")));
-        QVERIFY(sheet->findChild<RpSum *>()->rows().last().label == QStringLiteral("מע״מ להחזר"));
         MExpenses::openMonth.reset();
         Q_EMIT warn->body()->linkActivated(QStringLiteral("pelvo-rp://link"));
         QVERIFY(until([&] { return !hub.sheet(); }));
