@@ -5,6 +5,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelWrites.h"
 
 namespace PasswordSteps {
 
@@ -34,7 +35,7 @@ Task<void> changed(AppModel &app, bool hadPassword, qint64 revoked)
     try {
         auto reading = app.apiClient().me();
         Me fresh = co_await std::move(reading);
-        app.setMe(std::move(fresh));
+        AppModelWrites(app).setMe(std::move(fresh));
     } catch (...) {
         // The account keeps its last known state until the next refresh.
     }
