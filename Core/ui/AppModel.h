@@ -87,12 +87,11 @@ class VatStore;
 // Writes to who is signed in or which business is open are not passed on: the
 // business lifecycle announces everything once the new business is in place.
 //
-// Main thread only. Each observed field has a getter, a setter (private: a view
-// changes a field through a command) and a signal <field>Changed(); a setter
-// signals only when the value really changes (records compare field by field, a
-// toast by its id, prompts and images by identity; a value without equality
-// signals on every write). Bookkeeping (task handles, check times, flags of the
-// flows) is kept in plain members that signal nothing.
+// Main thread only. Each observed field has a getter, a setter and a signal
+// <field>Changed(); a setter signals only when the value really changes (records
+// compare field by field, a toast by its id, prompts and images by identity; a
+// value without equality signals on every write). Bookkeeping (task handles,
+// check times, flags of the flows) is kept in plain members that signal nothing.
 //
 // Every task the store starts runs on the main thread under the task layer
 // (Core/Task.h), in a TaskScope: the loaders and loops in named slots, cancelled
