@@ -441,6 +441,12 @@ void AppModel::toastAction()
     setToast(std::nullopt);
 }
 
+void AppModel::dismissToast(qint64 id)
+{
+    if (toast_ && toast_->id == id)
+        setToast(std::nullopt);
+}
+
 void AppModel::focusSetting(const QString &key)
 {
     setSettingFocus(key);
@@ -453,6 +459,14 @@ void AppModel::focusSetting(const QString &key)
         if (!closing && settingFocus_ == key)
             setSettingFocus(std::nullopt);
     });
+}
+
+bool AppModel::takeSettingFocus(const QString &key)
+{
+    if (settingFocus_ != key)
+        return false;
+    setSettingFocus(std::nullopt);
+    return true;
 }
 
 // ---- Step-up prompts ----
@@ -482,6 +496,27 @@ Task<bool> AppModel::askCode(QString reason)
 Task<bool> AppModel::askPassword(QString reason)
 {
     return prompts->askPassword(std::move(reason));
+}
+
+void AppModel::answerAsk(GraveStep step, bool yes)
+{
+    // The waiters resume through the event loop, by when the prompt is gone.
+    std::shared_ptr<StepAsk> ask;
+    switch (step) {
+    case GraveStep::Business:
+        ask = businessAsk_;
+        break;
+    case GraveStep::Code:
+        ask = mfaAsk_;
+        break;
+    case GraveStep::Password:
+        ask = pwAsk_;
+        break;
+    }
+    if (!ask)
+        return;
+    ask->result.complete(yes);
+    hide(step, ask);
 }
 
 void AppModel::show(GraveStep step, std::shared_ptr<StepAsk> ask)

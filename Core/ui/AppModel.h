@@ -170,101 +170,60 @@ public:
 
     // Milliseconds since 1970 (UTC); the system time unless a test replaced it.
     qint64 nowMs() const;
-    void setWallClock(std::function<qint64()> clock);
 
     // ---- Observed fields ----
 
     // ---- session ----
     const Phase &phase() const { return phase_; }
-    void setPhase(Phase value);
     bool passkeyOffer() const { return passkeyOffer_; }
-    void setPasskeyOffer(bool value);
     const std::optional<Me> &me() const { return me_; }
-    void setMe(std::optional<Me> value);
     const QStringList &mfaMethods() const { return mfaMethods_; }
-    void setMfaMethods(QStringList value);
     const std::optional<QString> &signInNote() const { return signInNote_; }
-    void setSignInNote(std::optional<QString> value);
     bool demoAvailable() const { return demoAvailable_; }
-    void setDemoAvailable(bool value);
     bool anonWanted() const { return anonWanted_; }
-    void setAnonWanted(bool value);
     bool allocWanted() const { return allocWanted_; }
-    void setAllocWanted(bool value);
     const std::optional<QString> &inviteToken() const { return inviteToken_; }
-    void setInviteToken(std::optional<QString> value);
     const std::optional<InvitePeek> &invitePeek() const { return invitePeek_; }
-    void setInvitePeek(std::optional<InvitePeek> value);
     const QList<MyInvitation> &invitations() const { return invitations_; }
-    void setInvitations(QList<MyInvitation> value);
     const std::optional<QString> &pickNote() const { return pickNote_; }
-    void setPickNote(std::optional<QString> value);
     const QList<BusinessRef> &businesses() const { return businesses_; }
-    void setBusinesses(QList<BusinessRef> value);
     const QList<InactiveBusiness> &inactiveBusinesses() const { return inactiveBusinesses_; }
-    void setInactiveBusinesses(QList<InactiveBusiness> value);
     bool devEmpty() const { return devEmpty_; }
-    void setDevEmpty(bool value);
 
     // ---- business ----
     const std::optional<Business> &business() const { return business_; }
-    void setBusiness(std::optional<Business> value);
     const std::optional<Catalog> &catalog() const { return catalog_; }
-    void setCatalog(std::optional<Catalog> value);
     const std::optional<Suggestions> &suggestions() const { return suggestions_; }
-    void setSuggestions(std::optional<Suggestions> value);
     const Design &design() const { return design_; }
-    void setDesign(Design value);
     const std::shared_ptr<const DesignImage> &logo() const { return logo_; }
-    void setLogo(std::shared_ptr<const DesignImage> value);
     const std::shared_ptr<const DesignImage> &signature() const { return signature_; }
-    void setSignature(std::shared_ptr<const DesignImage> value);
     qint64 sampleOffSeq() const { return sampleOffSeq_; }
-    void setSampleOffSeq(qint64 value);
     const std::optional<QString> &creditManualNext() const { return creditManualNext_; }
-    void setCreditManualNext(std::optional<QString> value);
     const std::optional<ReceiptHint> &receiptHint() const { return receiptHint_; }
-    void setReceiptHint(std::optional<ReceiptHint> value);
     const std::optional<QUrl> &morningZip() const { return morningZip_; }
-    void setMorningZip(std::optional<QUrl> value);
 
     // ---- business menu ----
     bool businessMenuOpen() const { return businessMenuOpen_; }
-    void setBusinessMenuOpen(bool value);
     bool newBusinessOpen() const { return newBusinessOpen_; }
-    void setNewBusinessOpen(bool value);
     const std::optional<QString> &newBusinessError() const { return newBusinessError_; }
-    void setNewBusinessError(std::optional<QString> value);
     bool taxIdTaken() const { return taxIdTaken_; }
-    void setTaxIdTaken(bool value);
     const std::optional<TaxIdOwner> &taxIdYours() const { return taxIdYours_; }
-    void setTaxIdYours(std::optional<TaxIdOwner> value);
     bool switchingBusiness() const { return switchingBusiness_; }
-    void setSwitchingBusiness(bool value);
 
     // ---- prompts ----
     const std::shared_ptr<MfaAsk> &mfaAsk() const { return mfaAsk_; }
-    void setMfaAsk(std::shared_ptr<MfaAsk> value);
     const std::shared_ptr<PwAsk> &pwAsk() const { return pwAsk_; }
-    void setPwAsk(std::shared_ptr<PwAsk> value);
     const std::shared_ptr<BusinessAsk> &businessAsk() const { return businessAsk_; }
-    void setBusinessAsk(std::shared_ptr<BusinessAsk> value);
 
     // ---- preferences ----
     const QString &theme() const { return theme_; }
-    void setTheme(QString value);
     const QString &lang() const { return lang_; }
-    void setLang(QString value);
     const std::optional<QString> &langChosen() const { return langChosen_; }
-    void setLangChosen(std::optional<QString> value);
     const std::optional<QString> &settingFocus() const { return settingFocus_; }
-    void setSettingFocus(std::optional<QString> value);
 
     // ---- guide ----
     qint64 guideRev() const { return guideRev_; }
-    void setGuideRev(qint64 value);
     const QList<Client> &guideClients() const { return guideClients_; }
-    void setGuideClients(QList<Client> value);
 
     // ---- Feature stores ----
     // The state of each feature of the open business, in a store of its own.
@@ -309,7 +268,6 @@ public:
 
     // ---- toast ----
     const std::optional<ToastMsg> &toast() const { return toast_; }
-    void setToast(std::optional<ToastMsg> value);
 
     // ---- Derived values ----
     bool rentalsOn() const;
@@ -325,8 +283,6 @@ public:
     bool startWaiting() const { return startWaiting_; }
     bool foreground() const { return foreground_; }
     bool losingBusiness() const { return losingBusiness_; }
-    // Runs after the business's alert state was reset; nothing installs one.
-    void setOnForgetBusiness(std::function<void()> action) { onForgetBusiness_ = std::move(action); }
 
     // The pending saves of open editors, under their owner's identity, in the
     // order they were registered.
@@ -339,6 +295,9 @@ public:
     Task<void> resolve();
     // `entering`, then a resolution in a task of its own.
     void enter();
+    // The offline screen's retry: the spinner at once (`starting`), then the
+    // session resolved again, as at launch.
+    void retryStart();
     // Leaves the open business and resolves again; the note is shown once the
     // resolution ends in `ready`.
     void reenter(std::optional<QString> note = std::nullopt);
@@ -387,6 +346,9 @@ public:
     Task<bool> askBusiness(QString reason);
     Task<bool> askCode(QString reason);
     Task<bool> askPassword(QString reason);
+    // The user's answer to the prompt of that step shown now: everyone waiting
+    // for it gets the answer, and it closes. Nothing without one.
+    void answerAsk(GraveStep step, bool yes);
     static Task<bool> awaitAnswer(Deferred<bool> answer);
     // Starts op() (a Task) on its own; a failure other than cancellation is logged.
     template<class F>
@@ -401,7 +363,13 @@ public:
                bool isLong = false, std::function<void()> onAction = {});
     // Runs the toast's action and hides it.
     void toastAction();
+    // The toast with this id has been shown its time: it goes, unless a newer one
+    // took its place.
+    void dismissToast(qint64 id);
     void focusSetting(const QString &key);
+    // The highlight asked for under key is being shown: the request ends (true).
+    // False, changing nothing, when no request for key waits.
+    bool takeSettingFocus(const QString &key);
 
     // ---- Business ----
     void createBusiness(QString legalName, QString tradeName, QString taxId, QString entity);
@@ -410,7 +378,6 @@ public:
     void refreshDesign();
     Task<std::shared_ptr<const DesignImage>> brandLogoData(QString id);
     void loadSuggestions();
-    void setSlogans(QList<SloganIdea> ideas);
     Task<void> refreshCatalog();
     void switchBusiness(QString id);
     Task<void> saveUnsaved();
@@ -421,10 +388,14 @@ public:
     void refreshInactive();
     void logout();
     void closeBusinessSheets();
+    // The settings' new business sheet went, however it was closed: opened again,
+    // it starts without the last attempt's refusal.
+    void newBusinessSheetClosed();
+    // The user hid the sample data: off at once, with an undo on the toast.
+    void hideSample();
     // A folder of this program's own data (under its application data location);
     // empty when the program has no name of its own to keep it apart.
     static QString dataFolder(const QString &name);
-    void setSampleOff(bool off);
 
     // ---- Alerts ----
     // Forgets everything the feature stores hold of the business or the user
@@ -451,6 +422,11 @@ public:
 
     // ---- Guide ----
     void closeGuide();
+    // The user put the guide off ("later"): the home shows its short row.
+    void postponeGuide();
+    // The user took the guide up again from that row: its state, at the step it
+    // was left on.
+    GuideState resumeGuide();
     bool guideBizNeeded() const;
     Task<void> guideBusiness(QString legalName, QString entity, QString taxId,
                              std::optional<bool> acceptTerms);
@@ -468,7 +444,6 @@ public:
     // ---- Bank list hand-over ----
     // A transaction the bank-transactions list opens with a search for; the list
     // takes it (leaving nothing) when it is made. Not observed.
-    void setCashFind(std::optional<BankTx> tx);
     std::optional<BankTx> takeCashFind();
     bool hasCashFind() const { return cashFind_ != nullptr; }
 
@@ -526,6 +501,70 @@ Q_SIGNALS:
 
 private:
     friend BixolApi &apiOf(const AppModel &app);
+    // ---- Setters ----
+    // The observed fields are written by the model's own files; the stores and
+    // models of Core/ui write the few their work ends in through AppModelWrites
+    // (Core/ui/AppModelWrites.h), tests through AppModelTest. A view calls a
+    // command instead, which says what the user did.
+    friend class AppModelWrites;
+    friend struct AppModelTest;
+    // session
+    void setPhase(Phase value);
+    void setPasskeyOffer(bool value);
+    void setMe(std::optional<Me> value);
+    void setMfaMethods(QStringList value);
+    void setSignInNote(std::optional<QString> value);
+    void setDemoAvailable(bool value);
+    void setAnonWanted(bool value);
+    void setAllocWanted(bool value);
+    void setInviteToken(std::optional<QString> value);
+    void setInvitePeek(std::optional<InvitePeek> value);
+    void setInvitations(QList<MyInvitation> value);
+    void setPickNote(std::optional<QString> value);
+    void setBusinesses(QList<BusinessRef> value);
+    void setInactiveBusinesses(QList<InactiveBusiness> value);
+    void setDevEmpty(bool value);
+    // business
+    void setBusiness(std::optional<Business> value);
+    void setCatalog(std::optional<Catalog> value);
+    void setSuggestions(std::optional<Suggestions> value);
+    void setDesign(Design value);
+    void setLogo(std::shared_ptr<const DesignImage> value);
+    void setSignature(std::shared_ptr<const DesignImage> value);
+    void setSampleOffSeq(qint64 value);
+    void setCreditManualNext(std::optional<QString> value);
+    void setReceiptHint(std::optional<ReceiptHint> value);
+    void setMorningZip(std::optional<QUrl> value);
+    // business menu
+    void setBusinessMenuOpen(bool value);
+    void setNewBusinessOpen(bool value);
+    void setNewBusinessError(std::optional<QString> value);
+    void setTaxIdTaken(bool value);
+    void setTaxIdYours(std::optional<TaxIdOwner> value);
+    void setSwitchingBusiness(bool value);
+    // prompts
+    void setMfaAsk(std::shared_ptr<MfaAsk> value);
+    void setPwAsk(std::shared_ptr<PwAsk> value);
+    void setBusinessAsk(std::shared_ptr<BusinessAsk> value);
+    // preferences
+    void setTheme(QString value);
+    void setLang(QString value);
+    void setLangChosen(std::optional<QString> value);
+    void setSettingFocus(std::optional<QString> value);
+    // guide
+    void setGuideRev(qint64 value);
+    void setGuideClients(QList<Client> value);
+    // toast
+    void setToast(std::optional<ToastMsg> value);
+    // Writes that are no field: the sample data on or off (with its server call),
+    // the slogans of the suggestions, the transaction the bank list opens with, the
+    // clock the instants come from, and a hook run after the business's alert state
+    // was reset (nothing installs one).
+    void setSampleOff(bool off);
+    void setSlogans(QList<SloganIdea> ideas);
+    void setCashFind(std::optional<BankTx> tx);
+    void setWallClock(std::function<qint64()> clock);
+    void setOnForgetBusiness(std::function<void()> action) { onForgetBusiness_ = std::move(action); }
 
     // Stores value and signals when it changed (always for a type without equality).
     template<class T>

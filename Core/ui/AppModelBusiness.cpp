@@ -440,6 +440,12 @@ void AppModel::closeBusinessSheets()
     setNewBusinessError(std::nullopt);
 }
 
+void AppModel::newBusinessSheetClosed()
+{
+    setTaxIdTaken(false);
+    setNewBusinessError(std::nullopt);
+}
+
 void AppModel::switchBusiness(QString id)
 {
     setBusinessMenuOpen(false);
@@ -685,6 +691,11 @@ Task<void> AppModel::logoutTask()
 }
 
 // ---- Sample data ----
+
+void AppModel::hideSample()
+{
+    setSampleOff(true);
+}
 
 void AppModel::setSampleOff(bool off)
 {

@@ -25,6 +25,23 @@ void AppModel::closeGuide()
     announce(ApiChange::everything());
 }
 
+void AppModel::postponeGuide()
+{
+    GuideState s = guideLoad();
+    s.later = true;
+    store.prefs().setText(QStringLiteral("guide:") + guideKey(), s.toJson());
+    setGuideRev(guideRev_ + 1);
+}
+
+GuideState AppModel::resumeGuide()
+{
+    GuideState s = guideLoad();
+    s.later = false;
+    store.prefs().setText(QStringLiteral("guide:") + guideKey(), s.toJson());
+    setGuideRev(guideRev_ + 1);
+    return s;
+}
+
 QString AppModel::guideKey() const
 {
     if (phase_ == Phase::signedOut && anonWanted_)

@@ -201,6 +201,12 @@ void AppModel::enter()
     spawn([this] { return resolve(); });
 }
 
+void AppModel::retryStart()
+{
+    setPhase(Phase::starting);
+    spawn([this] { return resolve(); });
+}
+
 void AppModel::reenter(std::optional<QString> note)
 {
     api.forget();

@@ -116,22 +116,13 @@ void MAsks::answer(Showing kind, bool yes)
 {
     switch (kind) {
     case Showing::code:
-        if (auto ask = app.mfaAsk()) {
-            ask->result.complete(yes);
-            app.setMfaAsk(nullptr);
-        }
+        app.answerAsk(GraveStep::Code, yes);
         break;
     case Showing::password:
-        if (auto ask = app.pwAsk()) {
-            ask->result.complete(yes);
-            app.setPwAsk(nullptr);
-        }
+        app.answerAsk(GraveStep::Password, yes);
         break;
     case Showing::business:
-        if (auto ask = app.businessAsk()) {
-            ask->result.complete(yes);
-            app.setBusinessAsk(nullptr);
-        }
+        app.answerAsk(GraveStep::Business, yes);
         break;
     case Showing::firstBusiness:
         offering = false;

@@ -67,10 +67,7 @@ MRoot::MRoot(AppModel &model, MRouter &r, AppModel::Services s, QWidget *parent)
         if (app.toast() && app.toast()->id == id)
             app.toastAction();
     });
-    connect(toaster, &MToast::expired, this, [this](qint64 id) {
-        if (app.toast() && app.toast()->id == id)
-            app.setToast(std::nullopt);
-    });
+    connect(toaster, &MToast::expired, this, [this](qint64 id) { app.dismissToast(id); });
 
     // With no browser on the machine an address lands on the clipboard; the user
     // hears of it here rather than seeing nothing happen.
@@ -246,8 +243,7 @@ void MRoot::retry()
 {
     // The spinner replaces the offline screen at once; then the session is
     // resolved again, as at launch.
-    app.setPhase(Phase::starting);
-    app.detached([model = &app] { return model->resolve(); });
+    app.retryStart();
 }
 
 // ---- Layers ----

@@ -61,10 +61,10 @@ bool MLit::eventFilter(QObject *watched, QEvent *event)
 
 void MLit::check()
 {
-    if (app.settingFocus() != focusKey || !parentWidget() || !parentWidget()->isVisible())
+    if (!parentWidget() || !parentWidget()->isVisible())
         return;
-    app.setSettingFocus(std::nullopt);
-    light();
+    if (app.takeSettingFocus(focusKey))
+        light();
 }
 
 void MLit::light()

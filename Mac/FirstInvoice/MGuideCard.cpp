@@ -167,10 +167,7 @@ void MGuideCard::open()
 
 void MGuideCard::later()
 {
-    GuideState s = app.guideLoad();
-    s.later = true;
-    app.sessionStore().prefs().setText(QStringLiteral("guide:") + app.guideKey(), s.toJson());
-    app.setGuideRev(app.guideRev() + 1);
+    app.postponeGuide();
 }
 
 // ---- MGuideRow ----

@@ -259,10 +259,7 @@ MLobby::MLobby(AppModel &app, MRouter &router, QWidget *parent)
 
     const auto again = [this] { scheduleRebuild(); };
     connect(m.get(), &HomeModel::docsChanged, this, again);
-    connect(m.get(), &HomeModel::clientListChanged, this, [this] {
-        this->app.setGuideClients(m->clientList().value_or(QList<Client>()));
-        scheduleRebuild();
-    });
+    connect(m.get(), &HomeModel::clientListChanged, this, again);
     connect(m.get(), &HomeModel::expensesChanged, this, again);
     connect(m.get(), &HomeModel::allocsChanged, this, again);
     connect(m.get(), &HomeModel::errorChanged, this, again);
@@ -281,7 +278,6 @@ MLobby::MLobby(AppModel &app, MRouter &router, QWidget *parent)
             scheduleRebuild();
     });
 
-    app.setGuideClients(m->clientList().value_or(QList<Client>()));
     m->load();
     loadOffers();
     rebuild();
@@ -507,7 +503,7 @@ QWidget *MLobby::makeContent()
     sampleLabel->setContentsMargins(int(st.sampleSide), 0, int(st.sampleSide), 0);
     connect(sampleLabel, &QLabel::linkActivated, this, [this](const QString &link) {
         if (link == QLatin1String(SAMPLE_LINK))
-            app.setSampleOff(true);
+            app.hideSample();
     });
     sampleBox = spaced(sampleLabel, st.gapSample);
     sampleBox->setObjectName(QStringLiteral("sampleBox"));
@@ -647,13 +643,7 @@ void MLobby::refreshGuide()
         guideView = new MGuideCard(app, router, [this](qint64 step, bool focusName) { openGuide(step, focusName); });
         pieces.append(spaced(guideView, st.gapGuideCard));
     } else if (mode) {
-        guideView = new MGuideRow(app, [this] {
-            GuideState s = app.guideLoad();
-            s.later = false;
-            app.sessionStore().prefs().setText(QStringLiteral("guide:") + app.guideKey(), s.toJson());
-            app.setGuideRev(app.guideRev() + 1);
-            openGuide(s.step, false);
-        });
+        guideView = new MGuideRow(app, [this] { openGuide(app.resumeGuide().step, false); });
         pieces.append(spaced(guideView, st.gapGuideRow));
     }
     fillSlot(guideSlot, pieces);

@@ -171,8 +171,7 @@ void MBusinessSettings::closeLayer()
     if (shown == u"newBiz") {
         // The sheet's going clears what it was told, whatever closed it: opened again,
         // it starts without the last attempt's refusal.
-        app.setTaxIdTaken(false);
-        app.setNewBusinessError(std::nullopt);
+        app.newBusinessSheetClosed();
     }
     shown.clear();
     syncLayer();

@@ -4,6 +4,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/auth/SignInSteps.h"
 
@@ -74,6 +75,6 @@ Task<void> StepUpAsks::passwordTask(QString typed, std::function<void()> done)
     if (Async::isCancelled())
         co_return;
     if (user)
-        app.setMe(std::move(*user));
+        AppModelWrites(app).setMe(std::move(*user));
     done();
 }

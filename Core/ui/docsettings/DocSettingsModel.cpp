@@ -10,6 +10,7 @@
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/models/Business.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docsettings/DocSettingsLogic.h"
 
@@ -42,7 +43,7 @@ Task<void> saveText(App app, Self self, QString scope, DocText text)
         const Design answer = co_await std::move(call);
         if (!app)
             co_return;
-        app->setDesign(answer);
+        AppModelWrites(*app).setDesign(answer);
         if (self) {
             self->takeTexts(answer.texts);
             auto sample = self->refreshSample();
@@ -175,7 +176,7 @@ void DocSettingsModel::change(const std::function<void(Design &)> &edit)
             const Design stored = co_await std::move(call);
             if (!model)
                 co_return;
-            model->setDesign(stored);
+            AppModelWrites(*model).setDesign(stored);
             if (self) {
                 auto sample = self->refreshSample();
                 co_await std::move(sample);
@@ -349,7 +350,7 @@ void DocSettingsModel::moreSlogans()
             if (!self)
                 co_return;
             if (!got.isEmpty()) {
-                app.setSlogans(got);
+                AppModelWrites(app).setSlogans(got);
                 chosen = -1;
             } else {
                 sloganError = QStringLiteral("לא מצאנו הצעות. כדאי לפרט את תחום העיסוק בהגדרות העסק.");

@@ -23,6 +23,7 @@
 #include "Core/data/models/Integrations.h"
 #include "Core/data/models/Me.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
@@ -1650,7 +1651,7 @@ Task<void> EditorModel::suggestPay(QString baseId, std::optional<QString> client
     // An amount left for this very document elsewhere in the application comes first.
     if (const auto &hint = app_.receiptHint(); hint && hint->id == docId_) {
         open = hint->amount;
-        app_.setReceiptHint(std::nullopt);
+        AppModelWrites(app_).setReceiptHint(std::nullopt);
     }
     if (open && *open > Decimal(0))
         copy.amount = plainText(*open);

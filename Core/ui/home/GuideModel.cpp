@@ -10,6 +10,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/models/Client.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
 
 namespace {
@@ -341,7 +342,7 @@ void GuideModel::leave()
         app.usage().event(QStringLiteral("guide_close"));
     }
     if (anon_)
-        app.setAnonWanted(false);
+        AppModelWrites(app).setAnonWanted(false);
     else
         app.closeGuide();
 }

@@ -7,6 +7,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/home/HomeFigures.h"
 #include "Core/ui/vat/VatStore.h"
@@ -64,6 +65,9 @@ void HomeModel::assign(T &field, T value, void (HomeModel::*changed)())
 void HomeModel::setDocs(std::optional<QList<Doc>> value) { assign(docs_, std::move(value), &HomeModel::docsChanged); }
 void HomeModel::setClientList(std::optional<QList<Client>> value)
 {
+    // The guide ranks the clients it offers by the home's list, whose screen
+    // opens it: the guide has it before the home is told.
+    AppModelWrites(app).setGuideClients(value.value_or(QList<Client>()));
     assign(clientList_, std::move(value), &HomeModel::clientListChanged);
     std::optional<qint64> count;
     if (clientList_)

@@ -23,8 +23,8 @@ class AppModel;
 //
 // Made, it takes recent answers from the transport's cache (peeks, no request),
 // so the first draw needs no network. load() reads everything again: the
-// documents first, the rest side by side, and hands the VAT-report reminder to
-// the application model. Only the latest load started applies its answers; an
+// documents first, the rest side by side, and hands the VAT-report reminder and
+// the client list (which the guide ranks by) to the application model. Only the latest load started applies its answers; an
 // overtaken one is dropped. Main thread only; observed fields signal only real
 // changes; the model's tasks end with it.
 class HomeModel : public QObject

@@ -11,6 +11,7 @@
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
 
 #include <QDir>
@@ -320,7 +321,7 @@ void ImportModel::takeMorning()
     const std::optional<QUrl> zip = app.morningZip();
     if (!zip || busy_)
         return;
-    app.setMorningZip(std::nullopt);
+    AppModelWrites(app).setMorningZip(std::nullopt);
     const QString file = zip->toLocalFile();
     const QString name = backupZipName(file);
     // The archive is another part's file: the store sends a copy of its own.

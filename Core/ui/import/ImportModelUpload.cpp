@@ -16,6 +16,7 @@
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
 
 #include <QDir>
@@ -359,7 +360,7 @@ Task<void> ImportModel::readBusinesses()
     try {
         auto reading = apiOf(app).businesses();
         QList<BusinessRef> list = co_await std::move(reading);
-        app.setBusinesses(std::move(list));
+        AppModelWrites(app).setBusinesses(std::move(list));
     } catch (...) {
         // The list stays as it was.
     }

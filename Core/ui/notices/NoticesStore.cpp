@@ -7,6 +7,7 @@
 #include "Core/data/api/BrowserAddress.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelWrites.h"
 #include "Core/ui/AppModelSupport.h"
 #include "Core/ui/AppPlatform.h"
 #include "Core/ui/ModelApi.h"
@@ -47,7 +48,7 @@ Task<void> NoticesStore::watchNotices()
         try {
             auto reading = apiOf(app).me();
             Me fresh = co_await std::move(reading);
-            app.setMe(fresh);
+            AppModelWrites(app).setMe(fresh);
         } catch (...) {
             keepCancellation();
         }

@@ -6,6 +6,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
 
 #include <chrono>
@@ -17,7 +18,7 @@ Task<void> SecurityStore::rereadMe()
     try {
         auto reading = apiOf(app).me();
         Me fresh = co_await std::move(reading);
-        app.setMe(std::move(fresh));
+        AppModelWrites(app).setMe(std::move(fresh));
     } catch (...) {
         // The account keeps its last known state until the next refresh.
     }

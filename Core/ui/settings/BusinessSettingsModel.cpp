@@ -8,6 +8,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/MemberRecords.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/settings/BusinessSettingsLogic.h"
 
@@ -197,7 +198,7 @@ void BusinessSettingsModel::saveLicensed(std::function<void()> close)
             auto saving = apiOf(*a).setLicensedFrom(S::isoDay(date));
             Business stored = co_await std::move(saving);
             const bool stillExempt = stored.entityType == u"osek_patur";
-            a->setBusiness(std::move(stored));
+            AppModelWrites(*a).setBusiness(std::move(stored));
             auto catalog = a->refreshCatalog();
             co_await std::move(catalog);
             if (self && close)

@@ -4,6 +4,7 @@
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelWrites.h"
 
 namespace BusinessSetup {
 
@@ -31,7 +32,7 @@ Task<Outcome> run(AppModel &app, Details details)
         out.kind = out.failure ? Outcome::Kind::failed : Outcome::Kind::declined;
     }
     if (out.kind == Outcome::Kind::taken)
-        app.setTaxIdTaken(true);
+        AppModelWrites(app).setTaxIdTaken(true);
     co_return out;
 }
 

@@ -5,6 +5,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
 
 namespace PasswordSteps {
@@ -35,7 +36,7 @@ Task<void> changed(AppModel &app, bool hadPassword, qint64 revoked)
     try {
         auto reading = apiOf(app).me();
         Me fresh = co_await std::move(reading);
-        app.setMe(std::move(fresh));
+        AppModelWrites(app).setMe(std::move(fresh));
     } catch (...) {
         // The account keeps its last known state until the next refresh.
     }

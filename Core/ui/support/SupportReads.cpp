@@ -4,6 +4,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
 
 namespace SupportReads {
@@ -47,7 +48,7 @@ Task<void> rereadMe(QPointer<AppModel> app)
         auto call = apiOf(*app).me();
         Me user = co_await std::move(call);
         if (app)
-            app->setMe(std::move(user));
+            AppModelWrites(*app).setMe(std::move(user));
     } catch (...) {
         // A failed check waits for the next one.
     }

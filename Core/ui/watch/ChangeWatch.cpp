@@ -6,6 +6,7 @@
 #include "Core/data/Http.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelWrites.h"
 #include "Core/ui/AppModelSupport.h"
 #include "Core/ui/AppPlatform.h"
 #include "Core/ui/ModelApi.h"
@@ -127,7 +128,7 @@ Task<void> ChangeWatch::freshTask(QString businessId)
         auto reading = apiOf(app).business();
         const Business fresh = co_await std::move(reading);
         if (fresh.id == businessId)
-            app.setBusiness(fresh);
+            AppModelWrites(app).setBusiness(fresh);
     } catch (...) {
         // The watch reads the business again on its next round.
     }

@@ -1,4 +1,5 @@
 #include "Core/ui/bank/CashModel.h"
+#include "tests/AppModelTest.h"
 #include "tests/core/home/ModelFixture.h"
 #include "tests/TestMain.h"
 
@@ -266,7 +267,7 @@ void TestCashModel::handedSearch()
     BankTx tx;
     tx.name = "  ";
     tx.description = "העברה לספק";
-    f.model->setCashFind(tx);
+    AppModelTest::setCashFind(*f.model, tx);
     ModelPtr<CashModel> foundHeld(new CashModel(*f.model));
     CashModel &found = *foundHeld;
     QCOMPARE(found.filter().period, QString("all"));

@@ -1,6 +1,7 @@
 #include "Core/data/models/Client.h"
 #include "Core/ui/home/GuideModel.h"
 #include "Core/ui/home/GuideRules.h"
+#include "tests/AppModelTest.h"
 #include "tests/core/home/HomeTestSupport.h"
 #include "tests/core/home/ModelFixture.h"
 #include "tests/TestMain.h"
@@ -77,7 +78,7 @@ void TestGuideModel::keyAndEntry()
     AppModel &out = h.make();
     QVERIFY(until([&] { return out.phase() == Phase::signedOut; }));
     QCOMPARE(out.guideKey(), QString());
-    out.setAnonWanted(true);
+    AppModelTest::setAnonWanted(out, true);
     QCOMPARE(out.guideKey(), QString("anon"));
     h.prefs->setText("guide:anon", R"({"name":"רון","step":3})");
     QCOMPARE(out.guideLoad().name, QString("רון"));
@@ -151,14 +152,14 @@ void TestGuideModel::catalogAndNumber()
     Client withTax;
     withTax.id = "c1";
     withTax.taxId = "123456782";
-    f.model->setGuideClients({withTax});
+    AppModelTest::setGuideClients(*f.model, {withTax});
     ModelPtr<GuideModel> guideHeld(new GuideModel(*f.model, 3));
     GuideModel &guide = *guideHeld;
     QCOMPARE(guide.threshold1(), std::nullopt); // the application's catalog states none
     const auto opening = f.model->catalog();
-    f.model->setCatalog(std::nullopt);
+    AppModelTest::setCatalog(*f.model, std::nullopt);
     QCOMPARE(guide.threshold1(), std::optional<Decimal>(5000)); // no catalog at all: 5000
-    f.model->setCatalog(opening);
+    AppModelTest::setCatalog(*f.model, opening);
     Async::waitFor(guide.prep3());
     QCOMPARE(guide.rate(), dec("0.17"));
     QCOMPARE(guide.net(), Decimal(100));

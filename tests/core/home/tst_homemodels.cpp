@@ -49,6 +49,7 @@ private Q_SLOTS:
     void homeWithoutRights();
     void homeFailedFetchesClear();
     void homeOvertakenLoad();
+    void homeClientsReachTheGuide();
     void itemsLoad();
     void paymentsLoad();
 };
@@ -239,6 +240,31 @@ void TestHomeModels::homeOvertakenLoad()
     QVERIFY(loadEnded(f));
     QCOMPARE(home.clientList()->first().id, QString("newer")); // the older load's answer is dropped
     QCOMPARE(changed.count(), 0);
+}
+
+// The guide ranks its client suggestions by the home's list: the application
+// model has each list the home gets before the home's screen hears of it.
+void TestHomeModels::homeClientsReachTheGuide()
+{
+    Fixture f;
+    QVERIFY(readyModel(f, ALL_RIGHTS));
+    scriptHome(f.server);
+    AppModel &m = *f.model;
+    ModelPtr<HomeModel> homeHeld(new HomeModel(m));
+    HomeModel &home = *homeHeld;
+    QStringList seen; // the guide's clients as each new list is announced
+    QObject::connect(&home, &HomeModel::clientListChanged, &home, [&] {
+        QStringList ids;
+        for (const Client &c : m.guideClients())
+            ids.append(c.id);
+        seen.append(ids.join(u','));
+    });
+    home.load();
+    QVERIFY(until([&] { return home.clientList().has_value(); }));
+    QVERIFY(loadEnded(f));
+    QCOMPARE(seen, QStringList{QStringLiteral("c1,c2,c3,c4,c5")}); // nothing peeked: one list, the one read
+    QCOMPARE(m.guideClients().size(), 5);
+    QCOMPARE(m.guideClients(), *home.clientList());
 }
 
 void TestHomeModels::itemsLoad()

@@ -11,6 +11,7 @@
 #include "Core/data/models/Catalog.h"
 #include "Core/data/models/Me.h"
 #include "Core/ui/editor/EditorModel.h"
+#include "tests/AppModelTest.h"
 #include "tests/server/DemoDrafts.h"
 
 #include <QJsonDocument>
@@ -86,7 +87,7 @@ struct EditorFixture
         if (!until([&] { return m.phase() == Phase::ready; }))
             return false;
         settle();
-        m.setCatalog(editorCatalog());
+        AppModelTest::setCatalog(m, editorCatalog());
         Business b = *m.business();
         b.vatRate = *Decimal::strict(u"0.18");
         b.names.clear();
@@ -96,11 +97,11 @@ struct EditorFixture
             n.name = QStringLiteral("שם מסחרי");
             b.names = {n};
         }
-        m.setBusiness(b);
+        AppModelTest::setBusiness(m, b);
         Me me = *m.me();
         me.permissions.insert(QStringLiteral("documents.send"));
         me.permissions.insert(QStringLiteral("clients.edit"));
-        m.setMe(me);
+        AppModelTest::setMe(m, me);
         return true;
     }
 

@@ -3,6 +3,7 @@
 // notices; marking seen; the status loaders; the optional areas; opened alerts.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include "Core/data/models/Doc.h"
@@ -73,9 +74,9 @@ struct Open
         if (!f.start())
             return false;
         m = &f.make();
-        m->setWallClock([this] { return now; });
-        m->setMe(withPermissions(permissions, rentals, lawyers));
-        m->setBusiness(business(QStringLiteral("b1")));
+        AppModelTest::setWallClock(*m, [this] { return now; });
+        AppModelTest::setMe(*m, withPermissions(permissions, rentals, lawyers));
+        AppModelTest::setBusiness(*m, business(QStringLiteral("b1")));
         return true;
     }
 };
@@ -295,7 +296,7 @@ void TestAppModelAlerts::staleFeedsReloadWithDocuments()
     settle();
     QCOMPARE(o.f.server.requestCount(), 0);
 
-    m.setPhase(Phase::ready);
+    AppModelTest::setPhase(m, Phase::ready);
     m.alerts().documentsArrived({});
     QVERIFY(until([&] { return o.f.server.requestCount() == 6; }));
     QVERIFY(until(settled));
@@ -326,7 +327,7 @@ void TestAppModelAlerts::resetEmptiesEverything()
     m.rentals().setRentalOffer(RentalOffer{});
     m.alerts().setAlertsOpened(AlertsOpened{0, {}});
     int forgotten = 0;
-    m.setOnForgetBusiness([&forgotten] { ++forgotten; });
+    AppModelTest::setOnForgetBusiness(m, [&forgotten] { ++forgotten; });
     o.f.api->forget(); // as on sign-out or when a business is entered anew
     QVERIFY(until([&] { return forgotten == 1; }));
     QCOMPARE(m.alerts().alerts(), 0);
@@ -427,7 +428,7 @@ void TestAppModelAlerts::loadOfLeftBusinessIsDropped()
     AppModel &m = *o.m;
     o.f.server.on("GET", "/api/wix", json(R"({"on":true})").after(150));
     m.integrations().loadWix();
-    m.setBusiness(business(QStringLiteral("b2")));
+    AppModelTest::setBusiness(m, business(QStringLiteral("b2")));
     QVERIFY(until([&] { return o.f.count("GET", "/api/wix") == 1; }));
     settle();
     QVERIFY(!m.integrations().wix());
@@ -492,7 +493,7 @@ void TestAppModelAlerts::pagesAreThrottled()
     Open o;
     QVERIFY(o.start(ALL, false, true));
     AppModel &m = *o.m;
-    m.setBusiness(business(QStringLiteral("b1"), false, true));
+    AppModelTest::setBusiness(m, business(QStringLiteral("b1"), false, true));
     o.f.server.on("GET", "/api/cases", json(R"({"cases":[]})"));
     m.cases().loadCases(false);
     QVERIFY(until([&] { return m.cases().cases().has_value(); }));
@@ -507,7 +508,7 @@ void TestAppModelAlerts::pagesAreThrottled()
     m.cases().loadCases(false);
     QVERIFY(until([&] { return o.f.count("GET", "/api/cases") == 3; }));
 
-    m.setMe(withPermissions({"settings.business"}, false, true)); // no "documents.view"
+    AppModelTest::setMe(m, withPermissions({"settings.business"}, false, true)); // no "documents.view"
     m.cases().loadCases(true);
     QVERIFY(!m.cases().cases());
     settle();
@@ -519,7 +520,7 @@ void TestAppModelAlerts::switchingAnArea()
     Open o;
     QVERIFY(o.start(ALL, true, false));
     AppModel &m = *o.m;
-    m.setBusiness(business(QStringLiteral("b1"), true));
+    AppModelTest::setBusiness(m, business(QStringLiteral("b1"), true));
     m.rentals().setRentalOffer(RentalOffer{});
     o.f.server.on("PUT", "/api/rentals/switch", json(R"({"on":false})"));
     QVERIFY(m.rentalsOn());
@@ -558,7 +559,7 @@ void TestAppModelAlerts::offers()
 
     Me checkedOnly = withPermissions(ALL);
     checkedOnly.lawyersChecked = true;
-    m.setMe(checkedOnly);
+    AppModelTest::setMe(m, checkedOnly);
     QVERIFY(!m.lawyersChecked()); // needs the lawyers' flag too
 }
 
@@ -706,7 +707,7 @@ void TestAppModelAlerts::openedLoadThrottleAndSwitch()
     // Started under b1, answered under b2: dropped.
     o.f.server.on("GET", "/api/alerts/opened", json(R"({"all":"1970-01-01T00:00:00.002Z","marks":{}})").after(150));
     m.alerts().loadAlertsOpened(true);
-    m.setBusiness(business(QStringLiteral("b2")));
+    AppModelTest::setBusiness(m, business(QStringLiteral("b2")));
     QVERIFY(until([&] { return o.f.count("GET", "/api/alerts/opened") == 3; }));
     settle();
     QCOMPARE(m.alerts().alertsOpened()->all, std::optional<qint64>(1));

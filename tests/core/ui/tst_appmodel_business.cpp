@@ -4,6 +4,7 @@
 // sample-data switch.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include "Core/FakeClock.h"
@@ -378,7 +379,7 @@ void TestAppModelBusiness::switchToOpenBusinessOnlyClosesMenu()
     Fixture f;
     QVERIFY(readyStore(f));
     AppModel &m = *f.model;
-    m.setBusinessMenuOpen(true);
+    AppModelTest::setBusinessMenuOpen(m, true);
     m.switchBusiness(QStringLiteral("b1"));
     QVERIFY(!m.businessMenuOpen());
     QVERIFY(!m.switchingBusiness());
@@ -501,7 +502,7 @@ void TestAppModelBusiness::reactivation()
     gone.id = QStringLiteral("b7");
     InactiveBusiness other;
     other.id = QStringLiteral("b8");
-    m.setInactiveBusinesses({gone, other, gone});
+    AppModelTest::setInactiveBusinesses(m, {gone, other, gone});
     f.server.queue("POST", "/api/businesses/b7/activate", {refusal(403, "forbidden", QStringLiteral("לא ניתן"))});
     f.server.on("POST", "/api/businesses/b7/activate", json("{}"));
     QCOMPARE(Async::waitFor(m.activateBusiness(QStringLiteral("b7"))), std::optional<QString>(QStringLiteral("לא ניתן")));
@@ -561,13 +562,13 @@ void TestAppModelBusiness::sampleSwitch()
     Fixture f;
     QVERIFY(f.start());
     AppModel &m = f.make();
-    m.setSampleOff(true); // no business: nothing at all
+    AppModelTest::setSampleOff(m, true); // no business: nothing at all
     QCOMPARE(m.sampleOffSeq(), 0);
     QVERIFY(!m.toast());
 
     Business b;
     b.id = QStringLiteral("b1");
-    m.setBusiness(b);
+    AppModelTest::setBusiness(m, b);
     f.server.on("PUT", "/api/business/sample",
                 [](const RecordedRequest &r) {
                     const bool off = r.json().value("off").toBool();
@@ -575,7 +576,7 @@ void TestAppModelBusiness::sampleSwitch()
                                                         + (off ? "true" : "false") + "}}")
                         .after(off ? 300 : 0);
                 });
-    m.setSampleOff(true);
+    AppModelTest::setSampleOff(m, true);
     QVERIFY(m.business()->sampleOff); // at once
     QCOMPARE(toastText(m), QStringLiteral("הדוגמה נמחקה"));
     QCOMPARE(m.toast()->action, std::optional<QString>(QStringLiteral("ביטול")));
@@ -596,22 +597,22 @@ void TestAppModelBusiness::sampleSwitchFailureRestores()
     Business b;
     b.id = QStringLiteral("b1");
     b.sampleOff = true;
-    m.setBusiness(b);
+    AppModelTest::setBusiness(m, b);
     f.server.on("PUT", "/api/business/sample", refusal(422, "refused", QStringLiteral("לא עכשיו")));
     // Asking for the value it already has: a failure leaves it as it was.
-    m.setSampleOff(true);
+    AppModelTest::setSampleOff(m, true);
     QVERIFY(until([&] { return m.toast() && m.toast()->text == QStringLiteral("לא עכשיו"); }));
     QVERIFY(m.business()->sampleOff);
-    m.setSampleOff(false);
+    AppModelTest::setSampleOff(m, false);
     QVERIFY(!m.business()->sampleOff);
     QVERIFY(until([&] { return m.business()->sampleOff; }));
 
     // Another business by the time the refusal comes: its record is left alone.
     f.server.on("PUT", "/api/business/sample", refusal(422, "refused", QStringLiteral("מאוחר")).after(200));
-    m.setSampleOff(false);
+    AppModelTest::setSampleOff(m, false);
     Business other;
     other.id = QStringLiteral("b2");
-    m.setBusiness(other);
+    AppModelTest::setBusiness(m, other);
     QVERIFY(until([&] { return m.toast() && m.toast()->text == QStringLiteral("מאוחר"); }));
     QCOMPARE(*m.business(), other);
 }

@@ -3,6 +3,7 @@
 // and the account share (language, theme, clients used lately).
 
 #include "core/ui/AppModelTestSupport.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include "Core/data/ClientFrequency.h"
@@ -81,12 +82,12 @@ void TestAppModelGuide::businessNeeded()
     if (detailsPending >= 0) {
         Business b;
         b.detailsPending = detailsPending == 1;
-        m.setBusiness(b);
+        AppModelTest::setBusiness(m, b);
     }
     if (businessPending >= 0) {
         Me me;
         me.businessPending = businessPending == 1;
-        m.setMe(me);
+        AppModelTest::setMe(m, me);
     }
     QCOMPARE(m.guideBizNeeded(), needed);
 }
@@ -318,7 +319,7 @@ void TestAppModelGuide::rememberedClients()
     QVERIFY(f.start());
     f.server.on("POST", "/api/clients/*", json("{}"));
     AppModel &m = f.make();
-    m.setWallClock([] { return qint64(1740787200000); });
+    AppModelTest::setWallClock(m, [] { return qint64(1740787200000); });
     m.rememberClient(QStringLiteral("c 1")); // no business: the list and the server, no ranking
     QCOMPARE(f.store->recentClients(), QStringList{QStringLiteral("c 1")});
     QVERIFY(f.prefs->keysWithPrefix(QStringLiteral("client_freq:")).isEmpty());
@@ -327,7 +328,7 @@ void TestAppModelGuide::rememberedClients()
 
     Business b;
     b.id = QStringLiteral("b1");
-    m.setBusiness(b);
+    AppModelTest::setBusiness(m, b);
     m.rememberClient(QStringLiteral("c2"));
     m.rememberClient(QStringLiteral("c2"));
     const FreqMap ranked = f.store->clientFreq(QStringLiteral("b1"));

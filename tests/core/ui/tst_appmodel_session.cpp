@@ -4,6 +4,7 @@
 // business or a password demand do to a ready store.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include "Core/FakeClock.h"
@@ -296,7 +297,7 @@ void TestAppModelSession::reenterNote()
         f.server.on("GET", "/api/invitations/mine", json(R"({"invitations":[{"id":"i1"}]})"));
     }
     const ChangeLog changes(m);
-    m.setBusinessMenuOpen(true);
+    AppModelTest::setBusinessMenuOpen(m, true);
     m.reenter(QStringLiteral("העסק נפתח"));
     QCOMPARE(m.phase(), Phase::entering);
     QVERIFY(!m.business());
@@ -326,7 +327,7 @@ void TestAppModelSession::passkeyOfferAfterSignIn()
     QVERIFY(until([&] { return m.phase() == Phase::ready; }));
     QVERIFY(m.passkeyOffer());
     QVERIFY(!m.signedOutSeen());
-    m.setPhase(Phase::signedOut); // the sign-in screen hides the offer
+    AppModelTest::setPhase(m, Phase::signedOut); // the sign-in screen hides the offer
     QVERIFY(!m.passkeyOffer());
 }
 
@@ -437,7 +438,7 @@ void TestAppModelSession::removedBusinessOutsideReadyIsIgnored()
     Fixture f;
     QVERIFY(readySessionStore(f));
     AppModel &m = *f.model;
-    m.setPhase(Phase::pickBusiness);
+    AppModelTest::setPhase(m, Phase::pickBusiness);
     const int listsBefore = f.count("GET", "/api/businesses");
     f.server.on("GET", "/api/catalog", sessionRefusal(409, "no_business"));
     QCOMPARE(outcomeOf(m.refreshCatalog()), QString());
@@ -466,7 +467,7 @@ void TestAppModelSession::passwordDemand()
     QVERIFY(readySessionStore(f));
     AppModel &m = *f.model;
     if (importing)
-        m.setMorningZip(QUrl::fromLocalFile(QStringLiteral("/tmp/backup.zip")));
+        AppModelTest::setMorningZip(m, QUrl::fromLocalFile(QStringLiteral("/tmp/backup.zip")));
     const int meReads = f.count("GET", "/api/me");
     f.server.on("GET", "/api/me", json(meJson("b1", unsetAfterRead ? R"("passwordUnset":true)" : "")));
     f.server.on("GET", "/api/catalog", sessionRefusal(403, "password_set_required"));

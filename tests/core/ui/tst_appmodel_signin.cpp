@@ -3,6 +3,7 @@
 // key, and which browser returns are taken.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include "Core/ui/auth/ProofKey.h"
@@ -96,7 +97,7 @@ void TestAppModelSignIn::refusedSignInChangesNothing()
     f.server.on("POST", "/api/auth/login",
                 ScriptedReply::error(401, QStringLiteral("bad_password"), QStringLiteral("סיסמה שגויה")));
     AppModel &m = f.make();
-    m.setSignInNote(QStringLiteral("תוקף הכניסה פג. יש להיכנס מחדש."));
+    AppModelTest::setSignInNote(m, QStringLiteral("תוקף הכניסה פג. יש להיכנס מחדש."));
     QCOMPARE(outcomeOf(m.login(QStringLiteral("a@b.c"), QStringLiteral("x"))), QStringLiteral("bad_password"));
     QCOMPARE(m.phase(), Phase::signedOut);
     QVERIFY(m.signInNote().has_value());
@@ -125,7 +126,7 @@ void TestAppModelSignIn::codeSignIn()
                 json(created ? R"({"created":true})" : R"({"created":false})").setCookie("sid=s2; Path=/"));
     f.prefs->setText(QStringLiteral("guide:anon"), QStringLiteral("{}"));
     AppModel &m = f.make();
-    m.setAnonWanted(true);
+    AppModelTest::setAnonWanted(m, true);
     const std::optional<QString> carried =
         carry ? std::optional<QString>(QStringLiteral(R"({"name":"x"})")) : std::nullopt;
     QCOMPARE(outcomeOf(m.codeVerify(QStringLiteral(" Dana@EXAMPLE.com "), QStringLiteral("123456"), carried)), QString());
@@ -199,7 +200,7 @@ void TestAppModelSignIn::demoOffer()
     QVERIFY(f.start());
     f.server.on("GET", "/api/version", answer);
     AppModel &m = f.make();
-    m.setDemoAvailable(!offered); // every outcome writes the flag
+    AppModelTest::setDemoAvailable(m, !offered); // every outcome writes the flag
     QCOMPARE(outcomeOf(m.checkDemo()), QString());
     QCOMPARE(m.demoAvailable(), offered);
 }
@@ -281,11 +282,11 @@ void TestAppModelSignIn::googleReturnsTaken()
     f.server.on("POST", "/api/auth/google/exchange", SIGNED_IN);
     qint64 now = 1700000000000;
     AppModel &m = f.make();
-    m.setWallClock([&now] { return now; });
+    AppModelTest::setWallClock(m, [&now] { return now; });
     m.googleStart(); // the browser stays open
     QVERIFY(f.platform->sessionOpen());
     if (signedIn)
-        m.setPhase(Phase::ready);
+        AppModelTest::setPhase(m, Phase::ready);
     now += qint64(minutesLater) * 60000;
     QVERIFY(f.platform->finish(callback(query, host)(f.platform->opened.last())));
     // A loaded machine may send the exchange late: wait for it where it is due.
@@ -436,7 +437,7 @@ void TestAppModelSignIn::googleLink()
         f.platform->answer = callback(query);
     }
     AppModel &m = f.make();
-    m.setPhase(Phase::ready);
+    AppModelTest::setPhase(m, Phase::ready);
     auto linking = m.googleLink();
     if (taken) {
         QVERIFY(until([&] { return m.mfaAsk() != nullptr; }));
@@ -529,7 +530,7 @@ void TestAppModelSignIn::appleReturnAfterRestart()
     qint64 now = 1700000000000;
     {
         AppModel &first = f.make();
-        first.setWallClock([&now] { return now; });
+        AppModelTest::setWallClock(first, [&now] { return now; });
         Task<void> signingIn = first.appleWebStart(); // the browser stays open
         QVERIFY(f.platform->sessionOpen());
         if (googleAfter)
@@ -546,7 +547,7 @@ void TestAppModelSignIn::appleReturnAfterRestart()
     f.model.reset();
 
     AppModel &m = f.make();
-    m.setWallClock([&now] { return now; });
+    AppModelTest::setWallClock(m, [&now] { return now; });
     now += qint64(minutesLater) * 60000;
     m.authLink(QUrl(link.contains(QLatin1String("%1")) ? link.arg(state) : link));
     settle();

@@ -3,6 +3,7 @@
 // guarded retry through them, and writes nobody waits for.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include "Core/FakeClock.h"
@@ -96,23 +97,23 @@ void TestAppModelStore::equalWritesAreSilent()
 
     Business b;
     b.id = QStringLiteral("b1");
-    m.setBusiness(b);
-    m.setBusiness(b);
+    AppModelTest::setBusiness(m, b);
+    AppModelTest::setBusiness(m, b);
     QCOMPARE(business.size(), 1);
     b.tradeName = QStringLiteral("x");
-    m.setBusiness(b);
+    AppModelTest::setBusiness(m, b);
     QCOMPARE(business.size(), 2);
 
     ToastMsg t;
     t.text = QStringLiteral("שלום");
     t.id = 7;
-    m.setToast(t);
+    AppModelTest::setToast(m, t);
     t.text = QStringLiteral("אחר"); // same id: the same toast
-    m.setToast(t);
+    AppModelTest::setToast(m, t);
     QCOMPARE(toast.size(), 1);
     QCOMPARE(toastText(m), QStringLiteral("אחר")); // stored all the same
 
-    m.setPasskeyOffer(false);
+    AppModelTest::setPasskeyOffer(m, false);
     QCOMPARE(offer.size(), 0);
 }
 
@@ -167,8 +168,8 @@ void TestAppModelStore::imagesSignalEveryWrite()
     Idle s;
     QVERIFY(s.start());
     QSignalSpy logo(s.m, &AppModel::logoChanged);
-    s.m->setLogo(nullptr);
-    s.m->setLogo(nullptr);
+    AppModelTest::setLogo(*s.m, nullptr);
+    AppModelTest::setLogo(*s.m, nullptr);
     QCOMPARE(logo.size(), 2);
 }
 
@@ -177,10 +178,10 @@ void TestAppModelStore::phaseHooks()
     Idle s;
     QVERIFY(s.start());
     AppModel &m = *s.m;
-    m.setPasskeyOffer(true);
-    m.setPhase(Phase::ready);
+    AppModelTest::setPasskeyOffer(m, true);
+    AppModelTest::setPhase(m, Phase::ready);
     QVERIFY(m.passkeyOffer());
-    m.setPhase(Phase::signedOut);
+    AppModelTest::setPhase(m, Phase::signedOut);
     QVERIFY(!m.passkeyOffer());
     QVERIFY(m.signedOutSeen());
 }
@@ -192,13 +193,13 @@ void TestAppModelStore::userGoesToUsageEvents()
     AppModel &m = *s.m;
     s.f.measure->event(QStringLiteral("login"), QStringLiteral("password")); // held for the user
     QVERIFY(s.f.sink->events.isEmpty());
-    m.setMe(user(QStringLiteral("u1")));
+    AppModelTest::setMe(m, user(QStringLiteral("u1")));
     QCOMPARE(s.f.sink->events, QStringList{QStringLiteral("login:password")});
     s.f.measure->event(QStringLiteral("login"), QStringLiteral("code"));
-    m.setMe(user(QStringLiteral("u1"))); // the same user again still reaches the events
+    AppModelTest::setMe(m, user(QStringLiteral("u1"))); // the same user again still reaches the events
     QCOMPARE(s.f.sink->events.size(), 2);
     s.f.measure->event(QStringLiteral("login"), QStringLiteral("demo"));
-    m.setMe(std::nullopt); // none does not
+    AppModelTest::setMe(m, std::nullopt); // none does not
     QCOMPARE(s.f.sink->events.size(), 2);
 }
 
@@ -298,7 +299,7 @@ void TestAppModelStore::promptsShareAndClose()
     const std::shared_ptr<PwAsk> sheet = m.pwAsk();
     QVERIFY(sheet);
     sheet->result.complete(false);
-    m.setPwAsk(nullptr);
+    AppModelTest::setPwAsk(m, nullptr);
     QCOMPARE(Async::waitFor(std::move(third)), false);
     QCOMPARE(m.pwAsk(), nullptr);
 }

@@ -3,6 +3,7 @@
 // the service's notices.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include "Core/FakeClock.h"
@@ -43,10 +44,10 @@ struct Watched
         f.server.on("GET", "/api/me", json(meJson()));
         f.server.on("GET", "/api/business", json(businessJson()));
         m = &f.make();
-        m->setWallClock([this] { return now; });
-        m->setMe(Me::of(parsed(meJson())));
-        m->setBusiness(watchBusiness(QStringLiteral("b1")));
-        m->setPhase(Phase::ready);
+        AppModelTest::setWallClock(*m, [this] { return now; });
+        AppModelTest::setMe(*m, Me::of(parsed(meJson())));
+        AppModelTest::setBusiness(*m, watchBusiness(QStringLiteral("b1")));
+        AppModelTest::setPhase(*m, Phase::ready);
         return true;
     }
 };
@@ -131,10 +132,10 @@ void TestAppModelWatch::checkNeedsReadyBusiness()
     Watched w;
     QVERIFY(w.start());
     AppModel &m = *w.m;
-    m.setPhase(Phase::entering);
+    AppModelTest::setPhase(m, Phase::entering);
     m.changeWatch().freshCheck(true);
-    m.setPhase(Phase::ready);
-    m.setBusiness(std::nullopt);
+    AppModelTest::setPhase(m, Phase::ready);
+    AppModelTest::setBusiness(m, std::nullopt);
     m.changeWatch().freshCheck(true);
     QCOMPARE(m.changeWatch().freshAt(), 0.0);
     settle();
@@ -148,7 +149,7 @@ void TestAppModelWatch::answerOfLeftBusinessIsDropped()
     AppModel &m = *w.m;
     w.f.server.on("GET", "/api/changes", json(R"({"mark":"m9"})").after(150));
     m.changeWatch().freshCheck(true);
-    m.setBusiness(watchBusiness(QStringLiteral("b2")));
+    AppModelTest::setBusiness(m, watchBusiness(QStringLiteral("b2")));
     QVERIFY(until([&] { return !m.changeWatch().freshBusy(); }));
     QCOMPARE(m.changeWatch().freshMark(), std::nullopt);
     QCOMPARE(m.changeWatch().freshBiz(), std::nullopt);
@@ -173,14 +174,14 @@ void TestAppModelWatch::loopsLiveWithActiveWindow()
     QVERIFY(until([&] { return w.f.count("GET", "/api/changes") == 3 && w.f.count("GET", "/api/app/min-version") == 2; }));
 
     // The phase leaves ready: both loops end at their sleep.
-    m.setPhase(Phase::entering);
+    AppModelTest::setPhase(m, Phase::entering);
     clock.advance(120000ms);
     settle();
     QCOMPARE(w.f.count("GET", "/api/changes"), 3);
     QCOMPARE(w.f.count("GET", "/api/app/min-version"), 2);
 
     // Back in ready with the window active: they start again, the mailbox once more.
-    m.setPhase(Phase::ready);
+    AppModelTest::setPhase(m, Phase::ready);
     QVERIFY(until([&] { return w.f.count("GET", "/api/changes") == 4 && w.f.count("GET", "/api/expenses/mailbox") == 2; }));
     m.changeWatch().setWindowActive(false);
     clock.advance(120000ms);
@@ -261,8 +262,8 @@ void TestAppModelWatch::outsideReadyOnlyVersion()
     SupportView active;
     active.id = QStringLiteral("v1");
     m.support().setSupportActive(active);
-    m.setMe(std::nullopt);
-    m.setPhase(Phase::pickBusiness);
+    AppModelTest::setMe(m, std::nullopt);
+    AppModelTest::setPhase(m, Phase::pickBusiness);
     auto loop = m.notices().watchNotices();
     QVERIFY(until([&] { return m.notices().minVersion().has_value(); }));
     QVERIFY(until([&] { return !m.support().supportActive(); }));

@@ -6,6 +6,7 @@
 #include "EditorTestSupport.h"
 
 #include "Core/data/models/Integrations.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QTest>
@@ -317,7 +318,7 @@ void TestEditorModel::scratchWriteAndPush()
     fx.seed(QStringLiteral("d1"));
     auto m = fx.open(QStringLiteral("d1"));
     FakeClock clock;
-    fx.app().setWallClock([] { return qint64(1700000000123); });
+    AppModelTest::setWallClock(fx.app(), [] { return qint64(1700000000123); });
     m->setIssueDate(LocalDate(2024, 5, 1));
     m->setTerms(30);
     m->saveScratch(true);

@@ -5,6 +5,7 @@
 
 #include "EditorTestSupport.h"
 
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QTest>
@@ -202,13 +203,13 @@ void TestEditorModelAdds::receiptHintFirst()
     fx.seed(QStringLiteral("r1"), {{"type", "receipt"}, {"basedOnId", "inv"}});
     fx.seed(QStringLiteral("r2"), {{"type", "receipt"}, {"basedOnId", "inv"}});
     // A hint for another document stays and is not used.
-    fx.app().setReceiptHint(AppModel::ReceiptHint{QStringLiteral("elsewhere"), *Decimal::strict(u"5")});
+    AppModelTest::setReceiptHint(fx.app(), AppModel::ReceiptHint{QStringLiteral("elsewhere"), *Decimal::strict(u"5")});
     auto other = fx.open(QStringLiteral("r2"));
     QVERIFY(until([&] { return other->payBuf().suggested; }, 5000));
     QVERIFY(other->payBuf().amount != u"5");
     QVERIFY(fx.app().receiptHint().has_value());
     // This document's hint is taken first, then cleared.
-    fx.app().setReceiptHint(AppModel::ReceiptHint{QStringLiteral("r1"), *Decimal::strict(u"250")});
+    AppModelTest::setReceiptHint(fx.app(), AppModel::ReceiptHint{QStringLiteral("r1"), *Decimal::strict(u"250")});
     auto m = fx.open(QStringLiteral("r1"));
     QVERIFY(until([&] { return m->payBuf().suggested; }, 5000));
     QCOMPARE(m->payBuf().amount, QStringLiteral("250"));

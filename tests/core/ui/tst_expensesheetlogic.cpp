@@ -23,7 +23,7 @@ ReceiptSrc srcOf(const QString &upload, std::optional<ReceiptCut> cut = std::nul
     return s;
 }
 
-ExpenseItem line(const QString &d, qint64 page, const QString &total = QStringLiteral("10"))
+ExpenseItem expenseLine(const QString &d, qint64 page, const QString &total = QStringLiteral("10"))
 {
     ExpenseItem i;
     i.description = d;
@@ -243,13 +243,13 @@ private Q_SLOTS:
         ExpenseFormState f = ExpenseFormState::fresh();
         f.invOn = true;
         f.itemsTouched = touched;
-        f.items = {line("a", 1), line("b", 2), line("z", 0)};
+        f.items = {expenseLine("a", 1), expenseLine("b", 2), expenseLine("z", 0)};
         ExpAddedPage page;
         page.pages = 3;
         page.where = where;
         page.shift = 2;
-        page.items = {line("new", 1)};
-        page.doc.items = {line("read", 1)};
+        page.items = {expenseLine("new", 1)};
+        page.doc.items = {expenseLine("read", 1)};
         const std::optional<ReceiptNote> note = expPageAdded(f, page);
         QStringList got;
         for (const ExpenseItem &i : f.items)
@@ -421,7 +421,7 @@ private Q_SLOTS:
         f.reference = QStringLiteral(" 77 ");
         f.credit = true;
         f.docKind = QStringLiteral("receipt");
-        const JObj body = expCatalogBody(QString(), f, {line("a", 1)});
+        const JObj body = expCatalogBody(QString(), f, {expenseLine("a", 1)});
         QCOMPARE(body.keys(), (QStringList{"expenseId", "supplierName", "date", "docKind", "reference", "items"}));
         QCOMPARE(body.str("expenseId"), std::optional<QString>(QString()));
         QCOMPARE(body.text("supplierName"), QStringLiteral("בזק"));

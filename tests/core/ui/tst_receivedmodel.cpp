@@ -3,6 +3,7 @@
 // page ranges sent, the counts and the left-for-review words, failures in order).
 
 #include "core/ui/AppModelTestSupport.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include "Core/ui/received/ReceivedModel.h"
@@ -131,7 +132,7 @@ void TestReceivedModel::init()
     ModelTest::until([this] { return app->phase() == Phase::signedOut; });
     Me me;
     me.permissions = {QStringLiteral("expenses.edit")};
-    app->setMe(me);
+    AppModelTest::setMe(*app, me);
     m = std::make_shared<ReceivedModel>(*app);
     m->start();
     QVERIFY(loaded());

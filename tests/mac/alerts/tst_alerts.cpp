@@ -23,6 +23,7 @@
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/lookshots.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
 
@@ -74,12 +75,12 @@ void signIn(AppModel &app)
                       QStringLiteral("documents.view")};
     me.rentals = true;
     me.lawyers = true;
-    app.setMe(me);
+    AppModelTest::setMe(app, me);
     Business b;
     b.id = QStringLiteral("b1");
     b.rentalsOn = true;
     b.lawyersOn = true;
-    app.setBusiness(b);
+    AppModelTest::setBusiness(app, b);
     PelvoNotice n;
     n.id = QStringLiteral("n1");
     n.body = NOTICE_BODY;
@@ -255,11 +256,11 @@ private Q_SLOTS:
         AppModel &app = f.make();
         Me me;
         me.lawyers = true;
-        app.setMe(me);
+        AppModelTest::setMe(app, me);
         Business b;
         b.id = QStringLiteral("b1");
         b.lawyersOn = true;
-        app.setBusiness(b);
+        AppModelTest::setBusiness(app, b);
         MRouter router;
         Host host(app, router);
         QVERIFY(until([&] { return host.panel->model().docsKnown(); }));
@@ -342,7 +343,7 @@ private Q_SLOTS:
             for (const bool empty : {false, true}) {
                 if (empty) {
                     app.notices().setPelvoNotices({});
-                    app.setMe(std::nullopt);
+                    AppModelTest::setMe(app, std::nullopt);
                     f.server.on("GET", "/api/documents", ModelTest::json(R"({"documents":[]})"));
                 } else {
                     signIn(app);

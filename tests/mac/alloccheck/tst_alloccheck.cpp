@@ -16,6 +16,7 @@
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QLineEdit>
@@ -32,7 +33,7 @@ void connected(AppModel &app, bool on)
 {
     Catalog c = app.catalog().value_or(Catalog());
     c.itaConnected = on;
-    app.setCatalog(c);
+    AppModelTest::setCatalog(app, c);
 }
 
 void typeInto(MFloatField *field, const QString &text)

@@ -5,6 +5,7 @@
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/lookshots.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QTest>
@@ -44,12 +45,12 @@ private Q_SLOTS:
         QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
         for (const LookShots::Look &look : LookShots::LOOKS) {
             LookShots::apply(look);
-            m.setLang(look.lang);
+            AppModelTest::setLang(m, look.lang);
             for (const auto &[name, phase] : phases) {
                 MRouter router;
                 MRoot root(m, router, servicesOf(f));
                 root.resize(1280, 860);
-                m.setPhase(phase);
+                AppModelTest::setPhase(m, phase);
                 const QImage image = LookShots::grab(&root);
                 QVERIFY(image.save(shotPath(name + u'-' + look.tag())));
                 const QString faults = ViewkitTest::layoutReport(&root, name + u'-' + look.tag());
@@ -69,12 +70,12 @@ private Q_SLOTS:
         // language already in is not read again until another has taken its place.
         for (const QString &lang : SHIPPED_ORDER) {
             ViewkitTest::useLang(lang);
-            m.setLang(lang);
+            AppModelTest::setLang(m, lang);
             for (const auto &[name, phase] : phases) {
                 MRouter router;
                 MRoot root(m, router, servicesOf(f));
                 root.resize(1280, 860);
-                m.setPhase(phase);
+                AppModelTest::setPhase(m, phase);
                 const QString hebrew = ViewkitTest::hebrewReport(&root, lang, name + u'-' + lang, ViewkitTest::DEMO_DATA);
                 QVERIFY2(hebrew.isEmpty(), qPrintable(hebrew));
             }
@@ -88,7 +89,7 @@ private Q_SLOTS:
         QVERIFY(m);
         for (const LookShots::Look &look : LookShots::LOOKS) {
             LookShots::apply(look);
-            m->setLang(look.lang);
+            AppModelTest::setLang(*m, look.lang);
             MRouter router;
             MRoot root(*m, router, servicesOf(f));
             root.resize(1280, 860);
@@ -100,7 +101,7 @@ private Q_SLOTS:
         // Over the shipped tables, in the order above.
         for (const QString &lang : SHIPPED_ORDER) {
             ViewkitTest::useLang(lang);
-            m->setLang(lang);
+            AppModelTest::setLang(*m, lang);
             MRouter router;
             MRoot root(*m, router, servicesOf(f));
             root.resize(1280, 860);

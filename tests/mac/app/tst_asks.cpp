@@ -5,6 +5,7 @@
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
 #include "mac/app/AppTestSupport.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QLineEdit>
@@ -228,12 +229,12 @@ private Q_SLOTS:
         Me limited = *s.m->me();
         const Me full = limited;
         limited.permissions.remove(QStringLiteral("settings.business"));
-        s.m->setMe(limited);
-        s.m->setBusiness(pending);
+        AppModelTest::setMe(*s.m, limited);
+        AppModelTest::setBusiness(*s.m, pending);
         QVERIFY(!s.asks->firstAsk());
         QVERIFY(!UserDefaults::standard()->flag(key));
 
-        s.m->setMe(full);
+        AppModelTest::setMe(*s.m, full);
         QVERIFY(s.asks->firstAsk());
         QCOMPARE(s.asks->showing(), MAsks::Showing::firstBusiness);
         QVERIFY(UserDefaults::standard()->flag(key)); // kept before the sheet shows

@@ -10,6 +10,7 @@
 #include "Mac/Support/WebOpen.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/LayoutCheck.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QClipboard>
@@ -165,7 +166,7 @@ private Q_SLOTS:
         AppModel &m = *r.m;
         MRoot &root = *r.root;
         root.resize(1280, 860);
-        m.setPhase(phases[phase]);
+        AppModelTest::setPhase(m, phases[phase]);
         QCOMPARE(int(root.screen()), screen);
         QVERIFY(root.screenView());
         QVERIFY(root.screenView()->isVisibleTo(&root));
@@ -177,11 +178,11 @@ private Q_SLOTS:
         QVERIFY(r.start());
         AppModel &m = *r.m;
         MRoot &root = *r.root;
-        m.setPhase(Phase::signedOut);
+        AppModelTest::setPhase(m, Phase::signedOut);
         QPointer<QWidget> first = root.screenView();
-        m.setPhase(Phase::mfa);
+        AppModelTest::setPhase(m, Phase::mfa);
         QCOMPARE(root.screenView(), first.data());
-        m.setPhase(Phase::entering);
+        AppModelTest::setPhase(m, Phase::entering);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!first);
     }
@@ -195,11 +196,11 @@ private Q_SLOTS:
         MRoot &root = *r.root;
         root.openBrowser = [&](const QUrl &u) { opened.append(u); };
 
-        m.setPhase(Phase::weakPassword);
+        AppModelTest::setPhase(m, Phase::weakPassword);
         auto *note = qobject_cast<MSignInNote *>(root.screenView());
         QVERIFY(note);
         QCOMPARE(note->text(), MRoot::WEAK_PASSWORD_NOTE);
-        m.setPhase(Phase::setPassword);
+        AppModelTest::setPhase(m, Phase::setPassword);
         note = qobject_cast<MSignInNote *>(root.screenView());
         QVERIFY(note);
         QCOMPARE(note->text(), MRoot::SET_PASSWORD_NOTE);
@@ -225,7 +226,7 @@ private Q_SLOTS:
         QVERIFY(m.toast());
         QCOMPARE(m.toast()->text, MRoot::NO_BROWSER_NOTE);
 
-        m.setToast(std::nullopt);
+        AppModelTest::setToast(m, std::nullopt);
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         browserThere = true;
         QVERIFY(WebOpen::browse(page));
@@ -242,7 +243,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
         MRouter router;
         MRoot root(m, router, servicesOf(f));
-        m.setPhase(Phase::offline(QStringLiteral("אין חיבור לשרת")));
+        AppModelTest::setPhase(m, Phase::offline(QStringLiteral("אין חיבור לשרת")));
         QCOMPARE(root.screen(), MRoot::Screen::offline);
         auto *error = root.screenView()->findChild<MError *>();
         QVERIFY(error && error->retryButton());
@@ -273,11 +274,11 @@ private Q_SLOTS:
         QVERIFY(r.start());
         AppModel &m = *r.m;
         MRoot &root = *r.root;
-        m.setPhase(Phase::weakPassword);
+        AppModelTest::setPhase(m, Phase::weakPassword);
         AppTest::useLang(QStringLiteral("he"));
-        m.setLang(QStringLiteral("he"));
+        AppModelTest::setLang(m, QStringLiteral("he"));
         AppTest::useLang(lang);
-        m.setLang(lang);
+        AppModelTest::setLang(m, lang);
         QCOMPARE(root.layoutDirection() == Qt::RightToLeft, rtl);
         QCOMPARE(root.locale().name(), I18n::locale(lang).name());
     }
@@ -322,7 +323,7 @@ private Q_SLOTS:
         MRoot &root = *r.root;
         root.resize(1100, 700);
         root.show();
-        m.setPhase(Phase::weakPassword);
+        AppModelTest::setPhase(m, Phase::weakPassword);
         m.toast(QStringLiteral("נשמר"));
         QVERIFY(root.toastView()->toast());
         QCOMPARE(root.toastView()->toast()->text, QStringLiteral("נשמר"));

@@ -10,6 +10,7 @@
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include "Core/FakeClock.h"
@@ -338,7 +339,7 @@ void TestCaseForm::remindNeedsPermission()
     QCOMPARE(remind->isOn(), !may);
     Me me = *app->me();
     me.permissions.remove(QStringLiteral("clients.edit"));
-    app->setMe(me);
+    AppModelTest::setMe(*app, me);
     QVERIFY(!p->model().mayRemind());
     const bool before = p->model().input().remind;
     child<MSwitch>(QStringLiteral("cfRemind"))->click();

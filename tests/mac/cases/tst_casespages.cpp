@@ -12,6 +12,7 @@
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include "Core/LocalDate.h"
@@ -351,7 +352,7 @@ void TestCasesPages::withoutDraftPermission()
     // The same user, without the right to draft.
     Me me = *app->me();
     me.permissions.remove(QStringLiteral("documents.draft"));
-    app->setMe(me);
+    AppModelTest::setMe(*app, me);
     MCases *p = list();
     QVERIFY(until([&] { return child<QWidget>(p, QStringLiteral("casesTable")) != nullptr; }));
     QVERIFY(!child<MBtn>(p, QStringLiteral("newCase")));
@@ -441,7 +442,7 @@ void TestCasesPages::deleteMoveAndReport()
     // Without the fuller client-money rules a movement is deleted from its row.
     Me me = *app->me();
     me.lawyersChecked = false;
-    app->setMe(me);
+    AppModelTest::setMe(*app, me);
     app->cases().shared().setTab(QStringLiteral("trust"));
     MCase *p = casePage(QStringLiteral("case-1"));
     QVERIFY(until([&] { return child<QWidget>(p, QStringLiteral("moves")) != nullptr; }));

@@ -10,6 +10,7 @@
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include "Core/FakeClock.h"
@@ -193,7 +194,7 @@ void TestCaseWork::milestoneReachedAndReadOnly()
     // Without the right to draft: chips, no buttons.
     Me me = *app->me();
     me.permissions.remove(QStringLiteral("documents.draft"));
-    app->setMe(me);
+    AppModelTest::setMe(*app, me);
     MCase *ro = casePage(QStringLiteral("case-2"));
     QVERIFY(ro);
     QVERIFY(!child<MBtn>(ro, QStringLiteral("reach:s-3")));
@@ -220,7 +221,7 @@ void TestCaseWork::costDeletedAndMovesByRules()
     // Without them: plain rows with their delete, no statement.
     Me me = *app->me();
     me.lawyersChecked = false;
-    app->setMe(me);
+    AppModelTest::setMe(*app, me);
     MCase *plain = casePage(QStringLiteral("case-1"), QStringLiteral("trust"));
     QVERIFY(plain);
     QVERIFY(!qobject_cast<MRowButton *>(child<QWidget>(plain, QStringLiteral("move:m-1"))));
@@ -267,7 +268,7 @@ void TestCaseWork::switchesSavedAndRefused()
     // Without "clients.edit" the reminder is inert and sends nothing.
     Me me = *app->me();
     me.permissions.remove(QStringLiteral("clients.edit"));
-    app->setMe(me);
+    AppModelTest::setMe(*app, me);
     MCase *q = casePage(QStringLiteral("case-1"), QStringLiteral("case"));
     QVERIFY(q);
     const int before = f->count("PUT", "/api/cases/case-1");

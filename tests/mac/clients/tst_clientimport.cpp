@@ -16,6 +16,7 @@
 #include "Mac/Shell/MRouter.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/lookshots.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "tests/server/RecordedRequest.h"
 
@@ -418,7 +419,7 @@ private Q_SLOTS:
         QVERIFY(app);
         Me me = *app->me();
         me.permissions.remove(QStringLiteral("data.import"));
-        app->setMe(me);
+        AppModelTest::setMe(*app, me);
         Rig rig(*app);
         QVERIFY(!rig.sheet->importButton());
         const QString path = rig.file(QStringLiteral("c.csv"), CLIENTS_CSV);
@@ -434,7 +435,7 @@ private Q_SLOTS:
 
         // With the right, a drop without files is refused too.
         me.permissions.insert(QStringLiteral("data.import"));
-        app->setMe(me);
+        AppModelTest::setMe(*app, me);
         QVERIFY(!drop(rig.sheet, {}));
         QVERIFY(!rig.sheet->importState());
     }

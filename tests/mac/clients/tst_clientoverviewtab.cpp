@@ -18,6 +18,7 @@
 #include "Mac/Shell/MScreen.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/lookshots.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoDocs.h"
 #include "tests/server/ScriptedReply.h"
@@ -326,7 +327,7 @@ private Q_SLOTS:
         // An exempt dealer: income is what receipts brought in, no receipts series, no legend.
         Business b = *app->business();
         b.entityType = QStringLiteral("osek_patur");
-        app->setBusiness(b);
+        AppModelTest::setBusiness(*app, b);
         MClientOverview patur(*app, QStringLiteral("c-demo-1"), own);
         QVERIFY(patur.patur());
         QVERIFY(patur.chart());

@@ -22,6 +22,7 @@
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/lookshots.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "tests/server/RecordedRequest.h"
 
@@ -277,10 +278,10 @@ private Q_SLOTS:
         QVERIFY(app);
         std::optional<Me> me = app->me();
         me->rentals = true;
-        app->setMe(me);
+        AppModelTest::setMe(*app, me);
         std::optional<Business> biz = app->business();
         biz->rentalsOn = true;
-        app->setBusiness(biz);
+        AppModelTest::setBusiness(*app, biz);
         QVERIFY(app->rentalsOn());
         MRouter router;
         MClientPage page(*app, router, clientScreen("c-demo-6"));
@@ -340,7 +341,7 @@ private Q_SLOTS:
         AppModel &app = f.make();
         Me me;
         me.permissions = {"documents.draft", "documents.send", "payments.record", "clients.edit"};
-        app.setMe(me);
+        AppModelTest::setMe(app, me);
         MRouter router;
         MClientPage page(app, router, clientScreen("c1"));
         page.resize(1100, 800);
@@ -407,7 +408,7 @@ private Q_SLOTS:
         AppModel &app = f.make();
         Me me;
         me.permissions = {"documents.draft", "documents.send"};
-        app.setMe(me);
+        AppModelTest::setMe(app, me);
         MRouter router;
         MClientPage page(app, router, clientScreen("c1"));
         page.resize(1100, 800);
@@ -507,7 +508,7 @@ private Q_SLOTS:
         AppModel &app = f.make();
         Me me;
         me.permissions = {"documents.draft", "documents.send", "payments.record"};
-        app.setMe(me);
+        AppModelTest::setMe(app, me);
         MRouter router;
         MClientPage page(app, router, clientScreen("c1"));
         page.resize(1100, 800);

@@ -23,6 +23,7 @@
 #include "Mac/Shell/MRouter.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/lookshots.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "tests/server/RecordedRequest.h"
 
@@ -260,7 +261,7 @@ private Q_SLOTS:
         }
         std::optional<Me> me = app->me();
         me->permissions.remove(QStringLiteral("clients.edit"));
-        app->setMe(me);
+        AppModelTest::setMe(*app, me);
         MClientsList list(*app, router);
         QVERIFY(!list.findChild<QWidget *>(QStringLiteral("newclient")));
     }

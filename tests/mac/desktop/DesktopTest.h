@@ -10,6 +10,7 @@
 #include "Mac/RubikFont.h"
 #include "Mac/Theme.h"
 #include "mac/viewkit/ViewkitTest.h"
+#include "tests/AppModelTest.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,9 +55,9 @@ inline Me user(bool expenses = true, bool termsAccepted = true)
 
 inline void ready(AppModel &m, Me me = user(), Business b = business())
 {
-    m.setMe(std::move(me));
-    m.setBusiness(std::move(b));
-    m.setPhase(Phase::ready);
+    AppModelTest::setMe(m, std::move(me));
+    AppModelTest::setBusiness(m, std::move(b));
+    AppModelTest::setPhase(m, Phase::ready);
 }
 
 // Hebrew without a table; other languages with the bundled table.

@@ -16,6 +16,7 @@
 #include "Mac/Components/MLink.h"
 #include "Core/ui/docs/ShipLogic.h"
 #include "Mac/MacWidget/MacWidgetData.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QDragEnterEvent>
@@ -243,7 +244,7 @@ void TestBackground::followsModel()
 
     f->model->alerts().setAlerts(0);
     QVERIFY(until([this] { return agent->shownCount() == 0; }));
-    f->model->setPhase(Phase::pickBusiness);
+    AppModelTest::setPhase(*f->model, Phase::pickBusiness);
     QVERIFY(until([&stops] { return stops == 2; }));
     QCOMPARE(forgets, 0); // leaving ready for the picker only stops watching
 }
@@ -255,7 +256,7 @@ void TestBackground::signOutForgetsFolderOnce()
     agent->folder.signedOut = [&forgets] { ++forgets; };
     DesktopTest::ready(*f->model);
     agent->apply();
-    f->model->setPhase(Phase::signedOut);
+    AppModelTest::setPhase(*f->model, Phase::signedOut);
     agent->apply();
     agent->apply();
     QCOMPARE(forgets, 1);
@@ -275,7 +276,7 @@ void TestBackground::tellToastOrNotification()
     agent->tell(QStringLiteral("הקובץ נשלח לקריאה"));
     QVERIFY(f->model->toast());
     QCOMPARE(f->model->toast()->text, QStringLiteral("הקובץ נשלח לקריאה"));
-    f->model->setToast(std::nullopt);
+    AppModelTest::setToast(*f->model, std::nullopt);
     active = false;
     agent->tell(QStringLiteral("שוב"));
     QVERIFY(!f->model->toast());
@@ -388,7 +389,7 @@ void TestBackground::panelByPhase()
     QVERIFY(until([p] { return p->newDocButton() != nullptr; }));
     QCOMPARE(p->businessName(), QStringLiteral("דנה לוי")); // blank trade name: the legal name
     QVERIFY(p->logoutButton());
-    f->model->setPhase(Phase::pickBusiness);
+    AppModelTest::setPhase(*f->model, Phase::pickBusiness);
     QVERIFY(until([p] { return p->newDocButton() == nullptr; }));
     QVERIFY(p->businessName().isEmpty());
 }
@@ -401,7 +402,7 @@ void TestBackground::panelPermissions()
     QVERIFY(!p->newExpenseButton());
     QVERIFY(!p->dropZone());
     QVERIFY(!p->alertsHeading());
-    f->model->setMe(DesktopTest::user(true));
+    AppModelTest::setMe(*f->model, DesktopTest::user(true));
     QVERIFY(until([p] { return p->newExpenseButton() != nullptr; }));
     QVERIFY(p->dropZone());
     QCOMPARE(p->businessName(), QStringLiteral("סטודיו דנה"));
@@ -537,7 +538,7 @@ void TestBackground::panelShots()
             DesktopTest::useLang(lang);
             Theme::shared().setChoice(dark ? QStringLiteral("dark") : QStringLiteral("light"));
             const QString tag = lang + (dark ? QStringLiteral("-dark") : QStringLiteral("-light"));
-            f->model->setPhase(Phase::signedOut);
+            AppModelTest::setPhase(*f->model, Phase::signedOut);
             QVERIFY(DesktopTest::shoot(panel(), QStringLiteral("menupanel-signedout-") + tag, W::c().card));
             const QString signedOut = ViewkitTest::hebrewReport(panel(), lang, QStringLiteral("menupanel-signedout-") + tag, ViewkitTest::DEMO_DATA);
             QVERIFY2(signedOut.isEmpty(), qPrintable(signedOut));

@@ -11,6 +11,7 @@
 #include "Mac/Components/MSwitch.h"
 #include "Mac/Components/MText.h"
 #include "Core/data/Money.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QJsonObject>
@@ -189,9 +190,9 @@ void TestBusinessForm::startingValues()
     b.taxId = QStringLiteral("514235613");
     b.email = QStringLiteral("office@studio.co.il");
     b.activity = QStringLiteral("עיצוב");
-    f->model->setBusiness(b);
+    AppModelTest::setBusiness(*f->model, b);
     if (withUser)
-        f->model->setMe(DesktopTest::user(true, termsAccepted));
+        AppModelTest::setMe(*f->model, DesktopTest::user(true, termsAccepted));
     make();
     QTEST(form->legalField()->text(), "wantLegal");
     QTEST(form->entitySelect()->value(), "wantEntity");
@@ -200,7 +201,7 @@ void TestBusinessForm::startingValues()
     QCOMPARE(form->taxField()->text(), QStringLiteral("514235613"));
     QCOMPARE(form->activityField()->text(), QStringLiteral("עיצוב"));
     // Loaded once: a later change of the model is not taken again.
-    f->model->setBusiness(DesktopTest::business(QStringLiteral("b2")));
+    AppModelTest::setBusiness(*f->model, DesktopTest::business(QStringLiteral("b2")));
     form->load();
     QCOMPARE(form->taxField()->text(), QStringLiteral("514235613"));
 }
@@ -335,7 +336,7 @@ void TestBusinessForm::activityCutAndChecked()
     // blocks the save with its message.
     Business b = DesktopTest::business();
     b.activity = QString(210, u'ג');
-    f->model->setBusiness(b);
+    AppModelTest::setBusiness(*f->model, b);
     form.reset();
     scriptSetup(json("{}"));
     make(true);
@@ -456,9 +457,9 @@ void TestBusinessForm::compactLayout()
     scriptSetup(json("{}"));
     Business b = DesktopTest::business();
     b.activity = QStringLiteral("ייעוץ  מס");
-    f->model->setBusiness(b);
-    f->model->setMe(DesktopTest::user());
-    f->model->setPhase(Phase::ready);
+    AppModelTest::setBusiness(*f->model, b);
+    AppModelTest::setMe(*f->model, DesktopTest::user());
+    AppModelTest::setPhase(*f->model, Phase::ready);
     int done = 0;
     make(true)->onDone = [&done] { ++done; };
     QVERIFY(!form->activityField());

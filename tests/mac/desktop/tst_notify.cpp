@@ -9,6 +9,7 @@
 #include "Mac/Background/MacNotify.h"
 #include "Mac/FolderWatch/FolderWatch.h"
 #include "Mac/MacWidget/MacWidgetData.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QDBusConnection>
@@ -302,8 +303,8 @@ void TestNotify::folderWatchNotices()
     Me me;
     me.userId = QStringLiteral("u1");
     me.permissions = {QStringLiteral("expenses.edit")};
-    app.setMe(me);
-    app.setPhase(Phase::ready);
+    AppModelTest::setMe(app, me);
+    AppModelTest::setPhase(app, Phase::ready);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     auto store = std::make_shared<MemoryUserDefaults>();

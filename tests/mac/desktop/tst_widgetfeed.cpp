@@ -7,6 +7,7 @@
 #include "Mac/Background/MacBackground.h"
 #include "Mac/MacWidget/MacWidgetData.h"
 #include "WidgetSource.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QFile>
@@ -152,7 +153,7 @@ void TestWidgetFeed::signedOutWrittenOnce()
     feed->tick(true);
     QVERIFY(until([this] { return !feed->busy(); }));
     QVERIFY(fileJson().contains(QStringLiteral("data")));
-    f->model->setPhase(Phase::signedOut);
+    AppModelTest::setPhase(*f->model, Phase::signedOut);
     feed->tick(false);
     QCOMPARE(fileJson().value(QStringLiteral("signedOut")), QJsonValue(true));
     QCOMPARE(written, 3);
@@ -163,7 +164,7 @@ void TestWidgetFeed::otherPhasesLeaveTheFile()
     feed->tick(false);
     const QByteArray before = fileBytes();
     for (const Phase &phase : {Phase::pickBusiness, Phase::mfa, Phase::starting, Phase::entering}) {
-        f->model->setPhase(phase);
+        AppModelTest::setPhase(*f->model, phase);
         feed->tick(true);
         QVERIFY(!feed->busy());
     }
@@ -272,7 +273,7 @@ void TestWidgetFeed::failedWriteIsTriedAgain()
     QCOMPARE(written, 1);
     QVERIFY(fileJson().contains(QStringLiteral("data")));
 
-    f->model->setPhase(Phase::signedOut);
+    AppModelTest::setPhase(*f->model, Phase::signedOut);
     feed->tick(false);
     QCOMPARE(written, 2);
 }
@@ -307,7 +308,7 @@ void TestWidgetFeed::widgetReadsWhatIsWritten()
                               {WidgetRow{"d 1&2", "כרמל עיצובים", 3510, "2026-02-28", 15}}};
     QVERIFY(*e.data == expected);
 
-    f->model->setPhase(Phase::signedOut);
+    AppModelTest::setPhase(*f->model, Phase::signedOut);
     feed->tick(false);
     e = WidgetSource::load();
     QCOMPARE(e.state, WidgetState::signedOut);

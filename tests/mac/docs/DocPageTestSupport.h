@@ -6,6 +6,7 @@
 
 #include "core/ui/AppModelTestSupport.h"
 #include "mac/viewkit/ViewkitTest.h"
+#include "tests/AppModelTest.h"
 
 #include "Core/data/models/Me.h"
 #include "Core/ui/docs/DocModel.h"
@@ -105,7 +106,7 @@ struct PageFixture
         me.userId = QStringLiteral("u1");
         me.email = QStringLiteral("owner@example.com");
         me.permissions = QSet<QString>(rights.cbegin(), rights.cend());
-        app->setMe(me);
+        AppModelTest::setMe(*app, me);
         // The received PDF of any document, unless a test scripts its own.
         f.server.on("POST", "/api/documents/*", ScriptedReply::bytes(200, hebrewPdf(QStringLiteral("חשבונית מס 1001")),
                                                                     "application/pdf"));

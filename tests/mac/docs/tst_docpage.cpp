@@ -27,6 +27,7 @@
 #include "Mac/Docs/MPdfPages.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/RubikFont.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QApplication>
@@ -542,7 +543,7 @@ void TstDocPage::quoteDecision()
     QTRY_VERIFY_WITH_TIMEOUT(!w.page->deciding(), 15000);
 
     // Without the right to make drafts the note has no buttons.
-    fx.app->setMe([&] {
+    AppModelTest::setMe(*fx.app, [&] {
         Me me = *fx.app->me();
         me.permissions.remove(QStringLiteral("documents.draft"));
         return me;

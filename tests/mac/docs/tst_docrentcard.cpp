@@ -27,6 +27,7 @@
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 #include "Mac/Rentals/MRentalDocCard.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
 
@@ -148,7 +149,7 @@ private Q_SLOTS:
         // The panel is built again when the user changes: the same card, shown, not read again.
         Me me = *app->me();
         me.fullName += u' ';
-        app->setMe(me);
+        AppModelTest::setMe(*app, me);
         QVERIFY(until([&] { return w.page->panel() && w.page->panel()->isAncestorOf(card); }));
         QCOMPARE(w.card(), card);
         QVERIFY(card->isVisibleTo(w.page));
@@ -225,7 +226,7 @@ private Q_SLOTS:
         QVERIFY(doc);
         Business off = *app->business();
         off.rentalsOn = false;
-        app->setBusiness(off);
+        AppModelTest::setBusiness(*app, off);
         QVERIFY(!app->rentalsOn());
         DocWindow w(*app, doc->first);
         QVERIFY(w.loaded());
@@ -236,7 +237,7 @@ private Q_SLOTS:
         QCOMPARE(f.server.requestsTo("GET", path).size(), 0);
         Business on = off;
         on.rentalsOn = true;
-        app->setBusiness(on);
+        AppModelTest::setBusiness(*app, on);
         QVERIFY(until([&] { return w.cardShown(); }, 10000));
         QCOMPARE(f.server.requestsTo("GET", path).size(), 1);
     }

@@ -21,6 +21,7 @@
 #include "Mac/Shell/MScreen.h"
 #include "Mac/Shell/MTab.h"
 #include "mac/app/AppTestSupport.h"
+#include "tests/AppModelTest.h"
 #include "tests/CsvReading.h"
 #include "tests/TestMain.h"
 
@@ -229,7 +230,7 @@ private Q_SLOTS:
 
         // An answer that is not the server's (cut, not JSON): the transport's
         // message, nothing else changes.
-        app->setToast(std::nullopt);
+        AppModelTest::setToast(*app, std::nullopt);
         const ScriptedReply broken = ScriptedReply::bytes(200, "{\"id\":", "application/json");
         f.server.queue("POST", "/api/documents", {broken});
         actOf(list.barActs(list.picked()), QStringLiteral("receipt"))->run();
@@ -317,7 +318,7 @@ private Q_SLOTS:
 
         // A cancelled panel: nothing at all.
         folder.clear();
-        app->setToast(std::nullopt);
+        AppModelTest::setToast(*app, std::nullopt);
         list.downloadPicked(three);
         QVERIFY(!list.saving());
         QVERIFY(!app->toast());
@@ -449,7 +450,7 @@ private Q_SLOTS:
         QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1);
 
         // A transport failure: a message, and unlinking may be tried again.
-        app->setToast(std::nullopt);
+        AppModelTest::setToast(*app, std::nullopt);
         const ScriptedReply broken = ScriptedReply::bytes(200, "{\"id\":", "application/json");
         f.server.queue("DELETE", "/api/documents/*", {broken});
         list.unlink(*linked, QStringLiteral("other"));

@@ -22,6 +22,7 @@
 #include "Mac/Shell/MScreen.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/lookshots.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QAction>
@@ -238,7 +239,7 @@ private Q_SLOTS:
         QVERIFY(app);
         for (const LookShots::Look &look : LookShots::LOOKS) {
             LookShots::apply(look);
-            app->setLang(look.lang);
+            AppModelTest::setLang(*app, look.lang);
             MRouter router;
             MDocsList list(*app, router, MScreen(MScreen::Kind::docs));
             list.resize(1200, 720);

@@ -17,6 +17,7 @@
 #include "Mac/Shell/MScreen.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/lookshots.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QLineEdit>
@@ -235,7 +236,7 @@ private Q_SLOTS:
         QVERIFY(app);
         for (const LookShots::Look &look : LookShots::LOOKS) {
             LookShots::apply(look);
-            app->setLang(look.lang);
+            AppModelTest::setLang(*app, look.lang);
             for (const bool drafts : {false, true}) {
                 MRouter router;
                 MDocsList list(*app, router, MScreen(drafts ? MScreen::Kind::drafts : MScreen::Kind::docs));

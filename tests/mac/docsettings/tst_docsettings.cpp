@@ -26,6 +26,7 @@
 #include "Mac/Shell/MRouter.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/lookshots.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QAbstractButton>
@@ -150,7 +151,7 @@ private Q_SLOTS:
         QVERIFY(press(t.find(QStringLiteral("swatch#e0457b"))));
         auto business = *t.app->business();
         business.id = QStringLiteral("another");
-        t.app->setBusiness(business);
+        AppModelTest::setBusiness(*t.app, business);
         t.advance(600);
         Async::drain();
         QVERIFY(t.f.server.waitForIdle());
@@ -328,7 +329,7 @@ private Q_SLOTS:
         Me me = *app->me();
         me.permissions.remove(QStringLiteral("settings.business"));
         me.permissions.remove(QStringLiteral("settings.numbering"));
-        app->setMe(me);
+        AppModelTest::setMe(*app, me);
         MRouter router;
         MDocSettings s(*app, router);
         s.show();
@@ -403,7 +404,7 @@ private Q_SLOTS:
         QVERIFY(app);
         for (const LookShots::Look &look : LookShots::LOOKS) {
             LookShots::apply(look);
-            app->setLang(look.lang);
+            AppModelTest::setLang(*app, look.lang);
             for (const char *tab : {"design", "content", "numbering"}) {
                 MRouter router;
                 MDocSettings s(*app, router);

@@ -26,6 +26,7 @@
 #include "Mac/RubikFont.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QAction>
@@ -147,7 +148,7 @@ void TestEditorCards::detailsCardDateNoteAndEarlierDate()
     QVERIFY(fx.ready());
     Catalog catalog = editorCatalog();
     catalog.types[0].name = QStringLiteral("חשבונית מס");
-    fx.app().setCatalog(catalog);
+    AppModelTest::setCatalog(fx.app(), catalog);
     const LocalDate today = israelToday();
     const LocalDate last = today.plusDays(-3);
     const LocalDate earliest = today.plusDays(-40);
@@ -426,12 +427,12 @@ void TestEditorCards::totalsBlock()
         // An exempt dealer sees no amount before VAT.
         Business b = *fx.app().business();
         b.entityType = QStringLiteral("osek_patur");
-        fx.app().setBusiness(b);
+        AppModelTest::setBusiness(fx.app(), b);
         w.page->model()->setTitle(QStringLiteral("x")); // any redraw of the detail
         w.page->model()->scheduleSave(0);
         QVERIFY(until([&] { return !w.page->totalsText().contains(QStringLiteral("סכום לפני מע״מ")); }, 5000));
         b.entityType = QStringLiteral("osek_murshe");
-        fx.app().setBusiness(b);
+        AppModelTest::setBusiness(fx.app(), b);
     }
     {
         CardWindow w(fx.app(), QStringLiteral("q"));
@@ -458,7 +459,7 @@ void TestEditorCards::shots()
             cardLine());
     Catalog catalog = editorCatalog();
     catalog.types[0].name = QStringLiteral("חשבונית מס");
-    fx.app().setCatalog(catalog);
+    AppModelTest::setCatalog(fx.app(), catalog);
     fx.drafts.setLastIssued(QStringLiteral("b1"), QStringLiteral("tax_invoice"), israelToday().plusDays(-3).toString(),
                             israelToday().plusDays(-40).toString());
     fx.seed(QStringLiteral("inv"), {{"title", "ייעוץ עסקי לחודש נובמבר"}}, cardLine());

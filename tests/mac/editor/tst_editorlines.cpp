@@ -15,6 +15,7 @@
 #include "Mac/Editor/MFloatField.h"
 #include "Mac/RubikFont.h"
 #include "Mac/TabOrder.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QApplication>
@@ -380,7 +381,7 @@ void TestEditorLines::headingAndRows()
     QCOMPARE(w.table().totalHeadText(), QStringLiteral("סה״כ לפני מע״מ"));
     Business patur = *fx.app().business();
     patur.entityType = QStringLiteral("osek_patur");
-    fx.app().setBusiness(patur);
+    AppModelTest::setBusiness(fx.app(), patur);
     QCOMPARE(w.table().totalHeadText(), QStringLiteral("סה״כ"));
 }
 

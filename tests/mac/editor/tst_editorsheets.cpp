@@ -21,6 +21,7 @@
 #include "Mac/RubikFont.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QApplication>
@@ -204,7 +205,7 @@ void TestEditorSheets::typeSheet()
     // An exempt dealer is offered neither tax invoices nor tax receipts.
     Business b = *fx.app().business();
     b.entityType = QStringLiteral("osek_patur");
-    fx.app().setBusiness(b);
+    AppModelTest::setBusiness(fx.app(), b);
     w.page->setSheet(std::nullopt);
     QTest::mouseClick(w.page->typeLink(), Qt::LeftButton);
     QCOMPARE(w.rowNames(), (QStringList{"receipt", "quote", "proforma"}));
@@ -393,13 +394,13 @@ void TestEditorSheets::summaryRows()
         t.needsAllocation = t.key == u"tax_invoice";
     c.threshold = *Decimal::strict(u"100");
     c.itaConnected = false;
-    fx.app().setCatalog(c);
+    AppModelTest::setCatalog(fx.app(), c);
     w.page->openSummary();
     QVERIFY(!w.page->model()->allocLater()); // a subtotal of 100 is not above 100
     QVERIFY(!w.inSheet<QWidget>(QStringLiteral("allocationNotice")));
     w.page->setSheet(std::nullopt);
     c.threshold = *Decimal::strict(u"99.99");
-    fx.app().setCatalog(c);
+    AppModelTest::setCatalog(fx.app(), c);
     w.page->openSummary();
     QVERIFY(w.page->model()->allocLater());
     QVERIFY(w.inSheet<QWidget>(QStringLiteral("allocationNotice")));
@@ -468,7 +469,7 @@ void TestEditorSheets::noVatSheet()
     QCOMPARE(bodyOf(issues.last()).value("noAllocation").toBool(), false);
 
     // "Add a tax number" opens the client's page.
-    fx.app().setCatalog(editorCatalog()); // an issued document reloads the business's catalog
+    AppModelTest::setCatalog(fx.app(), editorCatalog()); // an issued document reloads the business's catalog
     fx.seed(QStringLiteral("d2"), {}, sheetLine("שעת עבודה", "100"));
     SheetWindow w2(fx.app(), QStringLiteral("d2"));
     QVERIFY(w2.loaded());

@@ -16,6 +16,7 @@
 #include "Mac/Editor/MEditor.h"
 #include "Mac/Rentals/MRentMonthField.h"
 #include "Mac/RubikFont.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QAction>
@@ -51,10 +52,10 @@ void rentalsOn(AppModel &app)
 {
     Me me = *app.me();
     me.rentals = true;
-    app.setMe(me);
+    AppModelTest::setMe(app, me);
     Business b = *app.business();
     b.rentalsOn = true;
-    app.setBusiness(b);
+    AppModelTest::setBusiness(app, b);
 }
 
 void knowLease(AppModel &app, const QJsonObject &lease)

@@ -21,6 +21,7 @@
 #include "Mac/Expenses/MExpenseSheet.h"
 #include "Mac/Palette.h"
 #include "core/ui/AppModelTestSupport.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "tests/mac/viewkit/ViewkitTest.h"
 
@@ -88,7 +89,7 @@ struct SheetHost
         Me me;
         me.userId = QStringLiteral("u1");
         me.permissions = rights;
-        app->setMe(me);
+        AppModelTest::setMe(*app, me);
         layer.resize(720, 900);
         ViewkitTest::pageHost(layer);
         layer.show();

@@ -37,6 +37,7 @@
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/lookshots.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -103,7 +104,7 @@ struct Page
         Me me;
         me.userId = QStringLiteral("u1");
         me.permissions = rights;
-        app->setMe(me);
+        AppModelTest::setMe(*app, me);
         page = std::make_unique<MExpenses>(*app, router);
         page->resize(1200, 700);
         page->show();
@@ -432,7 +433,7 @@ private Q_SLOTS:
 
         const QString fifo = dir.filePath(QStringLiteral("receipt.pdf"));
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        p.app->setToast(std::nullopt);
+        AppModelTest::setToast(*p.app, std::nullopt);
         page.take({QUrl::fromLocalFile(fifo)});
         QTRY_VERIFY(!page.reading());
         QCOMPARE(toastText(*p.app), QStringLiteral("לא הצלחנו לקרוא את הקובץ"));

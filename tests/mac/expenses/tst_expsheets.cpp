@@ -26,6 +26,7 @@
 #include "Mac/Palette.h"
 #include "Shared/Icons.h"
 #include "core/ui/AppModelTestSupport.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "tests/mac/viewkit/ViewkitTest.h"
 
@@ -63,7 +64,7 @@ struct Sheets
         Me me;
         me.userId = QStringLiteral("u1");
         me.permissions = {QStringLiteral("documents.draft")};
-        app->setMe(me);
+        AppModelTest::setMe(*app, me);
         layer.resize(720, 860);
         ViewkitTest::pageHost(layer);
         layer.show();
@@ -242,7 +243,7 @@ void TestExpSheets::itemsSectionRows()
     // Without the permission: no catalog area, the rest stays.
     Me me = *s.app->me();
     me.permissions.clear();
-    s.app->setMe(me);
+    AppModelTest::setMe(*s.app, me);
     form.catMsg = QStringLiteral("x"); // any change of what is shown rebuilds
     section->refresh();
     QVERIFY(!section->catalogButton());
@@ -529,7 +530,7 @@ void TestExpSheets::catalogSheetChoices()
     b.entityType = QStringLiteral("osek_murshe");
     b.vatRate = *Decimal::strict(QStringLiteral("0.18"));
     b.pricesIncludeVat = true;
-    s.app->setBusiness(b);
+    AppModelTest::setBusiness(*s.app, b);
     QList<ExpenseItem> items = invoiceForm().items;
     int saved = 0;
     int pct = -1;

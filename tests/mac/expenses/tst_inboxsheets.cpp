@@ -17,6 +17,7 @@
 #include "Mac/Support/WebOpen.h"
 #include "Shared/Icons.h"
 #include "core/ui/AppModelTestSupport.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "tests/mac/viewkit/ViewkitTest.h"
 
@@ -61,7 +62,7 @@ struct Host
         b.id = QStringLiteral("b1");
         b.legalName = legal;
         b.tradeName = trade;
-        app->setBusiness(b);
+        AppModelTest::setBusiness(*app, b);
         layer.resize(720, 900);
         ViewkitTest::pageHost(layer);
         layer.show();

@@ -21,6 +21,7 @@
 #include "Mac/Support/WebOpen.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/lookshots.h"
+#include "tests/AppModelTest.h"
 #include "tests/DemoConsent.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
@@ -583,7 +584,7 @@ private Q_SLOTS:
         QVERIFY(g.toStep3()); // the catalog is loaded: the allocation choice shows
         for (const LookShots::Look &look : LookShots::LOOKS) {
             LookShots::apply(look);
-            g.app->setLang(look.lang);
+            AppModelTest::setLang(*g.app, look.lang);
             GuideModel &m = g.model();
             m.setDone(std::nullopt);
             m.setStep(2);

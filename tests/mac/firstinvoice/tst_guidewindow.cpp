@@ -18,6 +18,7 @@
 #include "Mac/Support/WebOpen.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/lookshots.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
 
@@ -236,9 +237,9 @@ private Q_SLOTS:
             QVERIFY(app);
             QVERIFY(toSecond(*app));
             LookShots::apply(look);
-            app->setLang(look.lang);
+            AppModelTest::setLang(*app, look.lang);
             app->sessionStore().prefs().remove(QStringLiteral("guide:") + app->guideKey());
-            app->setGuideRev(app->guideRev() + 1);
+            AppModelTest::setGuideRev(*app, app->guideRev() + 1);
             MRouter router;
             MLobby home(*app, router);
             home.resize(1200, 900);
@@ -284,7 +285,7 @@ private Q_SLOTS:
             GuideState later = app->guideLoad();
             later.later = true;
             app->sessionStore().prefs().setText(QStringLiteral("guide:") + app->guideKey(), later.toJson());
-            app->setGuideRev(app->guideRev() + 1);
+            AppModelTest::setGuideRev(*app, app->guideRev() + 1);
             if (until([&] { return qobject_cast<MGuideRow *>(home.guideEntry()) != nullptr; }, 3000))
                 saveWindowShot(&home, QStringLiteral("row-") + look.tag());
         }

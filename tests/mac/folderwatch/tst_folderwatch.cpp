@@ -17,6 +17,7 @@
 #include "Mac/Palette.h"
 #include "Mac/Shell/MRouter.h"
 #include "core/ui/AppModelTestSupport.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "tests/mac/viewkit/LangCheck.h"
 #include "tests/mac/viewkit/ViewkitTest.h"
@@ -57,8 +58,8 @@ struct Rig
         me.userId = QStringLiteral("u1");
         if (right)
             me.permissions = {QStringLiteral("expenses.edit")};
-        app->setMe(me);
-        app->setPhase(Phase::ready);
+        AppModelTest::setMe(*app, me);
+        AppModelTest::setPhase(*app, Phase::ready);
         store->setText(FolderWatch::KEY_PATH, dir.path());
         make();
         return true;
@@ -392,7 +393,7 @@ private Q_SLOTS:
         Rig r;
         QVERIFY(r.start());
         r.on();
-        r.app->setPhase(Phase::signedOut);
+        AppModelTest::setPhase(*r.app, Phase::signedOut);
         r.write("a.pdf");
         r.scan();
         r.watch->run();

@@ -9,6 +9,7 @@
 #include "mac/desktop/DesktopTest.h"
 #include "Core/data/ApiException.h"
 #include "Mac/Intake/MacIntake.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QDir>
@@ -170,9 +171,9 @@ void TestMacIntake::dropGate()
 {
     QFETCH(int, phase);
     if (phase == 0)
-        app->setPhase(Phase::signedOut);
+        AppModelTest::setPhase(*app, Phase::signedOut);
     if (phase == 1)
-        app->setMe(DesktopTest::user(false));
+        AppModelTest::setMe(*app, DesktopTest::user(false));
     QDir(dir.path()).mkpath(QStringLiteral("only"));
     const QUrl target = phase == 2 ? QUrl::fromLocalFile(dir.filePath(QStringLiteral("only")))
                                    : QUrl::fromLocalFile(file(QStringLiteral("a.pdf"), pdf()));
@@ -252,9 +253,9 @@ void TestMacIntake::folderRefusesLinksAndClosedGate()
     // A closed gate is a failure with the drop's words, never a quiet success.
     for (bool signedOut : {false, true}) {
         if (signedOut)
-            app->setPhase(Phase::signedOut);
+            AppModelTest::setPhase(*app, Phase::signedOut);
         else
-            app->setMe(DesktopTest::user(false));
+            AppModelTest::setMe(*app, DesktopTest::user(false));
         try {
             Async::waitFor(MacIntake::addFromFolder(*app, QUrl::fromLocalFile(target), tell), std::chrono::seconds(20));
             QFAIL("sent with the gate closed");
@@ -333,7 +334,7 @@ void TestMacIntake::sendMany()
     QCOMPARE(last.value("id").toString(), MacFile::stableId(QStringLiteral("b1"), pdf(90)));
 
     // Closed gate or nothing to send: nothing at all.
-    app->setPhase(Phase::signedOut);
+    AppModelTest::setPhase(*app, Phase::signedOut);
     r = Async::waitFor(MacIntake::sendMany(*app, {{pdf(), QStringLiteral("z.pdf")}}), std::chrono::seconds(20));
     QCOMPARE(r.sent, 0);
     QCOMPARE(r.error, std::optional<QString>());

@@ -24,6 +24,7 @@
 #include "mac/settings/SettingsTestSupport.h"
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
+#include "tests/AppModelTest.h"
 #include "tests/DemoConsent.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoClock.h"
@@ -116,7 +117,7 @@ private Q_SLOTS:
         QVERIFY(w.loaded());
         QCOMPARE(w.page->model().kind(), QStringLiteral("soon"));
         const QString why = w.named<MBoxPara>("itaWhy")->paragraph()->text();
-        s.m->setToast(std::nullopt);
+        AppModelTest::setToast(*s.m, std::nullopt);
         clickCentre(w.named<MAzAdd>("itaRenew"));
         QVERIFY(until([&] { return w.page->overlay() != nullptr && !w.page->model().busy(); }));
         if (!MacWebWindow::program().isEmpty() && QFile::exists(MacWebWindow::program())) {
@@ -146,7 +147,7 @@ private Q_SLOTS:
         MConfirm::hook() = [](QWidget *, const QString &, const QString &) { return true; };
         s.f.server.queue("POST", "/api/ita/disconnect",
                          {ScriptedReply::error(403, QStringLiteral("mfa_required"), QStringLiteral("נדרש קוד אימות"))});
-        s.m->setToast(std::nullopt);
+        AppModelTest::setToast(*s.m, std::nullopt);
         clickCentre(w.named<MAzAdd>("itaDisconnect"));
         QVERIFY(until([&] { return s.m->mfaAsk() != nullptr; }));
         s.m->mfaAsk()->result.complete(false);

@@ -36,6 +36,7 @@
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/lookshots.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/ScriptedReply.h"
@@ -469,7 +470,7 @@ private Q_SLOTS:
             for (const bool dark : {false, true}) {
                 ViewkitTest::useLang(lang);
                 ViewkitTest::useDark(dark);
-                app->setLang(lang);
+                AppModelTest::setLang(*app, lang);
                 MRouter router;
                 MLobby home(*app, router);
                 home.resize(1200, 900);
@@ -492,7 +493,7 @@ private Q_SLOTS:
         }
         ViewkitTest::useLang(QStringLiteral("he"));
         ViewkitTest::useDark(false);
-        app->setLang(QStringLiteral("he"));
+        AppModelTest::setLang(*app, QStringLiteral("he"));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
@@ -620,7 +621,7 @@ private Q_SLOTS:
             for (const QString &lang : {QStringLiteral("en"), QStringLiteral("he")}) {
                 for (const int width : {1280 - 204, 1600 - 204}) {
                     ViewkitTest::useLang(lang);
-                    app->setLang(lang);
+                    AppModelTest::setLang(*app, lang);
                     MRouter router;
                     MLobby home(*app, router);
                     home.resize(width, 1900);
@@ -636,7 +637,7 @@ private Q_SLOTS:
             }
         }
         ViewkitTest::useLang(QStringLiteral("he"));
-        app->setLang(QStringLiteral("he"));
+        AppModelTest::setLang(*app, QStringLiteral("he"));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
@@ -650,7 +651,7 @@ private Q_SLOTS:
                 QVERIFY(inSecond(*app));
             for (const LookShots::Look &look : LookShots::LOOKS) {
                 LookShots::apply(look);
-                app->setLang(look.lang);
+                AppModelTest::setLang(*app, look.lang);
                 MRouter router;
                 MLobby home(*app, router);
                 home.resize(1200, 1900);

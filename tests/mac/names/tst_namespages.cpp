@@ -12,6 +12,7 @@
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include "Core/data/models/Business.h"
@@ -183,7 +184,7 @@ void TestNamesPages::withoutRight()
 {
     Me me = *app->me();
     me.permissions.remove(QStringLiteral("settings.business"));
-    app->setMe(me);
+    AppModelTest::setMe(*app, me);
     auto *page = new MNames(*app, *router);
     shown.reset(page);
     page->resize(1000, 800);

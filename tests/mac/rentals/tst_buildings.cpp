@@ -5,6 +5,7 @@
 
 #include "Core/ui/rentals/RentalFormModel.h"
 #include "Core/ui/rentals/RentalsStore.h"
+#include "tests/AppModelTest.h"
 #include "tests/server/DemoService.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MField.h"
@@ -65,11 +66,11 @@ struct BldHost
         if (canEdit)
             me.permissions.insert(QStringLiteral("documents.draft"));
         me.rentals = true;
-        app->setMe(me);
+        AppModelTest::setMe(*app, me);
         Business b;
         b.id = QStringLiteral("b1");
         b.rentalsOn = true;
-        app->setBusiness(b);
+        AppModelTest::setBusiness(*app, b);
         return true;
     }
     QJsonObject sent(const QByteArray &method, const QByteArray &path)

@@ -20,6 +20,7 @@
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QDir>
@@ -64,7 +65,7 @@ struct ChargeHost
         Me me;
         me.userId = QStringLiteral("u1");
         me.permissions = {QStringLiteral("documents.draft")};
-        app->setMe(me);
+        AppModelTest::setMe(*app, me);
         window.resize(900, 1000);
         window.show();
         sheet = new MChargeAddSheet(*app, chargeLease(json), [this] { ++closed; },

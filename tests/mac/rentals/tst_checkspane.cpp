@@ -34,6 +34,7 @@
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
 
@@ -108,11 +109,11 @@ struct Host
         for (const QString &p : perms)
             me.permissions.insert(p);
         me.rentals = true;
-        app->setMe(me);
+        AppModelTest::setMe(*app, me);
         Business b;
         b.id = QStringLiteral("b1");
         b.rentalsOn = true;
-        app->setBusiness(b);
+        AppModelTest::setBusiness(*app, b);
         window.resize(1000, 900);
         pane = std::make_unique<MChecksPane>(*app, router, rentalOf(json), canEdit, [this](const Rental &x) {
             handed.append(x);

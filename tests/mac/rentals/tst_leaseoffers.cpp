@@ -19,6 +19,7 @@
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
+#include "tests/AppModelTest.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
@@ -76,7 +77,7 @@ struct LandlordDemo
             return;
         Me me = *app->me();
         me.permissions = rightsNamed(who);
-        app->setMe(me);
+        AppModelTest::setMe(*app, me);
     }
     // The pane of one demo lease in the given tab, its lease read in full.
     bool open(const QString &id, bool lease)

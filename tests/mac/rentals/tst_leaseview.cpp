@@ -26,6 +26,7 @@
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "tests/server/CutRelay.h"
 #include "tests/server/DemoService.h"
@@ -70,11 +71,11 @@ void signInLandlord(AppModel &app, QStringList perms = {QStringLiteral("document
     me.userId = QStringLiteral("u1");
     me.permissions = QSet<QString>(perms.begin(), perms.end());
     me.rentals = true;
-    app.setMe(me);
+    AppModelTest::setMe(app, me);
     Business b;
     b.id = QStringLiteral("b1");
     b.rentalsOn = true;
-    app.setBusiness(b);
+    AppModelTest::setBusiness(app, b);
 }
 
 struct PaneHost

@@ -23,6 +23,7 @@
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoRentalCharges.h"
 #include "tests/server/DemoService.h"
@@ -82,11 +83,11 @@ struct SheetHost
         for (const QString &p : perms)
             me.permissions.insert(p);
         me.rentals = true;
-        app->setMe(me);
+        AppModelTest::setMe(*app, me);
         Business b;
         b.id = QStringLiteral("b1");
         b.rentalsOn = true;
-        app->setBusiness(b);
+        AppModelTest::setBusiness(*app, b);
         window.resize(900, 760);
         window.show();
         return QTest::qWaitForWindowExposed(&window);

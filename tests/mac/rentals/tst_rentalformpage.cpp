@@ -21,6 +21,7 @@
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QJsonDocument>
@@ -66,12 +67,12 @@ struct FormHost
         me.userId = QStringLiteral("u1");
         me.permissions = {QStringLiteral("documents.draft"), QStringLiteral("documents.view")};
         me.rentals = true;
-        app->setMe(me);
+        AppModelTest::setMe(*app, me);
         Business b;
         b.id = QStringLiteral("b1");
         b.entityType = entity;
         b.rentalsOn = true;
-        app->setBusiness(b);
+        AppModelTest::setBusiness(*app, b);
         return true;
     }
     RentalsStore::HandOver &handOver() { return app->rentals().handOver(); }

@@ -15,6 +15,7 @@
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
+#include "tests/AppModelTest.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
@@ -61,11 +62,11 @@ void signIn(AppModel &app)
     me.userId = QStringLiteral("u1");
     me.permissions = {QStringLiteral("documents.draft"), QStringLiteral("documents.view")};
     me.rentals = true;
-    app.setMe(me);
+    AppModelTest::setMe(app, me);
     Business b;
     b.id = QStringLiteral("b1");
     b.rentalsOn = true;
-    app.setBusiness(b);
+    AppModelTest::setBusiness(app, b);
 }
 
 // A part of a page on show (a redraw leaves the old parts hidden until deleted).

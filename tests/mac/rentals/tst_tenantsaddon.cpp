@@ -19,6 +19,7 @@
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
 
@@ -160,7 +161,7 @@ private Q_SLOTS:
         QVERIFY(h.start());
         Me me = *h.app->me();
         me.permissions.remove(QStringLiteral("settings.business"));
-        h.app->setMe(me);
+        AppModelTest::setMe(*h.app, me);
         QCOMPARE(h.face(), QStringLiteral("פעיל||"));
         h.clickFace();
         QCOMPARE(h.top(), MScreen::Kind::rentals);

@@ -25,6 +25,7 @@
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/lookshots.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QAction>
@@ -83,11 +84,11 @@ void signIn(AppModel &app, const QStringList &keys = {"documents.draft", "docume
     Me me;
     me.userId = QStringLiteral("u1");
     me.permissions = QSet<QString>(keys.cbegin(), keys.cend());
-    app.setMe(me);
+    AppModelTest::setMe(app, me);
     Business b;
     b.id = QStringLiteral("b1");
     b.entityType = QStringLiteral("osek_murshe");
-    app.setBusiness(b);
+    AppModelTest::setBusiness(app, b);
 }
 
 RowAct actOf(const RowActs &acts, const char *id)

@@ -24,6 +24,7 @@
 #include "mac/settings/SettingsTestSupport.h"
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QJsonArray>
@@ -130,7 +131,7 @@ private Q_SLOTS:
         QFETCH(bool, sent);
         AcctWindow w(*s.m);
         QVERIFY(w.loaded());
-        s.m->setToast(std::nullopt);
+        AppModelTest::setToast(*s.m, std::nullopt);
         const int puts = s.f.count("PUT", "/api/report-settings");
         w.type(field.toLatin1().constData(), text);
         clickCentre(w.named<MBtn>("acctSave"));
@@ -186,7 +187,7 @@ private Q_SLOTS:
     {
         auto w = std::make_unique<AcctWindow>(*s.m);
         QVERIFY(w->loaded());
-        s.m->setToast(std::nullopt);
+        AppModelTest::setToast(*s.m, std::nullopt);
         const QJsonObject stored{{"settings", QJsonObject{{"vatMonths", 2}, {"advanceTaxRate", "7.5"}}}};
         s.f.server.queue("PUT", "/api/report-settings", {ScriptedReply::json(200, stored).after(300)});
         clickCentre(w->named<MBtn>("acctSave"));
@@ -201,7 +202,7 @@ private Q_SLOTS:
         std::optional<Me> me = s.m->me();
         Me less = *me;
         less.permissions.remove(QStringLiteral("settings.business"));
-        s.m->setMe(less);
+        AppModelTest::setMe(*s.m, less);
         {
             AcctWindow w(*s.m);
             QVERIFY(w.loaded());
@@ -209,7 +210,7 @@ private Q_SLOTS:
             QVERIFY(!w.named<MBtn>("acctSave"));
             QVERIFY(!w.named<MBtn>("unlock"));
         }
-        s.m->setMe(me);
+        AppModelTest::setMe(*s.m, me);
     }
 
     // A failed first read: the tabs and the failure's words, no cards.

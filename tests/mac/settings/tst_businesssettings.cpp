@@ -28,6 +28,7 @@
 #include "mac/settings/SettingsTestSupport.h"
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QBuffer>
@@ -129,7 +130,7 @@ private Q_SLOTS:
         };
         QImage normal(600, 600, QImage::Format_RGB32);
         normal.fill(Qt::darkCyan);
-        s.m->setLogo(DesignImage::of(png(normal)));
+        AppModelTest::setLogo(*s.m, DesignImage::of(png(normal)));
         {
             BizWindow w(*s.m);
             QVERIFY(w.page->logoPending());
@@ -145,7 +146,7 @@ private Q_SLOTS:
         huge.fill(0);
         const QByteArray hugePng = png(huge);
         QVERIFY(MacImage::decode(hugePng).isNull());
-        s.m->setLogo(DesignImage::of(hugePng));
+        AppModelTest::setLogo(*s.m, DesignImage::of(hugePng));
         {
             BizWindow w(*s.m);
             QVERIFY(w.page->logoPending());
@@ -153,7 +154,7 @@ private Q_SLOTS:
             const QImage shot = w.named<QWidget>("bizLogo")->grab().toImage();
             QVERIFY(near(shot.pixelColor(4, shot.height() / 2), QColor(W::c().avatar)));
         }
-        s.m->setLogo(before);
+        AppModelTest::setLogo(*s.m, before);
     }
 
     void withoutRight()
@@ -161,7 +162,7 @@ private Q_SLOTS:
         std::optional<Me> me = s.m->me();
         Me less = *me;
         less.permissions.remove(QStringLiteral("settings.business"));
-        s.m->setMe(less);
+        AppModelTest::setMe(*s.m, less);
         {
             BizWindow w(*s.m);
             QVERIFY(until([&] { return w.page->model().loaded(); }));
@@ -172,7 +173,7 @@ private Q_SLOTS:
             QVERIFY(w.named<QWidget>("migrationCard"));
             QVERIFY(!w.named<QWidget>("namesRow"));
         }
-        s.m->setMe(me);
+        AppModelTest::setMe(*s.m, me);
     }
 
     // A business whose details are pending shows the setup form in place of its
@@ -239,7 +240,7 @@ private Q_SLOTS:
         QCOMPARE(s.f.count("POST", "/api/business/deactivate"), 0);
         // The demo keeps the business active: the session comes back to it.
         const QString name = AppModel::displayName(*s.m->business());
-        s.m->setToast(std::nullopt);
+        AppModelTest::setToast(*s.m, std::nullopt);
         MConfirm::hook() = [](QWidget *, const QString &, const QString &) { return true; };
         clickCentre(w.named<MBtn>("deactivate"));
         QVERIFY(w.page->layerShown().isEmpty());
@@ -262,7 +263,7 @@ private Q_SLOTS:
         QList<BusinessRef> refs = s.m->businesses();
         for (BusinessRef &r : refs)
             r.roleKey = QStringLiteral("partner");
-        s.m->setBusinesses(refs);
+        AppModelTest::setBusinesses(*s.m, refs);
         BizWindow w(*s.m);
         QVERIFY(until([&] { return w.page->model().canLeave() && w.named<QWidget>("leaveButton"); }));
         clickCentre(w.named<QWidget>("leaveButton"));
@@ -272,7 +273,7 @@ private Q_SLOTS:
         QCOMPARE(s.f.count("POST", "/api/members/leave"), 0);
         // Confirmed in the sheet: sent, and the session resolved again with the note.
         const QString name = AppModel::displayName(*s.m->business());
-        s.m->setToast(std::nullopt);
+        AppModelTest::setToast(*s.m, std::nullopt);
         clickCentre(w.named<QWidget>("leaveButton"));
         clickCentre(w.named<MBtn>("leave"));
         QVERIFY(w.page->layerShown().isEmpty());
@@ -288,7 +289,7 @@ private Q_SLOTS:
         Business b = *s.m->business();
         b.entityType = QStringLiteral("osek_patur");
         b.licensedFrom.reset();
-        s.m->setBusiness(b);
+        AppModelTest::setBusiness(*s.m, b);
         BizWindow w(*s.m);
         QVERIFY(until([&] { return w.named<QWidget>("licensedRow") != nullptr; }));
         w.page->openLayer(QStringLiteral("lic"));
@@ -328,7 +329,7 @@ private Q_SLOTS:
             const LocalDate first(later.year(), later.monthValue(), 1);
             const QString shown = QString::asprintf("%02d/%02d/%04d", 1, int(first.monthValue()), int(first.year()));
             for (const LocalDate &date : {first, israelToday()}) {
-                s.m->setToast(std::nullopt);
+                AppModelTest::setToast(*s.m, std::nullopt);
                 w.page->openLayer(QStringLiteral("lic"));
                 QVERIFY(w.page->findChild<MLicensedDialog *>());
                 w.page->model().setLicDate(date);

@@ -19,6 +19,7 @@
 #include "mac/settings/SettingsTestSupport.h"
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QLineEdit>
@@ -112,7 +113,7 @@ private Q_SLOTS:
 
         s.f.server.queue("POST", "/api/members/invite",
                          {ScriptedReply::error(403, QStringLiteral("password_step_required"), QStringLiteral("נדרשת סיסמה"))});
-        s.m->setToast(std::nullopt);
+        AppModelTest::setToast(*s.m, std::nullopt);
         clickCentre(w.page->sendButton());
         QVERIFY(until([&] { return s.m->pwAsk() != nullptr; }));
         s.m->pwAsk()->result.complete(false);
@@ -161,7 +162,7 @@ private Q_SLOTS:
         std::optional<Me> me = s.m->me();
         Me less = *me;
         less.permissions.remove(QStringLiteral("users.invite"));
-        s.m->setMe(less);
+        AppModelTest::setMe(*s.m, less);
         {
             UsersWindow w(*s.m);
             QVERIFY(w.loaded());
@@ -170,7 +171,7 @@ private Q_SLOTS:
             QVERIFY(w.page->sheet());
             QVERIFY(!w.page->sheet()->deleteButton());
         }
-        s.m->setMe(me);
+        AppModelTest::setMe(*s.m, me);
     }
 
     void shots()

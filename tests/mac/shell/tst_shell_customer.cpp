@@ -24,6 +24,7 @@
 #include "Mac/Window/MDeskPeekLayer.h"
 #include "Mac/Window/PdfKitView.h"
 #include "mac/shell/ShellTest.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QBuffer>
@@ -280,12 +281,12 @@ private Q_SLOTS:
         const QList<BusinessRef> refs = app->businesses();
         Me who = user(QStringLiteral("u1"));
         who.fullName = fullName;
-        app->setMe(who);
-        app->setBusinesses({BusinessRef{biz->id, QStringLiteral("א"), QString(), roleName, roleKey, QString()}});
+        AppModelTest::setMe(*app, who);
+        AppModelTest::setBusinesses(*app, {BusinessRef{biz->id, QStringLiteral("א"), QString(), roleName, roleKey, QString()}});
         const std::optional<QString> line = MBusinessSwitcher::guestWho(*app);
         QCOMPARE(line.value_or(QStringLiteral("<none>")), expected);
-        app->setMe(me);
-        app->setBusinesses(refs);
+        AppModelTest::setMe(*app, me);
+        AppModelTest::setBusinesses(*app, refs);
         useLang(QStringLiteral("he"));
     }
 
@@ -325,7 +326,7 @@ private Q_SLOTS:
         // The support entry only with the user's flag; it opens the chat.
         Me me = *app->me();
         me.supportWhatsApp = true;
-        app->setMe(me);
+        AppModelTest::setMe(*app, me);
         std::unique_ptr<QMenu> withChat(switcher.makeMenu(nullptr));
         action(withChat.get(), QStringLiteral("צ׳אט אנושי ישיר"))->trigger();
         QVERIFY(SupportChat::shared().open());

@@ -24,6 +24,7 @@
 #include "Mac/Window/MTopBar.h"
 #include "Shared/Icons.h"
 #include "mac/shell/ShellTest.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QLineEdit>
@@ -75,8 +76,8 @@ private Q_SLOTS:
     void init()
     {
         UserDefaults::standard()->remove(MSideNav::CLOSED_KEY);
-        app->setMe(user(QStringLiteral("u1")));
-        app->setBusiness(business(QStringLiteral("b1")));
+        AppModelTest::setMe(*app, user(QStringLiteral("u1")));
+        AppModelTest::setBusiness(*app, business(QStringLiteral("b1")));
     }
     void cleanupTestCase()
     {
@@ -112,8 +113,8 @@ private Q_SLOTS:
         QFETCH(bool, bizLawyers);
         QFETCH(int, income);
         QFETCH(int, reports);
-        app->setMe(hasUser ? std::optional<Me>(user(QStringLiteral("u1"), books, meRentals, meLawyers)) : std::nullopt);
-        app->setBusiness(business(QStringLiteral("b1"), bizRentals, bizLawyers));
+        AppModelTest::setMe(*app, hasUser ? std::optional<Me>(user(QStringLiteral("u1"), books, meRentals, meLawyers)) : std::nullopt);
+        AppModelTest::setBusiness(*app, business(QStringLiteral("b1"), bizRentals, bizLawyers));
         const QList<SideSection> s = MSideNav::sectionsFor(*app);
         QCOMPARE(s.size(), 5);
         QCOMPARE(rowTitles(s, QStringLiteral("הכנסות")).size(), income);
@@ -202,7 +203,7 @@ private Q_SLOTS:
         QCOMPARE(nav.startups(), 1);
         app->alerts().setAlerts(3);
         QCOMPARE(nav.startups(), 1);
-        app->setBusiness(business(QStringLiteral("b2")));
+        AppModelTest::setBusiness(*app, business(QStringLiteral("b2")));
         QCOMPARE(nav.startups(), 2);
         QCOMPARE(MSideNav::ownerOf(*app), QStringLiteral("u1|b2"));
     }

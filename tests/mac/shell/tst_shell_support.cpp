@@ -15,6 +15,7 @@
 #include "Mac/Support/SupportChat.h"
 #include "Mac/Support/WebOpen.h"
 #include "mac/shell/ShellTest.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QTest>
@@ -38,9 +39,9 @@ class TestShellSupport : public QObject
     {
         Me me = user(userId);
         me.supportWhatsApp = supportFlag;
-        app->setMe(me);
-        app->setBusiness(business(QStringLiteral("b1")));
-        app->setPhase(Phase::ready);
+        AppModelTest::setMe(*app, me);
+        AppModelTest::setBusiness(*app, business(QStringLiteral("b1")));
+        AppModelTest::setPhase(*app, Phase::ready);
     }
 
 private Q_SLOTS:
@@ -138,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(load(), QString());
         QCOMPARE(f->count("GET", "/api/support/whatsapp"), start + 1);
         QCOMPARE(SupportChat::shared().cached()->numberShown, QStringLiteral("03-1234567"));
-        app->setBusiness(business(QStringLiteral("b2")));
+        AppModelTest::setBusiness(*app, business(QStringLiteral("b2")));
         QCOMPARE(load(), QString());
         QCOMPARE(f->count("GET", "/api/support/whatsapp"), start + 2);
         useLang(QStringLiteral("en"));
@@ -214,7 +215,7 @@ private Q_SLOTS:
         QCOMPARE(f->count("GET", "/api/me"), start + 1);
         clock.advance(std::chrono::seconds(301));
         // Not ready, or the flag already on: nothing is sent.
-        app->setPhase(Phase::signedOut);
+        AppModelTest::setPhase(*app, Phase::signedOut);
         SupportChat::shared().recheck(*app);
         readyAs(QStringLiteral("u1"), true);
         SupportChat::shared().recheck(*app);
@@ -250,9 +251,9 @@ private Q_SLOTS:
         QCOMPARE(MacAdmin::shared().admin(), admin);
         QCOMPARE(MacAdmin::shared().on(*app), admin);
         // Another user never sees the first one's flag.
-        app->setMe(user(QStringLiteral("u2")));
+        AppModelTest::setMe(*app, user(QStringLiteral("u2")));
         QVERIFY(!MacAdmin::shared().on(*app));
-        app->setMe(std::nullopt);
+        AppModelTest::setMe(*app, std::nullopt);
         QVERIFY(!MacAdmin::shared().on(*app));
         f->server.on("GET", "/api/me", json(meJson("b1", R"("admin":true)")));
     }
@@ -282,7 +283,7 @@ private Q_SLOTS:
         QCOMPARE(outcomeOf(SupportChat::shared().load(*app)), QString());
         SupportChat::shared().setOpen(true);
 
-        app->setPhase(Phase::entering);
+        AppModelTest::setPhase(*app, Phase::entering);
         settle();
         QCOMPARE(hooked, 1);
         QVERIFY(!MacAdmin::shared().admin());
@@ -291,7 +292,7 @@ private Q_SLOTS:
         QVERIFY(!SupportChat::shared().cached());
         // To ready again: nothing is cleared.
         SupportChat::shared().setOpen(true);
-        app->setPhase(Phase::ready);
+        AppModelTest::setPhase(*app, Phase::ready);
         settle();
         QCOMPARE(hooked, 1);
         QVERIFY(SupportChat::shared().open());

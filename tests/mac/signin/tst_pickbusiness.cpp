@@ -5,6 +5,7 @@
 #include "Mac/SignIn/MPickBusiness.h"
 #include "mac/signin/SignInTestSupport.h"
 #include "mac/viewkit/LangCheck.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include "Core/data/I18n.h"
@@ -181,10 +182,10 @@ private Q_SLOTS:
     void listFollowsTheModel()
     {
         open();
-        app().setBusinesses({ref("x", "איקס", "", "בעלים")});
+        AppModelTest::setBusinesses(app(), {ref("x", "איקס", "", "בעלים")});
         QCOMPARE(picker->rows().size(), 1);
         QCOMPARE(picker->rows().first()->nameText()->text(), QStringLiteral("איקס"));
-        app().setBusinesses({});
+        AppModelTest::setBusinesses(app(), {});
         QVERIFY(picker->rows().isEmpty());
         QVERIFY(picker->exitButton()->isVisible());
     }

@@ -13,6 +13,7 @@
 #include "Mac/SignIn/MWayRow.h"
 #include "Mac/Support/MSupportFab.h"
 #include "mac/signin/SignInTestSupport.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QApplication>
@@ -388,7 +389,7 @@ private Q_SLOTS:
             return false;
         };
         QVERIFY(!shown(note));
-        app().setSignInNote(note);
+        AppModelTest::setSignInNote(app(), note);
         QVERIFY(shown(note));
         toCodeStep(QStringLiteral("dana@example.com"));
         typeCode(QString::fromLatin1(DemoService::WRONG_CODE));

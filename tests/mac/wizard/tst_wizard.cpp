@@ -17,6 +17,7 @@
 #include "Mac/Wizard/WizTile.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/lookshots.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QAbstractButton>
@@ -327,7 +328,7 @@ private Q_SLOTS:
         ReduceMotion::force(true);
         for (const LookShots::Look &look : LookShots::LOOKS) {
             LookShots::apply(look);
-            app->setLang(look.lang);
+            AppModelTest::setLang(*app, look.lang);
             MRouter router;
             MWizClient clients(*app, router);
             clients.resize(1100, 760);

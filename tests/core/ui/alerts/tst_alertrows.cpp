@@ -3,6 +3,7 @@
 // and what "mark all read" records.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include "Core/data/Money.h"
@@ -69,18 +70,18 @@ struct Open
         if (!f.start())
             return false;
         m = &f.make();
-        m->setWallClock([] { return NOW; });
+        AppModelTest::setWallClock(*m, [] { return NOW; });
         Me me;
         me.userId = QStringLiteral("u1");
         me.permissions = QSet<QString>(permissions.cbegin(), permissions.cend());
         me.rentals = true;
         me.lawyers = true;
-        m->setMe(me);
+        AppModelTest::setMe(*m, me);
         Business b;
         b.id = QStringLiteral("b1");
         b.rentalsOn = true;
         b.lawyersOn = true;
-        m->setBusiness(b);
+        AppModelTest::setBusiness(*m, b);
         return true;
     }
     QList<AlertRow> rows(const QList<Doc> &docs = {}) const { return AlertRows::rows(*m, docs, NOW); }
@@ -176,7 +177,7 @@ private Q_SLOTS:
         Business b = *m.business();
         b.rentalsOn = false;
         b.lawyersOn = false;
-        m.setBusiness(b);
+        AppModelTest::setBusiness(m, b);
         QCOMPARE(o.rows(docs).size(), 5);
     }
 

@@ -9,6 +9,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/ui/auth/SignInSteps.h"
 #include "Core/ui/auth/StepUpAsks.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QPointer>
@@ -155,7 +156,7 @@ void TstSignInSteps::passwordStep()
     Me before;
     before.userId = QStringLiteral("u1");
     before.email = QStringLiteral("old@example.com");
-    a->app->setMe(before);
+    AppModelTest::setMe(*a->app, before);
     ModelPtr<StepUpAsks> m(new StepUpAsks(*a->app));
     int calls = 0;
     m->password(QStringLiteral("secret 1"), [&calls] { ++calls; });

@@ -8,6 +8,7 @@
 #include "Core/Task.h"
 #include "Core/data/ApiException.h"
 #include "Core/ui/docs/DocModel.h"
+#include "tests/AppModelTest.h"
 #include "tests/server/DemoPages.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/ScriptedReply.h"
@@ -53,8 +54,8 @@ struct Page
         if (!f.start())
             return false;
         app = &f.make();
-        app->setWallClock([] { return NOW; });
-        app->setMe(user(permissions));
+        AppModelTest::setWallClock(*app, [] { return NOW; });
+        AppModelTest::setMe(*app, user(permissions));
         return true;
     }
 };

@@ -10,6 +10,7 @@
 #include "Core/data/models/Catalog.h"
 #include "Core/ui/docs/DocsListActions.h"
 #include "Core/ui/docs/DocsStore.h"
+#include "tests/AppModelTest.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/ScriptedReply.h"
 #include "tests/TestMain.h"
@@ -347,7 +348,7 @@ void TstDocsStore::listReceipt()
     Catalog catalog = *app.catalog();
     catalog.methods = {PayMethod{QStringLiteral("cash"), QStringLiteral("מזומן")},
                        PayMethod{QStringLiteral("transfer"), QStringLiteral("העברה")}};
-    app.setCatalog(catalog);
+    AppModelTest::setCatalog(app, catalog);
     f.server.on("GET", "/api/clients/c1/last-payment", lastPayment);
     f.server.on("POST", "/api/documents", created);
     std::optional<std::optional<QString>> ended;

@@ -3,6 +3,7 @@
 // announcement), and delete and removal failures in the sheet's own line.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include "Core/ui/expenses/ExpenseSheetModel.h"
@@ -29,7 +30,7 @@ struct Host
         Me me;
         me.userId = QStringLiteral("u1");
         me.permissions = {QStringLiteral("expenses.edit")};
-        app->setMe(me);
+        AppModelTest::setMe(*app, me);
         return true;
     }
 };

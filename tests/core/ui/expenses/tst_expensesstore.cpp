@@ -4,6 +4,7 @@
 // ending with the object that asked or with the business.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include "Core/data/UserMessage.h"
@@ -36,11 +37,11 @@ struct StoreHost
         Me me;
         me.userId = QStringLiteral("u1");
         me.permissions = {QStringLiteral("expenses.edit")};
-        app->setMe(me);
+        AppModelTest::setMe(*app, me);
         Business b;
         b.id = QStringLiteral("b1");
-        app->setBusiness(b);
-        app->setPhase(Phase::ready);
+        AppModelTest::setBusiness(*app, b);
+        AppModelTest::setPhase(*app, Phase::ready);
         return true;
     }
 

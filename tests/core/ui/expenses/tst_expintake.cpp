@@ -4,6 +4,7 @@
 // sent under ids stable for their bytes, with the lists announced changed.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include "Core/data/ApiException.h"
@@ -38,11 +39,11 @@ struct IntakeHost
         me.userId = QStringLiteral("u1");
         if (mayEdit)
             me.permissions = {QStringLiteral("expenses.edit")};
-        app->setMe(me);
+        AppModelTest::setMe(*app, me);
         Business b;
         b.id = QStringLiteral("b1");
-        app->setBusiness(b);
-        app->setPhase(Phase::ready);
+        AppModelTest::setBusiness(*app, b);
+        AppModelTest::setPhase(*app, Phase::ready);
         return true;
     }
 };
@@ -96,7 +97,7 @@ private Q_SLOTS:
         IntakeHost h;
         QVERIFY(h.start(false));
         if (!signedIn)
-            h.app->setPhase(Phase::signedOut);
+            AppModelTest::setPhase(*h.app, Phase::signedOut);
         try {
             ExpIntake::checkGate(*h.app);
             QFAIL("the gate let the file through");

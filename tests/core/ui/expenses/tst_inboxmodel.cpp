@@ -4,6 +4,7 @@
 // has let go of its model.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include "Core/FakeClock.h"
@@ -36,7 +37,7 @@ struct InboxHost
         app = &f.make();
         Business b;
         b.id = QStringLiteral("b1");
-        app->setBusiness(b);
+        AppModelTest::setBusiness(*app, b);
         return true;
     }
 
@@ -135,7 +136,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return h.f.count("GET", path) == 1; }));
         Business renamed = *h.app->business();
         renamed.tradeName = QStringLiteral("שם חדש");
-        h.app->setBusiness(renamed);
+        AppModelTest::setBusiness(*h.app, renamed);
         // Still reloading: the period passes, the next read goes out.
         QVERIFY(until([&] {
             clock.advance(std::chrono::seconds(1));
@@ -149,7 +150,7 @@ private Q_SLOTS:
         if (otherBusiness) {
             Business other;
             other.id = QStringLiteral("b2");
-            h.app->setBusiness(other);
+            AppModelTest::setBusiness(*h.app, other);
         } else {
             stop();
         }

@@ -12,6 +12,7 @@
 #include "Core/data/Multipart.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/import/ImportModel.h"
+#include "tests/AppModelTest.h"
 #include "tests/HeldFifo.h"
 #include "tests/TestMain.h"
 
@@ -485,7 +486,7 @@ void TestImportModel::declinedPromptShowsNothing()
     m.commit(false, true);
     QVERIFY(until([&] { return h.app->pwAsk() != nullptr; }));
     h.app->pwAsk()->result.complete(false);
-    h.app->setPwAsk(nullptr);
+    AppModelTest::setPwAsk(*h.app, nullptr);
     QVERIFY(until([&] { return !m.busy(); }));
     QCOMPARE(toastText(*h.app), QStringLiteral("<none>"));
     QCOMPARE(m.state()->batch.status, QStringLiteral("ready"));
@@ -544,7 +545,7 @@ void TestImportModel::declinedOrRefusedWrites()
     if (declined) {
         QVERIFY(until([&] { return h.app->pwAsk() != nullptr; }));
         h.app->pwAsk()->result.complete(false);
-        h.app->setPwAsk(nullptr);
+        AppModelTest::setPwAsk(*h.app, nullptr);
     }
     QVERIFY(until([&] { return h.f.count("GET", "/api/import") > historyReads; }));
     QVERIFY(settle());
@@ -762,7 +763,7 @@ void TestImportModel::filesGoAsTheyAreRead()
               Picked{QUrl::fromLocalFile(bkmv), QStringLiteral("BKMVDATA.TXT")}});
     QVERIFY(until([&] { return h.app->pwAsk() != nullptr; }, 30000));
     h.app->pwAsk()->result.complete(true);
-    h.app->setPwAsk(nullptr);
+    AppModelTest::setPwAsk(*h.app, nullptr);
     QVERIFY(until([&] { return m.state().has_value() && !m.busy(); }, 30000));
     const QList<RecordedRequest> forms = h.f.server.requestsTo("POST", "/api/import/upload");
     QCOMPARE(forms.size(), 2);

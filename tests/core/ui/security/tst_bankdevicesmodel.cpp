@@ -7,6 +7,7 @@
 #include "Core/data/BankLockStore.h"
 #include "Core/data/SecretStore.h"
 #include "Core/ui/security/BankDevicesModel.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QPointer>
@@ -30,7 +31,7 @@ struct Box : AppFixture
         for (const QString &p : permissions)
             granted += (granted.isEmpty() ? "\"" : ",\"") + p.toUtf8() + "\"";
         const JObj me = parsed(R"({"id":"u1","businessId":"b1","permissions":[)" + granted + "]}");
-        app->setMe(Me::of(me));
+        AppModelTest::setMe(*app, Me::of(me));
         return true;
     }
 };

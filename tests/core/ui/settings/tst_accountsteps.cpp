@@ -9,6 +9,7 @@
 #include "Core/data/StepAsk.h"
 #include "Core/ui/settings/BusinessSetup.h"
 #include "Core/ui/settings/PasswordSteps.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 using namespace ModelTest;
@@ -51,7 +52,7 @@ void TstAccountSteps::signIn(const QString &email)
     Me me;
     me.userId = QStringLiteral("u1");
     me.email = email;
-    a->app->setMe(me);
+    AppModelTest::setMe(*a->app, me);
 }
 
 void TstAccountSteps::change_data()

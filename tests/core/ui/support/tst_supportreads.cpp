@@ -6,6 +6,7 @@
 #include "core/ui/AppModelTestSupport.h"
 
 #include "Core/ui/support/SupportReads.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <stdexcept>
@@ -100,7 +101,7 @@ void TstSupportReads::userReadAgain()
     Me before;
     before.userId = QStringLiteral("u1");
     before.email = QStringLiteral("old@example.com");
-    a->app->setMe(before);
+    AppModelTest::setMe(*a->app, before);
     a->f.server.on("GET", "/api/me", ScriptedReply::error(500, QStringLiteral("down"), QStringLiteral("x")));
     QCOMPARE(outcomeOf(SupportReads::rereadMe(a->app)), QString());
     QCOMPARE(a->app->me()->email, QStringLiteral("old@example.com"));

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Core/ui/AppModel.h"
+
+#include <utility>
+
+// The fields of the application model that a store or a model of Core/ui may
+// write, because its own work ends in one of them: the user's record or the
+// business read again after a write, the design saved, the business list after an
+// import. Each forwards to the model's private setter, which signals only a real
+// change.
+//
+//   AppModelWrites(app).setMe(std::move(fresh));
+//
+// A view never writes a field of the model: it calls a command that says what the
+// user did (AppModel::dismissToast(), retryStart(), answerAsk(), ...). The
+// compiler keeps the setters from views; scripts/lint keeps this header out of
+// Mac/ and Widget/.
+class AppModelWrites
+{
+public:
+    explicit AppModelWrites(AppModel &app) : app(app) {}
+
+    void setMe(std::optional<Me> value) const { app.setMe(std::move(value)); }
+    void setBusiness(std::optional<Business> value) const { app.setBusiness(std::move(value)); }
+    void setBusinesses(QList<BusinessRef> value) const { app.setBusinesses(std::move(value)); }
+    void setDesign(Design value) const { app.setDesign(std::move(value)); }
+    void setSlogans(QList<SloganIdea> ideas) const { app.setSlogans(std::move(ideas)); }
+    void setReceiptHint(std::optional<AppModel::ReceiptHint> value) const { app.setReceiptHint(std::move(value)); }
+    void setMorningZip(std::optional<QUrl> value) const { app.setMorningZip(std::move(value)); }
+    void setTaxIdTaken(bool value) const { app.setTaxIdTaken(value); }
+    void setAnonWanted(bool value) const { app.setAnonWanted(value); }
+    void setGuideClients(QList<Client> value) const { app.setGuideClients(std::move(value)); }
+
+private:
+    AppModel &app;
+};

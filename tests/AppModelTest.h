@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Core/data/models/Bank.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/DesignImage.h"
+
+#include <utility>
+
+// The tests' way to the application model's private setters: a test puts the model
+// in the state it starts from (a business open, a phase, a toast shown) without
+// the flow that gets there, as the model's own files do.
+//
+//   AppModelTest::setPhase(app, Phase::ready);
+//
+// Tests of what the window does call the model's commands instead.
+struct AppModelTest
+{
+    static void setPhase(AppModel &m, Phase v) { m.setPhase(std::move(v)); }
+    static void setPasskeyOffer(AppModel &m, bool v) { m.setPasskeyOffer(v); }
+    static void setMe(AppModel &m, std::optional<Me> v) { m.setMe(std::move(v)); }
+    static void setMfaMethods(AppModel &m, QStringList v) { m.setMfaMethods(std::move(v)); }
+    static void setSignInNote(AppModel &m, std::optional<QString> v) { m.setSignInNote(std::move(v)); }
+    static void setDemoAvailable(AppModel &m, bool v) { m.setDemoAvailable(v); }
+    static void setAnonWanted(AppModel &m, bool v) { m.setAnonWanted(v); }
+    static void setAllocWanted(AppModel &m, bool v) { m.setAllocWanted(v); }
+    static void setInviteToken(AppModel &m, std::optional<QString> v) { m.setInviteToken(std::move(v)); }
+    static void setInvitePeek(AppModel &m, std::optional<InvitePeek> v) { m.setInvitePeek(std::move(v)); }
+    static void setInvitations(AppModel &m, QList<MyInvitation> v) { m.setInvitations(std::move(v)); }
+    static void setPickNote(AppModel &m, std::optional<QString> v) { m.setPickNote(std::move(v)); }
+    static void setBusinesses(AppModel &m, QList<BusinessRef> v) { m.setBusinesses(std::move(v)); }
+    static void setInactiveBusinesses(AppModel &m, QList<InactiveBusiness> v) { m.setInactiveBusinesses(std::move(v)); }
+    static void setDevEmpty(AppModel &m, bool v) { m.setDevEmpty(v); }
+    static void setBusiness(AppModel &m, std::optional<Business> v) { m.setBusiness(std::move(v)); }
+    static void setCatalog(AppModel &m, std::optional<Catalog> v) { m.setCatalog(std::move(v)); }
+    static void setSuggestions(AppModel &m, std::optional<Suggestions> v) { m.setSuggestions(std::move(v)); }
+    static void setDesign(AppModel &m, Design v) { m.setDesign(std::move(v)); }
+    static void setLogo(AppModel &m, std::shared_ptr<const DesignImage> v) { m.setLogo(std::move(v)); }
+    static void setSignature(AppModel &m, std::shared_ptr<const DesignImage> v) { m.setSignature(std::move(v)); }
+    static void setSampleOffSeq(AppModel &m, qint64 v) { m.setSampleOffSeq(v); }
+    static void setCreditManualNext(AppModel &m, std::optional<QString> v) { m.setCreditManualNext(std::move(v)); }
+    static void setReceiptHint(AppModel &m, std::optional<AppModel::ReceiptHint> v) { m.setReceiptHint(std::move(v)); }
+    static void setMorningZip(AppModel &m, std::optional<QUrl> v) { m.setMorningZip(std::move(v)); }
+    static void setBusinessMenuOpen(AppModel &m, bool v) { m.setBusinessMenuOpen(v); }
+    static void setNewBusinessOpen(AppModel &m, bool v) { m.setNewBusinessOpen(v); }
+    static void setNewBusinessError(AppModel &m, std::optional<QString> v) { m.setNewBusinessError(std::move(v)); }
+    static void setTaxIdTaken(AppModel &m, bool v) { m.setTaxIdTaken(v); }
+    static void setTaxIdYours(AppModel &m, std::optional<AppModel::TaxIdOwner> v) { m.setTaxIdYours(std::move(v)); }
+    static void setSwitchingBusiness(AppModel &m, bool v) { m.setSwitchingBusiness(v); }
+    static void setMfaAsk(AppModel &m, std::shared_ptr<MfaAsk> v) { m.setMfaAsk(std::move(v)); }
+    static void setPwAsk(AppModel &m, std::shared_ptr<PwAsk> v) { m.setPwAsk(std::move(v)); }
+    static void setBusinessAsk(AppModel &m, std::shared_ptr<BusinessAsk> v) { m.setBusinessAsk(std::move(v)); }
+    static void setTheme(AppModel &m, QString v) { m.setTheme(std::move(v)); }
+    static void setLang(AppModel &m, QString v) { m.setLang(std::move(v)); }
+    static void setLangChosen(AppModel &m, std::optional<QString> v) { m.setLangChosen(std::move(v)); }
+    static void setSettingFocus(AppModel &m, std::optional<QString> v) { m.setSettingFocus(std::move(v)); }
+    static void setGuideRev(AppModel &m, qint64 v) { m.setGuideRev(v); }
+    static void setGuideClients(AppModel &m, QList<Client> v) { m.setGuideClients(std::move(v)); }
+    static void setToast(AppModel &m, std::optional<ToastMsg> v) { m.setToast(std::move(v)); }
+    static void setSampleOff(AppModel &m, bool v) { m.setSampleOff(v); }
+    static void setSlogans(AppModel &m, QList<SloganIdea> v) { m.setSlogans(std::move(v)); }
+    static void setCashFind(AppModel &m, std::optional<BankTx> v) { m.setCashFind(std::move(v)); }
+    static void setWallClock(AppModel &m, std::function<qint64()> v) { m.setWallClock(std::move(v)); }
+    static void setOnForgetBusiness(AppModel &m, std::function<void()> v) { m.setOnForgetBusiness(std::move(v)); }
+};
