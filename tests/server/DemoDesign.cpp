@@ -1,6 +1,7 @@
 #include "tests/server/DemoDesign.h"
 
 #include "tests/server/DemoDesignGlyphs.h"
+#include "tests/server/DemoPdf.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
@@ -145,19 +146,7 @@ QByteArray DemoDesign::samplePdf(const QJsonObject &design)
         "<< /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream + "\nendstream",
         "<< /Title " + pdfText(QStringLiteral("מסמך לדוגמה: ") + design.value("slogan").toString()) + " >>",
     };
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        offsets.append(pdf.size());
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype at : offsets)
-        pdf += QByteArray::number(at).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R /Info 6 0 R >>\nstartxref\n"
-           + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
+    return DemoPdf::assemble(objects, "/Info 6 0 R");
 }
 
 ScriptedReply DemoDesign::sample(const RecordedRequest &request, const QString &business)

@@ -512,6 +512,12 @@ QByteArray DemoPdf::finish() const
     }
     objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages.streams.size()) + " >>";
 
+    return assemble(objects);
+}
+
+QByteArray DemoPdf::assemble(const QList<QByteArray> &objects, const QByteArray &trailer)
+{
+    // The comment of high bytes tells a reader the file is binary.
     QByteArray pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
     QList<qsizetype> offsets;
     for (qsizetype i = 0; i < objects.size(); ++i) {
@@ -522,7 +528,8 @@ QByteArray DemoPdf::finish() const
     pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
     for (qsizetype at : offsets)
         pdf += QByteArray::number(at).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-           + QByteArray::number(xref) + "\n%%EOF\n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R"
+           + (trailer.isEmpty() ? QByteArray() : " " + trailer) + " >>\nstartxref\n" + QByteArray::number(xref)
+           + "\n%%EOF\n";
     return pdf;
 }

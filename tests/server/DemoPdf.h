@@ -41,6 +41,11 @@ public:
     // One page with its lines, the first as a title: the demo's small sample files.
     static QByteArray sample(const QStringList &lines);
 
+    // A file of these objects, numbered from 1 in order (the first the catalogue),
+    // with its cross-reference table; `trailer` adds entries to the trailer
+    // ("/Info 6 0 R").
+    static QByteArray assemble(const QList<QByteArray> &objects, const QByteArray &trailer = {});
+
 private:
     enum class Kind { title, line, heading, row, strong, note };
     struct Item
