@@ -268,13 +268,7 @@ private:
         const size_t start = itemStack_.size();
         if (splice_ && !splice_->done && offset() == splice_->open) {
             spliceParts(start);
-            Node &n = s_.nodes[node];
-            n.a = quint32(s_.items.size());
-            n.b = quint32(itemStack_.size() - start);
-            s_.items.append(itemStack_.data() + start, itemStack_.size() - start);
-            itemStack_.resize(start);
-            --depth_;
-            return node;
+            return closeArr(node, start);
         }
         ++p_;
         skipWs();
@@ -300,6 +294,13 @@ private:
             }
             fail(QStringLiteral("expected ',' or ']' at ") + QString::number(offset()));
         }
+        return closeArr(node, start);
+    }
+
+    // Ends the array `node`: its items, those stacked from `start` on, move into
+    // the store.
+    quint32 closeArr(quint32 node, size_t start)
+    {
         Node &n = s_.nodes[node];
         n.a = quint32(s_.items.size());
         n.b = quint32(itemStack_.size() - start);

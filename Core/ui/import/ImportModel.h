@@ -178,6 +178,10 @@ private:
     // Deletes a copy of the store's own, unless it is the one still unsent.
     void dropCopy(const QString &file);
     void toastFailure(std::exception_ptr failure);
+    // After a failed write of the import's decisions: whether the work goes on. A
+    // refusal is told (while the business is still the one asked) and goes on, as
+    // does a declined prompt; anything else (a cancellation) ends it.
+    bool goesOnAfter(std::exception_ptr failure, quint64 g);
     // Runs fn() in the store's scope (loose); key names a slot.
     template<class F>
     void launch(F fn)

@@ -77,6 +77,17 @@ void ImportModel::commit(bool inReports, bool useBusinessDetails)
     });
 }
 
+bool ImportModel::goesOnAfter(std::exception_ptr failure, quint64 g)
+{
+    const Failure f = failureOf(failure);
+    if (f.kind == Failure::Kind::api) {
+        if (g == gen)
+            toastFailure(failure);
+        return true;
+    }
+    return f.kind == Failure::Kind::declined;
+}
+
 void ImportModel::cancel()
 {
     if (!state_)
@@ -91,13 +102,8 @@ void ImportModel::cancel()
             co_await std::move(cancelling);
         } catch (...) {
             // Declined: the run is dropped here all the same.
-            const Failure failure = failureOf(std::current_exception());
-            if (failure.kind == Failure::Kind::api) {
-                if (g == gen)
-                    toastFailure(std::current_exception());
-            } else if (failure.kind != Failure::Kind::declined) {
+            if (!goesOnAfter(std::current_exception(), g))
                 co_return;
-            }
         }
         if (g == gen)
             reset();
@@ -134,11 +140,7 @@ void ImportModel::undo(QString id)
         } catch (...) {
             // A refusal is told; after it, or a declined prompt, the history is
             // read again.
-            const Failure failure = failureOf(std::current_exception());
-            if (failure.kind == Failure::Kind::api) {
-                if (g == gen)
-                    toastFailure(std::current_exception());
-            } else if (failure.kind != Failure::Kind::declined) {
+            if (!goesOnAfter(std::current_exception(), g)) {
                 if (g == gen)
                     setBusy(false);
                 co_return;
@@ -191,13 +193,8 @@ void ImportModel::dropBackup(QString id)
             if (g == gen)
                 app.toast(QStringLiteral("הגיבוי נמחק"));
         } catch (...) {
-            const Failure failure = failureOf(std::current_exception());
-            if (failure.kind == Failure::Kind::api) {
-                if (g == gen)
-                    toastFailure(std::current_exception());
-            } else if (failure.kind != Failure::Kind::declined) {
+            if (!goesOnAfter(std::current_exception(), g))
                 co_return;
-            }
         }
         if (g == gen)
             loadHistory();
