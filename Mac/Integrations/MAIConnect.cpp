@@ -6,6 +6,7 @@
 #include "Core/ui/integrations/AIConnectModel.h"
 #include "Mac/Integrations/MAiMark.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Components/KitSizes.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MFillBox.h"
 #include "Mac/Components/MLoading.h"
@@ -26,6 +27,7 @@
 #include "Shared/Icons.h"
 
 #include <QHBoxLayout>
+#include <QMargins>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,6 +48,22 @@ struct AiStyle
     int sheetMark = 52;
     int emptyCircle = 64;
     MTag::Look chip{{10.2, Type::SEMIBOLD}, 8, 3, false};
+    int kvV = 10;                     // over and under a line of the details sheet
+    int kvGap = 8;                    // between a line's label and its value
+    QMargins softPad{14, 4, 14, 4};   // inside a soft group of the details sheet
+    QMargins rightsPad{14, 12, 14, 12};
+    int rightsGap = 8;                // between the permission lines
+    int roleGap = 8;                  // between a permission's mark and its text
+    int roleBoldGap = 4;              // between an area's bold name and its text
+    int introBelow = 18;              // the page's intro over the boxes, the boxes over the foot
+    int exampleV = 11;                // over and under an example
+    QMargins emptyPad{24, 28, 24, 28};
+    int sheetTop = 14;                // a sheet's content under its title and over its actions
+    int sheetBottom = 4;
+    int headGap = 12;                 // between the sheet's mark and the connection's name
+    int sheetGap = 12;                // between the details sheet's head and its groups
+    int nameGap = 2;                  // between a name and the line under it
+    int emptyGap = 10;                // between the empty box's circle, texts and button
 };
 
 const AiStyle AI;
@@ -64,8 +82,8 @@ QWidget *aiKv(const QString &label, const QString &value, const QString &name = 
 {
     auto *w = new QWidget;
     auto *row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 10, 0, 10);
-    row->setSpacing(8);
+    row->setContentsMargins(0, AI.kvV, 0, AI.kvV);
+    row->setSpacing(AI.kvGap);
     row->addWidget(Kit::text(label, AI.line, W::c().sub));
     row->addStretch(1);
     auto *v = Kit::text(value, AI.line.at(Type::MEDIUM), W::c().ink, {.verbatim = true});
@@ -79,7 +97,7 @@ MFillBox *aiSoft()
 {
     auto *box = new MFillBox(W::c().soft, AI.softRadius);
     auto *col = new QVBoxLayout(box);
-    col->setContentsMargins(14, 4, 14, 4);
+    col->setContentsMargins(AI.softPad);
     col->setSpacing(0);
     return box;
 }
@@ -91,11 +109,11 @@ QWidget *aiRole(bool allowed, const QString &text, const QString &bold = QString
     auto *w = new QWidget;
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(AI.roleGap);
     row->addWidget(new MIcon(allowed ? Icons::Check() : Icons::Close(), 16, allowed ? W::c().check : W::c().danger));
     if (!bold.isEmpty()) {
         row->addWidget(Kit::text(bold, AI.role.at(Type::BOLD), W::c().ink));
-        row->setSpacing(4);
+        row->setSpacing(AI.roleBoldGap);
     }
     row->addWidget(Kit::text(text, AI.role, W::c().ink, {.lines = 0}), 1);
     return w;
@@ -175,7 +193,7 @@ QWidget *MAIConnect::content()
     auto *intro = Kit::text(QStringLiteral("שאלו על העסק ובקשו פעולות בצ'אט: מסמכים, הוצאות, לקוחות ותזכורות"), AI.intro,
                             W::c().muted, {.lines = 0});
     col->addWidget(intro);
-    col->addSpacing(18);
+    col->addSpacing(AI.introBelow);
     auto *boxes = new QHBoxLayout;
     boxes->setSpacing(AI.gap);
     QWidget *left = aiColumn(0);
@@ -205,7 +223,7 @@ QWidget *MAIConnect::content()
     boxes->addWidget(left, 1);
     boxes->addWidget(examples(), 1, Qt::AlignTop);
     col->addLayout(boxes);
-    col->addSpacing(18);
+    col->addSpacing(AI.introBelow);
     col->addWidget(Kit::text(QStringLiteral("ניתוק עוצר את החיבור מיד. כל פעולה של ה-AI נרשמת ביומן הפעולות של העסק, עם שם החיבור."),
                              AI.foot, W::c().faint, {.lines = 0}));
     col->addStretch(1);
@@ -219,11 +237,11 @@ QWidget *MAIConnect::examples()
     box->setObjectName(QStringLiteral("examples"));
     for (const QString &ask : AiTexts::examples()) {
         auto *line = new MRowLine;
-        line->setContentsMargins(16, 0, 16, 0);
+        line->setContentsMargins(KitSizes::boxSide, 0, KitSizes::boxSide, 0);
         box->addContent(line);
         auto *row = new QWidget;
         auto *in = new QHBoxLayout(row);
-        in->setContentsMargins(16, 11, 16, 11);
+        in->setContentsMargins(KitSizes::boxSide, AI.exampleV, KitSizes::boxSide, AI.exampleV);
         in->addWidget(Kit::text(ask, AI.example, W::c().ink, {.verbatim = true, .lines = 0}));
         box->addContent(row);
     }
@@ -232,8 +250,8 @@ QWidget *MAIConnect::examples()
 
 QWidget *MAIConnect::empty()
 {
-    QWidget *w = aiColumn(10);
-    w->setContentsMargins(24, 28, 24, 28);
+    QWidget *w = aiColumn(AI.emptyGap);
+    w->setContentsMargins(AI.emptyPad);
     auto *col = static_cast<QVBoxLayout *>(w->layout());
     auto *circle = new MFillBox(MTint::green().wash, AI.emptyCircle / 2.0);
     circle->setFixedSize(AI.emptyCircle, AI.emptyCircle);
@@ -309,13 +327,13 @@ MSheet *MAIConnect::connSheet(const AIConnection &c, bool canSwitch)
 {
     auto *sheet = new MSheet(QStringLiteral("פרטי החיבור"), AI.sheetWidth, [this] { m->close(); }, this);
     sheet->setObjectName(QStringLiteral("connSheet"));
-    QWidget *body = aiColumn(12);
-    body->setContentsMargins(0, 14, 0, 4);
+    QWidget *body = aiColumn(AI.sheetGap);
+    body->setContentsMargins(0, AI.sheetTop, 0, AI.sheetBottom);
     auto *col = static_cast<QVBoxLayout *>(body->layout());
     auto *head = new QHBoxLayout;
-    head->setSpacing(12);
+    head->setSpacing(AI.headGap);
     head->addWidget(new MAiMark(c.app, AI.sheetMark));
-    QWidget *who = aiColumn(2);
+    QWidget *who = aiColumn(AI.nameGap);
     who->layout()->addWidget(Kit::text(c.app, AI.name, W::c().ink, {.verbatim = true}));
     if (!c.userName.isEmpty()) {
         QString name = c.userName;
@@ -338,8 +356,8 @@ MSheet *MAIConnect::connSheet(const AIConnection &c, bool canSwitch)
     if (canSwitch) {
         auto *w = new QWidget;
         auto *row = new QHBoxLayout(w);
-        row->setContentsMargins(0, 10, 0, 10);
-        QWidget *texts = aiColumn(2);
+        row->setContentsMargins(0, AI.kvV, 0, AI.kvV);
+        QWidget *texts = aiColumn(AI.nameGap);
         texts->layout()->addWidget(Kit::text(QStringLiteral("הפקה ושליחה"), AI.line.at(Type::SEMIBOLD), W::c().ink));
         texts->layout()->addWidget(
             Kit::text(QStringLiteral("מסמך חדש מופק רק אחרי שתאשרו אותו ב-Pelvo"), AI.foot, W::c().muted, {.lines = 0}));
@@ -357,8 +375,8 @@ MSheet *MAIConnect::connSheet(const AIConnection &c, bool canSwitch)
     }
     col->addWidget(issue);
     MFillBox *rights = aiSoft();
-    rights->layout()->setContentsMargins(14, 12, 14, 12);
-    static_cast<QVBoxLayout *>(rights->layout())->setSpacing(8);
+    rights->layout()->setContentsMargins(AI.rightsPad);
+    static_cast<QVBoxLayout *>(rights->layout())->setSpacing(AI.rightsGap);
     rights->layout()->addWidget(aiRole(true, QStringLiteral("שאלות על העסק, טיוטות, הוצאות, לקוחות ופריטים")));
     rights->layout()->addWidget(roles());
     col->addWidget(rights);
@@ -396,7 +414,7 @@ QWidget *MAIConnect::roles()
         {app.lawyersOn(), u"תיקים:", u"שעות, שעון, אגרות, פיקדון וחיוב"},
         {b && b->clinicsOn, u"קליניקה:", u"מטופלים, פגישות, כרטיסיות וסגירת חודש"},
     };
-    QWidget *w = aiColumn(8);
+    QWidget *w = aiColumn(AI.rightsGap);
     w->setObjectName(QStringLiteral("roles"));
     bool any = false;
     for (const Area &a : areas) {

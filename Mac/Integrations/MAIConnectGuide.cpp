@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMargins>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -43,6 +44,18 @@ struct GuideStyle
     int tabHeight = 30;
     qreal frameRadius = 9;
     qreal shotRadius = 10;
+    QMargins pillPad{10, 4, 10, 4};
+    int pillGap = 5;                     // between a pill's icon and its title
+    int sheetTop = 14;                   // the guide under its title and over its foot
+    int sheetBottom = 4;
+    int rowGap = 14;                     // between the tabs, the steps and the note
+    QMargins notePad{12, 10, 12, 10};
+    QMargins trackPad{3, 3, 3, 3};       // the tabs inside their track
+    int tabGap = 3;
+    int badgeGap = 10;                   // between a step's number and its text
+    int stepGap = 8;                     // between a step's text, address and screenshot
+    QMargins addressPad{10, 5, 6, 5};
+    int addressGap = 8;
 };
 
 const GuideStyle GUIDE;
@@ -150,8 +163,8 @@ QWidget *guidePill(const IconDef &icon, const QString &title, std::function<void
     btn->setObjectName(name);
     auto *fill = new MFillBox(MTint::blue().wash, Kit::CAPSULE);
     auto *row = new QHBoxLayout(fill);
-    row->setContentsMargins(10, 4, 10, 4);
-    row->setSpacing(5);
+    row->setContentsMargins(GUIDE.pillPad);
+    row->setSpacing(GUIDE.pillGap);
     row->addWidget(new MIcon(icon, 13, W::c().accent));
     row->addWidget(Kit::text(title, GUIDE.pill, W::c().accent));
     auto *box = new QHBoxLayout(btn);
@@ -169,8 +182,8 @@ MSheet *MAIConnect::connectSheet()
     sheet->setObjectName(QStringLiteral("connectSheet"));
     auto *body = new QWidget;
     auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 14, 0, 4);
-    col->setSpacing(14);
+    col->setContentsMargins(0, GUIDE.sheetTop, 0, GUIDE.sheetBottom);
+    col->setSpacing(GUIDE.rowGap);
     col->addWidget(appTabs());
     const AiApp &shown = AiTexts::appAt(m->tab());
     for (int i = 0; i < shown.steps.size(); ++i)
@@ -179,7 +192,7 @@ MSheet *MAIConnect::connectSheet()
         auto *note = new MFillBox(W::c().bannerAmber, GUIDE.frameRadius);
         note->setObjectName(QStringLiteral("note"));
         auto *in = new QHBoxLayout(note);
-        in->setContentsMargins(12, 10, 12, 10);
+        in->setContentsMargins(GUIDE.notePad);
         in->addWidget(Kit::text(*shown.note, GUIDE.note, W::c().ink, {.lines = 0}));
         col->addWidget(note);
     }
@@ -193,8 +206,8 @@ QWidget *MAIConnect::appTabs()
     auto *track = new MFillBox(W::c().tabsTrack, GUIDE.trackRadius);
     track->setObjectName(QStringLiteral("apps"));
     auto *row = new QHBoxLayout(track);
-    row->setContentsMargins(3, 3, 3, 3);
-    row->setSpacing(3);
+    row->setContentsMargins(GUIDE.trackPad);
+    row->setSpacing(GUIDE.tabGap);
     const QList<AiApp> &apps = AiTexts::apps();
     const int chosen = qBound(0, m->tab(), int(apps.size()) - 1);
     for (int i = 0; i < apps.size(); ++i) {
@@ -212,7 +225,7 @@ QWidget *MAIConnect::step(const AiApp &shown, int index)
     w->setObjectName(QStringLiteral("step:") + QString::number(index));
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
+    row->setSpacing(GUIDE.badgeGap);
     auto *badge = new MFillBox(MTint::blue().wash, GUIDE.badgeSide / 2.0);
     badge->setFixedSize(GUIDE.badgeSide, GUIDE.badgeSide);
     auto *inBadge = new QHBoxLayout(badge);
@@ -222,7 +235,7 @@ QWidget *MAIConnect::step(const AiApp &shown, int index)
     inBadge->addWidget(number);
     row->addWidget(badge, 0, Qt::AlignTop);
     auto *col = new QVBoxLayout;
-    col->setSpacing(8);
+    col->setSpacing(GUIDE.stepGap);
     col->addWidget(Kit::text(shown.steps[index], GUIDE.step, W::c().ink, {.lines = 0}));
     if (shown.link && shown.link->at == index) {
         const QString url = shown.link->url;
@@ -249,8 +262,8 @@ QWidget *MAIConnect::addressBox(const QString &text, const QString &button, bool
     auto *frame = new AiFrame;
     frame->setObjectName(copy ? QStringLiteral("addressBox") : QStringLiteral("linkBox"));
     auto *row = new QHBoxLayout(frame);
-    row->setContentsMargins(10, 5, 6, 5);
-    row->setSpacing(8);
+    row->setContentsMargins(GUIDE.addressPad);
+    row->setSpacing(GUIDE.addressGap);
     auto *line = new QLabel(text);
     line->setObjectName(QStringLiteral("address"));
     line->setFont(Kit::font(GUIDE.address));

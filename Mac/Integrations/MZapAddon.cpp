@@ -6,6 +6,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/integrations/ZapModel.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Components/KitSizes.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MFillBox.h"
 #include "Mac/Components/MPage.h"
@@ -41,6 +42,21 @@ struct ZapStyle
     int mark = 40;
     qreal markRadius = 11;
     qreal cardRadius = 12;
+    int introBelow = 22;             // the page's intro over the boxes
+    int kvPadH = 14;                 // a line of the sheet's card, inside the card's edge
+    int kvV = 11;
+    int kvGap = 8;
+    int exampleV = 12;               // over and under an example
+    int exampleGap = 10;             // between a trigger, its arrow and its result
+    int linksTop = 8;                // the links under the examples
+    int linksGap = 10;               // between the buttons and their hint
+    int buttonGap = 8;
+    int noteTop = 4;                 // the note of an empty box under its head
+    int rowV = 11;                   // over and under a connection's row
+    int rowGap = 12;                 // between a row's mark, texts and chevron
+    int nameGap = 2;                 // between a row's name and its lines
+    int sheetTop = 14;               // the sheet's card under its title and over its action
+    int sheetBottom = 4;
 };
 
 const ZapStyle ZAP;
@@ -110,7 +126,7 @@ QWidget *zapColumn(int spacing)
 QWidget *zapLine()
 {
     auto *line = new MRowLine;
-    line->setContentsMargins(16, 0, 16, 0);
+    line->setContentsMargins(KitSizes::boxSide, 0, KitSizes::boxSide, 0);
     return line;
 }
 
@@ -119,8 +135,8 @@ QWidget *zapKv(const QString &label, const QString &value, const QString &name)
     auto *w = new QWidget;
     w->setObjectName(name);
     auto *row = new QHBoxLayout(w);
-    row->setContentsMargins(14, 11, 14, 11);
-    row->setSpacing(8);
+    row->setContentsMargins(ZAP.kvPadH, ZAP.kvV, ZAP.kvPadH, ZAP.kvV);
+    row->setSpacing(ZAP.kvGap);
     row->addWidget(Kit::text(label, ZAP.line, W::c().sub));
     row->addStretch(1);
     auto *v = Kit::text(value, ZAP.line.at(Type::MEDIUM), W::c().ink, {.verbatim = true});
@@ -184,7 +200,7 @@ QWidget *MZapAddon::content()
     auto *col = static_cast<QVBoxLayout *>(w->layout());
     col->addWidget(Kit::text(QStringLiteral("מחברים את Pelvo לאלפי אפליקציות, בלי מתכנת. כמה דוגמאות:"), ZAP.intro, W::c().sub,
                              {.lines = 0}));
-    col->addSpacing(22);
+    col->addSpacing(ZAP.introBelow);
     auto *boxes = new QHBoxLayout;
     boxes->setSpacing(ZAP.gap);
     boxes->addWidget(examples(), 1, Qt::AlignTop);
@@ -205,8 +221,8 @@ QWidget *MZapAddon::examples()
         first = false;
         auto *w = new QWidget;
         auto *row = new QHBoxLayout(w);
-        row->setContentsMargins(16, 12, 16, 12);
-        row->setSpacing(10);
+        row->setContentsMargins(KitSizes::boxSide, ZAP.exampleV, KitSizes::boxSide, ZAP.exampleV);
+        row->setSpacing(ZAP.exampleGap);
         row->addWidget(Kit::text(QString::fromUtf16(e.trigger), ZAP.example, W::c().ink));
         // From the trigger to its result, in the reading direction.
         row->addWidget(Kit::text(w->isRightToLeft() ? QStringLiteral("←") : QStringLiteral("→"), ZAP.example, W::c().sub,
@@ -221,10 +237,10 @@ QWidget *MZapAddon::examples()
     auto *foot = new QWidget;
     foot->setObjectName(QStringLiteral("links"));
     auto *col = new QVBoxLayout(foot);
-    col->setContentsMargins(16, 8, 16, 16);
-    col->setSpacing(10);
+    col->setContentsMargins(KitSizes::boxSide, ZAP.linksTop, KitSizes::boxSide, KitSizes::boxSide);
+    col->setSpacing(ZAP.linksGap);
     auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
+    buttons->setSpacing(ZAP.buttonGap);
     // Only an https address with a host makes a button: anything else would open nothing.
     if (WebOpen::httpsUrl(st->zapierUrl)) {
         const QString url = st->zapierUrl;
@@ -259,7 +275,7 @@ QWidget *MZapAddon::connections()
         note->setObjectName(QStringLiteral("note"));
         auto *holder = new QWidget;
         auto *in = new QHBoxLayout(holder);
-        in->setContentsMargins(16, 4, 16, 16);
+        in->setContentsMargins(KitSizes::boxSide, ZAP.noteTop, KitSizes::boxSide, KitSizes::boxSide);
         in->addWidget(note);
         box->addContent(holder);
         return box;
@@ -276,10 +292,10 @@ QWidget *MZapAddon::row(const ZapConnection &c)
     auto *btn = new ZapRow;
     btn->setObjectName(QStringLiteral("conn:") + c.id);
     auto *line = new QHBoxLayout(btn);
-    line->setContentsMargins(16, 11, 16, 11);
-    line->setSpacing(12);
+    line->setContentsMargins(KitSizes::boxSide, ZAP.rowV, KitSizes::boxSide, ZAP.rowV);
+    line->setSpacing(ZAP.rowGap);
     line->addWidget(new ZapMark(c.app));
-    QWidget *texts = zapColumn(2);
+    QWidget *texts = zapColumn(ZAP.nameGap);
     texts->layout()->addWidget(Kit::text(c.app, ZAP.name, W::c().ink, {.verbatim = true}));
     auto *who = Kit::text(ZapTexts::who(c), ZAP.line, W::c().sub, {.verbatim = true});
     who->setObjectName(QStringLiteral("who"));
@@ -327,7 +343,7 @@ MSheet *MZapAddon::connSheet(const ZapConnection &c)
     }
     auto *body = new QWidget;
     auto *holder = new QVBoxLayout(body);
-    holder->setContentsMargins(0, 14, 0, 4);
+    holder->setContentsMargins(0, ZAP.sheetTop, 0, ZAP.sheetBottom);
     holder->addWidget(card);
     s->addContent(body);
     const ZapConnection conn = c;
