@@ -45,6 +45,7 @@ struct ChecksStyle
     Type::Face bankLine{11.39, Type::REGULAR};
     int rowGap = 14;
     int rowPadH = 14;
+    int lineGap = 2; // between a title and its second line: a cheque row, the receipt bar, the monthly switch
     int rowMinH = 56;
     Type::Face rowTitle = Type::control;
     Type::Face rowSub = Type::compact;
@@ -72,9 +73,16 @@ struct ChecksStyle
     int fileClose = 14;
     Type::Face fileName = Type::body;
     qreal fileRadius = 10;
+    int filePadH = 12;
+    int filePadV = 8;
+    int fileGap = 8;      // between the bill's icon, name and remove button
+    int fileClosePad = 6; // around the remove button's cross
     // The photo squares
     int squareGap = 10;
     int squareMinH = 92;
+    int squarePadH = 8;
+    int squarePadV = 12;    // the tile is drawn this far from the square's top
+    int squareStackGap = 8; // between the tile and the label
     qreal squareRadius = 12;
     int tile = 42;
     qreal tileRadius = 12;

@@ -9,6 +9,7 @@ struct LeaseStyle
 {
     // MRentYearBox
     int boxGap = 10;
+    int boxHeadGap = 12; // between the box's title and its summary
     Type::Face boxTitle = Type::label.at(Type::SEMIBOLD);
     Type::Face boxSummary{11.39, Type::REGULAR};
     qreal cell = 44;
@@ -47,6 +48,10 @@ struct LeaseStyle
     int noticePadV = 6;
     int noticeBottom = 16;
     qreal pastRadius = 12;
+    int pastPadV = 8;       // inside the past-the-end box
+    int pastGap = 10;       // between the past-the-end box and its buttons
+    int pastButtonGap = 8;
+    int whatGap = 12;       // the least room before the line of what a month holds
     Type::Face addCharge{12.24, Type::SEMIBOLD};
 
     // The months table
@@ -58,6 +63,11 @@ struct LeaseStyle
     int colStatus = 150;
     int rowMinH = 54;
     int rulePad = 20;
+    int firstPadV = 18;     // around the first month's line of a lease with no months yet
+    int countedPadV = 14;   // around the line of the month counting starts from
+    int docGap = 6;         // between a month's documents
+    int statusGap = 3;      // between a month's chip and what was received
+    int chargesBelow = 8;   // under a month's charge rows
     Type::Face monthName = Type::control;
     qreal rentAmount = 14.9;
     Type::Face docLink{11.39, Type::REGULAR};
@@ -74,6 +84,12 @@ struct LeaseStyle
     Type::Face kvSub{10.54, Type::REGULAR};
     Type::Face kvValue = Type::control;
     int kvMinH = 34;
+    int kvLineGap = 1;      // between a term's label and its second line
+    int valueGap = 12;      // the least room between a row's label and its value or switch
+    int stepPadV = 4;       // over and under the rent change button
+    int fileRemoveGap = 8;  // the least room between a file's name and its remove button
+    int attachTop = 6;
+    int contractActGap = 10;
     int switchMinH = 40;
     Type::Face note = Type::caption;
     Type::Face fileName = Type::callout;
@@ -86,6 +102,8 @@ struct LeaseStyle
     qreal sheetWidth = 440;
     int sheetGap = 12;
     int sheetTop = 10;
+    int sheetButtonGap = 8; // between a sheet's wide buttons, one under the other
+    int datesTop = 8;       // the renewal's dates under the sheet's top
     Type::Face sheetText = Type::body;
     Type::Face sheetError = Type::caption;
     Type::Face hint{10.54, Type::REGULAR};

@@ -91,19 +91,19 @@ MChargeAddSheet::MChargeAddSheet(AppModel &app, const Rental &x, std::function<v
     fileLine = new FileLine;
     fileLine->setObjectName(QStringLiteral("billFile"));
     auto *fileBox = new QHBoxLayout(fileLine);
-    fileBox->setContentsMargins(12, 8, 12, 8);
-    fileBox->setSpacing(8);
+    fileBox->setContentsMargins(st.filePadH, st.filePadV, st.filePadH, st.filePadV);
+    fileBox->setSpacing(st.fileGap);
     fileBox->addWidget(new IconBox(Icons::BxDoc(), st.fileIcon, W::checks().fileIcon));
     fileName = Kit::text(QString(), st.fileName, W::c().ink, {.verbatim = true});
     fileBox->addWidget(fileName, 1);
     remover = new MPlainButton;
     remover->setObjectName(QStringLiteral("billRemove"));
     remover->setAccessibleName(I18n::t(QStringLiteral("הסרה")));
-    remover->setFixedSize(st.fileClose + 12, st.fileClose + 12);
+    remover->setFixedSize(st.fileClose + 2 * st.fileClosePad, st.fileClose + 2 * st.fileClosePad);
     auto *closeIcon = new IconBox(Icons::Close(), st.fileClose, W::c().muted);
     closeIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *closeBox = new QHBoxLayout(remover);
-    closeBox->setContentsMargins(6, 6, 6, 6);
+    closeBox->setContentsMargins(st.fileClosePad, st.fileClosePad, st.fileClosePad, st.fileClosePad);
     closeBox->addWidget(closeIcon);
     remover->setAction([model] { model->removeFile(); });
     fileBox->addWidget(remover);
@@ -143,7 +143,7 @@ MChargeAddSheet::MChargeAddSheet(AppModel &app, const Rental &x, std::function<v
     auto *monthlyRow = new QHBoxLayout(monthly);
     monthlyRow->setContentsMargins(0, 0, 0, 0);
     auto *words = new QVBoxLayout;
-    words->setSpacing(2);
+    words->setSpacing(st.lineGap);
     words->addWidget(Kit::text(QStringLiteral("כל חודש"), st.switchTitle, W::c().ink));
     words->addWidget(Kit::text(QStringLiteral("לסכום קבוע כמו ועד בית: השורה נוספת כל חודש עד שמפסיקים."), st.switchSub,
                                W::c().muted, {.lines = 0}));

@@ -146,7 +146,7 @@ void MChecksPane::build()
             line->setContentsMargins(st.rowPadH, 0, st.rowPadH, 0);
             line->setSpacing(st.rowGap);
             auto *words = new QVBoxLayout;
-            words->setSpacing(2);
+            words->setSpacing(st.lineGap);
             const QString title = checkRowTitle(k, i == r.next);
             words->addWidget(ChecksKit::passThrough(Kit::text(title, st.rowTitle, W::c().ink, {.verbatim = true})));
             words->addWidget(ChecksKit::passThrough(Kit::text(checkRowSub(k), st.rowSub, W::c().muted, {.verbatim = true})));

@@ -32,7 +32,7 @@ MChecksReceiptBar::MChecksReceiptBar(AppModel &app, MRouter &router, const Renta
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(st.rowGap);
     auto *lines = new QVBoxLayout;
-    lines->setSpacing(2);
+    lines->setSpacing(st.lineGap);
     first = Kit::text(shown.first, st.barFirst, W::c().ink, {.verbatim = true});
     second = Kit::text(shown.second, st.barSecond, W::c().muted, {.verbatim = true});
     lines->addWidget(first);

@@ -28,7 +28,7 @@ QWidget *actionPair(MBtn *main, std::function<void()> cancel)
     auto *w = new QWidget;
     auto *col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(8);
+    col->setSpacing(leaseStyle().sheetButtonGap);
     if (main) {
         main->setWide(true);
         col->addWidget(main);
@@ -121,7 +121,7 @@ MRenewSheet::MRenewSheet(AppModel &app, const Rental &r, std::function<void()> o
     QVBoxLayout *col = nullptr;
     addContent(column(col, st.sheetGap, st.sheetTop));
     auto *dates = new QHBoxLayout;
-    dates->setContentsMargins(0, 8, 0, 0);
+    dates->setContentsMargins(0, st.datesTop, 0, 0);
     dates->setSpacing(st.sheetGap);
     fromBox = dateField(QStringLiteral("מ-"), QStringLiteral("from"));
     toBox = dateField(QStringLiteral("עד"), QStringLiteral("to"));
@@ -236,13 +236,13 @@ MMarkSheet::MMarkSheet(AppModel &app, const Rental &x, const QString &p, std::fu
     const LeaseStyle &st = leaseStyle();
     const MarkView v = markView(x, p);
     QVBoxLayout *col = nullptr;
-    addContent(column(col, 8, 0));
+    addContent(column(col, st.sheetButtonGap, 0));
     const QString lang = I18n::lang();
     const QChar mark = lang == u"he" || lang == u"ar" ? QChar(0x200F) : QChar(0x200E);
     info = Kit::text(mark + rtMoney(v.amount) + u" · " + I18n::t(QStringLiteral("יום התשלום")) + u' ' + v.payDate,
                      st.sheetText, W::c().sub, {.verbatim = true});
     info->setObjectName(QStringLiteral("markInfo"));
-    info->setContentsMargins(0, 10, 0, 0);
+    info->setContentsMargins(0, st.sheetTop, 0, 0);
     col->addWidget(info);
     const auto choice = [&](const QString &title, const QString &state, MBtnKind kind) {
         const QString cur = v.cur;
@@ -274,14 +274,14 @@ MEndLeaseSheet::MEndLeaseSheet(LeasePaneModel &pane, std::function<void()> onClo
     const LeaseStyle &st = leaseStyle();
     auto *text = Kit::text(QStringLiteral("מהיום אין חודשים חדשים והטיוטה החודשית נעצרת. המסמכים נשארים בכרטיס הלקוח."),
                            st.sheetText, W::c().sub, {.lines = 0});
-    text->setContentsMargins(0, 10, 0, 0);
+    text->setContentsMargins(0, st.sheetTop, 0, 0);
     addContent(text);
     endBtn = new MBtn(QStringLiteral("סיום השכירות"), MBtnKind::danger, [this] { this->pane.end(false); });
     endBtn->setObjectName(QStringLiteral("confirmEnd"));
     auto *actions = new QWidget;
     auto *col = new QVBoxLayout(actions);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(8);
+    col->setSpacing(st.sheetButtonGap);
     endBtn->setWide(true);
     col->addWidget(endBtn);
     auto *back = new MBtn(QStringLiteral("ביטול"), MBtnKind::ghost, onClose);

@@ -70,8 +70,8 @@ public:
         setMinimumHeight(st.squareMinH);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         auto *stack = new QVBoxLayout(this);
-        stack->setContentsMargins(8, 12, 8, 12);
-        stack->setSpacing(8);
+        stack->setContentsMargins(st.squarePadH, st.squarePadV, st.squarePadH, st.squarePadV);
+        stack->setSpacing(st.squareStackGap);
         stack->addSpacing(st.tile);
         MText *text = Kit::text(label, st.squareLabel, W::c().ink);
         text->setAlign(MText::Align::Center);
@@ -88,7 +88,7 @@ protected:
         Kit::HighQuality hq(p);
         const QRectF box(rect());
         p.fillPath(Kit::rounded(box, st.squareRadius), W::checks().square.now());
-        const QRectF t((width() - st.tile) / 2.0, 12, st.tile, st.tile);
+        const QRectF t((width() - st.tile) / 2.0, st.squarePadV, st.tile, st.tile);
         p.fillPath(Kit::rounded(t, st.tileRadius), tile.now());
         const qreal s = st.tileIcon;
         Kit::paintIcon(p, icon, QRectF(t.center().x() - s / 2, t.center().y() - s / 2, s, s), W::c().white.now(),

@@ -129,7 +129,7 @@ MRentYearBox::MRentYearBox(const Rental &x, std::function<void(const QString &)>
     box->setSpacing(st.boxGap);
 
     auto *head = new QHBoxLayout;
-    head->setSpacing(12);
+    head->setSpacing(st.boxHeadGap);
     head->addWidget(Kit::text(QStringLiteral("12 החודשים האחרונים"), st.boxTitle, W::c().ink));
     head->addStretch(1);
     const QString summary = rentYearSummary(x);

@@ -22,10 +22,25 @@
 #include "Shared/Icons.h"
 
 #include <QHBoxLayout>
+#include <QMargins>
 #include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
+
+struct RentDocCardStyle
+{
+    int pad = 16;            // inside the card
+    int headBelow = 8;       // between the head and the first rule
+    int headGap = 10;        // between the head's tile, names and tag
+    int namesGap = 1;        // between the title and the lease's line
+    int valueGap = 10;       // the least room between a row's label and its value
+    QMargins tagPad{9, 3, 9, 3};
+    int footTop = 8;
+    int moveGap = 8;         // between the move sheet's question and its buttons
+};
+
+const RentDocCardStyle DOC_CARD;
 
 QWidget *kvRow(const QString &label, const QString &value, bool bad)
 {
@@ -43,7 +58,7 @@ QWidget *kvRow(const QString &label, const QString &value, bool bad)
     holder->setLayout(line);
     line->addWidget(Kit::text(label, Type::callout, W::c().sub));
     line->addStretch(1);
-    line->addSpacing(10);
+    line->addSpacing(DOC_CARD.valueGap);
     line->addWidget(Kit::text(value, Type::callout.at(Type::SEMIBOLD), bad ? W::c().danger : W::c().ink, {.verbatim = true}));
     col->addWidget(holder);
     return w;
@@ -56,7 +71,7 @@ QWidget *tagOf(const DocCardTag &t)
     auto *pill = new MFillBox(fill, Kit::CAPSULE);
     pill->setObjectName(QStringLiteral("docTag"));
     auto *in = new QHBoxLayout(pill);
-    in->setContentsMargins(9, 3, 9, 3);
+    in->setContentsMargins(DOC_CARD.tagPad);
     in->addWidget(Kit::text(t.text, {10.54, Type::SEMIBOLD}, ink, {.verbatim = true}));
     return pill;
 }
@@ -125,11 +140,11 @@ QWidget *MRentalDocCard::body(const RentalDocCard &c)
     const Rental &x = *c.rental;
     auto *w = new QWidget;
     auto *col = new QVBoxLayout(w);
-    col->setContentsMargins(16, 16, 16, 16);
+    col->setContentsMargins(DOC_CARD.pad, DOC_CARD.pad, DOC_CARD.pad, DOC_CARD.pad);
     col->setSpacing(0);
     auto *head = new QHBoxLayout;
-    head->setContentsMargins(0, 0, 0, 8);
-    head->setSpacing(10);
+    head->setContentsMargins(0, 0, 0, DOC_CARD.headBelow);
+    head->setSpacing(DOC_CARD.headGap);
     auto *tile = new MFillBox(W::c().navRose, 8);
     tile->setFixedSize(28, 28);
     auto *tb = new QHBoxLayout(tile);
@@ -137,7 +152,7 @@ QWidget *MRentalDocCard::body(const RentalDocCard &c)
     tb->addWidget(new MIcon(Icons::TitleRentals(), 17, W::c().white), 0, Qt::AlignCenter);
     head->addWidget(tile);
     auto *names = new QVBoxLayout;
-    names->setSpacing(1);
+    names->setSpacing(DOC_CARD.namesGap);
     auto *title = Kit::text(docCardTitle(c), Type::label.at(Type::BOLD), W::c().ink, {.verbatim = true});
     title->setObjectName(QStringLiteral("docCardTitle"));
     names->addWidget(title);
@@ -157,7 +172,7 @@ QWidget *MRentalDocCard::body(const RentalDocCard &c)
     col->addWidget(kvRow(QStringLiteral("יתרה פתוחה"), rtMoney(x.open), x.open.signum() > 0));
     col->addWidget(kvRow(QStringLiteral("החודש הבא"), mtNextMonth(x, c.period), false));
     auto *foot = new QHBoxLayout;
-    foot->setContentsMargins(0, 8, 0, 0);
+    foot->setContentsMargins(0, DOC_CARD.footTop, 0, 0);
     auto *link = new MLink(I18n::t(QStringLiteral("לדף השוכר")) + u" ›", 14.3);
     link->setObjectName(QStringLiteral("toTenant"));
     const QString id = x.id;
@@ -195,8 +210,8 @@ void MRentalDocCard::openMove()
     sheet->setObjectName(QStringLiteral("moveSheet"));
     auto *content = new QWidget;
     auto *col = new QVBoxLayout(content);
-    col->setContentsMargins(0, 10, 0, 0);
-    col->setSpacing(8);
+    col->setContentsMargins(0, leaseStyle().sheetTop, 0, 0);
+    col->setSpacing(DOC_CARD.moveGap);
     col->addWidget(Kit::text(QStringLiteral("על איזה חודש המסמך?"), Type::body, W::c().sub));
     const auto pickButton = [&](const QString &title, const QString &period, bool ghost) {
         auto *b = new MBtn(title, ghost ? MBtnKind::ghost : period == c->period ? MBtnKind::blue : MBtnKind::grey,

@@ -12,10 +12,21 @@
 #include "Mac/Rentals/LeaseStyle.h"
 
 #include <QHBoxLayout>
+#include <QMargins>
 #include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
+
+struct DraftBoxStyle
+{
+    QMargins donePad{2, 6, 2, 6}; // around the complete-the-details link
+    int bottom = 12;              // over the rule under the box
+    int lineGap = 4;              // between the address, the missing details and the link
+    int chipGap = 10;             // the least room between the address and the draft chip
+};
+
+const DraftBoxStyle DRAFT_BOX;
 
 class DoneButton : public MHandButton
 {
@@ -23,7 +34,7 @@ public:
     DoneButton()
     {
         auto *b = new QHBoxLayout(this);
-        b->setContentsMargins(2, 6, 2, 6);
+        b->setContentsMargins(DRAFT_BOX.donePad);
         b->addWidget(Kit::text(I18n::t(QStringLiteral("השלמת הפרטים")) + u" ›", {11.9, Type::SEMIBOLD}, W::c().blue,
                                {.verbatim = true}));
     }
@@ -52,13 +63,13 @@ QWidget *mDraftDone(AppModel &app, MRouter &router, const RentalDraft &d)
 MRentalDraftBox::MRentalDraftBox(AppModel &app, MRouter &router, const RentalDraft &d, QWidget *parent) : QWidget(parent)
 {
     auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 12);
-    col->setSpacing(4);
+    col->setContentsMargins(0, 0, 0, DRAFT_BOX.bottom);
+    col->setSpacing(DRAFT_BOX.lineGap);
     auto *head = new QHBoxLayout;
     head->addWidget(Kit::text(d.data.address.isEmpty() ? I18n::t(QStringLiteral("שכירות")) : d.data.address,
                               {13.09, Type::SEMIBOLD}, W::c().ink, {.verbatim = true}));
     head->addStretch(1);
-    head->addSpacing(10);
+    head->addSpacing(DRAFT_BOX.chipGap);
     head->addWidget(new MToneChip(I18n::t(QStringLiteral("טיוטה")), QStringLiteral("plain")));
     col->addLayout(head);
     col->addWidget(Kit::text(d.missText(), {10.625, Type::REGULAR}, W::c().muted, {.verbatim = true, .lines = 0}));

@@ -40,13 +40,13 @@ QWidget *kv(const LeaseRow &row)
     auto *line = new QHBoxLayout(w);
     line->setContentsMargins(0, 0, 0, 0);
     auto *left = new QVBoxLayout;
-    left->setSpacing(1);
+    left->setSpacing(st.kvLineGap);
     left->addWidget(Kit::text(row.label, st.kvLabel, W::c().sub));
     if (!row.sub.isEmpty())
         left->addWidget(Kit::text(row.sub, st.kvSub, W::c().muted, {.verbatim = true}));
     line->addLayout(left);
     line->addStretch(1);
-    line->addSpacing(12);
+    line->addSpacing(st.valueGap);
     auto *value = Kit::text(row.value, st.kvValue, W::c().ink, {.verbatim = true, .lines = 0});
     value->setAlign(MText::Align::Trailing);
     line->addWidget(value);
@@ -65,7 +65,7 @@ QWidget *switchRow(const LeaseSwitch &row, std::function<void(bool)> set)
     auto *line = new QHBoxLayout(w);
     line->setContentsMargins(0, 0, 0, 0);
     line->addWidget(Kit::text(row.title, st.kvLabel, W::c().ink, {.verbatim = true}), 1);
-    line->addSpacing(12);
+    line->addSpacing(st.valueGap);
     auto *sw = new MSwitch(row.on);
     sw->setObjectName(QStringLiteral("switch"));
     sw->setEnabled(row.enabled);
@@ -178,7 +178,7 @@ QWidget *MRentalPane::contractCard(const Rental &x, const LeaseOffers &o)
         step->setObjectName(QStringLiteral("rentStep"));
         auto *wrap = new QWidget;
         auto *b = new QHBoxLayout(wrap);
-        b->setContentsMargins(0, 4, 0, 4);
+        b->setContentsMargins(0, st.stepPadV, 0, st.stepPadV);
         b->addWidget(step);
         b->addStretch(1);
         card->addWidget(wrap);
@@ -233,7 +233,7 @@ QWidget *MRentalPane::filesCard(const Rental &x, const LeaseOffers &o)
         });
         line->addWidget(name);
         line->addStretch(1);
-        line->addSpacing(8);
+        line->addSpacing(st.fileRemoveGap);
         if (o.files) {
             auto *remove = new RemoveButton;
             remove->setObjectName(QStringLiteral("fileRemove"));
@@ -250,7 +250,7 @@ QWidget *MRentalPane::filesCard(const Rental &x, const LeaseOffers &o)
         attach->setObjectName(QStringLiteral("attach"));
         auto *wrap = new QWidget;
         auto *b = new QHBoxLayout(wrap);
-        b->setContentsMargins(0, 6, 0, 0);
+        b->setContentsMargins(0, st.attachTop, 0, 0);
         b->addWidget(attach);
         b->addStretch(1);
         card->addWidget(wrap);
@@ -273,7 +273,7 @@ QWidget *MRentalPane::contractActions(const Rental &x, const LeaseOffers &o)
     w->setObjectName(QStringLiteral("contractActions"));
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
+    row->setSpacing(leaseStyle().contractActGap);
     const Rental lease = x;
     auto *edit = new MBtn(QStringLiteral("עריכת השכירות"), MBtnKind::grey, [this, lease] {
         app.rentals().handOver().edit = lease;

@@ -199,7 +199,7 @@ QWidget *MRentalPane::actionLine(const Rental &x, const LeaseOffers &o)
         row->addWidget(b);
     }
     row->addStretch(1);
-    row->addSpacing(12);
+    row->addSpacing(st.whatGap);
     row->addWidget(Kit::text(x.whatEvery(), st.what, W::c().sub, {.verbatim = true}));
     return w;
 }
@@ -229,15 +229,15 @@ QWidget *MRentalPane::notices(const Rental &x, const LeaseOffers &o)
         wrap->setObjectName(QStringLiteral("pastEnd"));
         auto *b = new QVBoxLayout(wrap);
         b->setContentsMargins(st.padH, 0, st.padH, st.noticeBottom);
-        b->setSpacing(10);
+        b->setSpacing(st.pastGap);
         auto *boxFill = new MFillBox(W::c().rentAmberFill, st.pastRadius);
         auto *in = new QHBoxLayout(boxFill);
-        in->setContentsMargins(st.noticePadH, 8, st.noticePadH, 8);
+        in->setContentsMargins(st.noticePadH, st.pastPadV, st.noticePadH, st.pastPadV);
         in->addWidget(Kit::text(leasePastEndText(x), st.notice, W::c().rentAmberInk, {.verbatim = true, .lines = 0}), 1);
         b->addWidget(boxFill);
         if (o.pastEnd) {
             auto *btns = new QHBoxLayout;
-            btns->setSpacing(8);
+            btns->setSpacing(st.pastButtonGap);
             auto *renew = new MBtn(QStringLiteral("חידוש החוזה"), MBtnKind::blue,
                                    [this] { m->sheet([](LeasePaneModel &mm) { mm.renewing = true; }); });
             renew->setSmall(true);
@@ -283,7 +283,7 @@ QWidget *MRentalPane::months(const Rental &x)
             I18n::t(QStringLiteral("החודש הראשון: {0}"), {leaseDate(x.countFrom.isEmpty() ? x.startsOn : x.countFrom)}),
             st.firstLine, W::c().muted, {.verbatim = true});
         first->setObjectName(QStringLiteral("firstMonth"));
-        col->addWidget(padded(first, QMargins(st.padH, 18, st.padH, 18)));
+        col->addWidget(padded(first, QMargins(st.padH, st.firstPadV, st.padH, st.firstPadV)));
     } else {
         auto *head = new QWidget;
         head->setFixedHeight(st.headH);
@@ -310,7 +310,7 @@ QWidget *MRentalPane::months(const Rental &x)
         counted->setObjectName(QStringLiteral("countedFrom"));
         auto *wrap = new QWidget;
         auto *b = new QHBoxLayout(wrap);
-        b->setContentsMargins(0, 14, 0, 14);
+        b->setContentsMargins(0, st.countedPadV, 0, st.countedPadV);
         b->addStretch(1);
         b->addWidget(counted);
         b->addStretch(1);
@@ -348,7 +348,7 @@ QWidget *MRentalPane::monthRow(const Rental &x, const RentalMonth &mo, bool firs
     ab->addStretch(1);
     row->addWidget(amountCell);
     auto *docs = new QHBoxLayout;
-    docs->setSpacing(6);
+    docs->setSpacing(st.docGap);
     if (const QString note = leaseMonthNote(mo); !note.isEmpty())
         docs->addWidget(Kit::text(note, st.docLink, W::c().muted));
     for (const RentalDoc &d : leaseMonthDocs(mo)) {
@@ -364,7 +364,7 @@ QWidget *MRentalPane::monthRow(const Rental &x, const RentalMonth &mo, bool firs
     status->setFixedWidth(st.colStatus);
     auto *sb = new QVBoxLayout(status);
     sb->setContentsMargins(0, 0, 0, 0);
-    sb->setSpacing(3);
+    sb->setSpacing(st.statusGap);
     auto *chip = new MRentChip;
     chip->setMonth(mo);
     sb->addWidget(chip, 0, Qt::AlignLeading);
@@ -378,6 +378,6 @@ QWidget *MRentalPane::monthRow(const Rental &x, const RentalMonth &mo, bool firs
         if (self)
             self->m->sheet([g](LeasePaneModel &mm) { mm.chargeOpen = g; });
     });
-    col->addWidget(padded(charges, QMargins(0, 0, 0, mo.charges.isEmpty() ? 0 : 8)));
+    col->addWidget(padded(charges, QMargins(0, 0, 0, mo.charges.isEmpty() ? 0 : st.chargesBelow)));
     return w;
 }

@@ -178,7 +178,7 @@ void MRentals::redraw()
     col->setSpacing(st.pageGap);
     if (app.hasPermission(QStringLiteral("documents.draft"))) {
         auto *acts = new QHBoxLayout;
-        acts->setSpacing(10);
+        acts->setSpacing(st.actsGap);
         auto *add = new MBtn(QStringLiteral("שוכר חדש"), MBtnKind::blue, [this] {
             app.rentals().handOver().edit.reset();
             router.go(MScreen::rentalForm(QString()));
@@ -287,7 +287,7 @@ QWidget *MRentals::table(const RentalsPage &loaded, const RentalFilter &pruned, 
         line->setObjectName(QStringLiteral("rentalsEmpty"));
         auto *box = new QHBoxLayout(line);
         box->setContentsMargins(st.rowPadH, st.rowPadH, st.rowPadH, st.rowPadH);
-        box->setSpacing(12);
+        box->setSpacing(st.emptyGap);
         if (empty == RentalsEmpty::NoRentals) {
             box->addWidget(Kit::text(QStringLiteral("עוד אין שכירויות. מוסיפים כל נכס פעם אחת, ו-Pelvo עוקבת אחרי "
                                                     "שכר הדירה בכל חודש."),

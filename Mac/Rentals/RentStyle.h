@@ -22,6 +22,7 @@ struct RentStyle
 
     // MRentals
     int pageGap = 16;
+    int actsGap = 10;  // between the page's new-tenant and new-building buttons
     int figGap = 12;
     int figPadH = 16;
     int figPadV = 12;
@@ -45,6 +46,7 @@ struct RentStyle
     Type::Face rowSub = Type::control;
     Type::Face ended{10.54, Type::REGULAR};
     Type::Face empty = Type::caption;
+    int emptyGap = 12; // between the empty table's line and its reset button
     qreal rowAmount = 14.9;
     qreal endedOpacity = 0.6;
 
