@@ -184,7 +184,7 @@ QWidget *MCase::headRow(const LegalCase &c)
     auto *w = new QWidget;
     auto *line = new QHBoxLayout(w);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
+    line->setSpacing(st.headGap);
     auto *avatar = new Filled(W::lw().LW_INDIGO, Kit::CAPSULE);
     avatar->setFixedSize(st.avatar, st.avatar);
     auto *initial = new QHBoxLayout(avatar);
@@ -193,7 +193,7 @@ QWidget *MCase::headRow(const LegalCase &c)
                        Qt::AlignCenter);
     line->addWidget(avatar);
     auto *names = new QVBoxLayout;
-    names->setSpacing(1);
+    names->setSpacing(st.nameLines);
     names->addWidget(Kit::text(c.clientName, st.client, W::c().ink, {.verbatim = true}));
     names->addWidget(Kit::text(c.sub(), st.sub, W::c().muted, {.verbatim = true}));
     line->addLayout(names, 1);
@@ -206,7 +206,7 @@ QWidget *MCase::actionRow(const LegalCase &c)
     w->setObjectName(QStringLiteral("caseActions"));
     auto *line = new QHBoxLayout(w);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
+    line->setSpacing(caseStyle().actionGap);
     auto *issue = new MBtn(QStringLiteral("הפקת מסמכים"), MBtnKind::blue, [this] { m->setSheet(QStringLiteral("issue")); });
     issue->setObjectName(QStringLiteral("issueBtn"));
     line->addWidget(issue);
@@ -228,7 +228,7 @@ QWidget *MCase::figures(const LegalCase &c)
     w->setObjectName(QStringLiteral("caseFigs"));
     auto *line = new QHBoxLayout(w);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
+    line->setSpacing(caseStyle().figGap);
     line->addWidget(mlwFig(I18n::t(QStringLiteral("שכר טרחה לחיוב")), money(c.unbilled, u"ILS"), W::c().ink,
                            I18n::t(c.patur ? QStringLiteral("קבלה") : QStringLiteral("כולל מע״מ · מס-קבלה"))));
     line->addWidget(mlwFig(I18n::t(QStringLiteral("החזר אגרות")), money(c.costs, u"ILS"), W::lw().LW_PASS_INK,

@@ -35,8 +35,10 @@ struct DetailsStyle
 {
     Type::Face kv = Type::control.at(Type::REGULAR);
     int kvHeight = 34;
+    int labelGap = 12; // between a row's label and its value or switch
     int switchHeight = 40;
     int fileHeight = 36;
+    int fileGap = 8; // between a file's icon, its name and its remove mark
     qreal fileIcon = 17;
     qreal fileLink = 14.3; // MLink's nominal size: 12.155 drawn
     Type::Face none = Type::caption;
@@ -74,7 +76,7 @@ QWidget *MCase::kv(const QString &label, const QString &value)
     w->setMinimumHeight(st.kvHeight);
     auto *line = new QHBoxLayout(w);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
+    line->setSpacing(st.labelGap);
     line->addWidget(Kit::text(label, st.kv, W::c().sub), 0, Qt::AlignTop);
     line->addStretch(1);
     MText *v = Kit::text(value, st.kv.at(Type::SEMIBOLD), W::c().ink, {.verbatim = true});
@@ -91,7 +93,7 @@ QWidget *MCase::switchRow(const QString &label, bool on, bool enabled, std::func
     w->setMinimumHeight(st.switchHeight);
     auto *line = new QHBoxLayout(w);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
+    line->setSpacing(st.labelGap);
     line->addWidget(Kit::text(label, st.kv, W::c().ink), 1);
     auto *sw = new MSwitch(on);
     sw->setObjectName(QStringLiteral("switch"));
@@ -170,7 +172,7 @@ QWidget *MCase::detailsCards(const LegalCase &c, bool edit)
         row->setMinimumHeight(st.fileHeight);
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(8);
+        line->setSpacing(st.fileGap);
         line->addWidget(new MIcon(Icons::Docs(), st.fileIcon, W::lw().LW_INDIGO));
         auto *link = new MLink(f.name, st.fileLink);
         link->setObjectName(QStringLiteral("save"));

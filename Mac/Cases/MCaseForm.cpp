@@ -41,6 +41,8 @@ struct CaseFormStyle
     int rowGap = 12;
     int colGap = 12;
     int rateGap = 10;
+    int stepGap = 8;  // between a milestone's number, fields and remove mark
+    int linkPadY = 2; // above and below a link-styled button's word
     int rateField = 140;
     int pctField = 70;
     int amountField = 110;
@@ -130,7 +132,7 @@ MHandButton *cfLinkButton(const QString &title, const Type::Face &face, const QS
     auto *b = new CfButton;
     b->setObjectName(name);
     auto *line = new QHBoxLayout(b);
-    line->setContentsMargins(0, 2, 0, 2);
+    line->setContentsMargins(0, formStyle().linkPadY, 0, formStyle().linkPadY);
     line->addWidget(Kit::text(title, face, W::c().accent));
     b->setAccessibleName(I18n::t(title));
     b->setAction(std::move(action));
@@ -616,7 +618,7 @@ QWidget *MCaseForm::milestoneRow(qsizetype position, const MilestoneInput &step)
     row->setObjectName(u"step:" + at);
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
+    line->setSpacing(st.stepGap);
     auto *number = Kit::text(QString::number(position + 1), st.number, W::c().muted, {.verbatim = true});
     number->setFixedWidth(st.stepNumber);
     number->setAlign(MText::Align::Center);

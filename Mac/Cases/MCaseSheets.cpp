@@ -59,12 +59,12 @@ MSheet *MCase::confirmation(const QString &title, const QString &text, const QSt
     const CaseStyle &st = caseStyle();
     auto *sheet = new MSheet(title, st.confirmWidth, onClose, this);
     auto *body = Kit::text(text, st.confirmText, W::c().sub, {.lines = 0});
-    body->setContentsMargins(0, 10, 0, 10);
+    body->setContentsMargins(0, st.confirmPadY, 0, st.confirmPadY);
     sheet->addContent(body);
     auto *buttons = new QWidget;
     auto *col = new QVBoxLayout(buttons);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(9);
+    col->setSpacing(st.confirmGap);
     auto *yes = new MBtn(confirm, MBtnKind::danger, std::move(onConfirm));
     yes->setObjectName(QStringLiteral("confirm"));
     yes->setWide(true);

@@ -7,6 +7,9 @@ struct CaseStyle
 {
     int gap = 16;
     int avatar = 40;
+    int headGap = 12;   // between the avatar and the client's names
+    int nameLines = 1;  // between the client's name and the case's line
+    int actionGap = 8;  // between the buttons of a row of the case's (under its head, in its tabs)
     Type::Face avatarText{13.6, Type::SEMIBOLD};
     Type::Face client{14.45, Type::HEAVY};
     Type::Face sub = Type::footnote;
@@ -34,6 +37,7 @@ struct CaseStyle
     qreal detailsPad = 22;
     int warnPad = 12;
     qreal warnRadius = 10;
+    int warnLines = 3;  // between a warning's lines
     Type::Face detailsTitle = Type::headline;
     Type::Face detailsLine = Type::callout;
     int purposeHeight = 40;
@@ -41,6 +45,8 @@ struct CaseStyle
     qreal purposeAmount = 13.8;
     Type::Face confirmText = Type::body;
     qreal confirmWidth = 440;
+    int confirmPadY = 10; // above and below a confirmation's text
+    int confirmGap = 9;   // between its two stacked buttons
 };
 
 const CaseStyle &caseStyle();

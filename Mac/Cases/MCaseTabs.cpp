@@ -369,7 +369,7 @@ QWidget *MCase::trustTab(const LegalCase &c, bool edit)
                              W::c().muted, {.lines = 0}));
     if (edit) {
         auto *buttons = new QHBoxLayout;
-        buttons->setSpacing(8);
+        buttons->setSpacing(st.actionGap);
         buttons->addWidget(smallButton(QStringLiteral("קבלת פיקדון"), MBtnKind::blue,
                                        [this] { m->setSheet(QStringLiteral("deposit")); }, QStringLiteral("depositBtn")));
         buttons->addWidget(smallButton(QStringLiteral("משיכה / העברה"), MBtnKind::grey,
@@ -413,7 +413,7 @@ QWidget *MCase::details(const LegalCase &c, bool edit)
         warn->setObjectName(QStringLiteral("conflicts"));
         auto *box = new QVBoxLayout(warn);
         box->setContentsMargins(st.warnPad, st.warnPad, st.warnPad, st.warnPad);
-        box->setSpacing(3);
+        box->setSpacing(st.warnLines);
         box->addWidget(Kit::text(QStringLiteral("ניגוד עניינים אפשרי"), st.detailsLine.at(Type::BOLD),
                                  W::lw().LW_YEL_INK));
         for (const CaseConflict &x : c.conflicts)

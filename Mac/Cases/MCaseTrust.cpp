@@ -33,10 +33,26 @@
 
 namespace {
 
-constexpr int REG_GAP = 16;
-constexpr qreal REG_PAD = 22;
-constexpr qreal REG_EMPTY_PAD = 18;
-constexpr qreal REG_TOTAL = 15.4;
+struct RegisterStyle
+{
+    int gap = 16; // between the register's cards and sections
+    qreal pad = 22;
+    qreal emptyPad = 18;
+    qreal total = 15.4;
+    int titleAbove = 4;   // over a section's title
+    int sheetTop = 10;    // over the account sheet's fields
+    int sheetGap = 12;    // between its fields, down and across
+    int labelGap = 6;     // between a field's label and the field
+    int buttonsGap = 9;   // between a sheet's stacked buttons
+    int accountLines = 4; // between the account card's lines
+    int checkGap = 10;    // between the check card's parts, and between its fields
+};
+
+const RegisterStyle &registerStyle()
+{
+    static const RegisterStyle s;
+    return s;
+}
 
 QVBoxLayout *regColumn(QWidget *w, int gap)
 {
@@ -49,7 +65,7 @@ QVBoxLayout *regColumn(QWidget *w, int gap)
 MText *sectionTitle(const QString &title)
 {
     auto *t = Kit::text(title, Type::caption.at(Type::SEMIBOLD), W::c().sub);
-    t->setContentsMargins(0, 4, 0, 0);
+    t->setContentsMargins(0, registerStyle().titleAbove, 0, 0);
     return t;
 }
 
@@ -65,10 +81,11 @@ public:
     {
         setObjectName(QStringLiteral("accountSheet"));
         auto *body = new QWidget;
-        QVBoxLayout *col = regColumn(body, 12);
-        col->setContentsMargins(0, 10, 0, 0);
+        const RegisterStyle &st = registerStyle();
+        QVBoxLayout *col = regColumn(body, st.sheetGap);
+        col->setContentsMargins(0, st.sheetTop, 0, 0);
         auto *bankBlock = new QWidget;
-        QVBoxLayout *bankCol = regColumn(bankBlock, 6);
+        QVBoxLayout *bankCol = regColumn(bankBlock, st.labelGap);
         bankCol->addWidget(Kit::text(QStringLiteral("הבנק"), Type::caption, W::c().sub));
         bank = new MSelect(std::nullopt, accountBankOptions());
         bank->setObjectName(QStringLiteral("accountBank"));
@@ -78,7 +95,7 @@ public:
         auto *row = new QWidget;
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(12);
+        line->setSpacing(st.sheetGap);
         branch = new MField(QStringLiteral("סניף"));
         branch->setObjectName(QStringLiteral("accountBranch"));
         branch->setLtr(true);
@@ -99,7 +116,7 @@ public:
         col->addWidget(error);
         addContent(body);
         auto *actions = new QWidget;
-        QVBoxLayout *buttons = regColumn(actions, 9);
+        QVBoxLayout *buttons = regColumn(actions, st.buttonsGap);
         save = new MBtn(QStringLiteral("שמירה"), MBtnKind::blue, [this, onClose] {
             this->model.saveAccount(bank->value(), branch->text(), account->text(), onClose);
         });
@@ -207,7 +224,7 @@ QWidget *MCaseTrust::content(const TrustBook &b)
 {
     auto *w = new QWidget;
     w->setObjectName(QStringLiteral("registerBody"));
-    QVBoxLayout *col = regColumn(w, REG_GAP);
+    QVBoxLayout *col = regColumn(w, registerStyle().gap);
     col->addWidget(accountCard(b));
     if (registerShowsCheck(b))
         col->addWidget(checkCard(*b.check));
@@ -229,9 +246,9 @@ QWidget *MCaseTrust::content(const TrustBook &b)
 
 QWidget *MCaseTrust::accountCard(const TrustBook &b)
 {
-    auto *card = new MCard(REG_PAD);
+    auto *card = new MCard(registerStyle().pad);
     card->setObjectName(QStringLiteral("accountCard"));
-    card->contentLayout()->setSpacing(4);
+    card->contentLayout()->setSpacing(registerStyle().accountLines);
     auto *head = new QWidget;
     auto *line = new QHBoxLayout(head);
     line->setContentsMargins(0, 0, 0, 0);
@@ -252,16 +269,16 @@ QWidget *MCaseTrust::accountCard(const TrustBook &b)
 
 QWidget *MCaseTrust::checkCard(const TrustCheck &c)
 {
-    auto *card = new MCard(REG_PAD);
+    auto *card = new MCard(registerStyle().pad);
     card->setObjectName(QStringLiteral("checkCard"));
-    card->contentLayout()->setSpacing(10);
+    card->contentLayout()->setSpacing(registerStyle().checkGap);
     card->addWidget(Kit::text(lwFill(QStringLiteral("התאמה ל{0}"), checkMonthLabel(c)), Type::body.at(Type::HEAVY),
                               W::c().ink, {.verbatim = true}));
     auto *total = new QWidget;
     auto *line = new QHBoxLayout(total);
     line->setContentsMargins(0, 0, 0, 0);
     line->addWidget(Kit::text(QStringLiteral("סה״כ בפיקדונות לפי התיקים"), Type::callout, W::c().sub), 1);
-    line->addWidget(new MAmount(lwAmount(c.casesTotal), REG_TOTAL, Type::BOLD, W::c().ink));
+    line->addWidget(new MAmount(lwAmount(c.casesTotal), registerStyle().total, Type::BOLD, W::c().ink));
     card->addWidget(total);
     if (checkMarked(c)) {
         auto *done = Kit::text(lwFill(QStringLiteral("✓ הותאם: היתרה בבנק ב-{0}, {1}"), checkDay(c.marked->asOf),
@@ -272,7 +289,7 @@ QWidget *MCaseTrust::checkCard(const TrustCheck &c)
         return card;
     }
     checkBody = new QWidget;
-    QVBoxLayout *col = regColumn(checkBody, 10);
+    QVBoxLayout *col = regColumn(checkBody, registerStyle().checkGap);
     auto *bal = new MField(lwFill(QStringLiteral("היתרה בבנק ב-{0}"), checkDay(c.until)));
     bal->setObjectName(QStringLiteral("checkBal"));
     bal->setAmount(true);
@@ -323,7 +340,7 @@ void MCaseTrust::syncCheck()
 QWidget *MCaseTrust::byCase(const TrustBook &b)
 {
     auto *w = new QWidget;
-    QVBoxLayout *col = regColumn(w, REG_GAP);
+    QVBoxLayout *col = regColumn(w, registerStyle().gap);
     col->addWidget(sectionTitle(QStringLiteral("לפי תיק")));
     auto *card = new MCard(0);
     card->setObjectName(QStringLiteral("byCaseCard"));
@@ -355,7 +372,7 @@ QWidget *MCaseTrust::byCase(const TrustBook &b)
 QWidget *MCaseTrust::movements(const TrustBook &b)
 {
     if (b.rows.isEmpty()) {
-        auto *card = new MCard(REG_EMPTY_PAD);
+        auto *card = new MCard(registerStyle().emptyPad);
         card->setObjectName(QStringLiteral("movesCard"));
         card->addWidget(Kit::text(QStringLiteral("עוד אין תנועות פיקדון"), Type::caption, W::c().muted));
         return card;

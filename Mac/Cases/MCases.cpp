@@ -56,6 +56,7 @@ struct CasesStyle
     qreal cardPad = 22;
     Type::Face cardTitle = Type::headline;
     Type::Face cardText = Type::caption;
+    int textAbove = 4; // between a card's title and its text
     int side = 18;
     int rowHeight = 54;
     // Column widths, the table's cell padding (10 at each side) included.
@@ -74,6 +75,9 @@ struct CasesStyle
     qreal closedOpacity = 0.6;
     qreal whoGap = 1;
     int suggestGap = 14;
+    int suggestHeadAbove = 12; // over the suggestions' column heads
+    int suggestRowPadY = 8;    // above and below a suggestion's row
+    int moreAbove = 6;         // over the link that shows all suggestions
     int clientWidth = 220;
     int docsWidth = 190;
     int openWidth = 70;
@@ -446,11 +450,11 @@ QWidget *MCases::suggestCard()
     card->setObjectName(QStringLiteral("suggestCard"));
     card->addWidget(Kit::text(QStringLiteral("תיקים מהמסמכים שלך"), st.cardTitle, W::c().ink));
     auto *lead = Kit::text(suggestLead(all.size()), st.cardText, W::c().muted, {.verbatim = true, .lines = 0});
-    lead->setContentsMargins(0, 4, 0, 0);
+    lead->setContentsMargins(0, st.textAbove, 0, 0);
     card->addWidget(lead);
     auto *head = new QWidget;
     auto *headLine = new QHBoxLayout(head);
-    headLine->setContentsMargins(0, 12, 0, 0);
+    headLine->setContentsMargins(0, st.suggestHeadAbove, 0, 0);
     headLine->setSpacing(st.suggestGap);
     headLine->addWidget(fixedCell(Kit::text(QStringLiteral("לקוח"), st.suggestHead, W::c().muted), st.clientWidth));
     headLine->addWidget(Kit::text(QStringLiteral("התיק"), st.suggestHead, W::c().muted), 1);
@@ -464,7 +468,7 @@ QWidget *MCases::suggestCard()
         auto *w = new QWidget;
         w->setObjectName(QStringLiteral("suggestRow"));
         auto *line = new QHBoxLayout(w);
-        line->setContentsMargins(0, 8, 0, 8);
+        line->setContentsMargins(0, st.suggestRowPadY, 0, st.suggestRowPadY);
         line->setSpacing(st.suggestGap);
         line->addWidget(fixedCell(Kit::text(s.clientName, st.suggestName, W::c().ink, {.verbatim = true, .lines = 2}),
                                   st.clientWidth));
@@ -491,7 +495,7 @@ QWidget *MCases::suggestCard()
         link->setSmall(true);
         auto *holder = new QWidget;
         auto *box = new QHBoxLayout(holder);
-        box->setContentsMargins(0, 6, 0, 0);
+        box->setContentsMargins(0, st.moreAbove, 0, 0);
         box->addWidget(link);
         box->addStretch(1);
         card->addWidget(holder);
@@ -508,7 +512,7 @@ QWidget *MCases::emptyCard()
     auto *text = Kit::text(QStringLiteral("פותחים תיק לכל לקוח וענין: שיטת שכר הטרחה, השעות, האגרות והפיקדון. Pelvo "
                                           "מפריד בין שכר הטרחה לאגרות בכל מסמך."),
                            st.cardText, W::c().muted, {.lines = 0});
-    text->setContentsMargins(0, 4, 0, 0);
+    text->setContentsMargins(0, st.textAbove, 0, 0);
     card->addWidget(text);
     return card;
 }

@@ -26,6 +26,11 @@ struct LwStyle
     int rowGap = 12;
     int rowSide = 18;
     int rowMinHeight = 56;
+    int rowLines = 2;    // between a row's title line and its sub line
+    int rowTagGap = 6;   // between a row's title and its tag
+    int tagPadX = 7;
+    int tagPadY = 1;
+    int rowFigLines = 3; // between a row's amount, chip and note
     Type::Face rowTitle = Type::control;
     Type::Face rowSub{10.54, Type::REGULAR};
     Type::Face rowTag{9.775, Type::SEMIBOLD};
@@ -39,6 +44,7 @@ struct LwStyle
     Type::Face figNote = Type::footnote;
     int figPadX = 16;
     int figPadY = 12;
+    int figLines = 2; // between a figure's title, amount and note
     qreal figRadius = 12;
 };
 
@@ -186,10 +192,10 @@ QWidget *mlwRow(const MLwRowSpec &spec)
     line->setContentsMargins(st.rowSide, 0, st.rowSide, 0);
     line->setSpacing(st.rowGap);
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(st.rowLines);
     texts->setAlignment(Qt::AlignVCenter);
     auto *titleLine = new QHBoxLayout;
-    titleLine->setSpacing(6);
+    titleLine->setSpacing(st.rowTagGap);
     MText *title = Kit::text(spec.title, st.rowTitle, spec.tag ? W::c().muted : W::c().ink,
                              {.verbatim = true, .lines = 0});
     title->setObjectName(QStringLiteral("lwRowTitle"));
@@ -197,7 +203,7 @@ QWidget *mlwRow(const MLwRowSpec &spec)
     if (spec.tag) {
         auto *tag = new Tile(W::c().soft, Kit::CAPSULE);
         auto *tagBox = new QHBoxLayout(tag);
-        tagBox->setContentsMargins(7, 1, 7, 1);
+        tagBox->setContentsMargins(st.tagPadX, st.tagPadY, st.tagPadX, st.tagPadY);
         tagBox->addWidget(Kit::text(*spec.tag, st.rowTag, W::c().muted));
         titleLine->addWidget(tag, 0, Qt::AlignVCenter);
     }
@@ -206,7 +212,7 @@ QWidget *mlwRow(const MLwRowSpec &spec)
         texts->addWidget(Kit::text(spec.sub, st.rowSub, W::c().muted, {.verbatim = true}));
     line->addLayout(texts, 1);
     auto *figures = new QVBoxLayout;
-    figures->setSpacing(3);
+    figures->setSpacing(st.rowFigLines);
     figures->setAlignment(Qt::AlignVCenter);
     if (spec.amount)
         figures->addWidget(new MAmount(*spec.amount, st.rowAmount, Type::SEMIBOLD, spec.amountColor), 0, Qt::AlignTrailing);
@@ -374,7 +380,7 @@ QWidget *mlwFig(const QString &title, const QString &amount, const Color &amount
     tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *col = new QVBoxLayout(tile);
     col->setContentsMargins(st.figPadX, st.figPadY, st.figPadX, st.figPadY);
-    col->setSpacing(2);
+    col->setSpacing(st.figLines);
     col->addWidget(Kit::text(title, st.figTitle, W::c().muted, {.verbatim = true}));
     col->addWidget(new MAmount(amount, st.figAmount, Type::SEMIBOLD, amountColor), 0, Qt::AlignLeading);
     if (note)

@@ -33,7 +33,10 @@ struct TimerBarStyle
     Type::Face elapsed = Type::body.at(Type::BOLD);
     Type::Face who = Type::callout.at(Type::SEMIBOLD);
     qreal ask = 13.8; // MLink's nominal size: 11.73 drawn
+    int askBefore = 8; // before the question, beyond the bar's gap
     qreal sheetWidth = 440;
+    int sheetTop = 10; // over the sheet's body
+    int sheetGap = 12; // between its parts
     Type::Face stillName = Type::body;
     Type::Face stillTime = Type::body.at(Type::BOLD);
     Type::Face note = Type::caption;
@@ -102,7 +105,7 @@ MLwTimerBar::MLwTimerBar(AppModel &app, const CaseTimer &t, std::function<void()
     const QString who = t.clientName + u" · " + t.caseName + u" · "
                         + lwFill(QStringLiteral("יחידת חיוב {0} דק׳"), QString::number(t.unitMinutes));
     line->addWidget(Kit::text(who, st.who, W::lw().LW_LIVE_INK, {.verbatim = true}), 1);
-    line->addSpacing(8);
+    line->addSpacing(st.askBefore);
     auto *link = new MLink(QStringLiteral("עדיין עובדים על התיק?"), st.ask);
     link->setObjectName(QStringLiteral("stillAsk"));
     link->setAction([&app] { app.cases().shared().setAsking(true); });
@@ -185,8 +188,8 @@ MLwStillSheet::MLwStillSheet(AppModel &app, const CaseTimer &t, std::function<vo
     m->onStopped = std::move(onStopped);
     auto *body = new QWidget;
     auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 10, 0, 0);
-    col->setSpacing(12);
+    col->setContentsMargins(0, st.sheetTop, 0, 0);
+    col->setSpacing(st.sheetGap);
     auto *top = new QHBoxLayout;
     top->addWidget(Kit::text(t.clientName, st.stillName, W::c().ink, {.verbatim = true}), 1);
     running = ltrText(QString(), st.stillTime, W::c().ink);

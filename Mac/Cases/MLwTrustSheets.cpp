@@ -30,11 +30,27 @@
 
 namespace {
 
-constexpr qreal TRUST_WIDTH = 480;
-constexpr int TRUST_GAP = 12;
-constexpr int TRUST_BOX_PAD = 10;
-constexpr qreal TRUST_BOX_RADIUS = 10;
-constexpr qreal TRUST_EMPHASIS = 15.4;
+struct TrustSheetStyle
+{
+    qreal width = 480;
+    int gap = 12;
+    int boxPad = 10;
+    qreal boxRadius = 10;
+    qreal emphasis = 15.4;
+    int sheetTop = 10;    // over a sheet's body
+    int buttonsGap = 9;   // between a sheet's stacked buttons
+    int labelGap = 6;     // between a choice's label and its chips
+    int markGap = 6;      // between the agreement's file name and its tick
+    int boxLines = 2;     // between the offset box's lines
+    int moveLines = 8;    // between the movement sheet's parts
+    int moveHeadGap = 10; // between the movement's name and its amount
+};
+
+const TrustSheetStyle &trustStyle()
+{
+    static const TrustSheetStyle s;
+    return s;
+}
 
 // The picked file as read off the main thread.
 QVBoxLayout *trustColumn(QWidget *w, int gap)
@@ -53,7 +69,7 @@ QWidget *amountLine(const QString &words, const QString &amount, const QString &
     auto *line = new QHBoxLayout(w);
     line->setContentsMargins(0, 0, 0, 0);
     line->addWidget(Kit::text(words, Type::callout, W::c().sub, {.verbatim = true}), 1);
-    line->addWidget(new MAmount(amount, TRUST_EMPHASIS, Type::BOLD, W::c().ink));
+    line->addWidget(new MAmount(amount, trustStyle().emphasis, Type::BOLD, W::c().ink));
     return w;
 }
 
@@ -69,12 +85,12 @@ QList<MLwChoice::Option> purposeOptions(const QList<QString> &keys)
 
 MLwTrustSheet::MLwTrustSheet(AppModel &app, const LegalCase &x, bool deposit, QString kind0,
                              std::optional<MLwPrefill> prefill, std::function<void()> onClose, QWidget *layer)
-    : MSheet(QString(), TRUST_WIDTH, std::move(onClose), layer), deposit(deposit), kind0(kind0),
+    : MSheet(QString(), trustStyle().width, std::move(onClose), layer), deposit(deposit), kind0(kind0),
       prefill(std::move(prefill)), app(app), m(new TrustModel(app, x, deposit, std::move(kind0)))
 {
     setObjectName(QStringLiteral("trustSheet"));
     auto *actions = new QWidget;
-    QVBoxLayout *col = trustColumn(actions, 9);
+    QVBoxLayout *col = trustColumn(actions, trustStyle().buttonsGap);
     auto *save = new MBtn(QString(), MBtnKind::blue, [this] { m->save(guarded(onDone)); });
     save->setObjectName(QStringLiteral("trustSave"));
     save->setWide(true);
@@ -143,8 +159,8 @@ void MLwTrustSheet::redraw()
         }
         body = new QWidget;
         body->setObjectName(QStringLiteral("trustBody"));
-        QVBoxLayout *col = trustColumn(body, TRUST_GAP);
-        col->setContentsMargins(0, 10, 0, 0);
+        QVBoxLayout *col = trustColumn(body, trustStyle().gap);
+        col->setContentsMargins(0, trustStyle().sheetTop, 0, 0);
         if (QWidget *w = chooser())
             col->addWidget(w);
         if (QWidget *w = balance())
@@ -168,7 +184,7 @@ void MLwTrustSheet::redraw()
     const QMargins side = contentLayout()->contentsMargins();
     for (QLayout *inner : body->findChildren<QLayout *>())
         inner->invalidate(); // the texts just set: no height remembered from before
-    body->setMinimumHeight(body->heightForWidth(qRound(TRUST_WIDTH) - side.left() - side.right()));
+    body->setMinimumHeight(body->heightForWidth(qRound(trustStyle().width) - side.left() - side.right()));
     fit();
 }
 
@@ -213,7 +229,7 @@ QWidget *MLwTrustSheet::chooser()
     if (!checked)
         return nullptr;
     auto *w = new QWidget;
-    QVBoxLayout *col = trustColumn(w, 6);
+    QVBoxLayout *col = trustColumn(w, trustStyle().labelGap);
     col->addWidget(Kit::text(QStringLiteral("הכסף הוא בשביל"), Type::caption, W::c().sub));
     QList<QString> all;
     for (const LawWords::Entry &e : LawWords::PURPOSES)
@@ -247,7 +263,7 @@ QWidget *MLwTrustSheet::balance()
                           lwAmount(c.trustBy.value(from.first(), Decimal())), QStringLiteral("trustBalance"));
     auto *w = new QWidget;
     w->setObjectName(QStringLiteral("trustBalance"));
-    QVBoxLayout *col = trustColumn(w, 6);
+    QVBoxLayout *col = trustColumn(w, trustStyle().labelGap);
     col->addWidget(Kit::text(QStringLiteral("מתוך"), Type::caption, W::c().sub));
     auto *chips = new MLwChoice(purposeOptions(from), trustSource(c, f, checked), [this](const QString &p) {
         TrustForm next = m->form();
@@ -266,11 +282,11 @@ QWidget *MLwTrustSheet::movement()
     const TrustForm &f = m->form();
     const QString cur = trustCur(f);
     auto *w = new QWidget;
-    QVBoxLayout *col = trustColumn(w, TRUST_GAP);
+    QVBoxLayout *col = trustColumn(w, trustStyle().gap);
     auto *row = new QWidget;
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(TRUST_GAP);
+    line->setSpacing(trustStyle().gap);
     auto *amount = new MField(QStringLiteral("סכום"));
     amount->setObjectName(QStringLiteral("trustAmount"));
     amount->setLtr(true);
@@ -315,10 +331,10 @@ QWidget *MLwTrustSheet::movement()
         col->addWidget(Kit::text(QStringLiteral("אפשר לקזז שכר טרחה רק מכסף לשכר טרחה ולהוצאות."), Type::caption,
                                  W::c().sub, {.lines = 0}));
     } else if (!f.deposit) {
-        auto *note = new MFillBox(W::lw().LW_TRUST_BG, TRUST_BOX_RADIUS);
+        auto *note = new MFillBox(W::lw().LW_TRUST_BG, trustStyle().boxRadius);
         note->setObjectName(QStringLiteral("trustNote"));
         QVBoxLayout *box = trustColumn(note, 0);
-        box->setContentsMargins(TRUST_BOX_PAD, TRUST_BOX_PAD, TRUST_BOX_PAD, TRUST_BOX_PAD);
+        box->setContentsMargins(trustStyle().boxPad, trustStyle().boxPad, trustStyle().boxPad, trustStyle().boxPad);
         box->addWidget(Kit::text(QStringLiteral("תירשם משיכת פיקדון, בלי השפעה על הכנסות המשרד או על המע״מ."),
                                  Type::caption, W::lw().LW_TRUST_INK, {.lines = 0}));
         col->addWidget(note);
@@ -331,7 +347,7 @@ QWidget *MLwTrustSheet::offset()
     const TrustForm &f = m->form();
     const LegalCase &c = m->lcase();
     auto *w = new QWidget;
-    QVBoxLayout *col = trustColumn(w, TRUST_GAP);
+    QVBoxLayout *col = trustColumn(w, trustStyle().gap);
     col->addWidget(amountLine(I18n::t(QStringLiteral("שכר הטרחה לחיוב")), money(trustFees(c), u"ILS"),
                               QStringLiteral("offsetFees")));
     auto *amount = new MField(QStringLiteral("סכום לקיזוז"));
@@ -353,7 +369,7 @@ QWidget *MLwTrustSheet::offset()
         known->setObjectName(QStringLiteral("agreementKnown"));
         auto *line = new QHBoxLayout(known);
         line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(6);
+        line->setSpacing(trustStyle().markGap);
         const QString name = c.agreementFile ? c.agreementFile->name : f.agreement->name;
         line->addWidget(Kit::text(name, Type::callout, W::c().ink, {.verbatim = true}), 1);
         line->addWidget(Kit::text(QStringLiteral("✓"), Type::callout.at(Type::BOLD), W::c().ok, {.verbatim = true}));
@@ -377,10 +393,10 @@ QWidget *MLwTrustSheet::offset()
     });
     line->addWidget(notify);
     col->addWidget(notifyRow);
-    auto *box = new MFillBox(W::lw().LW_YEL_BG, TRUST_BOX_RADIUS);
+    auto *box = new MFillBox(W::lw().LW_YEL_BG, trustStyle().boxRadius);
     box->setObjectName(QStringLiteral("offsetBox"));
-    QVBoxLayout *lines = trustColumn(box, 2);
-    lines->setContentsMargins(TRUST_BOX_PAD, TRUST_BOX_PAD, TRUST_BOX_PAD, TRUST_BOX_PAD);
+    QVBoxLayout *lines = trustColumn(box, trustStyle().boxLines);
+    lines->setContentsMargins(trustStyle().boxPad, trustStyle().boxPad, trustStyle().boxPad, trustStyle().boxPad);
     auto *first = Kit::text(QString(), Type::caption.at(Type::BOLD), W::lw().LW_YEL_INK, {.verbatim = true, .lines = 0});
     first->setObjectName(QStringLiteral("offsetFirst"));
     lines->addWidget(first);
@@ -403,19 +419,19 @@ void MLwTrustSheet::attach()
 
 MLwTrustLineSheet::MLwTrustLineSheet(AppModel &app, const LegalCase &x, CaseMove move, std::function<void()> onClose,
                                      QWidget *layer)
-    : MSheet(QStringLiteral("תנועת פיקדון"), TRUST_WIDTH, onClose, layer), m(std::move(move)),
+    : MSheet(QStringLiteral("תנועת פיקדון"), trustStyle().width, onClose, layer), m(std::move(move)),
       lm(new TrustLineModel(app, x, m))
 {
     setObjectName(QStringLiteral("moveSheet"));
     auto *body = new QWidget;
-    QVBoxLayout *col = trustColumn(body, 8);
-    col->setContentsMargins(0, 10, 0, 0);
+    QVBoxLayout *col = trustColumn(body, trustStyle().moveLines);
+    col->setContentsMargins(0, trustStyle().sheetTop, 0, 0);
     auto *head = new QWidget;
     auto *line = new QHBoxLayout(head);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(10);
+    line->setSpacing(trustStyle().moveHeadGap);
     line->addWidget(Kit::text(trustMoveName(m), Type::body.at(Type::SEMIBOLD), W::c().ink, {.verbatim = true, .lines = 0}), 1);
-    auto *amount = new MAmount(trustMoveAmount(m), TRUST_EMPHASIS, Type::BOLD, W::c().ink);
+    auto *amount = new MAmount(trustMoveAmount(m), trustStyle().emphasis, Type::BOLD, W::c().ink);
     amount->setObjectName(QStringLiteral("moveAmount"));
     line->addWidget(amount);
     col->addWidget(head);
@@ -464,7 +480,7 @@ MLwTrustLineSheet::MLwTrustLineSheet(AppModel &app, const LegalCase &x, CaseMove
     addContent(body);
 
     auto *actions = new QWidget;
-    QVBoxLayout *buttons = trustColumn(actions, 9);
+    QVBoxLayout *buttons = trustColumn(actions, trustStyle().buttonsGap);
     if (undo) {
         auto *reverse = new MBtn(QStringLiteral("ביטול ברישום נגדי"), MBtnKind::danger, [this] {
             // The answer may come after the sheet closed: the host's callback, while the host lives.

@@ -39,6 +39,11 @@ struct WorkSheetStyle
     qreal narrowWidth = 440;
     int gap = 12;
     int top = 10;
+    int buttonsGap = 9; // between a sheet's stacked buttons
+    int fileGap = 8;    // between the voucher's button and its file's name
+    int boxLines = 2;   // between an explaining box's lines
+    int pageGap = 10;   // between the client page sheet's parts
+    int untilGap = 8;   // before the note at the end of the link's expiry line
     Type::Face line = Type::caption;
     Type::Face note = Type::footnote;
     Type::Face explainTitle = Type::caption.at(Type::BOLD);
@@ -137,7 +142,7 @@ QWidget *actionsRow(const QList<MBtn *> &buttons)
     auto *w = new QWidget;
     auto *col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(9);
+    col->setSpacing(workStyle().buttonsGap);
     for (MBtn *b : buttons)
         col->addWidget(b);
     return w;
@@ -355,7 +360,7 @@ void MLwCostSheet::fill(QWidget *body)
     auto *fileRow = new QWidget;
     auto *line = new QHBoxLayout(fileRow);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
+    line->setSpacing(st.fileGap);
     auto *pick = new MBtn(m->filePath().isEmpty() ? QStringLiteral("קובץ השובר") : QStringLiteral("השובר צורף"),
                           MBtnKind::grey, [this] {
                               MacFiles::pick(this,
@@ -399,7 +404,7 @@ void MLwCostSheet::fill(QWidget *body)
     box->setObjectName(QStringLiteral("explain"));
     auto *boxCol = new QVBoxLayout(box);
     boxCol->setContentsMargins(st.boxPad, st.boxPad, st.boxPad, st.boxPad);
-    boxCol->setSpacing(2);
+    boxCol->setSpacing(st.boxLines);
     boxCol->addWidget(Kit::text(explain.first, st.explainTitle, ink, {.lines = 0}));
     boxCol->addWidget(Kit::text(explain.second, st.note, ink, {.lines = 0}));
     col->addWidget(box);
@@ -461,7 +466,7 @@ void MLwPageSheet::fill(QWidget *body)
     setActions(buttons.isEmpty() ? nullptr : actionsRow(buttons));
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(0, st.top, 0, 0);
-    col->setSpacing(10);
+    col->setSpacing(st.pageGap);
     col->addWidget(Kit::text(QStringLiteral("קישור פרטי, בלי כניסה: שכר הטרחה בנפרד מהחזר האגרות, והמסמכים של התיק."),
                              st.line, W::c().muted, {.lines = 0}));
     if (m->error()) {
@@ -483,7 +488,7 @@ void MLwPageSheet::fill(QWidget *body)
         row->addWidget(Kit::text(lwFill(QStringLiteral("בתוקף עד {0}"), lwUntilDate(m->until())), st.strong, W::c().green,
                                  {.verbatim = true}));
         row->addStretch(1);
-        row->addSpacing(8);
+        row->addSpacing(st.untilGap);
         row->addWidget(Kit::text(QStringLiteral("נסגר כשהתיק נסגר"), st.line, W::c().muted));
         col->addLayout(row);
     }

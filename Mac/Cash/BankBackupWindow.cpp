@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QMargins>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -57,6 +58,19 @@ struct BackupStyle
     qreal storeGap = 8;   // between a store's mark and its name
     qreal storeSide = 14; // the capsule's padding at each side
     int storeHeight = 36;
+    QMargins appPad{18, 16, 18, 18}; // inside the phone application's card
+    int appGap = 12;      // between the card's head and its store buttons
+    int appLines = 2;     // between the application's title and its line
+    int appHeadGap = 14;  // between the phone's tile and the texts
+    int storesGap = 8;    // between the two store buttons
+    int storesIndent = 54; // the phone's tile and the head's gap: the buttons start under the texts
+    int pcGap = 12;       // between the computer's caption, steps, drop zone and note
+    int captionPull = 4;  // the steps sit this much closer under the caption
+    int stepsGap = 8;     // between the steps
+    int stepNumberGap = 6; // between a step's number and its words
+    int firstLines = 4;   // between the first step's lines
+    int bookmarkGap = 6;  // between the first step's words and the bookmark button
+    int keysGap = 4;      // between the hidden bar's words and the key caps
     Type::Face zone = Type::small.at(Type::REGULAR);
     Type::Face mark = Type::callout.at(Type::SEMIBOLD);
     qreal kbdSize = 10.625;
@@ -430,16 +444,16 @@ BankBackupWindow::BankBackupWindow(AppModel &app, std::function<void()> onClose,
     // The phone application.
     auto *app1 = new BackupCard(12);
     auto *appCol = new QVBoxLayout(app1);
-    appCol->setContentsMargins(18, 16, 18, 18);
-    appCol->setSpacing(12);
+    appCol->setContentsMargins(st.appPad);
+    appCol->setSpacing(st.appGap);
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(st.appLines);
     texts->addWidget(Kit::text(QStringLiteral("הכי נוח באפליקציה של Pelvo בטלפון"), st.appTitle, W::c().ink, {.lines = 0}));
     const int inner = int(st.width) - 2 * st.pad;
     texts->addWidget(wrapped(Kit::text(QStringLiteral("באפליקציה נכנסים לבנק מתוך Pelvo ושומרים את הגיבוי, בלי סימנייה ובלי קובץ."), st.appSub, W::c().muted, {.lines = 0}),
                              inner - 36 - 40 - 14));
     auto *head = new QHBoxLayout;
-    head->setSpacing(14);
+    head->setSpacing(st.appHeadGap);
     head->addWidget(new PhoneTile, 0, Qt::AlignTop);
     head->addLayout(texts, 1);
     appCol->addLayout(head);
@@ -450,10 +464,10 @@ BankBackupWindow::BankBackupWindow(AppModel &app, std::function<void()> onClose,
     auto *play = new StoreButton(QStringLiteral("Google Play"), QStringLiteral(PELVO_PLAY_STORE), QSizeF(16, 17.7),
                                  [](QPainter &p, const QRectF &box) { PlayMark::paint(p, box); });
     stores = {appStore, play};
-    auto *storeRow = row({appStore, play}, 8);
+    auto *storeRow = row({appStore, play}, st.storesGap);
     storeRow->setLayoutDirection(Qt::LeftToRight);
     auto *storeLine = new QHBoxLayout;
-    storeLine->setContentsMargins(54, 0, 0, 0);
+    storeLine->setContentsMargins(st.storesIndent, 0, 0, 0);
     storeLine->addWidget(storeRow, 0, Qt::AlignLeading);
     storeLine->addStretch(1);
     appCol->addLayout(storeLine);
@@ -461,15 +475,15 @@ BankBackupWindow::BankBackupWindow(AppModel &app, std::function<void()> onClose,
 
     // The computer: the steps, the drop zone and the note.
     auto *pc = new QVBoxLayout;
-    pc->setSpacing(12);
+    pc->setSpacing(st.pcGap);
     auto *caption = Kit::text(QStringLiteral("או כאן במחשב:"), st.caption, W::c().muted, {.lines = 0});
     pc->addWidget(caption);
-    pc->addSpacing(-4);
+    pc->addSpacing(-st.captionPull);
     const auto step = [&](int n, QWidget *content) {
         auto *w = new QWidget;
         auto *l = new QHBoxLayout(w);
         l->setContentsMargins(0, 0, 0, 0);
-        l->setSpacing(6);
+        l->setSpacing(st.stepNumberGap);
         auto *num = Kit::text(QString::number(n) + u'.', st.body, W::c().ink);
         num->setVerbatim(true);
         l->addWidget(num, 0, Qt::AlignTop);
@@ -485,17 +499,17 @@ BankBackupWindow::BankBackupWindow(AppModel &app, std::function<void()> onClose,
     auto *first = new QWidget;
     auto *firstCol = new QVBoxLayout(first);
     firstCol->setContentsMargins(0, 0, 0, 0);
-    firstCol->setSpacing(4);
-    firstCol->addWidget(row({Kit::text(QStringLiteral("גוררים את הכפתור לסרגל הסימניות של הדפדפן:"), st.body, W::c().ink), mark}, 6));
+    firstCol->setSpacing(st.firstLines);
+    firstCol->addWidget(row({Kit::text(QStringLiteral("גוררים את הכפתור לסרגל הסימניות של הדפדפן:"), st.body, W::c().ink), mark}, st.bookmarkGap));
     note = Kit::text(QStringLiteral("הכפתור לא נטען. רעננו את הדף."), st.small, W::c().muted, {.lines = 0});
     note->setObjectName(QStringLiteral("failedNote"));
     note->hide();
     firstCol->addWidget(note);
     firstCol->addWidget(row({Kit::text(QStringLiteral("הסרגל מוסתר?"), st.small, W::c().muted), new KeyCap(QStringLiteral("Ctrl+Shift+B")),
                              Kit::text(QStringLiteral(", ובמק"), st.small, W::c().muted), new KeyCap(QStringLiteral("⌘+Shift+B"))},
-                            4));
+                            st.keysGap));
     auto *steps = new QVBoxLayout;
-    steps->setSpacing(8);
+    steps->setSpacing(st.stepsGap);
     steps->addWidget(step(1, first));
     const int stepWidth = inner - 24;
     steps->addWidget(step(2, wrapped(Kit::text(QStringLiteral("נכנסים לאתר של בנק הפועלים, לחשבון הפרטי או לפועלים בעסקים, כרגיל."), st.body, W::c().ink, {.lines = 0}), stepWidth)));

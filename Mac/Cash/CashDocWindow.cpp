@@ -21,6 +21,7 @@
 
 #include <QHBoxLayout>
 #include <QLayout>
+#include <QMargins>
 #include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
@@ -45,6 +46,33 @@ struct DocWindowStyle
     Type::Face remember = Type::small;
     int listMax = 232;
     qreal formReserve = 190;
+    int titleTop = 18;       // over the title
+    int titleBelow = 4;
+    QMargins stripInner{14, 10, 14, 10}; // inside the transaction's strip
+    int stripGap = 12;       // between the strip's summary and its amount
+    int amountBefore = 8;    // before the amount, beyond the strip's gap
+    int stripAbove = 8;
+    int stripBelow = 4;
+    int labelAbove = 14;     // over a part of the form's label
+    int labelBelow = 6;
+    int listAbove = 8;       // between the search field and the clients
+    int emptyPad = 12;       // around the line that no client was found
+    QMargins clientPad{12, 9, 12, 9}; // inside a client's row
+    int clientGap = 10;      // between a client's texts and the reason it is suggested
+    int clientLines = 1;     // between a client's name and its details, and the remember row's lines
+    int nameGap = 6;         // between a client's name and its pill
+    int whyGap = 3;          // between the reason's tick and its words
+    int typesGap = 8;        // between the document types
+    QMargins typePad{10, 10, 10, 12}; // inside a document type's button
+    int hintAbove = 7;       // between the types and their hint
+    int rememberAbove = 12;
+    QMargins rememberPad{12, 10, 12, 12};
+    int rememberGap = 10;    // between the remember row's texts and its switch
+    int switchBefore = 8;    // before the switch, beyond the row's gap
+    int formBelow = 2;       // under the remember row, inside the scroll
+    int buttonsTop = 16;
+    int buttonsBottom = 18;
+    int buttonsGap = 8;
     Color muted = W::c().muted;
     Color picked = W::c().tintGreenWash;
     Color hover = W::c().hover;
@@ -153,19 +181,19 @@ CashDocWindow::CashDocWindow(AppModel &app, MRouter &router, BankTx t, QString t
     auto *title = docText(QStringLiteral("מסמך מתנועה בבנק"), st.title, W::c().ink, 2);
     auto *titleBox = new QWidget;
     auto *titleCol = new QVBoxLayout(titleBox);
-    titleCol->setContentsMargins(st.pad, 18, st.pad, 4);
+    titleCol->setContentsMargins(st.pad, st.titleTop, st.pad, st.titleBelow);
     titleCol->addWidget(title);
     addWidget(titleBox);
 
     // The transaction.
     auto *strip = new QWidget;
     auto *stripRow = new QHBoxLayout(strip);
-    stripRow->setContentsMargins(14, 10, 14, 10);
-    stripRow->setSpacing(12);
+    stripRow->setContentsMargins(st.stripInner);
+    stripRow->setSpacing(st.stripGap);
     auto *summary = docText(rpRtl(CashDocRules::summary(this->t)), st.summary, W::c().ink, 2, true);
     summary->setObjectName(QStringLiteral("summary"));
     stripRow->addWidget(summary, 1);
-    stripRow->addSpacing(8);
+    stripRow->addSpacing(st.amountBefore);
     auto *amount = docText(money(this->t.amount, this->t.currency), st.amount, W::c().ink, 1, true);
     amount->setLayoutDirection(Qt::LeftToRight);
     amount->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -173,7 +201,7 @@ CashDocWindow::CashDocWindow(AppModel &app, MRouter &router, BankTx t, QString t
     stripRow->addWidget(amount);
     auto *stripBox = new QWidget;
     auto *stripPad = new QVBoxLayout(stripBox);
-    stripPad->setContentsMargins(st.pad, 8, st.pad, 4);
+    stripPad->setContentsMargins(st.pad, st.stripAbove, st.pad, st.stripBelow);
     stripPad->addWidget(new DarkWash(strip, 9));
     addWidget(stripBox);
 
@@ -183,9 +211,9 @@ CashDocWindow::CashDocWindow(AppModel &app, MRouter &router, BankTx t, QString t
     col->setContentsMargins(st.pad, 0, st.pad, 0);
     col->setSpacing(0);
     const auto label = [&](const QString &text) {
-        col->addSpacing(14);
+        col->addSpacing(st.labelAbove);
         col->addWidget(docText(text, st.label, st.muted));
-        col->addSpacing(6);
+        col->addSpacing(st.labelBelow);
     };
     label(QStringLiteral("לקוח"));
     const QPointer<CashDocWindow> self(this);
@@ -196,7 +224,7 @@ CashDocWindow::CashDocWindow(AppModel &app, MRouter &router, BankTx t, QString t
         self->redraw();
     });
     col->addWidget(field);
-    col->addSpacing(8);
+    col->addSpacing(st.listAbove);
     list = new QWidget;
     listCol = new QVBoxLayout(list);
     listCol->setContentsMargins(0, 0, 0, 0);
@@ -214,25 +242,25 @@ CashDocWindow::CashDocWindow(AppModel &app, MRouter &router, BankTx t, QString t
     typesRow = new QWidget;
     new QHBoxLayout(typesRow);
     typesRow->layout()->setContentsMargins(0, 0, 0, 0);
-    typesRow->layout()->setSpacing(8);
+    typesRow->layout()->setSpacing(st.typesGap);
     col->addWidget(typesRow);
-    col->addSpacing(7);
+    col->addSpacing(st.hintAbove);
     hintText = docText(QString(), st.hint, st.muted, 0, true);
     hintText->setObjectName(QStringLiteral("hint"));
     col->addWidget(hintText);
-    col->addSpacing(12);
+    col->addSpacing(st.rememberAbove);
 
     auto *rememberBtn = new DocRowButton([](bool) { return QColor(Qt::transparent); }, 10, true);
     auto *rememberRow = new QHBoxLayout(rememberBtn);
-    rememberRow->setContentsMargins(12, 10, 12, 12);
-    rememberRow->setSpacing(10);
+    rememberRow->setContentsMargins(st.rememberPad);
+    rememberRow->setSpacing(st.rememberGap);
     auto *rememberTexts = new QVBoxLayout;
-    rememberTexts->setSpacing(1);
+    rememberTexts->setSpacing(st.clientLines);
     rememberTexts->addWidget(docText(QStringLiteral("לזכור את המשלם"), st.remember, W::c().ink));
     rememberSub = docText(QString(), st.hint, st.muted, 2, true);
     rememberTexts->addWidget(rememberSub);
     rememberRow->addLayout(rememberTexts, 1);
-    rememberRow->addSpacing(8);
+    rememberRow->addSpacing(st.switchBefore);
     rememberSwitch = new MSwitch(true);
     rememberSwitch->setAttribute(Qt::WA_TransparentForMouseEvents);
     rememberRow->addWidget(rememberSwitch);
@@ -243,7 +271,7 @@ CashDocWindow::CashDocWindow(AppModel &app, MRouter &router, BankTx t, QString t
     });
     remember = rememberBtn;
     col->addWidget(rememberBtn);
-    col->addSpacing(2);
+    col->addSpacing(st.formBelow);
 
     auto *scroll = new QScrollArea;
     scroll->setWidget(form);
@@ -264,8 +292,8 @@ CashDocWindow::CashDocWindow(AppModel &app, MRouter &router, BankTx t, QString t
     // The buttons.
     auto *buttons = new QWidget;
     auto *row = new QHBoxLayout(buttons);
-    row->setContentsMargins(st.pad, 16, st.pad, 18);
-    row->setSpacing(8);
+    row->setContentsMargins(st.pad, st.buttonsTop, st.pad, st.buttonsBottom);
+    row->setSpacing(st.buttonsGap);
     row->addStretch(1);
     cancel = new RpGreyBtn(QStringLiteral("ביטול"), [self] {
         if (self && self->onClose)
@@ -359,7 +387,7 @@ void CashDocWindow::redraw()
     if (rows.isEmpty()) {
         emptyShown = QStringLiteral("לא נמצאו לקוחות.");
         auto *none = docText(emptyShown, st.empty, st.muted);
-        none->setContentsMargins(12, 12, 12, 12);
+        none->setContentsMargins(st.emptyPad, st.emptyPad, st.emptyPad, st.emptyPad);
         none->setObjectName(QStringLiteral("empty"));
         listCol->addWidget(none);
     }
@@ -380,12 +408,12 @@ void CashDocWindow::redraw()
         btn->setChecked(on);
         btn->setAccessibleName(c.name);
         auto *face = new QHBoxLayout(btn);
-        face->setContentsMargins(12, 9, 12, 9);
-        face->setSpacing(10);
+        face->setContentsMargins(st.clientPad);
+        face->setSpacing(st.clientGap);
         auto *texts = new QVBoxLayout;
-        texts->setSpacing(1);
+        texts->setSpacing(st.clientLines);
         auto *nameRow = new QHBoxLayout;
-        nameRow->setSpacing(6);
+        nameRow->setSpacing(st.nameGap);
         nameRow->addWidget(docText(c.name, st.name, W::c().ink, 1, true));
         if (c.status == u"archived") {
             auto *pill = new MPill(QStringLiteral("לא פעיל"), Tone::plain);
@@ -402,7 +430,7 @@ void CashDocWindow::redraw()
         face->addLayout(texts, 1);
         if (sugg && c.id == sugg->id && !reason.isEmpty()) {
             auto *why = new QHBoxLayout;
-            why->setSpacing(3);
+            why->setSpacing(st.whyGap);
             why->addWidget(new ReasonMark);
             auto *whyText = docText(reason, st.why, st.reason);
             whyText->setObjectName(QStringLiteral("why"));
@@ -438,7 +466,7 @@ void CashDocWindow::redraw()
         btn->setCheckable(true);
         btn->setChecked(on);
         auto *face = new QHBoxLayout(btn);
-        face->setContentsMargins(10, 10, 10, 12);
+        face->setContentsMargins(st.typePad);
         auto *label = docText(title, st.typeFace, on ? st.typeOnInk : st.typeInk);
         label->setAlign(MText::Align::Center);
         face->addWidget(label);

@@ -23,6 +23,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QMargins>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -61,6 +62,17 @@ struct TxWindowStyle
     int gridTitleMin = 96;
     int gridTitleMax = 130;
     int partButtonMin = 210;
+    int metaPull = 10;      // the summary sits this much closer under the amount
+    int titlePull = 8;      // a section's title sits this much closer over what it names
+    int chequeGap = 10;     // between the cheques' cards, across and down
+    int detailsColGap = 12; // between the bank's details' names and values
+    int detailsRowGap = 4;
+    QMargins invoicePad{14, 12, 14, 12}; // inside the suggested invoice's card
+    QMargins partPad{14, 12, 14, 14};    // inside the suggested part payment's card
+    int cardLines = 8;      // between a suggestion card's lines
+    int partLines = 6;      // between one invoice's rule, name, facts and button
+    int partRuleBelow = 4;  // under that rule, beyond the lines' gap
+    int unlinkGap = 10;     // between the unlink's two buttons
 };
 
 const TxWindowStyle &winStyle()
@@ -411,7 +423,7 @@ void CashTxWindow::mainView()
     col->addWidget(amount, 0, Kit::rtlLang() ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft);
     auto *summary = Kit::text(rpRtl(meta()), st.meta, st.faint, {.verbatim = true, .lines = 0});
     summary->setObjectName(QStringLiteral("meta"));
-    col->addSpacing(-10);
+    col->addSpacing(-st.metaPull);
     col->addWidget(summary);
 
     if (!t.cheques.isEmpty()) {
@@ -420,11 +432,11 @@ void CashTxWindow::mainView()
         auto *title = Kit::text(head, st.title, st.faint, {.verbatim = true});
         title->setObjectName(QStringLiteral("chequesTitle"));
         col->addWidget(title);
-        col->addSpacing(-8);
+        col->addSpacing(-st.titlePull);
         auto *grid = new QGridLayout;
-        grid->setHorizontalSpacing(10);
-        grid->setVerticalSpacing(10);
-        const int per = std::max(1, int((st.width - 2 * st.pad + 10) / (st.chequeMin + 10)));
+        grid->setHorizontalSpacing(st.chequeGap);
+        grid->setVerticalSpacing(st.chequeGap);
+        const int per = std::max(1, int((st.width - 2 * st.pad + st.chequeGap) / (st.chequeMin + st.chequeGap)));
         for (int i = 0; i < t.cheques.size(); ++i)
             grid->addWidget(new ChequeCard(app, t, t.cheques.at(i)), i / per, i % per);
         col->addLayout(grid);
@@ -444,7 +456,7 @@ void CashTxWindow::mainView()
     }
 
     col->addWidget(Kit::text(I18n::t(QStringLiteral("מסמך לתנועה")), st.title, st.faint, {.verbatim = true}));
-    col->addSpacing(-8);
+    col->addSpacing(-st.titlePull);
     stateBlock();
 
     const QPointer<CashTxWindow> self(this);
@@ -457,8 +469,8 @@ void CashTxWindow::mainView()
     col->addWidget(more, 0, lead);
     if (detailsOn) {
         auto *grid = new QGridLayout;
-        grid->setHorizontalSpacing(12);
-        grid->setVerticalSpacing(4);
+        grid->setHorizontalSpacing(st.detailsColGap);
+        grid->setVerticalSpacing(st.detailsRowGap);
         const auto rows = detailRows();
         for (int i = 0; i < rows.size(); ++i) {
             auto *k = Kit::text(I18n::t(rows.at(i).first), st.grid, st.faint, {.verbatim = true});
@@ -557,8 +569,8 @@ QWidget *CashTxWindow::invoiceSug(const SuggestDoc &d)
     auto *card = new TxCard(st.invoiceFill, false);
     card->setObjectName(QStringLiteral("invoiceSug"));
     auto *l = new QVBoxLayout(card);
-    l->setContentsMargins(14, 12, 14, 12);
-    l->setSpacing(8);
+    l->setContentsMargins(st.invoicePad);
+    l->setSpacing(st.cardLines);
     l->addWidget(Kit::text(I18n::t(QStringLiteral("נראה שזה התשלום על {0}"), {d.label()}), st.headline, st.ink, {.verbatim = true, .lines = 0}));
     QStringList facts{d.clientName, money(d.open, inputs.t.currency)};
     if (d.date)
@@ -587,8 +599,8 @@ QWidget *CashTxWindow::partSug(const QList<SuggestDoc> &docs)
     auto *card = new TxCard(st.partFill, true);
     card->setObjectName(QStringLiteral("partSug"));
     auto *l = new QVBoxLayout(card);
-    l->setContentsMargins(14, 12, 14, 14);
-    l->setSpacing(8);
+    l->setContentsMargins(st.partPad);
+    l->setSpacing(st.cardLines);
     const QString button = I18n::t(QStringLiteral("קבלה על {0} לחשבונית"), {money(t.amount, t.currency)});
     const auto facts = [&t](const SuggestDoc &d, bool clientFirst) {
         QStringList parts;
@@ -624,9 +636,9 @@ QWidget *CashTxWindow::partSug(const QList<SuggestDoc> &docs)
     l->addWidget(Kit::text(I18n::t(QStringLiteral("נראה שזה חלק מהתשלום על חשבונית פתוחה של {0}"), {docs.first().clientName}), st.headline, st.ink, {.verbatim = true, .lines = 0}));
     for (const SuggestDoc &d : docs) {
         auto *one = new QVBoxLayout;
-        one->setSpacing(6);
+        one->setSpacing(st.partLines);
         one->addWidget(new MRowLine);
-        one->addSpacing(4);
+        one->addSpacing(st.partRuleBelow);
         one->addWidget(Kit::text(d.barLabel(), st.partLabel, st.ink, {.verbatim = true}));
         one->addWidget(Kit::text(rpRtl(facts(d, false)), st.facts, st.second, {.verbatim = true, .lines = 0}));
         one->addLayout(buttonRow(d));
@@ -649,11 +661,11 @@ void CashTxWindow::unlinkView()
                                   }),
                    0, lead);
     col->addWidget(Kit::text(I18n::t(doc ? QStringLiteral("ניתוק המסמך מהתנועה") : QStringLiteral("ניתוק ההוצאה מהתנועה")), st.title, st.faint, {.verbatim = true}));
-    col->addSpacing(-8);
+    col->addSpacing(-st.titlePull);
     col->addWidget(Kit::text(I18n::t(doc ? QStringLiteral("המסמך עצמו לא משתנה. התנועה תחזור ל״צריך מסמך״.")
                                        : QStringLiteral("ההוצאה עצמה לא משתנה.")), st.note, st.faint, {.verbatim = true, .lines = 0}));
     auto *row = new QHBoxLayout;
-    row->setSpacing(10);
+    row->setSpacing(st.unlinkGap);
     auto *yes = new MBtn(QStringLiteral("ניתוק"), MBtnKind::danger, [self] {
         if (self)
             self->unlinkIt();
@@ -683,7 +695,7 @@ void CashTxWindow::linkView(bool docs)
                                   }),
                    0, lead);
     col->addWidget(Kit::text(I18n::t(docs ? QStringLiteral("שיוך למסמך שכבר הופק") : QStringLiteral("שיוך להוצאה שכבר נקלטה")), st.title, st.faint, {.verbatim = true}));
-    col->addSpacing(-8);
+    col->addSpacing(-st.titlePull);
     if (!suggestions) {
         col->addWidget(new MSpinner(MSpinner::Size::Small), 0, lead);
         return;

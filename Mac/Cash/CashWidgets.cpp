@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMargins>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -41,6 +42,7 @@ struct CashWidgetsStyle
     qreal segRadius = 7;
     qreal segTrack = 3;
     qreal segTrackRadius = 9;
+    int segShadow = 2; // under the track, the room of its lift's shadow
     Color segOn = W::c().check;
     Type::Face heading = Type::callout;
     Type::Face body = Type::callout;
@@ -49,6 +51,15 @@ struct CashWidgetsStyle
     Color markTile = W::c().tintGreyWash;
     Color check = W::c().ok;
     Color boxFill = W::c().tableBg;
+    QMargins emptyPad{24, 22, 24, 28}; // around the empty page's heading and boxes
+    int emptyHeadBelow = 18;
+    int emptyBoxesGap = 16;            // between the two boxes
+    int boxPad = 16;                   // inside the box that invites the import
+    int boxGap = 14;                   // between its head, its line and its button
+    int boxHeadGap = 12;               // between the bank's tile and the titles
+    int markPad = 8;                   // around the bank's mark in its tile
+    QMargins getsPad{16, 12, 16, 12};  // inside the box of what one gets
+    int getsLines = 8;
 };
 
 const CashWidgetsStyle &widgetsStyle()
@@ -195,7 +206,7 @@ CashSeg::CashSeg(QList<std::pair<QString, QString>> opts, QString selected, std:
     const CashWidgetsStyle &st = widgetsStyle();
     auto *row = new QHBoxLayout(this);
     const int m = int(st.segTrack);
-    row->setContentsMargins(m, m, m, m + 2);
+    row->setContentsMargins(m, m, m, m + st.segShadow);
     row->setSpacing(0);
     for (const auto &[value, label] : std::as_const(options)) {
         auto *b = new CashSegButton(label, value == chosen);
@@ -227,7 +238,7 @@ QSize CashSeg::sizeHint() const
 void CashSeg::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    cashLiftPaint(p, QRectF(rect()).adjusted(0, 0, 0, -2), widgetsStyle().segTrackRadius);
+    cashLiftPaint(p, QRectF(rect()).adjusted(0, 0, 0, -widgetsStyle().segShadow), widgetsStyle().segTrackRadius);
 }
 
 CashEmptyBoxes::CashEmptyBoxes(bool editable, std::function<void()> onBackup, QWidget *parent) : QWidget(parent)
@@ -242,13 +253,12 @@ CashEmptyBoxes::CashEmptyBoxes(bool editable, std::function<void()> onBackup, QW
     auto *body = new QWidget;
     scroll->setWidget(body);
     auto *col = new QVBoxLayout(body);
-    const bool rtl = Kit::rtlLang();
-    col->setContentsMargins(rtl ? 24 : 24, 22, 24, 28);
+    col->setContentsMargins(st.emptyPad);
     col->setSpacing(0);
     col->addWidget(Kit::text(QStringLiteral("כל התנועות בבנק, במקום אחד"), st.heading, W::c().sub));
-    col->addSpacing(18);
+    col->addSpacing(st.emptyHeadBelow);
     auto *row = new QHBoxLayout;
-    row->setSpacing(16);
+    row->setSpacing(st.emptyBoxesGap);
     col->addLayout(row);
     col->addStretch();
 
@@ -259,14 +269,14 @@ CashEmptyBoxes::CashEmptyBoxes(bool editable, std::function<void()> onBackup, QW
     };
     auto *invite = new QWidget;
     auto *ic = new QVBoxLayout(invite);
-    ic->setContentsMargins(16, 16, 16, 16);
-    ic->setSpacing(14);
+    ic->setContentsMargins(st.boxPad, st.boxPad, st.boxPad, st.boxPad);
+    ic->setSpacing(st.boxGap);
     auto *head = new QHBoxLayout;
-    head->setSpacing(12);
+    head->setSpacing(st.boxHeadGap);
     auto *tile = new QWidget;
     tile->setFixedSize(40, 40);
     auto *tl = new QVBoxLayout(tile);
-    tl->setContentsMargins(8, 8, 8, 8);
+    tl->setContentsMargins(st.markPad, st.markPad, st.markPad, st.markPad);
     tl->addWidget(new PoalimMark(24));
     head->addWidget(tile);
     auto *titles = new QVBoxLayout;
@@ -285,8 +295,8 @@ CashEmptyBoxes::CashEmptyBoxes(bool editable, std::function<void()> onBackup, QW
 
     auto *gets = new QWidget;
     auto *gc = new QVBoxLayout(gets);
-    gc->setContentsMargins(16, 12, 16, 12);
-    gc->setSpacing(8);
+    gc->setContentsMargins(st.getsPad);
+    gc->setSpacing(st.getsLines);
     gc->addWidget(Kit::text(QStringLiteral("מה מקבלים"), Type::body.at(Type::SEMIBOLD), W::c().ink));
     for (const char *line : {"היתרה של כל חשבון, וכל התנועות בטבלה אחת", "כל תנועה מסווגת כעסקית או כפרטית",
                              "כסף שנכנס ועוד אין לו מסמך: חשבונית או קבלה בלחיצה",
