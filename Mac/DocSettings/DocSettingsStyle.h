@@ -61,6 +61,7 @@ struct DocSettingsStyle
     int ideasNoteAbove = 16;    // above "to get ideas: the line of business"
     int ideasWaitAbove = 20;    // above the spinner while ideas are made
     int ideasWaitBelow = 4;
+    int waitGap = 8;            // between the spinner and its text
     int ideasAbove = 18;        // above the ideas' heading
     int ideasHeadBelow = 5;
     int ideasMoreAbove = 14;    // above the more-ideas button
@@ -75,6 +76,7 @@ struct DocSettingsStyle
     int counterAbove = 5;       // above a text's character count
     int presetsAbove = 22;      // between the document kind and the ready wordings
     int copiesNoteAbove = 6;
+    int switchGap = 12;         // between a switch's text and the switch
     int bankSwitchAbove = 11;   // between the copies' note and the bank switch
     int bankAbove = 19;         // between the bank switch and the bank's fields
     int saveNoteBelow = 9;      // under "changes are saved by themselves"

@@ -542,7 +542,7 @@ QWidget *MDocSettings::designTab()
             } else if (busy) {
                 ideasBox->addSpacing(DS.ideasWaitAbove);
                 auto *spin = new MSpinner(MSpinner::Size::Small);
-                ideasBox->addWidget(hrow({spin, Kit::text(QStringLiteral("מכינים הצעות לפי תחום העיסוק…"), Type::body, W::c().muted)}, 8, false));
+                ideasBox->addWidget(hrow({spin, Kit::text(QStringLiteral("מכינים הצעות לפי תחום העיסוק…"), Type::body, W::c().muted)}, DS.waitGap, false));
                 ideasBox->addSpacing(DS.ideasWaitBelow);
             }
         } else {
@@ -694,7 +694,7 @@ QWidget *MDocSettings::contentTab()
     auto *enSwitch = new MSwitch(m->english());
     enSwitch->setObjectName(QStringLiteral("englishSwitch"));
     connect(enSwitch, &MSwitch::onChanged, this, [this](bool on) { m->setEnglish(on); });
-    enCard->addWidget(hrow({Kit::text(QStringLiteral("נוסח נפרד למסמכים באנגלית"), Type::body, W::c().ink), enSwitch}, 12));
+    enCard->addWidget(hrow({Kit::text(QStringLiteral("נוסח נפרד למסמכים באנגלית"), Type::body, W::c().ink), enSwitch}, DS.switchGap));
     auto *enBox = new QWidget;
     auto *enCol = new QVBoxLayout(enBox);
     enCol->setContentsMargins(0, 0, 0, 0);
@@ -736,7 +736,7 @@ QWidget *MDocSettings::contentTab()
     auto *bankSwitch = new MSwitch(false);
     bankSwitch->setObjectName(QStringLiteral("showBank"));
     connect(bankSwitch, &MSwitch::onChanged, this, [this](bool on) { m->change([on](Design &d) { d.showBank = on; }); });
-    fixedCard->addWidget(hrow({Kit::text(QStringLiteral("הצגת פרטי חשבון לתשלום"), Type::body, W::c().ink), bankSwitch}, 12));
+    fixedCard->addWidget(hrow({Kit::text(QStringLiteral("הצגת פרטי חשבון לתשלום"), Type::body, W::c().ink), bankSwitch}, DS.switchGap));
     fixedCard->contentLayout()->addSpacing(DS.bankAbove);
     auto *bank = new MBankFields(m->design() ? m->design()->bankParts : BankParts(),
                                  [this](BankParts parts) { m->change([parts](Design &d) { d.bankParts = parts; }); });

@@ -50,6 +50,8 @@ struct WaStyle
     Color bannerFill = W::c().noteGood;
     qreal linkLarge = 14.3;
     qreal linkSmall = 13.2;
+    int confirmGap = 4;                 // between the unlink question's phone and its text
+    int lineGap = 1;                    // between a title and the line under it
     QMargins bannerPad{12, 10, 12, 10}; // the linked-already banner
     int bannerGap = 10;                 // between the banner's check and its lines
     QMargins cardPad{12, 12, 12, 12};   // the number's card
@@ -190,7 +192,7 @@ void MWhatsAppSheet::render()
     code = nullptr;
     if (unlink) {
         auto *w = new QWidget(body);
-        auto *col = column(w, 4);
+        auto *col = column(w, WA.confirmGap);
         auto *phone = verbatim(unlink->shown, WA.confirmPhone, W::c().ink, w);
         phone->setLayoutDirection(Qt::LeftToRight);
         col->addWidget(phone);
@@ -229,7 +231,7 @@ QWidget *MWhatsAppSheet::content(const WaBox &b)
         row->setSpacing(WA.bannerGap);
         row->addWidget(Inbox::atTop(new MIcon(Icons::Check(), 16, W::c().ok, false), inner));
         auto *lines = new QWidget(inner);
-        auto *linesBox = column(lines, 1);
+        auto *linesBox = column(lines, WA.lineGap);
         linesBox->addWidget(text(QStringLiteral("הוואטסאפ שלך מחובר."), WA.bannerHead, W::c().ok, lines));
         linesBox->addWidget(text(QStringLiteral("שולחים חשבוניות ל-Pelvo והן נכנסות לכאן."), WA.bannerText, W::c().ink,
                                  lines));
@@ -251,7 +253,7 @@ QWidget *MWhatsAppSheet::content(const WaBox &b)
     cr->setSpacing(WA.cardGap);
     cr->addWidget(new MIcon(Icons::WhatsApp(), 26, W::c().ok, false, cardRow));
     auto *numberCol = new QWidget(cardRow);
-    auto *nc = column(numberCol, 1);
+    auto *nc = column(numberCol, WA.lineGap);
     nc->addWidget(text(QStringLiteral("Pelvo בוואטסאפ"), WA.cardHead, W::c().ink, numberCol));
     auto *number = verbatim(WA_LRI + b.numberShown + WA_PDI, WA.number.at(Type::SEMIBOLD), W::c().ink, numberCol, false);
     nc->addWidget(number);
@@ -318,7 +320,7 @@ QWidget *MWhatsAppSheet::stepRow(int n, const QString &title, const QString &sub
     row->setSpacing(WA.stepGap);
     row->addWidget(Inbox::atTop(new WaDot(QString::number(n), WA.circle, WA.stepNumber, W::c().ink, nullptr), w));
     auto *texts = new QWidget(w);
-    auto *tc = column(texts, 1);
+    auto *tc = column(texts, WA.lineGap);
     tc->addWidget(text(title, WA.stepTitle, W::c().ink, texts));
     tc->addWidget(text(sub, WA.stepSub, W::c().sub, texts));
     row->addWidget(texts, 1);

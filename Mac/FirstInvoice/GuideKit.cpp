@@ -33,6 +33,7 @@ struct GuideKitStyle
     int captionLineGap = 4; // between the caption and its marks on the same line
     int errAbove = 4;       // above an error line, under its field
     int hintAbove = 2;      // above a hint line
+    int chipGap = 8;        // between the chips of a choice, across and down
 };
 const GuideKitStyle GUIDE_KIT;
 
@@ -338,7 +339,7 @@ bool GdField::eventFilter(QObject *watched, QEvent *event)
 
 MChipsFlow *gdFlow(QWidget *host)
 {
-    auto *flow = new MChipsFlow(8, host);
+    auto *flow = new MChipsFlow(GUIDE_KIT.chipGap, host);
     flow->setCentredRuns(true);
     return flow;
 }

@@ -58,15 +58,20 @@ struct GuideWindowStyle
     int footAbove = 14;
     int footBelow = 22;
     int footGap = 16;       // between the foot's buttons
+    int stepGap = 16;       // between a step's parts
     QMargins sidePad{24, 30, 24, 30}; // the column with the paper
+    int sideGap = 12;       // between the paper's caption and the paper
     QMargins sheetTextPad{0, 10, 0, 10}; // the taken-number sheet's text
+    int sheetActsGap = 8;   // between the taken-number sheet's buttons
 
     // The steps' fields and lines.
     int fieldGap = 12;      // between fields side by side
+    int chipGroupGap = 8;   // between a chip group's label, its chips and its error
     int answerGap = 8;      // between "the document made:" and its type
     QMargins typeBadgePad{10, 2, 10, 2};
     int fullLineLift = 4;   // the full-program line drawn up towards the answers
     QMargins chequePad{0, 14, 0, 14};
+    int chequeGap = 10;     // between the cheque's note and its button
     int chequeAbove = 12;   // between the ways of payment and the cheque's note
     QMargins blockPad{16, 14, 16, 14}; // a boxed block: the tax number, the pending number
     int taxLineGap = 8;     // between the tax field, its tip and its hints
@@ -83,12 +88,15 @@ struct GuideWindowStyle
 
     // The summary's boxed rows (and the done page's allocation row).
     QMargins rowPad{16, 13, 16, 13};
+    int rowLineGap = 6;     // between a row's lines
     int lineGap = 10;       // between a line's label and its value
 
     // The allocation number's box and the tax authority's page.
     QMargins allocPad{16, 16, 16, 16};
+    int allocGap = 12;      // between the box's head, notes and links
     int allocLinkPad = 4;   // above and below each of the box's links
     int itaGap = 16;        // between the page's badge, title, texts and steps
+    int itaStepsGap = 12;   // between the steps
     int itaStepGap = 12;    // between a step's number and its text
     int itaStepDrop = 3;    // a step's text lowered to sit level with its number
     QMargins itaHeadPad{14, 14, 14, 14}; // the sign-in panel's head
@@ -100,6 +108,8 @@ struct GuideWindowStyle
     QMargins docCardPad{16, 12, 16, 12};
     int docCardGap = 10;    // between the card's pill, number and amount
     QMargins typePillPad{8, 2, 8, 2};
+    int pendingGap = 8;     // between the pending box's heading and its steps
+    int pendingStepsGap = 4; // between the pending steps
     int pendingNumGap = 6;  // between a pending step's number and its text
     int doneActsGap = 8;    // between the done page's buttons
     int storesAbove = 4;    // above the app stores' badges
@@ -148,7 +158,7 @@ QVBoxLayout *column(int spacing)
 // A chip group: its label, the chips in a wrapping row, its error.
 QWidget *chipGroup(const QString &label, const std::optional<QString> &err, const QList<QWidget *> &chips)
 {
-    auto *v = column(8);
+    auto *v = column(GUIDE_WIN.chipGroupGap);
     auto *caption = new MText(label);
     caption->setFont(11.05, 400);
     caption->setColor(W::c().sub);
@@ -484,7 +494,7 @@ void MGuideWindow::showTaken()
                          12.325, 400, W::c().sub);
     text->setContentsMargins(GUIDE_WIN.sheetTextPad);
     sheet->addContent(text);
-    auto *acts = column(8);
+    auto *acts = column(GUIDE_WIN.sheetActsGap);
     if (app.me() && app.me()->supportWhatsApp) {
         auto *chat = new MBtn(QStringLiteral("צ׳אט אנושי ישיר בוואטסאפ"), MBtnKind::blue, [] {
             if (!SupportChat::shared().open())
@@ -623,7 +633,7 @@ QWidget *MGuideWindow::content()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *v = column(16);
+    auto *v = column(GUIDE_WIN.stepGap);
     v->setContentsMargins(GUIDE_WIN.pageSide, GUIDE_WIN.pageV, GUIDE_WIN.pageSide, GUIDE_WIN.pageV);
     if (m.done())
         donePage(v);
@@ -734,7 +744,7 @@ QWidget *MGuideWindow::pays()
 
 QWidget *MGuideWindow::cheque()
 {
-    auto *v = column(10);
+    auto *v = column(GUIDE_WIN.chequeGap);
     v->setContentsMargins(GUIDE_WIN.chequePad);
     v->addWidget(gdText(QStringLiteral("לצ׳ק צריך כלי מלא יותר, עם פרטי הבנק של הצ׳ק. ממשיכים בתוכנה המלאה, ומה שכבר כתבתם עובר איתכם."),
                         12.325, 400, W::c().ink));
@@ -763,7 +773,7 @@ void MGuideWindow::step1(QVBoxLayout *v)
                             new GdChip(QStringLiteral("עוד לא"), ans && !receiptKind, false,
                                        [this] { g->pickPaid(false); })}));
     if (ans && receiptKind) {
-        auto *pv = column(8);
+        auto *pv = column(GUIDE_WIN.chipGroupGap);
         pv->addWidget(gdText(QStringLiteral("איך שילם?"), 11.05, 400, W::c().sub));
         pv->addWidget(pays());
         if (s.pay == u"cheque")
@@ -1200,7 +1210,7 @@ QWidget *MGuideWindow::summary()
     };
     const auto rowBox = [&] {
         divider();
-        auto *v = column(6);
+        auto *v = column(GUIDE_WIN.rowLineGap);
         v->setContentsMargins(GUIDE_WIN.rowPad);
         return v;
     };
@@ -1396,7 +1406,7 @@ QWidget *MGuideWindow::alloc(const Catalog &cat)
             break;
         }
     }
-    auto *v = column(12);
+    auto *v = column(GUIDE_WIN.allocGap);
     v->setContentsMargins(GUIDE_WIN.allocPad);
     auto *w = hostOf(v);
     w->setObjectName(QStringLiteral("alloc"));
@@ -1486,7 +1496,7 @@ void MGuideWindow::itaPage(QVBoxLayout *v)
     v->addWidget(gdText(QStringLiteral("כדי לקבל מספרי הקצאה, Pelvo צריכה את האישור שלכם באזור האישי ברשות המיסים. עושים את "
                                        "זה פעם אחת."),
                         12.325, 400, W::c().sub));
-    auto *steps = column(12);
+    auto *steps = column(GUIDE_WIN.itaStepsGap);
     const QStringList texts{QStringLiteral("נכנסים לאזור האישי, כמו תמיד"), QStringLiteral("מאשרים את Pelvo"),
                             QStringLiteral("חוזרים לכאן, והחשבונית מוכנה להפקה")};
     for (int i = 0; i < texts.size(); ++i) {
@@ -1790,12 +1800,12 @@ void MGuideWindow::donePage(QVBoxLayout *v)
         row->addWidget(alloc);
         v->addWidget(hostOf(row));
     } else if (d.later) {
-        auto *pending = column(8);
+        auto *pending = column(GUIDE_WIN.pendingGap);
         pending->setContentsMargins(GUIDE_WIN.blockPad);
         pending->addWidget(gdText(QStringLiteral("מספר הקצאה: עוד לא"), 13.6, 700, W::c().ink));
         const QStringList steps{QStringLiteral("חיבור לרשות המיסים, פעם אחת, דקה באזור האישי."),
                                 QStringLiteral("בקשת מספר הקצאה מתוך המסמך. הוא יתווסף לחשבונית.")};
-        auto *list = column(4);
+        auto *list = column(GUIDE_WIN.pendingStepsGap);
         for (int i = 0; i < steps.size(); ++i) {
             auto *h = new QHBoxLayout;
             h->setContentsMargins(0, 0, 0, 0);
@@ -1893,7 +1903,7 @@ QWidget *MGuideWindow::foot()
 
 QWidget *MGuideWindow::side()
 {
-    auto *v = column(12);
+    auto *v = column(GUIDE_WIN.sideGap);
     v->setContentsMargins(GUIDE_WIN.sidePad);
     v->addWidget(gdText(QStringLiteral("כך זה ייראה"), 10.2, 600, W::c().muted));
     QPointer<GuideModel> guard(g.get());
