@@ -24,6 +24,7 @@
 #include "Mac/Components/MText.h"
 #include "Mac/Components/SimpleTable.h"
 #include "Mac/Docs/MPdfPages.h"
+#include "Mac/DocSettings/DocSettingsStyle.h"
 #include "Mac/DocSettings/MBankFields.h"
 #include "Mac/DocSettings/MSeriesSheet.h"
 #include "Mac/DocSettings/MTextArea.h"
@@ -49,37 +50,6 @@
 
 namespace {
 
-struct DocSettingsStyle
-{
-    Type::Face tab = Type::body;
-    int tabPad = 16;
-    int tabH = 50;
-    qreal tabBar = 2;
-    Color tabOn = W::c().accent;
-    Color tabOff = W::c().sub;
-    int stripGap = 18;
-    qreal cardPad = 30;
-    int columnW = 392;
-    int columnGap = 34;
-    int cardGap = 24;
-    qreal swatch = 30;
-    qreal ring = 2.5;
-    qreal ringOut = 4;
-    int swatchGap = 10;
-    Color ringInk = W::c().ink;
-    QSize logoBox{158, 126};
-    qreal logoRadius = 6;
-    qreal logoPad = 12;
-    Color logoFill = W::c().wash;
-    Color logoLine = W::c().stroke;
-    Type::Face small = Type::caption;
-    Type::Face label = Type::control.at(Type::REGULAR);
-    Type::Face count = Type::fine;
-    Type::Face logoNote{11.39, Type::REGULAR}; // the note of the logo's removal
-    qreal areaH = 110;
-    int previewH = 500;
-    Color ok{W::c().check};
-};
 const DocSettingsStyle DS;
 
 QWidget *hrow(std::initializer_list<QWidget *> items, int spacing, bool stretchAfterFirst = true)
@@ -143,7 +113,7 @@ public:
     Swatch(QString colour, std::function<bool()> chosen, QWidget *parent)
         : MHandButton(parent), colour(std::move(colour)), chosen(std::move(chosen))
     {
-        const int side = int(DS.swatch + 2 * (DS.ringOut + DS.ring));
+        const int side = int(DS.swatch) + DS.ringRoom();
         setFixedSize(side, side);
         setObjectName(QStringLiteral("swatch") + this->colour);
     }
@@ -281,10 +251,10 @@ public:
     IdeaRow(const SloganIdea &idea, bool chosen, QWidget *parent) : MHandButton(parent), chosen(chosen)
     {
         auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 10, 0, 10);
-        row->setSpacing(10);
+        row->setContentsMargins(DS.ideaPad);
+        row->setSpacing(DS.ideaGap);
         auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
+        texts->setSpacing(DS.ideaLineGap);
         he = Kit::text(idea.he, Type::body, W::c().ink, {.lines = 0});
         he->setVerbatim(true);
         texts->addWidget(he);
@@ -294,7 +264,7 @@ public:
             texts->addWidget(en);
         }
         row->addLayout(texts, 1);
-        row->addSpacing(20);
+        row->addSpacing(DS.ideaTrail);
         for (QWidget *w : findChildren<QWidget *>())
             w->setAttribute(Qt::WA_TransparentForMouseEvents);
         if (chosen)
@@ -424,7 +394,7 @@ QWidget *MDocSettings::placeholderTab()
 {
     auto *card = new MCard(DS.cardPad);
     card->addWidget(Kit::text(QStringLiteral("החלק הזה של ההגדרות עוד לא הגיע לאפליקציה למק. בינתיים הוא באתר."), Type::body, W::c().ink, {.lines = 0}));
-    card->contentLayout()->addSpacing(14);
+    card->contentLayout()->addSpacing(DS.placeholderGap);
     auto *open = new MBtn(QStringLiteral("פתיחה באתר"), MBtnKind::blue, [this] {
         const QUrl url(webAddress());
         if (url.isValid() && (url.scheme() == u"https" || url.scheme() == u"http") && !url.host().isEmpty())
@@ -440,13 +410,13 @@ QWidget *MDocSettings::preview(bool withNote)
     auto *col = new QWidget;
     auto *box = new QVBoxLayout(col);
     box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(withNote ? 4 : 0);
+    box->setSpacing(withNote ? DS.previewNoteAbove : 0);
     box->addWidget(Kit::text(QStringLiteral("תצוגה מקדימה"), withNote ? Type::headline : Type::body, W::c().ink));
     if (withNote) {
         box->addWidget(Kit::text(QStringLiteral("הטקסטים מופיעים במקומות המסומנים על המסמך"), DS.small, W::c().muted, {.lines = 0}));
-        box->addSpacing(10);
+        box->addSpacing(DS.previewNoteBelow);
     } else {
-        box->addSpacing(14);
+        box->addSpacing(DS.previewHeadBelow);
     }
     auto *pages = new MPdfPages;
     pages->setObjectName(QStringLiteral("samplePages"));
@@ -498,7 +468,7 @@ QWidget *MDocSettings::designTab()
     logoCard->addWidget(new MCardHead(QStringLiteral("לוגו"), QStringLiteral("כדאי להעלות תמונה ברזולוציה טובה. לפחות 200x200.")));
     auto *logoBody = new QWidget;
     auto *logoBox = new QVBoxLayout(logoBody);
-    logoBox->setContentsMargins(0, 8, 0, 0);
+    logoBox->setContentsMargins(0, DS.headBelow, 0, 0);
     logoBox->setSpacing(0);
     logoCard->addWidget(logoBody);
     const auto fillLogo = [this, logoBox] {
@@ -511,13 +481,13 @@ QWidget *MDocSettings::designTab()
         spin->setVisible(m->busyLogo());
         logoBox->addWidget(hrow({static_cast<QWidget *>(box)}, 0, true));
         if (app.logo() && m->canEdit()) {
-            logoBox->addSpacing(12);
+            logoBox->addSpacing(DS.logoOwnAbove);
             auto *trash = new IconButton(Icons::Trash(), 18, nullptr);
             trash->setObjectName(QStringLiteral("logoTrash"));
             trash->setAccessibleName(I18n::t(QStringLiteral("מחיקת הלוגו")));
             trash->setAction([this] { askRemoveLogo(); });
             logoBox->addWidget(hrow({Kit::text(QStringLiteral("הלוגו שלך"), DS.label.at(Type::SEMIBOLD), W::c().ink), trash}, 0));
-            logoBox->addSpacing(14);
+            logoBox->addSpacing(DS.logoCleanAbove);
             auto *clean = new MSwitch(m->design() && m->design()->logoClean);
             clean->setObjectName(QStringLiteral("logoClean"));
             connect(clean, &MSwitch::onChanged, this, [this](bool on) { m->change([on](Design &d) { d.logoClean = on; }); });
@@ -531,14 +501,14 @@ QWidget *MDocSettings::designTab()
     // Description card with the slogan ideas.
     auto *descCard = new MCard(DS.cardPad);
     descCard->addWidget(new MCardHead(QStringLiteral("משפט תיאור לעסק"), QStringLiteral("מוצג מתחת לשם העסק על גבי המסמך, לא חובה")));
-    descCard->contentLayout()->addSpacing(8);
+    descCard->contentLayout()->addSpacing(DS.headBelow);
     auto *he = new MFloatField(QStringLiteral("בעברית"), W::c().card);
     he->setObjectName(QStringLiteral("sloganHe"));
     auto *en = new MFloatField(QStringLiteral("באנגלית"), W::c().card);
     en->setObjectName(QStringLiteral("sloganEn"));
     en->setLtr(true);
     descCard->addWidget(he);
-    descCard->contentLayout()->addSpacing(16);
+    descCard->contentLayout()->addSpacing(DS.sloganGap);
     descCard->addWidget(en);
     connect(he, &MFloatField::textChanged, this, [this, he](const QString &t) {
         const QString cut = DocSettings::clampGraphemes(t, DocSettings::SLOGAN_MAX);
@@ -567,18 +537,18 @@ QWidget *MDocSettings::designTab()
         const bool busy = m->ideasBusy();
         if (list.isEmpty()) {
             if (blank) {
-                ideasBox->addSpacing(16);
+                ideasBox->addSpacing(DS.ideasNoteAbove);
                 ideasBox->addWidget(Kit::text(QStringLiteral("כדי לקבל הצעות: תחום העיסוק, בהגדרות העסק"), DS.small, W::c().muted, {.lines = 0}));
             } else if (busy) {
-                ideasBox->addSpacing(20);
+                ideasBox->addSpacing(DS.ideasWaitAbove);
                 auto *spin = new MSpinner(MSpinner::Size::Small);
-                ideasBox->addWidget(hrow({spin, Kit::text(QStringLiteral("מכינים הצעות לפי תחום העיסוק…"), Type::body, W::c().muted)}, 8, false));
-                ideasBox->addSpacing(4);
+                ideasBox->addWidget(hrow({spin, Kit::text(QStringLiteral("מכינים הצעות לפי תחום העיסוק…"), Type::body, W::c().muted)}, DS.waitGap, false));
+                ideasBox->addSpacing(DS.ideasWaitBelow);
             }
         } else {
-            ideasBox->addSpacing(18);
+            ideasBox->addSpacing(DS.ideasAbove);
             ideasBox->addWidget(Kit::text(QStringLiteral("מותאם לתחום שלך"), DS.small, W::c().muted));
-            ideasBox->addSpacing(5);
+            ideasBox->addSpacing(DS.ideasHeadBelow);
             for (int i = 0; i < list.size(); ++i) {
                 if (i > 0)
                     ideasBox->addWidget(new MRowLine);
@@ -589,7 +559,7 @@ QWidget *MDocSettings::designTab()
             }
         }
         if (!blank && !busy) {
-            ideasBox->addSpacing(14);
+            ideasBox->addSpacing(DS.ideasMoreAbove);
             auto *more = new MBtn(list.isEmpty() ? QStringLiteral("הצעות לפי תחום העיסוק") : QStringLiteral("הצעות נוספות"),
                                   MBtnKind::link, [this] { m->moreSlogans(); });
             more->setObjectName(QStringLiteral("moreSlogans"));
@@ -597,7 +567,7 @@ QWidget *MDocSettings::designTab()
             ideasBox->addWidget(hrow({static_cast<QWidget *>(more)}, 0, false));
         }
         if (m->sloganErr()) {
-            ideasBox->addSpacing(8);
+            ideasBox->addSpacing(DS.ideasErrAbove);
             auto *err = Kit::text(*m->sloganErr(), DS.small, W::c().muted, {.lines = 0});
             err->setObjectName(QStringLiteral("sloganErr"));
             ideasBox->addWidget(err);
@@ -610,11 +580,11 @@ QWidget *MDocSettings::designTab()
     // Colour card.
     auto *colourCard = new MCard(DS.cardPad);
     colourCard->addWidget(new MCardHead(QStringLiteral("צבע המסמך")));
-    colourCard->contentLayout()->addSpacing(6);
+    colourCard->contentLayout()->addSpacing(DS.plainHeadBelow);
     auto *swatches = new QWidget;
     auto *swatchRow = new QHBoxLayout(swatches);
     swatchRow->setContentsMargins(0, 0, 0, 0);
-    swatchRow->setSpacing(DS.swatchGap - int(2 * (DS.ringOut + DS.ring)));
+    swatchRow->setSpacing(DS.swatchGap - DS.ringRoom());
     for (const QString &c : DocSettings::ACCENTS()) {
         auto *s = new Swatch(c, [this, c] { return m->design() && m->design()->accent.toLower() == c; }, swatches);
         s->setAction([this, c] { m->change([c](Design &d) { d.accent = c; }); });
@@ -669,13 +639,13 @@ QWidget *MDocSettings::contentTab()
 
     const auto label = [](const QString &t) {
         auto *l = Kit::text(t, DS.small, W::c().muted);
-        l->setContentsMargins(0, 14, 0, 5);
+        l->setContentsMargins(DS.textLabelPad);
         return l;
     };
     const auto counter = [] {
         auto *c = Kit::text(QString(), DS.count, W::c().muted);
         c->setVerbatim(true);
-        c->setContentsMargins(0, 5, 0, 0);
+        c->setContentsMargins(0, DS.counterAbove, 0, 0);
         return c;
     };
 
@@ -683,7 +653,7 @@ QWidget *MDocSettings::contentTab()
     auto *textsCard = new MCard(DS.cardPad);
     textsCard->addWidget(new MCardHead(QStringLiteral("תוכן לפי סוג מסמך"),
                                        QStringLiteral("מה שנכתב תחת ״כל המסמכים״ חל על כל סוג שאין לו טקסט משלו")));
-    textsCard->contentLayout()->addSpacing(8);
+    textsCard->contentLayout()->addSpacing(DS.headBelow);
     auto *scope = new MFloatMenu(QStringLiteral("סוג המסמך"), W::c().card);
     scope->setObjectName(QStringLiteral("scopeMenu"));
     QList<MFloatMenu::Option> scopes;
@@ -692,7 +662,7 @@ QWidget *MDocSettings::contentTab()
     scope->setOptions(scopes);
     scope->setPick([this](const QString &key) { m->setScope(key); });
     textsCard->addWidget(scope);
-    textsCard->contentLayout()->addSpacing(22);
+    textsCard->contentLayout()->addSpacing(DS.presetsAbove);
     auto *presets = new MFloatMenu(QStringLiteral("נוסח מוכן"), W::c().card);
     presets->setObjectName(QStringLiteral("presetMenu"));
     presets->setText(QStringLiteral("בחירת נוסח להוספה"));
@@ -724,7 +694,7 @@ QWidget *MDocSettings::contentTab()
     auto *enSwitch = new MSwitch(m->english());
     enSwitch->setObjectName(QStringLiteral("englishSwitch"));
     connect(enSwitch, &MSwitch::onChanged, this, [this](bool on) { m->setEnglish(on); });
-    enCard->addWidget(hrow({Kit::text(QStringLiteral("נוסח נפרד למסמכים באנגלית"), Type::body, W::c().ink), enSwitch}, 12));
+    enCard->addWidget(hrow({Kit::text(QStringLiteral("נוסח נפרד למסמכים באנגלית"), Type::body, W::c().ink), enSwitch}, DS.switchGap));
     auto *enBox = new QWidget;
     auto *enCol = new QVBoxLayout(enBox);
     enCol->setContentsMargins(0, 0, 0, 0);
@@ -753,21 +723,21 @@ QWidget *MDocSettings::contentTab()
     // Fixed content card.
     auto *fixedCard = new MCard(DS.cardPad);
     fixedCard->addWidget(new MCardHead(QStringLiteral("תוכן קבוע"), QStringLiteral("מודפס על כל מסמך יוצא")));
-    fixedCard->contentLayout()->addSpacing(8);
+    fixedCard->contentLayout()->addSpacing(DS.headBelow);
     auto *copies = new MFloatMenu(QStringLiteral("עותקים במסמך"), W::c().card);
     copies->setObjectName(QStringLiteral("copiesMenu"));
     copies->setOptions({{QStringLiteral("original"), QStringLiteral("מקור בלבד")}, {QStringLiteral("both"), QStringLiteral("מקור + העתק")}});
     copies->setPick([this](const QString &key) { m->change([key](Design &d) { d.copies = key; }); });
     fixedCard->addWidget(copies);
     auto *copiesNote = Kit::text(QStringLiteral("\"מקור + העתק\": שני עמודים, המקור ללקוח והעתק לתיק שלך"), DS.small, W::c().muted, {.lines = 0});
-    copiesNote->setContentsMargins(0, 6, 0, 0);
+    copiesNote->setContentsMargins(0, DS.copiesNoteAbove, 0, 0);
     fixedCard->addWidget(copiesNote);
-    fixedCard->contentLayout()->addSpacing(11);
+    fixedCard->contentLayout()->addSpacing(DS.bankSwitchAbove);
     auto *bankSwitch = new MSwitch(false);
     bankSwitch->setObjectName(QStringLiteral("showBank"));
     connect(bankSwitch, &MSwitch::onChanged, this, [this](bool on) { m->change([on](Design &d) { d.showBank = on; }); });
-    fixedCard->addWidget(hrow({Kit::text(QStringLiteral("הצגת פרטי חשבון לתשלום"), Type::body, W::c().ink), bankSwitch}, 12));
-    fixedCard->contentLayout()->addSpacing(19);
+    fixedCard->addWidget(hrow({Kit::text(QStringLiteral("הצגת פרטי חשבון לתשלום"), Type::body, W::c().ink), bankSwitch}, DS.switchGap));
+    fixedCard->contentLayout()->addSpacing(DS.bankAbove);
     auto *bank = new MBankFields(m->design() ? m->design()->bankParts : BankParts(),
                                  [this](BankParts parts) { m->change([parts](Design &d) { d.bankParts = parts; }); });
     bank->setObjectName(QStringLiteral("bankFields"));
@@ -777,7 +747,7 @@ QWidget *MDocSettings::contentTab()
     // Saving card.
     auto *saveCard = new MCard(DS.cardPad);
     saveCard->addWidget(Kit::text(QStringLiteral("שינויים נשמרים מעצמם"), DS.small, W::c().muted));
-    saveCard->contentLayout()->addSpacing(9);
+    saveCard->contentLayout()->addSpacing(DS.saveNoteBelow);
     auto *clear = new MBtn(QStringLiteral("ניקוי הסוג הנבחר"), MBtnKind::ghost, [this] { m->clearScope(); });
     clear->setObjectName(QStringLiteral("clearScope"));
     clear->setWide(true);
@@ -905,12 +875,12 @@ void MDocSettings::askRemoveLogo()
     auto *ask = new MSheet(QStringLiteral("למחוק את הלוגו?"), 440, [this] { Kit::dispose(logoAsk); logoAsk = nullptr; }, this);
     ask->setObjectName(QStringLiteral("logoSheet"));
     auto *note = Kit::text(QStringLiteral("המסמכים הבאים ייצאו בלי לוגו, עד שתעלו לוגו חדש."), DS.logoNote, W::c().sub, {.lines = 0});
-    note->setContentsMargins(4, 10, 4, 0);
+    note->setContentsMargins(DS.logoNotePad);
     ask->addContent(note);
     auto *actions = new QWidget;
     auto *col = new QVBoxLayout(actions);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(9);
+    col->setSpacing(DS.logoButtonGap);
     auto *cancel = new MBtn(QStringLiteral("ביטול"), MBtnKind::ghost, [this] { Kit::dispose(logoAsk); logoAsk = nullptr; });
     cancel->setWide(true);
     cancel->setObjectName(QStringLiteral("logoCancel"));

@@ -13,10 +13,12 @@
 #include "Mac/Components/MText.h"
 #include "Mac/Expenses/ExpControls.h"
 #include "Mac/Expenses/ExpRules.h"
+#include "Mac/Expenses/ExpSizes.h"
 #include "Mac/Palette.h"
 #include "Mac/Theme.h"
 
 #include <QHBoxLayout>
+#include <QMargins>
 #include <QPainter>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -28,6 +30,18 @@ struct ExpCatalogStyle
     qreal width = 460, first = 11.9, question = 12.75, mark = 10.2, chip = 11.56, example = 11.39, head = 10.2;
     int costWidth = 58, saleWidth = 62, percentMin = 56, markTrail = 68;
     Color soft = W::c().tintGreyWash;
+    int bodyBelow = 6;     // under the examples, above the sheet's footer
+    int bodyGap = 12;      // between the sheet's paragraphs and questions
+    int questionAbove = 4; // above each question, apart from what it follows
+    int sliderGap = 12;    // between the slider and its percentage
+    int marksAbove = 2;    // between the slider and its 0% / 100% marks
+    int chipGap = 8;       // between the rounding chips
+    QMargins chipPad{12, 6, 12, 6};
+    // The examples sit in a boxed panel in the dark look, under a rule in the light one.
+    QMargins examplesDark{12, 10, 12, 10};
+    QMargins examplesLight{0, 10, 0, 10};
+    int exampleRowGap = 6;
+    int exampleCellGap = 8;
 };
 
 const ExpCatalogStyle &EXP_CATALOG()
@@ -75,16 +89,16 @@ ExpCatalogSheet::ExpCatalogSheet(AppModel &app, QList<ExpenseItem> items,
 
     auto *body = new QWidget;
     auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 14, 0, 6);
-    col->setSpacing(12);
+    col->setContentsMargins(0, ExpSizes::sheetTop, 0, st.bodyBelow);
+    col->setSpacing(st.bodyGap);
     auto *first = Kit::text(QStringLiteral("הפריטים נכנסים לקטלוג עם הקוד ומחיר הקנייה"), {st.first, 400}, W::c().sub, {.parent = body});
     first->setMaxLines(0);
     col->addWidget(first);
     auto *q1 = Kit::text(QStringLiteral("כמה לקבוע את מחיר המכירה?"), {st.question, 600}, W::c().ink, {.parent = body});
-    q1->setContentsMargins(0, 4, 0, 0);
+    q1->setContentsMargins(0, st.questionAbove, 0, 0);
     col->addWidget(q1);
     auto *sliderRow = new QHBoxLayout;
-    sliderRow->setSpacing(12);
+    sliderRow->setSpacing(st.sliderGap);
     slider = new QSlider(Qt::Horizontal, body);
     slider->setRange(0, 100);
     slider->setLayoutDirection(Kit::rtlLang() ? Qt::RightToLeft : Qt::LeftToRight);
@@ -95,7 +109,7 @@ ExpCatalogSheet::ExpCatalogSheet(AppModel &app, QList<ExpenseItem> items,
     percentText->setAlign(MText::Align::Center);
     sliderRow->addWidget(percentText);
     auto *sliderCol = new QVBoxLayout;
-    sliderCol->setSpacing(2);
+    sliderCol->setSpacing(st.marksAbove);
     sliderCol->addLayout(sliderRow);
     auto *marks = new QHBoxLayout;
     marks->setContentsMargins(0, 0, st.markTrail, 0);
@@ -105,17 +119,17 @@ ExpCatalogSheet::ExpCatalogSheet(AppModel &app, QList<ExpenseItem> items,
     sliderCol->addLayout(marks);
     col->addLayout(sliderCol);
     auto *q2 = Kit::text(QStringLiteral("עיגול אגורות"), {st.question, 600}, W::c().ink, {.parent = body});
-    q2->setContentsMargins(0, 4, 0, 0);
+    q2->setContentsMargins(0, st.questionAbove, 0, 0);
     col->addWidget(q2);
     chipRow = new QWidget(body);
     auto *chipsBox = new QHBoxLayout(chipRow);
     chipsBox->setContentsMargins(0, 0, 0, 0);
-    chipsBox->setSpacing(8);
+    chipsBox->setSpacing(st.chipGap);
     chipsBox->addStretch();
     for (const auto &[k, label] : expRoundKeys()) {
         auto *chip = new ExpRoundChip;
         auto *l = new QHBoxLayout(chip);
-        l->setContentsMargins(12, 6, 12, 6);
+        l->setContentsMargins(st.chipPad);
         auto *t = Kit::text(label, {st.chip, 400}, W::c().ink, {.parent = chip});
         t->setAttribute(Qt::WA_TransparentForMouseEvents);
         l->addWidget(t);
@@ -199,13 +213,13 @@ void ExpCatalogSheet::redraw()
     if (rows.isEmpty())
         return;
     const bool dark = Theme::shared().dark();
-    exampleBox->setContentsMargins(dark ? 12 : 0, 10, dark ? 12 : 0, 10);
-    exampleBox->setSpacing(6);
+    exampleBox->setContentsMargins(dark ? st.examplesDark : st.examplesLight);
+    exampleBox->setSpacing(st.exampleRowGap);
     if (!dark)
         exampleBox->addWidget(new MRowLine(holder));
     const auto line = [&](const QStringList &cells, bool head) {
         auto *row = new QHBoxLayout;
-        row->setSpacing(8);
+        row->setSpacing(st.exampleCellGap);
         const qreal px = head ? st.head : st.example;
         auto *name = Kit::text(cells[0], {px, 400}, head ? W::c().muted : W::c().ink, {.verbatim = true, .parent = holder});
         row->addWidget(name, 1);

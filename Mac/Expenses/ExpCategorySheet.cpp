@@ -23,6 +23,7 @@ struct ExpCategoryStyle
 {
     qreal width = 440, hint = 11.73, percent = 13.09, percentHeight = 42;
     int gap = 14, blockGap = 5, buttonGap = 9, nameLimit = 80, shareLimit = 6;
+    int percentGap = 8; // between a share's field and its percent sign
 };
 
 const ExpCategoryStyle &EXP_CATEGORY()
@@ -96,7 +97,7 @@ ExpCategorySheet::ExpCategorySheet(AppModel &app, std::optional<ExpenseCategory>
         auto *holder = new QWidget(body);
         auto *r = new QHBoxLayout(holder);
         r->setContentsMargins(0, 0, 0, 0);
-        r->setSpacing(8);
+        r->setSpacing(st.percentGap);
         field = new MField(label, QStringLiteral("100"), holder);
         field->setLtr(true);
         cutEvery(field, st.shareLimit);

@@ -16,6 +16,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QMargins>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -26,6 +27,10 @@ struct ExpIdeasStyle
 {
     qreal heading = 14.025, hint = 11.73, name = 12.665, link = 13.8, plus = 20, radius = 9;
     int pad = 16, gap = 8, columnMin = 220, headGap = 14;
+    int gridAbove = 14; // between the heading and the ideas
+    int linkAbove = 12; // between the ideas and the link to all of them
+    QMargins chipPad{12, 10, 12, 10};
+    int chipGap = 10;   // between an idea's name and its plus
     Color hover = W::c().expIdeaHover;
     Color liftDark = W::c().tintGreyWash;
 };
@@ -85,7 +90,7 @@ ExpItemIdeas::ExpItemIdeas(AppModel &app, QStringList ideas, std::function<void(
             if (this->onAll)
                 this->onAll();
         });
-        col->addSpacing(12);
+        col->addSpacing(st.linkAbove);
         allLink = link;
         col->addWidget(link, 0, Qt::AlignLeading);
     }
@@ -99,15 +104,15 @@ void ExpItemIdeas::render()
     auto *cells = static_cast<QGridLayout *>(grid->layout());
     Kit::clearLayout(cells);
     chipButtons.clear();
-    cells->setContentsMargins(0, 14, 0, 0);
+    cells->setContentsMargins(0, st.gridAbove, 0, 0);
     cells->setSpacing(st.gap);
     const int columns = std::max(1, (std::max(width(), 480) - 2 * st.pad + st.gap) / (st.columnMin + st.gap));
     for (qsizetype k = 0; k < std::min<qsizetype>(ideas.size(), SHOWN); ++k) {
         const QString name = ideas[k];
         auto *chip = new ExpIdeaChip;
         auto *row = new QHBoxLayout(chip);
-        row->setContentsMargins(12, 10, 12, 10);
-        row->setSpacing(10);
+        row->setContentsMargins(st.chipPad);
+        row->setSpacing(st.chipGap);
         auto *text = new MText(name, chip);
         text->setVerbatim(true);
         text->setFont(st.name, 400);

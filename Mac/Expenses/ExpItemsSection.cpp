@@ -15,6 +15,7 @@
 #include "Mac/Components/MText.h"
 #include "Mac/Expenses/ExpControls.h"
 #include "Mac/Expenses/ExpRules.h"
+#include "Mac/Expenses/ExpSizes.h"
 #include "Mac/MIcon.h"
 #include "Mac/Palette.h"
 #include "Mac/Theme.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QMargins>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -36,6 +38,29 @@ struct ExpItemsStyle
     int editorQty = 74, editorPrice = 82, editorTotal = 82, editorCode = 230;
     Color darkBody = W::c().tintGreyWash;
     Color barTrack = W::c().expBarTrack;
+    QMargins editorPad{0, 10, 0, 10};
+    int editorGap = 8;     // between the editor's lines, its fields and its buttons
+    int bodyGap = 14;      // between the section's head, its bar and its content
+    int headGap = 12;      // between the head's texts and its chevron
+    int headLineGap = 3;   // between the summary and the missing-items chip
+    int chipGap = 6;       // between the chip's mark and its text
+    int contentGap = 12;   // between the list, the totals, the save row and the catalog
+    QMargins rowPad{0, 8, 0, 8};
+    int nameLineGap = 1;   // between an item's name and its code
+    int codeGap = 4;       // between the barcode mark and the code
+    QMargins listPad{12, 2, 12, 2};
+    QMargins listHeadPad{0, 8, 0, 4};
+    QMargins actionPad{0, 9, 0, 9}; // the list's own rows: show all, reading, add
+    int waitGap = 8;       // between the spinner and its text
+    int addGap = 6;        // between the plus and "add an item"
+    QMargins savePad{0, 2, 0, 2};
+    int saveGap = 12;      // between the save row's texts and its switch
+    int saveLineGap = 2;   // between the save row's title and its note
+    QMargins totalsPad{14, 12, 14, 12};
+    int totalsGap = 6;     // between the totals' lines
+    int totalsLineGap = 10; // between a total's label and its amount
+    int catalogGap = 7;    // between the catalog button and its note
+    int catalogMsgGap = 6; // between the catalog message's check and its text
 };
 
 const ExpItemsStyle &EXP_ITEMS()
@@ -116,10 +141,10 @@ ExpItemEditor::ExpItemEditor(ExpFormBinding f, qint64 i, QWidget *parent) : QWid
 {
     const ExpItemsStyle &st = EXP_ITEMS();
     auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 10, 0, 10);
-    col->setSpacing(8);
+    col->setContentsMargins(st.editorPad);
+    col->setSpacing(st.editorGap);
     auto *top = new QHBoxLayout;
-    top->setSpacing(8);
+    top->setSpacing(st.editorGap);
     const struct
     {
         const char16_t *label;
@@ -154,7 +179,7 @@ ExpItemEditor::ExpItemEditor(ExpFormBinding f, qint64 i, QWidget *parent) : QWid
     col->addLayout(top);
     col->addWidget(fields[4], 0, Qt::AlignLeading);
     auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
+    buttons->setSpacing(st.editorGap);
     done = new ExpSoftBtn(QStringLiteral("סיום"), [this] {
         ExpenseFormState form = this->f.get();
         expItemsDone(form);
@@ -195,29 +220,29 @@ ExpItemsSection::ExpItemsSection(AppModel &app, ExpFormBinding f, QWidget *paren
     const ExpItemsStyle &st = EXP_ITEMS();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(6);
+    outer->setSpacing(ExpSizes::sectionTitleGap);
     auto *title = Kit::text(QStringLiteral("פריטים"), {st.title, 600}, W::c().muted, {.parent = this});
-    title->setContentsMargins(4, 0, 0, 0);
+    title->setContentsMargins(ExpSizes::sectionTitleInset, 0, 0, 0);
     outer->addWidget(title);
 
     bodyBox = new QWidget(this);
     auto *body = new QVBoxLayout(bodyBox);
-    body->setSpacing(14);
+    body->setSpacing(st.bodyGap);
     outer->addWidget(bodyBox);
 
     // Header: summary and chip, chevron.
     auto *headLabel = new QWidget;
     auto *headRow = new QHBoxLayout(headLabel);
     headRow->setContentsMargins(0, 0, 0, 0);
-    headRow->setSpacing(12);
+    headRow->setSpacing(st.headGap);
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(3);
+    texts->setSpacing(st.headLineGap);
     summary = Kit::text(QString(), {st.summary, 400}, W::c().sub, {.verbatim = true, .parent = headLabel});
     texts->addWidget(summary);
     missRow = new QWidget(headLabel);
     auto *chip = new QHBoxLayout(missRow);
     chip->setContentsMargins(0, 0, 0, 0);
-    chip->setSpacing(6);
+    chip->setSpacing(st.chipGap);
     chip->addWidget(new MIcon(Icons::Warn(), 15, W::c().warn, false, missRow));
     miss = Kit::text(QString(), {st.chip, 400}, W::c().warn, {.verbatim = true, .parent = missRow});
     chip->addWidget(miss, 1);
@@ -234,7 +259,7 @@ ExpItemsSection::ExpItemsSection(AppModel &app, ExpFormBinding f, QWidget *paren
     content = new QWidget(bodyBox);
     contentBox = new QVBoxLayout(content);
     contentBox->setContentsMargins(0, 0, 0, 0);
-    contentBox->setSpacing(12);
+    contentBox->setSpacing(st.contentGap);
     body->addWidget(content);
     outer->addStretch(1); // spare height goes below the section, never between its parts
     refresh();
@@ -327,7 +352,7 @@ void ExpItemsSection::refresh()
         edit->sync();
     }
     const bool dark = Theme::shared().dark();
-    bodyBox->layout()->setContentsMargins(dark ? 16 : 0, 16, dark ? 16 : 0, dark ? 16 : 4);
+    bodyBox->layout()->setContentsMargins(dark ? ExpSizes::sectionCardDark : ExpSizes::sectionCardLight);
     update();
 }
 
@@ -336,17 +361,17 @@ QWidget *ExpItemsSection::makeRow(const ExpenseItem &item, qint64 index)
     const ExpItemsStyle &st = EXP_ITEMS();
     auto *label = new QWidget;
     auto *row = new QHBoxLayout(label);
-    row->setContentsMargins(0, 8, 0, 8);
+    row->setContentsMargins(st.rowPad);
     row->setSpacing(st.gap);
     auto *names = new QVBoxLayout;
-    names->setSpacing(1);
+    names->setSpacing(st.nameLineGap);
     names->addWidget(Kit::text(item.description, {st.rowText, 500}, W::c().ink, {.verbatim = true, .parent = label}));
     if (!item.code.isEmpty()) {
         auto *code = new QWidget(label);
         code->setLayoutDirection(Qt::LeftToRight);
         auto *codeRow = new QHBoxLayout(code);
         codeRow->setContentsMargins(0, 0, 0, 0);
-        codeRow->setSpacing(4);
+        codeRow->setSpacing(st.codeGap);
         codeRow->addWidget(new MIcon(Icons::Barcode(), 13, W::c().muted, false, code));
         codeRow->addWidget(Kit::text(item.code, {st.code, 400}, W::c().muted, {.verbatim = true, .parent = code}));
         code->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -411,12 +436,12 @@ void ExpItemsSection::rebuild(const ExpenseFormState &form)
 
     auto *card = new MFillBox(W::c().card, st.cardRadius);
     auto *list = new QVBoxLayout(card);
-    list->setContentsMargins(12, 2, 12, 2);
+    list->setContentsMargins(st.listPad);
     list->setSpacing(0);
     if (n > 0) {
         auto *headRow = new QWidget(card);
         auto *h = new QHBoxLayout(headRow);
-        h->setContentsMargins(0, 8, 0, 4);
+        h->setContentsMargins(st.listHeadPad);
         h->setSpacing(st.gap);
         h->addWidget(Kit::text(QStringLiteral("פריט"), {st.head, 600}, W::c().muted, {.parent = headRow}), 1);
         const std::pair<const char16_t *, int> COLS[3] = {
@@ -447,7 +472,7 @@ void ExpItemsSection::rebuild(const ExpenseFormState &form)
         list->addWidget(new MRowLine(card));
         auto *t = Kit::text(I18n::plural(n, QStringLiteral("הצגת הפריט"), QStringLiteral("הצגת כל {0} הפריטים")), {st.rowText, 500}, W::c().accent, {.verbatim = true});
         t->setAlign(MText::Align::Center);
-        t->setContentsMargins(0, 9, 0, 9);
+        t->setContentsMargins(st.actionPad);
         showAll = rowButton(t, [this] { write([](ExpenseFormState &form) { form.allItems = true; }); });
         list->addWidget(showAll);
     }
@@ -455,8 +480,8 @@ void ExpItemsSection::rebuild(const ExpenseFormState &form)
         list->addWidget(new MRowLine(card));
         wait = new QWidget(card);
         auto *w = new QHBoxLayout(wait);
-        w->setContentsMargins(0, 9, 0, 9);
-        w->setSpacing(8);
+        w->setContentsMargins(st.actionPad);
+        w->setSpacing(st.waitGap);
         w->addWidget(new MSpinner(MSpinner::Size::Mini, wait));
         w->addWidget(Kit::text(expItemsWaitText(form.unread), {st.chip, 400}, W::c().muted, {.verbatim = true, .parent = wait}), 1);
         list->addWidget(wait);
@@ -466,8 +491,8 @@ void ExpItemsSection::rebuild(const ExpenseFormState &form)
             list->addWidget(new MRowLine(card));
         auto *label = new QWidget;
         auto *a = new QHBoxLayout(label);
-        a->setContentsMargins(0, 9, 0, 9);
-        a->setSpacing(6);
+        a->setContentsMargins(st.actionPad);
+        a->setSpacing(st.addGap);
         a->addWidget(new MIcon(Icons::Plus(), 16, W::c().accent, false, label));
         a->addWidget(Kit::text(QStringLiteral("הוספת פריט"), {st.rowText, 500}, W::c().accent, {.parent = label}), 1);
         add = rowButton(label, [this, n] {
@@ -488,10 +513,10 @@ void ExpItemsSection::rebuild(const ExpenseFormState &form)
     // The save-items row.
     auto *save = new QWidget;
     auto *s = new QHBoxLayout(save);
-    s->setContentsMargins(0, 2, 0, 2);
-    s->setSpacing(12);
+    s->setContentsMargins(st.savePad);
+    s->setSpacing(st.saveGap);
     auto *saveTexts = new QVBoxLayout;
-    saveTexts->setSpacing(2);
+    saveTexts->setSpacing(st.saveLineGap);
     saveTexts->addWidget(Kit::text(QStringLiteral("שמירת הפריטים עם ההוצאה"), {st.saveTitle, 400}, W::c().ink, {.parent = save}));
     saveTexts->addWidget(Kit::text(QStringLiteral("אפשר לראות אותם בהוצאה אחר כך"), {st.saveSub, 400}, W::c().muted, {.parent = save}));
     s->addLayout(saveTexts, 1);
@@ -514,12 +539,12 @@ QWidget *ExpItemsSection::makeTotals(const ExpenseFormState &form)
     const ExpItemTotals t = expItemTotals(form);
     auto *card = new MFillBox(W::c().card, st.cardRadius);
     auto *col = new QVBoxLayout(card);
-    col->setContentsMargins(14, 12, 14, 12);
-    col->setSpacing(6);
+    col->setContentsMargins(st.totalsPad);
+    col->setSpacing(st.totalsGap);
     const auto line = [&](const QString &label, const QString &value, const Color &labelInk, const Color &valueInk,
                           qreal px, qreal weight) {
         auto *row = new QHBoxLayout;
-        row->setSpacing(10);
+        row->setSpacing(st.totalsLineGap);
         row->addWidget(Kit::text(label, {px, weight}, labelInk, {.parent = card}), 1);
         row->addWidget(Kit::text(value, {px, weight}, valueInk, {.verbatim = true, .parent = card}));
         col->addLayout(row);
@@ -541,7 +566,7 @@ QWidget *ExpItemsSection::makeCatalog(const ExpenseFormState &form)
     auto *area = new QWidget;
     auto *col = new QVBoxLayout(area);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(7);
+    col->setSpacing(st.catalogGap);
     const qint64 n = form.items.size();
     const QString title = form.catBusy ? I18n::t(QStringLiteral("מוסיף לקטלוג…"))
                                        : I18n::plural(n, QStringLiteral("הוספת הפריט לקטלוג"), QStringLiteral("הוספת {0} הפריטים לקטלוג"));
@@ -558,7 +583,7 @@ QWidget *ExpItemsSection::makeCatalog(const ExpenseFormState &form)
         auto *msg = new QWidget(area);
         auto *m = new QHBoxLayout(msg);
         m->setContentsMargins(0, 0, 0, 0);
-        m->setSpacing(6);
+        m->setSpacing(st.catalogMsgGap);
         m->addStretch();
         m->addWidget(new MIcon(Icons::Check(), 15, W::c().ok, false, msg));
         m->addWidget(Kit::text(form.catMsg, {st.catMsg, 400}, W::c().ok, {.verbatim = true, .parent = msg}));

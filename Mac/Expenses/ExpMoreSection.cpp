@@ -10,6 +10,7 @@
 #include "Mac/Components/MSelect.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Expenses/ExpRules.h"
+#include "Mac/Expenses/ExpSizes.h"
 #include "Mac/Palette.h"
 #include "Mac/Theme.h"
 #include "Shared/Icons.h"
@@ -24,6 +25,8 @@ struct ExpMoreStyle
 {
     qreal title = 11.73, summary = 10.88, sub = 10.54, doc = 11.22, radius = 14, chevron = 18;
     int gap = 12, cardGap = 14, paidWidth = 230;
+    int headGap = 12;     // between the head's summary and its chevron
+    int subHeadAbove = 4; // above the supplier's and the document's headings, apart from the fields
     Color darkCard = W::c().darkCard;
 };
 
@@ -82,14 +85,14 @@ ExpMoreSection::ExpMoreSection(ExpFormBinding binding, QWidget *parent) : QWidge
     const ExpMoreStyle &st = EXP_MORE();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(6);
+    outer->setSpacing(ExpSizes::sectionTitleGap);
     auto *title = new MText(I18n::lang() == u"he" ? QStringLiteral("פרטים נוספים")
                                                   : I18n::t(QStringLiteral("חלון ההוצאה: פרטים נוספים")),
                             this);
     title->setVerbatim(true);
     title->setFont(st.title, 600);
     title->setColor(W::c().muted);
-    title->setContentsMargins(4, 0, 0, 0);
+    title->setContentsMargins(ExpSizes::sectionTitleInset, 0, 0, 0);
     outer->addWidget(title);
     card = new QWidget(this);
     cardBox = new QVBoxLayout(card);
@@ -97,7 +100,7 @@ ExpMoreSection::ExpMoreSection(ExpFormBinding binding, QWidget *parent) : QWidge
     head = new ExpMoreHead;
     auto *row = new QHBoxLayout(head);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(st.headGap);
     summary = new MText(QString(), head);
     summary->setVerbatim(true);
     summary->setFont(st.summary, 400);
@@ -143,7 +146,7 @@ void ExpMoreSection::refresh()
     static_cast<ExpMoreChevron *>(chevron)->open = form.invMoreOpen;
     chevron->update();
     const bool dark = Theme::shared().dark();
-    cardBox->setContentsMargins(dark ? 16 : 0, 16, dark ? 16 : 0, dark ? 16 : 4);
+    cardBox->setContentsMargins(dark ? ExpSizes::sectionCardDark : ExpSizes::sectionCardLight);
     if (!built || builtOpen != form.invMoreOpen)
         rebuild(form);
     else if (content) {
@@ -220,7 +223,7 @@ void ExpMoreSection::rebuild(const ExpenseFormState &form)
         col->addWidget(paid, 0, Qt::AlignLeading);
     }
     auto *supplier = subHeading(QStringLiteral("הספק"), content);
-    supplier->setContentsMargins(0, 4, 0, 0);
+    supplier->setContentsMargins(0, st.subHeadAbove, 0, 0);
     col->addWidget(supplier);
     col->addWidget(textField(u"כתובת", QStringLiteral("supplierAddress"), false, 120));
     auto *contact = new QHBoxLayout;
@@ -231,7 +234,7 @@ void ExpMoreSection::rebuild(const ExpenseFormState &form)
     const QString line = expDocLine(form);
     if (!line.isEmpty()) {
         auto *docHead = subHeading(QStringLiteral("המסמך"), content);
-        docHead->setContentsMargins(0, 4, 0, 0);
+        docHead->setContentsMargins(0, st.subHeadAbove, 0, 0);
         col->addWidget(docHead);
         doc = new MText(line, content);
         doc->setVerbatim(true);

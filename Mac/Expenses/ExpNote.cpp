@@ -18,6 +18,7 @@ struct ExpNoteStyle
 {
     qreal text = 11.22, radius = 10, check = 16;
     int padV = 10, padH = 12, gap = 2, linkPad = 2, buttonsPad = 6, goodGap = 8;
+    int checkDrop = 1; // the check mark lowered to the first line's letters
     Color good = W::c().noteGood;
     Color warn = W::c().noteWarn;
     Color plain = W::c().notePlain;
@@ -99,7 +100,7 @@ void ExpNote::rebuild()
         row->setContentsMargins(st.padH, st.padV, st.padH, st.padV);
         row->setSpacing(st.goodGap);
         auto *check = new MIcon(Icons::Check(), st.check, W::c().ok, false, this);
-        check->setContentsMargins(0, 1, 0, 0);
+        check->setContentsMargins(0, st.checkDrop, 0, 0);
         row->addWidget(check, 0, Qt::AlignTop);
         row->addWidget(text(note.text, 500, W::c().ok, false), 1, Qt::AlignTop);
         return;

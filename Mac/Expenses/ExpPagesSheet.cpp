@@ -12,12 +12,14 @@
 #include "Mac/Expenses/ExpControls.h"
 #include "Mac/Expenses/ExpFlow.h"
 #include "Mac/Expenses/ExpPagesJob.h"
+#include "Mac/Expenses/ExpSizes.h"
 #include "Mac/Expenses/ExpThumb.h"
 #include "Mac/Palette.h"
 #include "Mac/Background/MMenuDropZone.h"
 #include "Shared/Icons.h"
 
 #include <QHBoxLayout>
+#include <QMargins>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -32,10 +34,15 @@ struct ExpPagesStyle
     QSize tile{54, 70};
     qreal tileRadius = 8;
     int gap = 12, flowGap = 8;
+    int stripPad = 2;   // above and below the strip of pages
+    int buttonGap = 9;  // between the sheet's buttons
     // the several-photos sheet
     QSize photo{76, 100};
     qreal photoRadius = 10, count = 14.45, question = 13.6;
     int thumbSide = 200;
+    QMargins photosPad{0, 4, 0, 6};
+    int photoGap = 10;  // between the photos' tiles
+    QMargins questionPad{0, 6, 0, 2};
 };
 
 const ExpPagesStyle &EXP_PAGES()
@@ -171,7 +178,7 @@ ExpPagesSheet::ExpPagesSheet(ExpPagesJob *job, std::function<void()> onMore, std
     frame = new MSheet(QString(), EXP_PAGES().width, this->onClose, layer);
     auto *holder = new QWidget;
     body = new QVBoxLayout(holder);
-    body->setContentsMargins(0, 14, 0, 0);
+    body->setContentsMargins(0, ExpSizes::sheetTop, 0, 0);
     body->setSpacing(EXP_PAGES().gap);
     frame->addContent(holder);
     connect(job, &ExpPagesJob::stateChanged, this, &ExpPagesSheet::later);
@@ -284,7 +291,7 @@ void ExpPagesSheet::redraw()
     }
     auto *strip = new QWidget(holder);
     auto *flow = new ExpFlow(st.flowGap, strip);
-    flow->setContentsMargins(0, 2, 0, 2);
+    flow->setContentsMargins(0, st.stripPad, 0, st.stripPad);
     int number = 0;
     for (const ExpPagesJob::Page &p : job->pages())
         flow->addWidget(new ExpPageTile(p->thumb(), ++number, !p->done(), p->done() && !p->error().isEmpty(), strip));
@@ -314,7 +321,7 @@ void ExpPagesSheet::redraw()
     auto *actions = new QWidget;
     auto *row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(9);
+    row->setSpacing(st.buttonGap);
     QPointer<ExpPagesJob> j = job;
     if (!bad.isEmpty()) {
         auto *retry = new MBtn(titles[0], MBtnKind::blue, [j] {
@@ -372,11 +379,11 @@ ExpManyPhotosSheet::ExpManyPhotosSheet(QList<QByteArray> photos, std::function<v
     frame->titleText()->setVerbatim(true);
     auto *holder = new QWidget;
     auto *col = new QVBoxLayout(holder);
-    col->setContentsMargins(0, 14, 0, 0);
+    col->setContentsMargins(0, ExpSizes::sheetTop, 0, 0);
     col->setSpacing(0);
     auto *row = new QHBoxLayout;
-    row->setContentsMargins(0, 4, 0, 6);
-    row->setSpacing(10);
+    row->setContentsMargins(st.photosPad);
+    row->setSpacing(st.photoGap);
     row->addStretch();
     tileCount = n < 5 ? n : 3;
     // Thumbnails of the first four (fewer than five photos) or three, decoded in
@@ -413,7 +420,7 @@ ExpManyPhotosSheet::ExpManyPhotosSheet(QList<QByteArray> photos, std::function<v
     question->setColor(W::c().ink);
     question->setMaxLines(0);
     question->setAlign(MText::Align::Center);
-    question->setContentsMargins(0, 6, 0, 2);
+    question->setContentsMargins(st.questionPad);
     col->addWidget(question);
     col->addWidget(new ExpPickRow(I18n::plural(n, QStringLiteral("קבלה אחת"), QStringLiteral("{0} קבלות שונות")),
                                   QStringLiteral("כל תמונה נרשמת כהוצאה נפרדת"), std::move(onApart), holder));

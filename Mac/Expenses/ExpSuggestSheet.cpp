@@ -13,11 +13,13 @@
 #include "Mac/Components/MSpinner.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Expenses/ExpControls.h"
+#include "Mac/Expenses/ExpSizes.h"
 #include "Mac/Palette.h"
 #include "Shared/Icons.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QMargins>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
@@ -29,6 +31,12 @@ struct ExpSuggestStyle
 {
     qreal width = 620, intro = 11.73, name = 12.155, state = 12.155, box = 15, gridMax = 420;
     int columnMin = 210, columnGap = 14, rowGap = 2, gap = 10;
+    QMargins waitPad{0, 10, 0, 10};
+    int waitGap = 8;    // between the spinner and its text
+    int countGap = 14;  // between the count and the choose-all link
+    QMargins tickPad{8, 7, 8, 7};
+    int tickGap = 9;    // between a suggestion's box and its name
+    int buttonGap = 9;  // between the sheet's buttons
     Color hover = W::c().tintGreyWash;
 };
 
@@ -80,7 +88,7 @@ ExpSuggestSheet::ExpSuggestSheet(AppModel &app, std::function<void()> onClose, s
     frame = new MSheet(QStringLiteral("הצעות לקטלוג"), EXP_SUGGEST().width, this->onClose, layer);
     auto *holder = new QWidget;
     body = new QVBoxLayout(holder);
-    body->setContentsMargins(0, 14, 0, 0);
+    body->setContentsMargins(0, ExpSizes::sheetTop, 0, 0);
     body->setSpacing(EXP_SUGGEST().gap);
     frame->addContent(holder);
     render();
@@ -117,8 +125,8 @@ void ExpSuggestSheet::render()
     addBtn = nullptr;
     if (!list && !error) {
         auto *row = new QHBoxLayout;
-        row->setContentsMargins(0, 10, 0, 10);
-        row->setSpacing(8);
+        row->setContentsMargins(st.waitPad);
+        row->setSpacing(st.waitGap);
         row->addWidget(new MSpinner(MSpinner::Size::Small, holder));
         row->addWidget(Kit::text(QStringLiteral("מכינים הצעות לפי תחום העיסוק…"), {st.state, 400}, W::c().sub, {.lines = 0, .parent = holder}), 1);
         body->addLayout(row);
@@ -133,7 +141,7 @@ void ExpSuggestSheet::render()
             body->addWidget(Kit::text(QStringLiteral("אין עוד מה להציע: מה שמתאים לתחום כבר בקטלוג."), {st.state, 400}, W::c().sub, {.lines = 0, .parent = holder}));
         } else {
             auto *countRow = new QHBoxLayout;
-            countRow->setSpacing(14);
+            countRow->setSpacing(st.countGap);
             MText *count = Kit::text(I18n::plural(list->size(), QStringLiteral("הצעה אחת"), QStringLiteral("{0} הצעות")), {st.intro, 400}, W::c().sub, {.lines = 0, .parent = holder});
             count->setVerbatim(true);
             count->setMaxLines(1);
@@ -169,8 +177,8 @@ void ExpSuggestSheet::render()
                 auto *rowBtn = new MRowButton(7, st.hover);
                 auto *label = new QWidget;
                 auto *r = new QHBoxLayout(label);
-                r->setContentsMargins(8, 7, 8, 7);
-                r->setSpacing(9);
+                r->setContentsMargins(st.tickPad);
+                r->setSpacing(st.tickGap);
                 r->addWidget(new ExpTickBox(on.contains(name), label));
                 auto *t = new MText(name, label);
                 t->setVerbatim(true);
@@ -196,7 +204,7 @@ void ExpSuggestSheet::render()
     auto *actions = new QWidget;
     auto *row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(9);
+    row->setSpacing(st.buttonGap);
     if (list && !list->isEmpty()) {
         addBtn = new ExpSoftBtn(QString(), [this] { add(); }, actions);
         addBtn->setWide(true);

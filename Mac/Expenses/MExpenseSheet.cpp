@@ -21,6 +21,7 @@
 #include "Mac/Expenses/ExpMoreSection.h"
 #include "Mac/Expenses/ExpNote.h"
 #include "Mac/Expenses/ExpRules.h"
+#include "Mac/Expenses/ExpSizes.h"
 #include "Mac/Intake/MacFile.h"
 #include "Mac/Intake/MacIntake.h"
 #include "Mac/MacImage.h"
@@ -43,9 +44,10 @@ namespace {
 struct ExpenseSheetStyle
 {
     qreal width = 520;
-    int above = 14;
     int rowGap = 12;
     int switchGap = 10;
+    int switchLineGap = 2; // between a switch's title and the line under it
+    int noteButtonGap = 8; // between a note's buttons
     int sectionAbove = 6;
     int buttonsGap = 9;
     int footerPad = 18;
@@ -116,7 +118,7 @@ QWidget *switchRow(MSwitch *sw, const QString &title, const std::optional<QStrin
     h->setSpacing(st.switchGap);
     h->addWidget(sw, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(st.switchLineGap);
     texts->addWidget(Kit::text(title, {st.switchTitle, Type::REGULAR}, W::c().ink));
     if (sub) {
         auto *line = Kit::text(*sub, {st.switchSub, Type::REGULAR}, st.muted);
@@ -274,7 +276,7 @@ void MExpenseSheet::build()
 
     auto *body = new QWidget;
     column = new QVBoxLayout(body);
-    column->setContentsMargins(0, st.above, 0, 0);
+    column->setContentsMargins(0, ExpSizes::sheetTop, 0, 0);
     column->setSpacing(st.rowGap);
 
     // 1. The phone photo.
@@ -606,7 +608,7 @@ ExpNote *MExpenseSheet::makeDupBox(const DupRef &d)
     auto *row = new QWidget;
     auto *h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(8);
+    h->setSpacing(EXP_SHEET().noteButtonGap);
     auto *anyway = new ExpNoteBtn(QStringLiteral("שמירה בכל זאת"), [this] { save(); });
     anyway->setBlue(true);
     anyway->setBusy(m->busy());
@@ -637,7 +639,7 @@ ExpNote *MExpenseSheet::makeNoteBox(const ReceiptNote &n)
         auto *row = new QWidget;
         auto *h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(8);
+        h->setSpacing(EXP_SHEET().noteButtonGap);
         auto *again = new ExpNoteBtn(QStringLiteral("נסה שוב"), [this] {
             if (p.onRetry)
                 p.onRetry();

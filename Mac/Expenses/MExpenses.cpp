@@ -75,10 +75,13 @@ struct ExpensesStyle
     Color noticeInk = W::c().noticeInk;
     Color noticeFill = W::c().noticeFill;
     int noticePadX = 12, noticePadY = 8;
+    int noticeGap = 2; // between the notice's title and its body
     Color tileFill = W::c().expTileFill;
     Color tileLow = W::c().expTileLow;
     Color tileHigh = W::c().expTileHigh;
     int tileHeight = 32, tilePadX = 12, tileGap = 10;
+    int tileRule = 1; // the tile's foot kept clear for the rule painted along it
+    int periodGap = 6; // between the period's chips
     qreal tileIcon = 22, tileRadius = 6, tileText = 12;
     qreal panelTitle = 15, panelTotal = 22;
     qreal chipText = Type::deskControl.px, chipHeight = 24, chipPad = 11, chipGap = 6, chipMark = 9;
@@ -234,7 +237,7 @@ public:
         connect(this, &QAbstractButton::clicked, this, [open = std::move(open)] { open(); });
         setFixedHeight(st.tileHeight);
         auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(st.tilePadX, 0, st.tilePadX, 1);
+        row->setContentsMargins(st.tilePadX, 0, st.tilePadX, st.tileRule);
         row->setSpacing(st.tileGap);
         row->addWidget(new TitleTile(Icons::Share(), st.tileLow, st.tileHigh, st.tileIcon, st.tileRadius, this));
         row->addWidget(Kit::text(mailTitle(box.toCheck, box.waiting), {st.tileText, 600}, W::c().ink, {.parent = this}));
@@ -267,7 +270,7 @@ public:
         const auto [title, body] = expAllocNotice(missing);
         auto *col = new QVBoxLayout(this);
         col->setContentsMargins(st.noticePadX, st.noticePadY, st.noticePadX, st.noticePadY);
-        col->setSpacing(2);
+        col->setSpacing(st.noticeGap);
         auto *head = Kit::text(title, {st.noticeTitle, 650}, st.noticeInk, {.parent = this});
         head->setVerbatim(true);
         auto *text = Kit::text(body, {st.noticeBody, 400}, W::c().ink, {.parent = this});
@@ -553,7 +556,7 @@ void MExpenses::redrawBar()
     periodBox = new QWidget;
     auto *period = new QHBoxLayout(periodBox);
     period->setContentsMargins(0, 0, 0, 0);
-    period->setSpacing(6);
+    period->setSpacing(st.periodGap);
     if (year) {
         period->addWidget(new YearChip(QString::number(year->year), [this] { setYearView(std::nullopt); }));
         period->addWidget(new YearChip(I18n::t(expStateLabel(year->state)), [this] { setYearView(std::nullopt); }));

@@ -10,6 +10,7 @@
 #include "Mac/Components/MInfoButton.h"
 #include "Mac/Components/MRowLine.h"
 #include "Mac/Components/MText.h"
+#include "Mac/Expenses/ExpSizes.h"
 #include "Mac/Expenses/InboxViews.h"
 #include "Mac/MIcon.h"
 #include "Mac/Palette.h"
@@ -18,6 +19,7 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMargins>
 #include <QTextBoundaryFinder>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
@@ -46,6 +48,17 @@ struct MailboxStyle
     Color codeFill = W::c().noteGood;
     qreal linkLarge = 14.3;
     qreal linkSmall = 13.2;
+    QMargins warnPad{12, 12, 12, 12};    // the over-the-cap warning
+    QMargins addressPad{12, 13, 12, 13}; // the address's box
+    QMargins disclosurePad{4, 11, 4, 11};
+    int disclosureGap = 12;              // between the disclosure's icon, text and chevron
+    int stepsPad = 4;                    // above and below the forwarding steps
+    QMargins codePad{12, 10, 12, 10};    // the confirmation code's card
+    int codeLineGap = 1;                 // between the code card's lines
+    int codeAbove = 3;                   // between the card's text and the code
+    int copyGap = 10;                    // between the code or the search and its copy link
+    QMargins searchPad{10, 9, 10, 9};    // the filter's search box
+    int outlookAbove = 4;                // between the Gmail steps and the Outlook heading
 };
 const MailboxStyle MB;
 
@@ -108,7 +121,7 @@ MMailboxSheet::MMailboxSheet(AppModel &model, std::function<void()> onClose, QWi
       m(std::make_shared<MailboxModel>(model))
 {
     body = new QWidget;
-    column(body, 0)->setContentsMargins(0, 14, 0, 0);
+    column(body, 0)->setContentsMargins(0, ExpSizes::sheetTop, 0, 0);
     addContent(body);
     frame();
     render();
@@ -203,7 +216,7 @@ QWidget *MMailboxSheet::content(const Mailbox &m)
     box->addWidget(copy);
 
     if (m.overCap >= 1) {
-        auto *warn = new InboxBox(MB.warnFill, 10, QMargins(12, 12, 12, 12), w);
+        auto *warn = new InboxBox(MB.warnFill, 10, MB.warnPad, w);
         auto *lines = static_cast<QVBoxLayout *>(warn->inner());
         lines->addWidget(verbatim(filled(QStringLiteral("היום הגיעו יותר מ-{0} מיילים"), QString::number(m.dailyMax)),
                                   MB.warnHead, W::c().warn, warn));
@@ -225,8 +238,8 @@ QWidget *MMailboxSheet::content(const Mailbox &m)
     auto *disclosure = new Disclosure(rows);
     disclosure->setAccessibleName(I18n::t(QStringLiteral("רוצים העברה אוטומטית?")));
     auto *dRow = new QHBoxLayout(disclosure);
-    dRow->setContentsMargins(4, 11, 4, 11);
-    dRow->setSpacing(12);
+    dRow->setContentsMargins(MB.disclosurePad);
+    dRow->setSpacing(MB.disclosureGap);
     dRow->addWidget(new MIcon(Icons::Refresh(), MB.disclosureIcon, W::c().sub, false, disclosure));
     dRow->addWidget(text(QStringLiteral("רוצים העברה אוטומטית?"), Type::control.at(Type::MEDIUM), W::c().ink,
                          disclosure), 1);
@@ -255,7 +268,7 @@ QStringList MMailboxSheet::addressParts(const QString &s)
 
 QWidget *MMailboxSheet::address(const QString &s)
 {
-    auto *boxed = new InboxBox(W::c().soft, 12, QMargins(12, 13, 12, 13), body);
+    auto *boxed = new InboxBox(W::c().soft, 12, MB.addressPad, body);
     const QStringList parts = addressParts(s);
     const QString family = monoFamily();
     const QColor ink = W::c().ink;
@@ -298,7 +311,7 @@ QWidget *MMailboxSheet::steps(const std::optional<MailboxGmail> &gmail)
 {
     auto *w = new QWidget(body);
     auto *box = column(w, MB.stepsGap);
-    box->setContentsMargins(0, 4, 0, 4);
+    box->setContentsMargins(0, MB.stepsPad, 0, MB.stepsPad);
     box->addWidget(text(QStringLiteral("ב-Gmail"), MB.heading, W::c().ink, w));
     box->addWidget(step(1, text(QStringLiteral("הגדרות › העברה ו-POP/IMAP › הוספת כתובת להעברה, ומדביקים את הכתובת שלמעלה."),
                                 MB.text, W::c().sub, nullptr)));
@@ -308,20 +321,20 @@ QWidget *MMailboxSheet::steps(const std::optional<MailboxGmail> &gmail)
     twoBox->addWidget(text(QStringLiteral("Gmail שולח לכתובת קוד אישור. הוא מופיע כאן, ומדביקים אותו ב-Gmail:"), MB.text,
                            W::c().sub, two));
     if (gmail) {
-        auto *card = new InboxBox(MB.codeFill, 12, QMargins(12, 10, 12, 10), two);
+        auto *card = new InboxBox(MB.codeFill, 12, MB.codePad, two);
         auto *linesBox = static_cast<QVBoxLayout *>(card->inner());
-        linesBox->setSpacing(1);
+        linesBox->setSpacing(MB.codeLineGap);
         linesBox->addWidget(text(QStringLiteral("אישור העברה אוטומטית מ-Gmail"), MB.cardHead, W::c().ink, card));
         const QString from = isBlank(gmail->from)
             ? I18n::t(QStringLiteral("Gmail שלח את הקוד הזה כדי לאשר את ההעברה. מדביקים אותו בהגדרות של Gmail."))
             : filled(QStringLiteral("Gmail שלח את הקוד הזה כדי לאשר העברה מ-{0}. מדביקים אותו בהגדרות של Gmail."),
                      gmail->from);
         linesBox->addWidget(verbatim(from, MB.text, W::c().sub, card));
-        linesBox->addSpacing(3);
+        linesBox->addSpacing(MB.codeAbove);
         // The code and its copy link on one line; the code never wraps.
         auto *codeRow = new QHBoxLayout;
         codeRow->setContentsMargins(0, 0, 0, 0);
-        codeRow->setSpacing(10);
+        codeRow->setSpacing(MB.copyGap);
         auto *code = verbatim(gmail->code, MB.code, W::c().ink, card, false);
         code->setObjectName(QStringLiteral("code"));
         codeRow->addWidget(code, 1);
@@ -338,11 +351,11 @@ QWidget *MMailboxSheet::steps(const std::optional<MailboxGmail> &gmail)
     auto *threeBox = column(three, MB.inStep);
     threeBox->addWidget(text(QStringLiteral("יוצרים מסנן עם החיפוש הזה, ובוחרים \"העבר אותו אל\" והכתובת:"), MB.text,
                              W::c().sub, three));
-    auto *search = new InboxBox(W::c().soft, 10, QMargins(10, 9, 10, 9), three);
+    auto *search = new InboxBox(W::c().soft, 10, MB.searchPad, three);
     auto *searchRow = new QWidget(search);
     auto *sRow = new QHBoxLayout(searchRow);
     sRow->setContentsMargins(0, 0, 0, 0);
-    sRow->setSpacing(10);
+    sRow->setSpacing(MB.copyGap);
     QLabel *filter = filterText();
     filter->setParent(searchRow);
     sRow->addWidget(filter, 1);
@@ -351,7 +364,7 @@ QWidget *MMailboxSheet::steps(const std::optional<MailboxGmail> &gmail)
     threeBox->addWidget(search);
     box->addWidget(step(3, three));
 
-    box->addSpacing(4);
+    box->addSpacing(MB.outlookAbove);
     box->addWidget(text(QStringLiteral("ב-Outlook"), MB.heading, W::c().ink, w));
     box->addWidget(text(QStringLiteral("הגדרות › דואר › כללים › כלל חדש, עם \"העבר אל\" והכתובת. בלי קוד."), MB.text,
                         W::c().sub, w));

@@ -8,6 +8,7 @@
 #include "Mac/Components/MInfoButton.h"
 #include "Mac/Components/MRowLine.h"
 #include "Mac/Components/MText.h"
+#include "Mac/Expenses/ExpSizes.h"
 #include "Mac/Expenses/InboxViews.h"
 #include "Mac/MIcon.h"
 #include "Mac/Palette.h"
@@ -16,6 +17,7 @@
 #include "Shared/Icons.h"
 
 #include <QHBoxLayout>
+#include <QMargins>
 #include <QPainter>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -48,6 +50,17 @@ struct WaStyle
     Color bannerFill = W::c().noteGood;
     qreal linkLarge = 14.3;
     qreal linkSmall = 13.2;
+    int confirmGap = 4;                 // between the unlink question's phone and its text
+    int lineGap = 1;                    // between a title and the line under it
+    QMargins bannerPad{12, 10, 12, 10}; // the linked-already banner
+    int bannerGap = 10;                 // between the banner's check and its lines
+    QMargins cardPad{12, 12, 12, 12};   // the number's card
+    int cardGap = 12;                   // between the card's mark, number and link
+    int linkedHeadBelow = 4;            // under the linked phones' heading
+    int stepGap = 10;                   // between a step's number and its texts
+    QMargins linkPad{0, 10, 0, 10};     // a linked phone's row
+    int linkGap = 10;                   // between a linked phone's initial and its texts
+    int youGap = 4;                     // between the name and "(you)"
 };
 const WaStyle WA;
 
@@ -111,7 +124,7 @@ MWhatsAppSheet::MWhatsAppSheet(AppModel &model, std::function<void()> onClose, Q
       m(std::make_shared<WaBoxModel>(model))
 {
     body = new QWidget;
-    column(body, 0)->setContentsMargins(0, 14, 0, 0);
+    column(body, 0)->setContentsMargins(0, ExpSizes::sheetTop, 0, 0);
     addContent(body);
     render();
 
@@ -179,7 +192,7 @@ void MWhatsAppSheet::render()
     code = nullptr;
     if (unlink) {
         auto *w = new QWidget(body);
-        auto *col = column(w, 4);
+        auto *col = column(w, WA.confirmGap);
         auto *phone = verbatim(unlink->shown, WA.confirmPhone, W::c().ink, w);
         phone->setLayoutDirection(Qt::LeftToRight);
         col->addWidget(phone);
@@ -211,14 +224,14 @@ QWidget *MWhatsAppSheet::content(const WaBox &b)
     const QString name = inboxBusinessName(app);
 
     if (b.mine) {
-        auto *banner = new InboxBox(WA.bannerFill, 12, QMargins(12, 10, 12, 10), w);
+        auto *banner = new InboxBox(WA.bannerFill, 12, WA.bannerPad, w);
         auto *inner = new QWidget(banner);
         auto *row = new QHBoxLayout(inner);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(10);
+        row->setSpacing(WA.bannerGap);
         row->addWidget(Inbox::atTop(new MIcon(Icons::Check(), 16, W::c().ok, false), inner));
         auto *lines = new QWidget(inner);
-        auto *linesBox = column(lines, 1);
+        auto *linesBox = column(lines, WA.lineGap);
         linesBox->addWidget(text(QStringLiteral("הוואטסאפ שלך מחובר."), WA.bannerHead, W::c().ok, lines));
         linesBox->addWidget(text(QStringLiteral("שולחים חשבוניות ל-Pelvo והן נכנסות לכאן."), WA.bannerText, W::c().ink,
                                  lines));
@@ -233,14 +246,14 @@ QWidget *MWhatsAppSheet::content(const WaBox &b)
         col->addWidget(verbatim(intro, WA.intro, W::c().sub, w));
     }
 
-    auto *card = new InboxBox(W::c().soft, 12, QMargins(12, 12, 12, 12), w);
+    auto *card = new InboxBox(W::c().soft, 12, WA.cardPad, w);
     auto *cardRow = new QWidget(card);
     auto *cr = new QHBoxLayout(cardRow);
     cr->setContentsMargins(0, 0, 0, 0);
-    cr->setSpacing(12);
+    cr->setSpacing(WA.cardGap);
     cr->addWidget(new MIcon(Icons::WhatsApp(), 26, W::c().ok, false, cardRow));
     auto *numberCol = new QWidget(cardRow);
-    auto *nc = column(numberCol, 1);
+    auto *nc = column(numberCol, WA.lineGap);
     nc->addWidget(text(QStringLiteral("Pelvo בוואטסאפ"), WA.cardHead, W::c().ink, numberCol));
     auto *number = verbatim(WA_LRI + b.numberShown + WA_PDI, WA.number.at(Type::SEMIBOLD), W::c().ink, numberCol, false);
     nc->addWidget(number);
@@ -278,7 +291,7 @@ QWidget *MWhatsAppSheet::content(const WaBox &b)
         auto *lc = column(linked, 0);
         auto *head = verbatim(linkedHeading(name, I18n::lang()), WA.linkedHead, W::c().sub, linked);
         lc->addWidget(head);
-        lc->addSpacing(4);
+        lc->addSpacing(WA.linkedHeadBelow);
         bool first = true;
         for (const WaLink &link : b.links) {
             if (!first)
@@ -304,10 +317,10 @@ QWidget *MWhatsAppSheet::stepRow(int n, const QString &title, const QString &sub
     auto *w = new QWidget(parent);
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
+    row->setSpacing(WA.stepGap);
     row->addWidget(Inbox::atTop(new WaDot(QString::number(n), WA.circle, WA.stepNumber, W::c().ink, nullptr), w));
     auto *texts = new QWidget(w);
-    auto *tc = column(texts, 1);
+    auto *tc = column(texts, WA.lineGap);
     tc->addWidget(text(title, WA.stepTitle, W::c().ink, texts));
     tc->addWidget(text(sub, WA.stepSub, W::c().sub, texts));
     row->addWidget(texts, 1);
@@ -325,8 +338,8 @@ QWidget *MWhatsAppSheet::linkRow(const WaLink &link, QWidget *parent)
     auto *w = new QWidget(parent);
     w->setObjectName(QStringLiteral("link:") + link.phone);
     auto *row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 10, 0, 10);
-    row->setSpacing(10);
+    row->setContentsMargins(WA.linkPad);
+    row->setSpacing(WA.linkGap);
     const QString label = link.name.isEmpty() ? link.shown : link.name;
     row->addWidget(new WaDot(label.left(1), WA.avatar, WA.initial, W::c().sub, w), 0, Qt::AlignVCenter);
     auto *texts = new QWidget(w);
@@ -338,7 +351,7 @@ QWidget *MWhatsAppSheet::linkRow(const WaLink &link, QWidget *parent)
     if (link.mine) {
         auto *you = text(QStringLiteral("(את/ה)"), WA.rowLabel, W::c().sub, texts, false);
         you->setMinimumWidth(you->sizeHint().width());
-        labelRow->addSpacing(4);
+        labelRow->addSpacing(WA.youGap);
         labelRow->addWidget(you, 0);
     }
     labelRow->addStretch(1);

@@ -6,6 +6,7 @@
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/KitIcon.h"
 #include "Mac/Components/MText.h"
+#include "Mac/FirstInvoice/GuideSizes.h"
 #include "Shared/IconDef.h"
 #include "Mac/Palette.h"
 
@@ -23,6 +24,20 @@ const GuideColors &MGD()
     static const GuideColors colors;
     return colors;
 }
+
+namespace {
+
+struct GuideKitStyle
+{
+    int captionGap = 6;     // between a field's caption line and its box
+    int captionLineGap = 4; // between the caption and its marks on the same line
+    int errAbove = 4;       // above an error line, under its field
+    int hintAbove = 2;      // above a hint line
+    int chipGap = 8;        // between the chips of a choice, across and down
+};
+const GuideKitStyle GUIDE_KIT;
+
+} // namespace
 
 // ---- GdChip ----
 
@@ -237,10 +252,10 @@ GdField::GdField(const QString &label, const QString &text, bool ltr, QWidget *p
 {
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(6);
+    v->setSpacing(GUIDE_KIT.captionGap);
     head = new QHBoxLayout;
     head->setContentsMargins(0, 0, 0, 0);
-    head->setSpacing(4);
+    head->setSpacing(GUIDE_KIT.captionLineGap);
     caption = new MText(label);
     caption->setFont(11.05, 400);
     caption->setColor(W::c().sub);
@@ -324,7 +339,7 @@ bool GdField::eventFilter(QObject *watched, QEvent *event)
 
 MChipsFlow *gdFlow(QWidget *host)
 {
-    auto *flow = new MChipsFlow(8, host);
+    auto *flow = new MChipsFlow(GUIDE_KIT.chipGap, host);
     flow->setCentredRuns(true);
     return flow;
 }
@@ -337,14 +352,14 @@ MText *gdText(const QString &text, qreal px, qreal weight, const Color &color)
 MText *gdErr(const QString &text)
 {
     auto *t = gdText(text, 11.475, 400, W::c().danger);
-    t->setContentsMargins(0, 4, 0, 0);
+    t->setContentsMargins(0, GUIDE_KIT.errAbove, 0, 0);
     return t;
 }
 
 MText *gdHint(const QString &text)
 {
     auto *t = gdText(text, 10.88, 400, W::c().muted);
-    t->setContentsMargins(0, 2, 0, 0);
+    t->setContentsMargins(0, GUIDE_KIT.hintAbove, 0, 0);
     return t;
 }
 
@@ -449,7 +464,7 @@ GdNumEdit::GdNumEdit(const QString &start, const std::optional<QString> &err,
     v->addWidget(input);
     if (err) {
         MText *line = gdErr(*err);
-        line->setContentsMargins(0, 10, 0, 0);
+        line->setContentsMargins(0, GuideSizes::blockErrAbove, 0, 0);
         v->addWidget(line);
     }
 }

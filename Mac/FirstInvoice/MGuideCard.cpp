@@ -17,11 +17,33 @@
 #include "Mac/Theme.h"
 
 #include <QHBoxLayout>
+#include <QMargins>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
+
+struct GuideCardStyle
+{
+    int gap = 18;                  // between the card and its shortcut rows
+    QMargins boxPad{32, 28, 32, 28};
+    int boxGap = 40;               // between the card's words and its paper
+    int leadGap = 14;              // between the card's eyebrow, title, question and link
+    int askGap = 12;               // between the name field and the go button
+    int linksGap = 20;             // between the shortcut rows
+    // A shortcut row: its tile at the leading edge and its chevron at the trailing
+    // one are painted, so the texts keep clear of both.
+    int linkEdge = 22;             // from the row's edge to its tile or chevron
+    int linkTile = 42;
+    int linkChevron = 18;
+    int linkTextGap = 14;          // between the tile or the chevron and the texts
+    int linkPadV = 18;             // above and below the texts
+    int linkLineGap = 2;           // between the title and its sub-line
+    QMargins rowPad{22, 16, 22, 16}; // the folded guide's row
+    int rowGap = 12;               // between the row's title and its link
+};
+const GuideCardStyle GUIDE_CARD;
 
 // A shortcut row of the card: icon tile, title over a sub-line, chevron.
 class MGuideRowLink : public MHandButton
@@ -34,9 +56,11 @@ public:
         setAction(std::move(action));
         setAccessibleName(I18n::t(title));
         auto *h = new QHBoxLayout(this);
-        h->setContentsMargins(22 + 42 + 14, 18, 22 + 18 + 14, 18);
+        const GuideCardStyle &st = GUIDE_CARD;
+        h->setContentsMargins(st.linkEdge + st.linkTile + st.linkTextGap, st.linkPadV,
+                              st.linkEdge + st.linkChevron + st.linkTextGap, st.linkPadV);
         auto *v = new QVBoxLayout;
-        v->setSpacing(2);
+        v->setSpacing(st.linkLineGap);
         auto *t = new MText(title);
         t->setFont(13.175, 600);
         t->setColor(W::c().ink);
@@ -48,7 +72,7 @@ public:
         h->addLayout(v, 1);
         for (QWidget *w : {static_cast<QWidget *>(t), static_cast<QWidget *>(s)})
             w->setAttribute(Qt::WA_TransparentForMouseEvents);
-        setMinimumHeight(42 + 36);
+        setMinimumHeight(st.linkTile + 2 * st.linkPadV);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     }
 
@@ -58,11 +82,15 @@ protected:
         QPainter p(this);
         Kit::HighQuality hq(p);
         p.fillPath(Kit::rounded(QRectF(rect()), 18), hovered() ? MGD().wash.now() : W::c().card.now());
+        const GuideCardStyle &st = GUIDE_CARD;
         const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const QRectF tileBox = Kit::mirrored(QRectF(22, (height() - 42) / 2.0, 42, 42), width(), rtl);
+        const QRectF tileBox = Kit::mirrored(QRectF(st.linkEdge, (height() - st.linkTile) / 2.0, st.linkTile, st.linkTile),
+                                             width(), rtl);
         p.fillPath(Kit::rounded(tileBox, 12), tile.now());
         Kit::paintIcon(p, icon, tileBox.adjusted(11, 11, -11, -11), tint.now(), false);
-        const QRectF chev = Kit::mirrored(QRectF(width() - 22 - 18, (height() - 18) / 2.0, 18, 18), width(), rtl);
+        const QRectF chev = Kit::mirrored(QRectF(width() - st.linkEdge - st.linkChevron, (height() - st.linkChevron) / 2.0,
+                                                 st.linkChevron, st.linkChevron),
+                                          width(), rtl);
         Kit::paintIcon(p, rtl ? Icons::Chevron() : Icons::ChevronForward(), chev, W::c().muted.now(), false);
     }
 
@@ -88,21 +116,21 @@ MGuideCard::MGuideCard(AppModel &app, MRouter &router, OnOpen onOpen, QWidget *p
     const bool invoice = invoiceWording(app);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(18);
+    outer->setSpacing(GUIDE_CARD.gap);
 
     box = new QWidget;
     box->setObjectName(QStringLiteral("guideCardBox"));
     auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(32, 28, 32, 28);
-    row->setSpacing(40);
+    row->setContentsMargins(GUIDE_CARD.boxPad);
+    row->setSpacing(GUIDE_CARD.boxGap);
     auto *lead = new QVBoxLayout;
-    lead->setSpacing(14);
+    lead->setSpacing(GUIDE_CARD.leadGap);
     lead->addWidget(gdEyebrow(QStringLiteral("צעד ראשון")), 0, Qt::AlignLeading);
     lead->addWidget(gdText(invoice ? QStringLiteral("הפיקו את החשבונית הראשונה שלכם")
                                    : QStringLiteral("הפיקו את המסמך הראשון שלכם"),
                            22.95, 700, W::c().ink));
     auto *ask = new QHBoxLayout;
-    ask->setSpacing(12);
+    ask->setSpacing(GUIDE_CARD.askGap);
     nameBox = new GdField(invoice ? QStringLiteral("למי החשבונית?") : QStringLiteral("למי המסמך?"), pv->st().name, false);
     nameBox->setPlaceholder(QStringLiteral("שם הלקוח או העסק"));
     nameBox->edit()->setMaxLength(200);
@@ -128,7 +156,7 @@ MGuideCard::MGuideCard(AppModel &app, MRouter &router, OnOpen onOpen, QWidget *p
     outer->addWidget(box);
 
     auto *links = new QHBoxLayout;
-    links->setSpacing(20);
+    links->setSpacing(GUIDE_CARD.linksGap);
     links->addWidget(new MGuideRowLink(Icons::ChevronForward(), MGD().greenSoft, MGD().greenInk,
                                        QStringLiteral("עוברים ממערכת אחרת?"), QStringLiteral("כל המסמכים והלקוחות, בלחיצה"),
                                        [&router] { router.go(MScreen(MScreen::Kind::importer)); }));
@@ -177,8 +205,8 @@ MGuideRow::MGuideRow(AppModel &app, std::function<void()> onOpen, QWidget *paren
 {
     setCursor(Qt::PointingHandCursor);
     auto *h = new QHBoxLayout(this);
-    h->setContentsMargins(22, 16, 22, 16);
-    h->setSpacing(12);
+    h->setContentsMargins(GUIDE_CARD.rowPad);
+    h->setSpacing(GUIDE_CARD.rowGap);
     h->addWidget(gdText(MGuideCard::invoiceWording(app) ? QStringLiteral("החשבונית הראשונה") : QStringLiteral("המסמך הראשון"),
                         13.175, 600, W::c().ink),
                  1);

@@ -20,6 +20,7 @@
 #include "Mac/Components/MAmount.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/FirstInvoice/GdStores.h"
+#include "Mac/FirstInvoice/GuideSizes.h"
 #include "Mac/ItaConnect/MItaWebView.h"
 #include "Mac/Palette.h"
 #include "Mac/Support/SupportChat.h"
@@ -30,6 +31,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMargins>
 #include <QShortcut>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -45,6 +47,74 @@
 #endif
 
 namespace {
+
+struct GuideWindowStyle
+{
+    // The window's frame: its head, the step bar, the page and its foot.
+    QMargins headPad{26, 14, 26, 0};
+    int headGap = 12;       // between the head's parts
+    int pageSide = 30;      // the room at each side of the bar, the page and the foot
+    int pageV = 20;         // above and below a step's page
+    int footAbove = 14;
+    int footBelow = 22;
+    int footGap = 16;       // between the foot's buttons
+    int stepGap = 16;       // between a step's parts
+    QMargins sidePad{24, 30, 24, 30}; // the column with the paper
+    int sideGap = 12;       // between the paper's caption and the paper
+    QMargins sheetTextPad{0, 10, 0, 10}; // the taken-number sheet's text
+    int sheetActsGap = 8;   // between the taken-number sheet's buttons
+
+    // The steps' fields and lines.
+    int fieldGap = 12;      // between fields side by side
+    int chipGroupGap = 8;   // between a chip group's label, its chips and its error
+    int answerGap = 8;      // between "the document made:" and its type
+    QMargins typeBadgePad{10, 2, 10, 2};
+    int fullLineLift = 4;   // the full-program line drawn up towards the answers
+    QMargins chequePad{0, 14, 0, 14};
+    int chequeGap = 10;     // between the cheque's note and its button
+    int chequeAbove = 12;   // between the ways of payment and the cheque's note
+    QMargins blockPad{16, 14, 16, 14}; // a boxed block: the tax number, the pending number
+    int taxLineGap = 8;     // between the tax field, its tip and its hints
+    QMargins tipDark{12, 9, 12, 9};    // the tax tip, boxed in the dark look
+    QMargins tipLight{0, 9, 0, 9};     // and open in the light one
+    int numErrGap = 8;      // between the next number's field and its error
+    int laterAbove = 18;    // above "don't know the number now?"
+    int termsGap = 12;      // between the terms' switch and its line
+    int termsErrGap = 10;   // between the terms and "they must be accepted"
+    int importLift = 10;    // the import line drawn up towards the step above
+    int pillGap = 8;        // between a heading or a link and its pill
+    QMargins allocPillPad{8, 1, 8, 1};
+    QMargins importPillPad{9, 1, 9, 1};
+
+    // The summary's boxed rows (and the done page's allocation row).
+    QMargins rowPad{16, 13, 16, 13};
+    int rowLineGap = 6;     // between a row's lines
+    int lineGap = 10;       // between a line's label and its value
+
+    // The allocation number's box and the tax authority's page.
+    QMargins allocPad{16, 16, 16, 16};
+    int allocGap = 12;      // between the box's head, notes and links
+    int allocLinkPad = 4;   // above and below each of the box's links
+    int itaGap = 16;        // between the page's badge, title, texts and steps
+    int itaStepsGap = 12;   // between the steps
+    int itaStepGap = 12;    // between a step's number and its text
+    int itaStepDrop = 3;    // a step's text lowered to sit level with its number
+    QMargins itaHeadPad{14, 14, 14, 14}; // the sign-in panel's head
+
+    // The done page.
+    int doneGap = 16;       // between the page's parts
+    int doneAbove = 24;     // the page's own room above the check mark
+    int doneTitleAbove = 6; // between the check mark and the title
+    QMargins docCardPad{16, 12, 16, 12};
+    int docCardGap = 10;    // between the card's pill, number and amount
+    QMargins typePillPad{8, 2, 8, 2};
+    int pendingGap = 8;     // between the pending box's heading and its steps
+    int pendingStepsGap = 4; // between the pending steps
+    int pendingNumGap = 6;  // between a pending step's number and its text
+    int doneActsGap = 8;    // between the done page's buttons
+    int storesAbove = 4;    // above the app stores' badges
+};
+const GuideWindowStyle GUIDE_WIN;
 
 const QList<QPair<QString, QString>> &ENT_MAIN()
 {
@@ -88,7 +158,7 @@ QVBoxLayout *column(int spacing)
 // A chip group: its label, the chips in a wrapping row, its error.
 QWidget *chipGroup(const QString &label, const std::optional<QString> &err, const QList<QWidget *> &chips)
 {
-    auto *v = column(8);
+    auto *v = column(GUIDE_WIN.chipGroupGap);
     auto *caption = new MText(label);
     caption->setFont(11.05, 400);
     caption->setColor(W::c().sub);
@@ -422,9 +492,9 @@ void MGuideWindow::showTaken()
     MText *text = gdText(QStringLiteral("אם זה העסק שלכם, בקשו ממי שפתח אותו להזמין אתכם כבעלים. לא יודעים מי פתח "
                                         "אותו? כתבו לנו ונעזור."),
                          12.325, 400, W::c().sub);
-    text->setContentsMargins(0, 10, 0, 10);
+    text->setContentsMargins(GUIDE_WIN.sheetTextPad);
     sheet->addContent(text);
-    auto *acts = column(8);
+    auto *acts = column(GUIDE_WIN.sheetActsGap);
     if (app.me() && app.me()->supportWhatsApp) {
         auto *chat = new MBtn(QStringLiteral("צ׳אט אנושי ישיר בוואטסאפ"), MBtnKind::blue, [] {
             if (!SupportChat::shared().open())
@@ -480,8 +550,8 @@ QWidget *MGuideWindow::head()
 {
     const GuideModel &m = *g;
     auto *h = new QHBoxLayout;
-    h->setContentsMargins(26, 14, 26, 0);
-    h->setSpacing(12);
+    h->setContentsMargins(GUIDE_WIN.headPad);
+    h->setSpacing(GUIDE_WIN.headGap);
     auto *w = hostOf(h);
     w->setFixedHeight(52);
     const bool busy = m.busy();
@@ -551,7 +621,7 @@ QWidget *MGuideWindow::progress()
         qint64 at;
     };
     auto *h = new QHBoxLayout;
-    h->setContentsMargins(30, 0, 30, 0);
+    h->setContentsMargins(GUIDE_WIN.pageSide, 0, GUIDE_WIN.pageSide, 0);
     h->addWidget(new Bar(totalSteps(), g->shownStep()));
     return hostOf(h);
 }
@@ -563,8 +633,8 @@ QWidget *MGuideWindow::content()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *v = column(16);
-    v->setContentsMargins(30, 20, 30, 20);
+    auto *v = column(GUIDE_WIN.stepGap);
+    v->setContentsMargins(GUIDE_WIN.pageSide, GUIDE_WIN.pageV, GUIDE_WIN.pageSide, GUIDE_WIN.pageV);
     if (m.done())
         donePage(v);
     else if (m.step() == 1)
@@ -674,8 +744,8 @@ QWidget *MGuideWindow::pays()
 
 QWidget *MGuideWindow::cheque()
 {
-    auto *v = column(10);
-    v->setContentsMargins(0, 14, 0, 14);
+    auto *v = column(GUIDE_WIN.chequeGap);
+    v->setContentsMargins(GUIDE_WIN.chequePad);
     v->addWidget(gdText(QStringLiteral("לצ׳ק צריך כלי מלא יותר, עם פרטי הבנק של הצ׳ק. ממשיכים בתוכנה המלאה, ומה שכבר כתבתם עובר איתכם."),
                         12.325, 400, W::c().ink));
     auto *go = new GdBtn(QStringLiteral("המשך לתוכנה המלאה"), false, [this] {
@@ -703,7 +773,7 @@ void MGuideWindow::step1(QVBoxLayout *v)
                             new GdChip(QStringLiteral("עוד לא"), ans && !receiptKind, false,
                                        [this] { g->pickPaid(false); })}));
     if (ans && receiptKind) {
-        auto *pv = column(8);
+        auto *pv = column(GUIDE_WIN.chipGroupGap);
         pv->addWidget(gdText(QStringLiteral("איך שילם?"), 11.05, 400, W::c().sub));
         pv->addWidget(pays());
         if (s.pay == u"cheque")
@@ -762,7 +832,7 @@ void MGuideWindow::step1(QVBoxLayout *v)
 
     auto *amountRow = new QHBoxLayout;
     amountRow->setContentsMargins(0, 0, 0, 0);
-    amountRow->setSpacing(12);
+    amountRow->setSpacing(GUIDE_WIN.fieldGap);
     GdField *amount = textField(GuideFocus::amount, QStringLiteral("סכום (₪)"), QStringLiteral("amount"),
                                 &GuideState::amount, 0, true, submit);
     amount->setMaximumWidth(280);
@@ -805,10 +875,10 @@ void MGuideWindow::step1(QVBoxLayout *v)
     if (ans) {
         auto *line = new QHBoxLayout;
         line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(8);
+        line->setSpacing(GUIDE_WIN.answerGap);
         line->addWidget(gdText(QStringLiteral("המסמך שיופק:"), 11.9, 400, W::c().sub));
         auto *badge = gdText(m.typeName(m.type()), 11.9, 600, MGD().blueInk);
-        badge->setContentsMargins(10, 2, 10, 2);
+        badge->setContentsMargins(GUIDE_WIN.typeBadgePad);
         badge->setAutoFillBackground(true);
         QPalette pal = badge->palette();
         pal.setColor(QPalette::Window, MGD().blueSoft.now());
@@ -820,7 +890,7 @@ void MGuideWindow::step1(QVBoxLayout *v)
     }
 
     // The full program instead, a little closer to the answers above.
-    v->addSpacing(-4);
+    v->addSpacing(-GUIDE_WIN.fullLineLift);
     v->addWidget(fullLine());
 }
 
@@ -853,7 +923,7 @@ void MGuideWindow::step2(QVBoxLayout *v)
     legalBox->addWidget(legal);
     if (m.errFor() == u"legal" && m.err()) {
         MText *e = gdErr(*m.err());
-        e->setContentsMargins(0, 10, 0, 0);
+        e->setContentsMargins(0, GuideSizes::blockErrAbove, 0, 0);
         legalBox->addWidget(e);
     }
     v->addWidget(hostOf(legalBox));
@@ -872,7 +942,7 @@ void MGuideWindow::step2(QVBoxLayout *v)
                             : kind == u"partnership" ? QStringLiteral("המספר של השותפות מרשם השותפויות.")
                                                      : QStringLiteral("ליחיד, עוסק פטור או מורשה: מספר תעודת הזהות.");
     auto *taxBox = column(0);
-    taxBox->setContentsMargins(16, 14, 16, 14);
+    taxBox->setContentsMargins(GUIDE_WIN.blockPad);
     GdField *tax = textField(GuideFocus::tax, taxLabel, QStringLiteral("tax"), &GuideState::tax, 12, true, submit);
     tax->setObjectName(QStringLiteral("taxField"));
     tax->setRequired(true);
@@ -891,13 +961,13 @@ void MGuideWindow::step2(QVBoxLayout *v)
     });
     taxBox->addWidget(tax);
     if (m.taxWhy()) {
-        taxBox->addSpacing(8);
+        taxBox->addSpacing(GUIDE_WIN.taxLineGap);
         taxBox->addWidget(tip());
     }
-    taxBox->addSpacing(8);
+    taxBox->addSpacing(GUIDE_WIN.taxLineGap);
     taxBox->addWidget(gdHint(taxHint));
     errUnder(taxBox, QStringLiteral("tax"));
-    taxBox->addSpacing(8);
+    taxBox->addSpacing(GUIDE_WIN.taxLineGap);
     taxBox->addWidget(gdHint(QStringLiteral("הפרטים משמשים רק למסמכים שלכם.")));
     auto *taxHost = hostOf(taxBox);
     taxHost->setObjectName(QStringLiteral("taxBlock"));
@@ -951,7 +1021,7 @@ QWidget *MGuideWindow::tip()
     t->setObjectName(QStringLiteral("taxTip"));
     auto *v = column(0);
     const bool dark = W::c().card.now().lightness() < 128;
-    v->setContentsMargins(dark ? 12 : 0, 9, dark ? 12 : 0, 9);
+    v->setContentsMargins(dark ? GUIDE_WIN.tipDark : GUIDE_WIN.tipLight);
     v->addWidget(t);
     class Tip : public QWidget
     {
@@ -999,10 +1069,10 @@ QWidget *MGuideWindow::numBlock()
     fields.insert(int(GuideFocus::lastNo), num);
     box->addWidget(num);
     if (m.errFor() == u"lastNo" && m.err()) {
-        box->addSpacing(8);
+        box->addSpacing(GUIDE_WIN.numErrGap);
         box->addWidget(gdErr(*m.err()));
     }
-    box->addSpacing(18);
+    box->addSpacing(GUIDE_WIN.laterAbove);
     auto *later = new GdLink(I18n::t(QStringLiteral("לא יודעים את המספר עכשיו? שומרים כטיוטה וממשיכים אחר כך"))
                                  + QStringLiteral(" ›"),
                              W::c().link, [this] { g->numLaterChosen(); });
@@ -1017,7 +1087,7 @@ QWidget *MGuideWindow::terms()
     auto *box = column(0);
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(GUIDE_WIN.termsGap);
     auto *sw = new GdSwitch(m.terms(), [this] { g->termsChanged(!g->terms()); });
     sw->setObjectName(QStringLiteral("termsSwitch"));
     sw->setAccessibleName(I18n::t(QStringLiteral("אישור תנאי השימוש ומדיניות הפרטיות")));
@@ -1027,7 +1097,7 @@ QWidget *MGuideWindow::terms()
     row->addWidget(termsLine(), 1, Qt::AlignVCenter);
     box->addLayout(row);
     if (m.termsMissing()) {
-        box->addSpacing(10);
+        box->addSpacing(GUIDE_WIN.termsErrGap);
         MText *missing = gdErr(QStringLiteral("כדי להמשיך יש לאשר את תנאי השימוש ואת מדיניות הפרטיות"));
         missing->setObjectName(QStringLiteral("termsMissing"));
         box->addWidget(missing);
@@ -1128,7 +1198,7 @@ QWidget *MGuideWindow::summary()
             return;
         }
         auto *h = new QHBoxLayout;
-        h->setContentsMargins(16, 0, 16, 0);
+        h->setContentsMargins(GUIDE_WIN.rowPad.left(), 0, GUIDE_WIN.rowPad.right(), 0);
         auto *line = new QWidget;
         line->setFixedHeight(1);
         line->setAutoFillBackground(true);
@@ -1140,14 +1210,14 @@ QWidget *MGuideWindow::summary()
     };
     const auto rowBox = [&] {
         divider();
-        auto *v = column(6);
-        v->setContentsMargins(16, 13, 16, 13);
+        auto *v = column(GUIDE_WIN.rowLineGap);
+        v->setContentsMargins(GUIDE_WIN.rowPad);
         return v;
     };
     const auto line = [&](QVBoxLayout *v, const QString &label, const QString &value, bool ltr, QWidget *extra) {
         auto *h = new QHBoxLayout;
         h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(10);
+        h->setSpacing(GUIDE_WIN.lineGap);
         h->addWidget(gdText(label, 13.6, 400, W::c().sub));
         h->addStretch(1);
         MText *val = gdText(value, 13.6, 500, W::c().ink);
@@ -1222,7 +1292,7 @@ QWidget *MGuideWindow::summary()
         payRow->addWidget(gdText(QStringLiteral("איך שולם?"), 13.6, 400, W::c().sub));
         payRow->addWidget(pays());
         if (s.pay == u"cheque") {
-            payRow->addSpacing(12);
+            payRow->addSpacing(GUIDE_WIN.chequeAbove);
             payRow->addWidget(cheque());
         }
         form->addLayout(payRow);
@@ -1258,7 +1328,7 @@ void MGuideWindow::step3(QVBoxLayout *v)
     if (m.needs() && m.cat())
         v->addWidget(alloc(*m.cat()));
     if (m.first()) {
-        v->addSpacing(-10);
+        v->addSpacing(-GUIDE_WIN.importLift);
         v->addWidget(importLine());
     }
 }
@@ -1277,13 +1347,13 @@ QWidget *MGuideWindow::allocHead(const std::optional<QString> &pill)
 {
     auto *h = new QHBoxLayout;
     h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(8);
+    h->setSpacing(GUIDE_WIN.pillGap);
     h->addWidget(gdText(QStringLiteral("מספר הקצאה"), 13.6, 600, W::c().ink));
     if (pill) {
         MText *p = gdText(*pill, 10.625, 500, MGD().warnInk);
         p->setVerbatim(true);
         p->setObjectName(QStringLiteral("allocPill"));
-        p->setContentsMargins(8, 1, 8, 1);
+        p->setContentsMargins(GUIDE_WIN.allocPillPad);
         p->setAutoFillBackground(true);
         QPalette pal = p->palette();
         pal.setColor(QPalette::Window, MGD().warnSoft.now());
@@ -1319,7 +1389,7 @@ QWidget *MGuideWindow::ctax3()
     box->addWidget(f);
     if (m.errFor() == u"ctax" && m.err()) {
         MText *e = gdErr(*m.err());
-        e->setContentsMargins(0, 10, 0, 0);
+        e->setContentsMargins(0, GuideSizes::blockErrAbove, 0, 0);
         box->addWidget(e);
     }
     return hostOf(box);
@@ -1336,8 +1406,8 @@ QWidget *MGuideWindow::alloc(const Catalog &cat)
             break;
         }
     }
-    auto *v = column(12);
-    v->setContentsMargins(16, 16, 16, 16);
+    auto *v = column(GUIDE_WIN.allocGap);
+    v->setContentsMargins(GUIDE_WIN.allocPad);
     auto *w = hostOf(v);
     w->setObjectName(QStringLiteral("alloc"));
     if (cat.itaConnected && onFile)
@@ -1346,7 +1416,7 @@ QWidget *MGuideWindow::alloc(const Catalog &cat)
     const auto linkOf = [&](const QString &text, const QString &choice, const QString &name) {
         auto *l = new GdLink(text, W::c().link, [this, choice] { storeAlloc(choice); });
         l->setObjectName(name);
-        l->setContentsMargins(0, 4, 0, 4);
+        l->setContentsMargins(0, GUIDE_WIN.allocLinkPad, 0, GUIDE_WIN.allocLinkPad);
         v->addWidget(l, 0, Qt::AlignLeading);
     };
     if (cat.itaConnected) {
@@ -1387,13 +1457,13 @@ QWidget *MGuideWindow::importLine()
 {
     auto *h = new QHBoxLayout;
     h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(8);
+    h->setSpacing(GUIDE_WIN.pillGap);
     auto *link = new GdLink(I18n::t(QStringLiteral("או לייבא את כל הנתונים מהתוכנה הקודמת")) + QStringLiteral(" ›"),
                             W::c().link, [this] { g->importInstead(); });
     link->setObjectName(QStringLiteral("importInstead"));
     h->addWidget(link);
     MText *pill = gdText(QStringLiteral("מומלץ"), 10.625, 600, MGD().greenInk);
-    pill->setContentsMargins(9, 1, 9, 1);
+    pill->setContentsMargins(GUIDE_WIN.importPillPad);
     pill->setAutoFillBackground(true);
     QPalette pal = pill->palette();
     pal.setColor(QPalette::Window, MGD().greenSoft.now());
@@ -1420,13 +1490,13 @@ void MGuideWindow::itaPage(QVBoxLayout *v)
             Kit::paintIcon(p, GD_SHIELD(), QRectF(16, 16, 32, 32), MGD().blueInk.now(), false);
         }
     };
-    v->setSpacing(16);
+    v->setSpacing(GUIDE_WIN.itaGap);
     v->addWidget(new Badge, 0, Qt::AlignLeading);
     v->addWidget(gdText(QStringLiteral("חיבור לרשות המיסים"), 20.4, 700, W::c().ink));
     v->addWidget(gdText(QStringLiteral("כדי לקבל מספרי הקצאה, Pelvo צריכה את האישור שלכם באזור האישי ברשות המיסים. עושים את "
                                        "זה פעם אחת."),
                         12.325, 400, W::c().sub));
-    auto *steps = column(12);
+    auto *steps = column(GUIDE_WIN.itaStepsGap);
     const QStringList texts{QStringLiteral("נכנסים לאזור האישי, כמו תמיד"), QStringLiteral("מאשרים את Pelvo"),
                             QStringLiteral("חוזרים לכאן, והחשבונית מוכנה להפקה")};
     for (int i = 0; i < texts.size(); ++i) {
@@ -1453,10 +1523,10 @@ void MGuideWindow::itaPage(QVBoxLayout *v)
         };
         auto *h = new QHBoxLayout;
         h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(12);
+        h->setSpacing(GUIDE_WIN.itaStepGap);
         h->addWidget(new Num(i + 1), 0, Qt::AlignTop);
         MText *t = gdText(texts[i], 12.75, 400, W::c().ink);
-        t->setContentsMargins(0, 3, 0, 0);
+        t->setContentsMargins(0, GUIDE_WIN.itaStepDrop, 0, 0);
         h->addWidget(t, 1, Qt::AlignTop);
         steps->addLayout(h);
     }
@@ -1529,7 +1599,7 @@ void MGuideWindow::itaWindowFor(const QString &url)
     auto *v = column(0);
     panel->setLayout(v);
     auto *head = new QHBoxLayout;
-    head->setContentsMargins(14, 14, 14, 14);
+    head->setContentsMargins(GUIDE_WIN.itaHeadPad);
     head->addWidget(gdText(QStringLiteral("רשות המיסים"), 13.6, 600, W::c().ink));
     head->addStretch(1);
     auto *close = new MBtn(QStringLiteral("סגירה"), MBtnKind::grey, [this] { closeIta(); });
@@ -1639,8 +1709,8 @@ QWidget *MGuideWindow::twoBtn(const QString &title, std::function<void()> action
 void MGuideWindow::donePage(QVBoxLayout *v)
 {
     const GuideDone &d = *g->done();
-    v->setSpacing(16);
-    v->setContentsMargins(30, 24 + 20, 30, 20);
+    v->setSpacing(GUIDE_WIN.doneGap);
+    v->setContentsMargins(GUIDE_WIN.pageSide, GUIDE_WIN.pageV + GUIDE_WIN.doneAbove, GUIDE_WIN.pageSide, GUIDE_WIN.pageV);
     class Check : public QWidget
     {
     public:
@@ -1667,7 +1737,7 @@ void MGuideWindow::donePage(QVBoxLayout *v)
     t->setVerbatim(true);
     t->setAlign(MText::Align::Center);
     t->setObjectName(QStringLiteral("doneTitle"));
-    t->setContentsMargins(0, 6, 0, 0);
+    t->setContentsMargins(0, GUIDE_WIN.doneTitleAbove, 0, 0);
     v->addWidget(t);
 
     const bool hasAlloc = d.doc.allocationNumber && !isBlank(*d.doc.allocationNumber);
@@ -1692,10 +1762,10 @@ void MGuideWindow::donePage(QVBoxLayout *v)
 
     // The document's card.
     auto *card = new QHBoxLayout;
-    card->setContentsMargins(16, 12, 16, 12);
-    card->setSpacing(10);
+    card->setContentsMargins(GUIDE_WIN.docCardPad);
+    card->setSpacing(GUIDE_WIN.docCardGap);
     MText *pill = gdText(g->typeName(type), 10.625, 500, MGD().blueInk);
-    pill->setContentsMargins(8, 2, 8, 2);
+    pill->setContentsMargins(GUIDE_WIN.typePillPad);
     pill->setAutoFillBackground(true);
     QPalette pal = pill->palette();
     pal.setColor(QPalette::Window, MGD().blueSoft.now());
@@ -1718,8 +1788,8 @@ void MGuideWindow::donePage(QVBoxLayout *v)
 
     if (hasAlloc) {
         auto *row = new QHBoxLayout;
-        row->setContentsMargins(16, 13, 16, 13);
-        row->setSpacing(10);
+        row->setContentsMargins(GUIDE_WIN.rowPad);
+        row->setSpacing(GUIDE_WIN.lineGap);
         row->addWidget(gdText(QStringLiteral("מספר הקצאה"), 12.75, 400, W::c().sub));
         row->addStretch(1);
         const QString full = *d.doc.allocationNumber;
@@ -1730,16 +1800,16 @@ void MGuideWindow::donePage(QVBoxLayout *v)
         row->addWidget(alloc);
         v->addWidget(hostOf(row));
     } else if (d.later) {
-        auto *pending = column(8);
-        pending->setContentsMargins(16, 14, 16, 14);
+        auto *pending = column(GUIDE_WIN.pendingGap);
+        pending->setContentsMargins(GUIDE_WIN.blockPad);
         pending->addWidget(gdText(QStringLiteral("מספר הקצאה: עוד לא"), 13.6, 700, W::c().ink));
         const QStringList steps{QStringLiteral("חיבור לרשות המיסים, פעם אחת, דקה באזור האישי."),
                                 QStringLiteral("בקשת מספר הקצאה מתוך המסמך. הוא יתווסף לחשבונית.")};
-        auto *list = column(4);
+        auto *list = column(GUIDE_WIN.pendingStepsGap);
         for (int i = 0; i < steps.size(); ++i) {
             auto *h = new QHBoxLayout;
             h->setContentsMargins(0, 0, 0, 0);
-            h->setSpacing(6);
+            h->setSpacing(GUIDE_WIN.pendingNumGap);
             MText *n = gdText(QString::number(i + 1) + u'.', 12.325, 400, W::c().sub);
             n->setVerbatim(true);
             h->addWidget(n, 0, Qt::AlignTop);
@@ -1759,7 +1829,7 @@ void MGuideWindow::donePage(QVBoxLayout *v)
 
     auto *acts = new QHBoxLayout;
     acts->setContentsMargins(0, 0, 0, 0);
-    acts->setSpacing(8);
+    acts->setSpacing(GUIDE_WIN.doneActsGap);
     const QString id = d.doc.id;
     QWidget *view = twoBtn(QStringLiteral("צפייה במסמך"), [this, id] { g->closeTo(GuideExit{GuideExit::To::doc, id}); });
     view->setObjectName(QStringLiteral("doneView"));
@@ -1769,7 +1839,7 @@ void MGuideWindow::donePage(QVBoxLayout *v)
     acts->addWidget(share, 1);
     v->addLayout(acts);
     auto *stores = new GdStores;
-    stores->setContentsMargins(0, 4, 0, 0);
+    stores->setContentsMargins(0, GUIDE_WIN.storesAbove, 0, 0);
     v->addWidget(stores);
 }
 
@@ -1777,8 +1847,8 @@ QWidget *MGuideWindow::foot()
 {
     const GuideModel &m = *g;
     auto *h = new QHBoxLayout;
-    h->setContentsMargins(30, 14, 30, 22);
-    h->setSpacing(16);
+    h->setContentsMargins(GUIDE_WIN.pageSide, GUIDE_WIN.footAbove, GUIDE_WIN.pageSide, GUIDE_WIN.footBelow);
+    h->setSpacing(GUIDE_WIN.footGap);
     GdBtn *btn = nullptr;
     if (m.done()) {
         btn = new GdBtn(QStringLiteral("לבית"), false, [this] { closeGuide(); });
@@ -1833,8 +1903,8 @@ QWidget *MGuideWindow::foot()
 
 QWidget *MGuideWindow::side()
 {
-    auto *v = column(12);
-    v->setContentsMargins(24, 30, 24, 30);
+    auto *v = column(GUIDE_WIN.sideGap);
+    v->setContentsMargins(GUIDE_WIN.sidePad);
     v->addWidget(gdText(QStringLiteral("כך זה ייראה"), 10.2, 600, W::c().muted));
     QPointer<GuideModel> guard(g.get());
     auto *paper = new MGuidePaper(
