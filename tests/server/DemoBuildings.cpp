@@ -80,12 +80,13 @@ QString bdTypeName(const QString &type)
 
 } // namespace
 
-void DemoBuildings::installOn(TestServer &server, BusinessOf business, LeaseOverlay overlay)
+void DemoBuildings::installOn(TestServer &server, BusinessOf business, LeaseOverlay overlay, Adopt adopt)
 {
     // The routes own the part: it lives as long as the server keeps them.
     auto self = std::make_shared<DemoBuildings>();
     self->businessOf = std::move(business);
     self->overlay = std::move(overlay);
+    self->adopt = std::move(adopt);
     server.also("GET", "/api/rentals", [self](const RecordedRequest &r) -> std::optional<ScriptedReply> {
         if (!self->landlord(r) || !r.query().isEmpty())
             return std::nullopt;
@@ -159,7 +160,11 @@ QJsonObject DemoBuildings::page()
         byId.insert(id, r);
     }
     for (const QJsonObject &r : added) {
-        const QJsonObject shown = changed.value(r.value("id").toString(), r);
+        // A lease made here shows as the seeded ones do: its months, cheques and
+        // balance as the leases keep them now.
+        QJsonObject shown = changed.value(r.value("id").toString(), r);
+        if (overlay && adopt)
+            shown = overlay(shown);
         rentals.append(shown);
         byId.insert(shown.value("id").toString(), shown);
     }
@@ -300,10 +305,11 @@ std::optional<ScriptedReply> DemoBuildings::create(const RecordedRequest &reques
         first = QDate::fromString(in.value("startsOn").toString().left(7) + u"-01", Qt::ISODate);
     if (!first.isValid() || first < thisMonth.addMonths(-24))
         first = thisMonth;
-    const int day = qBound(1, in.value("payDay").toInt(1), 28);
     QJsonArray months, year;
     for (QDate month = first; month <= std::max(first, thisMonth); month = month.addMonths(1)) {
         const QString period = month.toString(QStringLiteral("yyyy-MM"));
+        // The pay day of a short month is its last, as the months the lease runs into.
+        const int day = std::clamp(in.value("payDay").toInt(1), 1, month.daysInMonth());
         months.append(QJsonObject{{"period", period},
                                   {"due", QDate(month.year(), month.month(), day).toString(Qt::ISODate)},
                                   {"amount", in.value("rent").toString()},
@@ -325,6 +331,11 @@ std::optional<ScriptedReply> DemoBuildings::create(const RecordedRequest &reques
                 r.insert("unitName", u.value("name").toString());
             }
         }
+    }
+    if (adopt) {
+        r = adopt(r);
+        if (overlay)
+            r = overlay(r);
     }
     added.append(r);
     return ScriptedReply::json(201, QJsonObject{{"rental", r}});

@@ -45,7 +45,10 @@ public:
     // What another part of the demo changed in a lease (its tenant cheques and
     // charges), laid over each lease the page and the reads show.
     using LeaseOverlay = std::function<QJsonObject(QJsonObject lease)>;
-    static void installOn(TestServer &server, BusinessOf businessOf, LeaseOverlay overlay = {});
+    // Where a lease made here is kept with the business's other leases (its months,
+    // documents and cheques, tests/server/DemoLeases.h); answers the lease as kept.
+    using Adopt = std::function<QJsonObject(QJsonObject lease)>;
+    static void installOn(TestServer &server, BusinessOf businessOf, LeaseOverlay overlay = {}, Adopt adopt = {});
 
     // The landlord's rentals page with this part's changes.
     QJsonObject page();
@@ -66,11 +69,12 @@ private:
 
     BusinessOf businessOf;
     LeaseOverlay overlay;
+    Adopt adopt;
     bool seeded = false;
     QList<QJsonObject> buildings;              // their meta, units in `units`
     QHash<QString, QList<QJsonObject>> units;  // building id → its units
     QHash<QString, QJsonObject> changed;       // lease id → the lease as written
-    QList<QJsonObject> added;                  // leases created here
+    QList<QJsonObject> added;                  // leases created here (kept by `adopt` when given)
     QList<QJsonObject> drafts;                 // drafts created here
     QSet<QString> doneDrafts;                  // drafts completed into a lease
     int next = 1;

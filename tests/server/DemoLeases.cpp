@@ -66,10 +66,29 @@ ScriptedReply answer(const QJsonObject &lease)
     return ScriptedReply::json(200, QJsonObject{{"rental", lease}});
 }
 
+// The tax invoice a deposited cheque of the lease was given, by each rent month the
+// cheque pays: its own month and the months after it that one payment covers.
+QHash<QString, QJsonObject> chequeInvoices(const QJsonObject &r)
+{
+    QHash<QString, QJsonObject> byMonth;
+    const int every = std::max(1, r.value("payEvery").toInt(1));
+    for (const QJsonValue &v : r.value("checks").toArray()) {
+        const QJsonObject k = v.toObject();
+        const QJsonObject doc = k.value("doc").toObject();
+        if (k.value("status").toString() != u"deposited" || doc.value("type").toString() != u"tax_invoice")
+            continue;
+        const QDate first = QDate::fromString(k.value("period").toString() + u"-01", Qt::ISODate);
+        for (int n = 0; n < every && first.isValid(); ++n)
+            byMonth.insert(first.addMonths(n).toString(QStringLiteral("yyyy-MM")), doc);
+    }
+    return byMonth;
+}
+
 // The whole lease as its pane reads it: documents of the months paid, a file and
 // a rent change, from the page's row.
 QJsonObject full(QJsonObject r, int i)
 {
+    const QHash<QString, QJsonObject> invoices = chequeInvoices(r);
     QJsonArray months = r.value("months").toArray();
     for (int k = 0; k < months.size(); ++k) {
         QJsonObject m = months.at(k).toObject();
@@ -77,9 +96,18 @@ QJsonObject full(QJsonObject r, int i)
         const qint64 amount = demoAgorot(m.value("amount"));
         const qint64 paid = demoAgorot(m.value("paid"));
         QJsonArray docs;
+        // A month a shop's cheque paid has the cheque's tax invoice as its income
+        // document (the cheques' receipt records the payment), and no invoice-receipt
+        // to count the rent a second time.
+        const auto invoice = invoices.constFind(m.value("period").toString());
+        if (paid > 0 && invoice != invoices.constEnd()) {
+            QJsonObject ref = *invoice;
+            ref.insert("pays", demoAmount(paid));
+            docs.append(ref);
+        }
         // What was paid has its invoice-receipt; late rent still owed has its
         // transaction bill, issued on the due day and open for what is left.
-        if (paid > 0)
+        if (paid > 0 && invoice == invoices.constEnd())
             docs.append(QJsonObject{{"id", QStringLiteral("dg-%1-%2").arg(i).arg(k)},
                                     {"type", "tax_receipt"},
                                     {"typeName", QStringLiteral("חשבונית מס קבלה")},
@@ -136,10 +164,13 @@ QJsonObject *DemoLeases::lease(const QString &id)
             for (const QJsonValue &f : r.value("files").toArray())
                 fileNames.insert(f.toObject().value("id").toString(), f.toObject().value("name").toString());
             for (const QJsonValue &m : r.value("months").toArray()) {
-                for (const QJsonValue &d : m.toObject().value("docs").toArray())
-                    seedRentDoc(r, m.toObject(), d.toObject());
+                for (const QJsonValue &d : m.toObject().value("docs").toArray()) {
+                    if (!d.toObject().contains("pays"))
+                        seedRentDoc(r, m.toObject(), d.toObject());
+                }
             }
             seedChequeReceipts(r);
+            seedChequeInvoices(r);
         }
         upTo = demoToday();
     }
@@ -191,6 +222,24 @@ void DemoLeases::freshRefs(QJsonObject &x) const
             x.insert("month", m);
     }
     x.insert("months", months);
+}
+
+QJsonObject DemoLeases::adopt(QJsonObject x)
+{
+    lease(QString()); // the seeded leases first, so the new one is not taken for them
+    const QString id = x.value("id").toString();
+    if (!x.contains("files"))
+        x.insert("files", QJsonArray());
+    const QJsonArray months = x.value("months").toArray();
+    if (!months.isEmpty() && !x.contains("countFrom"))
+        x.insert("countFrom", QString(months.first().toObject().value("period").toString() + u"-01"));
+    // Its months from the form stand on today's calendar at once: rent past its day
+    // is late and billed, as it would be on a lease the business had all along; the
+    // bills are issued today, the day the lease came into the books.
+    roll(x, demoToday(), true);
+    leases.insert(id, x);
+    changed.insert(id);
+    return *lease(id);
 }
 
 std::optional<QString> DemoLeases::leaseOfCheck(const QString &checkId)
@@ -276,6 +325,48 @@ void DemoLeases::seedChequeReceipts(const QJsonObject &lease)
     }
 }
 
+void DemoLeases::seedChequeInvoices(const QJsonObject &lease)
+{
+    if (!seedDocument)
+        return;
+    const int every = std::max(1, lease.value("payEvery").toInt(1));
+    for (const QJsonValue &v : lease.value("checks").toArray()) {
+        const QJsonObject k = v.toObject();
+        const QJsonObject ref = k.value("doc").toObject();
+        if (ref.value("type").toString() != u"tax_invoice" || ref.value("status").toString() != u"issued")
+            continue;
+        // One invoice for the months the cheque pays, paid by the cheque itself.
+        const QString period = k.value("period").toString();
+        QString title = rentTitle(period);
+        if (every > 1) {
+            const QDate last = QDate::fromString(period + u"-01", Qt::ISODate).addMonths(every - 1);
+            const QString to = rentTitle(last.toString(QStringLiteral("yyyy-MM"))).section(u' ', 2);
+            title = (last.year() == QDate::fromString(period + u"-01", Qt::ISODate).year() ? title.section(u' ', 0, -2)
+                                                                                          : title)
+                    + u'\u2013' + to;
+        }
+        const QJsonObject d{{"id", ref.value("id")},
+                            {"type", "tax_invoice"},
+                            {"status", "issued"},
+                            {"number", ref.value("number").toString().toInt()},
+                            {"numberText", ref.value("number")},
+                            {"issueDate", ref.value("date")},
+                            {"clientId", lease.value("clientId")},
+                            {"clientName", lease.value("clientName")},
+                            {"currency", "ILS"},
+                            {"currencyRate", "1"},
+                            {"lang", "he"},
+                            {"title", title},
+                            {"notes", ""}};
+        QJsonArray paid = demoChequePayments(QJsonArray{k});
+        QJsonObject p = paid.first().toObject();
+        p.insert("paidDate", k.value("statusOn").toString(ref.value("date").toString()));
+        paid[0] = p;
+        seedDocument(QString::fromLatin1(DemoService::LANDLORD_BUSINESS), d,
+                     rentLines(lease, ref.value("amount").toString()), paid);
+    }
+}
+
 void DemoLeases::bringUpToDate()
 {
     const QDate today = demoToday();
@@ -286,7 +377,7 @@ void DemoLeases::bringUpToDate()
         roll(x, today);
 }
 
-void DemoLeases::roll(QJsonObject &x, const QDate &today)
+void DemoLeases::roll(QJsonObject &x, const QDate &today, bool billToday)
 {
     const QString now = today.toString(QStringLiteral("yyyy-MM"));
     QJsonArray months = x.value("months").toArray();
@@ -371,11 +462,13 @@ void DemoLeases::roll(QJsonObject &x, const QDate &today)
                 m.remove("lateDays");
             }
         }
-        settleDocs(x, m, false, false);
+        settleDocs(x, m, false, billToday);
         months[k] = m;
     }
     x.insert("months", months);
     if (x.value("active").toBool()) {
+        // The page's month is this one; a lease whose term ended before it has none.
+        x.remove("month");
         for (const QJsonValue &v : months) {
             if (v.toObject().value("period").toString() == now && v.toObject().value("kind").toString() != u"debt")
                 x.insert("month", v);

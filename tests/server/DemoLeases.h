@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/server/DemoClock.h"
 #include "tests/server/ScriptedReply.h"
 
 #include <QDate>
@@ -64,6 +65,13 @@ public:
     // Whether this part changed the lease's months (a deposit or a mark), for the
     // rentals page to show the lease's own record.
     bool changedMonths(const QString &id) const { return changed.contains(id); }
+    // A lease made in the rental form joins the seeded ones: kept here, it runs on
+    // with the calendar, its late months billed, as theirs do. Answers its record.
+    QJsonObject adopt(QJsonObject lease);
+    // The lease's months after another part changed them (a cheque deposited or
+    // taken back): each unpaid month late after its day, its bill open for what it
+    // owes, and a bill for rent no longer owed closed.
+    void settle(QJsonObject &lease) { roll(lease, demoToday()); }
 
 private:
     QJsonObject *lease(const QString &id);
@@ -83,11 +91,14 @@ private:
                      const QJsonArray &payments = {});
     // The receipts of a lease's cheques, into the business's documents.
     void seedChequeReceipts(const QJsonObject &lease);
+    // The tax invoices a shop's deposited cheques were given, into the business's documents.
+    void seedChequeInvoices(const QJsonObject &lease);
     // The leases on the calendar's day: the months up to this one, each unpaid
     // month waiting until its day and late after it, its bill open for what it owes.
     void bringUpToDate();
     void freshRefs(QJsonObject &lease) const;
-    void roll(QJsonObject &lease, const QDate &today);
+    // `billToday`: the bills of rent already late are dated today, not its due day.
+    void roll(QJsonObject &lease, const QDate &today, bool billToday = false);
     // The month's documents made to say what the month holds: its invoice-receipts
     // (with their credits) come to what it was paid, when `receipts`, and its open
     // bills to what it still owes. A bill is dated the day the rent fell due, or

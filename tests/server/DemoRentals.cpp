@@ -274,6 +274,7 @@ QJsonObject demoLandlordRentals(const QDate &today)
         rentals.append(r);
         ++i;
     }
+    demoNumberChequeInvoices(rentals);
     const auto buildingOf = [&](const char *id, const QString &name, int units) {
         QJsonArray list;
         for (int k = 0; k < units; ++k)

@@ -201,7 +201,8 @@ void DemoService::install(TestServer &server)
     offers.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     DemoBuildings::installOn(
         server, [this](const RecordedRequest &request) { return businessOf(request); },
-        [this](QJsonObject lease) { return extraCharges.apply(tenantChecks.apply(std::move(lease))); });
+        [this](QJsonObject lease) { return extraCharges.apply(tenantChecks.apply(std::move(lease))); },
+        [this](QJsonObject lease) { return leases.adopt(std::move(lease)); });
     alerts.install(server, [this](const RecordedRequest &request) { return businessOf(request); }, inbox);
     lawCases.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     // The office has issued documents: its documents answer holds them, as its cases show.

@@ -38,6 +38,7 @@ void DemoService::wireLandlord(TestServer &server)
         return next;
     };
     tenantChecks.setNumbering(take);
+    tenantChecks.setSettle([this](QJsonObject &lease) { leases.settle(lease); });
     leases.setNumbering(
         take,
         [this](const QString &id, const std::function<void(QJsonObject &)> &edit) {
@@ -48,7 +49,8 @@ void DemoService::wireLandlord(TestServer &server)
     // receipt series after the receipts the leases' cheques were given.
     tenantChecks.setSeedDocument([this](const QString &business, const QJsonObject &doc, const QJsonArray &lines,
                                         const QJsonArray &payments) {
-        drafts.continueAt(business, doc.value("type").toString(), tenantChecks.nextReceiptNumber());
+        if (doc.value("type").toString() == u"receipt")
+            drafts.continueAt(business, QStringLiteral("receipt"), tenantChecks.nextReceiptNumber());
         seedListed(business, doc, lines, payments);
     });
     // Every issued document of the landlord has its PDF, the leases' and the ones made

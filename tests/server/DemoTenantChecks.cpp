@@ -107,6 +107,40 @@ QJsonArray demoChequePayments(const QJsonArray &cheques)
     return payments;
 }
 
+void demoNumberChequeInvoices(QJsonArray &rentals)
+{
+    // The tax invoices are one series across the leases, numbered in the order they
+    // were issued.
+    struct At
+    {
+        QString date;
+        int lease;
+        int cheque;
+    };
+    QList<At> order;
+    for (int i = 0; i < rentals.size(); ++i) {
+        const QJsonArray checks = rentals.at(i).toObject().value("checks").toArray();
+        for (int n = 0; n < checks.size(); ++n) {
+            const QJsonObject doc = checks.at(n).toObject().value("doc").toObject();
+            if (doc.value("type").toString() == u"tax_invoice" && doc.value("status").toString() == u"issued")
+                order.append({doc.value("date").toString(), i, n});
+        }
+    }
+    std::stable_sort(order.begin(), order.end(), [](const At &a, const At &b) { return a.date < b.date; });
+    qint64 number = 7201;
+    for (const At &at : order) {
+        QJsonObject lease = rentals.at(at.lease).toObject();
+        QJsonArray checks = lease.value("checks").toArray();
+        QJsonObject k = checks.at(at.cheque).toObject();
+        QJsonObject doc = k.value("doc").toObject();
+        doc.insert("number", QString::number(number++));
+        k.insert("doc", doc);
+        checks[at.cheque] = k;
+        lease.insert("checks", checks);
+        rentals[at.lease] = lease;
+    }
+}
+
 void addDemoTenantChecks(QJsonObject &lease, int index, const QDate &thisMonth)
 {
     if (lease.value("payMethod").toString() != u"checks")
@@ -150,7 +184,7 @@ void addDemoTenantChecks(QJsonObject &lease, int index, const QDate &thisMonth)
             k.insert("receiptDoc", tcDoc(receiptId, "receipt", receiptStatus, receiptNo, tcDay(first), QString::number(total)));
         if (past && lease.value("kind").toString() != u"apartment")
             k.insert("doc", tcDoc(QStringLiteral("tci-%1-%2").arg(id).arg(n + 1), "tax_invoice", "issued",
-                                  QString::number(7200 + index * 20 + n), tcDay(due.addDays(1)), amount));
+                                  QString(), tcDay(due.addDays(1)), amount));
         if (story == u"returned" && n == 5) {
             k.insert("status", "returned");
             k.insert("statusOn", tcDay(due.addDays(3)));
@@ -259,16 +293,22 @@ QJsonObject DemoTenantChecks::apply(QJsonObject lease) const
         lease.insert(QLatin1String(key), mine.value(QLatin1String(key)));
     if (mine.contains("month"))
         lease.insert("month", mine.value("month"));
+    else if (kept)
+        lease.remove("month"); // the record ran past the lease's term
     return lease;
 }
 
 QJsonObject *DemoTenantChecks::leaseOf(const QString &id)
 {
     ensure();
+    QJsonObject *kept = records ? records(id) : nullptr;
+    // A lease the leases' records hold and the seeded page does not (made in the
+    // rental form) is known from now on, so its cheques are found as the others'.
+    if (kept && !leases.contains(id))
+        leases.insert(id, *kept);
     const auto found = leases.find(id);
     if (found == leases.end())
         return nullptr;
-    QJsonObject *kept = records ? records(id) : nullptr;
     return kept ? kept : &*found;
 }
 
@@ -330,6 +370,22 @@ std::optional<ScriptedReply> DemoTenantChecks::checkWrite(const RecordedRequest 
         k.insert("statusOn", today);
         const bool invoice = lease.value("kind").toString() != u"apartment" && lease.value("type").toString() != u"receipt"
                              && k.contains("receiptDoc") && !k.contains("doc");
+        // The cheque of a rent month that names no cheque (its rent is late) pays that
+        // month: the month names it from now on.
+        if (records && !paidMonth(lease, checkId)) {
+            QJsonArray months = lease.value("months").toArray();
+            for (int i = 0; i < months.size(); ++i) {
+                QJsonObject m = months.at(i).toObject();
+                if (m.value("period") != k.value("period") || m.value("kind").toString() == u"debt" || m.contains("check")
+                    || m.value("status").toString() == u"ok")
+                    continue;
+                m.insert("check", QJsonObject{{"id", checkId}, {"number", k.value("number")}, {"date", k.value("date")},
+                                              {"amount", k.value("amount")}, {"status", "wait"}});
+                months[i] = m;
+                lease.insert("months", months);
+                break;
+            }
+        }
         const auto month = paidMonth(lease, checkId);
         if (monthDraft && (month || invoice)) {
             // The lease's document of the month the cheque pays, left as a draft to
@@ -356,6 +412,8 @@ std::optional<ScriptedReply> DemoTenantChecks::checkWrite(const RecordedRequest 
             const QJsonObject d = newDoc("tax_invoice", "draft", k.value("amount").toString());
             k.insert("doc", d);
             docId = d.value("id").toString();
+            seedInvoiceDraft(lease, d, QStringLiteral("שכר דירה, צ׳ק %1").arg(k.value("number").toString()),
+                             QStringLiteral("שכר דירה"));
         }
     } else if (action == u"return") {
         docKey = QStringLiteral("issuedDocumentId");
@@ -388,6 +446,8 @@ std::optional<ScriptedReply> DemoTenantChecks::checkWrite(const RecordedRequest 
     checks[at->second] = k;
     lease.insert("checks", checks);
     tcMonthOf(lease, k);
+    if (settle)
+        settle(lease);
     changed.insert(at->first);
     if (minusDoc) {
         QJsonObject answer{{"rental", lease},
@@ -417,6 +477,32 @@ void DemoTenantChecks::seedReceipt(const QJsonObject &lease, const QJsonObject &
                           {"title", QString(QStringLiteral("צ׳קים לשכר דירה, ") + lease.value("address").toString())},
                           {"notes", ""}};
     seedDocument(QString::fromLatin1(DemoService::LANDLORD_BUSINESS), doc, {}, payments);
+}
+
+void DemoTenantChecks::seedInvoiceDraft(const QJsonObject &lease, const QJsonObject &invoice, const QString &title,
+                                        const QString &line)
+{
+    if (!seedDocument)
+        return;
+    // What the tenant owes on it, with VAT for all but a flat's rent-like charges.
+    const bool flat = lease.value("kind").toString() == u"apartment";
+    const QJsonObject doc{{"id", invoice.value("id")},
+                          {"type", "tax_invoice"},
+                          {"status", "draft"},
+                          {"clientId", lease.value("clientId")},
+                          {"clientName", lease.value("clientName")},
+                          {"currency", "ILS"},
+                          {"currencyRate", "1"},
+                          {"lang", "he"},
+                          {"title", title},
+                          {"notes", ""}};
+    const QJsonArray lines{QJsonObject{{"description", line},
+                                       {"quantity", 1},
+                                       {"unitPrice", invoice.value("amount")},
+                                       {"priceIncludesVat", true},
+                                       {"discountPct", 0},
+                                       {"vatKind", flat ? "exempt" : "standard"}}};
+    seedDocument(QString::fromLatin1(DemoService::LANDLORD_BUSINESS), doc, lines, {});
 }
 
 void DemoTenantChecks::seedMinus(const QJsonObject &lease, const QJsonObject &minus, const QJsonObject &cheque,
@@ -593,8 +679,10 @@ std::optional<ScriptedReply> DemoTenantChecks::leaseWrite(const RecordedRequest 
         const QString month = how == u"now" ? demoToday().toString(QStringLiteral("yyyy-MM")) : body.value("month").toString();
         const QString chargeId = QStringLiteral("tcg-%1").arg(++itemSeq);
         QJsonObject doc;
-        if (how == u"now")
+        if (how == u"now") {
             doc = newDoc("tax_invoice", "draft", due);
+            seedInvoiceDraft(*lease, doc, QString(name + QStringLiteral(", ") + lease->value("address").toString()), name);
+        }
         QJsonObject charge{{"id", chargeId}, {"kind", kind}, {"name", name}, {"amount", body.value("amount")},
                            {"share", body.value("share")}, {"due", due}, {"periodText", body.value("periodText")},
                            {"how", how}, {"monthly", body.value("monthly")}, {"month", month},

@@ -49,6 +49,9 @@ public:
     // The number an issued document takes in its type's series (taken by the call).
     using NextNumber = std::function<qint64(const QString &type)>;
     void setNumbering(NextNumber next) { nextNumber = std::move(next); }
+    // The leases' months made to follow a change of a cheque (their statuses and bills).
+    using Settle = std::function<void(QJsonObject &lease)>;
+    void setSettle(Settle s) { settle = std::move(s); }
     // The number after the last receipt issued on the leases' cheques: where the
     // business's receipt series goes on.
     qint64 nextReceiptNumber();
@@ -67,6 +70,9 @@ private:
     std::optional<std::pair<QString, int>> findCheck(const QString &checkId);
     QJsonObject newDoc(const QString &type, const QString &status, const QString &amount);
     void seedReceipt(const QJsonObject &lease, const QJsonObject &receipt, const QJsonArray &cheques);
+    // A tax invoice this part leaves as a draft (a deposit's, a charge's), among the
+    // business's documents with its one line.
+    void seedInvoiceDraft(const QJsonObject &lease, const QJsonObject &invoice, const QString &title, const QString &line);
     void seedMinus(const QJsonObject &lease, const QJsonObject &minus, const QJsonObject &cheque, const QString &reason);
     void ensure();
 
@@ -76,6 +82,7 @@ private:
     Changed changedElsewhere;
     SeedDocument seedDocument;
     NextNumber nextNumber;
+    Settle settle;
     QHash<QString, QJsonObject> leases; // the landlord's, by id (their own records when given)
     QSet<QString> changed;
     QSet<QString> minusAsked; // cheques whose minus receipt asked for the code
@@ -85,6 +92,9 @@ private:
 
 // The payments of a receipt for cheques: one per cheque, due on its own date.
 QJsonArray demoChequePayments(const QJsonArray &cheques);
+
+// Numbers the tax invoices the leases' deposited cheques were given, in the order issued.
+void demoNumberChequeInvoices(QJsonArray &rentals);
 
 // Adds the cheques to a demo lease paid by cheques, the cheque of this month's rent
 // being the same as the month's; `index` picks its story. Used by the rentals page (tests/server/DemoRentals.cpp).

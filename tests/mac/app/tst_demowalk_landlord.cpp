@@ -8,7 +8,9 @@
 // cheques added to a lease, are documents of the business, found and opened
 // everywhere, numbered in its receipt series once issued; a cheque deposited leaves
 // its month's document, and once it is issued the figures agree again; a lease made
-// in the rental form starts in the month the form sent.
+// in the rental form starts in the month the form sent and runs on with the
+// calendar as the others; a shop's cheques carry its months' tax invoices, each
+// rent counted once.
 
 #include "Core/Task.h"
 #include "Core/data/ApiException.h"
@@ -244,6 +246,48 @@ class TestDemoWalkLandlord : public QObject
             }
         }
         QVERIFY(cheques > 0);
+    }
+
+    // The form's lease in the books on a day: a row for each month from its first to
+    // this one, waiting until its pay day and late after it with one open bill,
+    // found everywhere; and every screen agrees.
+    void formLeaseOnTheDay(LwDemo &demo, const QString &id, const QString &firstPeriod, const QDate &day)
+    {
+        const QString now = day.toString(QStringLiteral("yyyy-MM"));
+        const RentalsPage page = demo.page();
+        const auto found = std::find_if(page.rentals.cbegin(), page.rentals.cend(), [&](const Rental &r) { return r.id == id; });
+        QVERIFY(found != page.rentals.cend());
+        const Rental &r = *found;
+        QStringList periods;
+        for (const RentalMonth &m : r.months) {
+            if (m.kind == u"debt")
+                continue;
+            periods.append(m.period);
+            const bool late = m.due < day.toString(Qt::ISODate);
+            QCOMPARE(m.status, late ? QStringLiteral("late") : QStringLiteral("wait"));
+            QCOMPARE(m.docs.size(), late ? 1 : 0);
+            if (!late)
+                continue;
+            QCOMPARE(m.docs.first().type, QStringLiteral("proforma"));
+            foundEverywhere(demo, m.docs.first().id, r.clientName, r.clientId);
+            const DocDetail bill = Async::waitFor(demo.api().document(m.docs.first().id), LW_WAIT);
+            QCOMPARE(lwMoney(openAmountOf(bill.doc)), lwMoney(m.amount));
+        }
+        QStringList want;
+        for (QDate m = QDate::fromString(firstPeriod + u"-01", Qt::ISODate); m.toString(QStringLiteral("yyyy-MM")) <= std::max(now, firstPeriod);
+             m = m.addMonths(1))
+            want.append(m.toString(QStringLiteral("yyyy-MM")));
+        QCOMPARE(periods, want);
+        QCOMPARE(r.month.has_value(), firstPeriod <= now);
+        if (r.month)
+            QCOMPARE(r.month->period, now);
+        monthAgrees(demo, day);
+        if (QTest::currentTestFailed())
+            return;
+        // Read again, the books hold the same documents.
+        const qsizetype held = lwAllDocs(demo.api()).size();
+        demo.page();
+        QCOMPARE(lwAllDocs(demo.api()).size(), held);
     }
 
 private Q_SLOTS:
@@ -624,6 +668,187 @@ private Q_SLOTS:
                             [&](const Rental &r) { return r.id == saved.rental->id; }));
         QCOMPARE(lwMoney(after.expected), lwMoney(before.expected + (inMonth ? Decimal(4200) : Decimal(0))));
         QCOMPARE(lwMoney(after.received), lwMoney(before.received));
+    }
+
+    // A lease made in the rental form runs with the calendar as the seeded ones do:
+    // each new month due until its pay day and late after it, billed once, and the
+    // figures agree on home, the widget, the tenant's page and the rentals page.
+    void formLeaseRunsWithTheCalendar_data()
+    {
+        QTest::addColumn<QDate>("made");
+        QTest::addColumn<QString>("startsOn");
+        QTest::addColumn<int>("payDay");
+        QTest::addColumn<QStringList>("days");
+        QTest::newRow("from this month, one and two months on")
+            << QDate(2026, 12, 15) << "2026-12-01" << 20 << QStringList{"2027-01-10", "2027-02-25"};
+        QTest::newRow("from next month, over its pay day")
+            << QDate(2026, 12, 15) << "2027-01-01" << 5 << QStringList{"2027-01-05", "2027-01-06", "2027-03-02"};
+        QTest::newRow("began months ago") << QDate(2026, 12, 15) << "2026-10-01" << 1 << QStringList{"2027-01-02"};
+        QTest::newRow("31 January to 1 March, paid on the 30th")
+            << QDate(2027, 1, 31) << "2027-01-01" << 30 << QStringList{"2027-03-01"};
+    }
+    void formLeaseRunsWithTheCalendar()
+    {
+        QFETCH(QDate, made);
+        QFETCH(QString, startsOn);
+        QFETCH(int, payDay);
+        QFETCH(QStringList, days);
+        DemoCalendar::set(lwNoon(made));
+        LwDemo demo;
+        QVERIFY(demo.open());
+        RentalInput in;
+        in.clientId = QStringLiteral("cg-96");
+        in.address = QStringLiteral("הגפן 14, חיפה");
+        in.rent = QStringLiteral("4300");
+        in.kind = QStringLiteral("apartment");
+        in.payDay = payDay;
+        in.startsOn = startsOn;
+        in.endsOn = QStringLiteral("2028-06-01");
+        const RentalSaved saved = Async::waitFor(demo.api().createRental(in), LW_WAIT);
+        QVERIFY(saved.rental);
+        const QString first = startsOn.left(7);
+        formLeaseOnTheDay(demo, saved.rental->id, first, made);
+        for (const QString &d : days) {
+            if (QTest::currentTestFailed())
+                return;
+            const QDate day = QDate::fromString(d, Qt::ISODate);
+            DemoCalendar::set(lwNoon(day));
+            formLeaseOnTheDay(demo, saved.rental->id, first, day);
+        }
+    }
+
+    // A shop paid by cheques: the tax invoice each deposited cheque was given is the
+    // income document of the months it pays, without an invoice-receipt beside it;
+    // every document the cheques list names opens and is in the lists, the search
+    // and the tenant's page; each invoice has its own number of the series; the
+    // screens count each shekel once, also after this month's cheque is deposited
+    // and its invoice issued.
+    void shopChequeInvoicesAreTheBooks_data()
+    {
+        QTest::addColumn<QString>("tenant");
+        QTest::newRow("a shop, monthly, its rent late") << "פרחי הגפן";
+        QTest::newRow("an office every two months") << "הנדסת כרמל";
+        QTest::newRow("an office, monthly") << "אדריכלות מור";
+        QTest::newRow("a shop every two months") << "מספרת הרצל";
+    }
+    void shopChequeInvoicesAreTheBooks()
+    {
+        QFETCH(QString, tenant);
+        const QDate day(2026, 12, 15);
+        DemoCalendar::set(lwNoon(day));
+        LwDemo demo;
+        QVERIFY(demo.open());
+        Rental lease;
+        for (const Rental &r : demo.page().rentals) {
+            if (r.clientName == tenant && r.payMethod == u"checks")
+                lease = r;
+        }
+        QVERIFY(!lease.id.isEmpty());
+        QVERIFY(lease.kind != u"apartment");
+        const QList<Doc> all = lwAllDocs(demo.api());
+        int invoices = 0;
+        for (const RentalCheck &k : lease.checks) {
+            for (const std::optional<RentalDoc> &ref : {k.doc, k.receiptDoc, k.minusDoc}) {
+                if (ref)
+                    foundEverywhere(demo, ref->id, lease.clientName, lease.clientId);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            if (k.status != u"deposited" || !k.doc)
+                continue;
+            ++invoices;
+            const DocDetail shown = Async::waitFor(demo.api().document(k.doc->id), LW_WAIT);
+            QCOMPARE(shown.doc.type, QStringLiteral("tax_invoice"));
+            QCOMPARE(shown.doc.status, QStringLiteral("issued"));
+            QCOMPARE(lwMoney(shown.doc.total), lwMoney(k.amount));
+            QCOMPARE(lwMoney(openAmountOf(shown.doc)), lwMoney(Decimal(0)));
+            QCOMPARE(QString::number(shown.doc.number.value_or(0)), k.doc->number);
+            QCOMPARE(std::count_if(all.cbegin(), all.cend(),
+                                   [&](const Doc &d) { return d.type == shown.doc.type && d.number == shown.doc.number; }),
+                     1);
+            // The months the cheque pays hold its invoice and no invoice-receipt, and
+            // were paid what it was written for.
+            Decimal paid;
+            int months = 0;
+            const QDate from = QDate::fromString(k.period + u"-01", Qt::ISODate);
+            for (const RentalMonth &m : lease.months) {
+                const QDate at = QDate::fromString(m.period + u"-01", Qt::ISODate);
+                if (m.kind == u"debt" || at < from || at >= from.addMonths(int(lease.payEvery)))
+                    continue;
+                ++months;
+                paid += m.paid;
+                QVERIFY2(std::any_of(m.docs.cbegin(), m.docs.cend(), [&](const RentalDoc &d) { return d.id == k.doc->id; }),
+                         qPrintable(m.period));
+                QVERIFY2(std::none_of(m.docs.cbegin(), m.docs.cend(), [](const RentalDoc &d) { return d.type == u"tax_receipt"; }),
+                         qPrintable(m.period));
+            }
+            QCOMPARE(months, int(lease.payEvery));
+            QCOMPARE(lwMoney(paid), lwMoney(k.amount));
+        }
+        QVERIFY(invoices > 0);
+        monthAgrees(demo, day);
+        if (QTest::currentTestFailed() || lease.payEvery != 1)
+            return;
+
+        // This month's cheque deposited: its month is paid by it, its invoice a draft
+        // found everywhere, and issued it is the month's income once.
+        const auto cheque = std::find_if(lease.checks.cbegin(), lease.checks.cend(), [&](const RentalCheck &k) {
+            return k.status == u"wait" && k.period == day.toString(QStringLiteral("yyyy-MM"));
+        });
+        QVERIFY(cheque != lease.checks.cend());
+        const LeaseDoc deposited = Async::waitFor(demo.api().depositCheck(cheque->id), LW_WAIT);
+        QVERIFY(!deposited.documentId.isEmpty());
+        foundEverywhere(demo, deposited.documentId, lease.clientName, lease.clientId);
+        const DocDetail draft = Async::waitFor(demo.api().document(deposited.documentId), LW_WAIT);
+        QCOMPARE(draft.doc.type, QStringLiteral("tax_invoice"));
+        QCOMPARE(draft.doc.status, QStringLiteral("draft"));
+        const JObj issue = *JsonParser::parse(QByteArrayLiteral("{\"issueDate\":\"2026-12-15\"}")).asObj();
+        const BixolApi::Issued issued = Async::waitFor(issueDocument(demo.api(), deposited.documentId, issue), LW_WAIT);
+        QCOMPARE(issued.doc.status, QStringLiteral("issued"));
+        foundEverywhere(demo, deposited.documentId, lease.clientName, lease.clientId);
+        for (const Rental &r : demo.page().rentals) {
+            if (r.id == lease.id) {
+                QVERIFY(r.month);
+                QCOMPARE(r.month->status, QStringLiteral("ok"));
+            }
+        }
+        monthAgrees(demo, day);
+    }
+
+    // A charge billed to a tenant at once leaves its tax invoice as the business's
+    // draft: listed, searched, on the tenant's page, opened and previewed for what
+    // the tenant's share comes to.
+    void chargeInvoiceIsADocument_data()
+    {
+        QTest::addColumn<QString>("tenant");
+        QTest::newRow("a flat") << "מיכל אדלר";
+        QTest::newRow("a shop") << "פרחי הגפן";
+    }
+    void chargeInvoiceIsADocument()
+    {
+        QFETCH(QString, tenant);
+        DemoCalendar::set(lwNoon(QDate(2026, 12, 15)));
+        LwDemo demo;
+        QVERIFY(demo.open());
+        Rental lease;
+        for (const Rental &r : demo.page().rentals) {
+            if (r.clientName == tenant)
+                lease = r;
+        }
+        QVERIFY(!lease.id.isEmpty());
+        const JObj body = *JsonParser::parse(QByteArrayLiteral(
+            "{\"kind\":\"electricity\",\"amount\":\"486.20\",\"share\":\"50\",\"how\":\"now\",\"monthly\":false,"
+            "\"month\":\"\",\"title\":\"\",\"periodText\":\"10-11 2026\",\"fileName\":\"\"}")).asObj();
+        const LeaseDoc added = Async::waitFor(demo.api().addCharge(lease.id, body), LW_WAIT);
+        QVERIFY(!added.documentId.isEmpty());
+        foundEverywhere(demo, added.documentId, lease.clientName, lease.clientId);
+        const DocDetail draft = Async::waitFor(demo.api().document(added.documentId), LW_WAIT);
+        QCOMPARE(draft.doc.type, QStringLiteral("tax_invoice"));
+        QCOMPARE(draft.doc.status, QStringLiteral("draft"));
+        QCOMPARE(draft.doc.clientId.value_or(QString()), lease.clientId);
+        QCOMPARE(lwMoney(draft.doc.total), QStringLiteral("243.10"));
+        // A draft takes nothing into the month's figures.
+        monthAgrees(demo, QDate(2026, 12, 15));
     }
 };
 
