@@ -722,6 +722,36 @@ void TestDemoWalkFirst::lastYearEndsInAProfitThePayrollCarries()
     QVERIFY2(pnl.profit * Decimal(5) > income, qPrintable(pnl.profit.toString() + u'/' + income.toString()));
     QVERIFY2(salaries * Decimal(2) < income, qPrintable(salaries.toString() + u'/' + income.toString()));
 
+    // The reports hub's profit-and-loss sheet of the year shows the same salaries
+    // and profit.
+    const auto plain = [](const QString &text) {
+        QString out;
+        for (QChar c : text)
+            if (c.category() != QChar::Other_Format)
+                out.append(c);
+        return out;
+    };
+    MRouter router;
+    MReports hub(*app, router, MScreen::reports(QStringLiteral("pnl")));
+    hub.resize(1200, 1000);
+    hub.show();
+    MReportSheet *sheet = hub.sheet();
+    QVERIFY(sheet);
+    QVERIFY(until([&] { return sheet->findChild<RpSum *>() != nullptr; }) && settle());
+    sheet->model().setShare(QStringLiteral("full"));
+    sheet->model().setPeriod(QString::number(year) + QStringLiteral("-01"), QString::number(year) + QStringLiteral("-12"));
+    const auto shown = [&](const QString &label) -> QString {
+        const RpSum *sum = sheet->findChild<RpSum *>();
+        if (!sum)
+            return {};
+        for (const RpSum::Row &row : sum->rows())
+            if (row.label == label)
+                return plain(row.value);
+        return {};
+    };
+    QVERIFY(until([&] { return shown(QStringLiteral("רווח לפני מס")) == plain(money(pnl.profit, u"ILS")); }));
+    QCOMPARE(shown(QStringLiteral("שכר")), plain(money(salaries, u"ILS")));
+
     // The year-end summary: the same income, expenses, profit and salaries.
     ModelPtr<YearEndModel> ye(new YearEndModel(*app));
     ye->load();
