@@ -17,7 +17,9 @@ struct RecordedRequest;
 // accountant (about 130, so a month comes down as three ZIP parts), each with a
 // month's turnover, expenses, VAT to pay and what is still missing; a file's
 // reports and expenses archive, the reminder to its owner, client invitations and
-// the month's ZIP parts (the second leaves one file out). Only the demo accountant
+// the month's ZIP parts (the second leaves one file out). The demo's own
+// businesses the accountant enters come first, their figures and reports from
+// their books (setBooksOf(), setBookFileOf()). Only the demo accountant
 // (ACCOUNTANT_EMAIL) has files; anyone else has none.
 //
 // For a business owner, the year end: the years the business holds with their

@@ -2,8 +2,10 @@
 // the program's own screens and models against the demo service: the income list
 // paged back to its oldest document, a receipt invoiced from its row and the draft
 // issued in the editor, the received payments, the widget's summary, the search
-// and the client's documents, then a day later. The same figure is compared on
-// every screen that shows it.
+// and the client's documents, then a day later; last year's payroll, profit and
+// loss, year end and form 6111 file; and the accountant's client file of each demo
+// business with its reports. The same figure is compared on every screen that
+// shows it.
 
 #include "mac/app/AppTestSupport.h"
 
