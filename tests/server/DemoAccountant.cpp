@@ -1,6 +1,8 @@
 #include "tests/server/DemoAccountant.h"
 
+#include "tests/server/DemoMoney.h"
 #include "tests/server/DemoPages.h"
+#include "tests/server/DemoPdf.h"
 #include "tests/server/DemoClock.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -212,11 +214,11 @@ ScriptedReply DemoAccountant::yearEndFile(const RecordedRequest &request, bool p
         .header("Content-Disposition", "attachment; filename=\"6111-" + year + ".txt\"");
 }
 
-QList<QJsonObject> DemoAccountant::filesOf(const QString &month)
+QList<QJsonObject> DemoAccountant::filesOf(const RecordedRequest &request, const QString &month) const
 {
-    QList<QJsonObject> out;
+    QList<QJsonObject> out = booksOf ? booksOf(request, month) : QList<QJsonObject>();
     const auto [from, to] = cpaPeriodOf(month);
-    for (int i = 0; i < CLIENTS; ++i) {
+    for (int i = 0; out.size() < CLIENTS; ++i) {
         const int n = cpaMix(i, month);
         const QString entity = QString::fromLatin1(CPA_ENTITIES[i % std::size(CPA_ENTITIES)]);
         const QString name = QString::fromUtf16(CPA_FIRST[i % std::size(CPA_FIRST)]) + u' '
@@ -251,7 +253,7 @@ ScriptedReply DemoAccountant::files(const RecordedRequest &request) const
 {
     QJsonArray list;
     if (isAccountant(request)) {
-        for (const QJsonObject &f : filesOf(request.queryItem(QStringLiteral("month"))))
+        for (const QJsonObject &f : filesOf(request, request.queryItem(QStringLiteral("month"))))
             list.append(f);
     }
     return cpaOk(QJsonObject{{"files", list}});
@@ -267,7 +269,7 @@ ScriptedReply DemoAccountant::fileCall(const RecordedRequest &request)
     const QString month = request.method == "GET" ? request.queryItem(QStringLiteral("month"))
                                                   : request.json().value("month").toString();
     QJsonObject file;
-    for (const QJsonObject &f : filesOf(month)) {
+    for (const QJsonObject &f : filesOf(request, month)) {
         if (f.value("id").toString() == id)
             file = f;
     }
@@ -285,11 +287,43 @@ ScriptedReply DemoAccountant::fileCall(const RecordedRequest &request)
         if (kind == u"expenses")
             return ScriptedReply::bytes(200, DemoPages::samplePdf(QStringLiteral("expenses")), "application/zip")
                 .header("Content-Disposition", "attachment; filename=\"" + base + ".zip\"");
-        if (kind == u"vat" || kind == u"pnl")
-            return ScriptedReply::bytes(200, DemoPages::samplePdf(file.value("name").toString()), "application/pdf")
+        if (kind == u"vat" || kind == u"pnl") {
+            // A demo business's report comes from its books; another client's sets out its file.
+            QByteArray pdf = bookFileOf ? bookFileOf(request, id, kind, month) : QByteArray();
+            if (pdf.isEmpty())
+                pdf = sampleReport(file, kind, month);
+            return ScriptedReply::bytes(200, pdf, "application/pdf")
                 .header("Content-Disposition", "attachment; filename=\"" + base + ".pdf\"");
+        }
     }
     return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("אין כזה דוח."));
+}
+
+QByteArray DemoAccountant::sampleReport(const QJsonObject &file, const QString &kind, const QString &month)
+{
+    const auto money = [](const QJsonValue &v) { return demoShekels(demoAgorot(v)); };
+    const QDate first = QDate::fromString(month + QStringLiteral("-01"), Qt::ISODate);
+    const QDate from = kind == u"vat" && file.contains("vatFrom") ? QDate::fromString(file.value("vatFrom").toString(), Qt::ISODate)
+                                                                    : first;
+    const QDate to = kind == u"vat" && file.contains("vatTo") ? QDate::fromString(file.value("vatTo").toString(), Qt::ISODate)
+                                                                : first.addMonths(1).addDays(-1);
+    DemoPdf pdf;
+    pdf.title(kind == u"vat" ? QStringLiteral("דוח מע״מ") : QStringLiteral("דוח הכנסות והוצאות"));
+    pdf.line(file.value("name").toString());
+    if (from.isValid() && to.isValid())
+        pdf.line(QStringLiteral("תקופה: %1–%2").arg(from.toString(QStringLiteral("dd.MM.yyyy")), to.toString(QStringLiteral("dd.MM.yyyy"))));
+    if (kind == u"vat") {
+        const qint64 due = demoAgorot(file.value("vatDue"));
+        pdf.row(due < 0 ? QStringLiteral("מע״מ להחזר") : QStringLiteral("מע״מ לתשלום"), demoShekels(std::abs(due)), true);
+        return pdf.finish();
+    }
+    const qint64 profit = demoAgorot(file.value("income")) - demoAgorot(file.value("expenses"));
+    pdf.heading(QStringLiteral("הכנסות, בלי מע״מ"));
+    pdf.row(QStringLiteral("מחזור לפי חשבוניות"), money(file.value("income")));
+    pdf.heading(QStringLiteral("הוצאות, בסכום המלא"));
+    pdf.row(QStringLiteral("הוצאות לפני מע״מ"), money(file.value("expenses")));
+    pdf.row(profit < 0 ? QStringLiteral("הפסד לפני מס") : QStringLiteral("רווח לפני מס"), demoShekels(std::abs(profit)), true);
+    return pdf.finish();
 }
 
 ScriptedReply DemoAccountant::zip(const RecordedRequest &request) const

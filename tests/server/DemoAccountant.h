@@ -17,7 +17,9 @@ struct RecordedRequest;
 // accountant (about 130, so a month comes down as three ZIP parts), each with a
 // month's turnover, expenses, VAT to pay and what is still missing; a file's
 // reports and expenses archive, the reminder to its owner, client invitations and
-// the month's ZIP parts (the second leaves one file out). Only the demo accountant
+// the month's ZIP parts (the second leaves one file out). The demo's own
+// businesses the accountant enters come first, their figures and reports from
+// their books (setBooksOf(), setBookFileOf()). Only the demo accountant
 // (ACCOUNTANT_EMAIL) has files; anyone else has none.
 //
 // For a business owner, the year end: the years the business holds with their
@@ -54,8 +56,20 @@ public:
     //   T<sign><income, 12><sign><expenses, 12><sign><profit, 12><sign><taxable, 12>
     //   Z<records in the file with this one, 5>
     static QByteArray sixOneOneOne(const QJsonObject &summary, const QString &taxId);
-    // The files of a month ("YYYY-MM"), in the order the server sends them.
-    static QList<QJsonObject> filesOf(const QString &month);
+    // The client files of the demo's own businesses for a month ("YYYY-MM"), their
+    // figures from their books; they come first in the list.
+    using BooksOf = std::function<QList<QJsonObject>(const RecordedRequest &, const QString &month)>;
+    void setBooksOf(BooksOf of) { booksOf = std::move(of); }
+    // A report of such a client file ("vat", "pnl") for a month, from its books.
+    using BookFileOf = std::function<QByteArray(const RecordedRequest &, const QString &id, const QString &kind,
+                                                const QString &month)>;
+    void setBookFileOf(BookFileOf of) { bookFileOf = std::move(of); }
+    // The files of a month ("YYYY-MM"), in the order the server sends them: the
+    // demo businesses' own, then other clients to make up CLIENTS.
+    QList<QJsonObject> filesOf(const RecordedRequest &request, const QString &month) const;
+    // The report of another client's file: it has no books here, so the file's own
+    // figures, set out as the report does.
+    static QByteArray sampleReport(const QJsonObject &file, const QString &kind, const QString &month);
 
 private:
     ScriptedReply files(const RecordedRequest &request) const;
@@ -74,6 +88,8 @@ private:
     IsAccountant isAccountant;
     std::function<QString(const RecordedRequest &)> taxIdOf;
     FiguresOf figuresOf;
+    BooksOf booksOf;
+    BookFileOf bookFileOf;
     QSet<QString> reminded; // file id | month
     QList<QJsonObject> invited;
     QList<QJsonObject> accountants; // the owner's accountants

@@ -108,7 +108,8 @@ QJsonObject docOf(Dice &dice, int index, const QDate &date, const QString &type,
     qint64 net = 0;
     for (int l = 0; l < lineCount; ++l) {
         items.append(QString::fromUtf16(LINES[size_t(dice.below(int(LINES.size())))]));
-        net += (150 + dice.below(40) * 50) * 100;
+        // A studio's jobs: an hour's consulting to a site built, ₪300 to ₪4,200 a line.
+        net += (300 + dice.below(40) * 100) * 100;
     }
     const bool exempt = type == QLatin1String("receipt") || type.startsWith(QLatin1String("donation"));
     const qint64 vat = exempt ? 0 : net * 18 / 100;

@@ -3,6 +3,7 @@
 
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoMoney.h"
+#include "tests/server/DemoPayroll.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -60,11 +61,13 @@ void DemoExpenses::install(TestServer &server, const DemoService &service, DemoD
             if (date > today)
                 continue;
             const Supplier &s = SUPPLIERS[size_t(dice.bounded(int(SUPPLIERS.size())))];
-            const qint64 net = (30 + dice.bounded(900)) * 100 + dice.bounded(100);
+            // A small studio's running costs, ₪10 to ₪160 a slip, now and then a
+            // supplier's larger invoice (₪120 to ₪1,920).
+            const qint64 net = (10 + dice.bounded(900) / 6) * 100 + dice.bounded(100);
             const qint64 vat = net * 18 / 100;
             const bool big = dice.bounded(12) == 0;
-            const qint64 netAll = big ? net * 40 : net;
-            const qint64 vatAll = big ? vat * 40 : vat;
+            const qint64 netAll = big ? net * 12 : net;
+            const qint64 vatAll = big ? vat * 12 : vat;
             // A large invoice needs an allocation number; some lack it.
             const bool allocated = big && dice.bounded(3) != 0;
             QJsonObject e{{"id", QStringLiteral("x-%1").arg(++serial, 5, 10, QLatin1Char('0'))},
@@ -91,17 +94,18 @@ void DemoExpenses::install(TestServer &server, const DemoService &service, DemoD
             extra.append(e);
         }
         if (back == 1) {
-            // The record of last month's payroll.
+            // The record of last month's payroll, at what the payroll says it cost.
             const QString key = month.toString(QStringLiteral("yyyy-MM"));
+            const qint64 payroll = DemoPayroll::startingCost(1);
             extra.append(QJsonObject{{"id", QStringLiteral("payroll-%1").arg(key)},
                                      {"date", month.addDays(month.daysInMonth() - 1).toString(Qt::ISODate)},
                                      {"supplierName", QStringLiteral("משכורות")},
                                      {"description", QStringLiteral("שכר עובדים לחודש")},
                                      {"categoryName", QStringLiteral("שכר")},
-                                     {"total", demoAmount(2450000)},
+                                     {"total", demoAmount(payroll)},
                                      {"vat", demoAmount(0)},
                                      {"vatDeductible", demoAmount(0)},
-                                     {"net", demoAmount(2450000)},
+                                     {"net", demoAmount(payroll)},
                                      {"payrollMonth", key},
                                      {"original", QJsonObject{{"name", "payroll.pdf"}, {"type", "application/pdf"}}}});
         }

@@ -20,3 +20,15 @@ inline qint64 demoAgorot(const QJsonValue &v)
 {
     return qRound64((v.isString() ? v.toString().toDouble() : v.toDouble()) * 100);
 }
+
+// An amount as the reports and their files show it: the sign, the shekel sign,
+// the thousands grouped, two decimals ("₪12,400.00").
+inline QString demoShekels(qint64 agorot)
+{
+    const qint64 a = agorot < 0 ? -agorot : agorot;
+    QString whole = QString::number(a / 100);
+    for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+        whole.insert(at, u',');
+    return QString(agorot < 0 ? QStringLiteral("-") : QString()) + QChar(0x20AA) + whole + u'.'
+           + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
+}

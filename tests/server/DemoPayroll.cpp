@@ -20,22 +20,27 @@ ScriptedReply signedOut()
     return ScriptedReply::error(401, QStringLiteral("unauthenticated"), QStringLiteral("צריך להתחבר"));
 }
 
-// The amounts of a month by its number back from today: a small office of four
-// or five, a little more each month.
+// The amounts of a month by its number back from today: the studio's one
+// employee, a junior designer at 60% of a full-time post, paid a little more each
+// month. At that pay the employee owes no income tax after the credit points and
+// the reduced rate of national insurance and health tax (3.5%), and puts 6% into
+// the pension fund; the employer adds the reduced national insurance (3.55%),
+// 6.5% pension and 6% severance.
 QJsonObject amountsFor(int back)
 {
-    const qint64 gross = 4'850'000 - back * 32'000;
-    const int employees = back > 6 ? 4 : 5;
-    return QJsonObject{{"employees", QString::number(employees)},
+    const qint64 gross = 560'000 - back * 2'500;
+    const qint64 bl = gross * 35 / 1000;
+    const qint64 pension = gross * 6 / 100;
+    return QJsonObject{{"employees", QStringLiteral("1")},
                        {"gross", demoAmount(gross)},
-                       {"employerBl", demoAmount(gross * 36 / 1000)},
+                       {"employerBl", demoAmount(gross * 355 / 10000)},
                        {"employerPension", demoAmount(gross * 65 / 1000)},
-                       {"employerSeverance", demoAmount(gross * 60 / 1000)},
+                       {"employerSeverance", demoAmount(gross * 6 / 100)},
                        {"employerOther", demoAmount(0)},
-                       {"taxWithheld", demoAmount(gross * 9 / 100)},
-                       {"blWithheld", demoAmount(gross * 7 / 100)},
-                       {"otherDeductions", demoAmount(gross * 6 / 100)},
-                       {"netPaid", demoAmount(gross - gross * 22 / 100)},
+                       {"taxWithheld", demoAmount(0)},
+                       {"blWithheld", demoAmount(bl)},
+                       {"otherDeductions", demoAmount(pension)},
+                       {"netPaid", demoAmount(gross - bl - pension)},
                        {"printed102", ""}};
 }
 
@@ -142,6 +147,11 @@ DemoPayroll::Book &DemoPayroll::bookOf(const QString &biz)
         book.months.append(withTotals(month));
     }
     return *books.insert(biz, book);
+}
+
+qint64 DemoPayroll::startingCost(int back)
+{
+    return demoAgorot(withTotals(QJsonObject{{"amounts", amountsFor(back)}}).value("cost"));
 }
 
 qint64 DemoPayroll::costOf(const QString &business, const QDate &from, const QDate &to)

@@ -33,6 +33,9 @@ public:
     // What the business's months that begin within a range cost it, in agorot:
     // gross pay with the employer's share.
     qint64 costOf(const QString &business, const QDate &from, const QDate &to);
+    // The cost (gross pay and the employer's share, in agorot) the demo's payroll
+    // starts with for a month, by its number back from this month.
+    static qint64 startingCost(int back);
 
     static constexpr const char *EMPLOYER_TAX_ID = "514000000";
     static constexpr const char *OTHER_TAX_ID = "513999999";

@@ -1,5 +1,6 @@
 #include "tests/server/DemoReports.h"
 
+#include "tests/server/DemoBusinesses.h"
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoFiles.h"
 #include "tests/server/DemoMoney.h"
@@ -190,12 +191,7 @@ QString reportsTitle(const QString &key)
 // thousands grouped, two decimals.
 QString reportsMoney(qint64 agorot)
 {
-    const qint64 a = agorot < 0 ? -agorot : agorot;
-    QString whole = QString::number(a / 100);
-    for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
-        whole.insert(at, u',');
-    return QString(agorot < 0 ? QStringLiteral("-") : QString()) + QChar(0x20AA) + whole + u'.'
-           + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
+    return demoShekels(agorot);
 }
 
 struct ReportsDocType
@@ -255,9 +251,22 @@ void DemoReports::decorate(const QString &businessId, QJsonObject &record) const
     record.insert("names", names);
 }
 
+std::optional<QString> DemoReports::businessOf(const RecordedRequest &r) const
+{
+    if (standIn)
+        return standIn;
+    return demo.businessOf(r);
+}
+
 bool DemoReports::first(const RecordedRequest &r) const
 {
-    return demo.businessOf(r) == QLatin1String(DemoService::FIRST_BUSINESS);
+    return businessOf(r) == QLatin1String(DemoService::FIRST_BUSINESS);
+}
+
+const QList<QJsonObject> &DemoReports::costsOf(const QString &business) const
+{
+    static const QList<QJsonObject> none;
+    return business == QLatin1String(DemoService::FIRST_BUSINESS) ? docs.expenses() : none;
 }
 
 QJsonObject &DemoReports::settingsOf(const QString &business)
@@ -289,19 +298,19 @@ QJsonObject &DemoReports::settingsOf(const QString &business)
 
 ScriptedReply DemoReports::settings(const RecordedRequest &r)
 {
-    const std::optional<QString> business = demo.businessOf(r);
+    const std::optional<QString> business = businessOf(r);
     if (!business)
         return reportsRefused(QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."), 401);
     return reportsOk(QJsonObject{{"settings", settingsOf(*business)}});
 }
 
-QJsonObject DemoReports::vatFigures(const QString &from, const QString &to) const
+QJsonObject DemoReports::vatFigures(const QString &business, const QString &from, const QString &to) const
 {
     const std::optional<std::pair<QDate, QDate>> range = reportsRange(from, to);
     qint64 taxable = 0, exempt = 0, salesVat = 0, inputs = 0, assets = 0, other = 0, unclaimed = 0;
     qint64 unallocated = 0, invalid = 0, pending = 0;
     if (range) {
-        for (const QJsonObject &d : docs.documents()) {
+        for (const QJsonObject &d : docs.documentsOf(business)) {
             if (!reportsWithin(d.value("issueDate").toString(), *range))
                 continue;
             if (d.value("allocationState").toString() == u"pending")
@@ -314,7 +323,7 @@ QJsonObject DemoReports::vatFigures(const QString &from, const QString &to) cons
             (vat == 0 ? exempt : taxable) += net;
             salesVat += vat;
         }
-        for (const QJsonObject &e : docs.expenses()) {
+        for (const QJsonObject &e : costsOf(business)) {
             if (!reportsWithin(e.value("date").toString(), *range))
                 continue;
             const qint64 vat = demoAgorot(e.value("vatDeductible"));
@@ -344,25 +353,26 @@ QJsonObject DemoReports::vatFigures(const QString &from, const QString &to) cons
 
 ScriptedReply DemoReports::vat(const RecordedRequest &r) const
 {
-    if (!demo.businessOf(r))
-        return reportsRefused(QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."), 401);
-    const QString from = r.queryItem(QStringLiteral("from"));
-    const QString to = r.queryItem(QStringLiteral("to"));
-    if (!reportsRange(from, to))
-        return reportsRefused(QStringLiteral("bad_period"), QStringLiteral("התקופה שנבחרה אינה תקינה."), 422);
-    return reportsOk(first(r) ? vatFigures(from, to) : vatFigures(QString(), QString()));
-}
-
-ScriptedReply DemoReports::advance(const RecordedRequest &r)
-{
-    const std::optional<QString> business = demo.businessOf(r);
+    const std::optional<QString> business = businessOf(r);
     if (!business)
         return reportsRefused(QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."), 401);
     const QString from = r.queryItem(QStringLiteral("from"));
     const QString to = r.queryItem(QStringLiteral("to"));
     if (!reportsRange(from, to))
         return reportsRefused(QStringLiteral("bad_period"), QStringLiteral("התקופה שנבחרה אינה תקינה."), 422);
-    const QJsonObject vat = first(r) ? vatFigures(from, to) : vatFigures(QString(), QString());
+    return reportsOk(vatFigures(*business, from, to));
+}
+
+ScriptedReply DemoReports::advance(const RecordedRequest &r)
+{
+    const std::optional<QString> business = businessOf(r);
+    if (!business)
+        return reportsRefused(QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."), 401);
+    const QString from = r.queryItem(QStringLiteral("from"));
+    const QString to = r.queryItem(QStringLiteral("to"));
+    if (!reportsRange(from, to))
+        return reportsRefused(QStringLiteral("bad_period"), QStringLiteral("התקופה שנבחרה אינה תקינה."), 422);
+    const QJsonObject vat = vatFigures(*business, from, to);
     const QJsonObject sales = vat.value("sales").toObject();
     const qint64 turnover = demoAgorot(sales.value("taxable")) + demoAgorot(sales.value("exempt"));
     const QString rate = settingsOf(*business).value("advanceTaxRate").toString();
@@ -377,7 +387,8 @@ ScriptedReply DemoReports::advance(const RecordedRequest &r)
 
 ScriptedReply DemoReports::expenses(const RecordedRequest &r) const
 {
-    if (!demo.businessOf(r))
+    const std::optional<QString> business = businessOf(r);
+    if (!business)
         return reportsRefused(QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."), 401);
     const std::optional<std::pair<QDate, QDate>> range =
         reportsRange(r.queryItem(QStringLiteral("from")), r.queryItem(QStringLiteral("to")));
@@ -385,7 +396,7 @@ ScriptedReply DemoReports::expenses(const RecordedRequest &r) const
         return reportsRefused(QStringLiteral("bad_period"), QStringLiteral("התקופה שנבחרה אינה תקינה."), 422);
     const QString supplier = r.queryItem(QStringLiteral("supplier"));
     qint64 count = 0, net = 0, vat = 0, claimed = 0, total = 0, originals = 0, size = 0;
-    for (const QJsonObject &e : first(r) ? docs.expenses() : QList<QJsonObject>()) {
+    for (const QJsonObject &e : costsOf(*business)) {
         if (!reportsWithin(e.value("date").toString(), *range))
             continue;
         if (!supplier.isEmpty() && e.value("supplierName").toString() != supplier)
@@ -411,7 +422,7 @@ ScriptedReply DemoReports::expenses(const RecordedRequest &r) const
 
 ScriptedReply DemoReports::pnl(const RecordedRequest &r)
 {
-    const std::optional<QString> business = demo.businessOf(r);
+    const std::optional<QString> business = businessOf(r);
     if (!business)
         return reportsRefused(QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."), 401);
     const std::optional<std::pair<QDate, QDate>> range =
@@ -423,8 +434,8 @@ ScriptedReply DemoReports::pnl(const RecordedRequest &r)
     qint64 sales = 0, credits = 0, received = 0, assets = 0;
     QMap<QString, std::pair<qint64, QString>> groups; // label: full amount, share
     QStringList order;
-    if (first(r)) {
-        for (const QJsonObject &d : docs.documents()) {
+    {
+        for (const QJsonObject &d : docs.documentsOf(*business)) {
             if (!reportsWithin(d.value("issueDate").toString(), *range) || d.value("status").toString() == u"draft" ||
                 d.value("status").toString() == u"cancelled")
                 continue;
@@ -436,8 +447,9 @@ ScriptedReply DemoReports::pnl(const RecordedRequest &r)
             if (type == u"receipt" || type == u"tax_receipt")
                 received += DemoDocs::inShekels(d, demoAgorot(d.value("total")));
         }
-        for (const QJsonObject &e : docs.expenses()) {
-            if (!reportsWithin(e.value("date").toString(), *range))
+        for (const QJsonObject &e : costsOf(*business)) {
+            // A payroll month's record counts through the payroll, below.
+            if (!reportsWithin(e.value("date").toString(), *range) || e.contains("payrollMonth"))
                 continue;
             if (reportsEquipment(e)) {
                 assets += demoAgorot(e.value("net"));
@@ -452,8 +464,9 @@ ScriptedReply DemoReports::pnl(const RecordedRequest &r)
             groups[label].second = reportsShare(category);
         }
         // The salaries the payroll records for the months of the range, with the
-        // employer's share: an expense in full.
-        const qint64 salaries = payrollCost ? payrollCost(*business, range->first, range->second) : 0;
+        // employer's share: an expense in full. Only the first business keeps its
+        // payroll in its books; the others' payroll pages are the area's sample.
+        const qint64 salaries = payrollCost && first(r) ? payrollCost(*business, range->first, range->second) : 0;
         if (salaries != 0) {
             const QString &category = reportsPayrollClass();
             const QString label = byCode ? QStringLiteral("%1 · %2").arg(reportsSection(category)).arg(category) : category;
@@ -490,13 +503,12 @@ ScriptedReply DemoReports::pnl(const RecordedRequest &r)
 
 std::optional<QJsonObject> DemoReports::yearFigures(const RecordedRequest &r, int year)
 {
-    const std::optional<QString> business = demo.businessOf(r);
+    const std::optional<QString> business = businessOf(r);
     if (!business)
         return std::nullopt;
     const QDate today = demoToday();
-    const QList<QJsonObject> none;
-    const QList<QJsonObject> &held = first(r) ? docs.documents() : none;
-    const QList<QJsonObject> &costs = first(r) ? docs.expenses() : none;
+    const QList<QJsonObject> &held = docs.documentsOf(*business);
+    const QList<QJsonObject> &costs = costsOf(*business);
     // The years the business holds, from its first document or expense to the last
     // complete one; a business with nothing yet has an empty last year.
     QDate earliest = today;
@@ -582,7 +594,7 @@ std::optional<QJsonObject> DemoReports::yearFigures(const RecordedRequest &r, in
 
 ScriptedReply DemoReports::incomeByName(const RecordedRequest &r) const
 {
-    if (!demo.businessOf(r))
+    if (!businessOf(r))
         return reportsRefused(QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."), 401);
     const std::optional<std::pair<QDate, QDate>> range =
         reportsRange(r.queryItem(QStringLiteral("from")), r.queryItem(QStringLiteral("to")));
@@ -610,7 +622,7 @@ ScriptedReply DemoReports::incomeByName(const RecordedRequest &r) const
 
 ScriptedReply DemoReports::file(const RecordedRequest &r)
 {
-    if (!demo.businessOf(r))
+    if (!businessOf(r))
         return reportsRefused(QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."), 401);
     const QString key = QUrl::fromPercentEncoding(r.path().mid(int(qstrlen("/api/reports/file/"))));
     const QJsonObject body = r.json();
@@ -708,9 +720,7 @@ QByteArray DemoReports::reportPdf(const RecordedRequest &r, const QString &key, 
     const QString from = body.value("from").toString();
     const QString to = body.value("to").toString();
     const std::optional<std::pair<QDate, QDate>> range = reportsRange(from, to);
-    const QJsonObject business = demo.businessRecord(r);
-    const QString name = business.value("tradeName").toString().isEmpty() ? business.value("legalName").toString()
-                                                                          : business.value("tradeName").toString();
+    const QString name = reportsNameOf(r);
     DemoPdf pdf;
     pdf.title(reportsTitle(key));
     if (!name.isEmpty())
@@ -773,7 +783,7 @@ QByteArray DemoReports::reportPdf(const RecordedRequest &r, const QString &key, 
         // The documents of the period by type, with their count and total.
         QMap<QString, std::pair<qint64, qint64>> byType;
         QStringList order;
-        for (const QJsonObject &d : first(r) ? docs.documents() : QList<QJsonObject>()) {
+        for (const QJsonObject &d : docs.documentsOf(businessOf(r).value_or(QString()))) {
             if (!reportsWithin(d.value("issueDate").toString(), *range) || d.value("status").toString() == u"draft")
                 continue;
             const QString type = d.value("typeName").toString();
@@ -791,9 +801,18 @@ QByteArray DemoReports::reportPdf(const RecordedRequest &r, const QString &key, 
     return pdf.finish();
 }
 
+QString DemoReports::reportsNameOf(const RecordedRequest &r) const
+{
+    const DemoBusiness *held = standIn ? businessById(*standIn) : nullptr;
+    const QJsonObject business = held ? QJsonObject{{"legalName", held->legalName}, {"tradeName", held->tradeName}}
+                                      : demo.businessRecord(r);
+    return business.value("tradeName").toString().isEmpty() ? business.value("legalName").toString()
+                                                            : business.value("tradeName").toString();
+}
+
 ScriptedReply DemoReports::lock(const RecordedRequest &r)
 {
-    const std::optional<QString> business = demo.businessOf(r);
+    const std::optional<QString> business = businessOf(r);
     if (!business)
         return reportsRefused(QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."), 401);
     const QJsonObject body = r.json();
@@ -812,7 +831,7 @@ ScriptedReply DemoReports::lock(const RecordedRequest &r)
 
 ScriptedReply DemoReports::drive(const RecordedRequest &r) const
 {
-    if (!demo.businessOf(r))
+    if (!businessOf(r))
         return reportsRefused(QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."), 401);
     if (!first(r))
         return reportsOk(QJsonObject{{"drive", QJsonObject{{"configured", false}, {"canConnect", true}}}});
@@ -842,7 +861,7 @@ ScriptedReply DemoReports::driveSave(const RecordedRequest &r) const
 
 ScriptedReply DemoReports::openFormat(const RecordedRequest &r) const
 {
-    if (!demo.businessOf(r))
+    if (!businessOf(r))
         return reportsRefused(QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."), 401);
     const QJsonObject body = r.json();
     const QString from = body.value("from").toString();
@@ -934,7 +953,7 @@ ScriptedReply DemoReports::openFormat(const RecordedRequest &r) const
 
 ScriptedReply DemoReports::openFormatSend(const RecordedRequest &r) const
 {
-    if (!demo.businessOf(r))
+    if (!businessOf(r))
         return reportsRefused(QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."), 401);
     if (!first(r))
         return reportsRefused(QStringLiteral("no_accountant"), QStringLiteral("לעסק עוד לא הוגדר רואה חשבון."), 409);

@@ -3,6 +3,7 @@
 #include "tests/server/ScriptedReply.h"
 
 #include <QHash>
+#include <QList>
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
@@ -17,8 +18,8 @@ class DemoService;
 class TestServer;
 struct RecordedRequest;
 
-// The demo's reports area, worked out from the demo business's documents and
-// expenses: the report settings (two-month VAT, locking after reporting, extra
+// The demo's reports area, worked out from each business's own documents, and the
+// first business's expenses and payroll: the report settings (two-month VAT, locking after reporting, extra
 // addresses), the live figures of the VAT, advances, expenses and profit-and-loss
 // reports, this month's income by trading name, the report files (PDF, CSV, or a
 // ZIP package, mailed to the addresses given: one whose name holds "fail" fails),
@@ -59,6 +60,15 @@ public:
     using RangeSum = std::function<qint64(const QString &business, const QDate &from, const QDate &to)>;
     void setPayrollCost(RangeSum cost) { payrollCost = std::move(cost); }
     void setBankOpen(RangeSum open) { bankOpen = std::move(open); }
+    // A month ("YYYY-MM") of a business's books as the accountant's client file
+    // shows it, whichever business the request's session is in: the income by
+    // invoices and the expenses before VAT of the month, as its profit and loss
+    // has them in full, and the VAT to pay of the month's VAT period as its VAT
+    // report has it ("vatFrom" and "vatTo" when the period is two months).
+    QJsonObject clientMonth(const RecordedRequest &r, const QString &business, const QString &month);
+    // The client file's report of that month: "vat" the VAT report of its period,
+    // "pnl" the month's income and expenses with the file's figures.
+    QByteArray clientPdf(const RecordedRequest &r, const QString &business, const QString &kind, const QString &month);
     // Adds the trading names to the first business's record (when it has none).
     void decorate(const QString &businessId, QJsonObject &record) const;
 
@@ -90,15 +100,25 @@ private:
     ScriptedReply openFormat(const RecordedRequest &r) const;
     ScriptedReply openFormatSend(const RecordedRequest &r) const;
 
+    // The business the reports read: the session's, or the one a client file asks for.
+    std::optional<QString> businessOf(const RecordedRequest &r) const;
     bool first(const RecordedRequest &r) const;
+    // The business's expenses (only the first business has any).
+    const QList<QJsonObject> &costsOf(const QString &business) const;
+    // The name a report's file gives its business.
+    QString reportsNameOf(const RecordedRequest &r) const;
+    // The first and last day of the VAT period a month is in, by the business's settings.
+    std::pair<QString, QString> vatPeriodOf(const QString &business, const QDate &month);
     // The business's settings, made on first use.
     QJsonObject &settingsOf(const QString &business);
-    // The VAT figures of a range (days), for the first business.
-    QJsonObject vatFigures(const QString &from, const QString &to) const;
+    // The VAT figures of a business's range (days).
+    QJsonObject vatFigures(const QString &business, const QString &from, const QString &to) const;
 
     const DemoService &demo;
     DemoDocs &docs;
     QHash<QString, QJsonObject> kept; // report settings by business
     RangeSum payrollCost;
     RangeSum bankOpen;
+    // Set while a client file's figures are read: the business they are of.
+    std::optional<QString> standIn;
 };

@@ -1,5 +1,7 @@
 #include "tests/server/DemoService.h"
 
+#include "tests/server/DemoBusinesses.h"
+
 #include "tests/server/DemoGuide.h"
 #include "tests/server/DemoMoney.h"
 #include "tests/server/DemoClock.h"
@@ -216,6 +218,36 @@ void DemoService::wireFigures()
         return guide->itaConsent(business).value(QStringLiteral("connected")).toBool();
     });
     accountant.setFiguresOf([this](const RecordedRequest &request, int year) { return reports.yearFigures(request, year); });
+    // The accountant's files of the businesses it enters carry each one's own books.
+    accountant.setBooksOf([this](const RecordedRequest &request, const QString &month) {
+        QList<QJsonObject> files;
+        for (const DemoBusiness &b : demoBusinesses()) {
+            if (!openTo(b, true) || b.taxId.isEmpty())
+                continue;
+            // The landlord's books hold its leases' documents from the leases' first read.
+            if (b.id == std::string_view(LANDLORD_BUSINESS))
+                leases.record(QString());
+            QJsonObject f = reports.clientMonth(request, QString::fromLatin1(b.id), month);
+            if (f.isEmpty())
+                continue;
+            const bool exempt = b.entityType == u"osek_patur";
+            f.insert("id", QString(QStringLiteral("cf-") + QString::fromLatin1(b.id)));
+            f.insert("name", b.tradeName.isEmpty() ? b.legalName : b.tradeName);
+            f.insert("entityType", b.entityType);
+            f.insert("taxId", b.taxId);
+            f.insert("waiting", 0);
+            f.insert("unbilled", 0);
+            f.insert("ready", f.value("unallocated").toInt() == 0);
+            if (exempt)
+                f.insert("vatDue", QStringLiteral("0"));
+            files.append(f);
+        }
+        return files;
+    });
+    accountant.setBookFileOf([this](const RecordedRequest &request, const QString &id, const QString &kind, const QString &month) {
+        const DemoBusiness *b = id.startsWith(u"cf-") ? businessById(id.mid(3)) : nullptr;
+        return b && openTo(*b, true) ? reports.clientPdf(request, QString::fromLatin1(b->id), kind, month) : QByteArray();
+    });
     reports.setPayrollCost([this](const QString &business, const QDate &from, const QDate &to) {
         return payroll.costOf(business, from, to);
     });

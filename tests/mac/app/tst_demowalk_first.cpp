@@ -2,8 +2,10 @@
 // the program's own screens and models against the demo service: the income list
 // paged back to its oldest document, a receipt invoiced from its row and the draft
 // issued in the editor, the received payments, the widget's summary, the search
-// and the client's documents, then a day later. The same figure is compared on
-// every screen that shows it.
+// and the client's documents, then a day later; last year's payroll, profit and
+// loss, year end and form 6111 file; and the accountant's client file of each demo
+// business with its reports. The same figure is compared on every screen that
+// shows it.
 
 #include "mac/app/AppTestSupport.h"
 
@@ -12,13 +14,23 @@
 #include "Core/TaskScope.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/Http.h"
+#include "Core/data/Money.h"
+#include "Core/data/YearEndData.h"
+#include "Core/data/api/PayrollRecords.h"
+#include "Core/data/models/Accountant.h"
+#include "Core/data/models/Expense.h"
+#include "Core/data/models/Reports.h"
 #include "Core/data/models/RecordSupport.h"
 #include "Core/ui/ModelApi.h"
+#include "Core/ui/accountant/CpaFileModel.h"
+#include "Core/ui/accountant/YearEndModel.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/docs/DocsModel.h"
 #include "Core/ui/editor/EditorModel.h"
 #include "Core/ui/lists/PaymentsModel.h"
+#include "Core/ui/payroll/PayrollStore.h"
 #include "Core/ui/rowacts/RowActsStore.h"
+#include "Mac/Accountant/MCpaFile.h"
 #include "Mac/DocsList/MDocsList.h"
 #include "Mac/Editor/MEditor.h"
 #include "Mac/Platform/MacFiles.h"
@@ -30,6 +42,8 @@
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
+#include "tests/server/DemoAccountant.h"
+#include "tests/server/DemoService.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -196,6 +210,59 @@ QStringList walkFirstRuns(const QByteArray &pdf)
     return runs;
 }
 
+// A PDF's bytes read by Qt PDF: the reader's text of every page, with its first
+// page drawn to the shots folder under a name.
+std::optional<QString> walkFirstText(const QByteArray &bytes, const QString &shot)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QPdfDocument pdf;
+    pdf.load(&buffer);
+    if (pdf.status() != QPdfDocument::Status::Ready || pdf.pageCount() < 1)
+        return std::nullopt;
+    const QImage page = pdf.render(0, (pdf.pagePointSize(0) * 1.5).toSize());
+    if (page.isNull() || !page.save(ViewkitTest::shotsDir(QStringLiteral("app")).filePath(shot + QStringLiteral(".png"))))
+        return std::nullopt;
+    QString text;
+    for (int at = 0; at < pdf.pageCount(); ++at)
+        text += pdf.getAllText(at).text();
+    return text;
+}
+
+// Whether a PDF draws a figure as one run, as a screen shows it (its direction
+// marks aside).
+bool walkFirstDraws(const QStringList &runs, const QString &shown)
+{
+    QString plain;
+    for (QChar c : shown)
+        if (c.category() != QChar::Other_Format)
+            plain.append(c);
+    return runs.contains(plain);
+}
+
+// The demo signed in as the accountant of its businesses.
+AppModel *walkFirstAccountant(Fixture &f)
+{
+    if (!f.startDemo())
+        return nullptr;
+    AppModel &app = f.make();
+    if (!outcomeOf(app.login(QString::fromLatin1(DemoAccountant::ACCOUNTANT_EMAIL), QStringLiteral("x"))).isEmpty())
+        return nullptr;
+    if (!until([&] { return app.phase() == Phase::ready && app.business() && !app.businesses().isEmpty(); }))
+        return nullptr;
+    return &app;
+}
+
+// Whether the session works in a business, switched to it when not.
+bool walkFirstIn(AppModel &app, const QString &business)
+{
+    if (!app.business() || app.business()->id != business)
+        app.switchBusiness(business);
+    return until([&] { return app.business() && app.business()->id == business; }) && settle();
+}
+
 qint64 walkFirstTop(const QList<Doc> &docs, const QString &type)
 {
     qint64 top = 0;
@@ -228,6 +295,9 @@ private Q_SLOTS:
     void aDayLaterTheBooksStillAgree();
     void reportPdfHoldsTheSheetsFigures_data();
     void reportPdfHoldsTheSheetsFigures();
+    void clientFileCarriesItsBusinesssBooks_data();
+    void clientFileCarriesItsBusinesssBooks();
+    void lastYearEndsInAProfitThePayrollCarries();
 };
 
 // The income list paged back holds every document the server has: its count, its
@@ -504,6 +574,217 @@ void TestDemoWalkFirst::reportPdfHoldsTheSheetsFigures()
         QVERIFY2(drawn(row.label), qPrintable(row.label + u" / " + runs.join(u'|')));
         QVERIFY2(row.value.isEmpty() || drawn(row.value), qPrintable(row.value + u" / " + runs.join(u'|')));
     }
+}
+
+void TestDemoWalkFirst::clientFileCarriesItsBusinesssBooks_data()
+{
+    QTest::addColumn<QString>("business"); // empty: a client whose books are not here
+    QTest::addColumn<QString>("name");
+    QTest::newRow("the first business") << DemoService::FIRST_BUSINESS << "סטודיו הדגמה";
+    QTest::newRow("the landlord") << DemoService::LANDLORD_BUSINESS << "נכסי גפן";
+    QTest::newRow("the law office") << DemoService::LAW_BUSINESS << "שחר ושות׳ עורכי דין";
+    QTest::newRow("the company") << DemoService::SECOND_BUSINESS << "הדגמה בע״מ";
+    QTest::newRow("another client") << "" << "מאפיית הכרמל";
+}
+
+// The accountant opens a client business's file of last month: the page's
+// turnover, expenses and VAT to pay are the business's own, as its profit and loss
+// (in full) and its VAT report for the period show them to the accountant inside
+// the business, and the file's VAT and income-and-expenses PDFs carry the page's
+// figures and the business's name. A client whose books the demo does not hold
+// carries its file's figures.
+void TestDemoWalkFirst::clientFileCarriesItsBusinesssBooks()
+{
+    QFETCH(QString, business);
+    QFETCH(QString, name);
+    Fixture f;
+    AppModel *app = walkFirstAccountant(f);
+    QVERIFY(app);
+    const LocalDate lastMonth = israelToday().plusMonths(-1);
+    const YearMonth month(lastMonth.year(), lastMonth.monthValue());
+    const QList<CpaFile> files = Async::waitFor(apiOf(*app).cpaFiles(month));
+    QCOMPARE(files.size(), DemoAccountant::CLIENTS);
+    const auto found = std::find_if(files.cbegin(), files.cend(), [&](const CpaFile &c) { return c.name == name; });
+    QVERIFY2(found != files.cend(), qPrintable(name));
+    const CpaFile listed = *found;
+
+    if (!business.isEmpty()) {
+        // The business's own reports, read inside it.
+        QVERIFY(walkFirstIn(*app, business));
+        const QString from = month.toString() + QStringLiteral("-01");
+        const QString to = LocalDate(month.year(), month.monthValue(), LocalDate::daysIn(month.year(), month.monthValue())).toString();
+        const PnlReport pnl = Async::waitFor(apiOf(*app).pnlReport(from, to, QStringLiteral("full"), QString()));
+        Decimal spent;
+        for (const PnlLine &l : pnl.lines)
+            spent += l.amount;
+        QCOMPARE(listed.income, pnl.sales + pnl.credits);
+        QCOMPARE(listed.expenses, spent);
+        const VatReport vat = Async::waitFor(apiOf(*app).vatReportRange(listed.vatMonths == 2 ? listed.vatFrom : from,
+                                                                       listed.vatMonths == 2 ? listed.vatTo : to));
+        QCOMPARE(listed.vatDue, vat.due);
+        if (business == QLatin1String(DemoService::FIRST_BUSINESS)) {
+            QVERIFY(listed.income > Decimal());
+            QVERIFY(listed.expenses > Decimal());
+        }
+    }
+
+    // The file's page, and its two reports downloaded from it.
+    QTemporaryDir saved;
+    MacFiles::hooks().model = app;
+    MacFiles::hooks().saveAt = [&saved](const QString &file) { return saved.filePath(file); };
+    const auto unhook = qScopeGuard([] { MacFiles::hooks() = {}; });
+    MRouter router;
+    MCpaFile page(*app, router, MScreen::cpafile(listed.id, month.toString()));
+    page.resize(900, 900);
+    page.show();
+    QVERIFY(until([&] { return page.model().file().has_value() && page.button(QStringLiteral("pnl")) != nullptr; }));
+    QCOMPARE(*page.model().file(), listed);
+    const bool exempt = listed.entityType == u"osek_patur";
+    QStringList kinds{QStringLiteral("pnl")};
+    if (!exempt)
+        kinds.prepend(QStringLiteral("vat"));
+    for (const QString &kind : kinds) {
+        page.download(kind);
+        QVERIFY(until([&] { return QDir(saved.path()).entryList(QDir::Files).size() == kinds.indexOf(kind) + 1; }));
+    }
+    for (const QString &kind : kinds) {
+        const QStringList named = QDir(saved.path()).entryList({u'*' + kind + QStringLiteral(".pdf")}, QDir::Files);
+        QCOMPARE(named.size(), 1);
+        QFile file(saved.filePath(named.first()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const QString tag = business.isEmpty() ? QStringLiteral("other") : business;
+        const std::optional<QString> text = walkFirstText(bytes, QStringLiteral("walkfirst-cpa-") + tag + u'-' + kind);
+        QVERIFY(text);
+        const QString letters = walkFirstLetters(*text);
+        QVERIFY2(!letters.contains(u'?') && !letters.contains(QChar(0xFFFD)), qPrintable(*text));
+        QVERIFY2(walkFirstHolds(letters, name), qPrintable(*text));
+        const QStringList runs = walkFirstRuns(bytes);
+        if (kind == u"vat") {
+            QVERIFY2(walkFirstHolds(letters, listed.vatDue.isNegative() ? QStringLiteral("מע״מ להחזר")
+                                                                        : QStringLiteral("מע״מ לתשלום")),
+                     qPrintable(*text));
+            QVERIFY2(walkFirstDraws(runs, money(listed.vatDue.abs(), u"ILS")), qPrintable(runs.join(u'|')));
+        } else {
+            QVERIFY2(walkFirstHolds(letters, QStringLiteral("מחזור לפי חשבוניות")), qPrintable(*text));
+            QVERIFY2(walkFirstDraws(runs, money(listed.income, u"ILS")), qPrintable(runs.join(u'|')));
+            QVERIFY2(walkFirstHolds(letters, QStringLiteral("הוצאות לפני מע״מ")), qPrintable(*text));
+            QVERIFY2(walkFirstDraws(runs, money(listed.expenses, u"ILS")), qPrintable(runs.join(u'|')));
+            const Decimal profit = listed.income - listed.expenses;
+            QVERIFY2(walkFirstDraws(runs, money(profit.abs(), u"ILS")), qPrintable(runs.join(u'|')));
+        }
+    }
+}
+
+// Last year as the owner sees it: the payroll's months of the year, the profit
+// and loss in full and the year-end summary tell one story, the salaries the same
+// on each, and the year ends in a profit the payroll leaves room for; the form 6111
+// file carries the same totals.
+void TestDemoWalkFirst::lastYearEndsInAProfitThePayrollCarries()
+{
+    Fixture f;
+    AppModel *app = readyDemo(f);
+    QVERIFY(app);
+    const qint64 year = israelToday().year() - 1;
+    const QString from = QString::number(year) + QStringLiteral("-01-01");
+    const QString to = QString::number(year) + QStringLiteral("-12-31");
+
+    // The payroll pages' months, and last month's record among the expenses.
+    PayrollStore &payroll = app->feature<PayrollStore>();
+    payroll.loadList([](const QString &) {});
+    QVERIFY(until([&] { return payroll.list().has_value() && !payroll.list()->isEmpty(); }));
+    Decimal salaries;
+    for (const PayrollMonth &m : *payroll.list())
+        if (m.month.startsWith(QString::number(year)))
+            salaries += m.cost;
+    QVERIFY(salaries > Decimal());
+    const PayrollMonth latest = payroll.list()->first();
+    const LocalDate latestFirst = LocalDate::parseOrNull(QString(latest.month + QStringLiteral("-01"))).value();
+    const LocalDate latestLast(latestFirst.year(), latestFirst.monthValue(),
+                               LocalDate::daysIn(latestFirst.year(), latestFirst.monthValue()));
+    const auto [spentList, totals] = Async::waitFor(apiOf(*app).expenses(latestFirst, latestLast, std::nullopt));
+    const auto record = std::find_if(spentList.cbegin(), spentList.cend(), [](const Expense &e) { return e.categoryName == u"שכר"; });
+    QVERIFY(record != spentList.cend());
+    QCOMPARE(record->total, latest.cost);
+
+    // The profit and loss of the year, in full: its salaries are the payroll's.
+    const PnlReport pnl = Async::waitFor(apiOf(*app).pnlReport(from, to, QStringLiteral("full"), QString()));
+    Decimal spent;
+    std::optional<Decimal> wages;
+    for (const PnlLine &l : pnl.lines) {
+        spent += l.amount;
+        if (l.label == u"שכר")
+            wages = l.amount;
+    }
+    QCOMPARE(wages, std::optional<Decimal>(salaries));
+    const Decimal income = pnl.sales + pnl.credits;
+    QCOMPARE(pnl.profit, income - spent);
+    // A profit, with the salaries well within the year's income.
+    QVERIFY2(pnl.profit > Decimal(), qPrintable(pnl.profit.toString()));
+    QVERIFY2(pnl.profit * Decimal(5) > income, qPrintable(pnl.profit.toString() + u'/' + income.toString()));
+    QVERIFY2(salaries * Decimal(2) < income, qPrintable(salaries.toString() + u'/' + income.toString()));
+
+    // The reports hub's profit-and-loss sheet of the year shows the same salaries
+    // and profit.
+    const auto plain = [](const QString &text) {
+        QString out;
+        for (QChar c : text)
+            if (c.category() != QChar::Other_Format)
+                out.append(c);
+        return out;
+    };
+    MRouter router;
+    MReports hub(*app, router, MScreen::reports(QStringLiteral("pnl")));
+    hub.resize(1200, 1000);
+    hub.show();
+    MReportSheet *sheet = hub.sheet();
+    QVERIFY(sheet);
+    QVERIFY(until([&] { return sheet->findChild<RpSum *>() != nullptr; }) && settle());
+    sheet->model().setShare(QStringLiteral("full"));
+    sheet->model().setPeriod(QString::number(year) + QStringLiteral("-01"), QString::number(year) + QStringLiteral("-12"));
+    const auto shown = [&](const QString &label) -> QString {
+        const RpSum *sum = sheet->findChild<RpSum *>();
+        if (!sum)
+            return {};
+        for (const RpSum::Row &row : sum->rows())
+            if (row.label == label)
+                return plain(row.value);
+        return {};
+    };
+    QVERIFY(until([&] { return shown(QStringLiteral("רווח לפני מס")) == plain(money(pnl.profit, u"ILS")); }));
+    QCOMPARE(shown(QStringLiteral("שכר")), plain(money(salaries, u"ILS")));
+
+    // The year-end summary: the same income, expenses, profit and salaries.
+    ModelPtr<YearEndModel> ye(new YearEndModel(*app));
+    ye->load();
+    QVERIFY(until([&] { return ye->data().has_value(); }));
+    QCOMPARE(ye->data()->year, year);
+    QCOMPARE(ye->data()->income, income);
+    QCOMPARE(ye->data()->expenses, spent);
+    QCOMPARE(ye->data()->profit, pnl.profit);
+    const auto wageSection = std::find_if(ye->data()->sections.cbegin(), ye->data()->sections.cend(),
+                                          [](const YearEndData::Section &s) { return s.code == 3000; });
+    QVERIFY(wageSection != ye->data()->sections.cend());
+    QCOMPARE(wageSection->amount, salaries);
+
+    // The form 6111 file: its totals and the salaries' section, in whole shekels.
+    QByteArray sixOneOneOne;
+    ye->form6111({}); // the branch and kind are asked for first
+    QCOMPARE(ye->settings(), std::optional<bool>(true));
+    ye->saveSettings(QStringLiteral("7410"), QStringLiteral("3"), [&sixOneOneOne](const QByteArray &bytes, const QString &) {
+        sixOneOneOne = bytes;
+        return true;
+    });
+    QVERIFY(until([&] { return !sixOneOneOne.isEmpty(); }));
+    const auto shekels = [](const Decimal &d) -> QByteArray {
+        const qint64 whole = qRound64(d.toString().toDouble());
+        return QByteArray(whole < 0 ? "-" : "+") + QByteArray::number(whole < 0 ? -whole : whole).rightJustified(12, '0');
+    };
+    const QList<QByteArray> records = sixOneOneOne.split('\n');
+    const QByteArray wageRecord = "B03000" + shekels(salaries) + '\r';
+    const QByteArray totalRecord = "T" + shekels(income) + shekels(spent) + shekels(pnl.profit) + shekels(ye->data()->taxable) + '\r';
+    QVERIFY2(records.contains(wageRecord), sixOneOneOne.constData());
+    QVERIFY2(records.contains(totalRecord), sixOneOneOne.constData());
 }
 
 PELVO_TEST_MAIN(TestDemoWalkFirst)

@@ -1,0 +1,92 @@
+// The reports of the accountant's client files of the demo's own businesses: a
+// month of a business's books read through its own reports, whichever business
+// the accountant's session is in.
+
+#include "tests/server/DemoReports.h"
+
+#include "tests/server/DemoMoney.h"
+#include "tests/server/DemoPdf.h"
+#include "tests/server/RecordedRequest.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QScopeGuard>
+
+#include <cstdlib>
+
+std::pair<QString, QString> DemoReports::vatPeriodOf(const QString &business, const QDate &month)
+{
+    const QDate first(month.year(), month.month(), 1);
+    if (settingsOf(business).value("vatMonths").toInt() != 2)
+        return {first.toString(Qt::ISODate), first.addMonths(1).addDays(-1).toString(Qt::ISODate)};
+    const QDate start = month.month() % 2 == 1 ? first : first.addMonths(-1);
+    return {start.toString(Qt::ISODate), start.addMonths(2).addDays(-1).toString(Qt::ISODate)};
+}
+
+QJsonObject DemoReports::clientMonth(const RecordedRequest &r, const QString &business, const QString &month)
+{
+    const QDate first = QDate::fromString(month + QStringLiteral("-01"), Qt::ISODate);
+    if (!first.isValid())
+        return {};
+    standIn = business;
+    const auto done = qScopeGuard([this] { standIn.reset(); });
+    const QJsonObject pnl = sheetOf(r, QStringLiteral("pnl"),
+                                    QJsonObject{{"from", first.toString(Qt::ISODate)},
+                                                {"to", first.addMonths(1).addDays(-1).toString(Qt::ISODate)},
+                                                {"share", "full"}});
+    qint64 spent = 0;
+    for (const QJsonValue &v : pnl.value("lines").toArray())
+        spent += demoAgorot(v.toObject().value("amount"));
+    const auto [from, to] = vatPeriodOf(business, first);
+    const QJsonObject vat = sheetOf(r, QStringLiteral("vat"), QJsonObject{{"from", from}, {"to", to}});
+    QJsonObject out{{"income", demoAmount(demoAgorot(pnl.value("sales")) + demoAgorot(pnl.value("credits")))},
+                    {"expenses", demoAmount(spent)},
+                    {"vatDue", vat.value("due").toString()},
+                    {"unallocated", vat.value("inputs").toObject().value("unallocated").toInt()},
+                    {"vatMonths", settingsOf(business).value("vatMonths").toInt()}};
+    if (out.value("vatMonths").toInt() == 2) {
+        out.insert("vatFrom", from);
+        out.insert("vatTo", to);
+    }
+    return out;
+}
+
+QByteArray DemoReports::clientPdf(const RecordedRequest &r, const QString &business, const QString &kind, const QString &month)
+{
+    const QDate first = QDate::fromString(month + QStringLiteral("-01"), Qt::ISODate);
+    if (!first.isValid())
+        return {};
+    standIn = business;
+    const auto done = qScopeGuard([this] { standIn.reset(); });
+    if (kind == u"vat") {
+        const auto [from, to] = vatPeriodOf(business, first);
+        return reportPdf(r, kind, QJsonObject{{"from", from}, {"to", to}});
+    }
+    // The month's income and expenses, in full, under the client file's own labels.
+    const QDate last = first.addMonths(1).addDays(-1);
+    const QJsonObject sheet = sheetOf(r, QStringLiteral("pnl"),
+                                      QJsonObject{{"from", first.toString(Qt::ISODate)}, {"to", last.toString(Qt::ISODate)},
+                                                  {"share", "full"}});
+    const auto money = [](const QJsonValue &v) { return demoShekels(demoAgorot(v)); };
+    DemoPdf pdf;
+    pdf.title(QStringLiteral("דוח הכנסות והוצאות"));
+    pdf.line(reportsNameOf(r));
+    pdf.line(QStringLiteral("תקופה: %1–%2")
+                 .arg(first.toString(QStringLiteral("dd.MM.yyyy")), last.toString(QStringLiteral("dd.MM.yyyy"))));
+    pdf.heading(QStringLiteral("הכנסות, בלי מע״מ"));
+    pdf.row(QStringLiteral("מחזור לפי חשבוניות"),
+            demoShekels(demoAgorot(sheet.value("sales")) + demoAgorot(sheet.value("credits"))));
+    pdf.heading(QStringLiteral("הוצאות, בסכום המלא"));
+    qint64 spent = 0;
+    const QJsonArray lines = sheet.value("lines").toArray();
+    for (const QJsonValue &v : lines) {
+        spent += demoAgorot(v.toObject().value("amount"));
+        pdf.row(v.toObject().value("label").toString(), money(v.toObject().value("amount")));
+    }
+    if (lines.isEmpty())
+        pdf.line(QStringLiteral("אין הוצאות בתקופה"));
+    pdf.row(QStringLiteral("הוצאות לפני מע״מ"), demoShekels(spent));
+    const qint64 profit = demoAgorot(sheet.value("sales")) + demoAgorot(sheet.value("credits")) - spent;
+    pdf.row(profit < 0 ? QStringLiteral("הפסד לפני מס") : QStringLiteral("רווח לפני מס"), demoShekels(std::abs(profit)), true);
+    return pdf.finish();
+}
