@@ -1,0 +1,291 @@
+#include "Core/data/models/Rental.h"
+#include "tests/TestMain.h"
+
+#include "Core/Spread.h"
+#include "Core/data/AnswerDecode.h"
+#include "Core/data/models/RecordSupport.h"
+#include "Core/data/models/RentalsPage.h"
+#include "Core/data/models/RentalsPageIndex.h"
+
+#include "LawRentFixtures.h"
+
+#include <QObject>
+#include <QTest>
+
+// A lease and its months are read member by member in the order sent; this
+// compares that reading, field for field, with a reading that asks the object
+// for each name the way every other record is read, over leases that send
+// every member, none, the wrong kinds, repeated names and nested parts, and
+// over whole answers, read in one piece and in parts, good and broken.
+class TestRentalRead : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void leaseAsReadByName_data();
+    void leaseAsReadByName();
+    void answers_data();
+    void answers();
+};
+
+namespace {
+
+using Records::decimal;
+
+// The reading by name, member for member what the lease's own reading must give.
+RentalMonth monthByName(const JObj &o)
+{
+    RentalMonth m;
+    m.period = o.text("period");
+    m.due = o.text("due");
+    m.amount = decimal(o, "amount");
+    m.paid = decimal(o, "paid");
+    m.status = o.text("status");
+    m.paidOn = o.text("paidOn");
+    m.lateDays = Records::integer(o, "lateDays");
+    m.docs = Records::listOf<RentalDoc>(o, "docs");
+    m.kind = o.text("kind");
+    if (const auto c = o.obj("check"))
+        m.check = RentalCheckRef::of(*c);
+    m.charges = Records::listOf<RentalChargeMonth>(o, "charges");
+    m.until = o.text("until");
+    m.covered = o.boolean("covered");
+    m.marked = o.boolean("marked");
+    m.before = o.boolean("before");
+    return m;
+}
+
+Rental leaseByName(const JObj &o)
+{
+    Rental r;
+    r.id = o.text("id");
+    r.clientId = o.text("clientId");
+    r.clientName = o.text("clientName");
+    r.address = o.text("address");
+    r.description = o.text("description");
+    r.rent = decimal(o, "rent");
+    r.rentIncludesVat = o.boolean("rentIncludesVat");
+    r.monthAmount = decimal(o, "monthAmount");
+    r.payDay = Records::integer(o, "payDay", 1);
+    r.payMethod = o.text("payMethod");
+    r.startsOn = o.text("startsOn");
+    r.endsOn = o.text("endsOn");
+    r.endedOn = o.text("endedOn");
+    r.guaranteeKind = o.text("guaranteeKind");
+    r.guaranteeAmount = o.dec("guaranteeAmount");
+    r.guaranteeUntil = o.text("guaranteeUntil");
+    r.type = o.text("type");
+    r.typeName = o.text("typeName");
+    r.autoDraft = o.boolean("autoDraft");
+    r.remind = o.boolean("remind");
+    r.active = o.boolean("active");
+    r.endsInDays = Records::optInteger(o, "endsInDays");
+    if (const auto m = o.obj("month"))
+        r.month = monthByName(*m);
+    for (const JObj &e : o.objs("year")) {
+        r.year.append({e.text("period"), e.text("status")});
+        r.yearPay.append(e.text("pay"));
+        r.yearBefore.append(e.boolean("before"));
+        r.yearMarked.append(e.text("marked"));
+    }
+    r.open = decimal(o, "open");
+    r.months = Records::listBy(o, "months", &monthByName);
+    r.files = Records::listOf<RentalFile>(o, "files");
+    r.buildingId = o.text("buildingId");
+    r.buildingName = o.text("buildingName");
+    r.unitId = o.text("unitId");
+    r.unitName = o.text("unitName");
+    r.floor = o.text("floor");
+    r.countFrom = o.text("countFrom");
+    r.firstMonth = o.text("firstMonth");
+    r.openDebt = decimal(o, "openDebt");
+    r.termStartsOn = o.text("termStartsOn");
+    r.pastEnd = o.boolean("pastEnd");
+    r.rents = Records::listOf<RentStep>(o, "rents");
+    r.kind = o.text("kind");
+    r.sizeM2 = o.dec("sizeM2");
+    r.nextMonth = o.text("nextMonth");
+    r.checks = Records::listOf<RentalCheck>(o, "checks");
+    r.charges = Records::listOf<RentalCharge>(o, "charges");
+    const qint64 every = Records::integer(o, "payEvery", 1);
+    r.payEvery = every >= 2 ? every : 1;
+    return r;
+}
+
+// Every field, not only those Rental's equality looks at.
+void compareLeases(const Rental &got, const Rental &want)
+{
+#define SAME_FIELD(f) QCOMPARE(got.f, want.f)
+    SAME_FIELD(id);
+    SAME_FIELD(clientId);
+    SAME_FIELD(clientName);
+    SAME_FIELD(address);
+    SAME_FIELD(description);
+    SAME_FIELD(rent);
+    SAME_FIELD(rentIncludesVat);
+    SAME_FIELD(monthAmount);
+    SAME_FIELD(payDay);
+    SAME_FIELD(payMethod);
+    SAME_FIELD(startsOn);
+    SAME_FIELD(endsOn);
+    SAME_FIELD(endedOn);
+    SAME_FIELD(guaranteeKind);
+    SAME_FIELD(guaranteeAmount);
+    SAME_FIELD(guaranteeUntil);
+    SAME_FIELD(type);
+    SAME_FIELD(typeName);
+    SAME_FIELD(autoDraft);
+    SAME_FIELD(remind);
+    SAME_FIELD(active);
+    SAME_FIELD(endsInDays);
+    QVERIFY(got.month == want.month);
+    QVERIFY(got.year == want.year);
+    SAME_FIELD(open);
+    QVERIFY(got.months == want.months);
+    QVERIFY(got.files == want.files);
+    SAME_FIELD(buildingId);
+    SAME_FIELD(buildingName);
+    SAME_FIELD(unitId);
+    SAME_FIELD(unitName);
+    SAME_FIELD(floor);
+    SAME_FIELD(countFrom);
+    SAME_FIELD(firstMonth);
+    SAME_FIELD(openDebt);
+    SAME_FIELD(termStartsOn);
+    SAME_FIELD(pastEnd);
+    QVERIFY(got.rents == want.rents);
+    SAME_FIELD(kind);
+    SAME_FIELD(sizeM2);
+    SAME_FIELD(nextMonth);
+    QVERIFY(got.checks == want.checks);
+    QVERIFY(got.charges == want.charges);
+    SAME_FIELD(payEvery);
+    SAME_FIELD(yearPay);
+    SAME_FIELD(yearBefore);
+    SAME_FIELD(yearMarked);
+#undef SAME_FIELD
+}
+
+const char *const EVERY_MEMBER = R"({
+ "id":"r1","clientId":"cl1","clientName":"דנה \"הדייר\"","address":"הרצל 1","description":"דירת 3 חדרים",
+ "rent":"4000.00","rentIncludesVat":true,"monthAmount":4720,"payDay":10.9,"payMethod":"checks",
+ "startsOn":"2025-01-01","endsOn":"2025-12-31","endedOn":"","guaranteeKind":"bank","guaranteeAmount":"12000",
+ "guaranteeUntil":"2026-01-31","type":"receipt","typeName":"קבלה","autoDraft":true,"remind":true,"active":true,
+ "endsInDays":"45","month":{"period":"2025-03","due":"2025-03-10","amount":4000,"paid":"1000","status":"late",
+ "paidOn":"2025-03-12","lateDays":"4","docs":[{"id":"d1","type":"receipt","amount":"1000"},3],"kind":"debt",
+ "check":{"id":"k1","number":"17","receiptDoc":{"id":"d2"}},"charges":[{"id":"c1","name":"מים","amount":"50",
+ "doc":{"id":"d3"}}],"until":"2025-04","covered":true,"marked":true,"before":true},
+ "year":[{"period":"2025-02","status":"ok","pay":"4000","before":true,"marked":"hand"},7,
+ {"status":"late"},{"period":"2025-04","status":"wait","pay":null,"before":"yes","marked":false}],
+ "open":"500","months":[{"period":"2025-01","lateDays":2},"x",{"period":"2025-02","docs":[{"id":"d9"}]}],
+ "files":[{"id":"f1","name":"חוזה.pdf","contentType":"application/pdf","size":2048}],
+ "buildingId":"b1","buildingName":"בית הרצל","unitId":"u1","unitName":"דירה 3","floor":"2",
+ "countFrom":"2025-01-15","firstMonth":"2025-01","openDebt":"250.5","termStartsOn":"2025-01-01","pastEnd":true,
+ "rents":[{"from":"2025-07","rent":4200}],"kind":"apartment","sizeM2":"80.5","nextMonth":"2025-04",
+ "checks":[{"id":"k1","amount":4000,"doc":{"id":"d4"}}],"charges":[{"id":"ch1","kind":"water","monthly":true}],
+ "payEvery":"3"
+})";
+
+// Each member of the lease and of its month sent as a kind it is not.
+const char *const WRONG_KINDS = R"({
+ "id":5,"clientId":null,"clientName":true,"address":["x"],"description":{"a":1},"rent":"abc",
+ "rentIncludesVat":"true","monthAmount":true,"payDay":"soon","payMethod":3,"startsOn":1,"endsOn":null,
+ "guaranteeKind":false,"guaranteeAmount":"1,000","guaranteeUntil":[],"type":{},"typeName":0,"autoDraft":1,
+ "remind":"yes","active":null,"endsInDays":"x","month":"2025-03","year":{"period":"2025-01"},"open":null,
+ "months":{"period":"2025-01"},"files":"f","buildingId":[],"buildingName":1,"unitId":true,"unitName":{},
+ "floor":2,"countFrom":null,"firstMonth":5,"openDebt":[],"termStartsOn":false,"pastEnd":"true","rents":{},
+ "kind":7,"sizeM2":true,"nextMonth":[],"checks":{},"charges":"none","payEvery":"often"
+})";
+
+const char *const MONTH_WRONG_KINDS = R"({"id":"r2","month":{"period":3,"due":null,"amount":"x","paid":[],
+ "status":{},"paidOn":true,"lateDays":"many","docs":{},"kind":1,"check":[1],"charges":"c","until":null,
+ "covered":"true","marked":1,"before":null},"payEvery":1.5,"payDay":-3,"sizeM2":"1e2","endsInDays":-2.7})";
+
+QByteArray numberedLeases(int count, const char *extra)
+{
+    QByteArray out = R"({"month":{"period":"2025-03"},"rentals":[)";
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            out += ',';
+        out += R"({"id":"r)" + QByteArray::number(i) + R"(","clientName":"שוכר )" + QByteArray::number(i % 37)
+            + R"(","rent":")" + QByteArray::number(3000 + i) + R"(","payMethod":")" + (i % 3 ? "cash" : "checks")
+            + R"(","month":{"period":"2025-03","status":")" + (i % 2 ? "ok" : "late") + R"("},"year":[{"period":"2025-0)"
+            + QByteArray::number(1 + i % 9) + R"(","status":"ok"}])" + extra + '}';
+    }
+    return out + "]}";
+}
+
+} // namespace
+
+void TestRentalRead::leaseAsReadByName_data()
+{
+    QTest::addColumn<JObj>("lease");
+    QTest::newRow("every member") << J(EVERY_MEMBER);
+    QTest::newRow("no member") << J("{}");
+    QTest::newRow("members of the wrong kinds") << J(WRONG_KINDS);
+    QTest::newRow("a month of the wrong kinds, odd numbers") << J(MONTH_WRONG_KINDS);
+    QTest::newRow("repeated names: the last value counts")
+        << J(R"({"id":"a","rent":"1","id":"b","year":[{"period":"p","period":"q","status":"s"}],"rent":null,)"
+             R"("month":{"status":"ok","status":"late"},"payEvery":"4","payEvery":0,"active":true,"active":false})");
+    QTest::newRow("names the lease does not know, and near misses")
+        << J(R"({"ids":"x","Id":"y","rent ":"1","payday":3,"yearly":[],"monthAmounts":"5","id":"z"})");
+    // An object built around parts of a parsed answer, as a lease kept after a write is.
+    const JObj parsed = J(EVERY_MEMBER);
+    QTest::newRow("built around parsed parts")
+        << obj({{"id", "r9"}, {"month", *parsed.member("month")}, {"year", *parsed.member("year")},
+                {"checks", *parsed.member("checks")}, {"rent", Decimal(3100)}, {"active", true}});
+    QByteArray wide = R"({"id":"w")";
+    for (int i = 0; i < 40; ++i)
+        wide += ",\"extra" + QByteArray::number(i) + "\":" + QByteArray::number(i);
+    wide += R"(,"clientName":"רחב","extra3":"again","payDay":12})";
+    QTest::newRow("a lease of many members") << J(wide);
+}
+
+void TestRentalRead::leaseAsReadByName()
+{
+    QFETCH(JObj, lease);
+    compareLeases(Rental::of(lease), leaseByName(lease));
+    if (const std::optional<JObj> month = lease.obj("month"))
+        QVERIFY(RentalMonth::of(*month) == monthByName(*month));
+}
+
+void TestRentalRead::answers_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("json"); // false: no record, as for any answer that is not JSON
+    QTest::newRow("a page of 600 leases") << numberedLeases(600, "") << true;
+    QTest::newRow("a page of 600 leases with their ledgers")
+        << numberedLeases(600, R"(,"months":[{"period":"2025-01","docs":[{"id":"d"}]}],"rents":[{"from":"2025-05"}])")
+        << true;
+    QTest::newRow("cut short") << numberedLeases(600, "").chopped(40) << false;
+    QTest::newRow("a bad element deep in the list")
+        << numberedLeases(600, "").replace(R"("id":"r555")", R"("id":r555)") << false;
+    QTest::newRow("a lease that is not an object") << numberedLeases(2, "").replace(R"([{"id":"r0")", R"([7,{"id":"r0")")
+                                                   << true;
+}
+
+void TestRentalRead::answers()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, json);
+    const AnswerDecode::Decoder decoder = AnswerDecode::erased(&indexedRentalsPage);
+    for (const bool inParts : {false, true}) {
+        std::optional<Spread::Allowed> spread;
+        if (inParts)
+            spread.emplace(); // as the transport's pool job reads a large answer
+        const AnswerDecode::Outcome outcome = AnswerDecode::run(answer, 200, decoder);
+        QCOMPARE(outcome.parsed.has_value(), json);
+        QCOMPARE(outcome.record.made(), json);
+        if (!json)
+            continue;
+        const RentalsPage page = AnswerDecode::take<RentalsPage>(outcome.record);
+        const QList<JObj> leases = outcome.parsed->asObj()->objs("rentals");
+        QCOMPARE(page.rentals.size(), leases.size());
+        for (qsizetype i = 0; i < leases.size(); ++i)
+            compareLeases(page.rentals.at(i), leaseByName(leases.at(i)));
+        QVERIFY(rentalsIndexOf(page) != nullptr);
+    }
+}
+
+PELVO_TEST_GUILESS_MAIN(TestRentalRead)
+#include "tst_rentalread.moc"
