@@ -4,6 +4,7 @@
 #include "Core/Spread.h"
 #include "Core/data/AnswerDecode.h"
 #include "Core/data/models/RecordSupport.h"
+#include "Core/data/models/RentalFilter.h"
 #include "Core/data/models/RentalsPage.h"
 #include "Core/data/models/RentalsPageIndex.h"
 
@@ -207,7 +208,7 @@ QByteArray numberedLeases(int count, const char *extra)
     for (int i = 0; i < count; ++i) {
         if (i)
             out += ',';
-        out += R"({"id":"r)" + QByteArray::number(i) + R"(","clientName":"שוכר )" + QByteArray::number(i % 37)
+        out += R"({"id":"r)" + QByteArray::number(i) + R"(","clientName":")" + (i % 5 ? "שוכר " : "Tenant ") + QByteArray::number((i * 7919) % 37)
             + R"(","rent":")" + QByteArray::number(3000 + i) + R"(","payMethod":")" + (i % 3 ? "cash" : "checks")
             + R"(","month":{"period":"2025-03","status":")" + (i % 2 ? "ok" : "late") + R"("},"year":[{"period":"2025-0)"
             + QByteArray::number(1 + i % 9) + R"(","status":"ok"}])" + extra + '}';
@@ -253,13 +254,13 @@ void TestRentalRead::answers_data()
 {
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<bool>("json"); // false: no record, as for any answer that is not JSON
-    QTest::newRow("a page of 600 leases") << numberedLeases(600, "") << true;
-    QTest::newRow("a page of 600 leases with their ledgers")
-        << numberedLeases(600, R"(,"months":[{"period":"2025-01","docs":[{"id":"d"}]}],"rents":[{"from":"2025-05"}])")
+    QTest::newRow("a page of 1,200 leases") << numberedLeases(1200, "") << true;
+    QTest::newRow("a page of 1,200 leases with their ledgers")
+        << numberedLeases(1200, R"(,"months":[{"period":"2025-01","docs":[{"id":"d"}]}],"rents":[{"from":"2025-05"}])")
         << true;
-    QTest::newRow("cut short") << numberedLeases(600, "").chopped(40) << false;
+    QTest::newRow("cut short") << numberedLeases(1200, "").chopped(40) << false;
     QTest::newRow("a bad element deep in the list")
-        << numberedLeases(600, "").replace(R"("id":"r555")", R"("id":r555)") << false;
+        << numberedLeases(1200, "").replace(R"("id":"r1155")", R"("id":r1155)") << false;
     QTest::newRow("a lease that is not an object") << numberedLeases(2, "").replace(R"([{"id":"r0")", R"([7,{"id":"r0")")
                                                    << true;
 }
@@ -283,7 +284,11 @@ void TestRentalRead::answers()
         QCOMPARE(page.rentals.size(), leases.size());
         for (qsizetype i = 0; i < leases.size(); ++i)
             compareLeases(page.rentals.at(i), leaseByName(leases.at(i)));
+        // The tenant names' order, made with the page (in parts in the pool), is
+        // the order a sort on the main thread makes.
+        spread.reset();
         QVERIFY(rentalsIndexOf(page) != nullptr);
+        QCOMPARE(rentalsIndexOf(page)->names, rentalNameRanks(page.rentals));
     }
 }
 
