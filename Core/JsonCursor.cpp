@@ -13,13 +13,14 @@ const Store *storeOfOwner(const Json *owner)
 
 } // namespace
 
-JsonCursor::JsonCursor(const Json &node) : JsonCursor(&node, Store::indexOf(node)) {}
+JsonCursor::JsonCursor(const Json &node) : JsonCursor(&node, storeOfOwner(&node), Store::indexOf(node)) {}
 
 // A held node of another store is looked through: the cursor goes on in the
 // tree that holds it, whose handle the holding store keeps.
-JsonCursor::JsonCursor(const Json *owner, quint32 index) : owner_(owner), index_(index)
+JsonCursor::JsonCursor(const Json *owner, const Store *store, quint32 index)
+    : owner_(owner), store_(store), index_(index)
 {
-    const Store *s = storeOfOwner(owner_);
+    const Store *s = store_;
     while (s && s->nodes[index_].kind == ExternalNode) {
         owner_ = &s->externals[s->nodes[index_].a];
         index_ = Store::indexOf(*owner_);
@@ -27,17 +28,18 @@ JsonCursor::JsonCursor(const Json *owner, quint32 index) : owner_(owner), index_
     }
     if (!s)
         owner_ = nullptr;
+    store_ = s;
 }
 
 Json::Kind JsonCursor::kind() const
 {
-    const Store *s = storeOfOwner(owner_);
+    const Store *s = store_;
     return s ? Json::Kind(s->nodes[index_].kind) : Json::Kind::Null;
 }
 
 qsizetype JsonCursor::size() const
 {
-    const Store *s = storeOfOwner(owner_);
+    const Store *s = store_;
     if (!s)
         return 0;
     const Node &n = s->nodes[index_];
@@ -46,25 +48,25 @@ qsizetype JsonCursor::size() const
 
 QByteArrayView JsonCursor::nameAt(qsizetype i) const
 {
-    const Store *s = storeOfOwner(owner_);
+    const Store *s = store_;
     return s->key(s->members[s->nodes[index_].a + quint32(i)]);
 }
 
 JsonCursor JsonCursor::valueAt(qsizetype i) const
 {
-    const Store *s = storeOfOwner(owner_);
-    return JsonCursor(owner_, s->members[s->nodes[index_].a + quint32(i)].value);
+    const Store *s = store_;
+    return JsonCursor(owner_, s, s->members[s->nodes[index_].a + quint32(i)].value);
 }
 
 JsonCursor JsonCursor::at(qsizetype i) const
 {
-    const Store *s = storeOfOwner(owner_);
-    return JsonCursor(owner_, s->items[s->nodes[index_].a + quint32(i)]);
+    const Store *s = store_;
+    return JsonCursor(owner_, s, s->items[s->nodes[index_].a + quint32(i)]);
 }
 
 QString JsonCursor::text() const
 {
-    const Store *s = storeOfOwner(owner_);
+    const Store *s = store_;
     if (!s || s->nodes[index_].kind != StrNode)
         return QString();
     return getterTextOf(s->text(s->nodes[index_]));
@@ -72,7 +74,7 @@ QString JsonCursor::text() const
 
 std::optional<QString> JsonCursor::str() const
 {
-    const Store *s = storeOfOwner(owner_);
+    const Store *s = store_;
     if (!s || s->nodes[index_].kind != StrNode)
         return std::nullopt;
     return getterTextOf(s->text(s->nodes[index_]));
@@ -80,7 +82,7 @@ std::optional<QString> JsonCursor::str() const
 
 std::optional<Decimal> JsonCursor::dec() const
 {
-    const Store *s = storeOfOwner(owner_);
+    const Store *s = store_;
     if (!s)
         return std::nullopt;
     const Node &n = s->nodes[index_];
@@ -96,7 +98,7 @@ std::optional<Decimal> JsonCursor::dec() const
 
 bool JsonCursor::boolValue() const
 {
-    const Store *s = storeOfOwner(owner_);
+    const Store *s = store_;
     return s && s->nodes[index_].kind == BoolNode && s->nodes[index_].a;
 }
 

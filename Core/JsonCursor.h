@@ -57,7 +57,8 @@ public:
     std::optional<JObj> asObj() const;
 
 private:
-    JsonCursor(const Json *owner, quint32 index);
+    JsonCursor(const Json *owner, const JsonInternal::Store *store, quint32 index);
     const Json *owner_ = nullptr; // a handle on the node's tree
+    const JsonInternal::Store *store_ = nullptr; // owner_'s, none for null
     quint32 index_ = 0;
 };
