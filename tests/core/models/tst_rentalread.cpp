@@ -9,6 +9,7 @@
 #include "Core/data/models/RentalsPageIndex.h"
 
 #include "LawRentFixtures.h"
+#include "tests/RentalByName.h"
 
 #include <QObject>
 #include <QTest>
@@ -31,141 +32,8 @@ private Q_SLOTS:
 
 namespace {
 
-using Records::decimal;
-
-// The reading by name, member for member what the lease's own reading must give.
-RentalMonth monthByName(const JObj &o)
-{
-    RentalMonth m;
-    m.period = o.text("period");
-    m.due = o.text("due");
-    m.amount = decimal(o, "amount");
-    m.paid = decimal(o, "paid");
-    m.status = o.text("status");
-    m.paidOn = o.text("paidOn");
-    m.lateDays = Records::integer(o, "lateDays");
-    m.docs = Records::listOf<RentalDoc>(o, "docs");
-    m.kind = o.text("kind");
-    if (const auto c = o.obj("check"))
-        m.check = RentalCheckRef::of(*c);
-    m.charges = Records::listOf<RentalChargeMonth>(o, "charges");
-    m.until = o.text("until");
-    m.covered = o.boolean("covered");
-    m.marked = o.boolean("marked");
-    m.before = o.boolean("before");
-    return m;
-}
-
-Rental leaseByName(const JObj &o)
-{
-    Rental r;
-    r.id = o.text("id");
-    r.clientId = o.text("clientId");
-    r.clientName = o.text("clientName");
-    r.address = o.text("address");
-    r.description = o.text("description");
-    r.rent = decimal(o, "rent");
-    r.rentIncludesVat = o.boolean("rentIncludesVat");
-    r.monthAmount = decimal(o, "monthAmount");
-    r.payDay = Records::integer(o, "payDay", 1);
-    r.payMethod = o.text("payMethod");
-    r.startsOn = o.text("startsOn");
-    r.endsOn = o.text("endsOn");
-    r.endedOn = o.text("endedOn");
-    r.guaranteeKind = o.text("guaranteeKind");
-    r.guaranteeAmount = o.dec("guaranteeAmount");
-    r.guaranteeUntil = o.text("guaranteeUntil");
-    r.type = o.text("type");
-    r.typeName = o.text("typeName");
-    r.autoDraft = o.boolean("autoDraft");
-    r.remind = o.boolean("remind");
-    r.active = o.boolean("active");
-    r.endsInDays = Records::optInteger(o, "endsInDays");
-    if (const auto m = o.obj("month"))
-        r.month = monthByName(*m);
-    for (const JObj &e : o.objs("year")) {
-        r.year.append({e.text("period"), e.text("status")});
-        r.yearPay.append(e.text("pay"));
-        r.yearBefore.append(e.boolean("before"));
-        r.yearMarked.append(e.text("marked"));
-    }
-    r.open = decimal(o, "open");
-    r.months = Records::listBy(o, "months", &monthByName);
-    r.files = Records::listOf<RentalFile>(o, "files");
-    r.buildingId = o.text("buildingId");
-    r.buildingName = o.text("buildingName");
-    r.unitId = o.text("unitId");
-    r.unitName = o.text("unitName");
-    r.floor = o.text("floor");
-    r.countFrom = o.text("countFrom");
-    r.firstMonth = o.text("firstMonth");
-    r.openDebt = decimal(o, "openDebt");
-    r.termStartsOn = o.text("termStartsOn");
-    r.pastEnd = o.boolean("pastEnd");
-    r.rents = Records::listOf<RentStep>(o, "rents");
-    r.kind = o.text("kind");
-    r.sizeM2 = o.dec("sizeM2");
-    r.nextMonth = o.text("nextMonth");
-    r.checks = Records::listOf<RentalCheck>(o, "checks");
-    r.charges = Records::listOf<RentalCharge>(o, "charges");
-    const qint64 every = Records::integer(o, "payEvery", 1);
-    r.payEvery = every >= 2 ? every : 1;
-    return r;
-}
-
-// Every field, not only those Rental's equality looks at.
-void compareLeases(const Rental &got, const Rental &want)
-{
-#define SAME_FIELD(f) QCOMPARE(got.f, want.f)
-    SAME_FIELD(id);
-    SAME_FIELD(clientId);
-    SAME_FIELD(clientName);
-    SAME_FIELD(address);
-    SAME_FIELD(description);
-    SAME_FIELD(rent);
-    SAME_FIELD(rentIncludesVat);
-    SAME_FIELD(monthAmount);
-    SAME_FIELD(payDay);
-    SAME_FIELD(payMethod);
-    SAME_FIELD(startsOn);
-    SAME_FIELD(endsOn);
-    SAME_FIELD(endedOn);
-    SAME_FIELD(guaranteeKind);
-    SAME_FIELD(guaranteeAmount);
-    SAME_FIELD(guaranteeUntil);
-    SAME_FIELD(type);
-    SAME_FIELD(typeName);
-    SAME_FIELD(autoDraft);
-    SAME_FIELD(remind);
-    SAME_FIELD(active);
-    SAME_FIELD(endsInDays);
-    QVERIFY(got.month == want.month);
-    QVERIFY(got.year == want.year);
-    SAME_FIELD(open);
-    QVERIFY(got.months == want.months);
-    QVERIFY(got.files == want.files);
-    SAME_FIELD(buildingId);
-    SAME_FIELD(buildingName);
-    SAME_FIELD(unitId);
-    SAME_FIELD(unitName);
-    SAME_FIELD(floor);
-    SAME_FIELD(countFrom);
-    SAME_FIELD(firstMonth);
-    SAME_FIELD(openDebt);
-    SAME_FIELD(termStartsOn);
-    SAME_FIELD(pastEnd);
-    QVERIFY(got.rents == want.rents);
-    SAME_FIELD(kind);
-    SAME_FIELD(sizeM2);
-    SAME_FIELD(nextMonth);
-    QVERIFY(got.checks == want.checks);
-    QVERIFY(got.charges == want.charges);
-    SAME_FIELD(payEvery);
-    SAME_FIELD(yearPay);
-    SAME_FIELD(yearBefore);
-    SAME_FIELD(yearMarked);
-#undef SAME_FIELD
-}
+using RentalByName::leaseByName;
+using RentalByName::monthByName;
 
 const char *const EVERY_MEMBER = R"({
  "id":"r1","clientId":"cl1","clientName":"דנה \"הדייר\"","address":"הרצל 1","description":"דירת 3 חדרים",
@@ -245,7 +113,7 @@ void TestRentalRead::leaseAsReadByName_data()
 void TestRentalRead::leaseAsReadByName()
 {
     QFETCH(JObj, lease);
-    compareLeases(Rental::of(lease), leaseByName(lease));
+    QCOMPARE(RentalByName::leaseDifference(Rental::of(lease), leaseByName(lease)), QString());
     if (const std::optional<JObj> month = lease.obj("month"))
         QVERIFY(RentalMonth::of(*month) == monthByName(*month));
 }
@@ -283,7 +151,7 @@ void TestRentalRead::answers()
         const QList<JObj> leases = outcome.parsed->asObj()->objs("rentals");
         QCOMPARE(page.rentals.size(), leases.size());
         for (qsizetype i = 0; i < leases.size(); ++i)
-            compareLeases(page.rentals.at(i), leaseByName(leases.at(i)));
+            QCOMPARE(RentalByName::leaseDifference(page.rentals.at(i), leaseByName(leases.at(i))), QString());
         // The tenant names' order, made with the page (in parts in the pool), is
         // the order a sort on the main thread makes.
         spread.reset();
