@@ -928,6 +928,16 @@ std::optional<Decimal> readDecimal(QByteArrayView bytes)
 
 } // namespace
 
+QString JsonInternal::getterTextOf(QByteArrayView utf8)
+{
+    return getterText(utf8);
+}
+
+std::optional<Decimal> JsonInternal::decimalOf(QByteArrayView text)
+{
+    return readDecimal(text);
+}
+
 qsizetype JObj::size() const
 {
     return store_->nodes[index_].b;

@@ -367,4 +367,10 @@ void appendUtf8(QByteArray &out, QStringView text);
 // Whether valid UTF-8 text holds a byte the writer must escape.
 bool needsEscape(QByteArrayView utf8);
 
+// A string node's text as JObj's getters hand it out (shared within a
+// JsonTextShare scope), and a number's or a string's decimal as JObj::dec reads
+// it; for readers of a tree in place (Core/JsonCursor.h).
+QString getterTextOf(QByteArrayView utf8);
+std::optional<Decimal> decimalOf(QByteArrayView text);
+
 } // namespace JsonInternal

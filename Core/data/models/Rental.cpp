@@ -1,12 +1,57 @@
 #include "Core/data/models/Rental.h"
 
 #include "Core/data/I18n.h"
+#include "Core/data/models/RecordCursor.h"
 #include "Core/data/models/RecordSupport.h"
 #include "Core/data/models/RentalWords.h"
 
 #include <algorithm>
 
 using Records::decimal;
+
+namespace {
+
+// The status strip: its object elements give the four parallel lists.
+void readLeaseStrip(Rental &r, const JsonCursor &year)
+{
+    if (!year.isArr())
+        return;
+    const qsizetype count = year.size();
+    r.year.reserve(count);
+    r.yearPay.reserve(count);
+    r.yearBefore.reserve(count);
+    r.yearMarked.reserve(count);
+    for (qsizetype k = 0; k < count; ++k) {
+        const JsonCursor e = year.at(k);
+        if (!e.isObj())
+            continue;
+        QString period;
+        QString status;
+        QString pay;
+        bool before = false;
+        QString marked;
+        for (qsizetype i = 0; i < e.size(); ++i) {
+            const QByteArrayView name = e.nameAt(i);
+            const JsonCursor v = e.valueAt(i);
+            if (Records::is(name, "period"))
+                period = v.text();
+            else if (Records::is(name, "status"))
+                status = v.text();
+            else if (Records::is(name, "pay"))
+                pay = v.text();
+            else if (Records::is(name, "before"))
+                before = v.boolValue();
+            else if (Records::is(name, "marked"))
+                marked = v.text();
+        }
+        r.year.append({std::move(period), std::move(status)});
+        r.yearPay.append(std::move(pay));
+        r.yearBefore.append(before);
+        r.yearMarked.append(std::move(marked));
+    }
+}
+
+} // namespace
 
 RentStep RentStep::of(const JObj &o)
 {
@@ -25,64 +70,148 @@ RentalFile RentalFile::of(const JObj &o)
 
 Rental Rental::of(const JObj &o)
 {
+    // One pass over the members the lease sends, in their order (see
+    // Core/JsonCursor.h), each read as its getter would read it by name.
+    using Records::is;
     Rental r;
-    r.id = o.text("id");
-    r.clientId = o.text("clientId");
-    r.clientName = o.text("clientName");
-    r.address = o.text("address");
-    r.description = o.text("description");
-    r.rent = decimal(o, "rent");
-    r.rentIncludesVat = o.boolean("rentIncludesVat");
-    r.monthAmount = decimal(o, "monthAmount");
-    r.payDay = Records::integer(o, "payDay", 1);
-    r.payMethod = o.text("payMethod");
-    r.startsOn = o.text("startsOn");
-    r.endsOn = o.text("endsOn");
-    r.endedOn = o.text("endedOn");
-    r.guaranteeKind = o.text("guaranteeKind");
-    r.guaranteeAmount = o.dec("guaranteeAmount");
-    r.guaranteeUntil = o.text("guaranteeUntil");
-    r.type = o.text("type");
-    r.typeName = o.text("typeName");
-    r.autoDraft = o.boolean("autoDraft");
-    r.remind = o.boolean("remind");
-    r.active = o.boolean("active");
-    r.endsInDays = Records::optInteger(o, "endsInDays");
-    if (const auto m = o.obj("month"))
-        r.month = RentalMonth::of(*m);
-    // The strip: the same object elements give the four parallel lists.
-    const QList<JObj> strip = o.objs("year");
-    r.year.reserve(strip.size());
-    r.yearPay.reserve(strip.size());
-    r.yearBefore.reserve(strip.size());
-    r.yearMarked.reserve(strip.size());
-    for (const JObj &e : strip) {
-        r.year.append({e.text("period"), e.text("status")});
-        r.yearPay.append(e.text("pay"));
-        r.yearBefore.append(e.boolean("before"));
-        r.yearMarked.append(e.text("marked"));
+    const JsonCursor row(o);
+    const qsizetype count = row.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const QByteArrayView name = row.nameAt(i);
+        const JsonCursor v = row.valueAt(i);
+        switch (name.size()) {
+        case 2:
+            if (is(name, "id"))
+                r.id = v.text();
+            break;
+        case 4:
+            if (is(name, "rent"))
+                r.rent = v.dec().value_or(Decimal());
+            else if (is(name, "type"))
+                r.type = v.text();
+            else if (is(name, "year"))
+                readLeaseStrip(r, v);
+            else if (is(name, "open"))
+                r.open = v.dec().value_or(Decimal());
+            else if (is(name, "kind"))
+                r.kind = v.text();
+            break;
+        case 5:
+            if (is(name, "month")) {
+                if (v.isObj())
+                    r.month = RentalMonth::of(v);
+            } else if (is(name, "files")) {
+                r.files = Records::rowsOf<RentalFile>(v);
+            } else if (is(name, "floor")) {
+                r.floor = v.text();
+            } else if (is(name, "rents")) {
+                r.rents = Records::rowsOf<RentStep>(v);
+            }
+            break;
+        case 6:
+            if (is(name, "payDay")) {
+                if (const auto d = v.dec())
+                    r.payDay = d->toLong();
+            } else if (is(name, "endsOn")) {
+                r.endsOn = v.text();
+            } else if (is(name, "remind")) {
+                r.remind = v.boolValue();
+            } else if (is(name, "active")) {
+                r.active = v.boolValue();
+            } else if (is(name, "months")) {
+                if (v.isArr()) {
+                    r.months.reserve(v.size());
+                    for (qsizetype k = 0; k < v.size(); ++k) {
+                        if (const JsonCursor e = v.at(k); e.isObj())
+                            r.months.append(RentalMonth::of(e));
+                    }
+                }
+            } else if (is(name, "unitId")) {
+                r.unitId = v.text();
+            } else if (is(name, "sizeM2")) {
+                r.sizeM2 = v.dec();
+            } else if (is(name, "checks")) {
+                r.checks = Records::rowsOf<RentalCheck>(v);
+            }
+            break;
+        case 7:
+            if (is(name, "address"))
+                r.address = v.text();
+            else if (is(name, "endedOn"))
+                r.endedOn = v.text();
+            else if (is(name, "pastEnd"))
+                r.pastEnd = v.boolValue();
+            else if (is(name, "charges"))
+                r.charges = Records::rowsOf<RentalCharge>(v);
+            break;
+        case 8:
+            if (is(name, "clientId"))
+                r.clientId = v.text();
+            else if (is(name, "startsOn"))
+                r.startsOn = v.text();
+            else if (is(name, "typeName"))
+                r.typeName = v.text();
+            else if (is(name, "unitName"))
+                r.unitName = v.text();
+            else if (is(name, "openDebt"))
+                r.openDebt = v.dec().value_or(Decimal());
+            else if (is(name, "payEvery")) {
+                const std::optional<Decimal> every = v.dec();
+                r.payEvery = every && every->toLong() >= 2 ? every->toLong() : 1;
+            }
+            break;
+        case 9:
+            if (is(name, "payMethod"))
+                r.payMethod = v.text();
+            else if (is(name, "autoDraft"))
+                r.autoDraft = v.boolValue();
+            else if (is(name, "countFrom"))
+                r.countFrom = v.text();
+            else if (is(name, "nextMonth"))
+                r.nextMonth = v.text();
+            break;
+        case 10:
+            if (is(name, "clientName")) {
+                r.clientName = v.text();
+            } else if (is(name, "endsInDays")) {
+                if (const auto d = v.dec())
+                    r.endsInDays = d->toLong();
+            } else if (is(name, "buildingId")) {
+                r.buildingId = v.text();
+            } else if (is(name, "firstMonth")) {
+                r.firstMonth = v.text();
+            }
+            break;
+        case 11:
+            if (is(name, "description"))
+                r.description = v.text();
+            else if (is(name, "monthAmount"))
+                r.monthAmount = v.dec().value_or(Decimal());
+            break;
+        case 12:
+            if (is(name, "buildingName"))
+                r.buildingName = v.text();
+            else if (is(name, "termStartsOn"))
+                r.termStartsOn = v.text();
+            break;
+        case 13:
+            if (is(name, "guaranteeKind"))
+                r.guaranteeKind = v.text();
+            break;
+        case 14:
+            if (is(name, "guaranteeUntil"))
+                r.guaranteeUntil = v.text();
+            break;
+        case 15:
+            if (is(name, "rentIncludesVat"))
+                r.rentIncludesVat = v.boolValue();
+            else if (is(name, "guaranteeAmount"))
+                r.guaranteeAmount = v.dec();
+            break;
+        default:
+            break;
+        }
     }
-    r.open = decimal(o, "open");
-    r.months = Records::listOf<RentalMonth>(o, "months");
-    r.files = Records::listOf<RentalFile>(o, "files");
-    r.buildingId = o.text("buildingId");
-    r.buildingName = o.text("buildingName");
-    r.unitId = o.text("unitId");
-    r.unitName = o.text("unitName");
-    r.floor = o.text("floor");
-    r.countFrom = o.text("countFrom");
-    r.firstMonth = o.text("firstMonth");
-    r.openDebt = decimal(o, "openDebt");
-    r.termStartsOn = o.text("termStartsOn");
-    r.pastEnd = o.boolean("pastEnd");
-    r.rents = Records::listOf<RentStep>(o, "rents");
-    r.kind = o.text("kind");
-    r.sizeM2 = o.dec("sizeM2");
-    r.nextMonth = o.text("nextMonth");
-    r.checks = Records::listOf<RentalCheck>(o, "checks");
-    r.charges = Records::listOf<RentalCharge>(o, "charges");
-    const qint64 every = Records::integer(o, "payEvery", 1);
-    r.payEvery = every >= 2 ? every : 1;
     return r;
 }
 

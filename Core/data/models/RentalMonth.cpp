@@ -1,5 +1,6 @@
 #include "Core/data/models/RentalMonth.h"
 
+#include "Core/data/models/RecordCursor.h"
 #include "Core/data/models/RecordSupport.h"
 
 using Records::decimal;
@@ -50,22 +51,69 @@ RentalChargeMonth RentalChargeMonth::of(const JObj &o)
 
 RentalMonth RentalMonth::of(const JObj &o)
 {
+    return of(JsonCursor(o));
+}
+
+// Every lease of a page carries its month, and often its ledger of them: one
+// pass over the members sent, each read as its getter would read it by name.
+RentalMonth RentalMonth::of(const JsonCursor &o)
+{
+    using Records::is;
     RentalMonth m;
-    m.period = o.text("period");
-    m.due = o.text("due");
-    m.amount = decimal(o, "amount");
-    m.paid = decimal(o, "paid");
-    m.status = o.text("status");
-    m.paidOn = o.text("paidOn");
-    m.lateDays = Records::integer(o, "lateDays");
-    m.docs = Records::listOf<RentalDoc>(o, "docs");
-    m.kind = o.text("kind");
-    if (const auto c = o.obj("check"))
-        m.check = RentalCheckRef::of(*c);
-    m.charges = Records::listOf<RentalChargeMonth>(o, "charges");
-    m.until = o.text("until");
-    m.covered = o.boolean("covered");
-    m.marked = o.boolean("marked");
-    m.before = o.boolean("before");
+    const qsizetype count = o.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const QByteArrayView name = o.nameAt(i);
+        const JsonCursor v = o.valueAt(i);
+        switch (name.size()) {
+        case 3:
+            if (is(name, "due"))
+                m.due = v.text();
+            break;
+        case 4:
+            if (is(name, "paid"))
+                m.paid = v.dec().value_or(Decimal());
+            else if (is(name, "docs"))
+                m.docs = Records::rowsOf<RentalDoc>(v);
+            else if (is(name, "kind"))
+                m.kind = v.text();
+            break;
+        case 5:
+            if (is(name, "check")) {
+                if (const std::optional<JObj> c = v.asObj())
+                    m.check = RentalCheckRef::of(*c);
+            } else if (is(name, "until")) {
+                m.until = v.text();
+            }
+            break;
+        case 6:
+            if (is(name, "period"))
+                m.period = v.text();
+            else if (is(name, "amount"))
+                m.amount = v.dec().value_or(Decimal());
+            else if (is(name, "status"))
+                m.status = v.text();
+            else if (is(name, "paidOn"))
+                m.paidOn = v.text();
+            else if (is(name, "marked"))
+                m.marked = v.boolValue();
+            else if (is(name, "before"))
+                m.before = v.boolValue();
+            break;
+        case 7:
+            if (is(name, "charges"))
+                m.charges = Records::rowsOf<RentalChargeMonth>(v);
+            else if (is(name, "covered"))
+                m.covered = v.boolValue();
+            break;
+        case 8:
+            if (is(name, "lateDays")) {
+                if (const auto d = v.dec())
+                    m.lateDays = d->toLong();
+            }
+            break;
+        default:
+            break;
+        }
+    }
     return m;
 }

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class JsonCursor;
+
 // One month of a lease's rent ledger, the documents tied to rent, the tenant
 // cheque that pays a month and the extra charges that fall in it. Decoded from
 // inside a lease only; nothing builds them from scratch.
@@ -79,6 +81,7 @@ struct RentalMonth
     bool before = false;
 
     static RentalMonth of(const JObj &o);
+    static RentalMonth of(const JsonCursor &o); // an object read in place
     friend bool operator==(const RentalMonth &, const RentalMonth &) = default;
 };
 

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Core/Decimal.h"
+#include "Core/Json.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+namespace JsonInternal {
+struct Store;
+}
+
+// One node of a JSON tree read in place, for a decoder that goes over a long
+// list's records member by member, in their order, instead of asking each record
+// for every name it knows: a lease is asked for some fifty names and sends a
+// dozen or two, and a look-up per name, most of them for absent ones, cost more
+// than the texts themselves. A cursor owns nothing and makes no handle: it is
+// valid while the tree it was made from lives (hold a Json of it meanwhile).
+//
+// What it reads is what JObj's getters read: a member's value here is the value
+// obj.member(name) gives (a repeated name's last, once), and text(), str(),
+// dec() and boolValue() are those getters' answers for that member.
+//
+//   for (qsizetype i = 0; i < row.size(); ++i) {
+//       const QByteArrayView name = row.nameAt(i);
+//       const JsonCursor value = row.valueAt(i);
+//       if (name == "id") r.id = value.text(); ...
+//   }
+class JsonCursor
+{
+public:
+    JsonCursor() = default; // null
+    explicit JsonCursor(const Json &node);
+
+    Json::Kind kind() const;
+    bool isObj() const { return kind() == Json::Kind::Obj; }
+    bool isArr() const { return kind() == Json::Kind::Arr; }
+
+    // The members of an object, the elements of an array; 0 for other kinds.
+    qsizetype size() const;
+    // An object's member i: its name (UTF-8) and its value.
+    QByteArrayView nameAt(qsizetype i) const;
+    JsonCursor valueAt(qsizetype i) const;
+    // An array's element i.
+    JsonCursor at(qsizetype i) const;
+
+    // As JObj::text, str, dec and boolean give a member of this value.
+    QString text() const;
+    std::optional<QString> str() const;
+    std::optional<Decimal> dec() const;
+    bool boolValue() const; // JSON true only
+
+    // A handle on the node, to read it with JObj's getters.
+    Json node() const;
+    std::optional<JObj> asObj() const;
+
+private:
+    JsonCursor(const Json *owner, const JsonInternal::Store *store, quint32 index);
+    const Json *owner_ = nullptr; // a handle on the node's tree
+    const JsonInternal::Store *store_ = nullptr; // owner_'s, none for null
+    quint32 index_ = 0;
+};

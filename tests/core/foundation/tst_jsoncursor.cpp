@@ -1,0 +1,139 @@
+#include "Core/JsonCursor.h"
+#include "tests/TestMain.h"
+
+#include <QObject>
+#include <QTest>
+
+// A cursor reads each member as the getters read it by name: the same text,
+// optional text, decimal, flag and kind, for every kind of value, for repeated
+// names, and through a built object that holds nodes of another tree.
+class TestJsonCursor : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void membersReadAsGetters_data();
+    void membersReadAsGetters();
+    void arrayElements();
+    void nullAndScalars();
+};
+
+namespace {
+
+JObj cursorFixture(const QByteArray &json)
+{
+    const std::optional<JObj> o = JsonParser::parse(json).asObj();
+    if (!o)
+        qFatal("fixture is not a JSON object: %s", json.constData());
+    return *o;
+}
+
+// What a getter gives for the member, as text, compared as a whole.
+QString gotten(const JObj &o, const QString &name)
+{
+    const std::optional<Decimal> d = o.dec(name);
+    const std::optional<JObj> sub = o.obj(name);
+    return QStringLiteral("text=%1 str=%2 dec=%3 bool=%4 kind=%5 size=%6")
+        .arg(o.text(name), o.str(name) ? QStringLiteral("yes") : QStringLiteral("no"),
+             d ? d->toString() : QStringLiteral("none"), o.boolean(name) ? QStringLiteral("1") : QStringLiteral("0"))
+        .arg(int(o.member(name) ? o.member(name)->kind() : Json::Kind::Null))
+        .arg(sub ? sub->size() : o.arr(name).size());
+}
+
+QString cursorRead(const JsonCursor &v)
+{
+    const std::optional<Decimal> d = v.dec();
+    return QStringLiteral("text=%1 str=%2 dec=%3 bool=%4 kind=%5 size=%6")
+        .arg(v.text(), v.str() ? QStringLiteral("yes") : QStringLiteral("no"),
+             d ? d->toString() : QStringLiteral("none"), v.boolValue() ? QStringLiteral("1") : QStringLiteral("0"))
+        .arg(int(v.kind()))
+        .arg(v.size());
+}
+
+} // namespace
+
+void TestJsonCursor::membersReadAsGetters_data()
+{
+    QTest::addColumn<JObj>("object");
+    QTest::addColumn<QStringList>("names"); // in the order the cursor must give them
+
+    QTest::newRow("every kind") << cursorFixture(R"({"s":"שלום","e":"","n":12.50,"ns":"7","bad":"7a","t":true,)"
+                                                 R"("f":false,"z":null,"o":{"a":1},"a":[1,"x"],"x":1e3,"m":-0})")
+                                << QStringList{"s", "e", "n", "ns", "bad", "t", "f", "z", "o", "a", "x", "m"};
+    QTest::newRow("escaped texts") << cursorFixture(R"({"q":"a\"b\\c\u05d0\n","k\u00e9y":"v"})")
+                                   << QStringList{"q", QStringLiteral("kéy")};
+    // The first place, the last value.
+    QTest::newRow("repeated names") << cursorFixture(R"({"a":1,"b":"x","a":"again","c":true,"b":false})")
+                                    << QStringList{"a", "b", "c"};
+    QByteArray wide = "{";
+    QStringList wideNames;
+    for (int i = 0; i < 40; ++i) {
+        wide += (i ? ",\"" : "\"") + QByteArray::number(i) + "k\":\"v" + QByteArray::number(i) + '"';
+        wideNames.append(QString::number(i) + u'k');
+    }
+    wide += R"(,"3k":"last"})";
+    QTest::newRow("an object with a name table, a name repeated") << cursorFixture(wide) << wideNames;
+    const JObj parsed = cursorFixture(R"({"inner":"x","n":"5"})");
+    QTest::newRow("built around a parsed tree")
+        << obj({{"held", parsed}, {"text", "t"}, {"flag", true}, {"amount", Decimal(42)}, {"none", std::nullopt}})
+        << QStringList{"held", "text", "flag", "amount"};
+    QTest::newRow("empty") << cursorFixture("{}") << QStringList{};
+}
+
+void TestJsonCursor::membersReadAsGetters()
+{
+    QFETCH(JObj, object);
+    QFETCH(QStringList, names);
+    const JsonCursor cursor(object);
+    QVERIFY(cursor.isObj());
+    QCOMPARE(cursor.size(), names.size());
+    for (qsizetype i = 0; i < cursor.size(); ++i) {
+        const QString name = QString::fromUtf8(cursor.nameAt(i));
+        QCOMPARE(name, names.at(i));
+        QCOMPARE(cursorRead(cursor.valueAt(i)), gotten(object, name));
+        QCOMPARE(cursor.valueAt(i).node(), *object.member(name));
+    }
+    // A held object is read in its own tree.
+    if (const std::optional<JObj> held = object.obj("held")) {
+        const JsonCursor inner = cursor.valueAt(0);
+        QVERIFY(inner.isObj());
+        QCOMPARE(inner.size(), 2);
+        QCOMPARE(inner.valueAt(1).dec(), std::optional<Decimal>(Decimal(5)));
+        QCOMPARE(*inner.asObj(), *held);
+    }
+}
+
+void TestJsonCursor::arrayElements()
+{
+    const JObj o = cursorFixture(R"({"list":[{"a":"1"},2,"three",null,[4]]})");
+    const JsonCursor list = JsonCursor(o).valueAt(0);
+    QVERIFY(list.isArr());
+    QCOMPARE(list.size(), 5);
+    const QList<Json> elements = o.arr("list");
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        QCOMPARE(list.at(i).node(), elements.at(i));
+        QCOMPARE(list.at(i).kind(), elements.at(i).kind());
+    }
+    QVERIFY(list.at(0).asObj().has_value());
+    QVERIFY(!list.at(1).asObj().has_value());
+    QCOMPARE(list.at(2).text(), QStringLiteral("three"));
+    QCOMPARE(list.at(4).size(), 1);
+}
+
+void TestJsonCursor::nullAndScalars()
+{
+    const JsonCursor none;
+    QCOMPARE(none.kind(), Json::Kind::Null);
+    QCOMPARE(none.size(), 0);
+    QCOMPARE(none.text(), QString());
+    QVERIFY(!none.str() && !none.dec() && !none.boolValue() && !none.asObj());
+    QVERIFY(none.node().isNull());
+    const Json defaultMade;
+    QCOMPARE(JsonCursor(defaultMade).kind(), Json::Kind::Null);
+    const Json text = Json::str(QStringLiteral("12"));
+    QCOMPARE(JsonCursor(text).size(), 0);
+    QCOMPARE(JsonCursor(text).dec(), std::optional<Decimal>(Decimal(12)));
+}
+
+PELVO_TEST_APPLESS_MAIN(TestJsonCursor)
+#include "tst_jsoncursor.moc"
