@@ -130,9 +130,13 @@ class TestDemoWalkLandlord : public QObject
     Q_OBJECT
 
     // The month's figures on every screen of the landlord. `otherMonths` is what the
-    // books took today for the rent of other months (an earlier month marked paid or
-    // not paid): this month's income on home and the widget, not this month's rent.
-    void monthAgrees(LwDemo &demo, const QDate &day, const Decimal &otherMonths = Decimal(0))
+    // books took this month for the rent of other months (an earlier month marked
+    // paid or not paid, a cheque paying months ahead): this month's income on home
+    // and the widget, not this month's rent. `paidAhead` is, by tenant, the rent a
+    // cheque paid for months the lease has not reached yet: income on the tenant's
+    // page before its months are.
+    void monthAgrees(LwDemo &demo, const QDate &day, const Decimal &otherMonths = Decimal(0),
+                     const QHash<QString, Decimal> &paidAhead = {})
     {
         const LocalDate today(day.year(), day.month(), day.day());
         const RentalsPage page = demo.page();
@@ -175,9 +179,43 @@ class TestDemoWalkLandlord : public QObject
         }
         for (auto it = owed.cbegin(); it != owed.cend(); ++it) {
             const ClientDocsView tenant = demo.tenantPage(it.key(), today);
-            QCOMPARE(lwMoney(tenant.income), lwMoney(paid.value(it.key())));
+            QCOMPARE(lwMoney(tenant.income), lwMoney(paid.value(it.key()) + paidAhead.value(it.key())));
             QCOMPARE(lwMoney(tenant.open), lwMoney(it.value()));
         }
+    }
+
+    // No month waits on a cheque and is late: a month with a waiting cheque of its
+    // own names it and waits on it, as does a month of a lease paid every few months
+    // whose covering cheque, of an earlier month, waits; on the rentals page and in
+    // the lease as its pane reads it.
+    void chequesHoldTheirMonths(LwDemo &demo, const RentalsPage &page)
+    {
+        int held = 0;
+        for (const Rental &listed : page.rentals) {
+            const Rental pane = Async::waitFor(demo.api().rental(listed.id), LW_WAIT);
+            for (const Rental *r : {&listed, &pane}) {
+                for (const RentalMonth &m : r->months) {
+                    if (m.kind == u"debt" || m.marked)
+                        continue;
+                    const QDate at = QDate::fromString(m.period + u"-01", Qt::ISODate);
+                    for (const RentalCheck &k : r->checks) {
+                        if (k.status != u"wait")
+                            continue;
+                        const QDate of = QDate::fromString(k.period + u"-01", Qt::ISODate);
+                        const bool own = k.period == m.period;
+                        const bool covering = !own && of < at && at < of.addMonths(int(r->payEvery));
+                        if (!own && !covering)
+                            continue;
+                        ++held;
+                        const QString where = r->clientName + u' ' + m.period + u' ' + k.id;
+                        QVERIFY2(m.status == u"wait", qPrintable(where + u' ' + m.status));
+                        QVERIFY2(!own || (m.check && m.check->id == k.id), qPrintable(where));
+                        QVERIFY2(own || m.covered, qPrintable(where));
+                    }
+                }
+            }
+        }
+        QVERIFY(held > 0);
     }
 
     // The document is the business's: in its documents list, the search by its
@@ -308,7 +346,11 @@ private Q_SLOTS:
         DemoCalendar::set(lwNoon(day));
         LwDemo demo;
         QVERIFY(demo.open());
-        QVERIFY(demo.page().received > Decimal(0));
+        const RentalsPage page = demo.page();
+        QVERIFY(page.received > Decimal(0));
+        chequesHoldTheirMonths(demo, page);
+        if (QTest::currentTestFailed())
+            return;
         monthAgrees(demo, day);
         if (QTest::currentTestFailed())
             return;
@@ -626,6 +668,182 @@ private Q_SLOTS:
         monthAgrees(demo, day);
     }
 
+    // A lease paid every few months by cheque: the cheque of its paying month, once
+    // deposited and its tax invoice issued, pays the months after it too. Moved into
+    // a covered month, before and after its pay day, the month is paid with the
+    // cheque's invoice as its document and no bill, not late and not expected; and
+    // the rentals page, home, the widget and the tenant's page agree. Until the
+    // cheque is deposited, the covered month waits on it however late in the month.
+    void chequeForMonthsPaysThemAll_data()
+    {
+        QTest::addColumn<QString>("tenant");
+        QTest::addColumn<QDate>("depositOn");
+        QTest::addColumn<QStringList>("days");
+        QTest::newRow("an office every two months, deposited in its month")
+            << "הנדסת כרמל" << QDate(2026, 12, 15) << QStringList{"2027-01-03", "2027-01-20"};
+        QTest::newRow("a shop every two months, deposited in its month")
+            << "מספרת הרצל" << QDate(2026, 12, 15) << QStringList{"2027-01-01", "2027-01-20"};
+        QTest::newRow("a shop every two months, deposited in the month it covers")
+            << "מספרת הרצל" << QDate(2027, 1, 20) << QStringList{"2027-01-21", "2027-01-31"};
+        QTest::newRow("an office every two months, deposited after the covered pay day")
+            << "הנדסת כרמל" << QDate(2027, 1, 25) << QStringList{"2027-01-26"};
+        QTest::newRow("a flat every three months, into both months it covers")
+            << "תמר שושן" << QDate(2026, 12, 15) << QStringList{"2027-01-20", "2027-02-20"};
+    }
+    void chequeForMonthsPaysThemAll()
+    {
+        QFETCH(QString, tenant);
+        QFETCH(QDate, depositOn);
+        QFETCH(QStringList, days);
+        const QDate start(2026, 12, 15);
+        DemoCalendar::set(lwNoon(start));
+        LwDemo demo;
+        QVERIFY(demo.open());
+        const auto leaseOf = [&] {
+            for (const Rental &r : demo.page().rentals) {
+                if (r.clientName == tenant && r.payMethod == u"checks" && r.payEvery > 1)
+                    return r;
+            }
+            return Rental();
+        };
+        const auto monthOf = [](const Rental &r, const QString &period) {
+            for (const RentalMonth &m : r.months) {
+                if (m.period == period && m.kind != u"debt")
+                    return std::optional<RentalMonth>(m);
+            }
+            return std::optional<RentalMonth>();
+        };
+        const Rental lease = leaseOf();
+        QVERIFY(!lease.id.isEmpty());
+        QVERIFY(lease.month && lease.month->check && lease.month->check->status == u"wait");
+        const QString chequeId = lease.month->check->id;
+        const QString paying = lease.month->period;
+        const Decimal rent = lease.month->amount;
+        const Decimal amount = lease.month->check->amount;
+        QCOMPARE(lwMoney(amount), lwMoney(rent * Decimal(lease.payEvery)));
+        const QDate from = QDate::fromString(paying + u"-01", Qt::ISODate);
+
+        // Waiting for the deposit, every month the cheque pays waits on it.
+        if (depositOn != start) {
+            DemoCalendar::set(lwNoon(depositOn));
+            const Rental waiting = leaseOf();
+            for (QDate m = from; m <= depositOn; m = m.addMonths(1)) {
+                const std::optional<RentalMonth> month = monthOf(waiting, m.toString(QStringLiteral("yyyy-MM")));
+                QVERIFY(month);
+                QCOMPARE(month->status, QStringLiteral("wait"));
+                QVERIFY(month->docs.isEmpty());
+                QCOMPARE(month->covered, m != from);
+            }
+            monthAgrees(demo, depositOn);
+            if (QTest::currentTestFailed())
+                return;
+        }
+
+        const LeaseDoc deposited = Async::waitFor(demo.api().depositCheck(chequeId), LW_WAIT);
+        QVERIFY(!deposited.documentId.isEmpty());
+        const JObj issue =
+            *JsonParser::parse(QByteArray("{\"issueDate\":\"" + depositOn.toString(Qt::ISODate).toLatin1() + "\"}")).asObj();
+        const BixolApi::Issued issued = Async::waitFor(issueDocument(demo.api(), deposited.documentId, issue), LW_WAIT);
+        QCOMPARE(issued.doc.status, QStringLiteral("issued"));
+        QCOMPARE(lwMoney(issued.doc.total), lwMoney(amount));
+        foundEverywhere(demo, deposited.documentId, lease.clientName, lease.clientId);
+
+        // The figures on a day: the months the cheque pays that the lease has reached
+        // are paid by its invoice; home counts the invoice in the month it was issued,
+        // the rentals page only the paying month's rent, and the tenant's page all of
+        // it, the months not reached yet paid ahead.
+        const auto agreeOn = [&](const QDate &day) {
+            const Rental r = leaseOf();
+            Decimal reached;
+            for (int n = 0; n < int(lease.payEvery); ++n) {
+                const QDate at = from.addMonths(n);
+                if (at > day)
+                    continue;
+                const QString period = at.toString(QStringLiteral("yyyy-MM"));
+                const std::optional<RentalMonth> m = monthOf(r, period);
+                QVERIFY2(m, qPrintable(period));
+                QVERIFY2(m->status == u"ok", qPrintable(period + u' ' + m->status));
+                QCOMPARE(lwMoney(m->paid), lwMoney(m->amount));
+                QCOMPARE(m->covered, n > 0);
+                QVERIFY2(std::any_of(m->docs.cbegin(), m->docs.cend(),
+                                     [&](const RentalDoc &d) { return d.id == deposited.documentId && d.status == u"issued"; }),
+                         qPrintable(period));
+                QVERIFY2(std::none_of(m->docs.cbegin(), m->docs.cend(),
+                                      [](const RentalDoc &d) { return d.type == u"proforma" && d.status == u"issued"; }),
+                         qPrintable(period));
+                reached += m->paid;
+            }
+            const bool issuedThisMonth = depositOn.year() == day.year() && depositOn.month() == day.month();
+            const bool payingMonth = paying == day.toString(QStringLiteral("yyyy-MM"));
+            const Decimal other = issuedThisMonth ? amount - (payingMonth ? rent : Decimal(0)) : Decimal(0);
+            monthAgrees(demo, day, other, {{lease.clientId, amount - reached}});
+        };
+        agreeOn(depositOn);
+        for (const QString &d : days) {
+            if (QTest::currentTestFailed())
+                return;
+            const QDate day = QDate::fromString(d, Qt::ISODate);
+            DemoCalendar::set(lwNoon(day));
+            agreeOn(day);
+            if (QTest::currentTestFailed())
+                return;
+            // The lease's pane reads the month as the rentals page does.
+            const Rental pane = Async::waitFor(demo.api().rental(lease.id), LW_WAIT);
+            QVERIFY(pane.month);
+            QCOMPARE(pane.month->status, QStringLiteral("ok"));
+            QVERIFY(pane.month->covered);
+        }
+    }
+
+    // The covering cheque back from the bank before it was deposited: the months it
+    // was to pay owe their rent themselves, late after their pay days with their bills
+    // open, on every screen; the return taken back, they wait on it again, their bills
+    // closed.
+    void returnedChequeLeavesItsMonthsOwed()
+    {
+        const QDate day(2027, 1, 20);
+        DemoCalendar::set(lwNoon(QDate(2026, 12, 15)));
+        LwDemo demo;
+        QVERIFY(demo.open());
+        Rental lease;
+        for (const Rental &r : demo.page().rentals) {
+            if (r.clientName == u"מספרת הרצל")
+                lease = r;
+        }
+        QVERIFY(lease.month && lease.month->check);
+        const QString chequeId = lease.month->check->id;
+        const QStringList periods{lease.month->period, day.toString(QStringLiteral("yyyy-MM"))};
+        DemoCalendar::set(lwNoon(day));
+        demo.page();
+        const auto monthsAre = [&](const Rental &r, const QString &status) {
+            for (const QString &p : periods) {
+                const auto m = std::find_if(r.months.cbegin(), r.months.cend(),
+                                            [&](const RentalMonth &o) { return o.period == p && o.kind != u"debt"; });
+                QVERIFY2(m != r.months.cend(), qPrintable(p));
+                QVERIFY2(m->status == status, qPrintable(p + u' ' + m->status));
+                QCOMPARE(lwMoney(m->paid), lwMoney(Decimal(0)));
+                Decimal billed;
+                for (const RentalDoc &d : m->docs) {
+                    if (d.type == u"proforma" && d.status == u"issued")
+                        billed += openAmountOf(Async::waitFor(demo.api().document(d.id), LW_WAIT).doc);
+                }
+                QCOMPARE(lwMoney(billed), lwMoney(status == u"late" ? m->amount : Decimal(0)));
+            }
+        };
+        const Rental returned = Async::waitFor(demo.api().returnCheck(chequeId), LW_WAIT).rental;
+        monthsAre(returned, QStringLiteral("late"));
+        if (QTest::currentTestFailed())
+            return;
+        monthAgrees(demo, day);
+        if (QTest::currentTestFailed())
+            return;
+        const Rental back = Async::waitFor(demo.api().undoCheck(chequeId), LW_WAIT);
+        monthsAre(back, QStringLiteral("wait"));
+        if (QTest::currentTestFailed())
+            return;
+        monthAgrees(demo, day);
+    }
+
     // A lease made in the rental form has its months from the month the form sent;
     // the rentals page counts it in the month only once it has begun.
     void formLeaseStartsInItsMonth_data()
@@ -726,7 +944,7 @@ private Q_SLOTS:
     void shopChequeInvoicesAreTheBooks_data()
     {
         QTest::addColumn<QString>("tenant");
-        QTest::newRow("a shop, monthly, its rent late") << "פרחי הגפן";
+        QTest::newRow("a shop, monthly, this month's cheque waiting") << "פרחי הגפן";
         QTest::newRow("an office every two months") << "הנדסת כרמל";
         QTest::newRow("an office, monthly") << "אדריכלות מור";
         QTest::newRow("a shop every two months") << "מספרת הרצל";
