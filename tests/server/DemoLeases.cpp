@@ -419,8 +419,13 @@ void DemoLeases::roll(QJsonObject &x, const QDate &today, bool billToday)
                             {"status", "wait"}};
             months.append(row);
             QJsonObject cell{{"period", p}, {"status", "wait"}};
-            if (every > 1)
-                cell.insert("pay", first.addMonths(-((first.month() - 1) % every)).toString(QStringLiteral("yyyy-MM")));
+            if (every > 1) {
+                // The month joins the payment of the months before it while that one
+                // reaches it, else begins the next.
+                const QString before = year.isEmpty() ? QString() : year.last().toObject().value("pay").toString();
+                const QDate from = QDate::fromString(before + u"-01", Qt::ISODate);
+                cell.insert("pay", from.isValid() && first < from.addMonths(every) ? before : p);
+            }
             year.append(cell);
         }
         while (year.size() > 12)

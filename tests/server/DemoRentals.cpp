@@ -377,6 +377,22 @@ QJsonObject demoLandlordRentals(const QDate &today)
         if (inMonth && !cur.isEmpty())
             r.insert("month", cur);
         addDemoTenantChecks(r, i, thisMonth);
+        // A lease paying a few months at a time by cheque pays from each cheque's
+        // month: the year's months group by the cheque that pays them.
+        if (u.every > 1 && !r.value("checks").toArray().isEmpty()) {
+            QJsonArray cells = r.value("year").toArray();
+            for (int k = 0; k < cells.size(); ++k) {
+                QJsonObject cell = cells.at(k).toObject();
+                const QDate at = QDate::fromString(cell.value("period").toString() + u"-01", Qt::ISODate);
+                for (const QJsonValue &v : r.value("checks").toArray()) {
+                    const QDate of = QDate::fromString(v.toObject().value("period").toString() + u"-01", Qt::ISODate);
+                    if (of <= at && at < of.addMonths(u.every))
+                        cell.insert("pay", period(of));
+                }
+                cells[k] = cell;
+            }
+            r.insert("year", cells);
+        }
         addDemoRentalCharges(r, i, thisMonth);
         demoLeaseStanding(r, today);
         demoLeaseSettle(r);
