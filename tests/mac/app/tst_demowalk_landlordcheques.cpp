@@ -306,6 +306,11 @@ private Q_SLOTS:
                                       [](const RentalDoc &d) { return d.type == u"proforma" && d.status == u"issued"; }),
                          qPrintable(period));
                 reached += m->paid;
+                // The year's strip shows the month in the payment of the cheque's month.
+                const auto cell = std::find_if(r.year.cbegin(), r.year.cend(), [&](const auto &c) { return c.first == period; });
+                QVERIFY2(cell != r.year.cend(), qPrintable(period));
+                QCOMPARE(r.yearPay.value(cell - r.year.cbegin()), paying);
+                QCOMPARE(cell->second, QStringLiteral("ok"));
             }
             const bool issuedThisMonth = depositOn.year() == day.year() && depositOn.month() == day.month();
             const bool payingMonth = paying == day.toString(QStringLiteral("yyyy-MM"));
