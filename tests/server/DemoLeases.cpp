@@ -32,6 +32,18 @@ QString rentTitle(const QString &period)
     return QStringLiteral("שכר דירה, ") + QString::fromUtf8(MONTH_NAMES[m - 1]) + u' ' + period.left(4);
 }
 
+// "שכר דירה, דצמבר 2026–ינואר 2027": the title of the rent of `every` months from `period`.
+QString rentSpanTitle(const QString &period, int every)
+{
+    QString title = rentTitle(period);
+    if (every <= 1)
+        return title;
+    const QDate first = QDate::fromString(period + u"-01", Qt::ISODate);
+    const QDate last = first.addMonths(every - 1);
+    const QString to = rentTitle(last.toString(QStringLiteral("yyyy-MM"))).section(u' ', 2);
+    return (last.year() == first.year() ? title.section(u' ', 0, -2) : title) + u'\u2013' + to;
+}
+
 // The rent line of a month, the rent including any VAT: a flat's rent carries none.
 QJsonArray rentLines(const QJsonObject &lease, const QString &amount)
 {
@@ -269,7 +281,7 @@ void DemoLeases::seedRentDoc(const QJsonObject &lease, const QJsonObject &month,
                   {"currency", "ILS"},
                   {"currencyRate", "1"},
                   {"lang", "he"},
-                  {"title", rentTitle(period)},
+                  {"title", doc.value("title").toString(rentTitle(period))},
                   {"notes", ""}};
     const bool receipt = status == u"issued" && doc.value("type").toString() == u"tax_receipt";
     if (status == u"issued") {
@@ -336,15 +348,7 @@ void DemoLeases::seedChequeInvoices(const QJsonObject &lease)
         if (ref.value("type").toString() != u"tax_invoice" || ref.value("status").toString() != u"issued")
             continue;
         // One invoice for the months the cheque pays, paid by the cheque itself.
-        const QString period = k.value("period").toString();
-        QString title = rentTitle(period);
-        if (every > 1) {
-            const QDate last = QDate::fromString(period + u"-01", Qt::ISODate).addMonths(every - 1);
-            const QString to = rentTitle(last.toString(QStringLiteral("yyyy-MM"))).section(u' ', 2);
-            title = (last.year() == QDate::fromString(period + u"-01", Qt::ISODate).year() ? title.section(u' ', 0, -2)
-                                                                                          : title)
-                    + u'\u2013' + to;
-        }
+        const QString title = rentSpanTitle(k.value("period").toString(), every);
         const QJsonObject d{{"id", ref.value("id")},
                             {"type", "tax_invoice"},
                             {"status", "issued"},
@@ -382,13 +386,10 @@ void DemoLeases::roll(QJsonObject &x, const QDate &today, bool billToday)
     const QString now = today.toString(QStringLiteral("yyyy-MM"));
     QJsonArray months = x.value("months").toArray();
     QString last;
-    QSet<QString> named; // the cheques a month already names
     for (const QJsonValue &v : months) {
         const QJsonObject m = v.toObject();
         if (m.value("kind").toString() != u"debt")
             last = std::max(last, m.value("period").toString());
-        if (m.contains("check"))
-            named.insert(m.value("check").toObject().value("id").toString());
     }
     // A running lease owes each month's rent up to this one; a lease whose term is
     // over stops at its end, unless the tenant stayed on past it.
@@ -416,52 +417,30 @@ void DemoLeases::roll(QJsonObject &x, const QDate &today, bool billToday)
                             {"amount", rent},
                             {"paid", "0"},
                             {"status", "wait"}};
-            // The month's cheque from the lease's cheques pays it once deposited; a
-            // lease paying every few months by cheque has the months after a cheque's
-            // own covered by it.
-            const QString covering = first.addMonths(1 - every).toString(QStringLiteral("yyyy-MM"));
-            for (const QJsonValue &v : x.value("checks").toArray()) {
-                const QJsonObject k = v.toObject();
-                const QString id = k.value("id").toString();
-                const QString of = k.value("period").toString();
-                if (of == p && k.value("status").toString() == u"wait" && !named.contains(id)) {
-                    row.insert("check", QJsonObject{{"id", id}, {"number", k.value("number")}, {"date", k.value("date")},
-                                                    {"amount", k.value("amount")}, {"status", "wait"}});
-                    row.remove("covered");
-                    named.insert(id);
-                    break;
-                }
-                if (every > 1 && of >= covering && of < p)
-                    row.insert("covered", true);
-            }
             months.append(row);
             QJsonObject cell{{"period", p}, {"status", "wait"}};
-            if (every > 1)
-                cell.insert("pay", first.addMonths(-((first.month() - 1) % every)).toString(QStringLiteral("yyyy-MM")));
+            if (every > 1) {
+                // The month joins the payment of the months before it while that one
+                // reaches it, else begins the next.
+                const QString before = year.isEmpty() ? QString() : year.last().toObject().value("pay").toString();
+                const QDate from = QDate::fromString(before + u"-01", Qt::ISODate);
+                cell.insert("pay", from.isValid() && first < from.addMonths(every) ? before : p);
+            }
             year.append(cell);
         }
         while (year.size() > 12)
             year.removeFirst();
         x.insert("year", year);
     }
+    // Each unpaid month stands by the lease's one rule (its cheque, the cheque of an
+    // earlier month that pays it, its pay day), and its bills follow.
+    x.insert("months", months);
+    demoLeaseStanding(x, today);
+    months = x.value("months").toArray();
     for (int k = 0; k < months.size(); ++k) {
         QJsonObject m = months.at(k).toObject();
         if (m.value("kind").toString() == u"debt")
             continue;
-        // Unpaid rent waits until its day and is late after it, unless a cheque for
-        // it waits to be deposited or the landlord agreed to wait.
-        const QString st = m.value("status").toString();
-        const bool cheque = m.value("check").toObject().value("status").toString() == u"wait";
-        if ((st == u"wait" || st == u"late") && !cheque && !m.value("held").toBool() && !m.value("covered").toBool()) {
-            const QDate due = QDate::fromString(m.value("due").toString(), Qt::ISODate);
-            if (due.isValid() && due < today) {
-                m.insert("status", "late");
-                m.insert("lateDays", int(due.daysTo(today)));
-            } else {
-                m.insert("status", "wait");
-                m.remove("lateDays");
-            }
-        }
         settleDocs(x, m, false, billToday);
         months[k] = m;
     }
@@ -627,12 +606,18 @@ std::optional<ScriptedReply> DemoLeases::moveDoc(const QString &docId, const QSt
 
 QJsonObject DemoLeases::monthDraft(const QJsonObject &lease, const QJsonObject &month, const QJsonValue &amount)
 {
+    // A cheque for a few months pays this month its rent; the months after it take
+    // their share of the same document (demoLeaseStanding).
+    const qint64 rent = demoAgorot(month.value("amount"));
+    const QJsonValue pays = rent > 0 && rent < demoAgorot(amount) ? month.value("amount") : amount;
     const QJsonObject draft{{"id", QStringLiteral("dgd-%1").arg(nextDraft++)},
                             {"type", lease.value("type").toString(QStringLiteral("tax_invoice"))},
                             {"typeName", lease.value("typeName").toString(QStringLiteral("חשבונית מס"))},
                             {"status", "draft"},
                             {"amount", amount},
-                            {"pays", amount}};
+                            {"pays", pays}};
+    const int every = std::max(1, lease.value("payEvery").toInt(1));
+    const QString title = rentSpanTitle(month.value("period").toString(), pays == amount ? 1 : every);
     // The deposited cheque paid the month: its document, once issued, is not owed again.
     const QJsonObject cheque = month.value("check").toObject();
     const QJsonArray paid{QJsonObject{{"methodKey", "cheque"},
@@ -641,7 +626,9 @@ QJsonObject DemoLeases::monthDraft(const QJsonObject &lease, const QJsonObject &
                                       {"paidDate", demoToday().toString(Qt::ISODate)},
                                       {"chequeNumber", cheque.value("number")},
                                       {"chequeDue", cheque.value("date")}}};
-    seedRentDoc(lease, month, draft, paid);
+    QJsonObject titled = draft;
+    titled.insert("title", title);
+    seedRentDoc(lease, month, titled, paid);
     return draft;
 }
 
@@ -686,7 +673,7 @@ std::optional<ScriptedReply> DemoLeases::deposit(const QString &checkId)
         checks[k] = one;
     }
     x->insert("checks", checks);
-    demoLeaseSettle(*x);
+    roll(*x, demoToday());
     changed.insert(*id);
     return ScriptedReply::json(200, QJsonObject{{"rental", *x}, {"documentId", draft.value("id")}});
 }

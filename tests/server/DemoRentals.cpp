@@ -6,10 +6,12 @@
 
 #include <QHash>
 #include <QJsonArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -177,6 +179,112 @@ void demoLeaseSettle(QJsonObject &lease)
     }
 }
 
+void demoLeaseStanding(QJsonObject &lease, const QDate &today)
+{
+    const int every = std::max(1, lease.value("payEvery").toInt(1));
+    const QJsonArray checks = lease.value("checks").toArray();
+    QJsonArray months = lease.value("months").toArray();
+    QSet<QString> named; // the cheques a month already names
+    for (const QJsonValue &v : months) {
+        if (v.toObject().contains("check"))
+            named.insert(v.toObject().value("check").toObject().value("id").toString());
+    }
+    for (int k = 0; k < months.size(); ++k) {
+        QJsonObject m = months.at(k).toObject();
+        if (m.value("kind").toString() == u"debt")
+            continue;
+        const QString p = m.value("period").toString();
+        const bool byHand = m.contains("marked");
+        const QString st = m.value("status").toString();
+        const bool unpaid = st == u"wait" || st == u"late";
+        if (unpaid && !byHand && !m.contains("check")) {
+            for (const QJsonValue &v : checks) {
+                const QJsonObject c = v.toObject();
+                const QString id = c.value("id").toString();
+                if (c.value("period").toString() == p && c.value("status").toString() == u"wait" && !named.contains(id)) {
+                    m.insert("check", QJsonObject{{"id", id}, {"number", c.value("number")}, {"date", c.value("date")},
+                                                  {"amount", c.value("amount")}, {"status", "wait"}});
+                    named.insert(id);
+                    break;
+                }
+            }
+        }
+        const bool covered = m.value("covered").toBool();
+        if (every > 1 && !byHand && !m.contains("check") && (covered || (unpaid && demoAgorot(m.value("paid")) == 0))) {
+            // The latest cheque, waiting or deposited, of the months whose payment
+            // reaches this one.
+            const QDate first = QDate::fromString(p + u"-01", Qt::ISODate);
+            const QString from = period(first.addMonths(1 - every));
+            std::optional<QJsonObject> by;
+            for (const QJsonValue &v : checks) {
+                const QJsonObject c = v.toObject();
+                const QString of = c.value("period").toString();
+                const QString s = c.value("status").toString();
+                if (of >= from && of < p && (s == u"wait" || s == u"deposited") && (!by || of >= by->value("period").toString()))
+                    by = c;
+            }
+            // The cheque's document is the month's while the cheque pays it.
+            QJsonArray docs = m.value("docs").toArray();
+            const bool hadDocs = m.contains("docs");
+            for (int d = int(docs.size()) - 1; d >= 0; --d) {
+                if (docs.at(d).toObject().value("covers").toBool())
+                    docs.removeAt(d);
+            }
+            if (by) {
+                const bool paid = by->value("status").toString() == u"deposited";
+                const QDate of = QDate::fromString(by->value("period").toString() + u"-01", Qt::ISODate);
+                m.insert("covered", true);
+                m.insert("until", period(of.addMonths(every - 1)));
+                m.insert("status", paid ? "ok" : "wait");
+                m.insert("paid", paid ? m.value("amount").toString() : QStringLiteral("0"));
+                if (paid)
+                    m.insert("paidOn", by->value("statusOn").toString(today.toString(Qt::ISODate)));
+                else
+                    m.remove("paidOn");
+                m.remove("lateDays");
+                if (paid && by->value("doc").isObject()) {
+                    QJsonObject ref = by->value("doc").toObject();
+                    ref.insert("pays", m.value("amount"));
+                    ref.insert("covers", true);
+                    docs.append(ref);
+                }
+            } else if (covered) {
+                // Its cheque came back or was taken away: the month owes its rent itself.
+                m.remove("covered");
+                m.remove("until");
+                m.insert("status", "wait");
+                m.insert("paid", "0");
+                m.remove("paidOn");
+            }
+            if (hadDocs || !docs.isEmpty())
+                m.insert("docs", docs);
+            if (by) {
+                months[k] = m;
+                continue;
+            }
+        }
+        const QString now = m.value("status").toString();
+        if (now != u"wait" && now != u"late") {
+            months[k] = m;
+            continue;
+        }
+        const bool cheque = m.value("check").toObject().value("status").toString() == u"wait";
+        const QDate due = QDate::fromString(m.value("due").toString(), Qt::ISODate);
+        if (!byHand && (cheque || m.value("held").toBool())) {
+            m.insert("status", "wait");
+            m.remove("lateDays");
+        } else if (due.isValid() && due < today) {
+            m.insert("status", "late");
+            m.insert("lateDays", int(due.daysTo(today)));
+        } else {
+            m.insert("status", "wait");
+            m.remove("lateDays");
+        }
+        months[k] = m;
+    }
+    lease.insert("months", months);
+}
+
 QJsonObject demoLandlordRentals(const QDate &today)
 {
     const QDate thisMonth(today.year(), today.month(), 1);
@@ -269,7 +377,24 @@ QJsonObject demoLandlordRentals(const QDate &today)
         if (inMonth && !cur.isEmpty())
             r.insert("month", cur);
         addDemoTenantChecks(r, i, thisMonth);
+        // A lease paying a few months at a time by cheque pays from each cheque's
+        // month: the year's months group by the cheque that pays them.
+        if (u.every > 1 && !r.value("checks").toArray().isEmpty()) {
+            QJsonArray cells = r.value("year").toArray();
+            for (int k = 0; k < cells.size(); ++k) {
+                QJsonObject cell = cells.at(k).toObject();
+                const QDate at = QDate::fromString(cell.value("period").toString() + u"-01", Qt::ISODate);
+                for (const QJsonValue &v : r.value("checks").toArray()) {
+                    const QDate of = QDate::fromString(v.toObject().value("period").toString() + u"-01", Qt::ISODate);
+                    if (of <= at && at < of.addMonths(u.every))
+                        cell.insert("pay", period(of));
+                }
+                cells[k] = cell;
+            }
+            r.insert("year", cells);
+        }
         addDemoRentalCharges(r, i, thisMonth);
+        demoLeaseStanding(r, today);
         demoLeaseSettle(r);
         rentals.append(r);
         ++i;

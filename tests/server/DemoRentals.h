@@ -16,6 +16,16 @@ QJsonObject demoLandlordRentals(const QDate &today);
 // open balance follow them.
 void demoLeaseSettle(QJsonObject &lease);
 
+// Where each unpaid month of the lease stands on the day, one rule for the months
+// the demo starts with and those the calendar brings: a month names its own cheque
+// while it waits to be deposited, and waits on it rather than falling late; a month
+// of a lease paid every few months that a cheque of an earlier month pays is paid
+// once that cheque is deposited (its document the cheque's) and waits on it until
+// then, and owes its rent itself once the cheque is back or gone; any other unpaid
+// month waits until its pay day and is late after it, unless the landlord agreed to
+// wait. A month marked by hand keeps its mark, late after its day when not paid.
+void demoLeaseStanding(QJsonObject &lease, const QDate &today);
+
 // The page's month totals and each building's, from its leases' entries for the
 // page's month (as the rentals filter sums a filtered list): what they expect, what
 // was paid, what is open and what is late.
