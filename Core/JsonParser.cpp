@@ -654,8 +654,13 @@ private:
 };
 
 // Texts below this size are read in one piece; at least this much of one array
-// goes to each part.
+// goes to each part. With two threads the quick pass over the whole text and
+// the joining of the parts cost about what the second thread gains up to a few
+// megabytes (a register of 10,000 movements, 2.4 MB, read slower in parts than
+// in one piece, measured by bench_mactrust): such a machine spreads only
+// larger texts.
 constexpr qsizetype SPREAD_BYTES = 512 * 1024;
+constexpr qsizetype SPREAD_BYTES_TWO_THREADS = 4 * 1024 * 1024;
 constexpr qsizetype PART_BYTES = 192 * 1024;
 
 // The longest array at the top of a document (the root itself, or an array
@@ -785,7 +790,7 @@ std::optional<TopArray> longestTopArray(const char *text, qsizetype size)
 std::optional<quint32> readSpread(Store &store)
 {
     const qsizetype size = store.input.size();
-    if (size < SPREAD_BYTES || !Spread::allowed())
+    if (size < (Spread::threads() > 2 ? SPREAD_BYTES : SPREAD_BYTES_TWO_THREADS) || !Spread::allowed())
         return std::nullopt;
     std::optional<TopArray> top = longestTopArray(store.input.constData(), size);
     if (!top)

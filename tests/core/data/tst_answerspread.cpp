@@ -238,9 +238,10 @@ private:
 
 void TestAnswerSpread::init()
 {
-    // At least the two threads of a small machine, whatever this one has.
+    // At least three threads, whatever this machine has: with two, texts of
+    // these tables' size are read in one piece.
     threads_ = QThreadPool::globalInstance()->maxThreadCount();
-    QThreadPool::globalInstance()->setMaxThreadCount(std::max(threads_, 2));
+    QThreadPool::globalInstance()->setMaxThreadCount(std::max(threads_, 3));
 }
 
 void TestAnswerSpread::cleanup()
