@@ -624,6 +624,34 @@ std::optional<Decimal> Decimal::strict(QStringView text)
 
 std::optional<Decimal> Decimal::strict(QLatin1StringView text)
 {
+    // Nearly every number a server sends is a short plain decimal ("450",
+    // "-12.50"): up to 18 digits fit a 64-bit mantissa with no rounding to judge,
+    // read here in one pass. Anything else takes the full reader.
+    const char *p = text.data();
+    const char *end = p + text.size();
+    if (text.size() > 0 && text.size() <= 20) {
+        const bool negative = *p == '-';
+        if (negative || *p == '+')
+            ++p;
+        quint64 mantissa = 0;
+        int digits = 0;
+        int fraction = -1; // digits after the point, -1 before one
+        for (; p < end; ++p) {
+            const auto d = unsigned(uchar(*p) - '0');
+            if (d < 10) {
+                mantissa = mantissa * 10 + d;
+                ++digits;
+                if (fraction >= 0)
+                    ++fraction;
+            } else if (*p == '.' && fraction < 0) {
+                fraction = 0;
+            } else {
+                break;
+            }
+        }
+        if (p == end && digits > 0 && digits <= 18)
+            return DecimalOps::raw(negative, mantissa, fraction > 0 ? -fraction : 0);
+    }
     return parseStrict(text);
 }
 

@@ -888,6 +888,33 @@ JObj::JObj(const QList<std::pair<QString, Json>> &pairs) : JObj()
     index_ = Store::indexOf(built);
 }
 
+namespace JsonInternal {
+
+// The position of the member named `name` in object handle `o`, or -1: first
+// the member after the one found last in `o`, then the object's own search.
+struct Guess
+{
+    static qint64 find(const Json &o, const Store *s, const Node &n, QByteArrayView name)
+    {
+        const quint32 next = o.next_.load(std::memory_order_relaxed);
+        if (next && next <= n.b) {
+            const Member &m = s->members[n.a + next - 1];
+            const auto len = quint32(name.size());
+            if (Store::keyLen(m) == len && qsizetype(len) == name.size()
+                && (len == 0 || std::memcmp(s->keyData(m), name.data(), len) == 0)) {
+                o.next_.store(next + 1, std::memory_order_relaxed);
+                return next - 1;
+            }
+        }
+        const qint64 at = s->find(n, name);
+        if (at >= 0)
+            o.next_.store(quint32(at + 2), std::memory_order_relaxed);
+        return at;
+    }
+};
+
+} // namespace JsonInternal
+
 namespace {
 
 // The member named `name` of object handle `o`, held nodes looked through; a null
@@ -898,7 +925,7 @@ Ref lookUp(const Json &o, QAnyStringView name)
     const Node &n = s->nodes[Store::indexOf(o)];
     if (n.b == 0)
         return {};
-    const qint64 at = withUtf8(name, [&](QByteArrayView bytes) { return s->find(n, bytes); });
+    const qint64 at = withUtf8(name, [&](QByteArrayView bytes) { return Guess::find(o, s, n, bytes); });
     if (at < 0)
         return {};
     return resolve(s, s->members[n.a + at].value);
@@ -911,7 +938,7 @@ std::optional<Json> memberOf(const Json &o, QAnyStringView name)
     const Node &n = store->nodes[Store::indexOf(o)];
     if (n.b == 0)
         return std::nullopt;
-    const qint64 at = withUtf8(name, [&](QByteArrayView bytes) { return store->find(n, bytes); });
+    const qint64 at = withUtf8(name, [&](QByteArrayView bytes) { return Guess::find(o, store.get(), n, bytes); });
     if (at < 0)
         return std::nullopt;
     return Store::handle(store, store->members[n.a + at].value);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <concepts>
 #include <exception>
 #include <memory>
@@ -25,6 +26,7 @@
 
 namespace JsonInternal {
 struct Store;
+struct Guess;
 }
 
 class JObj;
@@ -71,12 +73,37 @@ public:
     // members in the same order; exactly when the descriptions are equal.
     friend bool operator==(const Json &a, const Json &b);
 
+    Json(const Json &other) : store_(other.store_), index_(other.index_) {}
+    Json(Json &&other) noexcept : store_(std::move(other.store_)), index_(other.index_) {}
+    Json &operator=(const Json &other)
+    {
+        store_ = other.store_;
+        index_ = other.index_;
+        next_.store(0, std::memory_order_relaxed);
+        return *this;
+    }
+    Json &operator=(Json &&other) noexcept
+    {
+        store_ = std::move(other.store_);
+        index_ = other.index_;
+        next_.store(0, std::memory_order_relaxed);
+        return *this;
+    }
+    ~Json() = default;
+
 protected:
     friend struct JsonInternal::Store;
+    friend struct JsonInternal::Guess;
     Json(std::shared_ptr<const JsonInternal::Store> store, quint32 index)
         : store_(std::move(store)), index_(index) {}
     std::shared_ptr<const JsonInternal::Store> store_;
     quint32 index_ = 0;
+    // An object's member one past the last one a getter found, plus one (0: none
+    // yet). A decoder mostly asks for the members in the order the server wrote
+    // them, so a name is first compared with that member's: a guess, checked
+    // every time, that spares the look-up table. Atomic because one handle may
+    // be read on several threads at once; it lies in the handle's padding.
+    mutable std::atomic<quint32> next_{0};
 };
 
 class JArr : public Json

@@ -145,6 +145,14 @@ public:
             data_[i] = fill;
         size_ = n;
     }
+    // Makes the size n, leaving new entries unwritten: for room that is filled
+    // right after, by parts at once.
+    void resizeForOverwrite(size_t n)
+    {
+        if (n > capacity_)
+            reallocate(std::max(n, capacity_ * 2));
+        size_ = n;
+    }
     void truncate(size_t n)
     {
         if (n < size_)

@@ -56,6 +56,13 @@ struct ArrayPart
     Store store;
     std::vector<quint32> elements;
     bool failed = false;
+    // Where its nodes, items, members, look-up tables and own texts start in the
+    // document's store once joined.
+    quint32 nodeBase = 0;
+    quint32 itemBase = 0;
+    quint32 memberBase = 0;
+    quint32 indexBase = 0;
+    quint32 ownBase = 0;
 };
 
 // The long array of a document read in parts: where it opens, where it closes,
@@ -67,6 +74,85 @@ struct Splice
     std::vector<std::unique_ptr<ArrayPart>> parts;
     bool done = false; // the reader met the array and took the parts
 };
+
+// Copies a part's arrays into its place in the document's store (made room for
+// by joinParts), with every index and offset moved by what precedes it. Parts
+// touch disjoint stretches, so they are joined at once.
+void joinPart(Store &s, const ArrayPart &part)
+{
+    const Store &c = part.store;
+    if (!c.own.isEmpty())
+        std::memcpy(s.own.data() + part.ownBase, c.own.constData(), size_t(c.own.size()));
+    quint32 *items = s.items.data() + part.itemBase;
+    for (size_t i = 0; i < c.items.size(); ++i)
+        items[i] = c.items[i] + part.nodeBase;
+    Member *members = s.members.data() + part.memberBase;
+    for (size_t i = 0; i < c.members.size(); ++i) {
+        Member m = c.members[i];
+        m.value += part.nodeBase;
+        if (m.keyLen & KeyInOwn)
+            m.keyOff += part.ownBase;
+        members[i] = m;
+    }
+    if (!c.index.empty())
+        std::memcpy(s.index.data() + part.indexBase, c.index.data(), c.index.size() * sizeof(quint32));
+    Node *nodes = s.nodes.data() + part.nodeBase;
+    for (size_t i = 0; i < c.nodes.size(); ++i) {
+        Node n = c.nodes[i];
+        switch (n.kind) {
+        case NumNode:
+        case StrNode:
+            if (n.flags & InOwn)
+                n.a += part.ownBase;
+            break;
+        case ArrNode:
+            if (n.b)
+                n.a += part.itemBase;
+            break;
+        case ObjNode:
+            if (n.b) {
+                // The look-up table's start, kept where a member's value would be.
+                if (n.b > SmallMin)
+                    members[n.a - 1].value = c.members[n.a - 1].value + part.indexBase;
+                n.a += part.memberBase;
+            }
+            break;
+        default:
+            break;
+        }
+        nodes[i] = n;
+    }
+}
+
+// Places the parts, in order, at the start of the document's (still empty)
+// store and joins them at once; the reader of the whole then adds its own
+// nodes after theirs. A tree's nodes may lie in any order: containers reach
+// theirs through index ranges. False when the texts would not fit.
+bool joinParts(Store &s, Splice &splice)
+{
+    quint64 nodes = 0, items = 0, members = 0, index = 0, own = 0;
+    for (const auto &part : splice.parts) {
+        part->nodeBase = quint32(nodes);
+        part->itemBase = quint32(items);
+        part->memberBase = quint32(members);
+        part->indexBase = quint32(index);
+        part->ownBase = quint32(own);
+        nodes += part->store.nodes.size();
+        items += part->store.items.size();
+        members += part->store.members.size();
+        index += part->store.index.size();
+        own += quint64(part->store.own.size());
+    }
+    if (own > quint64(MaxBytes))
+        return false;
+    s.nodes.resizeForOverwrite(nodes);
+    s.items.resizeForOverwrite(items);
+    s.members.resizeForOverwrite(members);
+    s.index.resizeForOverwrite(index);
+    s.own.resize(qsizetype(own));
+    Spread::run(int(splice.parts.size()), [&](int k) { joinPart(s, *splice.parts[size_t(k)]); });
+    return true;
+}
 
 // A recursive reader over the UTF-8 bytes of one document. Nodes go straight into
 // the store; the children of the containers being read wait on two stacks and are
@@ -310,60 +396,14 @@ private:
         return node;
     }
 
-    // Moves the parts' nodes into the store after the ones read so far, as a
-    // reading of the whole would have placed them, with every index and offset
-    // moved by what precedes them; the parts' elements wait on the item stack.
+    // The parts, joined at the store's start (joinParts), stand for the array's
+    // elements: those wait on the item stack, in order.
     void spliceParts(size_t start)
     {
         splice_->done = true;
         for (const auto &part : splice_->parts) {
-            const Store &c = part->store;
-            const auto nodeBase = quint32(s_.nodes.size());
-            const auto itemBase = quint32(s_.items.size());
-            const auto memberBase = quint32(s_.members.size());
-            const auto indexBase = quint32(s_.index.size());
-            const auto ownBase = quint32(s_.own.size());
-            if (qsizetype(ownBase) + c.own.size() > MaxBytes)
-                fail(QStringLiteral("string too long"));
-            s_.own.append(c.own);
-            s_.items.append(c.items.data(), c.items.size());
-            for (size_t i = itemBase; i < s_.items.size(); ++i)
-                s_.items[i] += nodeBase;
-            s_.members.append(c.members.data(), c.members.size());
-            for (size_t i = memberBase; i < s_.members.size(); ++i) {
-                Member &m = s_.members[i];
-                m.value += nodeBase;
-                if (m.keyLen & KeyInOwn)
-                    m.keyOff += ownBase;
-            }
-            s_.index.append(c.index.data(), c.index.size());
-            s_.nodes.append(c.nodes.data(), c.nodes.size());
-            for (size_t i = nodeBase; i < s_.nodes.size(); ++i) {
-                Node &n = s_.nodes[i];
-                switch (n.kind) {
-                case NumNode:
-                case StrNode:
-                    if (n.flags & InOwn)
-                        n.a += ownBase;
-                    break;
-                case ArrNode:
-                    if (n.b)
-                        n.a += itemBase;
-                    break;
-                case ObjNode:
-                    if (n.b) {
-                        n.a += memberBase;
-                        // The look-up table's start, kept where a member's value would be.
-                        if (n.b > SmallMin)
-                            s_.members[n.a - 1].value = c.members[n.a - memberBase - 1].value + indexBase;
-                    }
-                    break;
-                default:
-                    break;
-                }
-            }
             for (const quint32 element : part->elements)
-                itemStack_.push_back(element + nodeBase);
+                itemStack_.push_back(element + part->nodeBase);
         }
         Q_ASSERT(itemStack_.size() > start);
         p_ = begin_ + splice_->close + 1;
@@ -614,8 +654,13 @@ private:
 };
 
 // Texts below this size are read in one piece; at least this much of one array
-// goes to each part.
+// goes to each part. With two threads the quick pass over the whole text and
+// the joining of the parts cost about what the second thread gains up to a few
+// megabytes (a register of 10,000 movements, 2.4 MB, read slower in parts than
+// in one piece, measured by bench_mactrust): such a machine spreads only
+// larger texts.
 constexpr qsizetype SPREAD_BYTES = 512 * 1024;
+constexpr qsizetype SPREAD_BYTES_TWO_THREADS = 4 * 1024 * 1024;
 constexpr qsizetype PART_BYTES = 192 * 1024;
 
 // The longest array at the top of a document (the root itself, or an array
@@ -745,7 +790,7 @@ std::optional<TopArray> longestTopArray(const char *text, qsizetype size)
 std::optional<quint32> readSpread(Store &store)
 {
     const qsizetype size = store.input.size();
-    if (size < SPREAD_BYTES || !Spread::allowed())
+    if (size < (Spread::threads() > 2 ? SPREAD_BYTES : SPREAD_BYTES_TWO_THREADS) || !Spread::allowed())
         return std::nullopt;
     std::optional<TopArray> top = longestTopArray(store.input.constData(), size);
     if (!top)
@@ -799,6 +844,8 @@ std::optional<quint32> readSpread(Store &store)
         if (part->failed)
             return std::nullopt;
     }
+    if (!joinParts(store, splice))
+        return std::nullopt;
     try {
         const quint32 root = Parser(store).document(&splice);
         if (!splice.done)

@@ -63,12 +63,23 @@ Allowed::~Allowed()
     spreading = was_;
 }
 
+// Parts per thread. A thread of a small machine is often busy with other work
+// when a spread begins: with one part per thread the caller would finish its
+// own and wait for the late one, slower than no spread at all. Smaller parts,
+// claimed in order by whoever is free, leave the late thread at most one.
+constexpr int PARTS_PER_THREAD = 4;
+
+int threads()
+{
+    return std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+}
+
 int parts(qsizetype units, qsizetype minPerPart)
 {
-    if (!spreading || units < 2 * minPerPart)
+    const int pool = threads();
+    if (!spreading || pool < 2 || units < 2 * minPerPart)
         return 1;
-    const int threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
-    return int(std::min<qsizetype>(threads, units / minPerPart));
+    return int(std::min<qsizetype>(qsizetype(pool) * PARTS_PER_THREAD, units / minPerPart));
 }
 
 void run(int count, const std::function<void(int)> &part)
@@ -79,7 +90,9 @@ void run(int count, const std::function<void(int)> &part)
         return;
     }
     auto shared = std::make_shared<Shared>(count, part);
-    for (int i = 1; i < count; ++i)
+    // One helper per other thread at most: each claims parts until none is left.
+    const int helpers = std::min(count, threads()) - 1;
+    for (int i = 0; i < helpers; ++i)
         AsyncInternal::startInPool([shared] { shared->work(); });
     shared->work();
     std::unique_lock<std::mutex> locked(shared->lock);

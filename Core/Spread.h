@@ -33,9 +33,13 @@ private:
     bool was_;
 };
 
-// How many parts `units` of work make, each at least `minPerPart` units: at
-// most the pool's thread count, and 1 (run as it is) where spreading is not
-// allowed or not worth it.
+// The threads a spread may use: the pool's, the caller's among them.
+int threads();
+
+// How many parts `units` of work make, each at least `minPerPart` units: a few
+// per thread of the pool, so that a thread busy elsewhere holds up at most one,
+// and 1 (run as it is) where spreading is not allowed, the pool has one thread,
+// or the work is too small.
 int parts(qsizetype units, qsizetype minPerPart);
 
 // Runs part(0) .. part(count - 1), each once, on the caller and the pool's

@@ -7,6 +7,8 @@
 // are printed as those times over the frame, beside the decoding's for scale.
 
 #include "Core/Json.h"
+#include "Core/Spread.h"
+#include "Core/data/AnswerDecode.h"
 #include "Core/data/models/TrustBook.h"
 #include "Core/ui/cases/RegisterModel.h"
 #include "Core/ui/cases/RegisterRules.h"
@@ -22,10 +24,14 @@
 #include <QApplication>
 #include <QImage>
 #include <QLayout>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -145,6 +151,35 @@ void BM_TrustAnswerToFrame(benchmark::State &state)
 }
 BENCHMARK(BM_TrustAnswerToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The pool's share alone, the register's answer parsed and decoded in one piece
+// against in parts (Core/Spread.h), as the transport's pool job does: a spread
+// that does not pay on this machine's threads must not be taken. Wall time, the
+// best of the run.
+double poolBest[2] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+
+void BM_TrustPool(benchmark::State &state)
+{
+    const bool inParts = state.range(0) != 0;
+    const AnswerDecode::Decoder decoder = AnswerDecode::erased(&TrustBook::of);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        AnswerDecode::Record record;
+        if (inParts) {
+            const Spread::Allowed allowed;
+            record = AnswerDecode::run(registerJson(), 200, decoder).record;
+        } else {
+            record = AnswerDecode::run(registerJson(), 200, decoder).record;
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        poolBest[inParts] = std::min(poolBest[inParts], seconds);
+        // Letting the records go is the main thread's, later: not timed here.
+        record = AnswerDecode::Record();
+    }
+    state.counters["threads"] = QThreadPool::globalInstance()->maxThreadCount();
+}
+BENCHMARK(BM_TrustPool)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 class Goal : public FastestReporter
 {
 public:
@@ -162,6 +197,13 @@ public:
             std::printf("\n");
         }
         printAnswerVerdict("register of 10,000 movements", "trust");
+        if (std::isfinite(poolBest[0]) && std::isfinite(poolBest[1])) {
+            const double r = poolBest[1] / poolBest[0];
+            std::printf("register of 10,000 movements parsed and decoded in parts / in one piece, on %d threads: %.2fx "
+                        "(goal <= 1.0x: %s); %.1f ms against %.1f ms\n",
+                        QThreadPool::globalInstance()->maxThreadCount(), r, r <= 1.0 ? "met" : "MISSED",
+                        poolBest[1] * 1000, poolBest[0] * 1000);
+        }
     }
 };
 

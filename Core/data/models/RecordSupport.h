@@ -11,6 +11,8 @@
 #include <QStringView>
 
 #include <exception>
+#include <memory>
+#include <new>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -105,36 +107,55 @@ constexpr qsizetype SPREAD_ROWS = 256;
 // part into its own stretch of the list; what the first failing element throws,
 // in the list's order, is thrown, as a decoding in one piece would. decode runs
 // on any of those threads at once: it reads its element and nothing else.
+//
+// Each row is made where it lies in the list (decode's result is constructed in
+// place, neither default-made first nor moved): a long list's rows are most of
+// the memory a decoding touches, and touching it twice, on one thread, cost more
+// than the decoding of the rows' texts.
 template<class F, class T = std::decay_t<std::invoke_result_t<const F &, const JObj &>>>
 QList<T> listBy(const JObj &o, QAnyStringView name, const F &decode)
 {
-    QList<T> out;
     const auto items = o.objs(name);
+    if (items.isEmpty())
+        return {};
+    // Raw room for every row; a row counts in the size only once it is made, so
+    // what is freed on a failure is exactly what was made.
+    QArrayDataPointer<T> rows(QTypedArrayData<T>::allocate(items.size()));
     const int parts = Spread::parts(items.size(), SPREAD_ROWS);
     if (parts > 1) {
-        out.resize(items.size());
-        T *rows = out.data();
+        T *room = rows.data();
         std::vector<std::exception_ptr> failures(parts);
+        std::vector<qsizetype> made(parts, 0);
         Spread::run(parts, [&](int part) {
             const JsonTextShare shared; // one per thread
+            const qsizetype begin = Spread::partBegin(items.size(), parts, part);
+            const qsizetype end = Spread::partBegin(items.size(), parts, part + 1);
             try {
-                const qsizetype end = Spread::partBegin(items.size(), parts, part + 1);
-                for (qsizetype i = Spread::partBegin(items.size(), parts, part); i < end; ++i)
-                    rows[i] = decode(items[i]);
+                for (qsizetype i = begin; i < end; ++i) {
+                    new (room + i) T(decode(items[i]));
+                    ++made[size_t(part)];
+                }
             } catch (...) {
-                failures[part] = std::current_exception();
+                failures[size_t(part)] = std::current_exception();
             }
         });
         for (const std::exception_ptr &failure : failures) {
-            if (failure)
-                std::rethrow_exception(failure);
+            if (!failure)
+                continue;
+            for (int part = 0; part < parts; ++part) {
+                const qsizetype begin = Spread::partBegin(items.size(), parts, part);
+                std::destroy(room + begin, room + begin + made[size_t(part)]);
+            }
+            std::rethrow_exception(failure);
         }
-        return out;
+        rows.size = items.size();
+        return QList<T>(std::move(rows));
     }
-    out.reserve(items.size());
-    for (const auto &item : items)
-        out.append(decode(item));
-    return out;
+    for (const auto &item : items) {
+        new (rows.data() + rows.size) T(decode(item));
+        ++rows.size;
+    }
+    return QList<T>(std::move(rows));
 }
 
 // Decodes every object element of an array member with T::of (see listBy).

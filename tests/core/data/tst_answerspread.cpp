@@ -21,6 +21,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -148,6 +149,30 @@ std::function<QByteArray(int)> failingAt(QList<int> at)
     };
 }
 
+// A row that counts the rows alive, so that a list's failure is seen to let go
+// of every row it had made, in whichever part.
+std::atomic<int> liveRows{0};
+
+struct LiveRow
+{
+    QString id;
+    LiveRow() { ++liveRows; }
+    LiveRow(const LiveRow &other) : id(other.id) { ++liveRows; }
+    LiveRow(LiveRow &&other) noexcept : id(std::move(other.id)) { ++liveRows; }
+    LiveRow &operator=(const LiveRow &) = default;
+    LiveRow &operator=(LiveRow &&) = default;
+    ~LiveRow() { --liveRows; }
+
+    static LiveRow of(const JObj &o)
+    {
+        if (const auto bad = o.str("bad"))
+            throw std::runtime_error(bad->toStdString());
+        LiveRow r;
+        r.id = o.text("id");
+        return r;
+    }
+};
+
 // Elements the decoder meets, the thread of each, and a gate they may wait at.
 struct Meeting
 {
@@ -201,6 +226,8 @@ private Q_SLOTS:
     void readsAsInOnePiece();
     void decodesAsInOnePiece_data();
     void decodesAsInOnePiece();
+    void rowsLiveAsLongAsTheList_data();
+    void rowsLiveAsLongAsTheList();
     void sharedTextsAreTheTexts();
     void partsRunAtOnce();
     void cancelledWhileSpread();
@@ -211,9 +238,10 @@ private:
 
 void TestAnswerSpread::init()
 {
-    // At least the two threads of a small machine, whatever this one has.
+    // At least three threads, whatever this machine has: with two, texts of
+    // these tables' size are read in one piece.
     threads_ = QThreadPool::globalInstance()->maxThreadCount();
-    QThreadPool::globalInstance()->setMaxThreadCount(std::max(threads_, 2));
+    QThreadPool::globalInstance()->setMaxThreadCount(std::max(threads_, 3));
 }
 
 void TestAnswerSpread::cleanup()
@@ -318,6 +346,51 @@ void TestAnswerSpread::decodesAsInOnePiece()
     QCOMPARE(parts.error, whole.error);
     QCOMPARE(parts.rows.size(), whole.rows.size());
     QVERIFY(parts.rows == whole.rows);
+}
+
+void TestAnswerSpread::rowsLiveAsLongAsTheList_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("spread");
+    QTest::addColumn<QString>("error");
+    const QByteArray fine = rowsAnswerWith(row);
+    const QByteArray failing = rowsAnswerWith(failingAt({5990, 3100, 700}));
+    const QByteArray firstFails = rowsAnswerWith(failingAt({0}));
+    QTest::newRow("in one piece") << fine << false << QString();
+    QTest::newRow("in parts") << fine << true << QString();
+    QTest::newRow("in one piece, failing") << failing << false << QStringLiteral("row 700");
+    QTest::newRow("in parts, failing in several") << failing << true << QStringLiteral("row 700");
+    QTest::newRow("in parts, the first row failing") << firstFails << true << QStringLiteral("row 0");
+    QTest::newRow("one row, failing") << rowsAnswerWith(failingAt({0}), 1) << true << QStringLiteral("row 0");
+}
+
+// Every row a list made lives exactly as long as the list: none is made twice
+// on the way in, and a failing decoding lets go of the rows it had made.
+void TestAnswerSpread::rowsLiveAsLongAsTheList()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, spread);
+    QFETCH(QString, error);
+    const JObj o = *JsonParser::parse(text).asObj();
+    const int rows = int(o.objs("rows").size());
+    liveRows = 0;
+    QString thrown;
+    {
+        std::optional<Spread::Allowed> allowed;
+        if (spread)
+            allowed.emplace();
+        try {
+            const QList<LiveRow> list = Records::listOf<LiveRow>(o, "rows");
+            QCOMPARE(liveRows.load(), rows);
+            QCOMPARE(list.size(), rows);
+            QCOMPARE(list.first().id, QStringLiteral("r0"));
+            QCOMPARE(list.last().id, u"r" + QString::number(rows - 1));
+        } catch (const std::runtime_error &e) {
+            thrown = QString::fromStdString(e.what());
+        }
+    }
+    QCOMPARE(thrown, error);
+    QCOMPARE(liveRows.load(), 0);
 }
 
 // Texts read within a sharing scope are the texts read without one, whatever

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void strictRefuses();
     void strictBeyondPrecision_data();
     void strictBeyondPrecision();
+    void strictLatin1MatchesUtf16_data();
     void strictLatin1MatchesUtf16();
 
     void toLong_data();
@@ -164,17 +165,38 @@ void tst_Decimal::strictBeyondPrecision()
     QCOMPARE(d->toString(), plain);
 }
 
+void tst_Decimal::strictLatin1MatchesUtf16_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    // The Latin-1 reader takes short plain decimals in a pass of its own: each row
+    // must read as the general reader reads it, the same digits and exponent.
+    for (const char *t :
+         {"12.50", "-0.001", "1e-3", "", "1 2", "+.5e+1", "0", "-0", "+0", "-0.00", "0.000", "000123", "0012.3400",
+          "1.", ".5", "-.5", "+5", "450", "-12.50", "999999999999999999", "-999999999999999999",
+          "9999999999999999999", "123456789012345678.9", "1234567890.12345678", "-1234567890.12345678",
+          "12345678901234567890", "0.000000000000000001", "0.0000000000000000001", "00000000000000000001",
+          "000000000000000000001", "1..2", "1.2.3", "-", "+", ".", "-.", "+.", "1-", "--1", "+-1", "1e", "1E5",
+          "2.5e-2", " 1", "1 ", "1,5", "0x10", "١"}) {
+        QTest::newRow(*t ? t : "nothing") << QByteArray(t);
+    }
+    QTest::newRow("a byte above 0x7F") << QByteArray("1\xB9");
+}
+
 void tst_Decimal::strictLatin1MatchesUtf16()
 {
-    for (const char *t : {"12.50", "-0.001", "1e-3", "", "1 2", "+.5e+1"}) {
-        const auto a = Decimal::strict(QLatin1StringView(t));
-        const auto b = Decimal::strict(QString::fromLatin1(t));
-        QCOMPARE(a.has_value(), b.has_value());
-        if (a)
-            QCOMPARE(a->toString(), b->toString());
-    }
-    // A byte above 0x7F is no digit.
-    QVERIFY(!Decimal::strict(QLatin1StringView("1\xB9")));
+    QFETCH(QByteArray, text);
+    const auto a = Decimal::strict(QLatin1StringView(text));
+    const auto b = Decimal::strict(QString::fromLatin1(text));
+    QCOMPARE(a.has_value(), b.has_value());
+    if (text == "1\xB9")
+        QVERIFY(!a); // a byte above 0x7F is no digit
+    if (!a)
+        return;
+    QCOMPARE(a->toString(), b->toString());
+    QCOMPARE(a->exponent(), b->exponent());
+    QVERIFY(a->mantissa() == b->mantissa());
+    QCOMPARE(a->isNegative(), b->isNegative());
+    QCOMPARE(a->signum(), b->signum());
 }
 
 // ---- views ----------------------------------------------------------------

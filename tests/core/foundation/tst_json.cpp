@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -70,6 +72,9 @@ private Q_SLOTS:
     void nodeValues();
     void memberNames();
     void largeObjects();
+    void lookUpsInAnyOrder_data();
+    void lookUpsInAnyOrder();
+    void oneHandleOnManyThreads();
     void repeatedNames_data();
     void repeatedNames();
 
@@ -314,6 +319,107 @@ void tst_Json::largeObjects()
             QCOMPARE(o.description(), text);
         }
     }
+}
+
+namespace {
+
+// An object of `count` members "k0".."k<count-1>" valued by their number, with
+// an empty name valued -1 at the end.
+QByteArray numbered(int count)
+{
+    QByteArray text = "{";
+    for (int i = 0; i < count; ++i)
+        text += QByteArray(i ? "," : "") + "\"k" + QByteArray::number(i) + "\":" + QByteArray::number(i);
+    return text + (count ? "," : "") + "\"\":-1}";
+}
+
+// The value a look-up of `name` must find in numbered(count), none when absent.
+std::optional<Decimal> numberedValue(const QString &name, int count)
+{
+    if (name.isEmpty())
+        return Decimal(-1);
+    bool ok = false;
+    const int i = name.mid(1).toInt(&ok);
+    if (!name.startsWith(u'k') || !ok || i >= count || u"k" + QString::number(i) != name)
+        return std::nullopt;
+    return Decimal(i);
+}
+
+} // namespace
+
+void tst_Json::lookUpsInAnyOrder_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("names");
+    for (int count : {1, 5, 7, 8, 9, 20, 31, 32, 33, 40}) {
+        QStringList inOrder, reverse, twice, absentBetween, strided;
+        for (int i = 0; i < count; ++i) {
+            inOrder.append(u"k"_s + QString::number(i));
+            reverse.prepend(u"k"_s + QString::number(i));
+            twice << u"k"_s + QString::number(i) << u"k"_s + QString::number(i);
+            absentBetween << u"k"_s + QString::number(i) << u"x"_s + QString::number(i) << u"k"_s + QString::number(i + 1)
+                          << u"k"_s + QString::number(i) + u"0"_s;
+        }
+        for (int i = 0; i < count; i += 3)
+            strided << u"k"_s + QString::number(i) << u""_s << u"k"_s + QString::number(count - 1 - i);
+        const QByteArray tag = "of " + QByteArray::number(count) + ", ";
+        QTest::newRow(QByteArray(tag + "in order").constData()) << count << QStringList(inOrder + QStringList{u""_s} + inOrder);
+        QTest::newRow(QByteArray(tag + "in reverse").constData()) << count << reverse;
+        QTest::newRow(QByteArray(tag + "each twice").constData()) << count << twice;
+        QTest::newRow(QByteArray(tag + "absent names between").constData()) << count << absentBetween;
+        QTest::newRow(QByteArray(tag + "strided, the empty name between").constData()) << count << strided;
+    }
+}
+
+// Whatever the order of the names asked, each look-up finds its own member or
+// none, in every size of object, through the handle and its copies.
+void tst_Json::lookUpsInAnyOrder()
+{
+    QFETCH(int, count);
+    QFETCH(QStringList, names);
+    const JObj o = *JsonParser::parse(numbered(count)).asObj();
+    JObj copy;
+    for (qsizetype k = 0; k < names.size(); ++k) {
+        const QString &name = names[k];
+        QCOMPARE(o.dec(name), numberedValue(name, count));
+        QCOMPARE(o.contains(name), numberedValue(name, count).has_value());
+        // A copy made mid-way, and one assigned over another object's handle.
+        if (k == names.size() / 2)
+            copy = o;
+        if (k > names.size() / 2)
+            QCOMPARE(copy.dec(name), numberedValue(name, count));
+    }
+    JObj other = *JsonParser::parse(QByteArray(R"({"k0":"a","k1":"b"})")).asObj();
+    QCOMPARE(other.text("k0"), u"a"_s);
+    other = o;
+    for (const QString &name : names)
+        QCOMPARE(other.member(name).has_value(), numberedValue(name, count).has_value());
+}
+
+// One handle read by several threads at once, each asking in its own order:
+// every look-up finds its own member.
+void tst_Json::oneHandleOnManyThreads()
+{
+    const int count = 20;
+    const JObj o = *JsonParser::parse(numbered(count)).asObj();
+    std::atomic<int> wrong = 0;
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back(QThread::create([&o, &wrong, t] {
+            for (int round = 0; round < 500; ++round) {
+                for (int i = 0; i < count; ++i) {
+                    const int k = t % 2 ? count - 1 - i : (i * (t + 1)) % count;
+                    if (o.dec(u"k"_s + QString::number(k)) != Decimal(k) || o.contains(u"k"_s + QString::number(k + count)))
+                        ++wrong;
+                }
+            }
+        }));
+        threads.back()->start();
+    }
+    // Waited for without a deadline, as concurrentReaders explains.
+    for (auto &t : threads)
+        QVERIFY(t->wait());
+    QCOMPARE(wrong.load(), 0);
 }
 
 void tst_Json::repeatedNames_data()
