@@ -273,16 +273,8 @@ void DemoLeases::seedRentDoc(const QJsonObject &lease, const QJsonObject &month,
         return;
     const QString period = month.value("period").toString();
     const QString status = doc.value("status").toString();
-    QJsonObject d{{"id", doc.value("id")},
-                  {"type", doc.value("type")},
-                  {"status", status},
-                  {"clientId", lease.value("clientId")},
-                  {"clientName", lease.value("clientName")},
-                  {"currency", "ILS"},
-                  {"currencyRate", "1"},
-                  {"lang", "he"},
-                  {"title", doc.value("title").toString(rentTitle(period))},
-                  {"notes", ""}};
+    QJsonObject d = demoLeaseDoc(lease, doc.value("id"), doc.value("type"), status,
+                                 doc.value("title").toString(rentTitle(period)));
     const bool receipt = status == u"issued" && doc.value("type").toString() == u"tax_receipt";
     if (status == u"issued") {
         d.insert("number", doc.value("number").toString().toInt());
@@ -318,21 +310,10 @@ void DemoLeases::seedChequeReceipts(const QJsonObject &lease)
     }
     for (const QString &id : order) {
         const QJsonObject ref = refs.value(id);
-        QJsonObject d{{"id", id},
-                      {"type", "receipt"},
-                      {"status", ref.value("status")},
-                      {"clientId", lease.value("clientId")},
-                      {"clientName", lease.value("clientName")},
-                      {"currency", "ILS"},
-                      {"currencyRate", "1"},
-                      {"lang", "he"},
-                      {"title", QString(QStringLiteral("צ׳קים לשכר דירה, ") + lease.value("address").toString())},
-                      {"notes", ""}};
-        if (ref.value("status").toString() == u"issued") {
-            d.insert("number", ref.value("number").toString().toInt());
-            d.insert("numberText", ref.value("number"));
-            d.insert("issueDate", ref.value("date"));
-        }
+        QJsonObject d = demoLeaseDoc(lease, id, "receipt", ref.value("status"),
+                                     QStringLiteral("צ׳קים לשכר דירה, ") + lease.value("address").toString());
+        if (ref.value("status").toString() == u"issued")
+            demoIssuedAs(d, ref);
         seedDocument(QString::fromLatin1(DemoService::LANDLORD_BUSINESS), d, {}, demoChequePayments(cheques.value(id)));
     }
 }
@@ -349,19 +330,8 @@ void DemoLeases::seedChequeInvoices(const QJsonObject &lease)
             continue;
         // One invoice for the months the cheque pays, paid by the cheque itself.
         const QString title = rentSpanTitle(k.value("period").toString(), every);
-        const QJsonObject d{{"id", ref.value("id")},
-                            {"type", "tax_invoice"},
-                            {"status", "issued"},
-                            {"number", ref.value("number").toString().toInt()},
-                            {"numberText", ref.value("number")},
-                            {"issueDate", ref.value("date")},
-                            {"clientId", lease.value("clientId")},
-                            {"clientName", lease.value("clientName")},
-                            {"currency", "ILS"},
-                            {"currencyRate", "1"},
-                            {"lang", "he"},
-                            {"title", title},
-                            {"notes", ""}};
+        QJsonObject d = demoLeaseDoc(lease, ref.value("id"), "tax_invoice", "issued", title);
+        demoIssuedAs(d, ref);
         QJsonArray paid = demoChequePayments(QJsonArray{k});
         QJsonObject p = paid.first().toObject();
         p.insert("paidDate", k.value("statusOn").toString(ref.value("date").toString()));

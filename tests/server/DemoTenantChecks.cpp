@@ -107,6 +107,28 @@ QJsonArray demoChequePayments(const QJsonArray &cheques)
     return payments;
 }
 
+QJsonObject demoLeaseDoc(const QJsonObject &lease, const QJsonValue &id, const QJsonValue &type,
+                         const QJsonValue &status, const QString &title, const QString &notes)
+{
+    return QJsonObject{{"id", id},
+                       {"type", type},
+                       {"status", status},
+                       {"clientId", lease.value("clientId")},
+                       {"clientName", lease.value("clientName")},
+                       {"currency", "ILS"},
+                       {"currencyRate", "1"},
+                       {"lang", "he"},
+                       {"title", title},
+                       {"notes", notes}};
+}
+
+void demoIssuedAs(QJsonObject &doc, const QJsonObject &ref)
+{
+    doc.insert("number", ref.value("number").toString().toInt());
+    doc.insert("numberText", ref.value("number"));
+    doc.insert("issueDate", ref.value("date"));
+}
+
 void demoNumberChequeInvoices(QJsonArray &rentals)
 {
     // The tax invoices are one series across the leases, numbered in the order they
@@ -466,16 +488,8 @@ void DemoTenantChecks::seedReceipt(const QJsonObject &lease, const QJsonObject &
     if (!seedDocument)
         return;
     const QJsonArray payments = demoChequePayments(cheques);
-    const QJsonObject doc{{"id", receipt.value("id")},
-                          {"type", "receipt"},
-                          {"status", "draft"},
-                          {"clientId", lease.value("clientId")},
-                          {"clientName", lease.value("clientName")},
-                          {"currency", "ILS"},
-                          {"currencyRate", "1"},
-                          {"lang", "he"},
-                          {"title", QString(QStringLiteral("צ׳קים לשכר דירה, ") + lease.value("address").toString())},
-                          {"notes", ""}};
+    const QJsonObject doc = demoLeaseDoc(lease, receipt.value("id"), "receipt", "draft",
+                                         QStringLiteral("צ׳קים לשכר דירה, ") + lease.value("address").toString());
     seedDocument(QString::fromLatin1(DemoService::LANDLORD_BUSINESS), doc, {}, payments);
 }
 
@@ -486,16 +500,7 @@ void DemoTenantChecks::seedInvoiceDraft(const QJsonObject &lease, const QJsonObj
         return;
     // What the tenant owes on it, with VAT for all but a flat's rent-like charges.
     const bool flat = lease.value("kind").toString() == u"apartment";
-    const QJsonObject doc{{"id", invoice.value("id")},
-                          {"type", "tax_invoice"},
-                          {"status", "draft"},
-                          {"clientId", lease.value("clientId")},
-                          {"clientName", lease.value("clientName")},
-                          {"currency", "ILS"},
-                          {"currencyRate", "1"},
-                          {"lang", "he"},
-                          {"title", title},
-                          {"notes", ""}};
+    const QJsonObject doc = demoLeaseDoc(lease, invoice.value("id"), "tax_invoice", "draft", title);
     const QJsonArray lines{QJsonObject{{"description", line},
                                        {"quantity", 1},
                                        {"unitPrice", invoice.value("amount")},
@@ -515,19 +520,9 @@ void DemoTenantChecks::seedMinus(const QJsonObject &lease, const QJsonObject &mi
     back.insert("amount", minus.value("amount"));
     back.insert("paidDate", minus.value("date"));
     payments[0] = back;
-    const QJsonObject doc{{"id", minus.value("id")},
-                          {"type", "receipt"},
-                          {"status", "issued"},
-                          {"number", minus.value("number").toString().toInt()},
-                          {"numberText", minus.value("number")},
-                          {"issueDate", minus.value("date")},
-                          {"clientId", lease.value("clientId")},
-                          {"clientName", lease.value("clientName")},
-                          {"currency", "ILS"},
-                          {"currencyRate", "1"},
-                          {"lang", "he"},
-                          {"title", QStringLiteral("קבלה במינוס, צ׳ק %1").arg(cheque.value("number").toString())},
-                          {"notes", reason}};
+    QJsonObject doc = demoLeaseDoc(lease, minus.value("id"), "receipt", "issued",
+                                   QStringLiteral("קבלה במינוס, צ׳ק %1").arg(cheque.value("number").toString()), reason);
+    demoIssuedAs(doc, minus);
     seedDocument(QString::fromLatin1(DemoService::LANDLORD_BUSINESS), doc, {}, payments);
 }
 

@@ -93,6 +93,13 @@ private:
 // The payments of a receipt for cheques: one per cheque, due on its own date.
 QJsonArray demoChequePayments(const QJsonArray &cheques);
 
+// A document of the landlord's to a lease's tenant, in shekels and in Hebrew.
+QJsonObject demoLeaseDoc(const QJsonObject &lease, const QJsonValue &id, const QJsonValue &type,
+                         const QJsonValue &status, const QString &title, const QString &notes = {});
+
+// Gives a lease's document the number and date of the reference it was issued under.
+void demoIssuedAs(QJsonObject &doc, const QJsonObject &ref);
+
 // Numbers the tax invoices the leases' deposited cheques were given, in the order issued.
 void demoNumberChequeInvoices(QJsonArray &rentals);
 
