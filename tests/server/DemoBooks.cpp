@@ -4,6 +4,7 @@
 #include "tests/server/DemoClock.h"
 
 #include "tests/server/DemoPages.h"
+#include "tests/server/DemoPayroll.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -94,17 +95,101 @@ struct Seed
 
 } // namespace
 
-DemoBooks::DemoBooks(const DemoService &demo) : demo(demo)
+DemoBooks::DemoBooks(const DemoService &demo, DemoPayroll &payroll) : demo(demo), payroll(payroll)
 {
     seed();
 }
 
 void DemoBooks::install(TestServer &server)
 {
-    server.on("GET", "/api/books", [this](const RecordedRequest &r) { return get(r); });
-    server.on("GET", "/api/books/*", [this](const RecordedRequest &r) { return get(r); });
-    server.on("POST", "/api/books/*", [this](const RecordedRequest &r) { return post(r); });
-    server.on("DELETE", "/api/books/bank/*", [this](const RecordedRequest &r) { return remove(r); });
+    // Every read and write sees the payroll as it is now.
+    server.on("GET", "/api/books", [this](const RecordedRequest &r) { bookPayroll(); return get(r); });
+    server.on("GET", "/api/books/*", [this](const RecordedRequest &r) { bookPayroll(); return get(r); });
+    server.on("POST", "/api/books/*", [this](const RecordedRequest &r) { bookPayroll(); return post(r); });
+    server.on("DELETE", "/api/books/bank/*", [this](const RecordedRequest &r) { bookPayroll(); return remove(r); });
+}
+
+// ---- The payroll's months in the books ----
+
+// The entry of a payroll month: the salaries account takes the gross pay and the
+// employer's share, which are owed to the employees (what is left of the gross
+// after the deductions), to national insurance (both shares), to the income tax
+// withheld and to the pension funds (the employees' and the employer's shares).
+QList<DemoBooks::Line> DemoBooks::payrollLines(const QJsonObject &month)
+{
+    const auto at = [&month](const char *key) { return demoAgorot(month.value(QLatin1String(key))); };
+    const qint64 gross = at("gross");
+    const qint64 employer = at("employerCost");
+    const qint64 tax = at("taxWithheld");
+    const qint64 insurance = at("blWithheld") + at("employerBl");
+    const qint64 funds = at("otherDeductions") + at("employerPension") + at("employerSeverance") + at("employerOther");
+    const qint64 owed = gross - tax - at("blWithheld") - at("otherDeductions");
+    QList<Line> lines;
+    const auto add = [&lines](const char *account, qint64 debit, const QString &note = QString()) {
+        if (debit != 0)
+            lines.append(Line{QString::fromLatin1(account), std::max<qint64>(debit, 0), std::max<qint64>(-debit, 0), note});
+    };
+    add("x-salary", gross, QStringLiteral("ברוטו"));
+    add("x-salary", employer, QStringLiteral("חלק המעסיק"));
+    add("l-wages", -owed);
+    add("l-nii", -insurance);
+    add("l-taxwh", -tax);
+    add("l-pension", -funds);
+    return lines;
+}
+
+QString DemoBooks::payrollDate(const QString &month) const
+{
+    const QDate first = QDate::fromString(month + QStringLiteral("-01"), Qt::ISODate);
+    if (!first.isValid())
+        return QString();
+    return std::min(dateOf(first.year(), first.month(), 28), demoToday().toString(Qt::ISODate));
+}
+
+void DemoBooks::bookPayroll()
+{
+    const QList<QJsonObject> months = payroll.monthsOf(QString::fromLatin1(DemoService::FIRST_BUSINESS));
+    QHash<QString, QJsonObject> byMonth;
+    for (const QJsonObject &m : months)
+        byMonth.insert(m.value("month").toString(), m);
+    const auto open = [this](const QString &date) {
+        return !date.isEmpty() && date >= dateOf(firstYear, 1, 1) && !closedYears.contains(date.left(4).toLongLong());
+    };
+    // A month saved again takes its new amounts; a month deleted from the payroll
+    // leaves the books, unless a reversal already answers it. A closed year keeps
+    // what it was closed with.
+    QSet<QString> booked;
+    for (qsizetype i = 0; i < journal.size();) {
+        Entry &e = journal[i];
+        if (e.kind != u"payroll") {
+            ++i;
+            continue;
+        }
+        booked.insert(e.reference);
+        const auto found = byMonth.constFind(e.reference);
+        if (!open(e.date) || e.reversedBy != 0) {
+            ++i;
+        } else if (found != byMonth.cend()) {
+            e.lines = payrollLines(*found);
+            ++i;
+        } else {
+            journal.removeAt(i);
+        }
+    }
+    // A month the payroll records now joins the books, oldest first.
+    for (auto m = months.crbegin(); m != months.crend(); ++m) {
+        const QString month = m->value("month").toString();
+        const QString date = payrollDate(month);
+        if (booked.contains(month) || !open(date))
+            continue;
+        Entry &e = append(date, QStringLiteral("payroll"), payrollDetails(month), payrollLines(*m));
+        e.reference = month;
+    }
+}
+
+QString DemoBooks::payrollDetails(const QString &month)
+{
+    return QStringLiteral("משכורות חודש %1/%2").arg(month.mid(5).toInt()).arg(month.left(4));
 }
 
 // ---- The seeded books ----
@@ -147,6 +232,7 @@ void DemoBooks::seed()
     acc("l-wages", "2200", "שכר לשלם", "liability", 9300, "עובדים", "התחייבויות · התחייבויות שוטפות · עובדים", "wages");
     acc("l-nii", "2210", "ביטוח לאומי לשלם", "liability", 9300, "עובדים", "התחייבויות · התחייבויות שוטפות · עובדים");
     acc("l-taxwh", "2220", "מס הכנסה ניכויים", "liability", 9300, "עובדים", "התחייבויות · התחייבויות שוטפות · עובדים");
+    acc("l-pension", "2230", "קופות גמל לשלם", "liability", 9300, "עובדים", "התחייבויות · התחייבויות שוטפות · עובדים");
     acc("l-loan", "2300", "הלוואה מהבנק", "liability", 9500, "הלוואות לזמן ארוך", "התחייבויות · לזמן ארוך · הלוואות");
     acc("l-card", "2400", "כרטיס אשראי", "liability", 9200, "זכאים ויתרות זכות",
         "התחייבויות · התחייבויות שוטפות · זכאים");
@@ -183,6 +269,11 @@ void DemoBooks::seed()
     acc("x-interest", "6300", "הוצאות ריבית", "expense", 5090, "הוצאות מימון", "");
     acc("x-old", "6900", "כרטיס ישן", "expense", 0, "", "");
     chart.last().hidden = true;
+
+    // The salaries of the months the payroll records, each in its month.
+    QHash<QString, QJsonObject> payrollMonths;
+    for (const QJsonObject &m : payroll.monthsOf(QString::fromLatin1(DemoService::FIRST_BUSINESS)))
+        payrollMonths.insert(m.value("month").toString(), m);
 
     Seed rnd;
     append(dateOf(firstYear, 1, 1), QStringLiteral("opening"), QStringLiteral("יתרות פתיחה"),
@@ -231,12 +322,11 @@ void DemoBooks::seed()
             expense(20, "x-fuel", "s-fuel", QStringLiteral("דלק לרכב"), rnd.next(300, 900));
             if (m % 3 == 1)
                 expense(22, "x-ads", "s-gal", QStringLiteral("קמפיין פרסום"), rnd.next(1200, 4000));
-            const qint64 gross = 1'250'000;
-            append(dateOf(year, m, 28), QStringLiteral("payroll"), QStringLiteral("משכורות חודש %1/%2").arg(m).arg(year),
-                   {{QStringLiteral("x-salary"), gross, 0, QString()},
-                    {QStringLiteral("l-wages"), 0, 1'030'000, QString()},
-                    {QStringLiteral("l-nii"), 0, 95'000, QString()},
-                    {QStringLiteral("l-taxwh"), 0, 125'000, QString()}});
+            const QString month = QDate(int(year), m, 1).toString(QStringLiteral("yyyy-MM"));
+            if (const auto paid = payrollMonths.constFind(month); paid != payrollMonths.cend()) {
+                Entry &wages = append(payrollDate(month), QStringLiteral("payroll"), payrollDetails(month), payrollLines(*paid));
+                wages.reference = month;
+            }
             Entry &fees = append(dateOf(year, m, 30), QStringLiteral("bank_book"), QStringLiteral("עמלות ניהול חשבון"),
                                  {{QStringLiteral("x-fees"), rnd.next(25, 60), 0, QString()},
                                   {QStringLiteral("a-bank"), 0, 0, QString()}},

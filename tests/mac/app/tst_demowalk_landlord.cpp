@@ -29,6 +29,7 @@
 #include "Core/ui/home/HomeFigures.h"
 #include "Core/ui/home/LobbyRules.h"
 #include "mac/app/AppTestSupport.h"
+#include "mac/app/WalkPayroll.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
@@ -849,6 +850,18 @@ private Q_SLOTS:
         QCOMPARE(lwMoney(draft.doc.total), QStringLiteral("243.10"));
         // A draft takes nothing into the month's figures.
         monthAgrees(demo, QDate(2026, 12, 15));
+    }
+
+    // The company employs no one: its payroll page says no salaries are recorded,
+    // and its profit and loss, the accountant's client file and the year-end
+    // summary count none.
+    void noPayrollCountsNowhere()
+    {
+        DemoCalendar::set(lwNoon(QDate(2026, 12, 28)));
+        Fixture f;
+        AppModel *app = WalkPayroll::accountantIn(f, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+        QVERIFY(app);
+        WalkPayroll::agree(*app, QStringLiteral("נכסי גפן"), false, false);
     }
 };
 
