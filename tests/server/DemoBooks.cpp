@@ -292,19 +292,33 @@ void DemoBooks::seed()
         {"עמלת העברה", "העברה בנקאית", "-1250"},      {"", "הוראת קבע - ביטוח עסק", "-38900"},
         {"ריבית זכות", "ריבית על פיקדון", "4210"},      {"כרטיס אשראי", "חיוב כרטיס אשראי", "-214560"},
         {"", "", "-9900"},                               {"החזר הלוואה", "הלוואה 4471", "-342000"},
-        {"ביטוח לאומי", "תשלום ניכויים", "-95000"},    {"מס הכנסה", "תשלום ניכויים", "-125000"},
+        {"ביטוח לאומי", "תשלום ניכויים", "nii"},       {"קופת גמל", "הפקדה לקופות הגמל", "funds"},
         {"עמלת שורה", "עמלה", "-650"},                  {"העברה מבעלים", "הפקדה לחשבון", "1000000"},
         {"מע״מ", "תשלום דוח מע״מ", "-452300"},          {"עמלת מטבע", "", "-1800"},
         {"ריבית זכות", "ריבית על פיקדון", "3890"},      {"הוראת קבע - ביטוח רכב", "", "-41200"},
         {"משיכת מזומן", "כספומט", "-100000"},           {"עמלת העברה", "העברה בנקאית", "-1250"},
         {"החזר מס", "רשות המסים", "215000"},            {"דמי ניהול תיק", "", "-2490"},
-        {"", "חיוב ישיר - עירייה", "-61800"},           {"ביטוח לאומי", "תשלום ניכויים", "-95000"},
-        {"מס הכנסה", "תשלום ניכויים", "-125000"},       {"עמלת שורה", "עמלה", "-650"},
+        {"", "חיוב ישיר - עירייה", "-61800"},           {"ביטוח לאומי", "תשלום ניכויים", "nii"},
+        {"קופת גמל", "הפקדה לקופות הגמל", "funds"},     {"עמלת שורה", "עמלה", "-650"},
         {"כרטיס אשראי", "חיוב כרטיס אשראי", "-187420"}, {"ריבית חובה", "", "-3120"},
     };
     int i = 0;
     for (const auto &n : names) {
         const int month = 1 + (i * 11 / 24);
+        // A payment to national insurance (the form 102 of both shares) or to the
+        // pension funds pays the month before's payroll, as the payroll records it.
+        const QByteArray what(n[2]);
+        const QJsonObject paid = payrollMonths.value(
+            QDate(int(thisYear), std::min(month, lastMonth), 1).addMonths(-1).toString(QStringLiteral("yyyy-MM")));
+        const auto part = [&paid](std::initializer_list<const char *> keys) {
+            qint64 sum = 0;
+            for (const char *key : keys)
+                sum += demoAgorot(paid.value(QLatin1String(key)));
+            return -sum;
+        };
+        const qint64 amount = what == "nii"     ? part({"blWithheld", "employerBl"})
+                              : what == "funds" ? part({"otherDeductions", "employerPension", "employerSeverance", "employerOther"})
+                                                : what.toLongLong();
         bankOpen.append(QJsonObject{
             {"id", QStringLiteral("bl-%1").arg(i + 1)},
             {"name", QString::fromUtf8(n[0])},
@@ -312,7 +326,7 @@ void DemoBooks::seed()
             {"date", dateOf(thisYear, std::min(month, lastMonth), 3 + (i * 7) % 25)},
             {"bank", QStringLiteral("הפועלים 12-600-123456")},
             {"handled", i % 7 == 3},
-            {"amount", demoAmount(QString::fromLatin1(n[2]).toLongLong())},
+            {"amount", demoAmount(amount)},
         });
         ++i;
     }

@@ -816,6 +816,34 @@ void TestDemoWalkFirst::payrollCountsOnEveryScreen()
     QCOMPARE(Records::decimal(Async::waitFor(apiOf(*app).bookLedger(QStringLiteral("x-salary"), israelToday().year())),
                               "closing"),
              WalkPayroll::spanOf(before, QString::number(israelToday().year())).cost);
+    // The bank's payments to national insurance (both shares) and to the pension
+    // funds, waiting to be booked, pay the month before's payroll.
+    qsizetype payments = 0;
+    for (qint64 offset = 0;; offset += 10) {
+        const JObj page = Async::waitFor(apiOf(*app).bookBank(offset));
+        for (const JObj &line : page.objs("lines")) {
+            const QString name = line.text("name");
+            if (name != u"ביטוח לאומי" && name != u"קופת גמל")
+                continue;
+            const LocalDate day = LocalDate::parseOrNull(line.text("date")).value().plusMonths(-1);
+            const QString month = YearMonth(day.year(), day.monthValue()).toString();
+            const auto paid = std::find_if(before.cbegin(), before.cend(), [&](const PayrollMonth &m) { return m.month == month; });
+            QVERIFY2(paid != before.cend(), qPrintable(month));
+            const QStringList keys = name == u"ביטוח לאומי"
+                                         ? QStringList{QStringLiteral("blWithheld"), QStringLiteral("employerBl")}
+                                         : QStringList{QStringLiteral("otherDeductions"), QStringLiteral("employerPension"),
+                                                       QStringLiteral("employerSeverance"), QStringLiteral("employerOther")};
+            Decimal owed;
+            for (const QString &key : keys)
+                owed += Decimal::strict(paid->amounts.value(key)).value_or(Decimal());
+            QCOMPARE(-Records::decimal(line, "amount"), owed);
+            QVERIFY(owed > Decimal());
+            ++payments;
+        }
+        if (!page.boolean("more"))
+            break;
+    }
+    QCOMPARE(payments, qsizetype(4));
     const auto body = [](const char *gross, const char *net, bool replace) {
         const QString text = QStringLiteral(R"({"amounts":{"employees":"1","gross":"%1","employerBl":"210","employerPension":"390",)"
                                             R"("employerSeverance":"360","employerOther":"0","taxWithheld":"0","blWithheld":"210",)"
