@@ -305,20 +305,10 @@ void DemoBooks::seed()
     int i = 0;
     for (const auto &n : names) {
         const int month = 1 + (i * 11 / 24);
-        // A payment to national insurance (the form 102 of both shares) or to the
-        // pension funds pays the month before's payroll, as the payroll records it.
         const QByteArray what(n[2]);
-        const QJsonObject paid = payrollMonths.value(
-            QDate(int(thisYear), std::min(month, lastMonth), 1).addMonths(-1).toString(QStringLiteral("yyyy-MM")));
-        const auto part = [&paid](std::initializer_list<const char *> keys) {
-            qint64 sum = 0;
-            for (const char *key : keys)
-                sum += demoAgorot(paid.value(QLatin1String(key)));
-            return -sum;
-        };
-        const qint64 amount = what == "nii"     ? part({"blWithheld", "employerBl"})
-                              : what == "funds" ? part({"otherDeductions", "employerPension", "employerSeverance", "employerOther"})
-                                                : what.toLongLong();
+        const QString before = QDate(int(thisYear), std::min(month, lastMonth), 1).addMonths(-1).toString(QStringLiteral("yyyy-MM"));
+        const qint64 amount = what == "nii" || what == "funds" ? -payrollPaid(payrollMonths.value(before), what == "nii")
+                                                               : what.toLongLong();
         bankOpen.append(QJsonObject{
             {"id", QStringLiteral("bl-%1").arg(i + 1)},
             {"name", QString::fromUtf8(n[0])},

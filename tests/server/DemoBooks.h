@@ -106,6 +106,8 @@ private:
     void bookPayroll();
     static QList<Line> payrollLines(const QJsonObject &month);
     static QString payrollDetails(const QString &month);
+    // What the bank paid national insurance (or else the pension funds) for a payroll month.
+    static qint64 payrollPaid(const QJsonObject &month, bool insurance);
     // The day a month's salaries are booked: the 28th, or today within the month.
     QString payrollDate(const QString &month) const;
     Entry &append(QString date, QString kind, QString details, QList<Line> lines, QString createdBy = QString());

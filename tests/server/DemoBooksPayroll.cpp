@@ -40,6 +40,20 @@ QList<DemoBooks::Line> DemoBooks::payrollLines(const QJsonObject &month)
     return lines;
 }
 
+// A payment to national insurance (the form 102 of both shares) or to the pension
+// funds (the employees' and the employer's shares) pays the month before's
+// payroll, as the payroll records it.
+qint64 DemoBooks::payrollPaid(const QJsonObject &month, bool insurance)
+{
+    static const char *const INSURANCE[] = {"blWithheld", "employerBl"};
+    static const char *const FUNDS[] = {"otherDeductions", "employerPension", "employerSeverance", "employerOther"};
+    qint64 sum = 0;
+    for (const char *key : insurance ? QList<const char *>(std::begin(INSURANCE), std::end(INSURANCE))
+                                     : QList<const char *>(std::begin(FUNDS), std::end(FUNDS)))
+        sum += demoAgorot(month.value(QLatin1String(key)));
+    return sum;
+}
+
 QString DemoBooks::payrollDate(const QString &month) const
 {
     const QDate first = QDate::fromString(month + QStringLiteral("-01"), Qt::ISODate);
