@@ -4,6 +4,7 @@
 #include "tests/server/DemoClock.h"
 
 #include "tests/server/DemoPages.h"
+#include "tests/server/DemoPayroll.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -94,17 +95,18 @@ struct Seed
 
 } // namespace
 
-DemoBooks::DemoBooks(const DemoService &demo) : demo(demo)
+DemoBooks::DemoBooks(const DemoService &demo, DemoPayroll &payroll) : demo(demo), payroll(payroll)
 {
     seed();
 }
 
 void DemoBooks::install(TestServer &server)
 {
-    server.on("GET", "/api/books", [this](const RecordedRequest &r) { return get(r); });
-    server.on("GET", "/api/books/*", [this](const RecordedRequest &r) { return get(r); });
-    server.on("POST", "/api/books/*", [this](const RecordedRequest &r) { return post(r); });
-    server.on("DELETE", "/api/books/bank/*", [this](const RecordedRequest &r) { return remove(r); });
+    // Every read and write sees the payroll as it is now.
+    server.on("GET", "/api/books", [this](const RecordedRequest &r) { bookPayroll(); return get(r); });
+    server.on("GET", "/api/books/*", [this](const RecordedRequest &r) { bookPayroll(); return get(r); });
+    server.on("POST", "/api/books/*", [this](const RecordedRequest &r) { bookPayroll(); return post(r); });
+    server.on("DELETE", "/api/books/bank/*", [this](const RecordedRequest &r) { bookPayroll(); return remove(r); });
 }
 
 // ---- The seeded books ----
@@ -147,6 +149,7 @@ void DemoBooks::seed()
     acc("l-wages", "2200", "שכר לשלם", "liability", 9300, "עובדים", "התחייבויות · התחייבויות שוטפות · עובדים", "wages");
     acc("l-nii", "2210", "ביטוח לאומי לשלם", "liability", 9300, "עובדים", "התחייבויות · התחייבויות שוטפות · עובדים");
     acc("l-taxwh", "2220", "מס הכנסה ניכויים", "liability", 9300, "עובדים", "התחייבויות · התחייבויות שוטפות · עובדים");
+    acc("l-pension", "2230", "קופות גמל לשלם", "liability", 9300, "עובדים", "התחייבויות · התחייבויות שוטפות · עובדים");
     acc("l-loan", "2300", "הלוואה מהבנק", "liability", 9500, "הלוואות לזמן ארוך", "התחייבויות · לזמן ארוך · הלוואות");
     acc("l-card", "2400", "כרטיס אשראי", "liability", 9200, "זכאים ויתרות זכות",
         "התחייבויות · התחייבויות שוטפות · זכאים");
@@ -183,6 +186,11 @@ void DemoBooks::seed()
     acc("x-interest", "6300", "הוצאות ריבית", "expense", 5090, "הוצאות מימון", "");
     acc("x-old", "6900", "כרטיס ישן", "expense", 0, "", "");
     chart.last().hidden = true;
+
+    // The salaries of the months the payroll records, each in its month.
+    QHash<QString, QJsonObject> payrollMonths;
+    for (const QJsonObject &m : payroll.monthsOf(QString::fromLatin1(DemoService::FIRST_BUSINESS)))
+        payrollMonths.insert(m.value("month").toString(), m);
 
     Seed rnd;
     append(dateOf(firstYear, 1, 1), QStringLiteral("opening"), QStringLiteral("יתרות פתיחה"),
@@ -231,12 +239,11 @@ void DemoBooks::seed()
             expense(20, "x-fuel", "s-fuel", QStringLiteral("דלק לרכב"), rnd.next(300, 900));
             if (m % 3 == 1)
                 expense(22, "x-ads", "s-gal", QStringLiteral("קמפיין פרסום"), rnd.next(1200, 4000));
-            const qint64 gross = 1'250'000;
-            append(dateOf(year, m, 28), QStringLiteral("payroll"), QStringLiteral("משכורות חודש %1/%2").arg(m).arg(year),
-                   {{QStringLiteral("x-salary"), gross, 0, QString()},
-                    {QStringLiteral("l-wages"), 0, 1'030'000, QString()},
-                    {QStringLiteral("l-nii"), 0, 95'000, QString()},
-                    {QStringLiteral("l-taxwh"), 0, 125'000, QString()}});
+            const QString month = QDate(int(year), m, 1).toString(QStringLiteral("yyyy-MM"));
+            if (const auto paid = payrollMonths.constFind(month); paid != payrollMonths.cend()) {
+                Entry &wages = append(payrollDate(month), QStringLiteral("payroll"), payrollDetails(month), payrollLines(*paid));
+                wages.reference = month;
+            }
             Entry &fees = append(dateOf(year, m, 30), QStringLiteral("bank_book"), QStringLiteral("עמלות ניהול חשבון"),
                                  {{QStringLiteral("x-fees"), rnd.next(25, 60), 0, QString()},
                                   {QStringLiteral("a-bank"), 0, 0, QString()}},
@@ -285,19 +292,23 @@ void DemoBooks::seed()
         {"עמלת העברה", "העברה בנקאית", "-1250"},      {"", "הוראת קבע - ביטוח עסק", "-38900"},
         {"ריבית זכות", "ריבית על פיקדון", "4210"},      {"כרטיס אשראי", "חיוב כרטיס אשראי", "-214560"},
         {"", "", "-9900"},                               {"החזר הלוואה", "הלוואה 4471", "-342000"},
-        {"ביטוח לאומי", "תשלום ניכויים", "-95000"},    {"מס הכנסה", "תשלום ניכויים", "-125000"},
+        {"ביטוח לאומי", "תשלום ניכויים", "nii"},       {"קופת גמל", "הפקדה לקופות הגמל", "funds"},
         {"עמלת שורה", "עמלה", "-650"},                  {"העברה מבעלים", "הפקדה לחשבון", "1000000"},
         {"מע״מ", "תשלום דוח מע״מ", "-452300"},          {"עמלת מטבע", "", "-1800"},
         {"ריבית זכות", "ריבית על פיקדון", "3890"},      {"הוראת קבע - ביטוח רכב", "", "-41200"},
         {"משיכת מזומן", "כספומט", "-100000"},           {"עמלת העברה", "העברה בנקאית", "-1250"},
         {"החזר מס", "רשות המסים", "215000"},            {"דמי ניהול תיק", "", "-2490"},
-        {"", "חיוב ישיר - עירייה", "-61800"},           {"ביטוח לאומי", "תשלום ניכויים", "-95000"},
-        {"מס הכנסה", "תשלום ניכויים", "-125000"},       {"עמלת שורה", "עמלה", "-650"},
+        {"", "חיוב ישיר - עירייה", "-61800"},           {"ביטוח לאומי", "תשלום ניכויים", "nii"},
+        {"קופת גמל", "הפקדה לקופות הגמל", "funds"},     {"עמלת שורה", "עמלה", "-650"},
         {"כרטיס אשראי", "חיוב כרטיס אשראי", "-187420"}, {"ריבית חובה", "", "-3120"},
     };
     int i = 0;
     for (const auto &n : names) {
         const int month = 1 + (i * 11 / 24);
+        const QByteArray what(n[2]);
+        const QString before = QDate(int(thisYear), std::min(month, lastMonth), 1).addMonths(-1).toString(QStringLiteral("yyyy-MM"));
+        const qint64 amount = what == "nii" || what == "funds" ? -payrollPaid(payrollMonths.value(before), what == "nii")
+                                                               : what.toLongLong();
         bankOpen.append(QJsonObject{
             {"id", QStringLiteral("bl-%1").arg(i + 1)},
             {"name", QString::fromUtf8(n[0])},
@@ -305,7 +316,7 @@ void DemoBooks::seed()
             {"date", dateOf(thisYear, std::min(month, lastMonth), 3 + (i * 7) % 25)},
             {"bank", QStringLiteral("הפועלים 12-600-123456")},
             {"handled", i % 7 == 3},
-            {"amount", demoAmount(QString::fromLatin1(n[2]).toLongLong())},
+            {"amount", demoAmount(amount)},
         });
         ++i;
     }

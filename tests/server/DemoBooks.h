@@ -12,6 +12,7 @@
 
 #include <optional>
 
+class DemoPayroll;
 class DemoService;
 class TestServer;
 struct RecordedRequest;
@@ -19,8 +20,8 @@ struct RecordedRequest;
 // The demo's double-entry books, in the first demo business: two years of a small
 // Israeli business in Hebrew: about forty accounts with their form-6111 sections,
 // some two hundred journal entries of every kind (opening balances, documents,
-// bank reconciliations, expenses, payroll, bank lines booked, manual entries, a
-// reversal), bank lines not yet in the books, and everything the server derives
+// bank reconciliations, expenses, the payroll's months as the payroll pages record
+// them, bank lines booked, manual entries, a reversal), bank lines not yet in the books, and everything the server derives
 // from them: the year's overview, ledgers, the trial balance, profit and loss,
 // the balance sheet and small PDFs. Posting, reversing, taking bank lines out,
 // new accounts and the close of a year change the books for the rest of the run.
@@ -30,7 +31,7 @@ struct RecordedRequest;
 class DemoBooks
 {
 public:
-    explicit DemoBooks(const DemoService &demo);
+    DemoBooks(const DemoService &demo, DemoPayroll &payroll);
 
     void install(TestServer &server);
 
@@ -100,6 +101,15 @@ private:
     ScriptedReply saveOpening(const QJsonArray &lines);
 
     void seed();
+    // Brings the payroll entries in line with the payroll's months: one entry a
+    // month, its lines the month's amounts.
+    void bookPayroll();
+    static QList<Line> payrollLines(const QJsonObject &month);
+    static QString payrollDetails(const QString &month);
+    // What the bank paid national insurance (or else the pension funds) for a payroll month.
+    static qint64 payrollPaid(const QJsonObject &month, bool insurance);
+    // The day a month's salaries are booked: the 28th, or today within the month.
+    QString payrollDate(const QString &month) const;
     Entry &append(QString date, QString kind, QString details, QList<Line> lines, QString createdBy = QString());
     // Sets the bank's opening balance so that the books' bank agrees with the bank's.
     void agreeWithBank();
@@ -116,6 +126,7 @@ private:
     QJsonObject entryRow(const Entry &e) const;
 
     const DemoService &demo;
+    DemoPayroll &payroll;
     qint64 firstYear = 0;
     qint64 thisYear = 0;
     QList<Account> chart;

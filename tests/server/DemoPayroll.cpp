@@ -2,6 +2,7 @@
 
 #include "tests/server/DemoMoney.h"
 #include "tests/server/DemoClock.h"
+#include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
@@ -42,6 +43,17 @@ QJsonObject amountsFor(int back)
                        {"otherDeductions", demoAmount(pension)},
                        {"netPaid", demoAmount(gross - bl - pension)},
                        {"printed102", ""}};
+}
+
+// The months a business starts with: only the first business's studio has staff.
+// The landlord company employs no one, and the law office's partners work its
+// cases themselves (its fees would not carry a salary); theirs and the other
+// businesses' payrolls start empty until a summary is saved.
+std::optional<QJsonObject> startingAmounts(const QString &business, int back)
+{
+    if (business == QLatin1String(DemoService::FIRST_BUSINESS))
+        return amountsFor(back);
+    return std::nullopt;
 }
 
 qint64 agorotOf(const QJsonObject &amounts, const char *key)
@@ -116,6 +128,9 @@ DemoPayroll::Book &DemoPayroll::bookOf(const QString &biz)
     Book book;
     const QDate first(demoToday().year(), demoToday().month(), 1);
     for (int back = 1; back <= 12; ++back) {
+        const std::optional<QJsonObject> amounts = startingAmounts(biz, back);
+        if (!amounts)
+            break;
         const QDate m = first.addMonths(-back);
         const QString key = monthOf(m);
         QJsonArray files;
@@ -136,7 +151,7 @@ DemoPayroll::Book &DemoPayroll::bookOf(const QString &biz)
         const QDate due = m.addMonths(1).addDays(14);
         QJsonObject month{{"id", QStringLiteral("pr-%1").arg(key)},
                           {"month", key},
-                          {"amounts", amountsFor(back)},
+                          {"amounts", *amounts},
                           {"due102Date", due.toString(Qt::ISODate)},
                           {"remind102", back == 1},
                           {"paid102At", back > 2 ? due.addDays(-3).toString(Qt::ISODate) : QString()},
@@ -152,6 +167,11 @@ DemoPayroll::Book &DemoPayroll::bookOf(const QString &biz)
 qint64 DemoPayroll::startingCost(int back)
 {
     return demoAgorot(withTotals(QJsonObject{{"amounts", amountsFor(back)}}).value("cost"));
+}
+
+QList<QJsonObject> DemoPayroll::monthsOf(const QString &business)
+{
+    return bookOf(business).months;
 }
 
 qint64 DemoPayroll::costOf(const QString &business, const QDate &from, const QDate &to)
@@ -321,7 +341,8 @@ ScriptedReply DemoPayroll::upload(const RecordedRequest &request)
     }
     const QString latest = book.months.isEmpty() ? monthOf(demoToday().addMonths(-1)) : book.months.first().value("month").toString();
     const QDate next = QDate::fromString(latest + u"-01", Qt::ISODate).addMonths(1);
-    QJsonObject amounts = amountsFor(0);
+    // The file reads as the business's own staff, or as one employee where it has none yet.
+    QJsonObject amounts = startingAmounts(*biz, 0).value_or(amountsFor(0));
     amounts.insert("employerOther", "");
     const bool slips = name.contains(QStringLiteral("תלוש")) || name.contains(u"payslip", Qt::CaseInsensitive);
     reply.insert("read", QJsonObject{{"kind", slips ? "payslips" : "summary"},

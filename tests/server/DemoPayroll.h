@@ -14,9 +14,10 @@ class QDate;
 class TestServer;
 struct RecordedRequest;
 
-// The demo business's payroll: the last twelve months recorded, the older ones
+// Each demo business's payroll: the first business's studio, the one with staff,
+// has its last twelve months recorded, the older ones
 // with form 102 paid and the last two not yet (the latest with its reminder on),
-// payslips attached to most. Any uploaded PDF or image is read as a summary of
+// payslips attached to most; the others start with none. Any uploaded PDF or image is read as a summary of
 // the month after the latest recorded one, with amounts (one of them unsure);
 // a file named with "תלוש" or "payslip" reads as payslips. The check remarks on
 // a net pay above gross and on a printed form-102 sum that differs from the
@@ -30,11 +31,13 @@ public:
 
     void install(TestServer &server, BusinessOf businessOf);
 
+    // The business's months, newest first, as the payroll pages list them.
+    QList<QJsonObject> monthsOf(const QString &business);
     // What the business's months that begin within a range cost it, in agorot:
     // gross pay with the employer's share.
     qint64 costOf(const QString &business, const QDate &from, const QDate &to);
-    // The cost (gross pay and the employer's share, in agorot) the demo's payroll
-    // starts with for a month, by its number back from this month.
+    // The cost (gross pay and the employer's share, in agorot) the first business's
+    // payroll starts with for a month, by its number back from this month.
     static qint64 startingCost(int back);
 
     static constexpr const char *EMPLOYER_TAX_ID = "514000000";

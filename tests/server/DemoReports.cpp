@@ -463,10 +463,9 @@ ScriptedReply DemoReports::pnl(const RecordedRequest &r)
             groups[label].first += demoAgorot(e.value("net"));
             groups[label].second = reportsShare(category);
         }
-        // The salaries the payroll records for the months of the range, with the
-        // employer's share: an expense in full. Only the first business keeps its
-        // payroll in its books; the others' payroll pages are the area's sample.
-        const qint64 salaries = payrollCost && first(r) ? payrollCost(*business, range->first, range->second) : 0;
+        // The salaries the business's payroll records for the months of the range,
+        // with the employer's share: an expense in full.
+        const qint64 salaries = payrollCost ? payrollCost(*business, range->first, range->second) : 0;
         if (salaries != 0) {
             const QString &category = reportsPayrollClass();
             const QString label = byCode ? QStringLiteral("%1 · %2").arg(reportsSection(category)).arg(category) : category;

@@ -19,7 +19,7 @@ class TestServer;
 struct RecordedRequest;
 
 // The demo's reports area, worked out from each business's own documents, and the
-// first business's expenses and payroll: the report settings (two-month VAT, locking after reporting, extra
+// first business's expenses and each one's payroll: the report settings (two-month VAT, locking after reporting, extra
 // addresses), the live figures of the VAT, advances, expenses and profit-and-loss
 // reports, this month's income by trading name, the report files (PDF, CSV, or a
 // ZIP package, mailed to the addresses given: one whose name holds "fail" fails),

@@ -284,7 +284,7 @@ private:
     DemoLeases leases; // the landlord's leases one by one (tests/server/DemoLeases.h)
     DemoNames names;     // the business's trading names (tests/server/DemoNames.h)
     DemoPayroll payroll; // the monthly payroll summaries (tests/server/DemoPayroll.h)
-    DemoBooks books{*this}; // the double-entry books (tests/server/DemoBooks.h)
+    DemoBooks books{*this, payroll}; // the double-entry books (tests/server/DemoBooks.h)
     DemoCash cash; // the bank accounts and transactions
     DemoCheques cheques; // cheque pictures, remembered payers and backup imports
     DemoExpenseExtras expenseExtras; // expense capture: page reads, categories, item ideas

@@ -39,6 +39,7 @@
 #include "Mac/Reports/RpBoxes.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
+#include "mac/app/WalkPayroll.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
@@ -298,6 +299,8 @@ private Q_SLOTS:
     void clientFileCarriesItsBusinesssBooks_data();
     void clientFileCarriesItsBusinesssBooks();
     void lastYearEndsInAProfitThePayrollCarries();
+    void payrollCountsOnEveryScreen_data();
+    void payrollCountsOnEveryScreen();
 };
 
 // The income list paged back holds every document the server has: its count, its
@@ -785,6 +788,83 @@ void TestDemoWalkFirst::lastYearEndsInAProfitThePayrollCarries()
     const QByteArray totalRecord = "T" + shekels(income) + shekels(spent) + shekels(pnl.profit) + shekels(ye->data()->taxable) + '\r';
     QVERIFY2(records.contains(wageRecord), sixOneOneOne.constData());
     QVERIFY2(records.contains(totalRecord), sixOneOneOne.constData());
+}
+
+void TestDemoWalkFirst::payrollCountsOnEveryScreen_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::newRow("as the demo starts") << "";
+    QTest::newRow("this month's summary saved") << "save";
+    QTest::newRow("last month saved again with a raise") << "replace";
+    QTest::newRow("the oldest month deleted") << "delete";
+}
+
+// The studio's salaries, as its payroll pages record them, on the payroll page,
+// the profit and loss of last month and of last year, the accountant's client
+// file, the year-end summary and the books' salaries account, profit and loss
+// and trial balance of each year; and the same after a month of the payroll is
+// saved, saved again with other amounts or deleted.
+void TestDemoWalkFirst::payrollCountsOnEveryScreen()
+{
+    QFETCH(QString, write);
+    Fixture f;
+    AppModel *app = WalkPayroll::accountantIn(f, QString::fromLatin1(DemoService::FIRST_BUSINESS));
+    QVERIFY(app);
+    const QList<PayrollMonth> before = Async::waitFor(apiOf(*app).payrollList());
+    QVERIFY(before.size() > 2);
+    // The books read the payroll before the write: the write must reach them.
+    QCOMPARE(Records::decimal(Async::waitFor(apiOf(*app).bookLedger(QStringLiteral("x-salary"), israelToday().year())),
+                              "closing"),
+             WalkPayroll::spanOf(before, QString::number(israelToday().year())).cost);
+    // The bank's payments to national insurance (both shares) and to the pension
+    // funds, waiting to be booked, pay the month before's payroll.
+    qsizetype payments = 0;
+    for (qint64 offset = 0;; offset += 10) {
+        const JObj page = Async::waitFor(apiOf(*app).bookBank(offset));
+        for (const JObj &line : page.objs("lines")) {
+            const QString name = line.text("name");
+            if (name != u"ביטוח לאומי" && name != u"קופת גמל")
+                continue;
+            const LocalDate day = LocalDate::parseOrNull(line.text("date")).value().plusMonths(-1);
+            const QString month = YearMonth(day.year(), day.monthValue()).toString();
+            const auto paid = std::find_if(before.cbegin(), before.cend(), [&](const PayrollMonth &m) { return m.month == month; });
+            QVERIFY2(paid != before.cend(), qPrintable(month));
+            const QStringList keys = name == u"ביטוח לאומי"
+                                         ? QStringList{QStringLiteral("blWithheld"), QStringLiteral("employerBl")}
+                                         : QStringList{QStringLiteral("otherDeductions"), QStringLiteral("employerPension"),
+                                                       QStringLiteral("employerSeverance"), QStringLiteral("employerOther")};
+            Decimal owed;
+            for (const QString &key : keys)
+                owed += Decimal::strict(paid->amounts.value(key)).value_or(Decimal());
+            QCOMPARE(-Records::decimal(line, "amount"), owed);
+            QVERIFY(owed > Decimal());
+            ++payments;
+        }
+        if (!page.boolean("more"))
+            break;
+    }
+    QCOMPARE(payments, qsizetype(4));
+    const auto body = [](const char *gross, const char *net, bool replace) {
+        const QString text = QStringLiteral(R"({"amounts":{"employees":"1","gross":"%1","employerBl":"210","employerPension":"390",)"
+                                            R"("employerSeverance":"360","employerOther":"0","taxWithheld":"0","blWithheld":"210",)"
+                                            R"("otherDeductions":"360","netPaid":"%2","printed102":""},"employerTaxId":"%3",)"
+                                            R"("deductionsFile":"945000000","replace":%4})")
+                                 .arg(QLatin1String(gross), QLatin1String(net), QLatin1String(DemoPayroll::EMPLOYER_TAX_ID),
+                                      replace ? QStringLiteral("true") : QStringLiteral("false"));
+        return *JsonParser::parse(text).asObj();
+    };
+    const LocalDate today = israelToday();
+    if (write == u"save") {
+        const QString month = YearMonth(today.year(), today.monthValue()).toString();
+        const PayrollMonth saved = Async::waitFor(apiOf(*app).payrollSave(month, body("6000", "5430", false)));
+        QCOMPARE(saved.cost, Decimal(6960));
+    } else if (write == u"replace") {
+        const PayrollMonth saved = Async::waitFor(apiOf(*app).payrollSave(before.first().month, body("6200", "5630", true)));
+        QCOMPARE(saved.cost, Decimal(7160));
+    } else if (write == u"delete") {
+        Async::waitFor(apiOf(*app).payrollDelete(before.last().month));
+    }
+    WalkPayroll::agree(*app, QStringLiteral("סטודיו הדגמה"), true, true);
 }
 
 PELVO_TEST_MAIN(TestDemoWalkFirst)

@@ -9,6 +9,7 @@
 // as the others; a charge billed at once is a draft of the business. The leases'
 // cheques walk in tst_demowalk_landlordcheques.cpp.
 
+#include "mac/app/WalkPayroll.h"
 #include "mac/app/tst_demowalk_landlord_books.h"
 
 using namespace AppTest;
@@ -379,6 +380,18 @@ private Q_SLOTS:
         QCOMPARE(lwMoney(draft.doc.total), QStringLiteral("243.10"));
         // A draft takes nothing into the month's figures.
         monthAgrees(demo, QDate(2026, 12, 15));
+    }
+
+    // The company employs no one: its payroll page says no salaries are recorded,
+    // and its profit and loss, the accountant's client file and the year-end
+    // summary count none.
+    void noPayrollCountsNowhere()
+    {
+        DemoCalendar::set(lwNoon(QDate(2026, 12, 28)));
+        Fixture f;
+        AppModel *app = WalkPayroll::accountantIn(f, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+        QVERIFY(app);
+        WalkPayroll::agree(*app, QStringLiteral("נכסי גפן"), false, false);
     }
 };
 

@@ -6,6 +6,7 @@
 // them, after its writes and after the calendar moves on.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "mac/app/WalkPayroll.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 
@@ -81,6 +82,7 @@ private Q_SLOTS:
     void reconciliationCountsToTheMonthsEnd_data();
     void reconciliationCountsToTheMonthsEnd();
     void figuresAgreeAcrossScreens();
+    void noPayrollCountsNowhere();
 
 private:
     bool open(const QString &business = WALK_LAW);
@@ -516,5 +518,16 @@ void TestLawOfficeWalk::checkFigures()
 }
 
 PELVO_TEST_MAIN(TestLawOfficeWalk)
+
+// The partners work the cases themselves: the office's payroll page says no
+// salaries are recorded, and its profit and loss, the accountant's client file
+// and the year-end summary count none.
+void TestLawOfficeWalk::noPayrollCountsNowhere()
+{
+    AppTest::setUp();
+    app = WalkPayroll::accountantIn(*f, WALK_LAW);
+    QVERIFY(app);
+    WalkPayroll::agree(*app, QStringLiteral("שחר ושות׳ עורכי דין"), false, false);
+}
 
 #include "tst_demowalk_lawoffice.moc"
