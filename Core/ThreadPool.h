@@ -12,6 +12,10 @@ void startInPool(std::function<void()> job);
 
 namespace Async {
 
+// How many jobs given to the pool have not ended yet (for tests that wait until the
+// program's work comes to rest).
+int jobsInPool();
+
 // Runs fn() on Qt's global thread pool and answers its result (or its error) on the
 // main thread: for parsing large answers, decoding images, making PDFs.
 //

@@ -257,6 +257,33 @@ private Q_SLOTS:
         QCOMPARE(Async::waitFor(std::move(task)), "done");
     }
 
+    // A job counts as in the pool until it has ended, and by then its answer is
+    // scheduled on the main thread: a wait for the work to come to rest that sees no
+    // job and no resumption has seen the answer arrive (a wait that looked only at
+    // the resumptions returned while an answer was still being parsed).
+    void poolJobsCountUntilTheirAnswerIsOnItsWay()
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        QCOMPARE(Async::jobsInPool(), 0);
+        auto release = std::make_shared<QSemaphore>();
+        auto task = Async::runInPool([release] {
+            release->acquire();
+            return 7;
+        });
+        QCOMPARE(Async::jobsInPool(), 1);
+        QVERIFY(!Async::drain()); // nothing scheduled yet: the job holds the answer
+        release->release();
+        QVERIFY(TestServer::waitUntil([] { return Async::jobsInPool() == 0; }));
+        Async::drain();
+        QVERIFY(task.isDone());
+        QCOMPARE(Async::waitFor(std::move(task)), 7);
+
+        // A job that throws counts down too.
+        auto failing = Async::runInPool([]() -> int { throw std::runtime_error("in pool"); });
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, Async::waitFor(std::move(failing)));
+        QVERIFY(TestServer::waitUntil([] { return Async::jobsInPool() == 0; }));
+    }
+
     void poolWorkOfACancelledTaskNeverRuns()
     {
         auto ran = std::make_shared<std::atomic<bool>>(false);

@@ -8,6 +8,7 @@
 #include "Core/Clock.h"
 #include "Core/Deferred.h"
 #include "Core/Task.h"
+#include "Core/ThreadPool.h"
 #include "Core/UserDefaults.h"
 #include "Core/data/BankLockStore.h"
 #include "Core/data/BixolApi.h"
@@ -196,6 +197,13 @@ inline bool settle()
     qsizetype seen = -1;
     for (;;) {
         bool ran = Async::drain();
+        // A job in the pool (an answer being parsed, a file read) is on its way too:
+        // its result arrives as an event when it ends.
+        while (Async::jobsInPool() > 0 && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+            ran = true;
+        }
+        ran = Async::drain() || ran;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         if (!TestServer::waitAllIdle(int(std::max<qint64>(deadline.remainingTime(), 1)))) {
