@@ -198,7 +198,9 @@ void DemoDocs::install(TestServer &server, const DemoService &service)
     credit.insert("basedOnId", credited.value("id"));
     credit.insert("clientId", credited.value("clientId"));
     credit.insert("clientName", credited.value("clientName"));
-    credit.insert("total", credited.value("total"));
+    // It credits the invoice in full: its amounts are the invoice's.
+    for (const char *key : {"subtotal", "vatTotal", "total"})
+        credit.insert(QLatin1String(key), credited.value(QLatin1String(key)));
     credit.insert("title", QString(QStringLiteral("זיכוי לחשבונית מס | ") + QString::number(credited.value("number").toInt())));
     at(4) = credit;
     at(5) = credited;

@@ -281,8 +281,8 @@ ScriptedReply DemoDrafts::create(const RecordedRequest &request, const QString &
         document.insert(QStringLiteral("clientId"), clientId);
     document.insert(QStringLiteral("currencyRate"), rateOf(document.value(QStringLiteral("currency")).toString()));
     // What the draft is made from (a transaction's payment, an invoice's lines) stays in it.
-    for (const char *key : {"currencyRate", "title", "notes", "dueDate", "basedOnId", "bankTxId", "creditReason",
-                            "creditRef"}) {
+    for (const char *key : {"currencyRate", "title", "notes", "dueDate", "basedOnId", "bankTxId", "brandId",
+                            "creditReason", "creditRef"}) {
         const QString k = QString::fromLatin1(key);
         if (body.value(k).isString() || body.value(k).isObject())
             document.insert(k, body.value(k));

@@ -70,20 +70,6 @@ std::pair<QDate, QDate> reportsLastPeriod(const QDate &today)
     return {start, start.addMonths(2).addDays(-1)};
 }
 
-// A tax document that counts as a sale: issued, not cancelled.
-bool reportsSale(const QJsonObject &d)
-{
-    const QString type = d.value("type").toString();
-    const QString status = d.value("status").toString();
-    return (type == u"tax_invoice" || type == u"tax_receipt" || type == u"credit_invoice") && status != u"draft" &&
-           status != u"cancelled";
-}
-
-qint64 reportsSign(const QJsonObject &d)
-{
-    return d.value("type").toString() == u"credit_invoice" ? -1 : 1;
-}
-
 bool reportsLacksAllocation(const QJsonObject &e)
 {
     return e.value("allocationStatus").toString() == u"invalid" ||
@@ -132,20 +118,27 @@ const QString &reportsPayrollClass()
     return NAME;
 }
 
-// Income of a document for the trading names: the names take turns.
-QString reportsBrandOf(const QJsonObject &d)
-{
-    const int n = d.value("number").toInt();
-    static const QStringList BRANDS{QString(), QStringLiteral("bn-photo"), QStringLiteral("bn-print")};
-    return BRANDS[n % BRANDS.size()];
-}
-
 const QList<std::pair<QString, QString>> &reportsNames()
 {
     static const QList<std::pair<QString, QString>> NAMES{{QStringLiteral("bn-photo"), QStringLiteral("גל צילום ואירועים")},
                                                           {QStringLiteral("bn-print"), QStringLiteral("גל הדפסות")},
                                                           {QStringLiteral("bn-old"), QStringLiteral("סטודיו גל הישן")}};
     return NAMES;
+}
+
+// Income of a document for the trading names: the name it was issued under, one
+// of the business's; else the names take turns, the business's own among them.
+QString reportsBrandOf(const QJsonObject &d)
+{
+    const QString own = d.value("brandId").toString();
+    for (const auto &[id, name] : reportsNames())
+        if (id == own)
+            return own;
+    if (d.contains("brandId"))
+        return QString();
+    const int n = d.value("number").toInt();
+    static const QStringList BRANDS{QString(), QStringLiteral("bn-photo"), QStringLiteral("bn-print")};
+    return BRANDS[n % BRANDS.size()];
 }
 
 // Fixed-width fields of the uniform-structure files: text left-aligned and padded
@@ -315,11 +308,12 @@ QJsonObject DemoReports::vatFigures(const QString &business, const QString &from
                 continue;
             if (d.value("allocationState").toString() == u"pending")
                 ++pending;
-            if (!reportsSale(d))
+            const qint64 sign = DemoService::incomeSign(business, d);
+            if (sign == 0)
                 continue;
             // In shekels, at the document's rate, as the authority takes them.
-            const qint64 vat = reportsSign(d) * DemoDocs::inShekels(d, demoAgorot(d.value("vatTotal")));
-            const qint64 net = reportsSign(d) * DemoDocs::inShekels(d, demoAgorot(d.value("subtotal")));
+            const qint64 vat = sign * DemoDocs::inShekels(d, demoAgorot(d.value("vatTotal")));
+            const qint64 net = sign * DemoDocs::inShekels(d, demoAgorot(d.value("subtotal")));
             (vat == 0 ? exempt : taxable) += net;
             salesVat += vat;
         }
@@ -436,15 +430,14 @@ ScriptedReply DemoReports::pnl(const RecordedRequest &r)
     QStringList order;
     {
         for (const QJsonObject &d : docs.documentsOf(*business)) {
-            if (!reportsWithin(d.value("issueDate").toString(), *range) || d.value("status").toString() == u"draft" ||
-                d.value("status").toString() == u"cancelled")
+            if (!reportsWithin(d.value("issueDate").toString(), *range))
                 continue;
+            // Income by the books' one rule: a credit note takes back what its invoice
+            // brought, cancelled or not.
+            const qint64 sign = DemoService::incomeSign(*business, d);
+            (sign < 0 ? credits : sales) += sign * DemoDocs::inShekels(d, demoAgorot(d.value("subtotal")));
             const QString type = d.value("type").toString();
-            if (type == u"credit_invoice")
-                credits -= DemoDocs::inShekels(d, demoAgorot(d.value("subtotal")));
-            else if (type == u"tax_invoice" || type == u"tax_receipt")
-                sales += DemoDocs::inShekels(d, demoAgorot(d.value("subtotal")));
-            if (type == u"receipt" || type == u"tax_receipt")
+            if (d.value("status").toString() == u"issued" && (type == u"receipt" || type == u"tax_receipt"))
                 received += DemoDocs::inShekels(d, demoAgorot(d.value("total")));
         }
         for (const QJsonObject &e : costsOf(*business)) {
@@ -600,21 +593,24 @@ ScriptedReply DemoReports::incomeByName(const RecordedRequest &r) const
     if (!range)
         return reportsRefused(QStringLiteral("bad_period"), QStringLiteral("התקופה שנבחרה אינה תקינה."), 422);
     QHash<QString, qint64> income;
-    qint64 total = 0;
     if (first(r)) {
         for (const QJsonObject &d : docs.documents()) {
-            if (!reportsSale(d) || !reportsWithin(d.value("issueDate").toString(), *range))
+            const qint64 sign = DemoService::incomeSign(QString::fromLatin1(DemoService::FIRST_BUSINESS), d);
+            if (sign == 0 || !reportsWithin(d.value("issueDate").toString(), *range))
                 continue;
-            const qint64 net = reportsSign(d) * DemoDocs::inShekels(d, demoAgorot(d.value("subtotal")));
-            income[reportsBrandOf(d)] += net;
-            total += net;
+            income[reportsBrandOf(d)] += sign * DemoDocs::inShekels(d, demoAgorot(d.value("subtotal")));
         }
     }
+    // The business's own name, then its trading names; a hidden one only while it
+    // still has income in the period, so that the rows add up to the total.
     QJsonArray names{QJsonObject{{"name", QStringLiteral("סטודיו גל")}, {"income", demoAmount(income.value(QString()))},
                                  {"brandId", ""}}};
+    qint64 total = income.value(QString());
     for (const auto &[id, name] : reportsNames()) {
-        if (id != u"bn-old")
-            names.append(QJsonObject{{"name", name}, {"income", demoAmount(income.value(id))}, {"brandId", id}});
+        if (id == u"bn-old" && income.value(id) == 0)
+            continue;
+        names.append(QJsonObject{{"name", name}, {"income", demoAmount(income.value(id))}, {"brandId", id}});
+        total += income.value(id);
     }
     return reportsOk(QJsonObject{{"names", first(r) ? names : QJsonArray()}, {"total", demoAmount(total)}});
 }
@@ -796,6 +792,15 @@ QByteArray DemoReports::reportPdf(const RecordedRequest &r, const QString &key, 
             pdf.row(QStringLiteral("%1 (%2)").arg(type).arg(byType.value(type).first), reportsMoney(byType.value(type).second));
         if (order.isEmpty())
             pdf.line(QStringLiteral("אין מסמכים בתקופה"));
+        if (key == u"income") {
+            // The period's income as the books count it, credit notes taken off.
+            const QString business = businessOf(r).value_or(QString());
+            qint64 income = 0;
+            for (const QJsonObject &d : docs.documentsOf(business))
+                if (reportsWithin(d.value("issueDate").toString(), *range))
+                    income += DemoService::incomeSign(business, d) * DemoDocs::inShekels(d, demoAgorot(d.value("subtotal")));
+            pdf.row(QStringLiteral("סה״כ הכנסות לפני מע״מ"), reportsMoney(income), true);
+        }
     }
     return pdf.finish();
 }

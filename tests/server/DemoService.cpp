@@ -532,6 +532,8 @@ QJsonArray DemoService::documentTypes(const std::optional<QString> &business)
     };
     if (business == QLatin1String(LANDLORD_BUSINESS) || business == QLatin1String(LAW_BUSINESS))
         addInvoiceReceiptTypes(types);
+    if (business == QLatin1String(FIRST_BUSINESS))
+        addStudioTypes(types);
     return types;
 }
 

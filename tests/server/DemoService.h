@@ -134,6 +134,13 @@ public:
     // The session's business as GET "/api/business" answers it; empty without one.
     QJsonObject businessRecord(const RecordedRequest &request) const;
 
+    // A document's sign in the business's income: its type's sign in the catalogue
+    // (+1, -1; 0 for what is no income) once it is issued, and 0 before. A cancelled
+    // tax document keeps its sign: it stays in the books, and the credit note that
+    // cancelled it takes its income back. Home (through the catalogue), the widget
+    // and the reports count the month's income by this one rule.
+    static qint64 incomeSign(const std::optional<QString> &business, const QJsonObject &doc);
+
 private:
     struct User {
         QString email;
@@ -227,6 +234,7 @@ private:
     // receipts, its PDFs and the document types it issues.
     void wireLandlord(TestServer &server);
     static void addInvoiceReceiptTypes(QJsonArray &types);
+    static void addStudioTypes(QJsonArray &types);
     // Whether the business is listed and opened for this user.
     bool openTo(const DemoBusiness &b, bool accountant) const;
 

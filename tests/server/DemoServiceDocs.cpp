@@ -148,6 +148,29 @@ void DemoService::invoiceReceipt(const QJsonObject &invoice)
     });
 }
 
+void DemoService::addStudioTypes(QJsonArray &types)
+{
+    // The studio's books hold invoice-receipts, income by themselves, and credit
+    // notes, which take income back.
+    types.append(QJsonObject{{"key", "tax_receipt"}, {"name", QStringLiteral("חשבונית מס קבלה")},
+                             {"short", QStringLiteral("חשבונית קבלה")}, {"isTaxDoc", true}, {"hasLines", true},
+                             {"hasPayments", true}, {"sign", 1}});
+    types.append(QJsonObject{{"key", "credit_invoice"}, {"name", QStringLiteral("חשבונית זיכוי")},
+                             {"short", QStringLiteral("זיכוי")}, {"isTaxDoc", true}, {"hasLines", true}, {"sign", -1}});
+}
+
+qint64 DemoService::incomeSign(const std::optional<QString> &business, const QJsonObject &doc)
+{
+    const QString status = doc.value("status").toString();
+    if (status != u"issued" && status != u"cancelled")
+        return 0;
+    const QString type = doc.value("type").toString();
+    for (const QJsonValue &t : documentTypes(business))
+        if (t.toObject().value("key").toString() == type)
+            return t.toObject().value("sign").toInt();
+    return 0;
+}
+
 ScriptedReply DemoService::widget(const RecordedRequest &request)
 {
     const User *user = userOf(request);
@@ -169,9 +192,6 @@ ScriptedReply DemoService::widget(const RecordedRequest &request)
     qint64 open = 0;
     qint64 income = 0;
     int late = 0;
-    QHash<QString, int> signs;
-    for (const QJsonValue &t : documentTypes(user->businessId))
-        signs.insert(t.toObject().value("key").toString(), t.toObject().value("sign").toInt());
     const DemoBusiness *business = businessById(user->businessId);
     const bool exempt = business && business->entityType == u"osek_patur";
     for (const QJsonObject &d : docs.documentsOf(user->businessId)) {
@@ -181,7 +201,7 @@ ScriptedReply DemoService::widget(const RecordedRequest &request)
             if (exempt && (type == u"receipt" || type == u"tax_receipt"))
                 income += DemoDocs::inShekels(d, demoAgorot(d.value("paidTotal")));
             else if (!exempt)
-                income += signs.value(type) * DemoDocs::inShekels(d, demoAgorot(d.value("total")));
+                income += incomeSign(user->businessId, d) * DemoDocs::inShekels(d, demoAgorot(d.value("total")));
         }
         const qint64 left = DemoDocs::inShekels(d, DemoDocs::openOf(d));
         if (left <= 0)

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -156,6 +157,8 @@ private Q_SLOTS:
     void openFormatFilesHoldWhatTheSummaryCounts();
     void reportFilesCarryTheSheetsFigures_data();
     void reportFilesCarryTheSheetsFigures();
+    void incomeByNameListsEveryNameWithIncome_data();
+    void incomeByNameListsEveryNameWithIncome();
 };
 
 // The draft the program makes from a receipt's money not yet invoiced: one line
@@ -394,8 +397,9 @@ void DemoFirstTest::taxAuthorityConnectionIsOneFact()
 }
 
 // The VAT, advances and profit-and-loss reports take a document in dollars at its
-// rate, as the documents list totals it: the sales of a range are its tax documents'
-// amounts before VAT in shekels.
+// rate, as the documents list totals it: the sales of a range are its issued tax
+// documents' amounts before VAT in shekels, a cancelled invoice with the credit note
+// that cancelled it.
 void DemoFirstTest::reportsCountOtherCurrenciesInShekels()
 {
     FirstSession s;
@@ -408,7 +412,7 @@ void DemoFirstTest::reportsCountOtherCurrenciesInShekels()
         const QString type = d.value("type").toString();
         const QString status = d.value("status").toString();
         const QString date = d.value("issueDate").toString();
-        if (date < from || date > to || status == u"draft" || status == u"cancelled"
+        if (date < from || date > to || (status != u"issued" && status != u"cancelled")
             || (type != u"tax_invoice" && type != u"tax_receipt" && type != u"credit_invoice"))
             continue;
         const qint64 sign = type == u"credit_invoice" ? -1 : 1;
@@ -668,6 +672,53 @@ void DemoFirstTest::reportFilesCarryTheSheetsFigures()
     for (const char *part : {"/FontFile2", "/Encoding /Identity-H", "/ToUnicode", "/CIDToGIDMap /Identity"})
         QVERIFY2(pdf.bytes.contains(part), part);
     QVERIFY(!pdf.bytes.contains("/Helvetica"));
+}
+
+void DemoFirstTest::incomeByNameListsEveryNameWithIncome_data()
+{
+    QTest::addColumn<QString>("brand");
+    QTest::newRow("the business's own name") << QString();
+    QTest::newRow("a trading name") << QStringLiteral("bn-photo");
+    QTest::newRow("a hidden name") << QStringLiteral("bn-old");
+}
+
+// An invoice issued this month under one of the business's names: the month's
+// income by name rises by its amount before VAT on that name's row, and the rows
+// still add up to the total, a hidden name's among them.
+void DemoFirstTest::incomeByNameListsEveryNameWithIncome()
+{
+    QFETCH(QString, brand);
+    FirstSession s;
+    QVERIFY(s.start());
+    const QByteArray month = demoToday().toString(QStringLiteral("yyyy-MM")).toLatin1();
+    const auto byName = [&] {
+        const FirstAnswer read = s.call("GET", "/api/reports/income-by-name?from=" + month + "&to=" + month);
+        QHash<QString, qint64> rows;
+        qint64 sum = 0;
+        for (const QJsonValue &v : read.json.value("names").toArray()) {
+            rows.insert(v.toObject().value("brandId").toString(), demoAgorot(v.toObject().value("income")));
+            sum += demoAgorot(v.toObject().value("income"));
+        }
+        return std::make_tuple(rows, sum, demoAgorot(read.json.value("total")));
+    };
+    const auto [rowsBefore, sumBefore, totalBefore] = byName();
+    QCOMPARE(sumBefore, totalBefore);
+
+    const QJsonObject line{{"description", QStringLiteral("צילום מוצרים")}, {"quantity", 2}, {"unitPrice", 1250},
+                           {"vatKind", "standard"}};
+    const FirstAnswer made = s.call("POST", "/api/documents",
+                                    QJsonObject{{"type", "tax_invoice"}, {"clientId", "c-demo-5"}, {"currency", "ILS"},
+                                                {"brandId", brand}, {"lines", QJsonArray{line}}});
+    QCOMPARE(made.status, 201);
+    const QByteArray id = made.json.value("id").toString().toUtf8();
+    const QJsonObject when{{"issueDate", demoToday().toString(Qt::ISODate)}};
+    QCOMPARE(s.call("POST", "/api/documents/" + id + "/issue", when).status, 200);
+
+    const auto [rows, sum, total] = byName();
+    QCOMPARE(total, totalBefore + 250000);
+    QCOMPARE(sum, total);
+    QVERIFY2(rows.contains(brand), qPrintable(QStringList(rows.keys()).join(u',')));
+    QCOMPARE(rows.value(brand), rowsBefore.value(brand) + 250000);
 }
 
 PELVO_TEST_GUILESS_MAIN(DemoFirstTest)

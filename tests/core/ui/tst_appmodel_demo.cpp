@@ -129,7 +129,7 @@ void TestAppModelDemo::signsIn()
     QCOMPARE(m.me()->businessId, QString::fromLatin1(DemoService::FIRST_BUSINESS));
     QCOMPARE(m.business()->tradeName, QStringLiteral("סטודיו הדגמה"));
     QVERIFY(m.catalog());
-    QCOMPARE(m.catalog()->types.size(), 3);
+    QCOMPARE(m.catalog()->types.size(), 5); // the studio issues invoice-receipts and credit notes too
     QCOMPARE(m.businesses().size(), 5); // the third was opened a moment ago; then the law office and the landlord
     QCOMPARE(m.design().templateName, QStringLiteral("classic"));
     QVERIFY(f.store->cookie().has_value());

@@ -2,10 +2,11 @@
 // the program's own screens and models against the demo service: the income list
 // paged back to its oldest document, a receipt invoiced from its row and the draft
 // issued in the editor, the received payments, the widget's summary, the search
-// and the client's documents, then a day later; last year's payroll, profit and
-// loss, year end and form 6111 file; and the accountant's client file of each demo
-// business with its reports. The same figure is compared on every screen that
-// shows it.
+// and the client's documents, then a day later; a month's income on home, the
+// widget, the income by name, the income report and the profit and loss; last
+// year's payroll, profit and loss, year end and form 6111 file; and the
+// accountant's client file of each demo business with its reports. The same
+// figure is compared on every screen that shows it.
 
 #include "mac/app/AppTestSupport.h"
 
@@ -27,12 +28,18 @@
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/docs/DocsModel.h"
 #include "Core/ui/editor/EditorModel.h"
+#include "Core/ui/home/HomeFigures.h"
+#include "Core/ui/home/HomeModel.h"
 #include "Core/ui/lists/PaymentsModel.h"
 #include "Core/ui/payroll/PayrollStore.h"
+#include "Core/ui/reports/ReportSheetModel.h"
+#include "Core/ui/reports/RpNamesModel.h"
 #include "Core/ui/rowacts/RowActsStore.h"
 #include "Mac/Accountant/MCpaFile.h"
 #include "Mac/DocsList/MDocsList.h"
 #include "Mac/Editor/MEditor.h"
+#include "Mac/Lobby/LobbyCharts.h"
+#include "Mac/Lobby/MLobby.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Reports/MReportSheet.h"
 #include "Mac/Reports/MReports.h"
@@ -298,6 +305,8 @@ private Q_SLOTS:
     void reportPdfHoldsTheSheetsFigures();
     void clientFileCarriesItsBusinesssBooks_data();
     void clientFileCarriesItsBusinesssBooks();
+    void monthsIncomeIsOneFigure_data();
+    void monthsIncomeIsOneFigure();
     void lastYearEndsInAProfitThePayrollCarries();
     void payrollCountsOnEveryScreen_data();
     void payrollCountsOnEveryScreen();
@@ -683,6 +692,98 @@ void TestDemoWalkFirst::clientFileCarriesItsBusinesssBooks()
 // and loss in full and the year-end summary tell one story, the salaries the same
 // on each, and the year ends in a profit the payroll leaves room for; the form 6111
 // file carries the same totals.
+void TestDemoWalkFirst::monthsIncomeIsOneFigure_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    // A month with an invoice cancelled by its credit note, an invoice-receipt and a
+    // document still being issued; and the walk's own day.
+    QTest::newRow("late December") << QDateTime(QDate(2026, 12, 28), QTime(8, 0), Qt::UTC);
+    QTest::newRow("mid May") << WALK_FIRST_START;
+}
+
+// This month's income before VAT is one figure: home's tile over the last month,
+// the income by name (its rows and its total), the month's income report and its
+// profit and loss; the widget's month with VAT is home's with VAT.
+void TestDemoWalkFirst::monthsIncomeIsOneFigure()
+{
+    QFETCH(QDateTime, now);
+    DemoCalendar::set(now);
+    const auto back = qScopeGuard([] { DemoCalendar::set(WALK_FIRST_START); });
+    Fixture f;
+    AppModel *app = readyDemo(f);
+    QVERIFY(app);
+    const LocalDate today = israelToday();
+    QCOMPARE(today.toString(), now.date().toString(Qt::ISODate));
+    const QString month = today.toString().left(7);
+    const QString first = month + QStringLiteral("-01");
+    const QString last = month + u'-' + QString::number(LocalDate::daysIn(today.year(), today.monthValue()));
+
+    // The profit and loss of the month: the figure the others are held to.
+    const PnlReport pnl = Async::waitFor(apiOf(*app).pnlReport(first, last, QStringLiteral("full"), QString()));
+    // A credit note may take back more than the month has brought so far.
+    const Decimal income = pnl.sales + pnl.credits;
+    QVERIFY(pnl.sales > Decimal());
+
+    // Home over one month before VAT: its tile, and the figures it is drawn from.
+    MRouter router;
+    MLobby home(*app, router);
+    home.resize(1200, 1900);
+    home.show();
+    QVERIFY(until([&] { return home.model().docs().has_value() && app->catalog().has_value(); }));
+    home.setPeriod(1);
+    home.setWithVat(false);
+    const HomeFigures net = HomeFigures::of(*home.model().docs(), std::nullopt, 1, false, home.signs(), today, false, false);
+    const HomeFigures gross = HomeFigures::of(*home.model().docs(), std::nullopt, 1, true, home.signs(), today, false, false);
+    QCOMPARE(net.months, QList<YearMonth>{YearMonth(today.year(), today.monthValue())});
+    QCOMPARE(net.revenue.rounded(2), income);
+    const auto tileValue = [&home] {
+        for (const MTile *tile : home.findChildren<MTile *>())
+            if (tile->property("label").toString() == u"סה״כ הכנסות" && tile->property("meta").toString() == u"החודש האחרון")
+                return tile->property("value").toString();
+        return QString();
+    };
+    QVERIFY2(until([&] { return tileValue() == money0(income); }), qPrintable(tileValue() + u'/' + money0(income)));
+
+    // The widget's month, with VAT.
+    const JObj widget = Async::waitFor(apiOf(*app).widgetSummary());
+    QCOMPARE(Records::decimal(widget, "income"), gross.revenue.rounded(2));
+    QCOMPARE((gross.revenue - net.revenue).rounded(2), net.vat.rounded(2));
+
+    // The reports hub's income by name: its rows add up to its total, the month's.
+    ModelPtr<RpNamesModel> names(new RpNamesModel(*app));
+    QVERIFY(names->on());
+    names->setShown(true);
+    QVERIFY(until([&] { return names->data().has_value(); }));
+    Decimal rows;
+    for (const IncomeByName::Entry &e : names->data()->names)
+        rows += e.income;
+    QCOMPARE(rows, names->data()->total);
+    QCOMPARE(names->data()->total, income);
+
+    // The month's income report, as its sheet produces it: its closing figure.
+    QTemporaryDir saved;
+    MacFiles::hooks().model = app;
+    MacFiles::hooks().saveAt = [&saved](const QString &name) { return saved.filePath(name); };
+    const auto unhook = qScopeGuard([] { MacFiles::hooks() = {}; });
+    MReports hub(*app, router, MScreen::reports(QStringLiteral("income")));
+    hub.resize(1200, 1000);
+    hub.show();
+    MReportSheet *sheet = hub.sheet();
+    QVERIFY(sheet);
+    QVERIFY(settle());
+    sheet->model().setPeriod(first, last);
+    sheet->produce();
+    QVERIFY(until([&] { return !sheet->model().busy() && !QDir(saved.path()).isEmpty(); }));
+    const QStringList files = QDir(saved.path()).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QFile file(saved.filePath(files.first()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList runs = walkFirstRuns(file.readAll());
+    QVERIFY2(runs.contains(QStringLiteral("סה״כ הכנסות לפני מע״מ")) || runs.contains(walkFirstDrawn(QStringLiteral("סה״כ הכנסות לפני מע״מ"))),
+             qPrintable(runs.join(u'|')));
+    QVERIFY2(walkFirstDraws(runs, money(income, u"ILS")), qPrintable(money(income, u"ILS") + u" / " + runs.join(u'|')));
+}
+
 void TestDemoWalkFirst::lastYearEndsInAProfitThePayrollCarries()
 {
     Fixture f;
