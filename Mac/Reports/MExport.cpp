@@ -24,6 +24,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -280,6 +281,7 @@ MExport::MExport(AppModel &app, MRouter &router, QWidget *parent)
 MExport::~MExport()
 {
     m->disconnect(this);
+    tasks.release(); // a summary being drawn ends on its own, guarded
 }
 
 void MExport::setFrom(LocalDate date)
@@ -461,9 +463,11 @@ void MExport::saveSummary(const PdfReport &report)
     if (tasks.isRunning(key))
         return;
     tasks.start(key, [this, report]() -> Task<void> {
+        QPointer<MExport> self(this);
         auto rendering = MacReportPdf::renderInPool(report);
         const QByteArray bytes = co_await std::move(rendering);
-        offer(bytes, report.fileName);
+        if (self) // a page closed while it was drawn offers nothing
+            self->offer(bytes, report.fileName);
     });
 }
 

@@ -7,6 +7,7 @@
 // under <build>/shots/export/.
 
 #include "Core/LocalDate.h"
+#include "Core/TaskScope.h"
 #include "Core/data/models/OpenFormatExport.h"
 #include "Core/ui/reports/ReportPdfLogic.h"
 #include "Mac/Components/MBtn.h"
@@ -33,6 +34,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 
 using namespace AppTest;
 
@@ -290,6 +292,30 @@ private Q_SLOTS:
         page.saveZip();
         QCOMPARE(offered.size(), 3);
         QVERIFY(toastIs(*app, QStringLiteral("לא ניתן היה להכין את הקובץ")));
+    }
+
+    // A page closed while a summary is drawn lets the drawing end on its own: it
+    // offers nothing and touches nothing of the page that went.
+    void closedWhileASummaryIsDrawn()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        auto page = std::make_unique<MExport>(*app, router);
+        page->produce();
+        QVERIFY(until([&] { return page->saveZipButton() != nullptr && !page->model().busy(); }));
+        QStringList offered;
+        MacFiles::hooks().saveAt = [&](const QString &name) {
+            offered.append(name);
+            return QString();
+        };
+        MacFiles::hooks().model = app;
+        page->saveTypesButton()->click();
+        page.reset();
+        QVERIFY(until([] { return TaskScope::letGo() == 0; }));
+        QVERIFY(offered.isEmpty());
+        MacFiles::hooks() = {};
     }
 
     // The renderer: A4 pages, and a long report broken over more pages the more
