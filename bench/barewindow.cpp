@@ -5,7 +5,7 @@
 // nothing but the anchor.
 
 #include "Core/StartMark.h"
-#include "Mac/App/MMainWindow.h"
+#include "Desktop/Window/MMainWindow.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,12 +4,12 @@
 // list screen (its documents from the recent answers). Each within a 16 ms frame.
 #include "Core/UserDefaults.h"
 #include "Core/ui/docs/DocsModel.h"
-#include "Mac/App/MacStyle.h"
-#include "Mac/DeskTable/MDeskTable.h"
-#include "Mac/DocsList/MDocsList.h"
-#include "Mac/RubikFont.h"
-#include "Mac/Shell/MRouter.h"
-#include "Mac/Shell/MScreen.h"
+#include "Desktop/App/MacStyle.h"
+#include "Desktop/DeskTable/MDeskTable.h"
+#include "Desktop/Docs/MDocsList.h"
+#include "Desktop/RubikFont.h"
+#include "Desktop/Screens/MRouter.h"
+#include "Desktop/Screens/MScreen.h"
 #include "tests/core/ui/AppModelTestSupport.h"
 
 #include <QApplication>

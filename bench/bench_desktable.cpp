@@ -2,9 +2,9 @@
 // a page's filter handing the table a new list, the first paint of a fresh table
 // and one frame of scrolling, on the offscreen platform.
 #include "Core/UserDefaults.h"
-#include "Mac/App/MacStyle.h"
-#include "Mac/DeskTable/MDeskTable.h"
-#include "Mac/RubikFont.h"
+#include "Desktop/App/MacStyle.h"
+#include "Desktop/DeskTable/MDeskTable.h"
+#include "Desktop/RubikFont.h"
 
 #include <QApplication>
 #include <QImage>

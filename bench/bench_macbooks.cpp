@@ -5,10 +5,10 @@
 #include "Core/Json.h"
 #include "Core/UserDefaults.h"
 #include "Core/data/models/Books.h"
-#include "Mac/App/MacStyle.h"
-#include "Mac/Books/MBookLedger.h"
-#include "Mac/Books/MBookList.h"
-#include "Mac/RubikFont.h"
+#include "Desktop/App/MacStyle.h"
+#include "Desktop/Books/MBookLedger.h"
+#include "Desktop/Books/MBookList.h"
+#include "Desktop/RubikFont.h"
 
 #include <QApplication>
 #include <QImage>

@@ -8,13 +8,13 @@
 // goal itself).
 #include "Core/ui/books/BookOpenModel.h"
 #include "Core/ui/reports/ReportPdfLogic.h"
-#include "Mac/App/MacStyle.h"
-#include "Mac/Books/MBookOpen.h"
-#include "Mac/Components/MField.h"
-#include "Mac/Reports/MacReportPdf.h"
-#include "Mac/RubikFont.h"
-#include "Mac/Shell/MRouter.h"
-#include "Mac/Shell/MScreen.h"
+#include "Desktop/App/MacStyle.h"
+#include "Desktop/Books/MBookOpen.h"
+#include "Desktop/Components/MField.h"
+#include "Desktop/Reports/MacReportPdf.h"
+#include "Desktop/RubikFont.h"
+#include "Desktop/Screens/MRouter.h"
+#include "Desktop/Screens/MScreen.h"
 #include "core/ui/AppModelTestSupport.h"
 
 #include <QApplication>

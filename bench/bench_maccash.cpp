@@ -5,9 +5,9 @@
 // offscreen platform.
 #include "Core/UserDefaults.h"
 #include "Core/ui/bank/CashRules.h"
-#include "Mac/App/MacStyle.h"
-#include "Mac/Cash/MCashTable.h"
-#include "Mac/RubikFont.h"
+#include "Desktop/App/MacStyle.h"
+#include "Desktop/Bank/MCashTable.h"
+#include "Desktop/RubikFont.h"
 
 #include <QApplication>
 #include <QDate>

@@ -9,10 +9,10 @@
 #include "Core/data/ClientSearch.h"
 #include "Core/data/models/RecordSupport.h"
 #include "Core/ui/clients/ClientsListLogic.h"
-#include "Mac/App/MacStyle.h"
-#include "Mac/Clients/MClientsList.h"
-#include "Mac/DeskTable/MDeskTable.h"
-#include "Mac/RubikFont.h"
+#include "Desktop/App/MacStyle.h"
+#include "Desktop/Clients/MClientsList.h"
+#include "Desktop/DeskTable/MDeskTable.h"
+#include "Desktop/RubikFont.h"
 #include "AnswerToFrame.h"
 
 #include <QApplication>

@@ -7,10 +7,10 @@
 #include "Core/Json.h"
 #include "Core/UserDefaults.h"
 #include "Core/data/models/Accountant.h"
-#include "Mac/App/MacStyle.h"
-#include "Mac/Accountant/MCpaFiles.h"
-#include "Mac/DeskTable/MDeskTable.h"
-#include "Mac/RubikFont.h"
+#include "Desktop/App/MacStyle.h"
+#include "Desktop/Accountant/MCpaFiles.h"
+#include "Desktop/DeskTable/MDeskTable.h"
+#include "Desktop/RubikFont.h"
 #include "FastestReporter.h"
 
 #include <QApplication>

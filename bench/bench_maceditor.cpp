@@ -5,9 +5,9 @@
 #include "Core/Json.h"
 #include "Core/UserDefaults.h"
 #include "Core/data/models/DocDetail.h"
-#include "Mac/App/MacStyle.h"
-#include "Mac/Editor/EditorLineRows.h"
-#include "Mac/RubikFont.h"
+#include "Desktop/App/MacStyle.h"
+#include "Desktop/Editor/EditorLineRows.h"
+#include "Desktop/RubikFont.h"
 
 #include <QApplication>
 #include <QImage>

@@ -7,10 +7,10 @@
 #include "Core/UserDefaults.h"
 #include "Core/data/models/RecordSupport.h"
 #include "Core/ui/expenses/ExpenseSheetLogic.h"
-#include "Mac/App/MacStyle.h"
-#include "Mac/DeskTable/MDeskTable.h"
-#include "Mac/Expenses/MExpenses.h"
-#include "Mac/RubikFont.h"
+#include "Desktop/App/MacStyle.h"
+#include "Desktop/DeskTable/MDeskTable.h"
+#include "Desktop/Expenses/MExpenses.h"
+#include "Desktop/RubikFont.h"
 #include "AnswerToFrame.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 // camera stores in its Exif block. A photo without one (a scan, a picture saved by
 // an editor that drops it) is measured too: it is decoded at one eighth.
 
-#include "Mac/App/MacStyle.h"
-#include "Mac/Expenses/ExpThumb.h"
+#include "Desktop/App/MacStyle.h"
+#include "Desktop/Expenses/ExpThumb.h"
 #include "bench/FastestReporter.h"
 #include "core/data/ExifFixture.h"
 

@@ -2,7 +2,7 @@
 // others), of which a few new ones wait to be offered. One scan's listing, its
 // selection and the pruning of the seen keys; the selection and the pruning are
 // meant to fit one 16 ms frame (the listing is the file system's).
-#include "Mac/FolderWatch/FolderWatch.h"
+#include "Desktop/Watch/FolderWatch.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -6,10 +6,10 @@
 // own setters, so the tiles, the chart and the main clients change every time.
 // Goal: within one 16 ms frame.
 #include "Core/ui/home/HomeModel.h"
-#include "Mac/App/MacStyle.h"
-#include "Mac/Lobby/MLobby.h"
-#include "Mac/RubikFont.h"
-#include "Mac/Shell/MRouter.h"
+#include "Desktop/App/MacStyle.h"
+#include "Desktop/Home/MLobby.h"
+#include "Desktop/RubikFont.h"
+#include "Desktop/Screens/MRouter.h"
 #include "core/ui/AppModelTestSupport.h"
 
 #include <QApplication>

@@ -3,11 +3,11 @@
 // first paint of the table with the page's own columns, each within one 16 ms
 // frame; on the offscreen platform.
 #include "Core/UserDefaults.h"
-#include "Core/ui/lists/ItemsModel.h"
-#include "Mac/App/MacStyle.h"
-#include "Mac/DeskTable/MDeskTable.h"
-#include "Mac/Lists/MItems.h"
-#include "Mac/RubikFont.h"
+#include "Core/ui/items/ItemsModel.h"
+#include "Desktop/App/MacStyle.h"
+#include "Desktop/DeskTable/MDeskTable.h"
+#include "Desktop/Items/MItems.h"
+#include "Desktop/RubikFont.h"
 
 #include <QApplication>
 #include <QImage>

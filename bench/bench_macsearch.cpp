@@ -6,10 +6,10 @@
 #include "Core/LocalDate.h"
 #include "Core/UserDefaults.h"
 #include "Core/ui/search/SearchLogic.h"
-#include "Mac/App/MacStyle.h"
-#include "Mac/RubikFont.h"
-#include "Mac/Search/MFoundList.h"
-#include "Mac/Search/MSearch.h"
+#include "Desktop/App/MacStyle.h"
+#include "Desktop/RubikFont.h"
+#include "Desktop/Search/MFoundList.h"
+#include "Desktop/Search/MSearch.h"
 #include "FastestReporter.h"
 
 #include <QApplication>

@@ -15,7 +15,7 @@
 // A view never writes a field of the model: it calls a command that says what the
 // user did (AppModel::dismissToast(), retryStart(), answerAsk(), ...). The
 // compiler keeps the setters from views; scripts/lint keeps this header out of
-// Mac/ and Widget/.
+// Desktop/ and Widget/.
 class AppModelWrites
 {
 public:

@@ -3,7 +3,7 @@
 // and a seen list of any length is bounded with every key let go still counting
 // as seen.
 
-#include "Mac/FolderWatch/FolderScan.h"
+#include "Desktop/Watch/FolderScan.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <QJsonArray>

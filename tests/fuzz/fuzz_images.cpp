@@ -2,8 +2,8 @@
 // decoded as the program decodes them, over any bytes: within the pixel budget
 // and the size asked for, or no picture at all; never failing.
 
-#include "Mac/Expenses/ExpThumb.h"
-#include "Mac/MacImage.h"
+#include "Desktop/Expenses/ExpThumb.h"
+#include "Desktop/MacImage.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <QImageReader>

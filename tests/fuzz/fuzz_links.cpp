@@ -1,7 +1,7 @@
 // The reading of an item handed to the program from outside (a command-line
 // argument, a link another launch passes on) over any text.
 
-#include "Mac/App/IncomingLink.h"
+#include "Desktop/App/IncomingLink.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <QString>

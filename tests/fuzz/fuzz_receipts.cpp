@@ -1,7 +1,7 @@
 // Receipt and photo preparation over any bytes, as a dropped or picked file may
 // hold them: told by content, re-encoded or scaled within the decoder's limits,
 // never failing. What comes back is a PDF, JPEG or PNG by its leading bytes.
-#include "Mac/Intake/MacFile.h"
+#include "Desktop/Platform/MacFile.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <QImageReader>

@@ -8,8 +8,8 @@
 
 #include "Core/ui/bank/BankBackup.h"
 #include "Core/ui/notices/NoticesStore.h"
-#include "Mac/Docs/DocPageRules.h"
-#include "Mac/Support/WebOpen.h"
+#include "Desktop/Docs/DocPageRules.h"
+#include "Desktop/Support/WebOpen.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <QUrlQuery>

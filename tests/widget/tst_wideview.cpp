@@ -9,7 +9,7 @@
 #include "WidgetParts.h"
 #include "WidgetTestSupport.h"
 #include "WidgetTexts.h"
-#include "mac/viewkit/LayoutCheck.h"
+#include "desktop/viewkit/LayoutCheck.h"
 #include "tests/TestMain.h"
 
 #include <QCoreApplication>

@@ -22,7 +22,7 @@ class QRegularExpression;
 // tables, the draft body, the open line's and open payment's text buffers, the
 // issue-date limits, the recipients and the prices. EditorModel (EditorModel.h)
 // applies them to its fields; each is a plain function of its inputs, so the
-// tables of cases in tests/core/ui/tst_editorlogic.cpp reach every branch.
+// tables of cases in tests/core/ui/editor/tst_editorlogic.cpp reach every branch.
 
 // ---- Choice tables ----
 

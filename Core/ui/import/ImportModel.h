@@ -3,7 +3,7 @@
 #include "Core/data/models/AutoPlan.h"
 #include "Core/data/models/ImportRecords.h"
 #include "Core/ui/FeatureStore.h"
-#include "Core/ui/lists/ImportPicks.h"
+#include "Core/ui/import/ImportPicks.h"
 
 #include <QList>
 #include <QMap>

@@ -6,7 +6,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/market/Market.h"
-#include "Core/ui/more/SearchHit.h"
+#include "Core/ui/search/SearchHit.h"
 #include "Core/ui/rentals/RentalsStore.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "Core/data/Money.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/docs/DocsListLogic.h"
-#include "Core/ui/lists/ItemsModel.h"
+#include "Core/ui/items/ItemsModel.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "Core/TaskScope.h"
 #include "Core/data/api/MemberRecords.h"
-#include "Core/ui/more/MembersLogic.h"
+#include "Core/ui/settings/MembersLogic.h"
 
 #include <QObject>
 #include <QString>

@@ -2,7 +2,7 @@
 #include "Core/ui/home/DocMoney.h"
 #include "Core/ui/home/HomeFigures.h"
 #include "Core/ui/home/Sample.h"
-#include "Core/ui/lists/PaymentsModel.h"
+#include "Core/ui/bank/PaymentsModel.h"
 #include "Core/data/models/Business.h"
 #include "tests/core/home/HomeTestSupport.h"
 #include "tests/TestMain.h"

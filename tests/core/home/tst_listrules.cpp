@@ -4,8 +4,8 @@
 #include "Core/ui/bank/CashModel.h"
 #include "Core/ui/clients/ClientFormValues.h"
 #include "Core/ui/home/GuideRules.h"
-#include "Core/ui/lists/ImportPicks.h"
-#include "Core/ui/lists/ItemsModel.h"
+#include "Core/ui/import/ImportPicks.h"
+#include "Core/ui/items/ItemsModel.h"
 #include "tests/core/home/HomeTestSupport.h"
 #include "tests/TestMain.h"
 

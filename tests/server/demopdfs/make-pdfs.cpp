@@ -1,7 +1,7 @@
 // Makes the demo PDFs of this folder (one Hebrew page per document type), kept as
 // files so that the test server needs no GUI library. Built by hand when they change:
 //   g++ -std=c++17 -fPIC make-pdfs.cpp $(pkg-config --cflags --libs Qt6Gui) -o make-pdfs
-//   QT_QPA_PLATFORM=offscreen ./make-pdfs Mac/Resources/fonts/Rubik_400Regular.ttf tests/server/demopdfs
+//   QT_QPA_PLATFORM=offscreen ./make-pdfs Desktop/Resources/fonts/Rubik_400Regular.ttf tests/server/demopdfs
 
 #include <QGuiApplication>
 #include <QPdfWriter>

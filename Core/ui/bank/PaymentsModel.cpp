@@ -1,0 +1,61 @@
+#include "Core/ui/bank/PaymentsModel.h"
+
+#include "Core/Assign.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/UserMessage.h"
+#include "Core/data/models/Reports.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
+
+#include <algorithm>
+
+PaymentsModel::PaymentsModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
+{
+    if (auto list = apiOf(app).peek([](BixolApi &a) { return a.payments(); }); list && *list) {
+        rows_ = (*list)->rows;
+        total_ = (*list)->total;
+        top_ = (*list)->topMethod;
+    }
+}
+
+PaymentsModel::~PaymentsModel() = default;
+
+void PaymentsModel::take(const PaymentsList &list)
+{
+    assignChanged(*this, rows_, std::optional<QList<PaymentRow>>(list.rows), &PaymentsModel::rowsChanged);
+    assignChanged(*this, total_, list.total, &PaymentsModel::totalChanged);
+    assignChanged(*this, top_, list.topMethod, &PaymentsModel::topChanged);
+}
+
+void PaymentsModel::setError(std::optional<QString> value)
+{
+    assignChanged(*this, error_, std::move(value), &PaymentsModel::errorChanged);
+}
+
+void PaymentsModel::load()
+{
+    const qint64 mine = ++gen;
+    tasks.start([this, mine]() { return loadTask(mine); });
+}
+
+Task<void> PaymentsModel::loadTask(qint64 mine)
+{
+    setError(std::nullopt);
+    try {
+        auto reading = apiOf(app).payments();
+        const std::shared_ptr<const PaymentsList> list = co_await std::move(reading);
+        if (mine == gen && list)
+            take(*list);
+    } catch (const ApiException &e) {
+        if (mine == gen)
+            setError(userMessage(e));
+    }
+}
+
+QList<Supplier> supplierOrder(const QList<Supplier> &suppliers)
+{
+    QList<Supplier> sorted = suppliers;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Supplier &a, const Supplier &b) { return a.net > b.net; });
+    return sorted;
+}

@@ -1,0 +1,114 @@
+#include "Core/ui/items/ItemsModel.h"
+
+#include "Core/Assign.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/ClientSearch.h"
+#include "Core/data/UserMessage.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
+
+#include <utility>
+#include <vector>
+
+ItemsModel::ItemsModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
+{
+    items_ = apiOf(app).peek([](BixolApi &a) { return a.items(); });
+}
+
+ItemsModel::~ItemsModel() = default;
+
+void ItemsModel::setItems(std::optional<QList<Item>> value)
+{
+    assignChanged(*this, items_, std::move(value), &ItemsModel::itemsChanged);
+}
+
+void ItemsModel::setError(std::optional<QString> value)
+{
+    assignChanged(*this, error_, std::move(value), &ItemsModel::errorChanged);
+}
+
+void ItemsModel::load()
+{
+    const qint64 mine = ++gen;
+    tasks.start([this, mine]() { return loadTask(mine); });
+}
+
+Task<void> ItemsModel::loadTask(qint64 mine)
+{
+    setError(std::nullopt);
+    try {
+        auto reading = apiOf(app).items();
+        QList<Item> list = co_await std::move(reading);
+        if (mine == gen)
+            setItems(std::move(list));
+    } catch (const ApiException &e) {
+        if (mine == gen)
+            setError(userMessage(e));
+    }
+}
+
+QList<Item> matching(const QList<Item> &items, const QString &query)
+{
+    const QStringList forms = searchQs(query);
+    if (forms.isEmpty())
+        return items;
+    // The forms read once for the whole list, not once an item.
+    std::vector<std::pair<SearchForm, QString>> looked;
+    for (const QString &form : forms)
+        looked.emplace_back(SearchForm(form, Qt::CaseInsensitive), form.toLower());
+    QList<Item> kept;
+    for (const Item &item : items) {
+        const QString name = searchBare(item.name);
+        const QString description = searchBare(item.description);
+        const QString sku = searchBare(item.sku).toLower();
+        for (const auto &[form, lower] : looked) {
+            if (form.in(name) || form.in(description) || sku.startsWith(lower)) {
+                kept.append(item);
+                break;
+            }
+        }
+    }
+    return kept;
+}
+
+namespace ItemWrites {
+
+Task<void> save(AppModel &app, std::optional<QString> id, Item item, std::function<void()> onSaved,
+                std::function<void()> ended)
+{
+    try {
+        if (id) {
+            auto call = apiOf(app).updateItem(*id, item);
+            co_await std::move(call);
+        } else {
+            auto call = apiOf(app).createItem(item);
+            co_await std::move(call);
+        }
+        auto refresh = app.refreshCatalog();
+        co_await std::move(refresh);
+        app.toast(QStringLiteral("הפריט נשמר"));
+        onSaved();
+    } catch (const ApiException &e) {
+        app.toast(userMessage(e));
+    } catch (...) {
+        // Cancelled, or a failure without words: the sheet stays as it is.
+    }
+    ended();
+}
+
+Task<void> remove(AppModel &app, QString id, std::function<void()> onDeleted)
+{
+    try {
+        auto call = apiOf(app).deleteItem(id);
+        co_await std::move(call);
+        app.toast(QStringLiteral("הפריט נמחק"));
+        onDeleted();
+    } catch (const ApiException &e) {
+        app.toast(userMessage(e));
+    } catch (...) {
+        // Cancelled, or a failure without words: the sheet stays open.
+    }
+}
+
+} // namespace ItemWrites

@@ -1,0 +1,116 @@
+#include "Desktop/Accountant/MCpaChip.h"
+
+#include "Desktop/Components/Kit.h"
+#include "Desktop/Components/PointingHand.h"
+#include "Desktop/Components/TypeScale.h"
+#include "Desktop/Palette.h"
+#include "Desktop/Theme.h"
+
+#include <QEnterEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+
+struct ChipStyle
+{
+    qreal height = 24;
+    qreal pad = 11;
+    qreal chevron = 8;
+    qreal gap = 5;
+    Type::Face face = Type::deskControl;
+};
+
+const ChipStyle &chipStyle()
+{
+    static const ChipStyle s;
+    return s;
+}
+
+} // namespace
+
+MCpaChip::MCpaChip(const QString &title, bool on, Look look, std::function<void()> action, QWidget *parent)
+    : QAbstractButton(parent), shown(title), chosen(on), look(look)
+{
+    setText(title);
+    setAccessibleName(title);
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    PointingHand::apply(this);
+    if (action)
+        connect(this, &QAbstractButton::clicked, this, [action] { action(); });
+}
+
+QColor MCpaChip::inkColor() const
+{
+    if (chosen)
+        return W::c().white.now();
+    return over ? W::c().accent.now() : W::c().sub.now();
+}
+
+QColor MCpaChip::fillColor() const
+{
+    if (chosen)
+        return look == Look::month ? W::c().supportGreen.now() : W::c().blue.now();
+    return Theme::shared().dark() ? W::c().deskFill.now() : W::c().card.now();
+}
+
+QSize MCpaChip::sizeHint() const
+{
+    const ChipStyle &st = chipStyle();
+    const QFontMetricsF fm(Kit::font(st.face.at(chosen ? Type::SEMIBOLD : Type::REGULAR)));
+    qreal w = fm.horizontalAdvance(shown) + 2 * st.pad;
+    if (look == Look::older)
+        w += st.gap + st.chevron;
+    return QSize(int(std::ceil(w)), int(st.height));
+}
+
+void MCpaChip::paintEvent(QPaintEvent *)
+{
+    const ChipStyle &st = chipStyle();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -1.5);
+    const qreal radius = r.height() / 2;
+    if (!chosen && !Theme::shared().dark()) {
+        // The raised look: soft shadows under a white capsule.
+        p.setPen(Qt::NoPen);
+        p.setBrush(W::c().shadowFar.now());
+        p.drawRoundedRect(r.translated(0, 1.5), radius, radius);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(fillColor());
+    p.drawRoundedRect(r, radius, radius);
+    p.setFont(Kit::font(st.face.at(chosen ? Type::SEMIBOLD : Type::REGULAR)));
+    p.setPen(inkColor());
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    QRectF text = r.adjusted(st.pad, 0, -st.pad, 0);
+    if (look == Look::older) {
+        const qreal x = rtl ? text.left() : text.right() - st.chevron;
+        const QPointF c(x + st.chevron / 2, r.center().y() + 1);
+        QPen pen(inkColor(), 1.6);
+        pen.setCapStyle(Qt::RoundCap);
+        p.setPen(pen);
+        p.drawPolyline(QPolygonF({c + QPointF(-3.5, -2), c + QPointF(0, 1.5), c + QPointF(3.5, -2)}));
+        p.setPen(inkColor());
+        text = rtl ? text.adjusted(st.chevron + st.gap, 0, 0, 0) : text.adjusted(0, 0, -st.chevron - st.gap, 0);
+    }
+    p.drawText(text, Qt::AlignVCenter | Qt::AlignHCenter | Qt::TextSingleLine, shown);
+}
+
+void MCpaChip::enterEvent(QEnterEvent *event)
+{
+    QAbstractButton::enterEvent(event);
+    over = true;
+    update();
+}
+
+void MCpaChip::leaveEvent(QEvent *event)
+{
+    QAbstractButton::leaveEvent(event);
+    over = false;
+    update();
+}

@@ -1,0 +1,451 @@
+#include "Desktop/Accountant/MCpaFiles.h"
+
+#include "Core/LocalDate.h"
+#include "Core/Text.h"
+#include "Core/data/I18n.h"
+#include "Core/data/Money.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/accountant/AccountantStore.h"
+#include "Core/ui/accountant/CpaFiles.h"
+#include "Desktop/Accountant/MCpaChip.h"
+#include "Desktop/Components/Kit.h"
+#include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MField.h"
+#include "Desktop/Components/MText.h"
+#include "Desktop/Desk/MDeskBar.h"
+#include "Desktop/Desk/MDeskHint.h"
+#include "Desktop/Desk/MDeskKVBox.h"
+#include "Desktop/Desk/MDeskList.h"
+#include "Desktop/Desk/MDeskPanelHead.h"
+#include "Desktop/Desk/MDeskSmallBtn.h"
+#include "Desktop/DeskTable/DeskSort.h"
+#include "Desktop/DeskTable/MDeskKV.h"
+#include "Desktop/DeskTable/MDeskPanel.h"
+#include "Desktop/DeskTable/MDeskPanelBtn.h"
+#include "Desktop/DeskTable/MDeskTable.h"
+#include "Desktop/Palette.h"
+#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Screens/MRouter.h"
+#include "Desktop/Screens/MScreen.h"
+#include "Shared/Icons.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QVBoxLayout>
+
+
+namespace {
+
+struct FilesStyle
+{
+    qreal typeWidth = 168;
+    qreal incomeWidth = 112;
+    qreal expensesWidth = 106;
+    qreal vatWidth = 100;
+    Type::Face what = Type::deskControl.at(Type::SEMIBOLD);
+    Type::Face several = Type::deskHead;
+    Type::Face none = Type::deskBody;
+    Type::Face note = Type::deskControl;
+    Type::Face noteHead = Type::deskControl.at(Type::BOLD);
+    int formGap = 12;
+    int noteGap = 3;
+    int barGap = 8;     // between the bar's month and action buttons
+    int noteOuter = 12; // over and under the archive's note
+    int buttonGap = 8;
+};
+
+const FilesStyle &filesStyle()
+{
+    static const FilesStyle s;
+    return s;
+}
+
+// What is missing in red, or "all ready" in green.
+QString whatText(const CpaFile &f)
+{
+    return cpaWhat(f).value_or(I18n::t(QStringLiteral("הכול מוכן")));
+}
+
+const Color &whatColor(const CpaFile &f)
+{
+    return cpaWhat(f) ? W::c().danger : W::c().ok;
+}
+
+// Exempt dealers sort before every VAT amount (as the least amount there is).
+bool byVat(const CpaFileRow &a, const CpaFileRow &b)
+{
+    if (cpaExempt(a.v) || cpaExempt(b.v))
+        return cpaExempt(a.v) && !cpaExempt(b.v);
+    return a.v.vatDue < b.v.vatDue;
+}
+
+void clearBox(QWidget *box)
+{
+    QLayout *l = box->layout();
+    while (QLayoutItem *item = l->takeAt(0)) {
+        // Out of the tree at once (a press may still be running in it), gone later.
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
+} // namespace
+
+MCpaFiles::MCpaFiles(AppModel &app, MRouter &router, QWidget *parent)
+    : MDeskPage(router, MScreen(MScreen::Kind::cpafiles).title(), parent), app(app),
+      store(app.feature<AccountantStore>()), m(CpaFiles::shared())
+{
+    setObjectName(QStringLiteral("MCpaFiles"));
+    months = new QWidget;
+    auto *monthRow = new QHBoxLayout(months);
+    monthRow->setContentsMargins(0, 0, 0, 0);
+    monthRow->setSpacing(filesStyle().barGap);
+    actions = new QWidget;
+    auto *actionRow = new QHBoxLayout(actions);
+    actionRow->setContentsMargins(0, 0, 0, 0);
+    actionRow->setSpacing(filesStyle().barGap);
+    frame()->bar()->addWidget(months);
+    addStretch();
+    frame()->bar()->addWidget(actions);
+    shownMonth = m.month();
+    connect(&m, &CpaFiles::changed, this, [this] {
+        if (m.month() != shownMonth) {
+            shownMonth = m.month();
+            setSel({});
+        }
+        redraw();
+    });
+    connect(&store, &AccountantStore::busyChanged, this, [this] { redraw(); });
+    app.onChange(this, {CPA_ROOT}, [this] { store.load(); });
+    redraw();
+}
+
+MCpaFiles::~MCpaFiles()
+{
+    m.disconnect(this);
+    store.disconnect(this);
+}
+
+MField *MCpaFiles::nameField() const
+{
+    return nameBox.data();
+}
+
+MField *MCpaFiles::emailField() const
+{
+    return emailBox.data();
+}
+
+void MCpaFiles::showEvent(QShowEvent *event)
+{
+    MDeskPage::showEvent(event);
+    store.load();
+}
+
+QList<DeskCol<CpaFileRow>> MCpaFiles::columns()
+{
+    const FilesStyle &st = filesStyle();
+    const auto light = [](bool selected, const Color &c) -> std::optional<Color> {
+        return selected ? std::optional<Color>(W::c().white) : std::optional<Color>(c);
+    };
+    const auto figure = [](const Decimal &d) {
+        return DeskCell(money(d, u"ILS"), std::nullopt, Type::deskBody.px, Type::deskBody.weight, true);
+    };
+    QList<DeskCol<CpaFileRow>> cols;
+    cols.append({QStringLiteral("name"), QStringLiteral("העסק"), std::nullopt, false,
+                 deskByName<CpaFileRow>([](const CpaFileRow &r) { return r.v.name; }), std::nullopt,
+                 [](const CpaFileRow &r, bool) {
+                     return DeskCell(r.v.name, std::nullopt, Type::deskBody.px, Type::SEMIBOLD);
+                 }});
+    cols.append({QStringLiteral("type"), QStringLiteral("סוג ומספר"), st.typeWidth, false, {}, std::nullopt,
+                 [light](const CpaFileRow &r, bool selected) {
+                     return DeskCell(cpaTypeLine(r.v), light(selected, W::c().sub));
+                 }});
+    cols.append({QStringLiteral("income"), QStringLiteral("מחזור לפי חשבוניות"), st.incomeWidth, true,
+                 [](const CpaFileRow &a, const CpaFileRow &b) { return a.v.income < b.v.income; }, std::nullopt,
+                 [figure](const CpaFileRow &r, bool) { return figure(r.v.income); }});
+    cols.append({QStringLiteral("expenses"), QStringLiteral("הוצאות לפני מע״מ"), st.expensesWidth, true,
+                 [](const CpaFileRow &a, const CpaFileRow &b) { return a.v.expenses < b.v.expenses; }, std::nullopt,
+                 [figure](const CpaFileRow &r, bool) { return figure(r.v.expenses); }});
+    cols.append({QStringLiteral("vat"), QStringLiteral("מע״מ לתשלום"), st.vatWidth, true, byVat, std::nullopt,
+                 [light](const CpaFileRow &r, bool selected) {
+                     if (cpaExempt(r.v))
+                         return DeskCell(QStringLiteral("—"), light(selected, W::c().muted));
+                     return DeskCell(money(r.v.vatDue, u"ILS"), light(selected, W::c().ink), Type::deskBody.px,
+                                     Type::deskBody.weight, true);
+                 }});
+    cols.append({QStringLiteral("what"), QStringLiteral("מה חסר"), std::nullopt, false, {}, std::nullopt,
+                 [light](const CpaFileRow &r, bool selected) {
+                     return DeskCell(whatText(r.v), light(selected, whatColor(r.v)));
+                 },
+                 // What is missing, in full when the column cuts it; nothing when all is ready.
+                 [](const CpaFileRow &r) { return cpaWhat(r.v).value_or(QString()); }});
+    return cols;
+}
+
+QList<CpaFile> MCpaFiles::picked() const
+{
+    QList<CpaFile> out;
+    if (!m.loaded())
+        return out;
+    const QSet<QString> picks = sel();
+    for (const CpaFile &f : m.files()) {
+        if (picks.contains(f.id))
+            out.append(f);
+    }
+    return out;
+}
+
+void MCpaFiles::open(const CpaFile &file, bool newTab)
+{
+    const MScreen screen = MScreen::cpafile(file.id, m.month());
+    if (newTab)
+        router.newTab(screen);
+    else
+        router.go(screen);
+}
+
+MDeskTable *MCpaFiles::makeTable()
+{
+    MDeskTable *t = newTable(QStringLiteral("cpafiles"));
+    t->setCols(columns());
+    t->setOpen<CpaFileRow>([this](const CpaFileRow &r, bool newTab) { open(r.v, newTab); });
+    struct Act
+    {
+        QString label;
+        bool danger = false;
+        std::function<void()> run;
+    };
+    t->setMenu<CpaFileRow, Act>([this](const QList<CpaFileRow> &rows) {
+        QList<Act> acts;
+        if (rows.size() != 1)
+            return acts;
+        const CpaFile f = rows.first().v;
+        acts.append({I18n::t(QStringLiteral("פתיחה")), false, [this, f] { open(f, false); }});
+        acts.append({I18n::t(QStringLiteral("פתיחה בלשונית חדשה")), false, [this, f] { open(f, true); }});
+        return acts;
+    });
+    return t;
+}
+
+void MCpaFiles::redraw()
+{
+    redrawBar();
+    const bool shown = m.loaded() && !m.files().isEmpty();
+    if (m.loaded() && m.files().isEmpty()) {
+        showEmpty(QStringLiteral("עוד אין תיקים. כשבעל עסק מזמין אותך ב-Pelvo, העסק מופיע כאן."));
+    } else if (m.loaded()) {
+        QList<CpaFileRow> rows;
+        rows.reserve(m.files().size());
+        for (const CpaFile &f : m.files())
+            rows.append({f.id, f});
+        MDeskTable *t = tableFor([this] { return makeTable(); });
+        t->setRows(rows);
+        t->setSel(sel());
+    } else if (m.err()) {
+        showError(*m.err(), [this] { store.load(); });
+    } else {
+        showLoading();
+    }
+    fillPanel(picked());
+    if (send)
+        send->setBusy(store.isBusy(QString::fromLatin1(AccountantStore::INVITE_KEY)));
+    publish(shown ? std::optional<QString>(I18n::plural(m.files().size(), QStringLiteral("תיק אחד"), QStringLiteral("{0} תיקים")))
+                  : std::nullopt,
+            std::nullopt, std::nullopt, QString());
+}
+
+void MCpaFiles::redrawBar()
+{
+    clearBox(months);
+    clearBox(actions);
+    const QStringList now = cpaMonthsNow(israelToday());
+    for (const QString &month : now) {
+        months->layout()->addWidget(new MCpaChip(cpaMonthName(month, true), m.month() == month, MCpaChip::Look::month,
+                                                 [this, month] { store.pick(month); }));
+    }
+    const bool older = !m.month().isEmpty() && !now.contains(m.month());
+    auto *olderChip = new MCpaChip(older ? cpaMonthName(m.month(), true) : I18n::t(QStringLiteral("חודש קודם")),
+                                   older, MCpaChip::Look::older, {});
+    olderChip->setObjectName(QStringLiteral("olderMonths"));
+    olderChip->setAccessibleName(I18n::t(QStringLiteral("חודש קודם")));
+    connect(olderChip, &QAbstractButton::clicked, this, [this, olderChip] {
+        QMenu *menu = olderMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(olderChip->mapToGlobal(QPoint(0, olderChip->height())));
+    });
+    months->layout()->addWidget(olderChip);
+    if (m.loaded() && !m.files().isEmpty()) {
+        const QList<CpaZipPart> parts = cpaZipParts(int(m.files().size()), CPA_ZIP_PER);
+        for (const CpaZipPart &part : parts) {
+            const int n = part.part;
+            const int count = int(parts.size());
+            auto *b = new MDeskSmallBtn(cpaZipLabel(part, count, m.month()), std::nullopt, true,
+                                        store.isBusy(AccountantStore::zipKey(n)), [this, n, count] { zip(n, count); });
+            b->setObjectName(AccountantStore::zipKey(n));
+            actions->layout()->addWidget(b);
+        }
+    }
+    if (!m.inviteOpen()) {
+        auto *invite = new MDeskSmallBtn(QStringLiteral("הזמנת לקוח ל-Pelvo"), std::nullopt, false, false,
+                                         [this] { m.setInviteOpen(true); });
+        invite->setObjectName(QStringLiteral("inviteClient"));
+        actions->layout()->addWidget(invite);
+    }
+}
+
+QMenu *MCpaFiles::olderMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("olderMenu"));
+    for (const QString &month : cpaMonthsBack(israelToday())) {
+        QAction *a = menu->addAction(cpaMonthName(month, true));
+        a->setData(month);
+        a->setCheckable(true);
+        a->setChecked(month == m.month());
+        connect(a, &QAction::triggered, this, [this, month] { store.pick(month); });
+    }
+    return menu;
+}
+
+void MCpaFiles::zip(int part, int parts)
+{
+    store.zip(part, parts, [](const QByteArray &bytes, const QString &name) {
+        return MacFiles::save(bytes, name).has_value();
+    });
+}
+
+void MCpaFiles::fillPanel(const QList<CpaFile> &chosen)
+{
+    QStringList ids;
+    for (const CpaFile &f : chosen)
+        ids.append(f.id + u':' + QString::number(qHash(f)));
+    const auto note = m.zipNote();
+    const QString key = (m.inviteOpen() ? QStringLiteral("invite") : ids.join(u','))
+                        + u'|' + QString::number(m.loaded()) + u'|' + QString::number(m.files().size()) + u'|'
+                        + m.month() + u'|' + (note ? QString::number(qHash(note->left)) + note->month : QString())
+                        + u'|' + I18n::lang();
+    if (!panelChanged(key))
+        return;
+    MDeskPanel *panel = frame()->panel();
+    panel->clear();
+    if (m.inviteOpen()) {
+        fillInvite();
+        return;
+    }
+    if (note && note->month == m.month())
+        fillZipNote();
+    const FilesStyle &st = filesStyle();
+    if (chosen.size() == 1) {
+        fillOne(chosen.first());
+    } else if (chosen.size() > 1) {
+        panel->addWidget(Kit::text(I18n::plural(chosen.size(), QStringLiteral("נבחר תיק אחד"), QStringLiteral("נבחרו {0} תיקים")),
+                                   st.several, W::c().ink, {.verbatim = true}));
+    } else if (m.loaded() && !m.files().isEmpty()) {
+        panel->addWidget(Kit::text(QStringLiteral("בחרו תיק כדי לראות את פרטיו"), st.none, W::c().muted, {.lines = 0}));
+        panel->addWidget(new MDeskHint(QStringLiteral("לחיצה כפולה פותחת את התיק.")));
+    }
+}
+
+void MCpaFiles::fillOne(const CpaFile &f)
+{
+    MDeskPanel *panel = frame()->panel();
+    panel->addWidget(new MDeskPanelHead(f.name, cpaTypeLine(f), Icons::Briefcase()));
+    panel->addWidget(Kit::text(whatText(f), filesStyle().what, whatColor(f), {.verbatim = true, .lines = 0}));
+    auto *box = new MDeskKVBox;
+    box->addWidget(new MDeskKV(QStringLiteral("מחזור לפי חשבוניות"), money(f.income, u"ILS")));
+    box->addWidget(new MDeskKV(QStringLiteral("הוצאות לפני מע״מ"), money(f.expenses, u"ILS")));
+    if (!cpaExempt(f))
+        box->addWidget(new MDeskKV(QStringLiteral("מע״מ לתשלום"), money(f.vatDue, u"ILS")));
+    panel->addWidget(box);
+    // The two-month period under the figures: the line has no room for it.
+    if (const auto period = cpaVatPeriod(f); period && !cpaExempt(f))
+        panel->addWidget(Kit::text(I18n::t(QStringLiteral("מע״מ לתשלום")) + QStringLiteral(", ") + *period,
+                                   filesStyle().note, W::c().muted, {.verbatim = true, .lines = 0}));
+    const QString id = f.id;
+    auto *openBtn = new MDeskPanelBtn(QStringLiteral("פתיחת התיק"), true, false, Icons::Briefcase(),
+                                      [this, id] { router.go(MScreen::cpafile(id, m.month())); });
+    openBtn->setObjectName(QStringLiteral("openFile"));
+    panel->addWidget(openBtn);
+}
+
+void MCpaFiles::fillZipNote()
+{
+    const FilesStyle &st = filesStyle();
+    const CpaZipNote &note = *m.zipNote();
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("zipNote"));
+    auto *col = new QVBoxLayout(box);
+    col->setContentsMargins(0, st.noteOuter, 0, st.noteOuter);
+    col->setSpacing(st.noteGap);
+    col->addWidget(Kit::text(cpaZipNoteHeading(note), st.noteHead, W::c().ink, {.verbatim = true, .lines = 0}));
+    for (const QString &line : cpaZipNoteLines(note))
+        col->addWidget(Kit::text(line, st.note, W::c().ink, {.verbatim = true, .lines = 0}));
+    // The list's file in the archive keeps the name the service gives it, in
+    // every language; the sentence around it is translated.
+    col->addWidget(Kit::text(I18n::t(QStringLiteral("הרשימה נמצאת גם בקובץ ״{0}״."),
+                                     {shownFileName(QStringLiteral("מה לא נכנס.txt"))}),
+                             st.note, W::c().ink, {.verbatim = true, .lines = 0}));
+    frame()->panel()->addWidget(box);
+}
+
+void MCpaFiles::fillInvite()
+{
+    const FilesStyle &st = filesStyle();
+    auto *form = new QWidget;
+    form->setObjectName(QStringLiteral("inviteForm"));
+    auto *col = new QVBoxLayout(form);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(st.formGap);
+    col->addWidget(Kit::text(QStringLiteral("הלקוח מקבל מייל עם קישור ל-Pelvo. כשהוא פותח את העסק, את/ה כבר מחובר/ת אליו."),
+                             Type::deskControl, W::c().sub, {.lines = 0}));
+    nameBox = new MField(QStringLiteral("השם של הלקוח"));
+    nameBox->setText(cName);
+    connect(nameBox, &MField::textChanged, this, [this](const QString &t) { cName = t; });
+    col->addWidget(nameBox);
+    emailBox = new MField(QStringLiteral("המייל של הלקוח"));
+    emailBox->setLtr(true);
+    emailBox->setText(cEmail);
+    connect(emailBox, &MField::textChanged, this, [this](const QString &t) { cEmail = t; });
+    col->addWidget(emailBox);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(st.buttonGap);
+    send = new MBtn(QStringLiteral("שליחת הזמנה"), MBtnKind::blue, [this] { inviteClient(); });
+    send->setObjectName(QStringLiteral("sendInvite"));
+    send->setBusy(store.isBusy(QStringLiteral("invite")));
+    buttons->addWidget(send);
+    auto *back = new MBtn(QStringLiteral("חזרה"), MBtnKind::grey, [this] { m.setInviteOpen(false); });
+    back->setObjectName(QStringLiteral("inviteBack"));
+    buttons->addWidget(back);
+    buttons->addStretch(1);
+    col->addLayout(buttons);
+    frame()->panel()->addWidget(form);
+    // The name takes the keyboard once the form is on screen.
+    QTimer::singleShot(0, nameBox.data(), [box = nameBox] {
+        if (box && box->edit())
+            box->edit()->setFocus();
+    });
+}
+
+void MCpaFiles::inviteClient()
+{
+    const QPointer<MCpaFiles> self(this);
+    store.inviteClient(cName, cEmail, [self](AccountantStore::Invite outcome) {
+        if (!self)
+            return;
+        if (outcome == AccountantStore::Invite::noEmail && self->emailBox && self->emailBox->edit())
+            self->emailBox->edit()->setFocus();
+        if (outcome == AccountantStore::Invite::sent) {
+            self->cName.clear();
+            self->cEmail.clear();
+            self->forgetPanel();
+            self->redraw();
+        }
+    });
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Core/data/models/Accountant.h"
+#include "Desktop/Desk/DeskRow.h"
+#include "Desktop/Desk/MDeskPage.h"
+#include "Desktop/DeskTable/DeskCol.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+class AppModel;
+class AccountantStore;
+class CpaFiles;
+class MBtn;
+class MField;
+class QMenu;
+
+using CpaFileRow = DeskRow<CpaFile>;
+
+// The accountant's client files of one month: the month bar (last month and this
+// month as chips, older months in a menu, the month's files as ZIP parts of 60,
+// the client invitation), the files table, and beside it the chosen file's
+// details, the count of several, or the invitation form while it is open. The
+// list is the process's one (CpaFiles), so the screen opened again shows it at
+// once while it reads it again; the actions run in the accountant's store and
+// end after the screen went.
+class MCpaFiles : public MDeskPage
+{
+    Q_OBJECT
+
+public:
+    MCpaFiles(AppModel &app, MRouter &router, QWidget *parent = nullptr);
+    ~MCpaFiles() override;
+
+    static QList<DeskCol<CpaFileRow>> columns();
+
+    // The files of the chosen month whose rows are picked, in the list's order.
+    QList<CpaFile> picked() const;
+    // Opens a file's page for the month shown, here or in a new tab.
+    void open(const CpaFile &file, bool newTab);
+    // The older-months menu as it would show now (the caller owns it).
+    QMenu *olderMenu();
+    void inviteClient();
+
+    // For tests and shots: the invitation form's fields while it is open.
+    MField *nameField() const;
+    MField *emailField() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void redraw() override;
+    void redrawBar();
+    void fillPanel(const QList<CpaFile> &chosen);
+    void fillInvite();
+    void fillZipNote();
+    void fillOne(const CpaFile &file);
+    void zip(int part, int parts);
+    MDeskTable *makeTable();
+
+    AppModel &app;
+    AccountantStore &store;
+    CpaFiles &m;
+    QString shownMonth;
+    QString cName;
+    QString cEmail;
+    QWidget *months;
+    QWidget *actions;
+    QPointer<MField> nameBox;
+    QPointer<MField> emailBox;
+    QPointer<MBtn> send;
+};

@@ -1,0 +1,154 @@
+#include "Desktop/Background/MacNotify.h"
+
+#include "Core/data/I18n.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QFileInfo>
+#include <QUuid>
+#include <QVariantMap>
+
+MacNotify::MacNotify(QObject *parent, const QString &connection)
+    : QObject(parent), connectionName(connection)
+{
+}
+
+namespace {
+QDBusConnection busOf(const QString &name)
+{
+    return name.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(name);
+}
+} // namespace
+
+bool MacNotify::available() const
+{
+    return busOf(connectionName).isConnected();
+}
+
+void MacNotify::setup()
+{
+    if (listening || !available())
+        return;
+    QDBusConnection bus = busOf(connectionName);
+    bus.connect(SERVICE, PATH, SERVICE, QStringLiteral("ActionInvoked"), this,
+                SLOT(actionInvoked(uint, QString)));
+    bus.connect(SERVICE, PATH, SERVICE, QStringLiteral("NotificationClosed"), this,
+                SLOT(closed(uint, uint)));
+    listening = true;
+}
+
+void MacNotify::ask() {}
+
+QString MacNotify::bodyText(const QString &text)
+{
+    if (markup < 0) {
+        // Asked once: a service that reads markup would take "<" or "&" in a file
+        // name as markup.
+        markup = 0;
+        QDBusMessage call = QDBusMessage::createMethodCall(SERVICE, PATH, SERVICE,
+                                                           QStringLiteral("GetCapabilities"));
+        const QDBusMessage reply = busOf(connectionName).call(call, QDBus::Block, 2000);
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+            markup = reply.arguments().first().toStringList().contains(QStringLiteral("body-markup")) ? 1 : 0;
+    }
+    return markup == 1 ? text.toHtmlEscaped() : text;
+}
+
+void MacNotify::say(const QString &text)
+{
+    if (!available())
+        return;
+    post(QUuid::createUuid().toString(QUuid::WithoutBraces), QString(), QStringLiteral("Pelvo"),
+         I18n::t(text), {DEFAULT, QStringLiteral("Pelvo")});
+}
+
+void MacNotify::folderFile(const QString &key, const QString &path, const QString &folderName)
+{
+    if (!available())
+        return;
+    QString title = I18n::t(QStringLiteral("קובץ חדש ב{0}"));
+    title.replace(QStringLiteral("{0}"), folderName);
+    post(QStringLiteral("folder:") + key, key, title, QFileInfo(path).fileName(),
+         {DEFAULT, QString(), ADD, I18n::t(QStringLiteral("הוספה")), IGNORE,
+          I18n::t(QStringLiteral("התעלמות"))});
+}
+
+void MacNotify::post(const QString &ident, const QString &key, const QString &summary,
+                     const QString &body, const QStringList &actions)
+{
+    QDBusConnection bus = busOf(connectionName);
+    // A newer notice of the same file takes the place of the one shown.
+    const uint replaces = byKey.value(ident);
+    QVariantMap hints;
+    if (!key.isEmpty())
+        hints.insert(QStringLiteral("category"), CATEGORY);
+    QDBusMessage call = QDBusMessage::createMethodCall(SERVICE, PATH, SERVICE, QStringLiteral("Notify"));
+    call << QStringLiteral("Pelvo") << replaces << QString() << summary << bodyText(body) << actions
+         << hints << qint32(-1);
+    const quint64 number = ++posts;
+    pending.insert(ident, number);
+    cancelled.remove(ident);
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, ident, key, number](QDBusPendingCallWatcher *w) {
+                w->deleteLater();
+                QDBusPendingReply<uint> reply = *w;
+                if (pending.value(ident) != number)
+                    return; // a later post of the same notice answers for it
+                pending.remove(ident);
+                if (reply.isError())
+                    return;
+                const uint id = reply.value();
+                if (cancelled.take(ident)) {
+                    QDBusMessage close = QDBusMessage::createMethodCall(
+                        SERVICE, PATH, SERVICE, QStringLiteral("CloseNotification"));
+                    close << id;
+                    busOf(connectionName).asyncCall(close);
+                    return;
+                }
+                keys.insert(id, key);
+                byKey.insert(ident, id);
+            });
+}
+
+void MacNotify::remove(const QStringList &keys_)
+{
+    if (keys_.isEmpty() || !available())
+        return;
+    for (const QString &key : keys_) {
+        const QString ident = QStringLiteral("folder:") + key;
+        if (pending.contains(ident))
+            cancelled.insert(ident, true);
+        const uint id = byKey.take(ident);
+        if (!id)
+            continue;
+        keys.remove(id);
+        QDBusMessage close = QDBusMessage::createMethodCall(SERVICE, PATH, SERVICE,
+                                                            QStringLiteral("CloseNotification"));
+        close << id;
+        busOf(connectionName).asyncCall(close);
+    }
+}
+
+void MacNotify::actionInvoked(uint id, const QString &action)
+{
+    const auto it = keys.constFind(id);
+    if (it == keys.constEnd())
+        return; // not one of ours
+    const QString key = *it;
+    if (onAction)
+        onAction(action, key);
+}
+
+void MacNotify::closed(uint id, uint)
+{
+    const auto it = keys.constFind(id);
+    if (it == keys.constEnd())
+        return;
+    if (!it->isEmpty())
+        byKey.remove(QStringLiteral("folder:") + *it);
+    keys.erase(it);
+}

@@ -1,0 +1,89 @@
+#include "Desktop/Books/BkRows.h"
+
+#include "Desktop/Components/Kit.h"
+#include "Desktop/Palette.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+
+QRectF BkRowBox::cell(qreal fromLeading, qreal width) const
+{
+    const qreal x = rtl ? row.right() - fromLeading - width : row.left() + fromLeading;
+    return QRectF(x, row.top(), width, row.height());
+}
+
+QRectF BkRowBox::tail(qreal fromTrailing, qreal width) const
+{
+    return cell(row.width() - fromTrailing - width, width);
+}
+
+BkRows::BkRows(int count, int rowHeight, bool lineBeforeFirst, Paint paint, std::function<void(int)> open,
+               QWidget *parent)
+    : QWidget(parent), rows(count), height(rowHeight), lineFirst(lineBeforeFirst), paint(std::move(paint)),
+      onOpen(std::move(open))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(rows > 0 ? rows * (height + 1) - (lineFirst ? 0 : 1) : 0);
+    if (onOpen)
+        setCursor(Qt::PointingHandCursor);
+}
+
+QRect BkRows::rowRect(int index) const
+{
+    const int top = index * (height + 1) + (lineFirst ? 1 : 0);
+    return QRect(0, top, width(), height);
+}
+
+int BkRows::rowAt(const QPoint &pos) const
+{
+    if (pos.y() < 0 || pos.x() < 0 || pos.x() >= width())
+        return -1;
+    const int index = (pos.y() - (lineFirst ? 1 : 0)) / (height + 1);
+    return index >= 0 && index < rows ? index : -1;
+}
+
+void BkRows::open(int index)
+{
+    if (onOpen && index >= 0 && index < rows)
+        onOpen(index);
+}
+
+QSize BkRows::sizeHint() const
+{
+    return QSize(200, maximumHeight());
+}
+
+QSize BkRows::minimumSizeHint() const
+{
+    return QSize(0, maximumHeight());
+}
+
+void BkRows::paintEvent(QPaintEvent *event)
+{
+    if (rows == 0)
+        return;
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    const QRect clip = event->rect();
+    const int pitch = height + 1;
+    const int first = std::max(0, clip.top() / pitch - 1);
+    const int last = std::min(rows - 1, clip.bottom() / pitch + 1);
+    const QColor line(W::c().divider);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    for (int i = first; i <= last; ++i) {
+        const QRect r = rowRect(i);
+        if (lineAbove(i))
+            p.fillRect(QRect(0, r.top() - 1, width(), 1), line);
+        p.save();
+        paint(p, BkRowBox{QRectF(r), rtl}, i);
+        p.restore();
+    }
+}
+
+void BkRows::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        open(rowAt(event->position().toPoint()));
+    QWidget::mouseReleaseEvent(event);
+}

@@ -1,0 +1,250 @@
+#pragma once
+
+#include "Core/data/models/Books.h"
+#include "Core/ui/books/BooksStore.h"
+#include "Desktop/Color.h"
+#include "Desktop/Components/MHandButton.h"
+#include "Desktop/Components/TypeScale.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+QT_BEGIN_NAMESPACE
+class QHBoxLayout;
+class QMenu;
+class QPainter;
+class QVBoxLayout;
+QT_END_NAMESPACE
+
+class AppModel;
+class MBtn;
+class MText;
+class MTh;
+
+// The sizes, fonts and colours of the books pages.
+struct BooksStyle
+{
+    int columnGap = 16;
+    int rowGap = 12;
+    int rowMinH = 48;
+    int subGap = 2;
+    int amountGap = 8;
+    qreal cardPad = 22;
+    int chipGap = 8;
+    int chipPad = 14;
+    int chipH = 32;
+    int filterPad = 12;
+    int filterH = 30;
+    int cellGap = 10;
+    int headPadBelow = 8;
+    int figureW = 120;
+    int wideFigureW = 130;
+    int dateW = 96;
+    int numberW = 64;
+    int lineMinH = 40;
+    int totalMinH = 44;
+    int bankRowMinH = 52;
+    int actionGap = 10;
+    int groupGap = 20;
+    qreal chevron = 18;
+    int menuH = 42;
+    int menuPad = 10;
+    int menuGap = 8;     // between the account box's label and its chevron
+    qreal menuRadius = 7;
+    qreal menuChevron = 19;
+    Type::Face rowTitle = Type::control;
+    Type::Face rowSub = Type::compact;
+    Type::Face note = Type::caption;
+    Type::Face text = Type::body;
+    Type::Face chip = Type::small.at(Type::REGULAR);
+    Type::Face filter{11.475, Type::REGULAR};
+    Type::Face cell = Type::control.at(Type::REGULAR);
+    qreal figure = 14.9;
+    int lineGap = 1;     // between a row's text and its note
+    int emptyAbove = 10; // over the line said when a card has no rows
+    int fixAbove = 8;    // over a card's button under its rows
+    int paraGap = 6;     // between a card's paragraphs
+    int buttonAbove = 14; // over a card's button under its text
+};
+const BooksStyle &booksStyle();
+
+// A text of the books pages in a face and colour; translated unless verbatim.
+MText *bkText(const QString &source, const Type::Face &face, const Color &ink, bool verbatim = false, int lines = 1);
+// A column head: the translated text in a fixed width (trailing-aligned), or taking
+// the width left over when width is 0.
+MTh *bkHead(const QString &title, int width);
+// Paints a figure (digits of equal width, left to right) at the leading or the
+// trailing edge of a cell, as MAmount draws it.
+void bkPaintFigure(QPainter &p, const QRectF &cell, const QString &text, qreal size, qreal weight, bool trailing,
+                   bool rtl);
+// Paints a text on one line, cut at its end, at the leading edge of a cell.
+void bkPaintText(QPainter &p, const QRectF &cell, const QString &text, const Type::Face &face, bool rtl);
+// A row of widgets, `gap` apart; a null entry is a stretch.
+QWidget *bkHBox(const QList<QWidget *> &items, int gap);
+
+// The column that holds every books page's content: its children stacked,
+// leading-aligned, 16 apart.
+class BkColumn : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit BkColumn(QWidget *parent = nullptr);
+    void add(QWidget *child);
+    // The children at their natural width, at the leading edge.
+    void addLeading(QWidget *child);
+
+private:
+    QVBoxLayout *box;
+};
+
+// A plain click target over a whole row: whatever it holds, drawn as it is.
+class BkHit : public MHandButton
+{
+    Q_OBJECT
+
+public:
+    explicit BkHit(QWidget *content, std::function<void()> action, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// One row of the books pages: a title with an optional sub line, an optional
+// amount and chevron at the trailing end; a button over the whole row when it
+// has an action. Titles and subs are translated unless `translated` says they
+// already are.
+struct BkRowSpec
+{
+    QString title;
+    std::optional<QString> sub;
+    std::optional<QString> amount;
+    bool bold = false;
+    bool translated = false;
+    bool chevron = false;
+    std::function<void()> onClick = {};
+};
+
+class BkRow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit BkRow(BkRowSpec spec, QWidget *parent = nullptr);
+    const BkRowSpec &spec() const { return row; }
+    MText *titleText() const { return head; }
+    MText *subText() const { return under; } // null without a sub line
+    BkHit *hit() const { return button; }     // null without an action
+    void click();
+
+private:
+    BkRowSpec row;
+    MText *head;
+    MText *under = nullptr;
+    BkHit *button = nullptr;
+};
+
+// The account picker of a line: the chosen account or the prompt (the label
+// given), and a chevron, in a rounded outline 42 high; the action opens a menu.
+class BkAccountBox : public MHandButton
+{
+    Q_OBJECT
+
+public:
+    explicit BkAccountBox(QWidget *label, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// Gives an account box its menu: the accounts as bkMenuItems lists them, popped
+// up under the box by a click.
+QMenu *bkAttachMenu(BkAccountBox *box, const QList<BookAccount> &accounts, const std::optional<QStringList> &kinds,
+                    std::function<void()> newCard, std::function<void(QString)> pick);
+
+// The year chips: one per year (none drawn for fewer than two); picking a year
+// other than `cur` calls onPick.
+class BkYears : public QWidget
+{
+    Q_OBJECT
+
+public:
+    BkYears(QList<qint64> years, qint64 cur, std::function<void(qint64)> onPick, QWidget *parent = nullptr);
+    QList<qint64> years() const { return list; }
+    void pick(qint64 year);
+    QWidget *chip(qint64 year) const;
+
+private:
+    QList<qint64> list;
+    qint64 cur;
+    std::function<void(qint64)> onPick;
+    QList<QWidget *> chips;
+};
+
+// A capsule chip of the year picker and the journal filters.
+class BkChip : public MHandButton
+{
+    Q_OBJECT
+
+public:
+    BkChip(QString text, bool on, const Type::Face &face, int pad, int height, bool verbatim, QWidget *parent = nullptr);
+    bool on() const { return chosen; }
+    void setOn(bool on);
+    QString text() const { return label; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QFont font() const;
+    QString label;
+    bool chosen;
+    Type::Face face;
+    int pad;
+    bool verbatim;
+};
+
+// The grey button that fetches a PDF of the books (BooksStore::pdf) and offers to
+// save it: one fetch at a time, a toast with the outcome.
+class MBkPdfButton : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MBkPdfButton(AppModel &app, QString label, QString fallback, BooksStore::Pdf which, qint64 year,
+                 QString account = QString(), QWidget *parent = nullptr);
+    bool busy() const { return running; }
+    MBtn *button() const { return btn; }
+    void press();
+
+private:
+    void setBusy(bool busy);
+
+    AppModel &app;
+    QString fallback;
+    BooksStore::Pdf which;
+    qint64 year;
+    QString account;
+    MBtn *btn;
+    bool running = false;
+};
+
+// The two-button confirmation over the asker: the message, the confirming button
+// and "ביטול"; `yes` runs only when the first was chosen, while the asker is
+// still there. Both texts come translated. Tests answer it at once through the
+// hook instead of the box.
+void bkConfirm(QWidget *asker, const QString &message, const QString &button, std::function<void()> yes);
+using BkConfirmHook = std::function<bool(const QString &message, const QString &button)>;
+BkConfirmHook &bkConfirmHook();
+
+// Fills an account-picking menu: suppliers first, then one section per account
+// kind (only the `kinds` given, when given), then "+ כרטיס חדש" when newCard is
+// given. Each account item reads "code · name" and picks its id.
+void bkMenuItems(QMenu *menu, const QList<BookAccount> &accounts, const std::optional<QStringList> &kinds,
+                 std::function<void()> newCard, std::function<void(QString)> pick);

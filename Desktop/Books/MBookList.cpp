@@ -1,0 +1,575 @@
+#include "Desktop/Books/MBookList.h"
+
+#include "Core/data/I18n.h"
+#include "Core/data/Money.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/books/BooksKit.h"
+#include "Desktop/Books/BkRows.h"
+#include "Desktop/Books/BooksKit.h"
+#include "Desktop/Books/MBankSheet.h"
+#include "Desktop/Books/MBookAccountSheet.h"
+#include "Desktop/Components/Kit.h"
+#include "Desktop/Components/MAmount.h"
+#include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MCard.h"
+#include "Desktop/Components/MCardHead.h"
+#include "Desktop/Components/MError.h"
+#include "Desktop/Components/MLoading.h"
+#include "Desktop/Components/MRowLine.h"
+#include "Desktop/Components/MText.h"
+#include "Desktop/Components/MTh.h"
+#include "Desktop/Palette.h"
+#include "Desktop/Screens/MRouter.h"
+#include "Desktop/Screens/MScreen.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QStringList>
+#include <QVBoxLayout>
+
+namespace {
+
+// The trial balance's figure columns: opening, debit, credit, closing.
+QStringList trialHeads()
+{
+    return {QStringLiteral("יתרת פתיחה"), I18n::inContext(u"debit", QStringLiteral("חובה")), QStringLiteral("זכות"),
+            QStringLiteral("יתרת סגירה")};
+}
+
+MCard *card()
+{
+    return new MCard(booksStyle().cardPad);
+}
+
+QVBoxLayout *boxOf(QWidget *w)
+{
+    return static_cast<QVBoxLayout *>(w->layout());
+}
+
+QString yearText(qint64 y)
+{
+    return QString::number(y);
+}
+
+} // namespace
+
+MBookList::MBookList(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
+    : BkPage(app, router, *bkListTitle(bkListKind(screen.id())), parent),
+      m(new BooksModel(app, bkListKind(screen.id())))
+{
+    connect(m.get(), &BooksModel::dataChanged, this, &MBookList::redraw);
+    connect(m.get(), &BooksModel::busyChanged, this, &MBookList::busyChanged);
+    redraw();
+    m->load();
+}
+
+MBookList::~MBookList()
+{
+    closeSheets();
+}
+
+void MBookList::setFilter(const QString &key)
+{
+    m->setFilter(key);
+}
+
+void MBookList::busyChanged()
+{
+    for (MBtn *b : {moreBtn, closeBtn}) {
+        if (b)
+            b->setBusy(m->busy());
+    }
+}
+
+void MBookList::openLedger(const QString &id)
+{
+    router.go(MScreen::bookLedger(id));
+}
+
+void MBookList::closeSheets()
+{
+    delete accountSheetView.data();
+    delete bankSheetView.data();
+}
+
+namespace {
+
+// Lets a sheet go once the call that reported from it has returned.
+template<class Sheet>
+void dropSheet(QPointer<Sheet> &sheet)
+{
+    if (sheet)
+        sheet->deleteLater();
+    sheet.clear();
+}
+
+} // namespace
+
+void MBookList::openNewAccount()
+{
+    closeSheets();
+    accountSheetView = new MBookAccountSheet(
+        app, [this] { dropSheet(accountSheetView); },
+        [this](const QString &) {
+            dropSheet(accountSheetView);
+            m->load();
+        },
+        this);
+}
+
+void MBookList::openBankLine(const BookList::BankLine &line)
+{
+    closeSheets();
+    bankSheetView = new MBankSheet(
+        app, line, [this] { dropSheet(bankSheetView); },
+        // A booking may end after the list went: only a list still there reads again.
+        [self = QPointer<MBookList>(this)] {
+            if (!self)
+                return;
+            dropSheet(self->bankSheetView);
+            self->m->load();
+        },
+        this);
+}
+
+void MBookList::redraw()
+{
+    const std::optional<BooksYear> &ov = m->data().year;
+    const QString kindKey = m->kind();
+    QString title = I18n::t(*bkListTitle(kindKey));
+    if (kindKey != u"close" && kindKey != u"bank" && ov && ov->hasYear)
+        title += QStringLiteral(" · ") + yearText(ov->year);
+    setTitle(title);
+    moreBtn = nullptr;
+    newAccountBtn = nullptr;
+    closeBtn = nullptr;
+
+    auto *col = new BkColumn;
+    if (ov)
+        col->add(content(*ov));
+    else if (const auto &err = m->data().error)
+        col->add(new MError(*err));
+    else
+        col->add(new MLoading);
+    setBody(col);
+}
+
+QWidget *MBookList::content(const BooksYear &o)
+{
+    const QString kindKey = m->kind();
+    auto *body = new QWidget;
+    auto *box = new QVBoxLayout(body);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(booksStyle().columnGap);
+    if (kindKey != u"close")
+        box->addWidget(new BkYears(o.years, o.year, [this](qint64 y) { m->pickYear(y); }));
+    if (kindKey == u"entries")
+        entries(body, o);
+    else if (kindKey == u"accounts")
+        accounts(body, o);
+    else if (kindKey == u"trial")
+        trial(body, o);
+    else if (kindKey == u"pnl" || kindKey == u"balance")
+        groups(body, o);
+    else if (kindKey == u"close")
+        yearClose(body, o);
+    else
+        bank(body, o);
+    return body;
+}
+
+// ---- Journal entries ----
+
+QString MBookList::entryTitle(const BookEntryRow &e)
+{
+    return e.details.isEmpty() ? I18n::t(e.kindName) : e.details;
+}
+
+QString MBookList::entrySub(const BookEntryRow &e)
+{
+    QString sub = u'#' + QString::number(e.number) + QStringLiteral(" · ") + bkDate(e.date) + QStringLiteral(" · ") +
+                  I18n::t(e.kindName);
+    if (e.reversedBy >= 1)
+        sub += QStringLiteral(" · ") + I18n::t(QStringLiteral("בוטלה"));
+    return sub;
+}
+
+QWidget *MBookList::entriesCard(const QList<BookEntryRow> &list, std::function<void(QString)> open)
+{
+    const BooksStyle &s = booksStyle();
+    auto *c = card();
+    if (list.isEmpty())
+        c->addWidget(bkText(QStringLiteral("אין פקודות בשנה הזו"), s.text, W::c().muted));
+    // The rows, painted as they come into sight: a journal page may hold thousands.
+    c->addWidget(new BkRows(
+        int(list.size()), s.rowMinH, false,
+        [list](QPainter &p, const BkRowBox &b, int i) {
+            const BooksStyle &st = booksStyle();
+            const BookEntryRow &e = list[i];
+            const QString amount = money(e.total);
+            const qreal amountW = Kit::tabularWidth(amount, Kit::pageFont(st.figure, Type::SEMIBOLD));
+            const qreal textW = std::max<qreal>(0, b.row.width() - amountW - st.amountGap - st.rowGap);
+            const QFontMetricsF head(Kit::font(st.rowTitle));
+            const QFontMetricsF under(Kit::font(st.rowSub));
+            const qreal total = head.height() + st.subGap + under.height();
+            const qreal top = b.row.center().y() - total / 2;
+            QRectF titleCell = b.cell(0, textW);
+            titleCell.setTop(top);
+            titleCell.setHeight(head.height());
+            QRectF subCell = b.cell(0, textW);
+            subCell.setTop(top + head.height() + st.subGap);
+            subCell.setHeight(under.height());
+            p.setPen(QColor(W::c().ink));
+            bkPaintText(p, titleCell, entryTitle(e), st.rowTitle, b.rtl);
+            p.setPen(QColor(W::c().muted));
+            bkPaintText(p, subCell, entrySub(e), st.rowSub, b.rtl);
+            p.setPen(QColor(W::c().ink));
+            bkPaintFigure(p, b.tail(0, amountW), amount, st.figure, Type::SEMIBOLD, true, b.rtl);
+        },
+        [list, open](int i) { open(list[i].id); }));
+    return c;
+}
+
+void MBookList::entries(QWidget *into, const BooksYear &o)
+{
+    const BooksStyle &s = booksStyle();
+    QList<QWidget *> chips;
+    for (const BkPair &f : BK_FILTERS) {
+        auto *chip = new BkChip(f.second, f.first == m->filter(), s.filter, s.filterPad, s.filterH, false);
+        const QString key = f.first;
+        chip->setAction([this, key] { setFilter(key); });
+        chips.append(chip);
+    }
+    chips.append(nullptr);
+    boxOf(into)->addWidget(bkHBox(chips, s.chipGap));
+
+    const QList<BookEntryRow> held = m->entries();
+    boxOf(into)->addWidget(entriesCard(held, [this](const QString &id) { router.go(MScreen::bookEntry(id)); }));
+
+    const qint64 year = o.year;
+    QList<QWidget *> actions;
+    if (m->hasMore()) {
+        const std::optional<BookList> &deciding = m->data().lastPage ? m->data().lastPage : m->data().list;
+        moreBtn = new MBtn(I18n::t(QStringLiteral("עוד פקודות ({0} מתוך {1})"),
+                                   {QString::number(held.size()), QString::number(deciding->total)}),
+                           MBtnKind::grey, [this] { m->more(); });
+        moreBtn->setBusy(m->busy());
+        actions.append(moreBtn);
+    }
+    if (m->data().list && !m->data().list->entries.isEmpty()) {
+        actions.append(new MBkPdfButton(app, QStringLiteral("יומן להדפסה (PDF)"), QStringLiteral("Journal.pdf"),
+                                        BooksStore::Pdf::journal, year));
+    }
+    if (!actions.isEmpty()) {
+        actions.append(nullptr);
+        boxOf(into)->addWidget(bkHBox(actions, s.actionGap));
+    }
+}
+
+// ---- Account index ----
+
+void MBookList::accounts(QWidget *into, const BooksYear &o)
+{
+    const BooksStyle &s = booksStyle();
+    const QList<BookAccount> kept = bkIndexAccounts(m->data().list ? m->data().list->accounts : QList<BookAccount>());
+    for (const BkPair &kind : BK_KINDS) {
+        QList<BookAccount> inKind;
+        for (const BookAccount &a : kept) {
+            if (a.kind == kind.first)
+                inKind.append(a);
+        }
+        if (inKind.isEmpty())
+            continue;
+        auto *c = card();
+        c->addWidget(new MCardHead(kind.second));
+        for (qsizetype i = 0; i < inKind.size(); ++i) {
+            if (i > 0)
+                c->addWidget(new MRowLine);
+            const BookAccount &a = inKind[i];
+            const QString id = a.id;
+            c->addWidget(new BkRow({a.label(), a.sectionName, money(a.balance), false, true, false,
+                                    [this, id] { openLedger(id); }}));
+        }
+        boxOf(into)->addWidget(c);
+    }
+    QList<QWidget *> actions;
+    if (app.hasPermission(QStringLiteral("books.edit"))) {
+        newAccountBtn = new MBtn(QStringLiteral("כרטיס חדש"), MBtnKind::grey, [this] { openNewAccount(); });
+        actions.append(newAccountBtn);
+    }
+    actions.append(new MBkPdfButton(app, QStringLiteral("כרטסת של כל הכרטיסים להדפסה (PDF)"),
+                                    QStringLiteral("Ledger.pdf"), BooksStore::Pdf::ledger, o.year));
+    actions.append(nullptr);
+    boxOf(into)->addWidget(bkHBox(actions, s.actionGap));
+}
+
+// ---- Trial balance ----
+
+QWidget *MBookList::okLine(bool balanced) const
+{
+    auto *t = bkText(balanced ? QStringLiteral("מאוזן ✓") : QStringLiteral("לא מאוזן"), booksStyle().rowTitle,
+                     balanced ? W::c().ok : W::c().warn);
+    t->setMinimumHeight(booksStyle().totalMinH);
+    return t;
+}
+
+void MBookList::trial(QWidget *into, const BooksYear &o)
+{
+    const BooksStyle &s = booksStyle();
+    const BookList d = m->data().list.value_or(BookList());
+    auto *c = card();
+    auto *head = new QWidget;
+    auto *hl = new QHBoxLayout(head);
+    hl->setContentsMargins(0, 0, 0, s.headPadBelow);
+    hl->setSpacing(s.cellGap);
+    hl->addWidget(bkHead(QStringLiteral("כרטיס"), 0), 1);
+    for (const QString &title : trialHeads())
+        hl->addWidget(bkHead(title, s.wideFigureW));
+    c->addWidget(head);
+    c->addWidget(new MRowLine);
+    const QList<BookTrialRow> &list = d.trial;
+    if (list.isEmpty()) {
+        c->contentLayout()->addSpacing(s.emptyAbove);
+        c->addWidget(bkText(QStringLiteral("אין תנועות בשנה הזו"), s.text, W::c().muted));
+    }
+    const auto figures = [&](QHBoxLayout *row, const BookTrialRow &from, qreal weight) {
+        for (const Decimal *value : {&from.opening, &from.debit, &from.credit, &from.closing}) {
+            auto *fig = new MAmount(bkPlain(*value), s.figure, weight, W::c().ink);
+            fig->setFixedWidth(s.wideFigureW);
+            row->addWidget(fig, 0, Qt::AlignVCenter | Qt::AlignTrailing);
+        }
+    };
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (i > 0)
+            c->addWidget(new MRowLine);
+        const BookTrialRow &r = list[i];
+        auto *cells = new QWidget;
+        cells->setMinimumHeight(s.lineMinH);
+        auto *row = new QHBoxLayout(cells);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(s.cellGap);
+        row->addWidget(bkText(r.code + QStringLiteral(" · ") + r.name, s.cell, W::c().ink, true), 1, Qt::AlignVCenter);
+        figures(row, r, Type::REGULAR);
+        const QString id = r.id;
+        c->addWidget(new BkHit(cells, [this, id] { openLedger(id); }));
+    }
+    c->addWidget(new MRowLine);
+    auto *sum = new QWidget;
+    sum->setMinimumHeight(s.totalMinH);
+    auto *sl = new QHBoxLayout(sum);
+    sl->setContentsMargins(0, 0, 0, 0);
+    sl->setSpacing(s.cellGap);
+    sl->addWidget(bkText(QStringLiteral("סה״כ"), s.rowTitle.at(Type::BOLD), W::c().ink), 1, Qt::AlignVCenter);
+    figures(sl, d.trialTotals, Type::BOLD);
+    c->addWidget(sum);
+    c->addWidget(okLine(d.balanced));
+    boxOf(into)->addWidget(c);
+
+    boxOf(into)->addWidget(new MBkPdfButton(app, QStringLiteral("מאזן בוחן להדפסה (PDF)"),
+                                            QStringLiteral("TrialBalance.pdf"), BooksStore::Pdf::trial, o.year),
+                           0, Qt::AlignLeading);
+}
+
+// ---- Profit and loss, balance sheet ----
+
+void MBookList::groups(QWidget *into, const BooksYear &)
+{
+    const BooksStyle &s = booksStyle();
+    const BookList d = m->data().list.value_or(BookList());
+    const bool pnl = m->kind() == u"pnl";
+    auto *row = new QWidget;
+    auto *rl = new QHBoxLayout(row);
+    rl->setContentsMargins(0, 0, 0, 0);
+    rl->setSpacing(s.groupGap);
+    for (const BookReportGroup &g : d.groups) {
+        auto *c = card();
+        c->addWidget(new MCardHead(g.title));
+        if (g.rows.isEmpty())
+            c->addWidget(bkText(QStringLiteral("אין"), s.text, W::c().muted));
+        for (const BookReportRow &r : g.rows) {
+            const QString id = r.id;
+            if (!id.isEmpty()) {
+                const qint64 section = pnl ? r.section : 0;
+                c->addWidget(new BkRow({r.code + QStringLiteral(" · ") + r.name,
+                                        section >= 1 ? std::optional<QString>(QString::number(section)) : std::nullopt,
+                                        money(r.amount), false, true, false, [this, id] { openLedger(id); }}));
+            } else {
+                c->addWidget(new BkRow({r.name, std::nullopt, money(r.amount)}));
+            }
+            c->addWidget(new MRowLine);
+        }
+        c->addWidget(new BkRow({I18n::t(QStringLiteral("סה״כ")) + u' ' + I18n::t(g.title), std::nullopt,
+                                money(g.total), true, true}));
+        rl->addWidget(c, 1, Qt::AlignTop);
+    }
+    boxOf(into)->addWidget(row);
+
+    if (pnl) {
+        const Decimal profit = d.profit;
+        auto *c = card();
+        c->addWidget(new BkRow({profit.isNegative() ? QStringLiteral("הפסד") : QStringLiteral("רווח"), std::nullopt,
+                                money(profit.abs()), true}));
+        boxOf(into)->addWidget(c);
+        return;
+    }
+    auto *c = card();
+    c->addWidget(new BkRow({QStringLiteral("סה״כ נכסים"), std::nullopt, money(d.totalAssets), true}));
+    c->addWidget(new MRowLine);
+    c->addWidget(new BkRow({QStringLiteral("סה״כ התחייבויות והון"), std::nullopt, money(d.totalClaims), true}));
+    c->addWidget(okLine(d.balanced));
+    boxOf(into)->addWidget(c);
+    const QList<BookList::Section> &sections = d.sections;
+    if (!sections.isEmpty()) {
+        auto *sc = card();
+        sc->addWidget(new MCardHead(QStringLiteral("לפי סעיפי 6111"), QStringLiteral("טופס 6111")));
+        for (qsizetype i = 0; i < sections.size(); ++i) {
+            if (i > 0)
+                sc->addWidget(new MRowLine);
+            const BookList::Section &sec = sections[i];
+            sc->addWidget(new BkRow({bkSectionTitle(sec.code, sec.name), std::nullopt, money0(sec.amount), false, true}));
+        }
+        boxOf(into)->addWidget(sc);
+    }
+}
+
+// ---- Year close ----
+
+void MBookList::yearClose(QWidget *into, const BooksYear &o)
+{
+    const BooksStyle &s = booksStyle();
+    const qint64 canClose = o.canClose;
+    auto *c = card();
+    if (canClose < 1) {
+        c->addWidget(bkText(QStringLiteral("אפשר לסגור שנה אחרי שהיא נגמרת, כל שנה בתורה."), s.text, W::c().sub, false, 0));
+    } else {
+        const QString head = I18n::t(QStringLiteral("סגירת שנת {0}"), {yearText(canClose)});
+        c->addWidget(new MCardHead(head));
+        c->addWidget(bkText(I18n::t(QStringLiteral("ההכנסות וההוצאות של השנה עוברות לעודפים, ויתרות הכרטיסים הן יתרות "
+                                                   "הפתיחה של {0}."),
+                                    {yearText(canClose + 1)}),
+                            s.text, W::c().sub, true, 0));
+        c->contentLayout()->addSpacing(s.paraGap);
+        c->addWidget(bkText(I18n::t(QStringLiteral("אחרי הסגירה השנה נעולה: אי אפשר לרשום בה פקודות. מסמך או הוצאה של "
+                                                   "השנה שיירשמו אחר כך ייכנסו ליום הראשון של {0}."),
+                                    {yearText(canClose + 1)}),
+                            s.text, W::c().sub, true, 0));
+        c->contentLayout()->addSpacing(s.buttonAbove);
+        closeBtn = new MBtn(head, MBtnKind::blue, [this, canClose] { close(canClose); });
+        closeBtn->setBusy(m->busy());
+        c->contentLayout()->addWidget(closeBtn, 0, Qt::AlignLeading);
+    }
+    boxOf(into)->addWidget(c);
+
+    const QList<qint64> closedYears = o.closed;
+    if (!closedYears.isEmpty()) {
+        auto *cc = card();
+        cc->addWidget(new MCardHead(QStringLiteral("שנים שנסגרו")));
+        for (const qint64 y : closedYears)
+            cc->addWidget(new BkRow({yearText(y), std::nullopt, I18n::t(QStringLiteral("נעולה")), false, true}));
+        boxOf(into)->addWidget(cc);
+    }
+    if (const std::optional<BookClosed> &closedReply = m->data().closed) {
+        const qint64 y = closedReply->year;
+        auto *oc = card();
+        oc->addWidget(new MCardHead(I18n::t(QStringLiteral("יתרות הפתיחה של {0}"), {yearText(y + 1)})));
+        const QList<BookReportRow> &opening = closedReply->opening;
+        for (qsizetype i = 0; i < opening.size(); ++i) {
+            if (i > 0)
+                oc->addWidget(new MRowLine);
+            const BookReportRow &r = opening[i];
+            oc->addWidget(new BkRow({r.code + QStringLiteral(" · ") + r.name, std::nullopt, money(r.amount), false, true}));
+        }
+        boxOf(into)->addWidget(oc);
+    }
+}
+
+void MBookList::close(qint64 year)
+{
+    if (m->busy())
+        return;
+    const QString head = I18n::t(QStringLiteral("סגירת שנת {0}"), {yearText(year)});
+    bkConfirm(this,
+              I18n::t(QStringLiteral("לסגור את {0}? אחרי הסגירה אי אפשר לרשום פקודות בתאריך של השנה."), {yearText(year)}),
+              head, [this, year] {
+                  if (!m->busy())
+                      closeConfirmed(year);
+              });
+}
+
+void MBookList::closeConfirmed(qint64 year)
+{
+    m->setBusy(true);
+    // The close ends after the page; a page still there shows the opening balances.
+    app.feature<BooksStore>().closeYear(year, [self = QPointer<MBookList>(this)](std::optional<BookClosed> closed) {
+        if (!self)
+            return;
+        self->m->setBusy(false);
+        if (closed)
+            self->m->setClosed(*closed);
+    });
+}
+
+// ---- Bank lines ----
+
+void MBookList::bank(QWidget *into, const BooksYear &)
+{
+    const BooksStyle &s = booksStyle();
+    const QList<BookList::BankLine> held = m->lines();
+    auto *c = card();
+    if (held.isEmpty())
+        c->addWidget(bkText(QStringLiteral("כל תנועות הבנק בספרים"), s.text, W::c().muted));
+    const bool mayEdit = app.hasPermission(QStringLiteral("books.edit"));
+    for (qsizetype i = 0; i < held.size(); ++i) {
+        if (i > 0)
+            c->addWidget(new MRowLine);
+        const BookList::BankLine &l = held[i];
+        QString title = l.name;
+        bool verbatim = true;
+        if (title.isEmpty())
+            title = l.details;
+        if (title.isEmpty()) {
+            title = QStringLiteral("תנועת בנק");
+            verbatim = false;
+        }
+        QString sub = bkDate(l.date) + QStringLiteral(" · ") + l.bank;
+        if (l.handled)
+            sub += QStringLiteral(" · ") + I18n::t(QStringLiteral("סומנה \"לא צריך מסמך\""));
+        auto *texts = new QWidget;
+        auto *tl = new QVBoxLayout(texts);
+        tl->setContentsMargins(0, 0, 0, 0);
+        tl->setSpacing(s.subGap);
+        tl->addWidget(bkText(title, s.rowTitle, W::c().ink, verbatim));
+        tl->addWidget(bkText(sub, Type::caption, W::c().muted, true));
+        const Decimal amount = l.amount;
+        QList<QWidget *> cells{texts,
+                               new MAmount((amount.signum() > 0 ? QStringLiteral("+") : QString()) + money(amount),
+                                           s.figure, Type::SEMIBOLD, W::c().ink)};
+        if (mayEdit) {
+            const BookList::BankLine line = l;
+            cells.append(new MBtn(QStringLiteral("רישום בכרטיס"), MBtnKind::grey, [this, line] { openBankLine(line); }));
+            cells.append(new MBtn(QStringLiteral("כבר בפקודה"), MBtnKind::grey, [this, line] { openBankLine(line); }));
+        }
+        QWidget *rowW = bkHBox(cells, s.rowGap);
+        static_cast<QHBoxLayout *>(rowW->layout())->setStretch(0, 1);
+        rowW->setMinimumHeight(s.bankRowMinH);
+        c->addWidget(rowW);
+    }
+    boxOf(into)->addWidget(c);
+
+    if (m->hasMore()) {
+        moreBtn = new MBtn(QStringLiteral("עוד תנועות"), MBtnKind::grey, [this] { m->more(); });
+        moreBtn->setBusy(m->busy());
+        boxOf(into)->addWidget(moreBtn, 0, Qt::AlignLeading);
+    }
+}
+
+MBookAccountSheet *MBookList::accountSheet() const
+{
+    return accountSheetView.data();
+}
+
+MBankSheet *MBookList::bankSheet() const
+{
+    return bankSheetView.data();
+}

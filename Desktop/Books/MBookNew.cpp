@@ -1,0 +1,350 @@
+#include "Desktop/Books/MBookNew.h"
+
+#include "Core/LocalDate.h"
+#include "Core/data/I18n.h"
+#include "Core/data/Money.h"
+#include "Core/ui/AppModel.h"
+#include "Desktop/Books/BooksKit.h"
+#include "Desktop/Books/MBookAccountSheet.h"
+#include "Desktop/Books/MBookEntry.h"
+#include "Desktop/Components/Kit.h"
+#include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MCard.h"
+#include "Desktop/Components/MError.h"
+#include "Desktop/Components/MField.h"
+#include "Desktop/Components/MLink.h"
+#include "Desktop/Components/MLoading.h"
+#include "Desktop/Components/MText.h"
+#include "Desktop/MIcon.h"
+#include "Desktop/Palette.h"
+#include "Desktop/Screens/MRouter.h"
+#include "Desktop/Screens/MScreen.h"
+#include "Shared/Icons.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+struct BookNewStyle
+{
+    int fieldsGap = 14;
+    int shortField = 160;
+    int amountField = 130;
+    int lineGap = 10;
+    int linePad = 4;
+    int linkPad = 10;
+    qreal link = 13.8;
+};
+const BookNewStyle BOOK_NEW;
+
+} // namespace
+
+MBookNew::MBookNew(AppModel &app, MRouter &router, QWidget *parent)
+    : BkPage(app, router, MScreen(MScreen::Kind::bookNew).title(), parent), m(new BooksModel(app, QStringLiteral("new")))
+{
+    connect(m.get(), &BooksModel::dataChanged, this, &MBookNew::redraw);
+    connect(m.get(), &BooksModel::busyChanged, this, [this] {
+        if (postBtn)
+            postBtn->setBusy(m->busy());
+    });
+    const LocalDate today = israelToday();
+    dateText = QStringLiteral("%1/%2/%3")
+                   .arg(today.dayOfMonth(), 2, 10, QLatin1Char('0'))
+                   .arg(today.monthValue(), 2, 10, QLatin1Char('0'))
+                   .arg(today.year(), 4, 10, QLatin1Char('0'));
+    redraw();
+    m->load();
+}
+
+MBookNew::~MBookNew()
+{
+    delete sheet.data();
+}
+
+void MBookNew::redraw()
+{
+    setTitle(I18n::t(QStringLiteral("פקודת יומן חדשה")));
+    dateBox = detailsBox = refBox = nullptr;
+    linesBox = nullptr;
+    lineWidgets.clear();
+    balance = nullptr;
+    addBtn = nullptr;
+    postBtn = nullptr;
+    auto *col = new BkColumn;
+    if (m->data().accounts)
+        col->add(form());
+    else if (const auto &err = m->data().error)
+        col->add(new MError(*err));
+    else
+        col->add(new MLoading);
+    setBody(col);
+}
+
+QWidget *MBookNew::form()
+{
+    const BooksStyle &s = booksStyle();
+    auto *body = new QWidget;
+    auto *box = new QVBoxLayout(body);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(s.columnGap);
+
+    auto *head = new MCard(s.cardPad);
+    auto *fields = new QWidget;
+    auto *fl = new QHBoxLayout(fields);
+    fl->setContentsMargins(0, 0, 0, 0);
+    fl->setSpacing(BOOK_NEW.fieldsGap);
+    dateBox = new MField(QStringLiteral("תאריך"), QStringLiteral("31/12/2026"));
+    dateBox->setLtr(true);
+    dateBox->setFixedWidth(BOOK_NEW.shortField);
+    dateBox->setText(dateText);
+    detailsBox = new MField(QStringLiteral("פרטים"), QStringLiteral("פחת שנתי, מחשב"));
+    detailsBox->setText(details);
+    refBox = new MField(QStringLiteral("אסמכתא"));
+    refBox->setFixedWidth(BOOK_NEW.shortField);
+    refBox->setText(ref);
+    fl->addWidget(dateBox, 0, Qt::AlignTop);
+    fl->addWidget(detailsBox, 1, Qt::AlignTop);
+    fl->addWidget(refBox, 0, Qt::AlignTop);
+    head->addWidget(fields);
+    connect(dateBox, &MField::textChanged, this, [this](const QString &t) { dateText = t; });
+    connect(detailsBox, &MField::textChanged, this, [this](const QString &t) { details = t; });
+    connect(refBox, &MField::textChanged, this, [this](const QString &t) { ref = t; });
+    box->addWidget(head);
+
+    auto *linesCard = new MCard(s.cardPad);
+    linesCard->addWidget(new BkDcHeader);
+    auto *list = new QWidget;
+    linesBox = new QVBoxLayout(list);
+    linesBox->setContentsMargins(0, 0, 0, 0);
+    linesBox->setSpacing(0);
+    for (int i = 0; i < rows.size(); ++i)
+        linesBox->addWidget(lineRow(i));
+    linesCard->addWidget(list);
+    addBtn = new MLink(QStringLiteral("הוספת שורה"), BOOK_NEW.link);
+    addBtn->setAction([this] { addLine(); });
+    linesCard->contentLayout()->addSpacing(BOOK_NEW.linkPad);
+    linesCard->contentLayout()->addWidget(addBtn, 0, Qt::AlignLeading);
+    linesCard->contentLayout()->addSpacing(BOOK_NEW.linkPad);
+    balance = bkText(QString(), s.rowTitle, W::c().muted, true);
+    linesCard->addWidget(balance);
+    box->addWidget(linesCard);
+
+    postBtn = new MBtn(QStringLiteral("רישום הפקודה"), MBtnKind::blue, [this] { post(); });
+    postBtn->setBusy(m->busy());
+    box->addWidget(postBtn, 0, Qt::AlignLeading);
+    refreshBalance();
+    return body;
+}
+
+QWidget *MBookNew::lineRow(int index)
+{
+    const BooksStyle &s = booksStyle();
+    auto *w = new QWidget;
+    auto *row = new QHBoxLayout(w);
+    row->setContentsMargins(0, BOOK_NEW.linePad, 0, BOOK_NEW.linePad);
+    row->setSpacing(BOOK_NEW.lineGap);
+
+    LineWidgets parts;
+    parts.label = bkText(QString(), s.text, W::c().ink, true);
+    auto *accountBox = new BkAccountBox(parts.label);
+    std::function<void()> newCard;
+    if (app.hasPermission(QStringLiteral("books.edit")))
+        newCard = [this, index] { openNewAccount(index); };
+    parts.menu = bkAttachMenu(accountBox, m->data().accounts.value_or(QList<BookAccount>()), std::nullopt, newCard,
+                              [this, index](const QString &id) { setAccount(index, id); });
+    row->addWidget(accountBox, 1, Qt::AlignVCenter);
+
+    parts.debit = new MField();
+    parts.credit = new MField();
+    for (MField *f : {parts.debit, parts.credit}) {
+        f->setLtr(true);
+        f->setFixedWidth(BOOK_NEW.amountField);
+        row->addWidget(f, 0, Qt::AlignVCenter);
+    }
+    parts.debit->setText(rows[index].d);
+    parts.credit->setText(rows[index].c);
+    connect(parts.debit, &MField::textChanged, this, [this, index](const QString &t) { setDebit(index, t); });
+    connect(parts.credit, &MField::textChanged, this, [this, index](const QString &t) { setCredit(index, t); });
+    lineWidgets.append(parts);
+    refreshLine(index);
+    return w;
+}
+
+void MBookNew::refreshLine(int index)
+{
+    if (index >= lineWidgets.size())
+        return;
+    MText *label = lineWidgets[index].label;
+    const QString acc = rows[index].acc;
+    for (const BookAccount &a : m->data().accounts.value_or(QList<BookAccount>())) {
+        if (!acc.isEmpty() && a.id == acc) {
+            label->setText(a.label());
+            label->setColor(W::c().ink);
+            return;
+        }
+    }
+    label->setText(I18n::t(QStringLiteral("בחירת כרטיס")));
+    label->setColor(W::c().blue);
+}
+
+QString MBookNew::balanceText() const
+{
+    const std::optional<BkTotals> sum = bkTotals(rows);
+    if (!sum)
+        return I18n::t(QStringLiteral("הסכום גדול מדי"));
+    if (sum->debit == 0 && sum->credit == 0)
+        return I18n::t(QStringLiteral("ממלאים כרטיס וסכום בכל שורה"));
+    if (sum->debit == sum->credit)
+        return I18n::t(QStringLiteral("מאוזנת ✓"));
+    // Both sides lie within ±10^17 agorot each, so the difference fits.
+    const qint64 diff = sum->debit > sum->credit ? sum->debit - sum->credit : sum->credit - sum->debit;
+    const QString amount = money(Decimal(diff) / Decimal(100));
+    return sum->credit < sum->debit ? I18n::t(QStringLiteral("חסרים {0} בזכות"), {amount})
+                                    : I18n::t(QStringLiteral("חסרים {0} בחובה"), {amount});
+}
+
+void MBookNew::refreshBalance()
+{
+    if (!balance)
+        return;
+    const BooksStyle &s = booksStyle();
+    const std::optional<BkTotals> sum = bkTotals(rows);
+    balance->setText(balanceText());
+    if (sum && sum->debit == 0 && sum->credit == 0) {
+        balance->setFont(s.text);
+        balance->setColor(W::c().muted);
+    } else {
+        balance->setFont(s.rowTitle);
+        balance->setColor(sum && sum->debit == sum->credit ? W::c().ok : W::c().warn);
+    }
+}
+
+void MBookNew::setDate(const QString &text)
+{
+    dateText = text;
+    if (dateBox && dateBox->text() != text)
+        dateBox->setText(text);
+}
+
+void MBookNew::setDetails(const QString &text)
+{
+    details = text;
+    if (detailsBox && detailsBox->text() != text)
+        detailsBox->setText(text);
+}
+
+void MBookNew::setRef(const QString &text)
+{
+    ref = text;
+    if (refBox && refBox->text() != text)
+        refBox->setText(text);
+}
+
+void MBookNew::setAccount(int line, const QString &id)
+{
+    if (line < 0 || line >= rows.size())
+        return;
+    rows[line].acc = id;
+    refreshLine(line);
+    refreshBalance();
+}
+
+void MBookNew::setDebit(int line, const QString &text)
+{
+    if (line < 0 || line >= rows.size())
+        return;
+    rows[line].d = text;
+    if (line < lineWidgets.size() && lineWidgets[line].debit->text() != text)
+        lineWidgets[line].debit->setText(text);
+    if (!bkTrimBlank(text).isEmpty())
+        setCredit(line, QString());
+    refreshBalance();
+}
+
+void MBookNew::setCredit(int line, const QString &text)
+{
+    if (line < 0 || line >= rows.size())
+        return;
+    rows[line].c = text;
+    if (line < lineWidgets.size() && lineWidgets[line].credit->text() != text)
+        lineWidgets[line].credit->setText(text);
+    if (!bkTrimBlank(text).isEmpty())
+        setDebit(line, QString());
+    refreshBalance();
+}
+
+void MBookNew::addLine()
+{
+    rows.append(BkLine());
+    if (linesBox)
+        linesBox->addWidget(lineRow(int(rows.size()) - 1));
+}
+
+MField *MBookNew::debitField(int line) const
+{
+    return line < lineWidgets.size() ? lineWidgets[line].debit : nullptr;
+}
+
+MField *MBookNew::creditField(int line) const
+{
+    return line < lineWidgets.size() ? lineWidgets[line].credit : nullptr;
+}
+
+QMenu *MBookNew::accountMenu(int line) const
+{
+    return line < lineWidgets.size() ? lineWidgets[line].menu : nullptr;
+}
+
+void MBookNew::openNewAccount(int line)
+{
+    delete sheet.data();
+    newLine = line;
+    sheet = new MBookAccountSheet(
+        app,
+        [this] {
+            newLine.reset();
+            if (sheet)
+                sheet->deleteLater();
+            sheet.clear();
+        },
+        [this](const QString &id) {
+            const int line = newLine.value_or(-1);
+            newLine.reset();
+            if (sheet)
+                sheet->deleteLater();
+            sheet.clear();
+            // The accounts are read again; the line takes the new one (when it is still there).
+            m->reloadAccounts([self = QPointer<MBookNew>(this), line, id] {
+                if (self && line >= 0 && line < self->rows.size())
+                    self->setAccount(line, id);
+            });
+        },
+        this);
+}
+
+void MBookNew::post()
+{
+    if (m->busy())
+        return;
+    if (const std::optional<QString> refusal = bkEntryRefusal(dateText, details, rows)) {
+        app.toast(*refusal);
+        return;
+    }
+    m->setBusy(true);
+    // The post ends after the page; a page still there gives way to the posted entry.
+    app.feature<BooksStore>().post(dateText, details, ref, rows, [self = QPointer<MBookNew>(this)](std::optional<QString> id) {
+        if (!self)
+            return;
+        self->m->setBusy(false);
+        if (id)
+            self->router.replace(MScreen::bookEntry(*id)); // this page goes
+    });
+}
+
+MBookAccountSheet *MBookNew::accountSheet() const
+{
+    return sheet.data();
+}

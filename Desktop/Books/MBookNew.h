@@ -1,0 +1,97 @@
+#pragma once
+
+#include "Core/TaskScope.h"
+#include "Core/data/models/Books.h"
+#include "Core/ui/books/BooksKit.h"
+#include "Core/ui/books/BooksModel.h"
+#include "Desktop/Books/BkPage.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <optional>
+
+class MBookAccountSheet;
+class MBtn;
+class MField;
+class MLink;
+class MText;
+class QMenu;
+class QVBoxLayout;
+
+// A new manual journal entry: the date, the details, a reference and any number
+// of lines, each an account with a debit or a credit. The balance line tells what
+// is missing; the post checks the entry, sends it and opens the posted entry in
+// place of the form. A user who may edit the books adds an account from a line's
+// menu without leaving the page.
+class MBookNew : public BkPage
+{
+    Q_OBJECT
+
+public:
+    MBookNew(AppModel &app, MRouter &router, QWidget *parent = nullptr);
+    ~MBookNew() override;
+
+    const std::optional<QList<BookAccount>> &accounts() const { return m->data().accounts; }
+    const std::optional<QString> &error() const { return m->data().error; }
+    QList<BkLine> lines() const { return rows; }
+    QString date() const { return dateText; }
+    bool busy() const { return m->busy(); }
+    std::optional<int> newFor() const { return newLine; }
+
+    // What the user types, as the fields would write it.
+    void setDate(const QString &text);
+    void setDetails(const QString &text);
+    void setRef(const QString &text);
+    void setAccount(int line, const QString &id);
+    void setDebit(int line, const QString &text);
+    void setCredit(int line, const QString &text);
+    void addLine();
+    void openNewAccount(int line);
+
+    void post();
+    // The balance line's text as shown now.
+    QString balanceText() const;
+
+    MField *dateField() const { return dateBox; }
+    MField *detailsField() const { return detailsBox; }
+    MField *refField() const { return refBox; }
+    MField *debitField(int line) const;
+    MField *creditField(int line) const;
+    QMenu *accountMenu(int line) const;
+    MLink *addLink() const { return addBtn; }
+    MBtn *postButton() const { return postBtn; }
+    MBookAccountSheet *accountSheet() const;
+
+private:
+    struct LineWidgets
+    {
+        QMenu *menu = nullptr;
+        MText *label = nullptr;
+        MField *debit = nullptr;
+        MField *credit = nullptr;
+    };
+
+    void redraw();
+    QWidget *form();
+    QWidget *lineRow(int index);
+    void refreshLine(int index);
+    void refreshBalance();
+
+    ModelPtr<BooksModel> m;
+    QString dateText;
+    QString details;
+    QString ref;
+    QList<BkLine> rows{BkLine(), BkLine()};
+    std::optional<int> newLine;
+
+    MField *dateBox = nullptr;
+    MField *detailsBox = nullptr;
+    MField *refBox = nullptr;
+    QVBoxLayout *linesBox = nullptr;
+    QList<LineWidgets> lineWidgets;
+    MText *balance = nullptr;
+    MLink *addBtn = nullptr;
+    MBtn *postBtn = nullptr;
+    QPointer<MBookAccountSheet> sheet;
+};

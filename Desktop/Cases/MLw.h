@@ -1,0 +1,132 @@
+#pragma once
+
+#include "Core/ui/cases/CaseTexts.h"
+#include "Desktop/Color.h"
+#include "Desktop/Components/MHandButton.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class MText;
+class QPainter;
+
+// The small pieces every lawyers' screen is drawn from: the status chip, the
+// progress track, the row of a case's lists, the clock's play button and the
+// figure tile. Colours come from the lawyers' colours (W::lw()) and the shared
+// palette.
+
+// The colours of a chip's tone: its fill and its ink.
+const Color &lwToneFill(MLwTone tone);
+const Color &lwToneInk(MLwTone tone);
+
+// A chip: the text (shown as given) on a capsule of its tone, at its own size.
+class MLwChip : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MLwChip(QString text, MLwTone tone, QWidget *parent = nullptr);
+
+    const QString &text() const { return label; }
+    MLwTone tone() const { return look; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString label;
+    MLwTone look;
+};
+
+// A chip's size and the chip itself drawn into a box (rows of the painted tables).
+QSize mlwChipSize(const QString &text);
+void mlwPaintChip(QPainter &p, const QRectF &box, const QString &text, MLwTone tone);
+
+// A progress bar 6 high across the width offered: the fill (pct clamped to
+// 0…1) grows from the leading edge of the interface language.
+class MLwTrack : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MLwTrack(double pct, bool warn, QWidget *parent = nullptr);
+
+    double pct() const { return fraction; }
+    bool warn() const { return warning; }
+    // The width of the fill as painted now, and its leading side.
+    QRectF fillRect() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    double fraction;
+    bool warning;
+};
+
+// One line of a case's lists: the title (muted with a tag after it) over the
+// second line, the amount with the chip and the note, an optional view after
+// them, and the delete circle when a delete is given.
+struct MLwRowSpec
+{
+    QString title;
+    QString sub;
+    std::optional<QString> amount;
+    Color amountColor;
+    std::optional<MLwChipText> chip;
+    std::optional<QString> note;
+    QWidget *trailing = nullptr;
+    std::function<void()> onDelete;
+    std::optional<QString> tag; // a Hebrew source, translated when shown
+};
+QWidget *mlwRow(const MLwRowSpec &spec);
+// The same row drawn into a box (the painted lists), as mlwRow lays out its
+// title, second line, amount and note, each text on one line cut at its end (a
+// chip, tag, trailing view or delete is not drawn); and the height of such a row.
+int mlwRowHeight(const MLwRowSpec &spec);
+void mlwPaintRow(QPainter &p, const QRectF &box, const MLwRowSpec &spec, bool rtl);
+
+// The round play button of the work clock; the stop sign while it runs.
+class MLwPlay : public MHandButton
+{
+    Q_OBJECT
+
+public:
+    MLwPlay(bool on, std::function<void()> onClick, QWidget *parent = nullptr);
+
+    bool on() const { return running; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool running;
+};
+
+// The round remove button of the lawyers' rows: a cross on a soft circle,
+// with its help text (given translated).
+class MLwRemove : public MHandButton
+{
+    Q_OBJECT
+
+public:
+    explicit MLwRemove(const QString &help, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// The play button's side, and the button drawn into a box.
+int mlwPlaySize();
+void mlwPaintPlay(QPainter &p, const QRectF &box, bool running);
+
+// A figure tile: the title, the amount in its colour and the note, on the card
+// colour, as wide as offered.
+QWidget *mlwFig(const QString &title, const QString &amount, const Color &amountColor,
+                const std::optional<QString> &note);

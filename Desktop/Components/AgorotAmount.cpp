@@ -1,0 +1,93 @@
+#include "Desktop/Components/AgorotAmount.h"
+
+#include "Core/data/Money.h"
+#include "Desktop/Components/Kit.h"
+#include "Desktop/Palette.h"
+#include "Desktop/RubikFont.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QtMath>
+
+namespace {
+struct AgorotStyle
+{
+    qreal scale = RubikFont::TEXT_SCALE;
+    qreal agorot = 0.45;
+};
+const AgorotStyle AGOROT;
+} // namespace
+
+AgorotAmount::AgorotAmount(const QString &text, qreal size, qreal w, QWidget *parent)
+    : QWidget(parent), source(text), nominal(size), weight(w)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setLayoutDirection(Qt::LeftToRight);
+}
+
+void AgorotAmount::setText(const QString &text)
+{
+    if (text == source)
+        return;
+    source = text;
+    updateGeometry();
+    update();
+}
+
+qreal AgorotAmount::mainSize() const
+{
+    return nominal * AGOROT.scale;
+}
+
+qreal AgorotAmount::agorotSize() const
+{
+    return nominal * AGOROT.agorot * AGOROT.scale;
+}
+
+QList<std::pair<QString, qreal>> AgorotAmount::pieces() const
+{
+    const auto split = agorotSplit(source);
+    if (!split)
+        return {{source, mainSize()}};
+    QList<std::pair<QString, qreal>> out{{split->head, mainSize()}, {split->agorot, agorotSize()}};
+    if (!split->tail.isEmpty())
+        out.append({split->tail, mainSize()});
+    return out;
+}
+
+QSize AgorotAmount::sizeHint() const
+{
+    qreal width = 0;
+    for (const auto &[text, px] : pieces())
+        width += Kit::tabularWidth(text, Kit::font(px, weight));
+    return QSize(qCeil(width), qCeil(QFontMetricsF(Kit::font(mainSize(), weight)).height()));
+}
+
+QSize AgorotAmount::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void AgorotAmount::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    p.setPen(QColor(ink));
+    // Every piece sits on the baseline of the large text.
+    const QFontMetricsF big(Kit::font(mainSize(), weight));
+    const qreal baseline = (height() - big.height()) / 2 + big.ascent();
+    qreal x = 0;
+    for (const auto &[text, px] : pieces()) {
+        const QFont f = Kit::font(px, weight);
+        const QFontMetricsF fm(f);
+        const QRectF line(x, baseline - fm.ascent(), Kit::tabularWidth(text, f), fm.height());
+        Kit::drawTabular(p, x, line, text, f);
+        x += line.width();
+    }
+}
+
+void AgorotAmount::setColor(const Color &color)
+{
+    ink = color;
+    update();
+}

@@ -1,0 +1,644 @@
+#include "Desktop/Components/Kit.h"
+
+#include <QEvent>
+#include <QLayout>
+#include <QWidget>
+
+#include "Desktop/Components/MText.h"
+#include "Desktop/Palette.h"
+#include "Desktop/RubikFont.h"
+#include "Desktop/Theme.h"
+
+#include <QCache>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QRawFont>
+#include <QVarLengthArray>
+#include <QStaticText>
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Kit {
+
+MText *text(const QString &source, const Type::Face &face, const Color &color, const TextLook &look)
+{
+    auto *t = new MText(source, look.parent);
+    t->setVerbatim(look.verbatim);
+    t->setFont(face);
+    t->setColor(color);
+    t->setMaxLines(look.lines);
+    return t;
+}
+
+QFont font(qreal px, qreal weight)
+{
+    return RubikFont::ctFont(px, weight);
+}
+
+QFont font(const Type::Face &face)
+{
+    return RubikFont::ctFont(face.px, face.weight);
+}
+
+QFont pageFont(qreal nominal, qreal weight)
+{
+    return RubikFont::pageFont(nominal, weight);
+}
+
+bool rtlLang()
+{
+    return Theme::rtl();
+}
+
+QRectF mirrored(const QRectF &logical, qreal outerWidth, bool rtl)
+{
+    if (!rtl)
+        return logical;
+    return QRectF(outerWidth - logical.x() - logical.width(), logical.y(), logical.width(),
+                  logical.height());
+}
+
+qreal mirroredX(qreal logicalX, qreal width, qreal outerWidth, bool rtl)
+{
+    return rtl ? outerWidth - logicalX - width : logicalX;
+}
+
+HighQuality::HighQuality(QPainter &p) : painter(p), before(p.renderHints())
+{
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+}
+
+HighQuality::~HighQuality()
+{
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform, false);
+    painter.setRenderHints(before, true);
+}
+
+QPainterPath rounded(const QRectF &r, qreal radius)
+{
+    QPainterPath path;
+    const qreal k = qMax<qreal>(0, qMin(radius, qMin(r.width(), r.height()) / 2));
+    path.addRoundedRect(r, k, k);
+    return path;
+}
+
+void strokeRounded(QPainter &p, const QRectF &r, qreal radius, qreal width, const QColor &color,
+                   bool inside)
+{
+    const qreal inset = inside ? width / 2 : 0;
+    const QRectF shape = r.adjusted(inset, inset, -inset, -inset);
+    QPen pen(color, width);
+    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setMiterLimit(10);
+    p.save();
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(rounded(shape, qMax<qreal>(0, radius - inset)));
+    p.restore();
+}
+
+QColor brighten(const QColor &c, qreal amount)
+{
+    if (amount <= 0)
+        return c;
+    const QColor x = c.toRgb();
+    const auto up = [amount](float v) { return std::min(1.0f, v + float(amount)); };
+    return QColor::fromRgbF(up(x.redF()), up(x.greenF()), up(x.blueF()), x.alphaF());
+}
+
+namespace {
+
+// What a measured or shaped text is kept by: its font, its text and (for shaping)
+// its direction. Comparing and hashing a font is cheap; spelling out its key is not.
+struct TextKey
+{
+    QFont font;
+    QString text;
+    char16_t dir = 0;
+
+    bool operator==(const TextKey &o) const { return dir == o.dir && text == o.text && font == o.font; }
+};
+
+size_t qHash(const TextKey &k, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, k.font, k.text, k.dir);
+}
+
+} // namespace
+
+// Screens are rebuilt with the same texts again and again; shaping a text is most
+// of what measuring it costs, so the widths are kept by font and text. Main thread
+// only, as every widget.
+qreal textWidth(const QString &text, const QFont &font)
+{
+    static QCache<TextKey, qreal> widths(8000);
+    TextKey key{font, text};
+    if (const qreal *known = widths.object(key))
+        return *known;
+    const qreal w = QFontMetricsF(font).horizontalAdvance(text);
+    widths.insert(std::move(key), new qreal(w));
+    return w;
+}
+
+QString elide(const QString &text, const QFont &font, qreal width)
+{
+    // A text that fits comes back as it is, as the font metrics would return it.
+    if (!text.contains(QChar(0x9C)) && textWidth(text, font) <= width)
+        return text;
+    return QFontMetricsF(font).elidedText(text, Qt::ElideRight, qMax<qreal>(0, width));
+}
+
+namespace {
+
+// What equal-width figures need of one font, measured once: a table shows the
+// same few fonts in every cell of every frame, and measuring or laying out a
+// digit costs far more than drawing it.
+struct Figures
+{
+    qreal widest = 0;       // the widest digit: the room every digit takes
+    qreal advance[10] = {}; // each digit's own advance, as a one-digit text measures
+    qreal height = 0;
+    qreal ascent = 0;
+    // The digits' glyphs in the font's own face, when it has all ten: a whole
+    // amount's digits are drawn in one go instead of one text per digit.
+    QRawFont raw;
+    quint32 glyph[10] = {};
+    bool glyphs = false;
+};
+
+const Figures &figuresOf(const QFont &font)
+{
+    static QHash<QFont, Figures> known;
+    if (const auto found = known.constFind(font); found != known.cend())
+        return *found;
+    const QFontMetricsF fm(font);
+    Figures f;
+    for (int d = 0; d < 10; ++d) {
+        const QChar digit(char16_t(u'0' + d));
+        f.widest = qMax(f.widest, fm.horizontalAdvance(digit));
+        f.advance[d] = fm.horizontalAdvance(QString(digit));
+    }
+    f.height = fm.height();
+    f.ascent = fm.ascent();
+    f.raw = QRawFont::fromFont(font);
+    if (f.raw.isValid()) {
+        const QList<quint32> ids = f.raw.glyphIndexesForString(QStringLiteral("0123456789"));
+        f.glyphs = ids.size() == 10 && std::none_of(ids.cbegin(), ids.cend(), [](quint32 g) { return g == 0; });
+        for (int d = 0; f.glyphs && d < 10; ++d)
+            f.glyph[d] = ids.at(d);
+    }
+    return *known.insert(font, f);
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Text with right-to-left letters is not forced left to right: it keeps its own
+// order and only figures get the equal-width digits.
+bool hasRtlLetters(const QString &text)
+{
+    for (const QChar c : text) {
+        const QChar::Direction d = c.direction();
+        if (d == QChar::DirR || d == QChar::DirAL)
+            return true;
+    }
+    return false;
+}
+
+// A text shaped in a font and a direction, with its width.
+struct Shaped
+{
+    QStaticText text;
+    qreal width = 0;
+};
+
+const Shaped &shaped(const QString &text, const QFont &font, Qt::LayoutDirection dir)
+{
+    static QCache<TextKey, Shaped> cache(4000);
+    const TextKey key{font, text, dir == Qt::RightToLeft ? u'r' : u'l'};
+    if (const Shaped *known = cache.object(key))
+        return *known;
+    auto *made = new Shaped;
+    QTextOption option;
+    option.setTextDirection(dir);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    made->text.setTextFormat(Qt::PlainText);
+    made->text.setTextOption(option);
+    made->text.setText(text);
+    made->text.prepare(QTransform(), font);
+    made->width = textWidth(text, font);
+    cache.insert(key, made);
+    return *cache.object(key);
+}
+
+} // namespace
+
+void drawLine(QPainter &p, const QRectF &box, int flags, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    // Several lines, tabs and the rarer flags are left to the painter.
+    constexpr int PLAIN = Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask | Qt::TextDontClip | Qt::TextSingleLine
+                          | Qt::TextForceLeftToRight | Qt::TextForceRightToLeft;
+    const bool special = std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
+    if (special || (flags & ~PLAIN) || (flags & (Qt::AlignJustify | Qt::AlignBaseline))) {
+        p.drawText(box, flags, text);
+        return;
+    }
+    const QFont font = p.font();
+    Qt::LayoutDirection dir = p.layoutDirection();
+    if (flags & Qt::TextForceLeftToRight)
+        dir = Qt::LeftToRight;
+    else if (flags & Qt::TextForceRightToLeft)
+        dir = Qt::RightToLeft;
+    const Shaped &s = shaped(text, font, dir);
+    const QFontMetricsF fm(font);
+    const qreal h = fm.height();
+    // A horizontal alignment is mirrored in a right-to-left text unless absolute;
+    // none is the leading edge.
+    int align = flags;
+    if (!(align & Qt::AlignHorizontal_Mask))
+        align |= Qt::AlignLeft;
+    if (dir == Qt::RightToLeft && !(align & Qt::AlignAbsolute)) {
+        if (align & Qt::AlignLeft)
+            align = (align & ~Qt::AlignLeft) | Qt::AlignRight;
+        else if (align & Qt::AlignRight)
+            align = (align & ~Qt::AlignRight) | Qt::AlignLeft;
+    }
+    qreal x = box.left();
+    if (align & Qt::AlignRight)
+        x = box.right() - s.width;
+    else if (align & Qt::AlignHCenter)
+        x = box.left() + (box.width() - s.width) / 2;
+    qreal y = box.top();
+    if (align & Qt::AlignBottom)
+        y = box.bottom() - h;
+    else if (align & Qt::AlignVCenter)
+        y = box.top() + (box.height() - h) / 2;
+    const QRectF bounds(x, y, s.width, h);
+    if (flags & Qt::TextDontClip || box.contains(bounds)) {
+        p.drawStaticText(QPointF(x, y), s.text);
+        return;
+    }
+    p.save();
+    p.setClipRect(box, Qt::IntersectClip);
+    p.drawStaticText(QPointF(x, y), s.text);
+    p.restore();
+}
+
+qreal tabularWidth(const QString &text, const QFont &font)
+{
+    if (hasRtlLetters(text))
+        return textWidth(text, font);
+    const qreal dw = figuresOf(font).widest;
+    qreal w = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (isAsciiDigit(text.at(i))) {
+            w += dw;
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < text.size() && !isAsciiDigit(text.at(j)))
+            ++j;
+        w += textWidth(text.mid(i, j - i), font);
+        i = j;
+    }
+    return w;
+}
+
+void drawTabular(QPainter &p, qreal x, const QRectF &line, const QString &text, const QFont &font)
+{
+    if (hasRtlLetters(text)) {
+        p.save();
+        p.setFont(font);
+        drawLine(p, QRectF(x, line.top(), textWidth(text, font) + 1, line.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                 text);
+        p.restore();
+        return;
+    }
+    const Figures &f = figuresOf(font);
+    const qreal dw = f.widest;
+    p.save();
+    p.setFont(font);
+    p.setLayoutDirection(Qt::LeftToRight);
+    const qreal baseline = line.top() + (line.height() - f.height) / 2 + f.ascent;
+    QVarLengthArray<quint32, 24> glyphs;
+    QVarLengthArray<QPointF, 24> at;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (isAsciiDigit(text.at(i))) {
+            // Each digit centred in the room of the widest.
+            const int d = text.at(i).unicode() - u'0';
+            const QPointF pos(x + (dw - f.advance[d]) / 2, baseline);
+            if (f.glyphs) {
+                glyphs.append(f.glyph[d]);
+                at.append(pos);
+            } else {
+                p.drawText(pos, QString(text.at(i)));
+            }
+            x += dw;
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < text.size() && !isAsciiDigit(text.at(j)))
+            ++j;
+        const QString run = text.mid(i, j - i);
+        const qreal runWidth = textWidth(run, font);
+        // A run is shaped as a whole, left to right, so signs and marks keep their order.
+        const QRectF box(x, line.top(), runWidth + 1, line.height());
+        drawLine(p, box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextForceLeftToRight, run);
+        x += runWidth;
+        i = j;
+    }
+    if (!glyphs.isEmpty()) {
+        QGlyphRun digits;
+        digits.setRawFont(f.raw);
+        digits.setRawData(glyphs.constData(), at.constData(), int(glyphs.size()));
+        p.drawGlyphRun(QPointF(0, 0), digits);
+    }
+    p.restore();
+}
+
+// Three box blurs in a row come close to a Gaussian. The alpha channel alone is
+// blurred; the colour is applied afterwards.
+static void blurAlpha(QImage &img, int radius)
+{
+    if (radius < 1)
+        return;
+    const int w = img.width();
+    const int h = img.height();
+    std::vector<int> line(size_t(qMax(w, h)));
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < h; ++y) {
+            uchar *row = img.scanLine(y);
+            for (int x = 0; x < w; ++x)
+                line[size_t(x)] = row[x];
+            int sum = 0;
+            for (int x = -radius; x <= radius; ++x)
+                sum += (x >= 0 && x < w) ? line[size_t(x)] : 0;
+            for (int x = 0; x < w; ++x) {
+                row[x] = uchar(sum / (2 * radius + 1));
+                const int out = x - radius;
+                const int in = x + radius + 1;
+                sum -= (out >= 0 && out < w) ? line[size_t(out)] : 0;
+                sum += (in >= 0 && in < w) ? line[size_t(in)] : 0;
+            }
+        }
+        for (int x = 0; x < w; ++x) {
+            for (int y = 0; y < h; ++y)
+                line[size_t(y)] = img.scanLine(y)[x];
+            int sum = 0;
+            for (int y = -radius; y <= radius; ++y)
+                sum += (y >= 0 && y < h) ? line[size_t(y)] : 0;
+            for (int y = 0; y < h; ++y) {
+                img.scanLine(y)[x] = uchar(sum / (2 * radius + 1));
+                const int out = y - radius;
+                const int in = y + radius + 1;
+                sum -= (out >= 0 && out < h) ? line[size_t(out)] : 0;
+                sum += (in >= 0 && in < h) ? line[size_t(in)] : 0;
+            }
+        }
+    }
+}
+
+int shadowBoxRadius(qreal blur)
+{
+    // A blur radius r reads as a Gaussian of deviation about r / 2.
+    return qMax(0, qRound(blur / 2));
+}
+
+QImage shadowImage(const QImage &alphaMask, const QColor &color, int radius)
+{
+    QImage a = alphaMask;
+    blurAlpha(a, radius);
+    QImage out(a.size(), QImage::Format_ARGB32_Premultiplied);
+    const QRgb rgb = color.rgb();
+    const int ca = color.alpha();
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar *src = a.constScanLine(y);
+        auto *dst = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const int alpha = src[x] * ca / 255;
+            dst[x] = qPremultiply(qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), alpha));
+        }
+    }
+    return out;
+}
+
+void paintShadow(QPainter &p, const QRectF &shape, qreal radius, const Shadow &shadow)
+{
+    const QColor color = shadow.color.now();
+    if (shape.isEmpty() || color.alpha() == 0)
+        return;
+    const int br = shadowBoxRadius(shadow.blur);
+    const int pad = 3 * br + 2;
+    const QSize size(qCeil(shape.width()) + 2 * pad, qCeil(shape.height()) + 2 * pad);
+    static QCache<QString, QImage> cache(64);
+    const QString key = QStringLiteral("%1x%2r%3b%4c%5")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(radius)
+                            .arg(br)
+                            .arg(color.rgba(), 0, 16);
+    QImage *img = cache.object(key);
+    if (!img) {
+        QImage mask(size, QImage::Format_Alpha8);
+        mask.fill(0);
+        {
+            QPainter mp(&mask);
+            mp.setRenderHint(QPainter::Antialiasing);
+            mp.fillPath(rounded(QRectF(pad, pad, shape.width(), shape.height()), radius), W::c().shade.now());
+        }
+        img = new QImage(shadowImage(mask, color, br));
+        cache.insert(key, img);
+    }
+    p.drawImage(QPointF(shape.x() - pad + shadow.offset.x(), shape.y() - pad + shadow.offset.y()),
+                *img);
+}
+
+void paintSpinner(QPainter &p, const QRectF &box, const QColor &color, qreal phase)
+{
+    HighQuality hq(p);
+    const qreal side = qMin(box.width(), box.height());
+    const QPointF c = box.center();
+    const qreal outer = side / 2;
+    const qreal inner = outer * 0.5;
+    const qreal width = qMax<qreal>(1.2, side / 11);
+    const int head = int(std::floor(phase * 12)) % 12;
+    for (int i = 0; i < 12; ++i) {
+        const int age = (head - i + 12) % 12;
+        QColor ink = color;
+        ink.setAlphaF(float(color.alphaF() * (1.0 - age / 13.0) * (age == 0 ? 1.0 : 0.85)));
+        QPen pen(ink, width, Qt::SolidLine, Qt::RoundCap);
+        p.setPen(pen);
+        const qreal a = (i / 12.0) * 2 * M_PI - M_PI / 2;
+        const QPointF dir(std::cos(a), std::sin(a));
+        p.drawLine(c + dir * inner, c + dir * (outer - width / 2));
+    }
+}
+
+static QPainterPath strokeOf(const QPainterPath &path, qreal width)
+{
+    QPainterPathStroker s;
+    s.setWidth(width);
+    s.setCapStyle(Qt::RoundCap);
+    s.setJoinStyle(Qt::RoundJoin);
+    return s.createStroke(path);
+}
+
+void paintSymbol(QPainter &p, Symbol symbol, const QRectF &box, qreal size, const QColor &color,
+                 bool bold, bool rtl)
+{
+    HighQuality hq(p);
+    p.save();
+    const qreal s = size;
+    const QPointF c = box.center();
+    const qreal line = qMax<qreal>(1, s * (bold ? 0.16 : 0.1));
+    QPen pen(color, line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    switch (symbol) {
+    case Symbol::Magnifier: {
+        const qreal r = s * 0.34;
+        const QPointF o = c + QPointF(-s * 0.08, -s * 0.08);
+        p.drawEllipse(o, r, r);
+        const qreal d = r / std::sqrt(2.0);
+        p.drawLine(o + QPointF(d, d), o + QPointF(d + s * 0.26, d + s * 0.26));
+        break;
+    }
+    case Symbol::ClearCircle: {
+        QPainterPath disc;
+        disc.addEllipse(c, s / 2, s / 2);
+        QPainterPath cross;
+        const qreal k = s * 0.17;
+        cross.moveTo(c + QPointF(-k, -k));
+        cross.lineTo(c + QPointF(k, k));
+        cross.moveTo(c + QPointF(k, -k));
+        cross.lineTo(c + QPointF(-k, k));
+        p.fillPath(disc.subtracted(strokeOf(cross, s * 0.11)), color);
+        break;
+    }
+    case Symbol::CheckSquareFill: {
+        const QRectF sq(c.x() - s / 2, c.y() - s / 2, s, s);
+        QPainterPath box = rounded(sq, s * 0.22);
+        QPainterPath tick;
+        tick.moveTo(sq.left() + s * 0.26, sq.top() + s * 0.52);
+        tick.lineTo(sq.left() + s * 0.43, sq.top() + s * 0.69);
+        tick.lineTo(sq.left() + s * 0.74, sq.top() + s * 0.32);
+        p.fillPath(box.subtracted(strokeOf(tick, s * 0.13)), color);
+        break;
+    }
+    case Symbol::Square: {
+        const qreal w = qMax<qreal>(1, s * 0.09);
+        p.setPen(QPen(color, w));
+        const QRectF sq(c.x() - s / 2 + w / 2, c.y() - s / 2 + w / 2, s - w, s - w);
+        p.drawPath(rounded(sq, s * 0.22));
+        break;
+    }
+    case Symbol::ChevronBack:
+    case Symbol::ChevronForward: {
+        // Backward points to the leading side: left in a left-to-right layout.
+        bool left = symbol == Symbol::ChevronBack;
+        if (rtl)
+            left = !left;
+        const qreal h = s * 0.42;
+        const qreal w = s * 0.22;
+        QPainterPath path;
+        if (left) {
+            path.moveTo(c + QPointF(w, -h));
+            path.lineTo(c + QPointF(-w, 0));
+            path.lineTo(c + QPointF(w, h));
+        } else {
+            path.moveTo(c + QPointF(-w, -h));
+            path.lineTo(c + QPointF(w, 0));
+            path.lineTo(c + QPointF(-w, h));
+        }
+        p.drawPath(path);
+        break;
+    }
+    case Symbol::ChevronUp:
+    case Symbol::ChevronDown: {
+        const qreal w = s * 0.42;
+        const qreal h = s * 0.22;
+        const qreal dir = symbol == Symbol::ChevronUp ? 1 : -1;
+        QPainterPath path;
+        path.moveTo(c + QPointF(-w, h * dir));
+        path.lineTo(c + QPointF(0, -h * dir));
+        path.lineTo(c + QPointF(w, h * dir));
+        p.drawPath(path);
+        break;
+    }
+    }
+    p.restore();
+}
+
+namespace {
+// Watches a layer's parent and gives the layer the parent's size.
+class Cover : public QObject
+{
+public:
+    explicit Cover(QWidget *layer) : QObject(layer), layer(layer) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && watched == layer->parentWidget())
+            layer->setGeometry(layer->parentWidget()->rect());
+        return false;
+    }
+
+private:
+    QWidget *layer;
+};
+} // namespace
+
+void coverParent(QWidget *layer)
+{
+    QWidget *parent = layer->parentWidget();
+    if (!parent)
+        return;
+    layer->setGeometry(parent->rect());
+    parent->installEventFilter(new Cover(layer));
+}
+
+void popUnder(QMenu *menu, const QWidget *anchor)
+{
+    const int width = qMax(menu->minimumWidth(), menu->sizeHint().width());
+    const bool rtl = anchor->layoutDirection() == Qt::RightToLeft;
+    menu->popup(anchor->mapToGlobal(QPoint(rtl ? anchor->width() - width : 0, anchor->height())));
+}
+
+void dispose(QWidget *widget)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    widget->deleteLater();
+}
+
+void clearLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        dispose(item->widget());
+        if (QLayout *inner = item->layout())
+            clearLayout(inner);
+        delete item;
+    }
+}
+
+} // namespace Kit

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "Desktop/Color.h"
+#include "Desktop/Components/TypeScale.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+class MText;
+class QLayout;
+class QMenu;
+class QWidget;
+
+// Drawing helpers shared by the controls of the view kit: fonts, mirroring,
+// rounded shapes, shadows, the spinner and a handful of system-like symbols, and
+// the one way views make a label. (The shadow effect and the fade have files of
+// their own.)
+namespace Kit {
+
+// What a label is beyond its text, face and colour.
+struct TextLook
+{
+    bool verbatim = false;     // shown as given, not translated
+    int lines = 1;             // 1: one line cut at its end; 0: wrapped; n: at most n lines
+    QWidget *parent = nullptr;
+};
+
+// A label (MText) of the source text, translated when painted unless verbatim:
+//
+//     box->addWidget(Kit::text(QStringLiteral("יתרה"), Type::deskSmall, W::c().muted));
+//     auto *amount = Kit::text(money(sum, u"ILS"), st.amount, W::c().ink, {.verbatim = true});
+//     auto *hint = Kit::text(QStringLiteral("…"), {st.hintPx, Type::REGULAR}, W::c().muted, {.lines = 0, .parent = this});
+MText *text(const QString &source, const Type::Face &face, const Color &color, const TextLook &look = {});
+
+// Rubik at a face of the type scale (Type::body, Type::caption…).
+QFont font(const Type::Face &face);
+// Rubik at a pixel size and numeric weight (RubikFont::ctFont); for a size kept
+// in a control's style struct.
+QFont font(qreal px, qreal weight);
+// A page view's font from its nominal size (nominal × 0.85).
+QFont pageFont(qreal nominal, qreal weight);
+
+// The interface reads right to left (the language in force is Hebrew or Arabic).
+bool rtlLang();
+
+// A rectangle given from the leading edge of a box outerWidth wide, in visual
+// coordinates: unchanged left to right, mirrored right to left.
+QRectF mirrored(const QRectF &logical, qreal outerWidth, bool rtl);
+qreal mirroredX(qreal logicalX, qreal width, qreal outerWidth, bool rtl);
+
+// Antialiasing for the life of the object.
+class HighQuality
+{
+public:
+    explicit HighQuality(QPainter &p);
+    ~HighQuality();
+    HighQuality(const HighQuality &) = delete;
+    HighQuality &operator=(const HighQuality &) = delete;
+
+private:
+    QPainter &painter;
+    QPainter::RenderHints before;
+};
+
+// A radius that draws a capsule: a rounded rectangle's radius never exceeds
+// half its shorter side.
+inline constexpr qreal CAPSULE = 999;
+
+// A rounded rectangle; the radius never exceeds half the shorter side, so
+// CAPSULE draws a capsule.
+QPainterPath rounded(const QRectF &r, qreal radius);
+// The same shape stroked with a line centred on the edge (inside = false) or
+// lying just inside it (inside = true).
+void strokeRounded(QPainter &p, const QRectF &r, qreal radius, qreal width, const QColor &color,
+                   bool inside);
+
+// Adds `amount` (0 changes nothing, 1 gives white) to each colour component.
+QColor brighten(const QColor &c, qreal amount);
+
+// Text cut at its end to fit `width`, on one line.
+QString elide(const QString &text, const QFont &font, qreal width);
+qreal textWidth(const QString &text, const QFont &font);
+
+// A text whose digits all take the width of the widest digit, laid out left to
+// right whatever the interface direction (amounts, figures). A text holding
+// Hebrew or Arabic letters is drawn as it reads instead.
+qreal tabularWidth(const QString &text, const QFont &font);
+// One line of text in a box in the painter's font, pen and direction, drawn as
+// QPainter::drawText(box, flags, text) draws it (the alignments, the forced
+// directions, the clip to the box when the text overflows it), but shaped once
+// per font, direction and text: a redrawn screen shapes none of its texts again.
+void drawLine(QPainter &p, const QRectF &box, int flags, const QString &text);
+void drawTabular(QPainter &p, qreal x, const QRectF &line, const QString &text, const QFont &font);
+
+// One shadow: colour (alpha included; a palette colour, resolved when drawn),
+// blur radius and offset.
+struct Shadow
+{
+    Color color;
+    qreal blur = 0;
+    QPointF offset;
+};
+
+// A blurred copy of a rounded shape, drawn under it. Images are cached by size.
+void paintShadow(QPainter &p, const QRectF &shape, qreal radius, const Shadow &shadow);
+// The pieces behind it: the box blur that stands for a blur radius, and a
+// shadow image (the colour over a blurred alpha mask).
+int shadowBoxRadius(qreal blur);
+QImage shadowImage(const QImage &alphaMask, const QColor &color, int radius);
+
+// The platform-like indeterminate spinner: twelve spokes fading round a circle.
+// phase runs 0…1 for one turn.
+void paintSpinner(QPainter &p, const QRectF &box, const QColor &color, qreal phase);
+
+// The few system symbols the desk controls draw, as plain vector shapes.
+enum class Symbol {
+    Magnifier,      // "magnifyingglass"
+    ClearCircle,    // "xmark.circle.fill"
+    CheckSquareFill, // "checkmark.square.fill"
+    Square,         // "square"
+    ChevronBack,    // "chevron.backward" (points to the leading side)
+    ChevronForward, // "chevron.forward"
+    ChevronUp,      // "chevron.up"
+    ChevronDown,    // "chevron.down"
+};
+// Draws the symbol centred in box at a nominal point size; bold thickens the
+// line. Backward and forward follow rtl.
+void paintSymbol(QPainter &p, Symbol symbol, const QRectF &box, qreal size, const QColor &color,
+                 bool bold, bool rtl);
+
+// Keeps a layer over the whole of its parent, now and after every resize of the parent.
+void coverParent(QWidget *layer);
+// Takes a widget out of sight at once and deletes it once the events in flight, which
+// may still name it, are handled. Null is fine.
+void dispose(QWidget *widget);
+// Opens a menu just under `anchor`, at its leading edge. A pop-up takes the screen
+// point of its top-left corner whatever its direction: right to left, the menu's
+// right edge goes under the anchor's, so a menu wider than the anchor grows away
+// from the fields beside it.
+void popUnder(QMenu *menu, const QWidget *anchor);
+// Empties a layout and the layouts inside it, disposing of their widgets.
+void clearLayout(QLayout *layout);
+
+} // namespace Kit

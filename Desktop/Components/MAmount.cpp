@@ -1,0 +1,60 @@
+#include "Desktop/Components/MAmount.h"
+
+#include "Desktop/Components/Kit.h"
+#include "Desktop/RubikFont.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QtMath>
+
+namespace {
+struct AmountStyle
+{
+    qreal scale = RubikFont::TEXT_SCALE;
+};
+const AmountStyle AMOUNT;
+} // namespace
+
+MAmount::MAmount(const QString &text, qreal size, qreal w, const Color &color, QWidget *parent)
+    : QWidget(parent), source(text), nominal(size), weight(w), ink(color)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void MAmount::setText(const QString &text)
+{
+    if (text == source)
+        return;
+    source = text;
+    updateGeometry();
+    update();
+}
+
+qreal MAmount::textSize() const
+{
+    return nominal * AMOUNT.scale;
+}
+
+QFont MAmount::textFont() const
+{
+    return Kit::font(textSize(), weight);
+}
+
+QSize MAmount::sizeHint() const
+{
+    const QFont f = textFont();
+    return QSize(qCeil(Kit::tabularWidth(source, f)), qCeil(QFontMetricsF(f).height()));
+}
+
+QSize MAmount::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void MAmount::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    p.setPen(QColor(ink));
+    Kit::drawTabular(p, 0, QRectF(rect()), source, textFont());
+}

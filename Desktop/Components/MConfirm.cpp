@@ -1,0 +1,87 @@
+#include "Desktop/Components/MConfirm.h"
+
+#include "Core/data/I18n.h"
+#include "Desktop/Theme.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+
+#include <memory>
+
+namespace MConfirm {
+
+void show(QObject *asker, const Question &q, std::function<void(bool)> answer)
+{
+    // The box belongs to the asker's window, not to the asker: a page taken apart
+    // must not delete a box whose answer is still being handled. It is closed when
+    // the asker goes, and deletes itself once it is closed either way.
+    auto *page = qobject_cast<QWidget *>(asker);
+    auto *box = new QMessageBox(page ? page->window() : QApplication::activeWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->setLayoutDirection(Theme::direction());
+    box->setText(q.message);
+    if (!q.info.isEmpty())
+        box->setInformativeText(q.info);
+    QPushButton *yes = box->addButton(q.yes, q.destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
+    box->addButton(q.no, QMessageBox::RejectRole);
+    box->setDefaultButton(yes);
+    const QPointer<QObject> from(asker);
+    Q_ASSERT(asker);
+    auto answered = std::make_shared<QMetaObject::Connection>();
+    *answered = QObject::connect(box, &QMessageBox::finished, box, [box, yes, from, answer = std::move(answer)](int) {
+        if (from && answer)
+            answer(box->clickedButton() == yes);
+    });
+    // The asker going closes the box and hears nothing: the answer is cut off
+    // first, since the box finishes inside the asker's destruction.
+    QObject::connect(asker, &QObject::destroyed, box, [box, answered] {
+        QObject::disconnect(*answered);
+        box->close();
+    });
+    box->open();
+}
+
+void tell(const QString &text, std::function<void()> closed)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Pelvo"), text, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setLayoutDirection(Theme::direction());
+    QObject::connect(box, &QMessageBox::finished, box, [closed = std::move(closed)](int) {
+        if (closed)
+            closed();
+    });
+    box->open();
+}
+
+Hook &hook()
+{
+    static Hook answer;
+    return answer;
+}
+
+void ask(QWidget *asker, const QString &message, const QString &info, std::function<void()> yes)
+{
+    const QString text = I18n::t(message);
+    const QString more = info.isEmpty() ? QString() : I18n::t(info);
+    if (hook()) {
+        if (hook()(asker, text, more) && yes)
+            yes();
+        return;
+    }
+    show(asker, Question{text, more, I18n::t(QStringLiteral("אישור")), I18n::t(QStringLiteral("ביטול"))},
+         [yes = std::move(yes)](bool chosen) {
+             if (chosen && yes)
+                 yes();
+         });
+}
+
+void ask(QWidget *asker, const QString &message, std::function<void()> yes)
+{
+    ask(asker, message, QString(), std::move(yes));
+}
+
+} // namespace MConfirm

@@ -1,0 +1,302 @@
+#include "Desktop/Components/MDateField.h"
+
+#include "Core/data/DateEntry.h"
+#include "Core/data/I18n.h"
+#include "Desktop/Components/FloatFrame.h"
+#include "Desktop/Components/Kit.h"
+#include "Desktop/Palette.h"
+#include "Shared/Icon.h"
+#include "Shared/Icons.h"
+
+#include <QCalendarWidget>
+#include <QDateTime>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QPainter>
+#include <QTimeZone>
+#include <QTextCharFormat>
+#include <QVBoxLayout>
+
+namespace {
+struct DateFieldStyle
+{
+    int calendarPad = 12;
+    int errorGap = 4;            // from the box to the error line
+    Type::Face error = Type::caption;
+    int errorHeight = 16;        // the error line's row
+    int typedLimit = 12;         // no date is longer
+};
+const DateFieldStyle DATE_FIELD;
+
+QDate qdateOf(const LocalDate &d)
+{
+    return QDate(int(d.year()), int(d.monthValue()), int(d.dayOfMonth()));
+}
+
+} // namespace
+
+MDateField::MDateField(QString label, Color bg, QWidget *parent)
+    : MHandButton(parent), caption(std::move(label)), surface(bg)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A click as well as the keyboard may give it focus: typing is the other way in.
+    setFocusPolicy(Qt::StrongFocus);
+    setAction([this] { openCalendar(); });
+}
+
+void MDateField::setLabel(const QString &label)
+{
+    caption = label;
+    update();
+}
+
+void MDateField::setDate(std::optional<LocalDate> date)
+{
+    value = date;
+    setAccessibleName(I18n::t(caption) + QStringLiteral(": ") + faceText());
+    update();
+}
+
+void MDateField::setMin(std::optional<LocalDate> min)
+{
+    lowest = min;
+}
+
+void MDateField::setBg(const Color &bg)
+{
+    surface = bg;
+    update();
+}
+
+void MDateField::setSet(std::function<void(LocalDate)> set)
+{
+    onSet = std::move(set);
+}
+
+void MDateField::setBad(bool bad)
+{
+    if (badLook == bad)
+        return;
+    badLook = bad;
+    update();
+}
+
+void MDateField::setError(const QString &text)
+{
+    if (errorText == text)
+        return;
+    errorText = text;
+    updateGeometry();
+    update();
+}
+
+void MDateField::keyPressEvent(QKeyEvent *event)
+{
+    const QString text = event->text();
+    const QChar c = text.size() == 1 ? text.at(0) : QChar();
+    // Slash, dot and dash by their keys too: a Hebrew layout puts other letters on some.
+    const bool sep = c == u'/' || c == u'.' || c == u'-' || c == u' ' || event->key() == Qt::Key_Slash
+                     || event->key() == Qt::Key_Period || event->key() == Qt::Key_Minus;
+    const bool digit = !c.isNull() && c.digitValue() >= 0;
+    if ((digit || (sep && typing)) && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        typing = true;
+        if (typed.size() < DATE_FIELD.typedLimit)
+            typed += digit ? QChar(u'0' + c.digitValue()) : (c == u'.' || c == u'-' ? c : QChar(u'/'));
+        update();
+        event->accept();
+        return;
+    }
+    if (typing) {
+        switch (event->key()) {
+        case Qt::Key_Backspace:
+            typed.chop(1);
+            update();
+            event->accept();
+            return;
+        case Qt::Key_Escape:
+            typing = false;
+            typed.clear();
+            update();
+            event->accept();
+            return;
+        default:
+            break;
+        }
+    }
+    MHandButton::keyPressEvent(event);
+}
+
+bool MDateField::event(QEvent *event)
+{
+    // Return reads what was typed; without typing it opens the calendar, as a click does.
+    if (event->type() == QEvent::KeyPress && typing) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            key->accept();
+            readTyped();
+            return true;
+        }
+    }
+    return MHandButton::event(event);
+}
+
+void MDateField::focusInEvent(QFocusEvent *event)
+{
+    MHandButton::focusInEvent(event);
+    update();
+}
+
+void MDateField::focusOutEvent(QFocusEvent *event)
+{
+    MHandButton::focusOutEvent(event);
+    if (typing)
+        readTyped();
+    update();
+}
+
+void MDateField::readTyped()
+{
+    const DateEntry read = readTypedDate(typed);
+    typing = false;
+    typed.clear();
+    update();
+    if (read.empty)
+        return;
+    if (!read.date) {
+        setError(I18n::t(read.error));
+        setBad(true);
+        return;
+    }
+    if (lowest && read.date->toEpochDay() < lowest->toEpochDay()) {
+        const QLatin1Char zero('0');
+        const QString floor = QStringLiteral("%1/%2/%3")
+                                  .arg(lowest->dayOfMonth(), 2, 10, zero)
+                                  .arg(lowest->monthValue(), 2, 10, zero)
+                                  .arg(lowest->year(), 4, 10, zero);
+        setError(I18n::t(QStringLiteral("אפשר לבחור תאריך מ-{0} והלאה"), {floor}));
+        setBad(true);
+        return;
+    }
+    setError(QString());
+    setBad(false);
+    if (onSet)
+        onSet(*read.date);
+}
+
+QString MDateField::faceText() const
+{
+    if (typing)
+        return typed;
+    if (!value)
+        return QStringLiteral("dd/mm/yyyy");
+    const QLatin1Char zero('0');
+    return QStringLiteral("%1/%2/%3")
+        .arg(value->dayOfMonth(), 2, 10, zero)
+        .arg(value->monthValue(), 2, 10, zero)
+        .arg(value->year(), 4, 10, zero);
+}
+
+QCalendarWidget *MDateField::calendar() const
+{
+    return cal;
+}
+
+bool MDateField::isOpen() const
+{
+    return popover && popover->isVisible();
+}
+
+QCalendarWidget *MDateField::openCalendar()
+{
+    if (isOpen())
+        return cal;
+    auto *frame = new QFrame(this, Qt::Popup);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    auto *stack = new QVBoxLayout(frame);
+    const int pad = DATE_FIELD.calendarPad;
+    stack->setContentsMargins(pad, pad, pad, pad);
+    auto *picker = new QCalendarWidget(frame);
+    // Hebrew month and weekday names whatever the interface language.
+    picker->setLocale(QLocale(QStringLiteral("he_IL")));
+    picker->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    picker->setMinimumDate(lowest ? qdateOf(*lowest) : QDate(100, 1, 1));
+    picker->setMaximumDate(QDate(9999, 12, 31));
+    // Showing a day selects nothing for the caller.
+    picker->setSelectedDate(qdateOf(value ? *value : israelToday()));
+    // Israel's weekend, Friday and Saturday, stands apart; Sunday is a working day.
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day) {
+        const bool weekend = day == Qt::Friday || day == Qt::Saturday;
+        QTextCharFormat format = picker->weekdayTextFormat(Qt::DayOfWeek(day));
+        format.setForeground(QColor(weekend ? W::c().danger : W::c().ink));
+        picker->setWeekdayTextFormat(Qt::DayOfWeek(day), format);
+    }
+    stack->addWidget(picker);
+    connect(picker, &QCalendarWidget::clicked, this, &MDateField::picked);
+    connect(picker, &QCalendarWidget::activated, this, &MDateField::picked);
+    popover = frame;
+    cal = picker;
+    frame->adjustSize();
+    // The arrow edge at the bottom of the field: the calendar opens under it.
+    const QRectF b = FloatFrame::box(width());
+    const QPoint below = mapToGlobal(QPoint(0, int(b.bottom())));
+    const int x = layoutDirection() == Qt::RightToLeft ? below.x() + width() - frame->width() : below.x();
+    frame->move(x, below.y());
+    frame->show();
+    return picker;
+}
+
+void MDateField::picked(const QDate &day)
+{
+    if (!day.isValid() || (lowest && day < qdateOf(*lowest)))
+        return;
+    const LocalDate d(day.year(), day.month(), day.day());
+    if (popover)
+        popover->close();
+    setError(QString());
+    setBad(false);
+    if (onSet)
+        onSet(d);
+}
+
+QSize MDateField::sizeHint() const
+{
+    const int line = errorText.isEmpty() ? 0 : DATE_FIELD.errorGap + DATE_FIELD.errorHeight;
+    return QSize(160, FloatFrame::style().labelRise + FloatFrame::style().height + line);
+}
+
+bool MDateField::hitButton(const QPoint &pos) const
+{
+    return FloatFrame::box(width()).contains(pos);
+}
+
+void MDateField::paintEvent(QPaintEvent *)
+{
+    const FloatFrame::Style &st = FloatFrame::style();
+    QPainter p(this);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QRectF b = FloatFrame::box(width());
+    FloatFrame::paintOutline(p, b, hasFocus(), badLook);
+    const QRectF inner = b.adjusted(st.padH, 0, -st.padH, 0);
+    const QRectF chevron = Kit::mirrored(
+        QRectF(inner.width() + st.padH - st.chevron, b.center().y() - st.chevron / 2, st.chevron, st.chevron),
+        b.width(), rtl);
+    const QFont font = Kit::font(st.value);
+    const QString text = faceText();
+    const qreal w = Kit::tabularWidth(text, font);
+    const QRectF textBox = Kit::mirrored(QRectF(st.padH, b.top(), w, b.height()), b.width(), rtl);
+    p.setFont(font);
+    p.setPen(value || typing ? W::c().ink.now() : W::c().muted.now());
+    Kit::drawTabular(p, textBox.left(), textBox, text, font);
+    Icon{Icons::Chevron(), st.chevron, W::c().icon.now()}.paint(p, chevron.topLeft());
+    FloatFrame::paintLabel(p, b, caption, surface, rtl);
+    if (!errorText.isEmpty()) {
+        const QRectF line(0, b.bottom() + DATE_FIELD.errorGap, width(), DATE_FIELD.errorHeight);
+        const QFont small = Kit::font(DATE_FIELD.error);
+        p.setFont(small);
+        p.setPen(W::c().danger.now());
+        p.drawText(line, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+                   Kit::elide(errorText, small, line.width()));
+    }
+}

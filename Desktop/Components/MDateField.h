@@ -1,0 +1,93 @@
+#pragma once
+
+#include "Core/LocalDate.h"
+#include "Desktop/Color.h"
+#include "Desktop/Components/MHandButton.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+QT_BEGIN_NAMESPACE
+class QCalendarWidget;
+class QFrame;
+QT_END_NAMESPACE
+
+// The date input of the forms: a button in the floating-label frame (FloatFrame,
+// no focus outline) showing the caller's date as "dd/mm/yyyy" with digits of equal
+// width (the hint "dd/mm/yyyy" in the faint colour without one), whatever the
+// interface language. A click opens a month calendar under it, in Hebrew (he_IL)
+// in every language, showing the date (today in Israel without one); days before
+// `min` cannot be picked. Picking a day calls set with it and closes the calendar;
+// closing it otherwise calls nothing. The field keeps no date of its own.
+//
+// A date can be typed too, day first, with or without separators (readTypedDate):
+// digits shown on the face as typed, Return or leaving the field reads them, and
+// a text that is no date, or a day before `min`, is said in the error line under
+// the box (the field grows by it) with the outline in the error colour, the date
+// left as it was. Escape drops the typing; Return without typing opens the
+// calendar, as a click does.
+//
+//     auto *issued = new MDateField(QStringLiteral("תאריך המסמך"), W::c().card, card);
+//     issued->setDate(model.issueDate());
+//     issued->setMin(model.pickMin());
+//     issued->setSet([=](LocalDate d) { model.setIssueDate(d); });
+class MDateField : public MHandButton
+{
+    Q_OBJECT
+
+public:
+    MDateField(QString label, Color bg, QWidget *parent = nullptr);
+
+    void setLabel(const QString &label);
+    const std::optional<LocalDate> &date() const { return value; }
+    void setDate(std::optional<LocalDate> date);
+    const std::optional<LocalDate> &min() const { return lowest; }
+    void setMin(std::optional<LocalDate> min);
+    void setBg(const Color &bg);
+    void setSet(std::function<void(LocalDate)> set);
+    // Marked in the error colour until a day is picked (or it is cleared).
+    bool bad() const { return badLook; }
+    void setBad(bool bad);
+
+    // What the error line says now (translated), empty without one.
+    const QString &error() const { return errorText; }
+    // The digits typed and not yet read; empty while not typing.
+    const QString &typedText() const { return typed; }
+
+    // The face's text: "dd/mm/yyyy" as a hint, the typing, or the date.
+    QString faceText() const;
+    // Opens the calendar (what a click does); it lives while it is open.
+    QCalendarWidget *openCalendar();
+    QCalendarWidget *calendar() const;
+    bool isOpen() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool hitButton(const QPoint &pos) const override;
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void picked(const QDate &day);
+    void readTyped();
+    void setError(const QString &text);
+
+    QString caption;
+    std::optional<LocalDate> value;
+    std::optional<LocalDate> lowest;
+    Color surface;
+    std::function<void(LocalDate)> onSet;
+    QPointer<QFrame> popover;
+    QPointer<QCalendarWidget> cal;
+    bool badLook = false;
+    bool typing = false;
+    QString typed;
+    QString errorText;
+};

@@ -1,0 +1,76 @@
+#include "Desktop/Components/MLink.h"
+
+#include "Core/data/I18n.h"
+#include "Desktop/Components/Kit.h"
+#include "Desktop/Palette.h"
+#include "Desktop/RubikFont.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QtMath>
+
+namespace {
+struct LinkStyle
+{
+    qreal scale = RubikFont::TEXT_SCALE;
+    qreal weight = 400;
+};
+const LinkStyle LINK;
+} // namespace
+
+MLink::MLink(const QString &title, qreal size, QWidget *parent)
+    : MHandButton(parent), source(title), nominal(size)
+{
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setAccessibleName(I18n::t(title));
+}
+
+void MLink::setTitle(const QString &title)
+{
+    if (title == source)
+        return;
+    source = title;
+    setAccessibleName(I18n::t(title));
+    updateGeometry();
+    update();
+}
+
+void MLink::setSize(qreal size)
+{
+    nominal = size;
+    updateGeometry();
+    update();
+}
+
+qreal MLink::textSize() const
+{
+    return nominal * LINK.scale;
+}
+
+QFont MLink::textFont() const
+{
+    return Kit::font(textSize(), LINK.weight);
+}
+
+QSize MLink::sizeHint() const
+{
+    const QFontMetricsF fm(textFont());
+    return QSize(qCeil(fm.horizontalAdvance(I18n::t(source))), qCeil(fm.height()));
+}
+
+QSize MLink::minimumSizeHint() const
+{
+    return QSize(0, sizeHint().height());
+}
+
+void MLink::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    QFont f = textFont();
+    f.setUnderline(underlined());
+    p.setFont(f);
+    p.setPen(QColor(W::c().link));
+    const Qt::Alignment lead = Qt::AlignLeading;
+    Kit::drawLine(p, QRectF(rect()), int(lead | Qt::AlignVCenter), Kit::elide(I18n::t(source), f, width()));
+}

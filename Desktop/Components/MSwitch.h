@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Desktop/Components/MHandButton.h"
+
+namespace Kit {
+class Fade;
+}
+
+// The on/off switch: a 44 × 24 capsule, brand green when on and grey when off, with
+// a white 20 knob (2 from every side) at the trailing end when on and the leading
+// end when off, by the interface language: in Hebrew or Arabic an on switch has
+// its knob at the left. Knob and colour ease over 0.15 s. A click flips isOn.
+class MSwitch : public MHandButton
+{
+    Q_OBJECT
+
+public:
+    explicit MSwitch(bool on = false, QWidget *parent = nullptr);
+    ~MSwitch() override;
+
+    bool isOn() const { return flag; }
+    void setOn(bool on);
+
+    // Where the knob is drawn once any easing has ended, and the track colour then.
+    QRectF knobRect() const;
+    QColor trackColor() const;
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void onChanged(bool on);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QRectF knobAt(qreal t) const;
+
+    bool flag;
+    Kit::Fade *fade;
+};

@@ -1,0 +1,275 @@
+#include "Desktop/Components/MText.h"
+
+#include "Core/data/I18n.h"
+#include "Desktop/Components/Kit.h"
+#include "Desktop/Palette.h"
+
+#include <QCache>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QTextLayout>
+#include <QtMath>
+
+namespace {
+
+// The direction of a text by its first strong letter; one with none (digits,
+// signs) takes the widget's.
+Qt::LayoutDirection ownDirection(const QString &text, Qt::LayoutDirection fallback)
+{
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirL:
+            return Qt::LeftToRight;
+        case QChar::DirR:
+        case QChar::DirAL:
+            return Qt::RightToLeft;
+        default:
+            break;
+        }
+    }
+    return fallback;
+}
+
+// A layout of the text that wraps at word boundaries (anywhere in a word longer
+// than the line) in the given direction; its lines are still to be made.
+void wrapIn(QTextLayout &layout, Qt::LayoutDirection dir)
+{
+    QTextOption opt;
+    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    opt.setTextDirection(dir);
+    layout.setTextOption(opt);
+}
+
+// The text as a layout takes it: a line break in it ends its line there (a
+// layout breaks only at the line separator, and runs over a plain '\n').
+QString withBreaks(QString text)
+{
+    text.replace(u'\n', QChar::LineSeparator);
+    return text;
+}
+
+} // namespace
+
+size_t qHash(const MText::WrapKey &k, size_t seed) noexcept
+{
+    return qHashMulti(seed, k.font, k.text, k.width, int(k.dir), k.maxLines);
+}
+
+MText::MText(const QString &text, QWidget *parent) : QWidget(parent), source(text), ink(W::c().ink)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void MText::setText(const QString &text)
+{
+    if (text == source)
+        return;
+    source = text;
+    updateGeometry();
+    update();
+}
+
+void MText::setVerbatim(bool v)
+{
+    verbatim = v;
+    updateGeometry();
+    update();
+}
+
+void MText::setFont(qreal size, qreal w)
+{
+    px = size;
+    weight = w;
+    updateGeometry();
+    update();
+}
+
+void MText::setColor(const Color &color)
+{
+    ink = color;
+    update();
+}
+
+void MText::setMaxLines(int lines)
+{
+    maxLines = qMax(0, lines);
+    QSizePolicy sp = sizePolicy();
+    sp.setHeightForWidth(maxLines != 1);
+    setSizePolicy(sp);
+    updateGeometry();
+    update();
+}
+
+void MText::setAlign(Align a)
+{
+    align = a;
+    update();
+}
+
+QString MText::shown() const
+{
+    return verbatim ? source : I18n::t(source);
+}
+
+QFont MText::textFont() const
+{
+    return Kit::font(px, weight);
+}
+
+QSize MText::sizeHint() const
+{
+    const QFont f = textFont();
+    const QFontMetricsF fm(f);
+    const QString text = shown();
+    const bool lines = text.contains(u'\n');
+    // A text of several lines is as wide as its widest line.
+    qreal widest = 0;
+    if (lines) {
+        for (const QStringView part : QStringView(text).split(u'\n'))
+            widest = qMax(widest, Kit::textWidth(part.toString(), f));
+    } else {
+        widest = Kit::textWidth(text, f);
+    }
+    const int natural = qCeil(widest);
+    const bool breaks = maxLines != 1 && lines;
+    const QMargins pad = contentsMargins();
+    const int padH = pad.left() + pad.right();
+    const int padV = pad.top() + pad.bottom();
+    // A wrapped text's fixed height is the one its present width needs: box layouts
+    // cap a fixed item at its hint's height, whatever height-for-width says.
+    if (maxLines != 1 && ((width() > 0 && width() - padH < natural) || breaks))
+        return QSize(natural + padH, linesHeight(width() > 0 ? width() - padH : natural) + padV);
+    return QSize(natural + padH, qCeil(fm.height()) + padV);
+}
+
+QSize MText::minimumSizeHint() const
+{
+    const QFontMetricsF fm(textFont());
+    const QMargins pad = contentsMargins();
+    return QSize(pad.left() + pad.right(), qCeil(fm.height()) + pad.top() + pad.bottom());
+}
+
+bool MText::hasHeightForWidth() const
+{
+    return maxLines != 1;
+}
+
+int MText::heightForWidth(int width) const
+{
+    if (maxLines == 1)
+        return sizeHint().height();
+    const QMargins pad = contentsMargins();
+    return linesHeight(width - pad.left() - pad.right()) + pad.top() + pad.bottom();
+}
+
+int MText::linesHeight(int width, int *lineCount) const
+{
+    const QFont f = textFont();
+    const QFontMetricsF fm(f);
+    const QString text = shown();
+    const Qt::LayoutDirection dir = ownDirection(text, layoutDirection());
+    // A layout pass asks each text for its height at a few widths, and a rebuilt
+    // screen asks again for the same texts: the wrapped line counts are kept by
+    // font, direction, width and text. Main thread only, as every widget.
+    static QCache<WrapKey, int> counts(4000);
+    const WrapKey key{f, text, qMax(1, width), dir};
+    int n = 0;
+    if (const int *known = counts.object(key)) {
+        n = *known;
+    } else {
+        QTextLayout layout(withBreaks(text), f);
+        wrapIn(layout, dir);
+        layout.beginLayout();
+        while (true) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(qMax(1, width));
+            ++n;
+        }
+        layout.endLayout();
+        counts.insert(key, new int(n));
+    }
+    n = qMax(1, n);
+    if (maxLines > 0)
+        n = qMin(n, maxLines);
+    if (lineCount)
+        *lineCount = n;
+    return qCeil(n * fm.lineSpacing() - fm.leading());
+}
+
+void MText::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // A wrapped text given a new width may need another height than the one its
+    // layout settled on before (a layout pass can run before the final width is
+    // known): ask again, once, when the height no longer fits.
+    if (maxLines != 1 && event->size().width() != event->oldSize().width() && height() != heightForWidth(width()))
+        updateGeometry();
+}
+
+void MText::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    const QFont f = textFont();
+    const QFontMetricsF fm(f);
+    p.setFont(f);
+    p.setPen(QColor(ink));
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    Qt::Alignment h = Qt::AlignLeft;
+    if (align == Align::Center)
+        h = Qt::AlignHCenter;
+    else if ((align == Align::Leading) == rtl)
+        h = Qt::AlignRight;
+    const QString text = shown();
+    // The text keeps inside the widget's contents margins, its padding.
+    const QRect area = contentsRect();
+    const int room = qMax(1, area.width());
+
+    if (maxLines == 1) {
+        const QString cut = Kit::elide(text, f, room);
+        Kit::drawLine(p, QRectF(area), int(h | Qt::AlignAbsolute | Qt::AlignVCenter), cut);
+        return;
+    }
+
+    // A message reads in its own direction (its first strong letter): a Hebrew
+    // message from the server in an English window keeps its full stop at its end.
+    const Qt::LayoutDirection own = ownDirection(text, layoutDirection());
+    const int force = own == Qt::RightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight;
+    // The lines are broken again only when the text, its font, direction or the
+    // width change.
+    const WrapKey key{f, text, room, own, maxLines};
+    if (!(key == brokenKey)) {
+        brokenKey = key;
+        brokenLines.clear();
+        QTextLayout layout(withBreaks(text), f);
+        wrapIn(layout, own);
+        layout.beginLayout();
+        QList<QTextLine> lines;
+        while (true) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(room);
+            lines.append(line);
+        }
+        layout.endLayout();
+        const int shownLines = maxLines > 0 ? qMin<int>(lines.size(), maxLines) : int(lines.size());
+        for (int i = 0; i < shownLines; ++i) {
+            const QTextLine &line = lines.at(i);
+            QString part = text.mid(line.textStart(), line.textLength());
+            if (i == shownLines - 1 && shownLines < lines.size())
+                part = Kit::elide(part.trimmed() + text.mid(line.textStart() + line.textLength()), f, room);
+            else
+                part = part.trimmed();
+            brokenLines.append(part);
+        }
+    }
+    qreal y = area.top();
+    for (const QString &part : std::as_const(brokenLines)) {
+        Kit::drawLine(p, QRectF(area.left(), y, room, fm.height()), int(h | Qt::AlignAbsolute | Qt::AlignTop) | force, part);
+        y += fm.lineSpacing();
+    }
+}

@@ -1,0 +1,230 @@
+#include "Desktop/CustomerScreens/MCustomerLayer.h"
+
+#include "Core/ui/AppModel.h"
+#include "Core/ui/notices/NoticesStore.h"
+#include "Core/ui/support/SupportStore.h"
+#include "Desktop/Components/Kit.h"
+#include "Desktop/Components/MText.h"
+#include "Desktop/CustomerScreens/CustomerVersion.h"
+#include "Desktop/CustomerScreens/MCapsuleButton.h"
+#include "Desktop/CustomerScreens/MacUpdateNow.h"
+#include "Desktop/MIcon.h"
+#include "Desktop/Palette.h"
+#include "Shared/Icon.h"
+#include "Shared/Icons.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+struct CustomerLayerStyle
+{
+    qreal cardInset = 14; // room for the card's shadow
+    qreal cardRadius = 16;
+    Kit::Shadow cardShadow{W::c().shadowLayer, 12, QPointF(0, 6)};
+    int badge = 72;
+    qreal badgeIcon = 36;
+    Color badgeFill = W::c().blue;
+    Color badgeInk = W::c().white;
+    int dialogPad = 24; // inside the request card, past its shadow's room
+    int dialogGap = 14; // between the request's title, text and buttons
+    int buttonGap = 10;
+    int blockGap = 14;  // between the update screen's parts
+};
+const CustomerLayerStyle CUSTOMER;
+
+const QString ASK_TAIL = QStringLiteral(
+    " מהתמיכה של Pelvo רוצה לראות את החשבון שלך כדי לעזור לך. רק לראות, בלי לשנות ובלי לשלוח, למשך 30 דקות.");
+
+// The request dialog's card: 440 wide, radius 16, a soft shadow.
+class Card : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        const qreal in = CUSTOMER.cardInset;
+        const QRectF shape = QRectF(rect()).adjusted(in, in, -in, -in);
+        Kit::paintShadow(p, shape, CUSTOMER.cardRadius, CUSTOMER.cardShadow);
+        p.fillPath(Kit::rounded(shape, CUSTOMER.cardRadius), W::c().card.now());
+    }
+};
+
+// The forced-update screen: the page background over everything.
+class Block : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), W::c().bg.now());
+    }
+    void mousePressEvent(QMouseEvent *) override {}
+};
+
+// The blue circle with the download icon.
+class Badge : public QWidget
+{
+public:
+    explicit Badge(QWidget *parent) : QWidget(parent) { setFixedSize(CUSTOMER.badge, CUSTOMER.badge); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        p.setPen(Qt::NoPen);
+        p.setBrush(CUSTOMER.badgeFill.now());
+        p.drawEllipse(QRectF(rect()));
+        const qreal at = (CUSTOMER.badge - CUSTOMER.badgeIcon) / 2;
+        Icon{Icons::Download(), CUSTOMER.badgeIcon, CUSTOMER.badgeInk.now(), false}.paint(p, QPointF(at, at));
+    }
+};
+
+} // namespace
+
+MCustomerLayer::MCustomerLayer(AppModel &model, QWidget *parent) : QWidget(parent), app(model)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    Kit::coverParent(this);
+
+    // The request dialog (card with 14 points of room for its shadow).
+    dialog = new Card(this);
+    dialog->setFixedWidth(440 + 28);
+    auto *box = new QVBoxLayout(dialog);
+    const int pad = qRound(CUSTOMER.cardInset) + CUSTOMER.dialogPad;
+    box->setContentsMargins(pad, pad, pad, pad);
+    box->setSpacing(CUSTOMER.dialogGap);
+    box->addWidget(Kit::text(QStringLiteral("לאפשר לתמיכה לצפות?"), {16.83, 700}, W::c().ink, {.parent = dialog}));
+    message = Kit::text(QString(), {13.09, 400}, W::c().sub, {.parent = dialog});
+    message->setMaxLines(0);
+    box->addWidget(message);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(CUSTOMER.buttonGap);
+    buttons->addStretch(1);
+    refuse = new MCapsuleButton(QStringLiteral("לא עכשיו"), 12.75, 600, W::c().soft, W::c().ink, QSizeF(18, 9),
+                                [this] { answer(false); }, dialog);
+    allow = new MCapsuleButton(QStringLiteral("אישור"), 12.75, 600, W::c().blue, W::c().white,
+                               QSizeF(22, 9), [this] { answer(true); }, dialog);
+    buttons->addWidget(refuse);
+    buttons->addWidget(allow);
+    box->addLayout(buttons);
+
+    // The forced-update screen.
+    block = new Block(this);
+    auto *column = new QVBoxLayout(block);
+    column->setSpacing(CUSTOMER.blockGap);
+    column->addStretch(1);
+    column->addWidget(new Badge(block), 0, Qt::AlignHCenter);
+    column->addWidget(Kit::text(QStringLiteral("צריך לעדכן את Pelvo"), {18.7, 700}, W::c().ink, {.parent = block}), 0,
+                      Qt::AlignHCenter);
+    auto *why = Kit::text(QStringLiteral("הגרסה הזו כבר לא נתמכת. העדכון לוקח דקה, וכל המסמכים שלך מחכים בדיוק איפה שהשארת."), {13.09, 400}, W::c().sub, {.parent = block});
+    why->setMaxLines(0);
+    why->setAlign(MText::Align::Center);
+    why->setFixedWidth(380);
+    column->addWidget(why, 0, Qt::AlignHCenter);
+    update = new MCapsuleButton(QStringLiteral("עדכון"), 12.75, 600, W::c().blue, W::c().white, QSizeF(0, 11),
+                                [] { macUpdateNow(); }, block);
+    update->setWidth(220);
+    column->addWidget(update, 0, Qt::AlignHCenter);
+    version = Kit::text(QString(), {11.22, 400}, W::c().muted, {.parent = block});
+    version->setAlign(MText::Align::Center);
+    column->addWidget(version, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+
+    connect(&app.support(), &SupportStore::supportAskChanged, this, &MCustomerLayer::follow);
+    connect(&app.notices(), &NoticesStore::minVersionChanged, this, &MCustomerLayer::follow);
+    follow();
+}
+
+bool MCustomerLayer::askShown() const
+{
+    return dialog->isVisibleTo(this) && isVisibleTo(parentWidget());
+}
+
+bool MCustomerLayer::blockShown() const
+{
+    return block->isVisibleTo(this) && isVisibleTo(parentWidget());
+}
+
+void MCustomerLayer::follow()
+{
+    const bool blocked = CustomerVersion::blocked(app);
+    const bool asking = app.support().supportAsk().has_value() && !blocked;
+    if (asking) {
+        const QString by = app.support().supportAsk()->by.trimmed().isEmpty() ? QStringLiteral("התמיכה") : app.support().supportAsk()->by;
+        message->setText(by + ASK_TAIL);
+    }
+    if (blocked) {
+        const QString min = app.notices().minVersion() ? app.notices().minVersion()->min : QString();
+        version->setText(QStringLiteral("הגרסה שלך ") + CustomerVersion::build() + QStringLiteral(" · נדרשת ") + min);
+    }
+    dialog->setVisible(asking);
+    block->setVisible(blocked);
+    setVisible(asking || blocked);
+    if (asking || blocked) {
+        raise();
+        setFocus();
+    }
+    resizeEvent(nullptr);
+    QWidget::update();
+}
+
+void MCustomerLayer::answer(bool yes)
+{
+    if (const auto &ask = app.support().supportAsk())
+        app.support().answerSupportView(ask->id, yes);
+}
+
+
+void MCustomerLayer::resizeEvent(QResizeEvent *)
+{
+    block->setGeometry(rect());
+    const QSize want(dialog->width(), dialog->heightForWidth(dialog->width()) > 0
+                                          ? dialog->heightForWidth(dialog->width())
+                                          : dialog->sizeHint().height());
+    dialog->resize(want);
+    dialog->move((width() - want.width()) / 2, (height() - want.height()) / 2);
+}
+
+void MCustomerLayer::paintEvent(QPaintEvent *)
+{
+    // The scrim behind the request dialog; the block screen paints itself.
+    if (dialog->isVisibleTo(this)) {
+        QPainter p(this);
+        p.fillRect(rect(), W::c().scrim.now());
+    }
+}
+
+void MCustomerLayer::mousePressEvent(QMouseEvent *)
+{
+    // A click on the scrim does nothing, and nothing below it is reached.
+}
+
+void MCustomerLayer::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (block->isVisibleTo(this)) {
+        if (enter)
+            macUpdateNow();
+        return;
+    }
+    if (dialog->isVisibleTo(this)) {
+        if (enter)
+            answer(true);
+        else if (event->key() == Qt::Key_Escape)
+            answer(false);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

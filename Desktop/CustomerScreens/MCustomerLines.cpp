@@ -1,0 +1,46 @@
+#include "Desktop/CustomerScreens/MCustomerLines.h"
+
+#include "Core/data/models/Integrations.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/notices/NoticesStore.h"
+#include "Core/ui/support/SupportStore.h"
+#include "Desktop/CustomerScreens/CustomerVersion.h"
+#include "Desktop/CustomerScreens/MTopLine.h"
+#include "Desktop/CustomerScreens/MacUpdateNow.h"
+#include "Desktop/Palette.h"
+
+#include <QVBoxLayout>
+
+namespace {
+const QString VIEWING = QStringLiteral("התמיכה של Pelvo צופה בחשבון · רק צפייה · עד ");
+} // namespace
+
+MCustomerLines::MCustomerLines(AppModel &model, QWidget *parent) : QWidget(parent), app(model)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const Palette &c = W::c();
+    support = new MTopLine(VIEWING, c.supportLineBg, c.supportLineInk, c.supportLineBtn, c.supportLineBtnInk,
+                           QStringLiteral("הפסקה"), [this] { app.support().stopSupportView(); }, this);
+    update = new MTopLine(QStringLiteral("יש גרסה חדשה של Pelvo"), c.updateLineBg, c.updateLineInk, c.updateLineBtn,
+                          c.updateLineInk, QStringLiteral("עדכון"), [] { macUpdateNow(); },
+                          this);
+    column->addWidget(support);
+    column->addWidget(update);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    connect(&app.support(), &SupportStore::supportActiveChanged, this, &MCustomerLines::follow);
+    connect(&app.notices(), &NoticesStore::minVersionChanged, this, &MCustomerLines::follow);
+    follow();
+}
+
+void MCustomerLines::follow()
+{
+    const auto &active = app.support().supportActive();
+    // The whole line goes through the translation, end time included, as one text.
+    if (active)
+        support->setText(VIEWING + hhmm(active->endsAt));
+    support->setVisible(active.has_value());
+    update->setVisible(CustomerVersion::nudged(app));
+    setVisible(support->isVisibleTo(this) || update->isVisibleTo(this));
+}

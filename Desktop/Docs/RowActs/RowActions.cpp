@@ -1,0 +1,233 @@
+#include "Desktop/Components/MConfirm.h"
+#include "Desktop/Docs/RowActs/RowActions.h"
+
+#include "Core/data/I18n.h"
+#include "Core/data/api/DocPdf.h"
+#include "Core/data/models/Doc.h"
+#include "Core/data/models/DocDetail.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/docs/DocScreenLogic.h"
+#include "Core/ui/docs/DocStatus.h"
+#include "Core/ui/rowacts/RowActsLogic.h"
+#include "Core/ui/rowacts/RowActsStore.h"
+#include "Core/ui/rowacts/RowSheet.h"
+#include "Desktop/Components/Kit.h"
+#include "Desktop/Docs/MDocPage.h"
+#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Screens/MRouter.h"
+#include "Desktop/Screens/MScreen.h"
+#include "Shared/Icons.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+using RowActsLogic::Offer;
+
+const IconDef &iconOf(const QString &id)
+{
+    if (id == u"edit" || id == u"clientedit")
+        return Icons::Edit();
+    if (id == u"client")
+        return Icons::Client();
+    if (id == u"fillshare")
+        return Icons::Share();
+    if (id == u"remove")
+        return Icons::Trash();
+    if (id == u"follow" || id == u"rcinv" || id == u"clientdoc")
+        return Icons::DocPlus();
+    if (id == u"copy")
+        return Icons::Copy();
+    if (id == u"download")
+        return Icons::Download();
+    if (id == u"cancel")
+        return Icons::DocCancel();
+    return Icons::Eye(); // view, preview, clientlast
+}
+
+// Asks before a deletion; `yes` runs only while the router that asked is there.
+void askDelete(MRouter &asker, const QString &question, std::function<void()> yes)
+{
+    if (RowActions::prompts().confirm) {
+        if (RowActions::prompts().confirm(question))
+            yes();
+        return;
+    }
+    MConfirm::show(&asker,
+                   MConfirm::Question{question, QString(), I18n::t(QStringLiteral("מחיקה")),
+                                      I18n::t(QStringLiteral("ביטול")), true},
+                   [yes = std::move(yes)](bool chosen) {
+                       if (chosen)
+                           yes();
+                   });
+}
+
+// Opens a new draft in the editor, in the router's active tab if it is still there.
+std::function<void(QString)> openDraft(MRouter &router)
+{
+    const QPointer<MRouter> to(&router);
+    return [to](const QString &id) {
+        if (to)
+            to->go(MScreen::editor(id));
+    };
+}
+
+void followMenu(const Doc &doc, MRouter &router, AppModel &app)
+{
+    QMenu menu;
+    menu.setLayoutDirection(Kit::rtlLang() ? Qt::RightToLeft : Qt::LeftToRight);
+    QAction *head = menu.addAction(I18n::t(QStringLiteral("הפקה מהמסמך")));
+    head->setEnabled(false);
+    AppModel *model = &app;
+    const auto open = openDraft(router);
+    for (const QString &type : FOLLOW_TYPES().value(doc.type)) {
+        const QString label = RowActsLogic::typeLabel(type, app.catalog());
+        QAction *item = menu.addAction(I18n::t(label));
+        item->setData(type);
+        QObject::connect(item, &QAction::triggered, [model, doc, type, label, open] {
+            model->feature<RowActsStore>().draft(QStringLiteral("follow"), doc, RowActsLogic::followText(label, doc),
+                                   [model, type](const DocDetail &d) { return followDraft(d, type, model->business()); },
+                                   open);
+        });
+    }
+    if (RowActions::prompts().popUp)
+        RowActions::prompts().popUp(menu);
+    else
+        menu.exec(QCursor::pos());
+}
+
+void cancel(const Doc &doc, MRouter &router, AppModel &app)
+{
+    using K = RowActsLogic::Cancel::Kind;
+    const std::optional<QString> entity = app.business() ? std::optional<QString>(app.business()->entityType)
+                                                         : std::nullopt;
+    const RowActsLogic::Cancel c = RowActsLogic::cancelOf(doc, entity);
+    AppModel *model = &app;
+    switch (c.kind) {
+    case K::refuse:
+        app.toast(c.text);
+        return;
+    case K::voidPage:
+        MDocPage::voidNext = doc.id;
+        router.go(MScreen::doc(doc.id));
+        return;
+    case K::openPage:
+        router.go(MScreen::doc(doc.id));
+        return;
+    case K::credit:
+        app.feature<RowActsStore>().draft(QStringLiteral("cancel"), doc, RowActsLogic::creditText(doc),
+                            [model](const DocDetail &d) { return creditDraft(d, model->business()); }, openDraft(router));
+        return;
+    }
+}
+
+// What an act does, by its key.
+std::function<void()> runOf(const QString &id, const Doc &doc, MRouter &router, AppModel &app)
+{
+    const QPointer<MRouter> to(&router);
+    AppModel *model = &app;
+    const auto go = [to](const MScreen &screen) {
+        return [to, screen] {
+            if (to)
+                to->go(screen);
+        };
+    };
+    if (id == u"edit")
+        return go(MScreen::editor(doc.id));
+    if (id == u"view")
+        return go(MScreen::doc(doc.id));
+    if (id == u"client")
+        return go(MScreen::client(doc.clientId.value_or(QString())));
+    if (id == u"preview") {
+        return [model, doc] {
+            model->feature<RowActsStore>().preview(doc, [model](const QByteArray &pdf) {
+                model->feature<RowSheet>().setKind(RowSheet::Preview{I18n::t(QStringLiteral("תצוגה מקדימה")), pdf});
+            });
+        };
+    }
+    if (id == u"fillshare") {
+        // No share picker here: the message goes to the clipboard.
+        return [model, doc] {
+            model->feature<RowActsStore>().fillLink(doc.id, [model](const QString &text) {
+                QGuiApplication::clipboard()->setText(text);
+                model->toast(QStringLiteral("ההודעה עם הקישור הועתקה"));
+            });
+        };
+    }
+    if (id == u"download") {
+        return [model, doc] {
+            model->feature<RowActsStore>().download(doc, [](const DocPdf &pdf) { MacFiles::save(pdf.bytes, pdf.name); });
+        };
+    }
+    if (id == u"remove") {
+        return [to, model, doc] {
+            if (to)
+                askDelete(*to, I18n::t(QStringLiteral("למחוק את הטיוטה?")),
+                          [model, id = doc.id] { model->feature<RowActsStore>().removeDraft(id); });
+        };
+    }
+    if (id == u"follow") {
+        return [to, model, doc] {
+            if (to)
+                followMenu(doc, *to, *model);
+        };
+    }
+    if (id == u"rcinv") {
+        return [to, model, doc] {
+            if (!to)
+                return;
+            model->feature<RowActsStore>().receiptInvoice(
+                doc, [model](const DocDetail &receipt) { model->feature<RowSheet>().setKind(receipt); }, openDraft(*to));
+        };
+    }
+    if (id == u"copy") {
+        return [to, model, doc] {
+            if (!to)
+                return;
+            model->feature<RowActsStore>().draft(QStringLiteral("copy"), doc, RowActsLogic::copyText(doc),
+                                   [model](const DocDetail &d) { return duplicateDraft(d, model->business()); },
+                                   openDraft(*to));
+        };
+    }
+    // cancel
+    return [to, model, doc] {
+        if (to)
+            cancel(doc, *to, *model);
+    };
+}
+
+} // namespace
+
+namespace RowActions {
+
+Prompts &prompts()
+{
+    static Prompts p;
+    return p;
+}
+
+RowActs doc(const Doc &doc, MRouter &router, AppModel &app)
+{
+    const QSet<QString> rights = app.me() ? app.me()->permissions : QSet<QString>();
+    const std::optional<QString> entity = app.business() ? std::optional<QString>(app.business()->entityType)
+                                                         : std::nullopt;
+    RowActs acts;
+    for (const Offer &o : RowActsLogic::docOffers(doc, rights, entity))
+        acts.append({o.id, o.label, iconOf(o.id), o.danger, runOf(o.id, doc, router, app)});
+    return acts;
+}
+
+void invoiceReceipt(const DocDetail &receipt, const QList<Payment> &chosen, MRouter &router, AppModel &app,
+                    std::function<void(bool)> ended)
+{
+    app.feature<RowActsStore>().invoiceReceipt(receipt, chosen, openDraft(router), std::move(ended));
+}
+
+} // namespace RowActions

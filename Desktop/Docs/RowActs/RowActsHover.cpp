@@ -1,0 +1,143 @@
+#include "Desktop/Docs/RowActs/RowActsHover.h"
+
+#include "Desktop/Docs/RowActs/RowActsBar.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QSizePolicy>
+#include <QWidget>
+
+namespace {
+
+// A rectangle of a widget in the host's coordinates.
+QRectF inHost(const QWidget *w)
+{
+    QWidget *host = RowActsBar::shared().host();
+    if (!host || !host->isAncestorOf(w))
+        host = w->window();
+    return QRectF(QPointF(w->mapTo(host, QPoint(0, 0))), QSizeF(w->size()));
+}
+
+QPointF hostPoint(const QWidget *w, QPointF global)
+{
+    QWidget *host = RowActsBar::shared().host();
+    if (!host || !host->isAncestorOf(w))
+        host = w->window();
+    return host->mapFromGlobal(global);
+}
+
+} // namespace
+
+RowActsHover *RowActsHover::attach(QWidget *row, QString id, qreal skipStart, qreal endPad,
+                                   std::function<RowActs()> acts)
+{
+    return new RowActsHover(row, std::move(id), skipStart, endPad, std::move(acts));
+}
+
+RowActsHover::RowActsHover(QWidget *r, QString id, qreal skip, qreal pad, std::function<RowActs()> fn)
+    : QObject(r), row(r), key(std::move(id)), skipStart(skip), endPad(pad), acts(std::move(fn))
+{
+    setObjectName(QStringLiteral("rowActsHover"));
+    row->setProperty("rowActsId", key);
+    row->installEventFilter(this);
+}
+
+QRectF RowActsHover::frame() const
+{
+    return inHost(row);
+}
+
+void RowActsHover::track(bool on)
+{
+    // Moves over the row's children reach the row's ancestors only when no child
+    // takes them: the application's moves are watched while the pointer is inside.
+    if (on == tracking)
+        return;
+    tracking = on;
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+void RowActsHover::pointer(QPointF global)
+{
+    RowActsBar &bar = RowActsBar::shared();
+    const QPointF p = hostPoint(row, global);
+    const QRectF f = frame();
+    if (skipStart > 0) {
+        const qreal fromStart = RowActsBar::rtl() ? f.right() - p.x() : p.x() - f.left();
+        if (fromStart < skipStart) {
+            bar.left(key);
+            return;
+        }
+    }
+    bar.closeNamesIfOutside(p);
+    bar.moved(key, f, endPad, p, acts);
+}
+
+bool RowActsHover::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Enter:
+        if (watched == row) {
+            track(true);
+            pointer(static_cast<QEnterEvent *>(event)->globalPosition());
+        }
+        break;
+    case QEvent::Leave:
+        if (watched == row) {
+            track(false);
+            RowActsBar::shared().left(key);
+        }
+        break;
+    case QEvent::Hide:
+        if (watched == row) {
+            track(false);
+            RowActsBar::shared().left(key);
+        }
+        break;
+    case QEvent::MouseMove:
+        if (tracking) {
+            const QPointF global = static_cast<QMouseEvent *>(event)->globalPosition();
+            if (row->isVisible() && row->rect().contains(row->mapFromGlobal(global).toPoint()))
+                pointer(global);
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void RowActsHover::under(QWidget *piece, QWidget *row)
+{
+    QSizePolicy sp = piece->sizePolicy();
+    sp.setRetainSizeWhenHidden(true);
+    piece->setSizePolicy(sp);
+    const QPointer<QWidget> guard(piece);
+    const QPointer<QWidget> owner(row);
+    auto follow = [guard, owner] {
+        if (!guard || !owner)
+            return;
+        const RowActsBar &bar = RowActsBar::shared();
+        const QString id = owner->property("rowActsId").toString();
+        bool covered = false;
+        if (bar.coverRow() && *bar.coverRow() == id) {
+            const QRectF mine = inHost(guard);
+            const QRectF cover = bar.coverRect();
+            covered = mine.right() > cover.left() && cover.right() > mine.left();
+        }
+        // Only ever hidden while covered; a piece its row keeps hidden stays so.
+        if (covered && guard->isVisible()) {
+            guard->setProperty("rowActsHidden", true);
+            guard->setVisible(false);
+        } else if (!covered && guard->property("rowActsHidden").toBool()) {
+            guard->setProperty("rowActsHidden", false);
+            guard->setVisible(true);
+        }
+    };
+    QObject::connect(&RowActsBar::shared(), &RowActsBar::coverChanged, piece, follow);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Desktop/Screens/RowAct.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QWidget;
+
+// Puts a list row under the hover action bar: the row keeps the bar told where
+// the pointer is on it and when it leaves. `id` is unique among the window's rows
+// (a list's prefix and the record's id); `skipStart` is a band at the row's
+// leading edge where the pointer does not count (0: none); `endPad` the bar's
+// inset from the row's trailing edge; `acts` builds the actions, only when the bar
+// is about to show.
+//
+//     RowActsHover::attach(row, "home-doc:" + doc.id, 0, 10, [=] { return RowActions::doc(doc, router, app); });
+//     RowActsHover::under(amountColumn, row); // gives way to the buttons
+class RowActsHover : public QObject
+{
+    Q_OBJECT
+
+public:
+    static RowActsHover *attach(QWidget *row, QString id, qreal skipStart, qreal endPad,
+                                std::function<RowActs()> acts);
+    // Hides a piece of a row's content (keeping its place) while the bar's buttons
+    // cover it: any horizontal overlap counts, touching edges do not.
+    static void under(QWidget *piece, QWidget *row);
+
+    const QString &id() const { return key; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    RowActsHover(QWidget *row, QString id, qreal skipStart, qreal endPad, std::function<RowActs()> acts);
+    void track(bool on);
+    void pointer(QPointF global);
+    QRectF frame() const;
+
+    QWidget *row;
+    QString key;
+    qreal skipStart;
+    qreal endPad;
+    std::function<RowActs()> acts;
+    bool tracking = false;
+};

@@ -1,0 +1,487 @@
+#include "Desktop/Home/Guide/GuideKit.h"
+
+#include "Core/data/I18n.h"
+#include "Desktop/Components/MChipsFlow.h"
+#include "Desktop/Components/FieldAlign.h"
+#include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/MText.h"
+#include "Desktop/Home/Guide/GuideSizes.h"
+#include "Shared/IconDef.h"
+#include "Desktop/Palette.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPalette>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QTimer>
+#include <QVBoxLayout>
+
+const GuideColors &MGD()
+{
+    static const GuideColors colors;
+    return colors;
+}
+
+namespace {
+
+struct GuideKitStyle
+{
+    int captionGap = 6;     // between a field's caption line and its box
+    int captionLineGap = 4; // between the caption and its marks on the same line
+    int errAbove = 4;       // above an error line, under its field
+    int hintAbove = 2;      // above a hint line
+    int chipGap = 8;        // between the chips of a choice, across and down
+};
+const GuideKitStyle GUIDE_KIT;
+
+} // namespace
+
+// ---- GdChip ----
+
+GdChip::GdChip(const QString &text, bool on, bool verbatim, std::function<void()> action, QWidget *parent)
+    : MHandButton(parent), label(text), on(on), verbatim(verbatim)
+{
+    setAction(std::move(action));
+    setAccessibleName(verbatim ? text : I18n::t(text));
+    setCheckable(false);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize GdChip::sizeHint() const
+{
+    const QFont f = Kit::font(Type::choice.at(on ? Type::MEDIUM : Type::REGULAR));
+    const qreal w = Kit::textWidth(verbatim ? label : I18n::t(label), f) + 26;
+    return QSize(qCeil(w), std::max(36, qCeil(QFontMetricsF(f).height() + 12)));
+}
+
+void GdChip::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (!on)
+        Kit::strokeRounded(p, box, 10, 1, W::c().stroke.now(), true);
+    p.fillPath(Kit::rounded(box, 10), on ? W::c().accent.now() : MGD().btn.now());
+    if (!on)
+        Kit::strokeRounded(p, box, 10, 1, W::c().hairline.now(), true);
+    p.setFont(Kit::font(Type::choice.at(on ? Type::MEDIUM : Type::REGULAR)));
+    p.setPen(on ? W::c().white.now() : W::c().ink.now());
+    p.drawText(QRectF(rect()), Qt::AlignCenter, verbatim ? label : I18n::t(label));
+}
+
+// ---- GdBtn ----
+
+GdBtn::GdBtn(const QString &title, bool green, std::function<void()> action, QWidget *parent)
+    : MHandButton(parent), title(title), green(green)
+{
+    setAction(std::move(action));
+    setAccessibleName(I18n::t(title));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void GdBtn::setDisabledLook(bool disabled)
+{
+    setEnabled(!disabled);
+    update();
+}
+
+QSize GdBtn::sizeHint() const
+{
+    const QFont f = Kit::font(Type::label.at(Type::SEMIBOLD));
+    return QSize(qCeil(Kit::textWidth(I18n::t(title), f) + 56), 46);
+}
+
+void GdBtn::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    if (!isEnabled())
+        p.setOpacity(0.45);
+    QColor face = green ? MGD().go.now() : W::c().blue.now();
+    if (hovered() && isEnabled())
+        face = Kit::brighten(face, 0.03);
+    p.fillPath(Kit::rounded(QRectF(rect()), 13), face);
+    p.setPen(W::c().white);
+    p.setFont(Kit::font(Type::label.at(Type::SEMIBOLD)));
+    p.drawText(QRectF(rect()), Qt::AlignCenter, I18n::t(title));
+}
+
+// ---- GdLink ----
+
+GdLink::GdLink(const QString &text, const Color &color, std::function<void()> action, QWidget *parent)
+    : MHandButton(parent), label(text), color(color)
+{
+    setAction(std::move(action));
+    setAccessibleName(I18n::t(text));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize GdLink::sizeHint() const
+{
+    const QFont f = Kit::font(Type::choice.at(Type::REGULAR));
+    return QSize(qCeil(Kit::textWidth(I18n::t(label), f) + 8), qCeil(QFontMetricsF(f).height() + 12));
+}
+
+void GdLink::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setFont(Kit::font(Type::choice.at(Type::REGULAR)));
+    p.setPen(color.now());
+    p.drawText(QRectF(rect()), Qt::AlignCenter, I18n::t(label));
+}
+
+// ---- GdSwitch ----
+
+GdSwitch::GdSwitch(bool on, std::function<void()> toggle, QWidget *parent)
+    : MHandButton(parent), onNow(on), position(on ? 1 : 0), slide(new QPropertyAnimation(this, "knob", this)),
+      fade(new QPropertyAnimation(this, "glow", this))
+{
+    fade->setDuration(250);
+    fade->setEasingCurve(QEasingCurve::InOutQuad);
+    slide->setDuration(180);
+    slide->setEasingCurve(QEasingCurve::OutCubic);
+    setAction(std::move(toggle));
+    setFixedSize(sizeHint());
+    setAccessibleName(I18n::t(QStringLiteral("כולל מע״מ")));
+}
+
+GdSwitch::~GdSwitch() = default;
+
+QSize GdSwitch::sizeHint() const
+{
+    return QSize(58, 36);
+}
+
+void GdSwitch::setOn(bool on)
+{
+    if (onNow == on)
+        return;
+    onNow = on;
+    slide->stop();
+    slide->setStartValue(position);
+    slide->setEndValue(on ? 1.0 : 0.0);
+    slide->start();
+}
+
+void GdSwitch::setKnob(qreal value)
+{
+    position = value;
+    update();
+}
+
+void GdSwitch::setGlow(qreal value)
+{
+    glowNow = value;
+    update();
+}
+
+void GdSwitch::setPing(qint64 ping)
+{
+    if (lastPing == ping)
+        return;
+    lastPing = ping;
+    if (ping < 1)
+        return;
+    // A new ping starts the sequence again; the one running stops where it is.
+    ++pulseRun;
+    pulseStep(0);
+}
+
+// Steps 0..7: glow on, pause, glow off, pause, twice. Each step waits 250 ms (the
+// fade's own length included), so a cut-short pause just goes on with the next.
+void GdSwitch::pulseStep(int step)
+{
+    if (step >= 8) {
+        ++pulseCount;
+        return;
+    }
+    if (step % 4 == 0 || step % 4 == 2) {
+        flashOn = step % 4 == 0;
+        fade->stop();
+        fade->setStartValue(glowNow);
+        fade->setEndValue(flashOn ? 1.0 : 0.0);
+        fade->start();
+    }
+    const int run = pulseRun;
+    QTimer::singleShot(250, this, [this, step, run] {
+        if (run == pulseRun)
+            pulseStep(step + 1);
+    });
+}
+
+void GdSwitch::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    const QRectF box = QRectF(rect()).adjusted(3, 3, -3, -3);
+    if (glowNow > 0) {
+        p.setOpacity(glowNow);
+        Kit::strokeRounded(p, QRectF(rect()).adjusted(1, 1, -1, -1), Kit::CAPSULE, 2.5, W::c().danger.now(), true);
+        p.setOpacity(1);
+    }
+    p.fillPath(Kit::rounded(box, Kit::CAPSULE), onNow ? W::c().check.now() : MGD().switchOff.now());
+    const QString lang = I18n::lang();
+    const bool rtl = lang == u"he" || lang == u"ar";
+    const qreal travel = box.width() - 6 - 24;
+    const qreal x = rtl ? box.width() - 3 - 24 - travel * position : 3 + travel * position;
+    const QRectF knobBox(box.left() + x, box.top() + 3, 24, 24);
+    p.setPen(Qt::NoPen);
+    p.setBrush(W::c().shadowKnob.now());
+    p.drawEllipse(knobBox.translated(0, 1));
+    p.setBrush(W::c().white.now());
+    p.drawEllipse(knobBox);
+    if (onNow) {
+        QPainterPath tick;
+        const qreal s = 14.0 / 24.0;
+        const QPointF o = knobBox.center() - QPointF(7, 7);
+        tick.moveTo(o + QPointF(5, 12.5) * s);
+        tick.lineTo(o + QPointF(9.5, 17) * s);
+        tick.lineTo(o + QPointF(19, 7.5) * s);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(W::c().check.now(), 3.2 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(tick);
+    }
+}
+
+// ---- GdField ----
+
+GdField::GdField(const QString &label, const QString &text, bool ltr, QWidget *parent) : QWidget(parent), label(label)
+{
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(GUIDE_KIT.captionGap);
+    head = new QHBoxLayout;
+    head->setContentsMargins(0, 0, 0, 0);
+    head->setSpacing(GUIDE_KIT.captionLineGap);
+    caption = new MText(label);
+    caption->setFont(11.05, 400);
+    caption->setColor(W::c().sub);
+    caption->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    head->addWidget(caption);
+    head->addStretch(1);
+    v->addLayout(head);
+    line = new QLineEdit(text);
+    line->setFont(Kit::font(Type::body));
+    line->setMinimumHeight(44);
+    line->setFrame(false);
+    line->setTextMargins(12, 0, 12, 0);
+    // The field's plane and edge are painted beneath the text (the event filter); the
+    // line's own panel would cover them with the base colour.
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::Base, Qt::transparent);
+    line->setPalette(pal);
+    line->installEventFilter(this);
+    line->setAccessibleName(I18n::t(label));
+    fieldAlign(line, ltr, false);
+    v->addWidget(line);
+    connect(line, &QLineEdit::textEdited, this, &GdField::textEdited);
+    connect(line, &QLineEdit::returnPressed, this, &GdField::submitted);
+}
+
+void GdField::setRequired(bool required)
+{
+    caption->setVerbatim(true);
+    caption->setText(required ? I18n::t(label) + QStringLiteral(" *") : I18n::t(label));
+}
+
+void GdField::setExtra(QWidget *extra)
+{
+    head->insertWidget(1, extra, 0, Qt::AlignVCenter);
+}
+
+void GdField::setTall(bool tall)
+{
+    line->setMinimumHeight(tall ? 52 : 44);
+    line->setFont(Kit::font(tall ? GUIDE_FACES.tallLine : Type::body));
+}
+
+void GdField::setIdBad(bool bad)
+{
+    idBadLook = bad;
+    if (bad && !idLine) {
+        idLine = gdErr(QStringLiteral("מספר לא תקין"));
+        idLine->setObjectName(QStringLiteral("idBad"));
+        static_cast<QVBoxLayout *>(layout())->addWidget(idLine);
+    }
+    if (idLine)
+        idLine->setVisible(bad);
+    line->update();
+}
+
+void GdField::setPlaceholder(const QString &text)
+{
+    line->setPlaceholderText(I18n::t(text));
+}
+
+void GdField::setBad(bool bad)
+{
+    badLook = bad;
+    line->update();
+}
+
+bool GdField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == line && event->type() == QEvent::Paint) {
+        QPainter p(line);
+        Kit::HighQuality hq(p);
+        const QRectF box = QRectF(line->rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.fillPath(Kit::rounded(box, 12), MGD().plane.now());
+        const Color edge = badLook || idBadLook ? W::c().danger : line->hasFocus() ? W::c().blue : MGD().fieldEdge;
+        Kit::strokeRounded(p, box, 12, line->hasFocus() || badLook || idBadLook ? 1.5 : 1, edge.now(), true);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- Lines ----
+
+MChipsFlow *gdFlow(QWidget *host)
+{
+    auto *flow = new MChipsFlow(GUIDE_KIT.chipGap, host);
+    flow->setCentredRuns(true);
+    return flow;
+}
+
+MText *gdText(const QString &text, qreal px, qreal weight, const Color &color)
+{
+    return Kit::text(text, {px, weight}, color, {.lines = 0});
+}
+
+MText *gdErr(const QString &text)
+{
+    auto *t = gdText(text, 11.475, 400, W::c().danger);
+    t->setContentsMargins(0, GUIDE_KIT.errAbove, 0, 0);
+    return t;
+}
+
+MText *gdHint(const QString &text)
+{
+    auto *t = gdText(text, 10.88, 400, W::c().muted);
+    t->setContentsMargins(0, GUIDE_KIT.hintAbove, 0, 0);
+    return t;
+}
+
+QWidget *gdEyebrow(const QString &text)
+{
+    class Eyebrow : public QWidget
+    {
+    public:
+        explicit Eyebrow(QString text) : label(std::move(text))
+        {
+            setFixedSize(qCeil(Kit::textWidth(I18n::t(label), Kit::font(GUIDE_FACES.tag)) + 18), 22);
+        }
+
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter p(this);
+            Kit::HighQuality hq(p);
+            p.fillPath(Kit::rounded(QRectF(rect()), 7), MGD().greenSoft.now());
+            p.setFont(Kit::font(GUIDE_FACES.tag));
+            p.setPen(MGD().greenInk.now());
+            p.drawText(QRectF(rect()), Qt::AlignCenter, I18n::t(label));
+        }
+
+    private:
+        QString label;
+    };
+    return new Eyebrow(text);
+}
+
+// ---- GdOpt ----
+
+GdOpt::GdOpt(const QString &title, const QString &sub, bool on, std::function<void()> action, QWidget *parent)
+    : MHandButton(parent), heading(title), sub(sub), on(on)
+{
+    setAction(std::move(action));
+    setAccessibleName(I18n::t(title));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+int GdOpt::heightForWidth(int width) const
+{
+    const qreal text = std::max(40, width - 14 - 14 - 20 - 12);
+    const QFontMetricsF top(Kit::font(GUIDE_FACES.option));
+    const QFontMetricsF low(Kit::font(GUIDE_FACES.optionNote));
+    const qreal h = top.boundingRect(QRectF(0, 0, text, 1000), Qt::TextWordWrap, I18n::t(heading)).height() + 1
+                    + low.boundingRect(QRectF(0, 0, text, 1000), Qt::TextWordWrap, I18n::t(sub)).height();
+    return qCeil(std::max(20.0, h) + 24);
+}
+
+QSize GdOpt::sizeHint() const
+{
+    return QSize(360, heightForWidth(360));
+}
+
+void GdOpt::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (!on)
+        Kit::paintShadow(p, box, 14, Kit::Shadow{W::c().shadowLift, 3, QPointF(0, 1)});
+    p.fillPath(Kit::rounded(box, 14), on ? MGD().blueSoft.now() : MGD().btn.now());
+    if (!on)
+        Kit::strokeRounded(p, box, 14, 1, W::c().hairline.now(), true);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const qreal w = width();
+    const QRectF ringBox = Kit::mirrored(QRectF(14, (height() - 20) / 2.0, 20, 20), w, rtl);
+    const qreal ring = on ? 6 : 2;
+    p.setPen(QPen(on ? W::c().blue.now() : W::c().muted.now(), ring));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(ringBox.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2));
+    const QRectF textBox = Kit::mirrored(QRectF(14 + 20 + 12, 12, w - 14 - 20 - 12 - 14, height() - 24), w, rtl);
+    const Qt::Alignment lead = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+    const QFont top = Kit::font(GUIDE_FACES.option);
+    const qreal topH = QFontMetricsF(top)
+                           .boundingRect(QRectF(0, 0, textBox.width(), 1000), Qt::TextWordWrap, I18n::t(heading))
+                           .height();
+    p.setFont(top);
+    p.setPen(W::c().ink.now());
+    p.drawText(textBox, lead | Qt::TextWordWrap, I18n::t(heading));
+    p.setFont(Kit::font(GUIDE_FACES.optionNote));
+    p.setPen(W::c().sub.now());
+    p.drawText(textBox.adjusted(0, topH + 1, 0, 0), lead | Qt::TextWordWrap, I18n::t(sub));
+}
+
+// ---- GdNumEdit ----
+
+GdNumEdit::GdNumEdit(const QString &start, const std::optional<QString> &err,
+                     std::function<void(const QString &)> typed, QWidget *parent)
+    : QWidget(parent), input(new GdField(QStringLiteral("המספר הבא בתוכנה הקודמת"), start, true))
+{
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    input->edit()->setMaxLength(9);
+    input->setBad(err.has_value());
+    connect(input, &GdField::textEdited, this, [typed = std::move(typed)](const QString &text) {
+        if (typed)
+            typed(text.left(9));
+    });
+    v->addWidget(input);
+    if (err) {
+        MText *line = gdErr(*err);
+        line->setContentsMargins(0, GuideSizes::blockErrAbove, 0, 0);
+        v->addWidget(line);
+    }
+}
+
+// ---- Icons ----
+
+const IconDef &GD_SHIELD()
+{
+    static const IconDef icon(1.8,
+                              {QStringLiteral("M12 3l7 3v5.5c0 4.2 -2.9 7.9 -7 9.5c-4.1 -1.6 -7 -5.3 -7 -9.5V6z"),
+                               QStringLiteral("M9 12l2.2 2.2L15.5 10")},
+                              {}, false, false);
+    return icon;
+}
+
+const IconDef &GD_CHECK()
+{
+    static const IconDef icon(2.4, {QStringLiteral("M5 12.5l4.5 4.5L19 7.5")}, {}, false, false);
+    return icon;
+}

@@ -1,0 +1,95 @@
+#include "Desktop/MFieldHint.h"
+
+#include "Core/data/I18n.h"
+#include "Desktop/Palette.h"
+#include "Desktop/RubikFont.h"
+#include "Desktop/Theme.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyle>
+
+namespace {
+constexpr qreal HINT_WEIGHT = 400;
+}
+
+MFieldHint::MFieldHint(QWidget *host, const QString &text, qreal textSize)
+    : QWidget(host), field(host), hint(text), size(textSize)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    host->installEventFilter(this);
+    follow();
+}
+
+MFieldHint *MFieldHint::attach(QLineEdit *lineEdit, const QString &text, qreal textSize)
+{
+    auto *hint = new MFieldHint(lineEdit, text, textSize);
+    const QMargins m = lineEdit->textMargins();
+    hint->setInsets(m);
+    hint->setShow(lineEdit->text().isEmpty());
+    QObject::connect(lineEdit, &QLineEdit::textChanged, hint,
+                     [hint](const QString &now) { hint->setShow(now.isEmpty()); });
+    return hint;
+}
+
+void MFieldHint::setShow(bool on)
+{
+    if (show == on)
+        return;
+    show = on;
+    update();
+}
+
+void MFieldHint::setHint(const QString &text)
+{
+    hint = text;
+    update();
+}
+
+void MFieldHint::setInsets(const QMargins &m)
+{
+    insets = m;
+    follow();
+}
+
+void MFieldHint::follow()
+{
+    if (!field)
+        return;
+    setGeometry(field->contentsRect().marginsRemoved(insets));
+    raise();
+}
+
+bool MFieldHint::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == field && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutDirectionChange
+                             || event->type() == QEvent::ContentsRectChange))
+        follow();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MFieldHint::paint(QPainter &p, const QRect &r, const QString &source, qreal textSize,
+                       Qt::LayoutDirection dir)
+{
+    const QFont font = RubikFont::pageFont(textSize, HINT_WEIGHT);
+    const QString text = QFontMetricsF(font).elidedText(I18n::t(source), Qt::ElideRight, r.width());
+    p.save();
+    p.setFont(font);
+    p.setPen(W::c().muted.now());
+    p.setLayoutDirection(dir);
+    const Qt::Alignment side = QStyle::visualAlignment(dir, Qt::AlignLeft);
+    p.drawText(r, int(side | Qt::AlignVCenter | Qt::TextSingleLine), text);
+    p.restore();
+}
+
+void MFieldHint::paintEvent(QPaintEvent *)
+{
+    if (!show)
+        return;
+    QPainter p(this);
+    paint(p, rect(), hint, size, Theme::direction());
+}

@@ -1,0 +1,137 @@
+#include "Desktop/Rentals/MPhotoFileSquares.h"
+
+#include "Core/LocalFile.h"
+#include "Core/data/I18n.h"
+#include "Core/ThreadPool.h"
+#include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/MHandButton.h"
+#include "Desktop/Components/MText.h"
+#include "Desktop/Platform/MacFile.h"
+#include "Desktop/Palette.h"
+#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Rentals/ChecksStyle.h"
+#include "Shared/Icons.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+QStringList CheckFilePick::types(bool images)
+{
+    if (images)
+        return {QStringLiteral("image/jpeg"), QStringLiteral("image/png"), QStringLiteral("image/heic"),
+                QStringLiteral("image/*")};
+    return {QStringLiteral("application/pdf"), QStringLiteral("image/jpeg"), QStringLiteral("image/png"),
+            QStringLiteral("image/*")};
+}
+
+std::optional<PickedFile> CheckFilePick::prepare(const QString &path)
+{
+    const LocalFile::Result read = LocalFile::read(path, MacFile::MAX_ON_DISK);
+    if (read.failure)
+        return std::nullopt;
+    PickedFile file{read.bytes, QFileInfo(path).fileName()};
+    if (!MacFile::asIs(file.first)) {
+        if (const auto made = MacFile::forServer(file.first); made && made->converted) {
+            file.first = made->data;
+            file.second = MacFile::jpgName(file.second);
+        }
+    }
+    if (file.first.size() > MacFile::MAX_PREPARED)
+        return std::nullopt;
+    return file;
+}
+
+Task<std::optional<PickedFile>> CheckFilePick::pick(QObject *asker, bool images)
+{
+    auto choosing = MacFiles::picking(asker, types(images), false);
+    const QList<QUrl> urls = co_await std::move(choosing);
+    if (urls.isEmpty())
+        co_return std::nullopt;
+    const QString path = urls.first().toLocalFile();
+    auto preparing = Async::runInPool([path] { return prepare(path); });
+    std::optional<PickedFile> file = co_await std::move(preparing);
+    co_return file;
+}
+
+namespace {
+
+// One square: the icon on its tile over the label, on the soft fill.
+class PickSquare : public MHandButton
+{
+public:
+    PickSquare(const QString &label, const IconDef &icon, const Color &tile) : icon(icon), tile(tile)
+    {
+        const ChecksStyle &st = checksStyle();
+        setMinimumHeight(st.squareMinH);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        auto *stack = new QVBoxLayout(this);
+        stack->setContentsMargins(st.squarePadH, st.squarePadV, st.squarePadH, st.squarePadV);
+        stack->setSpacing(st.squareStackGap);
+        stack->addSpacing(st.tile);
+        MText *text = Kit::text(label, st.squareLabel, W::c().ink);
+        text->setAlign(MText::Align::Center);
+        text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        stack->addWidget(text);
+        setAccessibleName(I18n::t(label));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const ChecksStyle &st = checksStyle();
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        const QRectF box(rect());
+        p.fillPath(Kit::rounded(box, st.squareRadius), W::checks().square.now());
+        const QRectF t((width() - st.tile) / 2.0, st.squarePadV, st.tile, st.tile);
+        p.fillPath(Kit::rounded(t, st.tileRadius), tile.now());
+        const qreal s = st.tileIcon;
+        Kit::paintIcon(p, icon, QRectF(t.center().x() - s / 2, t.center().y() - s / 2, s, s), W::c().white.now(),
+                       false);
+    }
+
+private:
+    const IconDef &icon;
+    Color tile;
+};
+
+} // namespace
+
+MPhotoFileSquares::MPhotoFileSquares(const QString &camLabel,
+                                     std::function<void(const QByteArray &, const QString &)> onFile, QWidget *parent)
+    : QWidget(parent), onFile(std::move(onFile))
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(checksStyle().squareGap);
+    photo = new PickSquare(camLabel, Icons::Camera(), W::checks().tileBlue);
+    photo->setObjectName(QStringLiteral("photoSquare"));
+    file = new PickSquare(QStringLiteral("קובץ"), Icons::BxDoc(), W::checks().tileGreen);
+    file->setObjectName(QStringLiteral("fileSquare"));
+    row->addWidget(photo, 1);
+    row->addWidget(file, 1);
+    photo->setAction([this] { take(true); });
+    file->setAction([this] { take(false); });
+}
+
+MPhotoFileSquares::~MPhotoFileSquares()
+{
+    tasks.release();
+}
+
+void MPhotoFileSquares::take(bool images)
+{
+    QPointer<MPhotoFileSquares> self(this);
+    tasks.start([self, images]() -> Task<void> {
+        auto picking = CheckFilePick::pick(self, images);
+        const std::optional<PickedFile> file = co_await std::move(picking);
+        if (!self || !file || !self->onFile)
+            co_return;
+        self->onFile(file->first, file->second);
+    });
+}

@@ -1,0 +1,78 @@
+#include "Desktop/Rentals/MRentChip.h"
+
+#include "Desktop/Components/Kit.h"
+#include "Desktop/Rentals/RentStyle.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+MRentChip::MRentChip(QWidget *parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setVisible(false);
+}
+
+void MRentChip::setMonth(const std::optional<RentalMonth> &m)
+{
+    RentChip next = rentChip(m);
+    if (next == chip_)
+        return;
+    chip_ = std::move(next);
+    setAccessibleName(chip_.text);
+    setVisible(!chip_.text.isEmpty());
+    updateGeometry();
+    update();
+}
+
+QSizeF MRentChip::chipSize(const RentChip &chip)
+{
+    if (chip.text.isEmpty())
+        return QSizeF(0, 0);
+    const RentStyle &st = rentStyle();
+    static const QFont font = Kit::font(rentStyle().chip);
+    static const qreal height = QFontMetricsF(font).height();
+    return QSizeF(Kit::textWidth(chip.text, font) + 2 * st.chipPadH, height + 2 * st.chipPadV);
+}
+
+QSize MRentChip::sizeHint() const
+{
+    const QSizeF s = chipSize(chip_);
+    return QSize(qCeil(s.width()), qCeil(s.height()));
+}
+
+void MRentChip::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    paintChip(p, QRectF(rect()), chip_);
+}
+
+void MRentChip::paintChip(QPainter &p, const QRectF &box, const RentChip &chip)
+{
+    if (chip.text.isEmpty())
+        return;
+    const Palette &c = W::c();
+    Color ink = c.sub;
+    Color fill = c.soft;
+    switch (chip.tone) {
+    case RentTone::Green:
+        ink = c.rentGreenInk;
+        fill = c.rentGreenFill;
+        break;
+    case RentTone::Amber:
+        ink = c.rentAmberInk;
+        fill = c.rentAmberFill;
+        break;
+    case RentTone::Red:
+        ink = c.rentRedInk;
+        fill = c.rentRedFill;
+        break;
+    case RentTone::Neutral:
+        break;
+    }
+    static const QFont font = Kit::font(rentStyle().chip);
+    p.fillPath(Kit::rounded(box, box.height() / 2), fill.now());
+    p.setFont(font);
+    p.setPen(ink.now());
+    Kit::drawLine(p, box, Qt::AlignCenter, chip.text);
+}

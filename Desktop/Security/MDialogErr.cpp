@@ -1,0 +1,11 @@
+#include "Desktop/Security/MDialogErr.h"
+
+#include "Desktop/Palette.h"
+
+MDialogErr::MDialogErr(const QString &text, QWidget *parent) : MText(text, parent)
+{
+    setFont(Type::caption);
+    setColor(W::c().danger);
+    setMaxLines(0);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}

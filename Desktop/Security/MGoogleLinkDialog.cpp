@@ -1,0 +1,159 @@
+#include "Desktop/Security/MGoogleLinkDialog.h"
+
+#include "Core/Task.h"
+#include "Core/data/I18n.h"
+#include "Core/ui/AppModel.h"
+#include "Desktop/Components/Kit.h"
+#include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MSpinner.h"
+#include "Desktop/Components/MText.h"
+#include "Desktop/GoogleG.h"
+#include "Desktop/MIcon.h"
+#include "Desktop/Palette.h"
+#include "Desktop/Security/MDialogErr.h"
+#include "Desktop/Security/SecKit.h"
+#include "Shared/Icons.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+
+namespace {
+// The capsule button's inside.
+struct GoogleButtonStyle
+{
+    int padX = 22;
+    int gap = 10; // between the spinner, the G and the words
+};
+const GoogleButtonStyle GOOGLE_BUTTON;
+} // namespace
+
+namespace {
+
+// The capsule "המשך עם Google" button.
+class GoogleButton : public MHandButton
+{
+public:
+    using MHandButton::MHandButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.fillPath(Kit::rounded(r, Kit::CAPSULE), QColor(W::c().card));
+        Kit::strokeRounded(p, r, Kit::CAPSULE, 1, W::c().stroke.now(), true);
+    }
+};
+
+QWidget *headerIcon(const std::optional<GoogleUnlinked> &unlinked)
+{
+    if (unlinked)
+        return new MIcon(Icons::Check(), 22, W::c().check);
+    return new GoogleG(22);
+}
+
+} // namespace
+
+MGoogleLinkDialog::MGoogleLinkDialog(AppModel &app, std::optional<GoogleUnlinked> unlinked,
+                                     std::function<void()> onClose, std::function<void()> onPassword, QWidget *layer)
+    : MAcctDialog(headerIcon(unlinked), QString(), std::nullopt, false, onClose, layer), app(app),
+      unlinked(std::move(unlinked)), onClose(std::move(onClose)), onPassword(std::move(onPassword))
+{
+    const std::optional<Me> &me = app.me();
+    if (this->unlinked) {
+        setTitle(QStringLiteral("הכתובת הוחלפה"));
+        QString sub = SecKit::fillLtr(QStringLiteral("מעכשיו נכנסים עם {0}."), me ? me->email : QString());
+        sub += u' ';
+        sub += this->unlinked->email.isEmpty()
+            ? I18n::t(QStringLiteral("הכניסה עם Google כבר לא מחוברת."))
+            : SecKit::fillLtr(QStringLiteral("החשבון {0} ב-Google כבר לא מחובר."), this->unlinked->email);
+        setSub(sub);
+    } else {
+        setTitle(QStringLiteral("חיבור חשבון Google"));
+        if (me && me->google && !me->google->email.isEmpty())
+            setSub(SecKit::fillLtr(QStringLiteral("בוחרים חשבון Google, ומעכשיו הכניסה איתו פותחת את החשבון הזה, במקום {0}."),
+                                   me->google->email));
+        else
+            setSub(I18n::t(QStringLiteral("בוחרים חשבון Google, ומעכשיו הכניסה איתו פותחת את החשבון הזה.")));
+    }
+
+    errLine = new MDialogErr(QString(), card());
+    errLine->hide();
+    content()->addWidget(errLine);
+
+    auto *holder = new QWidget(card());
+    holder->setMinimumHeight(44);
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    google = new GoogleButton(holder);
+    google->setFixedHeight(42);
+    auto *inner = new QHBoxLayout(google);
+    inner->setContentsMargins(GOOGLE_BUTTON.padX, 0, GOOGLE_BUTTON.padX, 0);
+    inner->setSpacing(GOOGLE_BUTTON.gap);
+    spin = new MSpinner(MSpinner::Size::Small, google);
+    spin->hide();
+    mark = new GoogleG(20, google);
+    inner->addWidget(spin, 0, Qt::AlignVCenter);
+    inner->addWidget(mark, 0, Qt::AlignVCenter);
+    inner->addWidget(SecKit::text(QStringLiteral("המשך עם Google"), Type::small, W::c().ink, google), 0, Qt::AlignVCenter);
+    google->setAction([this] { link(); });
+    row->addWidget(google);
+    row->addStretch(1);
+    content()->addWidget(holder);
+
+    if (this->unlinked) {
+        if (this->unlinked->needsPassword) {
+            foot()->addWidget(new MBtn(QStringLiteral("קביעת סיסמה"), MBtnKind::ghost, [close = this->onClose, pw = this->onPassword] {
+                if (close)
+                    close();
+                if (pw)
+                    pw();
+            }, card()));
+        }
+        foot()->addWidget(new MBtn(QStringLiteral("לא עכשיו"), MBtnKind::ghost, this->onClose, card()));
+    } else {
+        foot()->addWidget(new MBtn(QStringLiteral("ביטול"), MBtnKind::ghost, this->onClose, card()));
+    }
+}
+
+void MGoogleLinkDialog::refresh()
+{
+    errLine->setText(err.value_or(QString()));
+    errLine->setVisible(err.has_value());
+    spin->setVisible(isBusy);
+    mark->setVisible(!isBusy);
+    google->setEnabled(!isBusy);
+}
+
+void MGoogleLinkDialog::link()
+{
+    if (isBusy)
+        return;
+    isBusy = true;
+    err.reset();
+    refresh();
+    const std::optional<GoogleLink> before = app.me() ? app.me()->google : std::nullopt;
+    QPointer<MGoogleLinkDialog> self(this);
+    AppModel *model = &app;
+    std::function<void()> close = onClose;
+    Async::spawn([self, model, close, before]() -> Task<void> {
+        auto linking = model->googleLink();
+        const std::optional<QString> message = co_await std::move(linking);
+        if (message) {
+            if (self) {
+                self->err = *message;
+            }
+        } else {
+            const std::optional<GoogleLink> after = model->me() ? model->me()->google : std::nullopt;
+            if (after && after != before && close)
+                close();
+        }
+        if (self) {
+            self->isBusy = false;
+            self->refresh();
+        }
+    });
+}

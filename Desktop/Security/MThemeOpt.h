@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Desktop/Components/MHandButton.h"
+
+#include <QString>
+
+#include <functional>
+
+// One option of the theme control: the translated title (12.665; weight 600 and
+// white on green when on, 400 in label grey otherwise, the width of the bold form
+// reserved), 20 at the sides and 9 above and below, at least 92 wide; the hover
+// wash under the pointer when not on.
+class MThemeOpt : public MHandButton
+{
+    Q_OBJECT
+
+public:
+    MThemeOpt(const QString &title, bool on, std::function<void()> action, QWidget *parent = nullptr);
+
+    bool on() const { return isOn; }
+    void setOn(bool on);
+    QString title() const { return source; }
+    QColor fillColor() const;
+    QColor textColor() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString source;
+    bool isOn;
+};

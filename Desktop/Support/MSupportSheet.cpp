@@ -1,0 +1,124 @@
+#include "Desktop/Support/MSupportSheet.h"
+
+#include "Core/data/I18n.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/support/SupportReads.h"
+#include "Desktop/Components/Kit.h"
+#include "Desktop/Components/MText.h"
+#include "Desktop/Palette.h"
+#include "Desktop/Support/MQrImage.h"
+#include "Desktop/Support/SupportChat.h"
+#include "Desktop/Support/SupportWebButton.h"
+#include "Desktop/Support/WebOpen.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+const QString UNAVAILABLE = QStringLiteral("הצ'אט בוואטסאפ לא זמין כרגע");
+
+struct SupportSheetStyle
+{
+    int top = 14;      // over the sheet's body
+    int gap = 14;      // between the body's parts
+    int codeGap = 18;  // between the QR code and the words beside it
+    int sideGap = 8;   // between those words and the link
+};
+const SupportSheetStyle SUPPORT_SHEET;
+} // namespace
+
+MSupportSheet::MSupportSheet(AppModel &model, std::function<void()> onClose, QWidget *layer)
+    : MSheet(QStringLiteral("צ׳אט אנושי ישיר בוואטסאפ"), 460, std::move(onClose), layer), app(model)
+{
+    auto *content = new QWidget;
+    auto *box = new QVBoxLayout(content);
+    box->setContentsMargins(0, SUPPORT_SHEET.top, 0, 0);
+    box->setSpacing(SUPPORT_SHEET.gap);
+
+    loading = new MText(QStringLiteral("טוענים…"), content);
+    loading->setFont(Type::callout);
+    loading->setColor(W::c().muted);
+    box->addWidget(loading);
+
+    row = new QWidget(content);
+    auto *rowBox = new QHBoxLayout(row);
+    rowBox->setContentsMargins(0, 0, 0, 0);
+    rowBox->setSpacing(SUPPORT_SHEET.codeGap);
+    code = new MQrImage(QString(), row);
+    code->setFixedSize(136, 136);
+    rowBox->addWidget(code, 0, Qt::AlignVCenter);
+    auto *side = new QWidget(row);
+    auto *sideBox = new QVBoxLayout(side);
+    sideBox->setContentsMargins(0, 0, 0, 0);
+    sideBox->setSpacing(SUPPORT_SHEET.sideGap);
+    auto *hint = new MText(QStringLiteral("סורקים עם הטלפון, או פותחים כאן ב-WhatsApp Web."), side);
+    hint->setFont(Type::control.at(Type::REGULAR));
+    hint->setColor(W::c().ink);
+    hint->setMaxLines(0);
+    sideBox->addWidget(hint);
+    number = new MText(QString(), side);
+    number->setVerbatim(true);
+    number->setFont(Type::footnote);
+    number->setColor(W::c().muted);
+    sideBox->addWidget(number);
+    web = new SupportWebButton([this] { openWeb(); }, side);
+    sideBox->addWidget(web, 0, Qt::AlignLeading);
+    rowBox->addWidget(side, 1, Qt::AlignVCenter);
+    box->addWidget(row);
+
+    errorText = new MText(QString(), content);
+    errorText->setFont(Type::caption);
+    errorText->setColor(W::c().danger);
+    errorText->setMaxLines(0);
+    box->addWidget(errorText);
+    addContent(content);
+    showState();
+
+    QPointer<MSupportSheet> self(this);
+    tasks.start("link", [self, model = &model]() -> Task<void> {
+        try {
+            auto call = SupportChat::shared().load(*model);
+            SupportWa got = co_await std::move(call);
+            if (!self)
+                co_return;
+            if (got.available)
+                self->answer = got;
+            else
+                self->error = UNAVAILABLE;
+            self->showState();
+        } catch (...) {
+            // Cancelled with the sheet, say: nothing to show.
+            const std::optional<QString> text = SupportReads::chatFailure(std::current_exception());
+            if (self && text) {
+                self->error = *text;
+                self->showState();
+            }
+        }
+    });
+}
+
+MSupportSheet::~MSupportSheet()
+{
+    // Its tasks finish after it, guarding it with QPointer: no event loop runs
+    // while a widget goes.
+    tasks.release();
+}
+
+void MSupportSheet::showState()
+{
+    loading->setVisible(!answer && !error);
+    row->setVisible(answer.has_value());
+    if (answer) {
+        code->setText(answer->link);
+        number->setText(supportNumberLine(answer->numberShown, Kit::rtlLang()));
+    }
+    errorText->setVisible(error.has_value());
+    errorText->setText(error.value_or(QString()));
+}
+
+void MSupportSheet::openWeb()
+{
+    if (answer)
+        WebOpen::https(answer->web);
+}

@@ -1,0 +1,66 @@
+#include "Desktop/Support/MacAdmin.h"
+
+#include "Core/Assign.h"
+#include "Core/Json.h"
+#include "Core/data/SessionStore.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/support/SupportReads.h"
+#include "Desktop/Support/WebOpen.h"
+
+#include <QPointer>
+
+MacAdmin &MacAdmin::shared()
+{
+    static MacAdmin *one = new MacAdmin; // lives for the process
+    return *one;
+}
+
+void MacAdmin::setAdmin(bool value)
+{
+    assignChanged(*this, flag, value, &MacAdmin::adminChanged);
+}
+
+Task<void> MacAdmin::boot(AppModel &app)
+{
+    const QString who = app.me() ? app.me()->userId : QString();
+    if (who_ != who) {
+        reset();
+        who_ = who;
+    }
+    if (who.isEmpty())
+        co_return;
+    const std::optional<bool> remembered = SupportReads::rememberedStaff(app);
+    if (remembered) {
+        if (who_ == who)
+            setAdmin(*remembered);
+        co_return;
+    }
+    try {
+        auto call = SupportReads::staff(app);
+        const bool staff = co_await std::move(call);
+        if (who_ == who)
+            setAdmin(staff);
+    } catch (const CancelledError &) {
+        throw;
+    } catch (...) {
+        if (who_ == who)
+            setAdmin(false);
+    }
+}
+
+bool MacAdmin::on(const AppModel &app) const
+{
+    const QString user = app.me() ? app.me()->userId : QString();
+    return flag && !who_.isEmpty() && who_ == user;
+}
+
+void MacAdmin::reset()
+{
+    setAdmin(false);
+    who_.clear();
+}
+
+void MacAdmin::open(const AppModel &app)
+{
+    WebOpen::https(app.sessionStore().serverUrl() + QStringLiteral("/admin"));
+}

@@ -1,0 +1,321 @@
+#include "Desktop/TabOrder.h"
+
+#include "Core/data/I18n.h"
+#include "Desktop/Components/FocusRing.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <optional>
+
+namespace MTabOrder {
+namespace {
+
+struct Owner
+{
+    QUuid id;
+    std::function<void()> next;
+};
+
+std::optional<Owner> &own()
+{
+    static std::optional<Owner> value;
+    return value;
+}
+
+bool editableText(QWidget *w)
+{
+    if (auto *edit = qobject_cast<QTextEdit *>(w))
+        return !edit->isReadOnly();
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
+        return !plain->isReadOnly();
+    return false;
+}
+
+// A button, link, switch, segment, radio row, side-navigation row or tab that
+// Tab reaches.
+bool control(const QWidget *w)
+{
+    return qobject_cast<const QAbstractButton *>(w) && (w->focusPolicy() & Qt::TabFocus);
+}
+
+bool faded(QWidget *w)
+{
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(w->graphicsEffect());
+    return effect && effect->opacity() < 0.01;
+}
+
+void collect(QWidget *w, QList<QWidget *> &out)
+{
+    for (QObject *child : w->children()) {
+        auto *v = qobject_cast<QWidget *>(child);
+        if (!v || v->isWindow() || v->isHidden() || faded(v))
+            continue;
+        if (auto *line = qobject_cast<QLineEdit *>(v)) {
+            if (!line->isReadOnly() && line->isEnabled())
+                out.append(line);
+            continue;
+        }
+        if (editableText(v)) {
+            if (v->isEnabled())
+                out.append(v);
+            continue;
+        }
+        if (control(v)) {
+            if (v->isEnabled())
+                out.append(v);
+            continue;
+        }
+        collect(v, out);
+    }
+}
+
+// The text field or control a focused widget belongs to (the viewport of a text box).
+QWidget *fieldOf(QWidget *focus)
+{
+    for (QWidget *w = focus; w; w = w->parentWidget()) {
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)
+            || control(w))
+            return w;
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+constexpr const char *SCOPE = "pelvoTabScope";
+constexpr const char *PAGE_SCOPE = "pelvoTabPageScope";
+
+bool isScope(const QWidget *w)
+{
+    return w->property(SCOPE).toBool();
+}
+
+bool isPageScope(const QWidget *w)
+{
+    return w->property(PAGE_SCOPE).toBool();
+}
+
+// The last scope shown in the tree under w, depth first: the one stacked on top.
+QWidget *topScope(QWidget *w)
+{
+    QWidget *found = nullptr;
+    for (QObject *child : w->children()) {
+        auto *v = qobject_cast<QWidget *>(child);
+        if (!v || v->isWindow() || v->isHidden())
+            continue;
+        if (QWidget *inner = topScope(v))
+            found = inner;
+        else if (isScope(v))
+            found = v;
+    }
+    return found;
+}
+
+// A window of the program's own views, not a panel or an alert of the platform.
+bool ours(QWidget *w)
+{
+    return w && !qobject_cast<QDialog *>(w->window());
+}
+
+class Watch : public QObject
+{
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+            return false;
+        // Only the press as it reaches the focused widget, once.
+        auto *target = qobject_cast<QWidget *>(watched);
+        if (!target || target != QApplication::focusWidget())
+            return false;
+        const bool shift = key->key() == Qt::Key_Backtab || key->modifiers().testFlag(Qt::ShiftModifier);
+        return handleTab(target, shift, key->modifiers());
+    }
+};
+
+} // namespace
+
+void install()
+{
+    static Watch *watch = nullptr;
+    if (watch || !qApp)
+        return;
+    watch = new Watch;
+    qApp->installEventFilter(watch);
+    FocusRing::install();
+}
+
+void take(const QUuid &id, std::function<void()> next)
+{
+    own() = Owner{id, std::move(next)};
+}
+
+void release(const QUuid &id)
+{
+    if (own() && own()->id == id)
+        own().reset();
+}
+
+void setScope(QWidget *layer)
+{
+    layer->setProperty(SCOPE, true);
+}
+
+void setPageScope(QWidget *page)
+{
+    page->setProperty(PAGE_SCOPE, true);
+}
+
+QWidget *scopeFor(QWidget *focus)
+{
+    if (!focus)
+        return nullptr;
+    QWidget *page = nullptr;
+    for (QWidget *w = focus; w && !w->isWindow(); w = w->parentWidget()) {
+        if (isScope(w) && w->isVisible())
+            return w;
+        if (!page && isPageScope(w) && w->isVisible())
+            page = w;
+    }
+    // A layer over the page wins: the page behind it keeps no Tab of its own.
+    if (QWidget *top = topScope(focus->window()))
+        return top;
+    return page;
+}
+
+QList<QWidget *> fields(QWidget *root)
+{
+    QList<QWidget *> out;
+    if (root)
+        collect(root, out);
+    return out;
+}
+
+QList<QWidget *> readingOrder(const QList<QWidget *> &views)
+{
+    struct Placed
+    {
+        QWidget *view;
+        QRectF rect;
+    };
+    QList<Placed> placed;
+    for (QWidget *v : views) {
+        const QWidget *window = v->window();
+        placed.append({v, QRectF(v->mapTo(window, QPoint(0, 0)), QSizeF(v->size()))});
+    }
+    // Top edge first (y grows downwards here); equal tops keep their order.
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed &a, const Placed &b) { return a.rect.top() < b.rect.top(); });
+    QList<QList<Placed>> rows;
+    QRectF opener;
+    for (const Placed &p : placed) {
+        const qreal mid = p.rect.center().y();
+        if (!rows.isEmpty() && mid >= opener.top() && mid <= opener.bottom()) {
+            rows.last().append(p);
+        } else {
+            rows.append({p});
+            opener = p.rect;
+        }
+    }
+    const QString lang = I18n::lang();
+    const bool rtl = lang == u"he" || lang == u"ar";
+    QList<QWidget *> out;
+    for (QList<Placed> &row : rows) {
+        std::stable_sort(row.begin(), row.end(), [rtl](const Placed &a, const Placed &b) {
+            return rtl ? a.rect.center().x() > b.rect.center().x() : a.rect.center().x() < b.rect.center().x();
+        });
+        for (const Placed &p : row)
+            out.append(p.view);
+    }
+    return out;
+}
+
+bool move(QWidget *from, bool back)
+{
+    if (!from || !from->window())
+        return false;
+    const QList<QWidget *> order = readingOrder(fields(from->window()));
+    const qsizetype n = order.size();
+    if (n < 2)
+        return false;
+    const qsizetype i = order.indexOf(from);
+    if (i < 0)
+        return false;
+    QWidget *target = order[back ? (i + n - 1) % n : (i + 1) % n];
+    target->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    if (auto *line = qobject_cast<QLineEdit *>(target))
+        line->selectAll();
+    // Bring it into view inside any scroll area around it.
+    for (QWidget *w = target->parentWidget(); w; w = w->parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(w))
+            scroll->ensureWidgetVisible(target);
+    }
+    return true;
+}
+
+// Tab inside a scope: round its own fields; from outside them, to its first (or
+// last) field. The press is taken whatever the scope holds.
+static bool moveInScope(QWidget *scope, QWidget *field, bool back)
+{
+    const QList<QWidget *> order = readingOrder(fields(scope));
+    const qsizetype n = order.size();
+    if (n == 0)
+        return true;
+    const qsizetype i = field ? order.indexOf(field) : -1;
+    if (i >= 0 && n < 2)
+        return true;
+    QWidget *target = i < 0 ? order[back ? n - 1 : 0] : order[back ? (i + n - 1) % n : (i + 1) % n];
+    target->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    if (auto *line = qobject_cast<QLineEdit *>(target))
+        line->selectAll();
+    for (QWidget *w = target->parentWidget(); w && w != scope; w = w->parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(w))
+            scroll->ensureWidgetVisible(target);
+    }
+    return true;
+}
+
+bool handleTab(QWidget *focus, bool shift, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (!ours(focus))
+        return false;
+    if (QWidget *scope = scopeFor(focus)) {
+        QWidget *field = fieldOf(focus);
+        if (field && !scope->isAncestorOf(field))
+            field = nullptr; // behind the layer: Tab goes into it
+        if (field && !shift && own()) {
+            const auto next = own()->next;
+            if (next)
+                next();
+            return true;
+        }
+        return moveInScope(scope, field, shift);
+    }
+    QWidget *field = fieldOf(focus);
+    if (!field || !ours(field))
+        return false;
+    if (!shift && own()) {
+        const auto next = own()->next;
+        if (next)
+            next();
+        return true;
+    }
+    return move(field, shift);
+}
+
+} // namespace MTabOrder

@@ -1,0 +1,23 @@
+#include "Desktop/Window/MDeskRule.h"
+
+#include "Desktop/Palette.h"
+
+#include <QPainter>
+
+MDeskRule::MDeskRule(Qt::Orientation orientation, QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (orientation == Qt::Horizontal) {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    } else {
+        setFixedWidth(1);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    }
+}
+
+void MDeskRule::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), W::c().deskLine.now());
+}

@@ -1,0 +1,185 @@
+#include "Desktop/Window/MShell.h"
+
+#include "Core/ui/AppModel.h"
+#include "Core/ui/import/ImportModel.h"
+#include "Desktop/Alerts/MAlerts.h"
+#include "Desktop/Components/Kit.h"
+#include "Desktop/CustomerScreens/MCustomerLines.h"
+#include "Desktop/Palette.h"
+#include "Desktop/Docs/RowActs/RowActsBar.h"
+#include "Desktop/Docs/RowActs/RowActsLayer.h"
+#include "Desktop/Window/MScreenView.h"
+#include "Desktop/Screens/DeskEnv.h"
+#include "Desktop/Screens/MRouter.h"
+#include "Desktop/Screens/MScreen.h"
+#include "Desktop/Support/MSupportLayer.h"
+#include "Desktop/Window/MDeskPeekLayer.h"
+#include "Desktop/Window/MDeskRule.h"
+#include "Desktop/Window/MSideNav.h"
+#include "Desktop/Window/MStatusBar.h"
+#include "Desktop/Window/MTabBar.h"
+#include "Desktop/Window/MTopBar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+// The area behind the screens.
+class Area : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), W::c().bg.now());
+    }
+};
+
+} // namespace
+
+MShell::MShell(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent), app(model), router(r)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    side = new MSideNav(app, router, this);
+    row->addWidget(side);
+    row->addWidget(new MDeskRule(Qt::Vertical, this));
+
+    auto *main = new QWidget(this);
+    main->setMinimumWidth(0);
+    auto *column = new QVBoxLayout(main);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    top = new MTopBar(app, router, main);
+    tabs = new MTabBar(router, main);
+    lines = new MCustomerLines(app, main);
+    area = new Area(main);
+    area->setMinimumSize(0, 0);
+    area->installEventFilter(this);
+    status = new MStatusBar(app, router, main);
+    column->addWidget(top);
+    column->addWidget(tabs);
+    column->addWidget(lines);
+    column->addWidget(area, 1);
+    column->addWidget(status);
+    row->addWidget(main, 1);
+
+    acts = new RowActsLayer(this);
+    peek = new MDeskPeekLayer(app, this);
+    support = new MSupportLayer(app, this);
+
+    connect(&router, &MRouter::tabsChanged, this, &MShell::followTabs);
+    connect(&router, &MRouter::activeChanged, this, &MShell::followActive);
+    connect(&router, &MRouter::activeChanged, this, &MShell::followStatus);
+    connect(&router, &MRouter::statusChanged, this, &MShell::followStatus);
+    connect(&router, &MRouter::alertsOpenChanged, this, &MShell::followAlerts);
+    // The hover bar belongs to the row it showed for: a new screen, another tab or
+    // the alerts panel takes it away.
+    const auto dropBar = [] { RowActsBar::shared().hide(); };
+    connect(&router, &MRouter::tabsChanged, this, dropBar);
+    connect(&router, &MRouter::activeChanged, this, dropBar);
+    connect(&router, &MRouter::alertsOpenChanged, this, dropBar);
+    // The toast that reports a finished import plan offers its page; the model only
+    // raises the wish, the window takes the user there.
+    connect(&app.feature<ImportModel>(), &ImportModel::openAskChanged, this, &MShell::followImportAsk);
+    followTabs();
+    followStatus();
+    followAlerts();
+    followImportAsk();
+}
+
+void MShell::followImportAsk()
+{
+    ImportModel &imports = app.feature<ImportModel>();
+    if (!imports.openAsk())
+        return;
+    imports.setOpenAsk(false);
+    router.go(MScreen(MScreen::Kind::importer));
+}
+
+void MShell::followTabs()
+{
+    QHash<QUuid, MScreenView *> kept;
+    for (const MTab &t : router.tabs()) {
+        MScreenView *view = views.value(t.id);
+        if (view) {
+            view->setScreen(t.top());
+        } else {
+            view = new MScreenView(app, router, t.top(), area);
+            DeskEnv::setDeskTab(view, t.id);
+            view->setGeometry(area->rect());
+        }
+        kept.insert(t.id, view);
+    }
+    for (auto it = views.cbegin(); it != views.cend(); ++it) {
+        if (!kept.contains(it.key()))
+            Kit::dispose(it.value());
+    }
+    views = kept;
+    followActive();
+}
+
+void MShell::followActive()
+{
+    for (auto it = views.cbegin(); it != views.cend(); ++it) {
+        const bool on = it.key() == router.active();
+        DeskEnv::setDeskActive(it.value(), on);
+        // Hidden screens keep their state; they only stop drawing and taking input.
+        it.value()->setVisible(on);
+    }
+}
+
+void MShell::followStatus()
+{
+    status->setVisible(!router.status().value(router.active()).isEmpty());
+}
+
+void MShell::followAlerts()
+{
+    // Each opening is a new panel, with its own documents read afresh.
+    if (router.alertsOpen() && !alerts) {
+        alerts = new MAlerts(app, router, [this] { router.setAlertsOpen(false); }, this);
+        alerts->show();
+    } else if (!router.alertsOpen() && alerts) {
+        Kit::dispose(std::exchange(alerts, nullptr));
+    }
+    placeOverlays();
+}
+
+void MShell::placeOverlays()
+{
+    // The alerts panel begins beside the side column and its line.
+    const int inset = MSideNav::WIDTH + 1;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    if (alerts) {
+        alerts->setGeometry(rtl ? 0 : inset, 0, std::max(0, width() - inset), height());
+        alerts->raise();
+    }
+    acts->cover();
+    peek->raise();
+    support->raise();
+}
+
+void MShell::resizeEvent(QResizeEvent *)
+{
+    placeOverlays();
+}
+
+bool MShell::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == area && event->type() == QEvent::Resize) {
+        DeskEnv::setDeskWidth(area, area->width());
+        for (MScreenView *view : std::as_const(views))
+            view->setGeometry(area->rect());
+    }
+    return QWidget::eventFilter(watched, event);
+}

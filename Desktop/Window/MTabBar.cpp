@@ -1,0 +1,102 @@
+#include "Desktop/Window/MTabBar.h"
+
+#include "Core/data/I18n.h"
+#include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitLogical.h"
+#include "Desktop/Desk/MPaintButton.h"
+#include "Desktop/Palette.h"
+#include "Desktop/Screens/MRouter.h"
+#include "Desktop/Window/MDeskRule.h"
+#include "Desktop/Window/MTabItem.h"
+
+#include <QEvent>
+#include <QKeySequence>
+#include <QPainter>
+
+MTabBar::MTabBar(MRouter &r, QWidget *parent) : QWidget(parent), router(r)
+{
+    setFixedHeight(HEIGHT);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    plus = new MPaintButton(
+        QSize(30, 30),
+        [](QPainter &p, const QRectF &box, bool hover) {
+            if (hover)
+                p.fillRect(box, W::c().hover.now());
+            p.setPen(QPen(W::c().sub.now(), 1.6, Qt::SolidLine, Qt::RoundCap));
+            const QPointF c = box.center();
+            p.drawLine(c + QPointF(-5, 0), c + QPointF(5, 0));
+            p.drawLine(c + QPointF(0, -5), c + QPointF(0, 5));
+        },
+        [this] { router.newTab(MScreen()); }, this);
+    rule = new MDeskRule(Qt::Horizontal, this);
+    plus->setToolTip(I18n::t(QStringLiteral("לשונית חדשה")) + QStringLiteral(" (")
+                     + Kit::keysText(QKeySequence(Qt::CTRL | Qt::Key_T)) + u')');
+    connect(&router, &MRouter::tabsChanged, this, &MTabBar::follow);
+    follow();
+}
+
+void MTabBar::follow()
+{
+    QList<MTabItem *> kept;
+    for (const MTab &t : router.tabs()) {
+        MTabItem *item = nullptr;
+        for (MTabItem *old : std::as_const(tabs)) {
+            if (old->id() == t.id)
+                item = old;
+        }
+        if (!item) {
+            item = new MTabItem(router, t.id, this);
+            item->show();
+        }
+        kept.append(item);
+    }
+    for (MTabItem *old : std::as_const(tabs)) {
+        if (!kept.contains(old))
+            Kit::dispose(old);
+    }
+    tabs = kept;
+    place();
+}
+
+int MTabBar::tabWidth() const
+{
+    const int n = int(tabs.size());
+    if (n == 0)
+        return 0;
+    const int share = (width() - 30) / (n + 1);
+    return std::clamp(share, TAB_MIN, TAB_MAX);
+}
+
+void MTabBar::place()
+{
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const int w = tabWidth();
+    int x = 0;
+    auto put = [&](QWidget *widget, int wide) {
+        widget->setGeometry(rtl ? width() - x - wide : x, 0, wide, HEIGHT);
+        x += wide;
+    };
+    for (MTabItem *item : std::as_const(tabs))
+        put(item, w);
+    put(plus, 30);
+    rule->setGeometry(0, HEIGHT - 1, width(), 1);
+    rule->raise();
+}
+
+void MTabBar::resizeEvent(QResizeEvent *)
+{
+    place();
+}
+
+bool MTabBar::event(QEvent *event)
+{
+    if (event->type() == QEvent::LayoutDirectionChange)
+        place();
+    return QWidget::event(event);
+}
+
+void MTabBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), W::c().deskTabs.now());
+}

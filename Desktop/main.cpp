@@ -1,0 +1,56 @@
+#include "Core/StartMark.h"
+#include "Core/UserDefaults.h"
+#include "Core/data/I18n.h"
+#include "Desktop/App/MacStyle.h"
+#include "Desktop/App/PelvoMacApp.h"
+#include "Desktop/Components/MConfirm.h"
+#include "Desktop/Platform/SingleInstance.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace {
+// The running program did not take (all of) this launch's items: say so in the
+// user's language, read from the defaults without touching the running
+// program's file, and end with 1 once the notice is dismissed.
+int tell(QApplication &qapp, const QString &source)
+{
+    const std::optional<QString> lang = FileUserDefaults::snapshot()->text(QStringLiteral("lang"));
+    I18n::decide(lang, I18n::deviceLanguages());
+    const QString text = I18n::t(source);
+    qWarning("%s", qPrintable(text));
+    MConfirm::tell(text, [] { QCoreApplication::exit(1); });
+    qapp.exec();
+    return 1;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication qapp(argc, argv);
+    StartMark::install(); // PELVO_FIRST_PAINT: the milliseconds to the first frame
+    QApplication::setStyle(new MacStyle);
+    QApplication::setApplicationName(QStringLiteral("Pelvo"));
+    QApplication::setOrganizationName(QStringLiteral("Pelvo"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("pelvo"));
+
+    const PelvoMacApp::Launch launch = PelvoMacApp::launchOf(qapp.arguments().mid(1), QDir::currentPath());
+    // One program per user: a later launch hands its links and files over and ends.
+    SingleInstance instance;
+    switch (instance.claim(launch.items)) {
+    case SingleInstance::Role::handed:
+        if (instance.leftOut() == 0)
+            return 0;
+        return tell(qapp, QStringLiteral("חלק מהקבצים או מהקישורים לא הועברו ל-Pelvo הפתוחה כי הם ארוכים מדי."));
+    case SingleInstance::Role::busy:
+        return tell(qapp, QStringLiteral("Pelvo כבר פתוחה אבל לא עונה כרגע. נסו שוב בעוד רגע."));
+    case SingleInstance::Role::primary:
+    case SingleInstance::Role::alone:
+        break;
+    }
+
+    PelvoMacApp pelvo(launch);
+    QObject::connect(&instance, &SingleInstance::received, &pelvo, &PelvoMacApp::handOver);
+    pelvo.finishLaunching();
+    return qapp.exec();
+}

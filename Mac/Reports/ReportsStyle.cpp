@@ -1,7 +1,0 @@
-#include "Mac/Reports/ReportsStyle.h"
-
-const ReportsStyle &reportsStyle()
-{
-    static const ReportsStyle style;
-    return style;
-}

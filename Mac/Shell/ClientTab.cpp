@@ -1,7 +1,0 @@
-#include "Mac/Shell/ClientTab.h"
-
-std::optional<QString> &nextClientTab()
-{
-    static std::optional<QString> tab;
-    return tab;
-}

@@ -1,0 +1,202 @@
+// The new-document wizard's models against the test server, and one draft made by
+// the wizard, edited and issued by the editor model against the demo business.
+
+#include "core/ui/EditorTestSupport.h"
+
+#include "Core/ui/ModelApi.h"
+#include "Core/ui/editor/WizardDocsModel.h"
+#include "Core/ui/editor/WizardLogic.h"
+#include "Core/data/Http.h"
+#include "Core/data/models/RecordSupport.h"
+#include "tests/TestMain.h"
+
+#include <QPointer>
+#include <QTest>
+
+using namespace EditorTest;
+
+class TestEditorWizard : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { useMemoryDefaults(); }
+
+    void clientsInNameOrder();
+    void firstPageOfDocuments_data();
+    void firstPageOfDocuments();
+    void typeStepResolvesClient();
+    void createsOneDraft();
+    void demoDraftIssued();
+};
+
+void TestEditorWizard::clientsInNameOrder()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.f.server.on("GET", "/api/clients",
+                   json(R"({"clients":[{"id":"c3","name":"תמר"},{"id":"c1","name":"אבי"},{"id":"c2","name":"אבי"}]})"));
+    ClientsModel clients(fx.app());
+    clients.load();
+    QVERIFY(until([&] { return clients.clients() && clients.clients()->size() == 3; }));
+    QStringList ids;
+    for (const Client &c : *clients.clients())
+        ids.append(c.id);
+    QCOMPARE(ids, QStringList({"c1", "c2", "c3"}));
+    // The list is now remembered: a new model starts from it.
+    ClientsModel again(fx.app());
+    QCOMPARE(again.clients()->size(), 3);
+    fx.f.server.queue("GET", "/api/clients", {ScriptedReply::error(500, "boom", QStringLiteral("הרשימה לא נטענה"))});
+    clients.load();
+    QVERIFY(until([&] { return clients.error().has_value(); }));
+    QCOMPARE(*clients.error(), QStringLiteral("הרשימה לא נטענה"));
+    QCOMPARE(clients.clients()->size(), 3);
+    clients.load();
+    QVERIFY(!clients.error()); // cleared as a load starts
+}
+
+void TestEditorWizard::firstPageOfDocuments_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<int>("docs");
+
+    QTest::newRow("read") << json(R"({"documents":[{"id":"a","clientId":"c1"},{"id":"b","clientId":"c2"}]})") << 2;
+    QTest::newRow("failed: none, unreported") << ScriptedReply::error(500, "boom", QStringLiteral("לא נטען")) << 0;
+}
+
+void TestEditorWizard::firstPageOfDocuments()
+{
+    QFETCH(ScriptedReply, reply);
+    QFETCH(int, docs);
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.f.server.on("GET", "/api/documents", reply);
+    const int before = fx.count("GET", "/api/documents");
+    ModelPtr<WizardDocsModel> model(new WizardDocsModel(fx.app()));
+    int told = 0;
+    QObject context;
+    QObject::connect(model.get(), &WizardDocsModel::docsChanged, &context, [&] { ++told; });
+    QVERIFY(!model->loaded());
+    model->load();
+    QVERIFY(until([&] { return model->loaded(); }));
+    QCOMPARE(model->docs().size(), docs);
+    QCOMPARE(told, 1);
+    QCOMPARE(fx.count("GET", "/api/documents"), before + 1);
+    QCOMPARE(toastText(fx.app()), QStringLiteral("<none>"));
+
+    // A step that goes while the page is asked for hears nothing of it.
+    fx.f.server.on("GET", "/api/documents", ScriptedReply::never());
+    ModelPtr<WizardDocsModel> gone(new WizardDocsModel(fx.app()));
+    QPointer<WizardDocsModel> watch(gone.get());
+    int heard = 0;
+    QObject::connect(gone.get(), &WizardDocsModel::docsChanged, &context, [&] { ++heard; });
+    gone->load();
+    QVERIFY(until([&] { return fx.count("GET", "/api/documents") == before + 2; }));
+    gone.reset();
+    QVERIFY(until([&] { return watch.isNull(); }));
+    QCOMPARE(heard, 0);
+}
+
+void TestEditorWizard::typeStepResolvesClient()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.f.server.on("GET", "/api/clients", json(R"({"clients":[{"id":"c9","name":"עוזב"}]})"));
+    ClientsModel warm(fx.app());
+    warm.load();
+    QVERIFY(until([&] { return warm.clients() && warm.clients()->size() == 1; }));
+
+    WizTypeModel none(fx.app(), QStringLiteral("none"));
+    const int before = fx.count("GET", "/api/clients");
+    none.load();
+    settle();
+    QCOMPARE(fx.count("GET", "/api/clients"), before);
+    QVERIFY(!none.client());
+
+    // Cached, but gone from the fresh list and from the server.
+    WizTypeModel gone(fx.app(), QStringLiteral("c9"));
+    QCOMPARE(gone.client()->name, QStringLiteral("עוזב"));
+    fx.f.server.queue("GET", "/api/clients", {json(R"({"clients":[]})")});
+    gone.load();
+    QVERIFY(until([&] { return gone.error().has_value(); }));
+    QCOMPARE(*gone.error(), QStringLiteral("הלקוח לא נמצא"));
+    QVERIFY(!gone.client());
+    QCOMPARE(fx.count("GET", "/api/clients/c9"), 1);
+}
+
+void TestEditorWizard::createsOneDraft()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.f.server.on("GET", "/api/clients",
+                   json(R"({"clients":[{"id":"c1","name":"חו״ל","kind":"foreign","currency":"USD","paymentTermsDays":30}]})"));
+    WizTypeModel model(fx.app(), QStringLiteral("c1"));
+    model.load();
+    QVERIFY(until([&] { return model.client().has_value(); }));
+    QStringList created;
+    const ChangeLog changes(fx.app());
+    model.create(typeOf("tax_invoice", true, false), [&](QString id) { created.append(id); });
+    model.create(typeOf("tax_invoice", true, false), [&](QString id) { created.append(id); });
+    QVERIFY(model.busy());
+    QVERIFY(until([&] { return !model.busy(); }));
+    QCOMPARE(created, QStringList({"dr-1"}));
+    QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1);
+    const auto posts = fx.sent("POST", "/api/documents");
+    QCOMPARE(posts.size(), 1);
+    const QByteArray expected = "{\"type\":\"tax_invoice\",\"clientId\":\"c1\",\"currency\":\"USD\",\"lang\":\"en\","
+                                "\"dueDate\":\""
+                                + israelToday().plusDays(30).toString().toUtf8() + "\"}";
+    QCOMPARE(posts[0].body, expected);
+
+    fx.f.server.queue("POST", "/api/documents", {ScriptedReply::error(422, "no", QStringLiteral("לא ניתן ליצור"))});
+    model.create(typeOf("receipt", false, true), [&](QString id) { created.append(id); });
+    QVERIFY(until([&] { return !model.busy(); }));
+    QCOMPARE(model.error(), std::optional<QString>(QStringLiteral("לא ניתן ליצור")));
+    QCOMPARE(created.size(), 1);
+    QVERIFY(!bodyOf(fx.sent("POST", "/api/documents").last()).contains("dueDate"));
+}
+
+void TestEditorWizard::demoDraftIssued()
+{
+    Fixture f;
+    QVERIFY(f.startDemo());
+    AppModel &app = f.make();
+    QCOMPARE(outcomeOf(app.demoLogin()), QString());
+    QVERIFY(until([&] { return app.phase() == Phase::ready && app.catalog().has_value(); }));
+    QString id;
+    {
+        WizTypeModel wizard(app, QStringLiteral("c-demo-1"));
+        wizard.load();
+        QVERIFY(until([&] { return wizard.client().has_value(); }));
+        wizard.create(*app.catalog()->type(u"tax_invoice"), [&](QString made) { id = made; });
+        QVERIFY(until([&] { return !id.isEmpty(); }));
+    }
+    auto m = std::make_shared<EditorModel>(app, id);
+    m->start();
+    QVERIFY(until([&] { return m->detail().has_value() && m->client().has_value(); }));
+    QCOMPARE(m->emailTo(), QStringLiteral("client@example.com"));
+    m->openLine(0);
+    m->editLineDesc(QStringLiteral("שעת עיצוב")); // the catalog item: its price
+    m->commitLine();
+    QVERIFY(until([&] { return !m->dirty() && m->lines().size() == 1 && m->lines()[0].net.has_value(); }));
+    QCOMPARE(m->detail()->doc.total, *Decimal::strict(u"295"));
+    m->setIssueDate(israelToday());
+    QCOMPARE(m->issueBlocker(), std::nullopt);
+    // The invoice goes on from the business's series of tax invoices.
+    const qint64 next = Records::integer(
+        Async::waitFor(apiOf(app).http().get(QStringLiteral("/api/numbering/next?type=tax_invoice"))), "nextNumber");
+    QVERIFY(next > 1);
+    const ChangeLog changes(app);
+    const auto outcome = Async::waitFor(m->issue());
+    QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Issued));
+    QCOMPARE(outcome.text, QStringLiteral("חשבונית מס | %1 הופקה · נשלח אל client@example.com").arg(next));
+    QVERIFY(changes.count(ApiRoot::DOCUMENTS) > 0);
+    const DocDetail issued = Async::waitFor(apiOf(app).document(id));
+    QCOMPARE(issued.doc.status, QStringLiteral("issued"));
+    QCOMPARE(issued.doc.number, std::optional<qint64>(next));
+    m.reset();
+    settle();
+}
+
+PELVO_TEST_GUILESS_MAIN(TestEditorWizard)
+#include "tst_editorwizard.moc"

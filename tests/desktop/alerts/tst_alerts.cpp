@@ -1,0 +1,369 @@
+// The alerts centre over the loopback test server: what opening it reloads and
+// marks seen, a notice clicked, its button and its close mark, a row that
+// navigates and closes the panel, "mark all read", the lease renewal, the ways to
+// close, the empty state, the demo's case alert opening a case its page finds;
+// and pictures under <build>/shots/alerts/.
+
+#include "Core/data/models/CasesPage.h"
+#include "Core/ui/alerts/AlertsModel.h"
+#include "Core/ui/alerts/AlertsStore.h"
+#include "Core/ui/cases/CaseModel.h"
+#include "Core/ui/cases/CasesStore.h"
+#include "Core/ui/notices/NoticesStore.h"
+#include "Core/ui/rentals/RentalsStore.h"
+#include "Desktop/Alerts/MAlertRow.h"
+#include "Desktop/Alerts/MAlerts.h"
+#include "Desktop/Alerts/MNoticeRow.h"
+#include "Desktop/Cases/MCase.h"
+#include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MHandButton.h"
+#include "Desktop/Components/MSheet.h"
+#include "Desktop/Screens/MRouter.h"
+#include "desktop/app/AppTestSupport.h"
+#include "desktop/viewkit/LangCheck.h"
+#include "desktop/viewkit/LayoutCheck.h"
+#include "desktop/viewkit/lookshots.h"
+#include "tests/AppModelTest.h"
+#include "tests/TestMain.h"
+#include "tests/server/DemoService.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace AppTest;
+
+namespace {
+
+// The notice the test hands the panel: data, shown as it came in any language.
+const QString NOTICE_BODY = QStringLiteral("מהחודש הבא דוח המע״מ נשלח ישירות מהמערכת.");
+const QString NOTICE_BUTTON = QStringLiteral("למדריך המלא");
+
+QString stampAgo(qint64 ms)
+{
+    return QDateTime::currentDateTimeUtc().addMSecs(-ms).toString(Qt::ISODate);
+}
+
+// A decided quote and a suggested draft, both from yesterday.
+QByteArray documents()
+{
+    const QByteArray at = stampAgo(86400000).toUtf8();
+    return QByteArray(R"({"documents":[
+ {"id":"q1","type":"quote","typeName":"הצעת מחיר","status":"issued","number":57,"clientName":"רונית גולן",
+  "decision":"approved","decidedAt":"@AT@"},
+ {"id":"s1","type":"tax_invoice","typeName":"חשבונית מס","status":"draft","suggested":true,
+  "suggestedAt":"@AT@","clientName":"נגרות השרון","total":"1170"}]})")
+        .replace("@AT@", at);
+}
+
+void script(TestServer &server)
+{
+    server.on("GET", "/api/documents", ModelTest::json(documents()));
+    server.on("GET", "/api/alerts/opened", ModelTest::json(R"({"all":"2024-01-01T00:00:00Z","marks":{}})"));
+    server.on("POST", "/api/alerts/*", ModelTest::json("{}"));
+    server.on("POST", "/api/pelvo-notices/*", ModelTest::json("{}"));
+    server.on("GET", "/api/ita/consent",
+              ModelTest::json(R"({"consent":{"configured":true,"connected":true,"warn":true,"expiresAt":"2026-04-09"}})"));
+    server.on("GET", "/api/expenses/mailbox",
+              ModelTest::json(R"({"available":true,"waiting":2,"waitingAt":"2025-01-01T08:00:00Z"})"));
+}
+
+void signIn(AppModel &app)
+{
+    Me me;
+    me.userId = QStringLiteral("u1");
+    me.permissions = {QStringLiteral("ita.connect"), QStringLiteral("expenses.edit"), QStringLiteral("documents.draft"),
+                      QStringLiteral("documents.view")};
+    me.rentals = true;
+    me.lawyers = true;
+    AppModelTest::setMe(app, me);
+    Business b;
+    b.id = QStringLiteral("b1");
+    b.rentalsOn = true;
+    b.lawyersOn = true;
+    AppModelTest::setBusiness(app, b);
+    PelvoNotice n;
+    n.id = QStringLiteral("n1");
+    n.body = NOTICE_BODY;
+    n.at = stampAgo(3600000);
+    n.buttonLabel = NOTICE_BUTTON;
+    n.buttonUrl = QStringLiteral("https://pelvo.example/help/vat");
+    app.notices().setPelvoNotices({n});
+}
+
+// The panel in a window, counting its close requests.
+struct Host
+{
+    QWidget window;
+    MAlerts *panel = nullptr;
+    int closes = 0;
+
+    Host(AppModel &app, MRouter &router)
+    {
+        window.resize(900, 760);
+        panel = new MAlerts(app, router, [this] { ++closes; }, &window);
+        panel->setGeometry(window.rect());
+        window.show();
+    }
+    // The rows as drawn now (the rows of earlier draws gone first).
+    QList<QWidget *> rows() const
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return panel->rowWidgets();
+    }
+    template<class R>
+    R *row(int i) const
+    {
+        return qobject_cast<R *>(rows().value(i));
+    }
+};
+
+void settleRows()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class TstAlerts : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { setUp(); }
+
+    void rowsRecordOpenNavigateAndClose()
+    {
+        Fixture f;
+        script(f.server);
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        signIn(app);
+        MRouter router;
+        Host host(app, router);
+        // Opening reloads the record, the connection, the mailbox and the documents.
+        // notice, ita, mail, quote, suggestion; unread once the opened record is read
+        QVERIFY(until([&] { return host.rows().size() == 5 && app.alerts().alertsOpened(); }));
+        settleRows();
+        QCOMPARE(f.count("GET", "/api/alerts/opened"), 1);
+
+        auto *notice = host.row<MNoticeRow>(0);
+        QVERIFY(notice);
+        QVERIFY(notice->row().unread);
+        QVERIFY(host.row<MAlertRow>(3)->row().unread);
+        // A click on an unopened notice records it and leaves the panel open.
+        QTest::mouseClick(notice, Qt::LeftButton, {}, QPoint(notice->width() / 2, 10));
+        QCOMPARE(host.closes, 0);
+        settleRows();
+        QVERIFY(!host.row<MNoticeRow>(0)->row().unread);
+        QVERIFY(until([&] { return f.count("POST", "/api/alerts/opened") == 1; }));
+        // A click on it once opened sends nothing more.
+        notice = host.row<MNoticeRow>(0);
+        QTest::mouseClick(notice, Qt::LeftButton, {}, QPoint(notice->width() / 2, 10));
+        settleRows();
+
+        // The quote opens its document, records the event and closes the panel.
+        MAlertRow *quote = host.row<MAlertRow>(3);
+        QCOMPARE(quote->titleShown(), QStringLiteral("ההצעה אושרה"));
+        quote->click();
+        QCOMPARE(host.closes, 1);
+        QCOMPARE(router.current().top(), MScreen::doc(QStringLiteral("q1")));
+        QVERIFY(until([&] { return f.count("POST", "/api/alerts/opened") == 2; }));
+        settleRows();
+        QVERIFY(!host.row<MAlertRow>(3)->row().unread);
+
+        // The connection's row leads to the settings and records nothing.
+        host.row<MAlertRow>(1)->click();
+        QCOMPARE(router.current().top(), MScreen(MScreen::Kind::settings));
+        QCOMPARE(host.closes, 2);
+
+        // "Mark all read" sends the suggestion and the moment, even with one left.
+        qobject_cast<MHandButton *>(host.panel->markAll())->click();
+        QVERIFY(until([&] { return f.count("POST", "/api/alerts/opened") == 3; }));
+        const auto sent = f.server.requestsTo("POST", "/api/alerts/opened").last().json();
+        QCOMPARE(sent.value("all").toBool(), true);
+        QCOMPARE(sent.value("items").toArray().size(), 1);
+        settleRows();
+        QVERIFY(!host.row<MAlertRow>(4)->row().unread);
+
+        // The close mark takes the notice away at once; the panel stays.
+        host.row<MNoticeRow>(0)->closeMark()->click();
+        QCOMPARE(host.closes, 2);
+        QVERIFY(until([&] { return host.rows().size() == 4; }));
+        QVERIFY(until([&] { return f.count("POST", "/api/pelvo-notices/n1/close") == 1; }));
+    }
+
+    void noticeButtonOpensItsLink()
+    {
+        Fixture f;
+        script(f.server);
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        signIn(app);
+        MRouter router;
+        Host host(app, router);
+        QVERIFY(until([&] { return host.rows().size() == 5; }));
+        host.row<MNoticeRow>(0)->button()->click();
+        QCOMPARE(host.closes, 0);
+        QCOMPARE(f.platform->openedInBrowser.value(0).toString(), QStringLiteral("https://pelvo.example/help/vat"));
+        QVERIFY(until([&] { return f.count("POST", "/api/alerts/opened") == 1; }));
+    }
+
+    void renewalAndEveryWayToClose()
+    {
+        Fixture f;
+        script(f.server);
+        f.server.on("GET", "/api/documents", ModelTest::json(R"({"documents":[]})"));
+        f.server.on("GET", "/api/rentals", ModelTest::json(R"({"rentals":[
+ {"id":"r-3","clientId":"c9","clientName":"מיכל אדלר","address":"סוקולוב 30"}],
+ "alerts":[{"key":"ended:r-3:2025-02-01","kind":"ended","rentalId":"r-3","clientName":"מיכל אדלר","days":2}]})"));
+        f.server.on("GET", "/api/cases", ModelTest::json(R"({"cases":[],"alerts":[]})"));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        signIn(app);
+        app.notices().setPelvoNotices({});
+        MRouter router;
+        Host host(app, router);
+        QVERIFY(until([&] { return host.rows().size() == 3; })); // ita, mail, the lease
+        auto *renew = host.rows().value(2)->findChild<MBtn *>();
+        QVERIFY(renew);
+        QCOMPARE(renew->kind(), MBtnKind::blue);
+        renew->click();
+        QCOMPARE(app.rentals().handOver().renewNext, std::optional<QString>(QStringLiteral("r-3")));
+        QCOMPARE(router.current().top(), MScreen::client(QStringLiteral("c9")));
+        QCOMPARE(host.closes, 1);
+
+        QTest::keyClick(host.panel, Qt::Key_Escape);
+        QCOMPARE(host.closes, 2);
+        qobject_cast<MHandButton *>(host.panel->closeButton())->click();
+        QCOMPARE(host.closes, 3);
+        // The backdrop beside the card.
+        const QRect card = host.panel->card()->geometry();
+        const int x = card.left() > 40 ? card.left() - 20 : card.right() + 20;
+        QTest::mouseClick(host.panel, Qt::LeftButton, {}, QPoint(x, 300));
+        QCOMPARE(host.closes, 4);
+        QTest::mouseClick(host.panel, Qt::LeftButton, {}, card.center());
+        QCOMPARE(host.closes, 4);
+    }
+
+    void emptyOnlyWhenEverySectionIs()
+    {
+        Fixture f;
+        f.server.on("GET", "/api/documents", ModelTest::json(R"({"documents":[]})"));
+        f.server.on("GET", "/api/alerts/opened", ModelTest::json(R"({"all":"2024-01-01T00:00:00Z","marks":{}})"));
+        f.server.on("GET", "/api/cases", ModelTest::json(R"({"cases":[],"alerts":[]})"));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        Me me;
+        me.lawyers = true;
+        AppModelTest::setMe(app, me);
+        Business b;
+        b.id = QStringLiteral("b1");
+        b.lawyersOn = true;
+        AppModelTest::setBusiness(app, b);
+        MRouter router;
+        Host host(app, router);
+        QVERIFY(until([&] { return host.panel->model().docsKnown(); }));
+        settleRows();
+        QVERIFY(host.panel->emptyShown());
+        CasesPage page;
+        CaseAlert a;
+        a.kind = QStringLiteral("month");
+        a.count = 2;
+        page.alerts = {a};
+        app.cases().setCases(page);
+        QVERIFY(until([&] { return !host.panel->emptyShown(); }));
+        QCOMPARE(host.rows().size(), 1);
+    }
+
+    // The demo's second business carries a case's late fee among its alerts; the
+    // row opens that case's page and closes the panel, and the page finds the case
+    // on the server (a case it does not know would send the page back).
+    void caseAlertOpensItsCase()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        app->switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
+        QVERIFY(until([&] {
+            return app->phase() == Phase::ready && app->business()
+                   && app->business()->id == QLatin1String(DemoService::SECOND_BUSINESS);
+        }));
+        MRouter router;
+        Host host(*app, router);
+        MAlertRow *late = nullptr;
+        QVERIFY(until([&] {
+            for (QWidget *w : host.rows()) {
+                auto *row = qobject_cast<MAlertRow *>(w);
+                if (row && row->row().go == AlertRow::Go::lawCase)
+                    late = row;
+            }
+            return late != nullptr;
+        }));
+        QCOMPARE(late->row().id, QStringLiteral("case-7"));
+        late->click();
+        QCOMPARE(host.closes, 1);
+        const MScreen opened = router.current().top();
+        QCOMPARE(opened, MScreen::lcase(QStringLiteral("case-7")));
+
+        // The page reads the case itself: with no held list to draw from, what it
+        // shows is the server's answer.
+        app->cases().setCases(std::nullopt);
+        QSignalSpy back(&router, &MRouter::tabsChanged);
+        MCase page(*app, router, opened);
+        page.resize(1100, 900);
+        page.show();
+        QVERIFY(until([&] { return page.model().lcase().has_value() || page.model().error().has_value(); }));
+        QVERIFY(!page.model().error());
+        QCOMPARE(page.model().lcase()->name, QStringLiteral("כהן נ׳ עיריית חולון"));
+        QCOMPARE(page.model().lcase()->clientName, QStringLiteral("משה כהן"));
+        QCOMPARE(f.count("GET", "/api/cases/case-7"), 1);
+        QCOMPARE(router.current().top(), opened);
+        QVERIFY(back.isEmpty());
+    }
+
+    void shots()
+    {
+        Fixture f;
+        script(f.server);
+        f.server.on("GET", "/api/rentals", ModelTest::json(R"({"rentals":[],"alerts":[
+ {"key":"check:r-1:2026-03","kind":"check","rentalId":"r-1","clientName":"נועה ברק","address":"הרצל 12, רמת גן","period":"2026-03","amount":"5200","number":"000318"},
+ {"key":"ends:r-3:2026-04-08","kind":"ends","rentalId":"r-3","clientName":"מיכל אדלר","address":"סוקולוב 30","days":21}]})"));
+        f.server.on("GET", "/api/cases", ModelTest::json(R"({"cases":[],"alerts":[
+ {"kind":"late","caseId":"case-7","caseName":"כהן נ׳ עיריית חולון","clientName":"משה כהן","days":12,"amount":"4680"}]})"));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        signIn(app);
+        QStringList reports;
+        for (const LookShots::Look &look : LookShots::LOOKS) {
+            LookShots::apply(look);
+            if (const auto table = I18n::bundled(look.lang))
+                I18n::load(*table, look.lang);
+            MRouter router;
+            for (const bool empty : {false, true}) {
+                if (empty) {
+                    app.notices().setPelvoNotices({});
+                    AppModelTest::setMe(app, std::nullopt);
+                    f.server.on("GET", "/api/documents", ModelTest::json(R"({"documents":[]})"));
+                } else {
+                    signIn(app);
+                    f.server.on("GET", "/api/documents", ModelTest::json(documents()));
+                }
+                Host host(app, router);
+                host.window.setLayoutDirection(QApplication::layoutDirection());
+                const int want = empty ? 0 : 8;
+                QVERIFY(until([&] { return host.rows().size() == want && host.panel->model().docsKnown(); }));
+                settleRows();
+                const QString file = (empty ? QStringLiteral("alerts-empty-") : QStringLiteral("alerts-")) + look.tag() + u".png";
+                QVERIFY(LookShots::grab(&host.window).save(ViewkitTest::shotsDir(QStringLiteral("alerts")).filePath(file)));
+                reports.append(ViewkitTest::screenReport(host.panel->card(), file, {}, {NOTICE_BODY, NOTICE_BUTTON}));
+            }
+        }
+        reports.removeAll(QString());
+        LookShots::apply(LookShots::LOOKS.first());
+        QVERIFY2(reports.isEmpty(), qPrintable(reports.join(u'\n')));
+    }
+};
+
+PELVO_TEST_MAIN(TstAlerts)
+#include "tst_alerts.moc"

@@ -1,0 +1,161 @@
+#include "Desktop/Window/MMainWindow.h"
+#include "Desktop/App/MRoot.h"
+#include "Desktop/App/PelvoCommands.h"
+#include "Desktop/App/PelvoMacApp.h"
+#include "Desktop/Screens/MRouter.h"
+#include "desktop/app/AppTestSupport.h"
+#include "tests/TestMain.h"
+
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace AppTest;
+
+// The application object: its command line, the main window and the menus, the
+// login launch, closing the last window, and the items later launches hand over.
+class TestApp : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { setUp(); }
+
+    // The tray panel's, the notifications' and the widget's places in the router.
+    void placesInTheRouter_data()
+    {
+        QTest::addColumn<int>("place");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<MScreen>("top");
+        QTest::addColumn<bool>("newExpense");
+        QTest::addColumn<bool>("newPhoto");
+        using K = MScreen::Kind;
+        const auto row = [](const char *name, MacPlace place, const QString &id, MScreen top, bool expense = false,
+                            bool photo = false) {
+            QTest::newRow(name) << int(place) << id << top << expense << photo;
+        };
+        row("home", MacPlace::lobby, {}, K::lobby);
+        row("due", MacPlace::due, {}, K::due);
+        row("documents", MacPlace::docs, {}, K::docs);
+        row("a document", MacPlace::doc, QStringLiteral("d7"), MScreen::doc(QStringLiteral("d7")));
+        row("a document without its id", MacPlace::doc, {}, K::lobby);
+        row("new document", MacPlace::wclient, {}, K::wclient);
+        row("expenses", MacPlace::expenses, {}, K::expenses);
+        row("new expense", MacPlace::newExpense, {}, K::expenses, true);
+        row("new expense from a photo", MacPlace::newPhoto, {}, K::expenses, false, true);
+        row("received", MacPlace::received, {}, K::received);
+        row("watched folder", MacPlace::folder, {}, K::folder);
+    }
+
+    void placesInTheRouter()
+    {
+        QFETCH(int, place);
+        QFETCH(QString, id);
+        QFETCH(MScreen, top);
+        QFETCH(bool, newExpense);
+        QFETCH(bool, newPhoto);
+        MRouter router;
+        PelvoMacApp::goTo(router, MacPlace(place), id);
+        QCOMPARE(router.current().top(), top);
+        QCOMPARE(router.newExpense(), newExpense);
+        QCOMPARE(router.newPhoto(), newPhoto);
+    }
+
+    void commandLine()
+    {
+        const auto launch = PelvoMacApp::launchOf(
+            {QStringLiteral("--background"), QStringLiteral("-nodev"), QStringLiteral("mirul://widget/due"),
+             QStringLiteral("receipts/a.pdf"), QStringLiteral("/abs/b.pdf"), QStringLiteral("MIRUL:auth")},
+            QStringLiteral("/home/dana"));
+        QVERIFY(launch.atLogin);
+        QCOMPARE(launch.items, (QStringList{QStringLiteral("mirul://widget/due"), QStringLiteral("/home/dana/receipts/a.pdf"),
+                                            QStringLiteral("/abs/b.pdf"), QStringLiteral("MIRUL:auth")}));
+        QVERIFY(!PelvoMacApp::launchOf({}, QStringLiteral("/")).atLogin);
+    }
+
+    void windowAndMenus()
+    {
+        Fixture f;
+        QVERIFY(f.startDemo());
+        AppModel &m = f.make();
+        MRouter router;
+        PelvoMacApp app(m, servicesOf(f), router, {});
+        int quits = 0;
+        app.quit = [&] { ++quits; };
+        app.finishLaunching();
+        MMainWindow *w = app.window();
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Pelvo"));
+        QCOMPARE(w->minimumSize(), QSize(1100, 640));
+        // 1280 × 860 where the screen has room, never beyond what it offers.
+        const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QCOMPARE(w->size(), QSize(1280, 860).boundedTo(room).expandedTo(QSize(1100, 640)));
+        QCOMPARE(w->centralWidget(), app.root());
+        QCOMPARE(w->menuBar()->actions().size(), 3);
+
+        // Without a tray, closing the window ends the program.
+        QVERIFY(!app.keepsRunning());
+        w->close();
+        QVERIFY(until([&] { return quits == 1; }));
+
+        // With the tray shown, the program lives on and a later launch brings the
+        // window back.
+        app.trayShown = [] { return true; };
+        app.showWindow();
+        w->close();
+        settle();
+        QCOMPARE(quits, 1);
+        app.handOver({});
+        QVERIFY(w->isVisible());
+    }
+
+    void loginLaunch()
+    {
+        Fixture f;
+        QVERIFY(f.startDemo());
+        AppModel &m = f.make();
+        MRouter router;
+        {
+            // With a tray to come back through: no window.
+            PelvoMacApp app(m, servicesOf(f), router, {{}, true});
+            app.trayShown = [] { return true; };
+            app.finishLaunching();
+            QVERIFY(!app.window()->isVisible());
+        }
+        {
+            // Without one the window opens: never a program nobody can reach.
+            PelvoMacApp app(m, servicesOf(f), router, {{}, true});
+            app.finishLaunching();
+            QVERIFY(app.window()->isVisible());
+        }
+    }
+
+    void launchItemsAreOpened()
+    {
+        Fixture f;
+        QVERIFY(f.startDemo());
+        AppModel &m = f.make();
+        MRouter router;
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("r.pdf"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("%PDF");
+        out.close();
+        PelvoMacApp app(m, servicesOf(f), router, {{file, QStringLiteral("javascript:x"), QStringLiteral("mirul://widget/home")}, false});
+        QList<QUrl> dropped;
+        QList<QUrl> widget;
+        app.links().dropFiles = [&](const QList<QUrl> &files) { dropped += files; };
+        app.links().widget = [&](const QUrl &u) { widget.append(u); };
+        app.finishLaunching();
+        QCOMPARE(dropped, QList<QUrl>{QUrl::fromLocalFile(file)});
+        QCOMPARE(widget, QList<QUrl>{QUrl(QStringLiteral("mirul://widget/home"))});
+        app.handOver({QStringLiteral("mirul://widget/due")});
+        QCOMPARE(widget.size(), 2);
+    }
+};
+
+PELVO_TEST_MAIN(TestApp)
+#include "tst_app.moc"

@@ -1,0 +1,399 @@
+// The demo landlord "נכסי גפן" walked as a new user meets it: on any day of the
+// demo's calendar, the month's income and what is late agree on every screen that
+// shows them (home, the rentals page and its late rows, each tenant's page and the
+// widget's summary), and still agree a day later, no month waiting on a cheque
+// being late; a month marked paid or not paid by hand carries its invoice-receipt
+// or its open bill, so the screens agree after each mark; the calendar moving into
+// a new month brings its rent due and then late on every screen; a lease made in
+// the rental form starts in the month the form sent and runs on with the calendar
+// as the others; a charge billed at once is a draft of the business. The leases'
+// cheques walk in tst_demowalk_landlordcheques.cpp.
+
+#include "desktop/app/WalkPayroll.h"
+#include "desktop/app/tst_demowalk_landlord_books.h"
+
+using namespace AppTest;
+using namespace LandlordWalk;
+
+class TestDemoWalkLandlord : public QObject
+{
+    Q_OBJECT
+
+    // A month just marked: its status, and its documents as the business keeps them.
+    void monthDocsAgree(LwDemo &demo, const Rental &x, const RentalMonth &m, const QString &state,
+                        const QString &firstStatus, bool earlier, Decimal &paidBefore, Decimal &otherMonths)
+    {
+        if (state == u"paid")
+            QCOMPARE(m.status, QStringLiteral("ok"));
+        else if (state == u"open")
+            QCOMPARE(m.status, QStringLiteral("late"));
+        else
+            QCOMPARE(m.status, firstStatus);
+        // What the books took today for another month's rent.
+        const Decimal was = paidBefore;
+        if (earlier && !m.before)
+            otherMonths += m.paid - was;
+        paidBefore = m.paid;
+
+        const QString today = demoToday().toString(Qt::ISODate);
+        const DocPage list = Async::waitFor(demo.api().documents(x.clientId), LW_WAIT);
+        bool receipt = false;
+        Decimal billed;
+        for (const RentalDoc &d : m.docs) {
+            const auto doc = std::find_if(list.items.cbegin(), list.items.cend(), [&](const Doc &o) { return o.id == d.id; });
+            QVERIFY2(doc != list.items.cend(), qPrintable(d.id));
+            if (d.type == u"proforma")
+                billed += openAmountOf(*doc);
+            if (d.type == u"tax_receipt" && doc->status == u"issued" && d.date == today && doc->total.signum() > 0) {
+                receipt = true;
+                foundEverywhere(demo, d.id, x.clientName, x.clientId);
+            }
+        }
+        // Paid here, the month has today's invoice-receipt (a month from before
+        // tracking was paid outside); late, its bill is open for what it owes.
+        if (!m.before && m.paid > was)
+            QVERIFY2(receipt, qPrintable(state));
+        QCOMPARE(lwMoney(billed), lwMoney(m.status == u"late" ? m.amount - m.paid : Decimal(0)));
+    }
+
+    // The form's lease in the books on a day: a row for each month from its first to
+    // this one, waiting until its pay day and late after it with one open bill,
+    // found everywhere; and every screen agrees.
+    void formLeaseOnTheDay(LwDemo &demo, const QString &id, const QString &firstPeriod, const QDate &day)
+    {
+        const QString now = day.toString(QStringLiteral("yyyy-MM"));
+        const RentalsPage page = demo.page();
+        const auto found = std::find_if(page.rentals.cbegin(), page.rentals.cend(), [&](const Rental &r) { return r.id == id; });
+        QVERIFY(found != page.rentals.cend());
+        const Rental &r = *found;
+        QStringList periods;
+        for (const RentalMonth &m : r.months) {
+            if (m.kind == u"debt")
+                continue;
+            periods.append(m.period);
+            const bool late = m.due < day.toString(Qt::ISODate);
+            QCOMPARE(m.status, late ? QStringLiteral("late") : QStringLiteral("wait"));
+            QCOMPARE(m.docs.size(), late ? 1 : 0);
+            if (!late)
+                continue;
+            QCOMPARE(m.docs.first().type, QStringLiteral("proforma"));
+            foundEverywhere(demo, m.docs.first().id, r.clientName, r.clientId);
+            const DocDetail bill = Async::waitFor(demo.api().document(m.docs.first().id), LW_WAIT);
+            QCOMPARE(lwMoney(openAmountOf(bill.doc)), lwMoney(m.amount));
+        }
+        QStringList want;
+        for (QDate m = QDate::fromString(firstPeriod + u"-01", Qt::ISODate); m.toString(QStringLiteral("yyyy-MM")) <= std::max(now, firstPeriod);
+             m = m.addMonths(1))
+            want.append(m.toString(QStringLiteral("yyyy-MM")));
+        QCOMPARE(periods, want);
+        QCOMPARE(r.month.has_value(), firstPeriod <= now);
+        if (r.month)
+            QCOMPARE(r.month->period, now);
+        monthAgrees(demo, day);
+        if (QTest::currentTestFailed())
+            return;
+        // Read again, the books hold the same documents.
+        const qsizetype held = lwAllDocs(demo.api()).size();
+        demo.page();
+        QCOMPARE(lwAllDocs(demo.api()).size(), held);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { setUp(); }
+    void cleanup() { DemoCalendar::clear(); }
+
+    void monthFiguresAgree_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::newRow("mid-December") << QDate(2026, 12, 15);
+        QTest::newRow("before most rent is due") << QDate(2027, 1, 3);
+        QTest::newRow("after the slow payers") << QDate(2027, 2, 20);
+        QTest::newRow("a month of 31 days") << QDate(2027, 7, 29);
+    }
+    void monthFiguresAgree()
+    {
+        QFETCH(QDate, day);
+        DemoCalendar::set(lwNoon(day));
+        LwDemo demo;
+        QVERIFY(demo.open());
+        const RentalsPage page = demo.page();
+        QVERIFY(page.received > Decimal(0));
+        chequesHoldTheirMonths(demo, page);
+        if (QTest::currentTestFailed())
+            return;
+        monthAgrees(demo, day);
+        if (QTest::currentTestFailed())
+            return;
+        // A day later on the same books.
+        DemoCalendar::set(lwNoon(day.addDays(1)));
+        monthAgrees(demo, day.addDays(1));
+    }
+
+    // A month marked paid by hand has its invoice-receipt, found and opened
+    // everywhere, and no bill of it stays open; marked not paid (or the mark taken
+    // back from a paid month) a credit takes the receipt back and a bill is open for
+    // the rent once it is late. Every screen agrees after each mark and a day later.
+    void handMarksKeepTheBooks_data()
+    {
+        QTest::addColumn<QString>("lease");
+        QTest::addColumn<int>("back"); // months before this one
+        QTest::addColumn<QStringList>("states");
+        QTest::newRow("late rent paid, the mark taken back") << "rg-2" << 0 << QStringList{"paid", ""};
+        QTest::newRow("paid rent not paid, then paid") << "rg-1" << 0 << QStringList{"open", "paid"};
+        QTest::newRow("half-paid rent paid") << "rg-5" << 0 << QStringList{"paid", ""};
+        QTest::newRow("an earlier month not paid, the mark taken back") << "rg-1" << 2 << QStringList{"open", ""};
+        QTest::newRow("a month from before tracking") << "rg-11" << 6 << QStringList{"open", "paid", ""};
+    }
+    void handMarksKeepTheBooks()
+    {
+        QFETCH(QString, lease);
+        QFETCH(int, back);
+        QFETCH(QStringList, states);
+        const QDate day(2026, 12, 15);
+        DemoCalendar::set(lwNoon(day));
+        LwDemo demo;
+        QVERIFY(demo.open());
+        const QString period = day.addMonths(-back).toString(QStringLiteral("yyyy-MM"));
+        Rental x;
+        for (const Rental &r : demo.page().rentals) {
+            if (r.id == lease)
+                x = r;
+        }
+        QVERIFY(!x.id.isEmpty());
+        const auto monthOf = [&](const Rental &r) {
+            for (const RentalMonth &m : r.months) {
+                if (m.period == period && m.kind != u"debt")
+                    return std::optional<RentalMonth>(m);
+            }
+            return std::optional<RentalMonth>();
+        };
+        const std::optional<RentalMonth> first = monthOf(x);
+        const QString firstStatus = first ? first->status : QString();
+        Decimal paidBefore = first ? first->paid : Decimal(0);
+        Decimal otherMonths;
+        for (const QString &state : states) {
+            const Rental after = Async::waitFor(demo.api().markRentalMonth(lease, period, state), LW_WAIT);
+            const std::optional<RentalMonth> m = monthOf(after);
+            QCOMPARE(m.has_value(), !state.isEmpty() || first.has_value());
+            if (m)
+                monthDocsAgree(demo, x, *m, state, firstStatus, back > 0, paidBefore, otherMonths);
+            if (QTest::currentTestFailed())
+                return;
+            monthAgrees(demo, day, otherMonths);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        DemoCalendar::set(lwNoon(day.addDays(1)));
+        monthAgrees(demo, day.addDays(1), otherMonths);
+    }
+
+    // The calendar moving into a new month: each running lease has the month's rent,
+    // waiting until its day (or on its cheque, or covered by an earlier cheque of a
+    // lease paid every few months) and late after it with its bill open,
+    // last month's late rent still late; every screen agrees, made once however
+    // often the books are read.
+    void newMonthComesDue_data()
+    {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("later");
+        QTest::newRow("into January, before most rent is due") << QDate(2026, 12, 15) << QDate(2027, 1, 3);
+        QTest::newRow("into January, after the pay days") << QDate(2026, 12, 15) << QDate(2027, 1, 20);
+        QTest::newRow("two months on, into a short month") << QDate(2026, 12, 28) << QDate(2027, 2, 12);
+        QTest::newRow("from a 31-day month into the next") << QDate(2027, 7, 31) << QDate(2027, 8, 1);
+    }
+    void newMonthComesDue()
+    {
+        QFETCH(QDate, start);
+        QFETCH(QDate, later);
+        DemoCalendar::set(lwNoon(start));
+        LwDemo demo;
+        QVERIFY(demo.open());
+        const RentalsPage before = demo.page();
+        QHash<QString, Rental> was;
+        for (const Rental &r : before.rentals)
+            was.insert(r.id, r);
+
+        DemoCalendar::set(lwNoon(later));
+        const QString now = later.toString(QStringLiteral("yyyy-MM"));
+        const RentalsPage page = demo.page();
+        QCOMPARE(page.period, now);
+        int running = 0;
+        int covered = 0;
+        for (const Rental &r : page.rentals) {
+            if (!was.contains(r.id) || !r.active)
+                continue;
+            QVERIFY2(r.month && r.month->period == now, qPrintable(r.id));
+            ++running;
+            const RentalMonth &m = *r.month;
+            QCOMPARE(lwMoney(m.paid), lwMoney(Decimal(0)));
+            // A lease paying every few months by cheque has its later months covered.
+            const bool cheque = (m.check && m.check->status == u"wait") || m.covered;
+            covered += m.covered ? 1 : 0;
+            const bool late = !cheque && m.due < later.toString(Qt::ISODate);
+            QCOMPARE(m.status, late ? QStringLiteral("late") : QStringLiteral("wait"));
+            QCOMPARE(m.docs.size(), late ? 1 : 0);
+            if (late)
+                foundEverywhere(demo, m.docs.first().id, r.clientName, r.clientId);
+            // Last month's rent stands as it was left: paid, or still late.
+            const std::optional<RentalMonth> old = was.value(r.id).month;
+            for (const RentalMonth &n : r.months) {
+                if (old && n.period == old->period && old->status != u"wait")
+                    QCOMPARE(n.status, old->status == u"late" ? QStringLiteral("late") : old->status);
+            }
+        }
+        QVERIFY(running > 30);
+        QVERIFY(covered > 0);
+        QCOMPARE(lwMoney(page.received), lwMoney(Decimal(0)));
+        monthAgrees(demo, later);
+        if (QTest::currentTestFailed())
+            return;
+        // Read again, the books hold the same documents; and a day later they agree.
+        const qsizetype held = lwAllDocs(demo.api()).size();
+        demo.page();
+        QCOMPARE(lwAllDocs(demo.api()).size(), held);
+        DemoCalendar::set(lwNoon(later.addDays(1)));
+        monthAgrees(demo, later.addDays(1));
+    }
+
+    // A lease made in the rental form has its months from the month the form sent;
+    // the rentals page counts it in the month only once it has begun.
+    void formLeaseStartsInItsMonth_data()
+    {
+        QTest::addColumn<QString>("startsOn");
+        QTest::addColumn<QString>("firstMonth");
+        QTest::addColumn<QString>("firstPeriod");
+        QTest::addColumn<bool>("inMonth");
+        QTest::newRow("from next January") << "2027-01-01" << "2027-01" << "2027-01" << false;
+        QTest::newRow("from this month") << "2026-12-01" << "2026-12" << "2026-12" << true;
+        QTest::newRow("began in October") << "2026-10-15" << "2026-10" << "2026-10" << true;
+        QTest::newRow("no first month: its start") << "2027-02-01" << "" << "2027-02" << false;
+    }
+    void formLeaseStartsInItsMonth()
+    {
+        QFETCH(QString, startsOn);
+        QFETCH(QString, firstMonth);
+        QFETCH(QString, firstPeriod);
+        QFETCH(bool, inMonth);
+        DemoCalendar::set(lwNoon(QDate(2026, 12, 15)));
+        LwDemo demo;
+        QVERIFY(demo.open());
+        const RentalsPage before = demo.page();
+        RentalInput in;
+        in.clientId = QStringLiteral("cg-95");
+        in.address = QStringLiteral("הגפן 14, חיפה");
+        in.rent = QStringLiteral("4200");
+        in.kind = QStringLiteral("apartment");
+        in.startsOn = startsOn;
+        in.endsOn = QStringLiteral("2028-01-01");
+        in.firstMonth = firstMonth;
+        const RentalSaved saved = Async::waitFor(demo.api().createRental(in), LW_WAIT);
+        QVERIFY(saved.rental);
+        QVERIFY(!saved.rental->months.isEmpty());
+        QCOMPARE(saved.rental->months.first().period, firstPeriod);
+        QCOMPARE(saved.rental->month.has_value(), inMonth);
+
+        const RentalsPage after = demo.page();
+        QVERIFY(std::any_of(after.rentals.cbegin(), after.rentals.cend(),
+                            [&](const Rental &r) { return r.id == saved.rental->id; }));
+        QCOMPARE(lwMoney(after.expected), lwMoney(before.expected + (inMonth ? Decimal(4200) : Decimal(0))));
+        QCOMPARE(lwMoney(after.received), lwMoney(before.received));
+    }
+
+    // A lease made in the rental form runs with the calendar as the seeded ones do:
+    // each new month due until its pay day and late after it, billed once, and the
+    // figures agree on home, the widget, the tenant's page and the rentals page.
+    void formLeaseRunsWithTheCalendar_data()
+    {
+        QTest::addColumn<QDate>("made");
+        QTest::addColumn<QString>("startsOn");
+        QTest::addColumn<int>("payDay");
+        QTest::addColumn<QStringList>("days");
+        QTest::newRow("from this month, one and two months on")
+            << QDate(2026, 12, 15) << "2026-12-01" << 20 << QStringList{"2027-01-10", "2027-02-25"};
+        QTest::newRow("from next month, over its pay day")
+            << QDate(2026, 12, 15) << "2027-01-01" << 5 << QStringList{"2027-01-05", "2027-01-06", "2027-03-02"};
+        QTest::newRow("began months ago") << QDate(2026, 12, 15) << "2026-10-01" << 1 << QStringList{"2027-01-02"};
+        QTest::newRow("31 January to 1 March, paid on the 30th")
+            << QDate(2027, 1, 31) << "2027-01-01" << 30 << QStringList{"2027-03-01"};
+    }
+    void formLeaseRunsWithTheCalendar()
+    {
+        QFETCH(QDate, made);
+        QFETCH(QString, startsOn);
+        QFETCH(int, payDay);
+        QFETCH(QStringList, days);
+        DemoCalendar::set(lwNoon(made));
+        LwDemo demo;
+        QVERIFY(demo.open());
+        RentalInput in;
+        in.clientId = QStringLiteral("cg-96");
+        in.address = QStringLiteral("הגפן 14, חיפה");
+        in.rent = QStringLiteral("4300");
+        in.kind = QStringLiteral("apartment");
+        in.payDay = payDay;
+        in.startsOn = startsOn;
+        in.endsOn = QStringLiteral("2028-06-01");
+        const RentalSaved saved = Async::waitFor(demo.api().createRental(in), LW_WAIT);
+        QVERIFY(saved.rental);
+        const QString first = startsOn.left(7);
+        formLeaseOnTheDay(demo, saved.rental->id, first, made);
+        for (const QString &d : days) {
+            if (QTest::currentTestFailed())
+                return;
+            const QDate day = QDate::fromString(d, Qt::ISODate);
+            DemoCalendar::set(lwNoon(day));
+            formLeaseOnTheDay(demo, saved.rental->id, first, day);
+        }
+    }
+
+    // A charge billed to a tenant at once leaves its tax invoice as the business's
+    // draft: listed, searched, on the tenant's page, opened and previewed for what
+    // the tenant's share comes to.
+    void chargeInvoiceIsADocument_data()
+    {
+        QTest::addColumn<QString>("tenant");
+        QTest::newRow("a flat") << "מיכל אדלר";
+        QTest::newRow("a shop") << "פרחי הגפן";
+    }
+    void chargeInvoiceIsADocument()
+    {
+        QFETCH(QString, tenant);
+        DemoCalendar::set(lwNoon(QDate(2026, 12, 15)));
+        LwDemo demo;
+        QVERIFY(demo.open());
+        Rental lease;
+        for (const Rental &r : demo.page().rentals) {
+            if (r.clientName == tenant)
+                lease = r;
+        }
+        QVERIFY(!lease.id.isEmpty());
+        const JObj body = *JsonParser::parse(QByteArrayLiteral(
+            "{\"kind\":\"electricity\",\"amount\":\"486.20\",\"share\":\"50\",\"how\":\"now\",\"monthly\":false,"
+            "\"month\":\"\",\"title\":\"\",\"periodText\":\"10-11 2026\",\"fileName\":\"\"}")).asObj();
+        const LeaseDoc added = Async::waitFor(demo.api().addCharge(lease.id, body), LW_WAIT);
+        QVERIFY(!added.documentId.isEmpty());
+        foundEverywhere(demo, added.documentId, lease.clientName, lease.clientId);
+        const DocDetail draft = Async::waitFor(demo.api().document(added.documentId), LW_WAIT);
+        QCOMPARE(draft.doc.type, QStringLiteral("tax_invoice"));
+        QCOMPARE(draft.doc.status, QStringLiteral("draft"));
+        QCOMPARE(draft.doc.clientId.value_or(QString()), lease.clientId);
+        QCOMPARE(lwMoney(draft.doc.total), QStringLiteral("243.10"));
+        // A draft takes nothing into the month's figures.
+        monthAgrees(demo, QDate(2026, 12, 15));
+    }
+
+    // The company employs no one: its payroll page says no salaries are recorded,
+    // and its profit and loss, the accountant's client file and the year-end
+    // summary count none.
+    void noPayrollCountsNowhere()
+    {
+        DemoCalendar::set(lwNoon(QDate(2026, 12, 28)));
+        Fixture f;
+        AppModel *app = WalkPayroll::accountantIn(f, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+        QVERIFY(app);
+        WalkPayroll::agree(*app, QStringLiteral("נכסי גפן"), false, false);
+    }
+};
+
+PELVO_TEST_MAIN(TestDemoWalkLandlord)
+#include "tst_demowalk_landlord.moc"

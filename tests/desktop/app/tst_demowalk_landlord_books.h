@@ -1,0 +1,239 @@
+// The landlord walks' shared ground: the demo signed in to "נכסי גפן", and the
+// checks that a figure agrees on every screen that shows it and that a document
+// is found and opens wherever the user looks for it.
+
+#pragma once
+
+#include "Core/Task.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/api/DocIssue.h"
+#include "Core/data/api/DocPdf.h"
+#include "Core/data/api/DocRecords.h"
+#include "Core/data/api/RentalRecords.h"
+#include "Core/data/models/DocDetail.h"
+#include "Core/data/models/RentalInput.h"
+#include "Core/data/models/RentalsPage.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
+#include "Core/ui/clients/ClientPageLogic.h"
+#include "Core/ui/docs/DocStatus.h"
+#include "Core/ui/home/HomeFigures.h"
+#include "Core/ui/home/LobbyRules.h"
+#include "desktop/app/AppTestSupport.h"
+#include "tests/DemoCalendar.h"
+#include "tests/TestMain.h"
+#include "tests/server/DemoService.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <QTest>
+#include <QTimeZone>
+
+#include <chrono>
+#include <memory>
+
+namespace LandlordWalk {
+
+using namespace AppTest;
+
+inline constexpr auto LW_WAIT = std::chrono::seconds(20);
+
+// Noon in Israel on the day, which pins the program's and the demo's calendars.
+inline QDateTime lwNoon(const QDate &day)
+{
+    return QDateTime(day, QTime(12, 0), QTimeZone("Asia/Jerusalem"));
+}
+
+inline QString lwMoney(const Decimal &d)
+{
+    return QString::number(Lobby::toDouble(d), 'f', 2);
+}
+
+// The demo signed in and working in the landlord's business.
+struct LwDemo
+{
+    Fixture f;
+    AppModel *app = nullptr;
+
+    bool open()
+    {
+        if (!f.startDemo())
+            return false;
+        app = &f.make();
+        if (!outcomeOf(app->demoLogin()).isEmpty())
+            return false;
+        if (!until([&] { return app->phase() == Phase::ready && app->business(); }))
+            return false;
+        app->switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+        if (!until([&] { return app->business() && app->business()->id == QLatin1String(DemoService::LANDLORD_BUSINESS); }))
+            return false;
+        // The business's own document types and their income signs, as the screens read them.
+        catalog = Async::waitFor(api().catalog(), LW_WAIT);
+        return true;
+    }
+
+    Catalog catalog;
+
+    BixolApi &api() { return apiOf(*app); }
+
+    // The rentals page as its store reads it.
+    RentalsPage page() { return Async::waitFor(api().rentals(QString()), LW_WAIT); }
+
+    QHash<QString, qint64> homeSigns() const { return Lobby::signsOf(catalog); }
+
+    QHash<QString, int> pageSigns() const
+    {
+        QHash<QString, int> signs;
+        for (const DocType &t : catalog.types)
+            signs.insert(t.key, int(t.sign));
+        return signs;
+    }
+
+    // The tenant's page as the client page draws it from the tenant's documents.
+    ClientDocsView tenantPage(const QString &clientId, const LocalDate &today)
+    {
+        const DocPage docs = Async::waitFor(api().documents(clientId), LW_WAIT);
+        return ClientDocsView::of(docs.items, false, false, pageSigns(), std::nullopt, today.toString());
+    }
+};
+
+inline bool lwHasDoc(const QList<Doc> &docs, const QString &id)
+{
+    return std::any_of(docs.cbegin(), docs.cend(), [&](const Doc &d) { return d.id == id; });
+}
+
+// The whole documents list, as it scrolls on past its first page.
+inline QList<Doc> lwAllDocs(BixolApi &api)
+{
+    DocPage page = Async::waitFor(api.documents(std::nullopt), LW_WAIT);
+    QList<Doc> all = page.items;
+    while (page.more && !page.next.isEmpty()) {
+        page = Async::waitFor(api.olderDocuments(page.next), LW_WAIT);
+        all += page.items;
+    }
+    return all;
+}
+
+
+// The month's figures on every screen of the landlord. `otherMonths` is what the
+// books took this month for the rent of other months (an earlier month marked
+// paid or not paid, a cheque paying months ahead): this month's income on home
+// and the widget, not this month's rent. `paidAhead` is, by tenant, the rent a
+// cheque paid for months the lease has not reached yet: income on the tenant's
+// page before its months are.
+inline void monthAgrees(LwDemo &demo, const QDate &day, const Decimal &otherMonths = Decimal(0),
+                 const QHash<QString, Decimal> &paidAhead = {})
+{
+    const LocalDate today(day.year(), day.month(), day.day());
+    const RentalsPage page = demo.page();
+    QCOMPARE(page.period, day.toString(QStringLiteral("yyyy-MM")));
+
+    // The late rows owe what the page says is late; what the leases owe is their
+    // late months, this one's and any earlier.
+    Decimal lateRows, owes;
+    int lateMonths = 0;
+    for (const Rental &r : page.rentals) {
+        if (r.month && r.month->status == u"late")
+            lateRows += r.month->amount - r.month->paid;
+        owes += r.open;
+        for (const RentalMonth &m : r.months)
+            lateMonths += m.kind != u"debt" && m.status == u"late" && m.amount > m.paid ? 1 : 0;
+    }
+    QCOMPARE(lwMoney(lateRows), lwMoney(page.late));
+
+    // Home, over this month with VAT, as its tiles show it.
+    const DocPage docs = Async::waitFor(demo.api().documents(std::nullopt), LW_WAIT);
+    const HomeFigures home = HomeFigures::of(docs.items, std::nullopt, 1, true, demo.homeSigns(), today, false, false);
+    QCOMPARE(lwMoney(home.revenue), lwMoney(page.received + otherMonths));
+    QCOMPARE(lwMoney(home.openSum), lwMoney(owes));
+    QCOMPARE(int(home.open.size()), lateMonths);
+
+    // The widget's summary.
+    const JObj widget = Async::waitFor(demo.api().widgetSummary(), LW_WAIT);
+    QCOMPARE(lwMoney(widget.dec("income").value_or(Decimal(-1))), lwMoney(page.received + otherMonths));
+    QCOMPARE(lwMoney(widget.dec("open").value_or(Decimal(-1))), lwMoney(owes));
+    QCOMPARE(lwMoney(widget.dec("openCount").value_or(Decimal(-1))), lwMoney(Decimal(lateMonths)));
+
+    // Each tenant's page: its income is the rent its leases' months were paid
+    // here (a month from before the lease was tracked was paid outside), and
+    // what it owes is what its leases owe.
+    QHash<QString, Decimal> owed, paid;
+    for (const Rental &r : page.rentals) {
+        owed[r.clientId] += r.open;
+        for (const RentalMonth &m : r.months)
+            paid[r.clientId] += m.before ? Decimal(0) : m.paid;
+    }
+    for (auto it = owed.cbegin(); it != owed.cend(); ++it) {
+        const ClientDocsView tenant = demo.tenantPage(it.key(), today);
+        QCOMPARE(lwMoney(tenant.income), lwMoney(paid.value(it.key()) + paidAhead.value(it.key())));
+        QCOMPARE(lwMoney(tenant.open), lwMoney(it.value()));
+    }
+}
+
+// No month waits on a cheque and is late: a month with a waiting cheque of its
+// own names it and waits on it, as does a month of a lease paid every few months
+// whose covering cheque, of an earlier month, waits; on the rentals page and in
+// the lease as its pane reads it.
+inline void chequesHoldTheirMonths(LwDemo &demo, const RentalsPage &page)
+{
+    int held = 0;
+    for (const Rental &listed : page.rentals) {
+        const Rental pane = Async::waitFor(demo.api().rental(listed.id), LW_WAIT);
+        for (const Rental *r : {&listed, &pane}) {
+            for (const RentalMonth &m : r->months) {
+                if (m.kind == u"debt" || m.marked)
+                    continue;
+                const QDate at = QDate::fromString(m.period + u"-01", Qt::ISODate);
+                for (const RentalCheck &k : r->checks) {
+                    if (k.status != u"wait")
+                        continue;
+                    const QDate of = QDate::fromString(k.period + u"-01", Qt::ISODate);
+                    const bool own = k.period == m.period;
+                    const bool covering = !own && of < at && at < of.addMonths(int(r->payEvery));
+                    if (!own && !covering)
+                        continue;
+                    ++held;
+                    const QString where = r->clientName + u' ' + m.period + u' ' + k.id;
+                    QVERIFY2(m.status == u"wait", qPrintable(where + u' ' + m.status));
+                    QVERIFY2(!own || (m.check && m.check->id == k.id), qPrintable(where));
+                    QVERIFY2(own || m.covered, qPrintable(where));
+                }
+            }
+        }
+    }
+    QVERIFY(held > 0);
+}
+
+// The document is the business's: in its documents list, the search by its
+// tenant and the tenant's page, and it opens.
+inline void foundEverywhere(LwDemo &demo, const QString &id, const QString &tenant, const QString &clientId)
+{
+    QVERIFY2(lwHasDoc(lwAllDocs(demo.api()), id), qPrintable(id));
+    QVERIFY2(lwHasDoc(Async::waitFor(demo.api().searchDocuments(tenant), LW_WAIT), id), qPrintable(id));
+    QVERIFY2(lwHasDoc(Async::waitFor(demo.api().documents(clientId), LW_WAIT).items, id), qPrintable(id));
+    const DocDetail shown = Async::waitFor(demo.api().document(id), LW_WAIT);
+    QCOMPARE(shown.doc.id, id);
+    if (shown.doc.status == u"draft")
+        QVERIFY(Async::waitFor(demo.api().previewPdf(id, std::nullopt), LW_WAIT).bytes.startsWith("%PDF"));
+    else
+        QVERIFY(Async::waitFor(demo.api().documentPdf(shown.doc, false), LW_WAIT).bytes.startsWith("%PDF"));
+}
+
+// The lease's cheques name the receipt as the business has it once issued.
+inline void receiptShownIssued(LwDemo &demo, const QString &id, qint64 number)
+{
+    int cheques = 0;
+    for (const Rental &r : demo.page().rentals) {
+        for (const RentalCheck &k : r.checks) {
+            if (!k.receiptDoc || k.receiptDoc->id != id)
+                continue;
+            ++cheques;
+            QCOMPARE(k.receiptDoc->status, QStringLiteral("issued"));
+            QCOMPARE(k.receiptDoc->number, QString::number(number));
+        }
+    }
+    QVERIFY(cheques > 0);
+}
+
+} // namespace LandlordWalk

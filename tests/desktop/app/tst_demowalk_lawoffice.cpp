@@ -1,0 +1,533 @@
+// The demo's law office walked through as a new user meets it, over the program's
+// models against the demo on real sockets: a case billed in each mode (the drafts
+// carry what waited, with the payment a receipt records, open in the editor and
+// take nothing twice), the clock moved to another case, the month's client-money
+// reconciliation, and the office's figures agreeing on every screen that shows
+// them, after its writes and after the calendar moves on.
+
+#include "core/ui/AppModelTestSupport.h"
+#include "desktop/app/WalkPayroll.h"
+#include "tests/DemoCalendar.h"
+#include "tests/TestMain.h"
+
+#include "Core/data/ApiException.h"
+#include "Core/data/api/DocIssue.h"
+#include "Core/data/api/TrustCalls.h"
+#include "Core/data/models/CasesPage.h"
+#include "Core/data/models/DocDetail.h"
+#include "Core/data/models/LegalCase.h"
+#include "Core/data/models/TrustBook.h"
+#include "Core/ui/cases/CaseModel.h"
+#include "Core/ui/cases/CasesModel.h"
+#include "Core/ui/cases/RegisterModel.h"
+#include "Core/ui/editor/EditorModel.h"
+#include "Core/ui/home/HomeFigures.h"
+#include "Core/ui/home/HomeModel.h"
+#include "Core/ui/home/LobbyRules.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+using namespace ModelTest;
+
+namespace {
+
+const QString WALK_LAW = QString::fromLatin1(DemoService::LAW_BUSINESS);
+// 28 December 2026, ten in the morning in Israel: November is the month to reconcile.
+const QDateTime WALK_DAY(QDate(2026, 12, 28), QTime(8, 0), Qt::UTC);
+
+Decimal walkDec(const char *text)
+{
+    return *Decimal::strict(QString::fromLatin1(text));
+}
+
+QString walkText(const Decimal &d)
+{
+    return d.normalized().toString();
+}
+
+// The message a refused call carries; "<accepted>" when it was not refused.
+template<class T>
+QString walkRefusal(Task<T> call)
+{
+    try {
+        Async::waitFor(std::move(call));
+    } catch (const ApiException &e) {
+        return e.message;
+    }
+    return QStringLiteral("<accepted>");
+}
+
+const LegalCase *walkCase(const CasesPage &page, const QString &id)
+{
+    const auto at = std::find_if(page.cases.cbegin(), page.cases.cend(), [&](const LegalCase &c) { return c.id == id; });
+    return at == page.cases.cend() ? nullptr : &*at;
+}
+
+} // namespace
+
+class TestLawOfficeWalk : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void billTakesWhatWaitsOnce_data();
+    void billTakesWhatWaitsOnce();
+    void draftsOpenWithTheirAmounts();
+    void clockMovesToAnotherCase_data();
+    void clockMovesToAnotherCase();
+    void reconciliationCountsToTheMonthsEnd_data();
+    void reconciliationCountsToTheMonthsEnd();
+    void figuresAgreeAcrossScreens();
+    void noPayrollCountsNowhere();
+
+private:
+    bool open(const QString &business = WALK_LAW);
+    // The office's figures as each screen reads them agree; the failure names the one that does not.
+    void checkFigures();
+    // The draft as the editor opens it.
+    std::shared_ptr<EditorModel> editor(const QString &id);
+    CasesPage casesPage();
+
+    std::unique_ptr<Fixture> f;
+    AppModel *app = nullptr;
+    std::vector<std::weak_ptr<EditorModel>> editors;
+};
+
+void TestLawOfficeWalk::init()
+{
+    // The demo dates its books from its calendar as it starts: pinned first.
+    DemoCalendar::set(WALK_DAY);
+    f = std::make_unique<Fixture>();
+}
+
+void TestLawOfficeWalk::cleanup()
+{
+    QVERIFY(until([&] { return std::all_of(editors.cbegin(), editors.cend(), [](const auto &w) { return w.expired(); }); }));
+    editors.clear();
+    if (f)
+        QVERIFY(f->server.waitForIdle());
+    settle();
+    f.reset();
+    app = nullptr;
+    DemoCalendar::clear();
+}
+
+bool TestLawOfficeWalk::open(const QString &business)
+{
+    useMemoryDefaults();
+    app = readyDemo(*f);
+    if (!app)
+        return false;
+    if (app->business()->id != business) {
+        app->switchBusiness(business);
+        if (!until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == business; }))
+            return false;
+    }
+    if (!f->server.waitForIdle())
+        return false;
+    settle();
+    return true;
+}
+
+std::shared_ptr<EditorModel> TestLawOfficeWalk::editor(const QString &id)
+{
+    auto m = std::make_shared<EditorModel>(*app, id);
+    editors.push_back(m);
+    m->start();
+    if (!until([&] { return m->detail().has_value() || m->loadError().has_value() || m->gone(); }))
+        return nullptr;
+    return m->detail() ? m : nullptr;
+}
+
+CasesPage TestLawOfficeWalk::casesPage()
+{
+    // The list draws the page it holds at once, then reads it again: the page read now.
+    const int before = f->count("GET", "/api/cases");
+    ModelPtr<CasesModel> list(new CasesModel(*app));
+    list->load();
+    if (!until([&] { return f->count("GET", "/api/cases") > before && f->server.waitForIdle(); }))
+        return {};
+    settle();
+    return list->page().value_or(CasesPage());
+}
+
+void TestLawOfficeWalk::billTakesWhatWaitsOnce_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QStringList>("made"); // type=total[=paid], in the answer's order
+    QTest::addColumn<QString>("unbilledAfter");
+    QTest::addColumn<QString>("costsAfter");
+    QTest::addColumn<QString>("hoursAfter");
+    // Case 1 waits for 3,717 of hours and 141.60 of the courier's cost in the office's
+    // name (120 and its VAT), and 350 of the court's fee paid in the client's name.
+    QTest::newRow("payment arrived") << "paid" << QStringList{"tax_receipt=3858.6=3858.6", "receipt=350=350"}
+                                     << "0" << "0" << "0";
+    QTest::newRow("demand") << "demand" << QStringList{"proforma=3858.6"} << "0" << "350" << "0";
+    QTest::newRow("costs only") << "costs" << QStringList{"receipt=350=350"} << "3858.6" << "0" << "7";
+}
+
+void TestLawOfficeWalk::billTakesWhatWaitsOnce()
+{
+    QFETCH(QString, mode);
+    QFETCH(QStringList, made);
+    QFETCH(QString, unbilledAfter);
+    QFETCH(QString, costsAfter);
+    QFETCH(QString, hoursAfter);
+    QVERIFY(open());
+    BixolApi &api = *f->api;
+    ModelPtr<CaseModel> page(new CaseModel(*app, QStringLiteral("case-1")));
+    page->load();
+    QVERIFY(until([&] { return page->lcase().has_value(); }));
+    QCOMPARE(walkText(page->lcase()->unbilled), QStringLiteral("3858.6"));
+    QCOMPARE(walkText(page->lcase()->costs), QStringLiteral("350"));
+    QCOMPARE(walkText(page->lcase()->hoursOpen), QStringLiteral("7")); // 3.5 + 2 + 1.5
+    const Decimal sumBefore = casesPage().unbilled;
+
+    const JObj body = obj({{"mode", mode}, {"methodKey", "cheque"}, {"paidDate", "2026-12-27"}, {"hoursReport", false}});
+    const CaseReply billed = Async::waitFor(api.caseBill(QStringLiteral("case-1"), body));
+    QCOMPARE(billed.docs.size(), made.size());
+    const QList<Doc> listed = Async::waitFor(api.documents()).items;
+    const QList<Doc> clients = Async::waitFor(api.documents(QStringLiteral("c-law-case-1"))).items;
+    const QList<Doc> found = Async::waitFor(api.searchDocuments(QStringLiteral("משה כהן")));
+    QString feeDoc;
+    for (qsizetype k = 0; k < made.size(); ++k) {
+        const QStringList want = made[k].split(u'=');
+        const QString id = billed.docs[k];
+        const DocDetail d = Async::waitFor(api.document(id));
+        QCOMPARE(d.doc.type, want[0]);
+        QCOMPARE(d.doc.status, QStringLiteral("draft"));
+        QCOMPARE(walkText(d.doc.total), want[1]);
+        if (want.size() > 2) {
+            // The payment the receipt records, as the sheet sent it.
+            QCOMPARE(d.payments.size(), 1);
+            QCOMPARE(walkText(d.payments.first().amount.value_or(Decimal())), want[2]);
+            QCOMPARE(d.payments.first().paidDate, QStringLiteral("2026-12-27"));
+            QCOMPARE(d.payments.first().methodKey, QStringLiteral("cheque"));
+        } else {
+            QVERIFY(d.payments.isEmpty());
+        }
+        // The editor opens the draft with the same amounts.
+        const auto m = editor(id);
+        QVERIFY2(m, qPrintable(id));
+        QCOMPARE(walkText(m->detail()->doc.total), want[1]);
+        QCOMPARE(m->payments().size(), d.payments.size());
+        if (!d.payments.isEmpty()) {
+            QCOMPARE(walkText(m->payments().first().amount.value_or(Decimal())), want[2]);
+            QCOMPARE(m->payments().first().paidDate, QStringLiteral("2026-12-27"));
+        }
+        if (want[0] != u"receipt") {
+            feeDoc = id;
+            // The courier's cost joins the fee with VAT; the court's fee is not income.
+            const auto courier = std::find_if(d.lines.cbegin(), d.lines.cend(),
+                                              [](const Line &l) { return l.description == u"שליחויות"; });
+            QVERIFY(courier != d.lines.cend());
+            QCOMPARE(walkText(courier->vatRate.value_or(Decimal())), QStringLiteral("0.18"));
+            QCOMPARE(d.doc.notes.contains(u"אגרת פתיחת תיק"), mode == u"demand");
+        }
+        for (const auto &[where, docs] : {std::pair{"documents", &listed}, std::pair{"client", &clients},
+                                           std::pair{"search", &found}}) {
+            QVERIFY2(std::any_of(docs->cbegin(), docs->cend(), [&](const Doc &x) { return x.id == id; }),
+                     qPrintable(QStringLiteral("%1 not in %2").arg(id, QLatin1String(where))));
+        }
+        // The case's page lists it as the documents list does.
+        const auto inCase = std::find_if(billed.lcase->docs.cbegin(), billed.lcase->docs.cend(),
+                                         [&](const CaseDoc &x) { return x.id == id; });
+        QVERIFY(inCase != billed.lcase->docs.cend());
+        QCOMPARE(walkText(inCase->total), want[1]);
+        QCOMPARE(inCase->type, want[0]);
+    }
+
+    // What the drafts took is theirs: the case's figures follow, nothing is billed twice.
+    QVERIFY(billed.lcase.has_value());
+    QCOMPARE(walkText(billed.lcase->unbilled), unbilledAfter);
+    QCOMPARE(walkText(billed.lcase->costs), costsAfter);
+    QCOMPARE(walkText(billed.lcase->hoursOpen), hoursAfter);
+    for (const CaseTime &t : billed.lcase->time) {
+        if (t.id == u"t-4")
+            continue; // billed long ago
+        QCOMPARE(t.state, feeDoc.isEmpty() ? (t.id == u"t-3" ? QStringLiteral("draft") : QStringLiteral("open"))
+                                           : QStringLiteral("billed"));
+        QCOMPARE(t.docId, feeDoc);
+    }
+    QCOMPARE(walkText(casesPage().unbilled), walkText(sumBefore - walkDec("3858.6") + *Decimal::strict(unbilledAfter)));
+    QCOMPARE(walkRefusal(api.caseBill(QStringLiteral("case-1"), body)), QStringLiteral("אין בתיק מה לחייב."));
+    checkFigures();
+
+    // The drafts deleted, the case waits for all of it again.
+    for (const QString &id : billed.docs)
+        Async::waitFor(api.deleteDocument(id));
+    const CaseReply again = Async::waitFor(api.legalCase(QStringLiteral("case-1")));
+    QCOMPARE(walkText(again.lcase->unbilled), QStringLiteral("3858.6"));
+    QCOMPARE(walkText(again.lcase->costs), QStringLiteral("350"));
+    QCOMPARE(walkText(again.lcase->hoursOpen), QStringLiteral("7"));
+    for (const CaseDoc &d : again.lcase->docs)
+        QVERIFY2(!billed.docs.contains(d.id), qPrintable(d.id));
+    QCOMPARE(Async::waitFor(api.caseBill(QStringLiteral("case-1"), body)).docs.size(), made.size());
+    checkFigures();
+}
+
+// The drafts the office and the first business start with open with their own figures.
+void TestLawOfficeWalk::draftsOpenWithTheirAmounts()
+{
+    QVERIFY(open(QString::fromLatin1(DemoService::FIRST_BUSINESS)));
+    BixolApi &api = *f->api;
+    const QList<Doc> first = Async::waitFor(api.documents()).items;
+    int receipts = 0;
+    for (const Doc &d : first) {
+        if (d.status != u"draft" || d.type != u"receipt")
+            continue;
+        ++receipts;
+        const auto m = editor(d.id);
+        QVERIFY2(m, qPrintable(d.id));
+        QCOMPARE(m->payments().size(), 1);
+        QCOMPARE(walkText(m->payments().first().amount.value_or(Decimal())), walkText(d.total));
+        QCOMPARE(m->payments().first().paidDate, d.issueDate.value_or(QString()));
+    }
+    QVERIFY(receipts > 0);
+
+    app->switchBusiness(WALK_LAW);
+    QVERIFY(until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == WALK_LAW; }));
+    QVERIFY(f->server.waitForIdle());
+    settle();
+    // Case 5's hours are on its draft invoice: the draft opens with them, the case bills nothing more.
+    const auto m = editor(QStringLiteral("d-c5"));
+    QVERIFY(m);
+    QCOMPARE(m->lines().size(), 1);
+    QCOMPARE(walkText(m->detail()->doc.total), QStringLiteral("8496"));
+    const CaseReply five = Async::waitFor(api.legalCase(QStringLiteral("case-5")));
+    QCOMPARE(walkText(five.lcase->unbilled), QStringLiteral("0"));
+    for (const CaseTime &t : five.lcase->time)
+        QCOMPARE(t.docId, QStringLiteral("d-c5"));
+    QCOMPARE(walkRefusal(api.caseBill(QStringLiteral("case-5"), obj({{"mode", "paid"}}))),
+             QStringLiteral("אין בתיק מה לחייב."));
+}
+
+void TestLawOfficeWalk::clockMovesToAnotherCase_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("sixHoursEntries"); // entries the clock left on case 6
+    QTest::addColumn<QString>("sixUnbilled");
+    // The demo's clock has run on case 6 for 2:57:30: thirty six-minute units at 400.
+    QTest::newRow("another case") << "case-1" << 1 << "3816";
+    QTest::newRow("the same case") << "case-6" << 0 << "2400";
+}
+
+void TestLawOfficeWalk::clockMovesToAnotherCase()
+{
+    QFETCH(QString, start);
+    QFETCH(int, sixHoursEntries);
+    QFETCH(QString, sixUnbilled);
+    QVERIFY(open());
+    BixolApi &api = *f->api;
+    const CasesPage before = casesPage();
+    QVERIFY(before.timer.has_value());
+    QCOMPARE(before.timer->caseId, QStringLiteral("case-6"));
+
+    const CaseReply started = Async::waitFor(api.caseTimerStart(start));
+    QVERIFY(started.timer.has_value());
+    QCOMPARE(started.timer->caseId, start);
+    QCOMPARE(started.timer->startedAt == before.timer->startedAt, start == u"case-6");
+    const CaseReply six = Async::waitFor(api.legalCase(QStringLiteral("case-6")));
+    QList<CaseTime> clocked;
+    for (const CaseTime &t : six.lcase->time)
+        if (t.description == u"עבודה לפי השעון")
+            clocked.append(t);
+    QCOMPARE(int(clocked.size()), sixHoursEntries);
+    if (!clocked.isEmpty()) {
+        QCOMPARE(walkText(clocked.first().hours), QStringLiteral("3"));
+        QCOMPARE(walkText(clocked.first().amount), QStringLiteral("1200"));
+    }
+    QCOMPARE(walkText(six.lcase->unbilled), sixUnbilled);
+    const CasesPage after = casesPage();
+    QCOMPARE(after.timer->caseId, start);
+    QCOMPARE(walkText(walkCase(after, QStringLiteral("case-6"))->unbilled), sixUnbilled);
+    checkFigures();
+}
+
+void TestLawOfficeWalk::reconciliationCountsToTheMonthsEnd_data()
+{
+    QTest::addColumn<QString>("movedOn");
+    QTest::addColumn<QString>("november"); // the cases' total at the end of November
+    // Only case 1's deposit of 28 November was in the bank at November's end.
+    QTest::newRow("today") << "2026-12-28" << "15000";
+    QTest::newRow("December's first") << "2026-12-01" << "15000";
+    QTest::newRow("November's last") << "2026-11-30" << "17500";
+    QTest::newRow("within November") << "2026-11-20" << "17500";
+}
+
+void TestLawOfficeWalk::reconciliationCountsToTheMonthsEnd()
+{
+    QFETCH(QString, movedOn);
+    QFETCH(QString, november);
+    QVERIFY(open());
+    BixolApi &api = *f->api;
+    Async::waitFor(api.caseTrust(QStringLiteral("case-1"), obj({{"kind", "deposit"}, {"amount", "2500"},
+                                                                  {"purpose", "fees"}, {"movedOn", movedOn},
+                                                                  {"key", "walk-deposit"}})));
+    ModelPtr<RegisterModel> reg(new RegisterModel(*app));
+    reg->load();
+    QVERIFY(until([&] { return reg->book().has_value(); }));
+    const TrustBook book = *reg->book();
+    QVERIFY(book.check.has_value());
+    QCOMPARE(book.check->month, QStringLiteral("2026-11"));
+    QCOMPARE(book.check->until, QStringLiteral("2026-11-30"));
+    QCOMPARE(walkText(book.check->casesTotal), november);
+    // The register itself holds every movement, whatever its day: the four cases'
+    // money, case 11's compensation and the deposit.
+    QCOMPARE(walkText(book.total), QStringLiteral("668860"));
+    // The bank's November balance marks the month; the balance of today does not.
+    QCOMPARE(walkRefusal(api.caseTrustCheck(QStringLiteral("2026-11"), walkText(book.total))),
+             QStringLiteral("היתרה בבנק לא תואמת את הספר."));
+    const TrustBook marked = Async::waitFor(api.caseTrustCheck(QStringLiteral("2026-11"), november));
+    QVERIFY(marked.check && marked.check->marked);
+    QVERIFY(marked.check->reconciled());
+    checkFigures();
+}
+
+void TestLawOfficeWalk::figuresAgreeAcrossScreens()
+{
+    QVERIFY(open());
+    checkFigures();
+    // After the writes a user makes: hours, a cost, a bill, client money.
+    BixolApi &api = *f->api;
+    Async::waitFor(api.caseTime(QStringLiteral("case-13"), obj({{"hours", "1.5"}, {"workerId", "u-law-2"}})));
+    Async::waitFor(api.caseCost(QStringLiteral("case-13"), obj({{"kind", "courier"},
+                                                                 {"description", QStringLiteral("שליח לבית המשפט")},
+                                                                 {"amount", "90"}, {"spentOn", "2026-12-27"},
+                                                                 {"clientName", false}})));
+    Async::waitFor(api.caseBill(QStringLiteral("case-refuse"), obj({{"mode", "paid"}, {"methodKey", "transfer"}})));
+    Async::waitFor(api.caseTrust(QStringLiteral("case-4"), obj({{"kind", "refund"}, {"amount", "1000"},
+                                                                  {"purpose", "compensation"}, {"key", "walk-refund"}})));
+    checkFigures();
+    // Case 2's ready milestone demanded and the demand issued: the case waits for it under its number.
+    const CaseReply demanded = Async::waitFor(api.caseBill(QStringLiteral("case-2"), obj({{"mode", "demand"}})));
+    QCOMPARE(demanded.docs.size(), 1);
+    Async::waitFor(issueDocument(api, demanded.docs.first(), obj({{"issueDate", "2026-12-28"}})));
+    const CaseReply two = Async::waitFor(api.legalCase(QStringLiteral("case-2")));
+    QCOMPARE(walkText(two.lcase->waiting), QStringLiteral("7080"));
+    QCOMPARE(walkText(two.lcase->unbilled), QStringLiteral("0"));
+    const auto demand = std::find_if(two.lcase->docs.cbegin(), two.lcase->docs.cend(),
+                                     [&](const CaseDoc &d) { return d.id == demanded.docs.first(); });
+    QVERIFY(demand != two.lcase->docs.cend());
+    QCOMPARE(demand->status, QStringLiteral("issued"));
+    QCOMPARE(demand->number, QStringLiteral("3006"));
+    checkFigures();
+    // A week on, into January: the same books, December to reconcile, the late demands later.
+    DemoCalendar::set(WALK_DAY.addDays(7));
+    checkFigures();
+    ModelPtr<RegisterModel> reg(new RegisterModel(*app));
+    reg->load();
+    QVERIFY(until([&] { return reg->book().has_value(); }));
+    QCOMPARE(reg->book()->check->month, QStringLiteral("2026-12"));
+    QCOMPARE(walkText(reg->book()->check->casesTotal), walkText(reg->book()->total));
+    const CasesPage later = casesPage();
+    QCOMPARE(walkCase(later, QStringLiteral("case-1"))->lateDays, 19);
+    QCOMPARE(walkCase(later, QStringLiteral("case-10"))->lateDays, 8);
+}
+
+void TestLawOfficeWalk::checkFigures()
+{
+    BixolApi &api = *f->api;
+    const CasesPage page = casesPage();
+    QVERIFY(!page.cases.isEmpty());
+    // The list's sums are its cases', and each case's page says what its row says.
+    Decimal unbilled, waiting, late, costs, trust;
+    for (const LegalCase &row : page.cases) {
+        unbilled += row.unbilled;
+        waiting += row.waiting;
+        late += row.late;
+        costs += row.costs;
+        trust += row.trust;
+        const CaseReply one = Async::waitFor(api.legalCase(row.id));
+        QVERIFY(one.lcase.has_value());
+        for (const auto &[what, listed, shown] :
+             {std::tuple{"unbilled", row.unbilled, one.lcase->unbilled}, std::tuple{"waiting", row.waiting, one.lcase->waiting},
+              std::tuple{"costs", row.costs, one.lcase->costs}, std::tuple{"trust", row.trust, one.lcase->trust}}) {
+            QVERIFY2(listed == shown, qPrintable(row.id + u' ' + QLatin1String(what)));
+        }
+        // Its costs waiting for a receipt are its open costs in the client's name.
+        Decimal open;
+        for (const CaseCost &x : one.lcase->costsList)
+            if (x.clientName && x.state == u"open")
+                open += x.amount;
+        QVERIFY2(open == row.costs, qPrintable(row.id + QStringLiteral(" costs ") + walkText(open) + u'/' + walkText(row.costs)));
+        // Its client money is what its movements left, by purpose too.
+        Decimal moved;
+        for (const CaseMove &mv : one.lcase->moves)
+            moved += mv.incoming() ? mv.amount : Decimal() - mv.amount;
+        Decimal byPurpose;
+        for (const Decimal &d : one.lcase->trustBy)
+            byPurpose += d;
+        QVERIFY2(moved == row.trust, qPrintable(row.id + QStringLiteral(" moves ") + walkText(moved)));
+        QVERIFY2(one.lcase->trustBy.isEmpty() || byPurpose == row.trust, qPrintable(row.id + QStringLiteral(" by purpose")));
+        // The client's page shows its demands as the case does.
+        Decimal owed;
+        for (const Doc &d : Async::waitFor(api.documents(row.clientId)).items)
+            if (d.status == u"issued")
+                owed += d.total - d.paidTotal;
+        QVERIFY2(owed == row.waiting, qPrintable(row.id + QStringLiteral(" client's page ") + walkText(owed)));
+    }
+    QCOMPARE(walkText(page.unbilled), walkText(unbilled));
+    QCOMPARE(walkText(page.waiting), walkText(waiting));
+    QCOMPARE(walkText(page.late), walkText(late));
+    QCOMPARE(walkText(page.costs), walkText(costs));
+    QCOMPARE(walkText(page.trust), walkText(trust));
+
+    // Home and the widget read what clients owe from the same documents.
+    ModelPtr<HomeModel> home(new HomeModel(*app));
+    home->load();
+    QVERIFY(until([&] { return home->docs().has_value(); }));
+    const HomeFigures figures = HomeFigures::of(*home->docs(), std::nullopt, 12, true, {}, israelToday(), false, false);
+    QCOMPARE(walkText(figures.openSum), walkText(page.waiting));
+    // Its income, with VAT and before, is what the office's issued tax documents of
+    // the year hold (a demand is no income; its receipt's invoice-receipt is).
+    Decimal withVat;
+    Decimal beforeVat;
+    const QString yearAgo = israelToday().plusMonths(-11).toString().left(7);
+    for (const Doc &d : *home->docs()) {
+        if (d.status == u"issued" && (d.type == u"tax_invoice" || d.type == u"tax_receipt") && d.issueDate
+            && d.issueDate->left(7) >= yearAgo) {
+            withVat += d.total;
+            beforeVat += d.subtotal;
+        }
+    }
+    QVERIFY(beforeVat > Decimal() && beforeVat < withVat);
+    const QHash<QString, qint64> signs = Lobby::signsOf(app->catalog());
+    for (const auto &[vat, expected] : {std::pair{true, withVat}, std::pair{false, beforeVat}}) {
+        const HomeFigures income = HomeFigures::of(*home->docs(), std::nullopt, 12, vat, signs, israelToday(), false, false);
+        QVERIFY2(income.revenue == expected, qPrintable(walkText(income.revenue) + u'/' + walkText(expected)));
+    }
+    const JObj widget = Async::waitFor(api.widgetSummary());
+    QCOMPARE(walkText(*Decimal::strict(widget.member(u"open")->literal())), walkText(page.waiting));
+    int lateCases = 0;
+    for (const LegalCase &row : page.cases)
+        lateCases += row.late > Decimal() ? 1 : 0;
+    QCOMPARE(widget.member(u"lateCount")->literal(), QString::number(lateCases));
+
+    // Client money: the register's total and its cases' are the cases'.
+    const TrustBook book = Async::waitFor(caseRegister(api));
+    QCOMPARE(walkText(book.total), walkText(page.trust));
+    Decimal byCase;
+    for (const TrustByCase &c : book.byCase)
+        byCase += c.total;
+    QCOMPARE(walkText(byCase), walkText(page.trust));
+}
+
+PELVO_TEST_MAIN(TestLawOfficeWalk)
+
+// The partners work the cases themselves: the office's payroll page says no
+// salaries are recorded, and its profit and loss, the accountant's client file
+// and the year-end summary count none.
+void TestLawOfficeWalk::noPayrollCountsNowhere()
+{
+    AppTest::setUp();
+    app = WalkPayroll::accountantIn(*f, WALK_LAW);
+    QVERIFY(app);
+    WalkPayroll::agree(*app, QStringLiteral("שחר ושות׳ עורכי דין"), false, false);
+}
+
+#include "tst_demowalk_lawoffice.moc"

@@ -1,0 +1,358 @@
+#include "Core/ui/watch/ChangeWatch.h"
+#include "Desktop/App/MAsks.h"
+#include "Desktop/App/MRoot.h"
+#include "Desktop/App/MSignInNote.h"
+#include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MError.h"
+#include "Desktop/Components/MToast.h"
+#include "Desktop/Window/MTopBar.h"
+#include "Desktop/Screens/MRouter.h"
+#include "Desktop/Support/WebOpen.h"
+#include "desktop/app/AppTestSupport.h"
+#include "desktop/viewkit/LayoutCheck.h"
+#include "tests/AppModelTest.h"
+#include "tests/TestMain.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace AppTest;
+
+namespace {
+
+// A root view with its router over a model of the demo server: signed out, or
+// signed in and working in the first business.
+struct DemoRoot
+{
+    enum Start { signedOut, signedIn };
+
+    Fixture f;
+    AppModel *m = nullptr;
+    MRouter router;
+    std::unique_ptr<MRoot> root;
+
+    bool start(Start how = signedOut)
+    {
+        if (how == signedIn) {
+            m = readyDemo(f);
+        } else if (f.startDemo()) {
+            m = &f.make();
+        }
+        if (!m)
+            return false;
+        root = std::make_unique<MRoot>(*m, router, servicesOf(f));
+        return true;
+    }
+};
+
+} // namespace
+
+// The root view shows one screen per session phase, rebuilds the shell for
+// another business, resets the router when the business changes or the user
+// signs out, and follows the language.
+class TestRoot : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { setUp(); }
+    void init() { AppTest::useLang(QStringLiteral("he")); }
+
+    // Another business: a new shell and one home tab; signing out: one home tab
+    // and the alerts panel closed.
+    void businessSwitchAndSignOutResetTheRouter()
+    {
+        DemoRoot r;
+        QVERIFY(r.start(DemoRoot::signedIn));
+        AppModel *m = r.m;
+        MRoot &root = *r.root;
+        MRouter &router = r.router;
+        QCOMPARE(root.screen(), MRoot::Screen::shell);
+        QPointer<QWidget> shell = root.screenView();
+
+        router.newTab(MScreen(MScreen::Kind::docs));
+        QCOMPARE(router.tabs().size(), 2);
+        m->switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
+        QVERIFY(until([&] {
+            return m->phase() == Phase::ready && m->business()
+                   && m->business()->id == QLatin1String(DemoService::SECOND_BUSINESS);
+        }));
+        QCOMPARE(root.screen(), MRoot::Screen::shell);
+        QVERIFY(root.screenView() != shell.data());
+        QCOMPARE(router.tabs().size(), 1);
+        QCOMPARE(router.current().top(), MScreen(MScreen::Kind::lobby));
+
+        router.newTab(MScreen(MScreen::Kind::clients));
+        router.setAlertsOpen(true);
+        m->logout();
+        QVERIFY(until([&] { return m->phase() == Phase::signedOut; }));
+        QCOMPARE(root.screen(), MRoot::Screen::signIn);
+        QCOMPARE(router.tabs().size(), 1);
+        QVERIFY(!router.alertsOpen());
+    }
+
+    // Signing out ends the session's reads: the screens that were open (home,
+    // the accountant's files) read nothing more once the sign-out has begun.
+    void signOutReadsNothingMore()
+    {
+        DemoRoot r;
+        QVERIFY(r.start(DemoRoot::signedIn));
+        AppModel *m = r.m;
+        r.root->resize(1280, 860);
+        r.router.newTab(MScreen(MScreen::Kind::cpafiles));
+        const auto cpaRead = [&] {
+            const QList<RecordedRequest> all = r.f.server.requests();
+            return std::any_of(all.begin(), all.end(), [](const RecordedRequest &request) {
+                return request.target.startsWith("/api/accountant/files");
+            });
+        };
+        QVERIFY(until(cpaRead));
+        r.router.newTab(MScreen(MScreen::Kind::lobby));
+        settle();
+        const int before = r.f.server.requestCount();
+        m->logout();
+        QVERIFY(until([&] { return m->phase() == Phase::signedOut; }));
+        settle();
+        QStringList read;
+        for (const RecordedRequest &request : r.f.server.requests()) {
+            if (request.index >= before && request.method == "GET")
+                read.append(QString::fromLatin1(request.target));
+        }
+        for (const QString &path : read) {
+            for (const QStringView root : {u"/api/clients", u"/api/allocation-only", u"/api/documents",
+                                           u"/api/accountant/files"})
+                QVERIFY2(!path.startsWith(root), qPrintable(read.join(u' ')));
+        }
+    }
+
+    void screenOfEveryPhase_data()
+    {
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<int>("screen");
+        using S = MRoot::Screen;
+        using K = Phase::Kind;
+        QTest::newRow("starting") << int(K::Starting) << int(S::spinner);
+        QTest::newRow("entering") << int(K::Entering) << int(S::spinner);
+        QTest::newRow("signedOut") << int(K::SignedOut) << int(S::signIn);
+        QTest::newRow("mfa") << int(K::Mfa) << int(S::signIn);
+        QTest::newRow("pickBusiness") << int(K::PickBusiness) << int(S::pickBusiness);
+        QTest::newRow("weakPassword") << int(K::WeakPassword) << int(S::note);
+        QTest::newRow("setPassword") << int(K::SetPassword) << int(S::note);
+        QTest::newRow("ready") << int(K::Ready) << int(S::shell);
+        QTest::newRow("offline") << int(K::Offline) << int(S::offline);
+    }
+
+    void screenOfEveryPhase()
+    {
+        QFETCH(int, phase);
+        QFETCH(int, screen);
+        static const QHash<int, Phase> phases{
+            {int(Phase::Kind::Starting), Phase::starting},   {int(Phase::Kind::Entering), Phase::entering},
+            {int(Phase::Kind::SignedOut), Phase::signedOut}, {int(Phase::Kind::Mfa), Phase::mfa},
+            {int(Phase::Kind::PickBusiness), Phase::pickBusiness},
+            {int(Phase::Kind::WeakPassword), Phase::weakPassword},
+            {int(Phase::Kind::SetPassword), Phase::setPassword}, {int(Phase::Kind::Ready), Phase::ready},
+            {int(Phase::Kind::Offline), Phase::offline(QStringLiteral("אין חיבור"))}};
+        QCOMPARE(int(MRoot::screenOf(phases[phase])), screen);
+
+        // The view itself: made with the phase, the screen it shows follows it. (The
+        // shell wants a business: the switch test below shows it with one.)
+        if (screen == int(MRoot::Screen::shell))
+            return;
+        DemoRoot r;
+        QVERIFY(r.start());
+        AppModel &m = *r.m;
+        MRoot &root = *r.root;
+        root.resize(1280, 860);
+        AppModelTest::setPhase(m, phases[phase]);
+        QCOMPARE(int(root.screen()), screen);
+        QVERIFY(root.screenView());
+        QVERIFY(root.screenView()->isVisibleTo(&root));
+    }
+
+    void signInScreenStaysThroughItsSecondStep()
+    {
+        DemoRoot r;
+        QVERIFY(r.start());
+        AppModel &m = *r.m;
+        MRoot &root = *r.root;
+        AppModelTest::setPhase(m, Phase::signedOut);
+        QPointer<QWidget> first = root.screenView();
+        AppModelTest::setPhase(m, Phase::mfa);
+        QCOMPARE(root.screenView(), first.data());
+        AppModelTest::setPhase(m, Phase::entering);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!first);
+    }
+
+    void notesAndTheirButtons()
+    {
+        QList<QUrl> opened; // outlives the view that reports to it
+        DemoRoot r;
+        QVERIFY(r.start());
+        AppModel &m = *r.m;
+        MRoot &root = *r.root;
+        root.openBrowser = [&](const QUrl &u) { opened.append(u); };
+
+        AppModelTest::setPhase(m, Phase::weakPassword);
+        auto *note = qobject_cast<MSignInNote *>(root.screenView());
+        QVERIFY(note);
+        QCOMPARE(note->text(), MRoot::WEAK_PASSWORD_NOTE);
+        AppModelTest::setPhase(m, Phase::setPassword);
+        note = qobject_cast<MSignInNote *>(root.screenView());
+        QVERIFY(note);
+        QCOMPARE(note->text(), MRoot::SET_PASSWORD_NOTE);
+
+        note->browserButton()->click();
+        QCOMPARE(opened, QList<QUrl>{QUrl(r.f.server.baseUrl())});
+    }
+
+    // With no browser to take an address, the address is on the clipboard and a
+    // toast says so; a browser that takes it leaves both alone.
+    void noBrowserCopiesTheAddressAndSaysSo()
+    {
+        DemoRoot r;
+        QVERIFY(r.start());
+        AppModel &m = *r.m;
+        bool browserThere = false;
+        WebOpen::setDesktop([&](const QUrl &) { return browserThere; });
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+        const QUrl page(QStringLiteral("https://pelvo.example/help"));
+        QVERIFY(!WebOpen::browse(page));
+        QCOMPARE(QGuiApplication::clipboard()->text(), page.toString());
+        QVERIFY(m.toast());
+        QCOMPARE(m.toast()->text, MRoot::NO_BROWSER_NOTE);
+
+        AppModelTest::setToast(m, std::nullopt);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        browserThere = true;
+        QVERIFY(WebOpen::browse(page));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        QVERIFY(!m.toast());
+        WebOpen::setDesktop(nullptr);
+    }
+
+    void offlineRetryShowsTheSpinnerAndResolvesAgain()
+    {
+        Fixture f;
+        QVERIFY(f.startDemo());
+        AppModel &m = f.make();
+        QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
+        MRouter router;
+        MRoot root(m, router, servicesOf(f));
+        AppModelTest::setPhase(m, Phase::offline(QStringLiteral("אין חיבור לשרת")));
+        QCOMPARE(root.screen(), MRoot::Screen::offline);
+        auto *error = root.screenView()->findChild<MError *>();
+        QVERIFY(error && error->retryButton());
+        QList<MRoot::Screen> seen;
+        connect(&m, &AppModel::phaseChanged, &root, [&] { seen.append(root.screen()); });
+        error->retryButton()->click();
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(seen.first(), MRoot::Screen::spinner);
+        QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
+        QCOMPARE(root.screen(), MRoot::Screen::signIn);
+    }
+
+    void directionFollowsTheLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<bool>("rtl");
+        QTest::newRow("he") << "he" << true;
+        QTest::newRow("ar") << "ar" << true;
+        QTest::newRow("en") << "en" << false;
+        QTest::newRow("ru") << "ru" << false;
+    }
+
+    void directionFollowsTheLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(bool, rtl);
+        DemoRoot r;
+        QVERIFY(r.start());
+        AppModel &m = *r.m;
+        MRoot &root = *r.root;
+        AppModelTest::setPhase(m, Phase::weakPassword);
+        AppTest::useLang(QStringLiteral("he"));
+        AppModelTest::setLang(m, QStringLiteral("he"));
+        AppTest::useLang(lang);
+        AppModelTest::setLang(m, lang);
+        QCOMPARE(root.layoutDirection() == Qt::RightToLeft, rtl);
+        QCOMPARE(root.locale().name(), I18n::locale(lang).name());
+    }
+
+    // Switching the language while signed in: the shown shell takes the new texts
+    // at once, its widths follow them (nothing cut), and the account is told.
+    void languageSwitchWhileSignedIn()
+    {
+        DemoRoot r;
+        QVERIFY(r.start(DemoRoot::signedIn));
+        AppModel &m = *r.m;
+        MRoot &root = *r.root;
+        root.resize(1280, 860);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QCOMPARE(root.screen(), MRoot::Screen::shell);
+        auto *bar = root.findChild<MTopBar *>();
+        QVERIFY(bar);
+        QCOMPARE(bar->searchField()->placeholderText(), QStringLiteral("חיפוש"));
+
+        m.chooseLang(QStringLiteral("en"));
+        QCOMPARE(root.layoutDirection(), Qt::LeftToRight);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(bar->searchField()->placeholderText(), QStringLiteral("Search"));
+        QCOMPARE(bar->titleText(), QStringLiteral("Home"));
+        const QList<ViewkitTest::DrawnText> drawn = ViewkitTest::drawnTexts(bar);
+        for (const ViewkitTest::DrawnText &t : drawn)
+            QVERIFY2(!t.text.contains(QChar(0x2026)), qPrintable(t.text));
+        QVERIFY(until([&] { return r.f.count("PUT", "/api/me/lang") == 1; }));
+        QCOMPARE(r.f.server.requestsTo("PUT", "/api/me/lang").constFirst().json().value("lang").toString(),
+                 QStringLiteral("en"));
+        m.chooseLang(QStringLiteral("he"));
+        QCOMPARE(bar->searchField()->placeholderText(), QStringLiteral("חיפוש"));
+    }
+
+    // The prompts and the toast lie over every screen, sign-in included.
+    void layersLieAboveTheScreen()
+    {
+        DemoRoot r;
+        QVERIFY(r.start());
+        AppModel &m = *r.m;
+        MRoot &root = *r.root;
+        root.resize(1100, 700);
+        root.show();
+        AppModelTest::setPhase(m, Phase::weakPassword);
+        m.toast(QStringLiteral("נשמר"));
+        QVERIFY(root.toastView()->toast());
+        QCOMPARE(root.toastView()->toast()->text, QStringLiteral("נשמר"));
+        const QObjectList kids = root.children();
+        const auto at = [&](QObject *o) { return kids.indexOf(o); };
+        QVERIFY(at(root.screenView()) < at(root.asks()));
+        QVERIFY(at(root.asks()) < at(root.toastView()));
+        QCOMPARE(root.asks()->geometry(), root.rect());
+        // The toast's own timer ending clears the model's toast.
+        Q_EMIT root.toastView()->expired(m.toast()->id);
+        QVERIFY(!m.toast());
+    }
+
+    void watchersFollowTheWindowInFront()
+    {
+        DemoRoot r;
+        QVERIFY(r.start(DemoRoot::signedIn));
+        AppModel *m = r.m;
+        MRoot &root = *r.root;
+        root.show();
+        root.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&root));
+        QVERIFY(until([&] { return root.sceneActive(); }));
+        // In front and working: the change check has run for this business.
+        QVERIFY(until([&] { return m->changeWatch().freshBiz() == m->business()->id; }));
+        root.hide();
+        QVERIFY(!root.sceneActive());
+    }
+};
+
+PELVO_TEST_MAIN(TestRoot)
+#include "tst_root.moc"

@@ -1,0 +1,96 @@
+#pragma once
+
+// What the sign-in screen tests share: the view kit's set-up (bundled font,
+// language, appearance), a demo server with an application model over real
+// sockets, a window that holds the screen under test, and typing and clicking
+// through the real widgets.
+
+#include "core/ui/AppModelTestSupport.h"
+#include "desktop/viewkit/ViewkitTest.h"
+
+#include "Desktop/Components/MField.h"
+#include "Desktop/Palette.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPainter>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace SignInTest {
+
+// The window a screen is shown in: the page background, the language's direction.
+class Window : public QWidget
+{
+public:
+    Window()
+    {
+        auto *box = new QVBoxLayout(this);
+        box->setContentsMargins(0, 0, 0, 0);
+        setLayoutDirection(Theme::direction());
+        resize(720, 760);
+    }
+    void hold(QWidget *screen) { layout()->addWidget(screen); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(W::c().bg));
+    }
+};
+
+inline void setUp(const QString &lang = QStringLiteral("he"))
+{
+    ViewkitTest::setUp();
+    ViewkitTest::useLang(lang);
+    ViewkitTest::useDark(false);
+}
+
+// A store over the demo server, its session resolved to signed out.
+inline bool startSignedOut(ModelTest::Fixture &f)
+{
+    if (!f.startDemo())
+        return false;
+    AppModel &app = f.make();
+    return ModelTest::until([&] { return app.phase() == Phase::signedOut; });
+}
+
+// Replaces what a field holds by typing (select all, then the keys).
+inline void retype(MField *field, const QString &text)
+{
+    QLineEdit *edit = field->edit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    ViewkitTest::typeText(edit, text);
+}
+
+inline void pressReturn(QWidget *w)
+{
+    QTest::keyClick(w, Qt::Key_Return);
+}
+
+inline void click(QAbstractButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+}
+
+// Follows a browser sign-in page one step, as the browser would: the address it
+// sends the browser on to (the program's link), read over a real socket.
+inline QUrl followPage(const QUrl &page)
+{
+    QNetworkAccessManager nam;
+    QNetworkRequest request(page);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QNetworkReply *reply = nam.get(request);
+    ModelTest::until([reply] { return reply->isFinished(); });
+    const QUrl link(QString::fromUtf8(reply->rawHeader("Location")));
+    reply->deleteLater();
+    return link;
+}
+
+} // namespace SignInTest

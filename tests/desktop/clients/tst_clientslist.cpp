@@ -1,0 +1,292 @@
+// The clients list over the demo business on the loopback test server: the rows
+// a search and the inactive toggle show, sorting, the side panel's three forms,
+// the CSV export into a temporary folder, the figures filling in, a failed load,
+// the logo re-reads on a fake clock, and pictures in Hebrew and English, light and
+// dark, under <build>/shots/clients/.
+
+#include "Core/FakeClock.h"
+#include "Core/ui/clients/ClientsFigures.h"
+#include "Core/ui/editor/WizardLogic.h"
+#include "Desktop/Clients/MClientsList.h"
+#include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MError.h"
+#include "Desktop/Desk/MDeskSearch.h"
+#include "Desktop/Desk/MDeskToggle.h"
+#include "Desktop/DeskTable/MDeskKV.h"
+#include "Desktop/DeskTable/MDeskPanel.h"
+#include "Desktop/DeskTable/MDeskPanelBtn.h"
+#include "Desktop/DeskTable/MDeskTable.h"
+#include "Desktop/Desk/MDeskList.h"
+#include "Desktop/Desk/MDeskEmpty.h"
+#include "Desktop/Components/MText.h"
+#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Screens/MRouter.h"
+#include "desktop/app/AppTestSupport.h"
+#include "desktop/viewkit/lookshots.h"
+#include "tests/AppModelTest.h"
+#include "tests/TestMain.h"
+#include "tests/server/RecordedRequest.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <memory>
+
+using namespace AppTest;
+using namespace std::chrono_literals;
+
+namespace {
+
+QStringList idsOf(const QList<Client> &clients)
+{
+    QStringList out;
+    for (const Client &c : clients)
+        out.append(c.id);
+    return out;
+}
+
+QStringList panelTexts(const MClientsList &list)
+{
+    QStringList out;
+    for (auto *t : list.frame()->panel()->findChildren<MText *>())
+        out.append(t->text());
+    for (auto *kv : list.frame()->panel()->findChildren<MDeskKV *>())
+        out.append(kv->key() + u'=' + kv->value());
+    return out;
+}
+
+MDeskPanelBtn *panelButton(const MClientsList &list, const QString &title)
+{
+    for (auto *b : list.frame()->panel()->findChildren<MDeskPanelBtn *>()) {
+        if (b->accessibleName() == title || b->toolTip() == title || b->property("title").toString() == title)
+            return b;
+    }
+    const auto all = list.frame()->panel()->findChildren<MDeskPanelBtn *>();
+    return all.isEmpty() ? nullptr : all.last();
+}
+
+bool archived(const Client &c)
+{
+    return c.status == u"archived";
+}
+
+} // namespace
+
+class TestClientsScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { setUp(); }
+    void cleanup() { MacFiles::hooks() = {}; }
+
+    void searchToggleSortPanelCsv()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MClientsList list(*app, router);
+        list.resize(1200, 700);
+        list.show();
+        QVERIFY(until([&] { return list.model().clients().has_value() && list.figures().complete(); }));
+        const QList<Client> all = *list.model().clients();
+        QVERIFY(all.size() >= 15);
+
+        // No search, toggle off: active clients only; on: inactive ones after them.
+        QList<Client> rows = list.shown();
+        QVERIFY(!rows.isEmpty());
+        for (const Client &c : rows)
+            QVERIFY(!archived(c));
+        QVERIFY(list.subText().contains(QString::number(all.size())));
+        QVERIFY(list.statusText().startsWith(u"מוצגים " + QString::number(rows.size())));
+        list.findChild<MDeskToggle *>()->click();
+        QVERIFY(list.inactive());
+        rows = list.shown();
+        QCOMPARE(rows.size(), all.size());
+        QVERIFY(archived(rows.last()) && !archived(rows.first()));
+        list.setInactive(false);
+
+        // A typed search finds an inactive client even with the toggle off.
+        auto *edit = list.findChild<MDeskSearch *>()->findChild<QLineEdit *>();
+        edit->insert(QStringLiteral("ברק"));
+        QCOMPARE(idsOf(list.shown()), QStringList{"c-demo-13"});
+        edit->clear();
+        edit->insert(QStringLiteral("zzqq-nothing"));
+        QVERIFY(qobject_cast<MDeskEmpty *>(list.content()));
+        QCOMPARE(static_cast<MDeskEmpty *>(list.content())->text(), QStringLiteral("לא נמצאו לקוחות"));
+        edit->clear();
+
+        // Sorting by balance: clients without an open amount first.
+        auto *table = qobject_cast<MDeskTable *>(list.content());
+        QVERIFY(table);
+        table->sortBy(QStringLiteral("bal"));
+        const QString firstRow = table->rowId(0);
+        QCOMPARE(list.figures().stats().balanceOf(firstRow), Decimal());
+        const QString lastRow = table->rowId(table->rowCount() - 1);
+        QVERIFY(list.figures().stats().balanceOf(lastRow) > Decimal());
+        table->sortBy(QStringLiteral("bal"));
+        table->sortBy(QStringLiteral("bal")); // the third click: letter groups again
+        QVERIFY(!table->sortId());
+
+        // The panel: nothing picked, one client, two clients.
+        QStringList panel = panelTexts(list);
+        QVERIFY(panel.contains(QStringLiteral("בחרו לקוח כדי לראות את פרטיו")));
+        QVERIFY(panel.contains(u"לקוחות מוצגים=" + QString::number(list.shown().size())));
+        list.setSel({QStringLiteral("c-demo-11")});
+        panel = panelTexts(list);
+        QVERIFY(panel.contains(QStringLiteral("Acme Israel Ltd")));
+        QVERIFY(panel.contains(QStringLiteral("לקוח פעיל")));
+        QVERIFY(list.figures().stats().balanceOf("c-demo-11") > Decimal()); // a dollar invoice is open
+        QVERIFY(list.statusText().contains(u"נבחרו 1"));
+        list.setSel({QStringLiteral("c-demo-11"), QStringLiteral("c-demo-1"), QStringLiteral("c-demo-13")});
+        QCOMPARE(list.pickedClients().size(), 2); // the inactive one is not shown
+        panel = panelTexts(list);
+        QVERIFY(panel.contains(QStringLiteral("נבחרו 2 לקוחות")));
+        auto *cancel = panelButton(list, QStringLiteral("ביטול הבחירה"));
+        QVERIFY(cancel);
+        cancel->click();
+        QVERIFY(list.sel().isEmpty());
+
+        // The export goes through the save hook into a temporary folder.
+        QTemporaryDir dir;
+        QString suggested;
+        MacFiles::hooks().model = app;
+        MacFiles::hooks().saveAt = [&](const QString &name) {
+            suggested = name;
+            return dir.filePath(name);
+        };
+        list.exportCsv();
+        QCOMPARE(suggested, QStringLiteral("clients.csv"));
+        QFile file(dir.filePath(QStringLiteral("clients.csv")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.first(), QStringLiteral("שם,מספר עוסק,דוא״ל,טלפון,עיר"));
+        QCOMPARE(lines.size(), list.shown().size() + 1);
+    }
+
+    // The list shows before the figures: until every page is in, a zero shows empty.
+    void figuresFillIn()
+    {
+        Fixture f;
+        f.server.on("GET", "/api/clients",
+                    json(R"({"clients":[{"id":"c1","name":"אבי","logoState":"none"},{"id":"c2","name":"בני","logoState":"none"}]})"));
+        f.server.on("GET", "/api/documents",
+                    json(R"({"documents":[{"id":"1","status":"issued","type":"tax_invoice","clientId":"c1","issueDate":"2024-05-01","total":"10"}],"more":true,"next":"p1"})"));
+        f.server.queue("GET", "/api/documents?limit=2000&before=p1", {ScriptedReply::never()});
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        MRouter router;
+        MClientsList list(app, router);
+        QVERIFY(until([&] { return list.model().clients() && !list.figures().docs().isEmpty(); }));
+        QVERIFY(!list.figures().complete());
+        QCOMPARE(MClientsList::balanceText(list.figures().stats().balanceOf("c2"), list.figures().complete()), QString());
+        QCOMPARE(MClientsList::balanceText(Decimal(), true), QStringLiteral("מאוזן"));
+    }
+
+    void failedLoadAndRetry()
+    {
+        Fixture f;
+        f.server.queue("GET", "/api/clients",
+                       {ScriptedReply::error(503, QStringLiteral("unavailable"), QStringLiteral("השרת אינו זמין")),
+                        json(R"({"clients":[{"id":"c1","name":"אבי","logoState":"none"}]})")});
+        f.server.on("GET", "/api/documents", json(R"({"documents":[]})"));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        MRouter router;
+        MClientsList list(app, router);
+        QVERIFY(until([&] { return qobject_cast<MError *>(list.content()) != nullptr; }));
+        auto *error = static_cast<MError *>(list.content());
+        QCOMPARE(error->messageText()->text(), QStringLiteral("השרת אינו זמין"));
+        QVERIFY(error->retryButton());
+        error->retryButton()->click();
+        QVERIFY(until([&] { return qobject_cast<MDeskTable *>(list.content()) != nullptr; }));
+        QCOMPARE(list.shown().size(), 1);
+    }
+
+    // While a logo is looked for the list is read every 12 s, at most 8 times.
+    void logoRereads()
+    {
+        Fixture f;
+        // Each answer differs (its number), so the screen sees every read arrive.
+        auto reads = std::make_shared<std::atomic<int>>(0);
+        f.server.on("GET", "/api/clients", [reads](const RecordedRequest &) {
+            const int n = ++*reads;
+            return ScriptedReply::json(
+                200, QStringLiteral(R"({"clients":[{"id":"c1","number":%1,"name":"אבי","logoState":"pending"}]})").arg(n).toUtf8());
+        });
+        f.server.on("GET", "/api/documents", json(R"({"documents":[]})"));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        FakeClock clock;
+        MRouter router;
+        MClientsList list(app, router);
+        const auto number = [&list] {
+            const auto &clients = list.model().clients();
+            return clients && !clients->isEmpty() ? clients->first().number : 0;
+        };
+        QVERIFY(until([&] { return number() > 0; }));
+        const qint64 first = number();
+        clock.advance(11s);
+        QVERIFY(f.server.waitForIdle());
+        QCOMPARE(number(), first);
+        clock.advance(1s);
+        QVERIFY(until([&] { return number() == first + 1; }));
+        // Each read is in before the next wait ends, so no two share a request.
+        for (int i = 2; i <= MClientsList::LOGO_READS; ++i) {
+            clock.advance(12s);
+            QVERIFY(until([&] { return number() == first + i; }));
+        }
+        clock.advance(60s);
+        QVERIFY(f.server.waitForIdle());
+        QCOMPARE(number(), first + MClientsList::LOGO_READS);
+    }
+
+    void newClientButtonNeedsPermission()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        {
+            MClientsList list(*app, router);
+            QVERIFY(list.findChild<QWidget *>(QStringLiteral("newclient")));
+            list.openNewClient();
+            QVERIFY(list.newClientSheet());
+        }
+        std::optional<Me> me = app->me();
+        me->permissions.remove(QStringLiteral("clients.edit"));
+        AppModelTest::setMe(*app, me);
+        MClientsList list(*app, router);
+        QVERIFY(!list.findChild<QWidget *>(QStringLiteral("newclient")));
+    }
+
+    void shots()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        for (const LookShots::Look &look : LookShots::LOOKS) {
+            LookShots::apply(look);
+            MRouter router;
+            MClientsList list(*app, router);
+            list.resize(1200, 700);
+            QVERIFY(until([&] { return list.model().clients().has_value() && list.figures().complete(); }));
+            list.setSel({QStringLiteral("c-demo-11")});
+            // The shipped table, in place of the one signing in to the demo installed.
+            if (const auto table = I18n::bundled(look.lang))
+                I18n::load(*table, look.lang);
+            LookShots::apply(look);
+            QVERIFY(LookShots::grab(&list).save(
+                ViewkitTest::shotsDir(QStringLiteral("clients")).filePath(u"list-" + look.tag() + u".png")));
+        }
+    }
+};
+
+PELVO_TEST_MAIN(TestClientsScreen)
+#include "tst_clientslist.moc"

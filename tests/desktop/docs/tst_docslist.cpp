@@ -1,0 +1,254 @@
+// The income documents and drafts lists over the demo business on the loopback
+// test server: the first page drawn in the table, a search typed into the bar,
+// the empty texts, the status line's sums and picks, and pictures in Hebrew and
+// English, light and dark, under <build>/shots/docslist/.
+
+#include "Core/data/ApiChange.h"
+#include "Core/data/Money.h"
+#include "Core/data/api/DocIssue.h"
+#include "Core/ui/ModelApi.h"
+#include "Core/ui/docs/DocsModel.h"
+#include "Desktop/Desk/MDeskEmpty.h"
+#include "Desktop/Desk/MDeskSearch.h"
+#include "Desktop/Desk/MDeskSmallBtn.h"
+#include "Desktop/DeskTable/MDeskTable.h"
+#include "Desktop/Docs/MDocsList.h"
+#include "Desktop/Screens/MRouter.h"
+#include "Desktop/Screens/MScreen.h"
+#include "desktop/app/AppTestSupport.h"
+#include "desktop/viewkit/lookshots.h"
+#include "tests/AppModelTest.h"
+#include "tests/TestMain.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+using namespace AppTest;
+
+namespace {
+
+Doc listDoc(const QByteArray &json)
+{
+    return Doc::of(*JsonParser::parse(json).asObj());
+}
+
+QString emptyText(const MDocsList &list)
+{
+    const auto *empty = qobject_cast<MDeskEmpty *>(list.content());
+    return empty ? empty->text() : QString();
+}
+
+} // namespace
+
+class TestDocsList : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { setUp(); }
+
+    void sums_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("docs");
+        QTest::addColumn<QString>("sum");
+        QTest::newRow("none") << QList<QByteArray>{} << QStringLiteral("0");
+        QTest::newRow("shekels and dollars at their rate")
+            << QList<QByteArray>{R"({"type":"tax_invoice","total":"100"})",
+                                 R"({"type":"tax_invoice","total":"10","currency":"USD","currencyRate":"3.5"})"}
+            << QStringLiteral("135");
+        QTest::newRow("credit lowers whatever its sign")
+            << QList<QByteArray>{R"({"type":"tax_invoice","total":"100"})",
+                                 R"({"type":"credit_invoice","total":"40"})",
+                                 R"({"type":"credit_invoice","total":"-10"})"}
+            << QStringLiteral("50");
+        QTest::newRow("receipt counts what was paid")
+            << QList<QByteArray>{R"({"type":"receipt","total":"100","paidTotal":"80"})"} << QStringLiteral("80");
+    }
+
+    void sums()
+    {
+        QFETCH(QList<QByteArray>, docs);
+        QFETCH(QString, sum);
+        QList<Doc> list;
+        for (const QByteArray &d : docs)
+            list.append(listDoc(d));
+        QCOMPARE(MDocsList::sumIls(list).normalized().toString(), sum);
+        const QString line = MDocsList::statusLine(list, {});
+        QVERIFY2(line.startsWith(u"מוצגים " + QString::number(list.size()) + u"  ·  סך הכול "), qPrintable(line));
+        QVERIFY(line.endsWith(MDocsList::sumText(list)));
+        if (!list.isEmpty()) {
+            const QString picked = MDocsList::statusLine(list, {list.first()});
+            QCOMPARE(picked.split(QStringLiteral("  ·  ")).size(), 3);
+            QVERIFY(picked.contains(u"נבחרו 1"));
+        }
+    }
+
+    void incomeAndDrafts()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MDocsList income(*app, router, MScreen(MScreen::Kind::docs));
+        income.resize(1100, 700);
+        income.show();
+        QVERIFY(until([&] { return income.model().shown().has_value(); }));
+        QVERIFY(qobject_cast<MDeskTable *>(income.content()));
+        const QList<Doc> all = income.list();
+        QVERIFY(!all.isEmpty());
+        for (const Doc &d : all)
+            QVERIFY(d.status != u"draft");
+        QVERIFY(income.statusText().startsWith(u"מוצגים " + QString::number(all.size())));
+
+        // Typing a client's name into the search bar narrows the rows to it.
+        auto *edit = income.findChild<MDeskSearch *>()->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        const QString client = all.first().clientName;
+        edit->insert(client); // typed: Hebrew has no key codes in the test keyboard
+        QCOMPARE(income.query(), client);
+        const QList<Doc> found = income.rows();
+        QVERIFY(!found.isEmpty() && found.size() <= all.size());
+        for (const Doc &d : found)
+            QVERIFY(d.clientName.contains(client) || !d.clientName.isEmpty());
+
+        // A text nothing matches: the empty text, and nothing shown counts zero.
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("zzqqxx-nothing"));
+        QVERIFY(until([&] { return !emptyText(income).isEmpty(); }));
+        QCOMPARE(emptyText(income), QStringLiteral("לא נמצאו מסמכים"));
+        QVERIFY(income.statusText().startsWith(u"מוצגים 0"));
+        edit->clear();
+        QVERIFY(qobject_cast<MDeskTable *>(income.content()));
+
+        // Picks count in the status line; a pick the search hides does not.
+        const QString first = income.rows().first().id;
+        income.setSel({first});
+        QVERIFY(income.statusText().contains(u"נבחרו 1"));
+        income.setQuery(QStringLiteral("zzqqxx-nothing"));
+        QVERIFY(income.picked().isEmpty());
+        income.setQuery({});
+        QCOMPARE(income.picked().size(), 1);
+
+        MDocsList drafts(*app, router, MScreen(MScreen::Kind::drafts));
+        QVERIFY(until([&] { return drafts.model().shown().has_value(); }));
+        for (const Doc &d : drafts.list())
+            QCOMPARE(d.status, QStringLiteral("draft"));
+        QVERIFY(!drafts.list().isEmpty());
+        QVERIFY(!static_cast<MDeskTable *>(drafts.content())->footer());
+
+    }
+
+    // A document issued elsewhere joins the list, and the count, the tab's line and
+    // the status line's total follow what the list holds then.
+    void newDocumentCounts()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MDocsList income(*app, router, MScreen(MScreen::Kind::docs));
+        income.resize(1100, 700);
+        income.show();
+        QVERIFY(until([&] { return income.model().shown().has_value(); }));
+        const qsizetype before = income.list().size();
+        QCOMPARE(income.countText(), QString::number(before) + u'/' + QString::number(before));
+        MDocsList drafts(*app, router, MScreen(MScreen::Kind::drafts));
+        QVERIFY(until([&] { return drafts.model().shown().has_value() && !drafts.list().isEmpty(); }));
+        const QString id = drafts.list().first().id;
+        const JObj body = obj({{"issueDate", israelToday().toString()}, {"allocateLater", true}});
+        Async::waitFor(issueDocument(apiOf(*app), id, body));
+        QVERIFY(until([&] {
+            const QList<Doc> &all = income.list();
+            return std::any_of(all.cbegin(), all.cend(), [&](const Doc &d) { return d.id == id; });
+        }));
+        const qsizetype after = income.list().size();
+        QCOMPARE(income.countText(), QString::number(after) + u'/' + QString::number(after));
+        QCOMPARE(income.subText(), QString::number(after) + QStringLiteral(" מסמכים"));
+        QVERIFY(income.statusText().contains(MDocsList::sumText(income.list())));
+        QCOMPARE(after, before + 1);
+    }
+
+    // A full first page read again after a new document: the one it pushed past the
+    // page's end stays listed and counted, one removed from the page does not.
+    void fullPageKeepsItsCount()
+    {
+        Fixture f;
+        const auto doc = [](const char *id, const char *total) {
+            return QJsonObject{{"id", id}, {"type", "tax_invoice"}, {"status", "issued"}, {"total", total}};
+        };
+        const auto page = [](const QJsonArray &docs, bool more) {
+            return ScriptedReply::json(200, QJsonObject{{"documents", docs}, {"more", more}, {"next", more ? "c1" : ""}});
+        };
+        f.server.on("GET", "/api/documents", page({doc("d3", "30"), doc("d2", "20"), doc("d1", "10")}, false));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        MRouter router;
+        MDocsList income(app, router, MScreen(MScreen::Kind::docs));
+        income.show();
+        QVERIFY(until([&] { return income.list().size() == 3; }));
+        QCOMPARE(income.countText(), QStringLiteral("3/3"));
+        f.server.on("GET", "/api/documents", page({doc("d4", "40"), doc("d3", "30"), doc("d2", "20")}, true));
+        app.announce(ApiChange::on({ApiRoot::DOCUMENTS}));
+        QVERIFY(until([&] { return income.list().size() == 4; }));
+        QCOMPARE(income.countText(), QStringLiteral("4/4"));
+        QCOMPARE(income.subText(), QStringLiteral("4 מסמכים"));
+        QVERIFY(income.statusText().contains(MDocsList::sumText(income.list())));
+        QVERIFY(income.statusText().contains(money(Decimal(100), u"ILS")));
+
+        // d3 removed: the page's gap is not filled from before.
+        f.server.on("GET", "/api/documents", page({doc("d4", "40"), doc("d2", "20"), doc("d1", "10")}, true));
+        app.announce(ApiChange::on({ApiRoot::DOCUMENTS}));
+        QVERIFY(until([&] { return income.list().size() == 3; }));
+        QCOMPARE(income.countText(), QStringLiteral("3/3"));
+        for (const Doc &d : income.list())
+            QVERIFY(d.id != u"d3");
+    }
+
+    // A server holding an older page: the footer button brings it, on the income
+    // screen only.
+    void olderPages()
+    {
+        Fixture f;
+        f.server.on("GET", "/api/documents",
+                    json(R"({"documents":[{"id":"d1","type":"tax_invoice","status":"issued","total":"100"}],"more":true,"next":"c1"})"));
+        f.server.on("GET", "/api/documents?limit=2000&before=c1",
+                    json(R"({"documents":[{"id":"d2","type":"tax_invoice","status":"issued","total":"50"}],"more":false,"next":""})"));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        MRouter router;
+        MDocsList income(app, router, MScreen(MScreen::Kind::docs));
+        QVERIFY(until([&] { return income.list().size() == 1 && income.model().more(); }));
+        auto *table = qobject_cast<MDeskTable *>(income.content());
+        QVERIFY(table);
+        auto *older = qobject_cast<MDeskSmallBtn *>(table->footer());
+        QVERIFY(older);
+        QCOMPARE(older->title(), QStringLiteral("מסמכים ישנים יותר"));
+        older->click();
+        QVERIFY(until([&] { return income.list().size() == 2; }));
+        QVERIFY(!table->footer()); // no more pages
+        QVERIFY(income.statusText().contains(MDocsList::sumText(income.list())));
+    }
+
+    void shots()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        for (const LookShots::Look &look : LookShots::LOOKS) {
+            LookShots::apply(look);
+            AppModelTest::setLang(*app, look.lang);
+            for (const bool drafts : {false, true}) {
+                MRouter router;
+                MDocsList list(*app, router, MScreen(drafts ? MScreen::Kind::drafts : MScreen::Kind::docs));
+                list.resize(1100, 700);
+                QVERIFY(until([&] { return list.model().shown().has_value(); }));
+                const QString name = (drafts ? QStringLiteral("drafts-") : QStringLiteral("docs-")) + look.tag();
+                QVERIFY(LookShots::grab(&list).save(
+                    ViewkitTest::shotsDir(QStringLiteral("docslist")).filePath(name + QStringLiteral(".png"))));
+            }
+        }
+    }
+};
+
+PELVO_TEST_MAIN(TestDocsList)
+#include "tst_docslist.moc"

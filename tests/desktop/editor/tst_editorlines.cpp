@@ -1,0 +1,420 @@
+// The lines card driven through its widgets over real sockets against the test
+// server: a line typed and committed by keys, one picked from the catalog, a saved
+// line edited and deleted, the messages a commit refuses with, the column heading
+// and row texts, and pictures of the card with its editor open.
+
+#include "core/ui/EditorTestSupport.h"
+#include "desktop/editor/EditorWindow.h"
+#include "desktop/viewkit/ViewkitTest.h"
+
+#include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MRowButton.h"
+#include "Desktop/Editor/EditorLineRows.h"
+#include "Desktop/Editor/LineIconBtn.h"
+#include "Desktop/Editor/MEditor.h"
+#include "Desktop/Editor/MFloatField.h"
+#include "Desktop/RubikFont.h"
+#include "Desktop/TabOrder.h"
+#include "tests/AppModelTest.h"
+#include "tests/TestMain.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QKeyEvent>
+#include <QTest>
+
+using namespace EditorTest;
+
+namespace {
+
+QJsonObject jsonLine(const char *description, const char *quantity, const char *price, bool gross = false)
+{
+    QJsonObject o{{"description", QString::fromUtf8(description)}, {"quantity", QString::fromLatin1(quantity)},
+                  {"unitPrice", QString::fromLatin1(price)}, {"discountPct", 0}, {"vatKind", "standard"}};
+    if (gross)
+        o.insert("priceIncludesVat", true);
+    return o;
+}
+
+struct LinesWindow : EditorWindow
+{
+    LinesWindow(AppModel &app, const QString &id) : EditorWindow(app, id, 1400) {}
+
+    void typeInto(MFloatField *field, const QString &text)
+    {
+        field->setFocused(true);
+        field->edit()->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(field->edit(), Qt::Key_Delete);
+        else
+            ViewkitTest::typeText(field->edit(), text);
+    }
+    EditorModel &model() { return *page->model(); }
+    EditorLineRows &table() { return *page->lineTable(); }
+};
+
+// A click where a person would make it: through the window, so whatever lies on
+// top at that point takes it.
+void clickOnScreen(QWidget *target)
+{
+    QWidget *top = target->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, target->mapTo(top, target->rect().center()));
+}
+
+// The lines of the last save of a draft.
+QJsonArray lastSentLines(EditorFixture &fx, const char *path)
+{
+    const auto puts = fx.sent("PUT", path);
+    return puts.isEmpty() ? QJsonArray() : bodyOf(puts.last()).value("lines").toArray();
+}
+
+} // namespace
+
+class TestEditorLines : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        ViewkitTest::setUp();
+        QApplication::setFont(RubikFont::ctFont(13, 400));
+        ViewkitTest::useLang(QStringLiteral("he"));
+        MTabOrder::install(); // as the application does: fields may own Tab
+    }
+
+    void typedByKeysAndCommittedOnDone();
+    void pickedFromCatalog();
+    void editedInPlaceAndDeleted();
+    void serverRefusals();
+    void refusedCommit_data();
+    void refusedCommit();
+    void typedNumbersAreNormalised();
+    void headingAndRows();
+    void shots();
+};
+
+void TestEditorLines::typedByKeysAndCommittedOnDone()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"));
+    LinesWindow w(fx.app(), QStringLiteral("d1"));
+    QVERIFY(w.loaded());
+    QVERIFY(!w.table().heading()->isVisibleTo(w.page)); // no lines: no heading
+    QTest::mouseClick(w.page->addLineButton(), Qt::LeftButton);
+    QCOMPARE(w.model().editLine(), 0);
+    QVERIFY(!w.page->addLineButton()->isVisibleTo(w.page));
+    QCOMPARE(w.page->lineOtherButton()->title(), QStringLiteral("ביטול"));
+
+    w.typeInto(w.page->lineDesc(), QStringLiteral("ייעוץ ארגוני"));
+    QTest::keyClick(w.page->lineDesc()->edit(), Qt::Key_Tab);
+    QVERIFY(QTest::qWaitFor([&] { return w.page->lineQty()->focused(); }, 2000));
+    w.typeInto(w.page->lineQty(), QStringLiteral("3"));
+    QTest::keyClick(w.page->lineQty()->edit(), Qt::Key_Tab);
+    QVERIFY(QTest::qWaitFor([&] { return w.page->linePrice()->focused(); }, 2000));
+    w.typeInto(w.page->linePrice(), QStringLiteral("120"));
+    QVERIFY(w.page->lineTotalText().contains(QStringLiteral("360.00")));
+    // Tab from the price passes the discount by and lands on "עדכון".
+    QTest::keyClick(w.page->linePrice()->edit(), Qt::Key_Tab);
+    QVERIFY(QTest::qWaitFor([&] { return w.page->lineDoneButton()->hasFocus(); }, 2000));
+    QVERIFY(!w.page->lineDisc()->focused());
+    // Return in a field of the line commits it, as "עדכון" does.
+    w.page->linePrice()->setFocused(true);
+    QTest::keyClick(w.page->linePrice()->edit(), Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return w.model().editLine() < 0; }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return lastSentLines(fx, "/api/documents/d1").size() == 1; }, 5000));
+    const QJsonObject sent = lastSentLines(fx, "/api/documents/d1").first().toObject();
+    QCOMPARE(sent.value("description").toString(), QStringLiteral("ייעוץ ארגוני"));
+    QCOMPARE(sent.value("quantity").toDouble(), 3.0);
+    QCOMPARE(sent.value("unitPrice").toDouble(), 120.0);
+    QVERIFY(QTest::qWaitFor([&] { return w.page->lineRows() == 1 && w.model().lines().first().net; }, 5000));
+    QCOMPARE(w.table().rowTexts(0).mid(0, 2), (QStringList{QStringLiteral("ייעוץ ארגוני"), QStringLiteral("3")}));
+    QVERIFY(w.table().heading()->isVisibleTo(w.page));
+    QVERIFY(w.page->addLineButton()->isVisibleTo(w.page));
+
+    // Ctrl+Return commits from anywhere in the open line, even the discount.
+    QTest::mouseClick(w.page->addLineButton(), Qt::LeftButton);
+    w.typeInto(w.page->lineDesc(), QStringLiteral("נסיעות"));
+    w.typeInto(w.page->linePrice(), QStringLiteral("80"));
+    w.typeInto(w.page->lineDisc(), QStringLiteral("25"));
+    QVERIFY(w.page->lineTotalText().contains(QStringLiteral("60.00")));
+    QTest::keyClick(w.page->lineDisc()->edit(), Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(QTest::qWaitFor([&] { return lastSentLines(fx, "/api/documents/d1").size() == 2; }, 5000));
+    QCOMPARE(lastSentLines(fx, "/api/documents/d1").at(1).toObject().value("discountPct").toDouble(), 25.0);
+    QVERIFY(QTest::qWaitFor([&] { return w.page->lineRows() == 2; }, 5000));
+}
+
+void TestEditorLines::pickedFromCatalog()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"));
+    LinesWindow w(fx.app(), QStringLiteral("d1"));
+    QVERIFY(w.loaded());
+    QVERIFY(QTest::qWaitFor([&] { return w.model().items().has_value(); }, 5000));
+    QTest::mouseClick(w.page->addLineButton(), Qt::LeftButton);
+    QVERIFY(w.page->suggestionButtons().isEmpty()); // nothing typed, nothing offered
+    w.typeInto(w.page->lineDesc(), QStringLiteral("עיצ"));
+    const auto offered = w.page->suggestionButtons();
+    QCOMPARE(offered.size(), 1);
+    QCOMPARE(offered.first()->accessibleName(), QStringLiteral("שעת עיצוב"));
+    QTest::mouseClick(offered.first(), Qt::LeftButton);
+    QCOMPARE(w.page->lineDesc()->text(), QStringLiteral("שעת עיצוב"));
+    QCOMPARE(w.page->linePrice()->text(), QStringLiteral("250"));
+    QCOMPARE(w.model().lineBuf().sku, QStringLiteral("D-1"));
+    QVERIFY(w.page->suggestionButtons().isEmpty()); // the exact name is not offered again
+    QVERIFY(w.page->lineTotalText().contains(QStringLiteral("250.00")));
+    // The picked line is saved on its own after the pause, and the editor stays open.
+    QVERIFY(QTest::qWaitFor([&] { return lastSentLines(fx, "/api/documents/d1").size() == 1; }, 5000));
+    QCOMPARE(lastSentLines(fx, "/api/documents/d1").first().toObject().value("catalogKey").toString(),
+             QStringLiteral("D-1"));
+    QCOMPARE(w.model().editLine(), 0);
+    QTest::keyClick(w.page->lineDesc()->edit(), Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(QTest::qWaitFor([&] { return w.model().editLine() < 0 && w.page->lineRows() == 1; }, 5000));
+
+    // Typing an item's whole name applies it too, here a price that includes VAT.
+    QTest::mouseClick(w.page->addLineButton(), Qt::LeftButton);
+    w.typeInto(w.page->lineDesc(), QStringLiteral("לוגו"));
+    QCOMPARE(w.page->linePrice()->text(), QStringLiteral("1770"));
+    QVERIFY(w.model().lineBuf().incVat);
+    QVERIFY(w.page->suggestionButtons().isEmpty());
+    QTest::mouseClick(w.page->lineDoneButton(), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return w.page->lineRows() == 2 && w.model().lines().at(1).net; }, 5000));
+    // The row shows the price as entered, with VAT.
+    QVERIFY(w.table().rowTexts(1).at(2).contains(QStringLiteral("1,770.00")));
+}
+
+void TestEditorLines::editedInPlaceAndDeleted()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"), {},
+            QJsonArray{jsonLine("עיצוב לוגו", "1", "900"), jsonLine("הדפסה", "2", "50"), jsonLine("משלוח", "1", "30")});
+    LinesWindow w(fx.app(), QStringLiteral("d1"));
+    QVERIFY(w.loaded());
+    QCOMPARE(w.page->lineRows(), 3);
+
+    // A click on the row opens it in place, the others stay rows.
+    clickOnScreen(w.table().row(1));
+    QCOMPARE(w.model().editLine(), 1);
+    QVERIFY(!w.table().row(1)->isVisibleTo(w.page));
+    QVERIFY(w.table().row(0)->isVisibleTo(w.page) && w.table().row(2)->isVisibleTo(w.page));
+    QCOMPARE(w.page->lineDesc()->text(), QStringLiteral("הדפסה"));
+    QCOMPARE(w.page->lineQty()->text(), QStringLiteral("2"));
+    QCOMPARE(w.page->lineOtherButton()->title(), QStringLiteral("מחיקת השורה"));
+    QVERIFY(!w.page->addLineButton()->isVisibleTo(w.page));
+
+    // While a line is open, a row's trash button does nothing.
+    const int putsOpen = fx.count("PUT", "/api/documents/d1");
+    clickOnScreen(w.table().removeButton(0));
+    QVERIFY(fx.f.server.waitForIdle());
+    QCOMPARE(w.model().lines().size(), 3);
+    QCOMPARE(fx.count("PUT", "/api/documents/d1"), putsOpen);
+
+    MRowButton *firstRow = w.table().row(0);
+    const int putsBefore = fx.count("PUT", "/api/documents/d1");
+    w.typeInto(w.page->linePrice(), QStringLiteral("65"));
+    QTest::mouseClick(w.page->lineDoneButton(), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return fx.count("PUT", "/api/documents/d1") > putsBefore; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return w.model().lines().at(1).net == Decimal(130); }, 5000));
+    QCOMPARE(lastSentLines(fx, "/api/documents/d1").size(), 3);
+    QVERIFY(w.table().rowTexts(1).at(3).contains(QStringLiteral("130.00")));
+    QCOMPARE(w.table().row(0), firstRow); // the answer updated the rows in place
+
+    // The editor's own delete removes the open line.
+    clickOnScreen(w.table().editButton(2));
+    QCOMPARE(w.model().editLine(), 2);
+    QVERIFY(QTest::qWaitFor([&] { return w.page->lineOtherButton()->height() > 0; }, 2000)); // laid out again
+    QTest::mouseClick(w.page->lineOtherButton(), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return w.page->lineRows() == 2 && w.model().editLine() < 0; }, 5000));
+
+    // A row's trash button sends the draft without it (not opening the row under
+    // it); the row goes with the answer.
+    clickOnScreen(w.table().removeButton(0));
+    QCOMPARE(w.model().editLine(), -1);
+    QVERIFY(QTest::qWaitFor([&] { return w.page->lineRows() == 1; }, 5000));
+    const QJsonArray left = lastSentLines(fx, "/api/documents/d1");
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.first().toObject().value("description").toString(), QStringLiteral("הדפסה"));
+}
+
+void TestEditorLines::serverRefusals()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"), {}, QJsonArray{jsonLine("עיצוב לוגו", "1", "900"), jsonLine("הדפסה", "2", "50")});
+    LinesWindow w(fx.app(), QStringLiteral("d1"));
+    QVERIFY(w.loaded());
+    // A row's deletion refused: the server's words as a toast, and the row stays.
+    fx.f.server.queue("PUT", "/api/documents/d1",
+                      {ScriptedReply::error(409, QStringLiteral("locked"), QStringLiteral("המסמך נעול לעריכה"))});
+    clickOnScreen(w.table().removeButton(1));
+    QVERIFY(until([&] { return fx.app().toast().has_value(); }, 5000));
+    QCOMPARE(fx.app().toast()->text, QStringLiteral("המסמך נעול לעריכה"));
+    QVERIFY(fx.f.server.waitForIdle());
+    QCOMPARE(w.page->lineRows(), 2);
+    QCOMPARE(w.model().lines().size(), 2);
+
+    // The pause's save of a typed line refused: the words under the editor, the line still open.
+    fx.f.server.queue("PUT", "/api/documents/d1",
+                      {ScriptedReply::error(400, QStringLiteral("bad_line"), QStringLiteral("המחיר גבוה מדי"))});
+    QTest::mouseClick(w.page->addLineButton(), Qt::LeftButton);
+    w.typeInto(w.page->lineDesc(), QStringLiteral("משלוח"));
+    w.typeInto(w.page->linePrice(), QStringLiteral("99999"));
+    QVERIFY(until([&] { return w.page->lineErrorText() == u"המחיר גבוה מדי"; }, 5000));
+    QCOMPARE(w.model().editLine(), 2);
+    QVERIFY(w.page->lineDesc()->isVisibleTo(w.page));
+}
+
+void TestEditorLines::refusedCommit_data()
+{
+    QTest::addColumn<QString>("qty");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("disc");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no price") << "2" << "" << "" << "יש להזין מחיר ליחידה";
+    QTest::newRow("price before quantity") << "0" << "" << "" << "יש להזין מחיר ליחידה";
+    QTest::newRow("zero quantity") << "0" << "10" << "" << "הכמות אינה תקינה";
+    QTest::newRow("negative quantity") << "-1" << "10" << "" << "הכמות אינה תקינה";
+    QTest::newRow("discount above 100") << "1" << "10" << "101" << "ההנחה היא אחוז בין 0 ל-100";
+}
+
+void TestEditorLines::refusedCommit()
+{
+    QFETCH(QString, qty);
+    QFETCH(QString, price);
+    QFETCH(QString, disc);
+    QFETCH(QString, message);
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"));
+    LinesWindow w(fx.app(), QStringLiteral("d1"));
+    QVERIFY(w.loaded());
+    QTest::mouseClick(w.page->addLineButton(), Qt::LeftButton);
+    w.typeInto(w.page->lineDesc(), QStringLiteral("עבודה"));
+    w.typeInto(w.page->lineQty(), qty);
+    w.typeInto(w.page->linePrice(), price);
+    w.typeInto(w.page->lineDisc(), disc);
+    QVERIFY(w.page->lineErrorText().isEmpty()); // typing is never refused
+    QTest::keyClick(w.page->lineDesc()->edit(), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(w.page->lineErrorText(), message);
+    QCOMPARE(w.model().editLine(), 0); // the editor stays open
+    // The next keystroke clears the message.
+    w.typeInto(w.page->lineDesc(), QStringLiteral("עבודה נוספת"));
+    QVERIFY(w.page->lineErrorText().isEmpty());
+    QVERIFY(!w.model().lineSavePending()); // an invalid line is never sent
+    QCOMPARE(fx.count("PUT", "/api/documents/d1"), 0);
+}
+
+void TestEditorLines::typedNumbersAreNormalised()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"));
+    LinesWindow w(fx.app(), QStringLiteral("d1"));
+    QVERIFY(w.loaded());
+    QTest::mouseClick(w.page->addLineButton(), Qt::LeftButton);
+    struct Case
+    {
+        const char *typed;
+        const char *kept;
+    };
+    // A comma with one or two digits after it is the decimal point; any other is
+    // dropped. Typed a key at a time or pasted whole, the field keeps what was
+    // typed, so "1," on its way to "1,5" is not cut back to "1".
+    for (const Case c : {Case{"1,5", "1.5"}, Case{"1,", "1"}, Case{"1,000", "1000"}, Case{" 2.5 ", "2.5"},
+                         Case{"0,75", "0.75"}}) {
+        for (const bool pasted : {false, true}) {
+            w.page->lineQty()->edit()->clear();
+            w.page->lineQty()->setFocused(true);
+            const QString typed = QString::fromLatin1(c.typed);
+            if (pasted) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, typed);
+                QCoreApplication::sendEvent(w.page->lineQty()->edit(), &press);
+            } else {
+                ViewkitTest::typeText(w.page->lineQty()->edit(), typed);
+            }
+            QCOMPARE(w.model().lineBuf().qty, QString::fromLatin1(c.kept));
+            QCOMPARE(w.page->lineQty()->text(), typed);
+        }
+    }
+    // A catalog price with more than two decimals shows whole until the price is typed over.
+    LineBuf exact = w.model().lineBuf();
+    exact.price = QStringLiteral("12.35");
+    exact.exact = QStringLiteral("12.345");
+    w.model().editLineBuf(exact);
+    QCOMPARE(w.page->linePrice()->text(), QStringLiteral("12.345"));
+    w.typeInto(w.page->linePrice(), QStringLiteral("12"));
+    QCOMPARE(w.model().lineBuf().exact, QString());
+    QCOMPARE(w.model().lineBuf().price, QStringLiteral("12"));
+    // The VAT switch changes the mode, never the live figure.
+    const QString before = w.page->lineTotalText();
+    QTest::mouseClick(w.page->vatButton(!w.model().lineBuf().incVat), Qt::LeftButton);
+    QCOMPARE(w.page->lineTotalText(), before);
+    const bool inc = w.model().lineBuf().incVat;
+    QTest::mouseClick(w.page->vatButton(!inc), Qt::LeftButton);
+    QCOMPARE(w.model().lineBuf().incVat, !inc);
+    w.model().cancelLine();
+}
+
+void TestEditorLines::headingAndRows()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"), {},
+            QJsonArray{jsonLine("שעות ייעוץ", "2.50", "1000"), jsonLine("חבילה", "3.00", "100", true),
+                       jsonLine("בדיקה", "0.125", "8")});
+    LinesWindow w(fx.app(), QStringLiteral("d1"));
+    QVERIFY(w.loaded());
+    QCOMPARE(w.table().rowTexts(0).at(1), QStringLiteral("2.5"));
+    QVERIFY(w.table().rowTexts(0).at(2).contains(QStringLiteral("1,000.00"))); // money texts group thousands
+    QVERIFY(w.table().rowTexts(0).at(3).contains(QStringLiteral("2,500.00")));
+    QCOMPARE(w.table().rowTexts(1).at(1), QStringLiteral("3"));
+    QVERIFY(w.table().rowTexts(1).at(2).contains(QStringLiteral("100.00")));
+    QCOMPARE(w.table().rowTexts(2).at(1), QStringLiteral("0.125"));
+    QCOMPARE(EditorLineRows::plainNum(Decimal(1000)), QStringLiteral("1000"));
+    QCOMPARE(EditorLineRows::plainNum(*Decimal::strict(u"10")), QStringLiteral("10"));
+
+    QCOMPARE(w.table().totalHeadText(), QStringLiteral("סה״כ לפני מע״מ"));
+    Business patur = *fx.app().business();
+    patur.entityType = QStringLiteral("osek_patur");
+    AppModelTest::setBusiness(fx.app(), patur);
+    QCOMPARE(w.table().totalHeadText(), QStringLiteral("סה״כ"));
+}
+
+void TestEditorLines::shots()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"), {{"title", "עיצוב אתר"}},
+            QJsonArray{jsonLine("עיצוב דף הבית ודפי המשנה של האתר, כולל שתי סבבי תיקונים", "1", "4500"),
+                       jsonLine("שעת עיצוב", "6", "250")});
+    const QDir dir = ViewkitTest::shotsDir(QStringLiteral("editor"));
+    for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+        for (const bool dark : {false, true}) {
+            ViewkitTest::useLang(lang);
+            ViewkitTest::useDark(dark);
+            LinesWindow w(fx.app(), QStringLiteral("d1"));
+            QVERIFY(w.loaded());
+            QVERIFY(QTest::qWaitFor([&] { return w.model().items().has_value(); }, 5000));
+            QTest::mouseClick(w.page->addLineButton(), Qt::LeftButton);
+            w.typeInto(w.page->lineDesc(), QStringLiteral("ש"));
+            w.typeInto(w.page->lineDisc(), QStringLiteral("150"));
+            QTest::keyClick(w.page->lineDisc()->edit(), Qt::Key_Return, Qt::ControlModifier);
+            settle();
+            QVERIFY(!w.page->suggestionButtons().isEmpty());
+            const QImage img = w.page->lineTable()->parentWidget()->grab().toImage();
+            QVERIFY(ViewkitTest::sampledColours(img) > 8);
+            QVERIFY(img.save(ViewkitTest::shotFile(dir, QStringLiteral("card-lines"), lang, dark)));
+            w.model().cancelLine();
+        }
+    }
+    ViewkitTest::useLang(QStringLiteral("he"));
+    ViewkitTest::useDark(false);
+}
+
+PELVO_TEST_MAIN(TestEditorLines)
+#include "tst_editorlines.moc"

@@ -1,0 +1,243 @@
+// The editor page driven through its widgets over real sockets against the test
+// server's drafts: loading, a typed title saved, a line typed and committed with
+// Ctrl+Return, a payment on a receipt, issuing into the document page or the bar,
+// and leaving with an unsent edit. Pictures of the page in both languages and
+// appearances go under the build folder.
+
+#include "core/ui/EditorTestSupport.h"
+#include "desktop/editor/EditorWindow.h"
+#include "desktop/viewkit/ViewkitTest.h"
+
+#include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MDateField.h"
+#include "Desktop/Components/MSheet.h"
+#include "Desktop/Editor/MEditor.h"
+#include "Desktop/Editor/MFloatField.h"
+#include "Desktop/RubikFont.h"
+#include "Desktop/Screens/MRouter.h"
+#include "Desktop/Screens/MScreen.h"
+#include "Desktop/Theme.h"
+#include "tests/TestMain.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace EditorTest;
+
+namespace {
+
+QJsonArray pageLine(const char *description, const char *price)
+{
+    return QJsonArray{QJsonObject{{"description", QString::fromUtf8(description)}, {"quantity", 1},
+                                  {"unitPrice", QString::fromLatin1(price)}, {"discountPct", 0},
+                                  {"vatKind", "standard"}}};
+}
+
+// A window holding the page of one draft.
+struct PageWindow : EditorWindow
+{
+    PageWindow(AppModel &app, const QString &id) : EditorWindow(app, id, 1100) {}
+
+    void typeInto(MFloatField *field, const QString &text)
+    {
+        field->setFocused(true);
+        field->edit()->selectAll();
+        ViewkitTest::typeText(field->edit(), text);
+    }
+};
+
+} // namespace
+
+class TestEditorPage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        ViewkitTest::setUp();
+        QApplication::setFont(RubikFont::ctFont(13, 400));
+        ViewkitTest::useLang(QStringLiteral("he"));
+    }
+
+    void loadsAndSavesTypedTitle();
+    void loadErrorShowsRetry();
+    void lineByKeysAndCtrlReturn();
+    void paymentOnReceipt();
+    void issueOutcomes();
+    void leavingSendsUnsentEdit();
+    void shots();
+};
+
+void TestEditorPage::loadsAndSavesTypedTitle()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"), {{"title", "ישן"}}, pageLine("שעת עבודה", "100"));
+    PageWindow w(fx.app(), QStringLiteral("d1"));
+    QVERIFY(w.loaded());
+    QCOMPARE(w.page->titleField()->text(), QStringLiteral("ישן"));
+    QCOMPARE(w.page->lineRows(), 1);
+    QVERIFY(w.page->totalsText().contains(QStringLiteral("118")));
+    QVERIFY(w.page->statusText().isEmpty());
+
+    w.typeInto(w.page->titleField(), QStringLiteral("חדש"));
+    QCOMPARE(w.page->model()->title(), QStringLiteral("חדש"));
+    QVERIFY(until([&] { return fx.count("PUT", "/api/documents/d1") >= 1; }, 5000));
+    const auto puts = fx.sent("PUT", "/api/documents/d1");
+    QCOMPARE(bodyOf(puts.last()).value("title").toString(), QStringLiteral("חדש"));
+}
+
+void TestEditorPage::loadErrorShowsRetry()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.f.server.on("GET", "/api/documents/broken", ScriptedReply::json(500, QByteArrayLiteral("{}")));
+    PageWindow w(fx.app(), QStringLiteral("broken"));
+    QVERIFY(until([&] { return w.page->model()->loadError().has_value(); }, 8000));
+    QVERIFY(!w.page->statusText().isEmpty());
+    QVERIFY(w.page->retryButton()->isVisibleTo(w.page));
+    QVERIFY(!w.page->issueButton()->isEnabled() || !w.page->model()->detail());
+}
+
+void TestEditorPage::lineByKeysAndCtrlReturn()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"), {}, pageLine("שעת עבודה", "100"));
+    PageWindow w(fx.app(), QStringLiteral("d1"));
+    QVERIFY(w.loaded());
+    QTest::mouseClick(w.page->addLineButton(), Qt::LeftButton);
+    QCOMPARE(w.page->model()->editLine(), 1);
+    QVERIFY(w.page->lineDesc()->isVisibleTo(w.page));
+    w.typeInto(w.page->lineDesc(), QStringLiteral("ייעוץ"));
+    QTest::keyClick(w.page->lineDesc()->edit(), Qt::Key_Tab);
+    QVERIFY(until([&] { return w.page->lineQty()->focused(); }, 1000));
+    w.typeInto(w.page->lineQty(), QStringLiteral("2"));
+    QTest::keyClick(w.page->lineQty()->edit(), Qt::Key_Tab);
+    QVERIFY(until([&] { return w.page->linePrice()->focused(); }, 1000));
+    w.typeInto(w.page->linePrice(), QStringLiteral("50"));
+    QCOMPARE(w.page->model()->lineBuf().desc, QStringLiteral("ייעוץ"));
+    QTest::keyClick(w.page->linePrice()->edit(), Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(until([&] { return w.page->model()->editLine() < 0; }, 3000));
+    QCOMPARE(w.page->model()->lines().size(), 2);
+    QVERIFY(until([&] { return w.page->totalsText().contains(QStringLiteral("236")); }, 5000));
+    QCOMPARE(w.page->lineRows(), 2);
+    QVERIFY(!w.page->lineDesc()->isVisibleTo(w.page));
+}
+
+void TestEditorPage::paymentOnReceipt()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("r1"), {{"type", "receipt"}});
+    PageWindow w(fx.app(), QStringLiteral("r1"));
+    QVERIFY(w.loaded());
+    // An empty receipt opens on its first payment.
+    QCOMPARE(w.page->model()->editPay(), 0);
+    QVERIFY(w.page->payAmount()->isVisibleTo(w.page));
+    QVERIFY(!w.page->addPayButton()->isVisibleTo(w.page));
+    w.typeInto(w.page->payAmount(), QStringLiteral("250"));
+    QCOMPARE(w.page->model()->payBuf().amount, QStringLiteral("250"));
+    QTest::mouseClick(w.page->commitPayButton(), Qt::LeftButton);
+    QVERIFY(until([&] { return w.page->model()->payments().size() == 1; }, 3000));
+    QVERIFY(until([&] { return fx.count("PUT", "/api/documents/r1") >= 1; }, 5000));
+    QVERIFY(until([&] { return w.page->model()->editPay() < 0; }, 3000));
+    QCOMPARE(w.page->payRows(), 1); // the editor stood in the row's place until the save
+    QVERIFY(w.page->addPayButton()->isVisibleTo(w.page));
+    const auto sentPays = bodyOf(fx.sent("PUT", "/api/documents/r1").last()).value("payments").toArray();
+    QCOMPARE(sentPays.size(), 1);
+}
+
+void TestEditorPage::issueOutcomes()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    // Refused: nothing to issue on a tax invoice without lines.
+    fx.seed(QStringLiteral("empty"));
+    {
+        PageWindow w(fx.app(), QStringLiteral("empty"));
+        QVERIFY(w.loaded());
+        w.page->model()->setSendEmail(false);
+        w.page->openSummary();
+        QVERIFY(until([&] { return !w.page->barText().isEmpty(); }, 5000));
+        QCOMPARE(w.router.current().top(), MScreen::editor(QStringLiteral("empty")));
+        QVERIFY(!w.page->sheetKey()); // a blocker opens no summary
+        QCOMPARE(fx.count("POST", "/api/documents/empty/issue"), 0);
+    }
+    // Issued: the toast, and the document page in place of the editor.
+    fx.seed(QStringLiteral("d1"), {}, pageLine("עיצוב", "200"));
+    PageWindow w(fx.app(), QStringLiteral("d1"));
+    QVERIFY(w.loaded());
+    w.page->model()->setSendEmail(false);
+    // No date picked yet: the blocker in the bar, nothing sent.
+    QTest::mouseClick(w.page->issueButton(), Qt::LeftButton);
+    QVERIFY(until([&] { return w.page->barText().contains(QStringLiteral("תאריך")); }, 5000));
+    QCOMPARE(fx.count("POST", "/api/documents/d1/issue"), 0);
+    // The date field is the one to mend: marked, and it has the focus.
+    QVERIFY(w.page->dateField()->bad());
+    QCOMPARE(w.page->window()->focusWidget(), w.page->dateField());
+    // Today picked in the calendar, then issued.
+    QCalendarWidget *cal = w.page->dateField()->openCalendar();
+    const LocalDate today = israelToday();
+    Q_EMIT cal->clicked(QDate(int(today.year()), int(today.monthValue()), int(today.dayOfMonth())));
+    QCOMPARE(w.page->model()->issueDate(), std::optional<LocalDate>(israelToday()));
+    QVERIFY(!w.page->dateField()->bad());
+    QCOMPARE(w.page->dateField()->date(), std::optional<LocalDate>(israelToday()));
+    QTest::mouseClick(w.page->issueButton(), Qt::LeftButton);
+    QCOMPARE(w.page->sheetKey(), std::optional<QString>(QStringLiteral("issue")));
+    auto *confirm = w.page->sheetView()->findChild<MBtn *>(QStringLiteral("confirmIssue"));
+    QVERIFY(confirm);
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    QVERIFY(until([&] { return w.router.current().top() == MScreen::doc(QStringLiteral("d1")); }, 8000));
+    QCOMPARE(fx.count("POST", "/api/documents/d1/issue"), 1);
+    QVERIFY(fx.app().toast().has_value());
+    QVERIFY(fx.app().toast()->text.contains(QStringLiteral("הופקה")));
+}
+
+void TestEditorPage::leavingSendsUnsentEdit()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"), {}, pageLine("שעת עבודה", "100"));
+    {
+        PageWindow w(fx.app(), QStringLiteral("d1"));
+        QVERIFY(w.loaded());
+        w.typeInto(w.page->titleField(), QStringLiteral("לפני היציאה"));
+        QCOMPARE(fx.count("PUT", "/api/documents/d1"), 0);
+    } // the page goes before the save's delay is over
+    QVERIFY(until([&] { return fx.count("PUT", "/api/documents/d1") >= 1; }, 5000));
+    QCOMPARE(bodyOf(fx.sent("PUT", "/api/documents/d1").last()).value("title").toString(),
+             QStringLiteral("לפני היציאה"));
+}
+
+void TestEditorPage::shots()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"), {{"title", "עיצוב אתר"}}, pageLine("עיצוב דף הבית", "1500"));
+    const QDir dir = ViewkitTest::shotsDir(QStringLiteral("editor"));
+    for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+        for (const bool dark : {false, true}) {
+            ViewkitTest::useLang(lang);
+            ViewkitTest::useDark(dark);
+            PageWindow w(fx.app(), QStringLiteral("d1"));
+            QVERIFY(w.loaded());
+            QTest::mouseClick(w.page->addLineButton(), Qt::LeftButton);
+            settle();
+            const QImage img = w.window->grab().toImage();
+            QVERIFY(ViewkitTest::sampledColours(img) > 8);
+            QVERIFY(img.save(ViewkitTest::shotFile(dir, QStringLiteral("page"), lang, dark)));
+            w.page->model()->cancelLine();
+        }
+    }
+    ViewkitTest::useLang(QStringLiteral("he"));
+    ViewkitTest::useDark(false);
+}
+
+PELVO_TEST_MAIN(TestEditorPage)
+#include "tst_editorpage.moc"

@@ -1,0 +1,631 @@
+// The expenses page over real sockets: a month's list with the server's totals,
+// the allocation notice and pill, the panel's three forms and the selection that a
+// month step empties; a year view reduced to one state and left again; the empty
+// and failed first loads; a payroll expense routed to its month; the header in a
+// narrow desk; a real PDF dropped on the demo, the sheet filled from its reading,
+// saved and found; a saved expense in place at once and its month read once; two
+// readings racing; and the page drawn in Hebrew and English, light and dark.
+
+#include "Core/FakeClock.h"
+#include "Core/Task.h"
+#include "Core/data/I18n.h"
+#include "Core/data/Money.h"
+#include "Core/ui/expenses/ExpensesModel.h"
+#include "Desktop/Clients/MClientsList.h"
+#include "Desktop/Components/MError.h"
+#include "Desktop/Components/MField.h"
+#include "Desktop/Components/MHandButton.h"
+#include "Desktop/Expenses/ExpCatalogSheet.h"
+#include "Desktop/Components/MSheet.h"
+#include "Desktop/Desk/MDeskEmpty.h"
+#include "Desktop/Desk/MDeskList.h"
+#include "Desktop/Desk/MDeskRoller.h"
+#include "Desktop/Desk/MDeskSmallBtn.h"
+#include "Desktop/Window/MSideNav.h"
+#include "Desktop/DeskTable/MDeskKV.h"
+#include "Desktop/DeskTable/MDeskPanel.h"
+#include "Desktop/DeskTable/MDeskTable.h"
+#include "Desktop/Expenses/ExpPagesJob.h"
+#include "Desktop/Expenses/MExpenseSheet.h"
+#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Expenses/MExpenses.h"
+#include "Desktop/Screens/DeskEnv.h"
+#include "Desktop/Screens/MRouter.h"
+#include "Desktop/Screens/MTab.h"
+#include "desktop/app/AppTestSupport.h"
+#include "desktop/viewkit/ListsTest.h"
+#include "desktop/viewkit/LangCheck.h"
+#include "desktop/viewkit/LayoutCheck.h"
+#include "desktop/viewkit/lookshots.h"
+#include "tests/AppModelTest.h"
+#include "tests/TestMain.h"
+#include "tests/server/RecordedRequest.h"
+#include "tests/server/TestServer.h"
+
+#include <QAbstractButton>
+#include <QBuffer>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace AppTest;
+using namespace ListsTest;
+
+namespace {
+
+// Whether the page has read a month's expenses (the month before and after the
+// shown one are read ahead too, so counting the periods read tells nothing).
+bool monthRead(TestServer &server, const LocalDate &inMonth)
+{
+    const YearMonth month(inMonth.year(), inMonth.monthValue());
+    const QString from = LocalDate(month.year(), month.monthValue(), 1).toString();
+    const QString to = month.atEndOfMonth().toString();
+    for (const RecordedRequest &r : server.requestsTo("GET", "/api/expenses"))
+        if (r.queryItem(QStringLiteral("from")) == from && r.queryItem(QStringLiteral("to")) == to)
+            return true;
+    return false;
+}
+
+// Three expenses: one missing its allocation number, one without a document, one
+// ordinary; the totals are the server's, not the rows' sums.
+QByteArray listJson()
+{
+    return R"({"expenses":[
+ {"id":"a","date":"2025-03-05T10:00:00Z","supplierName":"נכסי הרצל","categoryName":"שכירות","total":"35400.00",
+  "vat":"5400.00","vatDeductible":"5400.00","net":"30000.00","needsAllocation":true,"allocationNumber":"  ",
+  "original":{"name":"a.pdf"}},
+ {"id":"b","date":"2025-03-07","supplierName":"סונול","categoryName":"דלק ורכב","total":"100.00","vat":"15.25",
+  "vatDeductible":"10.17","net":"84.75","missingDoc":true},
+ {"id":"c","date":"2025-3-9","supplierName":"בזק","categoryName":"תקשורת","total":"-40.00","vat":"-6.10",
+  "vatDeductible":"-6.10","net":"-33.90","needsAllocation":false,"original":{"name":"c.pdf"},"payrollMonth":"2025-02"}],
+ "totals":{"net":"30050.85","vat":"5409.15","vatClaimed":"5404.07","count":17}})";
+}
+
+struct Page
+{
+    Fixture f;
+    AppModel *app = nullptr;
+    MRouter router;
+    std::unique_ptr<MExpenses> page;
+
+    bool start(const QSet<QString> &rights = {QStringLiteral("expenses.edit")})
+    {
+        f.server.on("GET", "/api/expenses", json(listJson()));
+        f.server.on("GET", "/api/expenses/mailbox", json(R"({"available":true,"whatsapp":true,"toCheck":1,"waiting":2})"));
+        f.server.on("GET", "/api/expense-categories", json(R"({"categories":[]})"));
+        if (!f.start())
+            return false;
+        f.signedIn();
+        app = &f.make();
+        Me me;
+        me.userId = QStringLiteral("u1");
+        me.permissions = rights;
+        AppModelTest::setMe(*app, me);
+        page = std::make_unique<MExpenses>(*app, router);
+        page->resize(1200, 700);
+        page->show();
+        return QTest::qWaitForWindowExposed(page.get());
+    }
+};
+
+QStringList panelLines(MExpenses &page)
+{
+    return kvs(page);
+}
+
+// What the demo hands out on the page, shown as it is in any language: its suppliers,
+// classes and descriptions, taken from the answer itself, since the demo's month (and
+// with it the suppliers listed) follows the calendar.
+QStringList expenseData(const QList<Expense> &expenses)
+{
+    QStringList data = ViewkitTest::DEMO_DATA;
+    for (const Expense &e : expenses)
+        for (const QString &text : {e.supplierName, e.categoryName, e.description})
+            if (!text.isEmpty() && !data.contains(text))
+                data.append(text);
+    return data;
+}
+
+QByteArray pdfBytes()
+{
+    return QByteArrayLiteral("%PDF-1.4\n1 0 obj<<>>endobj\ntrailer<<>>\n%%EOF\n");
+}
+
+} // namespace
+
+class TestExpensesPage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { setUp(); }
+
+    void monthList()
+    {
+        Page p;
+        QVERIFY(p.start());
+        MExpenses &page = *p.page;
+        QTRY_VERIFY(page.table());
+        const LocalDate today = israelToday();
+        const RecordedRequest load = p.f.server.requestsTo("GET", "/api/expenses").first(); // then the neighbours warm
+        QCOMPARE(load.queryItem(QStringLiteral("from")), LocalDate(today.year(), today.monthValue(), 1).toString());
+        QCOMPARE(page.periodKey(), QStringLiteral("%1-%2|0").arg(today.year()).arg(today.monthValue(), 2, 10, QLatin1Char('0')));
+        QCOMPARE(page.table()->rowCount(), 3);
+        // The allocation notice: the one blank-numbered row, its deductible VAT isolated.
+        QVERIFY(page.notice());
+        QTRY_VERIFY(page.mailTile());
+        QCOMPARE(page.statusText(), expStatusLine(page.model().totals(), 0));
+        QVERIFY(page.statusText().startsWith(QStringLiteral("17 מסמכים")));
+        // Dates: an unreadable one shows a dash; a timestamp reads as its day.
+        QCOMPARE(page.table()->cellText(page.table()->rowNumber(QStringLiteral("c")), 0), QStringLiteral("—"));
+        QCOMPARE(page.table()->cellText(page.table()->rowNumber(QStringLiteral("a")), 0), QStringLiteral("05/03/2025"));
+        // Nothing selected: the period's totals as the server sent them.
+        QVERIFY(panelLines(page).contains(QStringLiteral("מסמכים בתקופה=17")));
+        // One selected: the deduction line says it will not be deducted.
+        clickRow(page.table(), QStringLiteral("a"));
+        QCOMPARE(page.sel(), QSet<QString>{QStringLiteral("a")});
+        QVERIFY(panelLines(page).contains(u"לא ינוכה=" + money(Decimal(5400), u"ILS")));
+        // Two selected: the sums.
+        page.setSel({QStringLiteral("b"), QStringLiteral("c")});
+        QVERIFY(panelLines(page).contains(u"סה״כ=" + money(Decimal(60), u"ILS")));
+        QVERIFY(page.statusText().endsWith(I18n::t(QStringLiteral("נבחרו {0}")).replace(QStringLiteral("{0}"), QStringLiteral("2"))));
+        // The next arrow is off at the current month; a step back empties the selection.
+        auto *roller = page.periodControl()->findChild<MDeskRoller *>();
+        QVERIFY(roller && !roller->canNext());
+        roller->backButton()->click();
+        QVERIFY(page.sel().isEmpty());
+        QTRY_VERIFY(monthRead(p.f.server, israelToday().plusMonths(-1)));
+        QTRY_VERIFY(page.periodControl()->findChild<MDeskRoller *>()->canNext());
+        // A reload of the same month keeps the selection.
+        page.setSel({QStringLiteral("a")});
+        page.reload();
+        QCOMPARE(page.sel(), QSet<QString>{QStringLiteral("a")});
+    }
+
+    // Opening: a payroll record goes to its month; any other opens the sheet.
+    void openAndPayroll()
+    {
+        Page p;
+        QVERIFY(p.start());
+        MExpenses &page = *p.page;
+        QTRY_VERIFY(page.table());
+        const QList<Expense> rows = page.shown();
+        page.openExpense(rows.at(2));
+        QCOMPARE(p.router.current().top(), MScreen::payrollMonth(QStringLiteral("2025-02")));
+        QVERIFY(!page.expenseSheet());
+        page.openExpense(rows.at(0));
+        QTRY_VERIFY(page.expenseSheet());
+        QCOMPARE(page.expenseSheet()->params().expense->id, QStringLiteral("a"));
+        // The sheet's close empties it; a new expense is a fresh sheet named "new".
+        page.expenseSheet()->sheet()->closeButton()->click();
+        QTRY_VERIFY(!page.expenseSheet());
+        page.button(QStringLiteral("הוצאה חדשה"))->click();
+        QTRY_VERIFY(page.expenseSheet());
+        QVERIFY(!page.expenseSheet()->params().expense);
+        // The router's request opens an empty sheet even over another.
+        page.openExpense(rows.at(0));
+        p.router.setNewExpense(true);
+        QTRY_VERIFY(page.expenseSheet() && !page.expenseSheet()->params().expense);
+        QVERIFY(!p.router.newExpense());
+    }
+
+    // The year view: the whole year asked for, reduced on the device, left again.
+    void yearView_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("without a document") << "nodoc" << QStringList{"b"};
+        QTest::newRow("missing an allocation") << "alloc" << QStringList{"a"};
+        QTest::newRow("for review: none") << "check" << QStringList{};
+    }
+    void yearView()
+    {
+        QFETCH(QString, state);
+        QFETCH(QStringList, rows);
+        MExpenses::openYear = ExpYearView{2024, state};
+        Page p;
+        QVERIFY(p.start());
+        MExpenses &page = *p.page;
+        QVERIFY(!MExpenses::openYear);
+        QTRY_VERIFY(page.model().expenses());
+        const RecordedRequest load = p.f.server.requestsTo("GET", "/api/expenses").last();
+        QCOMPARE(load.queryItem(QStringLiteral("from")), QStringLiteral("2024-01-01"));
+        QCOMPARE(load.queryItem(QStringLiteral("to")), QStringLiteral("2024-12-31"));
+        QStringList shown;
+        for (const Expense &e : page.shown())
+            shown.append(e.id);
+        QCOMPARE(shown, rows);
+        QCOMPARE(page.subText(), QStringLiteral("2024"));
+        QVERIFY(page.statusText().startsWith(QStringLiteral("17 מסמכים"))); // the year's count, not the rows'
+        if (rows.isEmpty())
+            QTRY_VERIFY(qobject_cast<MDeskEmpty *>(page.region()));
+        const QList<MHandButton *> chips = page.periodControl()->findChildren<MHandButton *>();
+        QCOMPARE(chips.size(), 2);
+        chips.last()->click();
+        QVERIFY(!page.yearView());
+        QTRY_VERIFY(page.periodControl()->findChild<MDeskRoller *>());
+        QTRY_VERIFY(monthRead(p.f.server, israelToday()));
+    }
+
+    void emptyAndFailed()
+    {
+        Page p;
+        p.f.server.queue("GET", "/api/expenses",
+                         {ScriptedReply::error(503, QStringLiteral("down"), QStringLiteral("השרת אינו זמין")),
+                          json(R"({"expenses":[],"totals":{}})")});
+        QVERIFY(p.start());
+        MExpenses &page = *p.page;
+        QTRY_VERIFY(qobject_cast<MError *>(page.region()));
+        page.reload();
+        QTRY_VERIFY(qobject_cast<MDeskEmpty *>(page.region()));
+    }
+
+    // A narrow desk: the secondary buttons lose their titles but keep tooltips.
+    void narrowHeader()
+    {
+        Page p;
+        QVERIFY(p.start());
+        MExpenses &page = *p.page;
+        QTRY_VERIFY(page.button(QStringLiteral("וואטסאפ")));
+        DeskEnv::setDeskWidth(&page, 859);
+        QTRY_VERIFY(page.button(QStringLiteral("צילום חשבונית"))->title().isEmpty());
+        QCOMPARE(page.button(QStringLiteral("הוצאה חדשה"))->title(), QStringLiteral("הוצאה חדשה"));
+        QCOMPARE(page.button(QStringLiteral("מייל"))->toolTip(), I18n::t(QStringLiteral("מייל")));
+        DeskEnv::setDeskWidth(&page, 860);
+        QTRY_COMPARE(page.button(QStringLiteral("צילום חשבונית"))->title(), QStringLiteral("צילום חשבונית"));
+        // Without the right: no action group.
+        Page q;
+        QVERIFY(q.start({}));
+        QTRY_VERIFY(q.page->button(QStringLiteral("ספקים")));
+        QVERIFY(!q.page->button(QStringLiteral("הוצאה חדשה")));
+    }
+
+    // A real PDF dropped on the demo: the sheet opens filled from the reading, its
+    // save lands in the list of the reading's month.
+    void dropReadSave()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MExpenses page(*app, router);
+        page.resize(1200, 700);
+        page.show();
+        QTRY_VERIFY(page.table());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("חשבונית.pdf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pdfBytes());
+        file.close();
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&page, &enter);
+        QVERIFY(page.dropping());
+        QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&page, &drop);
+        QVERIFY(!page.dropping());
+        QTRY_VERIFY_WITH_TIMEOUT(page.expenseSheet() && page.expenseSheet()->appeared(), 20000);
+        MExpenseSheet *sheet = page.expenseSheet();
+        QCOMPARE(sheet->form().supplier, QStringLiteral("אופיס פלוס בע״מ"));
+        QVERIFY(sheet->src() && sheet->src()->pdf);
+        QCOMPARE(sheet->src()->name, QStringLiteral("חשבונית.pdf"));
+        const LocalDate day = *LocalDate::parseOrNull(sheet->form().date);
+        const YearMonth month(day.year(), day.monthValue());
+        sheet->save();
+        QTRY_VERIFY_WITH_TIMEOUT(!page.expenseSheet(), 20000);
+        page.setMonth(month);
+        const QString key = QStringLiteral("%1-%2").arg(day.year()).arg(day.monthValue(), 2, 10, QLatin1Char('0'));
+        QTRY_VERIFY_WITH_TIMEOUT(page.model().expenses() && page.model().key() == key, 20000);
+        QTRY_VERIFY([&] {
+            for (const Expense &e : page.shown())
+                if (e.supplierName == u"אופיס פלוס בע״מ")
+                    return true;
+            return false;
+        }());
+    }
+
+    // One save of an expense reads its month once (the write's announcement; the
+    // sheet's own callback reads nothing), puts the saved record in place at once,
+    // and leaves the screens that show other things alone.
+    void savedExpenseReadsItsMonthOnce()
+    {
+        Page p;
+        QVERIFY(p.start());
+        MExpenses &page = *p.page;
+        MClientsList clients(*p.app, p.router);
+        clients.show();
+        QTRY_VERIFY(page.table() && page.mailTile());
+        const LocalDate today = israelToday();
+        const QString from = LocalDate(today.year(), today.monthValue(), 1).toString();
+        const auto monthReads = [&] {
+            int n = 0;
+            for (const RecordedRequest &r : p.f.server.requestsTo("GET", "/api/expenses"))
+                n += r.queryItem(QStringLiteral("from")) == from ? 1 : 0;
+            return n;
+        };
+        QTRY_VERIFY(p.f.count("GET", "/api/clients") > 0);
+        QVERIFY(p.f.server.waitForIdle());
+        const int reads = monthReads();
+        const int mailboxReads = p.f.count("GET", "/api/expenses/mailbox");
+        const int clientReads = p.f.count("GET", "/api/clients");
+
+        const Expense row = page.model().expenses()->at(1);
+        QCOMPARE(row.id, QStringLiteral("b"));
+        page.openExpense(row);
+        QTRY_VERIFY(page.expenseSheet() && page.expenseSheet()->appeared());
+        p.f.server.on("PUT", "/api/expenses/b",
+                      json(R"({"expense":{"id":"b","date":")" + today.toString().toLatin1()
+                           + R"(","supplierName":"סונול תחנה 7","total":"100.00"}})"));
+        // The month's answer comes late: the saved record is in place before it.
+        p.f.server.on("GET", "/api/expenses", json(listJson()).after(300));
+        page.expenseSheet()->save();
+        QTRY_VERIFY(!page.expenseSheet());
+        const auto shownSupplier = [&] {
+            for (const Expense &e : *page.model().expenses())
+                if (e.id == u"b")
+                    return e.supplierName;
+            return QString();
+        };
+        QCOMPARE(shownSupplier(), QStringLiteral("סונול תחנה 7"));
+        QTRY_COMPARE(shownSupplier(), QStringLiteral("סונול")); // then the server's list
+        QVERIFY(p.f.server.waitForIdle());
+        QCOMPARE(monthReads(), reads + 1);
+        QCOMPARE(p.f.count("GET", "/api/expenses/mailbox"), mailboxReads + 1);
+        QCOMPARE(p.f.count("GET", "/api/clients"), clientReads);
+    }
+
+    // Two readings side by side: the first fills the sheet; the second, arriving
+    // while it is open, goes to the received documents and leaves the sheet alone.
+    void readingsRace()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MExpenses page(*app, router);
+        page.resize(1200, 700);
+        page.show();
+        QTRY_VERIFY(page.table());
+        page.read(pdfBytes(), QStringLiteral("first.pdf"), false);
+        page.read(pdfBytes() + "2", QStringLiteral("second.pdf"), false);
+        QVERIFY(page.reading());
+        QTRY_VERIFY_WITH_TIMEOUT(!page.reading() && !page.sending(), 20000);
+        QVERIFY(page.expenseSheet());
+        QCOMPARE(page.expenseSheet()->params().attach->name, QStringLiteral("first.pdf"));
+        QTRY_COMPARE(f.count("POST", "/api/expenses/share"), 1);
+        QTRY_COMPARE(toastText(*app), QStringLiteral("הקובץ נשלח לקריאה. הוא יופיע בחשבוניות שהתקבלו"));
+        QCOMPARE(f.server.requestsTo("POST", "/api/expenses/share").first().json().value("name").toString(),
+                 QStringLiteral("second.pdf"));
+    }
+
+    // Files the server cannot read are refused; more than thirty are cut. Files
+    // are read in the pool: a FIFO named like a receipt is refused, never waited on.
+    void intakeGuards()
+    {
+        Page p;
+        QVERIFY(p.start());
+        MExpenses &page = *p.page;
+        page.read(QByteArrayLiteral("plain text"), QStringLiteral("a.txt"), false);
+        QTRY_COMPARE(toastText(*p.app), QStringLiteral("אפשר לקרוא קובץ PDF או צילום (JPEG או PNG)"));
+        QTRY_VERIFY(!page.reading());
+        QTemporaryDir dir;
+        QList<QUrl> urls;
+        for (int i = 0; i < 31; ++i) {
+            const QString path = dir.filePath(QStringLiteral("f%1.txt").arg(i));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("x");
+            urls.append(QUrl::fromLocalFile(path));
+        }
+        page.take(urls);
+        QCOMPARE(toastText(*p.app), QStringLiteral("אפשר עד 30 קבצים בבת אחת"));
+        QVERIFY(page.reading()); // the files are being read
+        // Each unreadable file says so.
+        QTRY_VERIFY(!page.reading());
+        QCOMPARE(toastText(*p.app), QStringLiteral("אפשר לקרוא קובץ PDF או צילום (JPEG או PNG)"));
+        QVERIFY(!page.manySheet());
+
+        const QString fifo = dir.filePath(QStringLiteral("receipt.pdf"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        AppModelTest::setToast(*p.app, std::nullopt);
+        page.take({QUrl::fromLocalFile(fifo)});
+        QTRY_VERIFY(!page.reading());
+        QCOMPARE(toastText(*p.app), QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
+        QVERIFY(!page.expenseSheet());
+    }
+
+
+    // Photos as the pages of one receipt: more pages than the job has room for are
+    // cut with a word; a job that read nothing opens the sheet with its note.
+    void pagesJob()
+    {
+        Page p;
+        p.f.server.on("POST", "/api/expenses/read", ScriptedReply::never());
+        QVERIFY(p.start());
+        MExpenses &page = *p.page;
+        QImage image(40, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG");
+        page.startPages({{jpeg, QStringLiteral("p1.jpg")}, {jpeg, QStringLiteral("p2.jpg")}});
+        QTRY_VERIFY(page.pagesJob() && page.pagesSheet());
+        QCOMPARE(page.pagesJob()->pages().size(), 2);
+        QTemporaryDir dir;
+        QStringList paths;
+        for (int i = 0; i < 30; ++i) {
+            const QString path = dir.filePath(QStringLiteral("more%1.jpg").arg(i));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(jpeg);
+            paths.append(path);
+        }
+        MacFiles::hooks().openFiles = [paths](const QStringList &, bool) { return paths; };
+        page.morePages(page.pagesJob());
+        MacFiles::hooks().openFiles = nullptr;
+        QTRY_COMPARE(page.pagesJob()->pages().size(), ExpPagesJob::MAX_PAGES);
+        QCOMPARE(toastText(*p.app), I18n::t(QStringLiteral("אפשר עד {0} קבצים בבת אחת")).replace(QStringLiteral("{0}"), QStringLiteral("30")));
+
+        // The job hands over nothing: the new sheet opens with the note and the advice.
+        page.pagesJob()->onReady(std::nullopt, ReceiptSrc{}, QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
+        QTRY_VERIFY(page.expenseSheet());
+        QVERIFY(!page.pagesJob());
+        const ReceiptNote note = *page.expenseSheet()->params().startNote;
+        QCOMPARE(note.title, QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
+        QCOMPARE(note.text, QStringLiteral("נסו צילום ישר וקרוב יותר, באור טוב, או מלאו בעצמכם."));
+        QVERIFY(!page.expenseSheet()->params().attach);
+    }
+
+
+    // Sending to the received documents: one refused, one sent: the count first,
+    // the refusal's words 2.6 s later on the fake clock.
+    void sendToReceived()
+    {
+        FakeClock clock;
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        f.server.queue("POST", "/api/expenses/share",
+                       {ScriptedReply::error(422, QStringLiteral("bad"), QStringLiteral("הקובץ פגום"))});
+        MRouter router;
+        MExpenses page(*app, router);
+        page.resize(1200, 700);
+        page.show();
+        page.toReceived({{pdfBytes(), QStringLiteral("a.pdf")}, {pdfBytes() + "b", QStringLiteral("b.pdf")}});
+        QVERIFY(page.sending());
+        QTRY_COMPARE_WITH_TIMEOUT(toastText(*app), QStringLiteral("הקובץ נשלח לקריאה. הוא יופיע בחשבוניות שהתקבלו"), 20000);
+        QVERIFY(page.sending());
+        clock.advance(std::chrono::milliseconds(2600));
+        QTRY_COMPARE(toastText(*app), QStringLiteral("הקובץ פגום"));
+        QVERIFY(!page.sending());
+        QCOMPARE(f.count("POST", "/api/expenses/share"), 2);
+    }
+
+    // The intake buttons open their sheets over the page, and the panel leads into
+    // the year view of the shown month's year.
+    void inboxAndYearFromThePage()
+    {
+        Page p;
+        QVERIFY(p.start());
+        MExpenses &page = *p.page;
+        QTRY_VERIFY(page.table());
+        const auto button = [&](const QString &title) -> MDeskSmallBtn * {
+            for (MDeskSmallBtn *b : page.findChildren<MDeskSmallBtn *>())
+                if (b->title() == title && b->isVisible())
+                    return b;
+            return nullptr;
+        };
+        QTRY_VERIFY(button(QStringLiteral("מייל")));
+        for (const auto &[title, kind] : {std::pair{QStringLiteral("מייל"), QStringLiteral("mail")},
+                                          std::pair{QStringLiteral("וואטסאפ"), QStringLiteral("wa")}}) {
+            button(title)->click();
+            QCOMPARE(page.inbox(), kind);
+            auto *sheet = qobject_cast<QWidget *>(page.inboxSheet());
+            QVERIFY(sheet);
+            QVERIFY2(sheet->isVisible(), qPrintable(kind));
+            page.setInbox(QString());
+            QVERIFY(!page.inboxSheet());
+        }
+        const int year = israelToday().year();
+        auto *nodoc = page.findChild<QAbstractButton *>(QStringLiteral("year:nodoc"));
+        QVERIFY(nodoc && nodoc->isVisible());
+        nodoc->click();
+        QVERIFY(page.yearView());
+        QCOMPARE(page.yearView()->year, year);
+        QCOMPARE(page.yearView()->state, QStringLiteral("nodoc"));
+        QTRY_VERIFY(!page.findChild<QAbstractButton *>(QStringLiteral("year:nodoc")));
+    }
+
+    // The demo business's expenses as a window 1280 and 1600 wide shows them, in
+    // every look: no cell cut or over another, the panel whole, no Hebrew left on an
+    // English screen.
+    void demoAtWindowWidths()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        QStringList faults;
+        for (const int window : {1280, 1600}) {
+            for (const LookShots::Look &look : LookShots::LOOKS) {
+                app->chooseLang(look.lang); // the account's choice, which the model keeps
+                // The account hears of it before the page reads anything, so no answer
+                // from before the choice can bring the last language back.
+                Async::drain();
+                QVERIFY(f.server.waitForIdle());
+                LookShots::apply(look);
+                MRouter router;
+                MExpenses page(*app, router);
+                page.resize(window - MSideNav::WIDTH - 1, 760);
+                page.show();
+                QTRY_VERIFY(page.table() && page.model().expenses() && !page.model().expenses()->isEmpty());
+                for (int i = 0; i < 5; ++i)
+                    QApplication::processEvents();
+                const QString file = ViewkitTest::shotsDir(QStringLiteral("expenses"))
+                                         .filePath(u"demo-" + look.tag() + u'-' + QString::number(window) + u".png");
+                QVERIFY(LookShots::grab(&page).save(file));
+                // A long category name may shorten in its column; the description
+                // and the panel may not.
+                QStringList categories;
+                for (const Expense &e : *page.model().expenses())
+                    categories.append(I18n::t(e.categoryName));
+                ViewkitTest::LayoutAllow allow;
+                allow.mayCut = [&categories](const QString &text, const QWidget *) {
+                    const QString start = text.left(text.indexOf(QChar(0x2026)));
+                    return !start.isEmpty() && std::any_of(categories.cbegin(), categories.cend(), [&](const QString &c) {
+                        return c.startsWith(start) && c != start;
+                    });
+                };
+                for (const QString &report :
+                     {ViewkitTest::layoutReport(&page, file, allow),
+                      ViewkitTest::hebrewReport(&page, look.lang, file, expenseData(*page.model().expenses()))})
+                    if (!report.isEmpty())
+                        faults.append(report);
+            }
+        }
+        LookShots::apply(LookShots::LOOKS.first());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"\n\n")));
+    }
+
+    void shots()
+    {
+        for (const LookShots::Look &look : LookShots::LOOKS) {
+            LookShots::apply(look);
+            for (const QString &kind : {QStringLiteral("month"), QStringLiteral("year"), QStringLiteral("empty"),
+                                        QStringLiteral("failed")}) {
+                if (kind == u"year")
+                    MExpenses::openYear = ExpYearView{2024, QStringLiteral("nodoc")};
+                Page p;
+                if (kind == u"empty")
+                    p.f.server.queue("GET", "/api/expenses", {json(R"({"expenses":[],"totals":{}})")});
+                if (kind == u"failed")
+                    p.f.server.queue("GET", "/api/expenses",
+                                     {ScriptedReply::error(503, QStringLiteral("down"), QStringLiteral("השרת אינו זמין"))});
+                QVERIFY(p.start());
+                if (kind == u"failed")
+                    QTRY_VERIFY(qobject_cast<MError *>(p.page->region()));
+                else
+                    QTRY_VERIFY(p.page->model().expenses());
+                if (kind == u"month")
+                    p.page->setSel({QStringLiteral("a")});
+                if (const auto table = I18n::bundled(look.lang))
+                    I18n::load(*table, look.lang);
+                LookShots::apply(look);
+                for (int i = 0; i < 5; ++i)
+                    QApplication::processEvents();
+                QVERIFY(LookShots::grab(p.page.get())
+                            .save(ViewkitTest::shotsDir(QStringLiteral("expenses"))
+                                      .filePath(u"page-" + kind + u'-' + look.tag() + u".png")));
+            }
+        }
+    }
+};
+
+PELVO_TEST_MAIN(TestExpensesPage)
+#include "tst_expensespage.moc"

@@ -1,0 +1,409 @@
+// The trading-name pages driven through their widgets over real sockets against
+// the demo: the names page (the registered business, names in use with their
+// tiles, the removed one with its restore button, a user without the right);
+// the name form new and edited, a logo picked through the hooked open panel (too
+// large, not an image), a collision with a removed name and its restore sheet;
+// removing with the uses kept or moved; and the pictures in Hebrew and English,
+// light and dark.
+
+#include "core/ui/AppModelTestSupport.h"
+#include "desktop/accountant/CpaTestSupport.h"
+#include "desktop/platform/IntakeFixtures.h"
+#include "desktop/viewkit/LangCheck.h"
+#include "desktop/viewkit/LayoutCheck.h"
+#include "desktop/viewkit/ViewkitTest.h"
+#include "tests/AppModelTest.h"
+#include "tests/TestMain.h"
+
+#include "Core/data/models/Business.h"
+#include "Core/ui/names/NamesStore.h"
+#include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MPage.h"
+#include "desktop/viewkit/PageTop.h"
+#include "Desktop/Components/MSheet.h"
+#include "Desktop/Components/MText.h"
+#include "Desktop/Editor/MFloatField.h"
+#include "Desktop/Names/MAzAdd.h"
+#include "Desktop/Names/MAzRow.h"
+#include "Desktop/Names/MBrandTile.h"
+#include "Desktop/Names/MNameForm.h"
+#include "Desktop/Names/MNames.h"
+#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Screens/MRouter.h"
+#include "Desktop/Screens/MScreen.h"
+#include "Desktop/Screens/MTab.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ModelTest;
+
+namespace {
+
+// The demo business's trading names and addresses, shown as they are in any language.
+const QStringList NAMES_DATA = ViewkitTest::DEMO_DATA + QStringList{
+    QStringLiteral("גל צילום ואירועים"), QStringLiteral("שדרות רוטשילד 22, תל אביב 6688122"), QStringLiteral("גל הדפסות"),
+    QStringLiteral("המלאכה 8, חולון 5852208"), QStringLiteral("סטודיו גל הישן")};
+
+void click(QWidget *w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+}
+
+bool shows(QWidget *root, const QString &text)
+{
+    for (MText *t : root->findChildren<MText *>()) {
+        if (t->isVisibleTo(root) && (t->text() == text || t->shown() == text))
+            return true;
+    }
+    return false;
+}
+
+void typeInto(MFloatField *f, const QString &text)
+{
+    f->edit()->setFocus();
+    f->edit()->selectAll();
+    QTest::keyClick(f->edit(), Qt::Key_Backspace);
+    ViewkitTest::typeText(f->edit(), text);
+}
+
+} // namespace
+
+class TestNamesPages : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void namesPage();
+    void withoutRight();
+    void tiles();
+    void newNameWithLogo_data();
+    void newNameWithLogo();
+    void collisionAndRestore();
+    void removeKeepOrMove_data();
+    void removeKeepOrMove();
+    void shots();
+
+private:
+    MNameForm *form(const QString &id);
+    std::unique_ptr<Fixture> f;
+    AppModel *app = nullptr;
+    std::unique_ptr<MRouter> router;
+    std::unique_ptr<QWidget> shown;
+    QTemporaryDir dir;
+};
+
+void TestNamesPages::initTestCase()
+{
+    ViewkitTest::setUp();
+    ViewkitTest::useLang(QStringLiteral("he"));
+}
+
+void TestNamesPages::init()
+{
+    useMemoryDefaults();
+    f = std::make_unique<Fixture>();
+    app = readyDemo(*f);
+    QVERIFY(app);
+    router = std::make_unique<MRouter>();
+    router->go(MScreen(MScreen::Kind::names));
+}
+
+void TestNamesPages::cleanup()
+{
+    shown.reset();
+    MacFiles::hooks().openFiles = nullptr;
+    QVERIFY(f->server.waitForIdle());
+    settle();
+    router.reset();
+    f.reset();
+}
+
+MNameForm *TestNamesPages::form(const QString &id)
+{
+    router->go(MScreen::nameform(id));
+    auto *p = new MNameForm(*app, *router, MScreen::nameform(id));
+    shown.reset(p);
+    p->resize(1000, 800);
+    p->show();
+    return p;
+}
+
+void TestNamesPages::namesPage()
+{
+    auto *page = new MNames(*app, *router);
+    shown.reset(page);
+    page->resize(1000, 800);
+    page->show();
+    QVERIFY(until([&] { return page->findChild<QWidget *>(QStringLiteral("namesBox")) != nullptr; }));
+    QVERIFY(shows(page, app->business()->legalName));
+    QVERIFY(page->findChild<MAzRow *>(QStringLiteral("name:bn-photo")));
+    QVERIFY(page->findChild<MAzRow *>(QStringLiteral("name:bn-print")));
+    // The names' logos are drawn in their colours: the picture of the page.
+    QVERIFY(until([&] {
+        for (const char *row : {"name:bn-photo", "name:bn-print"}) {
+            const auto *tile = page->findChild<MAzRow *>(QString::fromLatin1(row))->findChild<MBrandTile *>();
+            if (!tile || !tile->showsPicture())
+                return false;
+        }
+        return true;
+    }));
+    QVERIFY(ViewkitTest::atRest());
+    const QStringList faults = ViewkitTest::layoutFaults(page);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    QVERIFY(page->grab().save(ViewkitTest::shotFile(ViewkitTest::shotsDir(QStringLiteral("names")), QStringLiteral("names"),
+                                                    QStringLiteral("he"), false)));
+    // The removed name is only in the removed box, with its note and button.
+    QVERIFY(!page->findChild<MAzRow *>(QStringLiteral("name:bn-old")));
+    QWidget *gone = page->findChild<QWidget *>(QStringLiteral("gone:bn-old"));
+    QVERIFY(gone);
+    QVERIFY(shows(page, QStringLiteral("הוסרו")));
+    QVERIFY(shows(gone, QStringLiteral("2 לקוחות קבועים ממשיכים להפיק בו")));
+    // A name's row opens its form; the add row a new one.
+    click(page->findChild<MAzRow *>(QStringLiteral("name:bn-print")));
+    QCOMPARE(router->current().top(), MScreen::nameform(QStringLiteral("bn-print")));
+    router->back();
+    click(page->findChild<MAzAdd *>(QStringLiteral("addName")));
+    QCOMPARE(router->current().top(), MScreen::nameform(QString()));
+    router->back();
+    // Restoring moves the name to the names in use.
+    click(gone->findChild<QWidget *>(QStringLiteral("restore")));
+    QVERIFY(until([&] { return page->findChild<MAzRow *>(QStringLiteral("name:bn-old")) != nullptr; }));
+    QVERIFY(until([&] { return toastIs(*app, QStringLiteral("נשמר")); }));
+    QVERIFY(!page->findChild<QWidget *>(QStringLiteral("goneBox")));
+    QVERIFY(!shows(page, QStringLiteral("הוסרו")));
+}
+
+void TestNamesPages::withoutRight()
+{
+    Me me = *app->me();
+    me.permissions.remove(QStringLiteral("settings.business"));
+    AppModelTest::setMe(*app, me);
+    auto *page = new MNames(*app, *router);
+    shown.reset(page);
+    page->resize(1000, 800);
+    page->show();
+    QVERIFY(until([&] { return page->findChild<QWidget *>(QStringLiteral("namesBox")) != nullptr; }));
+    QVERIFY(!page->findChild<MAzAdd *>(QStringLiteral("addName")));
+    QVERIFY(!page->findChild<QWidget *>(QStringLiteral("restore")));
+    click(page->findChild<MAzRow *>(QStringLiteral("name:bn-print")));
+    QCOMPARE(router->current().top(), MScreen(MScreen::Kind::names));
+    // The main row still leads to the business settings.
+    click(page->findChild<MAzRow *>(QStringLiteral("name:")));
+    QCOMPARE(router->current().top(), MScreen(MScreen::Kind::settings));
+}
+
+void TestNamesPages::tiles()
+{
+    MBrandTile business(*app, QString(), 40);
+    MBrandTile studio(*app, QStringLiteral("bn-photo"), 40);
+    MBrandTile bakery(*app, QStringLiteral("bn-old"), 40, std::nullopt, std::nullopt, true);
+    MBrandTile typed(*app, QString(), 30, QStringLiteral("  "));
+    QCOMPARE(business.tint(), 0);
+    QCOMPARE(studio.tint(), 1);
+    QCOMPARE(bakery.tint(), 3);
+    QCOMPARE(typed.tint(), (app->business()->names.size() + 1) % 4);
+    QCOMPARE(typed.letter(), QStringLiteral("+"));
+    QCOMPARE(bakery.letter(), QStringLiteral("ס"));
+    QVERIFY(bakery.grey());
+    QVERIFY(!bakery.showsPicture());
+    QVERIFY(until([&] { return studio.showsPicture(); })); // its logo, fetched
+    // The logo itself is drawn, in its own colours, not a blank tile.
+    studio.resize(studio.sizeHint());
+    const QImage drawn = studio.grab().toImage();
+    // The studio's logo is its blue mark, at the edge and in the middle alike.
+    for (const QPoint at : {QPoint(6, drawn.height() / 2), QPoint(drawn.width() / 2, drawn.height() / 2)}) {
+        const QColor seen = drawn.pixelColor(at);
+        QVERIFY2(seen.blue() > 150 && seen.red() < 120, qPrintable(seen.name()));
+    }
+}
+
+void TestNamesPages::newNameWithLogo_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<bool>("leaves");
+    QTest::newRow("no logo") << "" << "נשמר" << true;
+    QTest::newRow("small logo") << "small.png" << "נשמר" << true;
+    QTest::newRow("logo too large") << "large.png" << "השם נשמר, אבל התמונה גדולה מ-512KB. אפשר לבחור אחרת" << false;
+    QTest::newRow("not an image") << "fake.png" << "נשמר" << true;
+}
+
+void TestNamesPages::newNameWithLogo()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, toast);
+    QFETCH(bool, leaves);
+    if (!file.isEmpty()) {
+        QFile out(dir.filePath(file));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        if (file == u"small.png") {
+            out.write(IntakeFixtures::encoded(IntakeFixtures::picture(64, 64), "png"));
+        } else if (file == u"large.png") {
+            // Noise does not compress: well over 512 KB as PNG.
+            QImage noise(600, 600, QImage::Format_RGB32);
+            quint32 x = 12345;
+            for (int y = 0; y < noise.height(); ++y) {
+                auto *line = reinterpret_cast<QRgb *>(noise.scanLine(y));
+                for (int i = 0; i < noise.width(); ++i) {
+                    x = x * 1664525u + 1013904223u;
+                    line[i] = 0xFF000000u | (x >> 8);
+                }
+            }
+            out.write(IntakeFixtures::encoded(noise, "png"));
+        } else {
+            out.write("not a picture");
+        }
+        out.close();
+        MacFiles::hooks().openFiles = [&](const QStringList &types, bool many) {
+            return types.contains(QStringLiteral("*.png")) && !many ? QStringList{dir.filePath(file)} : QStringList();
+        };
+    }
+    MNameForm *p = form(QString());
+    QVERIFY(until([&] { return p->field(QStringLiteral("name")) != nullptr; }));
+    QCOMPARE(p->framePage()->title(), QStringLiteral("שם חדש"));
+    QVERIFY(!p->findChild<MAzAdd *>(QStringLiteral("removeName")));
+    QVERIFY(p->saveButton()->disabled());
+    typeInto(p->field(QStringLiteral("name")), QStringLiteral("  גלים הפקות "));
+    QVERIFY(!p->saveButton()->disabled());
+    typeInto(p->field(QStringLiteral("phone")), QStringLiteral("050-7654321"));
+    if (!file.isEmpty()) {
+        click(p->findChild<QWidget *>(QStringLiteral("logoButton")));
+        if (file != u"fake.png")
+            QVERIFY(until([&] { return p->findChild<MBrandTile *>()->showsPicture(); }));
+        settle();
+    }
+    p->saveButton()->click();
+    QVERIFY(until([&] { return toastIs(*app, toast); }));
+    const auto sent = f->server.requestsTo("POST", "/api/business/names");
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0].json().value("name").toString(), QStringLiteral("גלים הפקות"));
+    QCOMPARE(f->count("PUT", "/api/business/names/*"), file == u"small.png" ? 1 : 0);
+    QCOMPARE(router->current().top() == MScreen(MScreen::Kind::names), leaves);
+    if (!leaves) {
+        // The page stays, now on the saved name: the remove box shows and the next save updates.
+        QVERIFY(until([&] { return p->findChild<MAzAdd *>(QStringLiteral("removeName")) != nullptr; }));
+        QVERIFY(!p->savedId().isEmpty());
+        QCOMPARE(p->framePage()->title(), QStringLiteral("גלים הפקות"));
+    }
+}
+
+void TestNamesPages::collisionAndRestore()
+{
+    MNameForm *p = form(QStringLiteral("bn-print"));
+    QVERIFY(until([&] { return p->field(QStringLiteral("name")) != nullptr; }));
+    QCOMPARE(p->field(QStringLiteral("name"))->text(), QStringLiteral("גל הדפסות"));
+    QCOMPARE(p->framePage()->title(), QStringLiteral("גל הדפסות"));
+    QCOMPARE(p->field(QStringLiteral("addr"))->text(), QStringLiteral("המלאכה 8, חולון 5852208"));
+    typeInto(p->field(QStringLiteral("name")), QStringLiteral("סטודיו גל הישן"));
+    p->saveButton()->click();
+    QVERIFY(until([&] { return p->sheet() && p->sheet()->objectName() == u"restoreSheet"; }));
+    QVERIFY(shows(p->sheet(), QStringLiteral("סטודיו גל הישן")));
+    QVERIFY(shows(p->sheet(), QStringLiteral("השם הזה הוסר בעבר. להחזיר אותו?")));
+    p->sheet()->findChild<MBtn *>(QStringLiteral("confirmRestore"))->click();
+    QVERIFY(until([&] { return toastIs(*app, QStringLiteral("נשמר")); }));
+    QVERIFY(until([&] { return router->current().top() == MScreen(MScreen::Kind::names); }));
+    QCOMPARE(f->count("POST", "/api/business/names/bn-old/restore"), 1);
+    QVERIFY(f->server.requestsTo("POST", "/api/business/names/bn-old/restore").first().body.isEmpty());
+    QVERIFY(!app->business()->nameOf(QStringLiteral("bn-old"))->hidden);
+    QCOMPARE(app->business()->nameOf(QStringLiteral("bn-print"))->name, QStringLiteral("גל הדפסות"));
+}
+
+void TestNamesPages::removeKeepOrMove_data()
+{
+    QTest::addColumn<bool>("keep");
+    QTest::newRow("moved to the main name") << false;
+    QTest::newRow("kept") << true;
+}
+
+void TestNamesPages::removeKeepOrMove()
+{
+    QFETCH(bool, keep);
+    MNameForm *p = form(QStringLiteral("bn-photo"));
+    QVERIFY(until([&] { return p->findChild<MAzAdd *>(QStringLiteral("removeName")) != nullptr; }));
+    click(p->findChild<MAzAdd *>(QStringLiteral("removeName")));
+    QVERIFY(until([&] { return p->sheet() && p->sheet()->objectName() == u"removeSheet"; }));
+    QVERIFY(p->sheet()->findChild<QWidget *>(QStringLiteral("usesCard")));
+    QVERIFY(shows(p->sheet(), QStringLiteral("טיוטות מסמכים")));
+    QVERIFY(shows(p->sheet(), mainName(app->business())));
+    if (keep) {
+        click(p->sheet()->findChild<QWidget *>(QStringLiteral("choiceKeep")));
+        QVERIFY(until([&] { return p->sheet() != nullptr; }));
+    }
+    p->sheet()->findChild<MBtn *>(QStringLiteral("confirmRemove"))->click();
+    QVERIFY(until([&] { return router->current().top() == MScreen(MScreen::Kind::names); }));
+    const auto sent = f->server.requestsTo("DELETE", "/api/business/names/*");
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0].target.endsWith("?keep=1"), keep);
+    QVERIFY(app->business()->nameOf(QStringLiteral("bn-photo"))->hidden);
+}
+
+void TestNamesPages::shots()
+{
+    const QDir out = ViewkitTest::shotsDir(QStringLiteral("names"));
+    QStringList faults;
+    // The page is checked as a whole; with a sheet open, the sheet alone (the page
+    // lies under its scrim).
+    const auto shoot = [&](QWidget &host, const QString &name, const QString &lang, bool dark, QWidget *checked = nullptr) {
+        settle();
+        QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(out, name, lang, dark)));
+        const QString report = ViewkitTest::layoutReport(checked ? checked : &host, name);
+        if (!report.isEmpty())
+            faults.append(report);
+        const QString hebrew = ViewkitTest::hebrewReport(checked ? checked : &host, lang, name, NAMES_DATA);
+        if (!hebrew.isEmpty())
+            faults.append(hebrew);
+    };
+    // The description and the hint open the page with its standard top spacing,
+    // as every page's first line does: the title is in the bar above the frame.
+    const auto atPageTop = [](QWidget *root, const QString &source) {
+        return ViewkitTest::textTopInPage(root, source) == std::optional<int>(MPage::MARGIN_TOP);
+    };
+    for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+        for (bool dark : {false, true}) {
+            ViewkitTest::useLang(lang);
+            ViewkitTest::useDark(dark);
+            {
+                QWidget host;
+                ViewkitTest::pageHost(host);
+                auto *names = new MNames(*app, *router, &host);
+                host.resize(1000, 760);
+                names->resize(host.size());
+                host.show();
+                QVERIFY(until([&] { return names->findChild<QWidget *>(QStringLiteral("goneBox")) != nullptr; }));
+                QVERIFY(atPageTop(names, QStringLiteral("השמות שמהם אפשר להפיק מסמכים, כולם על מספר עוסק אחד")));
+                // The main name's chip names it the main one, not the home screen.
+                auto *mainRow = names->findChild<MAzRow *>(QStringLiteral("name:"));
+                QVERIFY(mainRow && mainRow->chipView());
+                const QList<ViewkitTest::DrawnText> chip = ViewkitTest::drawnTexts(mainRow->chipView());
+                QVERIFY(!chip.isEmpty());
+                QCOMPARE(chip.first().text.trimmed(), lang == u"he" ? QStringLiteral("ראשי") : QStringLiteral("Main"));
+                shoot(host, QStringLiteral("names"), lang, dark);
+            }
+            QWidget host;
+            ViewkitTest::pageHost(host);
+            auto *edit = new MNameForm(*app, *router, MScreen::nameform(QStringLiteral("bn-photo")), &host);
+            host.resize(1000, 760);
+            edit->resize(host.size());
+            host.show();
+            QVERIFY(until([&] { return edit->field(QStringLiteral("name")) != nullptr; }));
+            QVERIFY(atPageTop(edit, QStringLiteral("מה שיישאר ריק יילקח מהעסק הרשום")));
+            shoot(host, QStringLiteral("nameform"), lang, dark);
+            click(edit->findChild<MAzAdd *>(QStringLiteral("removeName")));
+            QVERIFY(until([&] { return edit->sheet() != nullptr; }));
+            shoot(host, QStringLiteral("nameform-remove"), lang, dark, edit->sheet()->panel());
+        }
+    }
+    ViewkitTest::useLang(QStringLiteral("he"));
+    ViewkitTest::useDark(false);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+PELVO_TEST_MAIN(TestNamesPages)
+#include "tst_namespages.moc"

@@ -1,0 +1,404 @@
+// The payroll pages driven through their widgets over real sockets against the
+// demo: the months page and a row opening its month; uploads through the hooked
+// open panel (PDF, PNG, HEIC, a file too large); the month sheet reading an
+// upload, typed amounts, saving with the refusals confirmed or declined through
+// the hooked question, deleting; payslips attached, downloaded and removed; form
+// 102 marked paid and its reminder switched; and the pictures in Hebrew and
+// English, light and dark.
+
+#include "core/ui/AppModelTestSupport.h"
+#include "desktop/accountant/CpaTestSupport.h"
+#include "desktop/platform/HeicFixture.h"
+#include "desktop/platform/IntakeFixtures.h"
+#include "desktop/viewkit/LangCheck.h"
+#include "desktop/viewkit/LayoutCheck.h"
+#include "desktop/viewkit/ViewkitTest.h"
+#include "tests/TestMain.h"
+#include "tests/server/DemoClock.h"
+
+#include "Core/data/I18n.h"
+#include "Core/ui/payroll/PayrollRules.h"
+#include "Core/ui/payroll/PayrollStore.h"
+#include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MPage.h"
+#include "Desktop/Components/MText.h"
+#include "Desktop/Editor/MFloatField.h"
+#include "Desktop/Payroll/MPayroll.h"
+#include "Desktop/Payroll/MPayrollMonth.h"
+#include "Desktop/Payroll/MPrTick.h"
+#include "Desktop/Payroll/PayrollAsk.h"
+#include "Desktop/Payroll/PayrollFilePick.h"
+#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Screens/MRouter.h"
+#include "Desktop/Screens/MScreen.h"
+#include "Desktop/Screens/MTab.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ModelTest;
+
+namespace {
+
+// The file names the pages show as they are, in any language, each with the mark
+// before its extension: the one picked, and the demo's stored ones, named by their
+// months, which run up to the demo's day.
+QStringList payrollData()
+{
+    QStringList data = ViewkitTest::DEMO_DATA + QStringList{QStringLiteral("סיכום-שכר\u200E.pdf")};
+    for (int back = 0; back <= 13; ++back)
+        data.append(QStringLiteral("סיכום-שכר-%1\u200E.pdf").arg(demoToday().addMonths(-back).toString(u"yyyy-MM")));
+    return data;
+}
+
+void click(QWidget *w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+}
+
+bool shows(QWidget *root, const QString &text)
+{
+    for (MText *t : root->findChildren<MText *>()) {
+        if (t->isVisibleTo(root) && (t->text() == text || t->shown() == text))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestPayrollPages : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void prepare_data();
+    void prepare();
+    void monthsAndUpload();
+    void sheetEditAndSave();
+    void savedMonthActions();
+    void shots();
+
+private:
+    QString file(const QString &name, const QByteArray &bytes);
+    MPayrollMonth *openSheet(const QString &month);
+    std::unique_ptr<Fixture> f;
+    AppModel *app = nullptr;
+    std::unique_ptr<MRouter> router;
+    std::unique_ptr<QWidget> shown;
+    std::unique_ptr<QTemporaryDir> dir;
+    QList<PayrollAsk::Question> asked;
+    QList<bool> answers;
+};
+
+void TestPayrollPages::initTestCase()
+{
+    ViewkitTest::setUp();
+    ViewkitTest::useLang(QStringLiteral("he"));
+}
+
+void TestPayrollPages::init()
+{
+    useMemoryDefaults();
+    f = std::make_unique<Fixture>();
+    app = readyDemo(*f);
+    QVERIFY(app);
+    router = std::make_unique<MRouter>();
+    dir = std::make_unique<QTemporaryDir>();
+    asked.clear();
+    answers.clear();
+    PayrollAsk::hook() = [this](QWidget *, const PayrollAsk::Question &q) {
+        asked.append(q);
+        return answers.isEmpty() ? false : answers.takeFirst();
+    };
+}
+
+void TestPayrollPages::cleanup()
+{
+    shown.reset();
+    MacFiles::hooks().openFiles = nullptr;
+    MacFiles::hooks().saveAt = nullptr;
+    QVERIFY(f->server.waitForIdle());
+    settle();
+    router.reset();
+    f.reset();
+}
+
+QString TestPayrollPages::file(const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir->filePath(name);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+void TestPayrollPages::prepare_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("sentName");
+    QTest::addColumn<QByteArray>("head"); // the sent bytes start so; "" when refused
+    const QImage photo = IntakeFixtures::picture(64, 48);
+    const QByteArray png = IntakeFixtures::encoded(photo, "png");
+    QTest::newRow("pdf as is") << "report.pdf" << QByteArray("%PDF-1.4 x") << "report.pdf" << QByteArray("%PDF");
+    QTest::newRow("png as is") << "scan.png" << png << "scan.png" << png.left(8);
+    QTest::newRow("csv as is") << "payroll.csv" << QByteArray("a,b\n1,2\n") << "payroll.csv" << QByteArray("a,b");
+    QTest::newRow("bad image as is") << "broken.jpg" << QByteArray("not a photo") << "broken.jpg" << QByteArray("not a");
+    const QByteArray heif = IntakeFixtures::heic(photo);
+    if (!heif.isEmpty())
+        QTest::newRow("heic to jpeg") << "scan.heic" << heif << "scan.jpg" << QByteArray("\xFF\xD8\xFF");
+    const QByteArray limit(int(PayrollFilePick::MAX_BYTES), 'a');
+    QTest::newRow("20 MiB exactly") << "big.csv" << limit << "big.csv" << QByteArray("aaa");
+    QTest::newRow("one byte more") << "big.csv" << (limit + 'a') << "" << QByteArray();
+}
+
+void TestPayrollPages::prepare()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, sentName);
+    QFETCH(QByteArray, head);
+    const PayrollFilePick::Prepared p = PayrollFilePick::prepare(file(name, bytes));
+    QCOMPARE(p.tooLarge, head.isEmpty());
+    QCOMPARE(p.ready.has_value(), !head.isEmpty());
+    if (p.ready) {
+        QCOMPARE(p.ready->name, sentName);
+        QVERIFY(p.ready->bytes.startsWith(head));
+    }
+}
+
+void TestPayrollPages::monthsAndUpload()
+{
+    auto *page = new MPayroll(*app, *router);
+    shown.reset(page);
+    page->resize(1000, 800);
+    page->show();
+    PayrollStore &store = app->feature<PayrollStore>();
+    QVERIFY(until([&] { return store.list().has_value(); }));
+    QVERIFY(until([&] { return page->findChild<QWidget *>(QStringLiteral("monthsCard")) != nullptr; }));
+    const PayrollMonth latest = store.list()->first();
+    QWidget *row = page->row(latest.id);
+    QVERIFY(row);
+    QVERIFY(shows(row, u"102 " + I18n::t(QStringLiteral("עד")) + u' ' + PayrollRules::prDayMonth(latest.due102Date)));
+    QVERIFY(shows(page->row(store.list()->last().id), QStringLiteral("102 שולם")));
+    // A too large file is refused before anything is sent.
+    const QString big = file(QStringLiteral("big.pdf"), QByteArray(int(PayrollFilePick::MAX_BYTES) + 1, '%'));
+    MacFiles::hooks().openFiles = [&](const QStringList &, bool) { return QStringList{big}; };
+    page->findChild<MBtn *>(QStringLiteral("uploadSummary"))->click();
+    QVERIFY(until([&] { return toastIs(*app, QStringLiteral("הקובץ גדול מ-20MB")); }));
+    QCOMPARE(f->count("POST", "/api/payroll/uploads"), 0);
+    // A cancelled panel does nothing.
+    MacFiles::hooks().openFiles = [&](const QStringList &, bool) { return QStringList(); };
+    page->findChild<MBtn *>(QStringLiteral("uploadSummary"))->click();
+    settle();
+    QCOMPARE(f->count("POST", "/api/payroll/uploads"), 0);
+    // A PDF is read, and the month sheet is asked for with the month read.
+    const QString pdf = file(QStringLiteral("סיכום.pdf"), QByteArray("%PDF-1.4 summary"));
+    MacFiles::hooks().openFiles = [&](const QStringList &types, bool many) {
+        return types.contains(QStringLiteral("*.pdf")) && !many ? QStringList{pdf} : QStringList();
+    };
+    page->findChild<MBtn *>(QStringLiteral("uploadSummary"))->click();
+    QVERIFY(until([&] { return router->current().top().kind() == MScreen::Kind::payrollMonth; }));
+    QVERIFY(store.edit());
+    QCOMPARE(router->current().top().text().value_or(QString()), store.edit()->month);
+    QCOMPARE(toastText(*app), QStringLiteral("הדוח נקרא. בודקים את הסכומים ושומרים."));
+    // A row opens its saved month, dropping the edit.
+    click(page->row(latest.id));
+    QVERIFY(!store.edit());
+    QCOMPARE(store.month()->id, latest.id);
+    QCOMPARE(router->current().top(), MScreen::payrollMonth(latest.month));
+}
+
+MPayrollMonth *TestPayrollPages::openSheet(const QString &month)
+{
+    auto *sheet = new MPayrollMonth(*app, *router, MScreen::payrollMonth(month));
+    shown.reset(sheet);
+    sheet->resize(1000, 1400);
+    sheet->show();
+    return sheet;
+}
+
+void TestPayrollPages::sheetEditAndSave()
+{
+    PayrollStore &store = app->feature<PayrollStore>();
+    store.uploadSummary(QByteArray("%PDF-1.4 x"), QStringLiteral("a.pdf"));
+    QVERIFY(until([&] { return store.edit().has_value(); }));
+    MPayrollMonth *sheet = openSheet(store.edit()->month);
+    QVERIFY(until([&] { return sheet->field(QStringLiteral("month")) != nullptr; }));
+    QCOMPARE(sheet->field(QStringLiteral("month"))->text(), PayrollRules::shownOf(store.edit()->month));
+    // The unsure amount shows its note while empty.
+    QVERIFY(shows(sheet, QStringLiteral("לא נקרא בבירור, מלאו מהדוח")));
+    // Typing a month: letters go, the edit's month follows.
+    QLineEdit *monthLine = sheet->field(QStringLiteral("month"))->edit();
+    monthLine->setFocus();
+    monthLine->selectAll();
+    QTest::keyClicks(monthLine, QStringLiteral("3/2031"));
+    QVERIFY(until([&] { return store.edit()->month == u"2031-03"; }));
+    // Typing an amount keeps the focus in its field while the form follows.
+    QLineEdit *other = sheet->field(QStringLiteral("employerOther"))->edit();
+    other->setFocus();
+    QTest::keyClicks(other, QStringLiteral("120"));
+    QVERIFY(until([&] { return store.edit()->amounts.value(QStringLiteral("employerOther")) == u"120"; }));
+    settle();
+    QCOMPARE(sheet->field(QStringLiteral("employerOther"))->text(), QStringLiteral("120"));
+    QCOMPARE(sheet->window()->focusWidget(), sheet->field(QStringLiteral("employerOther"))->edit());
+    QVERIFY(until([&] { return !shows(sheet, QStringLiteral("לא נקרא בבירור, מלאו מהדוח")); }));
+    // A needed amount emptied: the save stops and marks it.
+    QLineEdit *gross = sheet->field(QStringLiteral("gross"))->edit();
+    gross->setFocus();
+    gross->selectAll();
+    QTest::keyClick(gross, Qt::Key_Backspace);
+    QVERIFY(until([&] { return store.edit()->amounts.value(QStringLiteral("gross")).isEmpty(); }));
+    sheet->findChild<MBtn *>(QStringLiteral("savePayroll"))->click();
+    QVERIFY(until([&] { return shows(sheet, QStringLiteral("חסר. מלאו מהדוח, גם אפס.")); }));
+    QCOMPARE(f->count("PUT", "/api/payroll/*"), 0);
+    QTest::keyClicks(sheet->field(QStringLiteral("gross"))->edit(), QStringLiteral("48500"));
+    QVERIFY(until([&] { return !shows(sheet, QStringLiteral("חסר. מלאו מהדוח, גם אפס.")); }));
+    // Saving onto a recorded month: declined first, then confirmed.
+    store.loadList({});
+    QVERIFY(until([&] { return store.list().has_value(); }));
+    PayrollEdit e = *store.edit();
+    e.month = store.list()->first().month;
+    store.setEdit(e);
+    answers = {false};
+    sheet->findChild<MBtn *>(QStringLiteral("savePayroll"))->click();
+    QVERIFY(until([&] { return asked.size() == 1; }));
+    QCOMPARE(asked[0].yes, QStringLiteral("החלפה"));
+    QCOMPARE(asked[0].no, QStringLiteral("ביטול"));
+    QVERIFY(until([&] { return !store.saving(); }));
+    QCOMPARE(f->count("PUT", "/api/payroll/*"), 1);
+    QVERIFY(store.edit());
+    answers = {true};
+    sheet->findChild<MBtn *>(QStringLiteral("savePayroll"))->click();
+    QVERIFY(until([&] { return !store.edit(); }));
+    QCOMPARE(f->count("PUT", "/api/payroll/*"), 3);
+    QVERIFY(f->server.requestsTo("PUT", "/api/payroll/*").last().json().value("replace").toBool());
+    QVERIFY(until([&] { return sheet->findChild<MBtn *>(QStringLiteral("deleteMonth")) != nullptr; }));
+    // The saved month is deleted after its question; the sheet goes back.
+    router->go(MScreen(MScreen::Kind::payroll));
+    router->go(MScreen::payrollMonth(e.month));
+    answers = {true};
+    sheet->findChild<MBtn *>(QStringLiteral("deleteMonth"))->click();
+    QVERIFY(until([&] { return toastIs(*app, QStringLiteral("השכר של החודש נמחק")); }));
+    QCOMPARE(asked.last().yes, QStringLiteral("מחיקה"));
+    QCOMPARE(asked.last().message, u"למחוק את השכר של " + PayrollRules::monthName(e.month) + u"?");
+    QCOMPARE(router->current().top().kind(), MScreen::Kind::payroll);
+}
+
+void TestPayrollPages::savedMonthActions()
+{
+    PayrollStore &store = app->feature<PayrollStore>();
+    store.loadList({});
+    QVERIFY(until([&] { return store.list().has_value(); }));
+    const PayrollMonth m = store.list()->first(); // form 102 due, not paid
+    MPayrollMonth *sheet = openSheet(m.month);
+    QVERIFY(until([&] { return store.month() && store.month()->id == m.id; }));
+    QVERIFY(until([&] { return sheet->findChild<MBtn *>(QStringLiteral("paid102")) != nullptr; }));
+    // The reminder line switches it on the server; the tick follows the answer.
+    auto *remind = sheet->findChild<MPrTick *>(QStringLiteral("remindLine"));
+    QCOMPARE(remind->on(), m.remind102);
+    click(remind);
+    QVERIFY(until([&] { return store.month()->remind102 != m.remind102; }));
+    QVERIFY(until([&] {
+        auto *r = sheet->findChild<MPrTick *>(QStringLiteral("remindLine"));
+        return r && r->on() != m.remind102;
+    }));
+    sheet->findChild<MBtn *>(QStringLiteral("paid102"))->click();
+    QVERIFY(until([&] { return sheet->findChild<MPrTick *>(QStringLiteral("paid102Line")) != nullptr; }));
+    sheet->findChild<MBtn *>(QStringLiteral("unpaid102"))->click();
+    QVERIFY(until([&] { return sheet->findChild<MPrTick *>(QStringLiteral("remindLine")) != nullptr; }));
+    // Payslips attached at once to the saved month.
+    const QString slip = file(QStringLiteral("תלושים.pdf"), QByteArray("%PDF slips"));
+    MacFiles::hooks().openFiles = [&](const QStringList &, bool) { return QStringList{slip}; };
+    sheet->findChild<MBtn *>(QStringLiteral("addPayslips"))->click();
+    QVERIFY(until([&] { return toastIs(*app, QStringLiteral("התלושים צורפו")); }));
+    QVERIFY(until([&] {
+        auto *line = sheet->findChild<MPrTick *>(QStringLiteral("payslipsLine"));
+        return line && line->on();
+    }));
+    // Downloading a file: the save panel gets a safe name.
+    const PayrollFile summary = store.month()->files.first();
+    QString proposed;
+    const QString target = dir->filePath(QStringLiteral("saved.pdf"));
+    MacFiles::hooks().saveAt = [&](const QString &name) {
+        proposed = name;
+        return target;
+    };
+    QWidget *row = sheet->findChild<QWidget *>(u"file:" + summary.id);
+    QVERIFY(row);
+    row->findChild<MBtn *>(QStringLiteral("download"))->click();
+    QVERIFY(until([&] { return QFile::exists(target); }));
+    QCOMPARE(proposed, summary.name);
+    // Removing it asks first; declined, nothing is sent.
+    answers = {false};
+    click(row->findChild<QWidget *>(QStringLiteral("removeFile")));
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].message, u"להסיר את " + summary.name + u" מ" + PayrollRules::monthName(m.month) + u"?");
+    QCOMPARE(f->count("DELETE", "/api/payroll/files/*"), 0);
+    answers = {true};
+    click(row->findChild<QWidget *>(QStringLiteral("removeFile")));
+    QVERIFY(until([&] { return toastIs(*app, QStringLiteral("הקובץ הוסר מהחודש")); }));
+    QVERIFY(until([&] { return sheet->findChild<QWidget *>(u"file:" + summary.id) == nullptr; }));
+    // Editing the saved month: a locked edit, no month field, the saved files listed.
+    sheet->findChild<MBtn *>(QStringLiteral("editAmounts"))->click();
+    QVERIFY(until([&] { return store.edit() && store.edit()->monthLocked; }));
+    QVERIFY(until([&] { return sheet->field(QStringLiteral("gross")) != nullptr; }));
+    QVERIFY(!sheet->field(QStringLiteral("month")));
+    QVERIFY(sheet->findChild<MPrTick *>(QStringLiteral("remindLine")));
+}
+
+void TestPayrollPages::shots()
+{
+    const QDir out = ViewkitTest::shotsDir(QStringLiteral("payroll"));
+    PayrollStore &store = app->feature<PayrollStore>();
+    store.loadList({});
+    QVERIFY(until([&] { return store.list().has_value(); }));
+    const PayrollMonth saved = store.list()->first();
+    QStringList faults;
+    for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+        for (bool dark : {false, true}) {
+            ViewkitTest::useLang(lang);
+            ViewkitTest::useDark(dark);
+            const auto take = [&](QWidget *view, const QString &name, const std::function<bool()> &ready) {
+                QWidget host;
+                ViewkitTest::pageHost(host);
+                view->setParent(&host);
+                host.resize(1000, 1300);
+                view->resize(host.size());
+                host.show();
+                QVERIFY(until(ready));
+                settle();
+                QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(out, name, lang, dark)));
+                const QString report = ViewkitTest::layoutReport(&host, name);
+                if (!report.isEmpty())
+                    faults.append(report);
+                const QString hebrew = ViewkitTest::hebrewReport(&host, lang, name, payrollData());
+                if (!hebrew.isEmpty())
+                    faults.append(hebrew);
+                delete view;
+            };
+            auto *months = new MPayroll(*app, *router);
+            take(months, QStringLiteral("payroll"), [&] { return months->row(saved.id) != nullptr; });
+            store.setEdit(std::nullopt);
+            store.setMonth(saved);
+            auto *month = new MPayrollMonth(*app, *router, MScreen::payrollMonth(saved.month));
+            take(month, QStringLiteral("payroll-month"), [&] { return month->findChild<QWidget *>(QStringLiteral("statusCard")) != nullptr; });
+            store.uploadSummary(QByteArray("%PDF-1.4 x"), QStringLiteral("סיכום-שכר.pdf"));
+            QVERIFY(until([&] { return store.edit().has_value(); }));
+            auto *edit = new MPayrollMonth(*app, *router, MScreen::payrollMonth(store.edit()->month));
+            take(edit, QStringLiteral("payroll-edit"), [&] { return edit->field(QStringLiteral("gross")) != nullptr; });
+        }
+    }
+    ViewkitTest::useLang(QStringLiteral("he"));
+    ViewkitTest::useDark(false);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+PELVO_TEST_MAIN(TestPayrollPages)
+#include "tst_payrollpages.moc"

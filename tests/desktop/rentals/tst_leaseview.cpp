@@ -1,0 +1,615 @@
+// The lease pane over the loopback test server: the tenant's lease chips and
+// switching, the rent block's month actions (a double-pressed deposit deposits
+// once), the reminder on the clipboard, the year box opening the mark sheet,
+// the renew, rent-change, mark and end sheets refused and accepted, files through
+// hooked panels, the rental route page, a rent change and a cheque deposit
+// whose answer is lost on the way back (sent once, said to be unknown, the lease
+// read again), and pictures of each mode under <build>/shots/tenants/.
+
+#include "Core/Task.h"
+#include "Core/ui/rentals/LeasePane.h"
+#include "Core/ui/rentals/RentalsStore.h"
+#include "Desktop/Clients/MClientPage.h"
+#include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MDateField.h"
+#include "Desktop/Components/MField.h"
+#include "Desktop/Components/MText.h"
+#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Screens/MRouter.h"
+#include "Desktop/Rentals/MLeaseSheets.h"
+#include "Desktop/Rentals/MRental.h"
+#include "Desktop/Rentals/MRentalDocCard.h"
+#include "Desktop/Rentals/MCheckSheet.h"
+#include "Desktop/Rentals/MChecksPane.h"
+#include "Desktop/Rentals/MRentalPane.h"
+#include "Core/ui/rentals/RentDocCard.h"
+#include "desktop/app/AppTestSupport.h"
+#include "desktop/viewkit/LangCheck.h"
+#include "desktop/viewkit/LayoutCheck.h"
+#include "tests/AppModelTest.h"
+#include "tests/TestMain.h"
+#include "tests/server/CutRelay.h"
+#include "tests/server/DemoService.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+
+using namespace AppTest;
+
+namespace {
+
+const char *PANE_LEASE = R"({"rental":{"id":"r1","clientId":"c1","clientName":"נועה לוי","address":"הגפן 12","unitName":"דירה 3",
+ "rent":"5500","monthAmount":"5500","active":true,"open":"5500","payDay":5,"type":"tax_invoice","typeName":"חשבונית מס",
+ "payMethod":"transfer","startsOn":"2024-04-01","endsOn":"2025-03-31","pastEnd":true,"autoDraft":true,"remind":false,
+ "countFrom":"2024-04-01",
+ "year":[{"period":"2025-01","status":"ok"},{"period":"2025-02","status":"none","before":true},{"period":"2025-03","status":"late"}],
+ "months":[{"period":"2025-01","due":"2025-01-05","amount":"5500","paid":"5500","status":"ok","paidOn":"2025-01-04",
+   "docs":[{"id":"d1","type":"tax_invoice","typeName":"חשבונית מס","number":"1021","status":"issued"}]},
+  {"period":"2025-03","due":"2025-03-05","amount":"5500","paid":"0","status":"late","lateDays":9,
+   "check":{"id":"k1","number":"000123","status":"wait","amount":"5500"}}],
+ "checks":[{"id":"k1","number":"000123","status":"wait","amount":"5500","period":"2025-03"}],
+ "files":[{"id":"f1","name":"../חוזה חתום.pdf","contentType":"application/pdf","size":1200}]}})";
+
+const char *PANE_OTHER = R"({"rental":{"id":"r2","clientId":"c1","clientName":"נועה לוי","address":"הגפן 12","unitName":"מחסן",
+ "rent":"400","monthAmount":"400","active":true,"open":"0","payDay":5,"type":"receipt","typeName":"קבלה","months":[]}})";
+
+Rental leaseOf(const char *json)
+{
+    return Rental::of(*JsonParser::parse(QByteArray(json)).asObj()->obj("rental"));
+}
+
+void signInLandlord(AppModel &app, QStringList perms = {QStringLiteral("documents.draft"), QStringLiteral("documents.view"),
+                                                 QStringLiteral("documents.send"), QStringLiteral("clients.edit")})
+{
+    Me me;
+    me.userId = QStringLiteral("u1");
+    me.permissions = QSet<QString>(perms.begin(), perms.end());
+    me.rentals = true;
+    AppModelTest::setMe(app, me);
+    Business b;
+    b.id = QStringLiteral("b1");
+    b.rentalsOn = true;
+    AppModelTest::setBusiness(app, b);
+}
+
+struct PaneHost
+{
+    Fixture f;
+    MRouter router;
+    AppModel *app = nullptr;
+    std::unique_ptr<QWidget> layer;
+    MRentalPane *pane = nullptr;
+
+    bool open(bool lease = false, bool checks = false, QList<Rental> rents = {leaseOf(PANE_LEASE)})
+    {
+        f.server.on("GET", "/api/rentals/r1", ModelTest::json(PANE_LEASE));
+        f.server.on("GET", "/api/rentals/r2", ModelTest::json(PANE_OTHER));
+        if (!f.start())
+            return false;
+        app = &f.make();
+        signInLandlord(*app);
+        layer = std::make_unique<QWidget>();
+        layer->resize(1100, 1200);
+        pane = new MRentalPane(*app, router, rents, lease, checks, {}, layer.get(), layer.get());
+        pane->resize(1100, 1200);
+        layer->show();
+        return until([&] { return pane->model().lease().has_value() && f.count("GET", "/api/rentals/r1") >= 1; });
+    }
+    template<typename T = QAbstractButton>
+    T *find(const QString &name) const
+    {
+        return layer->findChild<T *>(name);
+    }
+    void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2)); }
+    QString toast() const { return app->toast() ? app->toast()->text : QString(); }
+    QByteArray lastBody(const QByteArray &method, const QByteArray &path) const
+    {
+        const auto list = f.server.requestsTo(method, path);
+        return list.isEmpty() ? QByteArray() : list.last().body;
+    }
+};
+
+} // namespace
+
+const QString OUTCOME_UNKNOWN_WORDS = QStringLiteral("ייתכן שהפעולה נרשמה: בודקים…");
+
+class TestLeasePaneView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setUp();
+        useLang(QStringLiteral("he"));
+    }
+    void cleanup()
+    {
+        MClientPage::openTab.reset();
+        MacFiles::hooks() = MacFiles::Hooks();
+    }
+
+    void chipsSwitchLeases()
+    {
+        PaneHost h;
+        Rental other = leaseOf(PANE_OTHER);
+        QVERIFY(h.open(false, false, {leaseOf(PANE_LEASE), other}));
+        QCOMPARE(h.find<MBtn>(QStringLiteral("lease:r1"))->kind(), MBtnKind::blue);
+        QCOMPARE(h.find<MBtn>(QStringLiteral("lease:r2"))->kind(), MBtnKind::ghost);
+        h.click(h.find(QStringLiteral("lease:r2")));
+        QVERIFY(until([&] { return h.pane->model().lease() && h.pane->model().lease()->id == u"r2"; }));
+        QCOMPARE(h.app->rentals().handOver().opened, QStringLiteral("r2"));
+        QVERIFY(h.find<QWidget>(QStringLiteral("firstMonth"))); // a lease without months names its first
+        QVERIFY(until([&] { return h.find<MBtn>(QStringLiteral("lease:r2")) && h.find<MBtn>(QStringLiteral("lease:r2"))->kind() == MBtnKind::blue; }));
+    }
+
+    void singleLeaseHasNoChips()
+    {
+        PaneHost h;
+        QVERIFY(h.open());
+        QVERIFY(!h.find<QWidget>(QStringLiteral("leaseChips")));
+        QVERIFY(h.find<QWidget>(QStringLiteral("rentBlock")));
+        QVERIFY(h.find<QWidget>(QStringLiteral("pastEnd")));
+        QVERIFY(h.find<QWidget>(QStringLiteral("month:2025-03")));
+    }
+
+    void failedFirstReadShowsItsWords()
+    {
+        Fixture f;
+        f.server.on("GET", "/api/rentals/r1", ScriptedReply::error(500, QStringLiteral("boom"), QStringLiteral("השרת לא זמין")));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        signInLandlord(app);
+        MRouter router;
+        QWidget layer;
+        auto *pane = new MRentalPane(app, router, {leaseOf(PANE_LEASE)}, false, false, {}, &layer, &layer);
+        layer.show();
+        QVERIFY(until([&] { return pane->model().error().has_value(); }));
+        QCOMPARE(*pane->model().error(), QStringLiteral("השרת לא זמין"));
+    }
+
+    void doublePressedDepositDepositsOnce()
+    {
+        PaneHost h;
+        QVERIFY(h.open());
+        auto *act = h.find<MBtn>(QStringLiteral("monthAct"));
+        QVERIFY(act);
+        QCOMPARE(act->title(), QStringLiteral("הצ׳ק של מרץ הופקד"));
+        h.f.server.queue("POST", "/api/rentals/checks/k1/deposit", {ScriptedReply::never()});
+        h.click(act);
+        QVERIFY(until([&] { return h.f.count("POST", "/api/rentals/checks/k1/deposit") == 1; }));
+        // The button shows the deposit running, and presses meanwhile send nothing.
+        act = h.find<MBtn>(QStringLiteral("monthAct"));
+        QVERIFY(act->busy());
+        h.pane->model().deposit(QStringLiteral("k1"));
+        Async::drain();
+        QVERIFY(h.f.server.waitForIdle());
+        QCOMPARE(h.f.count("POST", "/api/rentals/checks/k1/deposit"), 1);
+        const int held = h.f.server.requestsTo("POST", "/api/rentals/checks/k1/deposit").first().index;
+        QByteArray answer(PANE_LEASE);
+        answer.insert(answer.lastIndexOf('}'), R"(,"documentId":"doc-9")");
+        QVERIFY(h.f.server.respond(held, ScriptedReply::json(200, answer)));
+        QVERIFY(until([&] { return h.router.current().top() == MScreen::doc(QStringLiteral("doc-9")); }));
+        QCOMPARE(h.toast(), QStringLiteral("המסמך מוכן. בודקים ומפיקים."));
+        QVERIFY(!h.app->rentals().rentals());
+    }
+
+    void reminderGoesToTheClipboard()
+    {
+        PaneHost h;
+        QVERIFY(h.open());
+        h.click(h.find(QStringLiteral("remind")));
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 u"שלום נועה לוי, תזכורת: שכר הדירה למרץ (" + QString(QChar(0x200E)) + u"₪5,500) עוד לא התקבל. תודה!");
+        QCOMPARE(h.toast(), QStringLiteral("נוסח התזכורת הועתק. מדביקים בוואטסאפ או במייל לשוכר."));
+    }
+
+    void yearBoxMarksAMonthBeforeTracking()
+    {
+        PaneHost h;
+        QVERIFY(h.open());
+        h.click(h.find(QStringLiteral("year:2025-02")));
+        QVERIFY(until([&] { return h.pane->sheetShown(QStringLiteral("mark")); }));
+        auto *sheet = qobject_cast<MMarkSheet *>(h.pane->sheetShown(QStringLiteral("mark")));
+        QVERIFY(sheet);
+        h.f.server.on("PUT", "/api/rentals/r1/months/2025-02/mark", ModelTest::json(PANE_LEASE));
+        h.click(sheet->button(QStringLiteral("paid")));
+        QVERIFY(until([&] { return !h.pane->sheetShown(QStringLiteral("mark")); }));
+        QCOMPARE(h.lastBody("PUT", "/api/rentals/r1/months/2025-02/mark"), QByteArray(R"({"state":"paid"})"));
+        QCOMPARE(h.toast(), QStringLiteral("החודש עודכן"));
+        // A month in the table is scrolled to, not marked.
+        QVERIFY(h.find<QAbstractButton>(QStringLiteral("year:2025-03"))->isEnabled());
+    }
+
+    void markFailureClosesWithTheServersWords()
+    {
+        PaneHost h;
+        QVERIFY(h.open());
+        h.pane->model().sheet([](LeasePaneModel &m) { m.marking = QStringLiteral("2025-03"); });
+        auto *sheet = qobject_cast<MMarkSheet *>(h.pane->sheetShown(QStringLiteral("mark")));
+        QVERIFY(sheet);
+        // An unmarked month in the ledger counts as not paid: choosing that only closes.
+        QCOMPARE(sheet->button(QStringLiteral("open"))->kind(), MBtnKind::blue);
+        h.click(sheet->button(QStringLiteral("open")));
+        QVERIFY(until([&] { return !h.pane->sheetShown(QStringLiteral("mark")); }));
+        QCOMPARE(h.f.count("PUT", "/api/rentals/r1/months/*"), 0);
+        h.pane->model().sheet([](LeasePaneModel &m) { m.marking = QStringLiteral("2025-03"); });
+        sheet = qobject_cast<MMarkSheet *>(h.pane->sheetShown(QStringLiteral("mark")));
+        h.f.server.on("PUT", "/api/rentals/r1/months/2025-03/mark",
+                      ScriptedReply::error(422, QStringLiteral("locked"), QStringLiteral("החודש נעול")));
+        h.click(sheet->button(QStringLiteral("paid")));
+        QVERIFY(until([&] { return !h.pane->sheetShown(QStringLiteral("mark")); }));
+        QCOMPARE(h.toast(), QStringLiteral("החודש נעול"));
+    }
+
+    void renewRefusedThenAccepted()
+    {
+        PaneHost h;
+        QVERIFY(h.open());
+        h.click(h.find(QStringLiteral("renew")));
+        auto *sheet = qobject_cast<MRenewSheet *>(h.pane->sheetShown(QStringLiteral("renew")));
+        QVERIFY(sheet);
+        QCOMPARE(sheet->fromField()->date()->toString(), QStringLiteral("2025-04-01"));
+        QCOMPARE(sheet->toField()->date()->toString(), QStringLiteral("2026-03-31"));
+        sheet->rentField()->setText(QStringLiteral("0"));
+        h.click(sheet->saveButton());
+        QCOMPARE(sheet->errorText()->text(), QStringLiteral("יש לכתוב את שכר הדירה בחודש"));
+        QCOMPARE(h.f.count("POST", "/api/rentals/r1/renew"), 0);
+        h.f.server.queue("POST", "/api/rentals/r1/renew",
+                         {ScriptedReply::error(409, QStringLiteral("overlap"), QStringLiteral("התקופה חופפת"))});
+        sheet->rentField()->setText(QStringLiteral("5,800"));
+        h.click(sheet->saveButton());
+        QVERIFY(until([&] { return sheet->errorText()->text() == u"התקופה חופפת"; }));
+        h.f.server.on("POST", "/api/rentals/r1/renew", ModelTest::json(PANE_LEASE));
+        h.click(sheet->saveButton());
+        QVERIFY(until([&] { return !h.pane->sheetShown(QStringLiteral("renew")); }));
+        QCOMPARE(h.lastBody("POST", "/api/rentals/r1/renew"),
+                 QByteArray(R"({"startsOn":"2025-04-01","endsOn":"2026-03-31","rent":"5800","rentFrom":"2025-04-01"})"));
+        QCOMPARE(h.toast(), QStringLiteral("החוזה חודש"));
+    }
+
+    void rentStepAccepted()
+    {
+        PaneHost h;
+        QVERIFY(h.open(true));
+        h.click(h.find(QStringLiteral("rentStep")));
+        auto *sheet = qobject_cast<MRentStepSheet *>(h.pane->sheetShown(QStringLiteral("step")));
+        QVERIFY(sheet);
+        QCOMPARE(sheet->fromField()->date()->dayOfMonth(), 1);
+        sheet->rentField()->setText(QStringLiteral("abc"));
+        h.click(sheet->saveButton());
+        QCOMPARE(sheet->errorText()->text(), QStringLiteral("יש לכתוב את שכר הדירה בחודש"));
+        h.f.server.on("POST", "/api/rentals/r1/rent", ModelTest::json(PANE_LEASE));
+        sheet->rentField()->setText(QStringLiteral("6,000.50"));
+        h.click(sheet->saveButton());
+        QVERIFY(until([&] { return !h.pane->sheetShown(QStringLiteral("step")); }));
+        const QByteArray body = h.lastBody("POST", "/api/rentals/r1/rent");
+        QVERIFY2(body.startsWith("{\"rent\":\"6000.5\",\"from\":\""), body.constData());
+        QCOMPARE(h.toast(), QStringLiteral("שכר הדירה עודכן"));
+    }
+
+    // The server takes the write, and the line breaks before its answer comes
+    // back (the relay closes the connection). The write reaches the server once
+    // (the server would answer a second one with "already deposited", or store
+    // the rent twice); the user reads that it may have been recorded, where the
+    // answer would have shown, and the pane reads the lease again and shows what
+    // the server has. Nothing is sent again until the user asks.
+    void writeWhoseAnswerIsLost_data()
+    {
+        QTest::addColumn<QString>("flow");
+        QTest::addColumn<QByteArray>("path");
+        QTest::newRow("rent change") << "rent" << QByteArray("/api/rentals/r1/rent");
+        QTest::newRow("month's cheque deposited") << "month" << QByteArray("/api/rentals/checks/k1/deposit");
+        QTest::newRow("cheque sheet's deposit") << "cheque" << QByteArray("/api/rentals/checks/k1/deposit");
+    }
+    void writeWhoseAnswerIsLost()
+    {
+        QFETCH(QString, flow);
+        QFETCH(QByteArray, path);
+        PaneHost h;
+        QVERIFY(h.open(flow == u"rent", flow == u"cheque"));
+        CutRelay relay;
+        QVERIFY(relay.start(h.f.server.port()));
+        h.f.prefs->setText(QStringLiteral("server"), relay.baseUrl());
+
+        // The server as it stands after the first write: the rent changed, or the
+        // cheque deposited; a second deposit is refused.
+        QByteArray after(PANE_LEASE);
+        if (flow == u"rent")
+            after.replace(R"("rent":"5500")", R"("rent":"6000")");
+        else
+            after.replace(R"("status":"wait")", R"("status":"deposited")");
+        auto writes = std::make_shared<std::atomic<int>>(0);
+        h.f.server.on("POST", path, [writes, after](const RecordedRequest &) {
+            if (++*writes == 1)
+                return ModelTest::json(after);
+            return ScriptedReply::error(409, QStringLiteral("not_waiting"), QStringLiteral("הצ׳ק כבר הופקד."));
+        });
+        h.f.server.on("GET", "/api/rentals/r1", [writes, after](const RecordedRequest &) {
+            return ModelTest::json(*writes > 0 ? after : QByteArray(PANE_LEASE));
+        });
+        const int reads = h.f.count("GET", "/api/rentals/r1");
+        relay.cutNextWrite();
+
+        std::function<QString()> shown;
+        if (flow == u"rent") {
+            h.click(h.find(QStringLiteral("rentStep")));
+            auto *sheet = qobject_cast<MRentStepSheet *>(h.pane->sheetShown(QStringLiteral("step")));
+            QVERIFY(sheet);
+            sheet->rentField()->setText(QStringLiteral("6,000"));
+            h.click(sheet->saveButton());
+            shown = [sheet] { return sheet->errorText()->text(); };
+        } else if (flow == u"month") {
+            h.click(h.find<MBtn>(QStringLiteral("monthAct")));
+            shown = [&h] { return h.toast(); };
+        } else {
+            const QPointer<MChecksPane> checks = h.layer->findChild<MChecksPane *>();
+            QVERIFY(checks);
+            checks->openCheck(checks->rental().checks.at(0));
+            const QStringList titles = checks->checkSheet()->actionTitles();
+            const auto deposit = std::find_if(titles.cbegin(), titles.cend(),
+                                              [](const QString &t) { return t.startsWith(u"הופקד"); });
+            QVERIFY(deposit != titles.cend());
+            h.click(checks->checkSheet()->action(*deposit));
+            // The sheet goes as the lease is read again and its cheques drawn anew:
+            // its words stay in the toast.
+            shown = [&h] { return h.toast(); };
+        }
+        QVERIFY(until([&] { return shown() == OUTCOME_UNKNOWN_WORDS; }));
+        QCOMPARE(relay.cuts(), 1);
+        // The lease is read again and shows what the server has.
+        QVERIFY(until([&] {
+            const std::optional<Rental> &x = h.pane->model().lease();
+            const bool fresh = x && (flow == u"rent" ? x->rent == *Decimal::strict(u"6000")
+                                                     : x->checks.first().status == u"deposited");
+            return fresh && h.f.count("GET", "/api/rentals/r1") > reads;
+        }));
+        Async::drain();
+        QVERIFY(h.f.server.waitForIdle());
+        QCOMPARE(h.f.count("POST", path), 1);
+        QVERIFY(h.toast() != u"הצ׳ק כבר הופקד." && h.toast() != u"שכר הדירה עודכן");
+        if (flow == u"rent")
+            QVERIFY(h.pane->sheetShown(QStringLiteral("step"))); // open, for the user to decide
+    }
+
+    void endRefusedThenAccepted()
+    {
+        PaneHost h;
+        QVERIFY(h.open(true));
+        h.click(h.find(QStringLiteral("endLease")));
+        auto *sheet = qobject_cast<MEndLeaseSheet *>(h.pane->sheetShown(QStringLiteral("end")));
+        QVERIFY(sheet);
+        h.f.server.queue("POST", "/api/rentals/r1/end",
+                         {ScriptedReply::error(422, QStringLiteral("open_docs"), QStringLiteral("יש טיוטות פתוחות"))});
+        h.click(sheet->endButton());
+        QVERIFY(until([&] { return h.toast() == u"יש טיוטות פתוחות"; }));
+        QVERIFY(h.pane->sheetShown(QStringLiteral("end"))); // stays open to try again
+        QVERIFY(until([&] { return !sheet->endButton()->busy(); }));
+        QByteArray ended(PANE_LEASE);
+        ended.replace(R"("active":true)", R"("active":false,"endedOn":"2025-03-20")");
+        h.f.server.on("POST", "/api/rentals/r1/end", ModelTest::json(ended));
+        h.click(sheet->endButton());
+        QVERIFY(until([&] { return !h.pane->sheetShown(QStringLiteral("end")); }));
+        QCOMPARE(h.lastBody("POST", "/api/rentals/r1/end"), QByteArray("{}"));
+        QCOMPARE(h.toast(), QStringLiteral("השכירות הסתיימה"));
+        // Ended: the contract offers reopening, sent at once.
+        QVERIFY(until([&] { return h.find(QStringLiteral("reopen")); }));
+        h.f.server.on("POST", "/api/rentals/r1/end", ModelTest::json(PANE_LEASE));
+        h.click(h.find(QStringLiteral("reopen")));
+        QVERIFY(until([&] { return h.toast() == u"השכירות הוחזרה"; }));
+        QCOMPARE(h.lastBody("POST", "/api/rentals/r1/end"), QByteArray(R"({"undo":true})"));
+    }
+
+    void filesThroughHookedPanels()
+    {
+        PaneHost h;
+        QVERIFY(h.open(true));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("סריקה 1.PNG"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("png-bytes");
+        file.close();
+        QStringList asked;
+        MacFiles::hooks().openFiles = [&](const QStringList &types, bool) {
+            asked = types;
+            return QStringList{path};
+        };
+        h.f.server.on("POST", "/api/rentals/r1/files",
+                      ModelTest::json(R"({"file":{"id":"f2","name":"סריקה 1.PNG","contentType":"image/png"}})"));
+        h.click(h.find(QStringLiteral("attach")));
+        QVERIFY(until([&] { return h.toast() == u"הקובץ צורף"; }));
+        const RecordedRequest up = h.f.server.requestsTo("POST", "/api/rentals/r1/files").last();
+        QCOMPARE(up.target, QByteArray("/api/rentals/r1/files?name=%D7%A1%D7%A8%D7%99%D7%A7%D7%94%201.PNG"));
+        QCOMPARE(up.header("Content-Type"), QByteArray("image/png"));
+        QCOMPARE(up.body, QByteArray("png-bytes"));
+        QCOMPARE(asked.first(), QStringLiteral("application/pdf"));
+        QCOMPARE(h.pane->model().lease()->files.last().id, QStringLiteral("f2"));
+
+        // The download is offered under the name made safe: never another folder.
+        QStringList offered;
+        MacFiles::hooks().model = h.app;
+        MacFiles::hooks().saveAt = [&](const QString &name) {
+            offered.append(name);
+            return QString();
+        };
+        h.f.server.on("GET", "/api/rentals/files/f1", ScriptedReply::bytes(200, "pdf", "application/pdf"));
+        QVERIFY(until([&] { return h.layer->findChild<QWidget *>(QStringLiteral("file:f1")); }));
+        h.click(h.layer->findChild<QWidget *>(QStringLiteral("file:f1"))->findChild<QAbstractButton *>(QStringLiteral("fileName")));
+        QVERIFY(until([&] { return !offered.isEmpty(); }));
+        QVERIFY2(!offered.first().contains(u'/'), qPrintable(offered.first()));
+        QVERIFY(offered.first().endsWith(u".pdf"));
+
+        h.f.server.on("DELETE", "/api/rentals/files/f1", ModelTest::json("{}"));
+        // The lease read again after the write no longer has the file, as the server would say.
+        h.f.server.on("GET", "/api/rentals/r1",
+                      ModelTest::json(QByteArray(PANE_LEASE).replace(
+                          R"([{"id":"f1","name":"../חוזה חתום.pdf","contentType":"application/pdf","size":1200}])", "[]")));
+        h.click(h.layer->findChild<QWidget *>(QStringLiteral("file:f1"))->findChild<QAbstractButton *>(QStringLiteral("fileRemove")));
+        QVERIFY(until([&] { return !h.layer->findChild<QWidget *>(QStringLiteral("file:f1")); }));
+    }
+
+    void routePageOpensTheTenant()
+    {
+        Fixture f;
+        f.server.on("GET", "/api/rentals/r1", ModelTest::json(PANE_LEASE));
+        f.server.on("GET", "/api/rentals/gone", ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("לא נמצא")));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        signInLandlord(app);
+        MRouter router;
+        router.go(MScreen(MScreen::Kind::rentals));
+        router.go(MScreen::rental(QStringLiteral("r1")));
+        MRental page(app, router, MScreen::rental(QStringLiteral("r1")));
+        page.show();
+        QVERIFY(until([&] { return router.current().top() == MScreen::client(QStringLiteral("c1")); }));
+        QCOMPARE(MClientPage::openTab, std::optional<QString>(QStringLiteral("rent")));
+        QCOMPARE(app.rentals().handOver().opened, QStringLiteral("r1"));
+        QVERIFY(app.rentals().handOver().one);
+        router.go(MScreen::rental(QStringLiteral("gone")));
+        MRental gone(app, router, MScreen::rental(QStringLiteral("gone")));
+        gone.show();
+        QVERIFY(until([&] { return router.current().top() == MScreen::client(QStringLiteral("c1")); }));
+    }
+
+    void rentCardMovesTheDocument()
+    {
+        Fixture f;
+        QByteArray card(PANE_LEASE);
+        card.insert(card.lastIndexOf('}'), R"(,"doc":{"period":"2025-03","counted":true,"moved":true})");
+        f.server.on("GET", "/api/rentals/doc/d7", ModelTest::json(card));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        signInLandlord(app);
+        MRouter router;
+        QWidget layer;
+        layer.resize(900, 900);
+        // A draft asks nothing and takes no room.
+        auto *doc = new MRentalDocCard(app, router, QStringLiteral("d7"), QStringLiteral("draft"), &layer, &layer);
+        layer.show();
+        Async::drain();
+        QVERIFY(f.server.waitForIdle());
+        QCOMPARE(f.count("GET", "/api/rentals/doc/d7"), 0);
+        QVERIFY(!doc->isVisible());
+        doc->setStatus(QStringLiteral("issued"));
+        QVERIFY(until([&] { return doc->isVisible(); }));
+        QCOMPARE(doc->findChild<MText *>(QStringLiteral("docCardTitle"))->text(), QStringLiteral("שכר דירה · מרץ 2025"));
+        f.server.on("PUT", "/api/rentals/doc/d7/month", ModelTest::json(card));
+        doc->openMove();
+        QVERIFY(doc->moveSheet());
+        // Back to the document's own month is offered only for a moved document.
+        QVERIFY(doc->moveSheet()->findChild<QWidget *>(QStringLiteral("move:")));
+        auto *january = doc->moveSheet()->findChild<QAbstractButton *>(QStringLiteral("move:2025-01"));
+        QVERIFY(january);
+        QTest::mouseClick(january, Qt::LeftButton, {}, QPoint(january->width() / 2, january->height() / 2));
+        QVERIFY(until([&] { return f.count("PUT", "/api/rentals/doc/d7/month") == 1; }));
+        QVERIFY(until([&] { return app.toast() && app.toast()->text == u"החודש עודכן"; }));
+        QCOMPARE(f.server.requestsTo("PUT", "/api/rentals/doc/d7/month").first().body, QByteArray(R"({"period":"2025-01"})"));
+        QVERIFY(!doc->moveSheet());
+    }
+
+    // The demo landlord's lease as a person meets it with scripts/run: its months
+    // and file, a month marked, the lease ended and reopened, a file attached.
+    void demoLease()
+    {
+        Fixture f;
+        QVERIFY(f.startDemo());
+        AppModel &app = f.make();
+        QCOMPARE(outcomeOf(app.demoLogin()), QString());
+        const auto openOn = [&](const char *id) {
+            return app.phase() == Phase::ready && app.business() && app.business()->id == QLatin1String(id);
+        };
+        QVERIFY(until([&] { return openOn(DemoService::FIRST_BUSINESS); }));
+        app.switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+        QVERIFY(until([&] { return openOn(DemoService::LANDLORD_BUSINESS); }));
+        app.rentals().loadRentals(true);
+        QVERIFY(until([&] { return app.rentals().rentals().has_value(); }));
+        QList<Rental> mine;
+        for (const Rental &r : app.rentals().rentals()->rentals)
+            if (r.id == u"rg-2")
+                mine.append(r);
+        QCOMPARE(mine.size(), 1);
+        MRouter router;
+        QWidget layer;
+        layer.resize(1100, 1400);
+        auto *pane = new MRentalPane(app, router, mine, true, false, {}, &layer, &layer);
+        layer.show();
+        QVERIFY(until([&] { return pane->model().lease() && !pane->model().lease()->files.isEmpty(); }));
+        QVERIFY(pane->model().lease()->months.size() >= 10);
+        pane->model().sheet([](LeasePaneModel &m) { m.ending = true; });
+        pane->model().end(false);
+        QVERIFY(until([&] { return !pane->model().lease()->active; }));
+        pane->model().end(true);
+        QVERIFY(until([&] { return pane->model().lease()->active; }));
+        pane->model().setFlag(false, std::nullopt);
+        QVERIFY(until([&] { return !pane->model().lease()->autoDraft; }));
+        pane->model().removeFile(pane->model().lease()->files.first().id);
+        QVERIFY(until([&] { return pane->model().lease()->files.isEmpty(); }));
+    }
+
+    void renders_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("mode");
+        for (const char *lang : {"he", "en"})
+            for (bool dark : {false, true})
+                for (const char *mode : {"rent", "lease", "checks"})
+                    QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(lang, dark ? "dark" : "light", mode)))
+                        << QString::fromLatin1(lang) << dark << QString::fromLatin1(mode);
+    }
+    void renders()
+    {
+        QFETCH(QString, lang);
+        QFETCH(bool, dark);
+        QFETCH(QString, mode);
+        useLang(lang);
+        ViewkitTest::useDark(dark);
+        PaneHost h;
+        QVERIFY(h.open(mode == u"lease", mode == u"checks", {leaseOf(PANE_LEASE), leaseOf(PANE_OTHER)}));
+        QVERIFY(ViewkitTest::atRest());
+        const QDir dirName = ViewkitTest::shotsDir(QStringLiteral("tenants"));
+        QVERIFY(h.pane->grab().toImage().save(ViewkitTest::shotFile(dirName, u"leasepane-" + mode, lang, dark)));
+        QStringList faults = ViewkitTest::layoutFaults(h.pane);
+        // The pane's own texts in the language in force; the leases are the test's data.
+        const QStringList data = AnsweredTexts::hebrewOf(PANE_LEASE) + AnsweredTexts::hebrewOf(PANE_OTHER);
+        if (const QString hebrew = ViewkitTest::hebrewReport(h.pane, lang, u"leasepane-" + mode, data); !hebrew.isEmpty())
+            faults.append(hebrew);
+        if (mode == u"rent") {
+            // The sheets over the pane, each drawn on its own.
+            h.pane->model().sheet([](LeasePaneModel &m) { m.renewing = true; });
+            QVERIFY(h.pane->sheetShown(QStringLiteral("renew")));
+            QVERIFY(h.layer->grab().toImage().save(ViewkitTest::shotFile(dirName, QStringLiteral("leasepane-renew"), lang, dark)));
+            faults += ViewkitTest::layoutFaults(h.pane->sheetShown(QStringLiteral("renew"))->panel());
+            h.pane->model().sheet([](LeasePaneModel &m) {
+                m.renewing = false;
+                m.stepping = true;
+            });
+            faults += ViewkitTest::layoutFaults(h.pane->sheetShown(QStringLiteral("step"))->panel());
+            h.pane->model().sheet([](LeasePaneModel &m) {
+                m.stepping = false;
+                m.marking = QStringLiteral("2025-02");
+            });
+            QVERIFY(h.layer->grab().toImage().save(ViewkitTest::shotFile(dirName, QStringLiteral("leasepane-mark"), lang, dark)));
+            faults += ViewkitTest::layoutFaults(h.pane->sheetShown(QStringLiteral("mark"))->panel());
+            h.pane->model().sheet([](LeasePaneModel &m) {
+                m.marking.reset();
+                m.ending = true;
+            });
+            QVERIFY(h.layer->grab().toImage().save(ViewkitTest::shotFile(dirName, QStringLiteral("leasepane-end"), lang, dark)));
+            faults += ViewkitTest::layoutFaults(h.pane->sheetShown(QStringLiteral("end"))->panel());
+        }
+        useLang(QStringLiteral("he"));
+        ViewkitTest::useDark(false);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+};
+
+PELVO_TEST_MAIN(TestLeasePaneView)
+#include "tst_leaseview.moc"

@@ -1,0 +1,534 @@
+// The uniform-structure export page over the loopback server: the range check,
+// a production with its summary (warnings, a burnt number, the transmission),
+// a refused one keeping the shown result, the sending, and the saves through the
+// hooked save panel (the ZIP, both summaries read back with Qt PDF, an empty file
+// never offered); the A4 renderer on its own (pages, size, breaks, cells right
+// to left, a page filled to its bottom margin exactly); pictures
+// under <build>/shots/export/.
+
+#include "Core/LocalDate.h"
+#include "Core/TaskScope.h"
+#include "Core/data/models/OpenFormatExport.h"
+#include "Core/ui/reports/ReportPdfLogic.h"
+#include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MText.h"
+#include "Desktop/Reports/MExport.h"
+#include "Desktop/Names/MAzBox.h"
+#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Reports/MacReportPdf.h"
+#include "Desktop/Screens/MRouter.h"
+#include "Desktop/Support/WebOpen.h"
+#include "desktop/app/AppTestSupport.h"
+#include "desktop/viewkit/LangCheck.h"
+#include "desktop/viewkit/LayoutCheck.h"
+#include "desktop/viewkit/ViewkitTest.h"
+#include "tests/TestMain.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QPdfDocument>
+#include <QPdfSelection>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace AppTest;
+
+namespace {
+
+QStringList shownTexts(QWidget *root)
+{
+    QStringList out;
+    for (MText *t : root->findChildren<MText *>()) {
+        if (t->isVisibleTo(root->window()))
+            out.append(t->shown());
+    }
+    return out;
+}
+
+// A PDF read back: its pages and their sizes, and all of its text.
+struct ReadBack
+{
+    int pages = 0;
+    QList<QSizeF> sizes;
+    QString text;
+};
+ReadBack readBack(const QByteArray &pdf)
+{
+    QPdfDocument doc;
+    QBuffer buffer;
+    buffer.setData(pdf);
+    buffer.open(QIODevice::ReadOnly);
+    doc.load(&buffer);
+    ReadBack out;
+    out.pages = doc.pageCount();
+    for (int i = 0; i < out.pages; ++i) {
+        out.sizes.append(doc.pagePointSize(i));
+        out.text += doc.getAllText(i).text() + u'\n';
+    }
+    return out;
+}
+
+// A page's text without the breaks and spaces the reader may put between the
+// glyphs of one run, with where each letter stands in the page's own text.
+struct PageText
+{
+    QString letters;
+    QList<int> at;
+};
+PageText pageText(QPdfDocument &doc, int page)
+{
+    const QString all = doc.getAllText(page).text();
+    PageText out;
+    for (int i = 0; i < all.size(); ++i) {
+        if (!all[i].isSpace()) {
+            out.letters.append(all[i]);
+            out.at.append(i);
+        }
+    }
+    return out;
+}
+
+// Where a text (without spaces) stands on a page of a PDF, in points from the top
+// left; an empty rectangle when the page does not hold it. A right-to-left text
+// may come back in either order of its letters.
+QRectF placeOf(const QByteArray &pdf, int page, const QString &text)
+{
+    QPdfDocument doc;
+    QBuffer buffer;
+    buffer.setData(pdf);
+    buffer.open(QIODevice::ReadOnly);
+    doc.load(&buffer);
+    const PageText found = pageText(doc, page);
+    QString reversed = text;
+    std::reverse(reversed.begin(), reversed.end());
+    qsizetype at = found.letters.indexOf(text);
+    if (at < 0)
+        at = found.letters.indexOf(reversed);
+    if (at < 0)
+        return {};
+    const int from = found.at[at];
+    const int to = found.at[at + text.size() - 1];
+    return doc.getSelectionAtIndex(page, from, to - from + 1).boundingRectangle();
+}
+
+// The number a numbered row carries.
+QString rowName(int i)
+{
+    return QString::number(70000 + i);
+}
+
+// The rows of a table, each holding its own number as a left-to-right cell.
+PdfReport numberedRows(int count, PdfBlock::Kind kind, int first = 1)
+{
+    PdfReport report;
+    for (int i = first; i < first + count; ++i) {
+        report.blocks.append(PdfBlock::row({{QStringLiteral("שורה"), 2, false}, {rowName(i), 1, true}},
+                                           kind));
+    }
+    return report;
+}
+
+// The numbered rows each page holds, in order.
+QList<QStringList> rowsByPage(const QByteArray &pdf)
+{
+    QPdfDocument doc;
+    QBuffer buffer;
+    buffer.setData(pdf);
+    buffer.open(QIODevice::ReadOnly);
+    doc.load(&buffer);
+    QList<QStringList> out;
+    static const QRegularExpression number(QStringLiteral("7\\d{4}"));
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        QStringList rows;
+        for (const QRegularExpressionMatch &m : number.globalMatch(pageText(doc, i).letters))
+            rows.append(m.captured());
+        out.append(rows);
+    }
+    return out;
+}
+
+} // namespace
+
+class TestExport : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setUp();
+        useLang(QStringLiteral("he"));
+        WebOpen::setOpener([this](const QUrl &url) { opened.append(url); });
+    }
+    void cleanupTestCase()
+    {
+        WebOpen::setOpener(nullptr);
+        MacFiles::hooks() = {};
+    }
+
+    // A new page runs from 1 January to today; an end before the start says so
+    // and sends nothing; the simulator row opens the authority's page.
+    void rangeAndSimulator()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MExport page(*app, router);
+        page.resize(1100, 900);
+        page.show();
+        const LocalDate today = israelToday();
+        QCOMPARE(page.from(), LocalDate(today.year(), 1, 1));
+        QCOMPARE(page.to(), today);
+        QVERIFY(!page.rangeError()->isVisibleTo(&page));
+        page.setTo(LocalDate(today.year() - 1, 12, 31));
+        QVERIFY(page.rangeError()->isVisibleTo(&page));
+        QVERIFY(page.produceButton()->disabled() && page.sendButton()->disabled());
+        page.produce();
+        page.send();
+        page.setTo(page.from());
+        QVERIFY(!page.produceButton()->disabled() && !page.sendButton()->disabled());
+        QVERIFY(f.server.requestsTo("POST", "/api/export/openformat").isEmpty());
+        QVERIFY(f.server.requestsTo("POST", "/api/export/openformat/send").isEmpty());
+        opened.clear();
+        page.openSimulator();
+        QCOMPARE(opened, QList<QUrl>{QUrl(QString::fromLatin1(MExport::SIMULATOR_URL))});
+    }
+
+    // A production shows the server's summary; a refused one keeps it and shows
+    // the refusal; the sending tells where the files went.
+    void producedRefusedAndSent()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MExport page(*app, router);
+        page.resize(1100, 1400);
+        page.show();
+        page.setFrom(LocalDate(israelToday().year() - 1, 1, 1));
+        page.produce();
+        QVERIFY(page.produceButton()->busy());
+        QVERIFY(page.sendButton()->disabled());
+        QVERIFY(until([&] { return page.result() != nullptr && !page.model().busy(); }));
+        const QJsonObject body = f.server.requestsTo("POST", "/api/export/openformat").first().json();
+        QCOMPARE(body.value("from").toString(), page.from().toString());
+        QCOMPARE(body.value("to").toString(), page.to().toString());
+        const QStringList texts = shownTexts(&page);
+        QVERIFY(texts.contains(QStringLiteral("2 לקוחות בטווח בלי מספר עוסק: השדה נשלח ריק, כפי שההוראה מתירה.")));
+        QVERIFY(texts.contains(QStringLiteral("מספר אחד שנשרף נכלל כמסמך מבוטל (שדה 1228)")));
+        QVERIFY(texts.contains(MExport::rangeText(page.from().toString(), page.to().toString())));
+        QVERIFY(!page.model().result()->itaMessage.isEmpty());
+        QVERIFY(texts.contains(page.model().result()->itaMessage));
+
+        f.server.queue("POST", "/api/export/openformat",
+                       {ScriptedReply::error(422, "bad_period", "התקופה שנבחרה אינה תקינה.")});
+        page.produce();
+        QVERIFY(until([&] { return page.errorText()->isVisibleTo(&page); }));
+        QCOMPARE(page.errorText()->shown(), QStringLiteral("התקופה שנבחרה אינה תקינה."));
+        QVERIFY(page.result() != nullptr); // the last result stays
+        QVERIFY(until([&] { return !page.model().busy(); }));
+
+        page.send();
+        QVERIFY(until([&] {
+            return toastIs(*app, QStringLiteral("הקבצים נשלחו אל roni@cpa-levi.co.il. עותק נשלח לתיבת הביקורת של רשות המיסים"));
+        }));
+        QVERIFY(until([&] { return !page.model().busy() && !page.errorText()->isVisibleTo(&page); }));
+    }
+
+    // The saves: the ZIP under the server's name, both summaries as A4 PDFs read
+    // back, and no save panel at all for a file with nothing in it.
+    void saves()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MExport page(*app, router);
+        page.resize(1100, 1400);
+        page.show();
+        page.produce();
+        QVERIFY(until([&] { return page.saveZipButton() != nullptr && !page.model().busy(); }));
+        QTemporaryDir dir;
+        QStringList offered;
+        MacFiles::hooks().saveAt = [&](const QString &name) {
+            offered.append(name);
+            return dir.filePath(QString::number(offered.size()));
+        };
+        MacFiles::hooks().model = app;
+        page.saveZipButton()->click();
+        QCOMPARE(offered, QStringList{page.model().result()->fileName});
+        QFile zip(dir.filePath(QStringLiteral("1")));
+        QVERIFY(zip.open(QIODevice::ReadOnly));
+        QCOMPARE(zip.readAll(), page.model().result()->zip);
+
+        // Each summary is drawn in the pool: the press returns before it is offered.
+        page.saveRunButton()->click();
+        QCOMPARE(offered.size(), 1);
+        QVERIFY(until([&] { return offered.size() == 2; }));
+        page.saveTypesButton()->click();
+        page.saveTypesButton()->click(); // a second press while it is drawn adds nothing
+        QVERIFY(until([&] { return offered.size() == 3; }));
+        QCOMPARE(offered[1], exportPdfReport(*page.model().result()).fileName);
+        QCOMPARE(offered[2], typesPdfReport(*page.model().result()).fileName);
+        for (const QString &file : {QStringLiteral("2"), QStringLiteral("3")}) {
+            QFile pdf(dir.filePath(file));
+            QVERIFY(pdf.open(QIODevice::ReadOnly));
+            const ReadBack r = readBack(pdf.readAll());
+            QVERIFY(r.pages >= 1);
+            QCOMPARE(r.sizes.first().toSize(), QSize(595, 842));
+        }
+
+        // An answer whose archive did not decode: nothing is offered, a toast says so.
+        OpenFormatExport empty = *page.model().result();
+        empty.zip.clear();
+        empty.fileName = QStringLiteral("  ");
+        page.model().setResult(empty);
+        page.saveZip();
+        QCOMPARE(offered.size(), 3);
+        QVERIFY(toastIs(*app, QStringLiteral("לא ניתן היה להכין את הקובץ")));
+    }
+
+    // A page closed while a summary is drawn lets the drawing end on its own: it
+    // offers nothing and touches nothing of the page that went.
+    void closedWhileASummaryIsDrawn()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        auto page = std::make_unique<MExport>(*app, router);
+        page->produce();
+        QVERIFY(until([&] { return page->saveZipButton() != nullptr && !page->model().busy(); }));
+        QStringList offered;
+        MacFiles::hooks().saveAt = [&](const QString &name) {
+            offered.append(name);
+            return QString();
+        };
+        MacFiles::hooks().model = app;
+        page->saveTypesButton()->click();
+        page.reset();
+        QVERIFY(until([] { return TaskScope::letGo() == 0; }));
+        QVERIFY(offered.isEmpty());
+        MacFiles::hooks() = {};
+    }
+
+    // The renderer: A4 pages, and a long report broken over more pages the more
+    // rows it holds.
+    void rendererBreaksPages()
+    {
+        PdfReport report;
+        report.fileName = QStringLiteral("בדיקה.pdf");
+        report.blocks.append(PdfBlock::paragraph(QStringLiteral("דוח בדיקה"), PdfBlock::Style::title));
+        for (int i = 1; i <= 120; ++i) {
+            report.blocks.append(PdfBlock::row({{QStringLiteral("שורה %1").arg(i), 2, false},
+                                                {QString::number(i * 100), 1, true}},
+                                               PdfBlock::Kind::plain));
+        }
+        const QByteArray bytes = MacReportPdf::render(report);
+        QVERIFY(bytes.startsWith("%PDF"));
+        const ReadBack r = readBack(bytes);
+        QVERIFY(r.pages >= 3);
+        for (const QSizeF &size : r.sizes)
+            QCOMPARE(size.toSize(), QSize(595, 842));
+        // Half the rows take about half the pages; none is dropped at a break.
+        PdfReport half = report;
+        half.blocks.resize(61);
+        const ReadBack h = readBack(MacReportPdf::render(half));
+        QVERIFY(h.pages >= 2 && h.pages < r.pages);
+        QVERIFY(r.text.contains(QStringLiteral("שור")));
+        QCOMPARE(readBack(MacReportPdf::render(PdfReport())).pages, 1);
+    }
+
+    // The first cell of a row stands at the right-hand edge of the content, the
+    // next to its left; a right-to-left cell's text ends at its cell's right edge,
+    // a left-to-right one starts at its cell's left edge.
+    void rendererLaysCellsRightToLeft()
+    {
+        PdfReport report;
+        report.blocks.append(PdfBlock::row({{QStringLiteral("ראשון"), 1, false}, {QStringLiteral("12345"), 1, true}},
+                                           PdfBlock::Kind::plain));
+        const QByteArray pdf = MacReportPdf::render(report);
+        const QRectF first = placeOf(pdf, 0, QStringLiteral("ראשון"));
+        const QRectF second = placeOf(pdf, 0, QStringLiteral("12345"));
+        QVERIFY2(!first.isEmpty() && !second.isEmpty(), qPrintable(readBack(pdf).text));
+        const qreal right = MacReportPdf::MARGIN + MacReportPdf::CONTENT_W;
+        const qreal middle = MacReportPdf::MARGIN + MacReportPdf::CONTENT_W / 2;
+        // Within the cell's air (4) and a glyph's side bearing of the right edge.
+        QVERIFY2(first.right() > right - 8 && first.right() <= right, qPrintable(QString::number(first.right())));
+        QVERIFY(first.left() > middle);
+        QVERIFY2(second.left() >= MacReportPdf::MARGIN && second.left() < MacReportPdf::MARGIN + 8,
+                 qPrintable(QString::number(second.left())));
+        QVERIFY(second.right() < middle);
+        QVERIFY(first.intersects(QRectF(0, second.top(), MacReportPdf::PAGE_W, second.height()))); // one line
+    }
+
+    // A page holds exactly the rows that fit between the margins: when the last of
+    // them ends on the bottom margin itself it stays, one row more goes over.
+    void rendererBreaksAtTheLimit()
+    {
+        // The height of a row of each kind, read back from the pitch of two rows.
+        const auto pitch = [](PdfBlock::Kind kind) {
+            const QByteArray pdf = MacReportPdf::render(numberedRows(2, kind));
+            return qRound(placeOf(pdf, 0, rowName(2)).top() - placeOf(pdf, 0, rowName(1)).top());
+        };
+        const int plain = pitch(PdfBlock::Kind::plain);
+        const int head = pitch(PdfBlock::Kind::head);
+        QVERIFY2(plain > 0 && head > 0, qPrintable(QStringLiteral("%1 %2 %3").arg(plain).arg(head).arg(readBack(MacReportPdf::render(numberedRows(2, PdfBlock::Kind::plain))).text)));
+        const int room = int(MacReportPdf::BOTTOM - MacReportPdf::MARGIN);
+
+        // Plain rows alone: as many as fit on each page, none lost.
+        const int perPage = room / plain;
+        const QList<QStringList> pages = rowsByPage(MacReportPdf::render(numberedRows(2 * perPage + 1, PdfBlock::Kind::plain)));
+        QCOMPARE(pages.size(), 3);
+        QCOMPARE(pages[0].size(), perPage);
+        QCOMPARE(pages[1].size(), perPage);
+        QCOMPARE(pages[2], QStringList{rowName(2 * perPage + 1)});
+
+        // Head rows, then plain rows, filling the page to its bottom margin exactly.
+        int heads = 0;
+        while (heads * head <= room && (room - heads * head) % plain != 0)
+            ++heads;
+        QVERIFY2(heads * head <= room, "no mix of the two heights fills a page exactly");
+        const int plains = (room - heads * head) / plain;
+        PdfReport full = numberedRows(heads, PdfBlock::Kind::head);
+        full.blocks += numberedRows(plains + 1, PdfBlock::Kind::plain, heads + 1).blocks;
+        const QList<QStringList> exact = rowsByPage(MacReportPdf::render(full));
+        QCOMPARE(exact.size(), 2);
+        QCOMPARE(exact[0].size(), heads + plains);
+        QCOMPARE(exact[1], QStringList{rowName(heads + plains + 1)});
+        full.blocks.removeLast();
+        QCOMPARE(rowsByPage(MacReportPdf::render(full)).size(), 1);
+    }
+
+    // A block taller than a page continues on the next pages, each page holding
+    // the whole lines that fit and no line lost or drawn twice: a cell of many
+    // lines in a row, and one paragraph of numbers. A page's lines are as many as
+    // its room holds, so the pages are about the block's height over a page.
+    void rendererContinuesTallBlocks_data()
+    {
+        QTest::addColumn<bool>("asRow");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("a cell of 3,000 lines") << true << 3000;
+        QTest::newRow("a paragraph of 1,500 lines") << false << 1500;
+    }
+    void rendererContinuesTallBlocks()
+    {
+        QFETCH(bool, asRow);
+        QFETCH(int, lines);
+        QStringList numbers;
+        for (int i = 1; i <= lines; ++i)
+            numbers.append(rowName(i));
+        PdfReport report;
+        report.blocks.append(PdfBlock::paragraph(QStringLiteral("דוח בדיקה"), PdfBlock::Style::title));
+        if (asRow)
+            report.blocks.append(PdfBlock::row({{QStringLiteral("תא"), 2, false}, {numbers.join(u'\n'), 1, true}},
+                                               PdfBlock::Kind::plain));
+        else
+            report.blocks.append(PdfBlock::paragraph(numbers.join(u'\n'), PdfBlock::Style::body));
+        report.blocks.append(PdfBlock::paragraph(QStringLiteral("סוף"), PdfBlock::Style::note));
+        const QByteArray pdf = MacReportPdf::render(report);
+        const QList<QStringList> pages = rowsByPage(pdf);
+        QStringList all;
+        for (const QStringList &page : pages)
+            all += page;
+        QCOMPARE(all, numbers);
+        // Every page but the last is full: the count of the fullest one, give or
+        // take the line the title or the note stands on.
+        int most = 0;
+        for (const QStringList &page : pages)
+            most = std::max(most, int(page.size()));
+        QVERIFY(most > 20);
+        const int needed = (lines + most - 1) / most;
+        QVERIFY2(pages.size() >= needed && pages.size() <= needed + 1,
+                 qPrintable(QStringLiteral("%1 pages, %2 needed").arg(pages.size()).arg(needed)));
+        for (qsizetype i = 1; i + 1 < pages.size(); ++i)
+            QVERIFY2(pages[i].size() >= most - 1, qPrintable(QString::number(i)));
+        // The last line stands on the page it was counted on, above its bottom margin.
+        const QRectF last = placeOf(pdf, int(pages.size()) - 1, rowName(lines));
+        QVERIFY(!last.isEmpty());
+        QVERIFY2(last.bottom() <= MacReportPdf::BOTTOM, qPrintable(QString::number(last.bottom())));
+        QVERIFY(readBack(pdf).text.contains(QStringLiteral("סוף")));
+    }
+
+    // A word longer than its line breaks across lines and pages: every one of
+    // its 200,000 letters is on a page, and the pages are as many as it fills.
+    void rendererBreaksAWordLongerThanTheLine()
+    {
+        const int letters = 200000;
+        PdfReport report;
+        report.blocks.append(PdfBlock::row({{QStringLiteral("מילה"), 1, false}, {QString(letters, u'x'), 3, true}},
+                                           PdfBlock::Kind::plain));
+        const QByteArray pdf = MacReportPdf::render(report);
+        QPdfDocument doc;
+        QBuffer buffer;
+        buffer.setData(pdf);
+        buffer.open(QIODevice::ReadOnly);
+        doc.load(&buffer);
+        QVERIFY(doc.pageCount() > 1);
+        qsizetype seen = 0;
+        qsizetype most = 0;
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            const qsizetype here = doc.getAllText(i).text().count(u'x');
+            seen += here;
+            most = std::max(most, here);
+            QCOMPARE(doc.pagePointSize(i).toSize(), QSize(595, 842));
+        }
+        QCOMPARE(seen, qsizetype(letters));
+        QCOMPARE(doc.pageCount(), int((letters + most - 1) / most));
+    }
+
+    void shots()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        const QDir dir = ViewkitTest::shotsDir(QStringLiteral("export"));
+        QStringList faults;
+        for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+            for (const bool dark : {false, true}) {
+                useLang(lang);
+                ViewkitTest::useDark(dark);
+                MRouter router;
+                MExport page(*app, router);
+                page.resize(1200, 1500);
+                page.show();
+                page.setFrom(LocalDate(israelToday().year() - 1, 1, 1));
+                page.produce();
+                QVERIFY(until([&] { return page.result() != nullptr && !page.model().busy(); }));
+                QVERIFY(ViewkitTest::atRest());
+                const QString file = ViewkitTest::shotFile(dir, QStringLiteral("export"), lang, dark);
+                QVERIFY(page.grab().toImage().save(file));
+                // The simulator row paints its icon and text itself, the icon at the leading edge.
+                ViewkitTest::LayoutAllow allow;
+                allow.trailing = [](const QWidget *w) { return qobject_cast<const MAzBox *>(w) != nullptr; };
+                // The export's answer is the server's word on the run: its record and
+                // document names, its warnings, the tax authority's reply.
+                const OpenFormatExport &run = *page.model().result();
+                QStringList data = run.warnings + QStringList{run.businessName, run.itaMessage};
+                for (const auto &record : run.records)
+                    data.append(record.name);
+                for (const auto &type : run.documentTypes)
+                    data.append(type.name);
+                data.removeAll(QString());
+                const QString report = ViewkitTest::screenReport(&page, file, allow, data);
+                if (!report.isEmpty())
+                    faults.append(report);
+            }
+        }
+        useLang(QStringLiteral("he"));
+        ViewkitTest::useDark(false);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+private:
+    QList<QUrl> opened;
+};
+
+PELVO_TEST_MAIN(TestExport)
+#include "tst_export.moc"

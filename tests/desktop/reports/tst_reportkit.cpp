@@ -1,0 +1,225 @@
+// The report kit on its own: the window's body limit and its ways of closing, the
+// information box's links, the capsule button's busy and disabled states, the
+// segmented choice, the floating label, a menu whose value matches nothing, the
+// warning's link word, the month field's grid and the period picker's menu.
+
+#include "Core/LocalDate.h"
+#include "Core/ui/reports/ReportsLogic.h"
+#include "Desktop/Editor/MFloatMenu.h"
+#include "Desktop/Palette.h"
+#include "Desktop/Reports/RpBoxes.h"
+#include "Desktop/Reports/RpFields.h"
+#include "Desktop/Reports/RpKit.h"
+#include "Desktop/Reports/RpWindow.h"
+#include "Desktop/Support/WebOpen.h"
+#include "desktop/viewkit/ViewkitTest.h"
+#include "tests/TestMain.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+using namespace ViewkitTest;
+
+namespace {
+
+void pickIn(MFloatMenu *menu, const QString &title)
+{
+    for (QAction *a : menu->optionsMenu()->actions()) {
+        if (a->text() == title) {
+            a->trigger();
+            return;
+        }
+    }
+    QFAIL(qPrintable(u"no option " + title));
+}
+
+} // namespace
+
+class TestReportKit : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setUp();
+        useLang(QStringLiteral("he"));
+        WebOpen::setOpener([this](const QUrl &url) { opened.append(url); });
+    }
+    void cleanupTestCase() { WebOpen::setOpener(nullptr); }
+
+    void windowBodyLimit_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("actions");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("with actions") << 700 << true << 494;
+        QTest::newRow("at the minimum") << 300 << true << 160;
+        QTest::newRow("at the maximum") << 1000 << false << 620;
+    }
+    void windowBodyLimit()
+    {
+        QFETCH(int, height);
+        QFETCH(bool, actions);
+        QFETCH(int, limit);
+        QWidget layer;
+        layer.resize(900, height);
+        auto *w = new RpWindow(QStringLiteral("דוח"), 520, true, [] {}, &layer);
+        if (actions)
+            w->setActions(new QWidget);
+        QCOMPARE(qRound(w->bodyMaxHeight()), limit);
+    }
+
+    // Escape, the dimmed area and the close button each call onClose once; a
+    // click inside the box does not.
+    void windowCloses()
+    {
+        QWidget layer;
+        layer.resize(900, 700);
+        int closes = 0;
+        auto *w = new RpWindow(QStringLiteral("דוח"), 520, false, [&] { ++closes; }, &layer);
+        w->setContent(new QLabel(QStringLiteral("גוף")));
+        layer.show();
+        QTest::keyClick(w, Qt::Key_Escape);
+        QCOMPARE(closes, 1);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(closes, 2);
+        QTest::mouseClick(w->box(), Qt::LeftButton, {}, QPoint(40, 40));
+        QCOMPARE(closes, 2);
+        w->closeButton()->click();
+        QCOMPARE(closes, 3);
+    }
+
+    // A "pelvo-rp" link goes to the owner (nothing at all without one); a web link
+    // opens in the browser; only https with a host is opened.
+    void infoLinks()
+    {
+        opened.clear();
+        RpInfo bare({{QStringLiteral("א"), QStringLiteral("pelvo-rp://settings")}}, nullptr);
+        bare.follow(QStringLiteral("pelvo-rp://settings"));
+        QVERIFY(opened.isEmpty());
+        QStringList hosts;
+        RpInfo owned({{QStringLiteral("א"), std::nullopt}}, [&](const QString &host) { hosts.append(host); });
+        owned.follow(QStringLiteral("pelvo-rp://settings"));
+        owned.follow(QStringLiteral("pelvo-rp:"));
+        QCOMPARE(hosts, (QStringList{QStringLiteral("settings"), QString()}));
+        owned.follow(QStringLiteral("https://www.gov.il/he/service/x"));
+        owned.follow(QStringLiteral("javascript:alert(1)"));
+        owned.follow(QStringLiteral("file:///etc/passwd"));
+        QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://www.gov.il/he/service/x"))});
+        const QString html = RpInfo::parts({{QStringLiteral("א"), std::nullopt},
+                                            {QStringLiteral("ב"), std::nullopt},
+                                            {QStringLiteral("ג<"), std::nullopt, QStringLiteral("!")}});
+        QCOMPARE(html.count(u' '), 2);
+        QVERIFY(!html.contains(u'!'));
+        QVERIFY(html.contains(QStringLiteral("&lt;")));
+    }
+
+    void greyButtonStates()
+    {
+        int clicks = 0;
+        RpGreyBtn b(QStringLiteral("סגירה"), [&] { ++clicks; });
+        b.show();
+        b.setBusy(true);
+        QTest::mouseClick(&b, Qt::LeftButton);
+        QCOMPARE(clicks, 0);
+        b.setBusy(false);
+        b.setDisabled(true);
+        QTest::mouseClick(&b, Qt::LeftButton);
+        QCOMPARE(clicks, 0);
+        b.setDisabled(false);
+        QTest::mouseClick(&b, Qt::LeftButton);
+        QCOMPARE(clicks, 1);
+    }
+
+    void segPicksOnlyAnother()
+    {
+        QStringList picked;
+        RpSeg seg(QStringLiteral("ההוצאות"), RP_PNL_SHARE, QStringLiteral("recognized"),
+                  [&](const QString &k) { picked.append(k); });
+        seg.show();
+        seg.optionButtons()[0]->click();
+        QVERIFY(picked.isEmpty());
+        seg.optionButtons()[1]->click();
+        QCOMPARE(picked, QStringList{QStringLiteral("full")});
+    }
+
+    // A text set from outside raises the label; clearing it lowers it again. A menu
+    // whose value is no option's key shows nothing but its label. A warning without
+    // an action has no link word.
+    void fieldsAndWarning()
+    {
+        RpFloatText field(QStringLiteral("מייל"), QStringLiteral("רמז"), true, W::c().card, [](const QString &) {});
+        QVERIFY(!field.raised());
+        field.setText(QStringLiteral("a@b.co"));
+        QVERIFY(field.raised());
+        field.setText(QString());
+        QVERIFY(!field.raised());
+        RpSelect select(QStringLiteral("סוג"), RP_FILE_TYPES, QStringLiteral("xlsx"), W::c().card, [](const QString &) {});
+        QCOMPARE(select.menu()->currentText(), QString());
+        RpWarn noAction(QStringLiteral("כותרת"), QStringLiteral("טקסט"), QStringLiteral("להוצאות"), nullptr);
+        QVERIFY(!noAction.hasLink());
+        QVERIFY(!noAction.body()->text().contains(QStringLiteral("להוצאות")));
+    }
+
+    // Empty: "----" and the grid on this year; December 2024 opens on 2024, a step
+    // to 2025 and January writes 2025-01; a closed grid opens again on the value's year.
+    void monthField()
+    {
+        QStringList set;
+        RpMonthField empty(QStringLiteral("מחודש"), QString(), W::c().card, [&](const QString &v) { set.append(v); });
+        QCOMPARE(empty.faceText(), QStringLiteral("----"));
+        empty.openGrid();
+        QCOMPARE(empty.gridYear(), israelToday().year());
+        empty.pickMonth(3);
+        QCOMPARE(set, QStringList{QStringLiteral("%1-03").arg(israelToday().year())});
+
+        set.clear();
+        RpMonthField dec(QStringLiteral("עד חודש"), QStringLiteral("2024-12"), W::c().card,
+                         [&](const QString &v) { set.append(v); });
+        dec.openGrid();
+        QCOMPARE(dec.gridYear(), 2024);
+        dec.stepYear(1);
+        dec.grid()->close();
+        QVERIFY(set.isEmpty());
+        // The closed grid goes later; the next opening makes a new one from the value.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!dec.grid());
+        dec.openGrid();
+        QCOMPARE(dec.gridYear(), 2024);
+        dec.stepYear(1);
+        dec.pickMonth(1);
+        QCOMPARE(set, QStringList{QStringLiteral("2025-01")});
+    }
+
+    // The menu names the range's period; a named period sets both ends, "custom"
+    // changes nothing.
+    void periodMenu()
+    {
+        const LocalDate today = israelToday();
+        const RpRange last = rpPeriodRange(QStringLiteral("last"), true, today);
+        QList<RpRange> set;
+        RpPeriod period(last.from, last.to, true, W::c().card, [&](const QString &f, const QString &t) {
+            set.append({f, t});
+        });
+        QCOMPARE(period.periodKey(), QStringLiteral("last"));
+        pickIn(period.periodMenu()->menu(), QStringLiteral("תקופה אחרת"));
+        QVERIFY(set.isEmpty());
+        pickIn(period.periodMenu()->menu(), QStringLiteral("מתחילת השנה עד היום"));
+        QCOMPARE(set, QList<RpRange>{rpPeriodRange(QStringLiteral("ytd"), true, today)});
+        period.setRange(last.from, QStringLiteral("2001-01"));
+        QCOMPARE(period.periodKey(), QStringLiteral("custom"));
+    }
+
+private:
+    QList<QUrl> opened;
+};
+
+PELVO_TEST_MAIN(TestReportKit)
+#include "tst_reportkit.moc"

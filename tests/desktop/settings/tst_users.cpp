@@ -1,0 +1,220 @@
+// The users page over the demo server, driven through its widgets: the members
+// and invitations in one table (one's own row takes no click), an invitation sent
+// (the address emptied, the role kept) and refused, a declined step-up prompt,
+// the permission sheet of a member and of an invitation with their removal, a
+// user without the invite right; and the page and sheet rendered in Hebrew and
+// English, light and dark.
+
+#include "Core/ui/settings/UsersModel.h"
+#include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MField.h"
+#include "Desktop/Components/MSelect.h"
+#include "Desktop/Components/MText.h"
+#include "Desktop/Palette.h"
+#include "Desktop/Security/MChip.h"
+#include "Desktop/Security/MDialogErr.h"
+#include "Desktop/Security/MRedBtn.h"
+#include "Desktop/Settings/MPermSheet.h"
+#include "Desktop/Settings/MUsers.h"
+#include "desktop/settings/SettingsTestSupport.h"
+#include "desktop/viewkit/LangCheck.h"
+#include "desktop/viewkit/LayoutCheck.h"
+#include "tests/AppModelTest.h"
+#include "tests/TestMain.h"
+
+#include <QLineEdit>
+
+using namespace SettingsTest;
+using namespace MembersLogic;
+using ModelTest::toastText;
+
+namespace {
+
+struct UsersWindow : PageHost<MUsers>
+{
+    explicit UsersWindow(AppModel &m)
+        : PageHost(m, {1100, 900})
+    {
+    }
+    bool loaded() { return until([&] { return page->model().members().has_value(); }); }
+    std::optional<PermRow> row(const QString &key) const
+    {
+        for (const PermRow &r : page->model().rows()) {
+            if (r.key == key)
+                return r;
+        }
+        return std::nullopt;
+    }
+};
+
+// The demo business's people, shown as the server names them.
+const QStringList PEOPLE{QStringLiteral("נועה כהן"), QStringLiteral("אבי מזרחי"), QStringLiteral("רוני לוי, רו״ח"),
+                         QStringLiteral("שירה אלון"), QStringLiteral("משתמש הדגמה (me)")};
+
+} // namespace
+
+class TestUsers : public QObject
+{
+    Q_OBJECT
+
+    Session s;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setUp();
+        QVERIFY(s.start());
+    }
+    void cleanupTestCase() { restoreLook(); }
+
+    void tableAndOwnRow()
+    {
+        UsersWindow w(*s.m);
+        QVERIFY(w.loaded());
+        QVERIFY(w.page->findChild<QWidget *>(QStringLiteral("usersTable")));
+        const QList<PermRow> rows = w.page->model().rows();
+        QCOMPARE(rows.size(), 6);
+        QVERIFY(rows.first().isMe);
+        QVERIFY(!rows.first().canDelete);
+        QCOMPARE(rows[4].key, QStringLiteral("i:inv-m-1")); // the newer invitation first
+        QVERIFY(hasText(w.window.get(), QStringLiteral("משתמש הדגמה (אני)")));
+        QVERIFY(hasText(w.window.get(), QStringLiteral("מושעה")));
+        QVERIFY(hasText(w.window.get(), QStringLiteral("מחכה לאישור")));
+    }
+
+    // Sending: the address emptied, the role kept, the list read again; a refusal
+    // keeps the form; a declined prompt says so.
+    void invite()
+    {
+        UsersWindow w(*s.m);
+        QVERIFY(w.loaded());
+        MBtn *send = w.page->sendButton();
+        QVERIFY(send->disabled());
+        typeLine(w.page->emailField()->edit(), QStringLiteral("  dana@studio-gal.co.il \n"));
+        QVERIFY(!send->disabled());
+        w.page->findChild<MSelect *>(QStringLiteral("inviteRole"))->setValue(QStringLiteral("partner"));
+        Q_EMIT w.page->findChild<MSelect *>(QStringLiteral("inviteRole"))->valueChanged(QStringLiteral("partner"));
+        clickCentre(w.page->sendButton());
+        QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("ההזמנה נשלחה"); }));
+        QVERIFY(until([&] { return !w.page->model().inviting(); }));
+        const QJsonObject body = s.f.server.requestsTo("POST", "/api/members/invite").last().json();
+        QCOMPARE(body.value("email").toString(), QStringLiteral("dana@studio-gal.co.il"));
+        QCOMPARE(body.value("roleKey").toString(), QStringLiteral("partner"));
+        QCOMPARE(body.value("isExternal").toBool(true), false);
+        QVERIFY(w.page->emailField()->text().isEmpty());
+        QCOMPARE(w.page->model().role(), QStringLiteral("partner"));
+        QVERIFY(until([&] { return w.page->model().rows().size() == 7; }));
+
+        typeLine(w.page->emailField()->edit(), QStringLiteral("refuse@x.co"));
+        clickCentre(w.page->sendButton());
+        QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("הכתובת הזאת כבר הוזמנה."); }));
+        QVERIFY(until([&] { return !w.page->model().inviting(); }));
+        QCOMPARE(w.page->emailField()->text(), QStringLiteral("refuse@x.co"));
+
+        s.f.server.queue("POST", "/api/members/invite",
+                         {ScriptedReply::error(403, QStringLiteral("password_step_required"), QStringLiteral("נדרשת סיסמה"))});
+        AppModelTest::setToast(*s.m, std::nullopt);
+        clickCentre(w.page->sendButton());
+        QVERIFY(until([&] { return s.m->pwAsk() != nullptr; }));
+        s.m->pwAsk()->result.complete(false);
+        QVERIFY(until([&] { return !w.page->model().inviting(); }));
+        QVERIFY(toastText(*s.m) != QStringLiteral("<none>"));
+    }
+
+    // The sheet of a member and of an invitation: what they show, a refusal in
+    // red, then the removal closes the sheet and the row leaves the list.
+    void sheets()
+    {
+        UsersWindow w(*s.m);
+        QVERIFY(w.loaded());
+        w.page->model().setOpen(w.row(QStringLiteral("m:u-avi")));
+        MPermSheet *sheet = w.page->sheet();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->findChild<MChip *>(QStringLiteral("permChip"))->text(), QStringLiteral("מושעה"));
+        QVERIFY(sheet->findChild<QWidget *>(QStringLiteral("permRole")));
+        QVERIFY(sheet->findChild<QWidget *>(QStringLiteral("permDate")));
+        QCOMPARE(sheet->deleteButton()->titleText()->text(), QStringLiteral("מחיקת ההרשאה"));
+        s.f.server.queue("DELETE", "/api/members/*",
+                         {ScriptedReply::error(409, QStringLiteral("busy"), QStringLiteral("אי אפשר להסיר כרגע."))});
+        clickCentre(sheet->deleteButton());
+        QVERIFY(until([&] { return w.page->sheet() && w.page->sheet()->findChild<MDialogErr *>(); }));
+        QCOMPARE(w.page->sheet()->findChild<MDialogErr *>()->text(), QStringLiteral("אי אפשר להסיר כרגע."));
+        clickCentre(w.page->sheet()->deleteButton());
+        QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("ההרשאה נמחקה"); }));
+        QVERIFY(until([&] { return !w.page->sheet() && !w.row(QStringLiteral("m:u-avi")); }));
+
+        w.page->model().setOpen(w.row(QStringLiteral("i:inv-m-2")));
+        sheet = w.page->sheet();
+        QCOMPARE(sheet->findChild<MChip *>(QStringLiteral("permChip"))->text(), QStringLiteral("פג תוקף"));
+        QCOMPARE(sheet->findChild<MText *>(QStringLiteral("permTitle"))->text(), QStringLiteral("office@tamar-tax.co.il"));
+        QVERIFY(!sheet->findChild<MText *>(QStringLiteral("permEmail")));
+        clickCentre(sheet->deleteButton());
+        QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("ההזמנה בוטלה"); }));
+        QVERIFY(until([&] { return !w.page->sheet() && !w.row(QStringLiteral("i:inv-m-2")); }));
+        // The owner's row: the owners' words and no role box.
+        PermRow owner = *w.row(QStringLiteral("m:u-demo"));
+        QCOMPARE(MPermSheet::roleText(owner), QStringLiteral("בעלים"));
+    }
+
+    // Without the invite right: no card, invitation rows still open, no cancel.
+    void withoutInvite()
+    {
+        std::optional<Me> me = s.m->me();
+        Me less = *me;
+        less.permissions.remove(QStringLiteral("users.invite"));
+        AppModelTest::setMe(*s.m, less);
+        {
+            UsersWindow w(*s.m);
+            QVERIFY(w.loaded());
+            QVERIFY(!w.page->findChild<QWidget *>(QStringLiteral("inviteCard")));
+            w.page->model().setOpen(w.row(QStringLiteral("i:inv-m-1")));
+            QVERIFY(w.page->sheet());
+            QVERIFY(!w.page->sheet()->deleteButton());
+        }
+        AppModelTest::setMe(*s.m, me);
+    }
+
+    void shots()
+    {
+        const QDir out = ViewkitTest::shotsDir(QStringLiteral("settings"));
+        for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+            for (const bool dark : {false, true}) {
+                useLang(lang);
+                Theme::shared().setChoice(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+                for (const bool sheet : {false, true}) {
+                    UsersWindow w(*s.m);
+                    w.window->setLayoutDirection(Theme::direction());
+                    w.window->setAutoFillBackground(true);
+                    QPalette pal = w.window->palette();
+                    pal.setColor(QPalette::Window, W::c().bg.now());
+                    w.window->setPalette(pal);
+                    QVERIFY(w.loaded());
+                    if (sheet)
+                        w.page->model().setOpen(w.row(QStringLiteral("m:u-noa")));
+                    QCoreApplication::processEvents();
+                    QVERIFY(ViewkitTest::atRest());
+                    const QImage img = w.window->grab().toImage();
+                    const QString file = ViewkitTest::shotFile(out, sheet ? QStringLiteral("users-sheet") : QStringLiteral("users"), lang, dark);
+                    QVERIFY(img.save(file));
+                    const QString faults = ViewkitTest::layoutReport(w.window.get(), file);
+                    QVERIFY2(faults.isEmpty(), qPrintable(faults));
+                    const QString hebrew = ViewkitTest::hebrewReport(w.window.get(), lang, file, ViewkitTest::DEMO_DATA + PEOPLE);
+                    QVERIFY2(hebrew.isEmpty(), qPrintable(hebrew));
+                }
+            }
+        }
+    }
+
+private:
+    static bool hasText(QWidget *root, const QString &text)
+    {
+        for (MText *t : root->findChildren<MText *>()) {
+            if (t->text() == text)
+                return true;
+        }
+        return false;
+    }
+};
+
+PELVO_TEST_MAIN(TestUsers)
+#include "tst_users.moc"

@@ -1,0 +1,311 @@
+#include "Desktop/DeskTable/MDeskTable.h"
+#include "desktop/viewkit/ViewkitTest.h"
+#include "tests/TestMain.h"
+
+#include <QAccessible>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace ViewkitTest;
+
+namespace {
+
+struct Invoice
+{
+    QString id;
+    QString client;
+    QString kind;
+    QString total;
+};
+
+QList<DeskCol<Invoice>> invoiceCols()
+{
+    const auto byClient = [](const Invoice &a, const Invoice &b) { return a.client < b.client; };
+    return {
+        {QStringLiteral("client"), QStringLiteral("לקוח"), std::nullopt, false, byClient, std::nullopt,
+         [](const Invoice &i, bool) { return DeskCell{i.client}; }},
+        {QStringLiteral("kind"), QStringLiteral("סוג"), 120, false, {}, std::nullopt,
+         [](const Invoice &i, bool) { return DeskCell{i.kind}; }},
+        // A cell that draws itself has no text to read out.
+        {QStringLiteral("mark"), QStringLiteral("סימון"), 60, false, {}, std::nullopt,
+         [](const Invoice &, bool) {
+             DeskCell own;
+             own.paint = [](QPainter &, const QRectF &, const DeskCellState &) {};
+             return own;
+         }},
+        {QStringLiteral("total"), QStringLiteral("סכום"), 110, true, {}, std::nullopt,
+         [](const Invoice &i, bool) { return DeskCell{i.total, std::nullopt, 13, 400, true}; }},
+    };
+}
+
+QList<Invoice> invoices(int n)
+{
+    QList<Invoice> out;
+    for (int i = 0; i < n; ++i) {
+        out.append(Invoice{QStringLiteral("i%1").arg(i), QStringLiteral("לקוח %1").arg(QChar(u'ת' - i)),
+                           i % 2 ? QStringLiteral("קבלה") : QStringLiteral("חשבונית"),
+                           QString::number(100 * (i + 1))});
+    }
+    return out;
+}
+
+// What the update handler saw: the event type, the object it names and its child.
+struct Seen
+{
+    QAccessible::Event type;
+    QObject *object;
+    int child;
+};
+QList<Seen> seen;
+
+void record(QAccessibleEvent *event)
+{
+    seen.append(Seen{event->type(), event->object(), event->child()});
+}
+
+int countOf(QAccessible::Event type, QObject *object)
+{
+    return int(std::count_if(seen.cbegin(), seen.cend(),
+                             [&](const Seen &s) { return s.type == type && s.object == object; }));
+}
+
+struct Fixture
+{
+    QWidget window;
+    MDeskTable *table;
+
+    explicit Fixture(const QList<Invoice> &rows)
+    {
+        auto *box = new QVBoxLayout(&window);
+        box->setContentsMargins(0, 0, 0, 0);
+        table = new MDeskTable(QStringLiteral("invoices"), &window);
+        box->addWidget(table);
+        table->setCols(invoiceCols());
+        table->setRows(rows);
+        window.resize(700, 300);
+        window.show();
+        (void)QTest::qWaitForWindowExposed(&window);
+    }
+
+    QAccessibleInterface *iface() const { return QAccessible::queryAccessibleInterface(table); }
+    QAccessibleTableInterface *grid() const { return iface()->tableInterface(); }
+    QString text(int row, int col) const
+    {
+        QAccessibleInterface *cell = grid()->cellAt(row, col);
+        return cell ? cell->text(QAccessible::Name) : QStringLiteral("<none>");
+    }
+};
+
+} // namespace
+
+class TestDeskAccess : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setUp();
+        useDark(false);
+        useLang(QStringLiteral("he"));
+        QAccessible::installUpdateHandler(record);
+        QAccessible::setActive(true);
+    }
+
+    void init() { seen.clear(); }
+
+    void shape_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("grouped");
+        QTest::newRow("empty") << 0 << false;
+        QTest::newRow("five") << 5 << false;
+        // Group lines are drawing only: they add no rows.
+        QTest::newRow("five in groups") << 5 << true;
+    }
+
+    void shape()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, grouped);
+        Fixture f(invoices(rows));
+        if (grouped)
+            f.table->setGroup<Invoice>([](const Invoice &i) { return i.kind; });
+        QAccessibleInterface *iface = f.iface();
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::Table);
+        QVERIFY(iface->state().multiSelectable);
+        QVERIFY(f.grid());
+        QCOMPARE(f.grid()->rowCount(), rows);
+        QCOMPARE(f.grid()->columnCount(), 4);
+        QCOMPARE(iface->childCount(), (rows + 1) * 4);
+        QVERIFY(!f.grid()->cellAt(rows, 0));
+        QVERIFY(!f.grid()->cellAt(0, 4));
+        QVERIFY(!iface->child(iface->childCount()));
+    }
+
+    void headersAndCells()
+    {
+        Fixture f(invoices(3));
+        QAccessibleInterface *iface = f.iface();
+        const QStringList titles{"לקוח", "סוג", "סימון", "סכום"};
+        for (int c = 0; c < 4; ++c) {
+            QCOMPARE(f.grid()->columnDescription(c), titles.at(c));
+            QAccessibleInterface *head = iface->child(c);
+            QVERIFY(head);
+            QCOMPARE(head->role(), QAccessible::ColumnHeader);
+            QCOMPARE(head->text(QAccessible::Name), titles.at(c));
+        }
+        QCOMPARE(f.text(0, 0), QStringLiteral("לקוח ת"));
+        QCOMPARE(f.text(1, 1), QStringLiteral("קבלה"));
+        QCOMPARE(f.text(2, 3), QStringLiteral("300"));
+        QCOMPARE(f.text(0, 2), QString());
+
+        QAccessibleInterface *cell = f.grid()->cellAt(1, 3);
+        QCOMPARE(cell->role(), QAccessible::Cell);
+        QCOMPARE(cell->parent(), iface);
+        QCOMPARE(iface->indexOfChild(cell), 2 * 4 + 3);
+        QCOMPARE(iface->child(2 * 4 + 3), cell); // the same interface each time
+        QAccessibleTableCellInterface *place = cell->tableCellInterface();
+        QVERIFY(place);
+        QCOMPARE(place->rowIndex(), 1);
+        QCOMPARE(place->columnIndex(), 3);
+        QCOMPARE(place->table(), iface);
+        QCOMPARE(place->columnHeaderCells().size(), 1);
+        QCOMPARE(place->columnHeaderCells().first()->text(QAccessible::Name), QStringLiteral("סכום"));
+    }
+
+    void rowsFollowTheDisplayOrder()
+    {
+        Fixture f(invoices(3)); // clients ת, ש, ר: sorting reverses them
+        f.table->sortBy(QStringLiteral("client"));
+        QCOMPARE(f.text(0, 0), QStringLiteral("לקוח ר"));
+        QCOMPARE(f.text(2, 0), QStringLiteral("לקוח ת"));
+        // A cell past the new end is gone (or at least invalid: without an active
+        // bridge the table's reset is not delivered); new cells read the new rows.
+        QAccessibleInterface *old = f.grid()->cellAt(2, 1);
+        const QAccessible::Id oldId = QAccessible::uniqueId(old);
+        f.table->setRows(invoices(2));
+        QAccessibleInterface *again = QAccessible::accessibleInterface(oldId);
+        QVERIFY(!again || !again->isValid());
+        QCOMPARE(f.grid()->rowCount(), 2);
+        QVERIFY(!f.grid()->cellAt(2, 1));
+        QCOMPARE(f.text(1, 0), QStringLiteral("לקוח ת"));
+    }
+
+    void cellsLieWhereTheyAreDrawn_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("he") << QStringLiteral("he");
+        QTest::newRow("en") << QStringLiteral("en");
+    }
+
+    void cellsLieWhereTheyAreDrawn()
+    {
+        QFETCH(QString, lang);
+        useLang(lang);
+        Fixture f(invoices(4));
+        QAccessibleInterface *iface = f.iface();
+        for (int c = 0; c < 4; ++c) {
+            const QRect drawn(f.table->viewport()->mapToGlobal(
+                                  QPoint(f.table->columnRect(c).toRect().left(), f.table->rowRect(2).top())),
+                              QSize(f.table->columnRect(c).toRect().width(), f.table->rowRect(2).height()));
+            QAccessibleInterface *cell = f.grid()->cellAt(2, c);
+            QCOMPARE(cell->rect(), drawn);
+            QCOMPARE(iface->childAt(drawn.center().x(), drawn.center().y()), cell);
+            const QRect head = iface->child(c)->rect();
+            QCOMPARE(iface->childAt(head.center().x(), head.center().y()), iface->child(c));
+        }
+        useLang(QStringLiteral("he"));
+    }
+
+    void selectionReadsAndWritesThePagesSelection()
+    {
+        Fixture f(invoices(5));
+        QSignalSpy changed(f.table, &MDeskTable::selChanged);
+        QAccessibleTableInterface *grid = f.grid();
+        QVERIFY(grid->selectRow(1));
+        QCOMPARE(f.table->sel(), (QSet<QString>{"i1"}));
+        QVERIFY(grid->selectRow(3)); // adds: the table selects many rows
+        QCOMPARE(f.table->sel(), (QSet<QString>{"i1", "i3"}));
+        QCOMPARE(grid->selectedRows(), (QList<int>{1, 3}));
+        QCOMPARE(grid->selectedRowCount(), 2);
+        QCOMPARE(grid->selectedCellCount(), 8);
+        QCOMPARE(grid->selectedCells().size(), 8);
+        QVERIFY(grid->isRowSelected(3));
+        QVERIFY(!grid->isRowSelected(2));
+        QVERIFY(grid->cellAt(3, 2)->state().selected);
+        QVERIFY(grid->cellAt(3, 2)->tableCellInterface()->isSelected());
+        QVERIFY(!grid->cellAt(2, 2)->state().selected);
+        QVERIFY(grid->unselectRow(1));
+        QCOMPARE(f.table->sel(), (QSet<QString>{"i3"}));
+        QCOMPARE(changed.count(), 3);
+        QVERIFY(!grid->selectRow(5));
+        QVERIFY(!grid->unselectRow(-1));
+        QVERIFY(!grid->selectColumn(0));
+        QCOMPARE(changed.count(), 3);
+
+        // The page's own selection, read back through the interface.
+        f.table->setSel({QStringLiteral("i0"), QStringLiteral("i4")});
+        QCOMPARE(grid->selectedRows(), (QList<int>{0, 4}));
+        f.table->sortBy(QStringLiteral("client")); // rows are display positions
+        QCOMPARE(grid->selectedRows(), (QList<int>{0, 4}));
+        QCOMPARE(f.text(0, 0), QStringLiteral("לקוח צ"));
+    }
+
+    void selectionChangesAreAnnounced_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("within");  // SelectionWithin events on the table
+        QTest::addColumn<int>("oneRow");  // the row named by a Selection event, -1: none
+        QTest::newRow("click") << QStringLiteral("click") << 1 << 2;
+        QTest::newRow("arrow down") << QStringLiteral("down") << 1 << 0;
+        QTest::newRow("select all") << QStringLiteral("all") << 1 << -1;
+        QTest::newRow("through the interface") << QStringLiteral("iface") << 1 << 4;
+        QTest::newRow("same selection again") << QStringLiteral("same") << 0 << -1;
+    }
+
+    void selectionChangesAreAnnounced()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, within);
+        QFETCH(int, oneRow);
+        // Qt hands events to the update handler only while its platform
+        // accessibility is active, which needs an assistive-technology bridge.
+        if (!QAccessible::isActive())
+            QSKIP("no active accessibility bridge on this platform");
+        Fixture f(invoices(5));
+        f.table->setFocus();
+        if (how == QLatin1String("same"))
+            f.table->setSel({QStringLiteral("i1")});
+        seen.clear();
+        if (how == QLatin1String("click"))
+            QTest::mouseClick(f.table->viewport(), Qt::LeftButton, {}, f.table->rowRect(2).center());
+        else if (how == QLatin1String("down"))
+            QTest::keyClick(f.table, Qt::Key_Down);
+        else if (how == QLatin1String("all"))
+            QTest::keyClick(f.table, Qt::Key_A, Qt::ControlModifier);
+        else if (how == QLatin1String("iface"))
+            f.grid()->selectRow(4);
+        else
+            f.table->setSel({QStringLiteral("i1")});
+        QCOMPARE(countOf(QAccessible::SelectionWithin, f.table), within);
+        QList<int> named;
+        for (const Seen &s : seen) {
+            if (s.type == QAccessible::Selection && s.object == f.table)
+                named.append(s.child);
+        }
+        if (oneRow < 0) {
+            QVERIFY(named.isEmpty());
+        } else {
+            QCOMPARE(named, (QList<int>{(oneRow + 1) * 4}));
+            QCOMPARE(f.iface()->child(named.first())->tableCellInterface()->rowIndex(), oneRow);
+            QVERIFY(f.iface()->child(named.first())->state().selected);
+        }
+    }
+};
+
+PELVO_TEST_MAIN(TestDeskAccess)
+#include "tst_deskaccess.moc"

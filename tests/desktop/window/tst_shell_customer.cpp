@@ -1,0 +1,394 @@
+// What the service shows the customer (support viewing and update lines, the
+// support-view request, the forced-update screen, notice cards), the PDF peek
+// layer, the business switcher against the demo business, and the keyboard tab
+// order, on the real widgets.
+
+#include "Core/ui/notices/NoticesStore.h"
+#include "Core/ui/support/SupportStore.h"
+#include "Desktop/Components/MHandButton.h"
+#include "Desktop/Components/MText.h"
+#include "Desktop/CustomerScreens/CustomerVersion.h"
+#include "Desktop/CustomerScreens/MCapsuleButton.h"
+#include "Desktop/CustomerScreens/MCustomerLayer.h"
+#include "Desktop/CustomerScreens/MCustomerLines.h"
+#include "Desktop/CustomerScreens/MPelvoNoticeCard.h"
+#include "Desktop/CustomerScreens/MTopLine.h"
+#include "Desktop/CustomerScreens/MacUpdateNow.h"
+#include "Core/ui/docs/DeskPeek.h"
+#include "Desktop/Screens/MRouter.h"
+#include "Desktop/Support/MacAdmin.h"
+#include "Desktop/Support/SupportChat.h"
+#include "Desktop/Support/WebOpen.h"
+#include "Desktop/TabOrder.h"
+#include "Desktop/Window/MBusinessSwitcher.h"
+#include "Desktop/Window/MDeskPeekLayer.h"
+#include "Desktop/Window/PdfKitView.h"
+#include "desktop/window/ShellTest.h"
+#include "tests/AppModelTest.h"
+#include "tests/TestMain.h"
+
+#include <QBuffer>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace ShellTest;
+using namespace ModelTest;
+
+namespace {
+
+QByteArray pdfWith(const QString &text)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    QPainter p(&writer);
+    p.drawText(QPointF(200, 200), text);
+    p.end();
+    return bytes;
+}
+
+SupportView view(const QString &id, const QString &by)
+{
+    SupportView v;
+    v.id = id;
+    v.by = by;
+    v.endsAt = QStringLiteral("2026-03-01T12:30:00Z");
+    return v;
+}
+
+} // namespace
+
+class TestShellCustomer : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Fixture> f;
+    AppModel *app = nullptr;
+    QList<QUrl> opened;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setUp();
+        useLang(QStringLiteral("he"));
+        WebOpen::setOpener([this](const QUrl &url) { opened.append(url); });
+        f = std::make_unique<Fixture>();
+        QCOMPARE(signInToDemo(*f, app), QString());
+    }
+    void init()
+    {
+        opened.clear();
+        app->notices().setMinVersion(std::nullopt);
+        app->support().setSupportAsk(std::nullopt);
+        app->support().setSupportActive(std::nullopt);
+        CustomerVersion::setBuildForTests(QStringLiteral("142"));
+    }
+    void cleanupTestCase()
+    {
+        CustomerVersion::setBuildForTests(std::nullopt);
+        WebOpen::setOpener(nullptr);
+        f.reset();
+    }
+
+    void versionDecidesBlockAndNudge_data()
+    {
+        QTest::addColumn<QString>("build");
+        QTest::addColumn<QString>("min");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("blocked");
+        QTest::addColumn<bool>("nudged");
+        QTest::newRow("below, block") << "141" << "142" << "block" << true << false;
+        QTest::newRow("equal") << "142" << "142" << "block" << false << false;
+        QTest::newRow("second piece") << "142" << "142.1" << "block" << true << false;
+        QTest::newRow("first piece decides") << "142" << "1.5" << "block" << false << false;
+        QTest::newRow("zeros") << "142" << "142.0.0" << "block" << false << false;
+        QTest::newRow("numbers, not text") << "99" << "100" << "nudge" << false << true;
+        QTest::newRow("letters") << "1" << "2.b" << "block" << false << false;
+        QTest::newRow("development build") << "" << "142" << "block" << false << false;
+        QTest::newRow("other mode") << "1" << "142" << "soft" << false << false;
+    }
+    void versionDecidesBlockAndNudge()
+    {
+        QFETCH(QString, build);
+        QFETCH(QString, min);
+        QFETCH(QString, mode);
+        QFETCH(bool, blocked);
+        QFETCH(bool, nudged);
+        CustomerVersion::setBuildForTests(build);
+        app->notices().setMinVersion(MinVersion{min, mode});
+        QWidget window;
+        window.resize(1000, 700);
+        MCustomerLayer layer(*app, &window);
+        MCustomerLines lines(*app);
+        QCOMPARE(layer.blockShown(), blocked);
+        QCOMPARE(lines.updateLine()->isVisibleTo(&lines), nudged);
+        QCOMPARE(lines.isVisibleTo(nullptr) || lines.updateLine()->isVisibleTo(&lines), nudged);
+        if (blocked) {
+            QCOMPARE(layer.versionLine()->text(),
+                     QStringLiteral("הגרסה שלך ") + build + QStringLiteral(" · נדרשת ") + min);
+            layer.updateButton()->click();
+            QCOMPARE(opened, QList<QUrl>{QUrl(macUpdatePage())});
+        }
+    }
+
+    void supportRequestIsAskedAndAnswered()
+    {
+        QWidget window;
+        window.resize(1000, 700);
+        MCustomerLayer layer(*app, &window);
+        QVERIFY(!layer.isVisibleTo(&window));
+        // While blocked the request waits for the block to lift.
+        CustomerVersion::setBuildForTests(QStringLiteral("1"));
+        app->notices().setMinVersion(MinVersion{QStringLiteral("2"), QStringLiteral("block")});
+        app->support().setSupportAsk(view(QStringLiteral("sv1"), QStringLiteral("  ")));
+        QVERIFY(!layer.askShown());
+        QVERIFY(layer.blockShown());
+        app->notices().setMinVersion(std::nullopt);
+        QVERIFY(layer.askShown());
+        QVERIFY(!layer.blockShown());
+        QVERIFY(layer.askMessage()->text().startsWith(QStringLiteral("התמיכה מהתמיכה של Pelvo")));
+        app->support().setSupportAsk(view(QStringLiteral("sv2"), QStringLiteral("יעל")));
+        QVERIFY(layer.askMessage()->text().startsWith(QStringLiteral("יעל מהתמיכה של Pelvo רוצה")));
+        // Refusing closes the dialog at once; the answer goes to the server.
+        const int before = f->count("POST", "/api/support-view/sv2/answer");
+        layer.refuseButton()->click();
+        QVERIFY(!app->support().supportAsk());
+        QVERIFY(!layer.isVisibleTo(&window));
+        QVERIFY(until([&] { return f->count("POST", "/api/support-view/sv2/answer") == before + 1; }));
+        // Escape refuses, Return allows.
+        app->support().setSupportAsk(view(QStringLiteral("sv3"), QStringLiteral("יעל")));
+        QTest::keyClick(&layer, Qt::Key_Return);
+        QVERIFY(!app->support().supportAsk());
+        QVERIFY(until([&] { return f->count("POST", "/api/support-view/sv3/answer") == 1; }));
+        const QList<RecordedRequest> answers = f->server.requestsTo("POST", "/api/support-view/sv3/answer");
+        QVERIFY(answers.first().body.contains("true"));
+    }
+
+    void linesStackSupportAboveUpdate()
+    {
+        CustomerVersion::setBuildForTests(QStringLiteral("1"));
+        app->notices().setMinVersion(MinVersion{QStringLiteral("2"), QStringLiteral("nudge")});
+        MCustomerLines lines(*app);
+        QVERIFY(!lines.supportLine()->isVisibleTo(&lines));
+        app->support().setSupportActive(view(QStringLiteral("sv9"), QStringLiteral("יעל")));
+        QVERIFY(lines.supportLine()->isVisibleTo(&lines));
+        QVERIFY(lines.updateLine()->isVisibleTo(&lines));
+        lines.resize(900, lines.sizeHint().height());
+        lines.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lines));
+        QVERIFY(lines.supportLine()->y() < lines.updateLine()->y());
+        QVERIFY(lines.supportLine()->label()->text().endsWith(QStringLiteral("עד 14:30")));
+        // Stopping hides the line on the click.
+        lines.supportLine()->button()->click();
+        QVERIFY(!app->support().supportActive());
+        QVERIFY(!lines.supportLine()->isVisibleTo(&lines));
+    }
+
+    void noticeCardClosesAndOpensItsLink()
+    {
+        PelvoNotice n;
+        n.id = QStringLiteral("n1");
+        n.body = QStringLiteral("חדש: דוחות מהירים");
+        n.place = QStringLiteral("home");
+        n.buttonLabel = QStringLiteral("לפרטים");
+        n.buttonUrl = QStringLiteral("https://pelvo.example/news");
+        app->notices().setPelvoNotices({n});
+        MPelvoNoticeCard card(*app, n);
+        QVERIFY(card.linkButton());
+        QCOMPARE(card.linkButton()->shown(), QStringLiteral("לפרטים"));
+        card.closeButton()->click();
+        QVERIFY(app->notices().pelvoNotices().isEmpty());
+        PelvoNotice blank = n;
+        blank.buttonLabel = QStringLiteral("  ");
+        MPelvoNoticeCard plain(*app, blank);
+        QVERIFY(!plain.linkButton());
+    }
+
+    void peekOpensAndCloses()
+    {
+        QWidget window;
+        window.resize(1000, 900);
+        MDeskPeekLayer layer(*app, &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!layer.isVisible());
+        QVERIFY(!layer.pdfView()); // no PDF view (and no PDF module) before the first peek
+        const QByteArray one = pdfWith(QStringLiteral("one"));
+        const QByteArray two = pdfWith(QStringLiteral("two"));
+        app->feature<DeskPeek>().setData(one);
+        app->feature<DeskPeek>().setTitle(QStringLiteral("חשבונית מס | 1001 · דנה"));
+        QVERIFY(layer.isVisible());
+        QCOMPARE(layer.shownTitle(), QStringLiteral("חשבונית מס | 1001 · דנה"));
+        QCOMPARE(layer.panel()->size(), QSize(720, 820));
+        const int loads = layer.pdfView()->loads();
+        QCOMPARE(layer.pdfView()->document()->pageCount(), 1);
+        app->feature<DeskPeek>().setData(one);
+        QCOMPARE(layer.pdfView()->loads(), loads);
+        app->feature<DeskPeek>().setData(two);
+        QCOMPARE(layer.pdfView()->loads(), loads + 1);
+        QVERIFY(layer.isVisible());
+        // A click inside the panel leaves it; one on the dimming closes it.
+        QTest::mouseClick(layer.panel(), Qt::LeftButton, {}, QPoint(300, 20));
+        QVERIFY(app->feature<DeskPeek>().data());
+        QTest::mouseClick(&layer, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!app->feature<DeskPeek>().data());
+        QVERIFY(!layer.isVisible());
+        QCOMPARE(app->feature<DeskPeek>().title(), QStringLiteral("חשבונית מס | 1001 · דנה"));
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Space}) {
+            app->feature<DeskPeek>().setData(one);
+            QVERIFY(layer.isVisible());
+            QTest::keyClick(&layer, key);
+            QVERIFY(!app->feature<DeskPeek>().data());
+        }
+        app->feature<DeskPeek>().setData(one);
+        layer.closeButton()->click();
+        QVERIFY(!app->feature<DeskPeek>().data());
+    }
+
+    void guestLineNamesTheRole_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("roleKey");
+        QTest::addColumn<QString>("roleName");
+        QTest::addColumn<QString>("fullName");
+        QTest::addColumn<QString>("expected");
+        const QString rlm = QString(QChar(0x200F));
+        QTest::newRow("owner") << "he" << "owner" << "" << "דנה לוי" << "<none>";
+        QTest::newRow("blank key") << "he" << "" << "בעלים" << "דנה לוי" << "<none>";
+        QTest::newRow("accountant") << "he" << "accountant" << "" << "  דנה  לוי" << rlm + "דנה · הרשאת מייצג";
+        QTest::newRow("bookkeeper") << "he" << "bookkeeper" << "" << "דנה" << rlm + "דנה · הרשאת תפעול שוטף";
+        QTest::newRow("other role") << "he" << "viewer" << "צופה" << "דנה" << rlm + "דנה · צופה";
+        QTest::newRow("blank role name") << "he" << "viewer" << "" << "דנה" << rlm + "דנה · מורשה";
+        QTest::newRow("no name") << "he" << "partner" << "" << " " << rlm + "dana@example.com · הרשאת שותפים";
+        QTest::newRow("english") << "en" << "viewer" << "Viewer" << "Dana Levi" << "Dana · Viewer";
+    }
+    void guestLineNamesTheRole()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, roleKey);
+        QFETCH(QString, roleName);
+        QFETCH(QString, fullName);
+        QFETCH(QString, expected);
+        useLang(lang);
+        const std::optional<Me> me = app->me();
+        const std::optional<Business> biz = app->business();
+        const QList<BusinessRef> refs = app->businesses();
+        Me who = user(QStringLiteral("u1"));
+        who.fullName = fullName;
+        AppModelTest::setMe(*app, who);
+        AppModelTest::setBusinesses(*app, {BusinessRef{biz->id, QStringLiteral("א"), QString(), roleName, roleKey, QString()}});
+        const std::optional<QString> line = MBusinessSwitcher::guestWho(*app);
+        QCOMPARE(line.value_or(QStringLiteral("<none>")), expected);
+        AppModelTest::setMe(*app, me);
+        AppModelTest::setBusinesses(*app, refs);
+        useLang(QStringLiteral("he"));
+    }
+
+    void switcherMenuSwitchesTheDemoBusiness()
+    {
+        MRouter router;
+        MBusinessSwitcher switcher(*app, router);
+        QCOMPARE(app->businesses().size(), 5);
+        const QString first = app->business()->id;
+        std::unique_ptr<QMenu> menu(switcher.makeMenu(nullptr));
+        const QStringList entries = titles(menu.get());
+        // The heading is an entry of its own, not text drawn over a separator.
+        const QAction *heading = menu->actions().constFirst();
+        QVERIFY(!heading->isSeparator());
+        QCOMPARE(heading->text(), QStringLiteral("החלפת עסק"));
+        QVERIFY(!heading->isEnabled());
+        QVERIFY(entries.contains(QStringLiteral("הגדרות העסק")));
+        QVERIFY(entries.contains(QStringLiteral("יציאה")));
+        QVERIFY(!entries.contains(QStringLiteral("ניהול המערכת")));
+        QCOMPARE(entries.contains(QStringLiteral("צ׳אט אנושי ישיר")), app->me()->supportWhatsApp);
+        QAction *other = nullptr;
+        int checked = 0;
+        for (QAction *a : menu->actions()) {
+            if (a->data().toString().isEmpty())
+                continue;
+            if (a->isChecked()) {
+                ++checked;
+                QCOMPARE(a->data().toString(), first);
+            } else {
+                other = a;
+            }
+        }
+        QCOMPARE(checked, 1);
+        QVERIFY(other);
+        action(menu.get(), QStringLiteral("משתמשים והרשאות"))->trigger();
+        QCOMPARE(router.current().top(), MScreen(MScreen::Kind::users));
+        // The support entry only with the user's flag; it opens the chat.
+        Me me = *app->me();
+        me.supportWhatsApp = true;
+        AppModelTest::setMe(*app, me);
+        std::unique_ptr<QMenu> withChat(switcher.makeMenu(nullptr));
+        action(withChat.get(), QStringLiteral("צ׳אט אנושי ישיר"))->trigger();
+        QVERIFY(SupportChat::shared().open());
+        SupportChat::shared().setOpen(false);
+        other->trigger();
+        QVERIFY(until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id != first; }));
+        QCOMPARE(app->business()->id, other->data().toString());
+    }
+
+    void tabMovesInReadingOrder()
+    {
+        QWidget window;
+        auto *grid = new QGridLayout(&window);
+        QList<QLineEdit *> edits;
+        for (int i = 0; i < 3; ++i) {
+            edits.append(new QLineEdit);
+            grid->addWidget(edits.last(), 0, i);
+        }
+        auto *below = new QPlainTextEdit;
+        grid->addWidget(below, 1, 0);
+        auto *readOnly = new QLineEdit;
+        readOnly->setReadOnly(true);
+        grid->addWidget(readOnly, 1, 1);
+        auto *hidden = new QLineEdit;
+        grid->addWidget(hidden, 1, 2);
+        hidden->hide();
+        window.setLayoutDirection(Qt::LeftToRight);
+        window.resize(600, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        useLang(QStringLiteral("he"));
+        QList<QWidget *> he = MTabOrder::readingOrder(MTabOrder::fields(&window));
+        QCOMPARE(he, (QList<QWidget *>{edits[2], edits[1], edits[0], below}));
+        useLang(QStringLiteral("en"));
+        QList<QWidget *> en = MTabOrder::readingOrder(MTabOrder::fields(&window));
+        QCOMPARE(en, (QList<QWidget *>{edits[0], edits[1], edits[2], below}));
+
+        window.activateWindow();
+        edits[2]->setFocus();
+        QVERIFY(MTabOrder::handleTab(edits[2], false, Qt::NoModifier));
+        QCOMPARE(QApplication::focusWidget(), below);
+        QVERIFY(MTabOrder::handleTab(below, false, Qt::NoModifier));
+        QCOMPARE(QApplication::focusWidget(), edits[0]);
+        QVERIFY(MTabOrder::handleTab(edits[0], true, Qt::ShiftModifier));
+        QCOMPARE(QApplication::focusWidget(), below);
+        QVERIFY(!MTabOrder::handleTab(edits[0], false, Qt::ControlModifier));
+        // A claim runs its action on Tab; Shift-Tab still moves; another id's release keeps it.
+        int ran = 0;
+        const QUuid mine = QUuid::createUuid();
+        MTabOrder::take(mine, [&ran] { ++ran; });
+        MTabOrder::release(QUuid::createUuid());
+        QVERIFY(MTabOrder::handleTab(edits[1], false, Qt::NoModifier));
+        QCOMPARE(ran, 1);
+        QVERIFY(MTabOrder::handleTab(edits[1], true, Qt::ShiftModifier));
+        QCOMPARE(QApplication::focusWidget(), edits[0]);
+        MTabOrder::release(mine);
+        QVERIFY(MTabOrder::handleTab(edits[2], false, Qt::NoModifier));
+        QCOMPARE(ran, 1);
+        useLang(QStringLiteral("he"));
+    }
+};
+
+PELVO_TEST_MAIN(TestShellCustomer)
+#include "tst_shell_customer.moc"

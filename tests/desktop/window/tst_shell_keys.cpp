@@ -1,0 +1,169 @@
+// The keyboard in the window while a sheet or a dialog is open over it: Tab and
+// Shift-Tab go round the open layer's own fields and controls, from wherever the
+// focus was, and never reach the side navigation behind it. Each kind of layer the
+// program draws is opened over the demo business's window: the kit's sheet (every
+// sheet is one), the new-client sheet, the statement sheet, the bank's document
+// window and the account's e-mail dialog.
+
+#include "Core/data/DeviceTrust.h"
+#include "Core/data/models/Bank.h"
+#include "Core/data/models/Line.h"
+#include "Desktop/Bank/CashDocWindow.h"
+#include "Desktop/Clients/MNewClientSheet.h"
+#include "Desktop/Components/MField.h"
+#include "Desktop/Components/MSheet.h"
+#include "Desktop/Window/MShell.h"
+#include "Desktop/Window/MSideNav.h"
+#include "Desktop/Security/MAcctEditDialog.h"
+#include "Desktop/Screens/MRouter.h"
+#include "Desktop/Clients/MStatementSheet.h"
+#include "Desktop/TabOrder.h"
+#include "desktop/app/AppTestSupport.h"
+#include "tests/TestMain.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <functional>
+
+using namespace AppTest;
+
+namespace {
+
+QWidget *focused()
+{
+    return QApplication::focusWidget();
+}
+
+void tab(bool back)
+{
+    QTest::keyClick(focused(), back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+}
+
+// The first control of the side navigation, where the focus stood before a layer opened.
+QWidget *sideControl(MShell &shell)
+{
+    for (QAbstractButton *b : shell.sideNav()->findChildren<QAbstractButton *>())
+        if (b->isVisible() && (b->focusPolicy() & Qt::TabFocus))
+            return b;
+    return nullptr;
+}
+
+// A plain sheet of the kit with two fields and a button.
+QWidget *kitSheet(QWidget *layer)
+{
+    auto *sheet = new MSheet(QStringLiteral("פרטים"), 420, [] {}, layer);
+    auto *body = new QWidget;
+    auto *col = new QVBoxLayout(body);
+    col->addWidget(new MField(std::nullopt, QStringLiteral("שם")));
+    col->addWidget(new MField(std::nullopt, QStringLiteral("טלפון")));
+    sheet->addContent(body);
+    sheet->show();
+    return sheet;
+}
+
+} // namespace
+
+class TestShellKeys : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setUp();
+        MTabOrder::install();
+    }
+
+    void tabStaysInEveryLayer_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("he") << QStringLiteral("he");
+        QTest::newRow("en") << QStringLiteral("en");
+    }
+
+    void tabStaysInEveryLayer();
+};
+
+void TestShellKeys::tabStaysInEveryLayer()
+{
+    QFETCH(QString, lang);
+    useLang(lang);
+    Fixture f;
+    AppModel *app = readyDemo(f);
+    QVERIFY(app);
+    MRouter router;
+    QWidget window;
+    auto *box = new QVBoxLayout(&window);
+    box->setContentsMargins(0, 0, 0, 0);
+    auto *shell = new MShell(*app, router, &window);
+    box->addWidget(shell);
+    window.resize(1280, 820);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    BankTx tx;
+    tx.id = QStringLiteral("tx-1");
+    tx.credit = true;
+    tx.name = QStringLiteral("גלבוע הנדסה");
+    tx.amount = Decimal(1180);
+    tx.date = israelToday().toString();
+    const QList<std::pair<const char *, std::function<QWidget *(QWidget *)>>> layers{
+        {"kit sheet", kitSheet},
+        {"new client",
+         [&](QWidget *layer) {
+             return new MNewClientSheet(*app, router, QStringLiteral("סטודיו נגה"), false, false, [] {},
+                                        [](const Client &) {}, {}, layer);
+         }},
+        {"statement",
+         [&](QWidget *layer) {
+             return new MStatementSheet(*app, QStringLiteral("c-demo-1"), QStringLiteral("לקוח הדגמה"), [] {}, layer);
+         }},
+        {"bank document",
+         [&](QWidget *layer) {
+             auto *w = new CashDocWindow(*app, router, tx, QStringLiteral("receipt"), std::nullopt, std::nullopt, [] {},
+                                         layer);
+             w->show();
+             return w;
+         }},
+        {"e-mail dialog",
+         [&](QWidget *layer) {
+             auto *d = new MAcctEditDialog(*app, MAcctEditDialog::Kind::email, SmsStatus(), [] {}, [] {}, layer);
+             d->show();
+             return d;
+         }},
+    };
+    for (const auto &[name, make] : layers) {
+        QWidget *side = sideControl(*shell);
+        QVERIFY2(side, name);
+        side->setFocus(Qt::MouseFocusReason);
+        QPointer<QWidget> layer = make(shell->screensArea());
+        layer->show();
+        QVERIFY2(QTest::qWaitFor([&] { return layer && layer->isVisible(); }), name);
+        QCoreApplication::processEvents();
+        // Forward and back, many times over: never out of the layer.
+        for (const bool back : {false, true}) {
+            if (!layer->isAncestorOf(focused()))
+                side->setFocus(Qt::MouseFocusReason); // the press finds its way in from behind
+            for (int i = 0; i < 24; ++i) {
+                tab(back);
+                QVERIFY2(layer->isAncestorOf(focused()),
+                         qPrintable(QStringLiteral("%1: press %2 %3 left for %4")
+                                        .arg(QString::fromLatin1(name))
+                                        .arg(i + 1)
+                                        .arg(back ? u"back" : u"forward")
+                                        .arg(QString::fromLatin1(focused() ? focused()->metaObject()->className()
+                                                                           : "nothing"))));
+            }
+        }
+        delete layer;
+    }
+}
+
+PELVO_TEST_MAIN(TestShellKeys)
+#include "tst_shell_keys.moc"
