@@ -245,6 +245,9 @@ private Q_SLOTS:
         QVERIFY(app->toast() && app->toast()->text.startsWith(QStringLiteral("התקופה נעולה עד ")));
         QVERIFY(until([&] { return !lock(); }));
         QVERIFY(!until_.isEmpty());
+        // The lock's own reads (the change it announced) end first, so the answer
+        // queued below is the new period's and no earlier read takes it.
+        QVERIFY(ModelTest::settle());
 
         f.server.queue("GET", "/api/reports/vat",
                        {ScriptedReply::json(200, QByteArray(R"({"inputs":{"unallocated":1,"invalidAllocation":1,"unclaimedVat":"360"},"due":"-1234.50","pending":3})"))});
