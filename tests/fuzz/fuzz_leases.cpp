@@ -43,14 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    Json tree;
-    try {
-        tree = JsonParser::parse(bytes);
-    } catch (const JsonParseException &) {
-        return 0;
-    }
-    const std::optional<JObj> lease = tree.asObj();
+    const std::optional<JObj> lease = FuzzSupport::rootObject(data, size);
     if (!lease)
         return 0;
     sameAsGetters(*lease);
