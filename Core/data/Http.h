@@ -131,7 +131,8 @@ public:
     // own too, reads it again.
     void setOnChange(std::function<void(const ApiChange &)> handler);
 
-    // Reads: GET with the session. Identical reads in flight share one request;
+    // Reads: GET with the session. Identical reads in flight share one request,
+    // never across a write: a read after a write ended joins none sent before it;
     // every answer is kept for peeks. In a peek (Peek::active) the answer comes
     // from the cache alone, at once, or the read fails with NotRecalled.
     Task<JObj> get(QString path);

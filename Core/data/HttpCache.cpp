@@ -145,12 +145,7 @@ void HttpCache::forget(const ApiChange &change)
         return;
     {
         QMutexLocker locker(&inflightLock);
-        for (auto it = inflight.begin(); it != inflight.end();) {
-            if (change.covers(it.key()))
-                it = inflight.erase(it);
-            else
-                ++it;
-        }
+        inflight.clear();
     }
     dropWhere([&change](const QString &path) { return change.covers(path); });
 }

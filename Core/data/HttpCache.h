@@ -64,9 +64,12 @@ public:
     // Drops every cached answer whose path begins with "/api/documents".
     void forgetDocuments();
     // Drops every cached answer that a write to the path makes stale, or that
-    // the change covers (Core/data/ApiChange.h), and the reads of those paths still
-    // in flight: they were sent before the write, so a read after it joins none of
-    // them, and their answers are not kept.
+    // the change covers (Core/data/ApiChange.h), and every read still in flight
+    // (unless the change is nothing): they were sent before the write ended, so a
+    // read after it joins none of them, and their answers are not kept. A write's
+    // path does not tell every read it makes stale (a draft deleted gives its case
+    // back the costs it had taken), and a read that joined one sent before the
+    // write would show what the user had just undone.
     void forgetUnder(QStringView write);
     void forget(const ApiChange &change);
 

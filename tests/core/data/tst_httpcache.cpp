@@ -372,10 +372,12 @@ void TestHttpCache::forgetAllWhileReading()
     QVERIFY(!f.http->cache().isInflight("/api/items"));
 }
 
-// A write to a path while a read of it is on its way: the read was sent before the
-// write, so a read after the write sends again rather than join it, gets what the
-// server holds now, and the older answer is not kept. A read of another path still
-// joins its own.
+// A write while reads are on their way: they were sent before the write, so a read
+// after the write sends again rather than join one, gets what the server holds now,
+// and the older answer is not kept. That holds for a read of another path too: a
+// write's path does not tell all it changed (a draft deleted gives its case back
+// what it had taken), so a later read of the case must not take an answer sent
+// before the delete.
 void TestHttpCache::writeWhileReading()
 {
     HttpFixture f;
@@ -383,6 +385,7 @@ void TestHttpCache::writeWhileReading()
     f.server.queue("GET", "/api/documents", {ScriptedReply::never()});
     f.server.on("GET", "/api/documents", ScriptedReply::json(200, R"({"n":2})"));
     f.server.queue("GET", "/api/items", {ScriptedReply::never()});
+    f.server.on("GET", "/api/items", ScriptedReply::json(200, R"({"i":2})"));
     f.server.on("DELETE", "/api/documents/3/links/4", ScriptedReply::json(200, "{}"));
 
     Task<JObj> before = f.http->get("/api/documents");
@@ -392,21 +395,22 @@ void TestHttpCache::writeWhileReading()
     Task<JObj> after = f.http->get("/api/documents");
     Task<JObj> itemsAgain = f.http->get("/api/items");
     QCOMPARE(Async::waitFor(std::move(after)).description(), QByteArray(R"({"n":2})"));
+    QCOMPARE(Async::waitFor(std::move(itemsAgain)).description(), QByteArray(R"({"i":2})"));
     // The held reads, answered now, by their place among the requests.
     const QList<RecordedRequest> sent = f.server.requests();
     for (int i = 0; i < sent.size(); ++i) {
         if (sent[i].method == "GET" && sent[i].target == "/api/documents" && i < 2)
             QVERIFY(f.server.respond(i, ScriptedReply::json(200, R"({"n":1})")));
-        if (sent[i].method == "GET" && sent[i].target == "/api/items")
+        if (sent[i].method == "GET" && sent[i].target == "/api/items" && i < 2)
             QVERIFY(f.server.respond(i, ScriptedReply::json(200, R"({"i":1})")));
     }
     QCOMPARE(Async::waitFor(std::move(before)).description(), QByteArray(R"({"n":1})"));
     QCOMPARE(Async::waitFor(std::move(items)).description(), QByteArray(R"({"i":1})"));
-    QCOMPARE(Async::waitFor(std::move(itemsAgain)).description(), QByteArray(R"({"i":1})"));
     QCOMPARE(f.server.requestsTo("GET", "/api/documents").size(), 2);
-    QCOMPARE(f.server.requestsTo("GET", "/api/items").size(), 1);
-    // The older answer came last but is not kept.
+    QCOMPARE(f.server.requestsTo("GET", "/api/items").size(), 2);
+    // The older answers came last but are not kept.
     QCOMPARE(f.http->recalledUnder("/api/documents").value(0).description(), QByteArray(R"({"n":2})"));
+    QCOMPARE(f.http->recalledUnder("/api/items").value(0).description(), QByteArray(R"({"i":2})"));
 }
 
 void TestHttpCache::peeks()
