@@ -83,30 +83,27 @@ bool debitSide(const QString &kind)
     return kind == u"asset" || kind == u"expense";
 }
 
-struct Seed
-{
-    quint32 state = 20240611;
-    qint64 next(qint64 from, qint64 to) // whole shekels in [from, to], as agorot
-    {
-        state = state * 1664525u + 1013904223u;
-        return (from + qint64(state >> 8) % (to - from + 1)) * 100;
-    }
-};
-
 } // namespace
 
-DemoBooks::DemoBooks(const DemoService &demo, DemoPayroll &payroll) : demo(demo), payroll(payroll)
+DemoBooks::DemoBooks(const DemoService &demo, DemoPayroll &payroll, const DemoDocs &docs)
+    : demo(demo), payroll(payroll), docs(docs)
 {
     seed();
 }
 
 void DemoBooks::install(TestServer &server)
 {
-    // Every read and write sees the payroll as it is now.
-    server.on("GET", "/api/books", [this](const RecordedRequest &r) { bookPayroll(); return get(r); });
-    server.on("GET", "/api/books/*", [this](const RecordedRequest &r) { bookPayroll(); return get(r); });
-    server.on("POST", "/api/books/*", [this](const RecordedRequest &r) { bookPayroll(); return post(r); });
-    server.on("DELETE", "/api/books/bank/*", [this](const RecordedRequest &r) { bookPayroll(); return remove(r); });
+    // Every read and write sees the payroll, the documents and the expenses as they are now.
+    server.on("GET", "/api/books", [this](const RecordedRequest &r) { sync(); return get(r); });
+    server.on("GET", "/api/books/*", [this](const RecordedRequest &r) { sync(); return get(r); });
+    server.on("POST", "/api/books/*", [this](const RecordedRequest &r) { sync(); return post(r); });
+    server.on("DELETE", "/api/books/bank/*", [this](const RecordedRequest &r) { sync(); return remove(r); });
+}
+
+void DemoBooks::sync()
+{
+    bookPayroll();
+    bookSources();
 }
 
 // ---- The seeded books ----
@@ -136,6 +133,8 @@ void DemoBooks::seed()
     acc("a-deposit", "1110", "פיקדון בנק", "asset", 7150, "פיקדונות", "נכסים · רכוש שוטף · פיקדונות");
     acc("a-clients", "1200", "לקוחות", "asset", 7200, "לקוחות", "נכסים · רכוש שוטף · לקוחות", "clients");
     acc("a-vatin", "1300", "מע״מ תשומות", "asset", 7300, "חייבים ויתרות חובה", "נכסים · רכוש שוטף · חייבים", "vat_in");
+    acc("a-vatwait", "1310", "מע״מ תשומות ממתין למספר הקצאה", "asset", 7300, "חייבים ויתרות חובה",
+        "נכסים · רכוש שוטף · חייבים");
     acc("a-prepaid", "1400", "הוצאות מראש", "asset", 7300, "חייבים ויתרות חובה", "נכסים · רכוש שוטף · חייבים");
     acc("a-equip", "1500", "ציוד משרדי", "asset", 8000, "רכוש קבוע", "נכסים · רכוש קבוע · ציוד");
     acc("a-computers", "1510", "מחשבים", "asset", 8000, "רכוש קבוע", "נכסים · רכוש קבוע · ציוד");
@@ -168,6 +167,7 @@ void DemoBooks::seed()
     acc("i-sales", "4000", "הכנסות ממכירות", "income", 1010, "הכנסות ממכירות", "", "sales");
     acc("i-services", "4100", "הכנסות משירותים", "income", 1020, "הכנסות ממתן שירותים", "");
     acc("i-interest", "4200", "הכנסות מימון", "income", 5010, "הכנסות מימון", "");
+    acc("x-subcontract", "4900", "קבלני משנה", "expense", 2020, "קבלני משנה", "");
     acc("x-rent", "5000", "שכר דירה", "expense", 3090, "שכר דירה", "");
     acc("x-salary", "5100", "שכר עבודה", "expense", 3011, "שכר עבודה", "", "salary");
     acc("x-electric", "5200", "חשמל", "expense", 3100, "חשמל ומים", "");
@@ -176,14 +176,17 @@ void DemoBooks::seed()
     acc("x-ads", "5500", "פרסום", "expense", 3060, "פרסום", "");
     acc("x-car", "5600", "אחזקת רכב", "expense", 3080, "אחזקת רכב", "");
     acc("x-fuel", "5610", "דלק", "expense", 3080, "אחזקת רכב", "");
+    acc("x-travel", "5650", "נסיעות", "expense", 3130, "נסיעות", "");
     acc("x-food", "5700", "כיבוד", "expense", 3190, "הוצאות משרד", "");
     acc("x-office", "5800", "ציוד משרדי מתכלה", "expense", 3190, "הוצאות משרד", "");
     acc("x-accounting", "5900", "הנהלת חשבונות", "expense", 3150, "שירותים מקצועיים", "");
     acc("x-legal", "5950", "ייעוץ משפטי", "expense", 3150, "שירותים מקצועיים", "");
+    acc("x-services", "5960", "שירותים מקצועיים", "expense", 3150, "שירותים מקצועיים", "");
     acc("x-fees", "6000", "עמלות בנק", "expense", 5090, "הוצאות מימון", "");
     acc("x-deprec", "6100", "הוצאות פחת", "expense", 3200, "פחת", "");
     acc("x-insurance", "6200", "ביטוח", "expense", 3170, "ביטוח", "");
     acc("x-interest", "6300", "הוצאות ריבית", "expense", 5090, "הוצאות מימון", "");
+    acc("x-other", "6800", "הוצאות שונות", "expense", 3190, "הוצאות משרד", "");
     acc("x-old", "6900", "כרטיס ישן", "expense", 0, "", "");
     chart.last().hidden = true;
 
@@ -192,72 +195,33 @@ void DemoBooks::seed()
     for (const QJsonObject &m : payroll.monthsOf(QString::fromLatin1(DemoService::FIRST_BUSINESS)))
         payrollMonths.insert(m.value("month").toString(), m);
 
-    Seed rnd;
     append(dateOf(firstYear, 1, 1), QStringLiteral("opening"), QStringLiteral("יתרות פתיחה"),
            {{QStringLiteral("a-bank"), 10'500'000, 0, QString()},
             {QStringLiteral("a-equip"), 1'200'000, 0, QString()},
             {QStringLiteral("l-loan"), 0, 6'000'000, QStringLiteral("הלוואה 4471")},
             {QStringLiteral("e-capital"), 0, 5'700'000, QString()}},
            QStringLiteral("רותם כהן"));
-    const QString clientsNames[] = {QStringLiteral("מאפיית השכונה בע״מ"), QStringLiteral("דנה כהן - עיצוב פנים"),
-                                    QStringLiteral("גלבוע הנדסה"), QStringLiteral("לקוח הדגמה")};
-    qint64 docNumber = 20001;
     int bankTx = 1;
     const int lastMonth = demoToday().month();
     for (qint64 year : {firstYear, thisYear}) {
         for (int m = 1; m <= 12; ++m) {
             if (year == thisYear && m > lastMonth)
                 break;
-            for (int d = 0; d < 2; ++d) {
-                const qint64 net = rnd.next(9000, 26000);
-                const qint64 vat = net * 18 / 100;
-                const QString client = clientsNames[(m + d) % 4];
-                Entry &doc = append(dateOf(year, m, 4 + d * 11), QStringLiteral("document"),
-                                    QStringLiteral("חשבונית מס %1 · %2").arg(docNumber).arg(client),
-                                    {{QStringLiteral("a-clients"), net + vat, 0, client},
-                                     {d ? QStringLiteral("i-services") : QStringLiteral("i-sales"), 0, net, QString()},
-                                     {QStringLiteral("l-vatout"), 0, vat, QString()}});
-                doc.reference = QString::number(docNumber++);
-                Entry &link = append(dateOf(year, m, 9 + d * 11), QStringLiteral("bank_link"),
-                                     QStringLiteral("תקבול מ%1").arg(client),
-                                     {{QStringLiteral("a-bank"), net + vat, 0, QString()},
-                                      {QStringLiteral("a-clients"), 0, net + vat, client}});
-                link.bankTx = {QStringLiteral("bt-%1").arg(bankTx++)};
-            }
-            const auto expense = [&](int day, const char *account, const char *supplier, const QString &details,
-                                     qint64 amount) {
-                const qint64 vat = amount * 18 / 100;
-                append(dateOf(year, m, day), QStringLiteral("expense"), details,
-                       {{QString::fromLatin1(account), amount, 0, QString()},
-                        {QStringLiteral("a-vatin"), vat, 0, QString()},
-                        {QString::fromLatin1(supplier), 0, amount + vat, QString()}});
-            };
-            expense(1, "x-rent", "l-suppliers", QStringLiteral("שכר דירה למשרד"), 450'000);
-            if (m % 2 == 0)
-                expense(12, "x-electric", "s-electric", QStringLiteral("חשבון חשמל"), rnd.next(380, 720));
-            expense(14, "x-phone", "s-bezeq", QStringLiteral("בזק - טלפון ואינטרנט"), rnd.next(180, 260));
-            expense(20, "x-fuel", "s-fuel", QStringLiteral("דלק לרכב"), rnd.next(300, 900));
-            if (m % 3 == 1)
-                expense(22, "x-ads", "s-gal", QStringLiteral("קמפיין פרסום"), rnd.next(1200, 4000));
             const QString month = QDate(int(year), m, 1).toString(QStringLiteral("yyyy-MM"));
             if (const auto paid = payrollMonths.constFind(month); paid != payrollMonths.cend()) {
                 Entry &wages = append(payrollDate(month), QStringLiteral("payroll"), payrollDetails(month), payrollLines(*paid));
                 wages.reference = month;
             }
-            Entry &fees = append(dateOf(year, m, 30), QStringLiteral("bank_book"), QStringLiteral("עמלות ניהול חשבון"),
-                                 {{QStringLiteral("x-fees"), rnd.next(25, 60), 0, QString()},
-                                  {QStringLiteral("a-bank"), 0, 0, QString()}},
-                                 QStringLiteral("רותם כהן"));
-            fees.lines[1].credit = fees.lines[0].debit;
-            fees.bankTx = {QStringLiteral("bt-%1").arg(bankTx++)};
         }
-        // The year's manual entries.
-        Entry &loan = append(dateOf(year, 3, 10), QStringLiteral("manual"), QStringLiteral("החזר הלוואה ותשלום ריבית"),
+        // The year's manual entries. The loan's principal only: its interest, like
+        // the bank's monthly fees, is in no expense record of the business, and the
+        // books' profit is the one its reports count.
+        Entry &loan = append(dateOf(year, 3, 10), QStringLiteral("manual"), QStringLiteral("החזר קרן הלוואה"),
                              {{QStringLiteral("l-loan"), 300'000, 0, QStringLiteral("קרן")},
-                              {QStringLiteral("x-interest"), 42'000, 0, QStringLiteral("ריבית")},
-                              {QStringLiteral("a-bank"), 0, 342'000, QString()}},
+                              {QStringLiteral("a-bank"), 0, 300'000, QString()}},
                              QStringLiteral("רותם כהן"));
         loan.reference = QStringLiteral("הלוואה 4471");
+        // Paid by two standing orders, one a bank line each.
         loan.bankTx = {QStringLiteral("bt-%1").arg(bankTx++), QStringLiteral("bt-%1").arg(bankTx++)};
         append(dateOf(year, 2, 15), QStringLiteral("manual"), QStringLiteral("קניית מחשב נייד"),
                {{QStringLiteral("a-computers"), 620'000, 0, QString()},
@@ -265,10 +229,6 @@ void DemoBooks::seed()
                 {QStringLiteral("s-sharon"), 0, 731'600, QString()}},
                QStringLiteral("רותם כהן"));
         if (year == firstYear) {
-            append(dateOf(year, 12, 31), QStringLiteral("manual"), QStringLiteral("פחת שנתי, מחשבים וציוד"),
-                   {{QStringLiteral("x-deprec"), 310'000, 0, QString()},
-                    {QStringLiteral("a-deprec"), 0, 310'000, QString()}},
-                   QStringLiteral("רותם כהן"));
             Entry &wrong = append(dateOf(year, 6, 18), QStringLiteral("manual"), QStringLiteral("משיכת בעלים"),
                                   {{QStringLiteral("e-draw"), 500'000, 0, QString()},
                                    {QStringLiteral("a-cash"), 0, 500'000, QString()}},
@@ -383,45 +343,36 @@ qint64 DemoBooks::movement(const QString &acc, const QString &from, const QStrin
     return d - c;
 }
 
-qint64 DemoBooks::opening(const Account &a, qint64 year) const
+QHash<QString, DemoBooks::Sums> DemoBooks::sums(const QString &from, const QString &to, bool closing) const
+{
+    QHash<QString, Sums> out;
+    for (const Entry &e : journal) {
+        if (e.date < from || e.date > to || (!closing && e.kind == u"closing"))
+            continue;
+        for (const Line &l : e.lines) {
+            Sums &s = out[l.account];
+            s.debit += l.debit;
+            s.credit += l.credit;
+        }
+    }
+    return out;
+}
+
+qint64 DemoBooks::opening(const Account &a, const QHash<QString, Sums> &before)
 {
     if (a.kind == u"income" || a.kind == u"expense")
         return 0;
-    return movement(a.id, QStringLiteral("0000"), dateOf(year - 1, 12, 31));
-}
-
-bool DemoBooks::used(const QString &acc) const
-{
-    for (const Entry &e : journal) {
-        for (const Line &l : e.lines) {
-            if (l.account == acc)
-                return true;
-        }
-    }
-    return false;
+    return before.value(a.id).net();
 }
 
 qint64 DemoBooks::profit(qint64 year) const
 {
+    // Closing entries move the year's result away; leave them out of it.
+    const QHash<QString, Sums> moved = sums(dateOf(year, 1, 1), dateOf(year, 12, 31), false);
     qint64 sum = 0;
-    for (const Account &a : chart) {
-        if (a.kind == u"income" || a.kind == u"expense") {
-            // Closing entries move the year's result away; leave them out of it.
-            qint64 d = 0;
-            qint64 c = 0;
-            for (const Entry &e : journal) {
-                if (e.kind == u"closing" || !e.date.startsWith(QString::number(year)))
-                    continue;
-                for (const Line &l : e.lines) {
-                    if (l.account == a.id) {
-                        d += l.debit;
-                        c += l.credit;
-                    }
-                }
-            }
-            sum += c - d;
-        }
-    }
+    for (const Account &a : chart)
+        if (a.kind == u"income" || a.kind == u"expense")
+            sum -= moved.value(a.id).net();
     return sum;
 }
 
@@ -532,9 +483,15 @@ ScriptedReply DemoBooks::overview(qint64 asked) const
 ScriptedReply DemoBooks::accounts(qint64 asked) const
 {
     const qint64 year = yearOf(asked);
+    const QHash<QString, Sums> before = sums(QStringLiteral("0000"), dateOf(year - 1, 12, 31));
+    const QHash<QString, Sums> moved = sums(dateOf(year, 1, 1), dateOf(year, 12, 31));
+    QSet<QString> used;
+    for (const Entry &e : journal)
+        for (const Line &l : e.lines)
+            used.insert(l.account);
     QJsonArray list;
     for (const Account &a : chart) {
-        const qint64 net = opening(a, year) + movement(a.id, dateOf(year, 1, 1), dateOf(year, 12, 31));
+        const qint64 net = opening(a, before) + moved.value(a.id).net();
         list.append(QJsonObject{{"id", a.id},
                                 {"code", a.code},
                                 {"name", a.name},
@@ -543,7 +500,7 @@ ScriptedReply DemoBooks::accounts(qint64 asked) const
                                 {"sectionName", a.sectionName},
                                 {"balance", demoAmount(debitSide(a.kind) ? net : -net)},
                                 {"hidden", a.hidden},
-                                {"used", used(a.id)},
+                                {"used", used.contains(a.id)},
                                 {"system", a.system}});
     }
     return ok(QJsonObject{{"accounts", list}});
@@ -556,7 +513,7 @@ ScriptedReply DemoBooks::ledger(const QString &id, qint64 asked) const
         return refused(QStringLiteral("not_found"), QStringLiteral("הכרטיס לא נמצא"), 404);
     const qint64 year = yearOf(asked);
     const QString y = QString::number(year);
-    const qint64 open = opening(*a, year);
+    const qint64 open = opening(*a, sums(QStringLiteral("0000"), dateOf(year - 1, 12, 31)));
     qint64 balance = open;
     QList<const Entry *> inYear;
     for (const Entry &e : journal) {
@@ -647,11 +604,12 @@ ScriptedReply DemoBooks::trial(qint64 asked) const
     const qint64 year = yearOf(asked);
     QJsonArray rows;
     qint64 to[4] = {0, 0, 0, 0};
+    const QHash<QString, Sums> before = sums(QStringLiteral("0000"), dateOf(year - 1, 12, 31));
+    const QHash<QString, Sums> moved = sums(dateOf(year, 1, 1), dateOf(year, 12, 31));
     for (const Account &a : chart) {
-        qint64 d = 0;
-        qint64 c = 0;
-        movement(a.id, dateOf(year, 1, 1), dateOf(year, 12, 31), &d, &c);
-        const qint64 open = opening(a, year);
+        const qint64 d = moved.value(a.id).debit;
+        const qint64 c = moved.value(a.id).credit;
+        const qint64 open = opening(a, before);
         if (d == 0 && c == 0 && open == 0)
             continue;
         const qint64 close = open + d - c;
@@ -673,21 +631,14 @@ ScriptedReply DemoBooks::groups(qint64 asked, bool pnl) const
     const qint64 year = yearOf(asked);
     const QString from = pnl ? dateOf(year, 1, 1) : QStringLiteral("0000");
     const QString to = dateOf(year, 12, 31);
+    const QHash<QString, Sums> moved = sums(from, to, !pnl);
     const auto group = [&](const QString &kind, const QString &title, qint64 extra, const QString &extraName) {
         QJsonArray rows;
         qint64 total = 0;
         for (const Account &a : chart) {
             if (a.kind != kind || a.hidden)
                 continue;
-            qint64 net = 0;
-            for (const Entry &e : journal) {
-                if (e.date < from || e.date > to || (pnl && e.kind == u"closing"))
-                    continue;
-                for (const Line &l : e.lines) {
-                    if (l.account == a.id)
-                        net += l.debit - l.credit;
-                }
-            }
+            const qint64 net = moved.value(a.id).net();
             if (net == 0)
                 continue;
             const qint64 shown = debitSide(kind) ? net : -net;
@@ -723,7 +674,7 @@ ScriptedReply DemoBooks::groups(qint64 asked, bool pnl) const
     for (const Account &a : chart) {
         if (a.sectionPath.isEmpty())
             continue;
-        const qint64 net = movement(a.id, from, to);
+        const qint64 net = moved.value(a.id).net();
         if (net == 0)
             continue;
         if (!bySection.contains(a.section))
@@ -984,11 +935,12 @@ ScriptedReply DemoBooks::closeYear(const QJsonObject &body)
                              : Line{QStringLiteral("e-retained"), -result, 0, QString()});
     append(dateOf(year, 12, 31), QStringLiteral("closing"), QStringLiteral("סגירת שנת %1").arg(year), lines);
     closedYears.insert(year);
+    const QHash<QString, Sums> after = sums(QStringLiteral("0000"), dateOf(year, 12, 31));
     QJsonArray balances;
     for (const Account &a : chart) {
         if (a.kind == u"income" || a.kind == u"expense")
             continue;
-        const qint64 net = opening(a, year + 1);
+        const qint64 net = opening(a, after);
         if (net != 0)
             balances.append(QJsonObject{{"code", a.code}, {"name", a.name}, {"amount", demoAmount(debitSide(a.kind) ? net : -net)}});
     }

@@ -12,18 +12,20 @@
 
 #include <optional>
 
+class DemoDocs;
 class DemoPayroll;
 class DemoService;
 class TestServer;
 struct RecordedRequest;
 
 // The demo's double-entry books, in the first demo business: two years of a small
-// Israeli business in Hebrew: about forty accounts with their form-6111 sections,
-// some two hundred journal entries of every kind (opening balances, documents,
-// bank reconciliations, expenses, the payroll's months as the payroll pages record
-// them, bank lines booked, manual entries, a reversal), bank lines not yet in the books, and everything the server derives
-// from them: the year's overview, ledgers, the trial balance, profit and loss,
-// the balance sheet and small PDFs. Posting, reversing, taking bank lines out,
+// Israeli business in Hebrew: about fifty accounts with their form-6111 sections,
+// journal entries of every kind (opening balances, the business's own tax
+// documents and receipts, its expense records and the payroll's months as the
+// documents, expenses and payroll pages record them, bank lines booked, manual
+// entries, a reversal), bank lines not yet in the books, and everything the server
+// derives from them: the year's overview, ledgers, the trial balance, profit and
+// loss, the balance sheet and small PDFs. Their profit is the reports' profit. Posting, reversing, taking bank lines out,
 // new accounts and the close of a year change the books for the rest of the run.
 // Other businesses have not started their books until they start them.
 //
@@ -31,7 +33,7 @@ struct RecordedRequest;
 class DemoBooks
 {
 public:
-    DemoBooks(const DemoService &demo, DemoPayroll &payroll);
+    DemoBooks(const DemoService &demo, DemoPayroll &payroll, const DemoDocs &docs);
 
     void install(TestServer &server);
 
@@ -56,6 +58,9 @@ public:
         QStringList bankTx;
         qint64 reverses = 0;
         qint64 reversedBy = 0;
+        // The document or expense record the entry books ("doc:<id>", "exp:<id>"),
+        // empty for an entry of the books' own.
+        QString source;
     };
     struct Account
     {
@@ -101,6 +106,9 @@ private:
     ScriptedReply saveOpening(const QJsonArray &lines);
 
     void seed();
+    // Brings the books in line with the payroll, the documents and the expenses as
+    // they are now; every read and write comes after it.
+    void sync();
     // Brings the payroll entries in line with the payroll's months: one entry a
     // month, its lines the month's amounts.
     void bookPayroll();
@@ -110,6 +118,23 @@ private:
     static qint64 payrollPaid(const QJsonObject &month, bool insurance);
     // The day a month's salaries are booked: the 28th, or today within the month.
     QString payrollDate(const QString &month) const;
+    // DemoBooksSources.cpp: the entries of the business's documents and expense
+    // records, kept in line with them as bookPayroll() keeps the payroll's. The
+    // first time, the journal is put in order of date and numbered so, and the
+    // bank's opening balance agrees with the bank.
+    void bookSources();
+    // The entry of an issued tax document or receipt (by the signs of the
+    // business's document types), of an expense record; none for a document or
+    // record the books do not hold.
+    std::optional<Entry> documentEntry(const QJsonObject &document, const QHash<QString, int> &signs) const;
+    std::optional<Entry> expenseEntry(const QJsonObject &expense) const;
+    // The expense account of an expense class, the account of a supplier.
+    QString costAccount(const QString &category) const;
+    QString supplierAccount(const QString &supplier) const;
+    // Whether the books can hold an entry of a day: from their start, in a year not closed.
+    bool openOn(const QString &date) const;
+    // Puts the journal in order of date and numbers its entries so.
+    void renumber();
     Entry &append(QString date, QString kind, QString details, QList<Line> lines, QString createdBy = QString());
     // Sets the bank's opening balance so that the books' bank agrees with the bank's.
     void agreeWithBank();
@@ -120,13 +145,26 @@ private:
     // Debit less credit of an account over the entries in [from, to] (dates as text).
     qint64 movement(const QString &account, const QString &from, const QString &to, qint64 *debit = nullptr,
                     qint64 *credit = nullptr) const;
-    qint64 opening(const Account &a, qint64 year) const;
-    bool used(const QString &account) const;
+    // Each account's debits and credits over the entries in [from, to], closing
+    // entries with them or not.
+    struct Sums
+    {
+        qint64 debit = 0;
+        qint64 credit = 0;
+        qint64 net() const { return debit - credit; }
+    };
+    QHash<QString, Sums> sums(const QString &from, const QString &to, bool closing = true) const;
+    // An account's balance brought into a year, from the sums of the years before it.
+    static qint64 opening(const Account &a, const QHash<QString, Sums> &before);
     qint64 profit(qint64 year) const;
     QJsonObject entryRow(const Entry &e) const;
 
     const DemoService &demo;
     DemoPayroll &payroll;
+    const DemoDocs &docs;
+    bool sourcesBooked = false;
+    quint64 sourcesRevision = 0; // the documents' revision the books last followed
+    QString sourcesDay;          // and the day they did
     qint64 firstYear = 0;
     qint64 thisYear = 0;
     QList<Account> chart;

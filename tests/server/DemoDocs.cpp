@@ -157,6 +157,7 @@ using namespace DemoDocsParts;
 void DemoDocs::install(TestServer &server, const DemoService &service)
 {
     demo = &service;
+    ++changes;
     Dice dice;
     const QDate today = demoToday();
     constexpr int COUNT = 320;
@@ -375,11 +376,13 @@ const QList<QJsonObject> &DemoDocs::documentsOf(const QString &business) const
 
 void DemoDocs::add(const QJsonObject &document)
 {
+    ++changes;
     placeByDate(docs, document);
 }
 
 void DemoDocs::put(const QString &business, const QJsonObject &document)
 {
+    ++changes;
     QList<QJsonObject> &list = business == QLatin1String(DemoService::FIRST_BUSINESS) ? docs : others[business];
     const QString id = document.value("id").toString();
     for (qsizetype i = 0; i < list.size(); ++i) {
@@ -397,12 +400,14 @@ void DemoDocs::put(const QString &business, const QJsonObject &document)
 
 bool DemoDocs::drop(const QString &business, const QString &id)
 {
+    ++changes;
     QList<QJsonObject> &list = business == QLatin1String(DemoService::FIRST_BUSINESS) ? docs : others[business];
     return list.removeIf([&id](const QJsonObject &d) { return d.value("id").toString() == id; }) > 0;
 }
 
 void DemoDocs::sortByDate()
 {
+    ++changes;
     std::stable_sort(docs.begin(), docs.end(), [](const QJsonObject &a, const QJsonObject &b) {
         return listedDate(a) > listedDate(b);
     });

@@ -71,9 +71,20 @@ public:
     // (documents of one day keep their order).
     void sortByDate();
     // Edits the documents in place (the demo's links and unlinking).
-    void change(const std::function<void(QList<QJsonObject> &)> &edit) { edit(docs); }
+    void change(const std::function<void(QList<QJsonObject> &)> &edit)
+    {
+        ++changes;
+        edit(docs);
+    }
     // Edits the expenses in place, oldest first (the expense writes).
-    void changeExpenses(const std::function<void(QList<QJsonObject> &)> &edit) { edit(costs); }
+    void changeExpenses(const std::function<void(QList<QJsonObject> &)> &edit)
+    {
+        ++changes;
+        edit(costs);
+    }
+    // Grows with every change to the documents or the expenses: a reader that
+    // derives figures from them works them out again only when it has moved.
+    quint64 revision() const { return changes; }
 
 private:
     ScriptedReply documentList(const RecordedRequest &request) const;
@@ -84,4 +95,5 @@ private:
     QList<QJsonObject> docs;
     QHash<QString, QList<QJsonObject>> others; // the other businesses' documents
     QList<QJsonObject> costs;
+    quint64 changes = 0;
 };

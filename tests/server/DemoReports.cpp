@@ -234,6 +234,16 @@ void DemoReports::install(TestServer &server)
     server.on("POST", "/api/export/openformat/send", [this](const RecordedRequest &r) { return openFormatSend(r); });
 }
 
+bool DemoReports::lacksAllocation(const QJsonObject &expense)
+{
+    return reportsLacksAllocation(expense);
+}
+
+bool DemoReports::isEquipment(const QJsonObject &expense)
+{
+    return reportsEquipment(expense);
+}
+
 void DemoReports::decorate(const QString &businessId, QJsonObject &record) const
 {
     if (businessId != QLatin1String(DemoService::FIRST_BUSINESS) || record.contains("names"))

@@ -140,6 +140,10 @@ public:
     // cancelled it takes its income back. Home (through the catalogue), the widget
     // and the reports count the month's income by this one rule.
     static qint64 incomeSign(const std::optional<QString> &business, const QJsonObject &doc);
+    // The same over the signs of the business's types (typeSigns()), for a reader
+    // that counts many documents at once.
+    static QHash<QString, int> typeSigns(const std::optional<QString> &business);
+    static qint64 incomeSign(const QHash<QString, int> &signs, const QJsonObject &doc);
 
 private:
     struct User {
@@ -292,7 +296,7 @@ private:
     DemoLeases leases; // the landlord's leases one by one (tests/server/DemoLeases.h)
     DemoNames names;     // the business's trading names (tests/server/DemoNames.h)
     DemoPayroll payroll; // the monthly payroll summaries (tests/server/DemoPayroll.h)
-    DemoBooks books{*this, payroll}; // the double-entry books (tests/server/DemoBooks.h)
+    DemoBooks books{*this, payroll, docs}; // the double-entry books (tests/server/DemoBooks.h)
     DemoCash cash; // the bank accounts and transactions
     DemoCheques cheques; // cheque pictures, remembered payers and backup imports
     DemoExpenseExtras expenseExtras; // expense capture: page reads, categories, item ideas

@@ -171,6 +171,22 @@ qint64 DemoService::incomeSign(const std::optional<QString> &business, const QJs
     return 0;
 }
 
+QHash<QString, int> DemoService::typeSigns(const std::optional<QString> &business)
+{
+    QHash<QString, int> signs;
+    for (const QJsonValue &t : documentTypes(business))
+        signs.insert(t.toObject().value("key").toString(), t.toObject().value("sign").toInt());
+    return signs;
+}
+
+qint64 DemoService::incomeSign(const QHash<QString, int> &signs, const QJsonObject &doc)
+{
+    const QString status = doc.value("status").toString();
+    if (status != u"issued" && status != u"cancelled")
+        return 0;
+    return signs.value(doc.value("type").toString(), 0);
+}
+
 ScriptedReply DemoService::widget(const RecordedRequest &request)
 {
     const User *user = userOf(request);

@@ -128,6 +128,26 @@ QList<QByteArray> firstLines(const QByteArray &text, bool *crlf)
     return lines;
 }
 
+// The books' accounts of a year: each one's balance on its natural side, in agorot.
+QHash<QString, qint64> firstBookBalances(FirstSession &s, int year)
+{
+    QHash<QString, qint64> balances;
+    for (const QJsonValue &v : s.call("GET", "/api/books/accounts?year=" + QByteArray::number(year)).json.value("accounts").toArray())
+        balances.insert(v.toObject().value("id").toString(), demoAgorot(v.toObject().value("balance")));
+    return balances;
+}
+
+// "a-clients +1180, i-sales +1000" as account: agorot.
+QHash<QString, qint64> firstBookChanges(const QString &text)
+{
+    QHash<QString, qint64> changes;
+    for (const QString &part : text.split(u',', Qt::SkipEmptyParts)) {
+        const QStringList pair = part.trimmed().split(u' ');
+        changes.insert(pair.first(), qRound64(pair.last().toDouble() * 100));
+    }
+    return changes;
+}
+
 qint64 firstTopNumber(const QList<QJsonObject> &docs, const QString &type)
 {
     qint64 top = 0;
@@ -159,6 +179,8 @@ private Q_SLOTS:
     void reportFilesCarryTheSheetsFigures();
     void incomeByNameListsEveryNameWithIncome_data();
     void incomeByNameListsEveryNameWithIncome();
+    void booksHoldTheBusinesssRecords_data();
+    void booksHoldTheBusinesssRecords();
 };
 
 // The draft the program makes from a receipt's money not yet invoiced: one line
@@ -719,6 +741,123 @@ void DemoFirstTest::incomeByNameListsEveryNameWithIncome()
     QCOMPARE(sum, total);
     QVERIFY2(rows.contains(brand), qPrintable(QStringList(rows.keys()).join(u',')));
     QCOMPARE(rows.value(brand), rowsBefore.value(brand) + 250000);
+}
+
+void DemoFirstTest::booksHoldTheBusinesssRecords_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<bool>("lastYear");   // dated last year rather than today
+    QTest::addColumn<QString>("changes"); // of the year's account balances, in shekels
+    QTest::addColumn<QString>("profit");  // of the books' profit and loss of the year
+    QTest::newRow("a tax invoice issued") << "invoice" << false << "a-clients 1180, i-sales 1000, l-vatout 180" << "1000";
+    QTest::newRow("an invoice-receipt paid in cash and by transfer")
+        << "invoiceReceipt" << false << "a-cash 500, a-bank 680, i-sales 1000, l-vatout 180" << "1000";
+    QTest::newRow("a draft") << "draft" << false << "" << "0";
+    QTest::newRow("an invoice credited in full") << "credited" << false << "" << "0";
+    QTest::newRow("an expense") << "expense" << false << "x-office 1000, a-vatin 180, l-suppliers 1180" << "-1000";
+    QTest::newRow("an expense of a supplier with an account")
+        << "supplier" << false << "x-phone 500, a-vatin 90, s-bezeq 590" << "-500";
+    QTest::newRow("a supplier's credit") << "expenseCredit" << false << "x-office -1000, a-vatin -180, l-suppliers -1180"
+                                         << "1000";
+    QTest::newRow("equipment") << "equipment" << false << "a-equip 1000, a-vatin 180, l-suppliers 1180" << "0";
+    QTest::newRow("an invoice awaiting its allocation number")
+        << "unallocated" << false << "x-office 30000, a-vatwait 5400, l-suppliers 35400" << "-30000";
+    QTest::newRow("an expense of last year") << "expense" << true << "x-office 1000, a-vatin 180, l-suppliers 1180"
+                                             << "-1000";
+    QTest::newRow("an expense of a closed year") << "closedYear" << true << "" << "0";
+}
+
+// The books are the business's records: a tax document issued is one entry (its
+// client on the clients account, net on sales, VAT on VAT out), a receipt's money
+// goes to the till or the bank, a draft is in no entry, a credit note takes its
+// invoice back; an expense record puts its net on its class's account (equipment
+// on the equipment's), its VAT claimed on VAT in (or apart while its allocation
+// number is missing) and owes its supplier; a closed year keeps what it was closed
+// with. The books' profit is the reports' profit throughout, a closed year aside.
+void DemoFirstTest::booksHoldTheBusinesssRecords()
+{
+    QFETCH(QString, write);
+    QFETCH(bool, lastYear);
+    QFETCH(QString, changes);
+    QFETCH(QString, profit);
+    const DemoCalendar day(QDateTime(QDate(2026, 5, 12), QTime(7, 0), Qt::UTC));
+    FirstSession s;
+    QVERIFY(s.start());
+    const int year = demoToday().year() - (lastYear ? 1 : 0);
+    const QString date = lastYear ? QDate(year, 6, 10).toString(Qt::ISODate) : demoToday().toString(Qt::ISODate);
+    const QByteArray range = "from=" + QByteArray::number(year) + "-01-01&to=" + QByteArray::number(year) + "-12-31";
+    const auto booksProfit = [&] {
+        return demoAgorot(s.call("GET", "/api/books/pnl?year=" + QByteArray::number(year)).json.value("profit"));
+    };
+    const auto reportsProfit = [&] {
+        return demoAgorot(s.call("GET", "/api/reports/pnl?" + range + "&share=full").json.value("profit"));
+    };
+    if (write == u"closedYear")
+        QCOMPARE(s.call("POST", "/api/books/close", QJsonObject{{"year", year}}).status, 200);
+    else
+        QCOMPARE(booksProfit(), reportsProfit());
+    const QHash<QString, qint64> before = firstBookBalances(s, year);
+    const qint64 profitBefore = booksProfit();
+    const qint64 reportedBefore = reportsProfit();
+
+    const QJsonObject line{{"description", QStringLiteral("עיצוב לוגו")}, {"quantity", 1}, {"unitPrice", 1000}, {"vatKind", "standard"}};
+    const auto document = [&](const QString &type, bool issue, const QJsonObject &more = {}) -> QByteArray {
+        QJsonObject body{{"type", type}, {"clientId", "c-demo-4"}, {"currency", "ILS"}, {"lines", QJsonArray{line}}};
+        for (auto it = more.begin(); it != more.end(); ++it)
+            body.insert(it.key(), it.value());
+        const FirstAnswer made = s.call("POST", "/api/documents", body);
+        const QByteArray id = made.json.value("id").toString().toUtf8();
+        if (issue && s.call("POST", "/api/documents/" + id + "/issue", QJsonObject{{"issueDate", date}}).status != 200)
+            QTest::qFail(qPrintable(type + QStringLiteral(" not issued")), __FILE__, __LINE__);
+        return id;
+    };
+    const auto expense = [&](const QString &supplier, const char *total, const char *vat, const QJsonObject &more = {}) {
+        QJsonObject body{{"date", date}, {"supplierName", supplier}, {"reference", "4471"}, {"categoryId", "office"},
+                         {"total", total}, {"vat", vat}};
+        for (auto it = more.begin(); it != more.end(); ++it)
+            body.insert(it.key(), it.value());
+        QCOMPARE(s.call("POST", "/api/expenses", body).status, 200);
+    };
+    if (write == u"invoice") {
+        document(QStringLiteral("tax_invoice"), true);
+    } else if (write == u"invoiceReceipt") {
+        document(QStringLiteral("tax_receipt"), true,
+                 QJsonObject{{"payments", QJsonArray{QJsonObject{{"methodKey", "cash"}, {"amount", "500"}, {"paidDate", date}},
+                                                     QJsonObject{{"methodKey", "transfer"}, {"amount", "680"}, {"paidDate", date}}}}});
+    } else if (write == u"draft") {
+        document(QStringLiteral("tax_invoice"), false);
+    } else if (write == u"credited") {
+        const QByteArray invoice = document(QStringLiteral("tax_invoice"), true);
+        document(QStringLiteral("credit_invoice"), true, QJsonObject{{"basedOnId", QString::fromUtf8(invoice)}});
+    } else if (write == u"expense" || write == u"closedYear") {
+        expense(QStringLiteral("אופיס דיפו"), "1180", "180");
+    } else if (write == u"supplier") {
+        expense(QStringLiteral("בזק"), "590", "90", QJsonObject{{"categoryId", "phone"}});
+    } else if (write == u"expenseCredit") {
+        expense(QStringLiteral("אופיס דיפו"), "1180", "180", QJsonObject{{"docKind", "credit"}});
+    } else if (write == u"equipment") {
+        expense(QStringLiteral("אופיס דיפו"), "1180", "180", QJsonObject{{"isAsset", true}});
+    } else if (write == u"unallocated") {
+        expense(QStringLiteral("אופיס דיפו"), "35400", "5400");
+    }
+    if (QTest::currentTestFailed())
+        return;
+
+    const QHash<QString, qint64> after = firstBookBalances(s, year);
+    const QHash<QString, qint64> expected = firstBookChanges(changes);
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        QVERIFY2(it.value() - before.value(it.key()) == expected.value(it.key()),
+                 qPrintable(QStringLiteral("%1: %2").arg(it.key()).arg(demoAmount(it.value() - before.value(it.key())))));
+    const qint64 moved = qRound64(profit.toDouble() * 100);
+    QCOMPARE(booksProfit() - profitBefore, moved);
+    const QJsonObject trial = s.call("GET", "/api/books/trial?year=" + QByteArray::number(year)).json;
+    QVERIFY(trial.value("totals").toObject().value("balanced").toBool());
+    // The reports count what is new whatever the books' years; the books' profit is
+    // theirs but for a closed year's.
+    if (write != u"closedYear")
+        QCOMPARE(booksProfit(), reportsProfit());
+    else
+        QVERIFY(reportsProfit() != reportedBefore);
 }
 
 PELVO_TEST_GUILESS_MAIN(DemoFirstTest)

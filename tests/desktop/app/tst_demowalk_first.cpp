@@ -5,7 +5,8 @@
 // and the client's documents, then a day later; a month's income on home, the
 // widget, the income by name, the income report and the profit and loss; last
 // year's payroll, profit and loss, year end and form 6111 file; and the
-// accountant's client file of each demo business with its reports. The same
+// accountant's client file of each demo business with its reports; the books'
+// profit against the reports' as documents and expenses come and go. The same
 // figure is compared on every screen that shows it.
 
 #include "desktop/app/AppTestSupport.h"
@@ -46,6 +47,7 @@
 #include "Desktop/Reports/RpBoxes.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
+#include "desktop/app/WalkBooks.h"
 #include "desktop/app/WalkPayroll.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/DemoCalendar.h"
@@ -310,6 +312,7 @@ private Q_SLOTS:
     void lastYearEndsInAProfitThePayrollCarries();
     void payrollCountsOnEveryScreen_data();
     void payrollCountsOnEveryScreen();
+    void booksProfitIsTheReportsProfit();
 };
 
 // The income list paged back holds every document the server has: its count, its
@@ -966,6 +969,19 @@ void TestDemoWalkFirst::payrollCountsOnEveryScreen()
         Async::waitFor(apiOf(*app).payrollDelete(before.last().month));
     }
     WalkPayroll::agree(*app, QStringLiteral("סטודיו הדגמה"), true, true);
+}
+
+// The books are the business's documents, expenses and payroll: each year's profit
+// there is the reports' profit in full (and last year's the year-end's); a tax
+// invoice issued lands on the clients and sales accounts and moves the books'
+// profit by its net, an expense added moves it by its net, and deleting the
+// expense takes it out again. The trial balance stays balanced throughout.
+void TestDemoWalkFirst::booksProfitIsTheReportsProfit()
+{
+    Fixture f;
+    AppModel *app = readyDemo(f);
+    QVERIFY(app);
+    WalkBooks::followRecords(*app);
 }
 
 PELVO_TEST_MAIN(TestDemoWalkFirst)

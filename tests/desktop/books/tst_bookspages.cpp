@@ -494,7 +494,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return list.data() && list.filter() == u"manual" && !list.entries().isEmpty(); }));
         QString id;
         for (const BookEntryRow &e : list.entries()) {
-            if (e.details == u"החזר הלוואה ותשלום ריבית")
+            if (e.details == u"החזר קרן הלוואה")
                 id = e.id;
         }
         QVERIFY(!id.isEmpty());

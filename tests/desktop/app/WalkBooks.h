@@ -1,0 +1,126 @@
+#pragma once
+
+// What the first business's walk checks of its double-entry books: that they are
+// its documents, expenses and payroll, read as the program reads them (the books'
+// overview, profit and loss, ledgers and trial balance) against the reports' profit
+// and loss and the year-end summary, as a document is issued and an expense added
+// and deleted.
+
+#include "desktop/app/AppTestSupport.h"
+#include "desktop/app/WalkPayroll.h"
+
+#include "Core/Json.h"
+#include "Core/LocalDate.h"
+#include "Core/TaskScope.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/Http.h"
+#include "Core/data/models/Doc.h"
+#include "Core/data/models/DocDetail.h"
+#include "Core/data/models/Expense.h"
+#include "Core/data/models/RecordSupport.h"
+#include "Core/data/models/Reports.h"
+#include "Core/ui/ModelApi.h"
+#include "Core/ui/accountant/YearEndModel.h"
+
+#include <QTest>
+
+namespace WalkBooks {
+
+using namespace AppTest;
+
+// The books' profit and loss of a year as the books screen reads it; the
+// overview's profit of the year said alike.
+inline Decimal profitOf(AppModel &app, qint64 year)
+{
+    const JObj pnl = Async::waitFor(apiOf(app).bookReport(BixolApi::BookReport::Pnl, year));
+    const Decimal profit = Records::decimal(pnl, "profit");
+    const JObj overview = Async::waitFor(apiOf(app).books(year));
+    if (Records::decimal(overview, "profit") != profit)
+        QTest::qFail("the books' overview and profit and loss disagree", __FILE__, __LINE__);
+    return profit;
+}
+
+// The rows of a books account's ledger of a year that an entry put there.
+inline QList<JObj> ledgerRows(AppModel &app, const QString &account, qint64 year, const QString &entryId)
+{
+    QList<JObj> rows;
+    for (const JObj &row : Async::waitFor(apiOf(app).bookLedger(account, year)).objs("rows"))
+        if (row.text("entryId") == entryId)
+            rows.append(row);
+    return rows;
+}
+
+inline void followRecords(AppModel &app)
+{
+    const LocalDate today = israelToday();
+    const qint64 year = today.year();
+    const auto agree = [&](const char *when) {
+        for (const qint64 y : {year - 1, year}) {
+            const PnlReport reported = WalkPayroll::pnlOf(app, LocalDate(int(y), 1, 1), LocalDate(int(y), 12, 31));
+            QVERIFY2(profitOf(app, y) == reported.profit,
+                     qPrintable(QStringLiteral("%1, %2: %3").arg(QLatin1String(when)).arg(y).arg(reported.profit.toString())));
+            const JObj trial = Async::waitFor(apiOf(app).bookReport(BixolApi::BookReport::Trial, y));
+            QVERIFY2(trial.obj("totals").value_or(JObj()).boolean("balanced"), when);
+        }
+    };
+    agree("as the demo starts");
+    if (QTest::currentTestFailed())
+        return;
+    ModelPtr<YearEndModel> ye(new YearEndModel(app));
+    ye->load();
+    QVERIFY(until([&] { return ye->data().has_value(); }));
+    QCOMPARE(ye->data()->year, year - 1);
+    QCOMPARE(profitOf(app, year - 1), ye->data()->profit);
+
+    // A tax invoice issued today.
+    const Decimal before = profitOf(app, year);
+    const QByteArray made = QByteArrayLiteral(R"({"type":"tax_invoice","clientId":"c-demo-4","currency":"ILS",
+        "lines":[{"description":"עיצוב לוגו","quantity":2,"unitPrice":1000,"vatKind":"standard"}]})");
+    const JObj draft = Async::waitFor(apiOf(app).http().post(QStringLiteral("/api/documents"), *JsonParser::parse(made).asObj()));
+    const QString id = Records::textOr(draft, "id", QString());
+    QVERIFY(!id.isEmpty());
+    const QByteArray issue = QStringLiteral(R"({"issueDate":"%1"})").arg(today.toString()).toUtf8();
+    Async::waitFor(apiOf(app).http().post(QStringLiteral("/api/documents/") + id + QStringLiteral("/issue"),
+                                           *JsonParser::parse(issue).asObj()));
+    const Doc invoice = Async::waitFor(apiOf(app).document(id)).doc;
+    QCOMPARE(invoice.status, QStringLiteral("issued"));
+    QCOMPARE(invoice.subtotal, Decimal(2000));
+    QCOMPARE(profitOf(app, year), before + invoice.subtotal);
+    // Its entry: the client owes the total, sales take the net.
+    QString entryId;
+    for (const JObj &row : Async::waitFor(apiOf(app).bookLedger(QStringLiteral("a-clients"), year)).objs("rows"))
+        if (row.text("details").contains(invoice.numberText.value_or(QStringLiteral("?")))
+            && row.text("details").contains(invoice.clientName))
+            entryId = row.text("entryId");
+    QVERIFY2(!entryId.isEmpty(), qPrintable(invoice.clientName));
+    const QList<JObj> owed = ledgerRows(app, QStringLiteral("a-clients"), year, entryId);
+    QCOMPARE(owed.size(), 1);
+    QCOMPARE(Records::decimal(owed.first(), "debit"), invoice.total);
+    const QList<JObj> sold = ledgerRows(app, QStringLiteral("i-sales"), year, entryId);
+    QCOMPARE(sold.size(), 1);
+    QCOMPARE(Records::decimal(sold.first(), "credit"), invoice.subtotal);
+    agree("a tax invoice issued");
+    if (QTest::currentTestFailed())
+        return;
+
+    // An expense added, then deleted.
+    const Decimal withInvoice = profitOf(app, year);
+    ExpenseInput input;
+    input.date = today.toString();
+    input.supplierName = QStringLiteral("אופיס דיפו");
+    input.reference = QStringLiteral("77120");
+    input.categoryId = QStringLiteral("office");
+    input.total = QStringLiteral("1180");
+    input.vat = QStringLiteral("180");
+    const Expense spent = Async::waitFor(apiOf(app).createExpense(input));
+    QCOMPARE(spent.net, Decimal(1000));
+    QCOMPARE(profitOf(app, year), withInvoice - spent.net);
+    agree("an expense added");
+    if (QTest::currentTestFailed())
+        return;
+    Async::waitFor(apiOf(app).deleteExpense(spent.id));
+    QCOMPARE(profitOf(app, year), withInvoice);
+    agree("the expense deleted");
+}
+
+} // namespace WalkBooks

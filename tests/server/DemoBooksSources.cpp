@@ -1,0 +1,236 @@
+#include "tests/server/DemoBooks.h"
+
+#include "tests/server/DemoClock.h"
+#include "tests/server/DemoDocs.h"
+#include "tests/server/DemoMoney.h"
+#include "tests/server/DemoReports.h"
+#include "tests/server/DemoService.h"
+
+#include <QDate>
+#include <QHash>
+
+#include <algorithm>
+
+// The books' sales and costs are the business's own: each issued tax document and
+// receipt its documents list holds, each expense record its expenses list holds, one
+// entry each, in shekels as the reports count them. The entries follow the records
+// as they are issued, cancelled, credited, added, changed or deleted; a closed year
+// keeps what it was closed with.
+
+namespace {
+
+// Adds a line of an account's debit less credit; nothing for none.
+void booksSourceLine(QList<DemoBooks::Line> &lines, const QString &account, qint64 debit, const QString &note = QString())
+{
+    if (debit != 0)
+        lines.append(DemoBooks::Line{account, std::max<qint64>(debit, 0), std::max<qint64>(-debit, 0), note});
+}
+
+QString booksSourceTypeName(const QJsonObject &document)
+{
+    static const QHash<QString, QString> NAMES{
+        {QStringLiteral("tax_invoice"), QStringLiteral("חשבונית מס")},
+        {QStringLiteral("tax_receipt"), QStringLiteral("חשבונית מס קבלה")},
+        {QStringLiteral("credit_invoice"), QStringLiteral("חשבונית זיכוי")},
+        {QStringLiteral("receipt"), QStringLiteral("קבלה")},
+    };
+    const QString type = document.value("type").toString();
+    return NAMES.value(type, document.value("typeName").toString(type));
+}
+
+} // namespace
+
+bool DemoBooks::openOn(const QString &date) const
+{
+    return !date.isEmpty() && date >= QDate(int(firstYear), 1, 1).toString(Qt::ISODate)
+           && !closedYears.contains(date.left(4).toLongLong());
+}
+
+std::optional<DemoBooks::Entry> DemoBooks::documentEntry(const QJsonObject &d, const QHash<QString, int> &signs) const
+{
+    const QString type = d.value("type").toString();
+    // Income by the reports' one rule (a cancelled invoice stays, its credit note
+    // takes it back); money by the receipts that took it.
+    const qint64 sign = DemoService::incomeSign(signs, d);
+    const bool receipt = d.value("status").toString() == u"issued" && (type == u"receipt" || type == u"tax_receipt");
+    if (sign == 0 && !receipt)
+        return std::nullopt;
+    const QString client = d.value("clientName").toString();
+    QList<Line> lines;
+    if (sign != 0) {
+        const qint64 net = sign * DemoDocs::inShekels(d, demoAgorot(d.value("subtotal")));
+        const qint64 vat = sign * DemoDocs::inShekels(d, demoAgorot(d.value("vatTotal")));
+        booksSourceLine(lines, QStringLiteral("a-clients"), net + vat, client);
+        booksSourceLine(lines, QStringLiteral("i-sales"), -net);
+        booksSourceLine(lines, QStringLiteral("l-vatout"), -vat);
+    }
+    if (receipt) {
+        const qint64 paid = DemoDocs::inShekels(d, demoAgorot(d.value(type == u"receipt" ? "total" : "paidTotal")));
+        // Cash paid goes to the till, the rest (transfers, cards, cheques) to the bank.
+        qint64 cash = 0;
+        const QJsonArray payments = d.value("payments").toArray();
+        for (const QJsonValue &p : payments)
+            if (p.toObject().value("methodKey").toString() == u"cash")
+                cash += DemoDocs::inShekels(d, demoAgorot(p.toObject().value("amount")));
+        const QJsonArray methods = d.value("paymentMethods").toArray();
+        if (payments.isEmpty() && methods.size() == 1 && methods.first().toString() == u"cash")
+            cash = paid;
+        cash = std::clamp<qint64>(cash, std::min<qint64>(paid, 0), std::max<qint64>(paid, 0));
+        booksSourceLine(lines, QStringLiteral("a-cash"), cash);
+        booksSourceLine(lines, QStringLiteral("a-bank"), paid - cash);
+        booksSourceLine(lines, QStringLiteral("a-clients"), -paid, client);
+    }
+    if (lines.isEmpty())
+        return std::nullopt;
+    Entry e;
+    e.source = QStringLiteral("doc:") + d.value("id").toString();
+    e.date = d.value("issueDate").toString().left(10);
+    e.kind = QStringLiteral("document");
+    e.reference = d.value("numberText").toString(QString::number(d.value("number").toInteger()));
+    e.details = QStringLiteral("%1 %2 · %3").arg(booksSourceTypeName(d), e.reference, client);
+    e.lines = lines;
+    return e;
+}
+
+std::optional<DemoBooks::Entry> DemoBooks::expenseEntry(const QJsonObject &x) const
+{
+    // A payroll month's record counts through the payroll's entry.
+    if (x.contains("payrollMonth"))
+        return std::nullopt;
+    const QString supplier = x.value("supplierName").toString();
+    const qint64 net = demoAgorot(x.value("net"));
+    const qint64 vat = demoAgorot(x.value("vat"));
+    // VAT whose allocation number is missing or refused is not claimed yet: it
+    // waits apart from the VAT claimed.
+    const qint64 claimed = DemoReports::lacksAllocation(x) ? 0 : demoAgorot(x.value("vatDeductible"));
+    QString account;
+    if (DemoReports::isEquipment(x))
+        account = supplier.contains(QStringLiteral("מחשב")) ? QStringLiteral("a-computers") : QStringLiteral("a-equip");
+    else
+        account = costAccount(x.value("categoryName").toString());
+    QList<Line> lines;
+    booksSourceLine(lines, account, net);
+    booksSourceLine(lines, QStringLiteral("a-vatin"), claimed);
+    booksSourceLine(lines, QStringLiteral("a-vatwait"), vat - claimed);
+    const QString owed = supplierAccount(supplier);
+    booksSourceLine(lines, owed, -(net + vat), owed == u"l-suppliers" ? supplier : QString());
+    if (lines.isEmpty())
+        return std::nullopt;
+    Entry e;
+    e.source = QStringLiteral("exp:") + x.value("id").toString();
+    e.date = x.value("date").toString().left(10);
+    e.kind = QStringLiteral("expense");
+    e.reference = x.value("reference").toString();
+    const QString about = x.value("description").toString().isEmpty() ? x.value("categoryName").toString()
+                                                                       : x.value("description").toString();
+    e.details = about.isEmpty() ? supplier : supplier + QStringLiteral(" · ") + about;
+    e.lines = lines;
+    return e;
+}
+
+QString DemoBooks::costAccount(const QString &category) const
+{
+    static const QHash<QString, QString> ACCOUNTS{
+        {QStringLiteral("ציוד משרדי"), QStringLiteral("x-office")},
+        {QStringLiteral("טלפון ואינטרנט"), QStringLiteral("x-phone")},
+        {QStringLiteral("תקשורת"), QStringLiteral("x-phone")},
+        {QStringLiteral("רכב ודלק"), QStringLiteral("x-fuel")},
+        {QStringLiteral("דלק ורכב"), QStringLiteral("x-fuel")},
+        {QStringLiteral("תוכנה ומנויים"), QStringLiteral("x-software")},
+        {QStringLiteral("כיבוד"), QStringLiteral("x-food")},
+        {QStringLiteral("שירותים מקצועיים"), QStringLiteral("x-services")},
+        {QStringLiteral("הנהלת חשבונות"), QStringLiteral("x-accounting")},
+        {QStringLiteral("נסיעות"), QStringLiteral("x-travel")},
+        {QStringLiteral("חשמל ומים"), QStringLiteral("x-electric")},
+        {QStringLiteral("שכירות"), QStringLiteral("x-rent")},
+        {QStringLiteral("קבלני משנה"), QStringLiteral("x-subcontract")},
+    };
+    return ACCOUNTS.value(category, QStringLiteral("x-other"));
+}
+
+QString DemoBooks::supplierAccount(const QString &supplier) const
+{
+    for (const Account &a : chart)
+        if (a.group == u"supplier" && a.name == supplier)
+            return a.id;
+    return QStringLiteral("l-suppliers");
+}
+
+void DemoBooks::bookSources()
+{
+    // Worked out again only when the documents or expenses moved, or the day did
+    // (the books hold nothing dated after it).
+    const QString today = demoToday().toString(Qt::ISODate);
+    if (sourcesBooked && docs.revision() == sourcesRevision && today == sourcesDay)
+        return;
+    sourcesRevision = docs.revision();
+    sourcesDay = today;
+    QHash<QString, Entry> wanted;
+    const QHash<QString, int> signs = DemoService::typeSigns(QString::fromLatin1(DemoService::FIRST_BUSINESS));
+    // Records of days the books cannot hold are not worked out at all.
+    for (const QJsonObject &d : docs.documents())
+        if (openOn(d.value("issueDate").toString().left(10)))
+            if (std::optional<Entry> e = documentEntry(d, signs))
+                wanted.insert(e->source, std::move(*e));
+    for (const QJsonObject &x : docs.expenses())
+        if (openOn(x.value("date").toString().left(10)))
+            if (std::optional<Entry> e = expenseEntry(x))
+                wanted.insert(e->source, std::move(*e));
+    // A record changed takes its new amounts; one no longer there (or no longer
+    // booked, as a document taken back to a draft) leaves the books. A closed year
+    // keeps its entries as they were.
+    QSet<QString> booked;
+    for (qsizetype i = 0; i < journal.size();) {
+        Entry &e = journal[i];
+        if (e.source.isEmpty()) {
+            ++i;
+            continue;
+        }
+        booked.insert(e.source);
+        const auto found = wanted.constFind(e.source);
+        if (!openOn(e.date) || e.reversedBy != 0) {
+            ++i;
+        } else if (found != wanted.cend() && openOn(found->date) && found->date <= today) {
+            e.date = found->date;
+            e.details = found->details;
+            e.reference = found->reference;
+            e.lines = found->lines;
+            ++i;
+        } else {
+            journal.removeAt(i);
+        }
+    }
+    // A record new to the books joins them, oldest first.
+    QList<std::pair<QString, QString>> added; // date, source
+    for (const Entry &e : std::as_const(wanted))
+        if (!booked.contains(e.source))
+            added.append({e.date, e.source});
+    std::sort(added.begin(), added.end());
+    for (const auto &[date, source] : std::as_const(added)) {
+        Entry n = wanted.take(source);
+        Entry &e = append(std::move(n.date), std::move(n.kind), std::move(n.details), std::move(n.lines));
+        e.reference = std::move(n.reference);
+        e.source = source;
+    }
+    if (!sourcesBooked) {
+        sourcesBooked = true;
+        renumber();
+        agreeWithBank();
+    }
+}
+
+void DemoBooks::renumber()
+{
+    // The opening entry stays first: it is the earliest, and the sort keeps order.
+    std::stable_sort(journal.begin(), journal.end(), [](const Entry &l, const Entry &r) { return l.date < r.date; });
+    QHash<qint64, qint64> numbers;
+    for (qsizetype i = 0; i < journal.size(); ++i)
+        numbers.insert(journal[i].number, i + 1);
+    for (qsizetype i = 0; i < journal.size(); ++i) {
+        Entry &e = journal[i];
+        e.number = i + 1;
+        e.id = QStringLiteral("je-%1").arg(e.number);
+        e.reverses = numbers.value(e.reverses, 0);
+        e.reversedBy = numbers.value(e.reversedBy, 0);
+    }
+}
