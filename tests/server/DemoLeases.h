@@ -96,7 +96,9 @@ private:
     // The leases on the calendar's day: the months up to this one, each unpaid
     // month waiting until its day and late after it, its bill open for what it owes.
     void bringUpToDate();
-    void freshRefs(QJsonObject &lease) const;
+    // The lease's documents named as the business has them now; true when one's
+    // status moved (issued, cancelled).
+    bool freshRefs(QJsonObject &lease) const;
     // `billToday`: the bills of rent already late are dated today, not its due day.
     void roll(QJsonObject &lease, const QDate &today, bool billToday = false);
     // The month's documents made to say what the month holds: its invoice-receipts

@@ -235,6 +235,8 @@ private:
     void wireLandlord(TestServer &server);
     static void addInvoiceReceiptTypes(QJsonArray &types);
     static void addStudioTypes(QJsonArray &types);
+    // The credit note, the same in every business that issues one.
+    static QJsonObject creditNoteType();
     // Whether the business is listed and opened for this user.
     bool openTo(const DemoBusiness &b, bool accountant) const;
 

@@ -155,8 +155,13 @@ void DemoService::addStudioTypes(QJsonArray &types)
     types.append(QJsonObject{{"key", "tax_receipt"}, {"name", QStringLiteral("חשבונית מס קבלה")},
                              {"short", QStringLiteral("חשבונית קבלה")}, {"isTaxDoc", true}, {"hasLines", true},
                              {"hasPayments", true}, {"sign", 1}});
-    types.append(QJsonObject{{"key", "credit_invoice"}, {"name", QStringLiteral("חשבונית זיכוי")},
-                             {"short", QStringLiteral("זיכוי")}, {"isTaxDoc", true}, {"hasLines", true}, {"sign", -1}});
+    types.append(creditNoteType());
+}
+
+QJsonObject DemoService::creditNoteType()
+{
+    return QJsonObject{{"key", "credit_invoice"}, {"name", QStringLiteral("חשבונית זיכוי")},
+                       {"short", QStringLiteral("זיכוי")}, {"isTaxDoc", true}, {"hasLines", true}, {"sign", -1}};
 }
 
 qint64 DemoService::incomeSign(const std::optional<QString> &business, const QJsonObject &doc)
@@ -244,9 +249,6 @@ void DemoService::wireFigures()
         for (const DemoBusiness &b : demoBusinesses()) {
             if (!openTo(b, true) || b.taxId.isEmpty())
                 continue;
-            // The landlord's books hold its leases' documents from the leases' first read.
-            if (b.id == std::string_view(LANDLORD_BUSINESS))
-                leases.record(QString());
             QJsonObject f = reports.clientMonth(request, QString::fromLatin1(b.id), month);
             if (f.isEmpty())
                 continue;
