@@ -70,8 +70,9 @@ public:
     QJsonObject adopt(QJsonObject lease);
     // The lease's months after another part changed them (a cheque deposited or
     // taken back): each unpaid month late after its day, its bill open for what it
-    // owes, and a bill for rent no longer owed closed.
-    void settle(QJsonObject &lease) { roll(lease, demoToday()); }
+    // owes (dated today when `billToday`, else the day the rent fell due), and a
+    // bill for rent no longer owed closed.
+    void settle(QJsonObject &lease, bool billToday = false) { roll(lease, demoToday(), billToday); }
 
 private:
     QJsonObject *lease(const QString &id);

@@ -61,7 +61,16 @@ QString DemoService::clientName(const QString &business, const QString &clientId
         if (const auto client = clients.byId(clientId))
             return client->value("name").toString();
     }
-    return guide->clientOf(business, clientId).value("name").toString();
+    const QString made = guide->clientOf(business, clientId).value("name").toString();
+    if (!made.isEmpty() || clientId.isEmpty())
+        return made;
+    // A client of the business's own books (a tenant of the leases, a client of the
+    // office's cases) is named as its documents name it.
+    for (const QJsonObject &d : docs.documentsOf(business)) {
+        if (d.value("clientId").toString() == clientId && !d.value("clientName").toString().isEmpty())
+            return d.value("clientName").toString();
+    }
+    return made;
 }
 
 void DemoService::seedListed(const QString &business, const QJsonObject &doc, const QJsonArray &lines,

@@ -41,7 +41,7 @@ void DemoService::wireLandlord(TestServer &server)
         return next;
     };
     tenantChecks.setNumbering(take);
-    tenantChecks.setSettle([this](QJsonObject &lease) { leases.settle(lease); });
+    tenantChecks.setSettle([this](QJsonObject &lease, bool billToday) { leases.settle(lease, billToday); });
     // A credit note of the business for the whole of an issued income document,
     // dated today, next in its series, cancelling the document it is based on.
     tenantChecks.setCredit([this, take, made = std::make_shared<int>(0)](

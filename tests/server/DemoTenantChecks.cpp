@@ -514,8 +514,9 @@ std::optional<ScriptedReply> DemoTenantChecks::checkWrite(const RecordedRequest 
     checks[at->second] = k;
     lease.insert("checks", checks);
     tcMonthOf(lease, k);
+    // Rent owed again because the bank returned its cheque is billed the day of the return.
     if (settle)
-        settle(lease);
+        settle(lease, k.value("status").toString() == u"returned");
     changed.insert(at->first);
     if (minusDoc) {
         QJsonObject answer{{"rental", lease},

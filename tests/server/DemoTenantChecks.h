@@ -49,8 +49,9 @@ public:
     // The number an issued document takes in its type's series (taken by the call).
     using NextNumber = std::function<qint64(const QString &type)>;
     void setNumbering(NextNumber next) { nextNumber = std::move(next); }
-    // The leases' months made to follow a change of a cheque (their statuses and bills).
-    using Settle = std::function<void(QJsonObject &lease)>;
+    // The leases' months made to follow a change of a cheque (their statuses and
+    // bills); `billToday` dates the bills of rent the change made owed today.
+    using Settle = std::function<void(QJsonObject &lease, bool billToday)>;
     void setSettle(Settle s) { settle = std::move(s); }
     // The credit note that takes back an issued income document of a lease (the tax
     // invoice of a deposited cheque come back from the bank), cancelling it; its

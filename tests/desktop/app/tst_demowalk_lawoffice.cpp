@@ -6,6 +6,7 @@
 // them, after its writes and after the calendar moves on.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "desktop/app/WalkCredit.h"
 #include "desktop/app/WalkPayroll.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
@@ -83,6 +84,7 @@ private Q_SLOTS:
     void reconciliationCountsToTheMonthsEnd();
     void figuresAgreeAcrossScreens();
     void noPayrollCountsNowhere();
+    void creditNoteTakesBackAnInvoice();
 
 private:
     bool open(const QString &business = WALK_LAW);
@@ -427,6 +429,49 @@ void TestLawOfficeWalk::figuresAgreeAcrossScreens()
     const CasesPage later = casesPage();
     QCOMPARE(walkCase(later, QStringLiteral("case-1"))->lateDays, 19);
     QCOMPARE(walkCase(later, QStringLiteral("case-10"))->lateDays, 8);
+}
+
+// An invoice the office issues a client for advice, then cancels with a credit
+// note from the program: once issued it counts on home, the widget, the income
+// report and the client's page, and the credit note takes it back on each; the
+// invoice shows cancelled and the credit note is based on it, in the lists and the
+// search.
+void TestLawOfficeWalk::creditNoteTakesBackAnInvoice()
+{
+    QVERIFY(open());
+    BixolApi &api = *f->api;
+    const QString client = QStringLiteral("c-law-case-1");
+    const WalkCredit::MonthIncome before = WalkCredit::monthIncome(api, client);
+    const JObj body = *JsonParser::parse(QString(
+        u"{\"type\":\"tax_invoice\",\"clientId\":\"" + client + u"\",\"currency\":\"ILS\",\"lang\":\"he\","
+        u"\"title\":\"ייעוץ משפטי\",\"lines\":[{\"description\":\"ייעוץ בהסכם שכירות\",\"quantity\":1,"
+        u"\"unitPrice\":\"2000\",\"discountPct\":0,\"vatKind\":\"standard\"}]}").toUtf8()).asObj();
+    const QString invoiceId = Async::waitFor(api.createDocument(body));
+    const BixolApi::Issued invoice = Async::waitFor(issueDocument(api, invoiceId, obj({{"issueDate", israelToday().toString()}})));
+    QCOMPARE(invoice.doc.status, QStringLiteral("issued"));
+    QCOMPARE(walkText(invoice.doc.total), QStringLiteral("2360"));
+    const WalkCredit::MonthIncome issued = WalkCredit::monthIncome(api, client);
+    const QString counted = WalkCredit::movedBy(before, issued, invoice.doc.total, invoice.doc.subtotal);
+    QVERIFY2(counted.isEmpty(), qPrintable(counted));
+
+    QString note;
+    const QString creditId = WalkCredit::cancelWithCredit(*app, api, invoiceId, &note);
+    QVERIFY2(!creditId.isEmpty(), qPrintable(note));
+    QVERIFY2(note.endsWith(QStringLiteral(" · המסמך המקורי סומן כמבוטל")), qPrintable(note));
+    const DocDetail credit = Async::waitFor(api.document(creditId));
+    QCOMPARE(credit.doc.type, QStringLiteral("credit_invoice"));
+    QCOMPARE(credit.doc.status, QStringLiteral("issued"));
+    QCOMPARE(credit.doc.basedOnId.value_or(QString()), invoiceId);
+    QCOMPARE(walkText(credit.doc.total), walkText(invoice.doc.total));
+    QCOMPARE(Async::waitFor(api.document(invoiceId)).doc.status, QStringLiteral("cancelled"));
+    for (const QList<Doc> &docs : {Async::waitFor(api.documents()).items, Async::waitFor(api.documents(client)).items,
+                                   Async::waitFor(api.searchDocuments(QStringLiteral("משה כהן")))}) {
+        QVERIFY(std::any_of(docs.cbegin(), docs.cend(), [&](const Doc &d) { return d.id == creditId; }));
+        QVERIFY(std::any_of(docs.cbegin(), docs.cend(), [&](const Doc &d) { return d.id == invoiceId && d.status == u"cancelled"; }));
+    }
+    const WalkCredit::MonthIncome credited = WalkCredit::monthIncome(api, client);
+    const QString takenBack = WalkCredit::movedBy(before, credited, Decimal(), Decimal());
+    QVERIFY2(takenBack.isEmpty(), qPrintable(takenBack));
 }
 
 void TestLawOfficeWalk::checkFigures()
