@@ -445,27 +445,32 @@ private Q_SLOTS:
             qsizetype found = 0;
             Decimal home, widget, report;
         };
-        const auto seen = [](LwDemo &demo) {
+        const auto seen = [](BixolApi &api) {
             Seen s;
-            s.listed = lwAllDocs(demo.api()).size();
-            s.found = Async::waitFor(demo.api().searchDocuments(QStringLiteral("פרחי הגפן")), LW_WAIT).size();
-            const WalkCredit::MonthIncome m = WalkCredit::monthIncome(demo.api(), QStringLiteral("-"));
+            s.listed = lwAllDocs(api).size();
+            s.found = Async::waitFor(api.searchDocuments(QStringLiteral("פרחי הגפן")), LW_WAIT).size();
+            const WalkCredit::MonthIncome m = WalkCredit::monthIncome(api, QStringLiteral("-"));
             s.home = m.home;
             s.widget = m.widget;
             s.report = m.report;
             return s;
         };
-        LwDemo demo;
-        QVERIFY(demo.open());
-        // The report first of all, then the other readers.
+        // Signed in with nothing read but the income report, then the others.
+        Fixture bare;
+        QVERIFY(bare.startDemo());
+        BixolApi &api = *bare.api;
+        Async::waitFor(api.demoLogin(std::nullopt), LW_WAIT);
+        Async::waitFor(api.selectBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS)), LW_WAIT);
         const PnlReport firstReport = Async::waitFor(
-            demo.api().pnlReport(QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), QStringLiteral("full"), QString()),
-            LW_WAIT);
-        const Seen first = seen(demo);
+            api.pnlReport(QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), QStringLiteral("full"), QString()), LW_WAIT);
+        const Seen first = seen(api);
         QVERIFY(first.report > Decimal(0));
         QCOMPARE(lwMoney(firstReport.sales + firstReport.credits), lwMoney(first.report));
+        // The same demo read the other way round: the rentals page first.
+        LwDemo demo;
+        QVERIFY(demo.open());
         demo.page();
-        const Seen after = seen(demo);
+        const Seen after = seen(demo.api());
         QCOMPARE(first.listed, after.listed);
         QCOMPARE(first.found, after.found);
         QVERIFY(first.found > 0);
