@@ -846,8 +846,9 @@ void DemoLeases::install(TestServer &server, BusinessOf of)
     // The cheques of the rentals page's months: their deposit is this part's, not the
     // cheques pane's (a longer prefix answers first).
     server.also("POST", "/api/rentals/checks/chk-*", [this](const RecordedRequest &r) { return post(r); });
-    // A document's page may be asked for by an id the business had before this run
-    // read its documents: the leases, and their documents, are made first.
+    // A document's page asked for before any list of the landlord's documents (by an
+    // id the program kept from an earlier sign-in): the leases, and their documents,
+    // are made first.
     server.also("GET", "/api/documents/*", [this, landlord](const RecordedRequest &r) -> std::optional<ScriptedReply> {
         if (landlord(r))
             lease(QString());

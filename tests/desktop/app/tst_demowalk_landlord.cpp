@@ -6,8 +6,10 @@
 // or its open bill, so the screens agree after each mark; the calendar moving into
 // a new month brings its rent due and then late on every screen; a lease made in
 // the rental form starts in the month the form sent and runs on with the calendar
-// as the others; a charge billed at once is a draft of the business. The leases'
-// cheques walk in tst_demowalk_landlordcheques.cpp.
+// as the others; a charge billed at once is a draft of the business; a tax invoice
+// is cancelled with a credit note on every screen; the documents read before the
+// rentals page hold the leases' documents already. The leases' cheques walk in
+// tst_demowalk_landlordcheques.cpp.
 
 #include "desktop/app/WalkCredit.h"
 #include "desktop/app/WalkPayroll.h"

@@ -2,9 +2,11 @@
 // receipts the leases' cheques were given, and the receipt of cheques added to a
 // lease, are documents of the business, found and opened everywhere, numbered in
 // its receipt series once issued; a cheque deposited leaves its month's document,
-// and once it is issued the figures agree again; a cheque for a few months pays
-// each of them, and one back from the bank leaves them owed; a shop's cheques
-// carry its months' tax invoices, each rent counted once.
+// the month waiting on it while it is a draft, and once it is issued the figures
+// agree again; a cheque for a few months pays each of them, and one back from the
+// bank leaves them owed; a shop's cheques carry its months' tax invoices, each
+// rent counted once, and a deposited one back from the bank has its invoice
+// credited and its months owed again.
 
 #include "desktop/app/tst_demowalk_landlord_books.h"
 
@@ -419,6 +421,20 @@ private Q_SLOTS:
 
         const LeaseDoc deposited = Async::waitFor(demo.api().depositCheck(chequeId), LW_WAIT);
         QVERIFY(!deposited.documentId.isEmpty());
+        // Its document still a draft, every month the cheque pays that the lease has
+        // reached waits on it, unpaid, and the screens count none of it.
+        {
+            const Rental waiting = leaseOf();
+            for (QDate m = from; m <= depositOn; m = m.addMonths(1)) {
+                const std::optional<RentalMonth> month = monthOf(waiting, m.toString(QStringLiteral("yyyy-MM")));
+                QVERIFY(month);
+                QVERIFY2(month->status == u"wait", qPrintable(month->period + u' ' + month->status));
+                QCOMPARE(lwMoney(month->paid), lwMoney(Decimal(0)));
+            }
+            monthAgrees(demo, depositOn);
+            if (QTest::currentTestFailed())
+                return;
+        }
         const JObj issue =
             *JsonParser::parse(QByteArray("{\"issueDate\":\"" + depositOn.toString(Qt::ISODate).toLatin1() + "\"}")).asObj();
         const BixolApi::Issued issued = Async::waitFor(issueDocument(demo.api(), deposited.documentId, issue), LW_WAIT);

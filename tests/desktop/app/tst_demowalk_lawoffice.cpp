@@ -3,7 +3,8 @@
 // carry what waited, with the payment a receipt records, open in the editor and
 // take nothing twice), the clock moved to another case, the month's client-money
 // reconciliation, and the office's figures agreeing on every screen that shows
-// them, after its writes and after the calendar moves on.
+// them, after its writes and after the calendar moves on; an invoice cancelled with
+// a credit note is taken back on each of them.
 
 #include "core/ui/AppModelTestSupport.h"
 #include "desktop/app/WalkCredit.h"
