@@ -233,6 +233,9 @@ private:
     // The landlord's own documents (tests/server/DemoServiceLandlord.cpp): its cheques'
     // receipts, its PDFs and the document types it issues.
     void wireLandlord(TestServer &server);
+    // The law office's documents from before the run (its cases' issued ones): their
+    // pages open, and a credit note cancels them.
+    void wireOffice(TestServer &server);
     static void addInvoiceReceiptTypes(QJsonArray &types);
     static void addStudioTypes(QJsonArray &types);
     // The credit note, the same in every business that issues one.

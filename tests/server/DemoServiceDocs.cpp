@@ -6,9 +6,12 @@
 #include "tests/server/DemoMoney.h"
 #include "tests/server/DemoClock.h"
 #include "tests/server/RecordedRequest.h"
+#include "tests/server/TestServer.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QStringList>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -53,6 +56,51 @@ void DemoService::wireDocuments()
         }
         return out;
     };
+}
+
+void DemoService::wireOffice(TestServer &server)
+{
+    const QString office = QString::fromLatin1(LAW_BUSINESS);
+    // One of them, by id, unless it is one of the drafts' (issued in this run).
+    const auto earlier = [this, office](const RecordedRequest &r, const QStringList &parts) -> std::optional<QJsonObject> {
+        if (businessOf(r) != office || parts.isEmpty() || drafts.listed(office, parts.first()))
+            return std::nullopt;
+        for (const QJsonObject &d : docs.documentsOf(office)) {
+            if (d.value("id").toString() == parts.first())
+                return d;
+        }
+        return std::nullopt;
+    };
+    const auto parts = [](const RecordedRequest &r) {
+        return QUrl::fromPercentEncoding(r.path()).mid(int(qstrlen("/api/documents/"))).split(u'/');
+    };
+    // Its page: the document with one line of what it billed, before VAT.
+    server.also("GET", "/api/documents/*", [earlier, parts](const RecordedRequest &r) -> std::optional<ScriptedReply> {
+        const QStringList p = parts(r);
+        const std::optional<QJsonObject> d = p.size() == 1 ? earlier(r, p) : std::nullopt;
+        if (!d)
+            return std::nullopt;
+        const bool vat = demoAgorot(d->value("vatTotal")) != 0;
+        const QJsonArray lines{QJsonObject{{"lineNo", 1},
+                                           {"description", QStringLiteral("שכר טרחה")},
+                                           {"quantity", "1"},
+                                           {"unitPrice", d->value("subtotal")},
+                                           {"discountPct", "0"},
+                                           {"vatKind", vat ? "standard" : "exempt"},
+                                           {"net", d->value("subtotal")},
+                                           {"vat", d->value("vatTotal")}}};
+        return ScriptedReply::json(200, QJsonObject{{"document", *d}, {"lines", lines}, {"payments", QJsonArray()}});
+    });
+    // Cancelled by the credit note issued for it.
+    server.also("POST", "/api/documents/*", [this, office, earlier, parts](const RecordedRequest &r) -> std::optional<ScriptedReply> {
+        const QStringList p = parts(r);
+        std::optional<QJsonObject> d = p.size() == 2 && p.at(1) == u"cancel" ? earlier(r, p) : std::nullopt;
+        if (!d || d->value("status").toString() != u"issued")
+            return std::nullopt;
+        d->insert("status", "cancelled");
+        docs.put(office, *d);
+        return ScriptedReply::json(200, QJsonObject{{"ok", true}});
+    });
 }
 
 QString DemoService::clientName(const QString &business, const QString &clientId) const

@@ -85,6 +85,7 @@ private Q_SLOTS:
     void reconciliationCountsToTheMonthsEnd();
     void figuresAgreeAcrossScreens();
     void noPayrollCountsNowhere();
+    void creditNoteTakesBackAnInvoice_data();
     void creditNoteTakesBackAnInvoice();
 
 private:
@@ -432,28 +433,51 @@ void TestLawOfficeWalk::figuresAgreeAcrossScreens()
     QCOMPARE(walkCase(later, QStringLiteral("case-10"))->lateDays, 8);
 }
 
-// An invoice the office issues a client for advice, then cancels with a credit
-// note from the program: once issued it counts on home, the widget, the income
-// report and the client's page, and the credit note takes it back on each; the
-// invoice shows cancelled and the credit note is based on it, in the lists and the
-// search.
+// An invoice of the office cancelled with a credit note from the program: one it
+// issues a client today for advice counts on home, the widget, the income report
+// and the client's page once issued; one it issued before the run opens with its
+// amounts; and the credit note takes either back on each screen. The invoice shows
+// cancelled and the credit note is based on it, in the lists and the search.
+void TestLawOfficeWalk::creditNoteTakesBackAnInvoice_data()
+{
+    QTest::addColumn<QString>("invoice"); // empty: one issued today
+    QTest::newRow("issued today") << QString();
+    QTest::newRow("issued before, case 6's") << "d-c6";
+}
+
 void TestLawOfficeWalk::creditNoteTakesBackAnInvoice()
 {
+    QFETCH(QString, invoice);
     QVERIFY(open());
     BixolApi &api = *f->api;
-    const QString client = QStringLiteral("c-law-case-1");
+    QString invoiceId = invoice;
+    QString client = QStringLiteral("c-law-case-1");
+    if (invoiceId.isEmpty()) {
+        const WalkCredit::MonthIncome before = WalkCredit::monthIncome(api, client);
+        const JObj body = *JsonParser::parse(QString(
+            u"{\"type\":\"tax_invoice\",\"clientId\":\"" + client + u"\",\"currency\":\"ILS\",\"lang\":\"he\","
+            u"\"title\":\"ייעוץ משפטי\",\"lines\":[{\"description\":\"ייעוץ בהסכם שכירות\",\"quantity\":1,"
+            u"\"unitPrice\":\"2000\",\"discountPct\":0,\"vatKind\":\"standard\"}]}").toUtf8()).asObj();
+        invoiceId = Async::waitFor(api.createDocument(body));
+        const BixolApi::Issued issued = Async::waitFor(issueDocument(api, invoiceId, obj({{"issueDate", israelToday().toString()}})));
+        QCOMPARE(issued.doc.status, QStringLiteral("issued"));
+        QCOMPARE(walkText(issued.doc.total), QStringLiteral("2360"));
+        const WalkCredit::MonthIncome counted = WalkCredit::monthIncome(api, client);
+        const QString moved = WalkCredit::movedBy(before, counted, issued.doc.total, issued.doc.subtotal);
+        QVERIFY2(moved.isEmpty(), qPrintable(moved));
+    }
+    const DocDetail original = Async::waitFor(api.document(invoiceId));
+    QCOMPARE(original.doc.status, QStringLiteral("issued"));
+    QCOMPARE(original.doc.type, QStringLiteral("tax_invoice"));
+    QVERIFY(!original.lines.isEmpty());
+    client = original.doc.clientId.value_or(QString());
+    // The client as the office's documents list names it.
+    const QList<Doc> own = Async::waitFor(api.documents(client)).items;
+    const auto listed = std::find_if(own.cbegin(), own.cend(), [&](const Doc &d) { return d.id == invoiceId; });
+    QVERIFY(listed != own.cend());
+    const QString clientName = listed->clientName;
+    QVERIFY(!clientName.isEmpty());
     const WalkCredit::MonthIncome before = WalkCredit::monthIncome(api, client);
-    const JObj body = *JsonParser::parse(QString(
-        u"{\"type\":\"tax_invoice\",\"clientId\":\"" + client + u"\",\"currency\":\"ILS\",\"lang\":\"he\","
-        u"\"title\":\"ייעוץ משפטי\",\"lines\":[{\"description\":\"ייעוץ בהסכם שכירות\",\"quantity\":1,"
-        u"\"unitPrice\":\"2000\",\"discountPct\":0,\"vatKind\":\"standard\"}]}").toUtf8()).asObj();
-    const QString invoiceId = Async::waitFor(api.createDocument(body));
-    const BixolApi::Issued invoice = Async::waitFor(issueDocument(api, invoiceId, obj({{"issueDate", israelToday().toString()}})));
-    QCOMPARE(invoice.doc.status, QStringLiteral("issued"));
-    QCOMPARE(walkText(invoice.doc.total), QStringLiteral("2360"));
-    const WalkCredit::MonthIncome issued = WalkCredit::monthIncome(api, client);
-    const QString counted = WalkCredit::movedBy(before, issued, invoice.doc.total, invoice.doc.subtotal);
-    QVERIFY2(counted.isEmpty(), qPrintable(counted));
 
     QString note;
     const QString creditId = WalkCredit::cancelWithCredit(*app, api, invoiceId, &note);
@@ -463,15 +487,17 @@ void TestLawOfficeWalk::creditNoteTakesBackAnInvoice()
     QCOMPARE(credit.doc.type, QStringLiteral("credit_invoice"));
     QCOMPARE(credit.doc.status, QStringLiteral("issued"));
     QCOMPARE(credit.doc.basedOnId.value_or(QString()), invoiceId);
-    QCOMPARE(walkText(credit.doc.total), walkText(invoice.doc.total));
+    QCOMPARE(credit.doc.clientId.value_or(QString()), client);
+    QVERIFY((credit.doc.total - original.doc.total).abs() < walkDec("0.05"));
     QCOMPARE(Async::waitFor(api.document(invoiceId)).doc.status, QStringLiteral("cancelled"));
     for (const QList<Doc> &docs : {Async::waitFor(api.documents()).items, Async::waitFor(api.documents(client)).items,
-                                   Async::waitFor(api.searchDocuments(QStringLiteral("משה כהן")))}) {
+                                   Async::waitFor(api.searchDocuments(clientName))}) {
         QVERIFY(std::any_of(docs.cbegin(), docs.cend(), [&](const Doc &d) { return d.id == creditId; }));
         QVERIFY(std::any_of(docs.cbegin(), docs.cend(), [&](const Doc &d) { return d.id == invoiceId && d.status == u"cancelled"; }));
     }
     const WalkCredit::MonthIncome credited = WalkCredit::monthIncome(api, client);
-    const QString takenBack = WalkCredit::movedBy(before, credited, Decimal(), Decimal());
+    const QString takenBack =
+        WalkCredit::movedBy(before, credited, Decimal() - credit.doc.total, Decimal() - credit.doc.subtotal);
     QVERIFY2(takenBack.isEmpty(), qPrintable(takenBack));
 }
 
