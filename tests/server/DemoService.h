@@ -233,8 +233,8 @@ private:
     // The landlord's own documents (tests/server/DemoServiceLandlord.cpp): its cheques'
     // receipts, its PDFs and the document types it issues.
     void wireLandlord(TestServer &server);
-    // The law office's documents from before the run (its cases' issued ones): their
-    // pages open, and a credit note cancels them.
+    // The law office's documents from before the run (its cases' issued ones), in its
+    // list of documents: their pages open, and a credit note cancels them.
     void wireOffice(TestServer &server);
     static void addInvoiceReceiptTypes(QJsonArray &types);
     static void addStudioTypes(QJsonArray &types);

@@ -61,6 +61,8 @@ void DemoService::wireDocuments()
 void DemoService::wireOffice(TestServer &server)
 {
     const QString office = QString::fromLatin1(LAW_BUSINESS);
+    for (const QJsonObject &document : lawCases.issuedDocuments())
+        docs.put(office, document);
     // One of them, by id, unless it is one of the drafts' (issued in this run).
     const auto earlier = [this, office](const RecordedRequest &r, const QStringList &parts) -> std::optional<QJsonObject> {
         if (businessOf(r) != office || parts.isEmpty() || drafts.listed(office, parts.first()))
