@@ -370,8 +370,19 @@ const QList<QJsonObject> &DemoDocs::documentsOf(const QString &business) const
     static const QList<QJsonObject> none;
     if (business == QLatin1String(DemoService::FIRST_BUSINESS))
         return docs;
+    // Taken out before it runs: what it makes reads the documents too.
+    if (const auto pending = unmade.find(business); pending != unmade.end()) {
+        const std::function<void()> make = std::move(*pending);
+        unmade.erase(pending);
+        make();
+    }
     const auto found = others.constFind(business);
     return found == others.cend() ? none : *found;
+}
+
+void DemoDocs::makeOnFirstRead(const QString &business, std::function<void()> make)
+{
+    unmade.insert(business, std::move(make));
 }
 
 void DemoDocs::add(const QJsonObject &document)

@@ -60,6 +60,11 @@ public:
     const QList<QJsonObject> &expenses() const { return costs; }
     // A business's documents, newest first.
     const QList<QJsonObject> &documentsOf(const QString &business) const;
+    // Makes the documents another part keeps for the business (the landlord's
+    // leases') on the first read of its documents, whoever reads first: the lists,
+    // the search, home, the widget, the reports, the accountant's files. `make` runs
+    // once and may itself read and write the documents.
+    void makeOnFirstRead(const QString &business, std::function<void()> make);
     // A new document of the first business, listed before the documents of earlier days.
     void add(const QJsonObject &document);
     // Adds a business's document, or replaces the one of its id, placed by its
@@ -94,6 +99,7 @@ private:
     const DemoService *demo = nullptr;
     QList<QJsonObject> docs;
     QHash<QString, QList<QJsonObject>> others; // the other businesses' documents
+    mutable QHash<QString, std::function<void()>> unmade; // by business, until its first read
     QList<QJsonObject> costs;
     quint64 changes = 0;
 };

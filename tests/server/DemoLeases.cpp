@@ -191,19 +191,24 @@ QJsonObject *DemoLeases::lease(const QString &id)
     const auto it = leases.find(id);
     if (it == leases.end())
         return nullptr;
-    freshRefs(*it);
+    // A document issued, cancelled or credited since changes what its months hold
+    // (a deposit's draft issued pays them).
+    if (freshRefs(*it))
+        roll(*it, demoToday());
     return &*it;
 }
 
-void DemoLeases::freshRefs(QJsonObject &x) const
+bool DemoLeases::freshRefs(QJsonObject &x) const
 {
     if (!documentOf)
-        return;
-    const auto fresh = [this](const QJsonValue &v) -> QJsonValue {
+        return false;
+    bool moved = false;
+    const auto fresh = [this, &moved](const QJsonValue &v) -> QJsonValue {
         QJsonObject ref = v.toObject();
         const std::optional<QJsonObject> d = ref.isEmpty() ? std::nullopt : documentOf(ref.value("id").toString());
         if (!d)
             return v;
+        moved = moved || ref.value("status") != d->value("status");
         ref.insert("status", d->value("status"));
         if (d->value("status").toString() != u"draft") {
             ref.insert("number", QString::number(d->value("number").toInteger()));
@@ -234,6 +239,7 @@ void DemoLeases::freshRefs(QJsonObject &x) const
             x.insert("month", m);
     }
     x.insert("months", months);
+    return moved;
 }
 
 QJsonObject DemoLeases::adopt(QJsonObject x)
@@ -461,7 +467,8 @@ void DemoLeases::settleDocs(const QJsonObject &lease, QJsonObject &m, bool recei
         qint64 taken = 0;
         for (const QJsonValue &v : docs) {
             const QJsonObject d = v.toObject();
-            if (d.contains("pays"))
+            // A document taken back by a credit note no longer pays the month.
+            if (d.contains("pays") && d.value("status").toString() != u"cancelled")
                 taken += demoAgorot(d.value("pays"));
             else if (d.value("type").toString() == u"tax_receipt" && d.value("status").toString() == u"issued")
                 taken += demoAgorot(d.value("amount"));
@@ -839,20 +846,10 @@ void DemoLeases::install(TestServer &server, BusinessOf of)
     // The cheques of the rentals page's months: their deposit is this part's, not the
     // cheques pane's (a longer prefix answers first).
     server.also("POST", "/api/rentals/checks/chk-*", [this](const RecordedRequest &r) { return post(r); });
-    // The rent documents are made with the leases, before a document page or a
-    // documents list (the drafts, a tenant's documents) asks for them.
-    server.also("GET", "/api/documents", [this, landlord](const RecordedRequest &r) -> std::optional<ScriptedReply> {
-        if (landlord(r))
-            lease(QString());
-        return std::nullopt;
-    });
+    // A document's page asked for before any list of the landlord's documents (by an
+    // id the program kept from an earlier sign-in): the leases, and their documents,
+    // are made first.
     server.also("GET", "/api/documents/*", [this, landlord](const RecordedRequest &r) -> std::optional<ScriptedReply> {
-        if (landlord(r))
-            lease(QString());
-        return std::nullopt;
-    });
-    // The widget's summary reads the same documents.
-    server.also("GET", "/api/widget", [this, landlord](const RecordedRequest &r) -> std::optional<ScriptedReply> {
         if (landlord(r))
             lease(QString());
         return std::nullopt;

@@ -70,8 +70,9 @@ public:
     QJsonObject adopt(QJsonObject lease);
     // The lease's months after another part changed them (a cheque deposited or
     // taken back): each unpaid month late after its day, its bill open for what it
-    // owes, and a bill for rent no longer owed closed.
-    void settle(QJsonObject &lease) { roll(lease, demoToday()); }
+    // owes (dated today when `billToday`, else the day the rent fell due), and a
+    // bill for rent no longer owed closed.
+    void settle(QJsonObject &lease, bool billToday = false) { roll(lease, demoToday(), billToday); }
 
 private:
     QJsonObject *lease(const QString &id);
@@ -96,7 +97,9 @@ private:
     // The leases on the calendar's day: the months up to this one, each unpaid
     // month waiting until its day and late after it, its bill open for what it owes.
     void bringUpToDate();
-    void freshRefs(QJsonObject &lease) const;
+    // The lease's documents named as the business has them now; true when one's
+    // status moved (issued, cancelled).
+    bool freshRefs(QJsonObject &lease) const;
     // `billToday`: the bills of rent already late are dated today, not its due day.
     void roll(QJsonObject &lease, const QDate &today, bool billToday = false);
     // The month's documents made to say what the month holds: its invoice-receipts

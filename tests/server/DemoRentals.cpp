@@ -147,6 +147,42 @@ QJsonObject month(const QDate &m, int rent, const QString &status, int lateDays,
     return o;
 }
 
+// A month paid by its deposited cheque while the cheque's document is still a
+// draft: the rent is no income until the document is issued, so the month waits on
+// it (unpaid, not late), keeping what the deposit paid it; once issued, the month
+// is paid again. A cheque no longer deposited leaves the month to owe its rent.
+void holdForDraft(QJsonObject &m)
+{
+    const QJsonObject cheque = m.value("check").toObject();
+    const bool deposited = cheque.value("status").toString() == u"deposited";
+    bool draft = false;
+    bool issued = false;
+    for (const QJsonValue &v : m.value("docs").toArray()) {
+        const QJsonObject d = v.toObject();
+        if (!d.contains("pays") || d.value("covers").toBool())
+            continue;
+        const QString status = d.value("status").toString();
+        draft = draft || status == u"draft";
+        issued = issued || status == u"issued";
+    }
+    const bool waits = deposited && draft && !issued;
+    if (waits && m.value("status").toString() == u"ok") {
+        m.insert("draftPaid", QJsonObject{{"paid", m.value("paid")}, {"paidOn", m.value("paidOn")}});
+        m.insert("status", "wait");
+        m.insert("paid", "0");
+        m.remove("paidOn");
+        m.remove("lateDays");
+    } else if (!waits && m.contains("draftPaid")) {
+        const QJsonObject was = m.take("draftPaid").toObject();
+        if (deposited && issued) {
+            m.insert("status", "ok");
+            m.insert("paid", was.value("paid"));
+            if (was.value("paidOn").isString())
+                m.insert("paidOn", was.value("paidOn"));
+        }
+    }
+}
+
 } // namespace
 
 void demoLeaseSettle(QJsonObject &lease)
@@ -195,6 +231,8 @@ void demoLeaseStanding(QJsonObject &lease, const QDate &today)
             continue;
         const QString p = m.value("period").toString();
         const bool byHand = m.contains("marked");
+        if (!byHand)
+            holdForDraft(m);
         const QString st = m.value("status").toString();
         const bool unpaid = st == u"wait" || st == u"late";
         if (unpaid && !byHand && !m.contains("check")) {
@@ -231,7 +269,10 @@ void demoLeaseStanding(QJsonObject &lease, const QDate &today)
                     docs.removeAt(d);
             }
             if (by) {
-                const bool paid = by->value("status").toString() == u"deposited";
+                // Paid once the cheque is deposited and its document issued: a draft
+                // is no income yet, and the month waits on it.
+                const bool paid = by->value("status").toString() == u"deposited"
+                                  && by->value("doc").toObject().value("status").toString() != u"draft";
                 const QDate of = QDate::fromString(by->value("period").toString() + u"-01", Qt::ISODate);
                 m.insert("covered", true);
                 m.insert("until", period(of.addMonths(every - 1)));
@@ -270,7 +311,7 @@ void demoLeaseStanding(QJsonObject &lease, const QDate &today)
         }
         const bool cheque = m.value("check").toObject().value("status").toString() == u"wait";
         const QDate due = QDate::fromString(m.value("due").toString(), Qt::ISODate);
-        if (!byHand && (cheque || m.value("held").toBool())) {
+        if (!byHand && (cheque || m.value("held").toBool() || m.contains("draftPaid"))) {
             m.insert("status", "wait");
             m.remove("lateDays");
         } else if (due.isValid() && due < today) {

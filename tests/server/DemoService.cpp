@@ -206,8 +206,7 @@ void DemoService::install(TestServer &server)
     alerts.install(server, [this](const RecordedRequest &request) { return businessOf(request); }, inbox);
     lawCases.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     // The office has issued documents: its documents answer holds them, as its cases show.
-    for (const QJsonObject &document : lawCases.issuedDocuments())
-        docs.put(QString::fromLatin1(LAW_BUSINESS), document);
+    wireOffice(server);
     // A case's bills and settlements are the business's own drafts: its document
     // lists and the drafts list show them.
     lawCases.setSeedDraft([this](const QString &business, const QJsonObject &doc, const QJsonArray &lines,

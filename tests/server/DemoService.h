@@ -237,8 +237,13 @@ private:
     // The landlord's own documents (tests/server/DemoServiceLandlord.cpp): its cheques'
     // receipts, its PDFs and the document types it issues.
     void wireLandlord(TestServer &server);
+    // The law office's documents from before the run (its cases' issued ones), in its
+    // list of documents: their pages open, and a credit note cancels them.
+    void wireOffice(TestServer &server);
     static void addInvoiceReceiptTypes(QJsonArray &types);
     static void addStudioTypes(QJsonArray &types);
+    // The credit note, the same in every business that issues one.
+    static QJsonObject creditNoteType();
     // Whether the business is listed and opened for this user.
     bool openTo(const DemoBusiness &b, bool accountant) const;
 

@@ -6,9 +6,12 @@
 #include "tests/server/DemoMoney.h"
 #include "tests/server/DemoClock.h"
 #include "tests/server/RecordedRequest.h"
+#include "tests/server/TestServer.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QStringList>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -55,13 +58,69 @@ void DemoService::wireDocuments()
     };
 }
 
+void DemoService::wireOffice(TestServer &server)
+{
+    const QString office = QString::fromLatin1(LAW_BUSINESS);
+    for (const QJsonObject &document : lawCases.issuedDocuments())
+        docs.put(office, document);
+    // One of them, by id, unless it is one of the drafts' (issued in this run).
+    const auto earlier = [this, office](const RecordedRequest &r, const QStringList &parts) -> std::optional<QJsonObject> {
+        if (businessOf(r) != office || parts.isEmpty() || drafts.listed(office, parts.first()))
+            return std::nullopt;
+        for (const QJsonObject &d : docs.documentsOf(office)) {
+            if (d.value("id").toString() == parts.first())
+                return d;
+        }
+        return std::nullopt;
+    };
+    const auto parts = [](const RecordedRequest &r) {
+        return QUrl::fromPercentEncoding(r.path()).mid(int(qstrlen("/api/documents/"))).split(u'/');
+    };
+    // Its page: the document with one line of what it billed, before VAT.
+    server.also("GET", "/api/documents/*", [earlier, parts](const RecordedRequest &r) -> std::optional<ScriptedReply> {
+        const QStringList p = parts(r);
+        const std::optional<QJsonObject> d = p.size() == 1 ? earlier(r, p) : std::nullopt;
+        if (!d)
+            return std::nullopt;
+        const bool vat = demoAgorot(d->value("vatTotal")) != 0;
+        const QJsonArray lines{QJsonObject{{"lineNo", 1},
+                                           {"description", QStringLiteral("שכר טרחה")},
+                                           {"quantity", "1"},
+                                           {"unitPrice", d->value("subtotal")},
+                                           {"discountPct", "0"},
+                                           {"vatKind", vat ? "standard" : "exempt"},
+                                           {"net", d->value("subtotal")},
+                                           {"vat", d->value("vatTotal")}}};
+        return ScriptedReply::json(200, QJsonObject{{"document", *d}, {"lines", lines}, {"payments", QJsonArray()}});
+    });
+    // Cancelled by the credit note issued for it.
+    server.also("POST", "/api/documents/*", [this, office, earlier, parts](const RecordedRequest &r) -> std::optional<ScriptedReply> {
+        const QStringList p = parts(r);
+        std::optional<QJsonObject> d = p.size() == 2 && p.at(1) == u"cancel" ? earlier(r, p) : std::nullopt;
+        if (!d || d->value("status").toString() != u"issued")
+            return std::nullopt;
+        d->insert("status", "cancelled");
+        docs.put(office, *d);
+        return ScriptedReply::json(200, QJsonObject{{"ok", true}});
+    });
+}
+
 QString DemoService::clientName(const QString &business, const QString &clientId) const
 {
     if (business == QLatin1String(FIRST_BUSINESS)) {
         if (const auto client = clients.byId(clientId))
             return client->value("name").toString();
     }
-    return guide->clientOf(business, clientId).value("name").toString();
+    const QString made = guide->clientOf(business, clientId).value("name").toString();
+    if (!made.isEmpty() || clientId.isEmpty())
+        return made;
+    // A client of the business's own books (a tenant of the leases, a client of the
+    // office's cases) is named as its documents name it.
+    for (const QJsonObject &d : docs.documentsOf(business)) {
+        if (d.value("clientId").toString() == clientId && !d.value("clientName").toString().isEmpty())
+            return d.value("clientName").toString();
+    }
+    return made;
 }
 
 void DemoService::seedListed(const QString &business, const QJsonObject &doc, const QJsonArray &lines,
@@ -155,8 +214,13 @@ void DemoService::addStudioTypes(QJsonArray &types)
     types.append(QJsonObject{{"key", "tax_receipt"}, {"name", QStringLiteral("חשבונית מס קבלה")},
                              {"short", QStringLiteral("חשבונית קבלה")}, {"isTaxDoc", true}, {"hasLines", true},
                              {"hasPayments", true}, {"sign", 1}});
-    types.append(QJsonObject{{"key", "credit_invoice"}, {"name", QStringLiteral("חשבונית זיכוי")},
-                             {"short", QStringLiteral("זיכוי")}, {"isTaxDoc", true}, {"hasLines", true}, {"sign", -1}});
+    types.append(creditNoteType());
+}
+
+QJsonObject DemoService::creditNoteType()
+{
+    return QJsonObject{{"key", "credit_invoice"}, {"name", QStringLiteral("חשבונית זיכוי")},
+                       {"short", QStringLiteral("זיכוי")}, {"isTaxDoc", true}, {"hasLines", true}, {"sign", -1}};
 }
 
 qint64 DemoService::incomeSign(const std::optional<QString> &business, const QJsonObject &doc)
@@ -260,9 +324,6 @@ void DemoService::wireFigures()
         for (const DemoBusiness &b : demoBusinesses()) {
             if (!openTo(b, true) || b.taxId.isEmpty())
                 continue;
-            // The landlord's books hold its leases' documents from the leases' first read.
-            if (b.id == std::string_view(LANDLORD_BUSINESS))
-                leases.record(QString());
             QJsonObject f = reports.clientMonth(request, QString::fromLatin1(b.id), month);
             if (f.isEmpty())
                 continue;

@@ -1,5 +1,8 @@
 #include "tests/server/DemoService.h"
 
+#include "tests/server/DemoClock.h"
+#include "tests/server/DemoMoney.h"
+#include "tests/server/DemoTenantChecks.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
@@ -38,13 +41,53 @@ void DemoService::wireLandlord(TestServer &server)
         return next;
     };
     tenantChecks.setNumbering(take);
-    tenantChecks.setSettle([this](QJsonObject &lease) { leases.settle(lease); });
+    tenantChecks.setSettle([this](QJsonObject &lease, bool billToday) { leases.settle(lease, billToday); });
+    // A credit note of the business for the whole of an issued income document,
+    // dated today, next in its series, cancelling the document it is based on.
+    tenantChecks.setCredit([this, take, made = std::make_shared<int>(0)](
+                               const QJsonObject &lease, const QString &id) -> std::optional<QJsonObject> {
+        const QString business = QString::fromLatin1(LANDLORD_BUSINESS);
+        const std::optional<QJsonObject> income = drafts.listed(business, id);
+        if (!income || income->value("status").toString() != u"issued" || incomeSign(business, *income) <= 0)
+            return std::nullopt;
+        const qint64 number = take(QStringLiteral("credit_invoice"));
+        const QString today = demoToday().toString(Qt::ISODate);
+        const QString creditId = QStringLiteral("dgc-%1").arg(++*made);
+        QJsonObject doc = demoLeaseDoc(lease, creditId, "credit_invoice", "issued",
+                                       QStringLiteral("זיכוי ל") + income->value("typeName").toString() + QStringLiteral(" | ")
+                                           + QString::number(income->value("number").toInteger()),
+                                       QStringLiteral("הצ׳ק חזר מהבנק"));
+        doc.insert("number", number);
+        doc.insert("numberText", QString::number(number));
+        doc.insert("issueDate", today);
+        doc.insert("basedOnId", id);
+        doc.insert("creditReason", QStringLiteral("הצ׳ק חזר מהבנק"));
+        const bool vat = demoAgorot(income->value("vatTotal")) != 0;
+        const QJsonArray lines{QJsonObject{{"description", QStringLiteral("שכר דירה")},
+                                           {"quantity", 1},
+                                           {"unitPrice", income->value("total")},
+                                           {"priceIncludesVat", true},
+                                           {"discountPct", 0},
+                                           {"vatKind", vat ? "standard" : "exempt"}}};
+        seedListed(business, doc, lines, {});
+        drafts.change(business, id, [](QJsonObject &d) { d.insert("status", "cancelled"); });
+        return QJsonObject{{"id", creditId},
+                           {"type", "credit_invoice"},
+                           {"typeName", QStringLiteral("חשבונית זיכוי")},
+                           {"number", QString::number(number)},
+                           {"status", "issued"},
+                           {"date", today},
+                           {"amount", income->value("total")}};
+    });
     leases.setNumbering(
         take,
         [this](const QString &id, const std::function<void(QJsonObject &)> &edit) {
             drafts.change(QString::fromLatin1(LANDLORD_BUSINESS), id, edit);
         });
     leases.setDocumentOf([this](const QString &id) { return drafts.listed(QString::fromLatin1(LANDLORD_BUSINESS), id); });
+    // The leases' documents are in the books before anyone reads them: the first read
+    // of the landlord's documents makes the leases, and with them their documents.
+    docs.makeOnFirstRead(QString::fromLatin1(LANDLORD_BUSINESS), [this] { leases.record(QString()); });
     // The receipt of cheques added to a lease is the business's draft receipt, in its
     // receipt series after the receipts the leases' cheques were given.
     tenantChecks.setSeedDocument([this](const QString &business, const QJsonObject &doc, const QJsonArray &lines,
@@ -72,10 +115,12 @@ void DemoService::addInvoiceReceiptTypes(QJsonArray &types)
 {
     // The landlord bills late rent on a transaction bill and takes rent on an
     // invoice-receipt, which is income by itself; the law office bills and takes its
-    // fees on the same two.
+    // fees on the same two. Both take back an invoice's income with a credit note, as
+    // the studio does.
     types.append(QJsonObject{{"key", "tax_receipt"}, {"name", QStringLiteral("חשבונית מס קבלה")},
                              {"short", QStringLiteral("חשבונית קבלה")}, {"isTaxDoc", true}, {"hasLines", true},
                              {"hasPayments", true}, {"sign", 1}});
     types.append(QJsonObject{{"key", "proforma"}, {"name", QStringLiteral("חשבון עסקה")},
                              {"short", QStringLiteral("חשבון עסקה")}, {"hasLines", true}, {"sign", 0}});
+    types.append(creditNoteType());
 }

@@ -87,6 +87,40 @@ void tcMonthOf(QJsonObject &lease, const QJsonObject &k)
     demoLeaseSettle(lease);
 }
 
+// The months a credited document paid owe their rent again: the document shows
+// as cancelled beside its credit note, and a month it paid by itself is unpaid (a
+// month it paid as the cheque's cover follows the cheque, demoLeaseStanding).
+void tcUnpaid(QJsonObject &lease, const QJsonObject &credited, const QJsonObject &note)
+{
+    const QString id = credited.value("id").toString();
+    QJsonArray months = lease.value("months").toArray();
+    for (int i = 0; i < months.size(); ++i) {
+        QJsonObject m = months.at(i).toObject();
+        QJsonArray docs = m.value("docs").toArray();
+        bool paidIt = false;
+        for (int d = 0; d < docs.size(); ++d) {
+            QJsonObject ref = docs.at(d).toObject();
+            if (ref.value("id").toString() != id)
+                continue;
+            paidIt = paidIt || !ref.value("covers").toBool();
+            ref.insert("status", "cancelled");
+            docs[d] = ref;
+        }
+        if (!paidIt)
+            continue;
+        docs.append(note);
+        m.insert("docs", docs);
+        if (!m.contains("marked")) {
+            m.insert("status", "wait");
+            m.insert("paid", "0");
+            m.remove("paidOn");
+            m.remove("draftPaid");
+        }
+        months[i] = m;
+    }
+    lease.insert("months", months);
+}
+
 } // namespace
 
 QJsonArray demoChequePayments(const QJsonArray &cheques)
@@ -439,6 +473,18 @@ std::optional<ScriptedReply> DemoTenantChecks::checkWrite(const RecordedRequest 
         }
     } else if (action == u"return") {
         docKey = QStringLiteral("issuedDocumentId");
+        // A deposited cheque's document was the income of the months it paid: a
+        // credit note takes it back, and the months owe their rent again.
+        const QJsonObject income = k.value("doc").toObject();
+        if (k.value("status").toString() == u"deposited" && credit) {
+            if (const std::optional<QJsonObject> note = credit(lease, income.value("id").toString())) {
+                QJsonObject was = income;
+                was.insert("status", "cancelled");
+                k.insert("doc", was);
+                k.insert("creditDoc", *note);
+                tcUnpaid(lease, was, *note);
+            }
+        }
         k.insert("status", "returned");
         k.insert("statusOn", today);
         const QJsonObject receipt = k.value("receiptDoc").toObject();
@@ -468,8 +514,9 @@ std::optional<ScriptedReply> DemoTenantChecks::checkWrite(const RecordedRequest 
     checks[at->second] = k;
     lease.insert("checks", checks);
     tcMonthOf(lease, k);
+    // Rent owed again because the bank returned its cheque is billed the day of the return.
     if (settle)
-        settle(lease);
+        settle(lease, k.value("status").toString() == u"returned");
     changed.insert(at->first);
     if (minusDoc) {
         QJsonObject answer{{"rental", lease},

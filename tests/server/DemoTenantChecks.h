@@ -49,9 +49,15 @@ public:
     // The number an issued document takes in its type's series (taken by the call).
     using NextNumber = std::function<qint64(const QString &type)>;
     void setNumbering(NextNumber next) { nextNumber = std::move(next); }
-    // The leases' months made to follow a change of a cheque (their statuses and bills).
-    using Settle = std::function<void(QJsonObject &lease)>;
+    // The leases' months made to follow a change of a cheque (their statuses and
+    // bills); `billToday` dates the bills of rent the change made owed today.
+    using Settle = std::function<void(QJsonObject &lease, bool billToday)>;
     void setSettle(Settle s) { settle = std::move(s); }
+    // The credit note that takes back an issued income document of a lease (the tax
+    // invoice of a deposited cheque come back from the bank), cancelling it; its
+    // reference, or none when the document is not issued income.
+    using CreditDocument = std::function<std::optional<QJsonObject>(const QJsonObject &lease, const QString &docId)>;
+    void setCredit(CreditDocument c) { credit = std::move(c); }
     // The number after the last receipt issued on the leases' cheques: where the
     // business's receipt series goes on.
     qint64 nextReceiptNumber();
@@ -83,6 +89,7 @@ private:
     SeedDocument seedDocument;
     NextNumber nextNumber;
     Settle settle;
+    CreditDocument credit;
     QHash<QString, QJsonObject> leases; // the landlord's, by id (their own records when given)
     QSet<QString> changed;
     QSet<QString> minusAsked; // cheques whose minus receipt asked for the code

@@ -111,14 +111,14 @@ class DemoLandlordTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void depositLeavesTheMonthPaidWithItsDraft_data();
-    void depositLeavesTheMonthPaidWithItsDraft();
+    void depositLeavesTheMonthWaitingOnItsDraft_data();
+    void depositLeavesTheMonthWaitingOnItsDraft();
     void tenantDocumentsAreListedForTheClient();
     void monthsBeforeTrackingTakeAMark();
     void openBalanceIsWhatLateMonthsOwe();
 };
 
-void DemoLandlordTest::depositLeavesTheMonthPaidWithItsDraft_data()
+void DemoLandlordTest::depositLeavesTheMonthWaitingOnItsDraft_data()
 {
     QTest::addColumn<QString>("lease");
     QTest::addColumn<QString>("type");
@@ -127,7 +127,7 @@ void DemoLandlordTest::depositLeavesTheMonthPaidWithItsDraft_data()
     QTest::newRow("an office, cheques without a receipt yet (הנדסת כרמל)") << "rg-19" << "tax_invoice";
 }
 
-void DemoLandlordTest::depositLeavesTheMonthPaidWithItsDraft()
+void DemoLandlordTest::depositLeavesTheMonthWaitingOnItsDraft()
 {
     QFETCH(QString, lease);
     QFETCH(QString, type);
@@ -158,21 +158,37 @@ void DemoLandlordTest::depositLeavesTheMonthPaidWithItsDraft()
     }
     QVERIFY(listed);
 
-    // The answer, the lease read again and the rentals page all show the month paid
-    // that day, with its document, and its square of the year paid.
+    // The answer, the lease read again and the rentals page all show the month
+    // waiting on its draft (nothing paid yet, not late), its cheque deposited and its
+    // square of the year waiting; once the draft is issued, the month is paid on the
+    // day of the deposit and its square paid.
     const QString today = demoToday().toString(Qt::ISODate);
     const QJsonObject answered = deposit.json.value("rental").toObject();
-    for (const QJsonObject &x : {answered, s.lease(lease), s.pageRow(lease)}) {
+    const auto monthIs = [&](const QJsonObject &x, const QString &status, bool paid) {
         const QJsonObject m = landlordRow(x, "months", period);
-        QCOMPARE(m.value("status").toString(), QStringLiteral("ok"));
-        QCOMPARE(m.value("paidOn").toString(), today);
+        QCOMPARE(m.value("status").toString(), status);
+        QCOMPARE(m.value("paidOn").toString(), paid ? today : QString());
+        QCOMPARE(m.value("paid").toString() == m.value("amount").toString(), paid);
         QCOMPARE(m.value("check").toObject().value("status").toString(), QStringLiteral("deposited"));
-        QCOMPARE(x.value("month").toObject().value("status").toString(), QStringLiteral("ok"));
+        QCOMPARE(x.value("month").toObject().value("status").toString(), status);
         QCOMPARE(x.value("month").toObject().value("check").toObject().value("status").toString(),
                  QStringLiteral("deposited"));
-        QCOMPARE(landlordRow(x, "year", period).value("status").toString(), QStringLiteral("ok"));
+        QCOMPARE(landlordRow(x, "year", period).value("status").toString(), status);
+    };
+    for (const QJsonObject &x : {answered, s.lease(lease), s.pageRow(lease)}) {
+        monthIs(x, QStringLiteral("wait"), false);
+        if (QTest::currentTestFailed())
+            return;
     }
     QVERIFY(landlordIds(landlordRow(s.lease(lease), "months", period).value("docs").toArray()).contains(docId));
+    const LandlordAnswer issued = s.call("POST", "/api/documents/" + docId.toUtf8() + "/issue",
+                                         QJsonObject{{"issueDate", today}});
+    QCOMPARE(issued.status, 200);
+    for (const QJsonObject &x : {s.lease(lease), s.pageRow(lease)}) {
+        monthIs(x, QStringLiteral("ok"), true);
+        if (QTest::currentTestFailed())
+            return;
+    }
 
     // A second deposit is refused.
     QCOMPARE(s.call("POST", "/api/rentals/checks/" + cheque.toUtf8() + "/deposit").status, 409);

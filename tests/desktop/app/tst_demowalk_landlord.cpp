@@ -6,9 +6,12 @@
 // or its open bill, so the screens agree after each mark; the calendar moving into
 // a new month brings its rent due and then late on every screen; a lease made in
 // the rental form starts in the month the form sent and runs on with the calendar
-// as the others; a charge billed at once is a draft of the business. The leases'
-// cheques walk in tst_demowalk_landlordcheques.cpp.
+// as the others; a charge billed at once is a draft of the business; a tax invoice
+// is cancelled with a credit note on every screen; the documents read before the
+// rentals page hold the leases' documents already. The leases' cheques walk in
+// tst_demowalk_landlordcheques.cpp.
 
+#include "desktop/app/WalkCredit.h"
 #include "desktop/app/WalkPayroll.h"
 #include "desktop/app/tst_demowalk_landlord_books.h"
 
@@ -380,6 +383,103 @@ private Q_SLOTS:
         QCOMPARE(lwMoney(draft.doc.total), QStringLiteral("243.10"));
         // A draft takes nothing into the month's figures.
         monthAgrees(demo, QDate(2026, 12, 15));
+    }
+
+    // A tax invoice of the landlord's to a tenant, for a repair outside the rent, then
+    // cancelled with a credit note from the program: once issued it counts on home,
+    // the widget, the income report and the tenant's page, and the credit note takes
+    // it back on each; the invoice shows cancelled, the credit note is based on it and
+    // found everywhere, and the rent's figures agree as before.
+    void creditNoteTakesBackAnInvoice()
+    {
+        const QDate day(2026, 12, 15);
+        DemoCalendar::set(lwNoon(day));
+        LwDemo demo;
+        QVERIFY(demo.open());
+        Rental lease;
+        for (const Rental &r : demo.page().rentals) {
+            if (r.clientName == u"פרחי הגפן")
+                lease = r;
+        }
+        QVERIFY(!lease.id.isEmpty());
+        const WalkCredit::MonthIncome before = WalkCredit::monthIncome(demo.api(), lease.clientId);
+        const JObj body = *JsonParser::parse(QString(
+            u"{\"type\":\"tax_invoice\",\"clientId\":\"" + lease.clientId + u"\",\"currency\":\"ILS\",\"lang\":\"he\","
+            u"\"title\":\"תיקון מזגן בחנות\",\"lines\":[{\"description\":\"תיקון מזגן\",\"quantity\":1,"
+            u"\"unitPrice\":\"1000\",\"discountPct\":0,\"vatKind\":\"standard\"}]}").toUtf8()).asObj();
+        const QString invoiceId = Async::waitFor(demo.api().createDocument(body), LW_WAIT);
+        const JObj issue = *JsonParser::parse(QByteArrayLiteral("{\"issueDate\":\"2026-12-15\"}")).asObj();
+        const BixolApi::Issued invoice = Async::waitFor(issueDocument(demo.api(), invoiceId, issue), LW_WAIT);
+        QCOMPARE(invoice.doc.status, QStringLiteral("issued"));
+        QCOMPARE(lwMoney(invoice.doc.total), QStringLiteral("1180.00"));
+        const WalkCredit::MonthIncome issued = WalkCredit::monthIncome(demo.api(), lease.clientId);
+        const QString counted = WalkCredit::movedBy(before, issued, invoice.doc.total, invoice.doc.subtotal);
+        QVERIFY2(counted.isEmpty(), qPrintable(counted));
+
+        QString note;
+        const QString creditId = WalkCredit::cancelWithCredit(*demo.app, demo.api(), invoiceId, &note);
+        QVERIFY2(!creditId.isEmpty(), qPrintable(note));
+        QVERIFY2(note.endsWith(QStringLiteral(" · המסמך המקורי סומן כמבוטל")), qPrintable(note));
+        const DocDetail credit = Async::waitFor(demo.api().document(creditId), LW_WAIT);
+        QCOMPARE(credit.doc.type, QStringLiteral("credit_invoice"));
+        QCOMPARE(credit.doc.status, QStringLiteral("issued"));
+        QCOMPARE(credit.doc.basedOnId.value_or(QString()), invoiceId);
+        QCOMPARE(lwMoney(credit.doc.total), lwMoney(invoice.doc.total));
+        QCOMPARE(Async::waitFor(demo.api().document(invoiceId), LW_WAIT).doc.status, QStringLiteral("cancelled"));
+        foundEverywhere(demo, creditId, lease.clientName, lease.clientId);
+        const WalkCredit::MonthIncome credited = WalkCredit::monthIncome(demo.api(), lease.clientId);
+        const QString takenBack = WalkCredit::movedBy(before, credited, Decimal(0), Decimal(0));
+        QVERIFY2(takenBack.isEmpty(), qPrintable(takenBack));
+        monthAgrees(demo, day);
+    }
+
+    // The landlord's documents read first thing after sign-in, before the rentals
+    // page: the income report, the documents list, the search, home and the widget
+    // hold the leases' documents already, the same figures as once the rentals page
+    // has been read.
+    void documentsReadBeforeTheLeases()
+    {
+        const QDate day(2026, 12, 15);
+        DemoCalendar::set(lwNoon(day));
+        struct Seen
+        {
+            qsizetype listed = 0;
+            qsizetype found = 0;
+            Decimal home, widget, report;
+        };
+        const auto seen = [](BixolApi &api) {
+            Seen s;
+            s.listed = lwAllDocs(api).size();
+            s.found = Async::waitFor(api.searchDocuments(QStringLiteral("פרחי הגפן")), LW_WAIT).size();
+            const WalkCredit::MonthIncome m = WalkCredit::monthIncome(api, QStringLiteral("-"));
+            s.home = m.home;
+            s.widget = m.widget;
+            s.report = m.report;
+            return s;
+        };
+        // Signed in with nothing read but the income report, then the others.
+        Fixture bare;
+        QVERIFY(bare.startDemo());
+        BixolApi &api = *bare.api;
+        Async::waitFor(api.demoLogin(std::nullopt), LW_WAIT);
+        Async::waitFor(api.selectBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS)), LW_WAIT);
+        const PnlReport firstReport = Async::waitFor(
+            api.pnlReport(QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), QStringLiteral("full"), QString()), LW_WAIT);
+        const Seen first = seen(api);
+        QVERIFY(first.report > Decimal(0));
+        QCOMPARE(lwMoney(firstReport.sales + firstReport.credits), lwMoney(first.report));
+        // The same demo read the other way round: the rentals page first.
+        LwDemo demo;
+        QVERIFY(demo.open());
+        demo.page();
+        const Seen after = seen(demo.api());
+        QCOMPARE(first.listed, after.listed);
+        QCOMPARE(first.found, after.found);
+        QVERIFY(first.found > 0);
+        QCOMPARE(lwMoney(first.home), lwMoney(after.home));
+        QCOMPARE(lwMoney(first.widget), lwMoney(after.widget));
+        QCOMPARE(lwMoney(first.report), lwMoney(after.report));
+        monthAgrees(demo, day);
     }
 
     // The company employs no one: its payroll page says no salaries are recorded,

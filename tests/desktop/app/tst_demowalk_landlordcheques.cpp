@@ -2,9 +2,11 @@
 // receipts the leases' cheques were given, and the receipt of cheques added to a
 // lease, are documents of the business, found and opened everywhere, numbered in
 // its receipt series once issued; a cheque deposited leaves its month's document,
-// and once it is issued the figures agree again; a cheque for a few months pays
-// each of them, and one back from the bank leaves them owed; a shop's cheques
-// carry its months' tax invoices, each rent counted once.
+// the month waiting on it while it is a draft, and once it is issued the figures
+// agree again; a cheque for a few months pays each of them, and one back from the
+// bank leaves them owed; a shop's cheques carry its months' tax invoices, each
+// rent counted once, and a deposited one back from the bank has its invoice
+// credited and its months owed again.
 
 #include "desktop/app/tst_demowalk_landlord_books.h"
 
@@ -195,11 +197,155 @@ private Q_SLOTS:
         QCOMPARE(draft.doc.type, lease.type);
         QVERIFY(Async::waitFor(demo.api().previewPdf(id, std::nullopt), LW_WAIT).bytes.startsWith("%PDF"));
 
-        const JObj issue = *JsonParser::parse(QByteArrayLiteral("{\"issueDate\":\"2026-12-15\"}")).asObj();
+        // While its document is a draft the rent is no income: the month waits on it,
+        // unpaid and not late, on the rentals page and the lease's pane, and every
+        // screen agrees; a day later too.
+        const auto monthIs = [&](const QString &status, const Decimal &paid) {
+            const Rental pane = Async::waitFor(demo.api().rental(lease.id), LW_WAIT);
+            for (const Rental &r : demo.page().rentals) {
+                if (r.id != lease.id)
+                    continue;
+                for (const Rental *x : {&r, &pane}) {
+                    QVERIFY(x->month);
+                    QCOMPARE(x->month->status, status);
+                    QCOMPARE(lwMoney(x->month->paid), lwMoney(paid));
+                }
+            }
+        };
+        monthIs(QStringLiteral("wait"), Decimal(0));
+        if (QTest::currentTestFailed())
+            return;
+        monthAgrees(demo, day);
+        if (QTest::currentTestFailed())
+            return;
+        DemoCalendar::set(lwNoon(day.addDays(1)));
+        monthIs(QStringLiteral("wait"), Decimal(0));
+        monthAgrees(demo, day.addDays(1));
+        if (QTest::currentTestFailed())
+            return;
+
+        const JObj issue = *JsonParser::parse(QByteArrayLiteral("{\"issueDate\":\"2026-12-16\"}")).asObj();
         const BixolApi::Issued issued = Async::waitFor(issueDocument(demo.api(), id, issue), LW_WAIT);
         QCOMPARE(issued.doc.status, QStringLiteral("issued"));
         QVERIFY(Async::waitFor(demo.api().documentPdf(issued.doc, false), LW_WAIT).bytes.startsWith("%PDF"));
-        monthAgrees(demo, day);
+        // Issued, the month is paid by it.
+        monthIs(QStringLiteral("ok"), lease.month->amount);
+        if (QTest::currentTestFailed())
+            return;
+        monthAgrees(demo, day.addDays(1));
+    }
+
+    // A deposited cheque whose tax invoice was its months' income, back from the
+    // bank: a credit note of the business takes the invoice back (dated today, next
+    // in the credit notes' series, based on the invoice, which shows cancelled), the
+    // months owe their rent again, late with their bills open, and every screen
+    // agrees; paid again by hand, each month has a new invoice-receipt and the
+    // screens agree once more.
+    void returnedDepositedChequeIsCredited_data()
+    {
+        QTest::addColumn<QString>("tenant");
+        QTest::newRow("an office, monthly") << "אדריכלות מור";
+        QTest::newRow("a shop every two months") << "מספרת הרצל";
+    }
+    void returnedDepositedChequeIsCredited()
+    {
+        QFETCH(QString, tenant);
+        const QDate day(2026, 12, 15);
+        DemoCalendar::set(lwNoon(day));
+        LwDemo demo;
+        QVERIFY(demo.open());
+        const auto leaseOf = [&] {
+            for (const Rental &r : demo.page().rentals) {
+                if (r.clientName == tenant && r.payMethod == u"checks")
+                    return r;
+            }
+            return Rental();
+        };
+        const Rental lease = leaseOf();
+        QVERIFY(!lease.id.isEmpty());
+        std::optional<RentalCheck> cheque;
+        for (const RentalCheck &k : lease.checks) {
+            if (k.status == u"deposited" && k.doc && k.doc->type == u"tax_invoice" && k.doc->status == u"issued"
+                && (!cheque || k.period > cheque->period))
+                cheque = k;
+        }
+        QVERIFY(cheque);
+        const QString invoiceId = cheque->doc->id;
+        const DocDetail invoice = Async::waitFor(demo.api().document(invoiceId), LW_WAIT);
+        QStringList periods;
+        for (const RentalMonth &m : lease.months) {
+            if (m.kind != u"debt" && std::any_of(m.docs.cbegin(), m.docs.cend(), [&](const RentalDoc &d) { return d.id == invoiceId; }))
+                periods.append(m.period);
+        }
+        QCOMPARE(int(periods.size()), int(lease.payEvery));
+        const qint64 nextCredit = Async::waitFor(demo.api().nextNumber(QStringLiteral("credit_invoice"), std::nullopt), LW_WAIT).number;
+
+        Async::waitFor(demo.api().returnCheck(cheque->id), LW_WAIT);
+        QList<Doc> credits;
+        for (const Doc &d : lwAllDocs(demo.api())) {
+            if (d.type == u"credit_invoice" && d.basedOnId.value_or(QString()) == invoiceId)
+                credits.append(d);
+        }
+        QCOMPARE(int(credits.size()), 1);
+        const DocDetail credit = Async::waitFor(demo.api().document(credits.first().id), LW_WAIT);
+        QCOMPARE(credit.doc.status, QStringLiteral("issued"));
+        QCOMPARE(credit.doc.issueDate.value_or(QString()), day.toString(Qt::ISODate));
+        QCOMPARE(credit.doc.number.value_or(0), nextCredit);
+        QCOMPARE(lwMoney(credit.doc.total), lwMoney(invoice.doc.total));
+        QCOMPARE(credit.doc.clientId.value_or(QString()), lease.clientId);
+        QCOMPARE(Async::waitFor(demo.api().document(invoiceId), LW_WAIT).doc.status, QStringLiteral("cancelled"));
+        foundEverywhere(demo, credit.doc.id, lease.clientName, lease.clientId);
+        if (QTest::currentTestFailed())
+            return;
+
+        // The months owe again: unpaid and late, their bills open for the rent.
+        const auto monthsOwe = [&](const Rental &r) {
+            for (const QString &p : periods) {
+                const auto m = std::find_if(r.months.cbegin(), r.months.cend(),
+                                            [&](const RentalMonth &o) { return o.period == p && o.kind != u"debt"; });
+                QVERIFY2(m != r.months.cend(), qPrintable(p));
+                QVERIFY2(m->status == u"late", qPrintable(p + u' ' + m->status));
+                QCOMPARE(lwMoney(m->paid), lwMoney(Decimal(0)));
+                Decimal billed;
+                for (const RentalDoc &d : m->docs) {
+                    if (d.type == u"proforma" && d.status == u"issued")
+                        billed += openAmountOf(Async::waitFor(demo.api().document(d.id), LW_WAIT).doc);
+                }
+                QCOMPARE(lwMoney(billed), lwMoney(m->amount));
+            }
+        };
+        monthsOwe(leaseOf());
+        if (QTest::currentTestFailed())
+            return;
+        monthsOwe(Async::waitFor(demo.api().rental(lease.id), LW_WAIT));
+        if (QTest::currentTestFailed())
+            return;
+        monthAgrees(demo, day, Decimal(0) - invoice.doc.total);
+        if (QTest::currentTestFailed())
+            return;
+
+        // Paid again, by hand: each month's new invoice-receipt, issued today, is
+        // found everywhere and the month is paid by it alone.
+        Decimal repaid;
+        for (const QString &p : periods) {
+            const Rental after = Async::waitFor(demo.api().markRentalMonth(lease.id, p, QStringLiteral("paid")), LW_WAIT);
+            const auto m = std::find_if(after.months.cbegin(), after.months.cend(),
+                                        [&](const RentalMonth &o) { return o.period == p && o.kind != u"debt"; });
+            QVERIFY(m != after.months.cend());
+            QCOMPARE(m->status, QStringLiteral("ok"));
+            QCOMPARE(lwMoney(m->paid), lwMoney(m->amount));
+            const auto receipt = std::find_if(m->docs.cbegin(), m->docs.cend(), [&](const RentalDoc &d) {
+                return d.type == u"tax_receipt" && d.status == u"issued" && d.date == day.toString(Qt::ISODate);
+            });
+            QVERIFY2(receipt != m->docs.cend(), qPrintable(p));
+            QCOMPARE(lwMoney(receipt->amount), lwMoney(m->amount));
+            foundEverywhere(demo, receipt->id, lease.clientName, lease.clientId);
+            if (QTest::currentTestFailed())
+                return;
+            repaid += m->amount;
+        }
+        QCOMPARE(lwMoney(repaid), lwMoney(invoice.doc.total));
+        monthAgrees(demo, day, repaid - invoice.doc.total);
     }
 
     // A lease paid every few months by cheque: the cheque of its paying month, once
@@ -275,6 +421,20 @@ private Q_SLOTS:
 
         const LeaseDoc deposited = Async::waitFor(demo.api().depositCheck(chequeId), LW_WAIT);
         QVERIFY(!deposited.documentId.isEmpty());
+        // Its document still a draft, every month the cheque pays that the lease has
+        // reached waits on it, unpaid, and the screens count none of it.
+        {
+            const Rental waiting = leaseOf();
+            for (QDate m = from; m <= depositOn; m = m.addMonths(1)) {
+                const std::optional<RentalMonth> month = monthOf(waiting, m.toString(QStringLiteral("yyyy-MM")));
+                QVERIFY(month);
+                QVERIFY2(month->status == u"wait", qPrintable(month->period + u' ' + month->status));
+                QCOMPARE(lwMoney(month->paid), lwMoney(Decimal(0)));
+            }
+            monthAgrees(demo, depositOn);
+            if (QTest::currentTestFailed())
+                return;
+        }
         const JObj issue =
             *JsonParser::parse(QByteArray("{\"issueDate\":\"" + depositOn.toString(Qt::ISODate).toLatin1() + "\"}")).asObj();
         const BixolApi::Issued issued = Async::waitFor(issueDocument(demo.api(), deposited.documentId, issue), LW_WAIT);

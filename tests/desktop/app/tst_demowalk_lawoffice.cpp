@@ -3,9 +3,11 @@
 // carry what waited, with the payment a receipt records, open in the editor and
 // take nothing twice), the clock moved to another case, the month's client-money
 // reconciliation, and the office's figures agreeing on every screen that shows
-// them, after its writes and after the calendar moves on.
+// them, after its writes and after the calendar moves on; an invoice cancelled with
+// a credit note is taken back on each of them.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "desktop/app/WalkCredit.h"
 #include "desktop/app/WalkPayroll.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
@@ -83,6 +85,8 @@ private Q_SLOTS:
     void reconciliationCountsToTheMonthsEnd();
     void figuresAgreeAcrossScreens();
     void noPayrollCountsNowhere();
+    void creditNoteTakesBackAnInvoice_data();
+    void creditNoteTakesBackAnInvoice();
 
 private:
     bool open(const QString &business = WALK_LAW);
@@ -427,6 +431,74 @@ void TestLawOfficeWalk::figuresAgreeAcrossScreens()
     const CasesPage later = casesPage();
     QCOMPARE(walkCase(later, QStringLiteral("case-1"))->lateDays, 19);
     QCOMPARE(walkCase(later, QStringLiteral("case-10"))->lateDays, 8);
+}
+
+// An invoice of the office cancelled with a credit note from the program: one it
+// issues a client today for advice counts on home, the widget, the income report
+// and the client's page once issued; one it issued before the run opens with its
+// amounts; and the credit note takes either back on each screen. The invoice shows
+// cancelled and the credit note is based on it, in the lists and the search.
+void TestLawOfficeWalk::creditNoteTakesBackAnInvoice_data()
+{
+    QTest::addColumn<QString>("invoice"); // empty: one issued today
+    QTest::newRow("issued today") << QString();
+    QTest::newRow("issued before, case 6's") << "d-c6";
+}
+
+void TestLawOfficeWalk::creditNoteTakesBackAnInvoice()
+{
+    QFETCH(QString, invoice);
+    QVERIFY(open());
+    BixolApi &api = *f->api;
+    QString invoiceId = invoice;
+    QString client = QStringLiteral("c-law-case-1");
+    if (invoiceId.isEmpty()) {
+        const WalkCredit::MonthIncome before = WalkCredit::monthIncome(api, client);
+        const JObj body = *JsonParser::parse(QString(
+            u"{\"type\":\"tax_invoice\",\"clientId\":\"" + client + u"\",\"currency\":\"ILS\",\"lang\":\"he\","
+            u"\"title\":\"ייעוץ משפטי\",\"lines\":[{\"description\":\"ייעוץ בהסכם שכירות\",\"quantity\":1,"
+            u"\"unitPrice\":\"2000\",\"discountPct\":0,\"vatKind\":\"standard\"}]}").toUtf8()).asObj();
+        invoiceId = Async::waitFor(api.createDocument(body));
+        const BixolApi::Issued issued = Async::waitFor(issueDocument(api, invoiceId, obj({{"issueDate", israelToday().toString()}})));
+        QCOMPARE(issued.doc.status, QStringLiteral("issued"));
+        QCOMPARE(walkText(issued.doc.total), QStringLiteral("2360"));
+        const WalkCredit::MonthIncome counted = WalkCredit::monthIncome(api, client);
+        const QString moved = WalkCredit::movedBy(before, counted, issued.doc.total, issued.doc.subtotal);
+        QVERIFY2(moved.isEmpty(), qPrintable(moved));
+    }
+    const DocDetail original = Async::waitFor(api.document(invoiceId));
+    QCOMPARE(original.doc.status, QStringLiteral("issued"));
+    QCOMPARE(original.doc.type, QStringLiteral("tax_invoice"));
+    QVERIFY(!original.lines.isEmpty());
+    client = original.doc.clientId.value_or(QString());
+    // The client as the office's documents list names it.
+    const QList<Doc> own = Async::waitFor(api.documents(client)).items;
+    const auto listed = std::find_if(own.cbegin(), own.cend(), [&](const Doc &d) { return d.id == invoiceId; });
+    QVERIFY(listed != own.cend());
+    const QString clientName = listed->clientName;
+    QVERIFY(!clientName.isEmpty());
+    const WalkCredit::MonthIncome before = WalkCredit::monthIncome(api, client);
+
+    QString note;
+    const QString creditId = WalkCredit::cancelWithCredit(*app, api, invoiceId, &note);
+    QVERIFY2(!creditId.isEmpty(), qPrintable(note));
+    QVERIFY2(note.endsWith(QStringLiteral(" · המסמך המקורי סומן כמבוטל")), qPrintable(note));
+    const DocDetail credit = Async::waitFor(api.document(creditId));
+    QCOMPARE(credit.doc.type, QStringLiteral("credit_invoice"));
+    QCOMPARE(credit.doc.status, QStringLiteral("issued"));
+    QCOMPARE(credit.doc.basedOnId.value_or(QString()), invoiceId);
+    QCOMPARE(credit.doc.clientId.value_or(QString()), client);
+    QVERIFY((credit.doc.total - original.doc.total).abs() < walkDec("0.05"));
+    QCOMPARE(Async::waitFor(api.document(invoiceId)).doc.status, QStringLiteral("cancelled"));
+    for (const QList<Doc> &docs : {Async::waitFor(api.documents()).items, Async::waitFor(api.documents(client)).items,
+                                   Async::waitFor(api.searchDocuments(clientName))}) {
+        QVERIFY(std::any_of(docs.cbegin(), docs.cend(), [&](const Doc &d) { return d.id == creditId; }));
+        QVERIFY(std::any_of(docs.cbegin(), docs.cend(), [&](const Doc &d) { return d.id == invoiceId && d.status == u"cancelled"; }));
+    }
+    const WalkCredit::MonthIncome credited = WalkCredit::monthIncome(api, client);
+    const QString takenBack =
+        WalkCredit::movedBy(before, credited, Decimal() - credit.doc.total, Decimal() - credit.doc.subtotal);
+    QVERIFY2(takenBack.isEmpty(), qPrintable(takenBack));
 }
 
 void TestLawOfficeWalk::checkFigures()

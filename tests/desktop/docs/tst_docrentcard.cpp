@@ -193,14 +193,15 @@ private Q_SLOTS:
         QVERIFY(!check.isEmpty());
         const LeaseDoc done = Async::waitFor(apiOf(*app).depositCheck(check), std::chrono::seconds(10));
         QVERIFY(!done.documentId.isEmpty());
-        bool paid = false;
+        // The month waits on the draft: nothing of it is income until it is issued.
+        bool waits = false;
         for (const RentalMonth &m : done.rental.months) {
             if (m.check && m.check->id == check) {
                 QCOMPARE(m.check->status, QStringLiteral("deposited"));
-                paid = m.paid >= m.amount;
+                waits = m.status == u"wait" && m.paid.isZero();
             }
         }
-        QVERIFY(paid);
+        QVERIFY(waits);
         // A second deposit of the same cheque is refused.
         QCOMPARE(outcomeOf(apiOf(*app).depositCheck(check)), QStringLiteral("not_waiting"));
 
