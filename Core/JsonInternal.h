@@ -98,6 +98,11 @@ inline unsigned escapeBits(__m128i v)
 // document and any one text to 1 GB; buffer offsets are 32 bits.
 constexpr qsizetype MaxBytes = KeyLenMask;
 
+// Thrown by a PodArray filling lent room (lend()) past its end.
+struct LentRoomFull
+{
+};
+
 template<class T>
 class PodArray
 {
@@ -107,7 +112,24 @@ public:
     PodArray() = default;
     PodArray(const PodArray &) = delete;
     PodArray &operator=(const PodArray &) = delete;
-    ~PodArray() { std::free(data_); }
+    ~PodArray()
+    {
+        if (!lent_)
+            std::free(data_);
+    }
+
+    // Makes this empty array one over the room of another: its entries start at
+    // `from` (so sizes and positions are the other's), it fills that room up to
+    // `capacity` entries in place and never moves; more throws LentRoomFull.
+    // The room stays the other's, which frees it.
+    void lend(T *room, size_t from, size_t capacity)
+    {
+        Q_ASSERT(!data_ && from <= capacity);
+        data_ = room;
+        size_ = from;
+        capacity_ = capacity;
+        lent_ = true;
+    }
 
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
@@ -119,7 +141,7 @@ public:
 
     void reserve(size_t n)
     {
-        if (n > capacity_)
+        if (n > capacity_ && !lent_)
             reallocate(n);
     }
     // Inlined into the parser's every value; the growth is out of line.
@@ -161,7 +183,7 @@ public:
     // Gives back the unused end; realloc shrinks a block in place.
     void squeeze()
     {
-        if (capacity_ > size_ + size_ / 8 + 16)
+        if (!lent_ && capacity_ > size_ + size_ / 8 + 16)
             reallocate(std::max<size_t>(size_, 1));
     }
 
@@ -170,6 +192,8 @@ private:
 
     void reallocate(size_t n)
     {
+        if (lent_)
+            throw LentRoomFull();
         void *fresh = std::realloc(data_, n * sizeof(T));
         if (!fresh)
             throw std::bad_alloc();
@@ -180,6 +204,7 @@ private:
     T *data_ = nullptr;
     size_t size_ = 0;
     size_t capacity_ = 0;
+    bool lent_ = false;
 };
 
 inline quint32 tableSize(quint32 count)
