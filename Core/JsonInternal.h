@@ -25,7 +25,9 @@
 // instead of one per value, and a text becomes a QString only when a getter asks.
 //
 // A Store never changes once its handle has been given out, so it is shared
-// between threads without locks.
+// between threads without locks. Its arrays may hold entries no node reaches
+// (the room a part of a text read in parts left unfilled): nothing walks them
+// whole.
 
 namespace JsonInternal {
 
@@ -266,6 +268,39 @@ inline quint32 smallHash(const char *data, quint32 len)
     }
     w ^= quint64(len) << 56;
     return quint32((w * 0x9e3779b97f4a7c15ull) >> 40);
+}
+
+// Whether len bytes at a and b are the same: for names, which are short, by
+// a few overlapping words read without going past either, where a call to
+// memcmp costs more than the comparison.
+inline bool sameBytes(const char *a, const char *b, quint32 len)
+{
+    if (len >= 8) {
+        quint64 x;
+        quint64 y;
+        for (quint32 i = 0; i + 8 < len; i += 8) {
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            if (x != y)
+                return false;
+        }
+        std::memcpy(&x, a + len - 8, 8);
+        std::memcpy(&y, b + len - 8, 8);
+        return x == y;
+    }
+    if (len >= 4) {
+        quint32 x;
+        quint32 y;
+        quint32 u;
+        quint32 v;
+        std::memcpy(&x, a, 4);
+        std::memcpy(&y, b, 4);
+        std::memcpy(&u, a + len - 4, 4);
+        std::memcpy(&v, b + len - 4, 4);
+        return ((x ^ y) | (u ^ v)) == 0;
+    }
+    // Up to three bytes: the first, the middle and the last are all of them.
+    return len == 0 || (a[0] == b[0] && a[len / 2] == b[len / 2] && a[len - 1] == b[len - 1]);
 }
 
 // The look-up tables' hash of a name. Names come from the server: with a hash
