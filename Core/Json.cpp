@@ -318,11 +318,10 @@ qint64 Store::find(const Node &n, QByteArrayView name) const
     if (qsizetype(len) != name.size())
         return -1;
     // Either table of names: its slots hold a member's place plus one, 0 when free.
-    // An empty name may have no data at all, which memcmp must not be given.
     const auto probe = [&](const auto *table, quint32 size, quint32 hash) -> qint64 {
         for (quint32 h = hash & (size - 1); table[h]; h = (h + 1) & (size - 1)) {
             const Member &c = m[table[h] - 1];
-            if (keyLen(c) == len && (len == 0 || std::memcmp(keyData(c), name.data(), len) == 0))
+            if (keyLen(c) == len && sameBytes(keyData(c), name.data(), len))
                 return table[h] - 1;
         }
         return -1;
@@ -332,20 +331,8 @@ qint64 Store::find(const Node &n, QByteArrayView name) const
     if (n.b > SmallMin)
         return probe(reinterpret_cast<const quint8 *>(index.data() + m[-1].value), smallTableSize(n.b),
                      smallHash(name.data(), len));
-    if (len == 0) {
-        for (quint32 i = 0; i < n.b; ++i) {
-            if (keyLen(m[i]) == 0)
-                return i;
-        }
-        return -1;
-    }
-    // Most candidates of the right length already differ in their first byte.
-    const char first = name.data()[0];
     for (quint32 i = 0; i < n.b; ++i) {
-        if (keyLen(m[i]) != len)
-            continue;
-        const char *key = keyData(m[i]);
-        if (key[0] == first && std::memcmp(key + 1, name.data() + 1, len - 1) == 0)
+        if (keyLen(m[i]) == len && sameBytes(keyData(m[i]), name.data(), len))
             return i;
     }
     return -1;
@@ -900,8 +887,7 @@ struct Guess
         if (next && next <= n.b) {
             const Member &m = s->members[n.a + next - 1];
             const auto len = quint32(name.size());
-            if (Store::keyLen(m) == len && qsizetype(len) == name.size()
-                && (len == 0 || std::memcmp(s->keyData(m), name.data(), len) == 0)) {
+            if (Store::keyLen(m) == len && qsizetype(len) == name.size() && sameBytes(s->keyData(m), name.data(), len)) {
                 o.next_.store(next + 1, std::memory_order_relaxed);
                 return next - 1;
             }

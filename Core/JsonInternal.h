@@ -25,7 +25,9 @@
 // instead of one per value, and a text becomes a QString only when a getter asks.
 //
 // A Store never changes once its handle has been given out, so it is shared
-// between threads without locks.
+// between threads without locks. Its arrays may hold entries no node reaches
+// (the room a part of a text read in parts left unfilled): nothing walks them
+// whole.
 
 namespace JsonInternal {
 
@@ -98,6 +100,11 @@ inline unsigned escapeBits(__m128i v)
 // document and any one text to 1 GB; buffer offsets are 32 bits.
 constexpr qsizetype MaxBytes = KeyLenMask;
 
+// Thrown by a PodArray filling lent room (lend()) past its end.
+struct LentRoomFull
+{
+};
+
 template<class T>
 class PodArray
 {
@@ -107,7 +114,24 @@ public:
     PodArray() = default;
     PodArray(const PodArray &) = delete;
     PodArray &operator=(const PodArray &) = delete;
-    ~PodArray() { std::free(data_); }
+    ~PodArray()
+    {
+        if (!lent_)
+            std::free(data_);
+    }
+
+    // Makes this empty array one over the room of another: its entries start at
+    // `from` (so sizes and positions are the other's), it fills that room up to
+    // `capacity` entries in place and never moves; more throws LentRoomFull.
+    // The room stays the other's, which frees it.
+    void lend(T *room, size_t from, size_t capacity)
+    {
+        Q_ASSERT(!data_ && from <= capacity);
+        data_ = room;
+        size_ = from;
+        capacity_ = capacity;
+        lent_ = true;
+    }
 
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
@@ -119,7 +143,7 @@ public:
 
     void reserve(size_t n)
     {
-        if (n > capacity_)
+        if (n > capacity_ && !lent_)
             reallocate(n);
     }
     // Inlined into the parser's every value; the growth is out of line.
@@ -161,7 +185,7 @@ public:
     // Gives back the unused end; realloc shrinks a block in place.
     void squeeze()
     {
-        if (capacity_ > size_ + size_ / 8 + 16)
+        if (!lent_ && capacity_ > size_ + size_ / 8 + 16)
             reallocate(std::max<size_t>(size_, 1));
     }
 
@@ -170,6 +194,8 @@ private:
 
     void reallocate(size_t n)
     {
+        if (lent_)
+            throw LentRoomFull();
         void *fresh = std::realloc(data_, n * sizeof(T));
         if (!fresh)
             throw std::bad_alloc();
@@ -180,6 +206,7 @@ private:
     T *data_ = nullptr;
     size_t size_ = 0;
     size_t capacity_ = 0;
+    bool lent_ = false;
 };
 
 inline quint32 tableSize(quint32 count)
@@ -241,6 +268,39 @@ inline quint32 smallHash(const char *data, quint32 len)
     }
     w ^= quint64(len) << 56;
     return quint32((w * 0x9e3779b97f4a7c15ull) >> 40);
+}
+
+// Whether len bytes at a and b are the same: for names, which are short, by
+// a few overlapping words read without going past either, where a call to
+// memcmp costs more than the comparison.
+inline bool sameBytes(const char *a, const char *b, quint32 len)
+{
+    if (len >= 8) {
+        quint64 x;
+        quint64 y;
+        for (quint32 i = 0; i + 8 < len; i += 8) {
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            if (x != y)
+                return false;
+        }
+        std::memcpy(&x, a + len - 8, 8);
+        std::memcpy(&y, b + len - 8, 8);
+        return x == y;
+    }
+    if (len >= 4) {
+        quint32 x;
+        quint32 y;
+        quint32 u;
+        quint32 v;
+        std::memcpy(&x, a, 4);
+        std::memcpy(&y, b, 4);
+        std::memcpy(&u, a + len - 4, 4);
+        std::memcpy(&v, b + len - 4, 4);
+        return ((x ^ y) | (u ^ v)) == 0;
+    }
+    // Up to three bytes: the first, the middle and the last are all of them.
+    return len == 0 || (a[0] == b[0] && a[len / 2] == b[len / 2] && a[len - 1] == b[len - 1]);
 }
 
 // The look-up tables' hash of a name. Names come from the server: with a hash

@@ -46,109 +46,71 @@ QChar shown(char c)
     return QChar(char16_t(uchar(c)));
 }
 
-// One part of a long array read on its own: its elements' nodes in a store of
-// their own, over the same input (so text offsets are the document's), until
-// they are moved into the document's store in order.
+// Where a part's texts that were decoded into its own buffer are named: the
+// string nodes and the member names whose offsets point there, to be moved by
+// where that buffer lands in the document's.
+struct OwnSites
+{
+    std::vector<quint32> nodes;
+    std::vector<quint32> members;
+};
+
+// One part of a long array read on its own, straight into the room the
+// document's store keeps for it (its nodes, items, members and look-up tables
+// lie where they stay, numbered as the document's), over the same input (so
+// text offsets are the document's). Only its decoded texts go to a buffer of
+// its own, which joins the document's in order.
 struct ArrayPart
 {
     qsizetype from = 0; // just after the '[' or the ',' before the part's first element
     qsizetype to = 0;   // the ',' after its last element, or the array's ']'
     Store store;
     std::vector<quint32> elements;
+    OwnSites sites;
     bool failed = false;
-    // Where its nodes, items, members, look-up tables and own texts start in the
-    // document's store once joined.
-    quint32 nodeBase = 0;
-    quint32 itemBase = 0;
-    quint32 memberBase = 0;
-    quint32 indexBase = 0;
-    quint32 ownBase = 0;
+    quint32 ownBase = 0; // where its decoded texts start in the document's buffer
 };
 
 // The long array of a document read in parts: where it opens, where it closes,
-// and its parts in order.
+// how deep its elements lie, and its parts in order.
 struct Splice
 {
     qsizetype open = 0;
     qsizetype close = 0;
+    int depth = 0;
     std::vector<std::unique_ptr<ArrayPart>> parts;
     bool done = false; // the reader met the array and took the parts
 };
 
-// Copies a part's arrays into its place in the document's store (made room for
-// by joinParts), with every index and offset moved by what precedes it. Parts
-// touch disjoint stretches, so they are joined at once.
+// Moves a part's decoded texts into the document's buffer (made room for by
+// joinParts) and the offsets that name them with them.
 void joinPart(Store &s, const ArrayPart &part)
 {
-    const Store &c = part.store;
-    if (!c.own.isEmpty())
-        std::memcpy(s.own.data() + part.ownBase, c.own.constData(), size_t(c.own.size()));
-    quint32 *items = s.items.data() + part.itemBase;
-    for (size_t i = 0; i < c.items.size(); ++i)
-        items[i] = c.items[i] + part.nodeBase;
-    Member *members = s.members.data() + part.memberBase;
-    for (size_t i = 0; i < c.members.size(); ++i) {
-        Member m = c.members[i];
-        m.value += part.nodeBase;
-        if (m.keyLen & KeyInOwn)
-            m.keyOff += part.ownBase;
-        members[i] = m;
-    }
-    if (!c.index.empty())
-        std::memcpy(s.index.data() + part.indexBase, c.index.data(), c.index.size() * sizeof(quint32));
-    Node *nodes = s.nodes.data() + part.nodeBase;
-    for (size_t i = 0; i < c.nodes.size(); ++i) {
-        Node n = c.nodes[i];
-        switch (n.kind) {
-        case NumNode:
-        case StrNode:
-            if (n.flags & InOwn)
-                n.a += part.ownBase;
-            break;
-        case ArrNode:
-            if (n.b)
-                n.a += part.itemBase;
-            break;
-        case ObjNode:
-            if (n.b) {
-                // The look-up table's start, kept where a member's value would be.
-                if (n.b > SmallMin)
-                    members[n.a - 1].value = c.members[n.a - 1].value + part.indexBase;
-                n.a += part.memberBase;
-            }
-            break;
-        default:
-            break;
-        }
-        nodes[i] = n;
-    }
+    const QByteArray &own = part.store.own;
+    if (own.isEmpty())
+        return;
+    std::memcpy(s.own.data() + part.ownBase, own.constData(), size_t(own.size()));
+    for (const quint32 node : part.sites.nodes)
+        s.nodes[node].a += part.ownBase;
+    for (const quint32 member : part.sites.members)
+        s.members[member].keyOff += part.ownBase;
 }
 
-// Places the parts, in order, at the start of the document's (still empty)
-// store and joins them at once; the reader of the whole then adds its own
-// nodes after theirs. A tree's nodes may lie in any order: containers reach
-// theirs through index ranges. False when the texts would not fit.
+// Joins the parts' decoded texts, in order, at the start of the document's
+// (still empty) buffer, at once. False when they would not fit.
 bool joinParts(Store &s, Splice &splice)
 {
-    quint64 nodes = 0, items = 0, members = 0, index = 0, own = 0;
+    quint64 own = 0;
+    bool any = false;
     for (const auto &part : splice.parts) {
-        part->nodeBase = quint32(nodes);
-        part->itemBase = quint32(items);
-        part->memberBase = quint32(members);
-        part->indexBase = quint32(index);
-        part->ownBase = quint32(own);
-        nodes += part->store.nodes.size();
-        items += part->store.items.size();
-        members += part->store.members.size();
-        index += part->store.index.size();
+        part->ownBase = quint32(std::min<quint64>(own, MaxBytes));
         own += quint64(part->store.own.size());
+        any = any || !part->store.own.isEmpty();
     }
     if (own > quint64(MaxBytes))
         return false;
-    s.nodes.resizeForOverwrite(nodes);
-    s.items.resizeForOverwrite(items);
-    s.members.resizeForOverwrite(members);
-    s.index.resizeForOverwrite(index);
+    if (!any)
+        return true;
     s.own.resize(qsizetype(own));
     Spread::run(int(splice.parts.size()), [&](int k) { joinPart(s, *splice.parts[size_t(k)]); });
     return true;
@@ -163,18 +125,23 @@ public:
     explicit Parser(Store &s) : Parser(s, 0, s.input.size(), 0) {}
 
     // A reader of the bytes [from, to) of the store's input, `depth` containers
-    // deep, as it would be there in a reading of the whole.
-    Parser(Store &s, qsizetype from, qsizetype to, int depth)
+    // deep, as it would be there in a reading of the whole. `unread`: the bytes
+    // it reads itself, when parts read before it hold the rest.
+    Parser(Store &s, qsizetype from, qsizetype to, int depth, qsizetype unread = -1)
         : s_(s), begin_(s.input.constData()), p_(begin_ + from), end_(begin_ + to), depth_(depth)
     {
-        const size_t n = size_t(to - from);
-        // Typical answers hold a value per 15 to 20 bytes; guess a little high.
-        s_.nodes.reserve(n / 12 + 4);
-        s_.members.reserve(n / 16 + 4);
-        s_.items.reserve(n / 64 + 4);
+        const size_t n = size_t(unread < 0 ? to - from : unread);
+        // Typical answers hold a value per 15 to 20 bytes; guess a little high,
+        // beyond what the store holds (lendRoom makes the same guess).
+        s_.nodes.reserve(s_.nodes.size() + n / 12 + 4);
+        s_.members.reserve(s_.members.size() + n / 16 + 4);
+        s_.items.reserve(s_.items.size() + n / 64 + 4);
         itemStack_.reserve(64);
         memberStack_.reserve(256);
     }
+
+    // Notes where decoded texts are named (a part's reading, see ArrayPart).
+    void noteOwnSites(OwnSites *sites) { sites_ = sites; }
 
     quint32 document(Splice *splice = nullptr)
     {
@@ -227,7 +194,10 @@ private:
         case '"': {
             Node n{StrNode, 0, 0, 0, 0};
             string(n.a, n.b, n.flags);
-            return push(n);
+            const quint32 at = push(n);
+            if ((n.flags & InOwn) && sites_) [[unlikely]]
+                sites_->nodes.push_back(at);
+            return at;
         }
         case '{':
             return objValue();
@@ -288,6 +258,7 @@ private:
         // Names seen so far, as a 256-bit filter of fingerprints: a repeated name is
         // rare, and only a name that hits the filter is compared with the others.
         quint64 seen[4] = {};
+        bool ownKey = false;
         for (;;) {
             skipWs();
             if (p_ >= end_ || *p_ != '"')
@@ -295,6 +266,7 @@ private:
             Member m;
             quint8 flags = 0;
             string(m.keyOff, m.keyLen, flags);
+            ownKey = ownKey || (flags & InOwn);
             const quint32 len = m.keyLen;
             m.keyLen |= (flags & InOwn ? KeyInOwn : 0) | (flags & NeedsEscape ? KeyNeedsEscape : 0);
             skipWs();
@@ -329,6 +301,13 @@ private:
         }
         s_.closeObject(node, memberStack_.data() + start, quint32(memberStack_.size() - start), true);
         memberStack_.resize(start);
+        if (ownKey && sites_) [[unlikely]] {
+            const Node &n = s_.nodes[node];
+            for (quint32 k = n.a; k < n.a + n.b; ++k) {
+                if (s_.members[k].keyLen & KeyInOwn)
+                    sites_->members.push_back(k);
+            }
+        }
         --depth_;
         return node;
     }
@@ -400,11 +379,11 @@ private:
     // elements: those wait on the item stack, in order.
     void spliceParts(size_t start)
     {
+        if (depth_ != splice_->depth)
+            fail(QStringLiteral("the parts were read at another depth")); // the quick pass was wrong
         splice_->done = true;
-        for (const auto &part : splice_->parts) {
-            for (const quint32 element : part->elements)
-                itemStack_.push_back(element + part->nodeBase);
-        }
+        for (const auto &part : splice_->parts)
+            itemStack_.insert(itemStack_.end(), part->elements.begin(), part->elements.end());
         Q_ASSERT(itemStack_.size() > start);
         p_ = begin_ + splice_->close + 1;
     }
@@ -649,31 +628,70 @@ private:
     const char *end_;
     int depth_ = 0;
     Splice *splice_ = nullptr;
+    OwnSites *sites_ = nullptr;
     std::vector<quint32> itemStack_;
     std::vector<Member> memberStack_;
 };
 
 // Texts below this size are read in one piece; at least this much of one array
-// goes to each part. With two threads the quick pass over the whole text and
-// the joining of the parts cost about what the second thread gains up to a few
-// megabytes (a register of 10,000 movements, 2.4 MB, read slower in parts than
-// in one piece, measured by bench_mactrust): such a machine spreads only
-// larger texts.
+// goes to each part. The parts are read where their nodes stay, so a reading in
+// parts costs the quick pass over the whole text on top of one in one piece. On
+// two threads that pass, and two readers slowing each other (each reads about
+// half as fast as one alone), eat what the second thread gains up to a few
+// megabytes: lists of 10,000 clients (2.8 MB) and of 2,000 leases (1.9 MB) were
+// shown later when read in parts there, those of 10,000 cases (4.5 MB) and of
+// 10,000 leases (9.4 MB) sooner (bench_macclients, bench_macrentals,
+// bench_maccases): such a machine spreads only larger texts.
 constexpr qsizetype SPREAD_BYTES = 512 * 1024;
 constexpr qsizetype SPREAD_BYTES_TWO_THREADS = 4 * 1024 * 1024;
 constexpr qsizetype PART_BYTES = 192 * 1024;
 
+// The structure met outside strings up to a point of a text: with it, the room
+// the values between two points may take is bounded (see Bounds).
+struct Marks
+{
+    quint32 opens = 0;  // '['
+    quint32 commas = 0; // ','
+    quint32 colons = 0; // ':'
+};
+
+// Upper bounds on what the values between two points make, in the store's
+// entries. Every value but the first is preceded by a '[', a ',' or a ':';
+// every member by a ':', and an object given a look-up table (over SmallMin
+// members) takes one more member and at most four index words per member.
+// Array elements are items, but for the part's own (the first and those after
+// a ',' of the part's level).
+struct Bounds
+{
+    quint64 nodes = 0;
+    quint64 items = 0;
+    quint64 members = 0;
+    quint64 index = 0;
+
+    static Bounds between(const Marks &a, const Marks &b)
+    {
+        const quint64 opens = b.opens - a.opens;
+        const quint64 commas = b.commas - a.commas;
+        const quint64 colons = b.colons - a.colons;
+        return {1 + opens + commas + colons, opens + commas, colons + colons / (SmallMin + 1) + 1, 4 * colons};
+    }
+};
+
 // The longest array at the top of a document (the root itself, or an array
 // member of the root object): where it opens and closes, how deep its elements
-// lie, and the commas between them. Found by a quick pass that knows strings
-// (and their escapes) and nesting and nothing else, so on a text that is not
-// JSON its answer may be wrong: the reading in parts is checked as it goes.
+// lie, and the commas between them with the structure met before each. Found
+// by a quick pass that knows strings (and their escapes) and nesting and
+// nothing else, so on a text that is not JSON its answer may be wrong: the
+// reading in parts is checked as it goes.
 struct TopArray
 {
     qsizetype open = -1;
     qsizetype close = -1;
     int depth = 0;
     std::vector<qsizetype> commas;
+    std::vector<Marks> marks; // before each of the commas
+    Marks atOpen;
+    Marks atClose;
 };
 
 std::optional<TopArray> longestTopArray(const char *text, qsizetype size)
@@ -687,14 +705,18 @@ std::optional<TopArray> longestTopArray(const char *text, qsizetype size)
     const int inner = text[at] == '[' ? 1 : 2;
     TopArray best;
     TopArray current;
+    Marks seen;
     int depth = 0;
     bool inString = false;
     auto structural = [&](qsizetype i) {
         switch (text[i]) {
         case '[':
+            ++seen.opens;
             if (++depth == inner) {
                 current.open = i;
+                current.atOpen = seen;
                 current.commas.clear();
+                current.marks.clear();
             }
             break;
         case '{':
@@ -703,6 +725,7 @@ std::optional<TopArray> longestTopArray(const char *text, qsizetype size)
         case ']':
             if (depth == inner && current.open >= 0) {
                 current.close = i;
+                current.atClose = seen;
                 if (best.open < 0 || current.close - current.open > best.close - best.open)
                     std::swap(best, current);
                 current.open = -1;
@@ -715,8 +738,14 @@ std::optional<TopArray> longestTopArray(const char *text, qsizetype size)
             --depth;
             break;
         case ',':
-            if (depth == inner && current.open >= 0)
+            if (depth == inner && current.open >= 0) {
                 current.commas.push_back(i);
+                current.marks.push_back(seen);
+            }
+            ++seen.commas;
+            break;
+        case ':':
+            ++seen.colons;
             break;
         default:
             break;
@@ -764,11 +793,11 @@ std::optional<TopArray> longestTopArray(const char *text, qsizetype size)
             strings = ~strings & 0xffffu;
         if (__builtin_popcount(quotes) & 1)
             inString = !inString;
-        // '[' ']' '{' '}' and ',' outside strings; brackets differ from braces by one bit.
+        // '[' ']' '{' '}' ',' and ':' outside strings; brackets differ from braces by one bit.
         const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('{')),
-                                                       _mm_cmpeq_epi8(folded, _mm_set1_epi8('}'))),
-                                          _mm_cmpeq_epi8(v, _mm_set1_epi8(',')));
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('{')), _mm_cmpeq_epi8(folded, _mm_set1_epi8('}'))),
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')), _mm_cmpeq_epi8(v, _mm_set1_epi8(':'))));
         unsigned marks = unsigned(_mm_movemask_epi8(hits)) & ~(strings | quotes);
         while (marks) {
             structural(i + __builtin_ctz(marks));
@@ -784,9 +813,58 @@ std::optional<TopArray> longestTopArray(const char *text, qsizetype size)
     return best;
 }
 
+// Gives each part its room in the document's store, in order after one
+// another, and room after them for the reader of the whole; false when the
+// bounds do not fit the store's 32-bit positions or the memory.
+bool lendRoom(Store &store, Splice &splice, const std::vector<Bounds> &bounds, qsizetype restBytes, quint64 elements)
+{
+    Bounds total;
+    for (const Bounds &b : bounds) {
+        total.nodes += b.nodes;
+        total.items += b.items;
+        total.members += b.members;
+        total.index += b.index;
+    }
+    const auto rest = quint64(restBytes);
+    constexpr quint64 limit = 0xffffff00u;
+    if (total.nodes + rest / 2 > limit || total.items + elements + rest / 2 > limit || total.members + rest / 4 > limit
+        || total.index + rest > limit)
+        return false;
+    try {
+        // The room is address space: a part touches only what it fills. The
+        // reader of the whole adds a guess at its own, as Parser does.
+        store.nodes.reserve(total.nodes + rest / 12 + 4);
+        // The array's own elements join the items when the reader meets it.
+        store.items.reserve(total.items + elements + rest / 64 + 4);
+        store.members.reserve(total.members + rest / 16 + 4);
+        store.index.reserve(total.index);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    store.nodes.resizeForOverwrite(total.nodes);
+    store.items.resizeForOverwrite(total.items);
+    store.members.resizeForOverwrite(total.members);
+    store.index.resizeForOverwrite(total.index);
+    Bounds from;
+    for (size_t k = 0; k < bounds.size(); ++k) {
+        Store &part = splice.parts[k]->store;
+        part.nodes.lend(store.nodes.data(), from.nodes, from.nodes + bounds[k].nodes);
+        part.items.lend(store.items.data(), from.items, from.items + bounds[k].items);
+        part.members.lend(store.members.data(), from.members, from.members + bounds[k].members);
+        part.index.lend(store.index.data(), from.index, from.index + bounds[k].index);
+        from.nodes += bounds[k].nodes;
+        from.items += bounds[k].items;
+        from.members += bounds[k].members;
+        from.index += bounds[k].index;
+    }
+    return true;
+}
+
 // The document read with its longest top array in parts at once on the pool's
 // threads; nothing when it is not worth it or a part does not read, and the
 // caller reads the document in one piece (which reports the fault, if any).
+// Entries of the room a part left unfilled stay in the store unread: a tree
+// reaches its nodes through index ranges only.
 std::optional<quint32> readSpread(Store &store)
 {
     const qsizetype size = store.input.size();
@@ -802,42 +880,39 @@ std::optional<quint32> readSpread(Store &store)
     Splice splice;
     splice.open = top->open;
     splice.close = top->close;
+    splice.depth = top->depth;
+    std::vector<Bounds> bounds;
     qsizetype from = top->open + 1;
-    for (int k = 1; k <= count; ++k) {
-        qsizetype to = top->close;
-        if (k < count) {
-            const qsizetype target = top->open + (top->close - top->open) * k / count;
-            const auto cut = std::lower_bound(top->commas.begin(), top->commas.end(), std::max(target, from));
-            if (cut == top->commas.end())
-                break;
-            to = *cut;
-        }
+    Marks fromMarks = top->atOpen;
+    auto addPart = [&](qsizetype to, const Marks &toMarks) {
         auto part = std::make_unique<ArrayPart>();
         part->from = from;
         part->to = to;
         part->store.input = store.input;
         splice.parts.push_back(std::move(part));
-        if (to == top->close)
-            break;
+        bounds.push_back(Bounds::between(fromMarks, toMarks));
         from = to + 1;
+        fromMarks = toMarks;
+    };
+    for (int k = 1; k < count; ++k) {
+        const qsizetype target = top->open + (top->close - top->open) * k / count;
+        const auto cut = std::lower_bound(top->commas.begin(), top->commas.end(), std::max(target, from));
+        if (cut == top->commas.end())
+            break;
+        addPart(*cut, top->marks[size_t(cut - top->commas.begin())]);
     }
-    if (splice.parts.back()->to != top->close) {
-        // The commas ran out before the last share: the rest is the last part.
-        auto part = std::make_unique<ArrayPart>();
-        part->from = from;
-        part->to = top->close;
-        part->store.input = store.input;
-        splice.parts.push_back(std::move(part));
-    }
-    if (splice.parts.size() < 2)
+    // The rest, however early the commas ran out, is the last part.
+    addPart(top->close, top->atClose);
+    if (splice.parts.size() < 2 || !lendRoom(store, splice, bounds, size - (top->close - top->open), top->commas.size() + 1))
         return std::nullopt;
-    const int depth = top->depth;
     Spread::run(int(splice.parts.size()), [&](int k) {
         ArrayPart &part = *splice.parts[size_t(k)];
         try {
-            Parser(part.store, part.from, part.to, depth).elements(part.elements);
+            Parser parser(part.store, part.from, part.to, splice.depth);
+            parser.noteOwnSites(&part.sites);
+            parser.elements(part.elements);
         } catch (...) {
-            part.failed = true;
+            part.failed = true; // a fault, or a part that outgrew its room on a text that is not JSON
         }
     });
     for (const auto &part : splice.parts) {
@@ -847,11 +922,13 @@ std::optional<quint32> readSpread(Store &store)
     if (!joinParts(store, splice))
         return std::nullopt;
     try {
-        const quint32 root = Parser(store).document(&splice);
+        const quint32 root = Parser(store, 0, size, 0, size - (top->close - top->open)).document(&splice);
         if (!splice.done)
             return std::nullopt; // the array was not where the quick pass saw it
         return root;
     } catch (const JsonParseException &) {
+        return std::nullopt;
+    } catch (const std::bad_alloc &) {
         return std::nullopt;
     }
 }

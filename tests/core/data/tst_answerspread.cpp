@@ -270,6 +270,12 @@ void TestAnswerSpread::readsAsInOnePiece_data()
         << QByteArray("[" + manyOf([](int i) -> QByteArray { return i % 3 ? row(i) : "[" + row(i) + ",null,-1e3,\"]\"]"; }) + "]");
     QTest::newRow("an empty long array beside a long text")
         << QByteArray(R"({"rows":[],"t":")" + QByteArray(900000, 'y') + R"("})");
+    // The parts are read into room bounded by the structure the quick pass
+    // counts: as many values per byte as JSON allows, and empty containers.
+    QTest::newRow("rows as dense in values as they come")
+        << arrayOf([](int i) -> QByteArray { return i % 2 ? R"([[],[0],{},{"":[[]]},"",-0])" : R"({"":{"":[]},"a":[1,[2]]})"; }, 30000);
+    QTest::newRow("the root array of one-digit numbers")
+        << arrayOf([](int i) { return QByteArray::number(i % 10); }, 300000);
     QTest::newRow("rows nested to the deepest level allowed")
         << QByteArray("[" + manyOf([](int) -> QByteArray { return nested(JsonParser::MaxDepth - 1); }, 700) + "]");
     // Faults: the one a reading in one piece reports.

@@ -71,6 +71,8 @@ private Q_SLOTS:
 
     void nodeValues();
     void memberNames();
+    void namesOfEveryLength_data();
+    void namesOfEveryLength();
     void largeObjects();
     void lookUpsInAnyOrder_data();
     void lookUpsInAnyOrder();
@@ -296,6 +298,44 @@ void tst_Json::memberNames()
     QCOMPARE(o.text("a\"b"), u"d"_s);
     QCOMPARE(o.text(u"ש"_s), QString());
     QCOMPARE(o.text(QString()), QString());
+}
+
+void tst_Json::namesOfEveryLength_data()
+{
+    QTest::addColumn<int>("count");
+    // Searched member by member, through the small table, through the keyed one.
+    QTest::newRow("8 members") << 8;
+    QTest::newRow("24 members") << 24;
+    QTest::newRow("40 members") << 40;
+}
+
+// Names of every length up to a few words are found, and a name that differs
+// from one of them in a single byte (its first, a middle one, its last) is not.
+void tst_Json::namesOfEveryLength()
+{
+    QFETCH(int, count);
+    auto nameOf = [](int length) {
+        QString name;
+        for (int i = 0; i < length; ++i)
+            name += QChar(u'a' + (i * 7 + length) % 26);
+        return name;
+    };
+    QByteArray text = "{";
+    for (int length = 0; length < count; ++length)
+        text += QByteArray(length ? "," : "") + '"' + nameOf(length).toUtf8() + "\":" + QByteArray::number(length);
+    text += "}";
+    const JObj o = *JsonParser::parse(text).asObj();
+    for (int length = 0; length < count; ++length) {
+        const QString name = nameOf(length);
+        QCOMPARE(o.dec(name), Decimal(length));
+        for (const int at : {0, length / 2, length - 1}) {
+            if (at < 0 || at >= length)
+                continue;
+            QString other = name;
+            other[at] = QChar(u'A' + at % 26);
+            QVERIFY2(!o.contains(other), qPrintable(other));
+        }
+    }
 }
 
 void tst_Json::largeObjects()

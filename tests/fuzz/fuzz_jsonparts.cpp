@@ -1,0 +1,78 @@
+// The JSON parser reading a long array in parts on the pool's threads: the
+// input as the elements of an array long enough to be read so (every element,
+// or one in the middle of rows that read well) gives the tree a reading in one
+// piece gives, or the very same fault.
+
+#include "Core/Json.h"
+#include "Core/Spread.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+// Above the size from which a pool of three threads or more reads in parts.
+constexpr qsizetype TEXT_BYTES = 640 * 1024;
+constexpr size_t INPUT_BYTES = 4096;
+
+struct Reading
+{
+    std::optional<QByteArray> written;
+    QString fault;
+};
+
+Reading read(const QByteArray &text, bool inParts)
+{
+    std::optional<Spread::Allowed> allowed;
+    if (inParts)
+        allowed.emplace();
+    Reading out;
+    try {
+        out.written = JsonParser::parse(text).description();
+    } catch (const JsonParseException &e) {
+        out.fault = e.message();
+    }
+    return out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    FuzzSupport::quietQt();
+    // Parts are read on two threads only for texts of several megabytes.
+    QThreadPool::globalInstance()->setMaxThreadCount(std::max(3, QThreadPool::globalInstance()->maxThreadCount()));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 2 || size > INPUT_BYTES)
+        return 0;
+    // The first byte chooses the shape: the input as every element, or once
+    // among rows; under the root or under a member of the root object.
+    const uint8_t shape = data[0];
+    const QByteArray element = FuzzSupport::bytesOf(data + 1, size - 1);
+    const QByteArray row = R"({"id":"r1","name":"שורה","sum":"1.50","on":true,"days":[1,2]})";
+    const bool everyElement = shape & 1;
+    const qsizetype count = TEXT_BYTES / ((everyElement ? element.size() : row.size()) + 1) + 1;
+    QByteArray text = shape & 2 ? QByteArray(R"({"head":{"a":[]},"rows":[)") : QByteArray("[");
+    text.reserve(TEXT_BYTES + element.size() + 64);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i)
+            text += ',';
+        text += everyElement || i == count / 2 ? element : row;
+    }
+    text += shape & 2 ? "],\"tail\":1}" : "]";
+    const Reading whole = read(text, false);
+    const Reading parts = read(text, true);
+    if (whole.written != parts.written || whole.fault != parts.fault)
+        std::abort();
+    return 0;
+}
