@@ -4,6 +4,7 @@
 #include "Core/data/AnswerDecode.h"
 
 #include <QByteArray>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
@@ -77,6 +78,9 @@ void answerToFrame(benchmark::State &state, const std::string &key, const QByteA
         best.gui = std::min(best.gui, gui);
         best.rows = rows;
         after();
+        // What the iteration left to the pool (a replaced page is freed there)
+        // ends before the next one's answer is decoded there.
+        QThreadPool::globalInstance()->waitForDone();
     }
     if (state.iterations() > 0) {
         state.counters["gui_ms"] = 1000 * guiSum / double(state.iterations());
