@@ -11,6 +11,7 @@
 // thread's time to let a page go when the next answer's page replaces it.
 
 #include "Core/Json.h"
+#include "Core/ThreadPool.h"
 #include "Core/data/models/RentalFilter.h"
 #include "Core/data/models/RentalsPage.h"
 #include "Core/data/models/RentalsPageIndex.h"
@@ -27,7 +28,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLayout>
-#include <QThreadPool>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -243,19 +244,24 @@ void BM_RentalsReplacePage(benchmark::State &state)
     AppModel &app = *signedIn;
     const int leases = int(state.range(0));
     const auto answer = [leases] { return indexedRentalsPage(*JsonParser::parse(pageJson(leases)).asObj()); };
+    // The pool's work ended, its threads kept (as the program's pool keeps them).
+    const auto poolAtRest = [] {
+        while (Async::jobsInPool() > 0)
+            QThread::msleep(1);
+    };
     for (auto _ : state) {
         state.PauseTiming();
         app.rentals().setRentals(answer());
         RentalsPage next = answer();
-        QThreadPool::globalInstance()->waitForDone();
+        poolAtRest();
         state.ResumeTiming();
         app.rentals().setRentals(std::move(next));
         state.PauseTiming();
-        QThreadPool::globalInstance()->waitForDone();
+        poolAtRest();
         state.ResumeTiming();
     }
     app.rentals().setRentals(std::nullopt);
-    QThreadPool::globalInstance()->waitForDone();
+    poolAtRest();
 }
 BENCHMARK(BM_RentalsReplacePage)->Arg(2000)->Arg(10000)->Iterations(12)->Unit(benchmark::kMillisecond);
 
