@@ -56,4 +56,27 @@ auto runInPool(F fn, OnCancel whenCancelled = OnCancel::Throw) -> Task<std::invo
     });
 }
 
+// Hands value to the thread pool, to be destroyed there: for letting go of a large
+// record (a page of thousands of rows) without holding the main thread for its
+// freeing. Only when this is the last reference does the freeing itself move; a
+// copy still held elsewhere keeps the data where it is. What is handed must be safe
+// to destroy on another thread: no QObject, no pixmap, nothing whose destructor
+// touches the main thread's objects; implicitly shared Qt values are (their counts
+// are atomic). An empty optional is let go at once.
+//
+//   std::optional<Page> old = page_; // shares the rows
+//   assign(page_, std::move(fresh), &Store::pageChanged); // the views take the new page
+//   Async::releaseInPool(std::move(old)); // the old rows, if no one else holds them, go there
+template<class T>
+void releaseInPool(T value)
+{
+    if constexpr (requires { value.has_value(); }) {
+        if (!value.has_value())
+            return;
+    }
+    // A shared holder only because the pool's job is copyable; it has one owner.
+    auto held = std::make_shared<T>(std::move(value));
+    AsyncInternal::startInPool([held]() mutable { held.reset(); });
+}
+
 } // namespace Async

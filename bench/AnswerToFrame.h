@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Core/Task.h"
+#include "Core/ThreadPool.h"
 #include "Core/data/AnswerDecode.h"
 
 #include <QByteArray>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -77,6 +79,11 @@ void answerToFrame(benchmark::State &state, const std::string &key, const QByteA
         best.gui = std::min(best.gui, gui);
         best.rows = rows;
         after();
+        // What the iteration left to the pool (a replaced page is freed there)
+        // ends before the next one's answer is decoded there. Not by the pool's
+        // waitForDone(), which also ends its threads: the program's pool keeps them.
+        while (Async::jobsInPool() > 0)
+            QThread::msleep(1);
     }
     if (state.iterations() > 0) {
         state.counters["gui_ms"] = 1000 * guiSum / double(state.iterations());

@@ -7,9 +7,11 @@
 // and, for 2,000 and 10,000 leases, from the answer's bytes to the first frame
 // within one frame, the main thread never busy longer than a frame on the way.
 // The verdicts are printed as those times over the frame, beside a filter
-// change on the open page and the decoding's for scale.
+// change on the open page and the decoding's for scale. Beside them, the main
+// thread's time to let a page go when the next answer's page replaces it.
 
 #include "Core/Json.h"
+#include "Core/ThreadPool.h"
 #include "Core/data/models/RentalFilter.h"
 #include "Core/data/models/RentalsPage.h"
 #include "Core/data/models/RentalsPageIndex.h"
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLayout>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -226,6 +229,41 @@ void BM_RentalsAnswerToFrame(benchmark::State &state)
         });
 }
 BENCHMARK(BM_RentalsAnswerToFrame)->Arg(2000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The main thread's part in letting a page go: the store holds a page of
+// `leases` and the next answer's page replaces it (both decoded untimed, each a
+// page of its own, as two answers are). Timed: the store's taking the new page,
+// with the old page's records let go. Between iterations the pool is let finish,
+// so that one iteration's freeing does not run into the next one's.
+void BM_RentalsReplacePage(benchmark::State &state)
+{
+    ModelTest::Fixture f;
+    AppModel *signedIn = benchSignedIn(f, state);
+    if (!signedIn)
+        return;
+    AppModel &app = *signedIn;
+    const int leases = int(state.range(0));
+    const auto answer = [leases] { return indexedRentalsPage(*JsonParser::parse(pageJson(leases)).asObj()); };
+    // The pool's work ended, its threads kept (as the program's pool keeps them).
+    const auto poolAtRest = [] {
+        while (Async::jobsInPool() > 0)
+            QThread::msleep(1);
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        app.rentals().setRentals(answer());
+        RentalsPage next = answer();
+        poolAtRest();
+        state.ResumeTiming();
+        app.rentals().setRentals(std::move(next));
+        state.PauseTiming();
+        poolAtRest();
+        state.ResumeTiming();
+    }
+    app.rentals().setRentals(std::nullopt);
+    poolAtRest();
+}
+BENCHMARK(BM_RentalsReplacePage)->Arg(2000)->Arg(10000)->Iterations(12)->Unit(benchmark::kMillisecond);
 
 class Goal : public FastestReporter
 {

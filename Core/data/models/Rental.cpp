@@ -11,43 +11,50 @@ using Records::decimal;
 
 namespace {
 
-// The status strip: its object elements give the four parallel lists.
+// The status strip: its object elements give the four parallel lists, made at
+// their full length and filled in place (a lease's strip is a dozen months, and
+// the page has thousands of leases).
 void readLeaseStrip(Rental &r, const JsonCursor &year)
 {
     if (!year.isArr())
         return;
     const qsizetype count = year.size();
-    r.year.reserve(count);
-    r.yearPay.reserve(count);
-    r.yearBefore.reserve(count);
-    r.yearMarked.reserve(count);
+    r.year.resize(count);
+    r.yearPay.resize(count);
+    r.yearBefore.resize(count);
+    r.yearMarked.resize(count);
+    std::pair<QString, QString> *cells = r.year.data();
+    QString *pays = r.yearPay.data();
+    bool *befores = r.yearBefore.data();
+    QString *marks = r.yearMarked.data();
+    qsizetype made = 0;
     for (qsizetype k = 0; k < count; ++k) {
         const JsonCursor e = year.at(k);
         if (!e.isObj())
             continue;
-        QString period;
-        QString status;
-        QString pay;
-        bool before = false;
-        QString marked;
-        for (qsizetype i = 0; i < e.size(); ++i) {
+        std::pair<QString, QString> &cell = cells[made];
+        const qsizetype members = e.size();
+        for (qsizetype i = 0; i < members; ++i) {
             const QByteArrayView name = e.nameAt(i);
             const JsonCursor v = e.valueAt(i);
             if (Records::is(name, "period"))
-                period = v.text();
+                cell.first = v.text();
             else if (Records::is(name, "status"))
-                status = v.text();
+                cell.second = v.text();
             else if (Records::is(name, "pay"))
-                pay = v.text();
+                pays[made] = v.text();
             else if (Records::is(name, "before"))
-                before = v.boolValue();
+                befores[made] = v.boolValue();
             else if (Records::is(name, "marked"))
-                marked = v.text();
+                marks[made] = v.text();
         }
-        r.year.append({std::move(period), std::move(status)});
-        r.yearPay.append(std::move(pay));
-        r.yearBefore.append(before);
-        r.yearMarked.append(std::move(marked));
+        ++made;
+    }
+    if (made < count) {
+        r.year.resize(made);
+        r.yearPay.resize(made);
+        r.yearBefore.resize(made);
+        r.yearMarked.resize(made);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QMetaType>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class JsonCursor;
@@ -62,6 +63,49 @@ struct RentalChargeMonth
     friend bool operator==(const RentalChargeMonth &, const RentalChargeMonth &) = default;
 };
 
+// An optional value held behind a shared pointer, for a part a record rarely
+// has and that is large when it has it (a month's cheque with its two documents):
+// without it the record carries a pointer instead of the part's room, and copies
+// of the record share it. Reads as std::optional does; a change through * or ->
+// makes the value the record's own first, so a copy never sees another's change.
+template<class T>
+class SharedOptional
+{
+public:
+    SharedOptional() = default;
+    SharedOptional(std::nullopt_t) {}
+    SharedOptional(T value) : p_(std::make_shared<T>(std::move(value))) {}
+    SharedOptional(const std::optional<T> &value) : p_(value ? std::make_shared<T>(*value) : nullptr) {}
+    operator std::optional<T>() const { return p_ ? std::optional<T>(*p_) : std::nullopt; }
+
+    bool has_value() const { return p_ != nullptr; }
+    explicit operator bool() const { return p_ != nullptr; }
+    const T &operator*() const { return *p_; }
+    const T *operator->() const { return p_.get(); }
+    T &operator*() { return own(); }
+    T *operator->() { return &own(); }
+    void reset() { p_.reset(); }
+
+    friend bool operator==(const SharedOptional &a, const SharedOptional &b)
+    {
+        if (!a.p_ || !b.p_)
+            return !a.p_ && !b.p_;
+        return a.p_ == b.p_ || *a.p_ == *b.p_;
+    }
+    friend bool operator==(const SharedOptional &a, const T &b) { return a.p_ && *a.p_ == b; }
+    friend bool operator==(const SharedOptional &a, std::nullopt_t) { return !a.p_; }
+
+private:
+    T &own()
+    {
+        if (p_.use_count() > 1)
+            p_ = std::make_shared<T>(*p_);
+        return *p_;
+    }
+
+    std::shared_ptr<T> p_;
+};
+
 struct RentalMonth
 {
     QString period; // YYYY-MM
@@ -73,7 +117,7 @@ struct RentalMonth
     qint64 lateDays = 0;
     QList<RentalDoc> docs;
     QString kind; // "debt" is acted on
-    std::optional<RentalCheckRef> check;
+    SharedOptional<RentalCheckRef> check; // most months have none
     QList<RentalChargeMonth> charges;
     QString until; // the month the covering payment reaches
     bool covered = false;

@@ -1,5 +1,6 @@
 #include "Core/ui/cases/CasesStore.h"
 
+#include "Core/ThreadPool.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
@@ -15,7 +16,9 @@ CasesStore::CasesStore(AppModel &app) : FeatureStore(app) {}
 
 void CasesStore::setCases(std::optional<CasesPage> value)
 {
+    std::optional<CasesPage> old = cases_; // freed in the pool once the views hold the new page
     assign(cases_, std::move(value), &CasesStore::casesChanged);
+    Async::releaseInPool(std::move(old));
 }
 
 void CasesStore::setCaseOffer(std::optional<CaseOffer> value)

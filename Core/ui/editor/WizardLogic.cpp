@@ -1,6 +1,7 @@
 #include "Core/ui/editor/WizardLogic.h"
 
 #include "Core/Assign.h"
+#include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocStatus.h"
@@ -83,7 +84,9 @@ ClientsModel::ClientsModel(AppModel &app, QObject *parent) : QObject(parent), ap
 
 void ClientsModel::setClients(std::optional<QList<Client>> value)
 {
+    std::optional<QList<Client>> old = clients_; // freed in the pool once the views hold the new list
     assignChanged(*this, clients_, std::move(value), &ClientsModel::clientsChanged);
+    Async::releaseInPool(std::move(old));
 }
 
 void ClientsModel::setError(std::optional<QString> value)

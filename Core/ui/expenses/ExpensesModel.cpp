@@ -1,6 +1,7 @@
 #include "Core/ui/expenses/ExpensesModel.h"
 
 #include "Core/Assign.h"
+#include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
@@ -60,7 +61,9 @@ ExpensesModel::~ExpensesModel() = default;
 
 void ExpensesModel::setExpenses(std::optional<QList<Expense>> value)
 {
+    std::optional<QList<Expense>> old = expenses_; // freed in the pool once the views hold the new list
     assignChanged(*this, expenses_, std::move(value), &ExpensesModel::expensesChanged);
+    Async::releaseInPool(std::move(old));
 }
 
 void ExpensesModel::setTotals(ExpenseTotals value)

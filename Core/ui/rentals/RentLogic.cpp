@@ -136,7 +136,7 @@ RentChip rentChip(const std::optional<RentalMonth> &m)
         return chip(QStringLiteral("שולם ב-{0}"), RentTone::Green, RentalWords::dm(m->paidOn));
     if (st == u"slow")
         return chip(QStringLiteral("שולם באיחור"), RentTone::Amber);
-    const std::optional<RentalCheckRef> &check = m->check;
+    const auto &check = m->check;
     if (st == u"late") {
         if (check && check->status == u"returned")
             return chip(QStringLiteral("הצ׳ק חזר"), RentTone::Red);

@@ -1,5 +1,6 @@
 #include "Core/ui/rentals/RentalsStore.h"
 
+#include "Core/ThreadPool.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/Http.h"
 #include "Core/data/UserMessage.h"
@@ -18,7 +19,9 @@ void RentalsStore::setRentals(std::optional<RentalsPage> value)
 {
     if (value)
         rentalsError_.reset();
+    std::optional<RentalsPage> old = rentals_; // freed in the pool once the views hold the new page
     assign(rentals_, std::move(value), &RentalsStore::rentalsChanged);
+    Async::releaseInPool(std::move(old));
 }
 
 void RentalsStore::setRentalOffer(std::optional<RentalOffer> value)

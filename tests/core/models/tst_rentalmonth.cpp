@@ -18,6 +18,7 @@ private Q_SLOTS:
     void lateDays();
     void nestedMembers();
     void monthEquality();
+    void chequeOfACopy();
     void completeCheque();
     void chequeDocuments_data();
     void chequeDocuments();
@@ -115,6 +116,28 @@ void TestRentalMonth::monthEquality()
     b = a;
     b.check = RentalCheckRef();
     QVERIFY(!(a == b));
+}
+
+// A month's cheque is shared by the month's copies until one of them changes it:
+// the change is that copy's alone, and equality still compares the cheques.
+void TestRentalMonth::chequeOfACopy()
+{
+    const RentalMonth a = RentalMonth::of(J(R"({"period":"2025-03","check":{"id":"k1","number":"17"}})"));
+    RentalMonth b = a;
+    QVERIFY(a == b);
+    b.check->number = "18";
+    QCOMPARE(a.check->number, QStringLiteral("17"));
+    QCOMPARE(b.check->number, QStringLiteral("18"));
+    QVERIFY(!(a == b));
+    RentalMonth c = a;
+    c.check->number = "18";
+    QVERIFY(b == c); // equal cheques, not the same one
+    c.check.reset();
+    QVERIFY(!c.check && a.check);
+    QVERIFY(!(a == c));
+    QVERIFY(a.check == RentalCheckRef::of(J(R"({"id":"k1","number":"17"})")));
+    const std::optional<RentalCheckRef> plain = a.check;
+    QCOMPARE(plain->id, QStringLiteral("k1"));
 }
 
 void TestRentalMonth::completeCheque()

@@ -96,6 +96,8 @@ void TestRentalRead::leaseAsReadByName_data()
     QTest::newRow("repeated names: the last value counts")
         << J(R"({"id":"a","rent":"1","id":"b","year":[{"period":"p","period":"q","status":"s"}],"rent":null,)"
              R"("month":{"status":"ok","status":"late"},"payEvery":"4","payEvery":0,"active":true,"active":false})");
+    QTest::newRow("a strip of no objects") << J(R"({"id":"s","year":[1,"x",null,[],true]})");
+    QTest::newRow("an empty strip") << J(R"({"id":"s","year":[]})");
     QTest::newRow("names the lease does not know, and near misses")
         << J(R"({"ids":"x","Id":"y","rent ":"1","payday":3,"yearly":[],"monthAmounts":"5","id":"z"})");
     // An object built around parts of a parsed answer, as a lease kept after a write is.
