@@ -13,11 +13,15 @@ using Records::integerAt;
 
 CaseTime CaseTime::of(const JObj &o)
 {
+    return of(JsonCursor(o));
+}
+
+CaseTime CaseTime::of(const JsonCursor &row)
+{
     // Member by member in the order sent (Core/JsonCursor.h): every case of a
     // list carries its time entries.
     using Records::is;
     CaseTime t;
-    const JsonCursor row(o);
     const qsizetype count = row.size();
     for (qsizetype i = 0; i < count; ++i) {
         const QByteArrayView name = row.nameAt(i);
@@ -204,6 +208,25 @@ QMap<QString, Decimal> casePurposeAmounts(const std::optional<JObj> &o)
     return out;
 }
 
+namespace {
+
+// The object elements of "time", read through the cursor: no handle on the tree
+// is made per entry (a handle's count is shared by every thread reading the tree).
+QList<CaseTime> timeEntriesOf(const JsonCursor &array)
+{
+    QList<CaseTime> out;
+    if (!array.isArr())
+        return out;
+    out.reserve(array.size());
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        if (const JsonCursor e = array.at(i); e.isObj())
+            out.append(CaseTime::of(e));
+    }
+    return out;
+}
+
+} // namespace
+
 LegalCase LegalCase::of(const JObj &o)
 {
     // One pass over the members the case sends, in their order (see
@@ -229,7 +252,7 @@ LegalCase LegalCase::of(const JObj &o)
             else if (is(name, "late"))
                 c.late = decimalAt(v);
             else if (is(name, "time"))
-                c.time = Records::rowsOf<CaseTime>(v);
+                c.time = timeEntriesOf(v);
             break;
         case 5:
             if (is(name, "costs"))
