@@ -119,6 +119,18 @@ inline Client clientByName(const JObj &o)
     return c;
 }
 
+inline ExpenseOriginal originalByName(const JObj &o)
+{
+    ExpenseOriginal e;
+    e.name = o.text("name");
+    e.type = o.text("type");
+    e.size = integer(o, "size");
+    e.pages = integer(o, "pages", 1);
+    if (const auto source = o.dec("sourcePages"))
+        e.cut = ReceiptCut{integer(o, "pageFrom", 1), integer(o, "pageTo", 1), source->toLong()};
+    return e;
+}
+
 inline Expense expenseByName(const JObj &o)
 {
     Expense e;
@@ -140,7 +152,7 @@ inline Expense expenseByName(const JObj &o)
     e.needsAllocation = o.boolean("needsAllocation");
     e.vatClaimed = decimal(o, "vatClaimed");
     if (const auto original = o.obj("original"))
-        e.original = ExpenseOriginal::of(*original);
+        e.original = originalByName(*original);
     e.mailCheck = o.boolean("mailCheck");
     e.mailVia = o.text("mailVia");
     e.mailFrom = o.text("mailFrom");

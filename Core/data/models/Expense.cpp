@@ -92,13 +92,35 @@ size_t qHash(const ReceiptCut &c, size_t seed) noexcept
 
 ExpenseOriginal ExpenseOriginal::of(const JObj &o)
 {
+    // Member by member in the order sent (Core/JsonCursor.h): most expenses of
+    // a year's list carry their file, which sends two or three of its names.
+    using Records::is;
     ExpenseOriginal e;
-    e.name = o.text("name");
-    e.type = o.text("type");
-    e.size = Records::integer(o, "size");
-    e.pages = Records::integer(o, "pages", 1);
-    if (const auto source = o.dec("sourcePages"))
-        e.cut = ReceiptCut{Records::integer(o, "pageFrom", 1), Records::integer(o, "pageTo", 1), source->toLong()};
+    std::optional<Decimal> source;
+    qint64 from = 1;
+    qint64 to = 1;
+    const JsonCursor row(o);
+    const qsizetype count = row.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const QByteArrayView name = row.nameAt(i);
+        const JsonCursor v = row.valueAt(i);
+        if (is(name, "name"))
+            e.name = v.text();
+        else if (is(name, "type"))
+            e.type = v.text();
+        else if (is(name, "size"))
+            e.size = Records::integerAt(v);
+        else if (is(name, "pages"))
+            e.pages = Records::integerAt(v, 1);
+        else if (is(name, "sourcePages"))
+            source = v.dec();
+        else if (is(name, "pageFrom"))
+            from = Records::integerAt(v, 1);
+        else if (is(name, "pageTo"))
+            to = Records::integerAt(v, 1);
+    }
+    if (source)
+        e.cut = ReceiptCut{from, to, source->toLong()};
     return e;
 }
 

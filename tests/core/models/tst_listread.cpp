@@ -88,6 +88,9 @@ const char *const EVERY_EXPENSE = R"({
  "reportMonth":"2025-03","payrollMonth":"2025-02"
 })";
 
+const char *const EVERY_ORIGINAL =
+    R"({"name":"קבלה.pdf","type":"application/pdf","size":"4096","pages":2,"sourcePages":"6","pageFrom":3,"pageTo":"4.9"})";
+
 // The same names with every value replaced by one JSON text.
 JObj everyMemberAs(const char *every, const QByteArray &value)
 {
@@ -186,6 +189,23 @@ void TestListRead::recordAsReadByName_data()
     QTest::newRow("expense: repeated names, the last value counts")
         << QStringLiteral("expense")
         << J(R"({"inReports":false,"net":"1","inReports":null,"items":[{"page":1}],"net":"2","items":{}})");
+    // The file an expense was recorded from, read member by member as well.
+    for (const char *value : {"null", "true", "0", "-3.7", "\"\"", "\"12.5\"", "\"x\"", "[]", "{}"})
+        QTest::addRow("expense: the file's members as %s", value)
+            << QStringLiteral("expense")
+            << obj({{"id", "e"}, {"original", everyMemberAs(EVERY_ORIGINAL, value)}});
+    QTest::newRow("expense: the file's members backwards")
+        << QStringLiteral("expense")
+        << J(R"({"original":{"pageTo":"4","pageFrom":3,"sourcePages":"6","pages":2,"size":"4096","type":"x","name":"n"}})");
+    QTest::newRow("expense: a file cut with no source pages")
+        << QStringLiteral("expense") << J(R"({"original":{"pageFrom":3,"pageTo":4,"name":"n"}})");
+    QTest::newRow("expense: a file's repeated names, the last value counts")
+        << QStringLiteral("expense")
+        << J(R"({"original":{"sourcePages":"6","pages":3,"sourcePages":null,"pages":"x","pageTo":2,"pageTo":{}}})");
+    QTest::newRow("expense: a cut whose pages do not read")
+        << QStringLiteral("expense") << J(R"({"original":{"sourcePages":"6","pageFrom":null,"pageTo":"x"}})");
+    QTest::newRow("expense: a file's source pages alone")
+        << QStringLiteral("expense") << J(R"({"original":{"sourcePages":9}})");
     QTest::newRow("expense: unknown names and near misses")
         << QStringLiteral("expense") << J(R"({"Net":"1","vat ":"2","item":[{"code":"x"}],"inreports":false})");
 }
