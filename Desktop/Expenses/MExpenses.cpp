@@ -135,7 +135,8 @@ void paintPill(QPainter &p, const QRectF &at, const QString &text)
     p.fillPath(Kit::rounded(box, h / 2), st.pillFill.now());
     p.setFont(font);
     p.setPen(st.pillInk.now());
-    p.drawText(box, Qt::AlignCenter, I18n::t(text));
+    // Shaped once: a screenful of rows shows the same pill row after row.
+    Kit::drawLine(p, box, Qt::AlignCenter, I18n::t(text));
     p.restore();
 }
 
@@ -657,7 +658,7 @@ QList<DeskCol<ExpenseRow>> MExpenses::columns(const std::optional<ExpYearView> &
                          text.setWidth(nameWidth);
                          if (state.rtl)
                              text.moveRight(box.right());
-                         p.drawText(text, Qt::AlignVCenter | (state.rtl ? Qt::AlignRight : Qt::AlignLeft), shown);
+                         Kit::drawLine(p, text, Qt::AlignVCenter | (state.rtl ? Qt::AlignRight : Qt::AlignLeft), shown);
                          p.restore();
                          qreal x = state.rtl ? box.right() - nameWidth - s.pillGap : box.left() + nameWidth + s.pillGap;
                          for (const QString &pill : pills) {

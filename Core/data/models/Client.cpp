@@ -1,31 +1,92 @@
 #include "Core/data/models/Client.h"
 
+#include "Core/data/models/CursorValues.h"
+#include "Core/data/models/RecordCursor.h"
 #include "Core/data/models/RecordSupport.h"
 
 Client Client::of(const JObj &o)
 {
+    // One pass over the members the client sends, in their order (see
+    // Core/JsonCursor.h), each read as its getter would read it by name: a list
+    // of thousands of clients, most of them sending half the names asked for.
+    using Records::is;
     Client c;
-    c.id = o.text("id");
-    c.number = Records::integer(o, "number");
-    c.name = o.text("name");
-    c.kind = o.text("kind");
-    c.taxId = o.text("taxId");
-    c.email = o.text("email");
-    c.phone = o.text("phone");
-    c.contactName = o.text("contactName");
-    c.address = Address::of(o.obj("address"));
-    c.paymentTermsDays = Records::integer(o, "paymentTermsDays");
-    c.currency = Records::textOr(o, "currency", QStringLiteral("ILS"));
-    c.notes = o.text("notes");
-    c.status = o.text("status");
-    c.openTotal = o.dec("openTotal");
-    c.bank = BankAccount::of(o.obj("bank"));
-    c.logo = Records::integer(o, "logo");
-    c.logoLight = o.boolean("logoLight");
-    c.logoState = o.text("logoState");
-    c.logoSource = o.text("logoSource");
-    c.logoSite = o.text("logoSite");
-    c.generalTotal = o.dec("generalTotal");
+    const JsonCursor row(o);
+    const qsizetype count = row.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const QByteArrayView name = row.nameAt(i);
+        const JsonCursor v = row.valueAt(i);
+        switch (name.size()) {
+        case 2:
+            if (is(name, "id"))
+                c.id = v.text();
+            break;
+        case 4:
+            if (is(name, "name"))
+                c.name = v.text();
+            else if (is(name, "kind"))
+                c.kind = v.text();
+            else if (is(name, "logo"))
+                c.logo = Records::integerAt(v);
+            else if (is(name, "bank"))
+                c.bank = BankAccount::of(v.asObj());
+            break;
+        case 5:
+            if (is(name, "taxId"))
+                c.taxId = v.text();
+            else if (is(name, "email"))
+                c.email = v.text();
+            else if (is(name, "phone"))
+                c.phone = v.text();
+            else if (is(name, "notes"))
+                c.notes = v.text();
+            break;
+        case 6:
+            if (is(name, "number"))
+                c.number = Records::integerAt(v);
+            else if (is(name, "status"))
+                c.status = v.text();
+            break;
+        case 7:
+            if (is(name, "address"))
+                c.address = Address::of(v.asObj());
+            break;
+        case 8:
+            if (is(name, "currency")) {
+                if (std::optional<QString> currency = v.str())
+                    c.currency = std::move(*currency);
+            } else if (is(name, "logoSite")) {
+                c.logoSite = v.text();
+            }
+            break;
+        case 9:
+            if (is(name, "openTotal"))
+                c.openTotal = v.dec();
+            else if (is(name, "logoState"))
+                c.logoState = v.text();
+            else if (is(name, "logoLight"))
+                c.logoLight = v.boolValue();
+            break;
+        case 10:
+            if (is(name, "logoSource"))
+                c.logoSource = v.text();
+            break;
+        case 11:
+            if (is(name, "contactName"))
+                c.contactName = v.text();
+            break;
+        case 12:
+            if (is(name, "generalTotal"))
+                c.generalTotal = v.dec();
+            break;
+        case 16:
+            if (is(name, "paymentTermsDays"))
+                c.paymentTermsDays = Records::integerAt(v);
+            break;
+        default:
+            break;
+        }
+    }
     return c;
 }
 

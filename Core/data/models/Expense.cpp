@@ -1,6 +1,8 @@
 #include "Core/data/models/Expense.h"
 
 #include "Core/data/Money.h"
+#include "Core/data/models/CursorValues.h"
+#include "Core/data/models/RecordCursor.h"
 #include "Core/data/models/RecordSupport.h"
 
 // ---- ExpenseItem ----
@@ -90,13 +92,35 @@ size_t qHash(const ReceiptCut &c, size_t seed) noexcept
 
 ExpenseOriginal ExpenseOriginal::of(const JObj &o)
 {
+    // Member by member in the order sent (Core/JsonCursor.h): most expenses of
+    // a year's list carry their file, which sends two or three of its names.
+    using Records::is;
     ExpenseOriginal e;
-    e.name = o.text("name");
-    e.type = o.text("type");
-    e.size = Records::integer(o, "size");
-    e.pages = Records::integer(o, "pages", 1);
-    if (const auto source = o.dec("sourcePages"))
-        e.cut = ReceiptCut{Records::integer(o, "pageFrom", 1), Records::integer(o, "pageTo", 1), source->toLong()};
+    std::optional<Decimal> source;
+    qint64 from = 1;
+    qint64 to = 1;
+    const JsonCursor row(o);
+    const qsizetype count = row.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const QByteArrayView name = row.nameAt(i);
+        const JsonCursor v = row.valueAt(i);
+        if (is(name, "name"))
+            e.name = v.text();
+        else if (is(name, "type"))
+            e.type = v.text();
+        else if (is(name, "size"))
+            e.size = Records::integerAt(v);
+        else if (is(name, "pages"))
+            e.pages = Records::integerAt(v, 1);
+        else if (is(name, "sourcePages"))
+            source = v.dec();
+        else if (is(name, "pageFrom"))
+            from = Records::integerAt(v, 1);
+        else if (is(name, "pageTo"))
+            to = Records::integerAt(v, 1);
+    }
+    if (source)
+        e.cut = ReceiptCut{from, to, source->toLong()};
     return e;
 }
 
@@ -114,42 +138,119 @@ size_t qHash(const CatalogResult &r, size_t seed) noexcept
 
 Expense Expense::of(const JObj &o)
 {
+    // One pass over the members the expense sends, in their order (see
+    // Core/JsonCursor.h), each read as its getter would read it by name: a
+    // year's list holds thousands, each sending a third of the names asked for.
+    using Records::decimalAt;
+    using Records::is;
     Expense e;
-    e.id = o.text("id");
-    e.date = o.text("date");
-    e.supplierName = o.text("supplierName");
-    e.supplierTaxId = o.text("supplierTaxId");
-    e.reference = o.text("reference");
-    e.description = o.text("description");
-    e.categoryId = o.text("categoryId");
-    e.categoryName = o.text("categoryName");
-    e.total = Records::decimal(o, "total");
-    e.vat = Records::decimal(o, "vat");
-    e.vatDeductible = Records::decimal(o, "vatDeductible");
-    e.net = Records::decimal(o, "net");
-    e.isAsset = o.boolean("isAsset");
-    e.allocationNumber = o.text("allocationNumber");
-    e.allocationStatus = o.text("allocationStatus");
-    e.needsAllocation = o.boolean("needsAllocation");
-    e.vatClaimed = Records::decimal(o, "vatClaimed");
-    if (const auto original = o.obj("original"))
-        e.original = ExpenseOriginal::of(*original);
-    e.mailCheck = o.boolean("mailCheck");
-    e.mailVia = o.text("mailVia");
-    e.mailFrom = o.text("mailFrom");
-    e.items = ExpenseItem::list(o, "items", false);
-    e.itemsSaved = o.boolean("itemsSaved");
-    e.details = ExpenseDetails::of(o.obj("details"));
-    e.docKind = o.text("docKind");
-    e.pages = Records::integer(o, "pages");
-    e.readPending = o.boolean("readPending");
-    e.missingDoc = o.boolean("missingDoc");
-    e.createdAt = o.text("createdAt");
-    if (const auto catalog = o.obj("catalog"))
-        e.catalog = CatalogResult{Records::integer(*catalog, "added"), Records::integer(*catalog, "existing")};
-    e.inReports = Records::flagOrTrue(o, "inReports");
-    e.reportMonth = o.text("reportMonth");
-    e.payrollMonth = o.text("payrollMonth");
+    const JsonCursor row(o);
+    const qsizetype count = row.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const QByteArrayView name = row.nameAt(i);
+        const JsonCursor v = row.valueAt(i);
+        switch (name.size()) {
+        case 2:
+            if (is(name, "id"))
+                e.id = v.text();
+            break;
+        case 3:
+            if (is(name, "vat"))
+                e.vat = decimalAt(v);
+            else if (is(name, "net"))
+                e.net = decimalAt(v);
+            break;
+        case 4:
+            if (is(name, "date"))
+                e.date = v.text();
+            break;
+        case 5:
+            if (is(name, "total"))
+                e.total = decimalAt(v);
+            else if (is(name, "items"))
+                e.items = ExpenseItem::list(o, "items", false);
+            else if (is(name, "pages"))
+                e.pages = Records::integerAt(v);
+            break;
+        case 7:
+            if (is(name, "isAsset")) {
+                e.isAsset = v.boolValue();
+            } else if (is(name, "mailVia")) {
+                e.mailVia = v.text();
+            } else if (is(name, "details")) {
+                e.details = ExpenseDetails::of(v.asObj());
+            } else if (is(name, "docKind")) {
+                e.docKind = v.text();
+            } else if (is(name, "catalog")) {
+                if (const std::optional<JObj> catalog = v.asObj())
+                    e.catalog =
+                        CatalogResult{Records::integer(*catalog, "added"), Records::integer(*catalog, "existing")};
+            }
+            break;
+        case 8:
+            if (is(name, "original")) {
+                if (const std::optional<JObj> original = v.asObj())
+                    e.original = ExpenseOriginal::of(*original);
+            } else if (is(name, "mailFrom")) {
+                e.mailFrom = v.text();
+            }
+            break;
+        case 9:
+            if (is(name, "reference"))
+                e.reference = v.text();
+            else if (is(name, "mailCheck"))
+                e.mailCheck = v.boolValue();
+            else if (is(name, "createdAt"))
+                e.createdAt = v.text();
+            else if (is(name, "inReports"))
+                e.inReports = !(v.kind() == Json::Kind::Bool && !v.boolValue()); // as Records::flagOrTrue
+            break;
+        case 10:
+            if (is(name, "categoryId"))
+                e.categoryId = v.text();
+            else if (is(name, "vatClaimed"))
+                e.vatClaimed = decimalAt(v);
+            else if (is(name, "itemsSaved"))
+                e.itemsSaved = v.boolValue();
+            else if (is(name, "missingDoc"))
+                e.missingDoc = v.boolValue();
+            break;
+        case 11:
+            if (is(name, "description"))
+                e.description = v.text();
+            else if (is(name, "readPending"))
+                e.readPending = v.boolValue();
+            else if (is(name, "reportMonth"))
+                e.reportMonth = v.text();
+            break;
+        case 12:
+            if (is(name, "supplierName"))
+                e.supplierName = v.text();
+            else if (is(name, "categoryName"))
+                e.categoryName = v.text();
+            else if (is(name, "payrollMonth"))
+                e.payrollMonth = v.text();
+            break;
+        case 13:
+            if (is(name, "supplierTaxId"))
+                e.supplierTaxId = v.text();
+            else if (is(name, "vatDeductible"))
+                e.vatDeductible = decimalAt(v);
+            break;
+        case 15:
+            if (is(name, "needsAllocation"))
+                e.needsAllocation = v.boolValue();
+            break;
+        case 16:
+            if (is(name, "allocationNumber"))
+                e.allocationNumber = v.text();
+            else if (is(name, "allocationStatus"))
+                e.allocationStatus = v.text();
+            break;
+        default:
+            break;
+        }
+    }
     return e;
 }
 

@@ -1,25 +1,68 @@
 #include "Core/data/models/LegalCase.h"
 
+#include "Core/data/models/CursorValues.h"
+#include "Core/data/models/RecordCursor.h"
 #include "Core/data/models/RecordSupport.h"
 
 #include <QStringList>
 
 using Records::decimal;
+using Records::decimalAt;
 using Records::integer;
+using Records::integerAt;
 
 CaseTime CaseTime::of(const JObj &o)
 {
+    return of(JsonCursor(o));
+}
+
+CaseTime CaseTime::of(const JsonCursor &row)
+{
+    // Member by member in the order sent (Core/JsonCursor.h): every case of a
+    // list carries its time entries.
+    using Records::is;
     CaseTime t;
-    t.id = o.text("id");
-    t.date = o.text("date");
-    t.hours = decimal(o, "hours");
-    t.rate = decimal(o, "rate");
-    t.amount = decimal(o, "amount");
-    t.description = o.text("description");
-    t.state = o.text("state");
-    t.docId = o.text("docId");
-    t.workerId = o.text("workerId");
-    t.worker = o.text("worker");
+    const qsizetype count = row.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const QByteArrayView name = row.nameAt(i);
+        const JsonCursor v = row.valueAt(i);
+        switch (name.size()) {
+        case 2:
+            if (is(name, "id"))
+                t.id = v.text();
+            break;
+        case 4:
+            if (is(name, "date"))
+                t.date = v.text();
+            else if (is(name, "rate"))
+                t.rate = decimalAt(v);
+            break;
+        case 5:
+            if (is(name, "hours"))
+                t.hours = decimalAt(v);
+            else if (is(name, "state"))
+                t.state = v.text();
+            else if (is(name, "docId"))
+                t.docId = v.text();
+            break;
+        case 6:
+            if (is(name, "amount"))
+                t.amount = decimalAt(v);
+            else if (is(name, "worker"))
+                t.worker = v.text();
+            break;
+        case 8:
+            if (is(name, "workerId"))
+                t.workerId = v.text();
+            break;
+        case 11:
+            if (is(name, "description"))
+                t.description = v.text();
+            break;
+        default:
+            break;
+        }
+    }
     return t;
 }
 
@@ -165,62 +208,170 @@ QMap<QString, Decimal> casePurposeAmounts(const std::optional<JObj> &o)
     return out;
 }
 
+namespace {
+
+// The object elements of "time", read through the cursor: no handle on the tree
+// is made per entry (a handle's count is shared by every thread reading the tree).
+QList<CaseTime> timeEntriesOf(const JsonCursor &array)
+{
+    QList<CaseTime> out;
+    if (!array.isArr())
+        return out;
+    out.reserve(array.size());
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        if (const JsonCursor e = array.at(i); e.isObj())
+            out.append(CaseTime::of(e));
+    }
+    return out;
+}
+
+} // namespace
+
 LegalCase LegalCase::of(const JObj &o)
 {
+    // One pass over the members the case sends, in their order (see
+    // Core/JsonCursor.h), each read as its getter would read it by name: a case
+    // is asked for some fifty names and a list's case sends a dozen or two.
+    using Records::is;
     LegalCase c;
-    c.id = o.text("id");
-    c.clientId = o.text("clientId");
-    c.clientName = o.text("clientName");
-    c.name = o.text("name");
-    c.field = o.text("field");
-    c.caseNumber = o.text("caseNumber");
-    c.court = o.text("court");
-    c.opposing = o.text("opposing");
-    c.opposingId = o.text("opposingId");
-    c.feeKind = o.text("feeKind");
-    c.rate = o.dec("rate");
-    c.unitMinutes = integer(o, "unitMinutes", 6);
-    c.retainerAmount = o.dec("retainerAmount");
-    c.retainerHours = o.dec("retainerHours");
-    c.retainerDay = Records::optInteger(o, "retainerDay");
-    c.totalFee = o.dec("totalFee");
-    c.percent = o.dec("percent");
-    c.percentMin = o.dec("percentMin");
-    c.feeDoc = o.text("feeDoc");
-    c.trustOn = o.boolean("trustOn");
-    c.pageTrust = o.boolean("pageTrust");
-    c.remind = o.boolean("remind");
-    c.closedOn = o.text("closedOn");
-    c.active = o.boolean("active");
-    c.unbilled = decimal(o, "unbilled");
-    c.waiting = decimal(o, "waiting");
-    c.late = decimal(o, "late");
-    c.lateDays = integer(o, "lateDays");
-    c.costs = decimal(o, "costs");
-    c.trust = decimal(o, "trust");
-    c.hoursUsed = decimal(o, "hoursUsed");
-    c.hoursOpen = decimal(o, "hoursOpen");
-    c.ready = o.text("ready");
-    c.readyIndex = integer(o, "readyIndex");
-    c.milestoneCount = integer(o, "milestoneCount");
-    c.status = o.text("status");
-    c.drafts = integer(o, "drafts");
-    c.links = integer(o, "links");
-    c.patur = o.boolean("patur");
-    c.time = Records::listOf<CaseTime>(o, "time");
-    c.costsList = Records::listOf<CaseCost>(o, "expenses");
-    c.steps = Records::listOf<CaseStep>(o, "milestones");
-    c.moves = Records::listOf<CaseMove>(o, "trustMoves");
-    c.docs = Records::listOf<CaseDoc>(o, "documents");
-    c.files = Records::listOf<CaseFile>(o, "files");
-    c.conflicts = Records::listOf<CaseConflict>(o, "conflicts");
-    c.linkUntil = o.text("linkUntil");
-    c.trustBy = casePurposeAmounts(o.obj("trustBy"));
-    if (const auto f = o.obj("agreementFile"))
-        c.agreementFile = CaseFile::of(*f);
-    c.rates = Records::listOf<CaseRate>(o, "rates");
-    if (const auto s = o.obj("settle"))
-        c.settle = CaseSettle::of(*s);
+    const JsonCursor row(o);
+    const qsizetype count = row.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const QByteArrayView name = row.nameAt(i);
+        const JsonCursor v = row.valueAt(i);
+        switch (name.size()) {
+        case 2:
+            if (is(name, "id"))
+                c.id = v.text();
+            break;
+        case 4:
+            if (is(name, "name"))
+                c.name = v.text();
+            else if (is(name, "rate"))
+                c.rate = v.dec();
+            else if (is(name, "late"))
+                c.late = decimalAt(v);
+            else if (is(name, "time"))
+                c.time = timeEntriesOf(v);
+            break;
+        case 5:
+            if (is(name, "costs"))
+                c.costs = decimalAt(v);
+            else if (is(name, "trust"))
+                c.trust = decimalAt(v);
+            else if (is(name, "field"))
+                c.field = v.text();
+            else if (is(name, "court"))
+                c.court = v.text();
+            else if (is(name, "ready"))
+                c.ready = v.text();
+            else if (is(name, "links"))
+                c.links = integerAt(v);
+            else if (is(name, "patur"))
+                c.patur = v.boolValue();
+            else if (is(name, "files"))
+                c.files = Records::rowsOf<CaseFile>(v);
+            else if (is(name, "rates"))
+                c.rates = Records::rowsOf<CaseRate>(v);
+            break;
+        case 6:
+            if (is(name, "active"))
+                c.active = v.boolValue();
+            else if (is(name, "status"))
+                c.status = v.text();
+            else if (is(name, "drafts"))
+                c.drafts = integerAt(v);
+            else if (is(name, "feeDoc"))
+                c.feeDoc = v.text();
+            else if (is(name, "remind"))
+                c.remind = v.boolValue();
+            else if (is(name, "settle")) {
+                if (const std::optional<JObj> s = v.asObj())
+                    c.settle = CaseSettle::of(*s);
+            }
+            break;
+        case 7:
+            if (is(name, "feeKind"))
+                c.feeKind = v.text();
+            else if (is(name, "waiting"))
+                c.waiting = decimalAt(v);
+            else if (is(name, "percent"))
+                c.percent = v.dec();
+            else if (is(name, "trustOn"))
+                c.trustOn = v.boolValue();
+            else if (is(name, "trustBy"))
+                c.trustBy = casePurposeAmounts(v.asObj());
+            break;
+        case 8:
+            if (is(name, "clientId"))
+                c.clientId = v.text();
+            else if (is(name, "unbilled"))
+                c.unbilled = decimalAt(v);
+            else if (is(name, "lateDays"))
+                c.lateDays = integerAt(v);
+            else if (is(name, "opposing"))
+                c.opposing = v.text();
+            else if (is(name, "totalFee"))
+                c.totalFee = v.dec();
+            else if (is(name, "closedOn"))
+                c.closedOn = v.text();
+            else if (is(name, "expenses"))
+                c.costsList = Records::rowsOf<CaseCost>(v);
+            break;
+        case 9:
+            if (is(name, "hoursUsed"))
+                c.hoursUsed = decimalAt(v);
+            else if (is(name, "hoursOpen"))
+                c.hoursOpen = decimalAt(v);
+            else if (is(name, "pageTrust"))
+                c.pageTrust = v.boolValue();
+            else if (is(name, "documents"))
+                c.docs = Records::rowsOf<CaseDoc>(v);
+            else if (is(name, "conflicts"))
+                c.conflicts = Records::rowsOf<CaseConflict>(v);
+            else if (is(name, "linkUntil"))
+                c.linkUntil = v.text();
+            break;
+        case 10:
+            if (is(name, "clientName"))
+                c.clientName = v.text();
+            else if (is(name, "caseNumber"))
+                c.caseNumber = v.text();
+            else if (is(name, "opposingId"))
+                c.opposingId = v.text();
+            else if (is(name, "percentMin"))
+                c.percentMin = v.dec();
+            else if (is(name, "readyIndex"))
+                c.readyIndex = integerAt(v);
+            else if (is(name, "milestones"))
+                c.steps = Records::rowsOf<CaseStep>(v);
+            else if (is(name, "trustMoves"))
+                c.moves = Records::rowsOf<CaseMove>(v);
+            break;
+        case 11:
+            if (is(name, "unitMinutes"))
+                c.unitMinutes = integerAt(v, 6);
+            else if (is(name, "retainerDay"))
+                c.retainerDay = Records::optIntegerAt(v);
+            break;
+        case 13:
+            if (is(name, "retainerHours")) {
+                c.retainerHours = v.dec();
+            } else if (is(name, "agreementFile")) {
+                if (const std::optional<JObj> f = v.asObj())
+                    c.agreementFile = CaseFile::of(*f);
+            }
+            break;
+        case 14:
+            if (is(name, "retainerAmount"))
+                c.retainerAmount = v.dec();
+            else if (is(name, "milestoneCount"))
+                c.milestoneCount = integerAt(v);
+            break;
+        default:
+            break;
+        }
+    }
     return c;
 }
 

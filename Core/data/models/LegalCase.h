@@ -2,6 +2,7 @@
 
 #include "Core/Decimal.h"
 #include "Core/Json.h"
+#include "Core/JsonCursor.h"
 
 #include <QList>
 #include <QMap>
@@ -30,6 +31,9 @@ struct CaseTime
     QString worker;
 
     static CaseTime of(const JObj &o);
+    // The same from a cursor on the entry's object (Core/JsonCursor.h), as a
+    // case read member by member reads its entries.
+    static CaseTime of(const JsonCursor &row);
     friend bool operator==(const CaseTime &, const CaseTime &) = default;
 };
 

@@ -1,0 +1,175 @@
+#pragma once
+
+// A case, a client and an expense read the way every other record is read: the
+// object asked for each name the record knows. The records' own readings go over
+// the members sent, in their order; the tests and the fuzz target hold the two
+// readings to the same record (each record's equality covers every field).
+
+#include "Core/Json.h"
+#include "Core/data/models/Catalog.h"
+#include "Core/data/models/Client.h"
+#include "Core/data/models/Expense.h"
+#include "Core/data/models/LegalCase.h"
+#include "Core/data/models/RecordSupport.h"
+
+namespace ListRecordsByName {
+
+using Records::decimal;
+using Records::integer;
+
+inline CaseTime timeByName(const JObj &o)
+{
+    CaseTime t;
+    t.id = o.text("id");
+    t.date = o.text("date");
+    t.hours = decimal(o, "hours");
+    t.rate = decimal(o, "rate");
+    t.amount = decimal(o, "amount");
+    t.description = o.text("description");
+    t.state = o.text("state");
+    t.docId = o.text("docId");
+    t.workerId = o.text("workerId");
+    t.worker = o.text("worker");
+    return t;
+}
+
+inline LegalCase caseByName(const JObj &o)
+{
+    LegalCase c;
+    c.id = o.text("id");
+    c.clientId = o.text("clientId");
+    c.clientName = o.text("clientName");
+    c.name = o.text("name");
+    c.field = o.text("field");
+    c.caseNumber = o.text("caseNumber");
+    c.court = o.text("court");
+    c.opposing = o.text("opposing");
+    c.opposingId = o.text("opposingId");
+    c.feeKind = o.text("feeKind");
+    c.rate = o.dec("rate");
+    c.unitMinutes = integer(o, "unitMinutes", 6);
+    c.retainerAmount = o.dec("retainerAmount");
+    c.retainerHours = o.dec("retainerHours");
+    c.retainerDay = Records::optInteger(o, "retainerDay");
+    c.totalFee = o.dec("totalFee");
+    c.percent = o.dec("percent");
+    c.percentMin = o.dec("percentMin");
+    c.feeDoc = o.text("feeDoc");
+    c.trustOn = o.boolean("trustOn");
+    c.pageTrust = o.boolean("pageTrust");
+    c.remind = o.boolean("remind");
+    c.closedOn = o.text("closedOn");
+    c.active = o.boolean("active");
+    c.unbilled = decimal(o, "unbilled");
+    c.waiting = decimal(o, "waiting");
+    c.late = decimal(o, "late");
+    c.lateDays = integer(o, "lateDays");
+    c.costs = decimal(o, "costs");
+    c.trust = decimal(o, "trust");
+    c.hoursUsed = decimal(o, "hoursUsed");
+    c.hoursOpen = decimal(o, "hoursOpen");
+    c.ready = o.text("ready");
+    c.readyIndex = integer(o, "readyIndex");
+    c.milestoneCount = integer(o, "milestoneCount");
+    c.status = o.text("status");
+    c.drafts = integer(o, "drafts");
+    c.links = integer(o, "links");
+    c.patur = o.boolean("patur");
+    c.time = Records::listBy(o, "time", &timeByName);
+    c.costsList = Records::listOf<CaseCost>(o, "expenses");
+    c.steps = Records::listOf<CaseStep>(o, "milestones");
+    c.moves = Records::listOf<CaseMove>(o, "trustMoves");
+    c.docs = Records::listOf<CaseDoc>(o, "documents");
+    c.files = Records::listOf<CaseFile>(o, "files");
+    c.conflicts = Records::listOf<CaseConflict>(o, "conflicts");
+    c.linkUntil = o.text("linkUntil");
+    c.trustBy = casePurposeAmounts(o.obj("trustBy"));
+    if (const auto f = o.obj("agreementFile"))
+        c.agreementFile = CaseFile::of(*f);
+    c.rates = Records::listOf<CaseRate>(o, "rates");
+    if (const auto s = o.obj("settle"))
+        c.settle = CaseSettle::of(*s);
+    return c;
+}
+
+inline Client clientByName(const JObj &o)
+{
+    Client c;
+    c.id = o.text("id");
+    c.number = integer(o, "number");
+    c.name = o.text("name");
+    c.kind = o.text("kind");
+    c.taxId = o.text("taxId");
+    c.email = o.text("email");
+    c.phone = o.text("phone");
+    c.contactName = o.text("contactName");
+    c.address = Address::of(o.obj("address"));
+    c.paymentTermsDays = integer(o, "paymentTermsDays");
+    c.currency = Records::textOr(o, "currency", QStringLiteral("ILS"));
+    c.notes = o.text("notes");
+    c.status = o.text("status");
+    c.openTotal = o.dec("openTotal");
+    c.bank = BankAccount::of(o.obj("bank"));
+    c.logo = integer(o, "logo");
+    c.logoLight = o.boolean("logoLight");
+    c.logoState = o.text("logoState");
+    c.logoSource = o.text("logoSource");
+    c.logoSite = o.text("logoSite");
+    c.generalTotal = o.dec("generalTotal");
+    return c;
+}
+
+inline ExpenseOriginal originalByName(const JObj &o)
+{
+    ExpenseOriginal e;
+    e.name = o.text("name");
+    e.type = o.text("type");
+    e.size = integer(o, "size");
+    e.pages = integer(o, "pages", 1);
+    if (const auto source = o.dec("sourcePages"))
+        e.cut = ReceiptCut{integer(o, "pageFrom", 1), integer(o, "pageTo", 1), source->toLong()};
+    return e;
+}
+
+inline Expense expenseByName(const JObj &o)
+{
+    Expense e;
+    e.id = o.text("id");
+    e.date = o.text("date");
+    e.supplierName = o.text("supplierName");
+    e.supplierTaxId = o.text("supplierTaxId");
+    e.reference = o.text("reference");
+    e.description = o.text("description");
+    e.categoryId = o.text("categoryId");
+    e.categoryName = o.text("categoryName");
+    e.total = decimal(o, "total");
+    e.vat = decimal(o, "vat");
+    e.vatDeductible = decimal(o, "vatDeductible");
+    e.net = decimal(o, "net");
+    e.isAsset = o.boolean("isAsset");
+    e.allocationNumber = o.text("allocationNumber");
+    e.allocationStatus = o.text("allocationStatus");
+    e.needsAllocation = o.boolean("needsAllocation");
+    e.vatClaimed = decimal(o, "vatClaimed");
+    if (const auto original = o.obj("original"))
+        e.original = originalByName(*original);
+    e.mailCheck = o.boolean("mailCheck");
+    e.mailVia = o.text("mailVia");
+    e.mailFrom = o.text("mailFrom");
+    e.items = ExpenseItem::list(o, "items", false);
+    e.itemsSaved = o.boolean("itemsSaved");
+    e.details = ExpenseDetails::of(o.obj("details"));
+    e.docKind = o.text("docKind");
+    e.pages = integer(o, "pages");
+    e.readPending = o.boolean("readPending");
+    e.missingDoc = o.boolean("missingDoc");
+    e.createdAt = o.text("createdAt");
+    if (const auto catalog = o.obj("catalog"))
+        e.catalog = CatalogResult{integer(*catalog, "added"), integer(*catalog, "existing")};
+    e.inReports = Records::flagOrTrue(o, "inReports");
+    e.reportMonth = o.text("reportMonth");
+    e.payrollMonth = o.text("payrollMonth");
+    return e;
+}
+
+} // namespace ListRecordsByName

@@ -1,0 +1,32 @@
+// A case, a client and an expense from any bytes: when they parse to an object,
+// each record's own reading (member by member, in the order sent) gives the
+// record a reading by name gives.
+
+#include "Core/Json.h"
+#include "Core/data/models/Client.h"
+#include "Core/data/models/Expense.h"
+#include "Core/data/models/LegalCase.h"
+#include "tests/ListRecordsByName.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    FuzzSupport::quietQt();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const std::optional<JObj> record = FuzzSupport::rootObject(data, size);
+    if (!record)
+        return 0;
+    if (!(LegalCase::of(*record) == ListRecordsByName::caseByName(*record)))
+        std::abort();
+    if (!(Client::of(*record) == ListRecordsByName::clientByName(*record)))
+        std::abort();
+    if (!(Expense::of(*record) == ListRecordsByName::expenseByName(*record)))
+        std::abort();
+    return 0;
+}
