@@ -91,7 +91,9 @@ void DemoService::wireOffice(TestServer &server)
                                            {"vatKind", vat ? "standard" : "exempt"},
                                            {"net", d->value("subtotal")},
                                            {"vat", d->value("vatTotal")}}};
-        return ScriptedReply::json(200, QJsonObject{{"document", *d}, {"lines", lines}, {"payments", QJsonArray()}});
+        QJsonObject document = *d;
+        document.insert("vatRate", vat ? "0.18" : "0");
+        return ScriptedReply::json(200, QJsonObject{{"document", document}, {"lines", lines}, {"payments", QJsonArray()}});
     });
     // Cancelled by the credit note issued for it.
     server.also("POST", "/api/documents/*", [this, office, earlier, parts](const RecordedRequest &r) -> std::optional<ScriptedReply> {

@@ -96,15 +96,17 @@ void DemoService::wireLandlord(TestServer &server)
             drafts.continueAt(business, QStringLiteral("receipt"), tenantChecks.nextReceiptNumber());
         seedListed(business, doc, lines, payments);
     });
-    // Every issued document of the landlord has its PDF, the leases' and the ones made
-    // from them alike.
+    // Every document the landlord or the law office has issued has its PDF, the leases'
+    // and the cases' and the ones made from them alike, and keeps it once cancelled.
     server.also("POST", "/api/documents/*", [this](const RecordedRequest &r) -> std::optional<ScriptedReply> {
         const QStringList parts = QUrl::fromPercentEncoding(r.path()).mid(int(qstrlen("/api/documents/"))).split(u'/');
-        const QString business = QString::fromLatin1(LANDLORD_BUSINESS);
-        if (businessOf(r) != business || parts.size() != 2 || (parts.at(1) != u"pdf" && parts.at(1) != u"view-pdf"))
+        const std::optional<QString> business = businessOf(r);
+        if ((business != QLatin1String(LANDLORD_BUSINESS) && business != QLatin1String(LAW_BUSINESS))
+            || parts.size() != 2 || (parts.at(1) != u"pdf" && parts.at(1) != u"view-pdf"))
             return std::nullopt;
-        for (const QJsonObject &d : docs.documentsOf(business)) {
-            if (d.value("id").toString() == parts.at(0) && d.value("status").toString() == u"issued")
+        for (const QJsonObject &d : docs.documentsOf(*business)) {
+            const QString status = d.value("status").toString();
+            if (d.value("id").toString() == parts.at(0) && (status == u"issued" || status == u"cancelled"))
                 return ScriptedReply::bytes(200, DemoSending::pdfOf(d), "application/pdf");
         }
         return std::nullopt;

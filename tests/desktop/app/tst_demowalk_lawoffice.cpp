@@ -470,6 +470,9 @@ void TestLawOfficeWalk::creditNoteTakesBackAnInvoice()
     QCOMPARE(original.doc.status, QStringLiteral("issued"));
     QCOMPARE(original.doc.type, QStringLiteral("tax_invoice"));
     QVERIFY(!original.lines.isEmpty());
+    // Its page says the rate its VAT was worked out at, and its PDF opens beside it.
+    QCOMPARE(walkText(original.doc.vatRate), QStringLiteral("0.18"));
+    QVERIFY(Async::waitFor(api.viewPdf(invoiceId)).startsWith("%PDF"));
     client = original.doc.clientId.value_or(QString());
     // The client as the office's documents list names it.
     const QList<Doc> own = Async::waitFor(api.documents(client)).items;
@@ -490,6 +493,9 @@ void TestLawOfficeWalk::creditNoteTakesBackAnInvoice()
     QCOMPARE(credit.doc.clientId.value_or(QString()), client);
     QVERIFY((credit.doc.total - original.doc.total).abs() < walkDec("0.05"));
     QCOMPARE(Async::waitFor(api.document(invoiceId)).doc.status, QStringLiteral("cancelled"));
+    // A cancelled invoice keeps its PDF, and the credit note has its own.
+    for (const QString &id : {invoiceId, creditId})
+        QVERIFY2(Async::waitFor(api.viewPdf(id)).startsWith("%PDF"), qPrintable(id));
     for (const QList<Doc> &docs : {Async::waitFor(api.documents()).items, Async::waitFor(api.documents(client)).items,
                                    Async::waitFor(api.searchDocuments(clientName))}) {
         QVERIFY(std::any_of(docs.cbegin(), docs.cend(), [&](const Doc &d) { return d.id == creditId; }));
