@@ -364,11 +364,7 @@ private Q_SLOTS:
         DemoCalendar::set(lwNoon(QDate(2026, 12, 15)));
         LwDemo demo;
         QVERIFY(demo.open());
-        Rental lease;
-        for (const Rental &r : demo.page().rentals) {
-            if (r.clientName == tenant)
-                lease = r;
-        }
+        Rental lease = demo.leaseOf(tenant);
         QVERIFY(!lease.id.isEmpty());
         const JObj body = *JsonParser::parse(QByteArrayLiteral(
             "{\"kind\":\"electricity\",\"amount\":\"486.20\",\"share\":\"50\",\"how\":\"now\",\"monthly\":false,"
@@ -396,11 +392,7 @@ private Q_SLOTS:
         DemoCalendar::set(lwNoon(day));
         LwDemo demo;
         QVERIFY(demo.open());
-        Rental lease;
-        for (const Rental &r : demo.page().rentals) {
-            if (r.clientName == u"פרחי הגפן")
-                lease = r;
-        }
+        Rental lease = demo.leaseOf(QStringLiteral("פרחי הגפן"));
         QVERIFY(!lease.id.isEmpty());
         const WalkCredit::MonthIncome before = WalkCredit::monthIncome(demo.api(), lease.clientId);
         const JObj body = *JsonParser::parse(QString(

@@ -80,6 +80,17 @@ struct LwDemo
     // The rentals page as its store reads it.
     RentalsPage page() { return Async::waitFor(api().rentals(QString()), LW_WAIT); }
 
+    // The tenant's lease on the rentals page (one paid by cheques, when asked); an
+    // empty one when there is none.
+    Rental leaseOf(const QString &tenant, bool byCheques = false)
+    {
+        for (const Rental &r : page().rentals) {
+            if (r.clientName == tenant && (!byCheques || r.payMethod == u"checks"))
+                return r;
+        }
+        return Rental();
+    }
+
     QHash<QString, qint64> homeSigns() const { return Lobby::signsOf(catalog); }
 
     QHash<QString, int> pageSigns() const

@@ -254,13 +254,7 @@ private Q_SLOTS:
         DemoCalendar::set(lwNoon(day));
         LwDemo demo;
         QVERIFY(demo.open());
-        const auto leaseOf = [&] {
-            for (const Rental &r : demo.page().rentals) {
-                if (r.clientName == tenant && r.payMethod == u"checks")
-                    return r;
-            }
-            return Rental();
-        };
+        const auto leaseOf = [&] { return demo.leaseOf(tenant, true); };
         const Rental lease = leaseOf();
         QVERIFY(!lease.id.isEmpty());
         std::optional<RentalCheck> cheque;
@@ -504,11 +498,7 @@ private Q_SLOTS:
         DemoCalendar::set(lwNoon(QDate(2026, 12, 15)));
         LwDemo demo;
         QVERIFY(demo.open());
-        Rental lease;
-        for (const Rental &r : demo.page().rentals) {
-            if (r.clientName == u"מספרת הרצל")
-                lease = r;
-        }
+        Rental lease = demo.leaseOf(QStringLiteral("מספרת הרצל"));
         QVERIFY(lease.month && lease.month->check);
         const QString chequeId = lease.month->check->id;
         const QStringList periods{lease.month->period, day.toString(QStringLiteral("yyyy-MM"))};
@@ -564,11 +554,7 @@ private Q_SLOTS:
         DemoCalendar::set(lwNoon(day));
         LwDemo demo;
         QVERIFY(demo.open());
-        Rental lease;
-        for (const Rental &r : demo.page().rentals) {
-            if (r.clientName == tenant && r.payMethod == u"checks")
-                lease = r;
-        }
+        Rental lease = demo.leaseOf(tenant, true);
         QVERIFY(!lease.id.isEmpty());
         QVERIFY(lease.kind != u"apartment");
         const QList<Doc> all = lwAllDocs(demo.api());
