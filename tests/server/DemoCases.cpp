@@ -1,6 +1,7 @@
 #include "tests/server/DemoCases.h"
 #include "tests/server/DemoMoney.h"
 
+#include "tests/server/DemoDocs.h"
 #include "tests/server/DemoDrafts.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/DemoSettle.h"
@@ -314,8 +315,9 @@ void DemoCases::install(TestServer &server, BusinessOf of)
         return pdf();
     });
     // The case form's and client money's routes (DemoTrust.h), over the same cases.
-    std::make_shared<DemoTrust>()->install(server, businessOf, cases, QString::fromLatin1(LAW_BUSINESS));
-    std::make_shared<DemoSettle>()->install(server, businessOf, cases, QString::fromLatin1(LAW_BUSINESS),
+    const auto read = [this](const QJsonObject &c) { return current(c); };
+    std::make_shared<DemoTrust>()->install(server, businessOf, cases, read, QString::fromLatin1(LAW_BUSINESS));
+    std::make_shared<DemoSettle>()->install(server, businessOf, cases, read, QString::fromLatin1(LAW_BUSINESS),
                                             [this](const QString &business, const QJsonObject &doc, const QJsonArray &lines,
                                                    const QJsonArray &payments) {
                                                 if (seedDraft)
@@ -493,14 +495,15 @@ QJsonObject DemoCases::asOfToday(QJsonObject c)
 
 void DemoCases::releaseDeleted()
 {
-    if (!documentOf)
+    if (!documents)
         return;
+    const Held books = held();
     for (int i = 0; i < cases.size(); ++i) {
         QJsonArray kept;
         QSet<QString> gone;
         for (const QJsonValue &v : cases[i].value("documents").toArray()) {
             const QString id = v.toObject().value("id").toString();
-            if (v.toObject().value("status").toString() == u"draft" && !documentOf(id))
+            if (v.toObject().value("status").toString() == u"draft" && !books.byId.contains(id))
                 gone.insert(id);
             else
                 kept.append(v);
@@ -533,34 +536,61 @@ void DemoCases::releaseDeleted()
     }
 }
 
-QJsonObject DemoCases::current(QJsonObject c) const
+DemoCases::Held DemoCases::held() const
 {
-    // A draft the editor issued is the documents list's: its number, date, total and what it waits for.
-    if (documentOf) {
-        QJsonArray docs = c.value("documents").toArray();
-        for (int k = 0; k < docs.size(); ++k) {
-            QJsonObject d = docs[k].toObject();
-            const auto held = documentOf(d.value("id").toString());
-            if (!held)
-                continue;
-            const QString type = held->value("type").toString();
-            const QString status = held->value("status").toString();
-            const double total = held->value("total").toString().toDouble();
-            const bool owed = status == u"issued" && (type == u"tax_invoice" || type == u"proforma");
-            d.insert("status", status);
-            d.insert("total", QString::number(total, 'f', 2));
-            d.insert("open", QString::number(owed ? std::max(0.0, total - held->value("paidTotal").toString().toDouble()) : 0,
-                                             'f', 2));
-            if (status == u"issued") {
-                d.insert("number", held->value("numberText").toString(QString::number(held->value("number").toInteger())));
-                d.insert("date", held->value("issueDate"));
-                // Due when the list says, or on its day, as the home and the widget count it.
-                d.insert("dueDate", held->value("dueDate").toString(held->value("issueDate").toString()));
-            }
-            docs[k] = d;
-        }
-        c.insert("documents", docs);
+    Held books;
+    if (!documents)
+        return books;
+    for (const QJsonObject &d : documents()) {
+        books.byId.insert(d.value("id").toString(), d);
+        if (d.value("type").toString() == u"credit_invoice" && d.value("status").toString() == u"issued")
+            books.creditOf.insert(d.value("basedOnId").toString(), d);
     }
+    return books;
+}
+
+QJsonObject DemoCases::current(QJsonObject c, const Held &books) const
+{
+    // The case keeps which documents are its own; what they are now is the documents
+    // list's: a draft issued in the editor, an invoice paid or cancelled by a credit note.
+    if (!documents)
+        return asOfToday(c);
+    const auto row = [](QJsonObject d, const QJsonObject &held) {
+        const QString status = held.value("status").toString();
+        d.insert("type", held.value("type"));
+        d.insert("typeName", held.value("typeName").toString(d.value("typeName").toString()));
+        d.insert("status", status);
+        d.insert("total", demoAmount(demoAgorot(held.value("total"))));
+        d.insert("open", demoAmount(DemoDocs::openOf(held)));
+        if (status != u"draft") {
+            d.insert("number", held.value("numberText").toString(QString::number(held.value("number").toInteger())));
+            d.insert("date", held.value("issueDate"));
+            // Due when the list says, or on its day, as the home and the widget count it.
+            d.insert("dueDate", held.value("dueDate").toString(held.value("issueDate").toString()));
+        }
+        return d;
+    };
+    QJsonArray docs;
+    QSet<QString> listed;
+    for (const QJsonValue &v : c.value("documents").toArray())
+        listed.insert(v.toObject().value("id").toString());
+    for (const QJsonValue &v : c.value("documents").toArray()) {
+        const QJsonObject d = v.toObject();
+        const QString id = d.value("id").toString();
+        const auto held = books.byId.constFind(id);
+        docs.append(held == books.byId.cend() ? d : row(d, *held));
+        // The credit note that cancelled it is the case's too, listed after it.
+        for (auto credit = books.creditOf.constFind(id); credit != books.creditOf.cend() && credit.key() == id; ++credit) {
+            const QString creditId = credit->value("id").toString();
+            if (listed.contains(creditId))
+                continue;
+            listed.insert(creditId);
+            QJsonObject note = row(QJsonObject{{"id", creditId}}, *credit);
+            note.insert("basedOnId", id);
+            docs.append(note);
+        }
+    }
+    c.insert("documents", docs);
     return asOfToday(c);
 }
 
@@ -569,8 +599,9 @@ QJsonObject DemoCases::page() const
     double sums[5] = {0, 0, 0, 0, 0};
     const char *keys[5] = {"unbilled", "waiting", "late", "costs", "trust"};
     QJsonArray list;
-    for (const QJsonObject &held : cases) {
-        const QJsonObject c = current(held);
+    const Held books = held();
+    for (const QJsonObject &kept : cases) {
+        const QJsonObject c = current(kept, books);
         for (int k = 0; k < 5; ++k)
             sums[k] += c.value(QLatin1String(keys[k])).toString().toDouble();
         list.append(c);

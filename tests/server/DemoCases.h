@@ -73,9 +73,10 @@ public:
     using SeedDraft = std::function<void(const QString &business, const QJsonObject &doc, const QJsonArray &lines,
                                          const QJsonArray &payments)>;
     void setSeedDraft(SeedDraft seed);
-    // A document of the office as its documents list holds it now; none when it has no such id.
-    using DocumentOf = std::function<std::optional<QJsonObject>(const QString &id)>;
-    void setDocumentOf(DocumentOf of) { documentOf = std::move(of); }
+    // The office's documents as its documents list holds them now: a case's
+    // documents, their status and amounts, are read from there.
+    using Documents = std::function<QList<QJsonObject>()>;
+    void setDocuments(Documents of) { documents = std::move(of); }
     // The office's issued documents its cases show, as the documents list holds
     // them (the office's home and lists see them too).
     QList<QJsonObject> issuedDocuments() const;
@@ -85,8 +86,17 @@ public:
 private:
     void seed();
     QJsonObject page() const;
-    // A case as read now: its documents as the office's books have them, its figures as of today.
-    QJsonObject current(QJsonObject c) const;
+    // The office's documents by id, and its credit notes by the id of the document each cancels.
+    struct Held
+    {
+        QHash<QString, QJsonObject> byId;
+        QMultiHash<QString, QJsonObject> creditOf;
+    };
+    Held held() const;
+    // A case as read now: its documents as the office's documents list has them (with
+    // the credit notes that cancelled its invoices), its figures as of today.
+    QJsonObject current(QJsonObject c, const Held &books) const;
+    QJsonObject current(const QJsonObject &c) const { return current(c, held()); }
     QJsonObject reply(const QString &caseId) const;
     QJsonObject timerJson() const;
     int indexOf(const QString &caseId) const;
@@ -127,5 +137,5 @@ private:
     int nextId = 1;
     QHash<QString, QString> keyed; // a write's key → the id it made
     SeedDraft seedDraft;
-    DocumentOf documentOf;
+    Documents documents;
 };

@@ -211,12 +211,7 @@ void DemoService::install(TestServer &server)
     // lists and the drafts list show them.
     lawCases.setSeedDraft([this](const QString &business, const QJsonObject &doc, const QJsonArray &lines,
                                  const QJsonArray &payments) { seedListed(business, doc, lines, payments); });
-    lawCases.setDocumentOf([this](const QString &id) -> std::optional<QJsonObject> {
-        for (const QJsonObject &d : docs.documentsOf(QString::fromLatin1(LAW_BUSINESS)))
-            if (d.value("id").toString() == id)
-                return d;
-        return std::nullopt;
-    });
+    lawCases.setDocuments([this] { return docs.documentsOf(QString::fromLatin1(LAW_BUSINESS)); });
     // The office's series go on from the numbers its cases' documents carry.
     for (const auto &[type, next] : {std::pair{"tax_invoice", 20044}, std::pair{"tax_receipt", 20013},
                                      std::pair{"proforma", 3006}})

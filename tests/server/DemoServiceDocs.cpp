@@ -146,20 +146,38 @@ void DemoService::publishDraft(const QString &business, const QString &id, const
     if (business == QLatin1String(FIRST_BUSINESS))
         invoiceReceipt(document);
     // A receipt issued for an invoice pays it: the invoice's open amount goes down by
-    // what the receipt received.
+    // what the receipt received (the law office's too: its cases wait for less).
     const QString paid = document.value("basedOnId").toString();
     if (document.value("status").toString() != u"issued" || document.value("type").toString() != u"receipt"
-        || paid.isEmpty() || business != QLatin1String(FIRST_BUSINESS))
+        || paid.isEmpty() || (business != QLatin1String(FIRST_BUSINESS) && business != QLatin1String(LAW_BUSINESS)))
         return;
-    docs.change([&](QList<QJsonObject> &list) {
-        for (QJsonObject &invoice : list) {
-            if (invoice.value("id").toString() != paid)
-                continue;
-            const qint64 total = demoAgorot(invoice.value("total"));
-            const qint64 now = std::min(total, demoAgorot(invoice.value("paidTotal")) + demoAgorot(document.value("paidTotal")));
-            invoice.insert("paidTotal", demoAmount(now));
-        }
-    });
+    const auto pay = [&](QJsonObject &invoice) {
+        const qint64 total = demoAgorot(invoice.value("total"));
+        const qint64 now = std::min(total, demoAgorot(invoice.value("paidTotal")) + demoAgorot(document.value("paidTotal")));
+        invoice.insert("paidTotal", demoAmount(now));
+    };
+    if (business == QLatin1String(FIRST_BUSINESS)) {
+        docs.change([&](QList<QJsonObject> &list) {
+            for (QJsonObject &invoice : list) {
+                if (invoice.value("id").toString() == paid)
+                    pay(invoice);
+            }
+        });
+        return;
+    }
+    // One the editor issued keeps what it was paid when it is published again (a
+    // cancel); one from before the run is the list's own.
+    if (drafts.listed(business, paid)) {
+        drafts.change(business, paid, pay);
+        return;
+    }
+    const QList<QJsonObject> &list = docs.documentsOf(business);
+    const auto held = std::find_if(list.cbegin(), list.cend(), [&](const QJsonObject &d) { return d.value("id").toString() == paid; });
+    if (held == list.cend())
+        return;
+    QJsonObject invoice = *held;
+    pay(invoice);
+    docs.put(business, invoice);
 }
 
 void DemoService::invoiceReceipt(const QJsonObject &invoice)

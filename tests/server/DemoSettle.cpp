@@ -37,11 +37,12 @@ bool compensationIn(const QJsonObject &mv)
 
 } // namespace
 
-void DemoSettle::install(TestServer &server, BusinessOf of, QList<QJsonObject> &list, const QString &lawBusiness,
+void DemoSettle::install(TestServer &server, BusinessOf of, QList<QJsonObject> &list, Reading reading, const QString &lawBusiness,
                          SeedDraft seed)
 {
     businessOf = std::move(of);
     cases = &list;
+    read = std::move(reading);
     law = lawBusiness;
     seedDraft = std::move(seed);
     for (QJsonObject &c : *cases) {
@@ -131,7 +132,7 @@ ScriptedReply DemoSettle::settle(int i, const RecordedRequest &request)
     const QString key = request.json().value("key").toString();
     if (!key.isEmpty() && answered.contains(key)) {
         QJsonObject again = answered.value(key);
-        again.insert("case", DemoCases::asOfToday(c)); // the same settlement again: recorded once
+        again.insert("case", read(c)); // the same settlement again: recorded once
         return ScriptedReply::json(200, again);
     }
     refresh(c);
@@ -253,6 +254,6 @@ ScriptedReply DemoSettle::settle(int i, const RecordedRequest &request)
     if (!key.isEmpty())
         answered.insert(key, answer);
     QJsonObject full = answer;
-    full.insert("case", DemoCases::asOfToday(c));
+    full.insert("case", read(c));
     return ScriptedReply::json(200, full);
 }

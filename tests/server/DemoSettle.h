@@ -38,10 +38,13 @@ class DemoSettle : public std::enable_shared_from_this<DemoSettle>
 {
 public:
     using BusinessOf = std::function<std::optional<QString>(const RecordedRequest &)>;
+    // A case as the office reads it now: its documents as its documents list has them,
+    // its figures as of today.
+    using Reading = std::function<QJsonObject(const QJsonObject &lcase)>;
     using SeedDraft = std::function<void(const QString &business, const QJsonObject &doc, const QJsonArray &lines,
                                          const QJsonArray &payments)>;
 
-    void install(TestServer &server, BusinessOf businessOf, QList<QJsonObject> &cases, const QString &lawBusiness,
+    void install(TestServer &server, BusinessOf businessOf, QList<QJsonObject> &cases, Reading read, const QString &lawBusiness,
                  SeedDraft seedDraft);
 
     // Works the case's preview out again from its money (after a movement).
@@ -52,6 +55,7 @@ private:
     ScriptedReply settle(int i, const RecordedRequest &request);
 
     BusinessOf businessOf;
+    Reading read;
     QList<QJsonObject> *cases = nullptr;
     QString law;
     SeedDraft seedDraft;

@@ -36,10 +36,11 @@ ScriptedReply unknownCase()
 
 } // namespace
 
-void DemoTrust::install(TestServer &server, BusinessOf of, QList<QJsonObject> &list, const QString &lawBusiness)
+void DemoTrust::install(TestServer &server, BusinessOf of, QList<QJsonObject> &list, Reading reading, const QString &lawBusiness)
 {
     businessOf = std::move(of);
     cases = &list;
+    read = std::move(reading);
     law = lawBusiness;
     // Avi Mizrahi's case keeps its signed fee agreement.
     if (const int i = indexOf(QStringLiteral("case-5")); i >= 0)
@@ -101,7 +102,7 @@ void DemoTrust::install(TestServer &server, BusinessOf of, QList<QJsonObject> &l
                                           {"reversesDate", mv.value("date")},
                                           {"balance", QString::number(total, 'f', 2)}});
                 c.insert("trustMoves", moves);
-                return ScriptedReply::json(200, QJsonObject{{"case", DemoCases::asOfToday(c)}});
+                return ScriptedReply::json(200, QJsonObject{{"case", read(c)}});
             }
         }
         return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("התנועה לא נמצאה."));
@@ -228,7 +229,7 @@ ScriptedReply DemoTrust::create(const RecordedRequest &request)
     c.insert("status", "");
     write(c, body);
     cases->prepend(c);
-    return ScriptedReply::json(201, QJsonObject{{"case", DemoCases::asOfToday(c)}});
+    return ScriptedReply::json(201, QJsonObject{{"case", read(c)}});
 }
 
 std::optional<ScriptedReply> DemoTrust::caseRoute(const RecordedRequest &request)
@@ -264,7 +265,7 @@ std::optional<ScriptedReply> DemoTrust::caseRoute(const RecordedRequest &request
         if (i < 0)
             return unknownCase();
         write((*cases)[i], request.json());
-        return ScriptedReply::json(200, QJsonObject{{"case", DemoCases::asOfToday((*cases)[i])}});
+        return ScriptedReply::json(200, QJsonObject{{"case", read((*cases)[i])}});
     }
     if (method == u"POST" && parts.size() == 2 && parts[1] == u"trust") {
         const int i = indexOf(head);
@@ -294,10 +295,11 @@ ScriptedReply DemoTrust::move(int i, const QJsonObject &body)
     const QString key = body.value("key").toString();
     const QString caseId = c.value("id").toString();
     if (!key.isEmpty() && seenKeys.contains(key))
-        return ScriptedReply::json(200, QJsonObject{{"case", DemoCases::asOfToday(c)}}); // the same movement again: recorded once
+        return ScriptedReply::json(200, QJsonObject{{"case", read(c)}}); // the same movement again: recorded once
     const QString kind = body.value("kind").toString();
     QJsonObject by = c.value("trustBy").toObject();
-    const double fees = c.value("unbilled").toString().toDouble() + c.value("waiting").toString().toDouble();
+    const QJsonObject now = read(c);
+    const double fees = now.value("unbilled").toString().toDouble() + now.value("waiting").toString().toDouble();
     const QString purpose = kind == u"offset" || kind == u"fee" ? QStringLiteral("fees")
                                                                 : body.value("purpose").toString(QStringLiteral("fees"));
     const double held = by.isEmpty() ? c.value("trust").toString().toDouble() : by.value(purpose).toString().toDouble();
@@ -350,7 +352,7 @@ ScriptedReply DemoTrust::move(int i, const QJsonObject &body)
     if (!key.isEmpty())
         seenKeys.insert(key);
     DemoSettle::refresh(c); // a percent case's share still to pay over follows its money
-    reply.insert("case", DemoCases::asOfToday(c));
+    reply.insert("case", read(c));
     return ScriptedReply::json(200, reply);
 }
 

@@ -49,8 +49,11 @@ class DemoTrust : public std::enable_shared_from_this<DemoTrust>
 {
 public:
     using BusinessOf = std::function<std::optional<QString>(const RecordedRequest &)>;
+    // A case as the office reads it now: its documents as its documents list has them,
+    // its figures as of today.
+    using Reading = std::function<QJsonObject(const QJsonObject &lcase)>;
 
-    void install(TestServer &server, BusinessOf businessOf, QList<QJsonObject> &cases, const QString &lawBusiness);
+    void install(TestServer &server, BusinessOf businessOf, QList<QJsonObject> &cases, Reading read, const QString &lawBusiness);
 
 private:
     bool office(const RecordedRequest &request) const;
@@ -67,6 +70,7 @@ private:
     ScriptedReply trustCheck(const QJsonObject &body);
 
     BusinessOf businessOf;
+    Reading read;
     QList<QJsonObject> *cases = nullptr;
     QString law;
     int nextId = 1;

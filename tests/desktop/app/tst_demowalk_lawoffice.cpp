@@ -4,7 +4,8 @@
 // take nothing twice), the clock moved to another case, the month's client-money
 // reconciliation, and the office's figures agreeing on every screen that shows
 // them, after its writes and after the calendar moves on; an invoice cancelled with
-// a credit note is taken back on each of them.
+// a credit note is taken back on each of them, and a case's invoice cancelled or paid
+// leaves its case waiting for what the documents list says is left.
 
 #include "core/ui/AppModelTestSupport.h"
 #include "desktop/app/WalkCredit.h"
@@ -22,6 +23,8 @@
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CasesModel.h"
 #include "Core/ui/cases/RegisterModel.h"
+#include "Core/ui/clients/ClientModel.h"
+#include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/editor/EditorModel.h"
 #include "Core/ui/home/HomeFigures.h"
 #include "Core/ui/home/HomeModel.h"
@@ -87,11 +90,17 @@ private Q_SLOTS:
     void noPayrollCountsNowhere();
     void creditNoteTakesBackAnInvoice_data();
     void creditNoteTakesBackAnInvoice();
+    void paymentLowersWhatTheCaseWaitsFor_data();
+    void paymentLowersWhatTheCaseWaitsFor();
 
 private:
     bool open(const QString &business = WALK_LAW);
     // The office's figures as each screen reads them agree; the failure names the one that does not.
     void checkFigures();
+    // The case's page, its row in the cases list and its client's page say of the
+    // invoice and of what the case waits for what the office's documents list says;
+    // the credit note, when given, is listed with the case's documents.
+    void caseFollowsDocuments(const QString &caseId, const QString &invoiceId, const QString &creditId = QString());
     // The draft as the editor opens it.
     std::shared_ptr<EditorModel> editor(const QString &id);
     CasesPage casesPage();
@@ -441,16 +450,27 @@ void TestLawOfficeWalk::figuresAgreeAcrossScreens()
 void TestLawOfficeWalk::creditNoteTakesBackAnInvoice_data()
 {
     QTest::addColumn<QString>("invoice"); // empty: one issued today
-    QTest::newRow("issued today") << QString();
-    QTest::newRow("issued before, case 6's") << "d-c6";
+    QTest::addColumn<QString>("lcase");   // the case whose invoice it is; empty: none
+    QTest::newRow("issued today") << QString() << QString();
+    QTest::newRow("issued before, case 6's") << "d-c6" << "case-6";
+    QTest::newRow("issued before and late, case 1's") << "d-c1" << "case-1";
 }
 
 void TestLawOfficeWalk::creditNoteTakesBackAnInvoice()
 {
     QFETCH(QString, invoice);
+    QFETCH(QString, lcase);
     QVERIFY(open());
     BixolApi &api = *f->api;
     QString invoiceId = invoice;
+    if (!lcase.isEmpty()) {
+        const LegalCase *before = walkCase(casesPage(), lcase);
+        QVERIFY(before);
+        QVERIFY(before->waiting > Decimal());
+        caseFollowsDocuments(lcase, invoiceId);
+        if (QTest::currentTestFailed())
+            return;
+    }
     QString client = QStringLiteral("c-law-case-1");
     if (invoiceId.isEmpty()) {
         const WalkCredit::MonthIncome before = WalkCredit::monthIncome(api, client);
@@ -505,6 +525,153 @@ void TestLawOfficeWalk::creditNoteTakesBackAnInvoice()
     const QString takenBack =
         WalkCredit::movedBy(before, credited, Decimal() - credit.doc.total, Decimal() - credit.doc.subtotal);
     QVERIFY2(takenBack.isEmpty(), qPrintable(takenBack));
+    if (lcase.isEmpty())
+        return;
+    // The case's invoice is cancelled there too: it waits for nothing more of it.
+    caseFollowsDocuments(lcase, invoiceId, creditId);
+    if (QTest::currentTestFailed())
+        return;
+    const LegalCase *after = walkCase(casesPage(), lcase);
+    QVERIFY(after);
+    QCOMPARE(walkText(after->waiting), QStringLiteral("0"));
+    QCOMPARE(walkText(after->late), QStringLiteral("0"));
+    QCOMPARE(after->lateDays, qint64(0));
+    checkFigures();
+}
+
+// A receipt for one of a case's invoices, made from the invoice with its payment
+// entered in the editor, pays it: the case waits for what is left of it, late while
+// anything is, on its page, in the cases list and on its client's page alike.
+void TestLawOfficeWalk::paymentLowersWhatTheCaseWaitsFor_data()
+{
+    QTest::addColumn<QString>("lcase");
+    QTest::addColumn<QString>("invoice"); // empty: the case's hours demanded and the demand issued today
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<QString>("waitingAfter");
+    QTest::addColumn<QString>("lateAfter");
+    QTest::newRow("late, in part") << "case-1" << "d-c1" << "1000" << "3680" << "3680";
+    QTest::newRow("late, in full") << "case-1" << "d-c1" << "4680" << "0" << "0";
+    QTest::newRow("not yet due, in part") << "case-6" << "d-c6" << "800" << "1000" << "0";
+    // Case 1's 3,858.60 demanded beside its late invoice; the demand is due today.
+    QTest::newRow("a demand issued today, in part") << "case-1" << QString() << "1000" << "7538.6" << "4680";
+}
+
+void TestLawOfficeWalk::paymentLowersWhatTheCaseWaitsFor()
+{
+    QFETCH(QString, lcase);
+    QFETCH(QString, invoice);
+    QFETCH(QString, paid);
+    QFETCH(QString, waitingAfter);
+    QFETCH(QString, lateAfter);
+    QVERIFY(open());
+    BixolApi &api = *f->api;
+    if (invoice.isEmpty()) {
+        const CaseReply demanded = Async::waitFor(api.caseBill(lcase, obj({{"mode", "demand"}})));
+        QCOMPARE(demanded.docs.size(), 1);
+        invoice = demanded.docs.first();
+        Async::waitFor(issueDocument(api, invoice, obj({{"issueDate", israelToday().toString()}})));
+    }
+    const DocDetail original = Async::waitFor(api.document(invoice));
+    QCOMPARE(original.doc.status, QStringLiteral("issued"));
+    caseFollowsDocuments(lcase, invoice);
+    if (QTest::currentTestFailed())
+        return;
+
+    const QString id = Async::waitFor(api.createDocument(followDraft(original, QStringLiteral("receipt"), app->business())));
+    std::shared_ptr<EditorModel> receipt = editor(id);
+    QVERIFY(receipt);
+    // The payment row, as the user enters it: the amount received, by transfer today.
+    if (receipt->editPay() != 0)
+        receipt->openPay(0);
+    QCOMPARE(receipt->editPay(), 0);
+    receipt->pickPayMethod(QStringLiteral("transfer"));
+    receipt->editPayAmount(paid);
+    receipt->commitPay();
+    QVERIFY(until([&] { return receipt->payments().size() == 1 && receipt->editPay() == -1 && f->server.waitForIdle(); }));
+    receipt->setIssueDate(israelToday());
+    receipt->setSendEmail(false);
+    const EditorModel::IssueOutcome outcome = Async::waitFor(receipt->issue());
+    QVERIFY2(outcome.kind == EditorModel::IssueOutcome::Kind::Issued, qPrintable(outcome.text));
+    receipt.reset();
+    const DocDetail issued = Async::waitFor(api.document(id));
+    QCOMPARE(issued.doc.type, QStringLiteral("receipt"));
+    QCOMPARE(walkText(issued.doc.paidTotal), paid);
+
+    caseFollowsDocuments(lcase, invoice);
+    if (QTest::currentTestFailed())
+        return;
+    const LegalCase *after = walkCase(casesPage(), lcase);
+    QVERIFY(after);
+    QCOMPARE(walkText(after->waiting), waitingAfter);
+    QCOMPARE(walkText(after->late), lateAfter);
+    checkFigures();
+}
+
+void TestLawOfficeWalk::caseFollowsDocuments(const QString &caseId, const QString &invoiceId, const QString &creditId)
+{
+    BixolApi &api = *f->api;
+    const QList<Doc> listed = Async::waitFor(api.documents()).items;
+    const auto inList = [&](const QString &id) -> const Doc * {
+        const auto at = std::find_if(listed.cbegin(), listed.cend(), [&](const Doc &d) { return d.id == id; });
+        return at == listed.cend() ? nullptr : &*at;
+    };
+    const Doc *invoice = inList(invoiceId);
+    QVERIFY(invoice);
+    // The page opens on the case the program last read, then reads it again: the case read now.
+    const QByteArray path = "/api/cases/" + caseId.toLatin1();
+    const int reads = f->count("GET", path);
+    ModelPtr<CaseModel> page(new CaseModel(*app, caseId));
+    page->load();
+    QVERIFY(until([&] { return f->count("GET", path) > reads && f->server.waitForIdle(); }));
+    settle();
+    QVERIFY(page->lcase().has_value());
+    const LegalCase shown = *page->lcase();
+    const auto docOf = [&](const QString &id) -> const CaseDoc * {
+        const auto at = std::find_if(shown.docs.cbegin(), shown.docs.cend(), [&](const CaseDoc &d) { return d.id == id; });
+        return at == shown.docs.cend() ? nullptr : &*at;
+    };
+    const CaseDoc *own = docOf(invoiceId);
+    QVERIFY2(own, qPrintable(caseId + QStringLiteral(" lists no ") + invoiceId));
+    QCOMPARE(own->status, invoice->status);
+    QCOMPARE(walkText(own->total), walkText(invoice->total));
+    QCOMPARE(walkText(own->open), walkText(openAmountOf(*invoice)));
+    if (!creditId.isEmpty()) {
+        const Doc *credit = inList(creditId);
+        QVERIFY(credit);
+        const CaseDoc *note = docOf(creditId);
+        QVERIFY2(note, qPrintable(caseId + QStringLiteral(" lists no credit note")));
+        QCOMPARE(note->type, QStringLiteral("credit_invoice"));
+        QCOMPARE(note->status, credit->status);
+        QCOMPARE(walkText(note->total), walkText(credit->total));
+        QCOMPARE(walkText(note->open), QStringLiteral("0"));
+    }
+    // What the case waits for is what its documents in the list still wait for; late
+    // what of it is past its due day.
+    const QString today = israelToday().toString();
+    Decimal waiting;
+    Decimal late;
+    for (const CaseDoc &d : shown.docs) {
+        const Doc *held = inList(d.id);
+        const Decimal open = held ? openAmountOf(*held) : Decimal();
+        waiting += open;
+        if (open > Decimal() && held->dueDate.value_or(held->issueDate.value_or(today)) < today)
+            late += open;
+    }
+    QCOMPARE(walkText(shown.waiting), walkText(waiting));
+    QCOMPARE(walkText(shown.late), walkText(late));
+    QCOMPARE(shown.status == u"late", late > Decimal());
+    // The cases list's row says the same.
+    const LegalCase *row = walkCase(casesPage(), caseId);
+    QVERIFY(row);
+    QCOMPARE(walkText(row->waiting), walkText(shown.waiting));
+    QCOMPARE(walkText(row->late), walkText(shown.late));
+    QCOMPARE(row->lateDays, shown.lateDays);
+    // The client's page: what the client owes is what the case waits for.
+    ModelPtr<ClientModel> client(new ClientModel(*app, shown.clientId));
+    client->load();
+    QVERIFY(until([&] { return client->docs().has_value(); }));
+    const ClientDocsView view = ClientDocsView::of(*client->docs(), false, false, {}, std::nullopt, today);
+    QCOMPARE(walkText(view.open), walkText(shown.waiting));
 }
 
 void TestLawOfficeWalk::checkFigures()
@@ -545,8 +712,7 @@ void TestLawOfficeWalk::checkFigures()
         // The client's page shows its demands as the case does.
         Decimal owed;
         for (const Doc &d : Async::waitFor(api.documents(row.clientId)).items)
-            if (d.status == u"issued")
-                owed += d.total - d.paidTotal;
+            owed += openAmountOf(d);
         QVERIFY2(owed == row.waiting, qPrintable(row.id + QStringLiteral(" client's page ") + walkText(owed)));
     }
     QCOMPARE(walkText(page.unbilled), walkText(unbilled));
