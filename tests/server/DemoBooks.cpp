@@ -269,6 +269,8 @@ void DemoBooks::seed()
         const QString before = QDate(int(thisYear), std::min(month, lastMonth), 1).addMonths(-1).toString(QStringLiteral("yyyy-MM"));
         const qint64 amount = what == "nii" || what == "funds" ? -payrollPaid(payrollMonths.value(before), what == "nii")
                                                                : what.toLongLong();
+        if (what == "nii" || what == "funds")
+            paidByBankLines.insert(QString::fromLatin1(what) + u':' + before);
         bankOpen.append(QJsonObject{
             {"id", QStringLiteral("bl-%1").arg(i + 1)},
             {"name", QString::fromUtf8(n[0])},
@@ -280,8 +282,6 @@ void DemoBooks::seed()
         });
         ++i;
     }
-
-    agreeWithBank();
 }
 
 DemoBooks::Entry &DemoBooks::append(QString date, QString kind, QString details, QList<Line> lines, QString createdBy)

@@ -22,7 +22,7 @@ struct RecordedRequest;
 // Israeli business in Hebrew: about fifty accounts with their form-6111 sections,
 // journal entries of every kind (opening balances, the business's own tax
 // documents and receipts, its expense records and the payroll's months as the
-// documents, expenses and payroll pages record them, bank lines booked, manual
+// documents, expenses and payroll pages record them and their payments, bank lines booked, manual
 // entries, a reversal), bank lines not yet in the books, and everything the server
 // derives from them: the year's overview, ledgers, the trial balance, profit and
 // loss, the balance sheet and small PDFs. Their profit is the reports' profit. Posting, reversing, taking bank lines out,
@@ -36,6 +36,9 @@ public:
     DemoBooks(const DemoService &demo, DemoPayroll &payroll, const DemoDocs &docs);
 
     void install(TestServer &server);
+    // The business account's balance today as the books have it: their bank with
+    // the bank lines not in them yet, in agorot. The bank's page shows it.
+    qint64 bankBalance();
 
     // Amounts are kept in agorot.
     struct Line
@@ -113,21 +116,30 @@ private:
     // month, its lines the month's amounts.
     void bookPayroll();
     static QList<Line> payrollLines(const QJsonObject &month);
+    // The payments of what the payroll's months owe, as the payroll and the bank lines say.
+    void bookPayrollPaid(const QList<QJsonObject> &months);
     static QString payrollDetails(const QString &month);
     // What the bank paid national insurance (or else the pension funds) for a payroll month.
     static qint64 payrollPaid(const QJsonObject &month, bool insurance);
     // The day a month's salaries are booked: the 28th, or today within the month.
     QString payrollDate(const QString &month) const;
     // DemoBooksSources.cpp: the entries of the business's documents and expense
-    // records, kept in line with them as bookPayroll() keeps the payroll's. The
-    // first time, the journal is put in order of date and numbered so, and the
-    // bank's opening balance agrees with the bank.
+    // records and their payments, kept in line with them as bookPayroll() keeps the
+    // payroll's. The first time, the journal is put in order of date and numbered so.
     void bookSources();
     // The entry of an issued tax document or receipt (by the signs of the
     // business's document types), of an expense record; none for a document or
     // record the books do not hold.
     std::optional<Entry> documentEntry(const QJsonObject &document, const QHash<QString, int> &signs) const;
     std::optional<Entry> expenseEntry(const QJsonObject &expense) const;
+    // The payment of an expense record to its supplier, from the bank, the till or
+    // the card; none for a record the payroll's entries pay.
+    std::optional<Entry> expensePayment(const QJsonObject &expense) const;
+    // Brings the journal's entries of the given sources ("doc:", "pay:"…) in line
+    // with the wanted ones, each dated within the books and not after today.
+    void follow(QHash<QString, Entry> wanted, const QStringList &kinds);
+    // The day of the month the card's charges of the month before leave the bank.
+    static constexpr int CARD_DAY = 10;
     // The expense account of an expense class, the account of a supplier.
     QString costAccount(const QString &category) const;
     QString supplierAccount(const QString &supplier) const;
@@ -136,8 +148,6 @@ private:
     // Puts the journal in order of date and numbers its entries so.
     void renumber();
     Entry &append(QString date, QString kind, QString details, QList<Line> lines, QString createdBy = QString());
-    // Sets the bank's opening balance so that the books' bank agrees with the bank's.
-    void agreeWithBank();
     // The debits of the first year's opening balances.
     qint64 openingTotal() const;
     qint64 yearOf(qint64 asked) const;
@@ -170,6 +180,9 @@ private:
     QList<Account> chart;
     QList<Entry> journal;
     QList<QJsonObject> bankOpen; // bank lines not in the books
+    // The payroll's payments ("nii:2026-02", "funds:2026-03") a seeded bank line
+    // makes: they are in the books once that line is.
+    QSet<QString> paidByBankLines;
     Entry notMade;                // what append() hands back for a date after today
     QSet<qint64> closedYears;
     QSet<QString> startedElsewhere; // other businesses that started their books in this run

@@ -102,6 +102,58 @@ void DemoBooks::bookPayroll()
         Entry &e = append(date, QStringLiteral("payroll"), payrollDetails(month), payrollLines(*m));
         e.reference = month;
     }
+    bookPayrollPaid(months);
+}
+
+// What the payroll owes is paid from the bank: the net wages on the 9th of the
+// month after, the form 102 (the tax withheld and national insurance) on the day
+// the payroll records it paid, the pension funds on the 15th. A payment the bank
+// lines not yet in the books carry waits for its line to be booked.
+void DemoBooks::bookPayrollPaid(const QList<QJsonObject> &months)
+{
+    QHash<QString, Entry> wanted;
+    const auto pay = [&wanted](const QString &source, const QString &date, const QString &details, QList<Line> lines) {
+        qint64 total = 0;
+        for (const Line &l : std::as_const(lines))
+            total += l.debit - l.credit;
+        if (total == 0 || date.isEmpty())
+            return;
+        lines.append(Line{QStringLiteral("a-bank"), std::max<qint64>(-total, 0), std::max<qint64>(total, 0), QString()});
+        Entry e;
+        e.source = source;
+        e.date = date;
+        e.kind = QStringLiteral("bank_link");
+        e.details = details;
+        e.lines = std::move(lines);
+        wanted.insert(source, std::move(e));
+    };
+    for (const QJsonObject &m : months) {
+        const QString month = m.value("month").toString();
+        const QDate first = QDate::fromString(month + QStringLiteral("-01"), Qt::ISODate);
+        if (!first.isValid())
+            continue;
+        const QString of = QStringLiteral("%1/%2").arg(first.month()).arg(first.year());
+        qint64 owed = 0;
+        for (const Line &l : payrollLines(m))
+            if (l.account == u"l-wages")
+                owed += l.credit - l.debit;
+        const QDate next = first.addMonths(1);
+        pay(QStringLiteral("wages:") + month, QDate(next.year(), next.month(), 9).toString(Qt::ISODate),
+            QStringLiteral("תשלום משכורות חודש ") + of, {Line{QStringLiteral("l-wages"), owed, 0, QString()}});
+        const QString paid102 = m.value("paid102At").toString().left(10);
+        if (!paid102.isEmpty()) {
+            QList<Line> lines{Line{QStringLiteral("l-taxwh"), demoAgorot(m.value("taxWithheld")), 0, QString()}};
+            if (!paidByBankLines.contains(QStringLiteral("nii:") + month))
+                lines.append(Line{QStringLiteral("l-nii"), payrollPaid(m, true), 0, QString()});
+            lines.removeIf([](const Line &l) { return l.debit == 0; });
+            pay(QStringLiteral("102:") + month, paid102, QStringLiteral("תשלום ניכויים (טופס 102) חודש ") + of, lines);
+        }
+        if (!paidByBankLines.contains(QStringLiteral("funds:") + month))
+            pay(QStringLiteral("funds:") + month, QDate(next.year(), next.month(), 15).toString(Qt::ISODate),
+                QStringLiteral("הפקדה לקופות הגמל חודש ") + of,
+                {Line{QStringLiteral("l-pension"), payrollPaid(m, false), 0, QString()}});
+    }
+    follow(std::move(wanted), {QStringLiteral("wages:"), QStringLiteral("102:"), QStringLiteral("funds:")});
 }
 
 QString DemoBooks::payrollDetails(const QString &month)

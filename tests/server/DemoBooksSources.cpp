@@ -8,6 +8,8 @@
 
 #include <QDate>
 #include <QHash>
+#include <QMap>
+#include <QSet>
 
 #include <algorithm>
 
@@ -128,6 +130,44 @@ std::optional<DemoBooks::Entry> DemoBooks::expenseEntry(const QJsonObject &x) co
     return e;
 }
 
+std::optional<DemoBooks::Entry> DemoBooks::expensePayment(const QJsonObject &x) const
+{
+    if (x.contains("payrollMonth"))
+        return std::nullopt;
+    // What the record says of its payment: how it was paid (else by card for what a
+    // card pays, fuel, meals, subscriptions and travel, by transfer for the rest) and
+    // when (on its due date, else on its own date).
+    const QJsonObject details = x.value("details").toObject();
+    QString method = details.value("paidBy").toString();
+    if (method.isEmpty()) {
+        static const QSet<QString> BY_CARD{QStringLiteral("x-fuel"), QStringLiteral("x-food"), QStringLiteral("x-software"),
+                                           QStringLiteral("x-travel")};
+        method = BY_CARD.contains(costAccount(x.value("categoryName").toString())) ? QStringLiteral("card")
+                                                                                   : QStringLiteral("transfer");
+    }
+    const QString due = details.value("dueDate").toString();
+    const QString date = QDate::fromString(due, Qt::ISODate).isValid() ? due : x.value("date").toString().left(10);
+    const QString supplier = x.value("supplierName").toString();
+    const qint64 total = demoAgorot(x.value("net")) + demoAgorot(x.value("vat"));
+    const QString owed = supplierAccount(supplier);
+    const QString from = method == u"cash" ? QStringLiteral("a-cash")
+                         : method == u"card" ? QStringLiteral("l-card")
+                                             : QStringLiteral("a-bank");
+    QList<Line> lines;
+    booksSourceLine(lines, owed, total, owed == u"l-suppliers" ? supplier : QString());
+    booksSourceLine(lines, from, -total);
+    if (lines.isEmpty() || date.isEmpty())
+        return std::nullopt;
+    Entry e;
+    e.source = QStringLiteral("pay:") + x.value("id").toString();
+    e.date = date;
+    e.kind = QStringLiteral("expense");
+    e.reference = x.value("reference").toString();
+    e.details = QStringLiteral("תשלום לספק · ") + supplier;
+    e.lines = lines;
+    return e;
+}
+
 QString DemoBooks::costAccount(const QString &category) const
 {
     static const QHash<QString, QString> ACCOUNTS{
@@ -172,17 +212,55 @@ void DemoBooks::bookSources()
         if (openOn(d.value("issueDate").toString().left(10)))
             if (std::optional<Entry> e = documentEntry(d, signs))
                 wanted.insert(e->source, std::move(*e));
-    for (const QJsonObject &x : docs.expenses())
-        if (openOn(x.value("date").toString().left(10)))
-            if (std::optional<Entry> e = expenseEntry(x))
-                wanted.insert(e->source, std::move(*e));
+    // What went on the card in a month, charged from the bank the month after.
+    QMap<QString, qint64> onCard;
+    for (const QJsonObject &x : docs.expenses()) {
+        if (!openOn(x.value("date").toString().left(10)))
+            continue;
+        if (std::optional<Entry> e = expenseEntry(x))
+            wanted.insert(e->source, std::move(*e));
+        if (std::optional<Entry> paid = expensePayment(x)) {
+            for (const Line &l : std::as_const(paid->lines))
+                if (l.account == u"l-card")
+                    onCard[paid->date.left(7)] += l.credit - l.debit;
+            wanted.insert(paid->source, std::move(*paid));
+        }
+    }
+    for (auto it = onCard.cbegin(); it != onCard.cend(); ++it) {
+        const QDate month = QDate::fromString(it.key() + QStringLiteral("-01"), Qt::ISODate);
+        QList<Line> lines;
+        booksSourceLine(lines, QStringLiteral("l-card"), it.value());
+        booksSourceLine(lines, QStringLiteral("a-bank"), -it.value());
+        if (lines.isEmpty() || !month.isValid())
+            continue;
+        Entry e;
+        e.source = QStringLiteral("card:") + it.key();
+        e.date = QDate(month.year(), month.month(), CARD_DAY).addMonths(1).toString(Qt::ISODate);
+        e.kind = QStringLiteral("bank_link");
+        e.details = QStringLiteral("חיוב כרטיס אשראי · רכישות %1/%2").arg(month.month()).arg(month.year());
+        e.lines = lines;
+        wanted.insert(e.source, std::move(e));
+    }
+    follow(std::move(wanted), {QStringLiteral("doc:"), QStringLiteral("exp:"), QStringLiteral("pay:"), QStringLiteral("card:")});
+    if (!sourcesBooked) {
+        sourcesBooked = true;
+        renumber();
+    }
+}
+
+void DemoBooks::follow(QHash<QString, Entry> wanted, const QStringList &kinds)
+{
+    const QString today = demoToday().toString(Qt::ISODate);
+    const auto ours = [&kinds](const QString &source) {
+        return std::any_of(kinds.cbegin(), kinds.cend(), [&source](const QString &k) { return source.startsWith(k); });
+    };
     // A record changed takes its new amounts; one no longer there (or no longer
     // booked, as a document taken back to a draft) leaves the books. A closed year
     // keeps its entries as they were.
     QSet<QString> booked;
     for (qsizetype i = 0; i < journal.size();) {
         Entry &e = journal[i];
-        if (e.source.isEmpty()) {
+        if (e.source.isEmpty() || !ours(e.source)) {
             ++i;
             continue;
         }
@@ -200,10 +278,11 @@ void DemoBooks::bookSources()
             journal.removeAt(i);
         }
     }
-    // A record new to the books joins them, oldest first.
+    // A record new to the books joins them, oldest first; one of a day the books
+    // cannot hold yet waits for it.
     QList<std::pair<QString, QString>> added; // date, source
     for (const Entry &e : std::as_const(wanted))
-        if (!booked.contains(e.source))
+        if (!booked.contains(e.source) && openOn(e.date) && e.date <= today)
             added.append({e.date, e.source});
     std::sort(added.begin(), added.end());
     for (const auto &[date, source] : std::as_const(added)) {
@@ -211,11 +290,6 @@ void DemoBooks::bookSources()
         Entry &e = append(std::move(n.date), std::move(n.kind), std::move(n.details), std::move(n.lines));
         e.reference = std::move(n.reference);
         e.source = source;
-    }
-    if (!sourcesBooked) {
-        sourcesBooked = true;
-        renumber();
-        agreeWithBank();
     }
 }
 

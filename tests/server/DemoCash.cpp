@@ -150,11 +150,24 @@ void DemoCash::install(TestServer &server, BusinessOf of, QString biz)
         txs.append(t);
     }
 
-    server.on("GET", "/api/bank/accounts", [this](const RecordedRequest &r) { return accounts(r); });
-    server.on("GET", "/api/bank/transactions", [this](const RecordedRequest &r) { return page(r); });
-    server.on("GET", "/api/bank/transactions.csv", [this](const RecordedRequest &r) { return csv(r); });
-    server.on("GET", "/api/bank/transactions/*", [this](const RecordedRequest &r) { return suggest(r); });
-    server.on("POST", "/api/bank/transactions/*", [this](const RecordedRequest &r) { return change(r); });
+    server.on("GET", "/api/bank/accounts", [this](const RecordedRequest &r) { settle(); return accounts(r); });
+    server.on("GET", "/api/bank/transactions", [this](const RecordedRequest &r) { settle(); return page(r); });
+    server.on("GET", "/api/bank/transactions.csv", [this](const RecordedRequest &r) { settle(); return csv(r); });
+    server.on("GET", "/api/bank/transactions/*", [this](const RecordedRequest &r) { settle(); return suggest(r); });
+    server.on("POST", "/api/bank/transactions/*", [this](const RecordedRequest &r) { settle(); return change(r); });
+}
+
+void DemoCash::settle()
+{
+    if (settled || !booksBalance)
+        return;
+    settled = true;
+    const qint64 agorot = booksBalance();
+    const qint64 shift = agorot - businessBalance;
+    businessBalance = agorot;
+    for (QJsonObject &t : txs)
+        if (t.value("accountId").toString() == u"acc-1")
+            t.insert("balance", demoAmount(demoAgorot(t.value("balance")) + shift));
 }
 
 bool DemoCash::mine(const RecordedRequest &request) const
@@ -177,7 +190,7 @@ ScriptedReply DemoCash::accounts(const RecordedRequest &request) const
         const QString imported = demoNow().addSecs(-3 * 3600).toString(Qt::ISODate);
         list.append(QJsonObject{{"id", "acc-1"}, {"bankCode", "12"}, {"branch", "600"}, {"accountNumber", "123456"},
                                 {"nickname", "עסקי"}, {"bankName", "בנק הפועלים"}, {"kind", "business"},
-                                {"balance", demoAmount(BUSINESS_BALANCE)}, {"balanceDate", cashToday().toString(Qt::ISODate)},
+                                {"balance", demoAmount(businessBalance)}, {"balanceDate", cashToday().toString(Qt::ISODate)},
                                 {"lastImport", imported}, {"transactions", COUNT * 2 / 3}});
         list.append(QJsonObject{{"id", "acc-2"}, {"bankCode", "10"}, {"branch", "800"}, {"accountNumber", "654321"},
                                 {"nickname", ""}, {"bankName", "בנק לאומי"}, {"kind", "personal"},

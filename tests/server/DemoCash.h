@@ -38,8 +38,13 @@ public:
     void install(TestServer &server, BusinessOf businessOf, QString business);
 
     static constexpr int COUNT = 300;
-    // Today's balance of the business account (Bank Hapoalim 12-600-123456), in agorot.
+    // Today's balance of the business account (Bank Hapoalim 12-600-123456), in
+    // agorot, when no books tell theirs.
     static constexpr qint64 BUSINESS_BALANCE = 8432150;
+    // The business account's balance today as the business's books come to it,
+    // asked once, at the first read of the bank: the running balances of the
+    // account's transactions follow it.
+    std::function<qint64()> booksBalance;
     // Payer names remembered for clients (name -> client id); the suggestions say so.
     QHash<QString, QString> payers;
     // The business's own document of an id (one issued in the demo), for a link to
@@ -77,4 +82,8 @@ private:
     QString business;
     QList<QJsonObject> txs; // newest first
     QHash<QString, int> index;
+    // Takes the books' balance the first time the bank is read.
+    void settle();
+    bool settled = false;
+    qint64 businessBalance = BUSINESS_BALANCE;
 };

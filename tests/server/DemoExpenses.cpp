@@ -152,6 +152,9 @@ QJsonObject DemoExpenses::fromBody(const QJsonObject &body, const QString &id) c
         e.insert("original", QJsonObject{{"name", QStringLiteral("receipt.pdf")}, {"type", "application/pdf"}});
     if (body.value("items").isArray())
         e.insert("items", body.value("items"));
+    // How and when the paper says it was paid: the books pay the supplier so.
+    if (body.value("details").isObject())
+        e.insert("details", body.value("details"));
     return e;
 }
 

@@ -33,6 +33,8 @@ void DemoService::wireDocuments()
         }
         return top;
     });
+    // The bank's business account holds what the books come to.
+    cash.booksBalance = [this] { return books.bankBalance(); };
     cash.documentOf = [this](const QString &id) -> std::optional<QJsonObject> {
         for (const QJsonObject &d : docs.documents())
             if (d.value("id").toString() == id)

@@ -181,6 +181,8 @@ private Q_SLOTS:
     void incomeByNameListsEveryNameWithIncome();
     void booksHoldTheBusinesssRecords_data();
     void booksHoldTheBusinesssRecords();
+    void booksBankIsTheBanks_data();
+    void booksBankIsTheBanks();
 };
 
 // The draft the program makes from a receipt's money not yet invoiced: one line
@@ -754,16 +756,25 @@ void DemoFirstTest::booksHoldTheBusinesssRecords_data()
         << "invoiceReceipt" << false << "a-cash 500, a-bank 680, i-sales 1000, l-vatout 180" << "1000";
     QTest::newRow("a draft") << "draft" << false << "" << "0";
     QTest::newRow("an invoice credited in full") << "credited" << false << "" << "0";
-    QTest::newRow("an expense") << "expense" << false << "x-office 1000, a-vatin 180, l-suppliers 1180" << "-1000";
+    // An expense record that says nothing of its payment was paid by transfer on its
+    // day (by card for what a card pays): its supplier is paid at once.
+    QTest::newRow("an expense") << "expense" << false << "x-office 1000, a-vatin 180, a-bank -1180" << "-1000";
     QTest::newRow("an expense of a supplier with an account")
-        << "supplier" << false << "x-phone 500, a-vatin 90, s-bezeq 590" << "-500";
-    QTest::newRow("a supplier's credit") << "expenseCredit" << false << "x-office -1000, a-vatin -180, l-suppliers -1180"
+        << "supplier" << false << "x-phone 500, a-vatin 90, a-bank -590" << "-500";
+    QTest::newRow("a supplier's credit") << "expenseCredit" << false << "x-office -1000, a-vatin -180, a-bank 1180"
                                          << "1000";
-    QTest::newRow("equipment") << "equipment" << false << "a-equip 1000, a-vatin 180, l-suppliers 1180" << "0";
+    QTest::newRow("equipment") << "equipment" << false << "a-equip 1000, a-vatin 180, a-bank -1180" << "0";
     QTest::newRow("an invoice awaiting its allocation number")
-        << "unallocated" << false << "x-office 30000, a-vatwait 5400, l-suppliers 35400" << "-30000";
-    QTest::newRow("an expense of last year") << "expense" << true << "x-office 1000, a-vatin 180, l-suppliers 1180"
+        << "unallocated" << false << "x-office 30000, a-vatwait 5400, a-bank -35400" << "-30000";
+    QTest::newRow("an expense of last year") << "expense" << true << "x-office 1000, a-vatin 180, a-bank -1180"
                                              << "-1000";
+    QTest::newRow("an invoice due next month") << "dueLater" << false << "x-office 1000, a-vatin 180, l-suppliers 1180"
+                                               << "-1000";
+    QTest::newRow("paid in cash") << "paidInCash" << false << "x-office 1000, a-vatin 180, a-cash -1180" << "-1000";
+    QTest::newRow("paid by card, charged next month") << "paidByCard" << false << "x-office 1000, a-vatin 180, l-card 1180"
+                                                      << "-1000";
+    QTest::newRow("paid by card last year, charged since") << "paidByCard" << true
+                                                            << "x-office 1000, a-vatin 180, a-bank -1180" << "-1000";
     QTest::newRow("an expense of a closed year") << "closedYear" << true << "" << "0";
 }
 
@@ -772,8 +783,9 @@ void DemoFirstTest::booksHoldTheBusinesssRecords_data()
 // goes to the till or the bank, a draft is in no entry, a credit note takes its
 // invoice back; an expense record puts its net on its class's account (equipment
 // on the equipment's), its VAT claimed on VAT in (or apart while its allocation
-// number is missing) and owes its supplier; a closed year keeps what it was closed
-// with. The books' profit is the reports' profit throughout, a closed year aside.
+// number is missing) and pays its supplier as the record says (from the bank, the
+// till or the card, whose month is charged from the bank the month after), or owes
+// it until its due date; a closed year keeps what it was closed with. The books' profit is the reports' profit throughout, a closed year aside.
 void DemoFirstTest::booksHoldTheBusinesssRecords()
 {
     QFETCH(QString, write);
@@ -831,6 +843,12 @@ void DemoFirstTest::booksHoldTheBusinesssRecords()
         document(QStringLiteral("credit_invoice"), true, QJsonObject{{"basedOnId", QString::fromUtf8(invoice)}});
     } else if (write == u"expense" || write == u"closedYear") {
         expense(QStringLiteral("אופיס דיפו"), "1180", "180");
+    } else if (write == u"dueLater") {
+        const QString due = QDate::fromString(date, Qt::ISODate).addDays(30).toString(Qt::ISODate);
+        expense(QStringLiteral("אופיס דיפו"), "1180", "180", QJsonObject{{"details", QJsonObject{{"dueDate", due}}}});
+    } else if (write == u"paidInCash" || write == u"paidByCard") {
+        expense(QStringLiteral("אופיס דיפו"), "1180", "180",
+                QJsonObject{{"details", QJsonObject{{"paidBy", write == u"paidInCash" ? "cash" : "card"}}}});
     } else if (write == u"supplier") {
         expense(QStringLiteral("בזק"), "590", "90", QJsonObject{{"categoryId", "phone"}});
     } else if (write == u"expenseCredit") {
@@ -858,6 +876,47 @@ void DemoFirstTest::booksHoldTheBusinesssRecords()
         QCOMPARE(booksProfit(), reportsProfit());
     else
         QVERIFY(reportsProfit() != reportedBefore);
+}
+
+void DemoFirstTest::booksBankIsTheBanks_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::newRow("early in the year") << QDate(2026, 1, 3);
+    QTest::newRow("in spring") << QDate(2026, 5, 12);
+    QTest::newRow("at the end of the year") << QDate(2026, 12, 28);
+}
+
+// The books' bank is the bank's: with the bank lines not in the books yet, it comes
+// to the balance the bank page shows, and the books started with money in the bank
+// rather than an overdraft, on any day of the year.
+void DemoFirstTest::booksBankIsTheBanks()
+{
+    QFETCH(QDate, today);
+    const DemoCalendar day(QDateTime(today, QTime(7, 0), Qt::UTC));
+    FirstSession s;
+    QVERIFY(s.start());
+    qint64 opening = 0;
+    for (const QJsonValue &v : s.call("GET", "/api/books/start").json.value("lines").toArray())
+        if (v.toObject().value("accountId").toString() == u"a-bank")
+            opening += qRound64((v.toObject().value("debit").toDouble() - v.toObject().value("credit").toDouble()) * 100);
+    QVERIFY2(opening > 0, qPrintable(demoAmount(opening)));
+    const qint64 books = firstBookBalances(s, today.year()).value(QStringLiteral("a-bank"));
+    qint64 waiting = 0;
+    FirstAnswer lines = s.call("GET", "/api/books/bank");
+    for (;;) {
+        for (const QJsonValue &v : lines.json.value("lines").toArray())
+            if (!v.toObject().value("handled").toBool())
+                waiting += demoAgorot(v.toObject().value("amount"));
+        if (!lines.json.value("more").toBool())
+            break;
+        lines = s.call("GET", "/api/books/bank?offset=" + QByteArray::number(lines.json.value("next").toInteger()));
+    }
+    qint64 bank = -1;
+    for (const QJsonValue &v : s.call("GET", "/api/bank/accounts").json.value("accounts").toArray())
+        if (v.toObject().value("id").toString() == u"acc-1")
+            bank = demoAgorot(v.toObject().value("balance"));
+    QCOMPARE(demoAmount(books + waiting), demoAmount(bank));
+    QVERIFY2(books > 0, qPrintable(demoAmount(books)));
 }
 
 PELVO_TEST_GUILESS_MAIN(DemoFirstTest)
