@@ -7,6 +7,7 @@
 #include <QHashFunctions>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -96,6 +97,21 @@ inline unsigned escapeBits(__m128i v)
     return unsigned(_mm_movemask_epi8(hit));
 }
 #endif
+
+// The bits set in a block's 16-bit mask. The build targets processors without a
+// population count instruction, where __builtin_popcount is a call; a byte's
+// count from a table is a load.
+inline constexpr auto BYTE_BITS = [] {
+    std::array<quint8, 256> counts{};
+    for (int i = 1; i < 256; ++i)
+        counts[size_t(i)] = quint8((i & 1) + counts[size_t(i / 2)]);
+    return counts;
+}();
+
+inline quint32 bitCount16(unsigned mask)
+{
+    return quint32(BYTE_BITS[mask & 0xffu]) + BYTE_BITS[(mask >> 8) & 0xffu];
+}
 // Lengths are 30 bits wide (names keep two flags beside theirs), which bounds a
 // document and any one text to 1 GB; buffer offsets are 32 bits.
 constexpr qsizetype MaxBytes = KeyLenMask;

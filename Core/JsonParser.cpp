@@ -794,15 +794,36 @@ std::optional<TopArray> longestTopArray(const char *text, qsizetype size)
         if (__builtin_popcount(quotes) & 1)
             inString = !inString;
         // '[' ']' '{' '}' ',' and ':' outside strings; brackets differ from braces by one bit.
+        const unsigned outside = ~(strings | quotes) & 0xffffu;
         const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
-        const __m128i hits = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('{')), _mm_cmpeq_epi8(folded, _mm_set1_epi8('}'))),
-            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')), _mm_cmpeq_epi8(v, _mm_set1_epi8(':'))));
-        unsigned marks = unsigned(_mm_movemask_epi8(hits)) & ~(strings | quotes);
-        while (marks) {
-            structural(i + __builtin_ctz(marks));
-            marks &= marks - 1;
+        unsigned nesting = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('{')),
+                                                                   _mm_cmpeq_epi8(folded, _mm_set1_epi8('}')))))
+                           & outside;
+        const unsigned commas = bits(',') & outside;
+        const unsigned colons = bits(':') & outside;
+        // Between two brackets or braces the depth stays: there, away from the
+        // array's own level, commas and colons only count, and most of a long
+        // list's bytes lie inside its elements.
+        unsigned done = 0; // the bits below the next stretch
+        auto stretch = [&](unsigned below) {
+            const unsigned m = below & ~done;
+            if (depth == inner && current.open >= 0) {
+                for (unsigned each = (commas | colons) & m; each; each &= each - 1)
+                    structural(i + __builtin_ctz(each));
+            } else {
+                seen.commas += bitCount16(commas & m);
+                seen.colons += bitCount16(colons & m);
+            }
+            done |= below;
+        };
+        while (nesting) {
+            const unsigned bit = nesting & (0u - nesting);
+            stretch(bit - 1);
+            structural(i + __builtin_ctz(nesting));
+            done |= bit;
+            nesting &= nesting - 1;
         }
+        stretch(0xffffu);
         i += 16;
     }
 #endif
