@@ -163,7 +163,9 @@ void TestListRead::recordAsReadByName_data()
     QTest::addColumn<JObj>("record");
     const std::pair<const char *, const char *> kinds[] = {
         {"case", EVERY_CASE}, {"client", EVERY_CLIENT}, {"expense", EVERY_EXPENSE}};
-    for (const auto &[kind, every] : kinds) {
+    for (const auto &[name, every] : kinds) {
+        // A lambda may not name a structured binding in every compiler the build takes.
+        const char *const kind = name;
         const QString k = QString::fromLatin1(kind);
         const auto row = [&](const char *what) -> QTestData & { return QTest::addRow("%s: %s", kind, what) << k; };
         row("every member") << J(every);
