@@ -287,6 +287,9 @@ ScriptedReply DemoDrafts::create(const RecordedRequest &request, const QString &
         if (body.value(k).isString() || body.value(k).isObject())
             document.insert(k, body.value(k));
     }
+    // A receipt for several invoices at once names them, in the order it pays them.
+    if (body.value(QStringLiteral("receiptOf")).isArray())
+        document.insert(QStringLiteral("receiptOf"), body.value(QStringLiteral("receiptOf")));
     seed(business, document, body.value(QStringLiteral("lines")).toArray(),
          body.value(QStringLiteral("payments")).toArray());
     publish(business, id);

@@ -148,38 +148,53 @@ void DemoService::publishDraft(const QString &business, const QString &id, const
     if (business == QLatin1String(FIRST_BUSINESS))
         invoiceReceipt(document);
     // A receipt issued for an invoice pays it: the invoice's open amount goes down by
-    // what the receipt received (the law office's too: its cases wait for less).
-    const QString paid = document.value("basedOnId").toString();
+    // what the receipt received (the law office's too: its cases wait for less). A
+    // receipt for several invoices pays them in the order it names them, each up to
+    // what it still owes, as far as the money goes.
+    QStringList paid;
+    if (const QString one = document.value("basedOnId").toString(); !one.isEmpty())
+        paid.append(one);
+    for (const QJsonValue &v : document.value("receiptOf").toArray()) {
+        if (!v.toString().isEmpty() && !paid.contains(v.toString()))
+            paid.append(v.toString());
+    }
     if (document.value("status").toString() != u"issued" || document.value("type").toString() != u"receipt"
         || paid.isEmpty() || (business != QLatin1String(FIRST_BUSINESS) && business != QLatin1String(LAW_BUSINESS)))
         return;
-    const auto pay = [&](QJsonObject &invoice) {
+    qint64 money = demoAgorot(document.value("paidTotal"));
+    const auto pay = [&money](QJsonObject &invoice) {
         const qint64 total = demoAgorot(invoice.value("total"));
-        const qint64 now = std::min(total, demoAgorot(invoice.value("paidTotal")) + demoAgorot(document.value("paidTotal")));
-        invoice.insert("paidTotal", demoAmount(now));
+        const qint64 before = demoAgorot(invoice.value("paidTotal"));
+        const qint64 take = std::max<qint64>(0, std::min(total - before, money));
+        money -= take;
+        invoice.insert("paidTotal", demoAmount(before + take));
     };
-    if (business == QLatin1String(FIRST_BUSINESS)) {
-        docs.change([&](QList<QJsonObject> &list) {
-            for (QJsonObject &invoice : list) {
-                if (invoice.value("id").toString() == paid)
-                    pay(invoice);
-            }
-        });
-        return;
+    for (const QString &id : paid) {
+        if (money <= 0)
+            break;
+        if (business == QLatin1String(FIRST_BUSINESS)) {
+            docs.change([&](QList<QJsonObject> &list) {
+                for (QJsonObject &invoice : list) {
+                    if (invoice.value("id").toString() == id)
+                        pay(invoice);
+                }
+            });
+            continue;
+        }
+        // One the editor issued keeps what it was paid when it is published again (a
+        // cancel); one from before the run is the list's own.
+        if (drafts.listed(business, id)) {
+            drafts.change(business, id, pay);
+            continue;
+        }
+        const QList<QJsonObject> &list = docs.documentsOf(business);
+        const auto held = std::find_if(list.cbegin(), list.cend(), [&](const QJsonObject &d) { return d.value("id").toString() == id; });
+        if (held == list.cend())
+            continue;
+        QJsonObject invoice = *held;
+        pay(invoice);
+        docs.put(business, invoice);
     }
-    // One the editor issued keeps what it was paid when it is published again (a
-    // cancel); one from before the run is the list's own.
-    if (drafts.listed(business, paid)) {
-        drafts.change(business, paid, pay);
-        return;
-    }
-    const QList<QJsonObject> &list = docs.documentsOf(business);
-    const auto held = std::find_if(list.cbegin(), list.cend(), [&](const QJsonObject &d) { return d.value("id").toString() == paid; });
-    if (held == list.cend())
-        return;
-    QJsonObject invoice = *held;
-    pay(invoice);
-    docs.put(business, invoice);
 }
 
 void DemoService::invoiceReceipt(const QJsonObject &invoice)

@@ -25,6 +25,7 @@
 #include "Core/ui/cases/RegisterModel.h"
 #include "Core/ui/clients/ClientModel.h"
 #include "Core/ui/docs/DocStatus.h"
+#include "Core/ui/docs/DocsListActions.h"
 #include "Core/ui/editor/EditorModel.h"
 #include "Core/ui/home/HomeFigures.h"
 #include "Core/ui/home/HomeModel.h"
@@ -92,6 +93,8 @@ private Q_SLOTS:
     void creditNoteTakesBackAnInvoice();
     void paymentLowersWhatTheCaseWaitsFor_data();
     void paymentLowersWhatTheCaseWaitsFor();
+    void receiptForSeveralInvoicesPaysEach_data();
+    void receiptForSeveralInvoicesPaysEach();
 
 private:
     bool open(const QString &business = WALK_LAW);
@@ -604,6 +607,92 @@ void TestLawOfficeWalk::paymentLowersWhatTheCaseWaitsFor()
     QVERIFY(after);
     QCOMPARE(walkText(after->waiting), waitingAfter);
     QCOMPARE(walkText(after->late), lateAfter);
+    checkFigures();
+}
+
+// A receipt for two of a client's documents at once, made from the client's page as
+// its picked rows make it, pays them in order, each up to what it owes: their open
+// amounts, the case's waiting, home's and the widget's open charges all go down by
+// what it received, on every screen alike.
+void TestLawOfficeWalk::receiptForSeveralInvoicesPaysEach_data()
+{
+    QTest::addColumn<QString>("paid"); // empty: the two documents' open amounts in full
+    QTest::addColumn<QString>("lateOwesAfter");   // case 1's late invoice, paid first
+    QTest::addColumn<QString>("demandOwesAfter"); // its hours demanded today
+    QTest::newRow("both in full") << QString() << "0" << "0";
+    QTest::newRow("the money covers the first and part of the second") << "5680" << "0" << "2858.6";
+    QTest::newRow("the money covers part of the first") << "3000" << "1680" << "3858.6";
+}
+
+void TestLawOfficeWalk::receiptForSeveralInvoicesPaysEach()
+{
+    QFETCH(QString, paid);
+    QFETCH(QString, lateOwesAfter);
+    QFETCH(QString, demandOwesAfter);
+    QVERIFY(open());
+    BixolApi &api = *f->api;
+    const QString client = QStringLiteral("c-law-case-1");
+    const CaseReply demanded = Async::waitFor(api.caseBill(QStringLiteral("case-1"), obj({{"mode", "demand"}})));
+    QCOMPARE(demanded.docs.size(), 1);
+    const QString demand = demanded.docs.first();
+    Async::waitFor(issueDocument(api, demand, obj({{"issueDate", israelToday().toString()}})));
+    const auto owed = [&](const QString &id) {
+        for (const Doc &d : Async::waitFor(api.documents(client)).items) {
+            if (d.id == id)
+                return walkText(openAmountOf(d));
+        }
+        return QStringLiteral("absent");
+    };
+    const auto openCharges = [&] {
+        const DocPage docs = Async::waitFor(api.documents(std::nullopt));
+        const Catalog catalog = Async::waitFor(api.catalog());
+        const Decimal home = HomeFigures::of(docs.items, std::nullopt, 1, true, Lobby::signsOf(catalog), israelToday(),
+                                             false, false).openSum;
+        const Decimal widget = Async::waitFor(api.widgetSummary()).dec("open").value_or(Decimal(-1));
+        return std::pair{home, widget};
+    };
+    QCOMPARE(owed(QStringLiteral("d-c1")), QStringLiteral("4680"));
+    QCOMPARE(owed(demand), QStringLiteral("3858.6"));
+    const auto [homeBefore, widgetBefore] = openCharges();
+    QCOMPARE(walkText(homeBefore), walkText(widgetBefore));
+
+    // The two rows picked on the client's page, the late invoice first.
+    QList<Doc> picked;
+    for (const QString &id : {QStringLiteral("d-c1"), demand}) {
+        for (const Doc &d : Async::waitFor(api.documents(client)).items) {
+            if (d.id == id)
+                picked.append(d);
+        }
+    }
+    QCOMPARE(picked.size(), 2);
+    const QString id = Async::waitFor(api.createDocument(DocsListActions::receiptBody(picked, QStringLiteral("transfer"), israelToday())));
+    std::shared_ptr<EditorModel> receipt = editor(id);
+    QVERIFY(receipt);
+    QCOMPARE(receipt->payments().size(), 1);
+    QCOMPARE(walkText(receipt->payments().first().amount.value_or(Decimal())), QStringLiteral("8538.6"));
+    if (!paid.isEmpty()) {
+        receipt->openPay(0);
+        receipt->editPayAmount(paid);
+        receipt->commitPay();
+        QVERIFY(until([&] { return receipt->editPay() == -1 && f->server.waitForIdle(); }));
+    }
+    receipt->setIssueDate(israelToday());
+    receipt->setSendEmail(false);
+    const EditorModel::IssueOutcome outcome = Async::waitFor(receipt->issue());
+    QVERIFY2(outcome.kind == EditorModel::IssueOutcome::Kind::Issued, qPrintable(outcome.text));
+    receipt.reset();
+    const Decimal received = Async::waitFor(api.document(id)).doc.paidTotal;
+    QCOMPARE(walkText(received), paid.isEmpty() ? QStringLiteral("8538.6") : paid);
+
+    QCOMPARE(owed(QStringLiteral("d-c1")), lateOwesAfter);
+    QCOMPARE(owed(demand), demandOwesAfter);
+    const auto [homeAfter, widgetAfter] = openCharges();
+    QCOMPARE(walkText(homeAfter), walkText(homeBefore - received));
+    QCOMPARE(walkText(widgetAfter), walkText(homeAfter));
+    const LegalCase *after = walkCase(casesPage(), QStringLiteral("case-1"));
+    QVERIFY(after);
+    QCOMPARE(walkText(after->waiting),
+             walkText(*Decimal::strict(lateOwesAfter) + *Decimal::strict(demandOwesAfter)));
     checkFigures();
 }
 
