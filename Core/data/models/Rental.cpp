@@ -50,7 +50,15 @@ void readLeaseStrip(Rental &r, const JsonCursor &year)
         }
         ++made;
     }
-    if (made < count) {
+    if (made == 0) {
+        // Empty as a list never filled is, with no room held: Qt compares lists of
+        // plain values with memcmp, which must not be handed the null data of one
+        // against the empty room of the other.
+        r.year = {};
+        r.yearPay = {};
+        r.yearBefore = {};
+        r.yearMarked = {};
+    } else if (made < count) {
         r.year.resize(made);
         r.yearPay.resize(made);
         r.yearBefore.resize(made);
