@@ -1,6 +1,5 @@
 #include "Core/data/models/Client.h"
 
-#include "Core/data/models/CursorValues.h"
 #include "Core/data/models/RecordCursor.h"
 #include "Core/data/models/RecordSupport.h"
 

@@ -1,7 +1,6 @@
 #include "Core/data/models/Expense.h"
 
 #include "Core/data/Money.h"
-#include "Core/data/models/CursorValues.h"
 #include "Core/data/models/RecordCursor.h"
 #include "Core/data/models/RecordSupport.h"
 

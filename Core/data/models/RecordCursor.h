@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Core/Decimal.h"
 #include "Core/JsonCursor.h"
 
 #include <QByteArrayView>
 #include <QList>
 
 #include <cstring>
+#include <optional>
 
 // Pieces for decoders that read a record's members in order (Core/JsonCursor.h).
 
@@ -17,6 +19,32 @@ template<qsizetype N>
 inline bool is(QByteArrayView name, const char (&literal)[N])
 {
     return name.size() == N - 1 && std::memcmp(name.data(), literal, N - 1) == 0;
+}
+
+// A member's value as the helpers of RecordSupport.h read it by name: the same
+// fallbacks, the same truncation.
+
+// As Records::decimal: zero (or the fallback) when not a number or a decimal text.
+inline Decimal decimalAt(const JsonCursor &v, const Decimal &fallback = Decimal())
+{
+    std::optional<Decimal> d = v.dec();
+    return d ? *d : fallback;
+}
+
+// As Records::integer: read as a decimal and truncated toward zero.
+inline qint64 integerAt(const JsonCursor &v, qint64 fallback = 0)
+{
+    const std::optional<Decimal> d = v.dec();
+    return d ? d->toLong() : fallback;
+}
+
+// As Records::optInteger.
+inline std::optional<qint64> optIntegerAt(const JsonCursor &v)
+{
+    const std::optional<Decimal> d = v.dec();
+    if (!d)
+        return std::nullopt;
+    return d->toLong();
 }
 
 // The object elements of an array value decoded with T::of, as
