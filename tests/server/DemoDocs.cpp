@@ -220,6 +220,8 @@ void DemoDocs::install(TestServer &server, const DemoService &service)
                                          {"reason", QStringLiteral("תיבת הדואר אינה קיימת")},
                                          {"failedAt", today.addDays(-5).startOfDay(Qt::UTC).toString(Qt::ISODate)}});
     at(9) = docOf(dice, 9009, today.addDays(-8), QStringLiteral("donation_receipt"), numbers);
+    // The association's receipt is the association's: its id with its name.
+    at(9).insert("clientId", QString::fromLatin1(CLIENTS[6].id));
     at(9).insert("clientName", QString::fromUtf16(CLIENTS[6].name));
     at(9).insert("donation", QJsonObject{{"state", "reported"}, {"confirmation", "771234"}});
     at(10) = docOf(dice, 9010, today.addDays(-1), QStringLiteral("tax_invoice"), numbers);

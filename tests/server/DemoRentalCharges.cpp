@@ -1,6 +1,7 @@
 #include "tests/server/DemoRentalCharges.h"
 
 #include "tests/server/DemoPages.h"
+#include "tests/server/DemoRentals.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/DemoClock.h"
 #include "tests/server/RecordedRequest.h"
@@ -152,7 +153,7 @@ void DemoRentalCharges::install(TestServer &server, BusinessOf of, Page current,
             QJsonObject doc{{"id", d.value("id")},
                             {"type", "tax_invoice"},
                             {"status", d.value("status")},
-                            {"clientId", QStringLiteral("cg-%1").arg(e.lease + 1)},
+                            {"clientId", demoTenantId(e.lease)},
                             {"currency", "ILS"},
                             {"currencyRate", "1"},
                             {"lang", "he"},

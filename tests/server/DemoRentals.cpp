@@ -326,6 +326,18 @@ void demoLeaseStanding(QJsonObject &lease, const QDate &today)
     lease.insert("months", months);
 }
 
+QString demoTenantId(int lease)
+{
+    // A tenant who rents more than one unit (a flat and its parking) is one client
+    // of the business, named by the first lease they hold: their documents and
+    // balance are on one client's page, not split between two of the same name.
+    const char *tenant = UNITS[lease].tenant;
+    int first = 0;
+    while (qstrcmp(UNITS[first].tenant, tenant) != 0)
+        ++first;
+    return QStringLiteral("cg-%1").arg(first + 1);
+}
+
 QJsonObject demoLandlordRentals(const QDate &today)
 {
     const QDate thisMonth(today.year(), today.month(), 1);
@@ -390,7 +402,7 @@ QJsonObject demoLandlordRentals(const QDate &today)
         if (inMonth && !building.isEmpty())
             bRented[building] += 1;
         QJsonObject r{{"id", id},
-                      {"clientId", QStringLiteral("cg-%1").arg(i + 1)},
+                      {"clientId", demoTenantId(i)},
                       {"clientName", QString::fromUtf8(u.tenant)},
                       {"address", QString::fromUtf8(u.address)},
                       {"unitName", QString::fromUtf8(u.unit)},

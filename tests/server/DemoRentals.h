@@ -12,6 +12,9 @@
 // rent month. A lease's open balance is what its late months still owe.
 QJsonObject demoLandlordRentals(const QDate &today);
 
+// The client id of the tenant of the seeded lease at `lease`, one per tenant.
+QString demoTenantId(int lease);
+
 // After a write to a lease's months: its year's months, the page's month and the
 // open balance follow them.
 void demoLeaseSettle(QJsonObject &lease);

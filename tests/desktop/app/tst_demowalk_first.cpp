@@ -48,6 +48,7 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "desktop/app/WalkBooks.h"
+#include "desktop/app/WalkClients.h"
 #include "desktop/app/WalkPayroll.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/DemoCalendar.h"
@@ -317,7 +318,7 @@ private Q_SLOTS:
 
 // The income list paged back holds every document the server has: its count, its
 // open amount against the widget's, its receipts' payments against the received
-// payments page.
+// payments page; and each client's page holds that client's documents.
 void TestDemoWalkFirst::incomeListAgreesWithTheRest()
 {
     Fixture f;
@@ -344,6 +345,12 @@ void TestDemoWalkFirst::incomeListAgreesWithTheRest()
     QVERIFY(until([&] { return payments.rows().has_value() && payments.rows()->size() > 2; }));
     QVERIFY(settle()); // the load's own answer, not a remembered one
     QCOMPARE(payments.rows()->size(), walkFirstPayments(all));
+
+    // A document seeded for one client under another's name once gave the first the
+    // second's name: two clients of one name, one's page the other's debts.
+    const QList<Client> clients = Async::waitFor(apiOf(*app).clientsAll());
+    const QString wrong = WalkClients::ownDocuments(apiOf(*app), clients);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
 // A receipt whose money is on no invoice yet, invoiced from its row: the draft

@@ -11,6 +11,7 @@
 // rentals page hold the leases' documents already. The leases' cheques walk in
 // tst_demowalk_landlordcheques.cpp.
 
+#include "desktop/app/WalkClients.h"
 #include "desktop/app/WalkCredit.h"
 #include "desktop/app/WalkPayroll.h"
 #include "desktop/app/tst_demowalk_landlord_books.h"
@@ -484,6 +485,20 @@ private Q_SLOTS:
         AppModel *app = WalkPayroll::accountantIn(f, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
         QVERIFY(app);
         WalkPayroll::agree(*app, QStringLiteral("נכסי גפן"), false, false);
+    }
+
+    // A tenant who rents two units (a flat and its parking, an office and a parking
+    // space) is one client: one name is one client, and each document on a
+    // client's page is that client's.
+    void eachClientHoldsItsOwnDocuments()
+    {
+        DemoCalendar::set(lwNoon(QDate(2026, 12, 28)));
+        LwDemo demo;
+        QVERIFY(demo.open());
+        const QList<Client> clients = Async::waitFor(demo.api().clientsAll(), LW_WAIT);
+        QVERIFY(clients.size() > 30);
+        const QString wrong = WalkClients::ownDocuments(demo.api(), clients);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 };
 

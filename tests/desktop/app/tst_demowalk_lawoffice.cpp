@@ -8,6 +8,7 @@
 // leaves its case waiting for what the documents list says is left.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "desktop/app/WalkClients.h"
 #include "desktop/app/WalkCredit.h"
 #include "desktop/app/WalkPayroll.h"
 #include "tests/DemoCalendar.h"
@@ -88,6 +89,7 @@ private Q_SLOTS:
     void reconciliationCountsToTheMonthsEnd_data();
     void reconciliationCountsToTheMonthsEnd();
     void figuresAgreeAcrossScreens();
+    void eachClientHoldsItsOwnDocuments();
     void noPayrollCountsNowhere();
     void creditNoteTakesBackAnInvoice_data();
     void creditNoteTakesBackAnInvoice();
@@ -851,6 +853,17 @@ void TestLawOfficeWalk::checkFigures()
 }
 
 PELVO_TEST_MAIN(TestLawOfficeWalk)
+
+// One name is one client of the office, and each document on a client's page is
+// that client's.
+void TestLawOfficeWalk::eachClientHoldsItsOwnDocuments()
+{
+    QVERIFY(open());
+    const QList<Client> clients = Async::waitFor(apiOf(*app).clientsAll());
+    QVERIFY(clients.size() > 5);
+    const QString wrong = WalkClients::ownDocuments(apiOf(*app), clients);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
 
 // The partners work the cases themselves: the office's payroll page says no
 // salaries are recorded, and its profit and loss, the accountant's client file

@@ -1,0 +1,47 @@
+#pragma once
+
+// What the demo businesses' walks share about clients: every client of the list is
+// the client of the documents on its page.
+
+#include "Core/data/BixolApi.h"
+#include "Core/data/models/Client.h"
+#include "Core/data/api/DocRecords.h"
+#include "Core/data/models/Doc.h"
+#include "Core/Task.h"
+#include "Core/ui/docs/DocStatus.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+namespace WalkClients {
+
+// Empty when one name stands for one client, each document on a client's page is
+// named for that client and the open balance the list gives a client is what its
+// issued documents there still wait for (in shekels, to the agora, as the server
+// rounds); else what is wrong.
+inline QString ownDocuments(BixolApi &api, const QList<Client> &clients)
+{
+    QString wrong;
+    QSet<QString> names;
+    for (const Client &c : clients) {
+        if (names.contains(c.name))
+            wrong += QStringLiteral("two clients named %1; ").arg(c.name);
+        names.insert(c.name);
+        const DocPage page = Async::waitFor(api.documents(c.id));
+        if (page.more)
+            wrong += QStringLiteral("%1's page is not whole; ").arg(c.name);
+        Decimal open;
+        for (const Doc &d : page.items) {
+            if (d.clientName != c.name)
+                wrong += QStringLiteral("%1 on %2's page is %3's; ").arg(d.id, c.name, d.clientName);
+            if (d.status != u"draft")
+                open += (d.currency == u"ILS" ? openAmountOf(d) : openAmountOf(d) * d.currencyRate).rounded(2);
+        }
+        if (c.openTotal && *c.openTotal != open)
+            wrong += QStringLiteral("%1 owes %2 in the list, %3 on its page; ").arg(c.name, c.openTotal->toString(), open.toString());
+    }
+    return wrong;
+}
+
+} // namespace WalkClients
