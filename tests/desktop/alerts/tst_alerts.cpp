@@ -90,6 +90,16 @@ void signIn(AppModel &app)
     app.notices().setPelvoNotices({n});
 }
 
+// The ids of the drawn rows that are alerts, for a failure to name what is missing.
+QStringList rowIds(const QList<QWidget *> &rows)
+{
+    QStringList ids;
+    for (QWidget *w : rows)
+        if (const auto *row = qobject_cast<MAlertRow *>(w))
+            ids.append(row->row().id.isEmpty() ? QStringLiteral("?") : row->row().id);
+    return ids;
+}
+
 // The panel in a window, counting its close requests.
 struct Host
 {
@@ -341,6 +351,10 @@ private Q_SLOTS:
                 I18n::load(*table, look.lang);
             MRouter router;
             for (const bool empty : {false, true}) {
+                // The last panel's reads land before the server's answer changes: a
+                // panel may draw from a remembered answer and end its wait before its
+                // own read is back, and a read sent later joins one still on its way.
+                QVERIFY(settle());
                 if (empty) {
                     app.notices().setPelvoNotices({});
                     AppModelTest::setMe(app, std::nullopt);
@@ -352,7 +366,11 @@ private Q_SLOTS:
                 Host host(app, router);
                 host.window.setLayoutDirection(QApplication::layoutDirection());
                 const int want = empty ? 0 : 8;
-                QVERIFY(until([&] { return host.rows().size() == want && host.panel->model().docsKnown(); }));
+                QVERIFY2(until([&] { return host.rows().size() == want && host.panel->model().docsKnown(); }),
+                         qPrintable(QStringLiteral("%1 %2: rows %3, documents %4")
+                                        .arg(look.tag(), empty ? QStringLiteral("empty") : QStringLiteral("full"),
+                                             rowIds(host.rows()).join(u' '),
+                                             host.panel->model().docsKnown() ? QStringLiteral("known") : QStringLiteral("unknown"))));
                 settleRows();
                 const QString file = (empty ? QStringLiteral("alerts-empty-") : QStringLiteral("alerts-")) + look.tag() + u".png";
                 QVERIFY(LookShots::grab(&host.window).save(ViewkitTest::shotsDir(QStringLiteral("alerts")).filePath(file)));
