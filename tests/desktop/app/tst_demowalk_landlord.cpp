@@ -11,6 +11,7 @@
 // rentals page hold the leases' documents already. The leases' cheques walk in
 // tst_demowalk_landlordcheques.cpp.
 
+#include "Core/ui/docs/DocScreenLogic.h"
 #include "desktop/app/WalkCredit.h"
 #include "desktop/app/WalkPayroll.h"
 #include "desktop/app/tst_demowalk_landlord_books.h"
@@ -472,6 +473,180 @@ private Q_SLOTS:
         QCOMPARE(lwMoney(first.widget), lwMoney(after.widget));
         QCOMPARE(lwMoney(first.report), lwMoney(after.report));
         monthAgrees(demo, day);
+    }
+
+    // A receipt made from a late month's open bill, as the document's page follows
+    // it, and issued: the bill's open amount goes down by what it received and the
+    // month is paid as much (paid once all of it is), on the rentals page and the
+    // lease's year strip; the rent it took has its tax invoice, based on the receipt
+    // and paid by it, so it is income once; money beyond the bill waits on the
+    // receipt for a tax invoice made from it. The receipt and the tax invoice are
+    // found everywhere, and every screen agrees after each step, a day or a month
+    // later, and once the receipt is cancelled (the month owes again, a credit note
+    // takes the tax invoice back).
+    void receiptFromABillPaysItsMonth_data()
+    {
+        QTest::addColumn<QString>("lease");
+        QTest::addColumn<QString>("paid"); // empty: what the bill is open for
+        QTest::addColumn<int>("laterDays");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("late rent in full") << "rg-2" << QString() << 0 << false;
+        QTest::newRow("late rent in part") << "rg-2" << "2000" << 0 << false;
+        QTest::newRow("the rest of half-paid rent") << "rg-5" << QString() << 0 << false;
+        QTest::newRow("more than the bill, the rest invoiced from the receipt") << "rg-2" << "5000" << 0 << false;
+        QTest::newRow("in full, a day later") << "rg-2" << QString() << 1 << false;
+        QTest::newRow("in part, into the next month") << "rg-10" << "1000" << 20 << false;
+        QTest::newRow("in full, then cancelled") << "rg-2" << QString() << 0 << true;
+        QTest::newRow("in part, then cancelled") << "rg-5" << "1000" << 0 << true;
+    }
+    void receiptFromABillPaysItsMonth()
+    {
+        QFETCH(QString, lease);
+        QFETCH(QString, paid);
+        QFETCH(int, laterDays);
+        QFETCH(bool, cancel);
+        const QDate day(2026, 12, 15);
+        const QString period = day.toString(QStringLiteral("yyyy-MM"));
+        DemoCalendar::set(lwNoon(day));
+        LwDemo demo;
+        QVERIFY(demo.open());
+        const auto find = [&](const QString &id) {
+            for (const Rental &r : demo.page().rentals) {
+                if (r.id == id)
+                    return r;
+            }
+            return Rental();
+        };
+        const auto monthOf = [&](const Rental &r) {
+            for (const RentalMonth &m : r.months) {
+                if (m.period == period && m.kind != u"debt")
+                    return m;
+            }
+            return RentalMonth();
+        };
+        const auto stripOf = [&](const Rental &r) {
+            for (const auto &[at, status] : r.year) {
+                if (at == period)
+                    return status;
+            }
+            return QString();
+        };
+        const Rental x = find(lease);
+        QVERIFY(!x.id.isEmpty());
+        const RentalMonth was = monthOf(x);
+        QCOMPARE(was.status, QStringLiteral("late"));
+        QString billId;
+        for (const RentalDoc &d : was.docs) {
+            if (d.type == u"proforma" && d.status == u"issued")
+                billId = d.id;
+        }
+        QVERIFY(!billId.isEmpty());
+        const DocDetail bill = Async::waitFor(demo.api().document(billId), LW_WAIT);
+        const Decimal owed = openAmountOf(bill.doc);
+        QCOMPARE(lwMoney(owed), lwMoney(was.amount - was.paid));
+        const Decimal money = paid.isEmpty() ? owed : *Decimal::strict(paid);
+        const Decimal take = money < owed ? money : owed;
+        const Decimal rest = money - take;
+
+        // The receipt, as the bill's page follows it, with the money received today.
+        const QString today = day.toString(Qt::ISODate);
+        QList<std::pair<QString, Json>> body = followDraft(bill, QStringLiteral("receipt"), demo.app->business()).entries();
+        body.append({QStringLiteral("payments"),
+                     JValue(QList<JObj>{obj({{"methodKey", "transfer"}, {"amount", money}, {"paidDate", today}})}).toJson()});
+        const QString receiptId = Async::waitFor(demo.api().createDocument(JObj(body)), LW_WAIT);
+        const BixolApi::Issued issued = Async::waitFor(issueDocument(demo.api(), receiptId, obj({{"issueDate", today}})), LW_WAIT);
+        QCOMPARE(issued.doc.status, QStringLiteral("issued"));
+        QCOMPARE(issued.doc.type, QStringLiteral("receipt"));
+
+        // The bill, the month and its strip; the month's tax invoice, paid by the receipt.
+        const auto standsPaid = [&](const Rental &r, const Decimal &part) -> QString {
+            const RentalMonth m = monthOf(r);
+            const QString want = m.amount > part ? QStringLiteral("late") : QStringLiteral("ok");
+            if (lwMoney(m.paid) != lwMoney(part) || m.status != want || stripOf(r) != want)
+                return r.clientName + u' ' + lwMoney(m.paid) + u' ' + m.status + u' ' + stripOf(r);
+            const Decimal open = openAmountOf(Async::waitFor(demo.api().document(billId), LW_WAIT).doc);
+            if (lwMoney(open) != lwMoney(m.amount - part))
+                return QStringLiteral("the bill is open for ") + lwMoney(open);
+            return QString();
+        };
+        Rental after = find(lease);
+        QString off = standsPaid(after, was.paid + take);
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+        const Rental pane = Async::waitFor(demo.api().rental(lease), LW_WAIT);
+        off = standsPaid(pane, was.paid + take);
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+        QString invoiceId;
+        for (const RentalDoc &d : monthOf(after).docs) {
+            if (d.type == u"tax_invoice" && d.status == u"issued" && d.date == today)
+                invoiceId = d.id;
+        }
+        QVERIFY(!invoiceId.isEmpty());
+        const DocDetail invoice = Async::waitFor(demo.api().document(invoiceId), LW_WAIT);
+        QCOMPARE(invoice.doc.basedOnId.value_or(QString()), receiptId);
+        QCOMPARE(lwMoney(invoice.doc.total), lwMoney(take));
+        QCOMPARE(lwMoney(openAmountOf(invoice.doc)), lwMoney(Decimal(0)));
+        foundEverywhere(demo, receiptId, x.clientName, x.clientId);
+        foundEverywhere(demo, invoiceId, x.clientName, x.clientId);
+        monthAgrees(demo, day);
+        if (QTest::currentTestFailed())
+            return;
+
+        // What the bill did not take waits on the receipt for its tax invoice.
+        const DocDetail receipt = Async::waitFor(demo.api().document(receiptId), LW_WAIT);
+        QCOMPARE(canInvoiceReceipt(receipt.doc, std::nullopt), rest.signum() > 0);
+        Decimal otherMonths;
+        QHash<QString, Decimal> beyond;
+        if (rest.signum() > 0) {
+            QCOMPARE(lwMoney(receipt.doc.uninvoiced.value_or(Decimal(-1))), lwMoney(rest));
+            const QString restId = Async::waitFor(demo.api().createDocument(receiptInvoiceDraft(receipt, {})), LW_WAIT);
+            const BixolApi::Issued made = Async::waitFor(issueDocument(demo.api(), restId, obj({{"issueDate", today}})), LW_WAIT);
+            QCOMPARE(made.doc.status, QStringLiteral("issued"));
+            const DocDetail restInvoice = Async::waitFor(demo.api().document(restId), LW_WAIT);
+            QCOMPARE(lwMoney(restInvoice.doc.total), lwMoney(rest));
+            QCOMPARE(lwMoney(openAmountOf(restInvoice.doc)), lwMoney(Decimal(0)));
+            QVERIFY(!canInvoiceReceipt(Async::waitFor(demo.api().document(receiptId), LW_WAIT).doc, std::nullopt));
+            foundEverywhere(demo, restId, x.clientName, x.clientId);
+            // Income of this month beyond its rent, the tenant's and no lease month's.
+            otherMonths = rest;
+            beyond.insert(x.clientId, rest);
+            off = standsPaid(find(lease), was.paid + take);
+            QVERIFY2(off.isEmpty(), qPrintable(off));
+            monthAgrees(demo, day, otherMonths, beyond);
+            if (QTest::currentTestFailed())
+                return;
+        }
+
+        if (cancel) {
+            Async::waitFor(demo.api().cancel(receiptId, QString()), LW_WAIT);
+            QCOMPARE(Async::waitFor(demo.api().document(receiptId), LW_WAIT).doc.status, QStringLiteral("cancelled"));
+            QCOMPARE(Async::waitFor(demo.api().document(invoiceId), LW_WAIT).doc.status, QStringLiteral("cancelled"));
+            after = find(lease);
+            off = standsPaid(after, was.paid);
+            QVERIFY2(off.isEmpty(), qPrintable(off));
+            QString creditId;
+            for (const RentalDoc &d : monthOf(after).docs) {
+                if (d.type == u"credit_invoice" && d.status == u"issued")
+                    creditId = d.id;
+            }
+            QVERIFY(!creditId.isEmpty());
+            const DocDetail credit = Async::waitFor(demo.api().document(creditId), LW_WAIT);
+            QCOMPARE(credit.doc.basedOnId.value_or(QString()), invoiceId);
+            QCOMPARE(lwMoney(credit.doc.total), lwMoney(take));
+            foundEverywhere(demo, creditId, x.clientName, x.clientId);
+            monthAgrees(demo, day, otherMonths, beyond);
+            if (QTest::currentTestFailed())
+                return;
+        }
+
+        if (laterDays > 0) {
+            // Days on, the month stays as the receipt left it (past its month, its
+            // figures are last month's and out of this month's).
+            const QDate later = day.addDays(laterDays);
+            DemoCalendar::set(lwNoon(later));
+            off = standsPaid(find(lease), was.paid + take);
+            QVERIFY2(off.isEmpty(), qPrintable(off));
+            monthAgrees(demo, later);
+        }
     }
 
     // The company employs no one: its payroll page says no salaries are recorded,
