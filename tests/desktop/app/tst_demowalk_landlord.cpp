@@ -19,6 +19,80 @@
 using namespace AppTest;
 using namespace LandlordWalk;
 
+// One lease's month of the rentals page and its bill, as a receipt made from the
+// bill leaves them.
+struct BillWalk
+{
+    LwDemo &demo;
+    QString id;     // the lease
+    QString period; // its month
+    QString today;
+    QString bill = {};
+
+    Rental lease()
+    {
+        for (const Rental &r : demo.page().rentals) {
+            if (r.id == id)
+                return r;
+        }
+        return Rental();
+    }
+
+    RentalMonth month(const Rental &r) const
+    {
+        for (const RentalMonth &m : r.months) {
+            if (m.period == period && m.kind != u"debt")
+                return m;
+        }
+        return RentalMonth();
+    }
+
+    // The month's issued document of the type (dated `date`, unless empty).
+    QString docOf(const Rental &r, const QString &type, const QString &date) const
+    {
+        QString found;
+        for (const RentalDoc &d : month(r).docs) {
+            if (d.type == type && d.status == u"issued" && (date.isEmpty() || d.date == date))
+                found = d.id;
+        }
+        return found;
+    }
+
+    // Empty when the month was paid `part` of its rent: paid once all of it is,
+    // else late, on the lease and its year strip, its bill open for the rest.
+    QString standsPaid(const Rental &r, const Decimal &part)
+    {
+        const RentalMonth m = month(r);
+        QString strip;
+        for (const auto &[at, status] : r.year) {
+            if (at == period)
+                strip = status;
+        }
+        const QString want = m.amount > part ? QStringLiteral("late") : QStringLiteral("ok");
+        if (lwMoney(m.paid) != lwMoney(part) || m.status != want || strip != want)
+            return r.clientName + u' ' + lwMoney(m.paid) + u' ' + m.status + u' ' + strip;
+        const Decimal open = openAmountOf(Async::waitFor(demo.api().document(bill), LW_WAIT).doc);
+        if (lwMoney(open) != lwMoney(m.amount - part))
+            return QStringLiteral("the bill is open for ") + lwMoney(open);
+        return QString();
+    }
+
+    // The tax invoice made from the receipt for what it holds beyond the bills, as
+    // its row makes it, issued: paid by the receipt, which has nothing left to invoice.
+    void restInvoiced(const DocDetail &receipt, const Decimal &rest, const Rental &x)
+    {
+        QCOMPARE(lwMoney(receipt.doc.uninvoiced.value_or(Decimal(-1))), lwMoney(rest));
+        const QString restId = Async::waitFor(demo.api().createDocument(receiptInvoiceDraft(receipt, {})), LW_WAIT);
+        const BixolApi::Issued made = Async::waitFor(issueDocument(demo.api(), restId, obj({{"issueDate", today}})), LW_WAIT);
+        QCOMPARE(made.doc.status, QStringLiteral("issued"));
+        const DocDetail invoice = Async::waitFor(demo.api().document(restId), LW_WAIT);
+        QCOMPARE(lwMoney(invoice.doc.total), lwMoney(rest));
+        QCOMPARE(lwMoney(openAmountOf(invoice.doc)), lwMoney(Decimal(0)));
+        QVERIFY(!canInvoiceReceipt(Async::waitFor(demo.api().document(receipt.doc.id), LW_WAIT).doc, std::nullopt));
+        foundEverywhere(demo, restId, x.clientName, x.clientId);
+    }
+};
+
 class TestDemoWalkLandlord : public QObject
 {
     Q_OBJECT
@@ -488,60 +562,40 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("lease");
         QTest::addColumn<QString>("paid"); // empty: what the bill is open for
+        QTest::addColumn<bool>("markPaid"); // the month then marked paid by hand
         QTest::addColumn<int>("laterDays");
         QTest::addColumn<bool>("cancel");
-        QTest::newRow("late rent in full") << "rg-2" << QString() << 0 << false;
-        QTest::newRow("late rent in part") << "rg-2" << "2000" << 0 << false;
-        QTest::newRow("the rest of half-paid rent") << "rg-5" << QString() << 0 << false;
-        QTest::newRow("more than the bill, the rest invoiced from the receipt") << "rg-2" << "5000" << 0 << false;
-        QTest::newRow("in full, a day later") << "rg-2" << QString() << 1 << false;
-        QTest::newRow("in part, into the next month") << "rg-10" << "1000" << 20 << false;
-        QTest::newRow("in full, then cancelled") << "rg-2" << QString() << 0 << true;
-        QTest::newRow("in part, then cancelled") << "rg-5" << "1000" << 0 << true;
+        QTest::newRow("late rent in full") << "rg-2" << QString() << false << 0 << false;
+        QTest::newRow("late rent in part") << "rg-2" << "2000" << false << 0 << false;
+        QTest::newRow("the rest of half-paid rent") << "rg-5" << QString() << false << 0 << false;
+        QTest::newRow("more than the bill, the rest invoiced from the receipt") << "rg-2" << "5000" << false << 0 << false;
+        QTest::newRow("in full, then marked paid by hand") << "rg-2" << QString() << true << 0 << false;
+        QTest::newRow("in part, the rest marked paid by hand") << "rg-2" << "2000" << true << 0 << false;
+        QTest::newRow("in full, a day later") << "rg-2" << QString() << false << 1 << false;
+        QTest::newRow("in part, into the next month") << "rg-10" << "1000" << false << 20 << false;
+        QTest::newRow("in full, then cancelled") << "rg-2" << QString() << false << 0 << true;
+        QTest::newRow("in part, then cancelled") << "rg-5" << "1000" << false << 0 << true;
+        QTest::newRow("in part, marked paid, then cancelled") << "rg-2" << "2000" << true << 0 << true;
     }
     void receiptFromABillPaysItsMonth()
     {
         QFETCH(QString, lease);
         QFETCH(QString, paid);
+        QFETCH(bool, markPaid);
         QFETCH(int, laterDays);
         QFETCH(bool, cancel);
         const QDate day(2026, 12, 15);
-        const QString period = day.toString(QStringLiteral("yyyy-MM"));
         DemoCalendar::set(lwNoon(day));
         LwDemo demo;
         QVERIFY(demo.open());
-        const auto find = [&](const QString &id) {
-            for (const Rental &r : demo.page().rentals) {
-                if (r.id == id)
-                    return r;
-            }
-            return Rental();
-        };
-        const auto monthOf = [&](const Rental &r) {
-            for (const RentalMonth &m : r.months) {
-                if (m.period == period && m.kind != u"debt")
-                    return m;
-            }
-            return RentalMonth();
-        };
-        const auto stripOf = [&](const Rental &r) {
-            for (const auto &[at, status] : r.year) {
-                if (at == period)
-                    return status;
-            }
-            return QString();
-        };
-        const Rental x = find(lease);
+        BillWalk w{demo, lease, day.toString(QStringLiteral("yyyy-MM")), day.toString(Qt::ISODate)};
+        const Rental x = w.lease();
         QVERIFY(!x.id.isEmpty());
-        const RentalMonth was = monthOf(x);
+        const RentalMonth was = w.month(x);
         QCOMPARE(was.status, QStringLiteral("late"));
-        QString billId;
-        for (const RentalDoc &d : was.docs) {
-            if (d.type == u"proforma" && d.status == u"issued")
-                billId = d.id;
-        }
-        QVERIFY(!billId.isEmpty());
-        const DocDetail bill = Async::waitFor(demo.api().document(billId), LW_WAIT);
+        w.bill = w.docOf(x, QStringLiteral("proforma"), QString());
+        QVERIFY(!w.bill.isEmpty());
+        const DocDetail bill = Async::waitFor(demo.api().document(w.bill), LW_WAIT);
         const Decimal owed = openAmountOf(bill.doc);
         QCOMPARE(lwMoney(owed), lwMoney(was.amount - was.paid));
         const Decimal money = paid.isEmpty() ? owed : *Decimal::strict(paid);
@@ -549,37 +603,22 @@ private Q_SLOTS:
         const Decimal rest = money - take;
 
         // The receipt, as the bill's page follows it, with the money received today.
-        const QString today = day.toString(Qt::ISODate);
         QList<std::pair<QString, Json>> body = followDraft(bill, QStringLiteral("receipt"), demo.app->business()).entries();
         body.append({QStringLiteral("payments"),
-                     JValue(QList<JObj>{obj({{"methodKey", "transfer"}, {"amount", money}, {"paidDate", today}})}).toJson()});
+                     JValue(QList<JObj>{obj({{"methodKey", "transfer"}, {"amount", money}, {"paidDate", w.today}})}).toJson()});
         const QString receiptId = Async::waitFor(demo.api().createDocument(JObj(body)), LW_WAIT);
-        const BixolApi::Issued issued = Async::waitFor(issueDocument(demo.api(), receiptId, obj({{"issueDate", today}})), LW_WAIT);
+        const BixolApi::Issued issued = Async::waitFor(issueDocument(demo.api(), receiptId, obj({{"issueDate", w.today}})), LW_WAIT);
         QCOMPARE(issued.doc.status, QStringLiteral("issued"));
         QCOMPARE(issued.doc.type, QStringLiteral("receipt"));
 
-        // The bill, the month and its strip; the month's tax invoice, paid by the receipt.
-        const auto standsPaid = [&](const Rental &r, const Decimal &part) -> QString {
-            const RentalMonth m = monthOf(r);
-            const QString want = m.amount > part ? QStringLiteral("late") : QStringLiteral("ok");
-            if (lwMoney(m.paid) != lwMoney(part) || m.status != want || stripOf(r) != want)
-                return r.clientName + u' ' + lwMoney(m.paid) + u' ' + m.status + u' ' + stripOf(r);
-            const Decimal open = openAmountOf(Async::waitFor(demo.api().document(billId), LW_WAIT).doc);
-            if (lwMoney(open) != lwMoney(m.amount - part))
-                return QStringLiteral("the bill is open for ") + lwMoney(open);
-            return QString();
-        };
-        Rental after = find(lease);
-        QString off = standsPaid(after, was.paid + take);
+        // The bill, the month and its strip, on the page and in the lease's pane; the
+        // month's tax invoice, paid by the receipt.
+        Decimal kept = was.paid + take;
+        QString off = w.standsPaid(w.lease(), kept);
         QVERIFY2(off.isEmpty(), qPrintable(off));
-        const Rental pane = Async::waitFor(demo.api().rental(lease), LW_WAIT);
-        off = standsPaid(pane, was.paid + take);
+        off = w.standsPaid(Async::waitFor(demo.api().rental(lease), LW_WAIT), kept);
         QVERIFY2(off.isEmpty(), qPrintable(off));
-        QString invoiceId;
-        for (const RentalDoc &d : monthOf(after).docs) {
-            if (d.type == u"tax_invoice" && d.status == u"issued" && d.date == today)
-                invoiceId = d.id;
-        }
+        const QString invoiceId = w.docOf(w.lease(), QStringLiteral("tax_invoice"), w.today);
         QVERIFY(!invoiceId.isEmpty());
         const DocDetail invoice = Async::waitFor(demo.api().document(invoiceId), LW_WAIT);
         QCOMPARE(invoice.doc.basedOnId.value_or(QString()), receiptId);
@@ -591,43 +630,52 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
 
-        // What the bill did not take waits on the receipt for its tax invoice.
+        // What the bill did not take waits on the receipt for its tax invoice: income
+        // of this month beyond its rent, the tenant's and no lease month's.
         const DocDetail receipt = Async::waitFor(demo.api().document(receiptId), LW_WAIT);
         QCOMPARE(canInvoiceReceipt(receipt.doc, std::nullopt), rest.signum() > 0);
-        Decimal otherMonths;
-        QHash<QString, Decimal> beyond;
+        const Decimal otherMonths = rest;
+        const QHash<QString, Decimal> beyond{{x.clientId, rest}};
         if (rest.signum() > 0) {
-            QCOMPARE(lwMoney(receipt.doc.uninvoiced.value_or(Decimal(-1))), lwMoney(rest));
-            const QString restId = Async::waitFor(demo.api().createDocument(receiptInvoiceDraft(receipt, {})), LW_WAIT);
-            const BixolApi::Issued made = Async::waitFor(issueDocument(demo.api(), restId, obj({{"issueDate", today}})), LW_WAIT);
-            QCOMPARE(made.doc.status, QStringLiteral("issued"));
-            const DocDetail restInvoice = Async::waitFor(demo.api().document(restId), LW_WAIT);
-            QCOMPARE(lwMoney(restInvoice.doc.total), lwMoney(rest));
-            QCOMPARE(lwMoney(openAmountOf(restInvoice.doc)), lwMoney(Decimal(0)));
-            QVERIFY(!canInvoiceReceipt(Async::waitFor(demo.api().document(receiptId), LW_WAIT).doc, std::nullopt));
-            foundEverywhere(demo, restId, x.clientName, x.clientId);
-            // Income of this month beyond its rent, the tenant's and no lease month's.
-            otherMonths = rest;
-            beyond.insert(x.clientId, rest);
-            off = standsPaid(find(lease), was.paid + take);
+            w.restInvoiced(receipt, rest, x);
+            if (QTest::currentTestFailed())
+                return;
+            off = w.standsPaid(w.lease(), kept);
             QVERIFY2(off.isEmpty(), qPrintable(off));
             monthAgrees(demo, day, otherMonths, beyond);
             if (QTest::currentTestFailed())
                 return;
         }
 
+        // Marked paid by hand, the month's invoice-receipt is for what the receipt
+        // left, and none when it left nothing: the rent is income once.
+        if (markPaid) {
+            const RentalMonth m = w.month(Async::waitFor(demo.api().markRentalMonth(lease, w.period, QStringLiteral("paid")), LW_WAIT));
+            QCOMPARE(m.status, QStringLiteral("ok"));
+            Decimal receipts;
+            for (const RentalDoc &d : m.docs) {
+                if (d.type == u"tax_receipt" && d.status == u"issued" && d.date == w.today)
+                    receipts += d.amount;
+            }
+            QCOMPARE(lwMoney(receipts), lwMoney(m.amount - kept));
+            kept = m.amount;
+            off = w.standsPaid(w.lease(), kept);
+            QVERIFY2(off.isEmpty(), qPrintable(off));
+            monthAgrees(demo, day, otherMonths, beyond);
+            if (QTest::currentTestFailed())
+                return;
+        }
+
+        // Cancelled, a credit note takes the tax invoice back; a month marked paid
+        // stays paid, any other owes again what the receipt paid.
         if (cancel) {
             Async::waitFor(demo.api().cancel(receiptId, QString()), LW_WAIT);
             QCOMPARE(Async::waitFor(demo.api().document(receiptId), LW_WAIT).doc.status, QStringLiteral("cancelled"));
             QCOMPARE(Async::waitFor(demo.api().document(invoiceId), LW_WAIT).doc.status, QStringLiteral("cancelled"));
-            after = find(lease);
-            off = standsPaid(after, was.paid);
+            kept = markPaid ? kept : was.paid;
+            off = w.standsPaid(w.lease(), kept);
             QVERIFY2(off.isEmpty(), qPrintable(off));
-            QString creditId;
-            for (const RentalDoc &d : monthOf(after).docs) {
-                if (d.type == u"credit_invoice" && d.status == u"issued")
-                    creditId = d.id;
-            }
+            const QString creditId = w.docOf(w.lease(), QStringLiteral("credit_invoice"), w.today);
             QVERIFY(!creditId.isEmpty());
             const DocDetail credit = Async::waitFor(demo.api().document(creditId), LW_WAIT);
             QCOMPARE(credit.doc.basedOnId.value_or(QString()), invoiceId);
@@ -638,12 +686,12 @@ private Q_SLOTS:
                 return;
         }
 
+        // Days on, the month stays as the receipt left it (past its month, its
+        // figures are last month's and out of this month's).
         if (laterDays > 0) {
-            // Days on, the month stays as the receipt left it (past its month, its
-            // figures are last month's and out of this month's).
             const QDate later = day.addDays(laterDays);
             DemoCalendar::set(lwNoon(later));
-            off = standsPaid(find(lease), was.paid + take);
+            off = w.standsPaid(w.lease(), kept);
             QVERIFY2(off.isEmpty(), qPrintable(off));
             monthAgrees(demo, later);
         }
