@@ -23,7 +23,8 @@ struct RecordedRequest;
 // deposits, each making a draft of the lease's document for the month. The rent
 // documents of the months and the receipts of the leases' cheques are real
 // documents of the business. A month marked paid by hand gets its invoice-receipt,
-// one marked not paid a credit of it, and a late month its open bill; read on a
+// one marked not paid a credit of it, and a late month its open bill, which a
+// receipt made from it pays (the rent getting its tax invoice); read on a
 // later day, the leases run on to the calendar's month, each unpaid month late
 // after its pay day. Each rent document's rent card names its lease and month and
 // moves to another month of the lease:

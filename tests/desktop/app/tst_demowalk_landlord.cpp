@@ -3,7 +3,9 @@
 // shows them (home, the rentals page and its late rows, each tenant's page and the
 // widget's summary), and still agree a day later, no month waiting on a cheque
 // being late; a month marked paid or not paid by hand carries its invoice-receipt
-// or its open bill, so the screens agree after each mark; the calendar moving into
+// or its open bill, so the screens agree after each mark; a receipt made from a
+// month's open bill pays the bill and the month, its rent income once on its tax
+// invoice, and cancelled gives the month its debt back; the calendar moving into
 // a new month brings its rent due and then late on every screen; a lease made in
 // the rental form starts in the month the form sent and runs on with the calendar
 // as the others; a charge billed at once is a draft of the business; a tax invoice
@@ -12,6 +14,7 @@
 // tst_demowalk_landlordcheques.cpp.
 
 #include "Core/ui/docs/DocScreenLogic.h"
+#include "Core/ui/docs/DocsListActions.h"
 #include "desktop/app/WalkCredit.h"
 #include "desktop/app/WalkPayroll.h"
 #include "desktop/app/tst_demowalk_landlord_books.h"
@@ -695,6 +698,77 @@ private Q_SLOTS:
             QVERIFY2(off.isEmpty(), qPrintable(off));
             monthAgrees(demo, later);
         }
+    }
+
+    // A receipt for two late months' bills of a lease at once, as the tenant's page
+    // makes it from the picked rows, pays them in order, each up to what it owes:
+    // each month is paid as much, each share has its tax invoice, and every screen
+    // agrees (last month's rent taken this month is this month's income).
+    void receiptForTwoBillsPaysEachMonth_data()
+    {
+        QTest::addColumn<QString>("paid"); // empty: both bills in full
+        QTest::newRow("both in full") << QString();
+        QTest::newRow("the first in full, the second in part") << "6000";
+        QTest::newRow("part of the first") << "3000";
+    }
+    void receiptForTwoBillsPaysEachMonth()
+    {
+        QFETCH(QString, paid);
+        // December's rent late since the demo's day in it, January's since its pay day.
+        DemoCalendar::set(lwNoon(QDate(2026, 12, 15)));
+        LwDemo demo;
+        QVERIFY(demo.open());
+        demo.page();
+        const QDate day(2027, 1, 20);
+        DemoCalendar::set(lwNoon(day));
+        const QString today = day.toString(Qt::ISODate);
+        BillWalk earlier{demo, QStringLiteral("rg-2"), QStringLiteral("2026-12"), today};
+        BillWalk now{demo, QStringLiteral("rg-2"), QStringLiteral("2027-01"), today};
+        const Rental x = now.lease();
+        QList<Doc> picked;
+        QList<Decimal> owed, before;
+        for (BillWalk *w : {&earlier, &now}) {
+            const RentalMonth m = w->month(x);
+            QCOMPARE(m.status, QStringLiteral("late"));
+            w->bill = w->docOf(x, QStringLiteral("proforma"), QString());
+            QVERIFY(!w->bill.isEmpty());
+            picked.append(Async::waitFor(demo.api().document(w->bill), LW_WAIT).doc);
+            owed.append(openAmountOf(picked.last()));
+            before.append(m.paid);
+        }
+        Decimal money = paid.isEmpty() ? owed.at(0) + owed.at(1) : *Decimal::strict(paid);
+        JObj body = DocsListActions::receiptBody(picked, QStringLiteral("transfer"), LocalDate(day.year(), day.month(), day.day()));
+        QList<std::pair<QString, Json>> entries = body.entries();
+        entries.append({QStringLiteral("payments"),
+                        JValue(QList<JObj>{obj({{"methodKey", "transfer"}, {"amount", money}, {"paidDate", today}})}).toJson()});
+        const QString receiptId = Async::waitFor(demo.api().createDocument(JObj(entries)), LW_WAIT);
+        QCOMPARE(Async::waitFor(issueDocument(demo.api(), receiptId, obj({{"issueDate", today}})), LW_WAIT).doc.status,
+                 QStringLiteral("issued"));
+        foundEverywhere(demo, receiptId, x.clientName, x.clientId);
+
+        Decimal lastMonths;
+        int k = 0;
+        for (BillWalk *w : {&earlier, &now}) {
+            const Decimal take = money < owed.at(k) ? money : owed.at(k);
+            money -= take;
+            const QString off = w->standsPaid(w->lease(), before.at(k) + take);
+            QVERIFY2(off.isEmpty(), qPrintable(off));
+            const QString invoiceId = w->docOf(w->lease(), QStringLiteral("tax_invoice"), today);
+            QCOMPARE(invoiceId.isEmpty(), take.signum() == 0);
+            if (!invoiceId.isEmpty()) {
+                const DocDetail invoice = Async::waitFor(demo.api().document(invoiceId), LW_WAIT);
+                QCOMPARE(lwMoney(invoice.doc.total), lwMoney(take));
+                QCOMPARE(lwMoney(openAmountOf(invoice.doc)), lwMoney(Decimal(0)));
+                foundEverywhere(demo, invoiceId, x.clientName, x.clientId);
+            }
+            lastMonths += w == &earlier ? take : Decimal(0);
+            ++k;
+        }
+        monthAgrees(demo, day, lastMonths);
+        if (QTest::currentTestFailed())
+            return;
+        DemoCalendar::set(lwNoon(day.addDays(1)));
+        monthAgrees(demo, day.addDays(1), lastMonths);
     }
 
     // The company employs no one: its payroll page says no salaries are recorded,
