@@ -23,7 +23,8 @@ struct RecordedRequest;
 // deposits, each making a draft of the lease's document for the month. The rent
 // documents of the months and the receipts of the leases' cheques are real
 // documents of the business. A month marked paid by hand gets its invoice-receipt,
-// one marked not paid a credit of it, and a late month its open bill; read on a
+// one marked not paid a credit of it, and a late month its open bill, which a
+// receipt made from it pays (the rent getting its tax invoice); read on a
 // later day, the leases run on to the calendar's month, each unpaid month late
 // after its pay day. Each rent document's rent card names its lease and month and
 // moves to another month of the lease:
@@ -73,6 +74,21 @@ public:
     // owes (dated today when `billToday`, else the day the rent fell due), and a
     // bill for rent no longer owed closed.
     void settle(QJsonObject &lease, bool billToday = false) { roll(lease, demoToday(), billToday); }
+    // The credit note that takes back an issued income document of a lease, giving
+    // why; its reference, or none when the document is not issued income.
+    using CreditDocument =
+        std::function<std::optional<QJsonObject>(const QJsonObject &lease, const QString &docId, const QString &reason)>;
+    void setCredit(CreditDocument c) { credit = std::move(c); }
+    // A receipt of the business issued for lease months' open bills (the one it is
+    // based on, then the ones it names) pays them in that order as far as its money
+    // goes: each bill's open amount goes down by what it takes, closed once nothing
+    // is left, and its month is paid as much, the receipt among its documents. A
+    // receipt is no income: the rent it took gets its tax invoice at once, based on
+    // the receipt and paid by it, the month's income document. Once per receipt.
+    void receiptIssued(const QJsonObject &receipt, const QStringList &bills);
+    // The receipt cancelled: its months owe again what it paid (their bills open for
+    // it) and a credit note takes back the tax invoice it was given.
+    void receiptCancelled(const QString &receiptId);
 
 private:
     QJsonObject *lease(const QString &id);
@@ -121,6 +137,12 @@ private:
     };
     QHash<QString, Unmarked> unmarked; // "<lease>|<period>" → the month before its first mark
     QSet<QString> changed;             // leases whose months changed here
+    struct ReceiptPart
+    {
+        QString lease, period, bill, invoice;
+        qint64 amount = 0;
+    };
+    QHash<QString, QList<ReceiptPart>> receipts; // a receipt issued for bills → what it paid
     int nextFile = 1;
     int nextDraft = 1;
     int nextIssued = 1;
@@ -129,4 +151,5 @@ private:
     NextNumber nextNumber;
     ChangeDocument changeDocument;
     DocumentOf documentOf;
+    CreditDocument credit;
 };

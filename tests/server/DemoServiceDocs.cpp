@@ -147,6 +147,8 @@ void DemoService::publishDraft(const QString &business, const QString &id, const
     docs.put(business, document);
     if (business == QLatin1String(FIRST_BUSINESS))
         invoiceReceipt(document);
+    else if (business == QLatin1String(LANDLORD_BUSINESS))
+        invoiceLandlordReceipt(document);
     // A receipt issued for an invoice pays it: the invoice's open amount goes down by
     // what the receipt received (the law office's too: its cases wait for less). A
     // receipt for several invoices pays them in the order it names them, each up to
@@ -157,6 +159,15 @@ void DemoService::publishDraft(const QString &business, const QString &id, const
     for (const QJsonValue &v : document.value("receiptOf").toArray()) {
         if (!v.toString().isEmpty() && !paid.contains(v.toString()))
             paid.append(v.toString());
+    }
+    // The landlord's bills are its leases' months: the leases take the payment, and
+    // give the rent its tax invoice.
+    if (business == QLatin1String(LANDLORD_BUSINESS) && document.value("type").toString() == u"receipt") {
+        if (document.value("status").toString() == u"issued" && !paid.isEmpty())
+            leases.receiptIssued(document, paid);
+        else if (document.value("status").toString() == u"cancelled")
+            leases.receiptCancelled(document.value("id").toString());
+        return;
     }
     if (document.value("status").toString() != u"issued" || document.value("type").toString() != u"receipt"
         || paid.isEmpty() || (business != QLatin1String(FIRST_BUSINESS) && business != QLatin1String(LAW_BUSINESS)))
@@ -241,6 +252,51 @@ void DemoService::invoiceReceipt(const QJsonObject &invoice)
         }
         paid->insert("paidTotal", demoAmount(part));
         paid->insert("links", QJsonArray{linkTo(*receipt, QStringLiteral("paidBy"), part)});
+    });
+}
+
+void DemoService::invoiceLandlordReceipt(const QJsonObject &invoice)
+{
+    // The first business's rule, on the drafts the landlord's documents are kept in:
+    // a tax invoice issued for a receipt is paid by it, as far as the receipt's money
+    // is not on another invoice yet, and both carry the link.
+    const QString business = QString::fromLatin1(LANDLORD_BUSINESS);
+    const QString id = invoice.value("id").toString();
+    const QString receiptId = invoice.value("basedOnId").toString();
+    if (invoice.value("type").toString() != u"tax_invoice" || invoice.value("status").toString() == u"draft"
+        || receiptId.isEmpty())
+        return;
+    const std::optional<QJsonObject> receipt = drafts.listed(business, receiptId);
+    if (!receipt || receipt->value("type").toString() != u"receipt" || receipt->value("status").toString() != u"issued")
+        return;
+    const auto linkTo = [](const QJsonObject &other, const QString &kind, qint64 amount) {
+        return QJsonObject{{"id", other.value("id")}, {"type", other.value("type")}, {"typeName", other.value("typeName")},
+                           {"number", QString::number(other.value("number").toInteger())},
+                           {"currency", other.value("currency").toString(QStringLiteral("ILS"))},
+                           {"kind", kind}, {"amount", demoAmount(amount)}};
+    };
+    qint64 part = -1;
+    for (const QJsonValue &v : receipt->value("links").toArray()) {
+        if (v.toObject().value("id").toString() == id && v.toObject().value("kind").toString() == u"pays")
+            part = demoAgorot(v.toObject().value("amount"));
+    }
+    if (part < 0) {
+        const qint64 free = receipt->contains("uninvoiced") ? demoAgorot(receipt->value("uninvoiced"))
+                                                             : demoAgorot(receipt->value("paidTotal"));
+        part = std::max<qint64>(0, std::min(demoAgorot(invoice.value("total")), free));
+        drafts.change(business, receiptId, [&](QJsonObject &d) {
+            d.insert("uninvoiced", demoAmount(free - part));
+            QJsonArray links = d.value("links").toArray();
+            links.append(linkTo(invoice, QStringLiteral("pays"), part));
+            d.insert("links", links);
+        });
+    }
+    // Its change comes back here: once paid and linked, it is left as it is.
+    if (invoice.contains("links") && demoAgorot(invoice.value("paidTotal")) == part)
+        return;
+    drafts.change(business, id, [&](QJsonObject &d) {
+        d.insert("paidTotal", demoAmount(part));
+        d.insert("links", QJsonArray{linkTo(*receipt, QStringLiteral("paidBy"), part)});
     });
 }
 

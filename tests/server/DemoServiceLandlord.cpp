@@ -44,8 +44,8 @@ void DemoService::wireLandlord(TestServer &server)
     tenantChecks.setSettle([this](QJsonObject &lease, bool billToday) { leases.settle(lease, billToday); });
     // A credit note of the business for the whole of an issued income document,
     // dated today, next in its series, cancelling the document it is based on.
-    tenantChecks.setCredit([this, take, made = std::make_shared<int>(0)](
-                               const QJsonObject &lease, const QString &id) -> std::optional<QJsonObject> {
+    const auto credit = [this, take, made = std::make_shared<int>(0)](const QJsonObject &lease, const QString &id,
+                                                                       const QString &reason) -> std::optional<QJsonObject> {
         const QString business = QString::fromLatin1(LANDLORD_BUSINESS);
         const std::optional<QJsonObject> income = drafts.listed(business, id);
         if (!income || income->value("status").toString() != u"issued" || incomeSign(business, *income) <= 0)
@@ -56,12 +56,12 @@ void DemoService::wireLandlord(TestServer &server)
         QJsonObject doc = demoLeaseDoc(lease, creditId, "credit_invoice", "issued",
                                        QStringLiteral("זיכוי ל") + income->value("typeName").toString() + QStringLiteral(" | ")
                                            + QString::number(income->value("number").toInteger()),
-                                       QStringLiteral("הצ׳ק חזר מהבנק"));
+                                       reason);
         doc.insert("number", number);
         doc.insert("numberText", QString::number(number));
         doc.insert("issueDate", today);
         doc.insert("basedOnId", id);
-        doc.insert("creditReason", QStringLiteral("הצ׳ק חזר מהבנק"));
+        doc.insert("creditReason", reason);
         const bool vat = demoAgorot(income->value("vatTotal")) != 0;
         const QJsonArray lines{QJsonObject{{"description", QStringLiteral("שכר דירה")},
                                            {"quantity", 1},
@@ -78,7 +78,11 @@ void DemoService::wireLandlord(TestServer &server)
                            {"status", "issued"},
                            {"date", today},
                            {"amount", income->value("total")}};
+    };
+    tenantChecks.setCredit([credit](const QJsonObject &lease, const QString &id) {
+        return credit(lease, id, QStringLiteral("הצ׳ק חזר מהבנק"));
     });
+    leases.setCredit(credit);
     leases.setNumbering(
         take,
         [this](const QString &id, const std::function<void(QJsonObject &)> &edit) {

@@ -3,7 +3,9 @@
 // shows them (home, the rentals page and its late rows, each tenant's page and the
 // widget's summary), and still agree a day later, no month waiting on a cheque
 // being late; a month marked paid or not paid by hand carries its invoice-receipt
-// or its open bill, so the screens agree after each mark; the calendar moving into
+// or its open bill, so the screens agree after each mark; a receipt made from a
+// month's open bill pays the bill and the month, its rent income once on its tax
+// invoice, and cancelled gives the month its debt back; the calendar moving into
 // a new month brings its rent due and then late on every screen; a lease made in
 // the rental form starts in the month the form sent and runs on with the calendar
 // as the others; a charge billed at once is a draft of the business; a tax invoice
@@ -11,6 +13,8 @@
 // rentals page hold the leases' documents already. The leases' cheques walk in
 // tst_demowalk_landlordcheques.cpp.
 
+#include "Core/ui/docs/DocScreenLogic.h"
+#include "Core/ui/docs/DocsListActions.h"
 #include "desktop/app/WalkClients.h"
 #include "desktop/app/WalkCredit.h"
 #include "desktop/app/WalkPayroll.h"
@@ -18,6 +22,80 @@
 
 using namespace AppTest;
 using namespace LandlordWalk;
+
+// One lease's month of the rentals page and its bill, as a receipt made from the
+// bill leaves them.
+struct BillWalk
+{
+    LwDemo &demo;
+    QString id;     // the lease
+    QString period; // its month
+    QString today;
+    QString bill = {};
+
+    Rental lease()
+    {
+        for (const Rental &r : demo.page().rentals) {
+            if (r.id == id)
+                return r;
+        }
+        return Rental();
+    }
+
+    RentalMonth month(const Rental &r) const
+    {
+        for (const RentalMonth &m : r.months) {
+            if (m.period == period && m.kind != u"debt")
+                return m;
+        }
+        return RentalMonth();
+    }
+
+    // The month's issued document of the type (dated `date`, unless empty).
+    QString docOf(const Rental &r, const QString &type, const QString &date) const
+    {
+        QString found;
+        for (const RentalDoc &d : month(r).docs) {
+            if (d.type == type && d.status == u"issued" && (date.isEmpty() || d.date == date))
+                found = d.id;
+        }
+        return found;
+    }
+
+    // Empty when the month was paid `part` of its rent: paid once all of it is,
+    // else late, on the lease and its year strip, its bill open for the rest.
+    QString standsPaid(const Rental &r, const Decimal &part)
+    {
+        const RentalMonth m = month(r);
+        QString strip;
+        for (const auto &[at, status] : r.year) {
+            if (at == period)
+                strip = status;
+        }
+        const QString want = m.amount > part ? QStringLiteral("late") : QStringLiteral("ok");
+        if (lwMoney(m.paid) != lwMoney(part) || m.status != want || strip != want)
+            return r.clientName + u' ' + lwMoney(m.paid) + u' ' + m.status + u' ' + strip;
+        const Decimal open = openAmountOf(Async::waitFor(demo.api().document(bill), LW_WAIT).doc);
+        if (lwMoney(open) != lwMoney(m.amount - part))
+            return QStringLiteral("the bill is open for ") + lwMoney(open);
+        return QString();
+    }
+
+    // The tax invoice made from the receipt for what it holds beyond the bills, as
+    // its row makes it, issued: paid by the receipt, which has nothing left to invoice.
+    void restInvoiced(const DocDetail &receipt, const Decimal &rest, const Rental &x)
+    {
+        QCOMPARE(lwMoney(receipt.doc.uninvoiced.value_or(Decimal(-1))), lwMoney(rest));
+        const QString restId = Async::waitFor(demo.api().createDocument(receiptInvoiceDraft(receipt, {})), LW_WAIT);
+        const BixolApi::Issued made = Async::waitFor(issueDocument(demo.api(), restId, obj({{"issueDate", today}})), LW_WAIT);
+        QCOMPARE(made.doc.status, QStringLiteral("issued"));
+        const DocDetail invoice = Async::waitFor(demo.api().document(restId), LW_WAIT);
+        QCOMPARE(lwMoney(invoice.doc.total), lwMoney(rest));
+        QCOMPARE(lwMoney(openAmountOf(invoice.doc)), lwMoney(Decimal(0)));
+        QVERIFY(!canInvoiceReceipt(Async::waitFor(demo.api().document(receipt.doc.id), LW_WAIT).doc, std::nullopt));
+        foundEverywhere(demo, restId, x.clientName, x.clientId);
+    }
+};
 
 class TestDemoWalkLandlord : public QObject
 {
@@ -473,6 +551,225 @@ private Q_SLOTS:
         QCOMPARE(lwMoney(first.widget), lwMoney(after.widget));
         QCOMPARE(lwMoney(first.report), lwMoney(after.report));
         monthAgrees(demo, day);
+    }
+
+    // A receipt made from a late month's open bill, as the document's page follows
+    // it, and issued: the bill's open amount goes down by what it received and the
+    // month is paid as much (paid once all of it is), on the rentals page and the
+    // lease's year strip; the rent it took has its tax invoice, based on the receipt
+    // and paid by it, so it is income once; money beyond the bill waits on the
+    // receipt for a tax invoice made from it. The receipt and the tax invoice are
+    // found everywhere, and every screen agrees after each step, a day or a month
+    // later, and once the receipt is cancelled (the month owes again, a credit note
+    // takes the tax invoice back).
+    void receiptFromABillPaysItsMonth_data()
+    {
+        QTest::addColumn<QString>("lease");
+        QTest::addColumn<QString>("paid"); // empty: what the bill is open for
+        QTest::addColumn<bool>("markPaid"); // the month then marked paid by hand
+        QTest::addColumn<int>("laterDays");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("late rent in full") << "rg-2" << QString() << false << 0 << false;
+        QTest::newRow("late rent in part") << "rg-2" << "2000" << false << 0 << false;
+        QTest::newRow("the rest of half-paid rent") << "rg-5" << QString() << false << 0 << false;
+        QTest::newRow("more than the bill, the rest invoiced from the receipt") << "rg-2" << "5000" << false << 0 << false;
+        QTest::newRow("in full, then marked paid by hand") << "rg-2" << QString() << true << 0 << false;
+        QTest::newRow("in part, the rest marked paid by hand") << "rg-2" << "2000" << true << 0 << false;
+        QTest::newRow("in full, a day later") << "rg-2" << QString() << false << 1 << false;
+        QTest::newRow("in part, into the next month") << "rg-10" << "1000" << false << 20 << false;
+        QTest::newRow("in full, then cancelled") << "rg-2" << QString() << false << 0 << true;
+        QTest::newRow("in part, then cancelled") << "rg-5" << "1000" << false << 0 << true;
+        QTest::newRow("in part, marked paid, then cancelled") << "rg-2" << "2000" << true << 0 << true;
+    }
+    void receiptFromABillPaysItsMonth()
+    {
+        QFETCH(QString, lease);
+        QFETCH(QString, paid);
+        QFETCH(bool, markPaid);
+        QFETCH(int, laterDays);
+        QFETCH(bool, cancel);
+        const QDate day(2026, 12, 15);
+        DemoCalendar::set(lwNoon(day));
+        LwDemo demo;
+        QVERIFY(demo.open());
+        BillWalk w{demo, lease, day.toString(QStringLiteral("yyyy-MM")), day.toString(Qt::ISODate)};
+        const Rental x = w.lease();
+        QVERIFY(!x.id.isEmpty());
+        const RentalMonth was = w.month(x);
+        QCOMPARE(was.status, QStringLiteral("late"));
+        w.bill = w.docOf(x, QStringLiteral("proforma"), QString());
+        QVERIFY(!w.bill.isEmpty());
+        const DocDetail bill = Async::waitFor(demo.api().document(w.bill), LW_WAIT);
+        const Decimal owed = openAmountOf(bill.doc);
+        QCOMPARE(lwMoney(owed), lwMoney(was.amount - was.paid));
+        const Decimal money = paid.isEmpty() ? owed : *Decimal::strict(paid);
+        const Decimal take = money < owed ? money : owed;
+        const Decimal rest = money - take;
+
+        // The receipt, as the bill's page follows it, with the money received today.
+        QList<std::pair<QString, Json>> body = followDraft(bill, QStringLiteral("receipt"), demo.app->business()).entries();
+        body.append({QStringLiteral("payments"),
+                     JValue(QList<JObj>{obj({{"methodKey", "transfer"}, {"amount", money}, {"paidDate", w.today}})}).toJson()});
+        const QString receiptId = Async::waitFor(demo.api().createDocument(JObj(body)), LW_WAIT);
+        const BixolApi::Issued issued = Async::waitFor(issueDocument(demo.api(), receiptId, obj({{"issueDate", w.today}})), LW_WAIT);
+        QCOMPARE(issued.doc.status, QStringLiteral("issued"));
+        QCOMPARE(issued.doc.type, QStringLiteral("receipt"));
+
+        // The bill, the month and its strip, on the page and in the lease's pane; the
+        // month's tax invoice, paid by the receipt.
+        Decimal kept = was.paid + take;
+        QString off = w.standsPaid(w.lease(), kept);
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+        off = w.standsPaid(Async::waitFor(demo.api().rental(lease), LW_WAIT), kept);
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+        const QString invoiceId = w.docOf(w.lease(), QStringLiteral("tax_invoice"), w.today);
+        QVERIFY(!invoiceId.isEmpty());
+        const DocDetail invoice = Async::waitFor(demo.api().document(invoiceId), LW_WAIT);
+        QCOMPARE(invoice.doc.basedOnId.value_or(QString()), receiptId);
+        QCOMPARE(lwMoney(invoice.doc.total), lwMoney(take));
+        QCOMPARE(lwMoney(openAmountOf(invoice.doc)), lwMoney(Decimal(0)));
+        foundEverywhere(demo, receiptId, x.clientName, x.clientId);
+        foundEverywhere(demo, invoiceId, x.clientName, x.clientId);
+        monthAgrees(demo, day);
+        if (QTest::currentTestFailed())
+            return;
+
+        // What the bill did not take waits on the receipt for its tax invoice: income
+        // of this month beyond its rent, the tenant's and no lease month's.
+        const DocDetail receipt = Async::waitFor(demo.api().document(receiptId), LW_WAIT);
+        QCOMPARE(canInvoiceReceipt(receipt.doc, std::nullopt), rest.signum() > 0);
+        const Decimal otherMonths = rest;
+        const QHash<QString, Decimal> beyond{{x.clientId, rest}};
+        if (rest.signum() > 0) {
+            w.restInvoiced(receipt, rest, x);
+            if (QTest::currentTestFailed())
+                return;
+            off = w.standsPaid(w.lease(), kept);
+            QVERIFY2(off.isEmpty(), qPrintable(off));
+            monthAgrees(demo, day, otherMonths, beyond);
+            if (QTest::currentTestFailed())
+                return;
+        }
+
+        // Marked paid by hand, the month's invoice-receipt is for what the receipt
+        // left, and none when it left nothing: the rent is income once.
+        if (markPaid) {
+            const RentalMonth m = w.month(Async::waitFor(demo.api().markRentalMonth(lease, w.period, QStringLiteral("paid")), LW_WAIT));
+            QCOMPARE(m.status, QStringLiteral("ok"));
+            Decimal receipts;
+            for (const RentalDoc &d : m.docs) {
+                if (d.type == u"tax_receipt" && d.status == u"issued" && d.date == w.today)
+                    receipts += d.amount;
+            }
+            QCOMPARE(lwMoney(receipts), lwMoney(m.amount - kept));
+            kept = m.amount;
+            off = w.standsPaid(w.lease(), kept);
+            QVERIFY2(off.isEmpty(), qPrintable(off));
+            monthAgrees(demo, day, otherMonths, beyond);
+            if (QTest::currentTestFailed())
+                return;
+        }
+
+        // Cancelled, a credit note takes the tax invoice back; a month marked paid
+        // stays paid, any other owes again what the receipt paid.
+        if (cancel) {
+            Async::waitFor(demo.api().cancel(receiptId, QString()), LW_WAIT);
+            QCOMPARE(Async::waitFor(demo.api().document(receiptId), LW_WAIT).doc.status, QStringLiteral("cancelled"));
+            QCOMPARE(Async::waitFor(demo.api().document(invoiceId), LW_WAIT).doc.status, QStringLiteral("cancelled"));
+            kept = markPaid ? kept : was.paid;
+            off = w.standsPaid(w.lease(), kept);
+            QVERIFY2(off.isEmpty(), qPrintable(off));
+            const QString creditId = w.docOf(w.lease(), QStringLiteral("credit_invoice"), w.today);
+            QVERIFY(!creditId.isEmpty());
+            const DocDetail credit = Async::waitFor(demo.api().document(creditId), LW_WAIT);
+            QCOMPARE(credit.doc.basedOnId.value_or(QString()), invoiceId);
+            QCOMPARE(lwMoney(credit.doc.total), lwMoney(take));
+            foundEverywhere(demo, creditId, x.clientName, x.clientId);
+            monthAgrees(demo, day, otherMonths, beyond);
+            if (QTest::currentTestFailed())
+                return;
+        }
+
+        // Days on, the month stays as the receipt left it (past its month, its
+        // figures are last month's and out of this month's).
+        if (laterDays > 0) {
+            const QDate later = day.addDays(laterDays);
+            DemoCalendar::set(lwNoon(later));
+            off = w.standsPaid(w.lease(), kept);
+            QVERIFY2(off.isEmpty(), qPrintable(off));
+            monthAgrees(demo, later);
+        }
+    }
+
+    // A receipt for two late months' bills of a lease at once, as the tenant's page
+    // makes it from the picked rows, pays them in order, each up to what it owes:
+    // each month is paid as much, each share has its tax invoice, and every screen
+    // agrees (last month's rent taken this month is this month's income).
+    void receiptForTwoBillsPaysEachMonth_data()
+    {
+        QTest::addColumn<QString>("paid"); // empty: both bills in full
+        QTest::newRow("both in full") << QString();
+        QTest::newRow("the first in full, the second in part") << "6000";
+        QTest::newRow("part of the first") << "3000";
+    }
+    void receiptForTwoBillsPaysEachMonth()
+    {
+        QFETCH(QString, paid);
+        // December's rent late since the demo's day in it, January's since its pay day.
+        DemoCalendar::set(lwNoon(QDate(2026, 12, 15)));
+        LwDemo demo;
+        QVERIFY(demo.open());
+        demo.page();
+        const QDate day(2027, 1, 20);
+        DemoCalendar::set(lwNoon(day));
+        const QString today = day.toString(Qt::ISODate);
+        BillWalk earlier{demo, QStringLiteral("rg-2"), QStringLiteral("2026-12"), today};
+        BillWalk now{demo, QStringLiteral("rg-2"), QStringLiteral("2027-01"), today};
+        const Rental x = now.lease();
+        QList<Doc> picked;
+        QList<Decimal> owed, before;
+        for (BillWalk *w : {&earlier, &now}) {
+            const RentalMonth m = w->month(x);
+            QCOMPARE(m.status, QStringLiteral("late"));
+            w->bill = w->docOf(x, QStringLiteral("proforma"), QString());
+            QVERIFY(!w->bill.isEmpty());
+            picked.append(Async::waitFor(demo.api().document(w->bill), LW_WAIT).doc);
+            owed.append(openAmountOf(picked.last()));
+            before.append(m.paid);
+        }
+        Decimal money = paid.isEmpty() ? owed.at(0) + owed.at(1) : *Decimal::strict(paid);
+        JObj body = DocsListActions::receiptBody(picked, QStringLiteral("transfer"), LocalDate(day.year(), day.month(), day.day()));
+        QList<std::pair<QString, Json>> entries = body.entries();
+        entries.append({QStringLiteral("payments"),
+                        JValue(QList<JObj>{obj({{"methodKey", "transfer"}, {"amount", money}, {"paidDate", today}})}).toJson()});
+        const QString receiptId = Async::waitFor(demo.api().createDocument(JObj(entries)), LW_WAIT);
+        QCOMPARE(Async::waitFor(issueDocument(demo.api(), receiptId, obj({{"issueDate", today}})), LW_WAIT).doc.status,
+                 QStringLiteral("issued"));
+        foundEverywhere(demo, receiptId, x.clientName, x.clientId);
+
+        Decimal lastMonths;
+        int k = 0;
+        for (BillWalk *w : {&earlier, &now}) {
+            const Decimal take = money < owed.at(k) ? money : owed.at(k);
+            money -= take;
+            const QString off = w->standsPaid(w->lease(), before.at(k) + take);
+            QVERIFY2(off.isEmpty(), qPrintable(off));
+            const QString invoiceId = w->docOf(w->lease(), QStringLiteral("tax_invoice"), today);
+            QCOMPARE(invoiceId.isEmpty(), take.signum() == 0);
+            if (!invoiceId.isEmpty()) {
+                const DocDetail invoice = Async::waitFor(demo.api().document(invoiceId), LW_WAIT);
+                QCOMPARE(lwMoney(invoice.doc.total), lwMoney(take));
+                QCOMPARE(lwMoney(openAmountOf(invoice.doc)), lwMoney(Decimal(0)));
+                foundEverywhere(demo, invoiceId, x.clientName, x.clientId);
+            }
+            lastMonths += w == &earlier ? take : Decimal(0);
+            ++k;
+        }
+        monthAgrees(demo, day, lastMonths);
+        if (QTest::currentTestFailed())
+            return;
+        DemoCalendar::set(lwNoon(day.addDays(1)));
+        monthAgrees(demo, day.addDays(1), lastMonths);
     }
 
     // The company employs no one: its payroll page says no salaries are recorded,
