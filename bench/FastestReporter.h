@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -19,6 +21,10 @@
 class FastestReporter : public benchmark::ConsoleReporter
 {
 public:
+    // Coloured on a terminal only, as the library's own reporter is: a run saved
+    // to a file keeps its verdict lines free of escape codes.
+    FastestReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
