@@ -1,5 +1,6 @@
 #include "Core/LocalDate.h"
 #include "Core/ui/clients/ClientOverviewLogic.h"
+#include "TimeGoals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,7 +10,7 @@
 
 // The client overview's figures over a business's documents: the goal is one
 // 16 ms frame for 10,000 documents, for the one client's chart and for the share
-// among all clients.
+// among all clients. The verdicts are printed as those times over the frame.
 namespace {
 
 const char *const Types[] = {"tax_invoice", "receipt", "tax_receipt", "credit_invoice", "quote", "proforma"};
@@ -66,4 +67,14 @@ BENCHMARK(BM_ClientShare)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TimeGoals goals({{"BM_OverviewFigures", "a client overview's figures over 10,000 documents"},
+                     {"BM_ClientShare", "a client's share among all clients over 10,000 documents"}});
+    benchmark::RunSpecifiedBenchmarks(&goals);
+    benchmark::Shutdown();
+    return 0;
+}

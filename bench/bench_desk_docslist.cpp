@@ -1,7 +1,8 @@
 // The documents list at the size a busy business reaches: 10,000 documents
 // served by the loopback server. One keystroke of the search box (filters, sums,
 // status line, table and panel), a column sort, and the first paint of a fresh
-// list screen (its documents from the recent answers). Each within a 16 ms frame.
+// list screen (its documents from the recent answers). Each within a 16 ms frame;
+// the verdicts are printed as those times over the frame.
 #include "Core/UserDefaults.h"
 #include "Core/ui/docs/DocsModel.h"
 #include "Desktop/App/MacStyle.h"
@@ -10,6 +11,7 @@
 #include "Desktop/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
+#include "TimeGoals.h"
 #include "tests/core/ui/AppModelTestSupport.h"
 
 #include <QApplication>
@@ -160,7 +162,10 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    TimeGoals goals({{"BM_TypedSearch", "a keystroke in the search of a list of 10,000 documents"},
+                     {"BM_SortColumn", "a click on the amount header of a list of 10,000 documents"},
+                     {"BM_FirstPaint", "the first paint of a new list screen of 10,000 documents"}});
+    benchmark::RunSpecifiedBenchmarks(&goals);
     benchmark::Shutdown();
     setupSlot().reset();
     return 0;

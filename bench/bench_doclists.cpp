@@ -1,13 +1,15 @@
 // The lists at the size a busy business reaches: 10,000 documents given their
 // status chips, filtered, searched and sorted for one keystroke in the search
 // box, and 10,000 expenses through the list's filter. Each must fit in one
-// 16 ms frame.
+// 16 ms frame; the verdicts are printed as those times over the frame, the
+// keystroke's from the slowest of its queries.
 #include "Core/LocalDate.h"
 #include "Core/data/models/Doc.h"
 #include "Core/data/models/Expense.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/docs/DocsListLogic.h"
 #include "Core/ui/expenses/ExpensesLogic.h"
+#include "TimeGoals.h"
 
 #include <QStringList>
 
@@ -87,11 +89,9 @@ void DocsKeystroke(benchmark::State &state)
         benchmark::DoNotOptimize(late);
         benchmark::DoNotOptimize(shown.size());
     }
-    state.SetLabel("goal: under 16 ms; query " + query.toStdString());
+    state.SetLabel("query " + query.toStdString());
 }
 BENCHMARK(DocsKeystroke)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
-
-
 
 const QList<Expense> &expenses()
 {
@@ -135,10 +135,19 @@ void ExpensesFiltered(benchmark::State &state)
         }
         benchmark::DoNotOptimize(shown.size());
     }
-    state.SetLabel("goal: under 16 ms");
 }
 BENCHMARK(ExpensesFiltered)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TimeGoals goals({{"DocsKeystroke", "a keystroke in the search of 10,000 documents, the slowest of five queries"},
+                     {"ExpensesFiltered", "10,000 expenses through the list's filter"}});
+    benchmark::RunSpecifiedBenchmarks(&goals);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,8 @@
 // The books at a busy business: a ledger of 10,000 postings and a journal page of
 // 2,000 entries, decoded from the server's JSON and then laid out and painted to
-// their first frame; goal: the first frame within one 16 ms frame after decoding.
+// their first frame; goal: the first frame within one 16 ms frame after decoding,
+// the decoding timed beside it for scale. The verdicts are printed as those times
+// over the frame.
 // On the offscreen platform.
 #include "Core/Json.h"
 #include "Core/UserDefaults.h"
@@ -9,6 +11,7 @@
 #include "Desktop/Books/MBookLedger.h"
 #include "Desktop/Books/MBookList.h"
 #include "Desktop/RubikFont.h"
+#include "TimeGoals.h"
 
 #include <QApplication>
 #include <QImage>
@@ -105,7 +108,9 @@ int main(int argc, char **argv)
     RubikFont::registerFont();
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    TimeGoals goals({{"BM_LedgerFirstFrame", "a ledger of 10,000 postings painted to its first frame"},
+                     {"BM_JournalFirstFrame", "a journal page of 2,000 entries painted to its first frame"}});
+    benchmark::RunSpecifiedBenchmarks(&goals);
     benchmark::Shutdown();
     return 0;
 }

@@ -4,8 +4,7 @@
 // showing the new difference: the text, the model's sums, the layout the
 // keystroke asks for and the whole visible page painted, as the window shows it
 // (goal: one 16 ms frame); and a summary of 20 A4 pages drawn into a PDF (goal:
-// 100 ms, inside a click). Each prints its share of its goal ("of_goal": 1 is the
-// goal itself).
+// 100 ms, inside a click). The verdicts are printed as those times over their goals.
 #include "Core/ui/books/BookOpenModel.h"
 #include "Core/ui/reports/ReportPdfLogic.h"
 #include "Desktop/App/MacStyle.h"
@@ -15,10 +14,10 @@
 #include "Desktop/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
+#include "TimeGoals.h"
 #include "core/ui/AppModelTestSupport.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLayout>
 #include <QLineEdit>
@@ -57,10 +56,8 @@ void BM_OpeningKeystroke(benchmark::State &state)
     // for their own layout, not the page's first.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     page.render(&frame);
-    QElapsedTimer clock;
     qint64 n = 0;
     QString shown;
-    clock.start();
     for (auto _ : state) {
         field->edit()->setText(QString::number(1000 + n % 97));
         // The frame the keystroke brings: its layout, then the page painted.
@@ -76,7 +73,6 @@ void BM_OpeningKeystroke(benchmark::State &state)
         state.SkipWithError("the balancing line shows no difference");
         return;
     }
-    state.counters["of_goal"] = double(clock.nsecsElapsed()) / 1e6 / double(std::max<qint64>(n, 1)) / 16.0;
 }
 BENCHMARK(BM_OpeningKeystroke)->Unit(benchmark::kMillisecond);
 
@@ -96,14 +92,8 @@ void BM_SummaryTwentyPages(benchmark::State &state)
         }
         ++pages;
     }
-    QElapsedTimer clock;
-    qint64 n = 0;
-    clock.start();
-    for (auto _ : state) {
+    for (auto _ : state)
         benchmark::DoNotOptimize(MacReportPdf::render(report));
-        ++n;
-    }
-    state.counters["of_goal"] = double(clock.nsecsElapsed()) / 1e6 / double(std::max<qint64>(n, 1)) / 100.0;
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_SummaryTwentyPages)->Unit(benchmark::kMillisecond);
@@ -120,7 +110,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    TimeGoals goals({{"BM_OpeningKeystroke", "a keystroke in opening balances of 500 lines and the page's next frame"},
+                     {"BM_SummaryTwentyPages", "a summary of 20 A4 pages drawn into a PDF", 0.100}});
+    benchmark::RunSpecifiedBenchmarks(&goals);
     benchmark::Shutdown();
     return 0;
 }

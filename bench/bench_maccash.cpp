@@ -2,12 +2,13 @@
 // (the cost of the last page appended, duplicates by id dropped), grouped under day lines,
 // narrowed by their document state, sorted by amount, and the table's first frame
 // with the page's columns; each within one 16 ms frame after decoding, on the
-// offscreen platform.
+// offscreen platform. The verdicts are printed as those times over the frame.
 #include "Core/UserDefaults.h"
 #include "Core/ui/bank/CashRules.h"
 #include "Desktop/App/MacStyle.h"
 #include "Desktop/Bank/MCashTable.h"
 #include "Desktop/RubikFont.h"
+#include "TimeGoals.h"
 
 #include <QApplication>
 #include <QDate>
@@ -154,7 +155,11 @@ int main(int argc, char **argv)
     RubikFont::registerFont();
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    TimeGoals goals({{"BM_CashAppendPage", "the last page of 50 bank transactions appended to 9,950"},
+                     {"BM_CashDayLines", "10,000 bank transactions grouped under day lines"},
+                     {"BM_CashFilterSort", "10,000 bank transactions narrowed to those needing a document, by amount"},
+                     {"BM_CashFirstPaint", "the first frame of a table of 10,000 bank transactions"}});
+    benchmark::RunSpecifiedBenchmarks(&goals);
     benchmark::Shutdown();
     return 0;
 }

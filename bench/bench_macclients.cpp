@@ -3,7 +3,8 @@
 // the first paint of the table with the list's own columns, each within one 16 ms
 // frame; and the list from the server's answer of 5,000 and 10,000 clients to
 // its first frame within one frame, the main thread never busy longer than a
-// frame on the way, with its verdict; on the offscreen platform.
+// frame on the way; on the offscreen platform. The verdicts are printed as those
+// times over the frame.
 #include "Core/UserDefaults.h"
 #include "Core/LocalDate.h"
 #include "Core/data/ClientSearch.h"
@@ -14,6 +15,7 @@
 #include "Desktop/DeskTable/MDeskTable.h"
 #include "Desktop/RubikFont.h"
 #include "AnswerToFrame.h"
+#include "TimeGoals.h"
 
 #include <QApplication>
 #include <QImage>
@@ -184,7 +186,10 @@ int main(int argc, char **argv)
     RubikFont::registerFont();
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    TimeGoals goals({{"BM_Figures", "the clients' figures worked out from 10,000 documents"},
+                     {"BM_ShownForSearch", "a keystroke in the search of 5,000 clients"},
+                     {"BM_FirstPaint", "the first paint of a table of 5,000 clients with their letter groups"}});
+    benchmark::RunSpecifiedBenchmarks(&goals);
     printAnswerVerdict("clients list of 5,000", "clients5000");
     printAnswerVerdict("clients list of 10,000", "clients10000");
     benchmark::Shutdown();

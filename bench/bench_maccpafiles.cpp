@@ -11,23 +11,18 @@
 #include "Desktop/Accountant/MCpaFiles.h"
 #include "Desktop/DeskTable/MDeskTable.h"
 #include "Desktop/RubikFont.h"
-#include "FastestReporter.h"
+#include "TimeGoals.h"
 
 #include <QApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <map>
-#include <string>
 #include <memory>
 
 namespace {
 
 constexpr int FILES = 2000;
-constexpr double GOAL_SECONDS = 0.016;
 const char *const COLUMNS[] = {"name", "income", "expenses", "vat"};
 
 const QList<CpaFileRow> &month()
@@ -76,39 +71,6 @@ void sortAndPaint(benchmark::State &state)
 }
 BENCHMARK(sortAndPaint)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-class Goal : public FastestReporter
-{
-public:
-    // Each column's fastest repetition.
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        FastestReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
-                continue;
-            const double seconds = run.cpu_accumulated_time / double(run.iterations);
-            auto [it, fresh] = columns.emplace(run.benchmark_name(), seconds);
-            if (!fresh)
-                it->second = std::min(it->second, seconds);
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        double slowest = 0;
-        for (const auto &[name, seconds] : columns)
-            slowest = std::max(slowest, seconds);
-        if (slowest > 0) {
-            const double r = slowest / GOAL_SECONDS;
-            std::printf("slowest column's sort and first frame / 16 ms frame: %.2fx (goal <= 1.0x: %s)\n", r,
-                        r <= 1.0 ? "met" : "MISSED");
-        }
-    }
-
-private:
-    std::map<std::string, double> columns;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -122,8 +84,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    Goal goal;
-    benchmark::RunSpecifiedBenchmarks(&goal);
+    TimeGoals goals({{"sortAndPaint", "2,000 client files, the slowest column's sort and first frame"}});
+    benchmark::RunSpecifiedBenchmarks(&goals);
     benchmark::Shutdown();
     return 0;
 }

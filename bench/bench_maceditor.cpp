@@ -1,6 +1,7 @@
 // The editor page's goal: a save's answer applied to an open 300-line draft —
 // the answer read, the lines compared, the rows updated in place, laid out and
-// drawn — within one 16 ms frame, on the offscreen platform.
+// drawn — within one 16 ms frame, on the offscreen platform. The verdict is printed
+// as that time over the frame.
 
 #include "Core/Json.h"
 #include "Core/UserDefaults.h"
@@ -8,6 +9,7 @@
 #include "Desktop/App/MacStyle.h"
 #include "Desktop/Editor/EditorLineRows.h"
 #include "Desktop/RubikFont.h"
+#include "TimeGoals.h"
 
 #include <QApplication>
 #include <QImage>
@@ -87,7 +89,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    TimeGoals goals({{"applySaveAnswer", "a save's answer applied to an open draft of 300 lines, laid out and drawn"}});
+    benchmark::RunSpecifiedBenchmarks(&goals);
     benchmark::Shutdown();
     return 0;
 }

@@ -2,8 +2,8 @@
 // reduced list sorted by a header and the expenses table's first frame drawn with
 // the page's own columns, each within one 16 ms frame after decoding; and the
 // year from the server's answer to its first frame within one frame, the main
-// thread never busy longer than a frame on the way, with its verdict; on the
-// offscreen platform.
+// thread never busy longer than a frame on the way; on the offscreen platform.
+// The verdicts are printed as those times over the frame.
 #include "Core/UserDefaults.h"
 #include "Core/data/models/RecordSupport.h"
 #include "Core/ui/expenses/ExpenseSheetLogic.h"
@@ -12,6 +12,7 @@
 #include "Desktop/Expenses/MExpenses.h"
 #include "Desktop/RubikFont.h"
 #include "AnswerToFrame.h"
+#include "TimeGoals.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -195,7 +196,11 @@ int main(int argc, char **argv)
     RubikFont::registerFont();
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    TimeGoals goals({{"BM_ExpensesReduce", "a year of 10,000 expenses reduced to those without a document"},
+                     {"BM_ExpensesSortAndPaint", "a header click over a year of 10,000 expenses, sorted and drawn"},
+                     {"BM_ExpensesFirstPaint", "the first frame of a year's expenses missing an allocation number"},
+                     {"BM_ExpensesYearView", "the whole year view after decoding, the slower of its two years"}});
+    benchmark::RunSpecifiedBenchmarks(&goals);
     printAnswerVerdict("a year of 10,000 expenses", "expenses");
     benchmark::Shutdown();
     return 0;

@@ -1,8 +1,10 @@
 // The watched folder at its largest: a folder of 10,000 files (PDFs, photos and
 // others), of which a few new ones wait to be offered. One scan's listing, its
 // selection and the pruning of the seen keys; the selection and the pruning are
-// meant to fit one 16 ms frame (the listing is the file system's).
+// meant to fit one 16 ms frame (the listing is the file system's, timed for scale).
+// The verdicts are printed as those times over the frame.
 #include "Desktop/Watch/FolderWatch.h"
+#include "TimeGoals.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -93,7 +95,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    TimeGoals goals({{"BM_FolderSelection", "the new files picked out of a folder of 10,000"},
+                     {"BM_FolderPruning", "the seen keys pruned against a folder of 10,000"}});
+    benchmark::RunSpecifiedBenchmarks(&goals);
     benchmark::Shutdown();
     return 0;
 }

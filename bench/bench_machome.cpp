@@ -4,12 +4,13 @@
 // platform. Each redraw switches the overview between two states whose figures
 // differ (the last 12 months before VAT, the last 3 with VAT) through the home's
 // own setters, so the tiles, the chart and the main clients change every time.
-// Goal: within one 16 ms frame.
+// Goal: within one 16 ms frame; the verdict is printed as that time over the frame.
 #include "Core/ui/home/HomeModel.h"
 #include "Desktop/App/MacStyle.h"
 #include "Desktop/Home/MLobby.h"
 #include "Desktop/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
+#include "TimeGoals.h"
 #include "core/ui/AppModelTestSupport.h"
 
 #include <QApplication>
@@ -74,7 +75,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    TimeGoals goals({{"BM_HomeRedraw", "a full redraw of the home screen over the demo business"}});
+    benchmark::RunSpecifiedBenchmarks(&goals);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,13 +1,15 @@
 // The catalog at a large business: 10,000 items. The shown items for a typed
 // search, a header sort by name in the user's language and by price, and the
 // first paint of the table with the page's own columns, each within one 16 ms
-// frame; on the offscreen platform.
+// frame; on the offscreen platform. The verdicts are printed as those times over
+// the frame.
 #include "Core/UserDefaults.h"
 #include "Core/ui/items/ItemsModel.h"
 #include "Desktop/App/MacStyle.h"
 #include "Desktop/DeskTable/MDeskTable.h"
 #include "Desktop/Items/MItems.h"
 #include "Desktop/RubikFont.h"
+#include "TimeGoals.h"
 
 #include <QApplication>
 #include <QImage>
@@ -98,7 +100,10 @@ int main(int argc, char **argv)
     RubikFont::registerFont();
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    TimeGoals goals({{"BM_CatalogSearch", "a keystroke in the search of a catalog of 10,000 items"},
+                     {"BM_CatalogSortAndPaint", "a header click on 10,000 items, sorted and drawn, the slower column"},
+                     {"BM_CatalogFirstPaint", "the first paint of a table of 10,000 items"}});
+    benchmark::RunSpecifiedBenchmarks(&goals);
     benchmark::Shutdown();
     return 0;
 }

@@ -10,7 +10,7 @@
 #include "Desktop/RubikFont.h"
 #include "Desktop/Search/MFoundList.h"
 #include "Desktop/Search/MSearch.h"
-#include "FastestReporter.h"
+#include "TimeGoals.h"
 
 #include <QApplication>
 #include <QImage>
@@ -19,12 +19,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
-
-constexpr double GOAL_SECONDS = 0.016;
 
 const char *const NAMES[] = {"כהן", "לוי", "מזרחי", "פרץ", "ביטון", "דהן", "אברהם", "פרידמן", "Smith", "Garcia"};
 
@@ -112,19 +109,6 @@ void keystroke(benchmark::State &state)
 }
 BENCHMARK(keystroke)->Unit(benchmark::kMillisecond);
 
-class Goal : public FastestReporter
-{
-public:
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        if (const auto seconds = fastest("keystroke")) {
-            const double r = *seconds / GOAL_SECONDS;
-            std::printf("keystroke / 16 ms frame: %.2fx (goal <= 1.0x: %s)\n", r, r <= 1.0 ? "met" : "MISSED");
-        }
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -138,8 +122,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    Goal goal;
-    benchmark::RunSpecifiedBenchmarks(&goal);
+    TimeGoals goals({{"keystroke", "a keystroke in the top bar's search and its drop-down drawn"}});
+    benchmark::RunSpecifiedBenchmarks(&goals);
     benchmark::Shutdown();
     return 0;
 }

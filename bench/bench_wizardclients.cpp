@@ -1,6 +1,7 @@
 #include "Core/LocalDate.h"
 #include "Core/data/ClientFrequency.h"
 #include "Core/ui/editor/WizardSteps.h"
+#include "TimeGoals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +11,8 @@
 // The wizard's client step works its list out again on every keystroke: the
 // goal is one 16 ms frame for 5,000 clients over 10,000 documents, before a
 // search (the usage map and the latest documents) and for typed searches, with
-// the latest-document cells of the rows shown.
+// the latest-document cells of the rows shown. The verdicts are printed as those
+// times over the frame.
 namespace {
 
 const char *const Names[] = {"כהן", "לוי", "מזרחי", "פרץ", "ביטון", "דהן", "אברהם", "פרידמן", "Smith", "Garcia"};
@@ -99,4 +101,14 @@ BENCHMARK(BM_WizardSearchKeystroke)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TimeGoals goals({{"BM_WizardRanking", "the wizard's 5,000 clients ranked before a search, over 10,000 documents"},
+                     {"BM_WizardSearchKeystroke", "a keystroke in the wizard's search among 5,000 clients"}});
+    benchmark::RunSpecifiedBenchmarks(&goals);
+    benchmark::Shutdown();
+    return 0;
+}
