@@ -22,6 +22,11 @@ std::pair<QDate, QDate> DemoReports::vatPeriod(const QDate &day, int months)
     return {start, start.addMonths(months == 2 ? 2 : 1).addDays(-1)};
 }
 
+QDate DemoReports::vatPayDay(const QDate &periodEnd)
+{
+    return periodEnd.addDays(VAT_DAY);
+}
+
 int DemoReports::vatMonthsOf(const QString &business)
 {
     return settingsOf(business).value("vatMonths").toInt() == 2 ? 2 : 1;

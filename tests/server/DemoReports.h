@@ -2,7 +2,6 @@
 
 #include "tests/server/ScriptedReply.h"
 
-#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QJsonObject>
@@ -14,6 +13,7 @@
 #include <utility>
 
 class DemoDocs;
+class QDate;
 class DemoService;
 class TestServer;
 struct RecordedRequest;
@@ -80,7 +80,7 @@ public:
     // months run from an odd month), and the day its VAT is paid: the 15th of the
     // month after it (the 23rd when it is reported online).
     static std::pair<QDate, QDate> vatPeriod(const QDate &day, int months);
-    static QDate vatPayDay(const QDate &periodEnd) { return periodEnd.addDays(VAT_DAY); }
+    static QDate vatPayDay(const QDate &periodEnd);
     static constexpr int VAT_DAY = 15;
     static constexpr int VAT_ONLINE_DAY = 23;
     // How many months the business's VAT periods run, by its settings.
