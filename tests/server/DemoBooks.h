@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class DemoDocs;
@@ -39,6 +40,9 @@ public:
     // The business account's balance today as the books have it: their bank with
     // the bank lines not in them yet, in agorot. The bank's page shows it.
     qint64 bankBalance();
+    // How many months the business's VAT periods run (its report settings); two
+    // when nothing tells.
+    std::function<int()> vatMonths;
 
     // Amounts are kept in agorot.
     struct Line
@@ -62,7 +66,7 @@ public:
         qint64 reverses = 0;
         qint64 reversedBy = 0;
         // The document or expense record the entry books ("doc:<id>", "exp:<id>"),
-        // empty for an entry of the books' own.
+        // the VAT period it pays ("vat:<first day>"), empty for an entry of the books' own.
         QString source;
     };
     struct Account
@@ -135,6 +139,10 @@ private:
     // The payment of an expense record to its supplier, from the bank, the till or
     // the card; none for a record the payroll's entries pay.
     std::optional<Entry> expensePayment(const QJsonObject &expense) const;
+    // The VAT payments: each VAT period whose payment day has come is paid from the
+    // bank that day, the VAT on its sales less the VAT it claimed as the entries of
+    // its documents and expense records hold them, which is its VAT report's figure.
+    void bookVatPaid(int months);
     // Brings the journal's entries of the given sources ("doc:", "pay:"…) in line
     // with the wanted ones, each dated within the books and not after today.
     void follow(QHash<QString, Entry> wanted, const QStringList &kinds);
@@ -175,6 +183,7 @@ private:
     bool sourcesBooked = false;
     quint64 sourcesRevision = 0; // the documents' revision the books last followed
     QString sourcesDay;          // and the day they did
+    int sourcesVatMonths = 0;    // and the VAT periods' months
     qint64 firstYear = 0;
     qint64 thisYear = 0;
     QList<Account> chart;

@@ -7,7 +7,8 @@
 
 // The bank's ledger and the bank tell one balance: the business account's balance
 // today (DemoCash) is the books' bank, from its opening balance with everything
-// booked since, and the bank lines not booked yet.
+// booked since, and the bank lines not booked yet, those marked as needing no
+// document among them (their money left or came all the same).
 qint64 DemoBooks::bankBalance()
 {
     sync();
@@ -21,8 +22,7 @@ qint64 DemoBooks::bankBalance()
                 balance += l.debit - l.credit;
     }
     for (const QJsonObject &line : std::as_const(bankOpen))
-        if (!line.value("handled").toBool())
-            balance += demoAgorot(line.value("amount"));
+        balance += demoAgorot(line.value("amount"));
     return balance;
 }
 

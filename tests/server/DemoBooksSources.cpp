@@ -201,10 +201,12 @@ void DemoBooks::bookSources()
     // Worked out again only when the documents or expenses moved, or the day did
     // (the books hold nothing dated after it).
     const QString today = demoToday().toString(Qt::ISODate);
-    if (sourcesBooked && docs.revision() == sourcesRevision && today == sourcesDay)
+    const int months = vatMonths ? vatMonths() : 2;
+    if (sourcesBooked && docs.revision() == sourcesRevision && today == sourcesDay && months == sourcesVatMonths)
         return;
     sourcesRevision = docs.revision();
     sourcesDay = today;
+    sourcesVatMonths = months;
     QHash<QString, Entry> wanted;
     const QHash<QString, int> signs = DemoService::typeSigns(QString::fromLatin1(DemoService::FIRST_BUSINESS));
     // Records of days the books cannot hold are not worked out at all.
@@ -242,10 +244,58 @@ void DemoBooks::bookSources()
         wanted.insert(e.source, std::move(e));
     }
     follow(std::move(wanted), {QStringLiteral("doc:"), QStringLiteral("exp:"), QStringLiteral("pay:"), QStringLiteral("card:")});
+    bookVatPaid(months);
     if (!sourcesBooked) {
         sourcesBooked = true;
         renumber();
     }
+}
+
+void DemoBooks::bookVatPaid(int months)
+{
+    // From the entries as the books hold them, so a closed year's periods are paid
+    // with what the year was closed with.
+    struct Period
+    {
+        QDate last;
+        qint64 sales = 0;   // VAT on sales
+        qint64 claimed = 0; // VAT on inputs claimed
+    };
+    QMap<QDate, Period> periods;
+    for (const Entry &e : std::as_const(journal)) {
+        if (!e.source.startsWith(u"doc:") && !e.source.startsWith(u"exp:"))
+            continue;
+        const auto [first, last] = DemoReports::vatPeriod(QDate::fromString(e.date, Qt::ISODate), months);
+        Period &p = periods[first];
+        p.last = last;
+        for (const Line &l : e.lines) {
+            if (l.account == u"l-vatout")
+                p.sales += l.credit - l.debit;
+            else if (l.account == u"a-vatin")
+                p.claimed += l.debit - l.credit;
+        }
+    }
+    QHash<QString, Entry> wanted;
+    for (auto it = periods.cbegin(); it != periods.cend(); ++it) {
+        const Period &p = it.value();
+        QList<Line> lines;
+        booksSourceLine(lines, QStringLiteral("l-vatout"), p.sales);
+        booksSourceLine(lines, QStringLiteral("a-vatin"), -p.claimed);
+        booksSourceLine(lines, QStringLiteral("a-bank"), p.claimed - p.sales);
+        if (lines.isEmpty())
+            continue;
+        const QString period = months == 2 ? QStringLiteral("%1-%2/%3").arg(it.key().month()).arg(p.last.month()).arg(p.last.year())
+                                            : QStringLiteral("%1/%2").arg(p.last.month()).arg(p.last.year());
+        Entry e;
+        e.source = QStringLiteral("vat:") + it.key().toString(Qt::ISODate);
+        e.date = DemoReports::vatPayDay(p.last).toString(Qt::ISODate);
+        e.kind = QStringLiteral("bank_link");
+        e.reference = QStringLiteral("דוח מע״מ ") + period;
+        e.details = (p.sales >= p.claimed ? QStringLiteral("תשלום מע״מ · ") : QStringLiteral("החזר מע״מ · ")) + period;
+        e.lines = lines;
+        wanted.insert(e.source, std::move(e));
+    }
+    follow(std::move(wanted), {QStringLiteral("vat:")});
 }
 
 void DemoBooks::follow(QHash<QString, Entry> wanted, const QStringList &kinds)

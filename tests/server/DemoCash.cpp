@@ -159,11 +159,12 @@ void DemoCash::install(TestServer &server, BusinessOf of, QString biz)
 
 void DemoCash::settle()
 {
-    if (settled || !booksBalance)
+    if (!booksBalance)
         return;
-    settled = true;
     const qint64 agorot = booksBalance();
     const qint64 shift = agorot - businessBalance;
+    if (shift == 0)
+        return;
     businessBalance = agorot;
     for (QJsonObject &t : txs)
         if (t.value("accountId").toString() == u"acc-1")

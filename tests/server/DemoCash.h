@@ -42,7 +42,8 @@ public:
     // agorot, when no books tell theirs.
     static constexpr qint64 BUSINESS_BALANCE = 8432150;
     // The business account's balance today as the business's books come to it,
-    // asked once, at the first read of the bank: the running balances of the
+    // asked at every read of the bank, so what the books pay or take in since (a
+    // day moved on, a record written) shows there too: the running balances of the
     // account's transactions follow it.
     std::function<qint64()> booksBalance;
     // Payer names remembered for clients (name -> client id); the suggestions say so.
@@ -82,8 +83,7 @@ private:
     QString business;
     QList<QJsonObject> txs; // newest first
     QHash<QString, int> index;
-    // Takes the books' balance the first time the bank is read.
+    // Takes the books' balance as the bank is read.
     void settle();
-    bool settled = false;
     qint64 businessBalance = BUSINESS_BALANCE;
 };

@@ -174,18 +174,13 @@ ScriptedReply DemoHome::allocations(const RecordedRequest &request)
 
 ScriptedReply DemoHome::reminders(const RecordedRequest &request)
 {
-    if (!businessOf(request))
+    const std::optional<QString> business = businessOf(request);
+    if (!business)
         return homeSignedOut();
-    if (!inFirst(request))
+    // The first business reminds of its next VAT payment, at what its VAT report says.
+    if (!inFirst(request) || !nextVat)
         return homeOk(QJsonObject());
-    const QDate today = demoToday();
-    const QDate from = QDate(today.year(), today.month(), 1).addMonths(-2);
-    const QDate to = QDate(today.year(), today.month(), 1).addDays(-1);
-    return homeOk(QJsonObject{{"vat", QJsonObject{{"from", from.toString(Qt::ISODate)},
-                                                  {"to", to.toString(Qt::ISODate)},
-                                                  {"due", QDate(today.year(), today.month(), 15).toString(Qt::ISODate)},
-                                                  {"dueOnline", QDate(today.year(), today.month(), 23).toString(Qt::ISODate)},
-                                                  {"amount", "4210.50"}}}});
+    return homeOk(QJsonObject{{"vat", nextVat(*business)}});
 }
 
 ScriptedReply DemoHome::items(const RecordedRequest &request)

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class DemoService;
@@ -30,6 +31,8 @@ public:
     explicit DemoHome(const DemoService &demo);
 
     void install(TestServer &server);
+    // The business's next VAT payment, as its reports work it out: the reminder's.
+    std::function<QJsonObject(const QString &business)> nextVat;
 
 private:
     using Answer = ScriptedReply (DemoHome::*)(const RecordedRequest &);

@@ -4,6 +4,7 @@
 
 #include "tests/server/DemoReports.h"
 
+#include "tests/server/DemoClock.h"
 #include "tests/server/DemoMoney.h"
 #include "tests/server/DemoPdf.h"
 #include "tests/server/RecordedRequest.h"
@@ -14,13 +15,44 @@
 
 #include <cstdlib>
 
+std::pair<QDate, QDate> DemoReports::vatPeriod(const QDate &day, int months)
+{
+    const QDate first(day.year(), day.month(), 1);
+    const QDate start = months == 2 && day.month() % 2 == 0 ? first.addMonths(-1) : first;
+    return {start, start.addMonths(months == 2 ? 2 : 1).addDays(-1)};
+}
+
+QDate DemoReports::vatPayDay(const QDate &periodEnd)
+{
+    return periodEnd.addDays(VAT_DAY);
+}
+
+int DemoReports::vatMonthsOf(const QString &business)
+{
+    return settingsOf(business).value("vatMonths").toInt() == 2 ? 2 : 1;
+}
+
 std::pair<QString, QString> DemoReports::vatPeriodOf(const QString &business, const QDate &month)
 {
-    const QDate first(month.year(), month.month(), 1);
-    if (settingsOf(business).value("vatMonths").toInt() != 2)
-        return {first.toString(Qt::ISODate), first.addMonths(1).addDays(-1).toString(Qt::ISODate)};
-    const QDate start = month.month() % 2 == 1 ? first : first.addMonths(-1);
-    return {start.toString(Qt::ISODate), start.addMonths(2).addDays(-1).toString(Qt::ISODate)};
+    const auto [from, to] = vatPeriod(month, vatMonthsOf(business));
+    return {from.toString(Qt::ISODate), to.toString(Qt::ISODate)};
+}
+
+QJsonObject DemoReports::nextVatPayment(const QString &business)
+{
+    const QDate today = demoToday();
+    const int months = vatMonthsOf(business);
+    // The last period that ended, else (once its payment day came) the one running.
+    std::pair<QDate, QDate> period = vatPeriod(QDate(today.year(), today.month(), 1).addDays(-1), months);
+    if (vatPayDay(period.second) <= today)
+        period = vatPeriod(period.second.addDays(1), months);
+    const QDate after = period.second.addDays(1);
+    const QJsonObject figures = vatFigures(business, period.first.toString(Qt::ISODate), period.second.toString(Qt::ISODate));
+    return QJsonObject{{"from", period.first.toString(Qt::ISODate)},
+                       {"to", period.second.toString(Qt::ISODate)},
+                       {"due", vatPayDay(period.second).toString(Qt::ISODate)},
+                       {"dueOnline", QDate(after.year(), after.month(), VAT_ONLINE_DAY).toString(Qt::ISODate)},
+                       {"amount", figures.value("due")}};
 }
 
 QJsonObject DemoReports::clientMonth(const RecordedRequest &r, const QString &business, const QString &month)

@@ -76,6 +76,19 @@ public:
     // reports count it.
     static bool lacksAllocation(const QJsonObject &expense);
     static bool isEquipment(const QJsonObject &expense);
+    // The first and last day of the VAT period of one or two months a day is in (two
+    // months run from an odd month), and the day its VAT is paid: the 15th of the
+    // month after it (the 23rd when it is reported online).
+    static std::pair<QDate, QDate> vatPeriod(const QDate &day, int months);
+    static QDate vatPayDay(const QDate &periodEnd);
+    static constexpr int VAT_DAY = 15;
+    static constexpr int VAT_ONLINE_DAY = 23;
+    // How many months the business's VAT periods run, by its settings.
+    int vatMonthsOf(const QString &business);
+    // The business's next VAT payment, as the home screen reminds of it: the first
+    // period whose payment day has not come yet (the periods before it are paid, as
+    // its books have them), its due days and the VAT its report comes to.
+    QJsonObject nextVatPayment(const QString &business);
 
 private:
     ScriptedReply settings(const RecordedRequest &r);

@@ -3,6 +3,7 @@
 #include "tests/server/DemoBusinesses.h"
 
 #include "tests/server/DemoGuide.h"
+#include "tests/server/DemoHome.h"
 #include "tests/server/DemoMoney.h"
 #include "tests/server/DemoClock.h"
 #include "tests/server/RecordedRequest.h"
@@ -444,6 +445,9 @@ void DemoService::wireFigures()
     reports.setBankOpen([this](const QString &business, const QDate &from, const QDate &to) {
         return business == QLatin1String(FIRST_BUSINESS) ? cash.openWithin(from, to) : 0;
     });
+    // The books pay the VAT periods the reports set, and home reminds of the next.
+    books.vatMonths = [this] { return reports.vatMonthsOf(QString::fromLatin1(FIRST_BUSINESS)); };
+    home->nextVat = [this](const QString &business) { return reports.nextVatPayment(business); };
 }
 
 bool DemoService::itaConnected(const RecordedRequest &request) const

@@ -183,6 +183,8 @@ private Q_SLOTS:
     void booksHoldTheBusinesssRecords();
     void booksBankIsTheBanks_data();
     void booksBankIsTheBanks();
+    void vatPaidIsTheVatReports_data();
+    void vatPaidIsTheVatReports();
 };
 
 // The draft the program makes from a receipt's money not yet invoiced: one line
@@ -766,15 +768,16 @@ void DemoFirstTest::booksHoldTheBusinesssRecords_data()
     QTest::newRow("equipment") << "equipment" << false << "a-equip 1000, a-vatin 180, a-bank -1180" << "0";
     QTest::newRow("an invoice awaiting its allocation number")
         << "unallocated" << false << "x-office 30000, a-vatwait 5400, a-bank -35400" << "-30000";
-    QTest::newRow("an expense of last year") << "expense" << true << "x-office 1000, a-vatin 180, a-bank -1180"
-                                             << "-1000";
+    // Last year's VAT period was paid since: the VAT it claimed came back through
+    // its payment, so only the net left the bank.
+    QTest::newRow("an expense of last year") << "expense" << true << "x-office 1000, a-bank -1000" << "-1000";
     QTest::newRow("an invoice due next month") << "dueLater" << false << "x-office 1000, a-vatin 180, l-suppliers 1180"
                                                << "-1000";
     QTest::newRow("paid in cash") << "paidInCash" << false << "x-office 1000, a-vatin 180, a-cash -1180" << "-1000";
     QTest::newRow("paid by card, charged next month") << "paidByCard" << false << "x-office 1000, a-vatin 180, l-card 1180"
                                                       << "-1000";
-    QTest::newRow("paid by card last year, charged since") << "paidByCard" << true
-                                                            << "x-office 1000, a-vatin 180, a-bank -1180" << "-1000";
+    QTest::newRow("paid by card last year, charged since") << "paidByCard" << true << "x-office 1000, a-bank -1000"
+                                                            << "-1000";
     QTest::newRow("an expense of a closed year") << "closedYear" << true << "" << "0";
 }
 
@@ -886,8 +889,9 @@ void DemoFirstTest::booksBankIsTheBanks_data()
     QTest::newRow("at the end of the year") << QDate(2026, 12, 28);
 }
 
-// The books' bank is the bank's: with the bank lines not in the books yet, it comes
-// to the balance the bank page shows, and the books started with money in the bank
+// The books' bank is the bank's: with the bank lines not in the books yet (those
+// marked as needing no document too: their money moved all the same), it comes to
+// the balance the bank page shows, and the books started with money in the bank
 // rather than an overdraft, on any day of the year.
 void DemoFirstTest::booksBankIsTheBanks()
 {
@@ -905,8 +909,7 @@ void DemoFirstTest::booksBankIsTheBanks()
     FirstAnswer lines = s.call("GET", "/api/books/bank");
     for (;;) {
         for (const QJsonValue &v : lines.json.value("lines").toArray())
-            if (!v.toObject().value("handled").toBool())
-                waiting += demoAgorot(v.toObject().value("amount"));
+            waiting += demoAgorot(v.toObject().value("amount"));
         if (!lines.json.value("more").toBool())
             break;
         lines = s.call("GET", "/api/books/bank?offset=" + QByteArray::number(lines.json.value("next").toInteger()));
@@ -917,6 +920,65 @@ void DemoFirstTest::booksBankIsTheBanks()
             bank = demoAgorot(v.toObject().value("balance"));
     QCOMPARE(demoAmount(books + waiting), demoAmount(bank));
     QVERIFY2(books > 0, qPrintable(demoAmount(books)));
+}
+
+void DemoFirstTest::vatPaidIsTheVatReports_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::newRow("early in the year") << QDate(2026, 1, 3);
+    QTest::newRow("on a payment day") << QDate(2026, 3, 15);
+    QTest::newRow("the day before one") << QDate(2026, 5, 14);
+    QTest::newRow("at the end of the year") << QDate(2026, 12, 28);
+}
+
+// Each two-month VAT period is paid from the bank on the 15th of the month after it,
+// once that day has come, at what its VAT report comes to; the books' VAT on sales
+// then holds only the periods not paid yet, and home reminds of the first of them at
+// its report's figure.
+void DemoFirstTest::vatPaidIsTheVatReports()
+{
+    QFETCH(QDate, today);
+    const DemoCalendar day(QDateTime(today, QTime(7, 0), Qt::UTC));
+    FirstSession s;
+    QVERIFY(s.start());
+    QHash<QString, qint64> paid; // day: what left the bank for VAT
+    for (int year : {today.year() - 1, today.year()})
+        for (const QJsonValue &v : s.call("GET", "/api/books/ledger/a-bank?year=" + QByteArray::number(year)).json.value("rows").toArray()) {
+            const QJsonObject row = v.toObject();
+            if (row.value("details").toString().contains(QStringLiteral("מע״מ ·")))
+                paid[row.value("date").toString()] += demoAgorot(row.value("credit")) - demoAgorot(row.value("debit"));
+        }
+    const auto report = [&](const QDate &from, const QDate &to) {
+        return s.call("GET", "/api/reports/vat?from=" + from.toString(Qt::ISODate).toUtf8() + "&to="
+                                 + to.toString(Qt::ISODate).toUtf8()).json;
+    };
+    qint64 unpaidSales = 0;
+    QDate firstUnpaid;
+    int payments = 0;
+    for (QDate from(today.year() - 1, 1, 1); from <= today; from = from.addMonths(2)) {
+        const QDate to = from.addMonths(2).addDays(-1);
+        const QDate payDay = to.addDays(15);
+        const QJsonObject vat = report(from, to);
+        const QString label = from.toString(Qt::ISODate);
+        if (payDay <= today) {
+            QVERIFY2(demoAgorot(vat.value("due")) != 0, qPrintable(label));
+            QCOMPARE(demoAmount(paid.value(payDay.toString(Qt::ISODate))), vat.value("due").toString());
+            ++payments;
+        } else {
+            unpaidSales += demoAgorot(vat.value("sales").toObject().value("vat"));
+            if (!firstUnpaid.isValid())
+                firstUnpaid = from;
+        }
+    }
+    QCOMPARE(paid.size(), payments);
+    QCOMPARE(demoAmount(firstBookBalances(s, today.year()).value(QStringLiteral("l-vatout"))), demoAmount(unpaidSales));
+
+    const QJsonObject reminder = s.call("GET", "/api/reports/reminders").json.value("vat").toObject();
+    const QDate to = firstUnpaid.addMonths(2).addDays(-1);
+    QCOMPARE(reminder.value("from").toString(), firstUnpaid.toString(Qt::ISODate));
+    QCOMPARE(reminder.value("to").toString(), to.toString(Qt::ISODate));
+    QCOMPARE(reminder.value("due").toString(), to.addDays(15).toString(Qt::ISODate));
+    QCOMPARE(reminder.value("amount").toString(), report(firstUnpaid, to).value("due").toString());
 }
 
 PELVO_TEST_GUILESS_MAIN(DemoFirstTest)

@@ -4,7 +4,8 @@
 // its documents, expenses and payroll, read as the program reads them (the books'
 // overview, profit and loss, ledgers and trial balance) against the reports' profit
 // and loss and the year-end summary, as a document is issued and an expense added
-// and deleted.
+// and deleted; and that its VAT is paid as home, the VAT report, the books and the
+// bank each tell it.
 
 #include "desktop/app/AppTestSupport.h"
 #include "desktop/app/WalkPayroll.h"
@@ -14,6 +15,7 @@
 #include "Core/TaskScope.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/Http.h"
+#include "Core/data/models/Bank.h"
 #include "Core/data/models/Doc.h"
 #include "Core/data/models/DocDetail.h"
 #include "Core/data/models/Expense.h"
@@ -21,7 +23,11 @@
 #include "Core/data/models/Reports.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/accountant/YearEndModel.h"
+#include "Core/ui/home/HomeModel.h"
+#include "tests/DemoCalendar.h"
 
+#include <QDate>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace WalkBooks {
@@ -121,6 +127,96 @@ inline void followRecords(AppModel &app)
     Async::waitFor(apiOf(app).deleteExpense(spent.id));
     QCOMPARE(profitOf(app, year), withInvoice);
     agree("the expense deleted");
+}
+
+// The VAT reminder home shows, read as the home screen reads it; none when it
+// shows none.
+inline std::optional<Reminders::VatDue> vatReminder(AppModel &app)
+{
+    ModelPtr<HomeModel> home(new HomeModel(app));
+    home->load();
+    if (!until([&] { return home->reminders().has_value() && !home->loading(); }))
+        return std::nullopt;
+    return home->reminders()->vat;
+}
+
+// The VAT payments the bank's ledger holds in a year, by day.
+inline QHash<QString, Decimal> vatPayments(AppModel &app, qint64 year)
+{
+    QHash<QString, Decimal> paid;
+    for (const JObj &row : Async::waitFor(apiOf(app).bookLedger(QStringLiteral("a-bank"), year)).objs("rows"))
+        if (row.text("details").contains(QStringLiteral("מע״מ ·")))
+            paid[row.text("date")] += Records::decimal(row, "credit") - Records::decimal(row, "debit");
+    return paid;
+}
+
+// The business account's balance on the bank's page against the books' bank with
+// the bank lines not in the books yet.
+inline void bankAgrees(AppModel &app, const char *when)
+{
+    Decimal books = Records::decimal(Async::waitFor(apiOf(app).bookLedger(QStringLiteral("a-bank"), israelToday().year())),
+                                     "closing");
+    for (qint64 offset = 0;;) {
+        const JObj page = Async::waitFor(apiOf(app).bookBank(offset));
+        for (const JObj &line : page.objs("lines"))
+            books += Records::decimal(line, "amount");
+        if (!page.boolean("more"))
+            break;
+        offset = Records::integer(page, "next");
+    }
+    std::optional<Decimal> bank;
+    for (const CashAccount &a : Async::waitFor(apiOf(app).bankAccounts()))
+        if (a.kind == u"business")
+            bank = a.balance;
+    QVERIFY2(bank && *bank == books, qPrintable(QStringLiteral("%1: %2 / %3").arg(QLatin1String(when), bank.value_or(Decimal()).toString(), books.toString())));
+}
+
+// Home reminds of the VAT period paid next, at what its VAT report comes to, the
+// periods before it paid from the bank at their reports' figures; the books' VAT on
+// sales is what the VAT report counts from that period to today. On its payment day
+// the books pay it from the bank at that figure, the bank's page falls with the
+// books' bank, and home goes on to the next period. The day moves back after.
+inline void vatPaid(AppModel &app, const QDateTime &startedAt)
+{
+    const auto back = qScopeGuard([&startedAt] { DemoCalendar::set(startedAt); });
+    const QDate today = QDate::fromString(israelToday().toString(), Qt::ISODate);
+    const std::optional<Reminders::VatDue> next = vatReminder(app);
+    QVERIFY(next);
+    const QDate from = QDate::fromString(next->from, Qt::ISODate);
+    const QDate to = QDate::fromString(next->to, Qt::ISODate);
+    const QDate payDay = QDate::fromString(next->due, Qt::ISODate);
+    QVERIFY2(from.isValid() && to > from && payDay == to.addDays(15) && payDay > today, qPrintable(next->from + u'/' + next->due));
+    const VatReport owed = Async::waitFor(apiOf(app).vatReportRange(next->from, next->to));
+    QCOMPARE(next->amount, owed.due);
+    // The period before it, as long, was paid on its own payment day.
+    const int months = (to.year() - from.year()) * 12 + to.month() - from.month() + 1;
+    const QDate before = from.addDays(-1);
+    const VatReport last = Async::waitFor(
+        apiOf(app).vatReportRange(from.addMonths(-months).toString(Qt::ISODate), before.toString(Qt::ISODate)));
+    QVERIFY(last.due != Decimal());
+    const QDate lastPaid = before.addDays(15);
+    QCOMPARE(vatPayments(app, lastPaid.year()).value(lastPaid.toString(Qt::ISODate)), last.due);
+    QVERIFY(!vatPayments(app, payDay.year()).contains(payDay.toString(Qt::ISODate)));
+    // The books' VAT on sales waits for the periods not paid yet.
+    const VatReport unpaid = Async::waitFor(apiOf(app).vatReportRange(next->from, today.toString(Qt::ISODate)));
+    Decimal vatOut;
+    for (const JObj &a : Async::waitFor(apiOf(app).bookAccounts(today.year())).objs("accounts"))
+        if (a.text("id") == u"l-vatout")
+            vatOut = Records::decimal(a, "balance");
+    QCOMPARE(vatOut, unpaid.salesVat);
+    bankAgrees(app, "before the payment day");
+    if (QTest::currentTestFailed())
+        return;
+
+    DemoCalendar::set(QDateTime(payDay, QTime(7, 0), Qt::UTC));
+    QCOMPARE(vatPayments(app, payDay.year()).value(payDay.toString(Qt::ISODate)), owed.due);
+    bankAgrees(app, "on the payment day");
+    if (QTest::currentTestFailed())
+        return;
+    const std::optional<Reminders::VatDue> then = vatReminder(app);
+    QVERIFY(then);
+    QCOMPARE(then->from, to.addDays(1).toString(Qt::ISODate));
+    QCOMPARE(then->amount, Async::waitFor(apiOf(app).vatReportRange(then->from, then->to)).due);
 }
 
 } // namespace WalkBooks

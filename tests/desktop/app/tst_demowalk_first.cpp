@@ -6,8 +6,9 @@
 // widget, the income by name, the income report and the profit and loss; last
 // year's payroll, profit and loss, year end and form 6111 file; and the
 // accountant's client file of each demo business with its reports; the books'
-// profit against the reports' as documents and expenses come and go. The same
-// figure is compared on every screen that shows it.
+// profit against the reports' as documents and expenses come and go; the VAT paid
+// as home, the VAT report, the books and the bank tell it. The same figure is
+// compared on every screen that shows it.
 
 #include "desktop/app/AppTestSupport.h"
 
@@ -314,6 +315,7 @@ private Q_SLOTS:
     void payrollCountsOnEveryScreen_data();
     void payrollCountsOnEveryScreen();
     void booksProfitIsTheReportsProfit();
+    void vatPaidOnEveryScreen();
 };
 
 // The income list paged back holds every document the server has: its count, its
@@ -989,6 +991,14 @@ void TestDemoWalkFirst::booksProfitIsTheReportsProfit()
     AppModel *app = readyDemo(f);
     QVERIFY(app);
     WalkBooks::followRecords(*app);
+}
+
+void TestDemoWalkFirst::vatPaidOnEveryScreen()
+{
+    Fixture f;
+    AppModel *app = readyDemo(f);
+    QVERIFY(app);
+    WalkBooks::vatPaid(*app, WALK_FIRST_START);
 }
 
 PELVO_TEST_MAIN(TestDemoWalkFirst)

@@ -275,7 +275,8 @@ void TestDemoDocs::businessAddsUp()
     for (const Supplier &sup : suppliers)
         QCOMPARE(sup.count, counts.value(sup.name));
 
-    // The books' bank ledger and the lines not booked yet come to the bank's balance.
+    // The books' bank ledger and the lines not booked yet (marked as needing no
+    // document or not) come to the bank's balance.
     const QList<CashAccount> accounts = Async::waitFor(api.bankAccounts());
     const auto business = std::find_if(accounts.cbegin(), accounts.cend(),
                                        [](const CashAccount &a) { return a.kind == u"business"; });
@@ -285,8 +286,7 @@ void TestDemoDocs::businessAddsUp()
     for (qint64 offset = 0;;) {
         const JObj page = Async::waitFor(api.bookBank(offset));
         for (const JObj &line : page.objs("lines"))
-            if (!line.boolean("handled"))
-                books += *Decimal::strict(line.text("amount"));
+            books += *Decimal::strict(line.text("amount"));
         if (!page.boolean("more"))
             break;
         offset = page.dec("next").value_or(Decimal()).toLong();
