@@ -447,8 +447,8 @@ namespace {
 // edges blurred, and across a long side every row (or column) past the corners'
 // reach is the same. Such a side is made short, with one of those rows in its
 // middle, and drawn with that row stretched: the image kept for a shadow is the
-// size of its blur and corners, not of its shape (a drop-down's shadow was a
-// megabyte, kept for as long as the program ran).
+// size of its blur and corners, not of its shape (a drop-down's whole shadow is
+// a megabyte, and the cache keeps its images for the program's run).
 struct ShadowSide
 {
     qreal shape = 0; // the length of the shape the image is made of
