@@ -1,8 +1,8 @@
 #include "Core/data/BankLockCrypto.h"
 
+#include "Core/data/Libcrypto.h"
+
 #include <openssl/core_names.h>
-#include <openssl/kdf.h>
-#include <openssl/params.h>
 
 #include <memory>
 
@@ -32,21 +32,22 @@ QByteArray hkdf(const QByteArray &ikm, const QByteArray &info)
     };
     char digest[] = "SHA256";
 
-    const std::unique_ptr<EVP_KDF, decltype(&EVP_KDF_free)> kdf(EVP_KDF_fetch(nullptr, "HKDF", nullptr),
-                                                               &EVP_KDF_free);
+    const Libcrypto::Calls *c = Libcrypto::calls();
+    if (!c)
+        qFatal("libcrypto could not be loaded");
+    const std::unique_ptr<EVP_KDF, decltype(c->kdfFree)> kdf(c->kdfFetch(nullptr, "HKDF", nullptr), c->kdfFree);
     if (!kdf)
         qFatal("HKDF is not available in this OpenSSL");
-    const std::unique_ptr<EVP_KDF_CTX, decltype(&EVP_KDF_CTX_free)> ctx(EVP_KDF_CTX_new(kdf.get()),
-                                                                       &EVP_KDF_CTX_free);
+    const std::unique_ptr<EVP_KDF_CTX, decltype(c->kdfCtxFree)> ctx(c->kdfNew(kdf.get()), c->kdfCtxFree);
     OSSL_PARAM params[] = {
-        OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0),
-        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_KEY, bytes(ikm), ikm.size()),
-        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, salt, sizeof salt),
-        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_INFO, bytes(info), info.size()),
-        OSSL_PARAM_construct_end(),
+        c->utf8Param(OSSL_KDF_PARAM_DIGEST, digest, 0),
+        c->octetParam(OSSL_KDF_PARAM_KEY, bytes(ikm), ikm.size()),
+        c->octetParam(OSSL_KDF_PARAM_SALT, salt, sizeof salt),
+        c->octetParam(OSSL_KDF_PARAM_INFO, bytes(info), info.size()),
+        c->endParam(),
     };
     QByteArray out(32, Qt::Uninitialized);
-    if (!ctx || EVP_KDF_derive(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), out.size(), params) != 1)
+    if (!ctx || c->kdfDerive(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), out.size(), params) != 1)
         qFatal("HKDF derivation failed");
     return out;
 }

@@ -2,8 +2,7 @@
 
 #include "Core/data/BankLockCrypto.h"
 #include "Core/data/BankLockStore.h"
-
-#include <openssl/crypto.h>
+#include "Core/data/Libcrypto.h"
 
 std::shared_ptr<const BankSealKeys> BankOpener::keysFor(const QString &biz) const
 {
@@ -16,6 +15,6 @@ std::shared_ptr<const BankSealKeys> BankOpener::keysFor(const QString &biz) cons
     if (!secret)
         return nullptr;
     auto keys = BankSealKeys::of(*secret, biz);
-    OPENSSL_cleanse(secret->data(), size_t(secret->size()));
+    Libcrypto::cleanse(secret->data(), size_t(secret->size()));
     return keys;
 }

@@ -1,12 +1,10 @@
 #include "Core/data/BankSealKeys.h"
 
 #include "Core/data/BankLockCrypto.h"
+#include "Core/data/Libcrypto.h"
 
 #include <QMutex>
 #include <QMutexLocker>
-
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
 
 namespace {
 
@@ -34,7 +32,7 @@ void wipe(QByteArray &bytes)
     if (!bytes.isEmpty() && !bytes.isDetached())
         return; // shared with someone else: not ours to wipe
     if (!bytes.isEmpty())
-        OPENSSL_cleanse(bytes.data(), size_t(bytes.size()));
+        Libcrypto::cleanse(bytes.data(), size_t(bytes.size()));
 }
 
 constexpr qsizetype VERSION = 3;
@@ -92,26 +90,28 @@ QByteArray BankSealKeys::open(const QString &context, const QByteArray &sealed) 
     const unsigned char *tag = cipher + cipherSize;
     const QByteArray additional = aad(context);
 
-    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
-                                                                             &EVP_CIPHER_CTX_free);
+    const Libcrypto::Calls *c = Libcrypto::calls();
+    if (!c)
+        throw BankLockError(BankLockError::Kind::notOpened);
+    const std::unique_ptr<EVP_CIPHER_CTX, decltype(c->cipherFree)> ctx(c->cipherNew(), c->cipherFree);
     QByteArray clear(cipherSize, Qt::Uninitialized);
     int aadWritten = 0;
     int written = 0;
     int tail = 0;
     const bool ok =
         ctx && data_.size() == 32
-        && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
-        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, int(NONCE), nullptr) == 1
-        && EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr,
-                              reinterpret_cast<const unsigned char *>(data_.constData()), nonce) == 1
-        && EVP_DecryptUpdate(ctx.get(), nullptr, &aadWritten,
-                             reinterpret_cast<const unsigned char *>(additional.constData()),
-                             int(additional.size())) == 1
+        && c->decryptInit(ctx.get(), c->aes256Gcm(), nullptr, nullptr, nullptr) == 1
+        && c->cipherCtrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, int(NONCE), nullptr) == 1
+        && c->decryptInit(ctx.get(), nullptr, nullptr, reinterpret_cast<const unsigned char *>(data_.constData()),
+                          nonce) == 1
+        && c->decryptUpdate(ctx.get(), nullptr, &aadWritten,
+                            reinterpret_cast<const unsigned char *>(additional.constData()),
+                            int(additional.size())) == 1
         && (cipherSize == 0
-            || EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char *>(clear.data()), &written, cipher,
-                                 cipherSize) == 1)
-        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, int(TAG), const_cast<unsigned char *>(tag)) == 1
-        && EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char *>(clear.data()) + written, &tail) == 1;
+            || c->decryptUpdate(ctx.get(), reinterpret_cast<unsigned char *>(clear.data()), &written, cipher,
+                                cipherSize) == 1)
+        && c->cipherCtrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, int(TAG), const_cast<unsigned char *>(tag)) == 1
+        && c->decryptFinal(ctx.get(), reinterpret_cast<unsigned char *>(clear.data()) + written, &tail) == 1;
     if (!ok) {
         wipe(clear);
         throw BankLockError(BankLockError::Kind::notOpened);

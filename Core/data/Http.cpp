@@ -514,6 +514,10 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
     ContentCoding::Decoded decoded = ContentCoding::decode(reply->readAll(), reply->rawHeader("Content-Encoding"), maxBytes);
     if (decoded.outcome == ContentCoding::Outcome::tooLarge)
         throw tooLarge();
+    // readAll() and the inflating leave room past the answer's end (32 KB for an
+    // answer of a few bytes), and a parsed answer keeps its text for as long as its
+    // tree lives (the recent answers' cache keeps dozens): the room goes back here.
+    decoded.bytes.squeeze();
     HttpResponse response = HttpResponse::of(code, std::move(decoded.bytes), reply->rawHeaderPairs());
     if (session && sentIn == sessionsEnded.load())
         takeCookies(response, *url);

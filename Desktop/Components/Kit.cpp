@@ -441,6 +441,65 @@ QImage shadowImage(const QImage &alphaMask, const QColor &color, int radius)
     return out;
 }
 
+namespace {
+
+// One side of a shadow: a shadow is its shape's rounded corners and straight
+// edges blurred, and across a long side every row (or column) past the corners'
+// reach is the same. Such a side is made short, with one of those rows in its
+// middle, and drawn with that row stretched: the image kept for a shadow is the
+// size of its blur and corners, not of its shape (a drop-down's whole shadow is
+// a megabyte, and the cache keeps its images for the program's run).
+struct ShadowSide
+{
+    qreal shape = 0; // the length of the shape the image is made of
+    int made = 0;    // the image's length
+    int lead = -1;   // where its stretched row lies; -1: the side is made whole
+    int drawn = 0;   // the length drawn
+};
+
+ShadowSide shadowSide(qreal length, qreal radius, int blur, int pad)
+{
+    ShadowSide side;
+    side.drawn = qCeil(length) + 2 * pad;
+    // From the shape's edge to where the rows stop changing: the corner, the three
+    // passes of the box blur and a pixel of antialiasing, with one to spare.
+    const int reach = qCeil(radius) + 3 * blur + 2;
+    if (length < 2 * reach + 2) {
+        side.shape = length;
+        side.made = side.drawn;
+        return side;
+    }
+    side.shape = 2 * reach + 1 + (length - std::floor(length));
+    side.made = qCeil(side.shape) + 2 * pad;
+    side.lead = pad + reach;
+    return side;
+}
+
+// The pieces of a side: (from, length) in the image, (to, length) as drawn.
+struct ShadowPiece
+{
+    int from, fromLength, to, toLength;
+};
+
+QVarLengthArray<ShadowPiece, 3> shadowPieces(const ShadowSide &side)
+{
+    if (side.lead < 0)
+        return {{0, side.made, 0, side.made}};
+    const int tail = side.made - side.lead - 1;
+    return {{0, side.lead, 0, side.lead},
+            {side.lead, 1, side.lead, side.drawn - side.lead - tail},
+            {side.lead + 1, tail, side.drawn - tail, tail}};
+}
+
+QCache<QString, QImage> &shadowCache()
+{
+    // Costed in bytes: the images are small, and a few dozen shapes' shadows fit.
+    static QCache<QString, QImage> cache(1024 * 1024);
+    return cache;
+}
+
+} // namespace
+
 void paintShadow(QPainter &p, const QRectF &shape, qreal radius, const Shadow &shadow)
 {
     const QColor color = shadow.color.now();
@@ -448,28 +507,45 @@ void paintShadow(QPainter &p, const QRectF &shape, qreal radius, const Shadow &s
         return;
     const int br = shadowBoxRadius(shadow.blur);
     const int pad = 3 * br + 2;
-    const QSize size(qCeil(shape.width()) + 2 * pad, qCeil(shape.height()) + 2 * pad);
-    static QCache<QString, QImage> cache(64);
+    const ShadowSide across = shadowSide(shape.width(), radius, br, pad);
+    const ShadowSide down = shadowSide(shape.height(), radius, br, pad);
     const QString key = QStringLiteral("%1x%2r%3b%4c%5")
-                            .arg(size.width())
-                            .arg(size.height())
+                            .arg(across.shape)
+                            .arg(down.shape)
                             .arg(radius)
                             .arg(br)
                             .arg(color.rgba(), 0, 16);
-    QImage *img = cache.object(key);
+    QCache<QString, QImage> &cache = shadowCache();
+    QImage made;
+    const QImage *img = cache.object(key);
     if (!img) {
-        QImage mask(size, QImage::Format_Alpha8);
+        QImage mask(across.made, down.made, QImage::Format_Alpha8);
         mask.fill(0);
         {
             QPainter mp(&mask);
             mp.setRenderHint(QPainter::Antialiasing);
-            mp.fillPath(rounded(QRectF(pad, pad, shape.width(), shape.height()), radius), W::c().shade.now());
+            mp.fillPath(rounded(QRectF(pad, pad, across.shape, down.shape), radius), W::c().shade.now());
         }
-        img = new QImage(shadowImage(mask, color, br));
-        cache.insert(key, img);
+        made = shadowImage(mask, color, br);
+        cache.insert(key, new QImage(made), made.sizeInBytes());
+        img = &made;
     }
-    p.drawImage(QPointF(shape.x() - pad + shadow.offset.x(), shape.y() - pad + shadow.offset.y()),
-                *img);
+    // Whole pixels, so that the pieces meet with neither seam nor overlap, and the
+    // stretched rows repeated as they are.
+    const QPoint at(qRound(shape.x() - pad + shadow.offset.x()), qRound(shape.y() - pad + shadow.offset.y()));
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (const ShadowPiece &y : shadowPieces(down)) {
+        for (const ShadowPiece &x : shadowPieces(across))
+            p.drawImage(QRect(at.x() + x.to, at.y() + y.to, x.toLength, y.toLength), *img,
+                        QRect(x.from, y.from, x.fromLength, y.fromLength));
+    }
+    p.restore();
+}
+
+qsizetype shadowsHeld()
+{
+    return shadowCache().totalCost();
 }
 
 void paintSpinner(QPainter &p, const QRectF &box, const QColor &color, qreal phase)

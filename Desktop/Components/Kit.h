@@ -108,8 +108,11 @@ struct Shadow
     QPointF offset;
 };
 
-// A blurred copy of a rounded shape, drawn under it. Images are cached by size.
+// A blurred copy of a rounded shape, drawn under it. The images are cached by
+// size, each no larger than its blur and corners need, whatever the shape's size.
 void paintShadow(QPainter &p, const QRectF &shape, qreal radius, const Shadow &shadow);
+// The bytes of the shadow images kept.
+qsizetype shadowsHeld();
 // The pieces behind it: the box blur that stands for a blur radius, and a
 // shadow image (the colour over a blurred alpha mask).
 int shadowBoxRadius(qreal blur);

@@ -283,7 +283,8 @@ const std::vector<int> &RentalSortKeys::names(const RentalsPage &p)
     forPage(p.rentals);
     if (!named) {
         const RentalsPageIndex *index = rentalsIndexOf(p);
-        name = index && index->lang == lang ? index->names : rentalNameRanks(p.rentals);
+        const bool collated = index && index->lang == lang && index->names.size() == size_t(p.rentals.size());
+        name = collated ? index->names : rentalNameRanks(p.rentals);
         named = true;
     }
     return name;

@@ -33,7 +33,8 @@ RentalsPageIndex rentalsPageIndex(const QList<Rental> &rentals)
     RentalsPageIndex out;
     out.rentals = rentals;
     out.lang = I18n::lang();
-    out.names = rentalNameRanks(rentals);
+    if (rentals.size() >= RENTAL_INDEX_NAMES_FROM)
+        out.names = rentalNameRanks(rentals);
     out.facts = rentalLeaseFacts(rentals);
     out.buildings = codesOf(rentals, [](const Rental &r) {
         return r.buildingId.isEmpty() ? RENTAL_NO_BUILDING.toString() : r.buildingId;

@@ -28,11 +28,18 @@ struct RentalFacetCodes
     std::vector<quint32> code;
 };
 
+// From this many leases the index holds the names' collated order. A smaller
+// page's names are collated when a sort first asks for them, a fraction of a
+// millisecond: collating loads the collation engine and its tables (some two
+// megabytes resident for the program's run), and most pages are shown in the
+// server's order and never sorted by name.
+inline constexpr qsizetype RENTAL_INDEX_NAMES_FROM = 500;
+
 struct RentalsPageIndex
 {
     QList<Rental> rentals;
     QString lang;            // the interface language the names were collated in
-    std::vector<int> names;  // rentalNameRanks(rentals)
+    std::vector<int> names;  // rentalNameRanks(rentals); empty below RENTAL_INDEX_NAMES_FROM leases
     RentalLeaseFacts facts;  // rentalLeaseFacts(rentals)
     // The filter's building (RENTAL_NO_BUILDING for none), kind and payment-mean
     // facets: a filtering of the page looks at these, not at every lease's text.

@@ -27,6 +27,8 @@ private Q_SLOTS:
     void successPageThatIsNotJsonIsBadServer_data();
     void successPageThatIsNotJsonIsBadServer();
     void largeAnswerParsed();
+    void answersKeepNoRoomPastTheirEnd_data();
+    void answersKeepNoRoomPastTheirEnd();
     void serverErrors_data();
     void serverErrors();
     void redirectIsNotFollowed();
@@ -255,6 +257,37 @@ void TestHttp::largeAnswerParsed()
     const auto failed = apiError(f.http->get(QStringLiteral("/api/failed")));
     QVERIFY(failed);
     QCOMPARE(failed->code, QStringLiteral("http_500"));
+}
+
+void TestHttp::answersKeepNoRoomPastTheirEnd_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("deflated");
+    QByteArray page = "{\"rows\":[";
+    for (int i = 0; i < 3000; ++i)
+        page += "{\"id\":\"r" + QByteArray::number(i) + "\"},";
+    page += "{}]}";
+    QTest::newRow("small") << QByteArray(R"({"id":"c1"})") << false;
+    QTest::newRow("a page") << page << false;
+    QTest::newRow("a page, deflated") << page << true;
+}
+
+// An answer's bytes are kept as long as its parsed tree (the recent answers'
+// cache keeps dozens of trees): what they hold is the answer and nothing more.
+void TestHttp::answersKeepNoRoomPastTheirEnd()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, deflated);
+    HttpFixture f;
+    QVERIFY(f.start());
+    ScriptedReply reply = deflated ? ScriptedReply::bytes(200, qCompress(body).mid(4), "application/json")
+                                         .header("Content-Encoding", "deflate")
+                                   : ScriptedReply::json(200, body);
+    f.server.on("GET", "/api/x", reply);
+    const std::optional<HttpFile> file = Async::waitFor(f.http->getFile(QStringLiteral("/api/x")));
+    QVERIFY(file);
+    QCOMPARE(file->bytes, body);
+    QCOMPARE(file->bytes.capacity(), file->bytes.size());
 }
 
 void TestHttp::serverErrors_data()

@@ -15,6 +15,9 @@ class TestRentalFilter : public QObject
 {
     Q_OBJECT
 
+private:
+    static void indexedAsPlain(const RentalsPage &plain, const RentalFilter &filter);
+
 private Q_SLOTS:
     void initTestCase();
     void plainFilterKeepsThePage();
@@ -33,6 +36,8 @@ private Q_SLOTS:
     void keptSortKeysSortAsFreshOnes();
     void indexedPageFiltersAsPlainOne_data();
     void indexedPageFiltersAsPlainOne();
+    void smallPagesCollateNoNamesAtDecode_data();
+    void smallPagesCollateNoNamesAtDecode();
     void filterEquality();
 };
 
@@ -584,10 +589,34 @@ void TestRentalFilter::indexedPageFiltersAsPlainOne_data()
 // out in the thread pool) shows the leases, in the order and with the totals, the
 // page without one does; edited since, or shown in another language, it filters
 // and sorts as a fresh page.
+// sortPage()'s leases again and again, to `size` leases (each its own id).
+static RentalsPage largeSortPage(qsizetype size)
+{
+    const RentalsPage one = sortPage();
+    RentalsPage large = one;
+    large.rentals.clear();
+    for (qsizetype i = 0; i < size; ++i) {
+        Rental r = one.rentals.at(i % one.rentals.size());
+        r.id = QString::number(i);
+        large.rentals.append(r);
+    }
+    return large;
+}
+
 void TestRentalFilter::indexedPageFiltersAsPlainOne()
 {
     QFETCH(RentalFilter, filter);
-    const RentalsPage plain = sortPage();
+    // A small page's index leaves the names to the first sort that asks; a large
+    // one's holds their order.
+    for (const RentalsPage &plain : {sortPage(), largeSortPage(RENTAL_INDEX_NAMES_FROM)}) {
+        indexedAsPlain(plain, filter);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void TestRentalFilter::indexedAsPlain(const RentalsPage &plain, const RentalFilter &filter)
+{
     RentalsPage indexed = plain;
     indexed.index = std::make_shared<const RentalsPageIndex>(rentalsPageIndex(indexed.rentals));
     QVERIFY(rentalsIndexOf(indexed));
@@ -615,6 +644,31 @@ void TestRentalFilter::indexedPageFiltersAsPlainOne()
     const bool english = same(indexed, plain);
     I18n::use(QStringLiteral("he"), [](const QString &) { return std::optional<QString>(); });
     QVERIFY(english);
+}
+
+void TestRentalFilter::smallPagesCollateNoNamesAtDecode_data()
+{
+    QTest::addColumn<qsizetype>("leases");
+    QTest::addColumn<bool>("collated");
+    QTest::newRow("none") << qsizetype(0) << false;
+    QTest::newRow("a landlord's forty") << qsizetype(40) << false;
+    QTest::newRow("one below the line") << RENTAL_INDEX_NAMES_FROM - 1 << false;
+    QTest::newRow("at the line") << RENTAL_INDEX_NAMES_FROM << true;
+    QTest::newRow("thousands") << qsizetype(3000) << true;
+}
+
+// Collating loads the collation engine and its tables for the rest of the run: a
+// page decoded in the pool collates its names there only when it is large enough
+// for a sort by name to cost a frame on the main thread.
+void TestRentalFilter::smallPagesCollateNoNamesAtDecode()
+{
+    QFETCH(qsizetype, leases);
+    QFETCH(bool, collated);
+    const RentalsPage page = largeSortPage(leases);
+    const RentalsPageIndex index = rentalsPageIndex(page.rentals);
+    QCOMPARE(!index.names.empty(), collated);
+    if (collated)
+        QCOMPARE(index.names, rentalNameRanks(page.rentals));
 }
 
 void TestRentalFilter::filterEquality()

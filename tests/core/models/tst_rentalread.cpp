@@ -154,11 +154,13 @@ void TestRentalRead::answers()
         QCOMPARE(page.rentals.size(), leases.size());
         for (qsizetype i = 0; i < leases.size(); ++i)
             QCOMPARE(RentalByName::leaseDifference(page.rentals.at(i), leaseByName(leases.at(i))), QString());
-        // The tenant names' order, made with the page (in parts in the pool), is
-        // the order a sort on the main thread makes.
+        // The tenant names' order, made with a large page (in parts in the pool),
+        // is the order a sort on the main thread makes; a small page's is left to
+        // the first sort that asks for it.
         spread.reset();
         QVERIFY(rentalsIndexOf(page) != nullptr);
-        QCOMPARE(rentalsIndexOf(page)->names, rentalNameRanks(page.rentals));
+        const bool large = page.rentals.size() >= RENTAL_INDEX_NAMES_FROM;
+        QCOMPARE(rentalsIndexOf(page)->names, large ? rentalNameRanks(page.rentals) : std::vector<int>());
     }
 }
 

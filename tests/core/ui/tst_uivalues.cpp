@@ -16,7 +16,10 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <cstring>
 #include <memory>
+
+#include <link.h>
 
 namespace {
 
@@ -162,6 +165,25 @@ void TestUiValues::designImage()
         QCOMPARE(made->png(), bytes);
 }
 
+// Whether a shared library whose file name contains `name` is loaded.
+static bool isLoaded(const char *name)
+{
+    struct Search
+    {
+        const char *name;
+        bool found;
+    } search{name, false};
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *data) {
+            auto *s = static_cast<Search *>(data);
+            if (info->dlpi_name && std::strstr(info->dlpi_name, s->name))
+                s->found = true;
+            return 0;
+        },
+        &search);
+    return search.found;
+}
+
 void TestUiValues::proofKey()
 {
     static const QRegularExpression urlSafe(QStringLiteral("^[A-Za-z0-9_-]{43}$"));
@@ -174,6 +196,9 @@ void TestUiValues::proofKey()
     // RFC 7636, appendix B.
     QCOMPARE(ProofKey::challengeOf(QStringLiteral("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk")),
              QStringLiteral("E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM"));
+    // Made with Qt's own digest: libcrypto is loaded for the sealed bank fields
+    // alone, when they are first opened, and nothing here opened them.
+    QVERIFY(!isLoaded("libcrypto"));
 }
 
 void TestUiValues::guideState_data()

@@ -114,6 +114,62 @@ private Q_SLOTS:
         QCOMPARE(W::c().shadowFloat.light(), W::c().shadowFloat.dark());
         QVERIFY(W::c().shadowFloat.now().alpha() > 0);
     }
+
+    // A shadow is drawn from an image made for its blur and corners, the long
+    // sides stretched from one row: it must draw what the whole shape's blurred
+    // image draws, pixel for pixel, and keep no more for a large shape than for a
+    // small one.
+    void shadowsDrawAsTheWholeShapeBlurred_data()
+    {
+        QTest::addColumn<QRectF>("shape");
+        QTest::addColumn<qreal>("radius");
+        QTest::addColumn<qreal>("blur");
+        QTest::newRow("small: made whole") << QRectF(12, 12, 20, 14) << 6.0 << 3.0;
+        QTest::newRow("drop-down") << QRectF(30, 20, 560, 430) << 12.0 << 24.0;
+        QTest::newRow("a wide bar") << QRectF(8, 10, 900, 18) << 9.0 << 4.0;
+        QTest::newRow("a tall column") << QRectF(10, 8, 30, 700) << 10.0 << 6.0;
+        QTest::newRow("fractional size") << QRectF(16, 16, 401.5, 300.25) << 8.0 << 10.0;
+        QTest::newRow("no blur, square corners") << QRectF(4, 4, 300, 200) << 0.0 << 0.0;
+    }
+
+    void shadowsDrawAsTheWholeShapeBlurred()
+    {
+        QFETCH(QRectF, shape);
+        QFETCH(qreal, radius);
+        QFETCH(qreal, blur);
+        const Kit::Shadow shadow{W::c().shadowFloat, blur, QPointF(0, 2)};
+        const QSize canvas(qCeil(shape.right()) + 80, qCeil(shape.bottom()) + 80);
+        QImage drawn(canvas, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        const qsizetype heldBefore = Kit::shadowsHeld();
+        {
+            QPainter p(&drawn);
+            Kit::paintShadow(p, shape, radius, shadow);
+        }
+        const qsizetype held = Kit::shadowsHeld() - heldBefore;
+
+        // The whole shape's mask, blurred in one piece.
+        const int br = Kit::shadowBoxRadius(blur);
+        const int pad = 3 * br + 2;
+        QImage mask(qCeil(shape.width()) + 2 * pad, qCeil(shape.height()) + 2 * pad, QImage::Format_Alpha8);
+        mask.fill(0);
+        {
+            QPainter mp(&mask);
+            mp.setRenderHint(QPainter::Antialiasing);
+            mp.fillPath(Kit::rounded(QRectF(pad, pad, shape.width(), shape.height()), radius), W::c().shade.now());
+        }
+        QImage whole(canvas, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        {
+            QPainter p(&whole);
+            p.drawImage(QPoint(qRound(shape.x() - pad), qRound(shape.y() - pad + 2)),
+                        Kit::shadowImage(mask, shadow.color.now(), br));
+        }
+        QCOMPARE(drawn, whole);
+        // What a small shape's shadow keeps, whatever the size of this one.
+        const int side = 2 * (qCeil(radius) + 3 * br + 2) + 2 + 2 * pad;
+        QVERIFY2(held <= qsizetype(side) * side * 4, qPrintable(QString::number(held)));
+    }
 };
 
 PELVO_TEST_MAIN(TestStyleTokens)
