@@ -224,13 +224,14 @@ size_t mappedRoomBytes(size_t bytes)
 }
 
 #if defined(Q_OS_LINUX)
-void *mapRoom(size_t bytes)
+void *mapRoom(size_t bytes, RoomPages pages)
 {
     void *room = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (room == MAP_FAILED)
         return nullptr;
     // A request only: without huge pages the room is as malloc's would be.
-    madvise(room, bytes, MADV_HUGEPAGE);
+    if (pages == RoomPages::Huge)
+        madvise(room, bytes, MADV_HUGEPAGE);
     return room;
 }
 
@@ -245,7 +246,7 @@ void unmapRoom(void *room, size_t bytes)
     munmap(room, bytes);
 }
 #else
-void *mapRoom(size_t)
+void *mapRoom(size_t, RoomPages)
 {
     return nullptr;
 }

@@ -121,12 +121,16 @@ constexpr qsizetype MaxBytes = KeyLenMask;
 // is first written, and a parse of a few megabytes writes tens of megabytes of
 // nodes and members: on a virtual machine those faults cost more than reading the
 // text, and the heap hands such room back to the system between answers, so each
-// large answer pays them again. A huge page is one fault per 2 MiB. Smaller
-// arrays stay with malloc. mapRoom() and remapRoom() answer null where no room is
-// mapped (another system, or none left): the array keeps to malloc then.
+// large answer pays them again. A huge page is one fault per 2 MiB, and all of
+// its 2 MiB are held once one byte is written: only an array filled from end to
+// end takes them (RoomPages::Huge), not one whose room is an upper bound its
+// parts fill here and there. Smaller arrays stay with malloc. mapRoom() and
+// remapRoom() answer null where no room is mapped (another system, or none
+// left): the array keeps to malloc then.
 constexpr size_t MappedRoomMin = size_t(1) << 20;
+enum class RoomPages : bool { Small, Huge };
 size_t mappedRoomBytes(size_t bytes); // rounded up to whole huge pages
-void *mapRoom(size_t bytes);
+void *mapRoom(size_t bytes, RoomPages pages);
 void *remapRoom(void *room, size_t bytes, size_t newBytes);
 void unmapRoom(void *room, size_t bytes);
 
@@ -142,6 +146,7 @@ class PodArray
 
 public:
     PodArray() = default;
+    explicit PodArray(RoomPages pages) : pages_(pages) {}
     PodArray(const PodArray &) = delete;
     PodArray &operator=(const PodArray &) = delete;
     ~PodArray()
@@ -233,7 +238,7 @@ private:
         const size_t bytes = n * sizeof(T);
         if (mappedBytes_ || bytes >= MappedRoomMin) {
             const size_t room = mappedRoomBytes(bytes);
-            void *fresh = mappedBytes_ ? remapRoom(data_, mappedBytes_, room) : mapRoom(room);
+            void *fresh = mappedBytes_ ? remapRoom(data_, mappedBytes_, room) : mapRoom(room, pages_);
             if (fresh) {
                 if (!mappedBytes_ && data_) {
                     std::memcpy(fresh, static_cast<const void *>(data_), size_ * sizeof(T));
@@ -268,6 +273,7 @@ private:
     size_t size_ = 0;
     size_t capacity_ = 0;
     size_t mappedBytes_ = 0; // the mapping's length when the room is mapped
+    RoomPages pages_ = RoomPages::Small;
     bool lent_ = false;
 };
 
@@ -380,9 +386,12 @@ struct Store
 {
     QByteArray input; // the parsed text
     QByteArray own;   // decoded strings, hand-made texts
-    PodArray<Node> nodes;
+    // A reading in parts reserves each part's room by an upper bound: the nodes'
+    // and members' bounds are about what the parts make, the items' and the
+    // look-up tables' are far above it.
+    PodArray<Node> nodes{RoomPages::Huge};
     PodArray<quint32> items;
-    PodArray<Member> members;
+    PodArray<Member> members{RoomPages::Huge};
     PodArray<quint32> index;
     std::vector<Json> externals;
     // A parsed text's root node, none for a built store: written again whole, it

@@ -54,6 +54,9 @@ private Q_SLOTS:
     void largeArraysKeepTheirEntries_data();
     void largeArraysKeepTheirEntries();
     void largeTreeReadsBack();
+
+private:
+    static void keepsEntries(JsonInternal::PodArray<quint32> &array, const QList<int> &steps);
 };
 
 void tst_JsonParser::errors_data()
@@ -473,7 +476,16 @@ void tst_JsonParser::largeArraysKeepTheirEntries_data()
 void tst_JsonParser::largeArraysKeepTheirEntries()
 {
     QFETCH(QList<int>, steps);
-    JsonInternal::PodArray<quint32> array;
+    for (const JsonInternal::RoomPages pages : {JsonInternal::RoomPages::Small, JsonInternal::RoomPages::Huge}) {
+        JsonInternal::PodArray<quint32> array(pages);
+        keepsEntries(array, steps);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void tst_JsonParser::keepsEntries(JsonInternal::PodArray<quint32> &array, const QList<int> &steps)
+{
     constexpr quint32 Fill = 0xF111F111u;
     // What each position must hold: its own number where pushed, the fill where resized up.
     std::vector<quint32> want;
