@@ -10,6 +10,10 @@
 #include <array>
 #include <new>
 
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#endif
+
 using namespace JsonInternal;
 
 // ---------------------------------------------------------------------------
@@ -209,6 +213,51 @@ JsonTextShare::~JsonTextShare()
 // Store
 
 namespace JsonInternal {
+
+namespace {
+constexpr size_t HugePage = size_t(2) << 20;
+} // namespace
+
+size_t mappedRoomBytes(size_t bytes)
+{
+    return (bytes + HugePage - 1) / HugePage * HugePage;
+}
+
+#if defined(Q_OS_LINUX)
+void *mapRoom(size_t bytes, RoomPages pages)
+{
+    void *room = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (room == MAP_FAILED)
+        return nullptr;
+    // A request only: without huge pages the room is as malloc's would be.
+    if (pages == RoomPages::Huge)
+        madvise(room, bytes, MADV_HUGEPAGE);
+    return room;
+}
+
+void *remapRoom(void *room, size_t bytes, size_t newBytes)
+{
+    void *moved = mremap(room, bytes, newBytes, MREMAP_MAYMOVE);
+    return moved == MAP_FAILED ? nullptr : moved;
+}
+
+void unmapRoom(void *room, size_t bytes)
+{
+    munmap(room, bytes);
+}
+#else
+void *mapRoom(size_t, RoomPages)
+{
+    return nullptr;
+}
+
+void *remapRoom(void *, size_t, size_t)
+{
+    return nullptr;
+}
+
+void unmapRoom(void *, size_t) {}
+#endif
 
 size_t hashSeed()
 {

@@ -116,6 +116,24 @@ inline quint32 bitCount16(unsigned mask)
 // document and any one text to 1 GB; buffer offsets are 32 bits.
 constexpr qsizetype MaxBytes = KeyLenMask;
 
+// Room for a large array of a tree: a mapping of its own, in huge pages where
+// the system gives them on request. Every fresh 4 KiB page costs a fault when it
+// is first written, and a parse of a few megabytes writes tens of megabytes of
+// nodes and members: on a virtual machine those faults cost more than reading the
+// text, and the heap hands such room back to the system between answers, so each
+// large answer pays them again. A huge page is one fault per 2 MiB, and all of
+// its 2 MiB are held once one byte is written: only an array filled from end to
+// end takes them (RoomPages::Huge), not one whose room is an upper bound its
+// parts fill here and there. Smaller arrays stay with malloc. mapRoom() and
+// remapRoom() answer null where no room is mapped (another system, or none
+// left): the array keeps to malloc then.
+constexpr size_t MappedRoomMin = size_t(1) << 20;
+enum class RoomPages : bool { Small, Huge };
+size_t mappedRoomBytes(size_t bytes); // rounded up to whole huge pages
+void *mapRoom(size_t bytes, RoomPages pages);
+void *remapRoom(void *room, size_t bytes, size_t newBytes);
+void unmapRoom(void *room, size_t bytes);
+
 // Thrown by a PodArray filling lent room (lend()) past its end.
 struct LentRoomFull
 {
@@ -128,11 +146,16 @@ class PodArray
 
 public:
     PodArray() = default;
+    explicit PodArray(RoomPages pages) : pages_(pages) {}
     PodArray(const PodArray &) = delete;
     PodArray &operator=(const PodArray &) = delete;
     ~PodArray()
     {
-        if (!lent_)
+        if (lent_)
+            return;
+        if (mappedBytes_)
+            unmapRoom(data_, mappedBytes_);
+        else
             std::free(data_);
     }
 
@@ -212,7 +235,34 @@ private:
     {
         if (lent_)
             throw LentRoomFull();
-        void *fresh = std::realloc(data_, n * sizeof(T));
+        const size_t bytes = n * sizeof(T);
+        if (mappedBytes_ || bytes >= MappedRoomMin) {
+            const size_t room = mappedRoomBytes(bytes);
+            void *fresh = mappedBytes_ ? remapRoom(data_, mappedBytes_, room) : mapRoom(room, pages_);
+            if (fresh) {
+                if (!mappedBytes_ && data_) {
+                    std::memcpy(fresh, static_cast<const void *>(data_), size_ * sizeof(T));
+                    std::free(data_);
+                }
+                data_ = static_cast<T *>(fresh);
+                mappedBytes_ = room;
+                capacity_ = room / sizeof(T);
+                return;
+            }
+            if (mappedBytes_) {
+                // No room to map: the entries move to the heap.
+                void *heap = std::malloc(bytes);
+                if (!heap)
+                    throw std::bad_alloc();
+                std::memcpy(heap, static_cast<const void *>(data_), std::min(size_, n) * sizeof(T));
+                unmapRoom(data_, mappedBytes_);
+                data_ = static_cast<T *>(heap);
+                mappedBytes_ = 0;
+                capacity_ = n;
+                return;
+            }
+        }
+        void *fresh = std::realloc(data_, bytes);
         if (!fresh)
             throw std::bad_alloc();
         data_ = static_cast<T *>(fresh);
@@ -222,6 +272,8 @@ private:
     T *data_ = nullptr;
     size_t size_ = 0;
     size_t capacity_ = 0;
+    size_t mappedBytes_ = 0; // the mapping's length when the room is mapped
+    RoomPages pages_ = RoomPages::Small;
     bool lent_ = false;
 };
 
@@ -334,9 +386,12 @@ struct Store
 {
     QByteArray input; // the parsed text
     QByteArray own;   // decoded strings, hand-made texts
-    PodArray<Node> nodes;
+    // A reading in parts reserves each part's room by an upper bound: the nodes'
+    // and members' bounds are about what the parts make, the items' and the
+    // look-up tables' are far above it.
+    PodArray<Node> nodes{RoomPages::Huge};
     PodArray<quint32> items;
-    PodArray<Member> members;
+    PodArray<Member> members{RoomPages::Huge};
     PodArray<quint32> index;
     std::vector<Json> externals;
     // A parsed text's root node, none for a built store: written again whole, it

@@ -51,6 +51,12 @@ private Q_SLOTS:
     void inputForms();
     void brokenUtf8InNames();
     void collidingNamesKeepShortProbes();
+    void largeArraysKeepTheirEntries_data();
+    void largeArraysKeepTheirEntries();
+    void largeTreeReadsBack();
+
+private:
+    static void keepsEntries(JsonInternal::PodArray<quint32> &array, const QList<int> &steps);
 };
 
 void tst_JsonParser::errors_data()
@@ -450,6 +456,78 @@ void tst_JsonParser::brokenUtf8InNames()
     QCOMPARE(o.dec(u"a\ufffd"_s), Decimal(1));
     QCOMPARE(o.obj("b")->dec(u"\ufffd"_s), Decimal(2));
     QCOMPARE(o.description(), "{\"a\xef\xbf\xbd\":1,\"b\":{\"\xef\xbf\xbd\":2}}");
+}
+
+// A tree's arrays past a megabyte live in room mapped on their own, smaller ones
+// on the heap: every way an array grows, shrinks or is filled keeps its entries
+// across a move between the two and within the mapped room.
+void tst_JsonParser::largeArraysKeepTheirEntries_data()
+{
+    QTest::addColumn<QList<int>>("steps"); // > 0: push_back up to that count; 0: squeeze; < 0: resize to -n
+    constexpr int mapped = int(JsonInternal::MappedRoomMin / sizeof(quint32));
+    QTest::newRow("pushed from the heap into mapped room") << QList<int>{mapped + 1000};
+    QTest::newRow("pushed on through several moves of mapped room") << QList<int>{4 * mapped + 17};
+    QTest::newRow("cut short and squeezed, then pushed on")
+        << QList<int>{mapped + 5, -100, 0, 2 * mapped};
+    QTest::newRow("resized past the mapped size, squeezed, pushed on") << QList<int>{10, -(3 * mapped), 0, 3 * mapped + 9};
+    QTest::newRow("shrunk within mapped room and squeezed") << QList<int>{3 * mapped, -(mapped + 1), 0, mapped + 50};
+}
+
+void tst_JsonParser::largeArraysKeepTheirEntries()
+{
+    QFETCH(QList<int>, steps);
+    for (const JsonInternal::RoomPages pages : {JsonInternal::RoomPages::Small, JsonInternal::RoomPages::Huge}) {
+        JsonInternal::PodArray<quint32> array(pages);
+        keepsEntries(array, steps);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void tst_JsonParser::keepsEntries(JsonInternal::PodArray<quint32> &array, const QList<int> &steps)
+{
+    constexpr quint32 Fill = 0xF111F111u;
+    // What each position must hold: its own number where pushed, the fill where resized up.
+    std::vector<quint32> want;
+    for (const int step : steps) {
+        if (step > 0) {
+            while (array.size() < size_t(step)) {
+                want.push_back(quint32(want.size()) * 2654435761u);
+                array.push_back(want.back());
+            }
+        } else if (step == 0) {
+            array.squeeze();
+        } else {
+            array.resize(size_t(-step), Fill);
+            want.resize(size_t(-step), Fill);
+        }
+        QCOMPARE(array.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            if (array[i] != want[i])
+                QFAIL(qPrintable(u"entry %1 of %2 lost"_s.arg(i).arg(want.size())));
+        }
+    }
+}
+
+// A document of several megabytes, its tree's arrays in mapped room, reads back
+// as the text it was parsed from.
+void tst_JsonParser::largeTreeReadsBack()
+{
+    QByteArray text = "[";
+    for (int i = 0; i < 60000; ++i) {
+        if (i)
+            text += ',';
+        text += R"({"id":"r)" + QByteArray::number(i) + R"(","n":)" + QByteArray::number(i * 7)
+              + R"(,"name":"שוכר \")" + QByteArray::number(i % 13) + R"(\"","on":true,"x":[1,2,null]})";
+    }
+    text += ']';
+    const Json tree = JsonParser::parse(text);
+    QVERIFY(JsonInternal::Store::storeOf(tree)->nodes.size() * sizeof(JsonInternal::Node)
+            >= JsonInternal::MappedRoomMin);
+    QCOMPARE(tree.description(), text);
+    const JArr rows = *tree.asArr();
+    QCOMPARE(rows.size(), qsizetype(60000));
+    QCOMPARE(rows.at(54321).asObj()->text("name"), u"שוכר \"7\""_s);
 }
 
 PELVO_TEST_GUILESS_MAIN(tst_JsonParser)
