@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Core/Boxed.h"
 #include "Core/Decimal.h"
 #include "Core/Json.h"
 #include "Core/JsonCursor.h"
@@ -258,10 +257,7 @@ struct LegalCase
     QMap<QString, Decimal> trustBy; // per purpose key
     std::optional<CaseFile> agreementFile;
     QList<CaseRate> rates;
-    // Only a "percent" case sends one, and it would be near a third of every
-    // case's room: held apart, a long list of cases takes that much less to
-    // make, zero and free.
-    Boxed<CaseSettle> settle;
+    std::optional<CaseSettle> settle;
 
     static LegalCase of(const JObj &o);
 
