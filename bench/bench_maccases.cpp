@@ -14,6 +14,7 @@
 #include "Core/ui/cases/CasesStore.h"
 #include "Desktop/App/MacStyle.h"
 #include "Desktop/Cases/MCases.h"
+#include "Desktop/DeskTable/MDeskTable.h"
 #include "Desktop/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
 #include "AnswerToFrame.h"
@@ -112,7 +113,7 @@ void BM_CasesFirstFrame(benchmark::State &state)
                 list.layout()->activate();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             list.render(&frame);
-            open = casesOpen(list.model().page()->cases);
+            open = casesOpen(*list.model().page());
         }
         // What the event loop does once the page went: its pieces are deleted and
         // the events posted meanwhile delivered (left queued, they pile up).
@@ -146,7 +147,9 @@ void BM_CasesAnswerToFrame(benchmark::State &state)
                 list->layout()->activate();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             list->render(&frame);
-            return casesOpen(list->model().page()->cases);
+            // The rows the table shows, as it holds them: counting the open
+            // cases again here would add a pass over every case to the time.
+            return list->casesTable()->rowCount();
         },
         [&] {
             // Leaving the page is not part of opening it, nor is the last page's

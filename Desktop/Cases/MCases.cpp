@@ -35,15 +35,21 @@
 #include <algorithm>
 
 // One row of the table: the case, found in the page's own list (shared, never
-// copied case by case, so a long list is set at once).
+// copied case by case, so a long list is set at once). Its id is read from the
+// case when asked for, not copied into each row as the list is set.
 struct CaseLine
 {
-    QString id;
     QList<LegalCase> all;
     qsizetype at = 0;
 
     const LegalCase &c() const { return all.at(at); }
 };
+
+template<>
+QString deskRowId(const CaseLine &line)
+{
+    return line.c().id;
+}
 
 namespace {
 
@@ -216,11 +222,11 @@ QWidget *MCases::bar()
     auto *line = new QHBoxLayout(w);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(st.barGap);
-    const QList<LegalCase> all = m->page() ? m->page()->cases : QList<LegalCase>();
-    const qsizetype open = casesOpen(all);
+    const qsizetype count = m->page() ? m->page()->cases.size() : 0;
+    const qsizetype open = m->page() ? casesOpen(*m->page()) : 0;
     QList<MSelect::Option> options{
         {QStringLiteral("open"), I18n::t(QStringLiteral("פתוחים ({0})"), {QString::number(open)})},
-        {QStringLiteral("closed"), I18n::t(QStringLiteral("סגורים ({0})"), {QString::number(all.size() - open)})},
+        {QStringLiteral("closed"), I18n::t(QStringLiteral("סגורים ({0})"), {QString::number(count - open)})},
         {QStringLiteral("all"), QStringLiteral("הכול")}};
     auto *filter = new MSelect(std::nullopt, options);
     filter->setObjectName(QStringLiteral("casesFilter"));
@@ -308,18 +314,18 @@ QWidget *MCases::table()
     t->setOpen<CaseLine>([this](const CaseLine &line, bool newTab) {
         m->opening(line.c());
         if (newTab)
-            router.newTab(MScreen::lcase(line.id));
+            router.newTab(MScreen::lcase(line.c().id));
         else
-            router.go(MScreen::lcase(line.id));
+            router.go(MScreen::lcase(line.c().id));
     });
+    // The rows come from the page's flags: a case itself is read only when its
+    // row is drawn or asked for.
     const QList<LegalCase> all = m->page() ? m->page()->cases : QList<LegalCase>();
-    const QString filter = m->filter();
+    const QList<qsizetype> kept = m->page() ? casesKeptAt(*m->page(), m->filter()) : QList<qsizetype>();
     QList<CaseLine> rows;
-    rows.reserve(all.size());
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        if (casePasses(all[i], filter))
-            rows.append(CaseLine{all[i].id, all, i});
-    }
+    rows.reserve(kept.size());
+    for (const qsizetype at : kept)
+        rows.append(CaseLine{all, at});
     if (rows.isEmpty()) {
         auto *empty = Kit::text(QStringLiteral("אין תיקים כאן"), st.cardText, W::c().muted);
         empty->setObjectName(QStringLiteral("noCases"));

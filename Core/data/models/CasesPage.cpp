@@ -6,6 +6,7 @@
 #include "Core/data/models/RecordSupport.h"
 
 #include <algorithm>
+#include <utility>
 
 using Records::decimal;
 using Records::integer;
@@ -80,6 +81,9 @@ CasesPage CasesPage::of(const JObj &o)
 {
     CasesPage p;
     p.cases = Records::listOf<LegalCase>(o, "cases");
+    p.open.reserve(p.cases.size());
+    for (const LegalCase &c : std::as_const(p.cases))
+        p.open.append(c.active);
     const JObj sum = o.obj("sum").value_or(JObj());
     p.unbilled = decimal(sum, "unbilled");
     p.waiting = decimal(sum, "waiting");

@@ -64,6 +64,10 @@ struct CaseTimer
 struct CasesPage
 {
     QList<LegalCase> cases;
+    // Whether each case is open (its `active`), in the list's order, read with
+    // the list: a screen counts and filters thousands of cases by these bytes
+    // without going to every case, each some kilobytes from the next.
+    QList<bool> open;
     Decimal unbilled; // the five sums over all cases ("sum")
     Decimal waiting;
     Decimal late;

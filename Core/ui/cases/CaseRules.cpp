@@ -47,6 +47,43 @@ qsizetype casesOpen(const QList<LegalCase> &cases)
     return std::count_if(cases.begin(), cases.end(), [](const LegalCase &c) { return c.active; });
 }
 
+namespace {
+
+// The page's flags, or for a page made otherwise than by decoding (which has
+// none) the same read from its cases.
+QList<bool> openFlags(const CasesPage &page)
+{
+    if (page.open.size() == page.cases.size())
+        return page.open;
+    QList<bool> open;
+    open.reserve(page.cases.size());
+    for (const LegalCase &c : page.cases)
+        open.append(c.active);
+    return open;
+}
+
+} // namespace
+
+QList<qsizetype> casesKeptAt(const CasesPage &page, const QString &filter)
+{
+    const QList<bool> open = openFlags(page);
+    const bool all = filter == u"all";
+    const bool closed = filter == u"closed";
+    QList<qsizetype> at;
+    at.reserve(open.size());
+    for (qsizetype i = 0; i < open.size(); ++i) {
+        if (all || open[i] != closed)
+            at.append(i);
+    }
+    return at;
+}
+
+qsizetype casesOpen(const CasesPage &page)
+{
+    const QList<bool> open = openFlags(page);
+    return std::count(open.begin(), open.end(), true);
+}
+
 QList<CaseSuggest> suggestShown(const QList<CaseSuggest> &all, bool showAll)
 {
     return showAll || all.size() < 6 ? all : all.first(5);

@@ -22,6 +22,10 @@
 QList<LegalCase> casesFiltered(const QList<LegalCase> &cases, const QString &filter);
 bool casePasses(const LegalCase &c, const QString &filter);
 qsizetype casesOpen(const QList<LegalCase> &cases);
+// The same over a page, by its flags (CasesPage::open): the positions in the
+// page's list of the cases the filter keeps, and the count of open cases.
+QList<qsizetype> casesKeptAt(const CasesPage &page, const QString &filter);
+qsizetype casesOpen(const CasesPage &page);
 // The suggestions the card lists: all when asked for or fewer than six, else five.
 QList<CaseSuggest> suggestShown(const QList<CaseSuggest> &all, bool showAll);
 // The link under the card that shows the rest; none when nothing is hidden.

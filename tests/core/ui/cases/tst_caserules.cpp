@@ -2,6 +2,7 @@
 // template texts, a case's status and fee-kind lines, the row texts and chips,
 // and what the case page decides from a case (tabs, lists, sums, sheets).
 
+#include "Core/Json.h"
 #include "Core/data/I18n.h"
 #include "Core/data/models/Business.h"
 #include "Core/ui/cases/CaseRules.h"
@@ -73,6 +74,8 @@ private Q_SLOTS:
     void sheetKeys();
     void settlement();
     void listRules();
+    void pageFilter_data();
+    void pageFilter();
 };
 
 void TstCaseRules::storeSignalsRealChanges()
@@ -575,6 +578,44 @@ void TstCaseRules::listRules()
     QCOMPARE(suggestWhat(one), QStringLiteral("ייעוץ · לפי שעה"));
     one.feeKind = QStringLiteral("percent");
     QCOMPARE(suggestWhat(one), QStringLiteral("ייעוץ"));
+}
+
+// A decoded page keeps a flag per case, which the list filters and counts by
+// without reading the cases: the flags stay in step with the cases (an element
+// that is no object makes no case and no flag; only a JSON true is open), and a
+// page made by hand, without flags, filters the same from its cases.
+void TstCaseRules::pageFilter_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("kept"); // the kept cases' ids, in order
+    QTest::newRow("open") << QStringLiteral("open") << QStringLiteral("a d");
+    QTest::newRow("closed") << QStringLiteral("closed") << QStringLiteral("b c e");
+    QTest::newRow("all") << QStringLiteral("all") << QStringLiteral("a b c d e");
+    QTest::newRow("anything else is open") << QStringLiteral("x") << QStringLiteral("a d");
+}
+
+void TstCaseRules::pageFilter()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, kept);
+    const QByteArray json = R"({"cases":[{"id":"a","active":true},{"id":"b","active":false},7,
+        {"id":"c","active":"true"},{"id":"d","active":true},{"id":"e"}]})";
+    const CasesPage decoded = CasesPage::of(*JsonParser::parse(json).asObj());
+    const CasesPage byHand = [&] {
+        CasesPage p;
+        p.cases = decoded.cases;
+        return p;
+    }();
+    for (const CasesPage *page : {&decoded, &byHand}) {
+        QStringList ids;
+        for (const qsizetype at : casesKeptAt(*page, filter))
+            ids.append(page->cases.at(at).id);
+        QCOMPARE(ids.join(u' '), kept);
+        QCOMPARE(casesOpen(*page), 2);
+    }
+    QCOMPARE(decoded.open.size(), decoded.cases.size());
+    for (qsizetype i = 0; i < decoded.cases.size(); ++i)
+        QCOMPARE(decoded.open.at(i), decoded.cases.at(i).active);
 }
 
 PELVO_TEST_GUILESS_MAIN(TstCaseRules)
