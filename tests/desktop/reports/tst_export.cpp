@@ -42,6 +42,9 @@ namespace {
 
 QStringList shownTexts(QWidget *root)
 {
+    // A layout shows a widget added to a shown page by a queued call: the result's
+    // texts are shown once the posted calls have run, not as the result arrives.
+    QCoreApplication::sendPostedEvents();
     QStringList out;
     for (MText *t : root->findChildren<MText *>()) {
         if (t->isVisibleTo(root->window()))
@@ -220,7 +223,8 @@ private Q_SLOTS:
         QCOMPARE(body.value("from").toString(), page.from().toString());
         QCOMPARE(body.value("to").toString(), page.to().toString());
         const QStringList texts = shownTexts(&page);
-        QVERIFY(texts.contains(QStringLiteral("2 לקוחות בטווח בלי מספר עוסק: השדה נשלח ריק, כפי שההוראה מתירה.")));
+        QVERIFY2(texts.contains(QStringLiteral("2 לקוחות בטווח בלי מספר עוסק: השדה נשלח ריק, כפי שההוראה מתירה.")),
+                 qPrintable(texts.join(u" | ")));
         QVERIFY(texts.contains(QStringLiteral("מספר אחד שנשרף נכלל כמסמך מבוטל (שדה 1228)")));
         QVERIFY(texts.contains(MExport::rangeText(page.from().toString(), page.to().toString())));
         QVERIFY(!page.model().result()->itaMessage.isEmpty());
