@@ -209,6 +209,41 @@ void DemoService::publishDraft(const QString &business, const QString &id, const
     }
 }
 
+namespace {
+
+// A document's link to the other of a receipt and the tax invoice it pays.
+QJsonObject receiptLink(const QJsonObject &other, const QString &kind, qint64 amount)
+{
+    return QJsonObject{{"id", other.value("id")}, {"type", other.value("type")}, {"typeName", other.value("typeName")},
+                       {"number", QString::number(other.value("number").toInteger())},
+                       {"currency", other.value("currency").toString(QStringLiteral("ILS"))},
+                       {"kind", kind}, {"amount", demoAmount(amount)}};
+}
+
+// What the receipt pays the tax invoice: the part its link already gives, else as
+// much of the invoice as the receipt's money not yet on an invoice covers, linked
+// on the receipt there and then. Answers whether the receipt changed.
+bool receiptPays(QJsonObject &receipt, const QJsonObject &invoice, qint64 &part)
+{
+    const QString id = invoice.value("id").toString();
+    for (const QJsonValue &v : receipt.value("links").toArray()) {
+        if (v.toObject().value("id").toString() == id && v.toObject().value("kind").toString() == u"pays") {
+            part = demoAgorot(v.toObject().value("amount"));
+            return false;
+        }
+    }
+    const qint64 free = receipt.contains("uninvoiced") ? demoAgorot(receipt.value("uninvoiced"))
+                                                       : demoAgorot(receipt.value("paidTotal"));
+    part = std::max<qint64>(0, std::min(demoAgorot(invoice.value("total")), free));
+    receipt.insert("uninvoiced", demoAmount(free - part));
+    QJsonArray links = receipt.value("links").toArray();
+    links.append(receiptLink(invoice, QStringLiteral("pays"), part));
+    receipt.insert("links", links);
+    return true;
+}
+
+} // namespace
+
 void DemoService::invoiceReceipt(const QJsonObject &invoice)
 {
     // A tax invoice issued for a receipt is paid by it, as far as the receipt's money
@@ -219,12 +254,6 @@ void DemoService::invoiceReceipt(const QJsonObject &invoice)
     if (invoice.value("type").toString() != u"tax_invoice" || invoice.value("status").toString() == u"draft"
         || receiptId.isEmpty())
         return;
-    const auto linkTo = [](const QJsonObject &other, const QString &kind, qint64 amount) {
-        return QJsonObject{{"id", other.value("id")}, {"type", other.value("type")}, {"typeName", other.value("typeName")},
-                           {"number", QString::number(other.value("number").toInteger())},
-                           {"currency", other.value("currency").toString(QStringLiteral("ILS"))},
-                           {"kind", kind}, {"amount", demoAmount(amount)}};
-    };
     docs.change([&](QList<QJsonObject> &list) {
         QJsonObject *receipt = nullptr;
         QJsonObject *paid = nullptr;
@@ -237,22 +266,10 @@ void DemoService::invoiceReceipt(const QJsonObject &invoice)
         }
         if (!receipt || !paid)
             return;
-        qint64 part = -1;
-        for (const QJsonValue &v : receipt->value("links").toArray()) {
-            if (v.toObject().value("id").toString() == id && v.toObject().value("kind").toString() == u"pays")
-                part = demoAgorot(v.toObject().value("amount"));
-        }
-        if (part < 0) {
-            const qint64 free = receipt->contains("uninvoiced") ? demoAgorot(receipt->value("uninvoiced"))
-                                                                 : demoAgorot(receipt->value("paidTotal"));
-            part = std::max<qint64>(0, std::min(demoAgorot(paid->value("total")), free));
-            receipt->insert("uninvoiced", demoAmount(free - part));
-            QJsonArray links = receipt->value("links").toArray();
-            links.append(linkTo(*paid, QStringLiteral("pays"), part));
-            receipt->insert("links", links);
-        }
+        qint64 part = 0;
+        receiptPays(*receipt, *paid, part);
         paid->insert("paidTotal", demoAmount(part));
-        paid->insert("links", QJsonArray{linkTo(*receipt, QStringLiteral("paidBy"), part)});
+        paid->insert("links", QJsonArray{receiptLink(*receipt, QStringLiteral("paidBy"), part)});
     });
 }
 
@@ -270,26 +287,12 @@ void DemoService::invoiceLandlordReceipt(const QJsonObject &invoice)
     const std::optional<QJsonObject> receipt = drafts.listed(business, receiptId);
     if (!receipt || receipt->value("type").toString() != u"receipt" || receipt->value("status").toString() != u"issued")
         return;
-    const auto linkTo = [](const QJsonObject &other, const QString &kind, qint64 amount) {
-        return QJsonObject{{"id", other.value("id")}, {"type", other.value("type")}, {"typeName", other.value("typeName")},
-                           {"number", QString::number(other.value("number").toInteger())},
-                           {"currency", other.value("currency").toString(QStringLiteral("ILS"))},
-                           {"kind", kind}, {"amount", demoAmount(amount)}};
-    };
-    qint64 part = -1;
-    for (const QJsonValue &v : receipt->value("links").toArray()) {
-        if (v.toObject().value("id").toString() == id && v.toObject().value("kind").toString() == u"pays")
-            part = demoAgorot(v.toObject().value("amount"));
-    }
-    if (part < 0) {
-        const qint64 free = receipt->contains("uninvoiced") ? demoAgorot(receipt->value("uninvoiced"))
-                                                             : demoAgorot(receipt->value("paidTotal"));
-        part = std::max<qint64>(0, std::min(demoAgorot(invoice.value("total")), free));
+    qint64 part = 0;
+    QJsonObject linked = *receipt;
+    if (receiptPays(linked, invoice, part)) {
         drafts.change(business, receiptId, [&](QJsonObject &d) {
-            d.insert("uninvoiced", demoAmount(free - part));
-            QJsonArray links = d.value("links").toArray();
-            links.append(linkTo(invoice, QStringLiteral("pays"), part));
-            d.insert("links", links);
+            d.insert("uninvoiced", linked.value("uninvoiced"));
+            d.insert("links", linked.value("links"));
         });
     }
     // Its change comes back here: once paid and linked, it is left as it is.
@@ -297,7 +300,7 @@ void DemoService::invoiceLandlordReceipt(const QJsonObject &invoice)
         return;
     drafts.change(business, id, [&](QJsonObject &d) {
         d.insert("paidTotal", demoAmount(part));
-        d.insert("links", QJsonArray{linkTo(*receipt, QStringLiteral("paidBy"), part)});
+        d.insert("links", QJsonArray{receiptLink(*receipt, QStringLiteral("paidBy"), part)});
     });
 }
 

@@ -11,15 +11,13 @@
 #include "Core/ui/auth/ProofKey.h"
 #include "Core/ui/docs/ShipLogic.h"
 #include "Core/ui/home/GuideState.h"
+#include "tests/LibraryLoaded.h"
 #include "tests/TestMain.h"
 
 #include <QRegularExpression>
 #include <QTest>
 
-#include <cstring>
 #include <memory>
-
-#include <link.h>
 
 namespace {
 
@@ -165,25 +163,6 @@ void TestUiValues::designImage()
         QCOMPARE(made->png(), bytes);
 }
 
-// Whether a shared library whose file name contains `name` is loaded.
-static bool isLoaded(const char *name)
-{
-    struct Search
-    {
-        const char *name;
-        bool found;
-    } search{name, false};
-    dl_iterate_phdr(
-        [](dl_phdr_info *info, size_t, void *data) {
-            auto *s = static_cast<Search *>(data);
-            if (info->dlpi_name && std::strstr(info->dlpi_name, s->name))
-                s->found = true;
-            return 0;
-        },
-        &search);
-    return search.found;
-}
-
 void TestUiValues::proofKey()
 {
     static const QRegularExpression urlSafe(QStringLiteral("^[A-Za-z0-9_-]{43}$"));
@@ -198,7 +177,7 @@ void TestUiValues::proofKey()
              QStringLiteral("E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM"));
     // Made with Qt's own digest: libcrypto is loaded for the sealed bank fields
     // alone, when they are first opened, and nothing here opened them.
-    QVERIFY(!isLoaded("libcrypto"));
+    QVERIFY(!libraryLoaded("libcrypto"));
 }
 
 void TestUiValues::guideState_data()

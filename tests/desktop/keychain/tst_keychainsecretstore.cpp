@@ -3,6 +3,7 @@
 
 #include "Core/Task.h"
 #include "Core/data/BackgroundSecretStore.h"
+#include "tests/LibraryLoaded.h"
 
 #include <QCoreApplication>
 #include <QDBusInterface>
@@ -15,8 +16,6 @@
 #include <QTest>
 
 #include <cstring>
-
-#include <link.h>
 
 static bool lockKeyring();
 static bool dropDefaultKeyring();
@@ -238,25 +237,6 @@ static bool dropDefaultKeyring()
         qWarning("%s", qPrintable(prompt.error().message()));
     // No prompt to answer ("/"): the collection is gone.
     return prompt.isValid() && prompt.value().path() == QStringLiteral("/");
-}
-
-// Whether a library whose file name holds `name` is mapped into this process.
-static bool libraryLoaded(const char *name)
-{
-    struct Search
-    {
-        const char *name;
-        bool found;
-    } search{name, false};
-    dl_iterate_phdr(
-        [](dl_phdr_info *info, size_t, void *data) {
-            auto *s = static_cast<Search *>(data);
-            if (info->dlpi_name && std::strstr(info->dlpi_name, s->name))
-                s->found = true;
-            return 0;
-        },
-        &search);
-    return search.found;
 }
 
 static int unreachableChild()
