@@ -467,7 +467,16 @@ ScriptedReply DemoDocs::documentList(const RecordedRequest &request) const
         const int limit = request.queryItem(QStringLiteral("limit")).toInt();
         size = qBound(1, limit > 0 ? limit : OLDER_PAGE, LIMIT_MOST);
     }
-    const int to = std::min<int>(all.size(), from + size);
+    int to = std::min<int>(all.size(), from + size);
+    // The first page holds the last twelve months whole (from the first of the month
+    // eleven months back), however many documents they are: home works out its
+    // twelve months' figures from it alone.
+    if (before.isEmpty()) {
+        const QDate today = demoToday();
+        const QString window = QDate(today.year(), today.month(), 1).addMonths(-11).toString(Qt::ISODate);
+        while (to < all.size() && all.at(to).value("issueDate").toString() >= window)
+            ++to;
+    }
     for (int i = from; i < to; ++i)
         list.append(all.at(i));
     const bool more = to < all.size();

@@ -36,7 +36,7 @@ struct RecordedRequest;
 class DemoDocs
 {
 public:
-    static constexpr int FIRST_PAGE = 100;
+    static constexpr int FIRST_PAGE = 100; // at least: the first page holds the last twelve months whole
     static constexpr int OLDER_PAGE = 120;  // when no limit is asked
     static constexpr int LIMIT_MOST = 2000; // at most, whatever the limit asked
     static constexpr int SEARCH_LIMIT = 50;

@@ -25,6 +25,7 @@
 #include "tests/server/DemoSending.h"
 #include "tests/server/DemoService.h"
 
+#include <QDate>
 #include <QDateTime>
 
 using namespace ModelTest;
@@ -72,7 +73,8 @@ void TestDemoDocs::everyPageAndCase()
     DocsModel &m = *mHeld;
     m.load();
     QVERIFY(until([&] { return m.more(); }));
-    QCOMPARE(m.docs()->size(), DemoDocs::FIRST_PAGE);
+    const QList<Doc> first = *m.docs();
+    QVERIFY(first.size() >= DemoDocs::FIRST_PAGE);
     while (m.more()) {
         const qsizetype before = m.older().size();
         m.loadOlder();
@@ -80,6 +82,20 @@ void TestDemoDocs::everyPageAndCase()
     }
     const QList<Doc> all = *m.shown();
     QCOMPARE(all.size(), 320 + DemoLinks::ADDED); // the generated ones and the document sheets' own
+    // Home works out its twelve months from the first page alone: it holds every
+    // document of those months (from the first of the month eleven months back).
+    // A first page of a hundred once ended in June, and home drew January to May
+    // at nothing.
+    const LocalDate today = israelToday();
+    const QString window = QDate(int(today.year()), int(today.monthValue()), 1).addMonths(-11).toString(Qt::ISODate);
+    qsizetype inWindow = 0;
+    for (const Doc &d : all)
+        inWindow += d.issueDate.value_or(QString()) >= window ? 1 : 0;
+    qsizetype firstInWindow = 0;
+    for (const Doc &d : first)
+        firstInWindow += d.issueDate.value_or(QString()) >= window ? 1 : 0;
+    QVERIFY(inWindow > DemoDocs::FIRST_PAGE);
+    QCOMPARE(firstInWindow, inWindow);
     QSet<QString> ids, types, statuses;
     for (const Doc &d : all) {
         ids.insert(d.id);
