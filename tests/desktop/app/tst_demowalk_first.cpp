@@ -607,7 +607,8 @@ void TestDemoWalkFirst::monthsIncomeIsOneFigure_data()
 
 // This month's income before VAT is one figure: home's tile over the last month,
 // the income by name (its rows and its total), the month's income report and its
-// profit and loss; the widget's month with VAT is home's with VAT.
+// profit and loss; the widget's month with VAT is home's with VAT; and home's
+// twelve months are the profit and loss's of those months.
 void TestDemoWalkFirst::monthsIncomeIsOneFigure()
 {
     QFETCH(QDateTime, now);
@@ -640,6 +641,13 @@ void TestDemoWalkFirst::monthsIncomeIsOneFigure()
     const HomeFigures gross = HomeFigures::of(*home.model().docs(), std::nullopt, 1, true, home.signs(), today, false, false);
     QCOMPARE(net.months, QList<YearMonth>{YearMonth(today.year(), today.monthValue())});
     QCOMPARE(net.revenue.rounded(2), income);
+    // Over twelve months too, home's income is the profit and loss's: its first page
+    // of documents holds those months whole.
+    const HomeFigures year = HomeFigures::of(*home.model().docs(), std::nullopt, 12, false, home.signs(), today, false, false);
+    const QString yearFirst = QString::asprintf("%04lld-%02lld-01", qlonglong(year.months.first().year()),
+                                                qlonglong(year.months.first().monthValue()));
+    const PnlReport twelve = Async::waitFor(apiOf(*app).pnlReport(yearFirst, last, QStringLiteral("full"), QString()));
+    QCOMPARE(year.revenue.rounded(2), twelve.sales + twelve.credits);
     const auto tileValue = [&home] {
         for (const MTile *tile : home.findChildren<MTile *>())
             if (tile->property("label").toString() == u"סה״כ הכנסות" && tile->property("meta").toString() == u"החודש האחרון")
