@@ -646,14 +646,14 @@ constexpr qsizetype SPREAD_BYTES = 512 * 1024;
 constexpr qsizetype SPREAD_BYTES_TWO_THREADS = 4 * 1024 * 1024;
 constexpr qsizetype PART_BYTES = 192 * 1024;
 
-// The structure met outside strings up to a point of a text: with it, the room
-// the values between two points may take is bounded (see Bounds).
-struct Marks
+// The bits set in a 64-bit mask, by halves and quarters (see bitCount16).
+quint32 bitCount64(quint64 x)
 {
-    quint32 opens = 0;  // '['
-    quint32 commas = 0; // ','
-    quint32 colons = 0; // ':'
-};
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    return quint32((x * 0x0101010101010101ull) >> 56);
+}
 
 // Upper bounds on what the values between two points make, in the store's
 // entries. Every value but the first is preceded by a '[', a ',' or a ':';
@@ -677,24 +677,9 @@ struct Bounds
     }
 };
 
-// The longest array at the top of a document (the root itself, or an array
-// member of the root object): where it opens and closes, how deep its elements
-// lie, and the commas between them with the structure met before each. Found
-// by a quick pass that knows strings (and their escapes) and nesting and
-// nothing else, so on a text that is not JSON its answer may be wrong: the
-// reading in parts is checked as it goes.
-struct TopArray
-{
-    qsizetype open = -1;
-    qsizetype close = -1;
-    int depth = 0;
-    std::vector<qsizetype> commas;
-    std::vector<Marks> marks; // before each of the commas
-    Marks atOpen;
-    Marks atClose;
-};
+} // namespace
 
-std::optional<TopArray> longestTopArray(const char *text, qsizetype size)
+std::optional<TopArray> JsonInternal::longestTopArray(const char *text, qsizetype size, TopArrayScan scan)
 {
     qsizetype at = 0;
     while (at < size && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '\t'))
@@ -772,60 +757,99 @@ std::optional<TopArray> longestTopArray(const char *text, qsizetype size)
     };
     qsizetype i = at;
 #if defined(__SSE2__)
-    while (size - i >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
-        const auto bits = [&](char c) { return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c)))); };
-        if (bits('\\')) {
-            // Escapes are rare: their block is read byte by byte, which also
-            // carries an escape that crosses into the next block.
-            i = byteByByte(i, i + 16);
-            continue;
+    const bool blocks = scan == TopArrayScan::Blocks;
+    // Marks in a stretch of up to 64 bytes read sixteen at a time: one bit per
+    // byte for the quotes, the brackets and braces, the commas and the colons.
+    struct Block
+    {
+        quint64 quotes = 0;
+        quint64 nesting = 0;
+        quint64 commas = 0;
+        quint64 colons = 0;
+        quint64 escapes = 0;
+    };
+    auto load = [&](qsizetype from, int count) {
+        Block b;
+        for (int k = 0; k < count; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + from + 16 * k));
+            const auto bits = [&](char c) {
+                return quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))))) << (16 * k);
+            };
+            // Brackets differ from braces by one bit.
+            const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
+            b.nesting |= quint64(unsigned(_mm_movemask_epi8(_mm_or_si128(
+                             _mm_cmpeq_epi8(folded, _mm_set1_epi8('{')), _mm_cmpeq_epi8(folded, _mm_set1_epi8('}'))))))
+                         << (16 * k);
+            b.quotes |= bits('"');
+            b.commas |= bits(',');
+            b.colons |= bits(':');
+            b.escapes |= bits('\\');
         }
-        const unsigned quotes = bits('"');
+        return b;
+    };
+    // Reads the marks of `width` bytes (16 or 64) at i, which hold no backslash.
+    auto marks = [&](Block b, unsigned width) {
+        const quint64 all = width == 64 ? ~quint64(0) : (quint64(1) << width) - 1;
         // Inside a string from each quote that opens one to the quote that closes it.
-        unsigned strings = quotes;
-        strings ^= strings << 1;
-        strings ^= strings << 2;
-        strings ^= strings << 4;
-        strings ^= strings << 8;
-        strings &= 0xffffu;
+        quint64 strings = b.quotes;
+        for (unsigned shift = 1; shift < width; shift *= 2)
+            strings ^= strings << shift;
+        strings &= all;
         if (inString)
-            strings = ~strings & 0xffffu;
-        if (__builtin_popcount(quotes) & 1)
+            strings = ~strings & all;
+        if (bitCount64(b.quotes) & 1)
             inString = !inString;
-        // '[' ']' '{' '}' ',' and ':' outside strings; brackets differ from braces by one bit.
-        const unsigned outside = ~(strings | quotes) & 0xffffu;
-        const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
-        unsigned nesting = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('{')),
-                                                                   _mm_cmpeq_epi8(folded, _mm_set1_epi8('}')))))
-                           & outside;
-        const unsigned commas = bits(',') & outside;
-        const unsigned colons = bits(':') & outside;
+        const quint64 outside = ~(strings | b.quotes) & all;
+        quint64 nesting = b.nesting & outside;
+        const quint64 commas = b.commas & outside;
+        const quint64 colons = b.colons & outside;
         // Between two brackets or braces the depth stays: there, away from the
         // array's own level, commas and colons only count, and most of a long
         // list's bytes lie inside its elements.
-        unsigned done = 0; // the bits below the next stretch
-        auto stretch = [&](unsigned below) {
-            const unsigned m = below & ~done;
+        quint64 done = 0; // the bits below the next stretch
+        auto stretch = [&](quint64 below) {
+            const quint64 m = below & ~done;
             if (depth == inner && current.open >= 0) {
-                for (unsigned each = (commas | colons) & m; each; each &= each - 1)
-                    structural(i + __builtin_ctz(each));
+                for (quint64 each = (commas | colons) & m; each; each &= each - 1)
+                    structural(i + __builtin_ctzll(each));
             } else {
-                seen.commas += bitCount16(commas & m);
-                seen.colons += bitCount16(colons & m);
+                seen.commas += bitCount64(commas & m);
+                seen.colons += bitCount64(colons & m);
             }
             done |= below;
         };
         while (nesting) {
-            const unsigned bit = nesting & (0u - nesting);
+            const quint64 bit = nesting & (quint64(0) - nesting);
             stretch(bit - 1);
-            structural(i + __builtin_ctz(nesting));
+            structural(i + __builtin_ctzll(nesting));
             done |= bit;
             nesting &= nesting - 1;
         }
-        stretch(0xffffu);
-        i += 16;
+        stretch(all);
+        i += width;
+    };
+    // Most of a long answer goes 64 bytes at a time; escapes are rare, and
+    // their stretch goes sixteen at a time, a block that holds one byte by byte
+    // (which also carries an escape that crosses into the next block).
+    while (blocks && size - i >= 16) {
+        if (size - i >= 64) {
+            const Block b = load(i, 4);
+            if (!b.escapes) {
+                marks(b, 64);
+                continue;
+            }
+        }
+        const qsizetype stop = std::min(size, i + 64);
+        while (stop - i >= 16) {
+            const Block b = load(i, 1);
+            if (b.escapes)
+                i = byteByByte(i, i + 16);
+            else
+                marks(b, 16);
+        }
     }
+#else
+    Q_UNUSED(scan);
 #endif
     byteByByte(i, size);
     if (best.open < 0 || best.commas.empty())
@@ -833,6 +857,8 @@ std::optional<TopArray> longestTopArray(const char *text, qsizetype size)
     best.depth = inner;
     return best;
 }
+
+namespace {
 
 // Gives each part its room in the document's store, in order after one
 // another, and room after them for the reader of the whole; false when the
