@@ -488,6 +488,11 @@ struct TopArray
 // byte by byte throughout (the plain reading the other is checked against).
 enum class TopArrayScan : bool { ByteByByte, Blocks };
 std::optional<TopArray> longestTopArray(const char *text, qsizetype size, TopArrayScan scan = TopArrayScan::Blocks);
+// The same answer, the text read in two halves at once on the pool's threads
+// (Spread::run) from a cut past its middle where one is likely to lie between
+// two elements, or from `cut`; a cut the first half's reading belies costs the
+// second half's reading.
+std::optional<TopArray> longestTopArrayInHalves(const char *text, qsizetype size, qsizetype cut = -1);
 
 // UTF-8 validation with the "maximal subpart" rule: returns the length of the
 // well-formed sequence starting at p, or minus the length of the ill-formed prefix

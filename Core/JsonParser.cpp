@@ -726,7 +726,7 @@ std::optional<quint32> readSpread(Store &store)
     const qsizetype size = store.input.size();
     if (size < (Spread::threads() > 2 ? SPREAD_BYTES : SPREAD_BYTES_TWO_THREADS) || !Spread::allowed())
         return std::nullopt;
-    std::optional<TopArray> top = longestTopArray(store.input.constData(), size);
+    std::optional<TopArray> top = longestTopArrayInHalves(store.input.constData(), size);
     if (!top)
         return std::nullopt;
     const int count = Spread::parts(top->close - top->open, PART_BYTES);

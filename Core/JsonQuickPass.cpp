@@ -3,7 +3,11 @@
 
 #include "Core/JsonInternal.h"
 
+#include "Core/Spread.h"
+
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -24,6 +28,8 @@ quint32 bitCount64(quint64 x)
 // strings, and the longest array at the level `inner` closed so far.
 struct QuickPass
 {
+    QuickPass(const char *text, int inner) : text(text), inner(inner) {}
+
     const char *text;
     int inner;
     TopArray best;
@@ -31,6 +37,10 @@ struct QuickPass
     Marks seen;
     int depth = 0;
     bool inString = false;
+    // The reading of a second half: `current` goes on an array opened in the
+    // first, and ends in `continued` when it closes.
+    bool continuing = false;
+    TopArray continued;
 
     void structural(qsizetype i)
     {
@@ -51,15 +61,21 @@ struct QuickPass
             if (depth == inner && current.open >= 0) {
                 current.close = i;
                 current.atClose = seen;
-                if (best.open < 0 || current.close - current.open > best.close - best.open)
+                if (continuing) {
+                    std::swap(continued, current);
+                    continuing = false;
+                } else if (best.open < 0 || current.close - current.open > best.close - best.open) {
                     std::swap(best, current);
+                }
                 current.open = -1;
             }
             --depth;
             break;
         case '}':
-            if (depth == inner)
+            if (depth == inner) {
                 current.open = -1; // an object, not an array, at that depth
+                continuing = false;
+            }
             --depth;
             break;
         case ',':
@@ -199,29 +215,143 @@ struct QuickPass
         return i;
     }
 #endif
+
+    // Reads [from, to); answers where it stopped (see byteByByte).
+    qsizetype read(qsizetype from, qsizetype to, TopArrayScan scan)
+    {
+        qsizetype i = from;
+#if defined(__SSE2__)
+        if (scan == TopArrayScan::Blocks)
+            i = blocks(i, to);
+#else
+        Q_UNUSED(scan);
+#endif
+        return byteByByte(i, to);
+    }
+
+    std::optional<TopArray> answer()
+    {
+        if (best.open < 0 || best.commas.empty())
+            return std::nullopt;
+        best.depth = inner;
+        return std::move(best);
+    }
 };
+
+// Where a text opens (after white space), and how deep the elements of its
+// top arrays lie: one deep in the root array, two in a member's.
+bool opening(const char *text, qsizetype size, qsizetype &at, int &inner)
+{
+    at = 0;
+    while (at < size && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '\t'))
+        ++at;
+    if (at >= size || (text[at] != '[' && text[at] != '{'))
+        return false;
+    inner = text[at] == '[' ? 1 : 2;
+    return true;
+}
+
+// A likely place between two elements of a long list past the middle of a
+// text: the comma of the first "},{" there (the reading checks it), or -1.
+qsizetype halfway(const char *text, qsizetype size)
+{
+    constexpr qsizetype LOOK = 64 * 1024;
+    const char *p = text + size / 2;
+    const char *end = text + std::min(size, size / 2 + LOOK);
+    while (end - p >= 3) {
+        p = static_cast<const char *>(std::memchr(p, '}', size_t(end - p - 2)));
+        if (!p)
+            return -1;
+        if (p[1] == ',' && p[2] == '{')
+            return p + 1 - text;
+        ++p;
+    }
+    return -1;
+}
+
+Marks shifted(Marks m, const Marks &by)
+{
+    m.opens += by.opens;
+    m.commas += by.commas;
+    m.colons += by.colons;
+    return m;
+}
 
 } // namespace
 
 std::optional<TopArray> JsonInternal::longestTopArray(const char *text, qsizetype size, TopArrayScan scan)
 {
     qsizetype at = 0;
-    while (at < size && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '\t'))
-        ++at;
-    if (at >= size || (text[at] != '[' && text[at] != '{'))
+    int inner = 0;
+    if (!opening(text, size, at, inner))
         return std::nullopt;
-    // Elements of the root array lie one deep, those of a member's array two.
-    QuickPass pass{text, text[at] == '[' ? 1 : 2, {}, {}, {}};
-    qsizetype i = at;
-#if defined(__SSE2__)
-    if (scan == TopArrayScan::Blocks)
-        i = pass.blocks(i, size);
-#else
-    Q_UNUSED(scan);
-#endif
-    pass.byteByByte(i, size);
-    if (pass.best.open < 0 || pass.best.commas.empty())
+    QuickPass pass(text, inner);
+    pass.read(at, size, scan);
+    return pass.answer();
+}
+
+std::optional<TopArray> JsonInternal::longestTopArrayInHalves(const char *text, qsizetype size, qsizetype cut)
+{
+    qsizetype at = 0;
+    int inner = 0;
+    if (!opening(text, size, at, inner))
         return std::nullopt;
-    pass.best.depth = pass.inner;
-    return std::move(pass.best);
+    if (cut < 0)
+        cut = halfway(text, size);
+    if (cut <= at || cut >= size)
+        return longestTopArray(text, size);
+    // The second half is read as if the cut lay between two elements of an
+    // array at the elements' level, outside any string; the first half's
+    // reading tells whether it does.
+    QuickPass first(text, inner);
+    QuickPass second(text, inner);
+    second.depth = inner;
+    second.current.open = cut;
+    second.continuing = true;
+    qsizetype firstEnd = cut;
+    std::atomic<bool> failed{false};
+    Spread::run(2, [&](int half) {
+        try {
+            if (half == 0)
+                firstEnd = first.read(at, cut, TopArrayScan::Blocks);
+            else
+                second.read(cut, size, TopArrayScan::Blocks);
+        } catch (...) {
+            failed = true; // no memory for the commas: read again in one piece
+        }
+    });
+    if (failed)
+        return longestTopArray(text, size);
+    if (firstEnd != cut || first.inString || first.depth != inner || first.current.open < 0) {
+        // Not such a place: the first half's reading goes on alone.
+        first.read(firstEnd, size, TopArrayScan::Blocks);
+        return first.answer();
+    }
+    // Arrays close in the text's order, and the first of the longest is kept:
+    // the first half's, the array open at the cut, then the second half's.
+    // The second half's marks count from the cut.
+    auto shift = [&first](TopArray &array) {
+        array.atOpen = shifted(array.atOpen, first.seen);
+        array.atClose = shifted(array.atClose, first.seen);
+        for (Marks &m : array.marks)
+            m = shifted(m, first.seen);
+    };
+    auto consider = [&first](TopArray &&array) {
+        if (first.best.open < 0 || array.close - array.open > first.best.close - first.best.open)
+            first.best = std::move(array);
+    };
+    if (second.continued.open >= 0) {
+        shift(second.continued);
+        TopArray whole = std::move(first.current);
+        whole.commas.insert(whole.commas.end(), second.continued.commas.begin(), second.continued.commas.end());
+        whole.marks.insert(whole.marks.end(), second.continued.marks.begin(), second.continued.marks.end());
+        whole.close = second.continued.close;
+        whole.atClose = second.continued.atClose;
+        consider(std::move(whole));
+    }
+    if (second.best.open >= 0) {
+        shift(second.best);
+        consider(std::move(second.best));
+    }
+    return first.answer();
 }

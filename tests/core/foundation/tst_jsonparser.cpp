@@ -599,8 +599,9 @@ void tst_JsonParser::quickPassReadsAsByteByByte_data()
 }
 
 // The quick pass that finds where a long answer's parts are cut reads blocks
-// at a time; whatever the alignment of the text's structure to its blocks, it
-// answers what a reading byte by byte answers.
+// at a time, and two halves of the text at once; whatever the alignment of the
+// text's structure to its blocks, and wherever the halves meet, it answers what
+// a reading byte by byte answers.
 void tst_JsonParser::quickPassReadsAsByteByByte()
 {
     QFETCH(QByteArray, text);
@@ -616,7 +617,13 @@ void tst_JsonParser::quickPassReadsAsByteByByte()
             QCOMPARE(plain->commas.size(), size_t(elements - 1));
         }
         QCOMPARE(described(longestTopArray(padded.constData(), padded.size(), TopArrayScan::Blocks)), described(plain));
+        QCOMPARE(described(longestTopArrayInHalves(padded.constData(), padded.size())), described(plain));
     }
+    // Read in two halves from every cut, whether it lies between two elements,
+    // inside one, inside a text or in an escape.
+    const auto plain = longestTopArray(text.constData(), text.size(), TopArrayScan::ByteByByte);
+    for (qsizetype cut = 1; cut < text.size(); ++cut)
+        QCOMPARE(described(longestTopArrayInHalves(text.constData(), text.size(), cut)), described(plain));
 }
 
 PELVO_TEST_GUILESS_MAIN(tst_JsonParser)
