@@ -635,14 +635,14 @@ private:
 
 // Texts below this size are read in one piece; at least this much of one array
 // goes to each part. The parts are read where their nodes stay, so a reading in
-// parts costs the quick pass over the whole text on top of one in one piece. On
-// two threads that pass, and two readers slowing each other (each reads about
-// half as fast as one alone: both fault in fresh room and write it), eat what
-// the second thread gains up to about two megabytes: a list of 2,000 leases
-// (1.9 MB) was shown later when read in parts there, one of 10,000 clients
-// (2.8 MB) as soon, those of 5,000 cases (2.2 MB), 10,000 cases (4.5 MB) and
-// 10,000 leases (9.4 MB) sooner (bench_macrentals, bench_macclients,
-// bench_maccases): such a machine spreads only larger texts.
+// parts costs the quick pass over the whole text (its two halves at once) on
+// top of one in one piece. On two threads that pass, and two readers slowing
+// each other (each reads about half as fast as one alone; both fault in fresh
+// room as they write), eat what the second thread gains up to about two
+// megabytes: a list of 2,000 leases (1.9 MB) was shown later when read in parts
+// there, one of 10,000 clients (2.8 MB) as soon, those of 5,000 cases (2.2 MB),
+// 10,000 cases (4.5 MB) and 10,000 leases (9.4 MB) sooner (bench_macrentals,
+// bench_macclients, bench_maccases): such a machine spreads only larger texts.
 constexpr qsizetype SPREAD_BYTES = 512 * 1024;
 constexpr qsizetype SPREAD_BYTES_TWO_THREADS = 2 * 1024 * 1024;
 constexpr qsizetype PART_BYTES = 192 * 1024;
