@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -456,6 +457,42 @@ inline Ref refOf(const Json &j)
 {
     return resolve(Store::storeOf(j).get(), Store::indexOf(j));
 }
+
+// The structure met outside strings up to a point of a text: with it, the room
+// the values between two points may take is bounded (see Bounds).
+struct Marks
+{
+    quint32 opens = 0;  // '['
+    quint32 commas = 0; // ','
+    quint32 colons = 0; // ':'
+};
+
+// The longest array at the top of a document (the root itself, or an array
+// member of the root object): where it opens and closes, how deep its elements
+// lie, and the commas between them with the structure met before each. Found
+// by a quick pass that knows strings (and their escapes) and nesting and
+// nothing else, so on a text that is not JSON its answer may be wrong: the
+// reading in parts is checked as it goes.
+struct TopArray
+{
+    qsizetype open = -1;
+    qsizetype close = -1;
+    int depth = 0;
+    std::vector<qsizetype> commas;
+    std::vector<Marks> marks; // before each of the commas
+    Marks atOpen;
+    Marks atClose;
+};
+
+// How the quick pass reads: sixteen and 64 bytes at a time where it can, or
+// byte by byte throughout (the plain reading the other is checked against).
+enum class TopArrayScan : bool { ByteByByte, Blocks };
+std::optional<TopArray> longestTopArray(const char *text, qsizetype size, TopArrayScan scan = TopArrayScan::Blocks);
+// The same answer, the text read in two halves at once on the pool's threads
+// (Spread::run) from a cut past its middle where one is likely to lie between
+// two elements, or from `cut`; a cut the first half's reading belies costs the
+// second half's reading.
+std::optional<TopArray> longestTopArrayInHalves(const char *text, qsizetype size, qsizetype cut = -1);
 
 // UTF-8 validation with the "maximal subpart" rule: returns the length of the
 // well-formed sequence starting at p, or minus the length of the ill-formed prefix

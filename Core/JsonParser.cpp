@@ -635,25 +635,17 @@ private:
 
 // Texts below this size are read in one piece; at least this much of one array
 // goes to each part. The parts are read where their nodes stay, so a reading in
-// parts costs the quick pass over the whole text on top of one in one piece. On
-// two threads that pass, and two readers slowing each other (each reads about
-// half as fast as one alone), eat what the second thread gains up to a few
-// megabytes: lists of 10,000 clients (2.8 MB) and of 2,000 leases (1.9 MB) were
-// shown later when read in parts there, those of 10,000 cases (4.5 MB) and of
-// 10,000 leases (9.4 MB) sooner (bench_macclients, bench_macrentals,
-// bench_maccases): such a machine spreads only larger texts.
+// parts costs the quick pass over the whole text (its two halves at once) on
+// top of one in one piece. On two threads that pass, and two readers slowing
+// each other (each reads about half as fast as one alone; both fault in fresh
+// room as they write), eat what the second thread gains up to about two
+// megabytes: a list of 2,000 leases (1.9 MB) was shown later when read in parts
+// there, one of 10,000 clients (2.8 MB) as soon, those of 5,000 cases (2.2 MB),
+// 10,000 cases (4.5 MB) and 10,000 leases (9.4 MB) sooner (bench_macrentals,
+// bench_macclients, bench_maccases): such a machine spreads only larger texts.
 constexpr qsizetype SPREAD_BYTES = 512 * 1024;
-constexpr qsizetype SPREAD_BYTES_TWO_THREADS = 4 * 1024 * 1024;
+constexpr qsizetype SPREAD_BYTES_TWO_THREADS = 2 * 1024 * 1024;
 constexpr qsizetype PART_BYTES = 192 * 1024;
-
-// The structure met outside strings up to a point of a text: with it, the room
-// the values between two points may take is bounded (see Bounds).
-struct Marks
-{
-    quint32 opens = 0;  // '['
-    quint32 commas = 0; // ','
-    quint32 colons = 0; // ':'
-};
 
 // Upper bounds on what the values between two points make, in the store's
 // entries. Every value but the first is preceded by a '[', a ',' or a ':';
@@ -676,163 +668,6 @@ struct Bounds
         return {1 + opens + commas + colons, opens + commas, colons + colons / (SmallMin + 1) + 1, 4 * colons};
     }
 };
-
-// The longest array at the top of a document (the root itself, or an array
-// member of the root object): where it opens and closes, how deep its elements
-// lie, and the commas between them with the structure met before each. Found
-// by a quick pass that knows strings (and their escapes) and nesting and
-// nothing else, so on a text that is not JSON its answer may be wrong: the
-// reading in parts is checked as it goes.
-struct TopArray
-{
-    qsizetype open = -1;
-    qsizetype close = -1;
-    int depth = 0;
-    std::vector<qsizetype> commas;
-    std::vector<Marks> marks; // before each of the commas
-    Marks atOpen;
-    Marks atClose;
-};
-
-std::optional<TopArray> longestTopArray(const char *text, qsizetype size)
-{
-    qsizetype at = 0;
-    while (at < size && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '\t'))
-        ++at;
-    if (at >= size || (text[at] != '[' && text[at] != '{'))
-        return std::nullopt;
-    // Elements of the root array lie one deep, those of a member's array two.
-    const int inner = text[at] == '[' ? 1 : 2;
-    TopArray best;
-    TopArray current;
-    Marks seen;
-    int depth = 0;
-    bool inString = false;
-    auto structural = [&](qsizetype i) {
-        switch (text[i]) {
-        case '[':
-            ++seen.opens;
-            if (++depth == inner) {
-                current.open = i;
-                current.atOpen = seen;
-                current.commas.clear();
-                current.marks.clear();
-            }
-            break;
-        case '{':
-            ++depth;
-            break;
-        case ']':
-            if (depth == inner && current.open >= 0) {
-                current.close = i;
-                current.atClose = seen;
-                if (best.open < 0 || current.close - current.open > best.close - best.open)
-                    std::swap(best, current);
-                current.open = -1;
-            }
-            --depth;
-            break;
-        case '}':
-            if (depth == inner)
-                current.open = -1; // an object, not an array, at that depth
-            --depth;
-            break;
-        case ',':
-            if (depth == inner && current.open >= 0) {
-                current.commas.push_back(i);
-                current.marks.push_back(seen);
-            }
-            ++seen.commas;
-            break;
-        case ':':
-            ++seen.colons;
-            break;
-        default:
-            break;
-        }
-    };
-    // Reads [from, to); answers where the next block starts, one past `to`
-    // when an escape at the end took the byte after it.
-    auto byteByByte = [&](qsizetype from, qsizetype to) {
-        qsizetype i = from;
-        for (; i < to; ++i) {
-            const char c = text[i];
-            if (inString) {
-                if (c == '\\')
-                    ++i; // the escaped byte, whatever it is (it may lie in the next block)
-                else if (c == '"')
-                    inString = false;
-            } else if (c == '"') {
-                inString = true;
-            } else {
-                structural(i);
-            }
-        }
-        return i;
-    };
-    qsizetype i = at;
-#if defined(__SSE2__)
-    while (size - i >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
-        const auto bits = [&](char c) { return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c)))); };
-        if (bits('\\')) {
-            // Escapes are rare: their block is read byte by byte, which also
-            // carries an escape that crosses into the next block.
-            i = byteByByte(i, i + 16);
-            continue;
-        }
-        const unsigned quotes = bits('"');
-        // Inside a string from each quote that opens one to the quote that closes it.
-        unsigned strings = quotes;
-        strings ^= strings << 1;
-        strings ^= strings << 2;
-        strings ^= strings << 4;
-        strings ^= strings << 8;
-        strings &= 0xffffu;
-        if (inString)
-            strings = ~strings & 0xffffu;
-        if (__builtin_popcount(quotes) & 1)
-            inString = !inString;
-        // '[' ']' '{' '}' ',' and ':' outside strings; brackets differ from braces by one bit.
-        const unsigned outside = ~(strings | quotes) & 0xffffu;
-        const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
-        unsigned nesting = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('{')),
-                                                                   _mm_cmpeq_epi8(folded, _mm_set1_epi8('}')))))
-                           & outside;
-        const unsigned commas = bits(',') & outside;
-        const unsigned colons = bits(':') & outside;
-        // Between two brackets or braces the depth stays: there, away from the
-        // array's own level, commas and colons only count, and most of a long
-        // list's bytes lie inside its elements.
-        unsigned done = 0; // the bits below the next stretch
-        auto stretch = [&](unsigned below) {
-            const unsigned m = below & ~done;
-            if (depth == inner && current.open >= 0) {
-                for (unsigned each = (commas | colons) & m; each; each &= each - 1)
-                    structural(i + __builtin_ctz(each));
-            } else {
-                seen.commas += bitCount16(commas & m);
-                seen.colons += bitCount16(colons & m);
-            }
-            done |= below;
-        };
-        while (nesting) {
-            const unsigned bit = nesting & (0u - nesting);
-            stretch(bit - 1);
-            structural(i + __builtin_ctz(nesting));
-            done |= bit;
-            nesting &= nesting - 1;
-        }
-        stretch(0xffffu);
-        i += 16;
-    }
-#endif
-    byteByByte(i, size);
-    if (best.open < 0 || best.commas.empty())
-        return std::nullopt;
-    best.depth = inner;
-    return best;
-}
 
 // Gives each part its room in the document's store, in order after one
 // another, and room after them for the reader of the whole; false when the
@@ -891,7 +726,7 @@ std::optional<quint32> readSpread(Store &store)
     const qsizetype size = store.input.size();
     if (size < (Spread::threads() > 2 ? SPREAD_BYTES : SPREAD_BYTES_TWO_THREADS) || !Spread::allowed())
         return std::nullopt;
-    std::optional<TopArray> top = longestTopArray(store.input.constData(), size);
+    std::optional<TopArray> top = longestTopArrayInHalves(store.input.constData(), size);
     if (!top)
         return std::nullopt;
     const int count = Spread::parts(top->close - top->open, PART_BYTES);

@@ -6,6 +6,9 @@
 
 #include <QTest>
 
+#include <functional>
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -24,6 +27,31 @@ QString failure(const QByteArray &text)
 QByteArray nested(int depth, const QByteArray &open, const QByteArray &close, const QByteArray &inner)
 {
     return open.repeated(depth) + inner + close.repeated(depth);
+}
+
+// `count` elements made by `element`, comma separated.
+QByteArray joined(int count, const std::function<QByteArray(int)> &element)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i)
+        out += (i ? "," : "") + element(i);
+    return out;
+}
+
+// Everything the quick pass over a text answers, to compare two readings.
+QByteArray described(const std::optional<JsonInternal::TopArray> &top)
+{
+    if (!top)
+        return "none";
+    auto marks = [](const JsonInternal::Marks &m) -> QByteArray {
+        return QByteArray::number(m.opens) + "/" + QByteArray::number(m.commas) + "/" + QByteArray::number(m.colons);
+    };
+    QByteArray out = QByteArray::number(top->open) + ".." + QByteArray::number(top->close) + " depth "
+                     + QByteArray::number(top->depth) + " from " + marks(top->atOpen) + " to " + marks(top->atClose)
+                     + "; commas";
+    for (size_t k = 0; k < top->commas.size(); ++k)
+        out += " " + QByteArray::number(top->commas[k]) + "@" + marks(top->marks[k]);
+    return out;
 }
 
 } // namespace
@@ -54,6 +82,8 @@ private Q_SLOTS:
     void largeArraysKeepTheirEntries_data();
     void largeArraysKeepTheirEntries();
     void largeTreeReadsBack();
+    void quickPassReadsAsByteByByte_data();
+    void quickPassReadsAsByteByByte();
 
 private:
     static void keepsEntries(JsonInternal::PodArray<quint32> &array, const QList<int> &steps);
@@ -528,6 +558,72 @@ void tst_JsonParser::largeTreeReadsBack()
     const JArr rows = *tree.asArr();
     QCOMPARE(rows.size(), qsizetype(60000));
     QCOMPARE(rows.at(54321).asObj()->text("name"), u"שוכר \"7\""_s);
+}
+
+void tst_JsonParser::quickPassReadsAsByteByByte_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("elements"); // of the longest top array; 0 for none
+    const auto row = [](int i) -> QByteArray {
+        return R"({"id":"r)" + QByteArray::number(i) + R"(","name":"שורה )" + QByteArray::number(i % 7)
+               + R"(","sum":"1.50","on":true,"days":[1,[2,{}]],"note":null})";
+    };
+    // Texts that hold what the pass could take for structure, with and
+    // without escapes, and runs of backslashes that end a text or escape a quote.
+    const auto tricky = [](int i) -> QByteArray {
+        static const char *texts[] = {
+            R"("],[{\"a\":\"}")", R"("\\")", R"("\\\"],")", R"("{[,]}:")", R"("\u005d\u002c")", R"("\\\\")",
+        };
+        return R"({"t":)" + QByteArray(texts[i % 6]) + R"(,"k\"":[)" + QByteArray(texts[(i + 2) % 6]) + "]}";
+    };
+    QTest::newRow("rows under a member, between others")
+        << QByteArray(R"({"sum":{"a":"1","b":[3]},"rows":[)" + joined(40, row) + R"(],"after":[1,2],"z":""})") << 40;
+    QTest::newRow("the root array") << QByteArray("[" + joined(40, row) + "]") << 40;
+    QTest::newRow("texts with brackets, quotes and backslashes")
+        << QByteArray(R"({"rows":[)" + joined(60, tricky) + "]}") << 60;
+    QTest::newRow("plain rows and escapes in turn")
+        << QByteArray("[" + joined(60, [&](int i) -> QByteArray { return i % 3 ? row(i) : tricky(i); }) + "]") << 60;
+    QTest::newRow("long texts across the blocks") << QByteArray(
+        "[" + joined(30, [](int i) -> QByteArray { return "\"" + QByteArray("אב,[]{}:").repeated(i % 17 + 1) + "\""; }) + "]")
+                                                  << 30;
+    QTest::newRow("white space everywhere")
+        << QByteArray("{ \"rows\" :\n[\t" + joined(40, [&](int i) -> QByteArray { return " \r\n" + row(i) + "  "; }) + "] }")
+        << 40;
+    QTest::newRow("the longer of two arrays")
+        << QByteArray(R"({"few":[)" + joined(10, row) + R"(],"more":[)" + joined(30, row) + "]}") << 30;
+    QTest::newRow("elements of one byte") << QByteArray("[" + joined(300, [](int i) -> QByteArray { return QByteArray::number(i % 10); }) + "]")
+                                         << 300;
+    // Not JSON: each reading answers what it found, the same.
+    QTest::newRow("a text never closed") << QByteArray("[" + joined(40, row) + R"(,"open ])") << 0;
+    QTest::newRow("brackets that do not match") << QByteArray("[" + joined(40, row) + "}]]") << 0;
+}
+
+// The quick pass that finds where a long answer's parts are cut reads blocks
+// at a time, and two halves of the text at once; whatever the alignment of the
+// text's structure to its blocks, and wherever the halves meet, it answers what
+// a reading byte by byte answers.
+void tst_JsonParser::quickPassReadsAsByteByByte()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, elements);
+    using namespace JsonInternal;
+    for (int pad = 0; pad < 80; ++pad) {
+        const QByteArray padded = QByteArray(pad, ' ') + text;
+        const auto plain = longestTopArray(padded.constData(), padded.size(), TopArrayScan::ByteByByte);
+        if (elements) {
+            QVERIFY(plain);
+            QCOMPARE(padded.at(plain->open), '[');
+            QCOMPARE(padded.at(plain->close), ']');
+            QCOMPARE(plain->commas.size(), size_t(elements - 1));
+        }
+        QCOMPARE(described(longestTopArray(padded.constData(), padded.size(), TopArrayScan::Blocks)), described(plain));
+        QCOMPARE(described(longestTopArrayInHalves(padded.constData(), padded.size())), described(plain));
+    }
+    // Read in two halves from every cut, whether it lies between two elements,
+    // inside one, inside a text or in an escape.
+    const auto plain = longestTopArray(text.constData(), text.size(), TopArrayScan::ByteByByte);
+    for (qsizetype cut = 1; cut < text.size(); ++cut)
+        QCOMPARE(described(longestTopArrayInHalves(text.constData(), text.size(), cut)), described(plain));
 }
 
 PELVO_TEST_GUILESS_MAIN(tst_JsonParser)
