@@ -26,13 +26,18 @@ bool openOrDraft(const QString &state)
     return state == u"open" || state == u"draft";
 }
 
+// The filter's rule on a case's open flag: "all" keeps every case, "closed" the
+// closed ones, anything else the open ones.
+bool flagPasses(bool active, const QString &filter)
+{
+    return filter == u"all" || active != (filter == u"closed");
+}
+
 } // namespace
 
 bool casePasses(const LegalCase &c, const QString &filter)
 {
-    if (filter == u"all")
-        return true;
-    return c.active != (filter == u"closed");
+    return flagPasses(c.active, filter);
 }
 
 QList<LegalCase> casesFiltered(const QList<LegalCase> &cases, const QString &filter)
@@ -67,12 +72,10 @@ QList<bool> openFlags(const CasesPage &page)
 QList<qsizetype> casesKeptAt(const CasesPage &page, const QString &filter)
 {
     const QList<bool> open = openFlags(page);
-    const bool all = filter == u"all";
-    const bool closed = filter == u"closed";
     QList<qsizetype> at;
     at.reserve(open.size());
     for (qsizetype i = 0; i < open.size(); ++i) {
-        if (all || open[i] != closed)
+        if (flagPasses(open[i], filter))
             at.append(i);
     }
     return at;

@@ -16,6 +16,22 @@
 
 namespace WalkClients {
 
+// A document's amount in shekels, at its own rate.
+inline Decimal inShekels(const Doc &d, const Decimal &amount)
+{
+    return d.currency == u"ILS" ? amount : amount * d.currencyRate;
+}
+
+// What the documents still wait for, in shekels, each rounded to the agora as the
+// server's figures are.
+inline Decimal openOf(const QList<Doc> &docs)
+{
+    Decimal open;
+    for (const Doc &d : docs)
+        open += inShekels(d, openAmountOf(d)).rounded(2);
+    return open;
+}
+
 // Empty when one name stands for one client, each document on a client's page is
 // named for that client and the open balance the list gives a client is what its
 // issued documents there still wait for (in shekels, to the agora, as the server
@@ -31,13 +47,14 @@ inline QString ownDocuments(BixolApi &api, const QList<Client> &clients)
         const DocPage page = Async::waitFor(api.documents(c.id));
         if (page.more)
             wrong += QStringLiteral("%1's page is not whole; ").arg(c.name);
-        Decimal open;
+        QList<Doc> issued;
         for (const Doc &d : page.items) {
             if (d.clientName != c.name)
                 wrong += QStringLiteral("%1 on %2's page is %3's; ").arg(d.id, c.name, d.clientName);
             if (d.status != u"draft")
-                open += (d.currency == u"ILS" ? openAmountOf(d) : openAmountOf(d) * d.currencyRate).rounded(2);
+                issued.append(d);
         }
+        const Decimal open = openOf(issued);
         if (c.openTotal && *c.openTotal != open)
             wrong += QStringLiteral("%1 owes %2 in the list, %3 on its page; ").arg(c.name, c.openTotal->toString(), open.toString());
     }

@@ -112,27 +112,12 @@ struct WalkFirstList
     MDocsList list;
 };
 
-Decimal walkFirstInShekels(const Doc &d, const Decimal &amount)
-{
-    return d.currency == u"ILS" ? amount : amount * d.currencyRate;
-}
-
 Decimal walkFirstSum(const QList<Doc> &docs)
 {
     Decimal sum;
     for (const Doc &d : docs)
-        sum += walkFirstInShekels(d, shownTotal(d));
+        sum += WalkClients::inShekels(d, shownTotal(d));
     return sum;
-}
-
-// What the issued invoices still wait for, in shekels, rounded to agorot as the
-// server's figures are.
-Decimal walkFirstOpen(const QList<Doc> &docs)
-{
-    Decimal open;
-    for (const Doc &d : docs)
-        open += walkFirstInShekels(d, openAmountOf(d)).rounded(2);
-    return open;
 }
 
 // The payments the list's issued receipts took: one per method they name, or the
@@ -231,7 +216,7 @@ void TestDemoWalkFirst::incomeListAgreesWithTheRest()
     QCOMPARE(qsizetype(all.size()), issued);
 
     const JObj widget = Async::waitFor(apiOf(*app).widgetSummary());
-    QCOMPARE(Records::decimal(widget, "open"), walkFirstOpen(all));
+    QCOMPARE(Records::decimal(widget, "open"), WalkClients::openOf(all));
 
     ModelPtr<PaymentsModel> held(new PaymentsModel(*app));
     PaymentsModel &payments = *held;
@@ -327,7 +312,7 @@ void TestDemoWalkFirst::receiptInvoicedFromItsRowAndIssued()
 
     // The widget still waits for what the list's invoices wait for.
     const JObj widget = Async::waitFor(apiOf(*app).widgetSummary());
-    QCOMPARE(Records::decimal(widget, "open"), walkFirstOpen(after));
+    QCOMPARE(Records::decimal(widget, "open"), WalkClients::openOf(after));
 }
 
 void TestDemoWalkFirst::documentMadeElsewhereJoinsTheList_data()
@@ -382,7 +367,7 @@ void TestDemoWalkFirst::documentMadeElsewhereJoinsTheList()
     const Doc &listed = *income.find(id);
     QCOMPARE(listed.total, Decimal(2360));
     QCOMPARE(listed.currency, currency);
-    const Decimal inShekels = walkFirstInShekels(listed, listed.total);
+    const Decimal inShekels = WalkClients::inShekels(listed, listed.total);
     QVERIFY(currency == u"ILS" ? inShekels == Decimal(2360) : inShekels > Decimal(2360));
     QCOMPARE(walkFirstSum(after), walkFirstSum(before) + inShekels);
 
@@ -413,7 +398,7 @@ void TestDemoWalkFirst::aDayLaterTheBooksStillAgree()
     QCOMPARE(income.list.list().size(), today.size());
     QCOMPARE(walkFirstSum(income.list.list()), walkFirstSum(today));
     const JObj widget = Async::waitFor(apiOf(*app).widgetSummary());
-    QCOMPARE(Records::decimal(widget, "open"), walkFirstOpen(income.list.list()));
+    QCOMPARE(Records::decimal(widget, "open"), WalkClients::openOf(income.list.list()));
     const JObj numbering = Async::waitFor(apiOf(*app).http().get(QStringLiteral("/api/numbering/next?type=tax_invoice")));
     QCOMPARE(Records::integer(numbering, "nextNumber"), next);
     DemoCalendar::set(WALK_FIRST_START);
