@@ -1,7 +1,7 @@
 #include "tests/server/DemoAccountant.h"
 
+#include "tests/server/DemoFiles.h"
 #include "tests/server/DemoMoney.h"
-#include "tests/server/DemoPages.h"
 #include "tests/server/DemoPdf.h"
 #include "tests/server/DemoClock.h"
 #include "tests/server/RecordedRequest.h"
@@ -284,9 +284,15 @@ ScriptedReply DemoAccountant::fileCall(const RecordedRequest &request)
     if (parts.size() == 3 && parts[1] == u"file") {
         const QString kind = parts[2];
         const QByteArray base = (id + u'-' + month + u'-' + kind).toLatin1();
-        if (kind == u"expenses")
-            return ScriptedReply::bytes(200, DemoPages::samplePdf(QStringLiteral("expenses")), "application/zip")
+        if (kind == u"expenses") {
+            // A demo business's expenses of the month as its expenses report packs them;
+            // another client's archive is empty.
+            QByteArray zip = bookFileOf ? bookFileOf(request, id, kind, month) : QByteArray();
+            if (zip.isEmpty())
+                zip = DemoFiles::storedZip({});
+            return ScriptedReply::bytes(200, zip, "application/zip")
                 .header("Content-Disposition", "attachment; filename=\"" + base + ".zip\"");
+        }
         if (kind == u"vat" || kind == u"pnl") {
             // A demo business's report comes from its books; another client's sets out its file.
             QByteArray pdf = bookFileOf ? bookFileOf(request, id, kind, month) : QByteArray();

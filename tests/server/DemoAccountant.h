@@ -60,7 +60,8 @@ public:
     // figures from their books; they come first in the list.
     using BooksOf = std::function<QList<QJsonObject>(const RecordedRequest &, const QString &month)>;
     void setBooksOf(BooksOf of) { booksOf = std::move(of); }
-    // A report of such a client file ("vat", "pnl") for a month, from its books.
+    // A report of such a client file ("vat", "pnl" PDFs, the "expenses" ZIP) for a
+    // month, from its books.
     using BookFileOf = std::function<QByteArray(const RecordedRequest &, const QString &id, const QString &kind,
                                                 const QString &month)>;
     void setBookFileOf(BookFileOf of) { bookFileOf = std::move(of); }

@@ -3,7 +3,6 @@
 
 #include "tests/server/DemoClock.h"
 
-#include "tests/server/DemoPages.h"
 #include "tests/server/DemoPayroll.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
@@ -93,6 +92,14 @@ DemoBooks::DemoBooks(const DemoService &demo, DemoPayroll &payroll, const DemoDo
 
 void DemoBooks::install(TestServer &server)
 {
+    // The demo's records dated before the start were there when the books were started.
+    const QString start = QDate(int(firstYear), 1, 1).toString(Qt::ISODate);
+    for (const QJsonObject &d : docs.documents())
+        if (d.value("issueDate").toString().left(10) < start)
+            beforeStart.insert(QStringLiteral("doc:") + d.value("id").toString());
+    for (const QJsonObject &x : docs.expenses())
+        if (x.value("date").toString().left(10) < start)
+            beforeStart.insert(QStringLiteral("exp:") + x.value("id").toString());
     // Every read and write sees the payroll, the documents and the expenses as they are now.
     server.on("GET", "/api/books", [this](const RecordedRequest &r) { sync(); return get(r); });
     server.on("GET", "/api/books/*", [this](const RecordedRequest &r) { sync(); return get(r); });
@@ -433,11 +440,11 @@ ScriptedReply DemoBooks::get(const RecordedRequest &request)
     if (path.startsWith(u"/api/books/bank/") && path.endsWith(u"/entries"))
         return bankEntries(path.mid(16).chopped(8));
     if (path == u"/api/books/journal.pdf")
-        return pdf(QStringLiteral("Journal %1").arg(yearOf(year)));
+        return journalPdf(year);
     if (path == u"/api/books/trial.pdf")
-        return pdf(QStringLiteral("Trial balance %1").arg(yearOf(year)));
+        return trialPdf(year);
     if (path == u"/api/books/ledger.pdf")
-        return pdf(QStringLiteral("Ledger %1").arg(yearOf(year)));
+        return ledgerPdf(year, request.queryItem(QStringLiteral("account")));
     return refused(QStringLiteral("not_found"), QStringLiteral("לא נמצא"), 404);
 }
 
@@ -460,6 +467,7 @@ ScriptedReply DemoBooks::overview(qint64 asked) const
             closed.append(c);
     }
     const qint64 canClose = !closedYears.contains(firstYear) ? firstYear : 0;
+    const QJsonObject left = leftOut(year);
     return ok(QJsonObject{
         {"started", dateOf(firstYear, 1, 1)},
         {"year", year},
@@ -472,9 +480,9 @@ ScriptedReply DemoBooks::overview(qint64 asked) const
         {"openingTotal", demoAmount(openingTotal())},
         {"openingFix", true},
         {"bankOpen", bankOpen.size()},
-        {"late", 3},
-        {"lateFirst", QStringLiteral("חשבונית 19987")},
-        {"noTax", QJsonArray{QStringLiteral("משרד פרסום גל"), QStringLiteral("מחשבי השרון")}},
+        {"late", left.value("late")},
+        {"lateFirst", left.value("lateFirst")},
+        {"noTax", left.value("noTax")},
         {"canClose", canClose},
         {"closed", closed},
     });
@@ -716,12 +724,6 @@ ScriptedReply DemoBooks::bankEntries(const QString &) const
             offered.append(entryRow(e));
     }
     return ok(QJsonObject{{"entries", offered}});
-}
-
-ScriptedReply DemoBooks::pdf(const QString &title) const
-{
-    return ScriptedReply::bytes(200, DemoPages::samplePdf(title), "application/pdf")
-        .header("Content-Disposition", "attachment; filename=\"" + title.toLatin1().replace(' ', '-') + ".pdf\"");
 }
 
 // ---- Writing ----

@@ -26,7 +26,7 @@ struct RecordedRequest;
 // documents, expenses and payroll pages record them and their payments, bank lines booked, manual
 // entries, a reversal), bank lines not yet in the books, and everything the server
 // derives from them: the year's overview, ledgers, the trial balance, profit and
-// loss, the balance sheet and small PDFs. Their profit is the reports' profit. Posting, reversing, taking bank lines out,
+// loss, the balance sheet and PDFs of their figures. Their profit is the reports' profit. Posting, reversing, taking bank lines out,
 // new accounts and the close of a year change the books for the rest of the run.
 // Other businesses have not started their books until they start them.
 //
@@ -97,7 +97,12 @@ private:
     ScriptedReply groups(qint64 year, bool pnl) const;
     ScriptedReply bankLines(qint64 offset) const;
     ScriptedReply bankEntries(const QString &line) const;
-    ScriptedReply pdf(const QString &title) const;
+    // DemoBooksFiles.cpp: the trial balance, the journal and a ledger (every
+    // account's without one) of a year as PDFs of their figures.
+    ScriptedReply trialPdf(qint64 year) const;
+    ScriptedReply journalPdf(qint64 year) const;
+    ScriptedReply ledgerPdf(qint64 year, const QString &account) const;
+    static ScriptedReply file(const QString &name, const QByteArray &pdf);
 
     ScriptedReply addAccount(const QJsonObject &body);
     ScriptedReply addEntry(const QJsonObject &body);
@@ -143,6 +148,11 @@ private:
     // bank that day, the VAT on its sales less the VAT it claimed as the entries of
     // its documents and expense records hold them, which is its VAT report's figure.
     void bookVatPaid(int months);
+    // What the year's overview warns of: the documents and expense records dated
+    // before the books' start that came after the books were started, so they are
+    // not in them ("late", and "lateFirst" naming the one), and the suppliers of
+    // the year's expense records that carry no tax id ("noTax").
+    QJsonObject leftOut(qint64 year) const;
     // Brings the journal's entries of the given sources ("doc:", "pay:"…) in line
     // with the wanted ones, each dated within the books and not after today.
     void follow(QHash<QString, Entry> wanted, const QStringList &kinds);
@@ -195,4 +205,7 @@ private:
     Entry notMade;                // what append() hands back for a date after today
     QSet<qint64> closedYears;
     QSet<QString> startedElsewhere; // other businesses that started their books in this run
+    // The records dated before the start that were there when the books started
+    // ("doc:<id>", "exp:<id>"): their opening balances hold them.
+    QSet<QString> beforeStart;
 };

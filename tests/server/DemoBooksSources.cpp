@@ -42,6 +42,49 @@ QString booksSourceTypeName(const QJsonObject &document)
 
 } // namespace
 
+QJsonObject DemoBooks::leftOut(qint64 year) const
+{
+    const QString start = QDate(int(firstYear), 1, 1).toString(Qt::ISODate);
+    const QHash<QString, int> signs = DemoService::typeSigns(QString::fromLatin1(DemoService::FIRST_BUSINESS));
+    qint64 late = 0;
+    QString lateFirst;
+    const auto lateOne = [&](const QString &key, const QString &date, const QString &name) {
+        if (date.isEmpty() || date >= start || beforeStart.contains(key))
+            return;
+        if (++late == 1)
+            lateFirst = name;
+    };
+    for (const QJsonObject &d : docs.documents())
+        if (documentEntry(d, signs))
+            lateOne(QStringLiteral("doc:") + d.value("id").toString(), d.value("issueDate").toString().left(10),
+                    booksSourceTypeName(d) + u' ' + QString::number(d.value("number").toInteger()));
+    // Suppliers in the order the year's records first name them; one is without a
+    // tax id when none of its records of the year carries one.
+    QStringList suppliers;
+    QSet<QString> known;
+    const QString y = QString::number(year);
+    for (const QJsonObject &x : docs.expenses()) {
+        if (!expenseEntry(x))
+            continue;
+        const QString supplier = x.value("supplierName").toString();
+        const QString reference = x.value("reference").toString();
+        lateOne(QStringLiteral("exp:") + x.value("id").toString(), x.value("date").toString().left(10),
+                reference.isEmpty() ? QStringLiteral("הוצאה של %1").arg(supplier)
+                                    : QStringLiteral("הוצאה %1 של %2").arg(reference, supplier));
+        if (!x.value("date").toString().startsWith(y) || supplier.isEmpty())
+            continue;
+        if (!suppliers.contains(supplier))
+            suppliers.append(supplier);
+        if (!x.value("supplierTaxId").toString().trimmed().isEmpty())
+            known.insert(supplier);
+    }
+    QJsonArray noTax;
+    for (const QString &supplier : std::as_const(suppliers))
+        if (!known.contains(supplier))
+            noTax.append(supplier);
+    return QJsonObject{{"late", late}, {"lateFirst", lateFirst}, {"noTax", noTax}};
+}
+
 bool DemoBooks::openOn(const QString &date) const
 {
     return !date.isEmpty() && date >= QDate(int(firstYear), 1, 1).toString(Qt::ISODate)

@@ -90,12 +90,14 @@ QByteArray DemoReports::clientPdf(const RecordedRequest &r, const QString &busin
         return {};
     standIn = business;
     const auto done = qScopeGuard([this] { standIn.reset(); });
+    const QDate last = first.addMonths(1).addDays(-1);
+    if (kind == u"expenses")
+        return expensesPackage(r, QJsonObject{{"from", first.toString(Qt::ISODate)}, {"to", last.toString(Qt::ISODate)}});
     if (kind == u"vat") {
         const auto [from, to] = vatPeriodOf(business, first);
         return reportPdf(r, kind, QJsonObject{{"from", from}, {"to", to}});
     }
     // The month's income and expenses, in full, under the client file's own labels.
-    const QDate last = first.addMonths(1).addDays(-1);
     const QJsonObject sheet = sheetOf(r, QStringLiteral("pnl"),
                                       QJsonObject{{"from", first.toString(Qt::ISODate)}, {"to", last.toString(Qt::ISODate)},
                                                   {"share", "full"}});

@@ -4,7 +4,6 @@
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoFiles.h"
 #include "tests/server/DemoMoney.h"
-#include "tests/server/DemoPages.h"
 #include "tests/server/DemoPdf.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/DemoClock.h"
@@ -199,6 +198,13 @@ constexpr ReportsDocType DOC_TYPES[] = {
     {"tax_receipt", 320, u"חשבונית מס קבלה"}, {"credit_invoice", 330, u"חשבונית מס זיכוי"},
     {"receipt", 400, u"קבלה"},            {"donation_receipt", 405, u"קבלה על תרומה"},
 };
+
+// The export's warning for the range's clients without a tax id.
+QString reportsUntaxedWarning(qsizetype clients)
+{
+    const QString tail = QStringLiteral("בלי מספר עוסק: השדה נשלח ריק, כפי שההוראה מתירה.");
+    return clients == 1 ? QStringLiteral("לקוח אחד בטווח ") + tail : QStringLiteral("%1 לקוחות בטווח ").arg(clients) + tail;
+}
 
 } // namespace
 
@@ -646,11 +652,7 @@ ScriptedReply DemoReports::file(const RecordedRequest &r)
     const QString stem = key + u'-' + from + u'-' + to;
     ScriptedReply reply = [&] {
         if (key == u"expenses" && body.value("package").toBool()) {
-            QList<std::pair<QString, QByteArray>> files{{QStringLiteral("report.pdf"), reportPdf(r, key, body)},
-                                                         {QStringLiteral("report.csv"), "\xEF\xBB\xBF" "date,supplier,total\n"}};
-            for (int i = 1; i <= 3; ++i)
-                files.append({QStringLiteral("originals/invoice-%1.pdf").arg(i), DemoPages::samplePdf(QStringLiteral("invoice %1").arg(i))});
-            return ScriptedReply::bytes(200, DemoFiles::storedZip(files), "application/zip")
+            return ScriptedReply::bytes(200, expensesPackage(r, body), "application/zip")
                 .header("Content-Disposition", "attachment; filename=\"" + stem.toLatin1() + "-package.zip\"");
         }
         // The file carries the figures the sheet shows for the same period and options.
@@ -672,6 +674,33 @@ ScriptedReply DemoReports::file(const RecordedRequest &r)
     if (!failed.isEmpty())
         reply.header("X-Report-Failed", failed.join(QStringLiteral(", ")).toUtf8());
     return reply;
+}
+
+QByteArray DemoReports::expensesPackage(const RecordedRequest &r, const QJsonObject &body)
+{
+    // The sheet's expenses of the period (of its supplier when it asks one), a row
+    // each, and the original of each that has one.
+    const std::optional<std::pair<QDate, QDate>> within =
+        reportsRange(body.value("from").toString(), body.value("to").toString());
+    const QString supplier = body.value("supplier").toString();
+    QByteArray csv = "\xEF\xBB\xBF" "date,supplier,total\n";
+    QList<std::pair<QString, QByteArray>> originals;
+    for (const QJsonObject &e : costsOf(businessOf(r).value_or(QString()))) {
+        if (!within || !reportsWithin(e.value("date").toString(), *within)
+            || (!supplier.isEmpty() && e.value("supplierName").toString() != supplier))
+            continue;
+        csv += e.value("date").toString().toUtf8() + ',' + reportsCsvCell(e.value("supplierName").toString()) + ','
+               + QByteArray::number(double(demoAgorot(e.value("total"))) / 100, 'f', 2) + '\n';
+        // The demo keeps no scan of an original: a blank page stands for it.
+        static const QByteArray SCAN = DemoPdf::assemble({"<< /Type /Catalog /Pages 2 0 R >>",
+                                                          "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                                          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>"});
+        if (e.value("original").isObject())
+            originals.append({QStringLiteral("originals/%1.pdf").arg(e.value("id").toString()), SCAN});
+    }
+    QList<std::pair<QString, QByteArray>> files{{QStringLiteral("report.pdf"), reportPdf(r, QStringLiteral("expenses"), body)},
+                                                 {QStringLiteral("report.csv"), csv}};
+    return DemoFiles::storedZip(files + originals);
 }
 
 QJsonObject DemoReports::sheetOf(const RecordedRequest &r, const QString &key, const QJsonObject &body)
@@ -843,36 +872,6 @@ ScriptedReply DemoReports::lock(const RecordedRequest &r)
     return reportsOk(QJsonObject{{"booksLockedUntil", until}});
 }
 
-ScriptedReply DemoReports::drive(const RecordedRequest &r) const
-{
-    if (!businessOf(r))
-        return reportsRefused(QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."), 401);
-    if (!first(r))
-        return reportsOk(QJsonObject{{"drive", QJsonObject{{"configured", false}, {"canConnect", true}}}});
-    return reportsOk(QJsonObject{{"drive", QJsonObject{{"configured", true},
-                                                       {"status", "active"},
-                                                       {"email", "gal.studio@gmail.com"},
-                                                       {"folderName", QStringLiteral("פלבו · סטודיו גל")},
-                                                       {"done", 412}}}});
-}
-
-ScriptedReply DemoReports::driveSave(const RecordedRequest &r) const
-{
-    if (!first(r))
-        return reportsRefused(QStringLiteral("drive_off"), QStringLiteral("הגיבוי ל-Google Drive לא מחובר."), 409);
-    const QJsonObject body = r.json();
-    const QDate start = QDate::fromString(body.value("period").toString() + QStringLiteral("-01"), Qt::ISODate);
-    const int months = std::max(1, body.value("months").toInt());
-    if (!start.isValid())
-        return reportsRefused(QStringLiteral("bad_period"), QStringLiteral("התקופה שנבחרה אינה תקינה."), 422);
-    const QString name = QStringLiteral("דוח מע״מ %1–%2.pdf")
-                             .arg(start.toString(QStringLiteral("MM.yyyy")),
-                                  start.addMonths(months - 1).toString(QStringLiteral("MM.yyyy")));
-    return reportsOk(QJsonObject{{"files", QJsonArray{QJsonObject{{"name", name},
-                                                                  {"url", "https://drive.google.com/file/d/demo-vat"},
-                                                                  {"status", "done"}}}}});
-}
-
 ScriptedReply DemoReports::openFormat(const RecordedRequest &r) const
 {
     if (!businessOf(r))
@@ -884,13 +883,17 @@ ScriptedReply DemoReports::openFormat(const RecordedRequest &r) const
     if (!range || range->first > range->second)
         return reportsRefused(QStringLiteral("bad_period"), QStringLiteral("התקופה שנבחרה אינה תקינה."), 422);
     const QJsonObject business = demo.businessRecord(r);
+    const QString held = *businessOf(r);
     QMap<int, std::pair<qint64, qint64>> byType; // code: count, agorot
-    qint64 headers = 0, lines = 0, receipts = 0;
+    qint64 headers = 0, lines = 0, receipts = 0, voided = 0;
+    QSet<QString> untaxed; // the range's clients without a tax id
     const QString taxId = business.value("taxId").toString();
-    // The data file's records, each counted as the summary counts it.
+    // The data file's records, each counted as the summary counts it: the business's
+    // own issued documents of the range, as its documents list holds them.
     QList<QByteArray> data{"A100" + reportsField(taxId, 9) + reportsField(from, 10) + reportsField(to, 10)};
-    for (const QJsonObject &d : first(r) ? docs.documents() : QList<QJsonObject>()) {
-        if (!reportsWithin(d.value("issueDate").toString(), *range) || d.value("status").toString() == u"draft")
+    for (const QJsonObject &d : docs.documentsOf(held)) {
+        const QString status = d.value("status").toString();
+        if (!reportsWithin(d.value("issueDate").toString(), *range) || (status != u"issued" && status != u"cancelled"))
             continue;
         // A document of a type the files have no code for (a quote) is not in them.
         int code = 0;
@@ -903,10 +906,17 @@ ScriptedReply DemoReports::openFormat(const RecordedRequest &r) const
         }
         if (code == 0)
             continue;
+        const bool cancelled = status == u"cancelled";
+        voided += cancelled ? 1 : 0;
+        const QString client = d.value("clientId").toString();
+        if (!clientTaxId || clientTaxId(held, client).trimmed().isEmpty())
+            untaxed.insert(client.isEmpty() ? u'~' + d.value("clientName").toString() : client);
         const QByteArray key = reportsNumber(code, 3) + reportsField(QString::number(d.value("number").toInteger()), 20);
         ++headers;
+        // The header's last field marks a cancelled document (field 1228).
         data.append("C100" + key + reportsField(d.value("issueDate").toString().remove(u'-'), 8)
-                    + reportsSigned(demoAgorot(d.value("total"))) + reportsField(d.value("clientName").toString(), 50));
+                    + reportsSigned(demoAgorot(d.value("total"))) + reportsField(d.value("clientName").toString(), 50)
+                    + (cancelled ? "1" : "0"));
         int lineNo = 0;
         for (const QJsonValue &item : d.value("items").toArray()) {
             ++lines;
@@ -955,9 +965,8 @@ ScriptedReply DemoReports::openFormat(const RecordedRequest &r) const
         {"records", records},
         {"total", 2 + headers + lines + receipts},
         {"documentTypes", types},
-        {"voided", first(r) ? 1 : 0},
-        {"warnings", first(r) ? QJsonArray{QStringLiteral("2 לקוחות בטווח בלי מספר עוסק: השדה נשלח ריק, כפי שההוראה מתירה.")}
-                              : QJsonArray()},
+        {"voided", voided},
+        {"warnings", untaxed.isEmpty() ? QJsonArray() : QJsonArray{reportsUntaxedWarning(untaxed.size())}},
         {"fileName", QStringLiteral("OPENFRMT_%1_%2.zip").arg(taxId, to.left(4))},
         {"zip", QString::fromLatin1(zip.toBase64())},
         {"ita", QJsonObject{{"state", "sent"},

@@ -24,9 +24,10 @@ struct RecordedRequest;
 // reports, this month's income by trading name, the report files (PDF, CSV, or a
 // ZIP package, mailed to the addresses given: one whose name holds "fail" fails),
 // the VAT lock, the Drive backup's state and its saving, and the uniform-structure
-// export (with a warning, a burnt number and the tax authority's answer) and its
-// sending. The first business has trading names, a running Drive backup and the
-// export; the others answer with their defaults.
+// export of each business's issued documents (warning of the range's clients
+// without a tax id, counting its cancelled documents, with the tax authority's
+// answer) and its sending. The first business has trading names, a running Drive
+// backup and an accountant to send to; the others answer with their defaults.
 //
 //   GET  /api/report-settings                 {"settings": …}
 //   GET  /api/reports/{vat,advance,expenses,pnl}?from=…&to=…   (days or months)
@@ -60,6 +61,9 @@ public:
     using RangeSum = std::function<qint64(const QString &business, const QDate &from, const QDate &to)>;
     void setPayrollCost(RangeSum cost) { payrollCost = std::move(cost); }
     void setBankOpen(RangeSum open) { bankOpen = std::move(open); }
+    // A business's client's tax id as its clients hold it; empty when it has none.
+    using ClientTaxId = std::function<QString(const QString &business, const QString &clientId)>;
+    void setClientTaxId(ClientTaxId taxId) { clientTaxId = std::move(taxId); }
     // A month ("YYYY-MM") of a business's books as the accountant's client file
     // shows it, whichever business the request's session is in: the income by
     // invoices and the expenses before VAT of the month, as its profit and loss
@@ -67,7 +71,8 @@ public:
     // report has it ("vatFrom" and "vatTo" when the period is two months).
     QJsonObject clientMonth(const RecordedRequest &r, const QString &business, const QString &month);
     // The client file's report of that month: "vat" the VAT report of its period,
-    // "pnl" the month's income and expenses with the file's figures.
+    // "pnl" the month's income and expenses with the file's figures, "expenses" the
+    // month's expenses package (a ZIP).
     QByteArray clientPdf(const RecordedRequest &r, const QString &business, const QString &kind, const QString &month);
     // Adds the trading names to the first business's record (when it has none).
     void decorate(const QString &businessId, QJsonObject &record) const;
@@ -102,6 +107,9 @@ private:
     // "name, value" rows (nested names joined with "."); none for a report the
     // sheet shows no figures of.
     QList<std::pair<QString, QString>> figuresOf(const RecordedRequest &r, const QString &key, const QJsonObject &body);
+    // The expenses report's package of a period ("from", "to", "supplier"): its
+    // PDF, a CSV of the expenses and their originals, as a ZIP.
+    QByteArray expensesPackage(const RecordedRequest &r, const QJsonObject &body);
     // The sheet's answer for the file's period and options; empty for a report
     // without figures.
     QJsonObject sheetOf(const RecordedRequest &r, const QString &key, const QJsonObject &body);
@@ -110,7 +118,8 @@ private:
     // period's documents by type).
     QByteArray reportPdf(const RecordedRequest &r, const QString &key, const QJsonObject &body);
     ScriptedReply lock(const RecordedRequest &r);
-    // DemoReportSettings.cpp: saving the settings and opening the lock.
+    // DemoReportSettings.cpp: saving the settings and opening the lock, the Drive
+    // backup's state and its saving.
     ScriptedReply saveSettings(const RecordedRequest &r);
     ScriptedReply unlock(const RecordedRequest &r);
     ScriptedReply drive(const RecordedRequest &r) const;
@@ -137,6 +146,7 @@ private:
     QHash<QString, QJsonObject> kept; // report settings by business
     RangeSum payrollCost;
     RangeSum bankOpen;
+    ClientTaxId clientTaxId;
     // Set while a client file's figures are read: the business they are of.
     std::optional<QString> standIn;
 };

@@ -445,6 +445,13 @@ void DemoService::wireFigures()
     reports.setPayrollCost([this](const QString &business, const QDate &from, const QDate &to) {
         return payroll.costOf(business, from, to);
     });
+    // Only the first business keeps its clients' tax ids; the landlord's tenants and
+    // the law office's clients are people known by name.
+    reports.setClientTaxId([this](const QString &business, const QString &client) {
+        const std::optional<QJsonObject> known =
+            business == QLatin1String(FIRST_BUSINESS) ? clients.byId(client) : std::nullopt;
+        return known ? known->value("taxId").toString() : QString();
+    });
     reports.setBankOpen([this](const QString &business, const QDate &from, const QDate &to) {
         return business == QLatin1String(FIRST_BUSINESS) ? cash.openWithin(from, to) : 0;
     });

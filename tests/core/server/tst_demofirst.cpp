@@ -1,191 +1,8 @@
 // The demo's first business "סטודיו גל" over real sockets, as the program meets it:
 // a tax invoice issued for a receipt goes on from its type's series and is paid by
 // the receipt; the lists, payments and files carry what the rest of its books hold.
-#include "tests/DemoCalendar.h"
+#include "core/server/tst_demofirst_session.h"
 #include "tests/TestMain.h"
-#include "tests/server/DemoDocs.h"
-#include "tests/server/DemoMoney.h"
-#include "tests/server/DemoService.h"
-#include "tests/server/DemoClock.h"
-#include "tests/server/TestServer.h"
-
-#include <QJsonArray>
-#include <QHash>
-#include <QSet>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTest>
-
-#include <functional>
-#include <memory>
-#include <tuple>
-
-namespace {
-
-struct FirstAnswer {
-    int status = 0;
-    QJsonObject json;
-    QByteArray bytes;
-};
-
-// The demo signed in on its first business; the cookie stays in the manager's jar.
-class FirstSession
-{
-public:
-    bool start()
-    {
-        demo.install(server);
-        return server.start() && call("POST", "/api/auth/demo").status == 200;
-    }
-
-    FirstAnswer call(const QByteArray &method, const QByteArray &target, const QJsonObject &body = {})
-    {
-        return send(method, target, method == "GET" ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact),
-                    QByteArrayLiteral("application/json"));
-    }
-
-    // One file in a multipart body, as the import's upload sends it.
-    FirstAnswer upload(const QByteArray &target, const QString &fileName)
-    {
-        const QByteArray body = "--firstpart\r\nContent-Disposition: form-data; name=\"files\"; filename=\""
-                                + fileName.toUtf8() + "\"\r\nContent-Type: application/zip\r\n\r\nPK\x05\x06" "demo\r\n--firstpart--\r\n";
-        return send("POST", target, body, QByteArrayLiteral("multipart/form-data; boundary=firstpart"));
-    }
-
-    FirstAnswer send(const QByteArray &method, const QByteArray &target, const QByteArray &sent, const QByteArray &type)
-    {
-        QNetworkRequest request(server.url(target));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, type);
-        std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, method, sent));
-        TestServer::waitUntil([&] { return reply->isFinished(); }, 10000);
-        FirstAnswer answer;
-        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        answer.bytes = reply->readAll();
-        answer.json = QJsonDocument::fromJson(answer.bytes).object();
-        return answer;
-    }
-
-    // Every document of the business, page after page, newest first.
-    QList<QJsonObject> documents()
-    {
-        QList<QJsonObject> all;
-        FirstAnswer page = call("GET", "/api/documents");
-        for (;;) {
-            for (const QJsonValue &v : page.json.value("documents").toArray())
-                all.append(v.toObject());
-            if (!page.json.value("more").toBool())
-                return all;
-            page = call("GET", "/api/documents?limit=120&before=" + page.json.value("next").toString().toUtf8());
-        }
-    }
-
-    QJsonObject document(const QString &id)
-    {
-        for (const QJsonObject &d : documents())
-            if (d.value("id").toString() == id)
-                return d;
-        return {};
-    }
-
-    DemoService demo;
-    TestServer server;
-    QNetworkAccessManager network;
-};
-
-// The files of a ZIP archive whose entries are stored (the demo's archives): name, bytes.
-QHash<QString, QByteArray> firstStoredFiles(const QByteArray &zip)
-{
-    const auto le = [&zip](qsizetype at, int bytes) {
-        quint32 v = 0;
-        for (int i = bytes - 1; i >= 0; --i)
-            v = (v << 8) | quint8(zip.at(at + i));
-        return qsizetype(v);
-    };
-    QHash<QString, QByteArray> files;
-    qsizetype at = 0;
-    while (at + 30 <= zip.size() && le(at, 4) == 0x04034b50) {
-        const qsizetype size = le(at + 18, 4);
-        const qsizetype nameSize = le(at + 26, 2);
-        const qsizetype extra = le(at + 28, 2);
-        const QString name = QString::fromUtf8(zip.mid(at + 30, nameSize));
-        files.insert(name.section(u'/', -1), zip.mid(at + 30 + nameSize + extra, size));
-        at += 30 + nameSize + extra + size;
-    }
-    return files;
-}
-
-// The lines of a text file with CR LF line ends; false when a line ends otherwise.
-QList<QByteArray> firstLines(const QByteArray &text, bool *crlf)
-{
-    *crlf = text.endsWith("\r\n") && text.count("\n") == text.count("\r\n");
-    QList<QByteArray> lines = text.split('\n');
-    lines.removeLast();
-    for (QByteArray &line : lines)
-        line.chop(1);
-    return lines;
-}
-
-// The books' accounts of a year: each one's balance on its natural side, in agorot.
-QHash<QString, qint64> firstBookBalances(FirstSession &s, int year)
-{
-    QHash<QString, qint64> balances;
-    for (const QJsonValue &v : s.call("GET", "/api/books/accounts?year=" + QByteArray::number(year)).json.value("accounts").toArray())
-        balances.insert(v.toObject().value("id").toString(), demoAgorot(v.toObject().value("balance")));
-    return balances;
-}
-
-// "a-clients +1180, i-sales +1000" as account: agorot.
-QHash<QString, qint64> firstBookChanges(const QString &text)
-{
-    QHash<QString, qint64> changes;
-    for (const QString &part : text.split(u',', Qt::SkipEmptyParts)) {
-        const QStringList pair = part.trimmed().split(u' ');
-        changes.insert(pair.first(), qRound64(pair.last().toDouble() * 100));
-    }
-    return changes;
-}
-
-qint64 firstTopNumber(const QList<QJsonObject> &docs, const QString &type)
-{
-    qint64 top = 0;
-    for (const QJsonObject &d : docs)
-        if (d.value("type").toString() == type && d.value("status").toString() != u"draft")
-            top = std::max<qint64>(top, d.value("number").toInteger());
-    return top;
-}
-
-} // namespace
-
-class DemoFirstTest : public QObject
-{
-    Q_OBJECT
-
-private Q_SLOTS:
-    void receiptInvoiceFollowsItsSeriesAndIsPaid();
-    void paymentsAreTheReceiptsPayments();
-    void importGoesOnFromTheImportedSeries();
-    void renewalConnectsOnlyOnceConsented();
-    void taxAuthorityConnectionIsOneFact();
-    void reportsCountOtherCurrenciesInShekels();
-    void yearEndIsTheYearsBooks_data();
-    void yearEndIsTheYearsBooks();
-    void sixOneOneOneFileCarriesTheSummary_data();
-    void sixOneOneOneFileCarriesTheSummary();
-    void openFormatFilesHoldWhatTheSummaryCounts();
-    void reportFilesCarryTheSheetsFigures_data();
-    void reportFilesCarryTheSheetsFigures();
-    void incomeByNameListsEveryNameWithIncome_data();
-    void incomeByNameListsEveryNameWithIncome();
-    void booksHoldTheBusinesssRecords_data();
-    void booksHoldTheBusinesssRecords();
-    void booksBankIsTheBanks_data();
-    void booksBankIsTheBanks();
-    void vatPaidIsTheVatReports_data();
-    void vatPaidIsTheVatReports();
-};
 
 // The draft the program makes from a receipt's money not yet invoiced: one line
 // priced with VAT, issued today.
@@ -599,14 +416,46 @@ void DemoFirstTest::sixOneOneOneFileCarriesTheSummary()
     QVERIFY(lines.at(1).contains(QByteArray::number(qRound64(sections.first().toObject().value("amount").toString().toDouble()))));
 }
 
+void DemoFirstTest::openFormatFilesHoldWhatTheSummaryCounts_data()
+{
+    QTest::addColumn<QString>("business");
+    QTest::addColumn<bool>("untaxed"); // a client without a tax id is invoiced in the range first
+    QTest::newRow("the first business") << QString::fromLatin1(DemoService::FIRST_BUSINESS) << false;
+    QTest::newRow("the first business, a client without a tax id invoiced")
+        << QString::fromLatin1(DemoService::FIRST_BUSINESS) << true;
+    QTest::newRow("the law office") << QString::fromLatin1(DemoService::LAW_BUSINESS) << false;
+    QTest::newRow("the landlord") << QString::fromLatin1(DemoService::LANDLORD_BUSINESS) << false;
+}
+
 // The uniform-structure archive holds the records its summary counts: a document
-// header for each document of the range, a line record for each of its lines, a
-// payment record for each payment, the opening and closing records; the summary
-// file counts the same.
+// header for each issued document of the business's range as its documents list
+// holds them, a line record for each of its lines, a payment record for each
+// payment, the opening and closing records; the summary file counts the same, its
+// cancelled documents are the list's, and it warns of the range's clients whose
+// card has no tax id.
 void DemoFirstTest::openFormatFilesHoldWhatTheSummaryCounts()
 {
+    QFETCH(QString, business);
+    QFETCH(bool, untaxed);
     FirstSession s;
     QVERIFY(s.start());
+    if (business != QLatin1String(DemoService::FIRST_BUSINESS))
+        QCOMPARE(s.call("POST", "/api/session/business", QJsonObject{{"businessId", business}}).status, 200);
+    if (untaxed) {
+        const FirstAnswer client = s.call("POST", "/api/clients", QJsonObject{{"name", QStringLiteral("יוסי מזרחי")}});
+        QCOMPARE(client.status, 201);
+        const QJsonObject line{{"description", QStringLiteral("צילום אירוע")}, {"quantity", 1}, {"unitPrice", 800},
+                               {"vatKind", "standard"}};
+        const FirstAnswer made = s.call("POST", "/api/documents", QJsonObject{{"type", "tax_invoice"},
+                                                                            {"clientId", client.json.value("id")},
+                                                                            {"currency", "ILS"},
+                                                                            {"lines", QJsonArray{line}}});
+        QCOMPARE(made.status, 201);
+        QCOMPARE(s.call("POST", "/api/documents/" + made.json.value("id").toString().toUtf8() + "/issue",
+                        QJsonObject{{"issueDate", demoToday().toString(Qt::ISODate)}})
+                     .status,
+                 200);
+    }
     const QString from = demoToday().addMonths(-3).toString(Qt::ISODate);
     const QString to = demoToday().toString(Qt::ISODate);
     const QJsonObject made = s.call("POST", "/api/export/openformat", QJsonObject{{"from", from}, {"to", to}}).json;
@@ -620,8 +469,11 @@ void DemoFirstTest::openFormatFilesHoldWhatTheSummaryCounts()
     QVERIFY(data.last().startsWith("Z900"));
     QVERIFY(data.last().endsWith(QByteArray::number(data.size()).rightJustified(15, '0')));
     QHash<QByteArray, qint64> counted;
-    for (const QByteArray &line : data)
+    qint64 marked = 0; // document headers marked cancelled
+    for (const QByteArray &line : data) {
         ++counted[line.left(4)];
+        marked += line.startsWith("C100") && line.endsWith('1') ? 1 : 0;
+    }
     const QList<QByteArray> ini = firstLines(files.value(QStringLiteral("INI.TXT")), &crlf);
     QVERIFY(crlf);
     QVERIFY(ini.first().endsWith(QByteArray::number(data.size()).rightJustified(15, '0')));
@@ -633,12 +485,49 @@ void DemoFirstTest::openFormatFilesHoldWhatTheSummaryCounts()
         QCOMPARE(counted.value(code), record.value("count").toInteger());
         QCOMPARE(ini.at(i + 1), code + QByteArray::number(record.value("count").toInteger()).rightJustified(15, '0'));
     }
-    // As many document headers as the documents of the range, by type.
+
+    // The documents list's issued documents of the range, by type, and those of
+    // them cancelled; the clients of the range the clients list knows no tax id of.
+    QHash<QString, QString> taxIds;
+    for (const QJsonValue &v : s.call("GET", "/api/clients").json.value("clients").toArray())
+        taxIds.insert(v.toObject().value("id").toString(), v.toObject().value("taxId").toString());
+    static const QSet<QString> CODED{"order", "delivery_note", "proforma", "tax_invoice", "tax_receipt",
+                                     "credit_invoice", "receipt", "donation_receipt"};
+    QHash<QString, qint64> listed;
+    qint64 cancelled = 0;
+    QSet<QString> withoutTaxId;
+    for (const QJsonObject &d : s.documents()) {
+        const QString status = d.value("status").toString();
+        const QString date = d.value("issueDate").toString().left(10);
+        if (date < from || date > to || (status != u"issued" && status != u"cancelled")
+            || !CODED.contains(d.value("type").toString()))
+            continue;
+        ++listed[d.value("type").toString()];
+        cancelled += status == u"cancelled" ? 1 : 0;
+        if (taxIds.value(d.value("clientId").toString()).isEmpty())
+            withoutTaxId.insert(d.value("clientId").toString());
+    }
     qint64 byTypes = 0;
+    qint64 inList = 0;
+    for (const qint64 n : std::as_const(listed))
+        inList += n;
     for (const QJsonValue &v : made.value("documentTypes").toArray())
         byTypes += v.toObject().value("count").toInteger();
-    QVERIFY(byTypes > 0);
-    QCOMPARE(counted.value("C100"), byTypes);
+    QVERIFY(inList > 0);
+    QCOMPARE(byTypes, inList);
+    QCOMPARE(counted.value("C100"), inList);
+    QCOMPARE(made.value("voided").toInteger(), cancelled);
+    QCOMPARE(marked, cancelled);
+    QStringList warned;
+    for (const QJsonValue &v : made.value("warnings").toArray())
+        warned.append(v.toString());
+    const QString tail = QStringLiteral("בלי מספר עוסק: השדה נשלח ריק, כפי שההוראה מתירה.");
+    const QStringList expected = withoutTaxId.isEmpty() ? QStringList()
+                                 : withoutTaxId.size() == 1
+                                     ? QStringList{QStringLiteral("לקוח אחד בטווח ") + tail}
+                                     : QStringList{QStringLiteral("%1 לקוחות בטווח ").arg(withoutTaxId.size()) + tail};
+    QCOMPARE(warned, expected);
+    QCOMPARE(withoutTaxId.isEmpty(), business == QLatin1String(DemoService::FIRST_BUSINESS) && !untaxed);
 }
 
 void DemoFirstTest::reportFilesCarryTheSheetsFigures_data()
@@ -700,6 +589,72 @@ void DemoFirstTest::reportFilesCarryTheSheetsFigures()
     QVERIFY(!pdf.bytes.contains("/Helvetica"));
 }
 
+void DemoFirstTest::expensesPackageHoldsTheSheetsExpenses_data()
+{
+    QTest::addColumn<QString>("supplier");
+    QTest::newRow("every supplier") << QString();
+    QTest::newRow("one supplier") << QStringLiteral("בזק");
+}
+
+// The expenses report's package holds the expenses its sheet counts for the same
+// period and supplier: a CSV row each, at the sheet's total, and their originals.
+void DemoFirstTest::expensesPackageHoldsTheSheetsExpenses()
+{
+    QFETCH(QString, supplier);
+    FirstSession s;
+    QVERIFY(s.start());
+    const QString from = demoToday().addMonths(-2).toString(QStringLiteral("yyyy-MM-01"));
+    const QString to = demoToday().toString(Qt::ISODate);
+    const QByteArray asked = "?from=" + from.toUtf8() + "&to=" + to.toUtf8()
+                             + (supplier.isEmpty() ? QByteArray() : "&supplier=" + QUrl::toPercentEncoding(supplier));
+    const QJsonObject sheet = s.call("GET", "/api/reports/expenses" + asked).json;
+    QVERIFY(sheet.value("count").toInteger() > 0);
+    QJsonObject body{{"from", from}, {"to", to}, {"package", true}};
+    if (!supplier.isEmpty())
+        body.insert("supplier", supplier);
+    const FirstAnswer package = s.call("POST", "/api/reports/file/expenses", body);
+    QCOMPARE(package.status, 200);
+    const QHash<QString, QByteArray> files = firstStoredFiles(package.bytes);
+    QList<QByteArray> rows = files.value(QStringLiteral("report.csv")).split('\n');
+    rows.removeAll(QByteArray());
+    QVERIFY(!rows.isEmpty());
+    rows.removeFirst(); // the names of the columns
+    qint64 total = 0;
+    for (const QByteArray &row : std::as_const(rows)) {
+        if (!supplier.isEmpty())
+            QVERIFY2(row.contains(QByteArray("," + supplier.toUtf8() + ",")), row.constData());
+        total += qRound64(row.mid(row.lastIndexOf(',') + 1).toDouble() * 100);
+    }
+    QCOMPARE(qint64(rows.size()), sheet.value("count").toInteger());
+    QCOMPARE(total, demoAgorot(sheet.value("total")));
+    QCOMPARE(qint64(files.size() - 2), sheet.value("originals").toInteger());
+    QVERIFY(files.value(QStringLiteral("report.pdf")).startsWith("%PDF"));
+}
+
+// The accountant's expenses archive of the business's last month is the business's
+// own expenses package of that month: the same rows of its expenses, the same originals.
+void DemoFirstTest::accountantsExpensesAreTheBusinesss()
+{
+    FirstSession s;
+    QVERIFY(s.start());
+    const QDate first = QDate(demoToday().year(), demoToday().month(), 1).addMonths(-1);
+    const QJsonObject body{{"from", first.toString(Qt::ISODate)},
+                           {"to", first.addMonths(1).addDays(-1).toString(Qt::ISODate)},
+                           {"package", true}};
+    const FirstAnswer own = s.call("POST", "/api/reports/file/expenses", body);
+    QCOMPARE(own.status, 200);
+    const QHash<QString, QByteArray> owned = firstStoredFiles(own.bytes);
+    QVERIFY(owned.value(QStringLiteral("report.csv")).count('\n') > 1);
+    const QJsonObject accountant{{"email", QString::fromLatin1(DemoAccountant::ACCOUNTANT_EMAIL)}, {"password", "x"}};
+    QCOMPARE(s.call("POST", "/api/auth/login", accountant).status, 200);
+    const QByteArray file = "/api/accountant/files/cf-" + QByteArray(DemoService::FIRST_BUSINESS) + "/file/expenses";
+    const FirstAnswer archive = s.call("POST", file, QJsonObject{{"month", first.toString(QStringLiteral("yyyy-MM"))}});
+    QCOMPARE(archive.status, 200);
+    const QHash<QString, QByteArray> files = firstStoredFiles(archive.bytes);
+    QCOMPARE(files.value(QStringLiteral("report.csv")), owned.value(QStringLiteral("report.csv")));
+    QCOMPARE(QSet<QString>(files.keyBegin(), files.keyEnd()), QSet<QString>(owned.keyBegin(), owned.keyEnd()));
+}
+
 void DemoFirstTest::incomeByNameListsEveryNameWithIncome_data()
 {
     QTest::addColumn<QString>("brand");
@@ -747,239 +702,6 @@ void DemoFirstTest::incomeByNameListsEveryNameWithIncome()
     QCOMPARE(rows.value(brand), rowsBefore.value(brand) + 250000);
 }
 
-void DemoFirstTest::booksHoldTheBusinesssRecords_data()
-{
-    QTest::addColumn<QString>("write");
-    QTest::addColumn<bool>("lastYear");   // dated last year rather than today
-    QTest::addColumn<QString>("changes"); // of the year's account balances, in shekels
-    QTest::addColumn<QString>("profit");  // of the books' profit and loss of the year
-    QTest::newRow("a tax invoice issued") << "invoice" << false << "a-clients 1180, i-sales 1000, l-vatout 180" << "1000";
-    QTest::newRow("an invoice-receipt paid in cash and by transfer")
-        << "invoiceReceipt" << false << "a-cash 500, a-bank 680, i-sales 1000, l-vatout 180" << "1000";
-    QTest::newRow("a draft") << "draft" << false << "" << "0";
-    QTest::newRow("an invoice credited in full") << "credited" << false << "" << "0";
-    // An expense record that says nothing of its payment was paid by transfer on its
-    // day (by card for what a card pays): its supplier is paid at once.
-    QTest::newRow("an expense") << "expense" << false << "x-office 1000, a-vatin 180, a-bank -1180" << "-1000";
-    QTest::newRow("an expense of a supplier with an account")
-        << "supplier" << false << "x-phone 500, a-vatin 90, a-bank -590" << "-500";
-    QTest::newRow("a supplier's credit") << "expenseCredit" << false << "x-office -1000, a-vatin -180, a-bank 1180"
-                                         << "1000";
-    QTest::newRow("equipment") << "equipment" << false << "a-equip 1000, a-vatin 180, a-bank -1180" << "0";
-    QTest::newRow("an invoice awaiting its allocation number")
-        << "unallocated" << false << "x-office 30000, a-vatwait 5400, a-bank -35400" << "-30000";
-    // Last year's VAT period was paid since: the VAT it claimed came back through
-    // its payment, so only the net left the bank.
-    QTest::newRow("an expense of last year") << "expense" << true << "x-office 1000, a-bank -1000" << "-1000";
-    QTest::newRow("an invoice due next month") << "dueLater" << false << "x-office 1000, a-vatin 180, l-suppliers 1180"
-                                               << "-1000";
-    QTest::newRow("paid in cash") << "paidInCash" << false << "x-office 1000, a-vatin 180, a-cash -1180" << "-1000";
-    QTest::newRow("paid by card, charged next month") << "paidByCard" << false << "x-office 1000, a-vatin 180, l-card 1180"
-                                                      << "-1000";
-    QTest::newRow("paid by card last year, charged since") << "paidByCard" << true << "x-office 1000, a-bank -1000"
-                                                            << "-1000";
-    QTest::newRow("an expense of a closed year") << "closedYear" << true << "" << "0";
-}
-
-// The books are the business's records: a tax document issued is one entry (its
-// client on the clients account, net on sales, VAT on VAT out), a receipt's money
-// goes to the till or the bank, a draft is in no entry, a credit note takes its
-// invoice back; an expense record puts its net on its class's account (equipment
-// on the equipment's), its VAT claimed on VAT in (or apart while its allocation
-// number is missing) and pays its supplier as the record says (from the bank, the
-// till or the card, whose month is charged from the bank the month after), or owes
-// it until its due date; a closed year keeps what it was closed with. The books' profit is the reports' profit throughout, a closed year aside.
-void DemoFirstTest::booksHoldTheBusinesssRecords()
-{
-    QFETCH(QString, write);
-    QFETCH(bool, lastYear);
-    QFETCH(QString, changes);
-    QFETCH(QString, profit);
-    const DemoCalendar day(QDateTime(QDate(2026, 5, 12), QTime(7, 0), Qt::UTC));
-    FirstSession s;
-    QVERIFY(s.start());
-    const int year = demoToday().year() - (lastYear ? 1 : 0);
-    const QString date = lastYear ? QDate(year, 6, 10).toString(Qt::ISODate) : demoToday().toString(Qt::ISODate);
-    const QByteArray range = "from=" + QByteArray::number(year) + "-01-01&to=" + QByteArray::number(year) + "-12-31";
-    const auto booksProfit = [&] {
-        return demoAgorot(s.call("GET", "/api/books/pnl?year=" + QByteArray::number(year)).json.value("profit"));
-    };
-    const auto reportsProfit = [&] {
-        return demoAgorot(s.call("GET", "/api/reports/pnl?" + range + "&share=full").json.value("profit"));
-    };
-    if (write == u"closedYear")
-        QCOMPARE(s.call("POST", "/api/books/close", QJsonObject{{"year", year}}).status, 200);
-    else
-        QCOMPARE(booksProfit(), reportsProfit());
-    const QHash<QString, qint64> before = firstBookBalances(s, year);
-    const qint64 profitBefore = booksProfit();
-    const qint64 reportedBefore = reportsProfit();
-
-    const QJsonObject line{{"description", QStringLiteral("עיצוב לוגו")}, {"quantity", 1}, {"unitPrice", 1000}, {"vatKind", "standard"}};
-    const auto document = [&](const QString &type, bool issue, const QJsonObject &more = {}) -> QByteArray {
-        QJsonObject body{{"type", type}, {"clientId", "c-demo-4"}, {"currency", "ILS"}, {"lines", QJsonArray{line}}};
-        for (auto it = more.begin(); it != more.end(); ++it)
-            body.insert(it.key(), it.value());
-        const FirstAnswer made = s.call("POST", "/api/documents", body);
-        const QByteArray id = made.json.value("id").toString().toUtf8();
-        if (issue && s.call("POST", "/api/documents/" + id + "/issue", QJsonObject{{"issueDate", date}}).status != 200)
-            QTest::qFail(qPrintable(type + QStringLiteral(" not issued")), __FILE__, __LINE__);
-        return id;
-    };
-    const auto expense = [&](const QString &supplier, const char *total, const char *vat, const QJsonObject &more = {}) {
-        QJsonObject body{{"date", date}, {"supplierName", supplier}, {"reference", "4471"}, {"categoryId", "office"},
-                         {"total", total}, {"vat", vat}};
-        for (auto it = more.begin(); it != more.end(); ++it)
-            body.insert(it.key(), it.value());
-        QCOMPARE(s.call("POST", "/api/expenses", body).status, 200);
-    };
-    if (write == u"invoice") {
-        document(QStringLiteral("tax_invoice"), true);
-    } else if (write == u"invoiceReceipt") {
-        document(QStringLiteral("tax_receipt"), true,
-                 QJsonObject{{"payments", QJsonArray{QJsonObject{{"methodKey", "cash"}, {"amount", "500"}, {"paidDate", date}},
-                                                     QJsonObject{{"methodKey", "transfer"}, {"amount", "680"}, {"paidDate", date}}}}});
-    } else if (write == u"draft") {
-        document(QStringLiteral("tax_invoice"), false);
-    } else if (write == u"credited") {
-        const QByteArray invoice = document(QStringLiteral("tax_invoice"), true);
-        document(QStringLiteral("credit_invoice"), true, QJsonObject{{"basedOnId", QString::fromUtf8(invoice)}});
-    } else if (write == u"expense" || write == u"closedYear") {
-        expense(QStringLiteral("אופיס דיפו"), "1180", "180");
-    } else if (write == u"dueLater") {
-        const QString due = QDate::fromString(date, Qt::ISODate).addDays(30).toString(Qt::ISODate);
-        expense(QStringLiteral("אופיס דיפו"), "1180", "180", QJsonObject{{"details", QJsonObject{{"dueDate", due}}}});
-    } else if (write == u"paidInCash" || write == u"paidByCard") {
-        expense(QStringLiteral("אופיס דיפו"), "1180", "180",
-                QJsonObject{{"details", QJsonObject{{"paidBy", write == u"paidInCash" ? "cash" : "card"}}}});
-    } else if (write == u"supplier") {
-        expense(QStringLiteral("בזק"), "590", "90", QJsonObject{{"categoryId", "phone"}});
-    } else if (write == u"expenseCredit") {
-        expense(QStringLiteral("אופיס דיפו"), "1180", "180", QJsonObject{{"docKind", "credit"}});
-    } else if (write == u"equipment") {
-        expense(QStringLiteral("אופיס דיפו"), "1180", "180", QJsonObject{{"isAsset", true}});
-    } else if (write == u"unallocated") {
-        expense(QStringLiteral("אופיס דיפו"), "35400", "5400");
-    }
-    if (QTest::currentTestFailed())
-        return;
-
-    const QHash<QString, qint64> after = firstBookBalances(s, year);
-    const QHash<QString, qint64> expected = firstBookChanges(changes);
-    for (auto it = after.cbegin(); it != after.cend(); ++it)
-        QVERIFY2(it.value() - before.value(it.key()) == expected.value(it.key()),
-                 qPrintable(QStringLiteral("%1: %2").arg(it.key()).arg(demoAmount(it.value() - before.value(it.key())))));
-    const qint64 moved = qRound64(profit.toDouble() * 100);
-    QCOMPARE(booksProfit() - profitBefore, moved);
-    const QJsonObject trial = s.call("GET", "/api/books/trial?year=" + QByteArray::number(year)).json;
-    QVERIFY(trial.value("totals").toObject().value("balanced").toBool());
-    // The reports count what is new whatever the books' years; the books' profit is
-    // theirs but for a closed year's.
-    if (write != u"closedYear")
-        QCOMPARE(booksProfit(), reportsProfit());
-    else
-        QVERIFY(reportsProfit() != reportedBefore);
-}
-
-void DemoFirstTest::booksBankIsTheBanks_data()
-{
-    QTest::addColumn<QDate>("today");
-    QTest::newRow("early in the year") << QDate(2026, 1, 3);
-    QTest::newRow("in spring") << QDate(2026, 5, 12);
-    QTest::newRow("at the end of the year") << QDate(2026, 12, 28);
-}
-
-// The books' bank is the bank's: with the bank lines not in the books yet (those
-// marked as needing no document too: their money moved all the same), it comes to
-// the balance the bank page shows, and the books started with money in the bank
-// rather than an overdraft, on any day of the year.
-void DemoFirstTest::booksBankIsTheBanks()
-{
-    QFETCH(QDate, today);
-    const DemoCalendar day(QDateTime(today, QTime(7, 0), Qt::UTC));
-    FirstSession s;
-    QVERIFY(s.start());
-    qint64 opening = 0;
-    for (const QJsonValue &v : s.call("GET", "/api/books/start").json.value("lines").toArray())
-        if (v.toObject().value("accountId").toString() == u"a-bank")
-            opening += qRound64((v.toObject().value("debit").toDouble() - v.toObject().value("credit").toDouble()) * 100);
-    QVERIFY2(opening > 0, qPrintable(demoAmount(opening)));
-    const qint64 books = firstBookBalances(s, today.year()).value(QStringLiteral("a-bank"));
-    qint64 waiting = 0;
-    FirstAnswer lines = s.call("GET", "/api/books/bank");
-    for (;;) {
-        for (const QJsonValue &v : lines.json.value("lines").toArray())
-            waiting += demoAgorot(v.toObject().value("amount"));
-        if (!lines.json.value("more").toBool())
-            break;
-        lines = s.call("GET", "/api/books/bank?offset=" + QByteArray::number(lines.json.value("next").toInteger()));
-    }
-    qint64 bank = -1;
-    for (const QJsonValue &v : s.call("GET", "/api/bank/accounts").json.value("accounts").toArray())
-        if (v.toObject().value("id").toString() == u"acc-1")
-            bank = demoAgorot(v.toObject().value("balance"));
-    QCOMPARE(demoAmount(books + waiting), demoAmount(bank));
-    QVERIFY2(books > 0, qPrintable(demoAmount(books)));
-}
-
-void DemoFirstTest::vatPaidIsTheVatReports_data()
-{
-    QTest::addColumn<QDate>("today");
-    QTest::newRow("early in the year") << QDate(2026, 1, 3);
-    QTest::newRow("on a payment day") << QDate(2026, 3, 15);
-    QTest::newRow("the day before one") << QDate(2026, 5, 14);
-    QTest::newRow("at the end of the year") << QDate(2026, 12, 28);
-}
-
-// Each two-month VAT period is paid from the bank on the 15th of the month after it,
-// once that day has come, at what its VAT report comes to; the books' VAT on sales
-// then holds only the periods not paid yet, and home reminds of the first of them at
-// its report's figure.
-void DemoFirstTest::vatPaidIsTheVatReports()
-{
-    QFETCH(QDate, today);
-    const DemoCalendar day(QDateTime(today, QTime(7, 0), Qt::UTC));
-    FirstSession s;
-    QVERIFY(s.start());
-    QHash<QString, qint64> paid; // day: what left the bank for VAT
-    for (int year : {today.year() - 1, today.year()})
-        for (const QJsonValue &v : s.call("GET", "/api/books/ledger/a-bank?year=" + QByteArray::number(year)).json.value("rows").toArray()) {
-            const QJsonObject row = v.toObject();
-            if (row.value("details").toString().contains(QStringLiteral("מע״מ ·")))
-                paid[row.value("date").toString()] += demoAgorot(row.value("credit")) - demoAgorot(row.value("debit"));
-        }
-    const auto report = [&](const QDate &from, const QDate &to) {
-        return s.call("GET", "/api/reports/vat?from=" + from.toString(Qt::ISODate).toUtf8() + "&to="
-                                 + to.toString(Qt::ISODate).toUtf8()).json;
-    };
-    qint64 unpaidSales = 0;
-    QDate firstUnpaid;
-    int payments = 0;
-    for (QDate from(today.year() - 1, 1, 1); from <= today; from = from.addMonths(2)) {
-        const QDate to = from.addMonths(2).addDays(-1);
-        const QDate payDay = to.addDays(15);
-        const QJsonObject vat = report(from, to);
-        const QString label = from.toString(Qt::ISODate);
-        if (payDay <= today) {
-            QVERIFY2(demoAgorot(vat.value("due")) != 0, qPrintable(label));
-            QCOMPARE(demoAmount(paid.value(payDay.toString(Qt::ISODate))), vat.value("due").toString());
-            ++payments;
-        } else {
-            unpaidSales += demoAgorot(vat.value("sales").toObject().value("vat"));
-            if (!firstUnpaid.isValid())
-                firstUnpaid = from;
-        }
-    }
-    QCOMPARE(paid.size(), payments);
-    QCOMPARE(demoAmount(firstBookBalances(s, today.year()).value(QStringLiteral("l-vatout"))), demoAmount(unpaidSales));
-
-    const QJsonObject reminder = s.call("GET", "/api/reports/reminders").json.value("vat").toObject();
-    const QDate to = firstUnpaid.addMonths(2).addDays(-1);
-    QCOMPARE(reminder.value("from").toString(), firstUnpaid.toString(Qt::ISODate));
-    QCOMPARE(reminder.value("to").toString(), to.toString(Qt::ISODate));
-    QCOMPARE(reminder.value("due").toString(), to.addDays(15).toString(Qt::ISODate));
-    QCOMPARE(reminder.value("amount").toString(), report(firstUnpaid, to).value("due").toString());
-}
+#include "core/server/tst_demofirst_books.h"
 
 PELVO_TEST_GUILESS_MAIN(DemoFirstTest)
-#include "tst_demofirst.moc"

@@ -17,6 +17,7 @@
 #include "Core/TaskScope.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/Http.h"
+#include "Core/data/HttpFile.h"
 #include "Core/data/Money.h"
 #include "Core/data/YearEndData.h"
 #include "Core/data/api/PayrollRecords.h"
@@ -192,6 +193,8 @@ private Q_SLOTS:
     void payrollCountsOnEveryScreen_data();
     void payrollCountsOnEveryScreen();
     void booksProfitIsTheReportsProfit();
+    void booksFilesCarryTheBooks_data();
+    void booksFilesCarryTheBooks();
     void vatPaidOnEveryScreen();
 };
 
@@ -876,6 +879,71 @@ void TestDemoWalkFirst::booksProfitIsTheReportsProfit()
     AppModel *app = readyDemo(f);
     QVERIFY(app);
     WalkBooks::followRecords(*app);
+}
+
+void TestDemoWalkFirst::booksFilesCarryTheBooks_data()
+{
+    QTest::addColumn<QString>("file"); // "ledger <account>" for one account's
+    QTest::newRow("the trial balance") << "trial";
+    QTest::newRow("the journal") << "journal";
+    QTest::newRow("the bank's ledger") << "ledger a-bank";
+    QTest::newRow("every account's ledger") << "ledger";
+}
+
+// The books' PDFs of the year carry the figures the books screen reads for it: the
+// trial balance's balances and totals, each journal entry's total, a ledger's
+// opening, running balances and closing.
+void TestDemoWalkFirst::booksFilesCarryTheBooks()
+{
+    QFETCH(QString, file);
+    Fixture f;
+    AppModel *app = readyDemo(f);
+    QVERIFY(app);
+    BixolApi &api = apiOf(*app);
+    const qint64 year = israelToday().year();
+    QStringList figures;
+    const auto shows = [&figures](const Decimal &amount) { figures.append(money(amount, u"ILS")); };
+    const JObj trial = Async::waitFor(api.bookReport(BixolApi::BookReport::Trial, year));
+    std::optional<HttpFile> pdf;
+    if (file == u"trial") {
+        for (const JObj &row : trial.objs("rows"))
+            shows(Records::decimal(row, "closing"));
+        const JObj totals = trial.obj("totals").value_or(JObj());
+        shows(Records::decimal(totals, "debit"));
+        shows(Records::decimal(totals, "credit"));
+        pdf = Async::waitFor(api.bookTrialPdf(year));
+    } else if (file == u"journal") {
+        for (qint64 offset = 0;;) {
+            const JObj page = Async::waitFor(api.bookEntries(year, QString(), offset));
+            for (const JObj &row : page.objs("entries"))
+                shows(Records::decimal(row, "total"));
+            if (!page.boolean("more"))
+                break;
+            offset = Records::integer(page, "next");
+        }
+        pdf = Async::waitFor(api.bookJournalPdf(year));
+    } else {
+        const QString account = file.section(u' ', 1);
+        QStringList accounts{account};
+        if (account.isEmpty()) {
+            accounts.clear();
+            for (const JObj &row : trial.objs("rows"))
+                accounts.append(row.text("id"));
+        }
+        for (const QString &id : std::as_const(accounts)) {
+            const JObj ledger = Async::waitFor(api.bookLedger(id, year));
+            shows(Records::decimal(ledger, "opening"));
+            for (const JObj &row : ledger.objs("rows"))
+                shows(Records::decimal(row, "balance"));
+            shows(Records::decimal(ledger, "closing"));
+        }
+        pdf = Async::waitFor(api.bookLedgerPdf(year, account));
+    }
+    QVERIFY(pdf && pdf->bytes.startsWith("%PDF"));
+    QVERIFY(figures.size() >= 3);
+    const QStringList runs = walkFirstRuns(pdf->bytes);
+    for (const QString &figure : std::as_const(figures))
+        QVERIFY2(walkFirstDraws(runs, figure), qPrintable(figure));
 }
 
 void TestDemoWalkFirst::vatPaidOnEveryScreen()

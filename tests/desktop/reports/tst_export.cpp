@@ -6,8 +6,15 @@
 // to left, a page filled to its bottom margin exactly); pictures
 // under <build>/shots/export/.
 
+#include "Core/Json.h"
 #include "Core/LocalDate.h"
+#include "Core/Task.h"
 #include "Core/TaskScope.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/api/DocIssue.h"
+#include "Core/data/api/DocRecords.h"
+#include "Core/data/models/Client.h"
+#include "Core/data/models/Doc.h"
 #include "Core/data/models/OpenFormatExport.h"
 #include "Core/ui/reports/ReportPdfLogic.h"
 #include "Desktop/Components/MBtn.h"
@@ -23,6 +30,7 @@
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
+#include "tests/server/DemoService.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -51,6 +59,53 @@ QStringList shownTexts(QWidget *root)
             out.append(t->shown());
     }
     return out;
+}
+
+// The figure at the end of the page's code row whose badge reads `code`; empty
+// when the page shows no such row.
+QString codeRowEnd(QWidget *root, const QString &code)
+{
+    QCoreApplication::sendPostedEvents();
+    for (MText *t : root->findChildren<MText *>()) {
+        QWidget *badge = t->parentWidget();
+        if (t->shown() != code || !badge || !badge->parentWidget())
+            continue;
+        const QList<MText *> ends = badge->parentWidget()->findChildren<MText *>(Qt::FindDirectChildrenOnly);
+        if (!ends.isEmpty())
+            return ends.last()->shown();
+    }
+    return {};
+}
+
+// The files of a ZIP archive whose entries are stored (as the export's are): name, bytes.
+QHash<QString, QByteArray> storedFiles(const QByteArray &zip)
+{
+    const auto le = [&zip](qsizetype at, int bytes) {
+        quint32 v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = (v << 8) | quint8(zip.at(at + i));
+        return qsizetype(v);
+    };
+    QHash<QString, QByteArray> files;
+    qsizetype at = 0;
+    while (at + 30 <= zip.size() && le(at, 4) == 0x04034b50) {
+        const qsizetype size = le(at + 18, 4);
+        const qsizetype nameSize = le(at + 26, 2);
+        const qsizetype extra = le(at + 28, 2);
+        files.insert(QString::fromUtf8(zip.mid(at + 30, nameSize)).section(u'/', -1), zip.mid(at + 30 + nameSize + extra, size));
+        at += 30 + nameSize + extra + size;
+    }
+    return files;
+}
+
+// The lines of a text file whose lines end in CR LF.
+QList<QByteArray> crlfLines(const QByteArray &text)
+{
+    QList<QByteArray> lines = text.split('\n');
+    lines.removeLast();
+    for (QByteArray &line : lines)
+        line.chop(1);
+    return lines;
 }
 
 // A PDF read back: its pages and their sizes, and all of its text.
@@ -215,6 +270,29 @@ private Q_SLOTS:
         page.resize(1100, 1400);
         page.show();
         page.setFrom(LocalDate(israelToday().year() - 1, 1, 1));
+        // A client whose card has no tax id, invoiced within the range.
+        Client walkIn;
+        walkIn.name = QStringLiteral("יוסי מזרחי");
+        const QString clientId = Async::waitFor(f.api->createClient(walkIn));
+        QVERIFY(!clientId.isEmpty());
+        const QString draftId = Async::waitFor(f.api->createDocument(*JsonParser::parse(QString(
+            u"{\"type\":\"tax_invoice\",\"clientId\":\"" + clientId + u"\",\"currency\":\"ILS\",\"lines\":"
+            u"[{\"description\":\"צילום אירוע\",\"quantity\":1,\"unitPrice\":\"800\",\"vatKind\":\"standard\"}]}").toUtf8()).asObj()));
+        const BixolApi::Issued issued = Async::waitFor(issueDocument(
+            *f.api, draftId, *JsonParser::parse(QString(u"{\"issueDate\":\"" + page.to().toString() + u"\"}").toUtf8()).asObj()));
+        QCOMPARE(issued.doc.status, QStringLiteral("issued"));
+        // The range's cancelled documents, as the documents list holds them.
+        DocPage listed = Async::waitFor(f.api->documents(std::nullopt));
+        QList<Doc> all = listed.items;
+        while (listed.more && !listed.next.isEmpty()) {
+            listed = Async::waitFor(f.api->olderDocuments(listed.next));
+            all += listed.items;
+        }
+        qint64 cancelled = 0;
+        for (const Doc &d : all)
+            cancelled += d.status == u"cancelled" && d.issueDate.value_or(QString()).left(10) >= page.from().toString() ? 1 : 0;
+        QVERIFY(cancelled >= 1);
+
         page.produce();
         QVERIFY(page.produceButton()->busy());
         QVERIFY(page.sendButton()->disabled());
@@ -223,9 +301,12 @@ private Q_SLOTS:
         QCOMPARE(body.value("from").toString(), page.from().toString());
         QCOMPARE(body.value("to").toString(), page.to().toString());
         const QStringList texts = shownTexts(&page);
-        QVERIFY2(texts.contains(QStringLiteral("2 לקוחות בטווח בלי מספר עוסק: השדה נשלח ריק, כפי שההוראה מתירה.")),
+        QVERIFY2(texts.contains(QStringLiteral("לקוח אחד בטווח בלי מספר עוסק: השדה נשלח ריק, כפי שההוראה מתירה.")),
                  qPrintable(texts.join(u" | ")));
-        QVERIFY(texts.contains(QStringLiteral("מספר אחד שנשרף נכלל כמסמך מבוטל (שדה 1228)")));
+        QCOMPARE(page.model().result()->warnings.size(), 1);
+        const QString voided = cancelled == 1 ? QStringLiteral("מספר אחד שנשרף נכלל כמסמך מבוטל (שדה 1228)")
+                                              : QStringLiteral("%1 מספרים שנשרפו נכללו כמסמכים מבוטלים (שדה 1228)").arg(cancelled);
+        QVERIFY2(texts.contains(voided), qPrintable(texts.join(u" | ")));
         QVERIFY(texts.contains(MExport::rangeText(page.from().toString(), page.to().toString())));
         QVERIFY(!page.model().result()->itaMessage.isEmpty());
         QVERIFY(texts.contains(page.model().result()->itaMessage));
@@ -243,6 +324,53 @@ private Q_SLOTS:
             return toastIs(*app, QStringLiteral("הקבצים נשלחו אל roni@cpa-levi.co.il. עותק נשלח לתיבת הביקורת של רשות המיסים"));
         }));
         QVERIFY(until([&] { return !page.model().busy() && !page.errorText()->isVisibleTo(&page); }));
+    }
+
+    void summaryIsTheArchives_data()
+    {
+        QTest::addColumn<QString>("business");
+        QTest::newRow("the first business") << QString::fromLatin1(DemoService::FIRST_BUSINESS);
+        QTest::newRow("the law office") << QString::fromLatin1(DemoService::LAW_BUSINESS);
+        QTest::newRow("the landlord") << QString::fromLatin1(DemoService::LANDLORD_BUSINESS);
+    }
+
+    // Each business's summary on the page counts the records its archive holds:
+    // each record type's row is the number of its lines in BKMVDATA.TXT and its line
+    // in INI.TXT, the total all of BKMVDATA.TXT's, its documents there.
+    void summaryIsTheArchives()
+    {
+        QFETCH(QString, business);
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        if (app->business()->id != business) {
+            app->switchBusiness(business);
+            QVERIFY(until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == business; }));
+        }
+        MRouter router;
+        MExport page(*app, router);
+        page.resize(1100, 1400);
+        page.show();
+        page.setFrom(LocalDate(israelToday().year() - 1, 1, 1));
+        page.produce();
+        QVERIFY(until([&] { return page.result() != nullptr && !page.model().busy(); }));
+        const QHash<QString, QByteArray> files = storedFiles(page.model().result()->zip);
+        const QList<QByteArray> data = crlfLines(files.value(QStringLiteral("BKMVDATA.TXT")));
+        const QList<QByteArray> ini = crlfLines(files.value(QStringLiteral("INI.TXT")));
+        QHash<QString, qint64> inData;
+        for (const QByteArray &line : data)
+            ++inData[QString::fromLatin1(line.left(4))];
+        QHash<QString, qint64> inIni;
+        for (const QByteArray &line : ini.mid(1))
+            inIni.insert(QString::fromLatin1(line.left(4)), line.mid(4).toLongLong());
+        QVERIFY(inData.value(QStringLiteral("C100")) > 0);
+        QCOMPARE(page.model().result()->records.size(), inIni.size());
+        for (const QString code : {"A100", "C100", "D110", "D120", "Z900"}) {
+            QCOMPARE(codeRowEnd(&page, code), QString::number(inData.value(code)));
+            QCOMPARE(inIni.value(code), inData.value(code));
+        }
+        QVERIFY(shownTexts(&page).contains(QString::number(data.size())));
+        QCOMPARE(ini.first().right(15).toLongLong(), qint64(data.size()));
     }
 
     // The saves: the ZIP under the server's name, both summaries as A4 PDFs read

@@ -1,0 +1,193 @@
+#pragma once
+
+// The demo's first business over real sockets (tst_demofirst.cpp, and its books in
+// tst_demofirst_books.h): the session, the archive and file readers, the test class.
+#include "tests/DemoCalendar.h"
+#include "tests/server/DemoAccountant.h"
+#include "tests/server/DemoDocs.h"
+#include "tests/server/DemoMoney.h"
+#include "tests/server/DemoService.h"
+#include "tests/server/DemoClock.h"
+#include "tests/server/TestServer.h"
+
+#include <QJsonArray>
+#include <QHash>
+#include <QSet>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTest>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <tuple>
+
+struct FirstAnswer {
+    int status = 0;
+    QJsonObject json;
+    QByteArray bytes;
+};
+
+// The demo signed in on its first business; the cookie stays in the manager's jar.
+class FirstSession
+{
+public:
+    bool start()
+    {
+        demo.install(server);
+        return server.start() && call("POST", "/api/auth/demo").status == 200;
+    }
+
+    FirstAnswer call(const QByteArray &method, const QByteArray &target, const QJsonObject &body = {})
+    {
+        return send(method, target, method == "GET" ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact),
+                    QByteArrayLiteral("application/json"));
+    }
+
+    // One file in a multipart body, as the import's upload sends it.
+    FirstAnswer upload(const QByteArray &target, const QString &fileName)
+    {
+        const QByteArray body = "--firstpart\r\nContent-Disposition: form-data; name=\"files\"; filename=\""
+                                + fileName.toUtf8() + "\"\r\nContent-Type: application/zip\r\n\r\nPK\x05\x06" "demo\r\n--firstpart--\r\n";
+        return send("POST", target, body, QByteArrayLiteral("multipart/form-data; boundary=firstpart"));
+    }
+
+    FirstAnswer send(const QByteArray &method, const QByteArray &target, const QByteArray &sent, const QByteArray &type)
+    {
+        QNetworkRequest request(server.url(target));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, type);
+        std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, method, sent));
+        TestServer::waitUntil([&] { return reply->isFinished(); }, 10000);
+        FirstAnswer answer;
+        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        answer.bytes = reply->readAll();
+        answer.json = QJsonDocument::fromJson(answer.bytes).object();
+        return answer;
+    }
+
+    // Every document of the business, page after page, newest first.
+    QList<QJsonObject> documents()
+    {
+        QList<QJsonObject> all;
+        FirstAnswer page = call("GET", "/api/documents");
+        for (;;) {
+            for (const QJsonValue &v : page.json.value("documents").toArray())
+                all.append(v.toObject());
+            if (!page.json.value("more").toBool())
+                return all;
+            page = call("GET", "/api/documents?limit=120&before=" + page.json.value("next").toString().toUtf8());
+        }
+    }
+
+    QJsonObject document(const QString &id)
+    {
+        for (const QJsonObject &d : documents())
+            if (d.value("id").toString() == id)
+                return d;
+        return {};
+    }
+
+    DemoService demo;
+    TestServer server;
+    QNetworkAccessManager network;
+};
+
+// The files of a ZIP archive whose entries are stored (the demo's archives): name, bytes.
+inline QHash<QString, QByteArray> firstStoredFiles(const QByteArray &zip)
+{
+    const auto le = [&zip](qsizetype at, int bytes) {
+        quint32 v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = (v << 8) | quint8(zip.at(at + i));
+        return qsizetype(v);
+    };
+    QHash<QString, QByteArray> files;
+    qsizetype at = 0;
+    while (at + 30 <= zip.size() && le(at, 4) == 0x04034b50) {
+        const qsizetype size = le(at + 18, 4);
+        const qsizetype nameSize = le(at + 26, 2);
+        const qsizetype extra = le(at + 28, 2);
+        const QString name = QString::fromUtf8(zip.mid(at + 30, nameSize));
+        files.insert(name.section(u'/', -1), zip.mid(at + 30 + nameSize + extra, size));
+        at += 30 + nameSize + extra + size;
+    }
+    return files;
+}
+
+// The lines of a text file with CR LF line ends; false when a line ends otherwise.
+inline QList<QByteArray> firstLines(const QByteArray &text, bool *crlf)
+{
+    *crlf = text.endsWith("\r\n") && text.count("\n") == text.count("\r\n");
+    QList<QByteArray> lines = text.split('\n');
+    lines.removeLast();
+    for (QByteArray &line : lines)
+        line.chop(1);
+    return lines;
+}
+
+// The books' accounts of a year: each one's balance on its natural side, in agorot.
+inline QHash<QString, qint64> firstBookBalances(FirstSession &s, int year)
+{
+    QHash<QString, qint64> balances;
+    for (const QJsonValue &v : s.call("GET", "/api/books/accounts?year=" + QByteArray::number(year)).json.value("accounts").toArray())
+        balances.insert(v.toObject().value("id").toString(), demoAgorot(v.toObject().value("balance")));
+    return balances;
+}
+
+// "a-clients +1180, i-sales +1000" as account: agorot.
+inline QHash<QString, qint64> firstBookChanges(const QString &text)
+{
+    QHash<QString, qint64> changes;
+    for (const QString &part : text.split(u',', Qt::SkipEmptyParts)) {
+        const QStringList pair = part.trimmed().split(u' ');
+        changes.insert(pair.first(), qRound64(pair.last().toDouble() * 100));
+    }
+    return changes;
+}
+
+inline qint64 firstTopNumber(const QList<QJsonObject> &docs, const QString &type)
+{
+    qint64 top = 0;
+    for (const QJsonObject &d : docs)
+        if (d.value("type").toString() == type && d.value("status").toString() != u"draft")
+            top = std::max<qint64>(top, d.value("number").toInteger());
+    return top;
+}
+
+
+class DemoFirstTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void receiptInvoiceFollowsItsSeriesAndIsPaid();
+    void paymentsAreTheReceiptsPayments();
+    void importGoesOnFromTheImportedSeries();
+    void renewalConnectsOnlyOnceConsented();
+    void taxAuthorityConnectionIsOneFact();
+    void reportsCountOtherCurrenciesInShekels();
+    void yearEndIsTheYearsBooks_data();
+    void yearEndIsTheYearsBooks();
+    void sixOneOneOneFileCarriesTheSummary_data();
+    void sixOneOneOneFileCarriesTheSummary();
+    void openFormatFilesHoldWhatTheSummaryCounts_data();
+    void openFormatFilesHoldWhatTheSummaryCounts();
+    void reportFilesCarryTheSheetsFigures_data();
+    void reportFilesCarryTheSheetsFigures();
+    void expensesPackageHoldsTheSheetsExpenses_data();
+    void expensesPackageHoldsTheSheetsExpenses();
+    void accountantsExpensesAreTheBusinesss();
+    void incomeByNameListsEveryNameWithIncome_data();
+    void incomeByNameListsEveryNameWithIncome();
+    void booksHoldTheBusinesssRecords_data();
+    void booksHoldTheBusinesssRecords();
+    void booksWarnOfWhatIsNotInThem_data();
+    void booksWarnOfWhatIsNotInThem();
+    void booksBankIsTheBanks_data();
+    void booksBankIsTheBanks();
+    void vatPaidIsTheVatReports_data();
+    void vatPaidIsTheVatReports();
+};
