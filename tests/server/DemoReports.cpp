@@ -893,7 +893,10 @@ ScriptedReply DemoReports::openFormat(const RecordedRequest &r) const
     QList<QByteArray> data{"A100" + reportsField(taxId, 9) + reportsField(from, 10) + reportsField(to, 10)};
     for (const QJsonObject &d : docs.documentsOf(held)) {
         const QString status = d.value("status").toString();
-        if (!reportsWithin(d.value("issueDate").toString(), *range) || (status != u"issued" && status != u"cancelled"))
+        // A voided receipt keeps its number: it goes in as a cancelled document, as
+        // does one a later document cancelled.
+        const bool cancelled = status == u"cancelled" || status == u"void";
+        if (!reportsWithin(d.value("issueDate").toString(), *range) || (status != u"issued" && !cancelled))
             continue;
         // A document of a type the files have no code for (a quote) is not in them.
         int code = 0;
@@ -906,7 +909,6 @@ ScriptedReply DemoReports::openFormat(const RecordedRequest &r) const
         }
         if (code == 0)
             continue;
-        const bool cancelled = status == u"cancelled";
         voided += cancelled ? 1 : 0;
         const QString client = d.value("clientId").toString();
         if (!clientTaxId || clientTaxId(held, client).trimmed().isEmpty())

@@ -420,11 +420,14 @@ void DemoFirstTest::openFormatFilesHoldWhatTheSummaryCounts_data()
 {
     QTest::addColumn<QString>("business");
     QTest::addColumn<bool>("untaxed"); // a client without a tax id is invoiced in the range first
-    QTest::newRow("the first business") << QString::fromLatin1(DemoService::FIRST_BUSINESS) << false;
+    QTest::addColumn<bool>("voids");   // one of the range's receipts is voided first
+    QTest::newRow("the first business") << QString::fromLatin1(DemoService::FIRST_BUSINESS) << false << false;
+    QTest::newRow("the first business, a receipt voided")
+        << QString::fromLatin1(DemoService::FIRST_BUSINESS) << false << true;
     QTest::newRow("the first business, a client without a tax id invoiced")
-        << QString::fromLatin1(DemoService::FIRST_BUSINESS) << true;
-    QTest::newRow("the law office") << QString::fromLatin1(DemoService::LAW_BUSINESS) << false;
-    QTest::newRow("the landlord") << QString::fromLatin1(DemoService::LANDLORD_BUSINESS) << false;
+        << QString::fromLatin1(DemoService::FIRST_BUSINESS) << true << false;
+    QTest::newRow("the law office") << QString::fromLatin1(DemoService::LAW_BUSINESS) << false << false;
+    QTest::newRow("the landlord") << QString::fromLatin1(DemoService::LANDLORD_BUSINESS) << false << false;
 }
 
 // The uniform-structure archive holds the records its summary counts: a document
@@ -437,6 +440,7 @@ void DemoFirstTest::openFormatFilesHoldWhatTheSummaryCounts()
 {
     QFETCH(QString, business);
     QFETCH(bool, untaxed);
+    QFETCH(bool, voids);
     FirstSession s;
     QVERIFY(s.start());
     if (business != QLatin1String(DemoService::FIRST_BUSINESS))
@@ -458,6 +462,18 @@ void DemoFirstTest::openFormatFilesHoldWhatTheSummaryCounts()
     }
     const QString from = demoToday().addMonths(-3).toString(Qt::ISODate);
     const QString to = demoToday().toString(Qt::ISODate);
+    if (voids) {
+        QString receipt;
+        for (const QJsonObject &d : s.documents())
+            if (receipt.isEmpty() && d.value("type").toString() == u"receipt" && d.value("status").toString() == u"issued"
+                && d.value("issueDate").toString().left(10) >= from)
+                receipt = d.value("id").toString();
+        QVERIFY(!receipt.isEmpty());
+        QCOMPARE(s.call("POST", "/api/documents/" + receipt.toUtf8() + "/void-receipt",
+                        QJsonObject{{"reason", QStringLiteral("הופקה בטעות")}})
+                     .status,
+                 200);
+    }
     const QJsonObject made = s.call("POST", "/api/export/openformat", QJsonObject{{"from", from}, {"to", to}}).json;
     const QHash<QString, QByteArray> files = firstStoredFiles(QByteArray::fromBase64(made.value("zip").toString().toLatin1()));
     QCOMPARE(QSet<QString>(files.keyBegin(), files.keyEnd()), (QSet<QString>{QStringLiteral("INI.TXT"), QStringLiteral("BKMVDATA.TXT")}));
@@ -499,11 +515,11 @@ void DemoFirstTest::openFormatFilesHoldWhatTheSummaryCounts()
     for (const QJsonObject &d : s.documents()) {
         const QString status = d.value("status").toString();
         const QString date = d.value("issueDate").toString().left(10);
-        if (date < from || date > to || (status != u"issued" && status != u"cancelled")
-            || !CODED.contains(d.value("type").toString()))
+        const bool gone = status == u"cancelled" || status == u"void";
+        if (date < from || date > to || (status != u"issued" && !gone) || !CODED.contains(d.value("type").toString()))
             continue;
         ++listed[d.value("type").toString()];
-        cancelled += status == u"cancelled" ? 1 : 0;
+        cancelled += gone ? 1 : 0;
         if (taxIds.value(d.value("clientId").toString()).isEmpty())
             withoutTaxId.insert(d.value("clientId").toString());
     }
