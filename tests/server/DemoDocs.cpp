@@ -426,6 +426,21 @@ void DemoDocs::sortByDate()
     });
 }
 
+const QList<QJsonObject> &DemoDocs::expensesOf(const QString &business) const
+{
+    static const QList<QJsonObject> none;
+    if (business == QLatin1String(DemoService::FIRST_BUSINESS))
+        return costs;
+    const auto it = otherCosts.constFind(business);
+    return it == otherCosts.constEnd() ? none : *it;
+}
+
+void DemoDocs::changeExpensesOf(const QString &business, const std::function<void(QList<QJsonObject> &)> &edit)
+{
+    ++changes;
+    edit(business == QLatin1String(DemoService::FIRST_BUSINESS) ? costs : otherCosts[business]);
+}
+
 bool DemoDocs::firstBusiness(const RecordedRequest &request) const
 {
     return demo->businessOf(request) == QString::fromLatin1(DemoService::FIRST_BUSINESS);
@@ -487,21 +502,20 @@ ScriptedReply DemoDocs::documentList(const RecordedRequest &request) const
 
 ScriptedReply DemoDocs::expenseList(const RecordedRequest &request) const
 {
-    if (!demo->businessOf(request))
+    const std::optional<QString> business = demo->businessOf(request);
+    if (!business)
         return ScriptedReply::error(401, QStringLiteral("unauthenticated"), QStringLiteral("נדרשת התחברות."));
     const QString from = request.queryItem(QStringLiteral("from"));
     const QString to = request.queryItem(QStringLiteral("to"));
     QList<QJsonObject> within;
     qint64 net = 0, vat = 0;
-    if (firstBusiness(request)) {
-        for (const QJsonObject &e : costs) {
-            const QString date = e.value("date").toString();
-            if ((!from.isEmpty() && date < from) || (!to.isEmpty() && date > to))
-                continue;
-            within.append(e);
-            net += demoAgorot(e.value("net"));
-            vat += demoAgorot(e.value("vat"));
-        }
+    for (const QJsonObject &e : expensesOf(*business)) {
+        const QString date = e.value("date").toString();
+        if ((!from.isEmpty() && date < from) || (!to.isEmpty() && date > to))
+            continue;
+        within.append(e);
+        net += demoAgorot(e.value("net"));
+        vat += demoAgorot(e.value("vat"));
     }
     // Newest first, as the page lists them.
     QJsonArray newest;

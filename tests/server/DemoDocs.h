@@ -58,6 +58,9 @@ public:
     // The first business's documents newest first, and its expenses oldest first.
     const QList<QJsonObject> &documents() const { return docs; }
     const QList<QJsonObject> &expenses() const { return costs; }
+    // A business's expenses, oldest first: the first business's above, another's
+    // those its user saved (it starts with none).
+    const QList<QJsonObject> &expensesOf(const QString &business) const;
     // A business's documents, newest first.
     const QList<QJsonObject> &documentsOf(const QString &business) const;
     // Makes the documents another part keeps for the business (the landlord's
@@ -87,6 +90,9 @@ public:
         ++changes;
         edit(costs);
     }
+    // Edits a business's expenses in place, oldest first: a write in one business
+    // never reaches another's.
+    void changeExpensesOf(const QString &business, const std::function<void(QList<QJsonObject> &)> &edit);
     // Grows with every change to the documents or the expenses: a reader that
     // derives figures from them works them out again only when it has moved.
     quint64 revision() const { return changes; }
@@ -101,5 +107,6 @@ private:
     QHash<QString, QList<QJsonObject>> others; // the other businesses' documents
     mutable QHash<QString, std::function<void()>> unmade; // by business, until its first read
     QList<QJsonObject> costs;
+    QHash<QString, QList<QJsonObject>> otherCosts; // by business, all but the first
     quint64 changes = 0;
 };

@@ -160,7 +160,8 @@ QJsonObject DemoExpenses::fromBody(const QJsonObject &body, const QString &id) c
 
 ScriptedReply DemoExpenses::create(const RecordedRequest &r)
 {
-    if (!demo->businessOf(r))
+    const std::optional<QString> business = demo->businessOf(r);
+    if (!business)
         return demoNeedsSignIn();
     const QJsonObject body = r.json();
     if (body.value("supplierName").toString().trimmed().isEmpty())
@@ -170,14 +171,14 @@ ScriptedReply DemoExpenses::create(const RecordedRequest &r)
     const QString key = body.value("saveKey").toString();
     // A save repeated after a lost answer gives back the expense it made.
     if (!key.isEmpty() && bySaveKey.contains(key))
-        for (const QJsonObject &e : docs->expenses())
+        for (const QJsonObject &e : docs->expensesOf(*business))
             if (e.value("id").toString() == bySaveKey.value(key))
                 return ScriptedReply::json(200, QJsonObject{{"expense", e}});
     const QString id = QStringLiteral("n-%1").arg(++serial);
     const QJsonObject e = fromBody(body, id);
     if (!key.isEmpty())
         bySaveKey.insert(key, id);
-    docs->changeExpenses([&](QList<QJsonObject> &costs) {
+    docs->changeExpensesOf(*business, [&](QList<QJsonObject> &costs) {
         qsizetype at = costs.size();
         while (at > 0 && costs.at(at - 1).value("date").toString() > e.value("date").toString())
             --at;
@@ -188,11 +189,12 @@ ScriptedReply DemoExpenses::create(const RecordedRequest &r)
 
 ScriptedReply DemoExpenses::update(const RecordedRequest &r)
 {
-    if (!demo->businessOf(r))
+    const std::optional<QString> business = demo->businessOf(r);
+    if (!business)
         return demoNeedsSignIn();
     const QString id = QUrl::fromPercentEncoding(r.path().mid(int(qstrlen("/api/expenses/"))));
     QJsonObject saved;
-    docs->changeExpenses([&](QList<QJsonObject> &costs) {
+    docs->changeExpensesOf(*business, [&](QList<QJsonObject> &costs) {
         for (QJsonObject &e : costs)
             if (e.value("id").toString() == id) {
                 QJsonObject next = fromBody(r.json(), id);
@@ -209,11 +211,12 @@ ScriptedReply DemoExpenses::update(const RecordedRequest &r)
 
 ScriptedReply DemoExpenses::remove(const RecordedRequest &r)
 {
-    if (!demo->businessOf(r))
+    const std::optional<QString> business = demo->businessOf(r);
+    if (!business)
         return demoNeedsSignIn();
     const QString id = QUrl::fromPercentEncoding(r.path().mid(int(qstrlen("/api/expenses/"))));
     bool found = false;
-    docs->changeExpenses([&](QList<QJsonObject> &costs) {
+    docs->changeExpensesOf(*business, [&](QList<QJsonObject> &costs) {
         found = costs.removeIf([&](const QJsonObject &e) { return e.value("id").toString() == id; }) > 0;
     });
     if (!found)

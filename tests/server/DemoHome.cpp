@@ -259,7 +259,8 @@ ScriptedReply DemoHome::payments(const RecordedRequest &request)
 
 ScriptedReply DemoHome::suppliers(const RecordedRequest &request)
 {
-    if (!businessOf(request))
+    const std::optional<QString> business = businessOf(request);
+    if (!business)
         return homeSignedOut();
     // The suppliers of the business's expenses: how many, how much before VAT, and
     // the class most of their expenses fall under.
@@ -271,15 +272,13 @@ ScriptedReply DemoHome::suppliers(const RecordedRequest &request)
         QHash<QString, int> classes;
     };
     QMap<QString, Sum> sums;
-    if (inFirst(request)) {
-        for (const QJsonObject &e : demo.documents().expenses()) {
-            Sum &sum = sums[e.value("supplierName").toString()];
-            ++sum.count;
-            sum.net += demoAgorot(e.value("net"));
-            if (sum.taxId.isEmpty())
-                sum.taxId = e.value("supplierTaxId").toString();
-            ++sum.classes[e.value("categoryId").toString()];
-        }
+    for (const QJsonObject &e : demo.documents().expensesOf(*business)) {
+        Sum &sum = sums[e.value("supplierName").toString()];
+        ++sum.count;
+        sum.net += demoAgorot(e.value("net"));
+        if (sum.taxId.isEmpty())
+            sum.taxId = e.value("supplierTaxId").toString();
+        ++sum.classes[e.value("categoryId").toString()];
     }
     QJsonArray list;
     for (auto it = sums.cbegin(); it != sums.cend(); ++it) {

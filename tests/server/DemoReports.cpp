@@ -274,8 +274,7 @@ bool DemoReports::first(const RecordedRequest &r) const
 
 const QList<QJsonObject> &DemoReports::costsOf(const QString &business) const
 {
-    static const QList<QJsonObject> none;
-    return business == QLatin1String(DemoService::FIRST_BUSINESS) ? docs.expenses() : none;
+    return docs.expensesOf(business);
 }
 
 QJsonObject &DemoReports::settingsOf(const QString &business)

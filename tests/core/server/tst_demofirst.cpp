@@ -671,6 +671,47 @@ void DemoFirstTest::accountantsExpensesAreTheBusinesss()
     QCOMPARE(QSet<QString>(files.keyBegin(), files.keyEnd()), QSet<QString>(owned.keyBegin(), owned.keyEnd()));
 }
 
+// An expense the law office saves is the law office's: its list and its expenses
+// report hold it, the first business's do not, and an expense of one business can
+// be neither changed nor removed from another.
+void DemoFirstTest::expenseStaysInItsBusiness()
+{
+    FirstSession s;
+    QVERIFY(s.start());
+    const QString today = demoToday().toString(Qt::ISODate);
+    const QByteArray within = "?from=" + today.toUtf8() + "&to=" + today.toUtf8();
+    const auto count = [&](const QByteArray &path) {
+        const QJsonObject a = s.call("GET", path + within).json;
+        return a.contains("expenses") ? qint64(a.value("expenses").toArray().size()) : a.value("count").toInteger();
+    };
+    const qint64 firstListed = count("/api/expenses");
+    const qint64 firstReported = count("/api/reports/expenses");
+    const QString firstsOwn = s.call("GET", "/api/expenses").json.value("expenses").toArray().first().toObject().value("id").toString();
+    QVERIFY(!firstsOwn.isEmpty());
+
+    QCOMPARE(s.call("POST", "/api/session/business", QJsonObject{{"businessId", QString::fromLatin1(DemoService::LAW_BUSINESS)}}).status, 200);
+    const FirstAnswer saved = s.call("POST", "/api/expenses", QJsonObject{{"supplierName", QStringLiteral("דואר ישראל")},
+                                                                         {"date", today},
+                                                                         {"total", "236.00"},
+                                                                         {"description", QStringLiteral("משלוח כתבי בי-דין")}});
+    QCOMPARE(saved.status, 200);
+    const QString id = saved.json.value("expense").toObject().value("id").toString();
+    QCOMPARE(count("/api/expenses"), 1);
+    QCOMPARE(count("/api/reports/expenses"), 1);
+    QCOMPARE(s.call("GET", "/api/reports/expenses" + within).json.value("total").toString(), QStringLiteral("236.00"));
+    QCOMPARE(s.call("PUT", "/api/expenses/" + firstsOwn.toUtf8(), QJsonObject{{"supplierName", "x"}, {"date", today}, {"total", "1"}}).status, 404);
+    QCOMPARE(s.call("DELETE", "/api/expenses/" + firstsOwn.toUtf8()).status, 404);
+
+    QCOMPARE(s.call("POST", "/api/session/business", QJsonObject{{"businessId", QString::fromLatin1(DemoService::FIRST_BUSINESS)}}).status, 200);
+    QCOMPARE(count("/api/expenses"), firstListed);
+    QCOMPARE(count("/api/reports/expenses"), firstReported);
+    QCOMPARE(s.call("DELETE", "/api/expenses/" + id.toUtf8()).status, 404);
+    bool kept = false;
+    for (const QJsonValue &v : s.call("GET", "/api/expenses").json.value("expenses").toArray())
+        kept = kept || v.toObject().value("id").toString() == firstsOwn;
+    QVERIFY(kept);
+}
+
 void DemoFirstTest::incomeByNameListsEveryNameWithIncome_data()
 {
     QTest::addColumn<QString>("brand");

@@ -180,6 +180,7 @@ private Q_SLOTS:
     void expensesPackageHoldsTheSheetsExpenses_data();
     void expensesPackageHoldsTheSheetsExpenses();
     void accountantsExpensesAreTheBusinesss();
+    void expenseStaysInItsBusiness();
     void incomeByNameListsEveryNameWithIncome_data();
     void incomeByNameListsEveryNameWithIncome();
     void booksHoldTheBusinesssRecords_data();
