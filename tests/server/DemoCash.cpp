@@ -85,7 +85,7 @@ void DemoCash::install(TestServer &server, BusinessOf of, QString biz)
     businessOf = std::move(of);
     business = std::move(biz);
     // A year of the private account, newest first: a few a week, a balance that
-    // runs back. It holds no link to any document: the business keeps none there.
+    // runs back. It starts with no link to any document of the business.
     quint32 seed = 20240101;
     const auto next = [&seed](quint32 n) {
         seed = seed * 1103515245u + 12345u;
@@ -468,15 +468,23 @@ ScriptedReply DemoCash::change(const RecordedRequest &request)
     }
     const auto m = moves.constFind(id);
     if (m == moves.cend()) {
-        // The private account's: kept here, and it links to nothing of the business.
-        if (body.value("documentId").isString() || body.value("expenseId").isString())
-            return ScriptedReply::error(409, QStringLiteral("private"), QStringLiteral("החשבון הפרטי אינו של העסק."));
+        // The private account's, kept here: a link names a record the business has.
         for (QJsonObject &p : personal) {
             if (p.value("id").toString() != id)
                 continue;
             for (const char *key : {"handled", "classification"})
                 if (body.contains(QLatin1String(key)))
                     p.insert(QLatin1String(key), body.value(QLatin1String(key)));
+            if (body.contains("documentId")) {
+                p.remove("document");
+                if (body.value("documentId").isString())
+                    p.insert("document", linkedDocument(body.value("documentId").toString()));
+            }
+            if (body.contains("expenseId")) {
+                p.remove("expense");
+                if (body.value("expenseId").isString())
+                    p.insert("expense", linkedExpense(body.value("expenseId").toString()));
+            }
         }
     } else if (m->entryId.isEmpty()) {
         // A line the books do not hold yet: their change.
