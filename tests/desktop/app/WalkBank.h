@@ -12,6 +12,7 @@
 
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
+#include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/Http.h"
 #include "Core/data/models/Bank.h"
@@ -103,10 +104,14 @@ inline void agrees(AppModel &app, const char *when)
     int documented = 0;
     for (const BankTx &t : rows) {
         if (t.document) {
-            const DocDetail d = Async::waitFor(apiOf(app).document(t.document->id));
-            QVERIFY2(d.doc.id == t.document->id, qPrintable(t.id));
-            QCOMPARE(t.document->numberText, QString::number(d.doc.number.value_or(-1)));
-            QCOMPARE(t.document->clientName, d.doc.clientName);
+            std::optional<DocDetail> d;
+            try {
+                d = Async::waitFor(apiOf(app).document(t.document->id));
+            } catch (const ApiException &) {
+            }
+            QVERIFY2(d && d->doc.id == t.document->id, qPrintable(t.id + u' ' + t.document->id));
+            QCOMPARE(t.document->numberText, QString::number(d->doc.number.value_or(-1)));
+            QCOMPARE(t.document->clientName, d->doc.clientName);
             ++documented;
         }
         if (t.expense) {
