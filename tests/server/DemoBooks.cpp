@@ -111,6 +111,8 @@ void DemoBooks::sync()
 {
     bookPayroll();
     bookSources();
+    seedClientLines();
+    matchIssuedLines();
 }
 
 // ---- The seeded books ----
@@ -282,7 +284,9 @@ void DemoBooks::seed()
             {"id", QStringLiteral("bl-%1").arg(i + 1)},
             {"name", QString::fromUtf8(n[0])},
             {"details", QString::fromUtf8(n[1])},
-            {"date", dateOf(thisYear, std::min(month, lastMonth), 3 + (i * 7) % 25)},
+            // The bank sends nothing of a day still to come.
+            {"date", std::min(dateOf(thisYear, std::min(month, lastMonth), 3 + (i * 7) % 25),
+                              demoToday().toString(Qt::ISODate))},
             {"bank", QStringLiteral("הפועלים 12-600-123456")},
             {"handled", i % 7 == 3},
             {"amount", demoAmount(amount)},
@@ -707,8 +711,14 @@ ScriptedReply DemoBooks::bankLines(qint64 offset) const
 {
     const qint64 from = std::max<qint64>(0, offset);
     QJsonArray lines;
-    for (qint64 i = from; i < std::min<qint64>(bankOpen.size(), from + BANK_PAGE); ++i)
-        lines.append(bankOpen[i]);
+    for (qint64 i = from; i < std::min<qint64>(bankOpen.size(), from + BANK_PAGE); ++i) {
+        // A line the bank page linked to a document or set aside as private needs
+        // nothing more from the books either.
+        QJsonObject line = bankOpen[i];
+        line.insert("handled", line.value("handled").toBool() || line.contains("documentId") || line.contains("expenseId")
+                                   || line.value("classification").toString() == u"personal");
+        lines.append(line);
+    }
     const bool more = from + BANK_PAGE < bankOpen.size();
     QJsonObject out{{"lines", lines}, {"more", more}};
     if (more)
@@ -861,8 +871,7 @@ ScriptedReply DemoBooks::bookBank(const QString &lineId, const QJsonObject &body
         if (!entryId.isEmpty()) {
             for (Entry &e : journal) {
                 if (e.id == entryId) {
-                    e.bankTx.append(lineId);
-                    bankOpen.removeAt(i);
+                    bookWith(i, e);
                     return ok(QJsonObject{{"id", e.id}, {"number", e.number}});
                 }
             }
@@ -877,8 +886,9 @@ ScriptedReply DemoBooks::bookBank(const QString &lineId, const QJsonObject &body
                                        : QList<Line>{{QStringLiteral("a-bank"), m, 0, QString()}, {accountId, 0, m, QString()}};
         Entry &e = append(line.value("date").toString(), QStringLiteral("bank_book"), title, lines,
                           QStringLiteral("רותם כהן"));
-        e.bankTx = {lineId};
-        bankOpen.removeAt(i);
+        if (e.date > demoToday().toString(Qt::ISODate))
+            return ok(QJsonObject{{"id", e.id}, {"number", e.number}}); // kept nowhere: the line waits on
+        bookWith(i, e);
         return ok(QJsonObject{{"id", e.id}, {"number", e.number}});
     }
     return refused(QStringLiteral("not_found"), QStringLiteral("התנועה לא נמצאה"), 404);
@@ -904,13 +914,17 @@ ScriptedReply DemoBooks::unbank(const QString &tx)
             const qint64 undoNumber = undo.number;
             journal[i].reversedBy = undoNumber;
         }
-        bankOpen.prepend(QJsonObject{{"id", tx},
-                                     {"name", original.details},
-                                     {"details", QString()},
-                                     {"date", original.date},
-                                     {"bank", QStringLiteral("הפועלים 12-600-123456")},
-                                     {"handled", false},
-                                     {"amount", demoAmount(-total)}});
+        // The line as the bank sent it, when the books have it; else as the entry tells.
+        QJsonObject line = bookedLines.take(tx);
+        if (line.isEmpty())
+            line = QJsonObject{{"id", tx},
+                               {"name", original.details},
+                               {"details", QString()},
+                               {"date", original.date},
+                               {"bank", QStringLiteral("הפועלים 12-600-123456")},
+                               {"amount", demoAmount(-total)}};
+        line.insert("handled", false);
+        bankOpen.prepend(line);
         return ok(QJsonObject{{"ok", true}});
     }
     return refused(QStringLiteral("not_found"), QStringLiteral("התנועה לא מקושרת לפקודה."), 404);

@@ -40,6 +40,37 @@ public:
     // The business account's balance today as the books have it: their bank with
     // the bank lines not in them yet, in agorot. The bank's page shows it.
     qint64 bankBalance();
+
+    // One movement of the business account as its bank lists it: a line of the
+    // bank's ledger (its entry's), or a bank line not in the books yet.
+    struct BankMove
+    {
+        QString id;   // "tx-" and the bank line's id, else what its entry books ("tx-doc-d-0303")
+        QString date; // yyyy-mm-dd
+        qint64 amount = 0; // agorot, money in positive
+        QString name;      // as the bank writes it
+        QString description;
+        QString reference;
+        QString documentId; // the document or expense record its entry books
+        QString expenseId;
+        QString entryId; // the entry that books it; empty for a line not in the books
+        QString lineId;  // the bank line's own id, when the bank sent one
+        QJsonObject line; // a line not in the books, as the books' bank list holds it
+    };
+    // The business account's movements up to today, newest first: each entry's
+    // bank line (an entry reversed and its reversal aside: their money never moved)
+    // and each bank line not in the books. Their amounts come to bankBalance().
+    QList<BankMove> bankMoves();
+    // The bank page links a bank line not in the books to a document or an expense
+    // record: the line is booked with the entry that books its money when that
+    // entry has no bank line yet, else the link stays on the line, which then needs
+    // nothing more. False when no such line is waiting.
+    bool linkBankLine(const QString &line, const QString &documentId, const QString &expenseId);
+    // Takes a booked bank line out of the books again (as the books' bank screen does).
+    bool unlinkBankLine(const QString &line);
+    // The bank page's marks on a line not in the books: "handled", "classification",
+    // and a "documentId" or "expenseId" of null taking its link away.
+    bool markBankLine(const QString &line, const QJsonObject &marks);
     // How many months the business's VAT periods run (its report settings); two
     // when nothing tells.
     std::function<int()> vatMonths;
@@ -96,6 +127,17 @@ private:
     ScriptedReply trial(qint64 year) const;
     ScriptedReply groups(qint64 year, bool pnl) const;
     ScriptedReply bankLines(qint64 offset) const;
+    // DemoBooksBank.cpp: the payments clients made to the bank that no receipt
+    // records yet, once, from the open invoices the documents hold then; a line
+    // matched to its document (one issued from its transaction) once that document
+    // is in the books.
+    void seedClientLines();
+    void matchIssuedLines();
+    // The entry of a source ("doc:<id>", "pay:<id>") with a line on the bank and no
+    // bank line matched to it yet; none when there is no such entry.
+    Entry *unmatchedBankEntry(const QString &source);
+    // Books a waiting line with an entry (the books' bank screen's choice of an entry).
+    void bookWith(qsizetype line, Entry &entry);
     ScriptedReply bankEntries(const QString &line) const;
     // DemoBooksFiles.cpp: the trial balance, the journal and a ledger (every
     // account's without one) of a year as PDFs of their figures.
@@ -199,6 +241,10 @@ private:
     QList<Account> chart;
     QList<Entry> journal;
     QList<QJsonObject> bankOpen; // bank lines not in the books
+    // Bank lines booked since, as the bank sent them: their movement keeps the
+    // bank's words, and taking one out of the books puts it back as it was.
+    QHash<QString, QJsonObject> bookedLines;
+    bool clientLinesSeeded = false;
     // The payroll's payments ("nii:2026-02", "funds:2026-03") a seeded bank line
     // makes: they are in the books once that line is.
     QSet<QString> paidByBankLines;

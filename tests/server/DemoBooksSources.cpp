@@ -368,6 +368,14 @@ void DemoBooks::follow(QHash<QString, Entry> wanted, const QStringList &kinds)
             e.lines = found->lines;
             ++i;
         } else {
+            // The bank lines matched to it wait to be booked again.
+            for (const QString &line : std::as_const(e.bankTx)) {
+                if (!bookedLines.contains(line))
+                    continue;
+                QJsonObject waiting = bookedLines.take(line);
+                waiting.insert("handled", false);
+                bankOpen.prepend(waiting);
+            }
             journal.removeAt(i);
         }
     }

@@ -4,6 +4,7 @@
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 #include "tests/server/DemoClock.h"
+#include "tests/server/DemoDocs.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -20,26 +21,18 @@ struct CashParty
 {
     const char *name;
     const char *description;
-    bool credit;
     int base; // shekels
 };
 
-// Who pays the business and whom it pays, as the bank writes them.
+// What the household spends from the private account, as the bank writes it.
 const CashParty CASH_PARTIES[] = {
-    {"העברה מלקוח הדגמה", "העברה בנקאית", true, 4800},
-    {"מאפיית השכונה בע״מ", "זיכוי מהעברה", true, 2350},
-    {"דנה כהן - עיצוב פנים", "העברה מבנק אחר", true, 6100},
-    {"גלבוע הנדסה", "תשלום חשבונית", true, 11800},
-    {"", "הפקדת שיק", true, 3200},
-    {"חברת החשמל", "הוראת קבע", false, 640},
-    {"בזק", "הוראת קבע", false, 189},
-    {"עיריית תל אביב - ארנונה", "חיוב ארנונה", false, 1320},
-    {"שופרסל דיל", "כרטיס אשראי", false, 410},
-    {"משכורות", "העברה למשכורות", false, 15200},
-    {"מס הכנסה", "מקדמות מס", false, 2100},
-    {"עמלת בנק", "עמלת ניהול חשבון", false, 38},
-    {"פז חברת נפט", "כרטיס אשראי", false, 360},
-    {"המחאה 5531", "שיק שנפרע", false, 2750},
+    {"חברת החשמל", "הוראת קבע", 640},
+    {"בזק", "הוראת קבע", 189},
+    {"עיריית תל אביב - ארנונה", "חיוב ארנונה", 1320},
+    {"שופרסל דיל", "כרטיס אשראי", 410},
+    {"פז חברת נפט", "כרטיס אשראי", 360},
+    {"המחאה 5531", "שיק שנפרע", 2750},
+    {"עמלת בנק", "עמלת ניהול חשבון", 38},
 };
 
 QDate cashToday()
@@ -48,15 +41,16 @@ QDate cashToday()
 }
 
 QJsonObject cashDocOf(const QString &id, const QString &type, const QString &typeName, const QString &number,
-                  const QString &client)
+                      const QString &client)
 {
     return QJsonObject{{"id", id}, {"type", type}, {"typeName", typeName}, {"numberText", number}, {"clientName", client}};
 }
 
-// The status a transaction falls under in the list's filter.
+// The status a transaction falls under in the list's filter: in the books (a
+// document, an expense record or an entry of theirs) is documented.
 QString cashStatusOf(const QJsonObject &t)
 {
-    if (t.contains("document") || t.contains("expense"))
+    if (t.contains("document") || t.contains("expense") || t.value("matched").toBool())
         return QStringLiteral("documented");
     if (t.value("handled").toBool())
         return QStringLiteral("handled");
@@ -72,82 +66,54 @@ QString cashCsvCell(QString s)
     return s;
 }
 
+QString cashNumberOf(const QJsonObject &d)
+{
+    const QString text = d.value("numberText").toString();
+    return !text.isEmpty() ? text : d.value("number").isDouble() ? QString::number(d.value("number").toInteger()) : QString();
+}
+
+bool cashReceipt(const QJsonObject &d)
+{
+    const QString type = d.value("type").toString();
+    return d.value("status").toString() == u"issued" && (type == u"receipt" || type == u"tax_receipt");
+}
+
 } // namespace
 
 void DemoCash::install(TestServer &server, BusinessOf of, QString biz)
 {
     businessOf = std::move(of);
     business = std::move(biz);
-    // A year of transactions, newest first: a few a day, a balance that runs back.
+    // A year of the private account, newest first: a few a week, a balance that
+    // runs back. It starts with no link to any document of the business.
     quint32 seed = 20240101;
     const auto next = [&seed](quint32 n) {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 16) % n;
     };
     const QDate now = cashToday();
-    qint64 balance1 = BUSINESS_BALANCE; // agorot
-    qint64 balance2 = 1250075;
-    bool sealedCheque = true;
-    for (int i = 0; i < COUNT; ++i) {
+    qint64 balance = 1250075; // agorot
+    for (int i = 0; i < PERSONAL_COUNT; ++i) {
         const CashParty &p = CASH_PARTIES[next(std::size(CASH_PARTIES))];
-        // Denser lately: the last three months hold well over two pages.
-        const int daysAgo = int(365 * std::pow(double(i) / COUNT, 1.6));
-        const QString id = QStringLiteral("tx-%1").arg(i);
-        const bool first = next(3) != 0;
+        // Denser lately, as the business account is.
+        const int daysAgo = int(365 * std::pow(double(i) / PERSONAL_COUNT, 1.4));
         const qint64 agorot = qint64(p.base) * 100 * (70 + qint64(next(60))) / 100 + next(100);
-        qint64 &balance = first ? balance1 : balance2;
-        QJsonObject t{{"id", id},
+        QJsonObject t{{"id", QStringLiteral("tx-p%1").arg(i)},
                       {"date", now.addDays(-daysAgo).toString(Qt::ISODate)},
-                      {"valueDate", now.addDays(-daysAgo + 1).toString(Qt::ISODate)},
+                      {"valueDate", now.addDays(-daysAgo).toString(Qt::ISODate)},
                       {"name", QString::fromUtf8(p.name)},
                       {"description", QString::fromUtf8(p.description)},
-                      {"type", p.credit ? "credit" : "debit"},
+                      {"type", "debit"},
                       {"amount", demoAmount(agorot)},
                       {"currency", "ILS"},
-                      {"accountId", first ? "acc-1" : "acc-2"},
+                      {"accountId", "acc-2"},
                       {"reference", QString::number(400000 + i * 37)},
                       {"balance", demoAmount(balance)},
-                      {"classification", "business"}};
-        balance -= p.credit ? agorot : -agorot;
-        if (p.credit)
-            t.insert("contra", QJsonObject{{"bank", "11"}, {"branch", QString(QStringLiteral("0") + QString::number(100 + i % 80))},
-                                           {"account", QString::number(300000 + i * 13)}});
-        const quint32 roll = next(10);
-        if (p.credit && roll < 4) {
-            t.insert("document", cashDocOf(QStringLiteral("rc-%1").arg(i), "receipt", "קבלה",
-                                       QString::number(2000 + i), QString::fromUtf8(p.name)));
-        } else if (!p.credit && roll < 4 && p.base > 100) {
-            t.insert("expense", QJsonObject{{"id", QStringLiteral("ex-%1").arg(i)}, {"supplierName", QString::fromUtf8(p.name)},
-                                            {"total", demoAmount(agorot)}, {"date", t.value("date")}});
-        } else if (roll == 4) {
+                      {"classification", next(4) == 0 ? "business" : "personal"}};
+        balance += agorot;
+        if (next(8) == 0)
             t.insert("handled", true);
-        } else if (roll == 5 && !p.credit) {
-            t.insert("classification", "personal");
-        } else if (roll == 6 && p.credit) {
-            t.insert("draftId", QString(QStringLiteral("dr-bank-") + QString::number(i)));
-        }
-        if (QByteArray(p.description) == "הפקדת שיק") {
-            QJsonArray cheques;
-            const int n = 1 + int(next(3));
-            for (int c = 0; c < n; ++c) {
-                QJsonObject cheque{{"id", QStringLiteral("ch-%1-%2").arg(i).arg(c)},
-                                   {"number", QString::number(10040 + i + c)},
-                                   {"bank", "12"}, {"branch", "612"}, {"account", QString(QStringLiteral("22") + QString::number(1000 + i))},
-                                   {"picture", c < 2}};
-                if (n == 1)
-                    cheque.insert("amount", t.value("amount"));
-                if (sealedCheque && c == 0) { // its details came sealed for other devices
-                    cheque = QJsonObject{{"id", cheque.value("id")}, {"picture", true}, {"sealed", "demo-sealed-part"}};
-                    sealedCheque = false;
-                }
-                cheques.append(cheque);
-            }
-            t.insert("cheques", cheques);
-        }
-        if (i == 7)
-            t.insert("details", "לטובת פרויקט השיפוץ · ת.ז. 012345678");
-        index.insert(id, int(txs.size()));
-        txs.append(t);
+        personal.append(t);
     }
 
     server.on("GET", "/api/bank/accounts", [this](const RecordedRequest &r) { settle(); return accounts(r); });
@@ -159,16 +125,88 @@ void DemoCash::install(TestServer &server, BusinessOf of, QString biz)
 
 void DemoCash::settle()
 {
-    if (!booksBalance)
-        return;
-    const qint64 agorot = booksBalance();
-    const qint64 shift = agorot - businessBalance;
-    if (shift == 0)
-        return;
-    businessBalance = agorot;
-    for (QJsonObject &t : txs)
-        if (t.value("accountId").toString() == u"acc-1")
-            t.insert("balance", demoAmount(demoAgorot(t.value("balance")) + shift));
+    moves.clear();
+    QList<QJsonObject> own;
+    if (booksMoves && booksBalance) {
+        // The drafts started from a transaction, by its id.
+        QHash<QString, QString> drafts;
+        if (documents)
+            for (const QJsonObject &d : documents())
+                if (d.value("status").toString() == u"draft" && d.value("bankTxId").isString())
+                    drafts.insert(d.value("bankTxId").toString(), d.value("id").toString());
+        businessBalance = booksBalance();
+        qint64 balance = businessBalance;
+        for (const DemoBooks::BankMove &m : booksMoves()) {
+            own.append(rowOf(m, balance, drafts));
+            balance -= m.amount;
+            moves.insert(m.id, m);
+        }
+    }
+    // Both accounts, newest first; within a day, the business account's first.
+    txs.clear();
+    index.clear();
+    std::merge(own.cbegin(), own.cend(), personal.cbegin(), personal.cend(), std::back_inserter(txs),
+               [](const QJsonObject &l, const QJsonObject &r) { return l.value("date").toString() > r.value("date").toString(); });
+    for (int i = 0; i < txs.size(); ++i)
+        index.insert(txs.at(i).value("id").toString(), i);
+}
+
+QJsonObject DemoCash::rowOf(const DemoBooks::BankMove &m, qint64 balance, const QHash<QString, QString> &drafts) const
+{
+    QJsonObject t{{"id", m.id},
+                  {"date", m.date},
+                  {"valueDate", m.date},
+                  {"name", m.name},
+                  {"description", m.description},
+                  {"type", m.amount >= 0 ? "credit" : "debit"},
+                  {"amount", demoAmount(std::abs(m.amount))},
+                  {"currency", "ILS"},
+                  {"accountId", "acc-1"},
+                  {"reference", m.reference},
+                  {"balance", demoAmount(balance)},
+                  {"classification", "business"}};
+    const bool booked = !m.entryId.isEmpty();
+    QString documentId = m.documentId;
+    QString expenseId = m.expenseId;
+    const QJsonObject mark = booked ? marks.value(m.id) : m.line;
+    if (booked) {
+        if (mark.contains("document"))
+            documentId = mark.value("document").toString();
+        if (mark.contains("expense"))
+            expenseId = mark.value("expense").toString();
+    }
+    if (!documentId.isEmpty())
+        if (const QJsonObject d = linkedDocument(documentId); !d.isEmpty())
+            t.insert("document", d);
+    if (!expenseId.isEmpty() && !t.contains("document"))
+        if (const QJsonObject x = linkedExpense(expenseId); !x.isEmpty())
+            t.insert("expense", x);
+    // An entry of the books' own (the payroll's, the VAT's, a line booked to an
+    // account) is in them: nothing more to do.
+    if (booked && !t.contains("document") && !t.contains("expense") && m.documentId.isEmpty() && m.expenseId.isEmpty()) {
+        t.insert("matched", true);
+        t.insert("handled", true);
+    }
+    if (mark.contains("handled"))
+        t.insert("handled", mark.value("handled").toBool());
+    if (mark.value("classification").isString())
+        t.insert("classification", mark.value("classification"));
+    if (!booked) {
+        if (m.line.value("cheques").isArray())
+            t.insert("cheques", m.line.value("cheques"));
+        if (m.line.value("memo").isString())
+            t.insert("details", m.line.value("memo"));
+    }
+    QString draft = drafts.value(m.id);
+    if (draft.isEmpty() && !booked && documentOf) {
+        const QString started = m.line.value("draftId").toString();
+        const std::optional<QJsonObject> d = started.isEmpty() ? std::nullopt : documentOf(started);
+        if (d && d->value("status").toString() == u"draft")
+            draft = started;
+    }
+    if (!draft.isEmpty() && !t.contains("document"))
+        t.insert("draftId", draft);
+    return t;
 }
 
 bool DemoCash::mine(const RecordedRequest &request) const
@@ -192,15 +230,14 @@ ScriptedReply DemoCash::accounts(const RecordedRequest &request) const
         list.append(QJsonObject{{"id", "acc-1"}, {"bankCode", "12"}, {"branch", "600"}, {"accountNumber", "123456"},
                                 {"nickname", "עסקי"}, {"bankName", "בנק הפועלים"}, {"kind", "business"},
                                 {"balance", demoAmount(businessBalance)}, {"balanceDate", cashToday().toString(Qt::ISODate)},
-                                {"lastImport", imported}, {"transactions", COUNT * 2 / 3}});
+                                {"lastImport", imported}, {"transactions", int(moves.size())}});
         list.append(QJsonObject{{"id", "acc-2"}, {"bankCode", "10"}, {"branch", "800"}, {"accountNumber", "654321"},
                                 {"nickname", ""}, {"bankName", "בנק לאומי"}, {"kind", "personal"},
                                 {"balance", "12500.75"}, {"lastImport", demoNow().addDays(-2).toString(Qt::ISODate)},
-                                {"transactions", COUNT / 3}});
+                                {"transactions", PERSONAL_COUNT}});
     }
     return ScriptedReply::json(200, QJsonObject{{"accounts", list}});
 }
-
 QList<QJsonObject> DemoCash::filtered(const RecordedRequest &request) const
 {
     QList<QJsonObject> out;
@@ -260,6 +297,7 @@ ScriptedReply DemoCash::page(const RecordedRequest &request) const
                                                 {"credit", demoAmount(credit)}, {"debit", demoAmount(debit)}, {"days", days}});
 }
 
+
 ScriptedReply DemoCash::suggest(const RecordedRequest &request) const
 {
     const QList<QByteArray> parts = request.path().split('/');
@@ -272,143 +310,221 @@ ScriptedReply DemoCash::suggest(const RecordedRequest &request) const
     return ScriptedReply::json(200, suggestionsFor(t));
 }
 
+QSet<QString> DemoCash::linkedIds() const
+{
+    QSet<QString> linked;
+    for (const DemoBooks::BankMove &m : std::as_const(moves)) {
+        if (!m.lineId.isEmpty()) {
+            linked.insert(m.documentId);
+            linked.insert(m.expenseId);
+        }
+    }
+    for (const QJsonObject &mark : std::as_const(marks)) {
+        linked.insert(mark.value("document").toString());
+        linked.insert(mark.value("expense").toString());
+    }
+    linked.remove(QString());
+    return linked;
+}
+
 QJsonObject DemoCash::suggestionsFor(const QJsonObject &t) const
 {
-    const QString amount = t.value("amount").toString();
-    const QString date = t.value("date").toString();
-    const QString client = t.value("name").toString().isEmpty() ? QStringLiteral("לקוח הדגמה") : t.value("name").toString();
+    const qint64 amount = demoAgorot(t.value("amount"));
     QJsonObject out{{"invoices", QJsonArray()}, {"documents", QJsonArray()}, {"expenses", QJsonArray()},
                     {"partInvoices", QJsonArray()}};
-    const int n = index.value(t.value("id").toString());
+    const QSet<QString> linked = linkedIds();
     if (t.value("type").toString() == u"credit") {
         const QString payer = t.value("name").toString().trimmed();
         // A payer whose name is no client's is left for the user to pick.
         const std::optional<QJsonObject> named = clientNamed ? clientNamed(payer) : std::nullopt;
-        if (payers.contains(payer))
-            out.insert("client", QJsonObject{{"id", payers.value(payer)}, {"name", payer}, {"why", "remembered"}});
-        else if (named)
-            out.insert("client", QJsonObject{{"id", named->value("id")}, {"name", named->value("name")}, {"why", "name"}});
-        const QString invoiceClient = named ? named->value("id").toString() : QStringLiteral("c-demo-1");
-        const QString invoiceName = named ? named->value("name").toString() : client;
-        const QJsonObject invoice{{"id", QStringLiteral("inv-bank-%1").arg(n)}, {"type", "tax_invoice"},
-                                  {"typeName", "חשבונית מס"}, {"numberText", QString::number(1100 + n)},
-                                  {"date", QDate::fromString(date, Qt::ISODate).addDays(-12).toString(Qt::ISODate)},
-                                  {"total", amount}, {"open", amount}, {"clientId", invoiceClient},
-                                  {"clientName", invoiceName}};
-        if (n % 3 == 0) {
-            out.insert("invoices", QJsonArray{invoice});
-        } else if (n % 3 == 1) {
-            QJsonObject a = invoice;
-            a.insert("total", demoAmount(qRound64(amount.toDouble() * 250)));
-            QJsonObject b = a;
-            b.insert("id", QStringLiteral("inv-bank-%1b").arg(n));
-            b.insert("numberText", QString::number(1300 + n));
-            b.remove("date");
-            out.insert("partInvoices", n % 2 ? QJsonArray{a} : QJsonArray{a, b});
+        QString client;
+        if (payers.contains(payer)) {
+            client = payers.value(payer);
+            out.insert("client", QJsonObject{{"id", client}, {"name", payer}, {"why", "remembered"}});
+        } else if (named) {
+            client = named->value("id").toString();
+            out.insert("client", QJsonObject{{"id", client}, {"name", named->value("name")}, {"why", "name"}});
         }
-        QJsonArray documents{QJsonObject{{"id", QStringLiteral("rc-link-%1").arg(n)}, {"type", "receipt"},
-                                         {"typeName", "קבלה"}, {"numberText", QString::number(3100 + n)},
-                                         {"date", date}, {"total", amount}, {"open", "0"}, {"clientName", client}}};
-        for (const QJsonObject &r : ownReceipts()) {
-            documents.append(QJsonObject{{"id", r.value("id")}, {"type", r.value("type")}, {"typeName", r.value("typeName")},
-                                         {"numberText", QString::number(r.value("number").toInteger())},
-                                         {"date", r.value("issueDate")}, {"total", r.value("paidTotal")}, {"open", "0"},
-                                         {"clientName", r.value("clientName")}});
+        // The business's open invoices: one the money pays whole (the payer's,
+        // else anyone's), else the payer's it pays a part of, oldest first.
+        QJsonArray whole;
+        QJsonArray part;
+        const QList<QJsonObject> all = documents ? documents() : QList<QJsonObject>();
+        for (auto it = all.crbegin(); it != all.crend(); ++it) {
+            const QJsonObject &d = *it;
+            const qint64 open = DemoDocs::inShekels(d, DemoDocs::openOf(d));
+            if (open <= 0 || d.value("type").toString() != u"tax_invoice")
+                continue;
+            const QJsonObject invoice{{"id", d.value("id")}, {"type", d.value("type")}, {"typeName", d.value("typeName")},
+                                      {"numberText", cashNumberOf(d)}, {"date", d.value("issueDate").toString().left(10)},
+                                      {"total", demoAmount(DemoDocs::inShekels(d, demoAgorot(d.value("total"))))},
+                                      {"open", demoAmount(open)}, {"clientId", d.value("clientId")},
+                                      {"clientName", d.value("clientName")}};
+            const bool payers = client.isEmpty() || d.value("clientId").toString() == client;
+            if (open == amount && payers)
+                whole.append(invoice);
+            else if (!client.isEmpty() && d.value("clientId").toString() == client && part.size() < 3)
+                part.append(invoice);
         }
-        out.insert("documents", documents);
-    } else if (n % 2 == 0) {
-        out.insert("expenses", QJsonArray{QJsonObject{{"id", QStringLiteral("ex-link-%1").arg(n)}, {"date", date},
-                                                      {"supplierName", t.value("name").toString()}, {"total", amount}}});
+        if (!whole.isEmpty())
+            out.insert("invoices", QJsonArray{whole.first()});
+        else if (!client.isEmpty())
+            out.insert("partInvoices", part);
+        // Receipts no bank line is matched to: the payer's first, then the newest.
+        QJsonArray receipts;
+        QSet<QString> offered;
+        const auto offer = [&](const QJsonObject &r) {
+            const QString id = r.value("id").toString();
+            if (offered.contains(id) || linked.contains(id))
+                return;
+            offered.insert(id);
+            const QString type = r.value("type").toString();
+            receipts.append(QJsonObject{{"id", id}, {"type", type}, {"typeName", r.value("typeName")},
+                                        {"numberText", cashNumberOf(r)}, {"date", r.value("issueDate").toString().left(10)},
+                                        {"total", type == u"receipt" ? r.value("total") : r.value("paidTotal")},
+                                        {"open", "0"}, {"clientName", r.value("clientName")}});
+        };
+        for (const QJsonObject &r : all)
+            if (cashReceipt(r) && !client.isEmpty() && r.value("clientId").toString() == client && offered.size() < 2)
+                offer(r);
+        const qsizetype own = offered.size();
+        for (const QJsonObject &r : all)
+            if (cashReceipt(r) && offered.size() < own + OWN_RECEIPTS_OFFERED)
+                offer(r);
+        out.insert("documents", receipts);
+    } else if (expenses) {
+        // Expense records no bank line is matched to: the payee's or of the sum first, newest first.
+        const QList<QJsonObject> all = expenses();
+        QJsonArray offered;
+        for (int pass = 0; pass < 2 && offered.size() < 3; ++pass) {
+            for (auto it = all.crbegin(); it != all.crend() && offered.size() < 3; ++it) {
+                const QJsonObject &x = *it;
+                const QString id = x.value("id").toString();
+                if (linked.contains(id) || x.contains("payrollMonth"))
+                    continue;
+                const bool like = x.value("supplierName").toString() == t.value("name").toString()
+                                  || demoAgorot(x.value("total")) == amount;
+                if (like != (pass == 0))
+                    continue;
+                offered.append(QJsonObject{{"id", id}, {"date", x.value("date")}, {"supplierName", x.value("supplierName")},
+                                           {"total", x.value("total")}});
+            }
+        }
+        out.insert("expenses", offered);
     }
     return out;
 }
 
-qint64 DemoCash::openWithin(const QDate &from, const QDate &to) const
+qint64 DemoCash::openWithin(const QDate &from, const QDate &to)
 {
+    settle();
     qint64 open = 0;
-    for (const QJsonObject &t : txs) {
+    for (const QJsonObject &t : std::as_const(txs)) {
         const QDate date = QDate::fromString(t.value("date").toString(), Qt::ISODate);
-        open += date >= from && date <= to && !t.contains("document") && !t.contains("expense") && !t.contains("draftId")
-                && !t.value("handled").toBool() && t.value("classification").toString() == u"business";
+        open += date >= from && date <= to && cashStatusOf(t) == u"need" && !t.contains("draftId")
+                && t.value("classification").toString() == u"business";
     }
     return open;
 }
 
-QList<QJsonObject> DemoCash::ownReceipts() const
+QJsonObject DemoCash::linkedDocument(const QString &id) const
 {
-    QList<QJsonObject> out;
-    if (!receipts)
-        return out;
-    QSet<QString> linked;
-    for (const QJsonObject &t : txs)
-        linked.insert(t.value("document").toObject().value("id").toString());
-    for (const QJsonObject &r : receipts()) {
-        if (out.size() == OWN_RECEIPTS_OFFERED)
-            break;
-        if (!linked.contains(r.value("id").toString()))
-            out.append(r);
-    }
-    return out;
+    const std::optional<QJsonObject> own = documentOf ? documentOf(id) : std::nullopt;
+    if (!own)
+        return QJsonObject();
+    return cashDocOf(id, own->value("type").toString(), own->value("typeName").toString(), cashNumberOf(*own),
+                     own->value("clientName").toString());
 }
 
-QJsonObject DemoCash::linkedDocument(const QJsonObject &t, const QString &id) const
+QJsonObject DemoCash::linkedExpense(const QString &id) const
 {
-    if (documentOf) {
-        if (const std::optional<QJsonObject> own = documentOf(id)) {
-            QString number = own->value("numberText").toString();
-            if (number.isEmpty() && own->value("number").isDouble())
-                number = QString::number(own->value("number").toInteger());
-            return cashDocOf(id, own->value("type").toString(), own->value("typeName").toString(), number,
-                             own->value("clientName").toString());
-        }
-    }
-    const QJsonObject offered = suggestionsFor(t);
-    for (const char *list : {"documents", "invoices", "partInvoices"}) {
-        for (const QJsonValue &v : offered.value(QLatin1String(list)).toArray()) {
-            const QJsonObject d = v.toObject();
-            if (d.value("id").toString() == id)
-                return cashDocOf(id, d.value("type").toString(), d.value("typeName").toString(),
-                                 d.value("numberText").toString(), d.value("clientName").toString());
-        }
-    }
-    return QJsonObject();
+    const std::optional<QJsonObject> x = expenseOf ? expenseOf(id) : std::nullopt;
+    if (!x)
+        return QJsonObject();
+    return QJsonObject{{"id", id}, {"supplierName", x->value("supplierName")}, {"total", x->value("total")},
+                       {"date", x->value("date")}};
 }
 
 ScriptedReply DemoCash::change(const RecordedRequest &request)
 {
     const QString id = QString::fromUtf8(request.path().mid(QByteArray("/api/bank/transactions/").size()));
-    const int i = index.value(id, -1);
-    if (!mine(request) || i < 0)
+    const QJsonObject t = tx(id);
+    if (!mine(request) || t.isEmpty())
         return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("התנועה לא נמצאה."));
-    QJsonObject t = txs.at(i);
     if (t.value("name").toString().contains(QStringLiteral("נעול")))
         return ScriptedReply::error(409, QStringLiteral("locked"), QStringLiteral("התנועה נעולה לשינויים."));
     const QJsonObject body = request.json();
-    for (auto it = body.begin(); it != body.end(); ++it) {
-        const QString key = it.key();
-        if (key == u"documentId") {
-            if (it.value().isNull()) {
-                t.remove("document");
-            } else {
-                const QJsonObject doc = linkedDocument(t, it.value().toString());
-                if (doc.isEmpty())
-                    return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("המסמך לא נמצא."));
-                t.insert("document", doc);
+    // Everything is checked before anything changes.
+    for (const char *key : {"documentId", "expenseId"}) {
+        const QJsonValue v = body.value(QLatin1String(key));
+        if (!v.isString())
+            continue;
+        const bool found = QByteArray(key) == "documentId" ? !linkedDocument(v.toString()).isEmpty()
+                                                           : !linkedExpense(v.toString()).isEmpty();
+        if (!found)
+            return ScriptedReply::error(404, QStringLiteral("not_found"),
+                                        QByteArray(key) == "documentId" ? QStringLiteral("המסמך לא נמצא.")
+                                                                        : QStringLiteral("ההוצאה לא נמצאה."));
+    }
+    const auto m = moves.constFind(id);
+    if (m == moves.cend()) {
+        // The private account's, kept here: a link names a record the business has.
+        for (QJsonObject &p : personal) {
+            if (p.value("id").toString() != id)
+                continue;
+            for (const char *key : {"handled", "classification"})
+                if (body.contains(QLatin1String(key)))
+                    p.insert(QLatin1String(key), body.value(QLatin1String(key)));
+            if (body.contains("documentId")) {
+                p.remove("document");
+                if (body.value("documentId").isString())
+                    p.insert("document", linkedDocument(body.value("documentId").toString()));
             }
-        } else if (key == u"expenseId") {
-            if (it.value().isNull())
-                t.remove("expense");
-            else
-                t.insert("expense", QJsonObject{{"id", it.value().toString()}, {"supplierName", t.value("name")},
-                                                {"total", t.value("amount")}, {"date", t.value("date")}});
-        } else if (key == u"handled" || key == u"classification") {
-            t.insert(key, it.value());
+            if (body.contains("expenseId")) {
+                p.remove("expense");
+                if (body.value("expenseId").isString())
+                    p.insert("expense", linkedExpense(body.value("expenseId").toString()));
+            }
+        }
+    } else if (m->entryId.isEmpty()) {
+        // A line the books do not hold yet: their change.
+        const QString line = m->lineId;
+        QJsonObject lineMarks;
+        for (const char *key : {"handled", "classification"})
+            if (body.contains(QLatin1String(key)))
+                lineMarks.insert(QLatin1String(key), body.value(QLatin1String(key)));
+        for (const char *key : {"documentId", "expenseId"}) {
+            const QJsonValue v = body.value(QLatin1String(key));
+            if (v.isNull())
+                lineMarks.insert(QLatin1String(key), QJsonValue::Null);
+            else if (v.isString() && linkLine)
+                linkLine(line, QByteArray(key) == "documentId" ? v.toString() : QString(),
+                         QByteArray(key) == "expenseId" ? v.toString() : QString());
+        }
+        if (markLine && !lineMarks.isEmpty())
+            markLine(line, lineMarks);
+    } else {
+        // A movement the books' entries make.
+        QJsonObject &mark = marks[id];
+        for (auto it = body.begin(); it != body.end(); ++it) {
+            const QString key = it.key();
+            if (key == u"documentId" || key == u"expenseId") {
+                // A bank line booked with an entry is unlinked in the books too.
+                if (it.value().isNull() && !m->lineId.isEmpty() && unlinkLine && unlinkLine(m->lineId))
+                    continue;
+                mark.insert(key == u"documentId" ? QStringLiteral("document") : QStringLiteral("expense"),
+                            it.value().isString() ? it.value() : QJsonValue(QString()));
+            } else if (key == u"handled" || key == u"classification") {
+                mark.insert(key, it.value());
+            }
         }
     }
-    txs[i] = t;
-    return ScriptedReply::json(200, QJsonObject{{"transaction", t}});
+    settle();
+    const QJsonObject changed = tx(id);
+    if (changed.isEmpty())
+        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("התנועה לא נמצאה."));
+    return ScriptedReply::json(200, QJsonObject{{"transaction", changed}});
 }
-
 ScriptedReply DemoCash::csv(const RecordedRequest &request) const
 {
     if (!mine(request))

@@ -36,10 +36,24 @@ void DemoService::wireDocuments()
     });
     // The bank's business account holds what the books come to.
     cash.booksBalance = [this] { return books.bankBalance(); };
+    cash.booksMoves = [this] { return books.bankMoves(); };
+    cash.linkLine = [this](const QString &line, const QString &document, const QString &expense) {
+        return books.linkBankLine(line, document, expense);
+    };
+    cash.unlinkLine = [this](const QString &line) { return books.unlinkBankLine(line); };
+    cash.markLine = [this](const QString &line, const QJsonObject &marks) { return books.markBankLine(line, marks); };
+    cash.documents = [this] { return docs.documents(); };
+    cash.expenses = [this] { return docs.expenses(); };
     cash.documentOf = [this](const QString &id) -> std::optional<QJsonObject> {
         for (const QJsonObject &d : docs.documents())
             if (d.value("id").toString() == id)
                 return d;
+        return std::nullopt;
+    };
+    cash.expenseOf = [this](const QString &id) -> std::optional<QJsonObject> {
+        for (const QJsonObject &x : docs.expenses())
+            if (x.value("id").toString() == id)
+                return x;
         return std::nullopt;
     };
     cash.clientNamed = [this](const QString &payer) -> std::optional<QJsonObject> {
@@ -49,15 +63,6 @@ void DemoService::wireDocuments()
                 return c;
         }
         return std::nullopt;
-    };
-    cash.receipts = [this] {
-        QList<QJsonObject> out;
-        for (const QJsonObject &d : docs.documents()) {
-            const QString type = d.value("type").toString();
-            if (d.value("status").toString() == u"issued" && (type == u"receipt" || type == u"tax_receipt"))
-                out.append(d);
-        }
-        return out;
     };
 }
 

@@ -7,7 +7,8 @@
 // year's payroll, profit and loss, year end and form 6111 file; and the
 // accountant's client file of each demo business with its reports; the books'
 // profit against the reports' as documents and expenses come and go; the VAT paid
-// as home, the VAT report, the books and the bank tell it. The same figure is
+// as home, the VAT report, the books and the bank tell it; the bank page's business
+// account as the books' bank. The same figure is
 // compared on every screen that shows it.
 
 #include "desktop/app/AppTestSupport.h"
@@ -49,6 +50,7 @@
 #include "Desktop/Reports/RpBoxes.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
+#include "desktop/app/WalkBank.h"
 #include "desktop/app/WalkBooks.h"
 #include "desktop/app/WalkClients.h"
 #include "desktop/app/WalkFirstPdf.h"
@@ -196,6 +198,7 @@ private Q_SLOTS:
     void booksFilesCarryTheBooks_data();
     void booksFilesCarryTheBooks();
     void vatPaidOnEveryScreen();
+    void bankPageIsTheBooksBank();
 };
 
 // The income list paged back holds every document the server has: its count, its
@@ -952,6 +955,17 @@ void TestDemoWalkFirst::vatPaidOnEveryScreen()
     AppModel *app = readyDemo(f);
     QVERIFY(app);
     WalkBooks::vatPaid(*app, WALK_FIRST_START);
+}
+
+// The bank page's business account is the books' bank: its balance, its movements'
+// documents and expense records, a receipt issued, a bank line booked in the books
+// and one linked or marked on the bank page, a day later.
+void TestDemoWalkFirst::bankPageIsTheBooksBank()
+{
+    Fixture f;
+    AppModel *app = readyDemo(f);
+    QVERIFY(app);
+    WalkBank::isTheBooks(*app, WALK_FIRST_START);
 }
 
 PELVO_TEST_MAIN(TestDemoWalkFirst)

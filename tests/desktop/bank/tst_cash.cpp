@@ -302,17 +302,32 @@ private Q_SLOTS:
         QVERIFY(app);
         Page p(*app);
         QVERIFY(p.loaded());
-        // An open credit whose suggestion holds one invoice (every third demo row).
-        const int row = firstRow(*p.page, [](const BankTx &t) {
-            return t.credit && !t.document && !t.expense && !t.handled && !t.draftId && t.id.mid(3).toInt() % 3 == 0;
-        });
+        // An open credit that pays one of the business's open invoices whole: a
+        // client's transfer no receipt records yet.
+        int row = -1;
+        CashTxWindow *w = nullptr;
+        const QList<BankTx> rows = p->model().rows();
+        for (int i = 0; i < rows.size() && row < 0; ++i) {
+            const BankTx &t = rows.at(i);
+            if (!t.credit || t.document || t.expense || t.handled || t.draftId)
+                continue;
+            p->setOpen(t.id);
+            w = p->txWindow();
+            QVERIFY(w);
+            QVERIFY(until([&] { return w->sug().has_value(); }));
+            if (w->sug()->invoices.size() == 1)
+                row = i;
+        }
         QVERIFY(row >= 0);
         const BankTx tx = p->model().rows().at(row);
-        p->setOpen(tx.id);
-        CashTxWindow *w = p->txWindow();
-        QVERIFY(w);
-        QVERIFY(until([&] { return w->sug().has_value(); }));
         QVERIFY(w->findChild<QWidget *>("invoiceSug"));
+        // The invoice is the business's own, open by the money's amount.
+        const SuggestDoc invoice = w->sug()->invoices.first();
+        const DocDetail invoiced = Async::waitFor(apiOf(*app).document(invoice.id));
+        QCOMPARE(invoiced.doc.type, QStringLiteral("tax_invoice"));
+        QCOMPARE(QString::number(invoiced.doc.number.value_or(0)), invoice.numberText);
+        QCOMPARE(invoice.open, tx.amount);
+        QCOMPARE(invoiced.doc.total - invoiced.doc.paidTotal, invoice.open);
         QVERIFY(optRow(w, QStringLiteral("קבלה חדשה")));
         QVERIFY(optRow(w, QStringLiteral("לא צריך מסמך")));
 
@@ -326,7 +341,7 @@ private Q_SLOTS:
         const QJsonObject body = f.server.requestsTo("POST", "/api/documents").first().json();
         QCOMPARE(body.value("type").toString(), QStringLiteral("receipt"));
         QCOMPARE(body.value("bankTxId").toString(), tx.id);
-        QCOMPARE(body.value("basedOnId").toString(), QStringLiteral("inv-bank-") + tx.id.mid(3));
+        QCOMPARE(body.value("basedOnId").toString(), invoice.id);
         QVERIFY(until([&] { return !p->txWindow(); }));
 
         // Link the suggested receipt, then unlink it from the window.
