@@ -2,15 +2,17 @@
 // marks seen, a notice clicked, its button and its close mark, a row that
 // navigates and closes the panel, "mark all read", the lease renewal, the ways to
 // close, the empty state, the demo's case alerts as its cases list has them, one
-// opening a case its page finds;
+// opening a case its page finds; the received papers the demo's mailbox counts;
 // and pictures under <build>/shots/alerts/.
 
 #include "Core/data/models/CasesPage.h"
+#include "Core/data/models/Intake.h"
 #include "Core/data/models/LegalCase.h"
 #include "Core/ui/alerts/AlertsModel.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CasesStore.h"
+#include "Core/ui/integrations/IntegrationsStore.h"
 #include "Core/ui/notices/NoticesStore.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Alerts/MAlertRow.h"
@@ -391,6 +393,65 @@ private Q_SLOTS:
         QCOMPARE(f.count("GET", QByteArray("/api/cases/") + id.toUtf8()), 1);
         QCOMPARE(router.current().top(), opened);
         QVERIFY(back.isEmpty());
+    }
+
+    // The demo's received-invoices row counts the papers of the received documents
+    // not saved yet, dated by the newest message holding one: a paper removed from
+    // the review page is one fewer, and the newest message left with none waiting
+    // leaves the next one's time.
+    void receivedRowCountsTheUnsavedPapers_data()
+    {
+        QTest::addColumn<int>("removed"); // papers removed, from the newest message on
+        QTest::newRow("as received") << 0;
+        QTest::newRow("the newest message's waiting paper removed") << 1;
+        QTest::newRow("two papers removed") << 2;
+    }
+
+    void receivedRowCountsTheUnsavedPapers()
+    {
+        QFETCH(int, removed);
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        BixolApi &api = *f.api;
+        const auto unsaved = [&](const QList<MailGroup> &groups) {
+            QStringList ids;
+            for (const MailGroup &g : groups)
+                for (const MailItem &item : g.items)
+                    if (item.state != u"saved")
+                        ids.append(item.id);
+            return ids;
+        };
+        QList<MailGroup> groups = Async::waitFor(api.mailList());
+        std::sort(groups.begin(), groups.end(), [](const MailGroup &a, const MailGroup &b) { return a.receivedAt > b.receivedAt; });
+        const QStringList before = unsaved(groups);
+        QVERIFY(before.size() > removed);
+        for (const QString &id : before.mid(0, removed))
+            Async::waitFor(api.deleteMailItem(id));
+        groups = Async::waitFor(api.mailList());
+        const QStringList left = unsaved(groups);
+        QCOMPARE(left.size(), before.size() - removed);
+        QString newest;
+        for (const MailGroup &g : groups)
+            if (!unsaved({g}).isEmpty() && g.receivedAt > newest)
+                newest = g.receivedAt;
+        const Mailbox box = Async::waitFor(api.mailbox());
+        QCOMPARE(box.waiting, qint64(left.size()));
+        QCOMPARE(box.waitingAt, newest);
+
+        // The panel's row tells as many.
+        MRouter router;
+        Host host(*app, router);
+        MAlertRow *received = nullptr;
+        QVERIFY(until([&] {
+            for (QWidget *w : host.rows())
+                if (auto *row = qobject_cast<MAlertRow *>(w); row && row->row().source == AlertRow::Source::mail)
+                    received = row;
+            return received != nullptr && f.server.waitForIdle();
+        }));
+        QCOMPARE(received->row().source, AlertRow::Source::mail);
+        QVERIFY(app->integrations().mailAlert());
+        QCOMPARE(app->integrations().mailAlert()->waiting, qint64(left.size()));
     }
 
     void shots()
