@@ -3,10 +3,14 @@
 #include "tests/server/DemoInbox.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/DemoClock.h"
+#include "tests/server/DemoMoney.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
 #include <QJsonArray>
+#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,33 +29,6 @@ ScriptedReply alertsOk(const QJsonObject &o)
     return ScriptedReply::json(200, o);
 }
 
-// The second business's one case, the one its late-fee alert names: its list and
-// the case's own read both answer it, so the case page the alert opens finds it.
-constexpr const char *SECOND_CASE = "case-7";
-
-QJsonObject secondCase()
-{
-    return QJsonObject{{"id", SECOND_CASE},
-                       {"clientId", "c-demo-2-case-7"},
-                       {"clientName", QStringLiteral("משה כהן")},
-                       {"name", QStringLiteral("כהן נ׳ עיריית חולון")},
-                       {"field", QStringLiteral("מנהלי")},
-                       {"caseNumber", "12345-03-25"},
-                       {"feeKind", "hourly"},
-                       {"rate", "450"},
-                       {"active", true},
-                       {"trustOn", false},
-                       {"status", "late"},
-                       {"lateDays", 12},
-                       {"unbilled", "0"},
-                       {"waiting", "4680"},
-                       {"late", "4680"},
-                       {"costs", "0"},
-                       {"trust", "0"},
-                       {"hoursUsed", "0"},
-                       {"unitMinutes", 6}};
-}
-
 } // namespace
 
 void DemoAlerts::install(TestServer &server, BusinessOf of, DemoInbox &box)
@@ -64,13 +41,6 @@ void DemoAlerts::install(TestServer &server, BusinessOf of, DemoInbox &box)
     server.on("POST", "/api/alerts/opened", [this](const RecordedRequest &r) { return open(r); });
     server.on("POST", "/api/alerts/seen", [this](const RecordedRequest &r) { return seen(r); });
     server.on("GET", "/api/cases", [this](const RecordedRequest &r) { return cases(r); });
-    // Under the lawyers' area's own routes, which answer the law office alone.
-    server.also("*", "/api/cases/*", [this](const RecordedRequest &r) -> std::optional<ScriptedReply> {
-        if (r.method != "GET" || businessOf(r) != QLatin1String(DemoService::SECOND_BUSINESS)
-            || r.path() != QByteArray("/api/cases/") + SECOND_CASE)
-            return std::nullopt;
-        return alertsOk(QJsonObject{{"case", secondCase()}});
-    });
 }
 
 QList<QJsonObject> &DemoAlerts::noticesOf(const QString &business)
@@ -166,54 +136,131 @@ ScriptedReply DemoAlerts::cases(const RecordedRequest &request) const
     const std::optional<QString> business = businessOf(request);
     if (!business)
         return alertsSignedOut();
-    if (*business != QLatin1String(DemoService::SECOND_BUSINESS))
-        return alertsOk(QJsonObject{{"cases", QJsonArray()}, {"alerts", QJsonArray()}, {"on", false}});
-    const QJsonArray alerts{
-        QJsonObject{{"key", "month"}, {"kind", "month"}, {"count", 3}, {"amount", "12400"}, {"costs", "850"}},
-        QJsonObject{{"key", QString(QStringLiteral("late:") + QLatin1String(SECOND_CASE))},
-                    {"kind", "late"},
-                    {"caseId", SECOND_CASE},
-                    {"caseName", QStringLiteral("כהן נ׳ עיריית חולון")},
-                    {"clientName", QStringLiteral("משה כהן")},
-                    {"days", 12},
-                    {"amount", "4680"}},
-    };
-    const QJsonObject c = secondCase();
+    // No case is kept here: the page is empty, its sums nothing, and so its alerts.
     QJsonObject sum;
     for (const char *key : {"unbilled", "waiting", "late", "costs", "trust"})
-        sum.insert(QLatin1String(key), c.value(QLatin1String(key)));
-    return alertsOk(QJsonObject{{"cases", QJsonArray{c}}, {"sum", sum}, {"alerts", alerts}, {"on", true}});
+        sum.insert(QLatin1String(key), demoAmount(0));
+    QJsonObject page{{"cases", QJsonArray()}, {"sum", sum}};
+    page.insert("alerts", caseAlerts(page, demoToday()));
+    page.insert("on", *business == QLatin1String(DemoService::SECOND_BUSINESS));
+    return alertsOk(page);
 }
 
-QJsonArray DemoAlerts::rentalAlerts(const QString &business)
+QJsonArray DemoAlerts::caseAlerts(const QJsonObject &page, const QDate &today)
 {
-    if (business != QLatin1String(DemoService::SECOND_BUSINESS))
-        return {};
-    const QDate today = demoToday();
-    const QString period = today.toString(QStringLiteral("yyyy-MM"));
-    const QString ends = today.addDays(21).toString(Qt::ISODate);
-    return {
-        QJsonObject{{"key", QString(QStringLiteral("check:r-1:") + period)},
-                    {"kind", "check"},
-                    {"rentalId", "r-1"},
-                    {"clientName", QStringLiteral("נועה ברק")},
-                    {"address", QStringLiteral("הרצל 12, רמת גן")},
-                    {"period", period},
-                    {"amount", "5200"},
-                    {"number", "000318"}},
-        QJsonObject{{"key", QString(QStringLiteral("late:r-2:") + period)},
-                    {"kind", "late"},
-                    {"rentalId", "r-2"},
-                    {"clientName", QStringLiteral("יואב שגיא")},
-                    {"address", QStringLiteral("ביאליק 4, גבעתיים")},
-                    {"period", period},
-                    {"days", 6},
-                    {"amount", "4800"}},
-        QJsonObject{{"key", QString(QStringLiteral("ends:r-3:") + ends)},
-                    {"kind", "ends"},
-                    {"rentalId", "r-3"},
-                    {"clientName", QStringLiteral("מיכל אדלר")},
-                    {"address", QStringLiteral("סוקולוב 30, חולון")},
-                    {"days", 21}},
-    };
+    QJsonArray late;
+    int toBill = 0;
+    for (const QJsonValue &v : page.value("cases").toArray()) {
+        const QJsonObject c = v.toObject();
+        if (demoAgorot(c.value("unbilled")) > 0 || demoAgorot(c.value("costs")) > 0)
+            ++toBill;
+        if (c.value("status").toString() != u"late" || demoAgorot(c.value("late")) <= 0)
+            continue;
+        const QString id = c.value("id").toString();
+        late.append(QJsonObject{{"key", QString(QStringLiteral("late:") + id)},
+                                {"kind", "late"},
+                                {"caseId", id},
+                                {"caseName", c.value("name")},
+                                {"clientName", c.value("clientName")},
+                                {"days", c.value("lateDays").toInt()},
+                                {"amount", c.value("late")}});
+    }
+    QJsonArray alerts;
+    if (toBill > 0) {
+        // Every case with nothing to bill adds nothing to the page's sums: the sums
+        // are what these cases have to bill. One reminder a month.
+        const QJsonObject sum = page.value("sum").toObject();
+        alerts.append(QJsonObject{{"key", QString(QStringLiteral("month:") + today.toString(QStringLiteral("yyyy-MM")))},
+                                  {"kind", "month"},
+                                  {"count", toBill},
+                                  {"amount", sum.value("unbilled")},
+                                  {"costs", sum.value("costs")}});
+    }
+    for (const QJsonValue &v : late)
+        alerts.append(v);
+    return alerts;
+}
+
+std::optional<int> DemoAlerts::endsInDays(const QJsonObject &lease, const QDate &today)
+{
+    if (!lease.value("active").toBool() || lease.value("pastEnd").toBool())
+        return std::nullopt;
+    const QDate ends = QDate::fromString(lease.value("endsOn").toString(), Qt::ISODate);
+    const qint64 days = ends.isValid() ? today.daysTo(ends) : -1;
+    if (days < 0 || days > LEASE_ENDING_DAYS)
+        return std::nullopt;
+    return int(days);
+}
+
+QJsonArray DemoAlerts::rentalAlerts(const QJsonObject &page, const QDate &today)
+{
+    QJsonArray cheques, late, ends;
+    for (const QJsonValue &v : page.value("rentals").toArray()) {
+        const QJsonObject lease = v.toObject();
+        const QString id = lease.value("id").toString();
+        const QString unit = lease.value("unitName").toString();
+        const QString address = unit.isEmpty() ? lease.value("address").toString() : lease.value("address").toString() + u", " + unit;
+        const QJsonObject who{{"rentalId", id}, {"clientName", lease.value("clientName")}, {"address", address}};
+        const auto alert = [&who](const QString &key, const char *kind, std::initializer_list<std::pair<const char *, QJsonValue>> more) {
+            QJsonObject a = who;
+            a.insert("key", key);
+            a.insert("kind", QLatin1String(kind));
+            for (const auto &[name, value] : more)
+                a.insert(QLatin1String(name), value);
+            return a;
+        };
+        // The cheques the lease holds, and one a month names that the list does not.
+        QJsonArray held = lease.value("checks").toArray();
+        QSet<QString> listed;
+        for (const QJsonValue &c : held)
+            listed.insert(c.toObject().value("id").toString());
+        for (const QJsonValue &m : lease.value("months").toArray()) {
+            QJsonObject ref = m.toObject().value("check").toObject();
+            if (ref.isEmpty() || listed.contains(ref.value("id").toString()))
+                continue;
+            listed.insert(ref.value("id").toString());
+            ref.insert("period", m.toObject().value("period"));
+            held.append(ref);
+        }
+        for (const QJsonValue &c : held) {
+            const QJsonObject cheque = c.toObject();
+            const QDate date = QDate::fromString(cheque.value("date").toString(), Qt::ISODate);
+            if (cheque.value("status").toString() != u"wait" || !date.isValid() || date > today)
+                continue;
+            const QString checkId = cheque.value("id").toString();
+            cheques.append(alert(QStringLiteral("check:%1:%2").arg(id, checkId), "check",
+                                 {{"period", cheque.value("period")},
+                                  {"amount", demoAmount(demoAgorot(cheque.value("amount")))},
+                                  {"checkId", checkId},
+                                  {"number", cheque.value("number")}}));
+        }
+        // What a late month still owes, as the lease's balance counts it.
+        for (const QJsonValue &m : lease.value("months").toArray()) {
+            const QJsonObject month = m.toObject();
+            const qint64 owes = demoAgorot(month.value("amount")) - demoAgorot(month.value("paid"));
+            if (month.value("status").toString() != u"late" || owes <= 0)
+                continue;
+            const QString period = month.value("period").toString();
+            const bool debt = month.value("kind").toString() == u"debt";
+            late.append(alert(QStringLiteral("late:%1:%2%3").arg(id, period, debt ? QStringLiteral(":debt") : QString()),
+                              "late",
+                              {{"period", period},
+                               {"days", month.value("lateDays").toInt()},
+                               {"amount", demoAmount(owes)},
+                               {"debt", debt}}));
+        }
+        const QString endsOn = lease.value("endsOn").toString();
+        if (const std::optional<int> days = endsInDays(lease, today))
+            ends.append(alert(QStringLiteral("ends:%1:%2").arg(id, endsOn), "ends", {{"days", *days}}));
+        const QDate ended = QDate::fromString(endsOn, Qt::ISODate);
+        if (lease.value("active").toBool() && lease.value("pastEnd").toBool() && ended.isValid())
+            ends.append(alert(QStringLiteral("ended:%1:%2").arg(id, endsOn), "ended",
+                              {{"days", int(std::max<qint64>(0, ended.daysTo(today)))}}));
+    }
+    QJsonArray alerts;
+    for (const QJsonArray *part : {&cheques, &late, &ends}) {
+        for (const QJsonValue &v : *part)
+            alerts.append(v);
+    }
+    return alerts;
 }

@@ -2,6 +2,7 @@
 
 #include "tests/server/ScriptedReply.h"
 
+#include <QDate>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -23,15 +24,15 @@ struct RecordedRequest;
 //   GET  /api/alerts/opened              which alerts were opened ("all", "marks")
 //   POST /api/alerts/opened              records "items" (key, at) and "all"
 //   POST /api/alerts/seen                "mail": the waiting invoices were seen
-//   GET  /api/cases                      the lawyers' page: the second business has
-//                                        the area on, with its one case, a monthly
-//                                        reminder and that case's late fee
-//   GET  /api/cases/case-7               the second business's case, which the late
-//                                        fee opens (the law office's cases are
-//                                        DemoCases')
+//   GET  /api/cases                      the lawyers' page of a business that keeps no
+//                                        cases (the law office's is DemoCases'): the
+//                                        second business has the area on, and nothing
+//                                        in it to alert about
 //
-// The second business has the rentals area on too; its rental alerts come with the
-// rentals page (DemoClients).
+// The alerts about cases and leases are no figures of their own: they are read off
+// the cases page and the rentals page as those are answered, so an alert says what
+// the page beside it says, and a payment that clears a case or a month clears its
+// alert at the next read.
 class DemoAlerts
 {
 public:
@@ -39,8 +40,19 @@ public:
 
     void install(TestServer &server, BusinessOf businessOf, DemoInbox &inbox);
 
-    // The rental alerts of a business (the rentals page carries them).
-    static QJsonArray rentalAlerts(const QString &business);
+    // The alerts of a cases page ("cases" as read today, with their "sum"): one for
+    // each late case, its days and late amount as its row shows them, and the
+    // month's reminder of the cases with fees or costs still to bill, their amounts
+    // as the page sums them.
+    static QJsonArray caseAlerts(const QJsonObject &page, const QDate &today);
+    // The alerts of a rentals page ("rentals" as read today): each tenant's cheque
+    // due to be deposited, each late month with what it still owes, each lease
+    // ending within LEASE_ENDING_DAYS and each one past its end.
+    static QJsonArray rentalAlerts(const QJsonObject &page, const QDate &today);
+    // The days before its end within which a lease is told as ending.
+    static constexpr int LEASE_ENDING_DAYS = 60;
+    // The days left of a lease still running, when it ends within LEASE_ENDING_DAYS.
+    static std::optional<int> endsInDays(const QJsonObject &lease, const QDate &today);
 
 private:
     struct Opened

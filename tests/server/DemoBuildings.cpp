@@ -195,6 +195,7 @@ QJsonObject DemoBuildings::page()
     base.insert("buildings", buildingList);
     // The totals are the leases' as shown now, with every change made to them.
     demoRentalsTotals(base);
+    demoRentalsAlerts(base, demoToday());
     return base;
 }
 

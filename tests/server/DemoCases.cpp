@@ -1,4 +1,5 @@
 #include "tests/server/DemoCases.h"
+#include "tests/server/DemoAlerts.h"
 #include "tests/server/DemoMoney.h"
 
 #include "tests/server/DemoDocs.h"
@@ -609,7 +610,9 @@ QJsonObject DemoCases::page() const
     QJsonObject sum;
     for (int k = 0; k < 5; ++k)
         sum.insert(QLatin1String(keys[k]), QString::number(sums[k], 'f', 2));
-    QJsonObject answer{{"cases", list}, {"sum", sum}, {"alerts", QJsonArray()}, {"on", true}};
+    QJsonObject answer{{"cases", list}, {"sum", sum}};
+    answer.insert("alerts", DemoAlerts::caseAlerts(answer, demoToday()));
+    answer.insert("on", true);
     if (const QJsonObject t = timerJson(); !t.isEmpty())
         answer.insert("timer", t);
     return answer;

@@ -1,6 +1,5 @@
 #include "tests/server/DemoClients.h"
 
-#include "tests/server/DemoAlerts.h"
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoMoney.h"
 #include "tests/server/DemoRentals.h"
@@ -230,16 +229,20 @@ ScriptedReply DemoClients::rentals(const RecordedRequest &request) const
 {
     if (!demo->businessOf(request))
         return signedOut();
-    if (demo->businessOf(request) == QLatin1String(DemoService::LANDLORD_BUSINESS))
-        return ScriptedReply::json(
-            200, demo->rentalCharges().overlay(demo->tenantCheques().overlay(demoLandlordRentals(demoToday()))));
+    if (demo->businessOf(request) == QLatin1String(DemoService::LANDLORD_BUSINESS)) {
+        QJsonObject page = demo->rentalCharges().overlay(demo->tenantCheques().overlay(demoLandlordRentals(demoToday())));
+        demoRentalsAlerts(page, demoToday());
+        return ScriptedReply::json(200, page);
+    }
     QJsonArray mine;
     if (firstBusiness(request)) {
         for (const QJsonObject &d : drafts)
             mine.append(d);
     }
-    const QJsonArray alerts = DemoAlerts::rentalAlerts(demo->businessOf(request).value_or(QString()));
-    return ScriptedReply::json(200, QJsonObject{{"rentals", QJsonArray()}, {"drafts", mine}, {"alerts", alerts}});
+    // No lease is kept here: nothing to alert about.
+    QJsonObject page{{"rentals", QJsonArray()}, {"drafts", mine}};
+    demoRentalsAlerts(page, demoToday());
+    return ScriptedReply::json(200, page);
 }
 
 ScriptedReply DemoClients::makeTenant(const RecordedRequest &request)

@@ -1,6 +1,5 @@
 #include "tests/server/DemoInbox.h"
 
-#include "tests/server/DemoClock.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
@@ -61,9 +60,10 @@ QJsonObject DemoInbox::mailboxJson(const QString &business, const Box &b) const
                   {"toCheck", 0},
                   {"waiting", 0},
                   {"whatsapp", true}};
-    if (business == QStringLiteral("b-demo-1")) {
-        o.insert("waiting", 2);
-        o.insert("waitingAt", demoToday().startOfDay(Qt::UTC).addSecs(6 * 3600).toString(Qt::ISODate));
+    const auto [waiting, at] = waitingOf ? waitingOf(business) : std::pair<int, QString>();
+    if (waiting > 0) {
+        o.insert("waiting", waiting);
+        o.insert("waitingAt", at);
         o.insert("waitingSeen", b.waitingSeen);
     }
     if (b.gmailSent)

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 #include <optional>
 
 class TestServer;
@@ -25,8 +26,8 @@ struct RecordedRequest;
 //   DELETE /api/expenses/whatsapp/links/<p>   unlinks a phone
 //   POST /api/expenses/whatsapp/replace       a new link code and link
 //
-// The first business has two received invoices waiting to be completed, the
-// latest this morning.
+// The papers waiting to be completed are those of the received documents
+// (DemoIntake) not saved yet, the latest the newest message's.
 //
 // The mailbox read is answered through DemoService's own row, which hands it here.
 class DemoInbox
@@ -37,6 +38,10 @@ public:
     void install(TestServer &server, BusinessOf businessOf);
     // The mailbox of a business as the read answers it.
     ScriptedReply mailbox(const RecordedRequest &r, const QString &business);
+    // The received papers waiting in a business's intake (their count, the newest's
+    // time stamp), which the mailbox tells as waiting: the review page's own.
+    using WaitingOf = std::function<std::pair<int, QString>(const QString &business)>;
+    void setWaitingOf(WaitingOf of) { waitingOf = std::move(of); }
     // The alerts centre saw the waiting invoices up to that time stamp.
     void seeWaiting(const QString &business, const QString &at);
 
@@ -61,4 +66,5 @@ private:
     ScriptedReply replaceWa(const RecordedRequest &r, Box &b, const QString &business);
 
     QHash<QString, Box> boxes;
+    WaitingOf waitingOf;
 };

@@ -148,6 +148,29 @@ void DemoIntake::seed(Inbox &in)
     };
 }
 
+DemoIntake::Waiting DemoIntake::waiting(const QString &business)
+{
+    Inbox &in = of(business);
+    settleReadings(in);
+    Waiting w;
+    QDateTime newest;
+    for (const QJsonValue &g : in.mails) {
+        const QJsonObject group = g.toObject();
+        int open = 0;
+        for (const QJsonValue &item : group.value("items").toArray())
+            open += item.toObject().value("state").toString() == u"saved" ? 0 : 1;
+        if (open == 0)
+            continue;
+        w.count += open;
+        const QDateTime at = QDateTime::fromString(group.value("receivedAt").toString(), Qt::ISODate);
+        if (at.isValid() && (!newest.isValid() || at > newest)) {
+            newest = at;
+            w.at = group.value("receivedAt").toString();
+        }
+    }
+    return w;
+}
+
 // Uploads whose reading time has come get what the server "found".
 void DemoIntake::settleReadings(Inbox &in)
 {

@@ -37,6 +37,15 @@ public:
     // one, the paper keeps a record of its own that no list shows.
     void setExpenseMaker(std::function<ScriptedReply(const RecordedRequest &)> make) { makeExpense = std::move(make); }
 
+    // The received papers of a business not saved yet: how many, and when the
+    // newest of their messages arrived (empty when none wait).
+    struct Waiting
+    {
+        int count = 0;
+        QString at;
+    };
+    Waiting waiting(const QString &business);
+
     // How long an upload takes to be read.
     static constexpr int READ_MS = 3000;
 

@@ -1,5 +1,6 @@
 #include "tests/server/DemoRentals.h"
 
+#include "tests/server/DemoAlerts.h"
 #include "tests/server/DemoMoney.h"
 #include "tests/server/DemoRentalCharges.h"
 #include "tests/server/DemoTenantChecks.h"
@@ -529,4 +530,19 @@ void demoRentalsTotals(QJsonObject &page)
         buildings[k] = b;
     }
     page.insert("buildings", buildings);
+}
+
+void demoRentalsAlerts(QJsonObject &page, const QDate &today)
+{
+    QJsonArray rentals = page.value("rentals").toArray();
+    for (int k = 0; k < rentals.size(); ++k) {
+        QJsonObject lease = rentals.at(k).toObject();
+        if (const std::optional<int> days = DemoAlerts::endsInDays(lease, today))
+            lease.insert("endsInDays", *days);
+        else
+            lease.remove("endsInDays");
+        rentals[k] = lease;
+    }
+    page.insert("rentals", rentals);
+    page.insert("alerts", DemoAlerts::rentalAlerts(page, today));
 }

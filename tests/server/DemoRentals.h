@@ -33,3 +33,7 @@ void demoLeaseStanding(QJsonObject &lease, const QDate &today);
 // page's month (as the rentals filter sums a filtered list): what they expect, what
 // was paid, what is open and what is late.
 void demoRentalsTotals(QJsonObject &page);
+
+// The page's alerts, read off its leases as they stand on the day, and the days
+// left of each lease that ends soon (the "ending" leases the page filters by).
+void demoRentalsAlerts(QJsonObject &page, const QDate &today);

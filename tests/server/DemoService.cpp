@@ -187,6 +187,10 @@ void DemoService::install(TestServer &server)
     expenseExtras.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     inbox.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     intake.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    inbox.setWaitingOf([this](const QString &business) {
+        const DemoIntake::Waiting w = intake.waiting(business);
+        return std::pair{w.count, w.at};
+    });
     intake.setExpenseMaker([this](const RecordedRequest &request) { return expenses.create(request); });
     guide->install(server);
     // The guide's first number counts for the drafts it issues (the series answer stays DemoDesign's).

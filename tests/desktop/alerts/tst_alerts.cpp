@@ -1,14 +1,18 @@
 // The alerts centre over the loopback test server: what opening it reloads and
 // marks seen, a notice clicked, its button and its close mark, a row that
 // navigates and closes the panel, "mark all read", the lease renewal, the ways to
-// close, the empty state, the demo's case alert opening a case its page finds;
+// close, the empty state, the demo's case alerts as its cases list has them, one
+// opening a case its page finds; the received papers the demo's mailbox counts;
 // and pictures under <build>/shots/alerts/.
 
 #include "Core/data/models/CasesPage.h"
+#include "Core/data/models/Intake.h"
+#include "Core/data/models/LegalCase.h"
 #include "Core/ui/alerts/AlertsModel.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CasesStore.h"
+#include "Core/ui/integrations/IntegrationsStore.h"
 #include "Core/ui/notices/NoticesStore.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Alerts/MAlertRow.h"
@@ -24,11 +28,14 @@
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/lookshots.h"
 #include "tests/AppModelTest.h"
+#include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace AppTest;
 
@@ -286,50 +293,165 @@ private Q_SLOTS:
         QCOMPARE(host.rows().size(), 1);
     }
 
-    // The demo's second business carries a case's late fee among its alerts; the
-    // row opens that case's page and closes the panel, and the page finds the case
-    // on the server (a case it does not know would send the page back).
-    void caseAlertOpensItsCase()
+    // The demo's case alerts are its cases page's late cases, each with the days and
+    // the amount its row in the list shows, and the month's reminder of what is left
+    // to bill as the list sums it; a business that keeps no cases has none. A late
+    // case's row opens that case's page and closes the panel, and the page finds the
+    // case on the server (a case it does not know would send the page back).
+    void caseAlertsAreTheLateCases_data()
     {
+        QTest::addColumn<QString>("business");
+        QTest::addColumn<bool>("keepsCases");
+        QTest::newRow("the law office") << QString::fromLatin1(DemoService::LAW_BUSINESS) << true;
+        QTest::newRow("a business without cases") << QString::fromLatin1(DemoService::SECOND_BUSINESS) << false;
+    }
+
+    void caseAlertsAreTheLateCases()
+    {
+        QFETCH(QString, business);
+        QFETCH(bool, keepsCases);
+        // The demo dates its cases' invoices from its calendar as it starts.
+        DemoCalendar day(QDateTime(QDate(2026, 12, 28), QTime(8, 0), Qt::UTC));
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        app->switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
-        QVERIFY(until([&] {
-            return app->phase() == Phase::ready && app->business()
-                   && app->business()->id == QLatin1String(DemoService::SECOND_BUSINESS);
-        }));
+        app->switchBusiness(business);
+        QVERIFY(until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == business; }));
         MRouter router;
         Host host(*app, router);
-        MAlertRow *late = nullptr;
-        QVERIFY(until([&] {
-            for (QWidget *w : host.rows()) {
-                auto *row = qobject_cast<MAlertRow *>(w);
-                if (row && row->row().go == AlertRow::Go::lawCase)
-                    late = row;
+        // The panel reads the cases page as it opens: its rows are drawn from that page.
+        QVERIFY(until([&] { return app->cases().cases().has_value() && f.server.waitForIdle(); }));
+        settleRows();
+        const CasesPage &page = *app->cases().cases();
+        QStringList late, listed;
+        Decimal unbilled, costs;
+        int toBill = 0;
+        for (const LegalCase &c : page.cases) {
+            if (c.status == u"late" && c.late > Decimal())
+                late.append(c.id);
+            if (c.unbilled > Decimal() || c.costs > Decimal())
+                ++toBill;
+            unbilled = unbilled + c.unbilled;
+            costs = costs + c.costs;
+        }
+        QList<MAlertRow *> caseRows;
+        for (QWidget *w : host.rows()) {
+            auto *row = qobject_cast<MAlertRow *>(w);
+            if (row && row->row().source == AlertRow::Source::lawCase)
+                caseRows.append(row);
+        }
+        MAlertRow *first = nullptr;
+        for (MAlertRow *row : caseRows) {
+            if (row->row().go == AlertRow::Go::lawCase) {
+                listed.append(row->row().id);
+                first = first ? first : row;
             }
-            return late != nullptr;
-        }));
-        QCOMPARE(late->row().id, QStringLiteral("case-7"));
-        late->click();
+        }
+        QCOMPARE(listed, late);
+        QCOMPARE(page.alerts.size(), qsizetype(late.size() + (toBill > 0 ? 1 : 0)));
+        QCOMPARE(caseRows.size(), page.alerts.size());
+        for (const CaseAlert &a : page.alerts) {
+            if (a.kind == u"month") {
+                QCOMPARE(a.count, toBill);
+                QCOMPARE(a.amount, unbilled);
+                QCOMPARE(a.costs, costs);
+                continue;
+            }
+            const auto c = std::find_if(page.cases.cbegin(), page.cases.cend(), [&](const LegalCase &x) { return x.id == a.caseId; });
+            QVERIFY(c != page.cases.cend());
+            QCOMPARE(a.days, c->lateDays);
+            QCOMPARE(a.amount, c->late);
+            QCOMPARE(a.caseName, c->name);
+            QCOMPARE(a.clientName, c->clientName);
+        }
+        if (!keepsCases) {
+            QVERIFY(page.cases.isEmpty());
+            QVERIFY(caseRows.isEmpty());
+            return;
+        }
+        QVERIFY(first);
+        const QString id = first->row().id;
+        const auto held = std::find_if(page.cases.cbegin(), page.cases.cend(), [&](const LegalCase &x) { return x.id == id; });
+        const QString name = held->name;
+        const QString client = held->clientName;
+        first->click();
         QCOMPARE(host.closes, 1);
         const MScreen opened = router.current().top();
-        QCOMPARE(opened, MScreen::lcase(QStringLiteral("case-7")));
+        QCOMPARE(opened, MScreen::lcase(id));
 
         // The page reads the case itself: with no held list to draw from, what it
         // shows is the server's answer.
         app->cases().setCases(std::nullopt);
         QSignalSpy back(&router, &MRouter::tabsChanged);
-        MCase page(*app, router, opened);
-        page.resize(1100, 900);
-        page.show();
-        QVERIFY(until([&] { return page.model().lcase().has_value() || page.model().error().has_value(); }));
-        QVERIFY(!page.model().error());
-        QCOMPARE(page.model().lcase()->name, QStringLiteral("כהן נ׳ עיריית חולון"));
-        QCOMPARE(page.model().lcase()->clientName, QStringLiteral("משה כהן"));
-        QCOMPARE(f.count("GET", "/api/cases/case-7"), 1);
+        MCase casePage(*app, router, opened);
+        casePage.resize(1100, 900);
+        casePage.show();
+        QVERIFY(until([&] { return casePage.model().lcase().has_value() || casePage.model().error().has_value(); }));
+        QVERIFY(!casePage.model().error());
+        QCOMPARE(casePage.model().lcase()->name, name);
+        QCOMPARE(casePage.model().lcase()->clientName, client);
+        QCOMPARE(f.count("GET", QByteArray("/api/cases/") + id.toUtf8()), 1);
         QCOMPARE(router.current().top(), opened);
         QVERIFY(back.isEmpty());
+    }
+
+    // The demo's received-invoices row counts the papers of the received documents
+    // not saved yet, dated by the newest message holding one: a paper removed from
+    // the review page is one fewer, and the newest message left with none waiting
+    // leaves the next one's time.
+    void receivedRowCountsTheUnsavedPapers_data()
+    {
+        QTest::addColumn<int>("removed"); // papers removed, from the newest message on
+        QTest::newRow("as received") << 0;
+        QTest::newRow("the newest message's waiting paper removed") << 1;
+        QTest::newRow("two papers removed") << 2;
+    }
+
+    void receivedRowCountsTheUnsavedPapers()
+    {
+        QFETCH(int, removed);
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        BixolApi &api = *f.api;
+        const auto unsaved = [&](const QList<MailGroup> &groups) {
+            QStringList ids;
+            for (const MailGroup &g : groups)
+                for (const MailItem &item : g.items)
+                    if (item.state != u"saved")
+                        ids.append(item.id);
+            return ids;
+        };
+        QList<MailGroup> groups = Async::waitFor(api.mailList());
+        std::sort(groups.begin(), groups.end(), [](const MailGroup &a, const MailGroup &b) { return a.receivedAt > b.receivedAt; });
+        const QStringList before = unsaved(groups);
+        QVERIFY(before.size() > removed);
+        for (const QString &id : before.mid(0, removed))
+            Async::waitFor(api.deleteMailItem(id));
+        groups = Async::waitFor(api.mailList());
+        const QStringList left = unsaved(groups);
+        QCOMPARE(left.size(), before.size() - removed);
+        QString newest;
+        for (const MailGroup &g : groups)
+            if (!unsaved({g}).isEmpty() && g.receivedAt > newest)
+                newest = g.receivedAt;
+        const Mailbox box = Async::waitFor(api.mailbox());
+        QCOMPARE(box.waiting, qint64(left.size()));
+        QCOMPARE(box.waitingAt, newest);
+
+        // The panel's row tells as many.
+        MRouter router;
+        Host host(*app, router);
+        MAlertRow *received = nullptr;
+        QVERIFY(until([&] {
+            for (QWidget *w : host.rows())
+                if (auto *row = qobject_cast<MAlertRow *>(w); row && row->row().source == AlertRow::Source::mail)
+                    received = row;
+            return received != nullptr && f.server.waitForIdle();
+        }));
+        QCOMPARE(received->row().source, AlertRow::Source::mail);
+        QVERIFY(app->integrations().mailAlert());
+        QCOMPARE(app->integrations().mailAlert()->waiting, qint64(left.size()));
     }
 
     void shots()

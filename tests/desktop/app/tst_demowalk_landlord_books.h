@@ -127,6 +127,80 @@ inline QList<Doc> lwAllDocs(BixolApi &api)
 }
 
 
+// The rentals page's alerts, as the alerts centre shows them, are its leases as the
+// page shows them on the day: a cheque due to be deposited with its number and
+// amount, a late month with its days and what it still owes, a lease ending within
+// sixty days (the page's "ending" leases) with its days left and its end date, a
+// lease past its end; nothing else. Each mismatch is named by its alert's key.
+// What the late alert of a lease's month says it owes; "none" without one.
+inline QString lateAlertOf(const RentalsPage &page, const QString &lease, const QString &period)
+{
+    for (const RentalAlert &a : page.alerts) {
+        if (a.kind == u"late" && !a.debt && a.rentalId == lease && a.period == period)
+            return lwMoney(a.amount);
+    }
+    return QStringLiteral("none");
+}
+
+inline void alertsAgree(const RentalsPage &page, const QDate &day)
+{
+    QStringList want, got;
+    const auto line = [](const QString &kind, const QString &lease, const QString &what, qint64 days, const Decimal &amount,
+                         const QString &more) {
+        return QStringLiteral("%1 %2 %3 %4 days %5 %6").arg(kind, lease, what).arg(days).arg(lwMoney(amount), more);
+    };
+    for (const Rental &r : page.rentals) {
+        QSet<QString> seen;
+        QList<RentalCheckRef> cheques;
+        for (const RentalCheck &k : r.checks) {
+            seen.insert(k.id);
+            cheques.append(RentalCheckRef{k.id, k.number, k.date, k.amount, k.status, std::nullopt, std::nullopt});
+        }
+        for (const RentalMonth &m : r.months) {
+            if (m.check && !seen.contains(m.check->id)) {
+                seen.insert(m.check->id);
+                cheques.append(*m.check);
+            }
+        }
+        for (const RentalCheckRef &k : cheques) {
+            const QDate date = QDate::fromString(k.date, Qt::ISODate);
+            if (k.status == u"wait" && date.isValid() && date <= day)
+                want.append(line(QStringLiteral("check"), r.id, k.id, 0, k.amount, k.number));
+        }
+        for (const RentalMonth &m : r.months) {
+            if (m.status == u"late" && m.amount > m.paid)
+                want.append(line(QStringLiteral("late"), r.id, m.period, m.lateDays, m.amount - m.paid,
+                                 m.kind == u"debt" ? QStringLiteral("debt") : QString()));
+        }
+        const QDate ends = QDate::fromString(r.endsOn, Qt::ISODate);
+        const qint64 left = ends.isValid() ? day.daysTo(ends) : -1;
+        const bool ending = r.active && !r.pastEnd && left >= 0 && left <= 60;
+        QCOMPARE(r.endsInDays.has_value(), ending);
+        if (ending) {
+            QCOMPARE(*r.endsInDays, left);
+            want.append(line(QStringLiteral("ends"), r.id, r.endsOn, left, Decimal(0), QString()));
+        }
+        if (r.active && r.pastEnd && ends.isValid())
+            want.append(line(QStringLiteral("ended"), r.id, r.endsOn, ends.daysTo(day), Decimal(0), QString()));
+    }
+    for (const RentalAlert &a : page.alerts) {
+        const Rental *r = nullptr;
+        for (const Rental &x : page.rentals)
+            r = x.id == a.rentalId ? &x : r;
+        QVERIFY2(r, qPrintable(a.key));
+        QCOMPARE(a.clientName, r->clientName);
+        if (a.kind == u"check")
+            got.append(line(a.kind, a.rentalId, a.checkId, 0, a.amount, a.number));
+        else if (a.kind == u"late")
+            got.append(line(a.kind, a.rentalId, a.period, a.days, a.amount, a.debt ? QStringLiteral("debt") : QString()));
+        else
+            got.append(line(a.kind, a.rentalId, a.endsOn(), a.days, Decimal(0), QString()));
+    }
+    want.sort();
+    got.sort();
+    QCOMPARE(got, want);
+}
+
 // The month's figures on every screen of the landlord. `otherMonths` is what the
 // books took this month for the rent of other months (an earlier month marked
 // paid or not paid, a cheque paying months ahead): this month's income on home
@@ -152,6 +226,9 @@ inline void monthAgrees(LwDemo &demo, const QDate &day, const Decimal &otherMont
             lateMonths += m.kind != u"debt" && m.status == u"late" && m.amount > m.paid ? 1 : 0;
     }
     QCOMPARE(lwMoney(lateRows), lwMoney(page.late));
+    alertsAgree(page, day);
+    if (QTest::currentTestFailed())
+        return;
 
     // Home, over this month with VAT, as its tiles show it.
     const DocPage docs = Async::waitFor(demo.api().documents(std::nullopt), LW_WAIT);

@@ -171,8 +171,8 @@ private Q_SLOTS:
         monthAgrees(demo, day);
     }
 
-    // This month's cheque deposited from a lease leaves the month's document as a
-    // draft, found in the lists, the search and the tenant's page and opened; once
+    // This month's cheque deposited from a lease is no longer told as due to deposit
+    // and leaves the month's document as a draft, found in the lists, the search and the tenant's page and opened; once
     // issued, the month's figures agree again on every screen.
     void depositedChequeKeepsTheBooks()
     {
@@ -186,7 +186,17 @@ private Q_SLOTS:
                 lease = r;
         }
         QVERIFY(!lease.id.isEmpty());
+        // The alerts centre tells the cheque as due to deposit until it is deposited.
+        const auto toDeposit = [&]() -> QString {
+            for (const RentalAlert &a : demo.page().alerts) {
+                if (a.kind == u"check" && a.checkId == lease.month->check->id)
+                    return a.rentalId + u' ' + a.number + u' ' + lwMoney(a.amount);
+            }
+            return QStringLiteral("none");
+        };
+        QCOMPARE(toDeposit(), QString(lease.id + u' ' + lease.month->check->number + u' ' + lwMoney(lease.month->check->amount)));
         const LeaseDoc deposited = Async::waitFor(demo.api().depositCheck(lease.month->check->id), LW_WAIT);
+        QCOMPARE(toDeposit(), QStringLiteral("none"));
         const QString id = deposited.documentId;
         QVERIFY(!id.isEmpty());
         QVERIFY(lwHasDoc(Async::waitFor(demo.api().documents(std::nullopt), LW_WAIT).items, id));

@@ -5,7 +5,8 @@
 // reconciliation, and the office's figures agreeing on every screen that shows
 // them, after its writes and after the calendar moves on; an invoice cancelled with
 // a credit note is taken back on each of them, and a case's invoice cancelled or paid
-// leaves its case waiting for what the documents list says is left.
+// leaves its case waiting for what the documents list says is left, its late alert
+// saying what is still late or gone.
 
 #include "core/ui/AppModelTestSupport.h"
 #include "desktop/app/WalkClients.h"
@@ -581,6 +582,16 @@ void TestLawOfficeWalk::paymentLowersWhatTheCaseWaitsFor()
     caseFollowsDocuments(lcase, invoice);
     if (QTest::currentTestFailed())
         return;
+    // Before the payment a late case has its alert, for what is late.
+    const auto alertOf = [&](const CasesPage &page) {
+        const auto at = std::find_if(page.alerts.cbegin(), page.alerts.cend(),
+                                     [&](const CaseAlert &a) { return a.kind != u"month" && a.caseId == lcase; });
+        return at == page.alerts.cend() ? QStringLiteral("none") : walkText(at->amount);
+    };
+    const CasesPage before = casesPage();
+    const LegalCase *was = walkCase(before, lcase);
+    QVERIFY(was);
+    QCOMPARE(alertOf(before), was->late > Decimal() ? walkText(was->late) : QStringLiteral("none"));
 
     const QString id = Async::waitFor(api.createDocument(followDraft(original, QStringLiteral("receipt"), app->business())));
     std::shared_ptr<EditorModel> receipt = editor(id);
@@ -605,10 +616,13 @@ void TestLawOfficeWalk::paymentLowersWhatTheCaseWaitsFor()
     caseFollowsDocuments(lcase, invoice);
     if (QTest::currentTestFailed())
         return;
-    const LegalCase *after = walkCase(casesPage(), lcase);
+    const CasesPage page = casesPage();
+    const LegalCase *after = walkCase(page, lcase);
     QVERIFY(after);
     QCOMPARE(walkText(after->waiting), waitingAfter);
     QCOMPARE(walkText(after->late), lateAfter);
+    // The case's late alert says what is still late, and goes once nothing is.
+    QCOMPARE(alertOf(page), lateAfter == u"0" ? QStringLiteral("none") : lateAfter);
     checkFigures();
 }
 
@@ -811,6 +825,37 @@ void TestLawOfficeWalk::checkFigures()
     QCOMPARE(walkText(page.late), walkText(late));
     QCOMPARE(walkText(page.costs), walkText(costs));
     QCOMPARE(walkText(page.trust), walkText(trust));
+    // The alerts centre's case alerts: one per late case, its days and what is late
+    // as its row says, and the month's reminder of the cases with something to
+    // bill, for what the list sums.
+    QStringList lateIds, alerted;
+    int toBill = 0;
+    for (const LegalCase &row : page.cases) {
+        if (row.late > Decimal())
+            lateIds.append(row.id);
+        toBill += row.unbilled > Decimal() || row.costs > Decimal() ? 1 : 0;
+    }
+    bool reminded = false;
+    for (const CaseAlert &a : page.alerts) {
+        if (a.kind == u"month") {
+            QVERIFY2(!reminded, "one reminder of the month");
+            reminded = true;
+            QCOMPARE(a.count, toBill);
+            QCOMPARE(walkText(a.amount), walkText(page.unbilled));
+            QCOMPARE(walkText(a.costs), walkText(page.costs));
+            continue;
+        }
+        const LegalCase *row = walkCase(page, a.caseId);
+        QVERIFY2(row, qPrintable(a.caseId));
+        alerted.append(a.caseId);
+        QVERIFY2(a.days == row->lateDays && a.amount == row->late,
+                 qPrintable(a.caseId + QStringLiteral(" alert %1 days %2, row %3 days %4")
+                                           .arg(a.days).arg(walkText(a.amount)).arg(row->lateDays).arg(walkText(row->late))));
+        QCOMPARE(a.caseName, row->name);
+        QCOMPARE(a.clientName, row->clientName);
+    }
+    QCOMPARE(reminded, toBill > 0);
+    QCOMPARE(alerted, lateIds);
 
     // Home and the widget read what clients owe from the same documents.
     ModelPtr<HomeModel> home(new HomeModel(*app));
