@@ -730,10 +730,12 @@ Task<JObj> Http::read(QString path, const AnswerDecode::Decoder *decoder, Answer
         std::exception_ptr failure;
         JObj answer;
         qsizetype size = 0;
+        QByteArray body; // the answer's text, which the cache keeps
         try {
             auto sending = request(QStringLiteral("GET"), path, std::nullopt, jsonCall(), pending);
             HttpResponse response = co_await std::move(sending);
             size = response.bytes.size();
+            body = response.bytes;
             // Judged at once for the usual answer: json() ends without suspending.
             auto judging = json(std::move(response), decoder, record);
             answer = co_await std::move(judging);
@@ -751,9 +753,16 @@ Task<JObj> Http::read(QString path, const AnswerDecode::Decoder *decoder, Answer
             std::rethrow_exception(failure);
         }
         // A write to the path since it was sent dropped its entry: the answer is
-        // older than that write and is not kept.
-        if (cache_.holdsInflight(path, pending))
-            cache_.remember(path, answer, since, size);
+        // older than that write and is not kept. A large answer's tree is larger
+        // than its text, and its readers hold the records made from it: the cache
+        // keeps the text. A small one's tree is kept, so a peek gives the very
+        // object read.
+        if (cache_.holdsInflight(path, pending)) {
+            if (size >= AnswerDecode::POOL_BYTES)
+                cache_.remember(path, answer, since, body);
+            else
+                cache_.remember(path, answer, since, size);
+        }
         if (record)
             pending->keepRecord(key, *record);
         pending->complete(answer, size);
