@@ -34,6 +34,17 @@ using Decoder = std::function<std::shared_ptr<void>(const JObj &)>;
 template<class F>
 using RecordOf = std::decay_t<std::invoke_result_t<const F &, const JObj &>>;
 
+// What tells two decoders apart for sharing one record: a decoding function's
+// address; nothing for any other callable, whose captures may differ.
+template<class F>
+const void *keyOf(const F &decode)
+{
+    if constexpr (std::is_pointer_v<F> && std::is_function_v<std::remove_pointer_t<F>>)
+        return reinterpret_cast<const void *>(decode);
+    else
+        return nullptr;
+}
+
 template<class F>
 Decoder erased(F decode)
 {
@@ -52,12 +63,17 @@ struct Record
 
 Record decode(const Decoder &decoder, const JObj &object);
 
+// The record's value: moved out when this is its only holder, else copied (a
+// record shared by the reads that joined one request).
 template<class T>
 T take(const Record &record)
 {
     if (record.failure)
         std::rethrow_exception(record.failure);
-    return std::move(*static_cast<T *>(record.value.get()));
+    T *value = static_cast<T *>(record.value.get());
+    if (record.value.use_count() > 1)
+        return *value;
+    return std::move(*value);
 }
 
 struct Outcome

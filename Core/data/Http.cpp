@@ -673,23 +673,23 @@ Task<JObj> Http::get(QString path)
     return read(std::move(path), nullptr, nullptr, nullptr);
 }
 
-Task<AnswerDecode::Record> Http::decoded(QString path, AnswerDecode::Decoder decoder)
+Task<AnswerDecode::Record> Http::decoded(QString path, AnswerDecode::Decoder decoder, const void *key)
 {
     AnswerDecode::Record record;
     qsizetype bytes = 0;
-    auto reading = read(std::move(path), &decoder, &record, &bytes);
+    auto reading = read(std::move(path), &decoder, &record, &bytes, key);
     const JObj answer = co_await std::move(reading);
     if (record.made())
-        co_return record; // decoded with the parse
-    // A small answer, one recalled in a peek, or one shared with the read that
-    // sent the request: decoded here, in the pool when large.
+        co_return record; // decoded with the parse, here or by the read joined
+    // A small answer, one recalled in a peek, or one shared with a read that
+    // decoded it otherwise: decoded here, in the pool when large.
     auto decoding = AnswerDecode::decodeShared(answer, bytes, std::move(decoder));
     record = co_await std::move(decoding);
     co_return record;
 }
 
 Task<JObj> Http::read(QString path, const AnswerDecode::Decoder *decoder, AnswerDecode::Record *record,
-                      qsizetype *bytes)
+                      qsizetype *bytes, const void *key)
 {
     for (;;) {
         if (Peek::active.get()) {
@@ -720,16 +720,22 @@ Task<JObj> Http::read(QString path, const AnswerDecode::Decoder *decoder, Answer
             }
             if (bytes)
                 *bytes = pending->bytes();
+            if (record) {
+                if (std::optional<AnswerDecode::Record> made = pending->recordFor(key))
+                    *record = std::move(*made);
+            }
             co_return *shared;
         }
 
         std::exception_ptr failure;
         JObj answer;
         qsizetype size = 0;
+        QByteArray body; // the answer's text, which the cache keeps
         try {
             auto sending = request(QStringLiteral("GET"), path, std::nullopt, jsonCall(), pending);
             HttpResponse response = co_await std::move(sending);
             size = response.bytes.size();
+            body = response.bytes;
             // Judged at once for the usual answer: json() ends without suspending.
             auto judging = json(std::move(response), decoder, record);
             answer = co_await std::move(judging);
@@ -747,9 +753,18 @@ Task<JObj> Http::read(QString path, const AnswerDecode::Decoder *decoder, Answer
             std::rethrow_exception(failure);
         }
         // A write to the path since it was sent dropped its entry: the answer is
-        // older than that write and is not kept.
-        if (cache_.holdsInflight(path, pending))
-            cache_.remember(path, answer, since, size);
+        // older than that write and is not kept. A large answer's tree is larger
+        // than its text, and its readers hold the records made from it: the cache
+        // keeps the text. A small one's tree is kept, so a peek gives the very
+        // object read.
+        if (cache_.holdsInflight(path, pending)) {
+            if (size >= AnswerDecode::POOL_BYTES)
+                cache_.remember(path, answer, since, body);
+            else
+                cache_.remember(path, answer, since, size);
+        }
+        if (record)
+            pending->keepRecord(key, *record);
         pending->complete(answer, size);
         cache_.leaveInflight(path, pending);
         // Cancelled while others still waited for the answer: a record decoded

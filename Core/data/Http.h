@@ -142,14 +142,18 @@ public:
     // what it throws is the read's error. Sharing, peeks, cancellation and errors
     // are those of get(): a read cancelled while its answer is decoded fails with
     // CancelledError and its record is dropped. A read that joined another's
-    // request decodes the shared answer itself, in the pool when large.
+    // request takes the record the other decoded with the parse when both read
+    // with the same decoding function (the shared answer's records are made
+    // once), and otherwise decodes the shared answer itself, in the pool when
+    // large.
     //
     //   auto reading = http.get(QStringLiteral("/api/cases/register"), &TrustBook::of);
     //   TrustBook book = co_await std::move(reading);
     template<class F>
     Task<AnswerDecode::RecordOf<F>> get(QString path, F decode)
     {
-        return readRecord<AnswerDecode::RecordOf<F>>(std::move(path), AnswerDecode::erased(std::move(decode)));
+        const void *key = AnswerDecode::keyOf(decode);
+        return readRecord<AnswerDecode::RecordOf<F>>(std::move(path), AnswerDecode::erased(std::move(decode)), key);
     }
 
     // Writes, with a JSON body (none: no body and no "Content-Type"). Refused in a
@@ -252,15 +256,16 @@ private:
     // with a decoder given its record is decoded there too, into *record.
     Task<JObj> json(HttpResponse response, const AnswerDecode::Decoder *decoder = nullptr,
                     AnswerDecode::Record *record = nullptr);
-    // get() with the decoder's record (when decoded with the parse) and the size
-    // of the answer's body, for the record's decoding where it was not.
+    // get() with the decoder's record (when decoded with the parse, by this read
+    // or by the one it joined with the same key) and the size of the answer's
+    // body, for the record's decoding where it was not.
     Task<JObj> read(QString path, const AnswerDecode::Decoder *decoder, AnswerDecode::Record *record,
-                    qsizetype *bytes);
-    Task<AnswerDecode::Record> decoded(QString path, AnswerDecode::Decoder decoder);
+                    qsizetype *bytes, const void *key = nullptr);
+    Task<AnswerDecode::Record> decoded(QString path, AnswerDecode::Decoder decoder, const void *key);
     template<class T>
-    Task<T> readRecord(QString path, AnswerDecode::Decoder decoder)
+    Task<T> readRecord(QString path, AnswerDecode::Decoder decoder, const void *key)
     {
-        auto reading = decoded(std::move(path), std::move(decoder));
+        auto reading = decoded(std::move(path), std::move(decoder), key);
         const AnswerDecode::Record record = co_await std::move(reading);
         co_return AnswerDecode::take<T>(record);
     }

@@ -1,6 +1,28 @@
 #include "Core/data/HttpCache.h"
 
+#include "Core/data/AnswerDecode.h"
+
+#include <QByteArrayView>
 #include <QMutexLocker>
+
+namespace {
+
+// Whether the body of an answer that parsed is an object's text: only that
+// parses back to the answer. An empty body or JSON of another kind gave an
+// empty object, which is kept as it is.
+bool objectText(const QByteArray &body)
+{
+    QByteArrayView rest(body);
+    if (rest.startsWith("\xEF\xBB\xBF"))
+        rest = rest.sliced(3);
+    for (const char c : rest) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            return c == '{';
+    }
+    return false;
+}
+
+} // namespace
 
 std::pair<bool, std::shared_ptr<HttpPending>> HttpCache::joinInflight(const QString &path)
 {
@@ -40,6 +62,26 @@ qint64 HttpCache::generation() const
 
 void HttpCache::remember(const QString &path, const JObj &answer, qint64 since, qint64 bytes)
 {
+    keep(path, Kept{QByteArray(), answer}, since, bytes);
+}
+
+void HttpCache::remember(const QString &path, const JObj &answer, qint64 since, const QByteArray &body)
+{
+    keep(path, objectText(body) ? Kept{body, JObj()} : Kept{QByteArray(), answer}, since, body.size());
+}
+
+std::optional<JObj> HttpCache::answerOf(const Kept &kept)
+{
+    if (kept.text.isEmpty())
+        return kept.tree;
+    const std::optional<Json> parsed = AnswerDecode::parse(kept.text);
+    if (!parsed)
+        return std::nullopt; // it parsed when it came: never so
+    return parsed->asObj();
+}
+
+void HttpCache::keep(const QString &path, Kept kept, qint64 since, qint64 bytes)
+{
     QMutexLocker locker(&recentLock);
     if (since != gen)
         return; // the session changed while the read was in flight
@@ -52,7 +94,7 @@ void HttpCache::remember(const QString &path, const JObj &answer, qint64 since, 
         return;
     while (!recentOrder.isEmpty() && (recentOrder.size() >= CAPACITY || held + bytes > BYTE_BUDGET))
         dropOldest();
-    recent.insert(path, answer);
+    recent.insert(path, std::move(kept));
     sizes.insert(path, bytes);
     held += bytes;
     recentOrder.append(path);
@@ -71,24 +113,43 @@ qint64 HttpCache::bytesHeld() const
     return held;
 }
 
-std::optional<JObj> HttpCache::recalled(const QString &path)
+bool HttpCache::keptAsText(const QString &path) const
 {
     QMutexLocker locker(&recentLock);
-    const auto found = recent.constFind(path);
-    if (found == recent.cend())
-        return std::nullopt;
-    recentOrder.removeOne(path);
-    recentOrder.append(path);
-    return *found;
+    return !recent.value(path).text.isEmpty();
+}
+
+std::optional<JObj> HttpCache::recalled(const QString &path)
+{
+    Kept kept;
+    {
+        QMutexLocker locker(&recentLock);
+        const auto found = recent.constFind(path);
+        if (found == recent.cend())
+            return std::nullopt;
+        recentOrder.removeOne(path);
+        recentOrder.append(path);
+        kept = *found;
+    }
+    // Parsed outside the lock: other threads' look-ups do not wait for it.
+    return answerOf(kept);
 }
 
 QList<JObj> HttpCache::recalledUnder(QStringView prefix) const
 {
-    QMutexLocker locker(&recentLock);
+    QList<Kept> kept;
+    {
+        QMutexLocker locker(&recentLock);
+        for (const QString &path : recentOrder) {
+            if (path.startsWith(prefix))
+                kept.append(recent.value(path));
+        }
+    }
     QList<JObj> found;
-    for (const QString &path : recentOrder) {
-        if (path.startsWith(prefix))
-            found.append(recent.value(path));
+    found.reserve(kept.size());
+    for (const Kept &k : std::as_const(kept)) {
+        if (std::optional<JObj> answer = answerOf(k))
+            found.append(std::move(*answer));
     }
     return found;
 }

@@ -21,8 +21,12 @@
 // them and BYTE_BUDGET bytes of answers (oldest dropped first; an answer larger
 // than the budget is not kept), for peeks and prefix look-ups (the
 // recent-response cache). Nothing here
-// touches the network. The cached objects are the very objects handed to callers;
-// JSON trees are immutable, so sharing them is safe.
+// touches the network. An answer remembered with its text keeps the text alone,
+// and a recall parses it again: a parsed tree takes more room than its text (a
+// member and its value cost more than they take to write), and the records
+// made from it are what screens hold (Http gives the text of large answers).
+// An answer given without its text keeps its tree, the very object handed to
+// callers (JSON trees are immutable, so sharing them is safe).
 //
 // The recent-response cache may be read from any thread; the in-flight table and
 // its HttpPending belong to the main thread, as tasks do.
@@ -48,6 +52,10 @@ public:
     qint64 generation() const;
     // `bytes`: the size of the answer's body, counted against BYTE_BUDGET.
     void remember(const QString &path, const JObj &answer, qint64 since, qint64 bytes = 0);
+    // The answer by the body it was parsed from (a JSON object's text, as
+    // parsed): the text is kept in place of the tree. A body that is not a JSON
+    // object's text keeps the tree.
+    void remember(const QString &path, const JObj &answer, qint64 since, const QByteArray &body);
 
     // The cached answer of the path, which becomes the most recently used.
     std::optional<JObj> recalled(const QString &path);
@@ -57,6 +65,8 @@ public:
     // Paths cached, oldest first, and the bytes they count together.
     QStringList paths() const;
     qint64 bytesHeld() const;
+    // Whether the path's answer is kept as its text (else as a tree, or not at all).
+    bool keptAsText(const QString &path) const;
 
     // Drops every read in flight (they finish, but nobody new joins them and their
     // answers are not cached) and the whole cache, and raises the generation.
@@ -74,6 +84,14 @@ public:
     void forget(const ApiChange &change);
 
 private:
+    // A cached answer: its text, or its tree when it came without one.
+    struct Kept
+    {
+        QByteArray text;
+        JObj tree;
+    };
+    static std::optional<JObj> answerOf(const Kept &kept);
+    void keep(const QString &path, Kept kept, qint64 since, qint64 bytes);
     template<class Drop>
     void dropWhere(Drop drop);
     void dropOldest(); // recentLock held
@@ -82,7 +100,7 @@ private:
     QHash<QString, std::shared_ptr<HttpPending>> inflight;
 
     mutable QMutex recentLock; // the five below
-    QHash<QString, JObj> recent;
+    QHash<QString, Kept> recent;
     QHash<QString, qint64> sizes; // the bytes of each entry of `recent`
     qint64 held = 0;              // their sum
     QStringList recentOrder; // oldest first, each key once

@@ -54,6 +54,21 @@ void HttpPending::complete(const JObj &value, qsizetype bytes)
     settle(value, nullptr);
 }
 
+void HttpPending::keepRecord(const void *key, AnswerDecode::Record made)
+{
+    if (!key || !made.made())
+        return;
+    recordKey = key;
+    record = std::move(made);
+}
+
+std::optional<AnswerDecode::Record> HttpPending::recordFor(const void *key) const
+{
+    if (!key || key != recordKey)
+        return std::nullopt;
+    return record;
+}
+
 void HttpPending::fail(std::exception_ptr failure)
 {
     settle(std::nullopt, std::move(failure));

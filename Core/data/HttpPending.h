@@ -4,6 +4,7 @@
 
 #include "Core/Json.h"
 #include "Core/Task.h"
+#include "Core/data/AnswerDecode.h"
 
 #include <exception>
 #include <functional>
@@ -32,6 +33,13 @@ public:
     void complete(const JObj &answer, qsizetype bytes = 0);
     void fail(std::exception_ptr error);
 
+    // The record the leader decoded with the parse, by its decoder's key (a
+    // decoding function's address), kept before complete(): a waiter that reads
+    // with the same function takes that very record instead of decoding the
+    // shared answer again. Nothing for another key or none kept.
+    void keepRecord(const void *key, AnswerDecode::Record record);
+    std::optional<AnswerDecode::Record> recordFor(const void *key) const;
+
     bool isCompleted() const { return answer.has_value() || error != nullptr; }
     int waiting() const { return int(waiters.size()); }
     qsizetype bytes() const { return size; }
@@ -43,6 +51,8 @@ private:
 
     std::optional<JObj> answer;
     qsizetype size = 0;
+    const void *recordKey = nullptr;
+    AnswerDecode::Record record;
     std::exception_ptr error;
     std::map<quint64, Continuation<JObj>> waiters;
     quint64 lastId = 0;

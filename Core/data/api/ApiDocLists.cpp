@@ -20,8 +20,10 @@ const QString ALERTS_OPENED = QStringLiteral("/api/alerts/opened");
 
 QList<Doc> docsIn(const JObj &answer)
 {
+    const QList<JObj> rows = answer.objs("documents");
     QList<Doc> list;
-    for (const JObj &o : answer.objs("documents"))
+    list.reserve(rows.size());
+    for (const JObj &o : rows)
         list.append(Doc::of(o));
     return list;
 }

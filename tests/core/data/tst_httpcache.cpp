@@ -5,6 +5,7 @@
 #include "tests/TestMain.h"
 
 #include "Core/Deferred.h"
+#include "Core/data/AnswerDecode.h"
 #include "Core/data/HttpCache.h"
 #include "Core/data/NotRecalled.h"
 #include "Core/data/Peek.h"
@@ -16,6 +17,20 @@ namespace {
 JObj numbered(int n)
 {
     return obj({{"n", n}});
+}
+
+// An answer of documents that many long, with Hebrew and escaped texts.
+QByteArray documentsAnswer(int rows)
+{
+    QByteArray out = "{\"documents\":[";
+    for (int i = 0; i < rows; ++i) {
+        if (i)
+            out += ',';
+        out += "{\"id\":\"d" + QByteArray::number(i) + "\",\"clientName\":\"דירת גן \\\"הגפן\\\" " +
+               QByteArray::number(i) + "\",\"total\":1170.50,\"paid\":false,\"notes\":\"שורה\\nשנייה\"}";
+    }
+    out += "],\"more\":true,\"next\":\"c2\"}";
+    return out;
 }
 
 // A read made inside a peek.
@@ -52,6 +67,8 @@ private Q_SLOTS:
     void writeWhileReading();
     void peeks();
     void peekNeverWaitsForARead();
+    void largeAnswersKeptAsTheirText_data();
+    void largeAnswersKeptAsTheirText();
     void writesForgetWhatTheyMakeStale();
 };
 
@@ -438,6 +455,45 @@ void TestHttpCache::peeks()
     // Another query is another path.
     QVERIFY(failsWith<NotRecalled>(peek(*f.http, "/api/items?x=1")));
     QCOMPARE(f.server.requestCount(), 2);
+}
+
+void TestHttpCache::largeAnswersKeptAsTheirText_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("asText");
+    const QByteArray large = documentsAnswer(3000);
+    QVERIFY(large.size() >= AnswerDecode::POOL_BYTES);
+    QTest::newRow("large object") << large << true;
+    QTest::newRow("large object after a byte order mark and white space") << "\xEF\xBB\xBF \n" + large << true;
+    QTest::newRow("large array: an empty object, kept as it is") << "[" + large + "]" << false;
+    QTest::newRow("small object: its tree") << documentsAnswer(2) << false;
+}
+
+// A large answer is kept as its text: a peek and a look-up by prefix parse it
+// again into the answer read, members, texts and order alike, and its bytes
+// count as before; a small one keeps the very object read.
+void TestHttpCache::largeAnswersKeptAsTheirText()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, asText);
+    HttpFixture f;
+    QVERIFY(f.start());
+    const QString path = QStringLiteral("/api/documents");
+    f.server.on("GET", path.toUtf8(), ScriptedReply::json(200, body));
+
+    const JObj read = Async::waitFor(f.http->get(path));
+    QCOMPARE(f.http->cache().keptAsText(path), asText);
+    QCOMPARE(f.http->cache().bytesHeld(), qint64(body.size()));
+    Task<JObj> p = peek(*f.http, path);
+    QVERIFY(p.isDone());
+    const JObj recalled = Async::waitFor(std::move(p));
+    QCOMPARE(recalled.description(), read.description());
+    QCOMPARE(recalled.isSameNode(read), !asText);
+    QCOMPARE(recalled.objs("documents").size(), read.objs("documents").size());
+    const QList<JObj> under = f.http->recalledUnder(QStringLiteral("/api/documents"));
+    QCOMPARE(under.size(), 1);
+    QCOMPARE(under.value(0).description(), read.description());
+    QCOMPARE(f.server.requestCount(), 1);
 }
 
 void TestHttpCache::peekNeverWaitsForARead()

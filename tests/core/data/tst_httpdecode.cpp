@@ -66,6 +66,23 @@ QByteArray rowsAnswer(int rows)
 constexpr int LARGE = 20000;
 constexpr int SMALL = 3;
 
+// Decoding functions, which reads can tell apart by their address; each record
+// made has a token of its own.
+std::atomic<int> functionCalls{0};
+
+Rows rowsOf(const JObj &o)
+{
+    ++functionCalls;
+    if (!o.contains("rows"))
+        throw BixolApi::MissingInResponse();
+    return Rows{o.arr("rows").size(), o.text("total"), onMainThread(), std::make_shared<int>(0)};
+}
+
+Rows rowsAgain(const JObj &o)
+{
+    return rowsOf(o);
+}
+
 } // namespace
 
 class TestHttpDecode : public QObject
@@ -81,6 +98,8 @@ private Q_SLOTS:
     void failedAnswersAreNotDecoded();
     void cancelledWhileDecoding();
     void joinedReadsDecodeTheirOwn();
+    void joinedReadsOfOneFunctionShareItsRecord_data();
+    void joinedReadsOfOneFunctionShareItsRecord();
 };
 
 void TestHttpDecode::recordReachesCaller_data()
@@ -234,6 +253,58 @@ void TestHttpDecode::joinedReadsDecodeTheirOwn()
     QCOMPARE(Async::waitFor(std::move(rows)).count, qsizetype(LARGE));
     QCOMPARE(Async::waitFor(std::move(total)), QString::number(LARGE));
     QCOMPARE(Async::waitFor(std::move(plain)).text("total"), QString::number(LARGE));
+    QCOMPARE(f.server.requestCount(), 1);
+}
+
+void TestHttpDecode::joinedReadsOfOneFunctionShareItsRecord_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("sameFunction");
+    QTest::addColumn<int>("decodings");
+    QTest::addColumn<bool>("fails");
+    const QByteArray large = rowsAnswer(LARGE);
+    QByteArray unfit = large;
+    unfit.replace("\"rows\"", "\"lines\"");
+    QTest::newRow("one function, large: one record for both") << large << true << 1 << false;
+    QTest::newRow("two functions, large: each decodes") << large << false << 2 << false;
+    QTest::newRow("one function, small: each decodes at once") << rowsAnswer(SMALL) << true << 2 << false;
+    QTest::newRow("one function, its error for both") << unfit << true << 1 << true;
+}
+
+// The reads of one page made at once by two screens decode it once when they
+// read with the same function: both get that very record, each its own copy of
+// its value, and the shared record does not outlive them.
+void TestHttpDecode::joinedReadsOfOneFunctionShareItsRecord()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, sameFunction);
+    QFETCH(int, decodings);
+    QFETCH(bool, fails);
+
+    HttpFixture f;
+    QVERIFY(f.start());
+    f.server.on("GET", "/api/rows", ScriptedReply::never());
+    functionCalls = 0;
+    Task<Rows> first = f.http->get(QStringLiteral("/api/rows"), &rowsOf);
+    QVERIFY(f.server.waitForRequests(1));
+    Task<Rows> second = f.http->get(QStringLiteral("/api/rows"), sameFunction ? &rowsOf : &rowsAgain);
+    QVERIFY(f.server.respond(0, ScriptedReply::json(200, answer)));
+    if (fails) {
+        QVERIFY(failsWith<BixolApi::MissingInResponse>(std::move(first)));
+        QVERIFY(failsWith<BixolApi::MissingInResponse>(std::move(second)));
+    } else {
+        Rows one = Async::waitFor(std::move(first));
+        const Rows other = Async::waitFor(std::move(second));
+        QCOMPARE(one.count, other.count);
+        QCOMPARE(one.total, other.total);
+        QCOMPARE(one.token == other.token, decodings == 1);
+        // Each caller's value is its own: changing one leaves the other as it came.
+        one.total.clear();
+        QCOMPARE(other.total, QString::number(other.count));
+        if (decodings == 1)
+            QCOMPARE(other.token.use_count(), 2); // one and other, nothing else
+    }
+    QCOMPARE(functionCalls.load(), decodings);
     QCOMPARE(f.server.requestCount(), 1);
 }
 
