@@ -226,6 +226,21 @@ bool DemoLeases::freshRefs(QJsonObject &x) const
         checks[k] = c;
     }
     x.insert("checks", checks);
+    // A charge billed on a document of its own is paid as that document is; one
+    // billed with a month's rent is paid with the rent.
+    QSet<QString> ownDoc;
+    QJsonArray charges = x.value("charges").toArray();
+    for (int k = 0; k < charges.size(); ++k) {
+        QJsonObject c = charges.at(k).toObject();
+        if (!c.contains("doc"))
+            continue;
+        c.insert("doc", fresh(c.value("doc")));
+        charges[k] = c;
+        if (c.value("how").toString() == u"now")
+            ownDoc.insert(c.value("id").toString());
+    }
+    if (!charges.isEmpty())
+        x.insert("charges", charges);
     QJsonArray months = x.value("months").toArray();
     for (int k = 0; k < months.size(); ++k) {
         QJsonObject m = months.at(k).toObject();
@@ -234,6 +249,24 @@ bool DemoLeases::freshRefs(QJsonObject &x) const
             docs[d] = fresh(docs.at(d));
         if (!docs.isEmpty())
             m.insert("docs", docs);
+        QJsonArray rows = m.value("charges").toArray();
+        for (int r = 0; r < rows.size(); ++r) {
+            QJsonObject row = rows.at(r).toObject();
+            if (!row.contains("doc"))
+                continue;
+            row.insert("doc", fresh(row.value("doc")));
+            const std::optional<QJsonObject> d = ownDoc.contains(row.value("id").toString())
+                                                     ? documentOf(row.value("doc").toObject().value("id").toString())
+                                                     : std::nullopt;
+            if (d) {
+                const bool owes = d->value("status").toString() == u"issued";
+                const qint64 paid = owes ? std::min(demoAgorot(row.value("amount")), demoAgorot(d->value("paidTotal"))) : 0;
+                row.insert("paid", demoAmount(paid));
+            }
+            rows[r] = row;
+        }
+        if (!rows.isEmpty())
+            m.insert("charges", rows);
         months[k] = m;
         if (x.value("month").toObject().value("period") == m.value("period") && m.value("kind").toString() != u"debt")
             x.insert("month", m);

@@ -4,6 +4,7 @@
 #include "tests/server/DemoBuildings.h"
 #include "tests/server/DemoGuide.h"
 #include "tests/server/DemoHome.h"
+#include "tests/server/DemoMoney.h"
 #include "tests/server/DemoSettings.h"
 #include "tests/server/DemoRentals.h"
 #include "tests/server/DemoClock.h"
@@ -202,7 +203,10 @@ void DemoService::install(TestServer &server)
     DemoBuildings::installOn(
         server, [this](const RecordedRequest &request) { return businessOf(request); },
         [this](QJsonObject lease) { return extraCharges.apply(tenantChecks.apply(std::move(lease))); },
-        [this](QJsonObject lease) { return leases.adopt(std::move(lease)); });
+        [this](QJsonObject lease) { return leases.adopt(std::move(lease)); },
+        [this](const QString &clientId) {
+            return demoAmount(docs.clientOpen(QString::fromLatin1(LANDLORD_BUSINESS), clientId));
+        });
     alerts.install(server, [this](const RecordedRequest &request) { return businessOf(request); }, inbox);
     lawCases.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     // The office has issued documents: its documents answer holds them, as its cases show.
