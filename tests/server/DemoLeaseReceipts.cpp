@@ -146,7 +146,7 @@ void DemoLeases::receiptIssued(const QJsonObject &receipt, const QStringList &bi
         // the receipt and paid by it, so the rent counts once.
         const QString invoiceId = QStringLiteral("dgr-%1").arg(nextIssued++);
         const QString number = QString::number(nextNumber ? nextNumber(QStringLiteral("tax_invoice")) : 0);
-        const QJsonObject invoice{{"id", invoiceId},
+        QJsonObject invoice{{"id", invoiceId},
                                   {"type", "tax_invoice"},
                                   {"typeName", QStringLiteral("חשבונית מס")},
                                   {"number", number},
@@ -154,6 +154,8 @@ void DemoLeases::receiptIssued(const QJsonObject &receipt, const QStringList &bi
                                   {"amount", demoAmount(take)},
                                   {"pays", demoAmount(take)},
                                   {"date", date}};
+        if (m.contains("title"))
+            invoice.insert("title", m.value("title")); // the opening debt's
         seedRentDoc(*x, m, invoice);
         if (changeDocument) {
             changeDocument(invoiceId, [&receiptId](QJsonObject &doc) {
@@ -226,8 +228,9 @@ void DemoLeases::receiptCancelled(const QString &receiptId)
             m.insert("paid", demoAmount(paid));
             if (paid == 0)
                 m.remove("paidOn");
+            // Late again once past its pay day; the opening debt, at once.
             if (paid < demoAgorot(m.value("amount")) && m.value("status").toString() == u"ok")
-                m.insert("status", "wait"); // late again once past its pay day
+                m.insert("status", m.value("kind").toString() == u"debt" ? "late" : "wait");
         }
         months[k] = m;
         x->insert("months", months);

@@ -211,8 +211,11 @@ bool DemoLeases::freshRefs(QJsonObject &x) const
         moved = moved || ref.value("status") != d->value("status");
         ref.insert("status", d->value("status"));
         if (d->value("status").toString() != u"draft") {
-            ref.insert("number", QString::number(d->value("number").toInteger()));
-            ref.insert("date", d->value("issueDate"));
+            // A charge's document may carry its number as text, and no date of its own.
+            const QJsonValue number = d->value("number");
+            ref.insert("number", number.isString() ? number.toString() : QString::number(number.toInteger()));
+            if (d->value("issueDate").isString())
+                ref.insert("date", d->value("issueDate"));
         }
         return ref;
     };
@@ -281,9 +284,26 @@ QJsonObject DemoLeases::adopt(QJsonObject x)
     const QString id = x.value("id").toString();
     if (!x.contains("files"))
         x.insert("files", QJsonArray());
-    const QJsonArray months = x.value("months").toArray();
+    QJsonArray months = x.value("months").toArray();
     if (!months.isEmpty() && !x.contains("countFrom"))
         x.insert("countFrom", QString(months.first().toObject().value("period").toString() + u"-01"));
+    // The debt the form says the tenant owes from before the lease's first month is
+    // a month of its own ahead of the others: owed, late and billed as any unpaid
+    // month, and paid as any month by a receipt made from its bill.
+    if (const qint64 debt = demoAgorot(x.value("openDebt")); debt > 0 && !months.isEmpty()) {
+        const QString first = months.first().toObject().value("period").toString();
+        const QDate from = QDate::fromString(first + u"-01", Qt::ISODate);
+        const int m = from.month();
+        months.prepend(QJsonObject{{"period", from.addMonths(-1).toString(QStringLiteral("yyyy-MM"))},
+                                   {"kind", "debt"},
+                                   {"due", from.addDays(-1).toString(Qt::ISODate)},
+                                   {"amount", demoAmount(debt)},
+                                   {"paid", "0"},
+                                   {"status", "late"},
+                                   {"title", QString(QStringLiteral("שכר דירה, חוב מלפני ") + QString::fromUtf8(MONTH_NAMES[m - 1])
+                                                     + u' ' + first.left(4))}});
+        x.insert("months", months);
+    }
     // Its months from the form stand on today's calendar at once: rent past its day
     // is late and billed, as it would be on a lease the business had all along; the
     // bills are issued today, the day the lease came into the books.
@@ -448,8 +468,6 @@ void DemoLeases::roll(QJsonObject &x, const QDate &today, bool billToday)
     months = x.value("months").toArray();
     for (int k = 0; k < months.size(); ++k) {
         QJsonObject m = months.at(k).toObject();
-        if (m.value("kind").toString() == u"debt")
-            continue;
         settleDocs(x, m, false, billToday);
         months[k] = m;
     }
@@ -478,6 +496,8 @@ QJsonObject DemoLeases::issueRentDoc(const QJsonObject &lease, const QJsonObject
                     {"date", date}};
     if (!receipt)
         ref.insert("open", demoAmount(amount));
+    if (month.contains("title"))
+        ref.insert("title", month.value("title")); // the opening debt's
     QJsonObject paidOn = month;
     paidOn.insert("paidOn", demoToday().toString(Qt::ISODate));
     seedRentDoc(lease, paidOn, ref);

@@ -32,6 +32,7 @@ struct BillWalk
     QString period; // its month
     QString today;
     QString bill = {};
+    bool debt = false; // the lease's opening debt, ahead of its months
 
     Rental lease()
     {
@@ -45,7 +46,7 @@ struct BillWalk
     RentalMonth month(const Rental &r) const
     {
         for (const RentalMonth &m : r.months) {
-            if (m.period == period && m.kind != u"debt")
+            if (m.period == period && (m.kind == u"debt") == debt)
                 return m;
         }
         return RentalMonth();
@@ -73,6 +74,8 @@ struct BillWalk
                 strip = status;
         }
         const QString want = m.amount > part ? QStringLiteral("late") : QStringLiteral("ok");
+        if (debt)
+            strip = want; // the opening debt has no cell in the year
         if (lwMoney(m.paid) != lwMoney(part) || m.status != want || strip != want)
             return r.clientName + u' ' + lwMoney(m.paid) + u' ' + m.status + u' ' + strip;
         const Decimal open = openAmountOf(Async::waitFor(demo.api().document(bill), LW_WAIT).doc);
@@ -136,27 +139,6 @@ class TestDemoWalkLandlord : public QObject
         if (!m.before && m.paid > was)
             QVERIFY2(receipt, qPrintable(state));
         QCOMPARE(lwMoney(billed), lwMoney(m.status == u"late" ? m.amount - m.paid : Decimal(0)));
-    }
-
-    // A tax invoice draft of the tenant's beyond the rent: a repair charged to the
-    // tenant, or an electricity charge billed at once on a document of its own; none
-    // for "".
-    static QString tenantInvoice(LwDemo &demo, const Rental &x, const QString &what)
-    {
-        if (what == u"repair") {
-            const JObj body = *JsonParser::parse(QString(
-                u"{\"type\":\"tax_invoice\",\"clientId\":\"" + x.clientId + u"\",\"currency\":\"ILS\",\"lang\":\"he\","
-                u"\"title\":\"תיקון דוד שמש\",\"lines\":[{\"description\":\"תיקון דוד שמש\",\"quantity\":1,"
-                u"\"unitPrice\":\"1000\",\"discountPct\":0,\"vatKind\":\"standard\"}]}").toUtf8()).asObj();
-            return Async::waitFor(demo.api().createDocument(body), LW_WAIT);
-        }
-        if (what == u"charge") {
-            const JObj body = *JsonParser::parse(QByteArrayLiteral(
-                "{\"kind\":\"electricity\",\"amount\":\"486.20\",\"share\":\"50\",\"how\":\"now\",\"monthly\":false,"
-                "\"month\":\"\",\"title\":\"\",\"periodText\":\"10-11 2026\",\"fileName\":\"\"}")).asObj();
-            return Async::waitFor(demo.api().addCharge(x.id, body), LW_WAIT).documentId;
-        }
-        return QString();
     }
 
     // The form's lease in the books on a day: a row for each month from its first to
@@ -609,6 +591,9 @@ private Q_SLOTS:
         QTest::newRow("opening debt in full") << "rg-11" << QString() << false << 0 << false << 6;
         QTest::newRow("opening debt in part, then cancelled") << "rg-11" << "2000" << false << 0 << true << 6;
         QTest::newRow("opening debt beyond the bill, a day later") << "rg-11" << "9000" << false << 1 << false << 6;
+        // A lease made in the rental form with a debt from before its first month.
+        QTest::newRow("a new lease's opening debt in full") << "form" << QString() << false << 0 << false << 1;
+        QTest::newRow("a new lease's opening debt in part, then cancelled") << "form" << "1000" << false << 0 << true << 1;
     }
     void receiptFromABillPaysItsMonth()
     {
@@ -622,11 +607,25 @@ private Q_SLOTS:
         DemoCalendar::set(lwNoon(day));
         LwDemo demo;
         QVERIFY(demo.open());
-        BillWalk w{demo, lease, day.addMonths(-back).toString(QStringLiteral("yyyy-MM")), day.toString(Qt::ISODate)};
+        const bool debt = lease == u"form";
+        if (debt) {
+            RentalInput in;
+            in.clientId = QStringLiteral("cg-97");
+            in.address = QStringLiteral("הגפן 14, חיפה");
+            in.rent = QStringLiteral("4100");
+            in.kind = QStringLiteral("apartment");
+            in.startsOn = QStringLiteral("2026-12-01");
+            in.endsOn = QStringLiteral("2028-01-01");
+            in.openDebt = QStringLiteral("3500");
+            const RentalSaved saved = Async::waitFor(demo.api().createRental(in), LW_WAIT);
+            QVERIFY(saved.rental);
+            lease = saved.rental->id;
+        }
+        BillWalk w{demo, lease, day.addMonths(-back).toString(QStringLiteral("yyyy-MM")), day.toString(Qt::ISODate), {}, debt};
         // What the mark took back today: the month's invoice-receipt (a month from
         // before tracking was paid outside, and has none).
         Decimal credited;
-        if (back > 0) {
+        if (back > 0 && !debt) {
             const RentalMonth unmarked = w.month(w.lease());
             credited = unmarked.before ? Decimal(0) : unmarked.paid;
             Async::waitFor(demo.api().markRentalMonth(lease, w.period, QStringLiteral("open")), LW_WAIT);
@@ -859,7 +858,7 @@ private Q_SLOTS:
         const JObj issueOn = obj({{"issueDate", todayText}});
 
         // The invoice, issued.
-        const QString invoiceId = tenantInvoice(demo, x, what);
+        const QString invoiceId = lwTenantInvoice(demo, x, what);
         std::optional<Doc> invoice;
         if (!invoiceId.isEmpty()) {
             QCOMPARE(Async::waitFor(issueDocument(demo.api(), invoiceId, issueOn), LW_WAIT).doc.status, QStringLiteral("issued"));

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "Core/Json.h"
 #include "Core/Task.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
@@ -150,7 +151,7 @@ inline void monthAgrees(LwDemo &demo, const QDate &day, const Decimal &otherMont
             lateRows += r.month->amount - r.month->paid;
         owes += r.open;
         for (const RentalMonth &m : r.months)
-            lateMonths += m.kind != u"debt" && m.status == u"late" && m.amount > m.paid ? 1 : 0;
+            lateMonths += m.status == u"late" && m.amount > m.paid ? 1 : 0; // the opening debt's too
     }
     QCOMPARE(lwMoney(lateRows), lwMoney(page.late));
 
@@ -181,6 +182,27 @@ inline void monthAgrees(LwDemo &demo, const QDate &day, const Decimal &otherMont
         QCOMPARE(lwMoney(tenant.income), lwMoney(paid.value(it.key()) + paidAhead.value(it.key())));
         QCOMPARE(lwMoney(tenant.open), lwMoney(it.value()));
     }
+}
+
+// A tax invoice draft of the tenant's beyond the rent: a repair charged to the
+// tenant, or an electricity charge billed at once on a document of its own; none
+// for "".
+inline QString lwTenantInvoice(LwDemo &demo, const Rental &x, const QString &what)
+{
+    if (what == u"repair") {
+        const JObj body = *JsonParser::parse(QString(
+            u"{\"type\":\"tax_invoice\",\"clientId\":\"" + x.clientId + u"\",\"currency\":\"ILS\",\"lang\":\"he\","
+            u"\"title\":\"תיקון דוד שמש\",\"lines\":[{\"description\":\"תיקון דוד שמש\",\"quantity\":1,"
+            u"\"unitPrice\":\"1000\",\"discountPct\":0,\"vatKind\":\"standard\"}]}").toUtf8()).asObj();
+        return Async::waitFor(demo.api().createDocument(body), LW_WAIT);
+    }
+    if (what == u"charge") {
+        const JObj body = *JsonParser::parse(QByteArrayLiteral(
+            "{\"kind\":\"electricity\",\"amount\":\"486.20\",\"share\":\"50\",\"how\":\"now\",\"monthly\":false,"
+            "\"month\":\"\",\"title\":\"\",\"periodText\":\"10-11 2026\",\"fileName\":\"\"}")).asObj();
+        return Async::waitFor(demo.api().addCharge(x.id, body), LW_WAIT).documentId;
+    }
+    return QString();
 }
 
 // What a tenant owes and was paid, on every screen that shows it: home's and the
