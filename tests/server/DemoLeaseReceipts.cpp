@@ -106,7 +106,8 @@ void DemoLeases::receiptIssued(const QJsonObject &receipt, const QStringList &bi
         QJsonObject *x = lease(at->first);
         QJsonArray months = x->value("months").toArray();
         // The month whose documents hold the bill, whatever month it is: this one, an
-        // earlier one, or one from before the lease was tracked that owes its rent.
+        // earlier one, one from before the lease was tracked that owes its rent, or
+        // the lease's opening debt.
         const int k = monthHolding(months, bill);
         if (k < 0)
             continue;
