@@ -245,10 +245,6 @@ void DemoService::install(TestServer &server)
         },
         [this](const QString &id) { return leases.changedMonths(id); });
     wireLandlord(server);
-    extraCharges.install(
-        server, [this](const RecordedRequest &request) { return businessOf(request); },
-        [this] { return tenantChecks.overlay(demoLandlordRentals(demoToday())); },
-        [this](const QString &business, const QJsonObject &doc, const QJsonArray &lines) { drafts.seed(business, doc, lines); });
 }
 
 bool DemoService::isAccountant(const RecordedRequest &request) const

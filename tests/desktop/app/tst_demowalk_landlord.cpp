@@ -827,21 +827,25 @@ private Q_SLOTS:
     // tenant and no document pays nothing: its money stays on account.
     void receiptPaysATenantsInvoice_data()
     {
-        QTest::addColumn<QString>("what"); // "repair", "charge", or "" for no invoice
+        QTest::addColumn<QString>("lease");
+        QTest::addColumn<QString>("what"); // "repair", "charge", "seeded", or "" for no invoice
         QTest::addColumn<bool>("withBill"); // the tenant's late bill picked first
         QTest::addColumn<QString>("paid");  // empty: what the picked rows owe
         QTest::addColumn<bool>("cancel");
-        QTest::newRow("a repair in full") << "repair" << false << QString() << false;
-        QTest::newRow("a repair in part") << "repair" << false << "500" << false;
-        QTest::newRow("a repair, then cancelled") << "repair" << false << QString() << true;
-        QTest::newRow("a charge billed at once, in full") << "charge" << false << QString() << false;
-        QTest::newRow("a charge in part, then cancelled") << "charge" << false << "100" << true;
-        QTest::newRow("the late rent and a repair") << "repair" << true << QString() << false;
-        QTest::newRow("the late rent and part of a repair, then cancelled") << "repair" << true << "5000" << true;
-        QTest::newRow("a plain receipt naming the tenant") << "" << false << "1000" << false;
+        QTest::newRow("a repair in full") << "rg-2" << "repair" << false << QString() << false;
+        QTest::newRow("a repair in part") << "rg-2" << "repair" << false << "500" << false;
+        QTest::newRow("a repair, then cancelled") << "rg-2" << "repair" << false << QString() << true;
+        QTest::newRow("a charge billed at once, in full") << "rg-2" << "charge" << false << QString() << false;
+        QTest::newRow("a charge in part, then cancelled") << "rg-2" << "charge" << false << "100" << true;
+        QTest::newRow("the lease's own charge draft, issued and paid") << "rg-5" << "seeded" << false << QString() << false;
+        QTest::newRow("the late rent and a repair") << "rg-2" << "repair" << true << QString() << false;
+        QTest::newRow("the late rent and part of a repair, then cancelled") << "rg-2" << "repair" << true << "5000" << true;
+        QTest::newRow("the rest of half-paid rent and the lease's charge") << "rg-5" << "seeded" << true << QString() << true;
+        QTest::newRow("a plain receipt naming the tenant") << "rg-2" << "" << false << "1000" << false;
     }
     void receiptPaysATenantsInvoice()
     {
+        QFETCH(QString, lease);
         QFETCH(QString, what);
         QFETCH(bool, withBill);
         QFETCH(QString, paid);
@@ -852,15 +856,17 @@ private Q_SLOTS:
         const QString todayText = day.toString(Qt::ISODate);
         LwDemo demo;
         QVERIFY(demo.open());
-        BillWalk w{demo, QStringLiteral("rg-2"), day.toString(QStringLiteral("yyyy-MM")), todayText};
+        BillWalk w{demo, lease, day.toString(QStringLiteral("yyyy-MM")), todayText};
         const Rental x = w.lease();
         QVERIFY(!x.id.isEmpty());
         const JObj issueOn = obj({{"issueDate", todayText}});
 
         // The invoice, issued.
         const QString invoiceId = lwTenantInvoice(demo, x, what);
+        QCOMPARE(invoiceId.isEmpty(), what.isEmpty());
         std::optional<Doc> invoice;
         if (!invoiceId.isEmpty()) {
+            foundEverywhere(demo, invoiceId, x.clientName, x.clientId);
             QCOMPARE(Async::waitFor(issueDocument(demo.api(), invoiceId, issueOn), LW_WAIT).doc.status, QStringLiteral("issued"));
             invoice = Async::waitFor(demo.api().document(invoiceId), LW_WAIT).doc;
         }
@@ -905,7 +911,7 @@ private Q_SLOTS:
                 if (lwMoney(open) != lwMoney(invoiceOwed - taken))
                     off += QStringLiteral("the invoice is open for ") + lwMoney(open) + u' ';
             }
-            if (what == u"charge") {
+            if (what == u"charge" || what == u"seeded") {
                 // The charge's row in its month is paid as its own document is.
                 Decimal rowPaid(-1);
                 for (const RentalMonth &m : Async::waitFor(demo.api().rental(x.id), LW_WAIT).months) {

@@ -185,10 +185,17 @@ inline void monthAgrees(LwDemo &demo, const QDate &day, const Decimal &otherMont
 }
 
 // A tax invoice draft of the tenant's beyond the rent: a repair charged to the
-// tenant, or an electricity charge billed at once on a document of its own; none
-// for "".
+// tenant, an electricity charge billed at once on a document of its own (made now,
+// or the lease's own draft of one, "seeded"); none for "".
 inline QString lwTenantInvoice(LwDemo &demo, const Rental &x, const QString &what)
 {
+    if (what == u"seeded") {
+        for (const RentalCharge &c : x.charges) {
+            if (c.how == u"now" && c.doc && c.doc->status == u"draft")
+                return c.doc->id;
+        }
+        return QString();
+    }
     if (what == u"repair") {
         const JObj body = *JsonParser::parse(QString(
             u"{\"type\":\"tax_invoice\",\"clientId\":\"" + x.clientId + u"\",\"currency\":\"ILS\",\"lang\":\"he\","
