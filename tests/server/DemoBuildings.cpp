@@ -80,13 +80,15 @@ QString bdTypeName(const QString &type)
 
 } // namespace
 
-void DemoBuildings::installOn(TestServer &server, BusinessOf business, LeaseOverlay overlay, Adopt adopt)
+void DemoBuildings::installOn(TestServer &server, BusinessOf business, LeaseOverlay overlay, Adopt adopt,
+                              ClientOpen clientOpen)
 {
     // The routes own the part: it lives as long as the server keeps them.
     auto self = std::make_shared<DemoBuildings>();
     self->businessOf = std::move(business);
     self->overlay = std::move(overlay);
     self->adopt = std::move(adopt);
+    self->clientOpen = std::move(clientOpen);
     server.also("GET", "/api/rentals", [self](const RecordedRequest &r) -> std::optional<ScriptedReply> {
         if (!self->landlord(r) || !r.query().isEmpty())
             return std::nullopt;
@@ -95,7 +97,14 @@ void DemoBuildings::installOn(TestServer &server, BusinessOf business, LeaseOver
     server.also("GET", "/api/clients", [self](const RecordedRequest &r) -> std::optional<ScriptedReply> {
         if (!self->landlord(r))
             return std::nullopt;
-        return ScriptedReply::json(200, QJsonObject{{"clients", self->clients()}});
+        // Each tenant with what it owes, as its documents have it.
+        QJsonArray list = self->clients();
+        for (qsizetype k = 0; k < list.size() && self->clientOpen; ++k) {
+            QJsonObject c = list.at(k).toObject();
+            c.insert("openTotal", self->clientOpen(c.value("id").toString()));
+            list[k] = c;
+        }
+        return ScriptedReply::json(200, QJsonObject{{"clients", list}});
     });
     server.also("GET", "/api/rentals/*", [self](const RecordedRequest &r) { return self->read(r); });
     server.also("POST", "/api/rentals", [self](const RecordedRequest &r) { return self->create(r); });

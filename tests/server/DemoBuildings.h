@@ -48,7 +48,10 @@ public:
     // Where a lease made here is kept with the business's other leases (its months,
     // documents and cheques, tests/server/DemoLeases.h); answers the lease as kept.
     using Adopt = std::function<QJsonObject(QJsonObject lease)>;
-    static void installOn(TestServer &server, BusinessOf businessOf, LeaseOverlay overlay = {}, Adopt adopt = {});
+    // What a tenant owes on the business's documents, for the clients list to show.
+    using ClientOpen = std::function<QString(const QString &clientId)>;
+    static void installOn(TestServer &server, BusinessOf businessOf, LeaseOverlay overlay = {}, Adopt adopt = {},
+                          ClientOpen clientOpen = {});
 
     // The landlord's rentals page with this part's changes.
     QJsonObject page();
@@ -70,6 +73,7 @@ private:
     BusinessOf businessOf;
     LeaseOverlay overlay;
     Adopt adopt;
+    ClientOpen clientOpen;
     bool seeded = false;
     QList<QJsonObject> buildings;              // their meta, units in `units`
     QHash<QString, QList<QJsonObject>> units;  // building id → its units

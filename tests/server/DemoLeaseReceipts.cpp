@@ -11,17 +11,70 @@
 
 namespace {
 
-// Whether the lease's month was marked by hand: it keeps its mark.
-bool byHandAt(const QJsonObject &lease, const QString &period)
+// Whether the month was marked paid by hand: it keeps its mark. A month marked not
+// paid owes its rent as any other, and a receipt's money comes and goes from it.
+bool paidByHand(const QJsonObject &month)
 {
-    for (const QJsonValue &v : lease.value("months").toArray()) {
-        if (v.toObject().value("period").toString() == period && v.toObject().value("kind").toString() != u"debt")
-            return v.toObject().contains("marked");
+    return month.value("marked").toBool();
+}
+
+// The month whose documents hold the document, -1 for none.
+int monthHolding(const QJsonArray &months, const QString &docId)
+{
+    for (int k = 0; k < months.size(); ++k) {
+        for (const QJsonValue &d : months.at(k).toObject().value("docs").toArray()) {
+            if (d.toObject().value("id").toString() == docId)
+                return int(k);
+        }
     }
-    return false;
+    return -1;
 }
 
 } // namespace
+
+std::optional<qint64> DemoLeases::payOtherInvoice(const QString &receiptId, const QString &id, qint64 money)
+{
+    // Any other invoice of the business (a repair charged to a tenant, a charge
+    // billed on its own document, one the user made): the receipt pays it as the
+    // other businesses' receipts pay theirs, up to what it still owes. A tax
+    // invoice is the tax document of what the receipt took, so the receipt has that
+    // much less to invoice and makes none for it; both carry the link.
+    const std::optional<QJsonObject> invoice = documentOf ? documentOf(id) : std::nullopt;
+    const std::optional<QJsonObject> receipt = documentOf ? documentOf(receiptId) : std::nullopt;
+    if (!invoice || !receipt || !changeDocument || invoice->value("status").toString() != u"issued")
+        return std::nullopt;
+    const QString type = invoice->value("type").toString();
+    if (type != u"tax_invoice" && type != u"proforma")
+        return std::nullopt;
+    const qint64 owes = demoAgorot(invoice->value("total")) - demoAgorot(invoice->value("paidTotal"));
+    const qint64 take = std::min(owes, money);
+    if (take <= 0)
+        return std::nullopt;
+    const auto linkTo = [take](const QJsonObject &other, const char *kind) {
+        return QJsonObject{{"id", other.value("id")}, {"type", other.value("type")}, {"typeName", other.value("typeName")},
+                           {"number", QString::number(other.value("number").toInteger())},
+                           {"currency", other.value("currency").toString(QStringLiteral("ILS"))},
+                           {"kind", QLatin1String(kind)}, {"amount", demoAmount(take)}};
+    };
+    const QJsonObject toReceipt = linkTo(*receipt, "paidBy");
+    changeDocument(id, [&](QJsonObject &doc) {
+        doc.insert("paidTotal", demoAmount(demoAgorot(doc.value("paidTotal")) + take));
+        QJsonArray links = doc.value("links").toArray();
+        links.append(toReceipt);
+        doc.insert("links", links);
+    });
+    if (type == u"tax_invoice") {
+        const QJsonObject toInvoice = linkTo(*invoice, "pays");
+        changeDocument(receiptId, [&](QJsonObject &doc) {
+            const qint64 free = doc.contains("uninvoiced") ? demoAgorot(doc.value("uninvoiced")) : demoAgorot(doc.value("paidTotal"));
+            doc.insert("uninvoiced", demoAmount(std::max<qint64>(0, free - take)));
+            QJsonArray links = doc.value("links").toArray();
+            links.append(toInvoice);
+            doc.insert("links", links);
+        });
+    }
+    return take;
+}
 
 void DemoLeases::receiptIssued(const QJsonObject &receipt, const QStringList &bills)
 {
@@ -40,70 +93,81 @@ void DemoLeases::receiptIssued(const QJsonObject &receipt, const QStringList &bi
     qint64 money = demoAgorot(receipt.value("paidTotal"));
     QList<ReceiptPart> parts;
     for (const QString &bill : bills) {
-        const auto at = money > 0 ? docAt(bill) : std::nullopt;
-        if (!at)
+        if (money <= 0)
+            break;
+        const auto at = docAt(bill);
+        if (!at) {
+            if (const std::optional<qint64> take = payOtherInvoice(receiptId, bill, money)) {
+                money -= *take;
+                parts.append({QString(), QString(), bill, QString(), *take});
+            }
             continue;
+        }
         QJsonObject *x = lease(at->first);
         QJsonArray months = x->value("months").toArray();
-        for (int k = 0; k < months.size() && money > 0; ++k) {
-            QJsonObject m = months.at(k).toObject();
-            if (m.value("period").toString() != at->second || m.value("kind").toString() == u"debt")
+        // The month whose documents hold the bill, whatever month it is: this one, an
+        // earlier one, one from before the lease was tracked that owes its rent, or
+        // the lease's opening debt.
+        const int k = monthHolding(months, bill);
+        if (k < 0)
+            continue;
+        QJsonObject m = months.at(k).toObject();
+        QJsonArray docs = m.value("docs").toArray();
+        qint64 take = 0;
+        for (int d = 0; d < docs.size(); ++d) {
+            QJsonObject ref = docs.at(d).toObject();
+            const qint64 left = demoAgorot(ref.value("open"));
+            if (ref.value("id").toString() != bill || ref.value("type").toString() != u"proforma"
+                || ref.value("status").toString() != u"issued" || left <= 0)
                 continue;
-            QJsonArray docs = m.value("docs").toArray();
-            qint64 take = 0;
-            for (int d = 0; d < docs.size(); ++d) {
-                QJsonObject ref = docs.at(d).toObject();
-                const qint64 left = demoAgorot(ref.value("open"));
-                if (ref.value("id").toString() != bill || ref.value("type").toString() != u"proforma"
-                    || ref.value("status").toString() != u"issued" || left <= 0)
-                    continue;
-                take = std::min(left, money);
-                ref.insert("open", demoAmount(left - take));
-                docs[d] = ref;
-            }
-            if (take <= 0)
-                continue;
-            money -= take;
-            if (changeDocument) {
-                changeDocument(bill, [take](QJsonObject &doc) {
-                    doc.insert("paidTotal", demoAmount(demoAgorot(doc.value("paidTotal")) + take));
-                });
-            }
-            // The rent came in on the receipt's day; the month is paid once all of it has.
-            const qint64 paid = demoAgorot(m.value("paid")) + take;
-            m.insert("paid", demoAmount(paid));
-            m.insert("paidOn", date);
-            if (paid >= demoAgorot(m.value("amount"))) {
-                m.insert("status", "ok");
-                m.remove("lateDays");
-            }
-            QJsonObject mine = receiptRef;
-            mine.insert("amount", demoAmount(take));
-            docs.append(mine);
-            // The tax invoice of what the receipt took: the month's income, issued with
-            // the receipt and paid by it, so the rent counts once.
-            const QString invoiceId = QStringLiteral("dgr-%1").arg(nextIssued++);
-            const QString number = QString::number(nextNumber ? nextNumber(QStringLiteral("tax_invoice")) : 0);
-            const QJsonObject invoice{{"id", invoiceId},
-                                      {"type", "tax_invoice"},
-                                      {"typeName", QStringLiteral("חשבונית מס")},
-                                      {"number", number},
-                                      {"status", "issued"},
-                                      {"amount", demoAmount(take)},
-                                      {"pays", demoAmount(take)},
-                                      {"date", date}};
-            seedRentDoc(*x, m, invoice);
-            if (changeDocument) {
-                changeDocument(invoiceId, [&receiptId](QJsonObject &doc) {
-                    doc.insert("basedOnId", receiptId);
-                    doc.remove("dueDate");
-                });
-            }
-            docs.append(invoice);
-            m.insert("docs", docs);
-            months[k] = m;
-            parts.append({at->first, at->second, bill, invoiceId, take});
+            take = std::min(left, money);
+            ref.insert("open", demoAmount(left - take));
+            docs[d] = ref;
         }
+        if (take <= 0)
+            continue;
+        money -= take;
+        if (changeDocument) {
+            changeDocument(bill, [take](QJsonObject &doc) {
+                doc.insert("paidTotal", demoAmount(demoAgorot(doc.value("paidTotal")) + take));
+            });
+        }
+        // The rent came in on the receipt's day; the month is paid once all of it has.
+        const qint64 paid = demoAgorot(m.value("paid")) + take;
+        m.insert("paid", demoAmount(paid));
+        m.insert("paidOn", date);
+        if (paid >= demoAgorot(m.value("amount"))) {
+            m.insert("status", "ok");
+            m.remove("lateDays");
+        }
+        QJsonObject mine = receiptRef;
+        mine.insert("amount", demoAmount(take));
+        docs.append(mine);
+        // The tax invoice of what the receipt took: the month's income, issued with
+        // the receipt and paid by it, so the rent counts once.
+        const QString invoiceId = QStringLiteral("dgr-%1").arg(nextIssued++);
+        const QString number = QString::number(nextNumber ? nextNumber(QStringLiteral("tax_invoice")) : 0);
+        QJsonObject invoice{{"id", invoiceId},
+                                  {"type", "tax_invoice"},
+                                  {"typeName", QStringLiteral("חשבונית מס")},
+                                  {"number", number},
+                                  {"status", "issued"},
+                                  {"amount", demoAmount(take)},
+                                  {"pays", demoAmount(take)},
+                                  {"date", date}};
+        if (m.contains("title"))
+            invoice.insert("title", m.value("title")); // the opening debt's
+        seedRentDoc(*x, m, invoice);
+        if (changeDocument) {
+            changeDocument(invoiceId, [&receiptId](QJsonObject &doc) {
+                doc.insert("basedOnId", receiptId);
+                doc.remove("dueDate");
+            });
+        }
+        docs.append(invoice);
+        m.insert("docs", docs);
+        months[k] = m;
+        parts.append({at->first, m.value("period").toString(), bill, invoiceId, take});
         x->insert("months", months);
         roll(*x, demoToday());
         changed.insert(at->first);
@@ -115,49 +179,63 @@ void DemoLeases::receiptCancelled(const QString &receiptId)
 {
     const QList<ReceiptPart> parts = receipts.take(receiptId);
     for (const ReceiptPart &part : parts) {
+        if (part.lease.isEmpty()) {
+            // Another invoice waits again for what the receipt paid of it.
+            if (changeDocument) {
+                changeDocument(part.bill, [&](QJsonObject &doc) {
+                    doc.insert("paidTotal", demoAmount(std::max<qint64>(0, demoAgorot(doc.value("paidTotal")) - part.amount)));
+                    QJsonArray kept;
+                    for (const QJsonValue &v : doc.value("links").toArray()) {
+                        if (v.toObject().value("id").toString() != receiptId)
+                            kept.append(v);
+                    }
+                    doc.insert("links", kept);
+                });
+            }
+            continue;
+        }
         QJsonObject *x = lease(part.lease);
         if (!x)
             continue;
         const std::optional<QJsonObject> note =
             credit ? credit(*x, part.invoice, QStringLiteral("הקבלה בוטלה")) : std::nullopt;
         QJsonArray months = x->value("months").toArray();
-        for (int k = 0; k < months.size(); ++k) {
-            QJsonObject m = months.at(k).toObject();
-            if (m.value("period").toString() != part.period || m.value("kind").toString() == u"debt")
-                continue;
-            // The bill waits again for what the receipt paid of it; a month marked by
-            // hand since keeps its mark, its invoice-receipts making up what it says.
-            const bool byHand = m.contains("marked");
-            QJsonArray docs = m.value("docs").toArray();
-            for (int d = 0; d < docs.size(); ++d) {
-                QJsonObject ref = docs.at(d).toObject();
-                const QString id = ref.value("id").toString();
-                if (id == part.bill && !byHand)
-                    ref.insert("open", demoAmount(demoAgorot(ref.value("open")) + part.amount));
-                else if (id == receiptId)
-                    ref.insert("status", "cancelled");
-                else if (id == part.invoice && note)
-                    ref.insert("status", "cancelled");
-                docs[d] = ref;
-            }
-            if (note)
-                docs.append(*note);
-            m.insert("docs", docs);
-            if (byHand) {
-                settleDocs(*x, m, !m.value("before").toBool(), true);
-                months[k] = m;
-                continue;
-            }
+        const int k = monthHolding(months, part.bill);
+        if (k < 0)
+            continue;
+        QJsonObject m = months.at(k).toObject();
+        // The bill waits again for what the receipt paid of it; a month marked paid by
+        // hand since keeps its mark, its invoice-receipts making up what it says.
+        const bool byHand = paidByHand(m);
+        QJsonArray docs = m.value("docs").toArray();
+        for (int d = 0; d < docs.size(); ++d) {
+            QJsonObject ref = docs.at(d).toObject();
+            const QString id = ref.value("id").toString();
+            if (id == part.bill && !byHand)
+                ref.insert("open", demoAmount(demoAgorot(ref.value("open")) + part.amount));
+            else if (id == receiptId)
+                ref.insert("status", "cancelled");
+            else if (id == part.invoice && note)
+                ref.insert("status", "cancelled");
+            docs[d] = ref;
+        }
+        if (note)
+            docs.append(*note);
+        m.insert("docs", docs);
+        if (byHand) {
+            settleDocs(*x, m, !m.value("before").toBool(), true);
+        } else {
             const qint64 paid = std::max<qint64>(0, demoAgorot(m.value("paid")) - part.amount);
             m.insert("paid", demoAmount(paid));
             if (paid == 0)
                 m.remove("paidOn");
+            // Late again once past its pay day; the opening debt, at once.
             if (paid < demoAgorot(m.value("amount")) && m.value("status").toString() == u"ok")
-                m.insert("status", "wait"); // late again once past its pay day
-            months[k] = m;
+                m.insert("status", m.value("kind").toString() == u"debt" ? "late" : "wait");
         }
+        months[k] = m;
         x->insert("months", months);
-        if (changeDocument && !byHandAt(*x, part.period)) {
+        if (changeDocument && !byHand) {
             changeDocument(part.bill, [&part](QJsonObject &doc) {
                 doc.insert("paidTotal", demoAmount(std::max<qint64>(0, demoAgorot(doc.value("paidTotal")) - part.amount)));
             });

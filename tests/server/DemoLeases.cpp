@@ -211,8 +211,11 @@ bool DemoLeases::freshRefs(QJsonObject &x) const
         moved = moved || ref.value("status") != d->value("status");
         ref.insert("status", d->value("status"));
         if (d->value("status").toString() != u"draft") {
-            ref.insert("number", QString::number(d->value("number").toInteger()));
-            ref.insert("date", d->value("issueDate"));
+            // A charge's document may carry its number as text, and no date of its own.
+            const QJsonValue number = d->value("number");
+            ref.insert("number", number.isString() ? number.toString() : QString::number(number.toInteger()));
+            if (d->value("issueDate").isString())
+                ref.insert("date", d->value("issueDate"));
         }
         return ref;
     };
@@ -226,6 +229,21 @@ bool DemoLeases::freshRefs(QJsonObject &x) const
         checks[k] = c;
     }
     x.insert("checks", checks);
+    // A charge billed on a document of its own is paid as that document is; one
+    // billed with a month's rent is paid with the rent.
+    QSet<QString> ownDoc;
+    QJsonArray charges = x.value("charges").toArray();
+    for (int k = 0; k < charges.size(); ++k) {
+        QJsonObject c = charges.at(k).toObject();
+        if (!c.contains("doc"))
+            continue;
+        c.insert("doc", fresh(c.value("doc")));
+        charges[k] = c;
+        if (c.value("how").toString() == u"now")
+            ownDoc.insert(c.value("id").toString());
+    }
+    if (!charges.isEmpty())
+        x.insert("charges", charges);
     QJsonArray months = x.value("months").toArray();
     for (int k = 0; k < months.size(); ++k) {
         QJsonObject m = months.at(k).toObject();
@@ -234,6 +252,24 @@ bool DemoLeases::freshRefs(QJsonObject &x) const
             docs[d] = fresh(docs.at(d));
         if (!docs.isEmpty())
             m.insert("docs", docs);
+        QJsonArray rows = m.value("charges").toArray();
+        for (int r = 0; r < rows.size(); ++r) {
+            QJsonObject row = rows.at(r).toObject();
+            if (!row.contains("doc"))
+                continue;
+            row.insert("doc", fresh(row.value("doc")));
+            const std::optional<QJsonObject> d = ownDoc.contains(row.value("id").toString())
+                                                     ? documentOf(row.value("doc").toObject().value("id").toString())
+                                                     : std::nullopt;
+            if (d) {
+                const bool owes = d->value("status").toString() == u"issued";
+                const qint64 paid = owes ? std::min(demoAgorot(row.value("amount")), demoAgorot(d->value("paidTotal"))) : 0;
+                row.insert("paid", demoAmount(paid));
+            }
+            rows[r] = row;
+        }
+        if (!rows.isEmpty())
+            m.insert("charges", rows);
         months[k] = m;
         if (x.value("month").toObject().value("period") == m.value("period") && m.value("kind").toString() != u"debt")
             x.insert("month", m);
@@ -248,9 +284,26 @@ QJsonObject DemoLeases::adopt(QJsonObject x)
     const QString id = x.value("id").toString();
     if (!x.contains("files"))
         x.insert("files", QJsonArray());
-    const QJsonArray months = x.value("months").toArray();
+    QJsonArray months = x.value("months").toArray();
     if (!months.isEmpty() && !x.contains("countFrom"))
         x.insert("countFrom", QString(months.first().toObject().value("period").toString() + u"-01"));
+    // The debt the form says the tenant owes from before the lease's first month is
+    // a month of its own ahead of the others: owed, late and billed as any unpaid
+    // month, and paid as any month by a receipt made from its bill.
+    if (const qint64 debt = demoAgorot(x.value("openDebt")); debt > 0 && !months.isEmpty()) {
+        const QString first = months.first().toObject().value("period").toString();
+        const QDate from = QDate::fromString(first + u"-01", Qt::ISODate);
+        const int m = from.month();
+        months.prepend(QJsonObject{{"period", from.addMonths(-1).toString(QStringLiteral("yyyy-MM"))},
+                                   {"kind", "debt"},
+                                   {"due", from.addDays(-1).toString(Qt::ISODate)},
+                                   {"amount", demoAmount(debt)},
+                                   {"paid", "0"},
+                                   {"status", "late"},
+                                   {"title", QString(QStringLiteral("שכר דירה, חוב מלפני ") + QString::fromUtf8(MONTH_NAMES[m - 1])
+                                                     + u' ' + first.left(4))}});
+        x.insert("months", months);
+    }
     // Its months from the form stand on today's calendar at once: rent past its day
     // is late and billed, as it would be on a lease the business had all along; the
     // bills are issued today, the day the lease came into the books.
@@ -415,8 +468,6 @@ void DemoLeases::roll(QJsonObject &x, const QDate &today, bool billToday)
     months = x.value("months").toArray();
     for (int k = 0; k < months.size(); ++k) {
         QJsonObject m = months.at(k).toObject();
-        if (m.value("kind").toString() == u"debt")
-            continue;
         settleDocs(x, m, false, billToday);
         months[k] = m;
     }
@@ -445,6 +496,8 @@ QJsonObject DemoLeases::issueRentDoc(const QJsonObject &lease, const QJsonObject
                     {"date", date}};
     if (!receipt)
         ref.insert("open", demoAmount(amount));
+    if (month.contains("title"))
+        ref.insert("title", month.value("title")); // the opening debt's
     QJsonObject paidOn = month;
     paidOn.insert("paidOn", demoToday().toString(Qt::ISODate));
     seedRentDoc(lease, paidOn, ref);

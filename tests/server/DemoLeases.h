@@ -79,15 +79,19 @@ public:
     using CreditDocument =
         std::function<std::optional<QJsonObject>(const QJsonObject &lease, const QString &docId, const QString &reason)>;
     void setCredit(CreditDocument c) { credit = std::move(c); }
-    // A receipt of the business issued for lease months' open bills (the one it is
+    // A receipt of the business issued for open bills and invoices (the one it is
     // based on, then the ones it names) pays them in that order as far as its money
-    // goes: each bill's open amount goes down by what it takes, closed once nothing
-    // is left, and its month is paid as much, the receipt among its documents. A
-    // receipt is no income: the rent it took gets its tax invoice at once, based on
-    // the receipt and paid by it, the month's income document. Once per receipt.
+    // goes. A lease month's bill (of any month, one from before the lease was tracked
+    // too): its open amount goes down by what it takes, closed once nothing is left,
+    // and its month is paid as much, the receipt among its documents; a receipt is no
+    // income, so the rent it took gets its tax invoice at once, based on the receipt
+    // and paid by it, the month's income document. Any other invoice of the business
+    // is paid as far as it owes, linked to the receipt, and is the tax document of
+    // what it took. Once per receipt.
     void receiptIssued(const QJsonObject &receipt, const QStringList &bills);
     // The receipt cancelled: its months owe again what it paid (their bills open for
-    // it) and a credit note takes back the tax invoice it was given.
+    // it) and a credit note takes back the tax invoice it was given; another invoice
+    // it paid owes that again.
     void receiptCancelled(const QString &receiptId);
 
 private:
@@ -139,9 +143,12 @@ private:
     QSet<QString> changed;             // leases whose months changed here
     struct ReceiptPart
     {
-        QString lease, period, bill, invoice;
+        QString lease, period, bill, invoice; // no lease: an invoice of no lease month
         qint64 amount = 0;
     };
+    // What the receipt takes for an invoice of no lease month, paid and linked; none
+    // when it is no open invoice of the business.
+    std::optional<qint64> payOtherInvoice(const QString &receiptId, const QString &id, qint64 money);
     QHash<QString, QList<ReceiptPart>> receipts; // a receipt issued for bills → what it paid
     int nextFile = 1;
     int nextDraft = 1;

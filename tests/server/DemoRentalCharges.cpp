@@ -146,6 +146,7 @@ void DemoRentalCharges::install(TestServer &server, BusinessOf of, Page current,
     if (seed) {
         const QDate today = demoToday();
         const QDate thisMonth(today.year(), today.month(), 1);
+        const QJsonArray leases = demoLandlordRentals(today).value("rentals").toArray();
         for (const Extra &e : EXTRAS) {
             if (!*e.doc)
                 continue;
@@ -154,6 +155,7 @@ void DemoRentalCharges::install(TestServer &server, BusinessOf of, Page current,
                             {"type", "tax_invoice"},
                             {"status", d.value("status")},
                             {"clientId", demoTenantId(e.lease)},
+                            {"clientName", leases.at(e.lease).toObject().value("clientName")},
                             {"currency", "ILS"},
                             {"currencyRate", "1"},
                             {"lang", "he"},

@@ -28,7 +28,8 @@ public:
     using BusinessOf = std::function<std::optional<QString>(const RecordedRequest &)>;
     // The landlord's rentals page as the other parts have changed it.
     using Page = std::function<QJsonObject()>;
-    // Puts a charge's document in place so that its page opens.
+    // Puts a charge's document in place so that its page opens (a draft among the
+    // business's documents).
     using SeedDoc = std::function<void(const QString &business, const QJsonObject &doc, const QJsonArray &lines)>;
 
     void install(TestServer &server, BusinessOf businessOf, Page page, SeedDoc seed);

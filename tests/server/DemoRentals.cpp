@@ -193,10 +193,11 @@ void demoLeaseSettle(QJsonObject &lease)
     qint64 open = 0;
     for (const QJsonValue &v : months) {
         const QJsonObject m = v.toObject();
-        if (m.value("kind").toString() == u"debt")
-            continue;
+        // The opening debt is owed as a late month is, and has no cell in the year.
         if (m.value("status").toString() == u"late")
             open += std::max<qint64>(0, demoAgorot(m.value("amount")) - demoAgorot(m.value("paid")));
+        if (m.value("kind").toString() == u"debt")
+            continue;
         for (int k = 0; k < year.size(); ++k) {
             QJsonObject cell = year.at(k).toObject();
             if (cell.value("period") == m.value("period")) {

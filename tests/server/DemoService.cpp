@@ -4,6 +4,7 @@
 #include "tests/server/DemoBuildings.h"
 #include "tests/server/DemoGuide.h"
 #include "tests/server/DemoHome.h"
+#include "tests/server/DemoMoney.h"
 #include "tests/server/DemoSettings.h"
 #include "tests/server/DemoRentals.h"
 #include "tests/server/DemoClock.h"
@@ -206,7 +207,10 @@ void DemoService::install(TestServer &server)
     DemoBuildings::installOn(
         server, [this](const RecordedRequest &request) { return businessOf(request); },
         [this](QJsonObject lease) { return extraCharges.apply(tenantChecks.apply(std::move(lease))); },
-        [this](QJsonObject lease) { return leases.adopt(std::move(lease)); });
+        [this](QJsonObject lease) { return leases.adopt(std::move(lease)); },
+        [this](const QString &clientId) {
+            return demoAmount(docs.clientOpen(QString::fromLatin1(LANDLORD_BUSINESS), clientId));
+        });
     alerts.install(server, [this](const RecordedRequest &request) { return businessOf(request); }, inbox);
     lawCases.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     // The office has issued documents: its documents answer holds them, as its cases show.
@@ -245,10 +249,6 @@ void DemoService::install(TestServer &server)
         },
         [this](const QString &id) { return leases.changedMonths(id); });
     wireLandlord(server);
-    extraCharges.install(
-        server, [this](const RecordedRequest &request) { return businessOf(request); },
-        [this] { return tenantChecks.overlay(demoLandlordRentals(demoToday())); },
-        [this](const QString &business, const QJsonObject &doc, const QJsonArray &lines) { drafts.seed(business, doc, lines); });
 }
 
 bool DemoService::isAccountant(const RecordedRequest &request) const

@@ -167,8 +167,15 @@ void DemoService::publishDraft(const QString &business, const QString &id, const
             paid.append(v.toString());
     }
     // The landlord's bills are its leases' months: the leases take the payment, and
-    // give the rent its tax invoice.
+    // give the rent its tax invoice; its other invoices are paid as the others' are.
     if (business == QLatin1String(LANDLORD_BUSINESS) && document.value("type").toString() == u"receipt") {
+        // Issued, all its money waits for a tax invoice until an invoice takes it (a
+        // receipt naming no document keeps it on account); its change comes back here.
+        if (document.value("status").toString() == u"issued" && !document.contains("uninvoiced")) {
+            drafts.change(business, document.value("id").toString(),
+                          [](QJsonObject &d) { d.insert("uninvoiced", d.value("paidTotal")); });
+            return;
+        }
         if (document.value("status").toString() == u"issued" && !paid.isEmpty())
             leases.receiptIssued(document, paid);
         else if (document.value("status").toString() == u"cancelled")

@@ -2,6 +2,7 @@
 
 #include "tests/server/DemoClock.h"
 #include "tests/server/DemoMoney.h"
+#include "tests/server/DemoRentals.h"
 #include "tests/server/DemoTenantChecks.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -115,6 +116,17 @@ void DemoService::wireLandlord(TestServer &server)
         }
         return std::nullopt;
     });
+    // The extra charges' documents: a charge's draft is the business's, in its lists,
+    // to issue and be paid; the invoice billed with a month's rent went with the rent.
+    extraCharges.install(
+        server, [this](const RecordedRequest &request) { return businessOf(request); },
+        [this] { return tenantChecks.overlay(demoLandlordRentals(demoToday())); },
+        [this](const QString &business, const QJsonObject &doc, const QJsonArray &lines) {
+            if (doc.value("status").toString() == u"draft")
+                seedListed(business, doc, lines, {});
+            else
+                drafts.seed(business, doc, lines);
+        });
 }
 
 void DemoService::addInvoiceReceiptTypes(QJsonArray &types)

@@ -1,5 +1,6 @@
 #include "tests/server/DemoTenantChecks.h"
 
+#include "tests/server/DemoMoney.h"
 #include "tests/server/DemoRentals.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/DemoClock.h"
@@ -144,16 +145,21 @@ QJsonArray demoChequePayments(const QJsonArray &cheques)
 QJsonObject demoLeaseDoc(const QJsonObject &lease, const QJsonValue &id, const QJsonValue &type,
                          const QJsonValue &status, const QString &title, const QString &notes)
 {
-    return QJsonObject{{"id", id},
-                       {"type", type},
-                       {"status", status},
-                       {"clientId", lease.value("clientId")},
-                       {"clientName", lease.value("clientName")},
-                       {"currency", "ILS"},
-                       {"currencyRate", "1"},
-                       {"lang", "he"},
-                       {"title", title},
-                       {"notes", notes}};
+    QJsonObject doc{{"id", id},
+                    {"type", type},
+                    {"status", status},
+                    {"clientId", lease.value("clientId")},
+                    {"clientName", lease.value("clientName")},
+                    {"currency", "ILS"},
+                    {"currencyRate", "1"},
+                    {"lang", "he"},
+                    {"title", title},
+                    {"notes", notes}};
+    // A receipt of a lease's cheques records the payment of months whose own
+    // documents are the rent's tax documents: none of its money waits for another.
+    if (type.toString() == u"receipt")
+        doc.insert("uninvoiced", demoAmount(0));
+    return doc;
 }
 
 void demoIssuedAs(QJsonObject &doc, const QJsonObject &ref)

@@ -34,6 +34,7 @@ struct BillWalk
     QString period; // its month
     QString today;
     QString bill = {};
+    bool debt = false; // the lease's opening debt, ahead of its months
 
     Rental lease()
     {
@@ -47,7 +48,7 @@ struct BillWalk
     RentalMonth month(const Rental &r) const
     {
         for (const RentalMonth &m : r.months) {
-            if (m.period == period && m.kind != u"debt")
+            if (m.period == period && (m.kind == u"debt") == debt)
                 return m;
         }
         return RentalMonth();
@@ -75,6 +76,8 @@ struct BillWalk
                 strip = status;
         }
         const QString want = m.amount > part ? QStringLiteral("late") : QStringLiteral("ok");
+        if (debt)
+            strip = want; // the opening debt has no cell in the year
         if (lwMoney(m.paid) != lwMoney(part) || m.status != want || strip != want)
             return r.clientName + u' ' + lwMoney(m.paid) + u' ' + m.status + u' ' + strip;
         const Decimal open = openAmountOf(Async::waitFor(demo.api().document(bill), LW_WAIT).doc);
@@ -624,17 +627,28 @@ private Q_SLOTS:
         QTest::addColumn<bool>("markPaid"); // the month then marked paid by hand
         QTest::addColumn<int>("laterDays");
         QTest::addColumn<bool>("cancel");
-        QTest::newRow("late rent in full") << "rg-2" << QString() << false << 0 << false;
-        QTest::newRow("late rent in part") << "rg-2" << "2000" << false << 0 << false;
-        QTest::newRow("the rest of half-paid rent") << "rg-5" << QString() << false << 0 << false;
-        QTest::newRow("more than the bill, the rest invoiced from the receipt") << "rg-2" << "5000" << false << 0 << false;
-        QTest::newRow("in full, then marked paid by hand") << "rg-2" << QString() << true << 0 << false;
-        QTest::newRow("in part, the rest marked paid by hand") << "rg-2" << "2000" << true << 0 << false;
-        QTest::newRow("in full, a day later") << "rg-2" << QString() << false << 1 << false;
-        QTest::newRow("in part, into the next month") << "rg-10" << "1000" << false << 20 << false;
-        QTest::newRow("in full, then cancelled") << "rg-2" << QString() << false << 0 << true;
-        QTest::newRow("in part, then cancelled") << "rg-5" << "1000" << false << 0 << true;
-        QTest::newRow("in part, marked paid, then cancelled") << "rg-2" << "2000" << true << 0 << true;
+        // Months before this one; an earlier month is first marked not paid by hand,
+        // which bills it (a month from before the lease was tracked: its opening debt).
+        QTest::addColumn<int>("back");
+        QTest::newRow("late rent in full") << "rg-2" << QString() << false << 0 << false << 0;
+        QTest::newRow("late rent in part") << "rg-2" << "2000" << false << 0 << false << 0;
+        QTest::newRow("the rest of half-paid rent") << "rg-5" << QString() << false << 0 << false << 0;
+        QTest::newRow("more than the bill, the rest invoiced from the receipt") << "rg-2" << "5000" << false << 0 << false << 0;
+        QTest::newRow("in full, then marked paid by hand") << "rg-2" << QString() << true << 0 << false << 0;
+        QTest::newRow("in part, the rest marked paid by hand") << "rg-2" << "2000" << true << 0 << false << 0;
+        QTest::newRow("in full, a day later") << "rg-2" << QString() << false << 1 << false << 0;
+        QTest::newRow("in part, into the next month") << "rg-10" << "1000" << false << 20 << false << 0;
+        QTest::newRow("in full, then cancelled") << "rg-2" << QString() << false << 0 << true << 0;
+        QTest::newRow("in part, then cancelled") << "rg-5" << "1000" << false << 0 << true << 0;
+        QTest::newRow("in part, marked paid, then cancelled") << "rg-2" << "2000" << true << 0 << true << 0;
+        QTest::newRow("an earlier month not paid, in full") << "rg-1" << QString() << false << 0 << false << 2;
+        QTest::newRow("an earlier month not paid, in part, then cancelled") << "rg-1" << "1500" << false << 0 << true << 2;
+        QTest::newRow("opening debt in full") << "rg-11" << QString() << false << 0 << false << 6;
+        QTest::newRow("opening debt in part, then cancelled") << "rg-11" << "2000" << false << 0 << true << 6;
+        QTest::newRow("opening debt beyond the bill, a day later") << "rg-11" << "9000" << false << 1 << false << 6;
+        // A lease made in the rental form with a debt from before its first month.
+        QTest::newRow("a new lease's opening debt in full") << "form" << QString() << false << 0 << false << 1;
+        QTest::newRow("a new lease's opening debt in part, then cancelled") << "form" << "1000" << false << 0 << true << 1;
     }
     void receiptFromABillPaysItsMonth()
     {
@@ -643,11 +657,34 @@ private Q_SLOTS:
         QFETCH(bool, markPaid);
         QFETCH(int, laterDays);
         QFETCH(bool, cancel);
+        QFETCH(int, back);
         const QDate day(2026, 12, 15);
         DemoCalendar::set(lwNoon(day));
         LwDemo demo;
         QVERIFY(demo.open());
-        BillWalk w{demo, lease, day.toString(QStringLiteral("yyyy-MM")), day.toString(Qt::ISODate)};
+        const bool debt = lease == u"form";
+        if (debt) {
+            RentalInput in;
+            in.clientId = QStringLiteral("cg-97");
+            in.address = QStringLiteral("הגפן 14, חיפה");
+            in.rent = QStringLiteral("4100");
+            in.kind = QStringLiteral("apartment");
+            in.startsOn = QStringLiteral("2026-12-01");
+            in.endsOn = QStringLiteral("2028-01-01");
+            in.openDebt = QStringLiteral("3500");
+            const RentalSaved saved = Async::waitFor(demo.api().createRental(in), LW_WAIT);
+            QVERIFY(saved.rental);
+            lease = saved.rental->id;
+        }
+        BillWalk w{demo, lease, day.addMonths(-back).toString(QStringLiteral("yyyy-MM")), day.toString(Qt::ISODate), {}, debt};
+        // What the mark took back today: the month's invoice-receipt (a month from
+        // before tracking was paid outside, and has none).
+        Decimal credited;
+        if (back > 0 && !debt) {
+            const RentalMonth unmarked = w.month(w.lease());
+            credited = unmarked.before ? Decimal(0) : unmarked.paid;
+            Async::waitFor(demo.api().markRentalMonth(lease, w.period, QStringLiteral("open")), LW_WAIT);
+        }
         const Rental x = w.lease();
         QVERIFY(!x.id.isEmpty());
         const RentalMonth was = w.month(x);
@@ -671,6 +708,11 @@ private Q_SLOTS:
         QCOMPARE(issued.doc.status, QStringLiteral("issued"));
         QCOMPARE(issued.doc.type, QStringLiteral("receipt"));
 
+        // Another month's rent taken today is this month's income; the tenant's page
+        // counts a month from before tracking as income only for what was paid here.
+        const Decimal earlier = back > 0 ? take - credited : Decimal(0);
+        QHash<QString, Decimal> beyond{{x.clientId, was.before ? take : Decimal(0)}};
+
         // The bill, the month and its strip, on the page and in the lease's pane; the
         // month's tax invoice, paid by the receipt.
         Decimal kept = was.paid + take;
@@ -688,7 +730,7 @@ private Q_SLOTS:
         QCOMPARE(lwMoney(openAmountOf(invoice.doc)), lwMoney(Decimal(0)));
         foundEverywhere(demo, receiptId, x.clientName, x.clientId);
         foundEverywhere(demo, invoiceId, x.clientName, x.clientId);
-        monthAgrees(demo, day);
+        monthAgrees(demo, day, earlier, beyond);
         if (QTest::currentTestFailed())
             return;
 
@@ -696,8 +738,8 @@ private Q_SLOTS:
         // of this month beyond its rent, the tenant's and no lease month's.
         const DocDetail receipt = Async::waitFor(demo.api().document(receiptId), LW_WAIT);
         QCOMPARE(canInvoiceReceipt(receipt.doc, std::nullopt), rest.signum() > 0);
-        const Decimal otherMonths = rest;
-        const QHash<QString, Decimal> beyond{{x.clientId, rest}};
+        Decimal otherMonths = earlier + rest;
+        beyond[x.clientId] += rest;
         if (rest.signum() > 0) {
             w.restInvoiced(receipt, rest, x);
             if (QTest::currentTestFailed())
@@ -743,6 +785,8 @@ private Q_SLOTS:
             QCOMPARE(credit.doc.basedOnId.value_or(QString()), invoiceId);
             QCOMPARE(lwMoney(credit.doc.total), lwMoney(take));
             foundEverywhere(demo, creditId, x.clientName, x.clientId);
+            otherMonths -= back > 0 ? take : Decimal(0);
+            beyond[x.clientId] -= was.before ? take : Decimal(0);
             monthAgrees(demo, day, otherMonths, beyond);
             if (QTest::currentTestFailed())
                 return;
@@ -755,7 +799,8 @@ private Q_SLOTS:
             DemoCalendar::set(lwNoon(later));
             off = w.standsPaid(w.lease(), kept);
             QVERIFY2(off.isEmpty(), qPrintable(off));
-            monthAgrees(demo, later);
+            const bool sameMonth = later.month() == day.month();
+            monthAgrees(demo, later, sameMonth ? otherMonths : Decimal(0), beyond);
         }
     }
 
@@ -828,6 +873,144 @@ private Q_SLOTS:
             return;
         DemoCalendar::set(lwNoon(day.addDays(1)));
         monthAgrees(demo, day.addDays(1), lastMonths);
+    }
+
+    // A receipt for a tenant's tax invoice of no lease month (a repair charged to the
+    // tenant, a charge billed on its own document), made from the picked rows, alone
+    // or after the tenant's late bill: it pays each in order up to what it owes, and
+    // makes no tax invoice for the invoice (itself the tax document) while the rent
+    // it took gets its own; the invoice's open amount, the tenant's page, the clients
+    // list, home and the widget go down by what it paid, a charge's month row is paid
+    // as much, and cancelled, the invoice owes again. A plain receipt naming the
+    // tenant and no document pays nothing: its money stays on account.
+    void receiptPaysATenantsInvoice_data()
+    {
+        QTest::addColumn<QString>("lease");
+        QTest::addColumn<QString>("what"); // "repair", "charge", "seeded", or "" for no invoice
+        QTest::addColumn<bool>("withBill"); // the tenant's late bill picked first
+        QTest::addColumn<QString>("paid");  // empty: what the picked rows owe
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("a repair in full") << "rg-2" << "repair" << false << QString() << false;
+        QTest::newRow("a repair in part") << "rg-2" << "repair" << false << "500" << false;
+        QTest::newRow("a repair, then cancelled") << "rg-2" << "repair" << false << QString() << true;
+        QTest::newRow("a charge billed at once, in full") << "rg-2" << "charge" << false << QString() << false;
+        QTest::newRow("a charge in part, then cancelled") << "rg-2" << "charge" << false << "100" << true;
+        QTest::newRow("the lease's own charge draft, issued and paid") << "rg-5" << "seeded" << false << QString() << false;
+        QTest::newRow("the late rent and a repair") << "rg-2" << "repair" << true << QString() << false;
+        QTest::newRow("the late rent and part of a repair, then cancelled") << "rg-2" << "repair" << true << "5000" << true;
+        QTest::newRow("the rest of half-paid rent and the lease's charge") << "rg-5" << "seeded" << true << QString() << true;
+        QTest::newRow("a plain receipt naming the tenant") << "rg-2" << "" << false << "1000" << false;
+    }
+    void receiptPaysATenantsInvoice()
+    {
+        QFETCH(QString, lease);
+        QFETCH(QString, what);
+        QFETCH(bool, withBill);
+        QFETCH(QString, paid);
+        QFETCH(bool, cancel);
+        const QDate day(2026, 12, 15);
+        DemoCalendar::set(lwNoon(day));
+        const LocalDate today(day.year(), day.month(), day.day());
+        const QString todayText = day.toString(Qt::ISODate);
+        LwDemo demo;
+        QVERIFY(demo.open());
+        BillWalk w{demo, lease, day.toString(QStringLiteral("yyyy-MM")), todayText};
+        const Rental x = w.lease();
+        QVERIFY(!x.id.isEmpty());
+        const JObj issueOn = obj({{"issueDate", todayText}});
+
+        // The invoice, issued.
+        const QString invoiceId = lwTenantInvoice(demo, x, what);
+        QCOMPARE(invoiceId.isEmpty(), what.isEmpty());
+        std::optional<Doc> invoice;
+        if (!invoiceId.isEmpty()) {
+            foundEverywhere(demo, invoiceId, x.clientName, x.clientId);
+            QCOMPARE(Async::waitFor(issueDocument(demo.api(), invoiceId, issueOn), LW_WAIT).doc.status, QStringLiteral("issued"));
+            invoice = Async::waitFor(demo.api().document(invoiceId), LW_WAIT).doc;
+        }
+
+        QList<Doc> picked;
+        Decimal billOwed;
+        if (withBill) {
+            w.bill = w.docOf(x, QStringLiteral("proforma"), QString());
+            QVERIFY(!w.bill.isEmpty());
+            picked.append(Async::waitFor(demo.api().document(w.bill), LW_WAIT).doc);
+            billOwed = openAmountOf(picked.last());
+        }
+        if (invoice)
+            picked.append(*invoice);
+        const Decimal invoiceOwed = invoice ? openAmountOf(*invoice) : Decimal(0);
+        const Decimal money = paid.isEmpty() ? billOwed + invoiceOwed : *Decimal::strict(paid);
+        const Decimal forRent = money < billOwed ? money : billOwed;
+        const Decimal forInvoice = money - forRent < invoiceOwed ? money - forRent : invoiceOwed;
+        const TenantFigures before = TenantFigures::of(demo, x.clientId, today);
+        QVERIFY(before.listed.signum() >= 0);
+
+        // The receipt, from the picked rows, or one naming only the tenant.
+        JObj body = picked.isEmpty()
+                        ? obj({{"type", "receipt"}, {"clientId", x.clientId}, {"currency", "ILS"}, {"lang", "he"},
+                               {"title", QStringLiteral("תשלום על חשבון")}})
+                        : DocsListActions::receiptBody(picked, QStringLiteral("transfer"), today);
+        QList<std::pair<QString, Json>> entries;
+        for (const auto &e : body.entries()) {
+            if (e.first != u"payments")
+                entries.append(e);
+        }
+        entries.append({QStringLiteral("payments"),
+                        JValue(QList<JObj>{obj({{"methodKey", "transfer"}, {"amount", money}, {"paidDate", todayText}})}).toJson()});
+        const QString receiptId = Async::waitFor(demo.api().createDocument(JObj(entries)), LW_WAIT);
+        QCOMPARE(Async::waitFor(issueDocument(demo.api(), receiptId, issueOn), LW_WAIT).doc.status, QStringLiteral("issued"));
+        foundEverywhere(demo, receiptId, x.clientName, x.clientId);
+
+        const auto stands = [&](const Decimal &rent, const Decimal &taken) {
+            QString off = TenantFigures::of(demo, x.clientId, today).movedFrom(before, rent + taken, rent);
+            if (invoice) {
+                const Decimal open = openAmountOf(Async::waitFor(demo.api().document(invoiceId), LW_WAIT).doc);
+                if (lwMoney(open) != lwMoney(invoiceOwed - taken))
+                    off += QStringLiteral("the invoice is open for ") + lwMoney(open) + u' ';
+            }
+            if (what == u"charge" || what == u"seeded") {
+                // The charge's row in its month is paid as its own document is.
+                Decimal rowPaid(-1);
+                for (const RentalMonth &m : Async::waitFor(demo.api().rental(x.id), LW_WAIT).months) {
+                    for (const RentalChargeMonth &c : m.charges) {
+                        if (c.doc && c.doc->id == invoiceId)
+                            rowPaid = c.paid;
+                    }
+                }
+                if (lwMoney(rowPaid) != lwMoney(taken))
+                    off += QStringLiteral("the charge's row is paid ") + lwMoney(rowPaid);
+            }
+            return off;
+        };
+        QString off = stands(forRent, forInvoice);
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+
+        // Only the rent it took was given a tax invoice; the rest of its money waits on
+        // the receipt for a tax invoice made from it (a plain receipt's, all of it).
+        int madeFrom = 0;
+        for (const Doc &d : Async::waitFor(demo.api().documents(x.clientId), LW_WAIT).items)
+            madeFrom += d.type == u"tax_invoice" && d.basedOnId.value_or(QString()) == receiptId ? 1 : 0;
+        QCOMPARE(madeFrom, forRent.signum() > 0 ? 1 : 0);
+        const DocDetail receipt = Async::waitFor(demo.api().document(receiptId), LW_WAIT);
+        QCOMPARE(lwMoney(receipt.doc.uninvoiced.value_or(Decimal(0))), lwMoney(money - forRent - forInvoice));
+        if (picked.isEmpty())
+            w.restInvoiced(receipt, money, x);
+        if (invoice && forInvoice == invoiceOwed) {
+            // Nothing of the tenant's is open beyond the rent: the screens agree as ever,
+            // the invoice's income this month's beyond the rent.
+            monthAgrees(demo, day, invoice->total, {{x.clientId, invoice->total}});
+            if (QTest::currentTestFailed())
+                return;
+        }
+
+        if (cancel) {
+            Async::waitFor(demo.api().cancel(receiptId, QString()), LW_WAIT);
+            QCOMPARE(Async::waitFor(demo.api().document(receiptId), LW_WAIT).doc.status, QStringLiteral("cancelled"));
+            QCOMPARE(Async::waitFor(demo.api().document(invoiceId), LW_WAIT).doc.status, QStringLiteral("issued"));
+            off = stands(Decimal(0), Decimal(0));
+            QVERIFY2(off.isEmpty(), qPrintable(off));
+        }
     }
 
     // The company employs no one: its payroll page says no salaries are recorded,

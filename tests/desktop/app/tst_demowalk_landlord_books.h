@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "Core/Json.h"
 #include "Core/Task.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
@@ -11,6 +12,7 @@
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/api/RentalRecords.h"
+#include "Core/data/models/Client.h"
 #include "Core/data/models/DocDetail.h"
 #include "Core/data/models/RentalInput.h"
 #include "Core/data/models/RentalsPage.h"
@@ -223,7 +225,7 @@ inline void monthAgrees(LwDemo &demo, const QDate &day, const Decimal &otherMont
             lateRows += r.month->amount - r.month->paid;
         owes += r.open;
         for (const RentalMonth &m : r.months)
-            lateMonths += m.kind != u"debt" && m.status == u"late" && m.amount > m.paid ? 1 : 0;
+            lateMonths += m.status == u"late" && m.amount > m.paid ? 1 : 0; // the opening debt's too
     }
     QCOMPARE(lwMoney(lateRows), lwMoney(page.late));
     alertsAgree(page, day);
@@ -258,6 +260,81 @@ inline void monthAgrees(LwDemo &demo, const QDate &day, const Decimal &otherMont
         QCOMPARE(lwMoney(tenant.open), lwMoney(it.value()));
     }
 }
+
+// A tax invoice draft of the tenant's beyond the rent: a repair charged to the
+// tenant, an electricity charge billed at once on a document of its own (made now,
+// or the lease's own draft of one, "seeded"); none for "".
+inline QString lwTenantInvoice(LwDemo &demo, const Rental &x, const QString &what)
+{
+    if (what == u"seeded") {
+        for (const RentalCharge &c : x.charges) {
+            if (c.how == u"now" && c.doc && c.doc->status == u"draft")
+                return c.doc->id;
+        }
+        return QString();
+    }
+    if (what == u"repair") {
+        const JObj body = *JsonParser::parse(QString(
+            u"{\"type\":\"tax_invoice\",\"clientId\":\"" + x.clientId + u"\",\"currency\":\"ILS\",\"lang\":\"he\","
+            u"\"title\":\"תיקון דוד שמש\",\"lines\":[{\"description\":\"תיקון דוד שמש\",\"quantity\":1,"
+            u"\"unitPrice\":\"1000\",\"discountPct\":0,\"vatKind\":\"standard\"}]}").toUtf8()).asObj();
+        return Async::waitFor(demo.api().createDocument(body), LW_WAIT);
+    }
+    if (what == u"charge") {
+        const JObj body = *JsonParser::parse(QByteArrayLiteral(
+            "{\"kind\":\"electricity\",\"amount\":\"486.20\",\"share\":\"50\",\"how\":\"now\",\"monthly\":false,"
+            "\"month\":\"\",\"title\":\"\",\"periodText\":\"10-11 2026\",\"fileName\":\"\"}")).asObj();
+        return Async::waitFor(demo.api().addCharge(x.id, body), LW_WAIT).documentId;
+    }
+    return QString();
+}
+
+// What a tenant owes and was paid, on every screen that shows it: home's and the
+// widget's open charges, the tenant's page (open and "סה״כ הכנסות"), the clients
+// list's debt, and the rentals page's rent received and late this month.
+struct TenantFigures
+{
+    Decimal home, widget, tenant, listed, income, received, late;
+
+    static TenantFigures of(LwDemo &demo, const QString &clientId, const LocalDate &today)
+    {
+        TenantFigures s;
+        const DocPage docs = Async::waitFor(demo.api().documents(std::nullopt), LW_WAIT);
+        s.home = HomeFigures::of(docs.items, std::nullopt, 1, true, demo.homeSigns(), today, false, false).openSum;
+        s.widget = Async::waitFor(demo.api().widgetSummary(), LW_WAIT).dec("open").value_or(Decimal(-1));
+        const ClientDocsView page = demo.tenantPage(clientId, today);
+        s.tenant = page.open;
+        s.income = page.income;
+        s.listed = Decimal(-1);
+        for (const Client &c : Async::waitFor(demo.api().clientsAll(), LW_WAIT)) {
+            if (c.id == clientId)
+                s.listed = c.openTotal.value_or(Decimal(-1));
+        }
+        const RentalsPage rentals = demo.page();
+        s.received = rentals.received;
+        s.late = rentals.late;
+        return s;
+    }
+
+    // Empty when, since `was`, the tenant owes `paid` less everywhere, `rent` of it
+    // this month's rent (income, received, no longer late); else what is off.
+    QString movedFrom(const TenantFigures &was, const Decimal &paid, const Decimal &rent) const
+    {
+        QString off;
+        const auto check = [&off](const char *name, const Decimal &now, const Decimal &want) {
+            if (lwMoney(now) != lwMoney(want))
+                off += QString::fromLatin1(name) + u' ' + lwMoney(now) + u"≠" + lwMoney(want) + u' ';
+        };
+        check("home", home, was.home - paid);
+        check("widget", widget, was.widget - paid);
+        check("tenant", tenant, was.tenant - paid);
+        check("clients", listed, was.listed - paid);
+        check("income", income, was.income + rent);
+        check("received", received, was.received + rent);
+        check("late", late, was.late - rent);
+        return off;
+    }
+};
 
 // No month waits on a cheque and is late: a month with a waiting cheque of its
 // own names it and waits on it, as does a month of a lease paid every few months
@@ -308,9 +385,11 @@ inline void foundEverywhere(LwDemo &demo, const QString &id, const QString &tena
         QVERIFY(Async::waitFor(demo.api().documentPdf(shown.doc, false), LW_WAIT).bytes.startsWith("%PDF"));
 }
 
-// The lease's cheques name the receipt as the business has it once issued.
+// The lease's cheques name the receipt as the business has it once issued; its
+// money is on the months' own tax documents, so it waits for no tax invoice.
 inline void receiptShownIssued(LwDemo &demo, const QString &id, qint64 number)
 {
+    QVERIFY(!canInvoiceReceipt(Async::waitFor(demo.api().document(id), LW_WAIT).doc, std::nullopt));
     int cheques = 0;
     for (const Rental &r : demo.page().rentals) {
         for (const RentalCheck &k : r.checks) {
