@@ -11,6 +11,9 @@
 // fit does it go through a 256-bit intermediate and one correct rounding, so a
 // long chain of sums never drifts and a wide product is rounded only once.
 
+// The records of long lists hold many decimals each (see the mantissa's alignment).
+static_assert(sizeof(Decimal) == 24 && sizeof(std::optional<Decimal>) == 32);
+
 namespace {
 
 using u128 = unsigned __int128;

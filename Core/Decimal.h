@@ -77,7 +77,10 @@ private:
     friend struct DecimalOps; // the arithmetic kernel, in Decimal.cpp
 
     // Invariants: mantissa_ < 10^38, exponent_ in [-128, 127], zero is never negative.
-    unsigned __int128 mantissa_ = 0;
+    // The mantissa is aligned as a 64-bit word, not as its own 16 bytes: a decimal
+    // then takes 24 bytes, not 32 (an optional one 32, not 48), and the records
+    // of a long list hold a dozen each. Reading it costs two loads for one.
+    unsigned __int128 mantissa_ __attribute__((packed, aligned(8))) = 0;
     int exponent_ = 0;
     bool negative_ = false;
 };

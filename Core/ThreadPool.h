@@ -74,9 +74,12 @@ void releaseInPool(T value)
         if (!value.has_value())
             return;
     }
-    // A shared holder only because the pool's job is copyable; it has one owner.
+    // A shared holder only because the pool's job is copyable; the job is its one
+    // owner. Moved in, not copied: a share left here would go when this returns,
+    // and when the job has run by then (it may start at once, on this processor),
+    // the freeing would be this thread's after all.
     auto held = std::make_shared<T>(std::move(value));
-    AsyncInternal::startInPool([held]() mutable { held.reset(); });
+    AsyncInternal::startInPool([held = std::move(held)]() mutable { held.reset(); });
 }
 
 } // namespace Async

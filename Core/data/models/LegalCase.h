@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Decimal.h"
+#include "Core/HeapOptional.h"
 #include "Core/Json.h"
 #include "Core/JsonCursor.h"
 
@@ -255,9 +256,9 @@ struct LegalCase
     QList<CaseConflict> conflicts;
     QString linkUntil;
     QMap<QString, Decimal> trustBy; // per purpose key
-    std::optional<CaseFile> agreementFile;
+    HeapOptional<CaseFile> agreementFile; // rare in a list: kept apart (Core/HeapOptional.h)
     QList<CaseRate> rates;
-    std::optional<CaseSettle> settle;
+    HeapOptional<CaseSettle> settle; // only a "percent" case has one
 
     static LegalCase of(const JObj &o);
 

@@ -33,8 +33,8 @@ void SettleModel::settle(std::function<void(const CaseReply &)> onDone)
     const QString caseId = x.id;
     // What the server records is its own figures for the case and its agreement:
     // another agreement is another settlement, and takes a new key.
-    const std::optional<CaseFile> &signed_ = agreement_ ? agreement_ : x.agreementFile;
-    const QString key = keys.of((caseId + u'\n' + (signed_ ? signed_->id : QString())).toUtf8());
+    const QString signedId = agreement_ ? agreement_->id : x.agreementFile ? x.agreementFile->id : QString();
+    const QString key = keys.of((caseId + u'\n' + signedId).toUtf8());
     QPointer<SettleModel> self(this);
     AppModel *model = &app;
     // The write announces its change itself: the lists that show the case reload.

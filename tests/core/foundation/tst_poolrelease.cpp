@@ -7,6 +7,8 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <sched.h>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -86,6 +88,39 @@ private Q_SLOTS:
         QCOMPARE(threads.size(), size_t(rows));
         for (QThread *thread : threads)
             QVERIFY(thread != QThread::currentThread());
+    }
+
+    // However soon the pool's job runs, the freeing is never left to the caller:
+    // the caller keeps no share of what it handed over. Here the job runs first
+    // every time it can: the caller and the pool's threads share one processor,
+    // and the caller yields it to any of them (the lowest priority), so the job
+    // that frees the value runs as soon as it is started, before the caller goes on.
+    void freedInThePoolEvenWhenTheJobRunsFirst()
+    {
+        QThreadPool::globalInstance()->waitForDone(); // its threads are made again, on that processor
+        cpu_set_t was;
+        QVERIFY(sched_getaffinity(0, sizeof was, &was) == 0);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        QVERIFY(sched_setaffinity(0, sizeof one, &one) == 0);
+        QThreadPool::globalInstance()->setThreadPriority(QThread::NormalPriority);
+        QThread::currentThread()->setPriority(QThread::IdlePriority);
+        const auto goings = std::make_shared<Goings>();
+        constexpr int HAND_OVERS = 50;
+        for (int i = 0; i < HAND_OVERS; ++i) {
+            std::optional<QList<Row>> page = QList<Row>{Row{std::make_shared<Going>(goings)}};
+            Async::releaseInPool(std::move(page));
+            if (!goings->gone.tryAcquire(1, 5000))
+                break;
+        }
+        QThread::currentThread()->setPriority(QThread::NormalPriority);
+        QThreadPool::globalInstance()->waitForDone();
+        QThreadPool::globalInstance()->setThreadPriority(QThread::InheritPriority);
+        QVERIFY(sched_setaffinity(0, sizeof was, &was) == 0);
+        const std::vector<QThread *> threads = goings->seen();
+        QCOMPARE(threads.size(), size_t(HAND_OVERS));
+        QCOMPARE(std::count(threads.begin(), threads.end(), QThread::currentThread()), 0);
     }
 
     // A copy still held on the main thread keeps the rows: handing the other copy
