@@ -604,7 +604,7 @@ private Q_SLOTS:
         QVERIFY(!x.id.isEmpty());
         const RentalMonth was = w.month(x);
         QCOMPARE(was.status, QStringLiteral("late"));
-        QCOMPARE(lateAlertOf(demo.page(), lease, w.period), lwMoney(was.amount - was.paid));
+        QCOMPARE(lateAlertOf(demo.page(), lease, w.period, debt), lwMoney(was.amount - was.paid));
         w.bill = w.docOf(x, QStringLiteral("proforma"), QString());
         QVERIFY(!w.bill.isEmpty());
         const DocDetail bill = Async::waitFor(demo.api().document(w.bill), LW_WAIT);
@@ -636,7 +636,7 @@ private Q_SLOTS:
         off = w.standsPaid(Async::waitFor(demo.api().rental(lease), LW_WAIT), kept);
         QVERIFY2(off.isEmpty(), qPrintable(off));
         // The month's late alert says what it still owes, and goes once it is paid.
-        QCOMPARE(lateAlertOf(demo.page(), lease, w.period), kept < was.amount ? lwMoney(was.amount - kept) : QStringLiteral("none"));
+        QCOMPARE(lateAlertOf(demo.page(), lease, w.period, debt), kept < was.amount ? lwMoney(was.amount - kept) : QStringLiteral("none"));
         const QString invoiceId = w.docOf(w.lease(), QStringLiteral("tax_invoice"), w.today);
         QVERIFY(!invoiceId.isEmpty());
         const DocDetail invoice = Async::waitFor(demo.api().document(invoiceId), LW_WAIT);

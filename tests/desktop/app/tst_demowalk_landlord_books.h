@@ -134,11 +134,12 @@ inline QList<Doc> lwAllDocs(BixolApi &api)
 // amount, a late month with its days and what it still owes, a lease ending within
 // sixty days (the page's "ending" leases) with its days left and its end date, a
 // lease past its end; nothing else. Each mismatch is named by its alert's key.
-// What the late alert of a lease's month says it owes; "none" without one.
-inline QString lateAlertOf(const RentalsPage &page, const QString &lease, const QString &period)
+// What the late alert of a lease's month (or of its opening debt) says it owes;
+// "none" without one.
+inline QString lateAlertOf(const RentalsPage &page, const QString &lease, const QString &period, bool debt = false)
 {
     for (const RentalAlert &a : page.alerts) {
-        if (a.kind == u"late" && !a.debt && a.rentalId == lease && a.period == period)
+        if (a.kind == u"late" && a.debt == debt && a.rentalId == lease && a.period == period)
             return lwMoney(a.amount);
     }
     return QStringLiteral("none");
