@@ -308,9 +308,9 @@ Http::Call Http::fileCall(qint64 maxBytes) const
     return call;
 }
 
-QList<JObj> Http::recalledUnder(const QString &prefix) const
+QList<JObj> Http::recalledUnder(const QString &prefix, QByteArrayView holding) const
 {
-    return cache_.recalledUnder(prefix);
+    return cache_.recalledUnder(prefix, holding);
 }
 
 void Http::forgetAll()

@@ -196,7 +196,7 @@ public:
     Task<JObj> getPublic(QString path);
 
     // The cached answers whose path begins with the prefix, oldest first.
-    QList<JObj> recalledUnder(const QString &prefix) const;
+    QList<JObj> recalledUnder(const QString &prefix, QByteArrayView holding = {}) const;
     // Drops every read in flight and every cached answer (session change).
     void forgetAll();
     // The session ended (signed out): the answers to calls sent before now set

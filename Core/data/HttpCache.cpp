@@ -135,7 +135,7 @@ std::optional<JObj> HttpCache::recalled(const QString &path)
     return answerOf(kept);
 }
 
-QList<JObj> HttpCache::recalledUnder(QStringView prefix) const
+QList<JObj> HttpCache::recalledUnder(QStringView prefix, QByteArrayView holding) const
 {
     QList<Kept> kept;
     {
@@ -148,6 +148,8 @@ QList<JObj> HttpCache::recalledUnder(QStringView prefix) const
     QList<JObj> found;
     found.reserve(kept.size());
     for (const Kept &k : std::as_const(kept)) {
+        if (!holding.isEmpty() && !k.text.isEmpty() && !k.text.contains(holding))
+            continue;
         if (std::optional<JObj> answer = answerOf(k))
             found.append(std::move(*answer));
     }

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <QByteArrayView>
 #include <QStringView>
 
 #include <memory>
@@ -60,8 +61,10 @@ public:
     // The cached answer of the path, which becomes the most recently used.
     std::optional<JObj> recalled(const QString &path);
     // The cached answers whose path begins with the prefix, oldest first; the
-    // recency order is left as it is.
-    QList<JObj> recalledUnder(QStringView prefix) const;
+    // recency order is left as it is. With `holding`, an answer kept as its text
+    // is parsed only when its text holds those bytes (a look-up for one record by
+    // its id parses no page that cannot have it).
+    QList<JObj> recalledUnder(QStringView prefix, QByteArrayView holding = {}) const;
     // Paths cached, oldest first, and the bytes they count together.
     QStringList paths() const;
     qint64 bytesHeld() const;

@@ -10,6 +10,8 @@
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/models/Doc.h"
 
+#include <algorithm>
+
 namespace {
 
 // Ids and marks go up in pieces of this many, so no request grows without bound.
@@ -59,7 +61,14 @@ Task<DocPage> BixolApi::olderDocuments(QString next)
 
 std::optional<Doc> BixolApi::cachedDocSummary(const QString &id) const
 {
-    for (const JObj &answer : http_.recalledUnder(QStringLiteral("/api/documents"))) {
+    // An id of plain characters is written as it is in the answer's text, so a
+    // page kept as its text is parsed only when it names the id; any other id
+    // parses them all.
+    const bool plain = std::all_of(id.cbegin(), id.cend(), [](QChar c) {
+        return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.');
+    });
+    const QByteArray quoted = plain ? '"' + id.toLatin1() + '"' : QByteArray();
+    for (const JObj &answer : http_.recalledUnder(QStringLiteral("/api/documents"), quoted)) {
         for (const JObj &o : answer.objs("documents")) {
             if (o.text("id") == id)
                 return Doc::of(o);

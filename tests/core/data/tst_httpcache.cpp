@@ -470,8 +470,9 @@ void TestHttpCache::largeAnswersKeptAsTheirText_data()
 }
 
 // A large answer is kept as its text: a peek and a look-up by prefix parse it
-// again into the answer read, members, texts and order alike, and its bytes
-// count as before; a small one keeps the very object read.
+// again into the answer read, members, texts and order alike (a look-up for
+// bytes the text lacks parses nothing), and its bytes count as before; a small
+// one keeps the very object read.
 void TestHttpCache::largeAnswersKeptAsTheirText()
 {
     QFETCH(QByteArray, body);
@@ -493,6 +494,10 @@ void TestHttpCache::largeAnswersKeptAsTheirText()
     const QList<JObj> under = f.http->recalledUnder(QStringLiteral("/api/documents"));
     QCOMPARE(under.size(), 1);
     QCOMPARE(under.value(0).description(), read.description());
+    // A look-up for a record's bytes parses only the text that holds them; a
+    // tree is given as it is.
+    QCOMPARE(f.http->recalledUnder(QStringLiteral("/api/documents"), "\"d1\"").size(), 1);
+    QCOMPARE(f.http->recalledUnder(QStringLiteral("/api/documents"), "\"d-none\"").size(), asText ? 0 : 1);
     QCOMPARE(f.server.requestCount(), 1);
 }
 
