@@ -382,6 +382,9 @@ private Q_SLOTS:
 
     // Two readings side by side: the first fills the sheet; the second, arriving
     // while it is open, goes to the received documents and leaves the sheet alone.
+    // Answers to requests out together may come back in either order (each is
+    // parsed in the pool), so the second's answer is held until the first's has
+    // filled the sheet.
     void readingsRace()
     {
         Fixture f;
@@ -392,9 +395,18 @@ private Q_SLOTS:
         page.resize(1200, 700);
         page.show();
         QTRY_VERIFY(page.table());
+        const auto reads = [&] { return f.server.requestsTo("POST", "/api/expenses/read"); };
         page.read(pdfBytes(), QStringLiteral("first.pdf"), false);
+        QVERIFY(until([&] { return reads().size() == 1; }));
+        f.server.queue("POST", "/api/expenses/read", {ScriptedReply::never()});
         page.read(pdfBytes() + "2", QStringLiteral("second.pdf"), false);
         QVERIFY(page.reading());
+        QVERIFY(until([&] { return reads().size() == 2 && page.expenseSheet(); }, 20000));
+        QVERIFY(page.reading()); // the second's answer is still held
+        QVERIFY(f.server.respond(reads().last().index,
+                                 ScriptedReply::json(200, QByteArray(R"({"upload":"up-second","pages":1,"pending":0,)"
+                                                                     R"("more":false,"documents":[{"supplierName":)"
+                                                                     R"("אופיס דיפו","reference":"4512"}]})"))));
         QTRY_VERIFY_WITH_TIMEOUT(!page.reading() && !page.sending(), 20000);
         QVERIFY(page.expenseSheet());
         QCOMPARE(page.expenseSheet()->params().attach->name, QStringLiteral("first.pdf"));

@@ -476,14 +476,19 @@ private Q_SLOTS:
                 home.resize(1200, 900);
                 home.show();
                 const auto caseCard = [&] { return home.findChild<MCaseOfferCard *>(); };
-                QVERIFY(until([&] {
-                    return lobbyShown(home) && (caseCard() || home.findChild<MRentalOfferCard *>());
-                }));
+                // Both offers are read side by side and the case offer shows only while
+                // no rentals offer does: a rentals answer landing after the case offer's
+                // would take the card away, so every reading lands before the test looks.
+                QVERIFY(until([&] { return lobbyShown(home); }));
+                QVERIFY(settle());
                 if (auto *rental = home.findChild<MRentalOfferCard *>())
                     rental->laterButton()->click();
-                QVERIFY(until([&] { return caseCard() != nullptr && f.server.waitForIdle(); }));
-                QCoreApplication::processEvents();
+                QVERIFY(until([&] { return caseCard() != nullptr; }));
+                // The close of the rentals offer and the rebuilds it starts run out, and the
+                // cards they let go are gone, before the card is looked at.
+                QVERIFY(settle());
                 MCaseOfferCard *card = caseCard();
+                QVERIFY(card);
                 QCOMPARE(card->layoutDirection(), lang == u"he" ? Qt::RightToLeft : Qt::LeftToRight);
                 QVERIFY(LookShots::grab(card).save(ViewkitTest::shotFile(dir, QStringLiteral("case-offer"), lang, dark)));
                 const QString report = ViewkitTest::screenReport(card, QStringLiteral("case-offer"));
