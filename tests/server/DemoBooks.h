@@ -74,6 +74,9 @@ public:
     // How many months the business's VAT periods run (its report settings); two
     // when nothing tells.
     std::function<int()> vatMonths;
+    // The income-tax advance the advances report asks for a range (ISO days), in
+    // agorot; none when nothing tells.
+    std::function<qint64(const QString &from, const QString &to)> advanceDue;
 
     // Amounts are kept in agorot.
     struct Line
@@ -132,6 +135,9 @@ private:
     // matched to its document (one issued from its transaction) once that document
     // is in the books.
     void seedClientLines();
+    // The advances paid from the bank, one a period whose payment day came this
+    // year, at what the advances report asks for it: bank lines for the user to book.
+    void seedAdvanceLines();
     void matchIssuedLines();
     // The entry of a source ("doc:<id>", "pay:<id>") with a line on the bank and no
     // bank line matched to it yet; none when there is no such entry.
@@ -245,6 +251,7 @@ private:
     // bank's words, and taking one out of the books puts it back as it was.
     QHash<QString, QJsonObject> bookedLines;
     bool clientLinesSeeded = false;
+    bool advanceLinesSeeded = false;
     // The payroll's payments ("nii:2026-02", "funds:2026-03") a seeded bank line
     // makes: they are in the books once that line is.
     QSet<QString> paidByBankLines;

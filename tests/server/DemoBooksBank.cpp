@@ -3,6 +3,7 @@
 #include "tests/server/DemoClock.h"
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoMoney.h"
+#include "tests/server/DemoReports.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -224,6 +225,39 @@ bool DemoBooks::markBankLine(const QString &line, const QJsonObject &marks)
         return true;
     }
     return false;
+}
+
+void DemoBooks::seedAdvanceLines()
+{
+    // Each period's advance goes to the tax authority on the VAT payment day after
+    // it, at what the report then asks for; the books take it once the user books
+    // the line (to the account the user's accountant keeps for advances).
+    if (advanceLinesSeeded || !advanceDue || docs.documents().isEmpty())
+        return;
+    advanceLinesSeeded = true;
+    const QDate today = demoToday();
+    const int months = vatMonths ? vatMonths() : 2;
+    // From last year's last period, paid in January, to the last one paid by today.
+    for (QDate from = DemoReports::vatPeriod(QDate(int(thisYear) - 1, 12, 1), months).first;; from = from.addMonths(months)) {
+        const QDate last = from.addMonths(months).addDays(-1);
+        const QDate payDay = DemoReports::vatPayDay(last);
+        if (payDay > today)
+            break;
+        if (payDay.year() != int(thisYear))
+            continue;
+        const qint64 due = advanceDue(from.toString(Qt::ISODate), last.toString(Qt::ISODate));
+        if (due <= 0)
+            continue;
+        const QString period = months == 2 ? QStringLiteral("%1-%2/%3").arg(from.month()).arg(last.month()).arg(last.year())
+                                            : QStringLiteral("%1/%2").arg(last.month()).arg(last.year());
+        bankOpen.append(QJsonObject{{"id", QString(QStringLiteral("bl-adv-") + from.toString(QStringLiteral("yyyy-MM")))},
+                                    {"name", QStringLiteral("מס הכנסה")},
+                                    {"details", QString(QStringLiteral("מקדמות מס · ") + period)},
+                                    {"date", payDay.toString(Qt::ISODate)},
+                                    {"bank", QStringLiteral("הפועלים 12-600-123456")},
+                                    {"handled", false},
+                                    {"amount", demoAmount(-due)}});
+    }
 }
 
 void DemoBooks::seedClientLines()

@@ -381,17 +381,27 @@ ScriptedReply DemoReports::advance(const RecordedRequest &r)
     const QString to = r.queryItem(QStringLiteral("to"));
     if (!reportsRange(from, to))
         return reportsRefused(QStringLiteral("bad_period"), QStringLiteral("התקופה שנבחרה אינה תקינה."), 422);
-    const QJsonObject vat = vatFigures(*business, from, to);
+    return reportsOk(advanceFigures(*business, from, to));
+}
+
+QJsonObject DemoReports::advanceFigures(const QString &business, const QString &from, const QString &to)
+{
+    const QJsonObject vat = vatFigures(business, from, to);
     const QJsonObject sales = vat.value("sales").toObject();
     const qint64 turnover = demoAgorot(sales.value("taxable")) + demoAgorot(sales.value("exempt"));
-    const QString rate = settingsOf(*business).value("advanceTaxRate").toString();
+    const QString rate = settingsOf(business).value("advanceTaxRate").toString();
     const qint64 advance = qint64(std::llround(double(turnover) * rate.toDouble() / 100));
     const qint64 withheld = turnover * 12 / 1000; // clients that deduct at source
-    return reportsOk(QJsonObject{{"turnover", demoAmount(turnover)},
-                                 {"rate", rate},
-                                 {"advance", demoAmount(advance)},
-                                 {"withheld", demoAmount(withheld)},
-                                 {"due", demoAmount(std::max<qint64>(0, advance - withheld))}});
+    return QJsonObject{{"turnover", demoAmount(turnover)},
+                       {"rate", rate},
+                       {"advance", demoAmount(advance)},
+                       {"withheld", demoAmount(withheld)},
+                       {"due", demoAmount(std::max<qint64>(0, advance - withheld))}};
+}
+
+qint64 DemoReports::advanceDue(const QString &business, const QString &from, const QString &to)
+{
+    return demoAgorot(advanceFigures(business, from, to).value("due"));
 }
 
 ScriptedReply DemoReports::expenses(const RecordedRequest &r) const

@@ -94,11 +94,15 @@ public:
     // period whose payment day has not come yet (the periods before it are paid, as
     // its books have them), its due days and the VAT its report comes to.
     QJsonObject nextVatPayment(const QString &business);
+    // The income-tax advance the business's advances report asks for a range, in
+    // agorot: its rate of the range's turnover less what clients withheld.
+    qint64 advanceDue(const QString &business, const QString &from, const QString &to);
 
 private:
     ScriptedReply settings(const RecordedRequest &r);
     ScriptedReply vat(const RecordedRequest &r) const;
     ScriptedReply advance(const RecordedRequest &r);
+    QJsonObject advanceFigures(const QString &business, const QString &from, const QString &to);
     ScriptedReply expenses(const RecordedRequest &r) const;
     ScriptedReply pnl(const RecordedRequest &r);
     ScriptedReply incomeByName(const RecordedRequest &r) const;

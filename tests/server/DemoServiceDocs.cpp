@@ -469,6 +469,9 @@ void DemoService::wireFigures()
     });
     // The books pay the VAT periods the reports set, and home reminds of the next.
     books.vatMonths = [this] { return reports.vatMonthsOf(QString::fromLatin1(FIRST_BUSINESS)); };
+    books.advanceDue = [this](const QString &from, const QString &to) {
+        return reports.advanceDue(QString::fromLatin1(FIRST_BUSINESS), from, to);
+    };
     home->nextVat = [this](const QString &business) { return reports.nextVatPayment(business); };
 }
 

@@ -310,3 +310,41 @@ void DemoFirstTest::vatPaidIsTheVatReports()
     QCOMPARE(reminder.value("due").toString(), to.addDays(15).toString(Qt::ISODate));
     QCOMPARE(reminder.value("amount").toString(), report(firstUnpaid, to).value("due").toString());
 }
+
+// Each period's income-tax advance leaves the bank on its VAT payment day, once
+// that day has come this year, at what its advances report asks for: a bank line
+// the books list for booking, and the bank page's movement of the same day and sum.
+void DemoFirstTest::advancesPaidAreTheAdvanceReports()
+{
+    QFETCH(QDate, today);
+    const DemoCalendar day(QDateTime(today, QTime(7, 0), Qt::UTC));
+    FirstSession s;
+    QVERIFY(s.start());
+    const QString tax = QStringLiteral("מקדמות מס");
+    QMap<QString, QString> books, bank; // day: what left the bank for advances
+    FirstAnswer lines = s.call("GET", "/api/books/bank");
+    for (;;) {
+        for (const QJsonValue &v : lines.json.value("lines").toArray())
+            if (v.toObject().value("details").toString().startsWith(tax))
+                books.insert(v.toObject().value("date").toString(), demoAmount(-demoAgorot(v.toObject().value("amount"))));
+        if (!lines.json.value("more").toBool())
+            break;
+        lines = s.call("GET", "/api/books/bank?offset=" + QByteArray::number(lines.json.value("next").toInteger()));
+    }
+    for (const QJsonValue &v : s.call("GET", "/api/bank/transactions?accounts=acc-1&limit=200&q=" + QUrl::toPercentEncoding(tax)).json.value("transactions").toArray())
+        if (v.toObject().value("description").toString().startsWith(tax))
+            bank.insert(v.toObject().value("date").toString(), v.toObject().value("amount").toString());
+    QMap<QString, QString> asked;
+    for (QDate from(today.year() - 1, 11, 1); from <= today; from = from.addMonths(2)) {
+        const QDate to = from.addMonths(2).addDays(-1);
+        const QDate payDay = to.addDays(15);
+        if (payDay > today || payDay.year() != today.year())
+            continue;
+        const QJsonObject report = s.call("GET", "/api/reports/advance?from=" + from.toString(Qt::ISODate).toUtf8() + "&to="
+                                                     + to.toString(Qt::ISODate).toUtf8()).json;
+        QVERIFY2(demoAgorot(report.value("due")) > 0, qPrintable(from.toString(Qt::ISODate)));
+        asked.insert(payDay.toString(Qt::ISODate), report.value("due").toString());
+    }
+    QCOMPARE(books, asked);
+    QCOMPARE(bank, asked);
+}

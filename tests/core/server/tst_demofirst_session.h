@@ -191,4 +191,6 @@ private Q_SLOTS:
     void booksBankIsTheBanks();
     void vatPaidIsTheVatReports_data();
     void vatPaidIsTheVatReports();
+    void advancesPaidAreTheAdvanceReports_data() { vatPaidIsTheVatReports_data(); }
+    void advancesPaidAreTheAdvanceReports();
 };
