@@ -475,7 +475,7 @@ void DemoFirstTest::openFormatFilesHoldWhatTheSummaryCounts()
                  200);
     }
     const QJsonObject made = s.call("POST", "/api/export/openformat", QJsonObject{{"from", from}, {"to", to}}).json;
-    const QHash<QString, QByteArray> files = firstStoredFiles(QByteArray::fromBase64(made.value("zip").toString().toLatin1()));
+    const QHash<QString, QByteArray> files = storedZipFiles(QByteArray::fromBase64(made.value("zip").toString().toLatin1()));
     QCOMPARE(QSet<QString>(files.keyBegin(), files.keyEnd()), (QSet<QString>{QStringLiteral("INI.TXT"), QStringLiteral("BKMVDATA.TXT")}));
     bool crlf = false;
     const QList<QByteArray> data = firstLines(files.value(QStringLiteral("BKMVDATA.TXT")), &crlf);
@@ -630,7 +630,7 @@ void DemoFirstTest::expensesPackageHoldsTheSheetsExpenses()
         body.insert("supplier", supplier);
     const FirstAnswer package = s.call("POST", "/api/reports/file/expenses", body);
     QCOMPARE(package.status, 200);
-    const QHash<QString, QByteArray> files = firstStoredFiles(package.bytes);
+    const QHash<QString, QByteArray> files = storedZipFiles(package.bytes);
     QList<QByteArray> rows = files.value(QStringLiteral("report.csv")).split('\n');
     rows.removeAll(QByteArray());
     QVERIFY(!rows.isEmpty());
@@ -659,14 +659,14 @@ void DemoFirstTest::accountantsExpensesAreTheBusinesss()
                            {"package", true}};
     const FirstAnswer own = s.call("POST", "/api/reports/file/expenses", body);
     QCOMPARE(own.status, 200);
-    const QHash<QString, QByteArray> owned = firstStoredFiles(own.bytes);
+    const QHash<QString, QByteArray> owned = storedZipFiles(own.bytes);
     QVERIFY(owned.value(QStringLiteral("report.csv")).count('\n') > 1);
     const QJsonObject accountant{{"email", QString::fromLatin1(DemoAccountant::ACCOUNTANT_EMAIL)}, {"password", "x"}};
     QCOMPARE(s.call("POST", "/api/auth/login", accountant).status, 200);
     const QByteArray file = "/api/accountant/files/cf-" + QByteArray(DemoService::FIRST_BUSINESS) + "/file/expenses";
     const FirstAnswer archive = s.call("POST", file, QJsonObject{{"month", first.toString(QStringLiteral("yyyy-MM"))}});
     QCOMPARE(archive.status, 200);
-    const QHash<QString, QByteArray> files = firstStoredFiles(archive.bytes);
+    const QHash<QString, QByteArray> files = storedZipFiles(archive.bytes);
     QCOMPARE(files.value(QStringLiteral("report.csv")), owned.value(QStringLiteral("report.csv")));
     QCOMPARE(QSet<QString>(files.keyBegin(), files.keyEnd()), QSet<QString>(owned.keyBegin(), owned.keyEnd()));
 }

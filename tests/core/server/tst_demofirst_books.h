@@ -219,6 +219,20 @@ void DemoFirstTest::booksBankIsTheBanks_data()
     QTest::newRow("at the end of the year") << QDate(2026, 12, 28);
 }
 
+// The bank lines the books list for booking, every page of them.
+inline QList<QJsonObject> firstBankLines(FirstSession &s)
+{
+    QList<QJsonObject> all;
+    FirstAnswer lines = s.call("GET", "/api/books/bank");
+    for (;;) {
+        for (const QJsonValue &v : lines.json.value("lines").toArray())
+            all.append(v.toObject());
+        if (!lines.json.value("more").toBool())
+            return all;
+        lines = s.call("GET", "/api/books/bank?offset=" + QByteArray::number(lines.json.value("next").toInteger()));
+    }
+}
+
 // The books' bank is the bank's: with the bank lines not in the books yet (those
 // marked as needing no document too: their money moved all the same), it comes to
 // the balance the bank page shows, and the books started with money in the bank
@@ -236,14 +250,8 @@ void DemoFirstTest::booksBankIsTheBanks()
     QVERIFY2(opening > 0, qPrintable(demoAmount(opening)));
     const qint64 books = firstBookBalances(s, today.year()).value(QStringLiteral("a-bank"));
     qint64 waiting = 0;
-    FirstAnswer lines = s.call("GET", "/api/books/bank");
-    for (;;) {
-        for (const QJsonValue &v : lines.json.value("lines").toArray())
-            waiting += demoAgorot(v.toObject().value("amount"));
-        if (!lines.json.value("more").toBool())
-            break;
-        lines = s.call("GET", "/api/books/bank?offset=" + QByteArray::number(lines.json.value("next").toInteger()));
-    }
+    for (const QJsonObject &line : firstBankLines(s))
+        waiting += demoAgorot(line.value("amount"));
     qint64 bank = -1;
     for (const QJsonValue &v : s.call("GET", "/api/bank/accounts").json.value("accounts").toArray())
         if (v.toObject().value("id").toString() == u"acc-1")
@@ -322,15 +330,9 @@ void DemoFirstTest::advancesPaidAreTheAdvanceReports()
     QVERIFY(s.start());
     const QString tax = QStringLiteral("מקדמות מס");
     QMap<QString, QString> books, bank; // day: what left the bank for advances
-    FirstAnswer lines = s.call("GET", "/api/books/bank");
-    for (;;) {
-        for (const QJsonValue &v : lines.json.value("lines").toArray())
-            if (v.toObject().value("details").toString().startsWith(tax))
-                books.insert(v.toObject().value("date").toString(), demoAmount(-demoAgorot(v.toObject().value("amount"))));
-        if (!lines.json.value("more").toBool())
-            break;
-        lines = s.call("GET", "/api/books/bank?offset=" + QByteArray::number(lines.json.value("next").toInteger()));
-    }
+    for (const QJsonObject &line : firstBankLines(s))
+        if (line.value("details").toString().startsWith(tax))
+            books.insert(line.value("date").toString(), demoAmount(-demoAgorot(line.value("amount"))));
     for (const QJsonValue &v : s.call("GET", "/api/bank/transactions?accounts=acc-1&limit=200&q=" + QUrl::toPercentEncoding(tax)).json.value("transactions").toArray())
         if (v.toObject().value("description").toString().startsWith(tax))
             bank.insert(v.toObject().value("date").toString(), v.toObject().value("amount").toString());

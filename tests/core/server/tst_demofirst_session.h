@@ -3,6 +3,7 @@
 // The demo's first business over real sockets (tst_demofirst.cpp, and its books in
 // tst_demofirst_books.h): the session, the archive and file readers, the test class.
 #include "tests/DemoCalendar.h"
+#include "tests/StoredZip.h"
 #include "tests/server/DemoAccountant.h"
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoMoney.h"
@@ -94,28 +95,6 @@ public:
     TestServer server;
     QNetworkAccessManager network;
 };
-
-// The files of a ZIP archive whose entries are stored (the demo's archives): name, bytes.
-inline QHash<QString, QByteArray> firstStoredFiles(const QByteArray &zip)
-{
-    const auto le = [&zip](qsizetype at, int bytes) {
-        quint32 v = 0;
-        for (int i = bytes - 1; i >= 0; --i)
-            v = (v << 8) | quint8(zip.at(at + i));
-        return qsizetype(v);
-    };
-    QHash<QString, QByteArray> files;
-    qsizetype at = 0;
-    while (at + 30 <= zip.size() && le(at, 4) == 0x04034b50) {
-        const qsizetype size = le(at + 18, 4);
-        const qsizetype nameSize = le(at + 26, 2);
-        const qsizetype extra = le(at + 28, 2);
-        const QString name = QString::fromUtf8(zip.mid(at + 30, nameSize));
-        files.insert(name.section(u'/', -1), zip.mid(at + 30 + nameSize + extra, size));
-        at += 30 + nameSize + extra + size;
-    }
-    return files;
-}
 
 // The lines of a text file with CR LF line ends; false when a line ends otherwise.
 inline QList<QByteArray> firstLines(const QByteArray &text, bool *crlf)

@@ -29,6 +29,7 @@
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/ViewkitTest.h"
+#include "tests/StoredZip.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
 
@@ -75,27 +76,6 @@ QString codeRowEnd(QWidget *root, const QString &code)
             return ends.last()->shown();
     }
     return {};
-}
-
-// The files of a ZIP archive whose entries are stored (as the export's are): name, bytes.
-QHash<QString, QByteArray> storedFiles(const QByteArray &zip)
-{
-    const auto le = [&zip](qsizetype at, int bytes) {
-        quint32 v = 0;
-        for (int i = bytes - 1; i >= 0; --i)
-            v = (v << 8) | quint8(zip.at(at + i));
-        return qsizetype(v);
-    };
-    QHash<QString, QByteArray> files;
-    qsizetype at = 0;
-    while (at + 30 <= zip.size() && le(at, 4) == 0x04034b50) {
-        const qsizetype size = le(at + 18, 4);
-        const qsizetype nameSize = le(at + 26, 2);
-        const qsizetype extra = le(at + 28, 2);
-        files.insert(QString::fromUtf8(zip.mid(at + 30, nameSize)).section(u'/', -1), zip.mid(at + 30 + nameSize + extra, size));
-        at += 30 + nameSize + extra + size;
-    }
-    return files;
 }
 
 // The lines of a text file whose lines end in CR LF.
@@ -354,7 +334,7 @@ private Q_SLOTS:
         page.setFrom(LocalDate(israelToday().year() - 1, 1, 1));
         page.produce();
         QVERIFY(until([&] { return page.result() != nullptr && !page.model().busy(); }));
-        const QHash<QString, QByteArray> files = storedFiles(page.model().result()->zip);
+        const QHash<QString, QByteArray> files = storedZipFiles(page.model().result()->zip);
         const QList<QByteArray> data = crlfLines(files.value(QStringLiteral("BKMVDATA.TXT")));
         const QList<QByteArray> ini = crlfLines(files.value(QStringLiteral("INI.TXT")));
         QHash<QString, qint64> inData;
