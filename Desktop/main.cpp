@@ -4,7 +4,6 @@
 #include "Desktop/App/MacStyle.h"
 #include "Desktop/App/PelvoMacApp.h"
 #include "Desktop/Components/MConfirm.h"
-#include "Desktop/Platform/HeapTrim.h"
 #include "Desktop/Platform/SingleInstance.h"
 
 #include <QApplication>
@@ -28,7 +27,6 @@ int tell(QApplication &qapp, const QString &source)
 
 int main(int argc, char *argv[])
 {
-    HeapTrim::configure();
     QApplication qapp(argc, argv);
     StartMark::install(); // PELVO_FIRST_PAINT: the milliseconds to the first frame
     QApplication::setStyle(new MacStyle);

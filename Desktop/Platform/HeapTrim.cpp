@@ -13,19 +13,7 @@ namespace HeapTrim {
 namespace {
 // Long enough for the reads a page starts one after another to count as one burst.
 constexpr int QuietMs = 1000;
-// glibc's own starting values, kept fixed: a block this large is mapped on its
-// own and unmapped when freed, and a heap gives back a free end this long.
-constexpr int MapBytes = 128 * 1024;
-constexpr int TrimBytes = 128 * 1024;
 } // namespace
-
-void configure()
-{
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, MapBytes);
-    mallopt(M_TRIM_THRESHOLD, TrimBytes);
-#endif
-}
 
 void install(QObject *owner)
 {
