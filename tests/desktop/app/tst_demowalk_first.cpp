@@ -331,8 +331,9 @@ void TestDemoWalkFirst::receiptInvoicedFromItsRowAndIssued()
 // make it, pays them in order; cancelled by a minus receipt, voided or cancelled
 // outright, it gives each back what it paid of it, and only that: every figure that
 // counts open money (each invoice's open amount and status, home's and the widget's
-// open charges, the client's debt in the list and on its page) is what it was before
-// the receipt, and an earlier receipt's payment stays.
+// open charges, the client's debt in the list and on its page, the books' bank and
+// clients' account) is what it was before the receipt, and an earlier receipt's
+// payment stays.
 void TestDemoWalkFirst::receiptUndoneGivesBackWhatItPaid_data()
 {
     QTest::addColumn<int>("invoices");  // the client's open invoices the receipt is for
@@ -403,6 +404,11 @@ void TestDemoWalkFirst::receiptUndoneGivesBackWhatItPaid()
                            .openSum.toString();
         shown << QStringLiteral("widget ")
                      + Async::waitFor(api.widgetSummary()).dec("open").value_or(Decimal(-1)).toString();
+        // The books take the money in the bank from the clients' account.
+        for (const QString &account : {QStringLiteral("a-bank"), QStringLiteral("a-clients")}) {
+            shown << account + u' '
+                         + Records::decimal(Async::waitFor(api.bookLedger(account, today.year())), "closing").toString();
+        }
         return shown;
     };
     // A receipt for the picked rows, the money received by transfer today.
