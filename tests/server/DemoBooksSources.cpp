@@ -97,7 +97,13 @@ std::optional<DemoBooks::Entry> DemoBooks::documentEntry(const QJsonObject &d, c
     // Income by the reports' one rule (a cancelled invoice stays, its credit note
     // takes it back); money by the receipts that took it.
     const qint64 sign = DemoService::incomeSign(signs, d);
-    const bool receipt = d.value("status").toString() == u"issued" && (type == u"receipt" || type == u"tax_receipt");
+    // A receipt a minus receipt cancelled took its money all the same: the minus
+    // receipt, booked on its own day, gives it back (voided or cancelled outright,
+    // no money moved, and neither is booked).
+    const QString status = d.value("status").toString();
+    const bool minus = d.contains("cancels");
+    const bool receipt = (status == u"issued" || (status == u"cancelled" && d.contains("cancelledBy")))
+                         && (type == u"receipt" || type == u"tax_receipt");
     if (sign == 0 && !receipt)
         return std::nullopt;
     const QString client = d.value("clientName").toString();
@@ -110,7 +116,7 @@ std::optional<DemoBooks::Entry> DemoBooks::documentEntry(const QJsonObject &d, c
         booksSourceLine(lines, QStringLiteral("l-vatout"), -vat);
     }
     if (receipt) {
-        const qint64 paid = DemoDocs::inShekels(d, demoAgorot(d.value(type == u"receipt" ? "total" : "paidTotal")));
+        const qint64 paid = DemoDocs::inShekels(d, demoAgorot(d.value(type == u"receipt" && !minus ? "total" : "paidTotal")));
         // Cash paid goes to the till, the rest (transfers, cards, cheques) to the bank.
         qint64 cash = 0;
         const QJsonArray payments = d.value("payments").toArray();
@@ -120,6 +126,8 @@ std::optional<DemoBooks::Entry> DemoBooks::documentEntry(const QJsonObject &d, c
         const QJsonArray methods = d.value("paymentMethods").toArray();
         if (payments.isEmpty() && methods.size() == 1 && methods.first().toString() == u"cash")
             cash = paid;
+        if (minus)
+            cash = -cash; // the cash it received goes back from the till
         cash = std::clamp<qint64>(cash, std::min<qint64>(paid, 0), std::max<qint64>(paid, 0));
         booksSourceLine(lines, QStringLiteral("a-cash"), cash);
         booksSourceLine(lines, QStringLiteral("a-bank"), paid - cash);

@@ -2,6 +2,7 @@
 
 #include "tests/server/DemoClock.h"
 #include "tests/server/DemoMoney.h"
+#include "tests/server/DemoUnpay.h"
 
 #include <QJsonArray>
 
@@ -182,15 +183,7 @@ void DemoLeases::receiptCancelled(const QString &receiptId)
         if (part.lease.isEmpty()) {
             // Another invoice waits again for what the receipt paid of it.
             if (changeDocument) {
-                changeDocument(part.bill, [&](QJsonObject &doc) {
-                    doc.insert("paidTotal", demoAmount(std::max<qint64>(0, demoAgorot(doc.value("paidTotal")) - part.amount)));
-                    QJsonArray kept;
-                    for (const QJsonValue &v : doc.value("links").toArray()) {
-                        if (v.toObject().value("id").toString() != receiptId)
-                            kept.append(v);
-                    }
-                    doc.insert("links", kept);
-                });
+                changeDocument(part.bill, [&](QJsonObject &doc) { demoUnpay(doc, receiptId, part.amount); });
             }
             continue;
         }

@@ -1,5 +1,6 @@
 #include "tests/server/DemoLinks.h"
 #include "tests/server/DemoMoney.h"
+#include "tests/server/DemoUnpay.h"
 #include "tests/server/DemoClock.h"
 
 #include "tests/server/DemoDocs.h"
@@ -437,6 +438,10 @@ std::optional<ScriptedReply> DemoLinks::write(const RecordedRequest &request)
                       || (what == u"view-pdf" && made.contains(parts[0]));
     if (!ours)
         return std::nullopt;
+    // The law office's receipts are its editor's drafts: voided there, giving back
+    // what they paid as the first business's do.
+    if (what == u"void-receipt" && demo->businessOf(request) == QLatin1String(DemoService::LAW_BUSINESS))
+        return voidReceipt(QString::fromLatin1(DemoService::LAW_BUSINESS), parts[0], request.json());
     if (const auto refused = refusedUser(request))
         return refused;
     if (what == u"view-pdf") {
@@ -448,7 +453,7 @@ std::optional<ScriptedReply> DemoLinks::write(const RecordedRequest &request)
         return minusIssue(parts[0], body);
     if (what == u"donation-cancel")
         return donationCancel(parts[0], body);
-    return voidReceipt(parts[0], body);
+    return voidReceipt(QString::fromLatin1(DemoService::FIRST_BUSINESS), parts[0], body);
 }
 
 ScriptedReply DemoLinks::minusPreview(const QString &id)
@@ -514,24 +519,12 @@ ScriptedReply DemoLinks::minusIssue(const QString &id, const QJsonObject &body)
     minus.insert("cancels", linksRefOf(*receipt, amount));
     minus.remove("links");
     minus.remove("delivery");
-    // The invoices the receipt paid open again.
-    for (const QJsonValue &v : receipt->value(QStringLiteral("links")).toArray()) {
-        const QJsonObject l = v.toObject();
-        QJsonObject *inv = linksText(l, "kind") == u"pays" ? find(linksText(l, "id")) : nullptr;
-        if (!inv)
-            continue;
-        inv->insert("paidTotal", demoAmount(demoAgorot(inv->value(QStringLiteral("paidTotal"))) - demoAgorot(l.value(QStringLiteral("amount")))));
-        QJsonArray kept;
-        for (const QJsonValue &p : inv->value(QStringLiteral("links")).toArray()) {
-            if (linksText(p.toObject(), "id") != id)
-                kept.append(p);
-        }
-        inv->insert("links", kept);
-    }
-    receipt->insert("status", "cancelled");
-    receipt->insert("voidReason", reason);
-    receipt->insert("cancelledBy", linksRefOf(minus, amount));
-    receipt->remove("links");
+    const QJsonObject cancelledBy = linksRefOf(minus, amount);
+    cancelReceipt(QString::fromLatin1(DemoService::FIRST_BUSINESS), id, [&](QJsonObject &d) {
+        d.insert("status", "cancelled");
+        d.insert("voidReason", reason);
+        d.insert("cancelledBy", cancelledBy);
+    });
     docs->add(minus);
     made.insert(minusId);
     QJsonObject answer{{"document", minus}};
@@ -571,16 +564,44 @@ ScriptedReply DemoLinks::donationCancel(const QString &id, const QJsonObject &bo
     return linksOk(QJsonObject{{"document", cancel}});
 }
 
-ScriptedReply DemoLinks::voidReceipt(const QString &id, const QJsonObject &body)
+ScriptedReply DemoLinks::voidReceipt(const QString &business, const QString &id, const QJsonObject &body)
 {
+    std::optional<QJsonObject> held = drafts->listed(business, id);
+    if (const QJsonObject *d = business == QLatin1String(DemoService::FIRST_BUSINESS) ? find(id) : nullptr)
+        held = *d;
+    if (!held)
+        return linksRefusal(QStringLiteral("not_found"), QStringLiteral("המסמך לא נמצא."), 404);
+    if (linksText(*held, "type") != u"receipt" || linksText(*held, "status") != u"issued")
+        return linksRefusal(QStringLiteral("not_cancellable"), QStringLiteral("אי אפשר לבטל את הקבלה הזו."));
+    const QString reason = body.value(QStringLiteral("reason")).toString().trimmed();
+    cancelReceipt(business, id, [&](QJsonObject &d) {
+        d.insert("status", "void");
+        d.insert("voidReason", reason);
+    });
+    return linksOk(QJsonObject{});
+}
+
+void DemoLinks::cancelReceipt(const QString &business, const QString &id, const std::function<void(QJsonObject &)> &mark)
+{
+    if (drafts->listed(business, id) || business != QLatin1String(DemoService::FIRST_BUSINESS)) {
+        // One the editor issued is its draft: published cancelled, it gives back what
+        // it paid there, as a cancel from the editor does.
+        drafts->change(business, id, mark);
+        return;
+    }
     QJsonObject *receipt = find(id);
     if (!receipt)
-        return linksRefusal(QStringLiteral("not_found"), QStringLiteral("המסמך לא נמצא."), 404);
-    if (linksText(*receipt, "type") != u"receipt" || linksText(*receipt, "status") != u"issued")
-        return linksRefusal(QStringLiteral("not_cancellable"), QStringLiteral("אי אפשר לבטל את הקבלה הזו."));
-    receipt->insert("status", "void");
-    receipt->insert("voidReason", body.value(QStringLiteral("reason")).toString().trimmed());
-    return linksOk(QJsonObject{});
+        return;
+    // The invoices the receipt paid open again, each by what it paid of it.
+    const QJsonArray links = receipt->value(QStringLiteral("links")).toArray();
+    for (const QJsonValue &v : links) {
+        const QJsonObject l = v.toObject();
+        if (QJsonObject *inv = linksText(l, "kind") == u"pays" ? find(linksText(l, "id")) : nullptr)
+            demoUnpay(*inv, id, demoAgorot(l.value(QStringLiteral("amount"))));
+    }
+    receipt = find(id);
+    mark(*receipt);
+    receipt->remove("links");
 }
 
 // ---- Delivery notes ----

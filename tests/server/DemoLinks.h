@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class DemoDocs;
@@ -71,7 +72,9 @@ private:
     ScriptedReply minusPreview(const QString &id);
     ScriptedReply minusIssue(const QString &id, const QJsonObject &body);
     ScriptedReply donationCancel(const QString &id, const QJsonObject &body);
-    ScriptedReply voidReceipt(const QString &id, const QJsonObject &body);
+    ScriptedReply voidReceipt(const QString &business, const QString &id, const QJsonObject &body);
+    // Marks the business's receipt cancelled or void (mark) and gives back what it paid.
+    void cancelReceipt(const QString &business, const QString &id, const std::function<void(QJsonObject &)> &mark);
     std::optional<ScriptedReply> refusedUser(const RecordedRequest &request) const;
     void seed();
     // The demo's document of that id, changed in place (null when none). A pointer

@@ -5,6 +5,7 @@
 #include "tests/server/DemoGuide.h"
 #include "tests/server/DemoHome.h"
 #include "tests/server/DemoMoney.h"
+#include "tests/server/DemoUnpay.h"
 #include "tests/server/DemoClock.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -15,6 +16,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <functional>
 
 // Every document the demo makes goes into the one list its business's lists read;
 // the bank's links and suggestions read that list too.
@@ -133,6 +135,10 @@ QString DemoService::clientName(const QString &business, const QString &clientId
     return made;
 }
 
+namespace {
+QJsonObject receiptLink(const QJsonObject &other, const QString &kind, qint64 amount);
+} // namespace
+
 void DemoService::seedListed(const QString &business, const QJsonObject &doc, const QJsonArray &lines,
                              const QJsonArray &payments)
 {
@@ -148,6 +154,16 @@ void DemoService::publishDraft(const QString &business, const QString &id, const
         return;
     }
     QJsonObject document = *listed;
+    // What the published copy, still issued, was paid with (a tax invoice issued for
+    // the receipt links it there only): a cancel gives that back too, once.
+    QJsonArray heldLinks;
+    if (document.value("type").toString() == u"receipt"
+        && (business == QLatin1String(FIRST_BUSINESS) || business == QLatin1String(LAW_BUSINESS))) {
+        for (const QJsonObject &d : docs.documentsOf(business)) {
+            if (d.value("id").toString() == id && d.value("status").toString() == u"issued")
+                heldLinks = d.value("links").toArray();
+        }
+    }
     if (document.value("clientName").toString().isEmpty())
         document.insert("clientName", clientName(business, document.value("clientId").toString()));
     docs.put(business, document);
@@ -182,43 +198,94 @@ void DemoService::publishDraft(const QString &business, const QString &id, const
             leases.receiptCancelled(document.value("id").toString());
         return;
     }
-    if (document.value("status").toString() != u"issued" || document.value("type").toString() != u"receipt"
-        || paid.isEmpty() || (business != QLatin1String(FIRST_BUSINESS) && business != QLatin1String(LAW_BUSINESS)))
+    if (document.value("type").toString() != u"receipt"
+        || (business != QLatin1String(FIRST_BUSINESS) && business != QLatin1String(LAW_BUSINESS)))
         return;
-    qint64 money = demoAgorot(document.value("paidTotal"));
-    const auto pay = [&money](QJsonObject &invoice) {
-        const qint64 total = demoAgorot(invoice.value("total"));
-        const qint64 before = demoAgorot(invoice.value("paidTotal"));
-        const qint64 take = std::max<qint64>(0, std::min(total - before, money));
-        money -= take;
-        invoice.insert("paidTotal", demoAmount(before + take));
-    };
-    for (const QString &id : paid) {
-        if (money <= 0)
-            break;
+    // A receipt writes what it paid each document as a "pays" link, and the document
+    // its "paidBy" one: that is what a cancel or a void gives back, and a receipt that
+    // carries them has paid already when it is published again.
+    const QString receiptId = document.value("id").toString();
+    QJsonArray pays;
+    QStringList payees;
+    for (const QJsonArray &links : {document.value("links").toArray(), heldLinks}) {
+        for (const QJsonValue &v : links) {
+            const QString payee = v.toObject().value("id").toString();
+            if (v.toObject().value("kind").toString() == u"pays" && !payees.contains(payee)) {
+                pays.append(v);
+                payees.append(payee);
+            }
+        }
+    }
+    const auto changePaid = [&](const QString &id, const std::function<void(QJsonObject &)> &edit) {
         if (business == QLatin1String(FIRST_BUSINESS)) {
             docs.change([&](QList<QJsonObject> &list) {
                 for (QJsonObject &invoice : list) {
                     if (invoice.value("id").toString() == id)
-                        pay(invoice);
+                        edit(invoice);
                 }
             });
-            continue;
+            return;
         }
         // One the editor issued keeps what it was paid when it is published again (a
         // cancel); one from before the run is the list's own.
         if (drafts.listed(business, id)) {
-            drafts.change(business, id, pay);
-            continue;
+            drafts.change(business, id, edit);
+            return;
         }
         const QList<QJsonObject> &list = docs.documentsOf(business);
         const auto held = std::find_if(list.cbegin(), list.cend(), [&](const QJsonObject &d) { return d.value("id").toString() == id; });
         if (held == list.cend())
-            continue;
+            return;
         QJsonObject invoice = *held;
-        pay(invoice);
+        edit(invoice);
         docs.put(business, invoice);
+    };
+    const QString status = document.value("status").toString();
+    if (status == u"cancelled" || status == u"void") {
+        if (pays.isEmpty())
+            return;
+        for (const QJsonValue &v : pays) {
+            const qint64 amount = demoAgorot(v.toObject().value("amount"));
+            changePaid(v.toObject().value("id").toString(), [&](QJsonObject &invoice) { demoUnpay(invoice, receiptId, amount); });
+        }
+        drafts.change(business, receiptId, [](QJsonObject &d) {
+            QJsonArray kept;
+            for (const QJsonValue &v : d.value("links").toArray()) {
+                if (v.toObject().value("kind").toString() != u"pays")
+                    kept.append(v);
+            }
+            d.insert("links", kept);
+        });
+        return;
     }
+    if (status != u"issued" || paid.isEmpty() || !pays.isEmpty())
+        return;
+    qint64 money = demoAgorot(document.value("paidTotal"));
+    for (const QString &id : paid) {
+        if (money <= 0)
+            break;
+        changePaid(id, [&](QJsonObject &invoice) {
+            const qint64 total = demoAgorot(invoice.value("total"));
+            const qint64 before = demoAgorot(invoice.value("paidTotal"));
+            const qint64 take = std::max<qint64>(0, std::min(total - before, money));
+            if (take <= 0)
+                return;
+            money -= take;
+            invoice.insert("paidTotal", demoAmount(before + take));
+            QJsonArray links = invoice.value("links").toArray();
+            links.append(receiptLink(document, QStringLiteral("paidBy"), take));
+            invoice.insert("links", links);
+            pays.append(receiptLink(invoice, QStringLiteral("pays"), take));
+        });
+    }
+    if (pays.isEmpty())
+        return;
+    drafts.change(business, receiptId, [&pays](QJsonObject &d) {
+        QJsonArray links = d.value("links").toArray();
+        for (const QJsonValue &v : pays)
+            links.append(v);
+        d.insert("links", links);
+    });
 }
 
 namespace {

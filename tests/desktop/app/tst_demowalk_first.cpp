@@ -55,6 +55,7 @@
 #include "desktop/app/WalkClients.h"
 #include "desktop/app/WalkFirstPdf.h"
 #include "desktop/app/WalkPayroll.h"
+#include "desktop/app/WalkReceipts.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
@@ -182,6 +183,8 @@ private Q_SLOTS:
     void incomeListAgreesWithTheRest();
     void receiptInvoicedFromItsRowAndIssued_data();
     void receiptInvoicedFromItsRowAndIssued();
+    void receiptUndoneGivesBackWhatItPaid_data();
+    void receiptUndoneGivesBackWhatItPaid();
     void documentMadeElsewhereJoinsTheList_data();
     void documentMadeElsewhereJoinsTheList();
     void aDayLaterTheBooksStillAgree();
@@ -319,6 +322,21 @@ void TestDemoWalkFirst::receiptInvoicedFromItsRowAndIssued()
     // The widget still waits for what the list's invoices wait for.
     const JObj widget = Async::waitFor(apiOf(*app).widgetSummary());
     QCOMPARE(Records::decimal(widget, "open"), WalkClients::openOf(after));
+}
+
+// A receipt undone by a minus receipt, a void or a cancel gives back what it paid
+// (the figures are in WalkReceipts.h).
+void TestDemoWalkFirst::receiptUndoneGivesBackWhatItPaid_data()
+{
+    WalkReceipts::undoneRows();
+}
+
+void TestDemoWalkFirst::receiptUndoneGivesBackWhatItPaid()
+{
+    Fixture f;
+    AppModel *app = readyDemo(f);
+    QVERIFY(app);
+    WalkReceipts::undoneGivesBack(*app);
 }
 
 void TestDemoWalkFirst::documentMadeElsewhereJoinsTheList_data()

@@ -547,26 +547,38 @@ void TestLawOfficeWalk::creditNoteTakesBackAnInvoice()
 
 // A receipt for one of a case's invoices, made from the invoice with its payment
 // entered in the editor, pays it: the case waits for what is left of it, late while
-// anything is, on its page, in the cases list and on its client's page alike.
+// anything is, on its page, in the cases list and on its client's page alike. Voided
+// or cancelled, the receipt gives back what it paid, and only that: an earlier
+// receipt's payment stays.
 void TestLawOfficeWalk::paymentLowersWhatTheCaseWaitsFor_data()
 {
     QTest::addColumn<QString>("lcase");
     QTest::addColumn<QString>("invoice"); // empty: the case's hours demanded and the demand issued today
+    QTest::addColumn<QString>("earlier"); // paid first by another receipt, kept; empty: none
     QTest::addColumn<QString>("paid");
+    QTest::addColumn<QString>("undo"); // then done to the receipt: "void", "cancel"; empty: kept
     QTest::addColumn<QString>("waitingAfter");
     QTest::addColumn<QString>("lateAfter");
-    QTest::newRow("late, in part") << "case-1" << "d-c1" << "1000" << "3680" << "3680";
-    QTest::newRow("late, in full") << "case-1" << "d-c1" << "4680" << "0" << "0";
-    QTest::newRow("not yet due, in part") << "case-6" << "d-c6" << "800" << "1000" << "0";
+    QTest::newRow("late, in part") << "case-1" << "d-c1" << QString() << "1000" << QString() << "3680" << "3680";
+    QTest::newRow("late, in full") << "case-1" << "d-c1" << QString() << "4680" << QString() << "0" << "0";
+    QTest::newRow("not yet due, in part") << "case-6" << "d-c6" << QString() << "800" << QString() << "1000" << "0";
     // Case 1's 3,858.60 demanded beside its late invoice; the demand is due today.
-    QTest::newRow("a demand issued today, in part") << "case-1" << QString() << "1000" << "7538.6" << "4680";
+    QTest::newRow("a demand issued today, in part") << "case-1" << QString() << QString() << "1000" << QString() << "7538.6" << "4680";
+    QTest::newRow("late, in part, then voided") << "case-1" << "d-c1" << QString() << "1000" << "void" << "4680" << "4680";
+    QTest::newRow("late, in full, then cancelled") << "case-1" << "d-c1" << QString() << "4680" << "cancel" << "4680" << "4680";
+    QTest::newRow("not yet due, in part, then voided") << "case-6" << "d-c6" << QString() << "800" << "void" << "1800" << "0";
+    QTest::newRow("a demand issued today, in part, then cancelled") << "case-1" << QString() << QString() << "1000" << "cancel" << "8538.6" << "4680";
+    QTest::newRow("in part by two receipts, the second voided") << "case-1" << "d-c1" << "1000" << "2000" << "void" << "3680" << "3680";
+    QTest::newRow("in full by two receipts, the second cancelled") << "case-1" << "d-c1" << "3000" << "1680" << "cancel" << "1680" << "1680";
 }
 
 void TestLawOfficeWalk::paymentLowersWhatTheCaseWaitsFor()
 {
     QFETCH(QString, lcase);
     QFETCH(QString, invoice);
+    QFETCH(QString, earlier);
     QFETCH(QString, paid);
+    QFETCH(QString, undo);
     QFETCH(QString, waitingAfter);
     QFETCH(QString, lateAfter);
     QVERIFY(open());
@@ -593,25 +605,49 @@ void TestLawOfficeWalk::paymentLowersWhatTheCaseWaitsFor()
     QVERIFY(was);
     QCOMPARE(alertOf(before), was->late > Decimal() ? walkText(was->late) : QStringLiteral("none"));
 
-    const QString id = Async::waitFor(api.createDocument(followDraft(original, QStringLiteral("receipt"), app->business())));
-    std::shared_ptr<EditorModel> receipt = editor(id);
-    QVERIFY(receipt);
-    // The payment row, as the user enters it: the amount received, by transfer today.
-    if (receipt->editPay() != 0)
-        receipt->openPay(0);
-    QCOMPARE(receipt->editPay(), 0);
-    receipt->pickPayMethod(QStringLiteral("transfer"));
-    receipt->editPayAmount(paid);
-    receipt->commitPay();
-    QVERIFY(until([&] { return receipt->payments().size() == 1 && receipt->editPay() == -1 && f->server.waitForIdle(); }));
-    receipt->setIssueDate(israelToday());
-    receipt->setSendEmail(false);
-    const EditorModel::IssueOutcome outcome = Async::waitFor(receipt->issue());
-    QVERIFY2(outcome.kind == EditorModel::IssueOutcome::Kind::Issued, qPrintable(outcome.text));
-    receipt.reset();
-    const DocDetail issued = Async::waitFor(api.document(id));
-    QCOMPARE(issued.doc.type, QStringLiteral("receipt"));
-    QCOMPARE(walkText(issued.doc.paidTotal), paid);
+    // A receipt from the invoice's page, its payment row as the user enters it: the
+    // amount received, by transfer today.
+    const auto receive = [&](const QString &amount) -> QString {
+        const QString made = Async::waitFor(api.createDocument(followDraft(original, QStringLiteral("receipt"), app->business())));
+        std::shared_ptr<EditorModel> receipt = editor(made);
+        if (!receipt)
+            return QString();
+        if (receipt->editPay() != 0)
+            receipt->openPay(0);
+        if (receipt->editPay() != 0)
+            return QString();
+        receipt->pickPayMethod(QStringLiteral("transfer"));
+        receipt->editPayAmount(amount);
+        receipt->commitPay();
+        if (!until([&] { return receipt->payments().size() == 1 && receipt->editPay() == -1 && f->server.waitForIdle(); }))
+            return QString();
+        receipt->setIssueDate(israelToday());
+        receipt->setSendEmail(false);
+        const EditorModel::IssueOutcome outcome = Async::waitFor(receipt->issue());
+        if (outcome.kind != EditorModel::IssueOutcome::Kind::Issued)
+            return QString();
+        const DocDetail issued = Async::waitFor(api.document(made));
+        return issued.doc.type == u"receipt" && walkText(issued.doc.paidTotal) == amount ? made : QString();
+    };
+    const QString first = earlier.isEmpty() ? QString() : receive(earlier);
+    QVERIFY(earlier.isEmpty() || !first.isEmpty());
+    const QString id = receive(paid);
+    QVERIFY(!id.isEmpty());
+    const auto linked = [&](const QString &receiptId) {
+        const QList<DocLink> links = Async::waitFor(api.document(invoice)).doc.links;
+        return std::any_of(links.cbegin(), links.cend(), [&](const DocLink &l) { return l.id == receiptId; });
+    };
+    QVERIFY(linked(id));
+    if (undo == u"void")
+        Async::waitFor(api.voidReceipt(id, QStringLiteral("הועברה לחשבון אחר")));
+    else if (undo == u"cancel")
+        Async::waitFor(api.cancel(id, QString()));
+    if (!undo.isEmpty()) {
+        QCOMPARE(Async::waitFor(api.document(id)).doc.status, undo == u"void" ? QStringLiteral("void") : QStringLiteral("cancelled"));
+        // The invoice no longer names the receipt it gave back; the earlier one's link stays.
+        QVERIFY(!linked(id));
+        QVERIFY(first.isEmpty() || linked(first));
+    }
 
     caseFollowsDocuments(lcase, invoice);
     if (QTest::currentTestFailed())
@@ -629,15 +665,19 @@ void TestLawOfficeWalk::paymentLowersWhatTheCaseWaitsFor()
 // A receipt for two of a client's documents at once, made from the client's page as
 // its picked rows make it, pays them in order, each up to what it owes: their open
 // amounts, the case's waiting, home's and the widget's open charges all go down by
-// what it received, on every screen alike.
+// what it received, on every screen alike. Voided or cancelled, it gives each back
+// what it paid of it, and every figure is what it was before the receipt.
 void TestLawOfficeWalk::receiptForSeveralInvoicesPaysEach_data()
 {
     QTest::addColumn<QString>("paid"); // empty: the two documents' open amounts in full
     QTest::addColumn<QString>("lateOwesAfter");   // case 1's late invoice, paid first
     QTest::addColumn<QString>("demandOwesAfter"); // its hours demanded today
-    QTest::newRow("both in full") << QString() << "0" << "0";
-    QTest::newRow("the money covers the first and part of the second") << "5680" << "0" << "2858.6";
-    QTest::newRow("the money covers part of the first") << "3000" << "1680" << "3858.6";
+    QTest::addColumn<QString>("undo"); // then done to the receipt: "void", "cancel"; empty: kept
+    QTest::newRow("both in full") << QString() << "0" << "0" << QString();
+    QTest::newRow("the money covers the first and part of the second") << "5680" << "0" << "2858.6" << QString();
+    QTest::newRow("the money covers part of the first") << "3000" << "1680" << "3858.6" << QString();
+    QTest::newRow("both in full, then voided") << QString() << "0" << "0" << "void";
+    QTest::newRow("the first and part of the second, then cancelled") << "5680" << "0" << "2858.6" << "cancel";
 }
 
 void TestLawOfficeWalk::receiptForSeveralInvoicesPaysEach()
@@ -645,6 +685,7 @@ void TestLawOfficeWalk::receiptForSeveralInvoicesPaysEach()
     QFETCH(QString, paid);
     QFETCH(QString, lateOwesAfter);
     QFETCH(QString, demandOwesAfter);
+    QFETCH(QString, undo);
     QVERIFY(open());
     BixolApi &api = *f->api;
     const QString client = QStringLiteral("c-law-case-1");
@@ -709,6 +750,26 @@ void TestLawOfficeWalk::receiptForSeveralInvoicesPaysEach()
     QVERIFY(after);
     QCOMPARE(walkText(after->waiting),
              walkText(*Decimal::strict(lateOwesAfter) + *Decimal::strict(demandOwesAfter)));
+    checkFigures();
+    if (undo.isEmpty() || QTest::currentTestFailed())
+        return;
+
+    if (undo == u"void")
+        Async::waitFor(api.voidReceipt(id, QStringLiteral("נרשמה בטעות")));
+    else
+        Async::waitFor(api.cancel(id, QString()));
+    QCOMPARE(owed(QStringLiteral("d-c1")), QStringLiteral("4680"));
+    QCOMPARE(owed(demand), QStringLiteral("3858.6"));
+    const auto [homeUndone, widgetUndone] = openCharges();
+    QCOMPARE(walkText(homeUndone), walkText(homeBefore));
+    QCOMPARE(walkText(widgetUndone), walkText(widgetBefore));
+    const LegalCase *undone = walkCase(casesPage(), QStringLiteral("case-1"));
+    QVERIFY(undone);
+    QCOMPARE(walkText(undone->waiting), QStringLiteral("8538.6"));
+    for (const QString &paidOne : {QStringLiteral("d-c1"), demand}) {
+        const QList<DocLink> links = Async::waitFor(api.document(paidOne)).doc.links;
+        QVERIFY(std::none_of(links.cbegin(), links.cend(), [&](const DocLink &l) { return l.id == id; }));
+    }
     checkFigures();
 }
 
