@@ -34,6 +34,7 @@
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/lookshots.h"
+#include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 
 #include <QAbstractButton>
@@ -131,7 +132,14 @@ class TestCashPage : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { setUp(); }
+    // The bank page's movements are the demo's books of a day: the client transfers,
+    // deposits and drafts its cases pick stand on that day's open invoices.
+    void initTestCase()
+    {
+        setUp();
+        DemoCalendar::set(QDateTime(QDate(2026, 12, 28), QTime(10, 0), Qt::UTC));
+    }
+    void cleanupTestCase() { DemoCalendar::clear(); }
     void init()
     {
         UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());

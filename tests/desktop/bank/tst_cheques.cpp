@@ -29,6 +29,7 @@
 #include "desktop/app/AppTestSupport.h"
 #include "desktop/viewkit/lookshots.h"
 #include "Core/ui/bank/BankBackup.h"
+#include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 
 #include <QAbstractButton>
@@ -157,7 +158,14 @@ class TestCheques : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { setUp(); }
+    // The bank page's movements are the demo's books of a day: the client transfers,
+    // deposits and drafts its cases pick stand on that day's open invoices.
+    void initTestCase()
+    {
+        setUp();
+        DemoCalendar::set(QDateTime(QDate(2026, 12, 28), QTime(10, 0), Qt::UTC));
+    }
+    void cleanupTestCase() { DemoCalendar::clear(); }
     void init()
     {
         useLang(QStringLiteral("he"));
