@@ -74,7 +74,8 @@ private Q_SLOTS:
         b = a;
         QVERIFY(!b);
         Held c(QStringLiteral("ד"));
-        c = c; // a value assigned to itself keeps it
+        const Held &same = c; // through a reference, as a self-assignment in code comes
+        c = same;             // a value assigned to itself keeps it
         QCOMPARE(*c, QStringLiteral("ד"));
     }
 
