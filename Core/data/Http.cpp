@@ -763,7 +763,9 @@ Task<JObj> Http::read(QString path, const AnswerDecode::Decoder *decoder, Answer
             else
                 cache_.remember(path, answer, since, size);
         }
-        if (record)
+        // Kept for the reads that joined this one, only while some wait: with none, the
+        // record's only holder is this read, and its caller moves it out uncopied.
+        if (record && pending->waiting() > 0)
             pending->keepRecord(key, *record);
         pending->complete(answer, size);
         cache_.leaveInflight(path, pending);

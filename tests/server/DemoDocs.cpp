@@ -441,11 +441,6 @@ void DemoDocs::changeExpensesOf(const QString &business, const std::function<voi
     edit(business == QLatin1String(DemoService::FIRST_BUSINESS) ? costs : otherCosts[business]);
 }
 
-bool DemoDocs::firstBusiness(const RecordedRequest &request) const
-{
-    return demo->businessOf(request) == QString::fromLatin1(DemoService::FIRST_BUSINESS);
-}
-
 ScriptedReply DemoDocs::documentList(const RecordedRequest &request) const
 {
     const std::optional<QString> business = demo->businessOf(request);

@@ -100,7 +100,6 @@ public:
 private:
     ScriptedReply documentList(const RecordedRequest &request) const;
     ScriptedReply expenseList(const RecordedRequest &request) const;
-    bool firstBusiness(const RecordedRequest &request) const;
 
     const DemoService *demo = nullptr;
     QList<QJsonObject> docs;

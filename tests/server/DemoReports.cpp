@@ -272,11 +272,6 @@ bool DemoReports::first(const RecordedRequest &r) const
     return businessOf(r) == QLatin1String(DemoService::FIRST_BUSINESS);
 }
 
-const QList<QJsonObject> &DemoReports::costsOf(const QString &business) const
-{
-    return docs.expensesOf(business);
-}
-
 QJsonObject &DemoReports::settingsOf(const QString &business)
 {
     auto found = kept.find(business);
@@ -332,7 +327,7 @@ QJsonObject DemoReports::vatFigures(const QString &business, const QString &from
             (vat == 0 ? exempt : taxable) += net;
             salesVat += vat;
         }
-        for (const QJsonObject &e : costsOf(business)) {
+        for (const QJsonObject &e : docs.expensesOf(business)) {
             if (!reportsWithin(e.value("date").toString(), *range))
                 continue;
             const qint64 vat = demoAgorot(e.value("vatDeductible"));
@@ -415,7 +410,7 @@ ScriptedReply DemoReports::expenses(const RecordedRequest &r) const
         return reportsRefused(QStringLiteral("bad_period"), QStringLiteral("התקופה שנבחרה אינה תקינה."), 422);
     const QString supplier = r.queryItem(QStringLiteral("supplier"));
     qint64 count = 0, net = 0, vat = 0, claimed = 0, total = 0, originals = 0, size = 0;
-    for (const QJsonObject &e : costsOf(*business)) {
+    for (const QJsonObject &e : docs.expensesOf(*business)) {
         if (!reportsWithin(e.value("date").toString(), *range))
             continue;
         if (!supplier.isEmpty() && e.value("supplierName").toString() != supplier)
@@ -465,7 +460,7 @@ ScriptedReply DemoReports::pnl(const RecordedRequest &r)
             if (d.value("status").toString() == u"issued" && (type == u"receipt" || type == u"tax_receipt"))
                 received += DemoDocs::inShekels(d, demoAgorot(d.value("total")));
         }
-        for (const QJsonObject &e : costsOf(*business)) {
+        for (const QJsonObject &e : docs.expensesOf(*business)) {
             // A payroll month's record counts through the payroll, below.
             if (!reportsWithin(e.value("date").toString(), *range) || e.contains("payrollMonth"))
                 continue;
@@ -525,7 +520,7 @@ std::optional<QJsonObject> DemoReports::yearFigures(const RecordedRequest &r, in
         return std::nullopt;
     const QDate today = demoToday();
     const QList<QJsonObject> &held = docs.documentsOf(*business);
-    const QList<QJsonObject> &costs = costsOf(*business);
+    const QList<QJsonObject> &costs = docs.expensesOf(*business);
     // The years the business holds, from its first document or expense to the last
     // complete one; a business with nothing yet has an empty last year.
     QDate earliest = today;
@@ -694,7 +689,7 @@ QByteArray DemoReports::expensesPackage(const RecordedRequest &r, const QJsonObj
     const QString supplier = body.value("supplier").toString();
     QByteArray csv = "\xEF\xBB\xBF" "date,supplier,total\n";
     QList<std::pair<QString, QByteArray>> originals;
-    for (const QJsonObject &e : costsOf(businessOf(r).value_or(QString()))) {
+    for (const QJsonObject &e : docs.expensesOf(businessOf(r).value_or(QString()))) {
         if (!within || !reportsWithin(e.value("date").toString(), *within)
             || (!supplier.isEmpty() && e.value("supplierName").toString() != supplier))
             continue;

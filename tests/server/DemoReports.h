@@ -134,8 +134,6 @@ private:
     // The business the reports read: the session's, or the one a client file asks for.
     std::optional<QString> businessOf(const RecordedRequest &r) const;
     bool first(const RecordedRequest &r) const;
-    // The business's expenses (only the first business has any).
-    const QList<QJsonObject> &costsOf(const QString &business) const;
     // The name a report's file gives its business.
     QString reportsNameOf(const RecordedRequest &r) const;
     // The first and last day of the VAT period a month is in, by the business's settings.

@@ -6,7 +6,6 @@
 #include "Core/data/models/RecordSupport.h"
 
 #include <algorithm>
-#include <utility>
 
 using Records::decimal;
 using Records::integer;
@@ -77,13 +76,20 @@ bool CaseTimer::needsCheck(qint64 nowMillis) const
     return due && nowMillis >= *due;
 }
 
+QList<bool> CasesPage::openOf(const QList<LegalCase> &cases)
+{
+    QList<bool> open;
+    open.reserve(cases.size());
+    for (const LegalCase &c : cases)
+        open.append(c.active);
+    return open;
+}
+
 CasesPage CasesPage::of(const JObj &o)
 {
     CasesPage p;
     p.cases = Records::listOf<LegalCase>(o, "cases");
-    p.open.reserve(p.cases.size());
-    for (const LegalCase &c : std::as_const(p.cases))
-        p.open.append(c.active);
+    p.open = openOf(p.cases);
     const JObj sum = o.obj("sum").value_or(JObj());
     p.unbilled = decimal(sum, "unbilled");
     p.waiting = decimal(sum, "waiting");

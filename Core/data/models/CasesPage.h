@@ -78,6 +78,8 @@ struct CasesPage
     bool on = false; // the lawyers' area is switched on
 
     static CasesPage of(const JObj &o);
+    // The open flags of a list of cases, as `open` holds them.
+    static QList<bool> openOf(const QList<LegalCase> &cases);
 };
 
 // The answer to an action on a case (and to reading one case). No equality.

@@ -58,13 +58,7 @@ namespace {
 // none) the same read from its cases.
 QList<bool> openFlags(const CasesPage &page)
 {
-    if (page.open.size() == page.cases.size())
-        return page.open;
-    QList<bool> open;
-    open.reserve(page.cases.size());
-    for (const LegalCase &c : page.cases)
-        open.append(c.active);
-    return open;
+    return page.open.size() == page.cases.size() ? page.open : CasesPage::openOf(page.cases);
 }
 
 } // namespace
