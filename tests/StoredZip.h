@@ -5,8 +5,8 @@
 #include <QString>
 
 // The files of a ZIP archive whose entries are stored, not compressed (the demo's
-// archives are): each file's name without its folders, and its bytes.
-inline QHash<QString, QByteArray> storedZipFiles(const QByteArray &zip)
+// archives are): each file's path in the archive, and its bytes.
+inline QHash<QString, QByteArray> storedZipPaths(const QByteArray &zip)
 {
     const auto le = [&zip](qsizetype at, int bytes) {
         quint32 v = 0;
@@ -20,8 +20,18 @@ inline QHash<QString, QByteArray> storedZipFiles(const QByteArray &zip)
         const qsizetype size = le(at + 18, 4);
         const qsizetype nameSize = le(at + 26, 2);
         const qsizetype extra = le(at + 28, 2);
-        files.insert(QString::fromUtf8(zip.mid(at + 30, nameSize)).section(u'/', -1), zip.mid(at + 30 + nameSize + extra, size));
+        files.insert(QString::fromUtf8(zip.mid(at + 30, nameSize)), zip.mid(at + 30 + nameSize + extra, size));
         at += 30 + nameSize + extra + size;
     }
+    return files;
+}
+
+// The same files, each by its name without its folders.
+inline QHash<QString, QByteArray> storedZipFiles(const QByteArray &zip)
+{
+    QHash<QString, QByteArray> files;
+    const QHash<QString, QByteArray> paths = storedZipPaths(zip);
+    for (auto it = paths.begin(); it != paths.end(); ++it)
+        files.insert(it.key().section(u'/', -1), it.value());
     return files;
 }

@@ -143,11 +143,18 @@ ScriptedReply DemoAccountant::yearEnd(const RecordedRequest &request) const
     return cpaOk(*d);
 }
 
-std::optional<QJsonObject> DemoAccountant::summaryOf(const RecordedRequest &request, int year) const
+std::pair<QString, int> DemoAccountant::settingsOf(const RecordedRequest &request) const
+{
+    const std::optional<QString> business = businessOf ? businessOf(request) : std::nullopt;
+    return yearSettings.value(business.value_or(QString()), {QString(), 0});
+}
+
+std::optional<QJsonObject> DemoAccountant::figuresWithSettings(const RecordedRequest &request, int year) const
 {
     std::optional<QJsonObject> d = figuresOf ? figuresOf(request, year) : std::nullopt;
     if (!d)
         return std::nullopt;
+    const auto [branch, kind] = settingsOf(request);
     QJsonArray problems;
     if (branch.isEmpty())
         problems.append(QStringLiteral("חסר מספר הענף"));
@@ -161,6 +168,42 @@ std::optional<QJsonObject> DemoAccountant::summaryOf(const RecordedRequest &requ
     d->insert("balance", false);
     d->insert("asOf", QStringLiteral("%1-12-31T23:59:59Z").arg(year));
     return d;
+}
+
+std::optional<QJsonObject> DemoAccountant::summaryOf(const RecordedRequest &request, int year) const
+{
+    std::optional<QJsonObject> d = figuresWithSettings(request, year);
+    if (!d)
+        return std::nullopt;
+    const QDateTime asOf = QDateTime::fromString(d->value("asOf").toString(), Qt::ISODate);
+    d->insert("parts", int(packageParts(request, *d, asOf).size()));
+    return d;
+}
+
+QList<DemoAccountant::Files> DemoAccountant::packageParts(const RecordedRequest &request, const QJsonObject &summary,
+                                                          const QDateTime &asOf) const
+{
+    // The year's records dated up to the package's moment, in Israel's calendar.
+    const int year = summary.value("year").toInt();
+    const QDate yearEnd(year, 12, 31);
+    const QDate until = asOf.isValid() ? std::min(yearEnd, asOf.toTimeZone(DemoClock::israel()).date()) : yearEnd;
+    Files files;
+    // The form 6111 file, once its settings are saved, as its own download makes it.
+    if (!summary.value("branch").toString().isEmpty() && summary.value("kind").toInt() != 0)
+        files.append({QStringLiteral("6111-%1.txt").arg(year), sixOneOneOne(summary, taxIdOf ? taxIdOf(request) : QString())});
+    if (packageOf && until.year() == year)
+        files += packageOf(request, year, until);
+    QList<Files> parts{Files()};
+    qsizetype size = 0;
+    for (const auto &file : std::as_const(files)) {
+        if (size > 0 && size + file.second.size() > PACKAGE_PART_BYTES) {
+            parts.append(Files());
+            size = 0;
+        }
+        parts.last().append(file);
+        size += file.second.size();
+    }
+    return parts;
 }
 
 QByteArray DemoAccountant::sixOneOneOne(const QJsonObject &summary, const QString &taxId)
@@ -188,8 +231,8 @@ ScriptedReply DemoAccountant::yearEndSettings(const RecordedRequest &request)
     const QString b = body.value("branch").toString();
     if (b.size() != 4)
         return ScriptedReply::error(400, QStringLiteral("bad_branch"), QStringLiteral("מספר הענף הוא ארבע ספרות"));
-    branch = b;
-    kind = body.value("kind").toInt();
+    const std::optional<QString> business = businessOf ? businessOf(request) : std::nullopt;
+    yearSettings.insert(business.value_or(QString()), {b, body.value("kind").toInt()});
     return cpaOk(QJsonObject{{"ok", true}});
 }
 
@@ -197,13 +240,9 @@ ScriptedReply DemoAccountant::yearEndFile(const RecordedRequest &request, bool p
 {
     const QJsonObject body = request.json();
     const QByteArray year = QByteArray::number(body.value("year").toInt());
-    if (package) {
-        QByteArray archive("PK\x05\x06", 4);
-        archive.append(18, '\0');
-        return ScriptedReply::bytes(200, archive, "application/zip")
-            .header("Content-Disposition", "attachment; filename=\"year-end-" + year + "-part"
-                                               + QByteArray::number(body.value("part").toInt()) + ".zip\"");
-    }
+    if (package)
+        return yearEndPackage(request);
+    const auto [branch, kind] = settingsOf(request);
     if (branch.isEmpty() || kind == 0)
         return ScriptedReply::error(409, QStringLiteral("settings_missing"), QStringLiteral("חסרים פרטים לקובץ 6111."));
     const std::optional<QJsonObject> summary = summaryOf(request, body.value("year").toInt());
@@ -212,6 +251,27 @@ ScriptedReply DemoAccountant::yearEndFile(const RecordedRequest &request, bool p
     const QString taxId = taxIdOf ? taxIdOf(request) : QString();
     return ScriptedReply::bytes(200, sixOneOneOne(*summary, taxId), "text/plain")
         .header("Content-Disposition", "attachment; filename=\"6111-" + year + ".txt\"");
+}
+
+ScriptedReply DemoAccountant::yearEndPackage(const RecordedRequest &request) const
+{
+    const QJsonObject body = request.json();
+    const int year = body.value("year").toInt();
+    const int part = body.value("part").toInt();
+    const std::optional<QJsonObject> summary = figuresWithSettings(request, year);
+    if (!summary)
+        return ScriptedReply::error(404, QStringLiteral("no_year"), QStringLiteral("אין סיכום לשנה הזאת."));
+    // The package as of the moment its summary gave; without one, as the summary is now.
+    const QString asked = body.value("asOf").toString();
+    const QDateTime asOf = QDateTime::fromString(asked.isEmpty() ? summary->value("asOf").toString() : asked, Qt::ISODate);
+    if (!asOf.isValid())
+        return ScriptedReply::error(422, QStringLiteral("bad_as_of"), QStringLiteral("מועד החבילה אינו תקין."));
+    const QList<Files> parts = packageParts(request, *summary, asOf);
+    if (part < 1 || part > parts.size())
+        return ScriptedReply::error(404, QStringLiteral("no_part"), QStringLiteral("אין חלק כזה בחבילה."));
+    return ScriptedReply::bytes(200, DemoFiles::storedZip(parts.at(part - 1)), "application/zip")
+        .header("Content-Disposition", "attachment; filename=\"year-end-" + QByteArray::number(year) + "-part"
+                                           + QByteArray::number(part) + ".zip\"");
 }
 
 QList<QJsonObject> DemoAccountant::filesOf(const RecordedRequest &request, const QString &month) const
@@ -284,25 +344,44 @@ ScriptedReply DemoAccountant::fileCall(const RecordedRequest &request)
     if (parts.size() == 3 && parts[1] == u"file") {
         const QString kind = parts[2];
         const QByteArray base = (id + u'-' + month + u'-' + kind).toLatin1();
-        if (kind == u"expenses") {
-            // A demo business's expenses of the month as its expenses report packs them;
-            // another client's archive is empty.
-            QByteArray zip = bookFileOf ? bookFileOf(request, id, kind, month) : QByteArray();
-            if (zip.isEmpty())
-                zip = DemoFiles::storedZip({});
-            return ScriptedReply::bytes(200, zip, "application/zip")
+        if (kind == u"expenses")
+            return ScriptedReply::bytes(200, clientFile(request, file, kind, month), "application/zip")
                 .header("Content-Disposition", "attachment; filename=\"" + base + ".zip\"");
-        }
-        if (kind == u"vat" || kind == u"pnl") {
-            // A demo business's report comes from its books; another client's sets out its file.
-            QByteArray pdf = bookFileOf ? bookFileOf(request, id, kind, month) : QByteArray();
-            if (pdf.isEmpty())
-                pdf = sampleReport(file, kind, month);
-            return ScriptedReply::bytes(200, pdf, "application/pdf")
+        if (kind == u"vat" || kind == u"pnl")
+            return ScriptedReply::bytes(200, clientFile(request, file, kind, month), "application/pdf")
                 .header("Content-Disposition", "attachment; filename=\"" + base + ".pdf\"");
-        }
     }
     return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("אין כזה דוח."));
+}
+
+QByteArray DemoAccountant::clientFile(const RecordedRequest &request, const QJsonObject &file, const QString &kind,
+                                      const QString &month) const
+{
+    const QString id = file.value("id").toString();
+    QByteArray bytes = bookFileOf ? bookFileOf(request, id, kind, month) : QByteArray();
+    if (!bytes.isEmpty())
+        return bytes;
+    // Another client has no books here: its reports set out its file, and it keeps
+    // no expense documents with us.
+    return kind == u"expenses" ? DemoFiles::storedZip({}) : sampleReport(file, kind, month);
+}
+
+DemoAccountant::Files DemoAccountant::clientFiles(const RecordedRequest &request, const QJsonObject &file,
+                                                  const QString &month) const
+{
+    const QString folder = file.value("name").toString() + u'/';
+    Files files{{folder + QStringLiteral("דוח מע״מ %1.pdf").arg(month), clientFile(request, file, QStringLiteral("vat"), month)},
+                {folder + QStringLiteral("דוח הכנסות והוצאות %1.pdf").arg(month),
+                 clientFile(request, file, QStringLiteral("pnl"), month)}};
+    const QByteArray expenses = clientFile(request, file, QStringLiteral("expenses"), month);
+    if (expenses != DemoFiles::storedZip({}))
+        files.append({folder + QStringLiteral("הוצאות %1.zip").arg(month), expenses});
+    return files;
+}
+
+QString DemoAccountant::leftOutNoteName()
+{
+    return QStringLiteral("מה לא נכנס.txt");
 }
 
 QByteArray DemoAccountant::sampleReport(const QJsonObject &file, const QString &kind, const QString &month)
@@ -339,17 +418,29 @@ ScriptedReply DemoAccountant::zip(const RecordedRequest &request) const
     const QJsonObject body = request.json();
     const QString month = body.value("month").toString();
     const int part = body.value("part").toInt();
-    // An empty archive: the end-of-directory record alone.
-    QByteArray archive("PK\x05\x06", 4);
-    archive.append(18, '\0');
-    ScriptedReply reply = ScriptedReply::bytes(200, archive, "application/zip")
+    // The part's clients in the month's list order, each with its files of the month.
+    const QList<QJsonObject> clients = filesOf(request, month);
+    const qsizetype first = qsizetype(part - 1) * ZIP_PART_CLIENTS;
+    if (part < 1 || first >= clients.size())
+        return ScriptedReply::error(404, QStringLiteral("no_part"), QStringLiteral("אין חלק כזה להורדה."));
+    Files files;
+    for (qsizetype i = first; i < std::min(first + ZIP_PART_CLIENTS, clients.size()); ++i)
+        files += clientFiles(request, clients.at(i), month);
+    // One part leaves its last file out (its last client's last report), and says so in
+    // the header and in a note inside the archive.
+    QJsonArray left;
+    if (part == PART_LEAVING_ONE_OUT && files.size() > 1) {
+        const QString name = files.last().first;
+        const QString reason = QStringLiteral("הקובץ פגום");
+        files.removeLast();
+        left.append(QJsonObject{{"name", name}, {"reason", reason}});
+        files.append({leftOutNoteName(), (name + QStringLiteral(": ") + reason + QStringLiteral("\r\n")).toUtf8()});
+    }
+    ScriptedReply reply = ScriptedReply::bytes(200, DemoFiles::storedZip(files), "application/zip")
                               .header("Content-Disposition", "attachment; filename=\"pelvo-" + month.toLatin1()
                                                                  + "-part" + QByteArray::number(part) + ".zip\"");
-    if (part == PART_LEAVING_ONE_OUT) {
-        const QJsonArray left{QJsonObject{{"name", QStringLiteral("מוסך הים - חשבונית 1042.pdf")},
-                                          {"reason", QStringLiteral("הקובץ פגום")}}};
+    if (!left.isEmpty())
         reply.header("X-Zip-Left-Out", QJsonDocument(left).toJson(QJsonDocument::Compact).toBase64());
-    }
     return reply;
 }
 

@@ -2,6 +2,7 @@
 
 #include "tests/server/ScriptedReply.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QSet>
@@ -9,7 +10,10 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
+class QDate;
+class QDateTime;
 class TestServer;
 struct RecordedRequest;
 
@@ -24,8 +28,12 @@ struct RecordedRequest;
 //
 // For a business owner, the year end: the years the business holds with their
 // figures, form 6111 sections and what is missing, as its books give them (see
-// setFiguresOf()); a year has problems until the branch and kind are saved, and
-// the form 6111 file downloads once nothing stands in its way.
+// setFiguresOf()); a year has problems until the branch and kind are saved (each
+// business keeps its own), and the form 6111 file downloads once nothing stands in
+// its way. The year's package for the accountant holds the year's files of the
+// business (setPackageOf()) and its form 6111 file once it can be made, split into
+// parts of at most PACKAGE_PART_BYTES in the files' order; the summary's "parts"
+// counts them and its "asOf" is the moment the package is made as of.
 // The file carries the summary the page shows: a header record (dealer number,
 // year, branch, kind), one record per section in the page's order, the year's
 // totals and a closing record counting them (see sixOneOneOne()).
@@ -41,10 +49,23 @@ public:
     static constexpr int CLIENTS = 130;
     // The ZIP part that leaves a client's file out.
     static constexpr int PART_LEAVING_ONE_OUT = 2;
+    // The clients of a month's ZIP part.
+    static constexpr int ZIP_PART_CLIENTS = 60;
+    // The most a year-end package part holds (a file larger than that takes a part alone).
+    static constexpr qsizetype PACKAGE_PART_BYTES = 1024 * 1024;
+    // The note a ZIP part that left files out holds, listing them.
+    static QString leftOutNoteName();
 
     void install(TestServer &server, IsAccountant isAccountant);
     // The dealer number of the request's business, for the form 6111 file.
     void setTaxIdOf(std::function<QString(const RecordedRequest &)> of) { taxIdOf = std::move(of); }
+    // The business of the request's session, whose year-end settings it reads and saves.
+    void setBusinessOf(std::function<std::optional<QString>(const RecordedRequest &)> of) { businessOf = std::move(of); }
+    // The files of a year's package of the request's business, made as of a day (the
+    // year's records dated up to it), as (path, bytes) in the order they go in.
+    using Files = QList<std::pair<QString, QByteArray>>;
+    using PackageOf = std::function<Files(const RecordedRequest &, int year, const QDate &until)>;
+    void setPackageOf(PackageOf of) { packageOf = std::move(of); }
     // The figures of a year of the request's business (DemoReports::yearFigures());
     // nothing for a year it does not hold.
     using FiguresOf = std::function<std::optional<QJsonObject>(const RecordedRequest &, int year)>;
@@ -85,16 +106,33 @@ private:
     std::optional<QJsonObject> summaryOf(const RecordedRequest &request, int year) const;
     ScriptedReply yearEndSettings(const RecordedRequest &request);
     ScriptedReply yearEndFile(const RecordedRequest &request, bool package) const;
+    ScriptedReply yearEndPackage(const RecordedRequest &request) const;
+    // The form 6111 settings of the request's business (empty branch and kind 0 until saved).
+    std::pair<QString, int> settingsOf(const RecordedRequest &request) const;
+    // The package of a year's summary (without its parts) as of a moment, in its parts
+    // (at least one).
+    QList<Files> packageParts(const RecordedRequest &request, const QJsonObject &summary, const QDateTime &asOf) const;
+    // The year's summary without its package's parts.
+    std::optional<QJsonObject> figuresWithSettings(const RecordedRequest &request, int year) const;
+    // A client file's report of a month ("vat", "pnl" PDFs, the "expenses" ZIP): a demo
+    // business's from its books, another's from its own figures (its expenses archive empty).
+    QByteArray clientFile(const RecordedRequest &request, const QJsonObject &file, const QString &kind,
+                          const QString &month) const;
+    // The files of a client file in the month's ZIP, under the client's folder: its
+    // reports and, when it has any, its expenses archive.
+    Files clientFiles(const RecordedRequest &request, const QJsonObject &file, const QString &month) const;
 
     IsAccountant isAccountant;
     std::function<QString(const RecordedRequest &)> taxIdOf;
     FiguresOf figuresOf;
     BooksOf booksOf;
     BookFileOf bookFileOf;
+    PackageOf packageOf;
+    std::function<std::optional<QString>(const RecordedRequest &)> businessOf;
     QSet<QString> reminded; // file id | month
     QList<QJsonObject> invited;
     QList<QJsonObject> accountants; // the owner's accountants
     QList<QJsonObject> pending;     // the owner's accountant invitations
-    QString branch;  // the form 6111 settings, empty until saved
-    int kind = 0;
+    // The form 6111 settings by business: the branch and the kind.
+    QHash<QString, std::pair<QString, int>> yearSettings;
 };

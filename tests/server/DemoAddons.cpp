@@ -112,18 +112,44 @@ void DemoAddons::install(TestServer &server, BusinessOf of)
     server.on("GET", "/site/*", [](const RecordedRequest &r) { return sitePicture(r); });
     server.on("GET", "/api/drive", [this](const RecordedRequest &r) { return driveCall(r); });
     server.on("*", "/api/drive/*", [this](const RecordedRequest &r) { return driveCall(r); });
-    server.also("POST", "/api/drive/reports", [this](const RecordedRequest &r) { return driveReport(r); });
+    server.on("POST", "/api/drive/reports", [this](const RecordedRequest &r) { return driveReport(r); });
 }
 
-QJsonObject DemoAddons::driveOf(Books &b)
+void DemoAddons::connectFrom(const QString &business, Books &b, const QDate &since, bool issuedSoFar)
 {
-    if (b.drive == u"pending")
-        b.drive = QStringLiteral("on"); // the consent given in the browser shows at the next read
+    b.drive = QStringLiteral("on");
+    b.since = since;
+    b.unsaved.clear();
+    b.reportsSaved = 0;
+    for (const auto &[id, date] : issuedOf ? issuedOf(business) : QList<std::pair<QString, QString>>()) {
+        if (issuedSoFar || QDate::fromString(date.left(10), Qt::ISODate) < since)
+            b.unsaved.insert(id);
+    }
+}
+
+qint64 DemoAddons::savedOf(const QString &business, const Books &b) const
+{
+    if (b.drive != u"on")
+        return b.savedEarlier;
+    qint64 documents = 0;
+    for (const auto &[id, date] : issuedOf ? issuedOf(business) : QList<std::pair<QString, QString>>())
+        documents += b.unsaved.contains(id) ? 0 : 1;
+    // The month before's three reports, at the start of each month since it connected.
+    const QDate today = demoToday();
+    const qint64 months = std::max(0, (today.year() - b.since.year()) * 12 + today.month() - b.since.month());
+    return b.savedEarlier + documents + 3 * months + b.reportsSaved;
+}
+
+QJsonObject DemoAddons::driveOf(const QString &business, Books &b)
+{
+    if (b.drive == u"pending") // the consent given in the browser shows at the next read
+        connectFrom(business, b, demoToday(), true);
     if (b.drive != u"on")
         return {{"configured", true}, {"canConnect", true}};
     QJsonObject d{{"configured", true}, {"status", "active"}, {"email", "gal.studio@gmail.com"},
-                  {"folderUrl", "https://drive.google.com/drive/folders/demo-pelvo"}, {"done", 412}, {"pending", 0},
-                  {"failed", 0}, {"lastUploadAt", addonsStamp(0, "06:40:00")}, {"canConnect", true}, {"canPick", true}};
+                  {"folderUrl", "https://drive.google.com/drive/folders/demo-pelvo"}, {"done", savedOf(business, b)},
+                  {"pending", 0}, {"failed", 0}, {"lastUploadAt", addonsStamp(0, "06:40:00")}, {"canConnect", true},
+                  {"canPick", true}};
     if (b.folderPicked) {
         d.insert("folderName", QStringLiteral("פלבו · סטודיו גל"));
         d.insert("folderSetAt", demoToday().toString(Qt::ISODate));
@@ -139,12 +165,14 @@ ScriptedReply DemoAddons::driveCall(const RecordedRequest &r)
     Books &b = books(*biz);
     const QString path = r.path();
     if (r.method == "GET" && path == u"/api/drive")
-        return addonsOk({{"drive", driveOf(b)}});
+        return addonsOk({{"drive", driveOf(*biz, b)}});
     if (path == u"/api/drive/connect") {
-        b.drive = QStringLiteral("pending");
+        if (b.drive != u"on")
+            b.drive = QStringLiteral("pending");
         return addonsOk({{"url", "https://accounts.google.com/o/oauth2/v2/auth?client_id=pelvo-demo&scope=drive.file"}});
     }
     if (path == u"/api/drive/disconnect") {
+        b.savedEarlier = savedOf(*biz, b);
         b.drive = QStringLiteral("off");
         b.folderPicked = false;
         return addonsOk({{"message", QStringLiteral("הגיבוי ל-Google Drive נותק")}});
@@ -158,24 +186,46 @@ ScriptedReply DemoAddons::driveCall(const RecordedRequest &r)
         return addonsOk({{"message", QStringLiteral("הקבצים נשמרים שוב בתיקייה הרגילה")}});
     }
     if (path == u"/api/drive/sync")
-        return addonsOk({{"drive", driveOf(b)}});
+        return addonsOk({{"drive", driveOf(*biz, b)}});
     return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("לא נמצא."));
 }
 
-std::optional<ScriptedReply> DemoAddons::driveReport(const RecordedRequest &r)
+ScriptedReply DemoAddons::driveReport(const RecordedRequest &r)
 {
-    // The income and expense summaries of the Drive page; the VAT report is the reports area's.
-    const QString kind = r.json().value("kind").toString();
-    if (kind != u"income" && kind != u"expense")
-        return std::nullopt;
-    const QString period = r.json().value("period").toString();
-    if (kind == u"income")
-        return addonsOk({{"files", QJsonArray{QJsonObject{{"name", QStringLiteral("ריכוז הכנסות %1.pdf").arg(period)},
-                                                          {"url", "https://drive.google.com/file/d/demo-income"},
-                                                          {"status", "done"}}}}});
-    return addonsOk({{"files", QJsonArray{QJsonObject{{"name", QStringLiteral("ריכוז הוצאות %1.pdf").arg(period)},
-                                                      {"status", "failed"},
-                                                      {"error", QStringLiteral("ריכוז ההוצאות לא נשמר: אין מקום פנוי ב-Drive")}}}}});
+    const auto biz = businessOf(r);
+    if (!biz)
+        return addonsSignedOut();
+    Books &b = books(*biz);
+    if (b.drive == u"pending")
+        driveOf(*biz, b);
+    if (b.drive != u"on")
+        return ScriptedReply::error(409, QStringLiteral("drive_off"), QStringLiteral("הגיבוי ל-Google Drive לא מחובר."));
+    const QJsonObject body = r.json();
+    const QString kind = body.value("kind").toString();
+    const QString period = body.value("period").toString();
+    const QDate start = QDate::fromString(period + QStringLiteral("-01"), Qt::ISODate);
+    if (!start.isValid())
+        return ScriptedReply::error(422, QStringLiteral("bad_period"), QStringLiteral("התקופה שנבחרה אינה תקינה."));
+    // The income summary is saved; the expense summary finds no room left.
+    if (kind == u"expense")
+        return addonsOk({{"files", QJsonArray{QJsonObject{{"name", QStringLiteral("ריכוז הוצאות %1.pdf").arg(period)},
+                                                          {"status", "failed"},
+                                                          {"error", QStringLiteral("ריכוז ההוצאות לא נשמר: אין מקום פנוי ב-Drive")}}}}});
+    QString name;
+    QString url;
+    if (kind == u"income") {
+        name = QStringLiteral("ריכוז הכנסות %1.pdf").arg(period);
+        url = QStringLiteral("https://drive.google.com/file/d/demo-income");
+    } else if (kind == u"vat") {
+        const int months = std::max(1, body.value("months").toInt());
+        name = QStringLiteral("דוח מע״מ %1–%2.pdf")
+                   .arg(start.toString(QStringLiteral("MM.yyyy")), start.addMonths(months - 1).toString(QStringLiteral("MM.yyyy")));
+        url = QStringLiteral("https://drive.google.com/file/d/demo-vat");
+    } else {
+        return ScriptedReply::error(422, QStringLiteral("bad_kind"), QStringLiteral("אין דוח כזה."));
+    }
+    ++b.reportsSaved;
+    return addonsOk({{"files", QJsonArray{QJsonObject{{"name", name}, {"url", url}, {"status", "done"}}}}});
 }
 
 DemoAddons::Books &DemoAddons::books(const QString &business)
@@ -219,9 +269,11 @@ DemoAddons::Books &DemoAddons::books(const QString &business)
     b.wix = {{"on", true}, {"installUrl", "https://www.wix.com/app-market/pelvo"},
              {"documentType", QStringLiteral("חשבונית מס קבלה")}, {"sites", QJsonArray()}, {"orders", QJsonArray()},
              {"failed", QJsonArray()}};
-    // The first demo business starts connected (its reports go to Drive); the others not.
+    // The first demo business starts connected (its reports go to Drive), since the first
+    // of the month a year back; the others not.
     if (business == QLatin1String(DemoService::FIRST_BUSINESS)) {
-        b.drive = QStringLiteral("on");
+        const QDate today = demoToday();
+        connectFrom(business, b, QDate(today.year(), today.month(), 1).addYears(-1), false);
         b.folderPicked = true;
     }
     b.zaps = {{{"id", "z1"}, {"kind", "zapier"}, {"app", "Zapier"}, {"userName", QStringLiteral("דנה לוי")},

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class DemoDocs;
 class DemoPayroll;
@@ -37,6 +38,10 @@ public:
     DemoBooks(const DemoService &demo, DemoPayroll &payroll, const DemoDocs &docs);
 
     void install(TestServer &server);
+    // The books' files of a year for the accountant's year-end package, when the
+    // request's business keeps these books and they hold the year: the trial balance
+    // and the ledger of every account, as the books screen downloads them.
+    QList<std::pair<QString, QByteArray>> yearFiles(const RecordedRequest &request, qint64 year);
     // The business account's balance today as the books have it: their bank with
     // the bank lines not in them yet, in agorot. The bank's page shows it.
     qint64 bankBalance();

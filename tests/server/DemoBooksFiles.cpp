@@ -2,6 +2,7 @@
 
 #include "tests/server/DemoMoney.h"
 #include "tests/server/DemoPdf.h"
+#include "tests/server/DemoService.h"
 
 #include <QDate>
 #include <QJsonDocument>
@@ -99,6 +100,17 @@ ScriptedReply DemoBooks::ledgerPdf(qint64 asked, const QString &account) const
         pdf.row(QStringLiteral("יתרת סגירה"), booksFileMoney(ledger.value("closing")), true);
     }
     return file(QStringLiteral("Ledger %1").arg(year), pdf.finish());
+}
+
+QList<std::pair<QString, QByteArray>> DemoBooks::yearFiles(const RecordedRequest &request, qint64 year)
+{
+    if (demo.businessOf(request) != QLatin1String(DemoService::FIRST_BUSINESS))
+        return {};
+    sync();
+    if (year < firstYear || year > thisYear)
+        return {};
+    return {{QStringLiteral("מאזן בוחן %1.pdf").arg(year), trialPdf(year).body()},
+            {QStringLiteral("כרטסת %1.pdf").arg(year), ledgerPdf(year, QString()).body()}};
 }
 
 ScriptedReply DemoBooks::file(const QString &name, const QByteArray &pdf)

@@ -1,9 +1,11 @@
 // The reports of the accountant's client files of the demo's own businesses: a
 // month of a business's books read through its own reports, whichever business
-// the accountant's session is in.
+// the accountant's session is in; and the year's reports of the business's package
+// for its accountant.
 
 #include "tests/server/DemoReports.h"
 
+#include "tests/server/DemoBusinesses.h"
 #include "tests/server/DemoClock.h"
 #include "tests/server/DemoMoney.h"
 #include "tests/server/DemoPdf.h"
@@ -123,4 +125,41 @@ QByteArray DemoReports::clientPdf(const RecordedRequest &r, const QString &busin
     const qint64 profit = demoAgorot(sheet.value("sales")) + demoAgorot(sheet.value("credits")) - spent;
     pdf.row(profit < 0 ? QStringLiteral("הפסד לפני מס") : QStringLiteral("רווח לפני מס"), demoShekels(std::abs(profit)), true);
     return pdf.finish();
+}
+
+QList<std::pair<QString, QByteArray>> DemoReports::yearPackage(const RecordedRequest &r, int year, const QDate &until)
+{
+    const std::optional<QString> business = businessOf(r);
+    if (!business)
+        return {};
+    const QString from = QDate(year, 1, 1).toString(Qt::ISODate);
+    const QString to = until.toString(Qt::ISODate);
+    const QString y = QString::number(year);
+    const QJsonObject whole{{"from", from}, {"to", to}};
+    QJsonObject full = whole;
+    full.insert("share", "full");
+    QList<std::pair<QString, QByteArray>> files{
+        {QStringLiteral("דוח רווח והפסד %1.pdf").arg(y), reportPdf(r, QStringLiteral("pnl"), full)},
+        {QStringLiteral("דוח רווח והפסד %1.csv").arg(y), figuresCsv(from, to, figuresOf(r, QStringLiteral("pnl"), full))},
+        {QStringLiteral("דוח הכנסות %1.pdf").arg(y), reportPdf(r, QStringLiteral("income"), whole)},
+        {QStringLiteral("דוח מקדמות %1.pdf").arg(y), reportPdf(r, QStringLiteral("advance"), whole)}};
+    // The VAT report of each of the year's periods up to the package's day; an exempt
+    // dealer reports none.
+    const DemoBusiness *held = businessById(*business);
+    if (!held || held->entityType != u"osek_patur") {
+        for (QDate month(year, 1, 1); month <= until; ) {
+            const auto [start, end] = vatPeriodOf(*business, month);
+            const QDate last = std::min(QDate::fromString(end, Qt::ISODate), until);
+            const QString name = start.left(7) == end.left(7)
+                                     ? QStringLiteral("דוח מע״מ %1.pdf").arg(start.left(7))
+                                     : QStringLiteral("דוח מע״מ %1–%2.pdf").arg(start.left(7), end.left(7));
+            files.append({name, reportPdf(r, QStringLiteral("vat"),
+                                          QJsonObject{{"from", start}, {"to", last.toString(Qt::ISODate)}})});
+            month = QDate::fromString(end, Qt::ISODate).addDays(1);
+        }
+    }
+    // The year's expense documents as the expenses report packs them.
+    for (const auto &[path, bytes] : expensesFiles(r, whole))
+        files.append({QStringLiteral("הוצאות/") + path, bytes});
+    return files;
 }

@@ -1,12 +1,10 @@
 // The bookkeeping settings page's writes: the settings saved as sent (the
-// server-owned dates kept) and the VAT period lock opened; and the Drive backup's
-// state and a month's reports saved to it.
+// server-owned dates kept) and the VAT period lock opened.
 
 #include "tests/server/DemoReports.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
 
-#include <QDate>
 #include <QJsonArray>
 
 namespace {
@@ -46,34 +44,4 @@ ScriptedReply DemoReports::unlock(const RecordedRequest &r)
         return settingsRefused(QStringLiteral("not_locked"), QStringLiteral("אין תקופה נעולה."), 409);
     s.insert("booksLockedUntil", QString());
     return ScriptedReply::json(200, QJsonObject{{"ok", true}});
-}
-
-ScriptedReply DemoReports::drive(const RecordedRequest &r) const
-{
-    if (!businessOf(r))
-        return settingsRefused(QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."), 401);
-    if (!first(r))
-        return ScriptedReply::json(200, QJsonObject{{"drive", QJsonObject{{"configured", false}, {"canConnect", true}}}});
-    return ScriptedReply::json(200, QJsonObject{{"drive", QJsonObject{{"configured", true},
-                                                       {"status", "active"},
-                                                       {"email", "gal.studio@gmail.com"},
-                                                       {"folderName", QStringLiteral("פלבו · סטודיו גל")},
-                                                       {"done", 412}}}});
-}
-
-ScriptedReply DemoReports::driveSave(const RecordedRequest &r) const
-{
-    if (!first(r))
-        return settingsRefused(QStringLiteral("drive_off"), QStringLiteral("הגיבוי ל-Google Drive לא מחובר."), 409);
-    const QJsonObject body = r.json();
-    const QDate start = QDate::fromString(body.value("period").toString() + QStringLiteral("-01"), Qt::ISODate);
-    const int months = std::max(1, body.value("months").toInt());
-    if (!start.isValid())
-        return settingsRefused(QStringLiteral("bad_period"), QStringLiteral("התקופה שנבחרה אינה תקינה."), 422);
-    const QString name = QStringLiteral("דוח מע״מ %1–%2.pdf")
-                             .arg(start.toString(QStringLiteral("MM.yyyy")),
-                                  start.addMonths(months - 1).toString(QStringLiteral("MM.yyyy")));
-    return ScriptedReply::json(200, QJsonObject{{"files", QJsonArray{QJsonObject{{"name", name},
-                                                                  {"url", "https://drive.google.com/file/d/demo-vat"},
-                                                                  {"status", "done"}}}}});
 }

@@ -234,8 +234,6 @@ void DemoReports::install(TestServer &server)
     server.on("POST", "/api/reports/vat/lock", [this](const RecordedRequest &r) { return lock(r); });
     server.on("DELETE", "/api/reports/vat/lock", [this](const RecordedRequest &r) { return unlock(r); });
     server.on("PUT", "/api/report-settings", [this](const RecordedRequest &r) { return saveSettings(r); });
-    server.on("GET", "/api/drive", [this](const RecordedRequest &r) { return drive(r); });
-    server.on("POST", "/api/drive/reports", [this](const RecordedRequest &r) { return driveSave(r); });
     server.on("POST", "/api/export/openformat", [this](const RecordedRequest &r) { return openFormat(r); });
     server.on("POST", "/api/export/openformat/send", [this](const RecordedRequest &r) { return openFormatSend(r); });
 }
@@ -572,7 +570,7 @@ std::optional<QJsonObject> DemoReports::yearFigures(const RecordedRequest &r, in
     const qint64 turnover = demoAgorot(read(QStringLiteral("advance"), QString()).value("turnover"));
 
     // What is still missing for the year.
-    int noDocument = 0, noSection = 0, unallocated = 0, documents = 0;
+    int noDocument = 0, noSection = 0, unallocated = 0;
     for (const QJsonObject &e : costs) {
         if (!reportsWithin(e.value("date").toString(), {from, to}))
             continue;
@@ -580,8 +578,6 @@ std::optional<QJsonObject> DemoReports::yearFigures(const RecordedRequest &r, in
         noSection += reportsSectionOf(e.value("categoryName").toString()) ? 0 : 1;
         unallocated += reportsLacksAllocation(e) ? 1 : 0;
     }
-    for (const QJsonObject &d : held)
-        documents += reportsWithin(d.value("issueDate").toString(), {from, to}) && d.value("status").toString() != u"draft";
     return QJsonObject{
         {"year", year},
         {"years", years},
@@ -599,8 +595,6 @@ std::optional<QJsonObject> DemoReports::yearFigures(const RecordedRequest &r, in
                                 {"bankOpen", bankOpen ? bankOpen(*business, from, to) : 0},
                                 {"waiting", 0},
                                 {"unallocated", unallocated}}},
-        // The accountant's package takes a part for every 150 documents of the year.
-        {"parts", 1 + documents / 150},
     };
 }
 
@@ -662,10 +656,7 @@ ScriptedReply DemoReports::file(const RecordedRequest &r)
         // The file carries the figures the sheet shows for the same period and options.
         const QList<std::pair<QString, QString>> figures = figuresOf(r, key, body);
         if (body.value("format").toString() == u"csv") {
-            QByteArray csv = QByteArray("\xEF\xBB\xBF") + "figure,value\nfrom," + from.toUtf8() + "\nto," + to.toUtf8() + '\n';
-            for (const auto &[name, value] : figures)
-                csv += reportsCsvCell(name) + ',' + reportsCsvCell(value) + '\n';
-            return ScriptedReply::bytes(200, csv, "text/csv; charset=utf-8")
+            return ScriptedReply::bytes(200, figuresCsv(from, to, figures), "text/csv; charset=utf-8")
                 .header("Content-Disposition", "attachment; filename=\"" + stem.toLatin1() + ".csv\"");
         }
         ScriptedReply pdf = ScriptedReply::bytes(200, reportPdf(r, key, body), "application/pdf");
@@ -680,7 +671,20 @@ ScriptedReply DemoReports::file(const RecordedRequest &r)
     return reply;
 }
 
+QByteArray DemoReports::figuresCsv(const QString &from, const QString &to, const QList<std::pair<QString, QString>> &figures)
+{
+    QByteArray csv = QByteArray("\xEF\xBB\xBF") + "figure,value\nfrom," + from.toUtf8() + "\nto," + to.toUtf8() + '\n';
+    for (const auto &[name, value] : figures)
+        csv += reportsCsvCell(name) + ',' + reportsCsvCell(value) + '\n';
+    return csv;
+}
+
 QByteArray DemoReports::expensesPackage(const RecordedRequest &r, const QJsonObject &body)
+{
+    return DemoFiles::storedZip(expensesFiles(r, body));
+}
+
+QList<std::pair<QString, QByteArray>> DemoReports::expensesFiles(const RecordedRequest &r, const QJsonObject &body)
 {
     // The sheet's expenses of the period (of its supplier when it asks one), a row
     // each, and the original of each that has one.
@@ -704,7 +708,7 @@ QByteArray DemoReports::expensesPackage(const RecordedRequest &r, const QJsonObj
     }
     QList<std::pair<QString, QByteArray>> files{{QStringLiteral("report.pdf"), reportPdf(r, QStringLiteral("expenses"), body)},
                                                  {QStringLiteral("report.csv"), csv}};
-    return DemoFiles::storedZip(files + originals);
+    return files + originals;
 }
 
 QJsonObject DemoReports::sheetOf(const RecordedRequest &r, const QString &key, const QJsonObject &body)

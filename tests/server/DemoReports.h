@@ -23,11 +23,11 @@ struct RecordedRequest;
 // addresses), the live figures of the VAT, advances, expenses and profit-and-loss
 // reports, this month's income by trading name, the report files (PDF, CSV, or a
 // ZIP package, mailed to the addresses given: one whose name holds "fail" fails),
-// the VAT lock, the Drive backup's state and its saving, and the uniform-structure
+// the VAT lock, the year's package for the accountant, and the uniform-structure
 // export of each business's issued documents (warning of the range's clients
 // without a tax id, counting its cancelled documents, with the tax authority's
-// answer) and its sending. The first business has trading names, a running Drive
-// backup and an accountant to send to; the others answer with their defaults.
+// answer) and its sending. The first business has trading names and an accountant
+// to send to; the others answer with their defaults. (The Drive backup is DemoAddons'.)
 //
 //   GET  /api/report-settings                 {"settings": …}
 //   GET  /api/reports/{vat,advance,expenses,pnl}?from=…&to=…   (days or months)
@@ -37,7 +37,6 @@ struct RecordedRequest;
 //   DELETE /api/reports/vat/lock               opens the lock
 //   PUT  /api/report-settings                  the 19 keys → {"settings": …}; a deductions
 //                                              file "000000000" is refused (the refusal's road)
-//   GET  /api/drive, POST /api/drive/reports
 //   POST /api/export/openformat, POST /api/export/openformat/send
 //
 // Handlers run on the server's thread, one at a time.
@@ -55,6 +54,11 @@ public:
     // document or expense; "startsAt" when the year begins later). Nothing for a year
     // it does not hold.
     std::optional<QJsonObject> yearFigures(const RecordedRequest &r, int year);
+    // The year's reports for the accountant, from the first of January up to a day of
+    // the year: the profit and loss in full (PDF and CSV), the income and advances
+    // reports, the VAT report of each VAT period (none for an exempt dealer), and the
+    // expense documents as the expenses report's package holds them ("הוצאות/…").
+    QList<std::pair<QString, QByteArray>> yearPackage(const RecordedRequest &r, int year, const QDate &until);
     // The payroll's cost (gross pay and the employer's share, in agorot) of the
     // business's months that begin within a range, which the reports count as
     // salaries; and the bank transactions of a range nothing took care of yet.
@@ -114,6 +118,10 @@ private:
     // The expenses report's package of a period ("from", "to", "supplier"): its
     // PDF, a CSV of the expenses and their originals, as a ZIP.
     QByteArray expensesPackage(const RecordedRequest &r, const QJsonObject &body);
+    // A report's CSV: the period, then its figures ("name, value" rows) a row each.
+    static QByteArray figuresCsv(const QString &from, const QString &to, const QList<std::pair<QString, QString>> &figures);
+    // The same package's files, (path, bytes) in order.
+    QList<std::pair<QString, QByteArray>> expensesFiles(const RecordedRequest &r, const QJsonObject &body);
     // The sheet's answer for the file's period and options; empty for a report
     // without figures.
     QJsonObject sheetOf(const RecordedRequest &r, const QString &key, const QJsonObject &body);
@@ -122,12 +130,9 @@ private:
     // period's documents by type).
     QByteArray reportPdf(const RecordedRequest &r, const QString &key, const QJsonObject &body);
     ScriptedReply lock(const RecordedRequest &r);
-    // DemoReportSettings.cpp: saving the settings and opening the lock, the Drive
-    // backup's state and its saving.
+    // DemoReportSettings.cpp: saving the settings and opening the lock.
     ScriptedReply saveSettings(const RecordedRequest &r);
     ScriptedReply unlock(const RecordedRequest &r);
-    ScriptedReply drive(const RecordedRequest &r) const;
-    ScriptedReply driveSave(const RecordedRequest &r) const;
     ScriptedReply openFormat(const RecordedRequest &r) const;
     ScriptedReply openFormatSend(const RecordedRequest &r) const;
 

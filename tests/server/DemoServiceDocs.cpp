@@ -10,6 +10,7 @@
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
@@ -494,6 +495,14 @@ void DemoService::wireFigures()
         return guide->itaConsent(business).value(QStringLiteral("connected")).toBool();
     });
     accountant.setFiguresOf([this](const RecordedRequest &request, int year) { return reports.yearFigures(request, year); });
+    accountant.setBusinessOf([this](const RecordedRequest &request) { return businessOf(request); });
+    // The year's package: its reports and expense documents, and the books' files
+    // where the business keeps these books.
+    accountant.setPackageOf([this](const RecordedRequest &request, int year, const QDate &until) {
+        DemoAccountant::Files files = reports.yearPackage(request, year, until);
+        files += books.yearFiles(request, year);
+        return files;
+    });
     // The accountant's files of the businesses it enters carry each one's own books.
     accountant.setBooksOf([this](const RecordedRequest &request, const QString &month) {
         QList<QJsonObject> files;
@@ -520,6 +529,16 @@ void DemoService::wireFigures()
     accountant.setBookFileOf([this](const RecordedRequest &request, const QString &id, const QString &kind, const QString &month) {
         const DemoBusiness *b = id.startsWith(u"cf-") ? businessById(id.mid(3)) : nullptr;
         return b && openTo(*b, true) ? reports.clientPdf(request, QString::fromLatin1(b->id), kind, month) : QByteArray();
+    });
+    // The Drive saves the documents the business issues (a cancelled one was issued too).
+    addons.setIssuedOf([this](const QString &business) {
+        QList<std::pair<QString, QString>> issued;
+        for (const QJsonObject &d : docs.documentsOf(business)) {
+            const QString status = d.value("status").toString();
+            if (status == u"issued" || status == u"cancelled" || status == u"void")
+                issued.append({d.value("id").toString(), d.value("issueDate").toString()});
+        }
+        return issued;
     });
     reports.setPayrollCost([this](const QString &business, const QDate &from, const QDate &to) {
         return payroll.costOf(business, from, to);

@@ -30,6 +30,7 @@ struct FirstAnswer {
     int status = 0;
     QJsonObject json;
     QByteArray bytes;
+    QHash<QByteArray, QByteArray> headers; // by lower-case name
 };
 
 // The demo signed in on its first business; the cookie stays in the manager's jar.
@@ -65,6 +66,8 @@ public:
         FirstAnswer answer;
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         answer.bytes = reply->readAll();
+        for (const auto &[name, value] : reply->rawHeaderPairs())
+            answer.headers.insert(name.toLower(), value);
         answer.json = QJsonDocument::fromJson(answer.bytes).object();
         return answer;
     }
@@ -172,4 +175,10 @@ private Q_SLOTS:
     void vatPaidIsTheVatReports();
     void advancesPaidAreTheAdvanceReports_data() { vatPaidIsTheVatReports_data(); }
     void advancesPaidAreTheAdvanceReports();
+    void yearEndPackageHoldsTheYearsFiles_data();
+    void yearEndPackageHoldsTheYearsFiles();
+    void yearEndSettingsStayInTheirBusiness();
+    void accountantZipHoldsEachClientsFiles();
+    void driveCountsWhatItSaved_data();
+    void driveCountsWhatItSaved();
 };

@@ -1,0 +1,309 @@
+#pragma once
+
+// The year end and the accountant over real sockets (part of tst_demofirst.cpp): the
+// year's package holds the year's files with the summary's figures, each business
+// keeps its own form 6111 settings, the accountant's monthly ZIP holds each client's
+// files, and the Drive counts what it saved of each business.
+#include "core/server/tst_demofirst_session.h"
+
+namespace {
+
+// A report CSV's figures by name.
+QHash<QString, QString> yearEndCsv(const QByteArray &csv)
+{
+    QHash<QString, QString> figures;
+    for (const QByteArray &row : csv.split('\n')) {
+        const QString text = QString::fromUtf8(row).remove(QChar(0xFEFF)).trimmed();
+        if (text.contains(u','))
+            figures.insert(text.section(u',', 0, 0), text.section(u',', 1));
+    }
+    return figures;
+}
+
+// Every part of a year's package as of a moment: all their files by path, and each
+// part's size; the parts asked for until the server has no more.
+struct YearEndPackage
+{
+    QHash<QString, QByteArray> files;
+    QList<qsizetype> sizes;
+    bool repeated = false; // a file in two parts
+};
+
+YearEndPackage yearEndPackage(FirstSession &s, int year, const QString &asOf)
+{
+    YearEndPackage package;
+    for (int part = 1; part < 100; ++part) {
+        const FirstAnswer answer = s.call("POST", "/api/year-end/package",
+                                          QJsonObject{{"year", year}, {"part", part}, {"asOf", asOf}});
+        if (answer.status != 200)
+            break;
+        qsizetype size = 0;
+        const QHash<QString, QByteArray> paths = storedZipPaths(answer.bytes);
+        for (auto it = paths.begin(); it != paths.end(); ++it) {
+            package.repeated = package.repeated || package.files.contains(it.key());
+            package.files.insert(it.key(), it.value());
+            size += it.value().size();
+        }
+        package.sizes.append(paths.size() == 1 ? -size : size); // a lone file may be larger than a part
+    }
+    return package;
+}
+
+qsizetype yearEndCount(const QHash<QString, QByteArray> &files, const QString &prefix)
+{
+    qsizetype n = 0;
+    for (auto it = files.begin(); it != files.end(); ++it)
+        n += it.key().startsWith(prefix) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+void DemoFirstTest::yearEndPackageHoldsTheYearsFiles_data()
+{
+    QTest::addColumn<QString>("business");
+    QTest::addColumn<int>("back");
+    QTest::addColumn<bool>("books"); // the business keeps its books in the year
+    QTest::newRow("the first business, last year") << QString::fromLatin1(DemoService::FIRST_BUSINESS) << 1 << true;
+    QTest::newRow("the first business, the year before, held from its first document")
+        << QString::fromLatin1(DemoService::FIRST_BUSINESS) << 2 << false;
+    QTest::newRow("the law office, last year") << QString::fromLatin1(DemoService::LAW_BUSINESS) << 1 << false;
+}
+
+// The year-end package for the accountant is the year's files of the business, in as
+// many parts as the summary says, each part no larger than a part may be (unless a
+// single file is) and no two of them small enough to be one: the profit and loss with
+// the summary's income and profit, the income and advances reports, the VAT report of
+// each of the year's periods, the form 6111 file as it downloads on its own, the
+// expenses report's package of the year, and the books' trial balance and ledger where
+// the business keeps them. Asked as of a day in the year, it holds the year up to it.
+void DemoFirstTest::yearEndPackageHoldsTheYearsFiles()
+{
+    QFETCH(QString, business);
+    QFETCH(int, back);
+    QFETCH(bool, books);
+    const DemoCalendar day(QDateTime(QDate(2026, 5, 12), QTime(7, 0), Qt::UTC));
+    FirstSession s;
+    QVERIFY(s.start());
+    if (business != QLatin1String(DemoService::FIRST_BUSINESS))
+        QCOMPARE(s.call("POST", "/api/session/business", QJsonObject{{"businessId", business}}).status, 200);
+    QCOMPARE(s.call("PUT", "/api/year-end/settings", QJsonObject{{"branch", "7410"}, {"kind", 3}}).status, 200);
+    const int year = demoToday().year() - back;
+    const QString y = QString::number(year);
+    const QJsonObject summary = s.call("GET", "/api/year-end?year=" + y.toUtf8()).json;
+    QCOMPARE(summary.value("year").toInt(), year);
+    const int parts = summary.value("parts").toInt();
+    QVERIFY(parts >= 1);
+
+    const YearEndPackage package = yearEndPackage(s, year, summary.value("asOf").toString());
+    QCOMPARE(package.sizes.size(), parts);
+    QVERIFY(!package.repeated);
+    for (qsizetype i = 0; i < package.sizes.size(); ++i) {
+        QVERIFY2(package.sizes.at(i) <= DemoAccountant::PACKAGE_PART_BYTES, qPrintable(QString::number(i + 1)));
+        if (i > 0)
+            QVERIFY(std::abs(package.sizes.at(i - 1)) + std::abs(package.sizes.at(i)) > DemoAccountant::PACKAGE_PART_BYTES);
+    }
+    QCOMPARE(s.call("POST", "/api/year-end/package",
+                    QJsonObject{{"year", year}, {"part", parts + 1}, {"asOf", summary.value("asOf")}})
+                 .status,
+             404);
+
+    // The profit and loss of the year carries the summary's figures.
+    const QHash<QString, QString> pnl = yearEndCsv(package.files.value(QStringLiteral("דוח רווח והפסד %1.csv").arg(y)));
+    QCOMPARE(pnl.value("from"), y + QStringLiteral("-01-01"));
+    QCOMPARE(pnl.value("to"), y + QStringLiteral("-12-31"));
+    QCOMPARE(demoAgorot(pnl.value("sales")) + demoAgorot(pnl.value("credits")), demoAgorot(summary.value("income")));
+    QCOMPARE(demoAgorot(pnl.value("profit")), demoAgorot(summary.value("profit")));
+    for (const QString &name : {QStringLiteral("דוח רווח והפסד %1.pdf"), QStringLiteral("דוח הכנסות %1.pdf"),
+                                QStringLiteral("דוח מקדמות %1.pdf")})
+        QVERIFY2(package.files.value(name.arg(y)).startsWith("%PDF"), qPrintable(name));
+    const FirstAnswer sixOneOneOne = s.call("POST", "/api/year-end/6111", QJsonObject{{"year", year}});
+    QCOMPARE(sixOneOneOne.status, 200);
+    QCOMPARE(package.files.value(QStringLiteral("6111-%1.txt").arg(y)), sixOneOneOne.bytes);
+    const int vatMonths = s.call("GET", "/api/report-settings").json.value("settings").toObject().value("vatMonths").toInt();
+    QCOMPARE(yearEndCount(package.files, QStringLiteral("דוח מע״מ")), 12 / vatMonths);
+
+    // The year's expense documents, as the expenses report counts them.
+    const auto expenses = [&](const QString &to) {
+        return s.call("GET", "/api/reports/expenses?from=" + y.toUtf8() + "-01-01&to=" + to.toUtf8()).json;
+    };
+    const auto rows = [](const YearEndPackage &p) {
+        return qint64(p.files.value(QStringLiteral("הוצאות/report.csv")).count('\n') - 1);
+    };
+    const QJsonObject sheet = expenses(y + QStringLiteral("-12-31"));
+    QCOMPARE(rows(package), sheet.value("count").toInteger());
+    QCOMPARE(yearEndCount(package.files, QStringLiteral("הוצאות/originals/")), sheet.value("originals").toInteger());
+    QVERIFY(package.files.value(QStringLiteral("הוצאות/report.pdf")).startsWith("%PDF"));
+
+    // The books' files, as the books screen downloads them.
+    const QString trial = QStringLiteral("מאזן בוחן %1.pdf").arg(y);
+    const QString ledger = QStringLiteral("כרטסת %1.pdf").arg(y);
+    QCOMPARE(package.files.contains(trial), books);
+    QCOMPARE(package.files.contains(ledger), books);
+    if (books) {
+        QCOMPARE(package.files.value(trial), s.call("GET", "/api/books/trial.pdf?year=" + y.toUtf8()).bytes);
+        QCOMPARE(package.files.value(ledger), s.call("GET", "/api/books/ledger.pdf?year=" + y.toUtf8()).bytes);
+    }
+
+    // As of the end of June: the first half of the year.
+    const YearEndPackage half = yearEndPackage(s, year, y + QStringLiteral("-06-30T12:00:00Z"));
+    QVERIFY(!half.sizes.isEmpty());
+    QCOMPARE(yearEndCsv(half.files.value(QStringLiteral("דוח רווח והפסד %1.csv").arg(y))).value("to"), y + QStringLiteral("-06-30"));
+    QCOMPARE(yearEndCount(half.files, QStringLiteral("דוח מע״מ")), 6 / vatMonths);
+    QCOMPARE(rows(half), expenses(y + QStringLiteral("-06-30")).value("count").toInteger());
+}
+
+// The form 6111 settings are the business's: another business's summary and file
+// do not take them, and each keeps its own.
+void DemoFirstTest::yearEndSettingsStayInTheirBusiness()
+{
+    const DemoCalendar day(QDateTime(QDate(2026, 5, 12), QTime(7, 0), Qt::UTC));
+    FirstSession s;
+    QVERIFY(s.start());
+    const QByteArray year = QByteArray::number(demoToday().year() - 1);
+    const auto summary = [&] { return s.call("GET", "/api/year-end?year=" + year).json; };
+    const auto open = [&](const char *business) {
+        return s.call("POST", "/api/session/business", QJsonObject{{"businessId", QString::fromLatin1(business)}}).status;
+    };
+    QCOMPARE(s.call("PUT", "/api/year-end/settings", QJsonObject{{"branch", "7410"}, {"kind", 3}}).status, 200);
+    QCOMPARE(summary().value("problems").toArray().size(), 0);
+
+    QCOMPARE(open(DemoService::LAW_BUSINESS), 200);
+    QJsonObject other = summary();
+    QCOMPARE(other.value("branch").toString(), QString());
+    QCOMPARE(other.value("kind").toInt(), 0);
+    QCOMPARE(other.value("problems").toArray().size(), 2);
+    QCOMPARE(s.call("POST", "/api/year-end/6111", QJsonObject{{"year", year.toInt()}}).status, 409);
+    QCOMPARE(s.call("PUT", "/api/year-end/settings", QJsonObject{{"branch", "6920"}, {"kind", 1}}).status, 200);
+    other = summary();
+    QCOMPARE(other.value("branch").toString(), QStringLiteral("6920"));
+    QCOMPARE(other.value("kind").toInt(), 1);
+    QVERIFY(s.call("POST", "/api/year-end/6111", QJsonObject{{"year", year.toInt()}}).bytes.startsWith("A"));
+
+    QCOMPARE(open(DemoService::FIRST_BUSINESS), 200);
+    const QJsonObject own = summary();
+    QCOMPARE(own.value("branch").toString(), QStringLiteral("7410"));
+    QCOMPARE(own.value("kind").toInt(), 3);
+    const FirstAnswer file = s.call("POST", "/api/year-end/6111", QJsonObject{{"year", year.toInt()}});
+    QCOMPARE(file.status, 200);
+    QCOMPARE(file.bytes.mid(10, 10), year + "741003");
+}
+
+// The accountant's ZIP of a month comes in parts of 60 client files in the list's
+// order: each client's folder holds that client's reports of the month (and the
+// expenses archive of a business kept here), the same files its page downloads; the
+// part that leaves a file out names it in its header and in its note, and holds the rest.
+void DemoFirstTest::accountantZipHoldsEachClientsFiles()
+{
+    const DemoCalendar day(QDateTime(QDate(2026, 5, 12), QTime(7, 0), Qt::UTC));
+    FirstSession s;
+    QVERIFY(s.start());
+    const QJsonObject accountant{{"email", QString::fromLatin1(DemoAccountant::ACCOUNTANT_EMAIL)}, {"password", "x"}};
+    QCOMPARE(s.call("POST", "/api/auth/login", accountant).status, 200);
+    const QString month = demoToday().addMonths(-1).toString(QStringLiteral("yyyy-MM"));
+    const QJsonArray clients = s.call("GET", "/api/accountant/files?month=" + month.toUtf8()).json.value("files").toArray();
+    QCOMPARE(clients.size(), DemoAccountant::CLIENTS);
+    const qsizetype parts = (clients.size() + 59) / 60;
+    const auto downloaded = [&](const QString &id, const char *kind) {
+        return s.call("POST", "/api/accountant/files/" + QUrl::toPercentEncoding(id) + "/file/" + kind,
+                      QJsonObject{{"month", month}})
+            .bytes;
+    };
+    for (qsizetype part = 1; part <= parts; ++part) {
+        const FirstAnswer zip = s.call("POST", "/api/accountant/zip", QJsonObject{{"month", month}, {"part", int(part)}});
+        QCOMPARE(zip.status, 200);
+        const QHash<QString, QByteArray> paths = storedZipPaths(zip.bytes);
+        QHash<QString, QSet<QByteArray>> folders;
+        for (auto it = paths.begin(); it != paths.end(); ++it) {
+            if (it.key().contains(u'/'))
+                folders[it.key().section(u'/', 0, 0)].insert(it.value());
+        }
+        const QJsonArray left = QJsonDocument::fromJson(QByteArray::fromBase64(zip.headers.value("x-zip-left-out"))).array();
+        QCOMPARE(!left.isEmpty(), part == DemoAccountant::PART_LEAVING_ONE_OUT);
+        QHash<QString, int> leftIn;
+        for (const QJsonValue &v : left) {
+            const QString name = v.toObject().value("name").toString();
+            QVERIFY2(!paths.contains(name), qPrintable(name));
+            leftIn[name.section(u'/', 0, 0)] += 1;
+            QVERIFY(QString::fromUtf8(paths.value(QStringLiteral("מה לא נכנס.txt")))
+                        .contains(name + QStringLiteral(": ") + v.toObject().value("reason").toString()));
+        }
+        QSet<QString> names;
+        for (qsizetype i = (part - 1) * 60; i < std::min<qsizetype>(part * 60, clients.size()); ++i) {
+            const QJsonObject client = clients.at(i).toObject();
+            const QString id = client.value("id").toString();
+            const QString name = client.value("name").toString();
+            names.insert(name);
+            QSet<QByteArray> wanted{downloaded(id, "vat"), downloaded(id, "pnl")};
+            if (const QByteArray expenses = downloaded(id, "expenses"); !storedZipPaths(expenses).isEmpty())
+                wanted.insert(expenses);
+            const QSet<QByteArray> held = folders.value(name);
+            QVERIFY2(wanted.contains(held), qPrintable(name));
+            QCOMPARE(held.size() + leftIn.value(name), wanted.size());
+        }
+        QCOMPARE(QSet<QString>(folders.keyBegin(), folders.keyEnd()), names);
+        for (auto it = leftIn.begin(); it != leftIn.end(); ++it)
+            QVERIFY2(names.contains(it.key()), qPrintable(it.key()));
+    }
+    QCOMPARE(s.call("POST", "/api/accountant/zip", QJsonObject{{"month", month}, {"part", int(parts + 1)}}).status, 404);
+}
+
+void DemoFirstTest::driveCountsWhatItSaved_data()
+{
+    QTest::addColumn<QString>("business");
+    QTest::newRow("the first business, connected from the start") << QString::fromLatin1(DemoService::FIRST_BUSINESS);
+    QTest::newRow("the law office, connected now") << QString::fromLatin1(DemoService::LAW_BUSINESS);
+}
+
+// The Drive counts what it saved of the business: every document issued while it is
+// connected (a draft is not), the reports saved to it on request, and the month
+// before's three reports when a month starts; another business's count does not move.
+void DemoFirstTest::driveCountsWhatItSaved()
+{
+    QFETCH(QString, business);
+    const bool first = business == QLatin1String(DemoService::FIRST_BUSINESS);
+    const QDateTime start(QDate(2026, 5, 12), QTime(7, 0), Qt::UTC);
+    const DemoCalendar day(start);
+    FirstSession s;
+    QVERIFY(s.start());
+    const auto done = [&] { return s.call("GET", "/api/drive").json.value("drive").toObject().value("done").toInteger(-1); };
+    const qint64 firstsBefore = done();
+    QVERIFY(firstsBefore > 0);
+    if (!first) {
+        QCOMPARE(s.call("POST", "/api/session/business", QJsonObject{{"businessId", business}}).status, 200);
+        QCOMPARE(s.call("POST", "/api/drive/connect").status, 200);
+        QCOMPARE(done(), 0); // the documents issued before it connected are not in it
+    }
+    const qint64 before = done();
+
+    const FirstAnswer client = s.call("POST", "/api/clients", QJsonObject{{"name", QStringLiteral("מיכל אברהם")}});
+    QVERIFY(!client.json.value("id").toString().isEmpty());
+    const QJsonObject line{{"description", QStringLiteral("ייעוץ")}, {"quantity", 1}, {"unitPrice", 900}, {"vatKind", "standard"}};
+    const FirstAnswer made = s.call("POST", "/api/documents", QJsonObject{{"type", "tax_invoice"},
+                                                                        {"clientId", client.json.value("id")},
+                                                                        {"currency", "ILS"},
+                                                                        {"lines", QJsonArray{line}}});
+    QCOMPARE(made.status, 201);
+    QCOMPARE(done(), before);
+    QCOMPARE(s.call("POST", "/api/documents/" + made.json.value("id").toString().toUtf8() + "/issue",
+                    QJsonObject{{"issueDate", demoToday().toString(Qt::ISODate)}})
+                 .status,
+             200);
+    QCOMPARE(done(), before + 1);
+    const FirstAnswer saved = s.call("POST", "/api/drive/reports",
+                                     QJsonObject{{"kind", "income"}, {"period", demoToday().toString(QStringLiteral("yyyy-MM"))},
+                                                 {"months", 1}});
+    QCOMPARE(saved.json.value("files").toArray().first().toObject().value("status").toString(), QStringLiteral("done"));
+    QCOMPARE(done(), before + 2);
+    DemoCalendar::set(start.addMonths(1));
+    QCOMPARE(done(), before + 5);
+    DemoCalendar::set(start);
+
+    if (!first) {
+        QCOMPARE(s.call("POST", "/api/session/business",
+                        QJsonObject{{"businessId", QString::fromLatin1(DemoService::FIRST_BUSINESS)}})
+                     .status,
+                 200);
+        QCOMPARE(done(), firstsBefore);
+    }
+}
