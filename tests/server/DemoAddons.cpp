@@ -146,10 +146,12 @@ QJsonObject DemoAddons::driveOf(const QString &business, Books &b)
         connectFrom(business, b, demoToday(), true);
     if (b.drive != u"on")
         return {{"configured", true}, {"canConnect", true}};
+    const qint64 saved = savedOf(business, b);
     QJsonObject d{{"configured", true}, {"status", "active"}, {"email", "gal.studio@gmail.com"},
-                  {"folderUrl", "https://drive.google.com/drive/folders/demo-pelvo"}, {"done", savedOf(business, b)},
-                  {"pending", 0}, {"failed", 0}, {"lastUploadAt", addonsStamp(0, "06:40:00")}, {"canConnect", true},
-                  {"canPick", true}};
+                  {"folderUrl", "https://drive.google.com/drive/folders/demo-pelvo"}, {"done", saved},
+                  {"pending", 0}, {"failed", 0}, {"canConnect", true}, {"canPick", true}};
+    if (saved > 0)
+        d.insert("lastUploadAt", addonsStamp(0, "06:40:00"));
     if (b.folderPicked) {
         d.insert("folderName", QStringLiteral("פלבו · סטודיו גל"));
         d.insert("folderSetAt", demoToday().toString(Qt::ISODate));
