@@ -56,6 +56,7 @@
 #include "desktop/app/WalkFirstPdf.h"
 #include "desktop/app/WalkPayroll.h"
 #include "desktop/app/WalkReceipts.h"
+#include "desktop/app/WalkYearEnd.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
@@ -810,6 +811,12 @@ void TestDemoWalkFirst::lastYearEndsInAProfitThePayrollCarries()
     const QByteArray totalRecord = "T" + shekels(income) + shekels(spent) + shekels(pnl.profit) + shekels(ye->data()->taxable) + '\r';
     QVERIFY2(records.contains(wageRecord), sixOneOneOne.constData());
     QVERIFY2(records.contains(totalRecord), sixOneOneOne.constData());
+
+    // The accountant's package, every part: the same form 6111 file, the same year's profit.
+    const QHash<QString, QByteArray> packed = walkYearEndPackage(*ye);
+    QCOMPARE(packed.value(QStringLiteral("6111-%1.txt").arg(year)), sixOneOneOne);
+    const QByteArray pnlCsv = packed.value(QStringLiteral("דוח רווח והפסד %1.csv").arg(year));
+    QCOMPARE(walkYearEndAgorot(pnlCsv, "profit"), qRound64(pnl.profit.toString().toDouble() * 100));
 }
 
 void TestDemoWalkFirst::payrollCountsOnEveryScreen_data()
