@@ -55,6 +55,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -138,6 +140,41 @@ void paintPill(QPainter &p, const QRectF &at, const QString &text)
     // Shaped once: a screenful of rows shows the same pill row after row.
     Kit::drawLine(p, box, Qt::AlignCenter, I18n::t(text));
     p.restore();
+}
+
+// The pill from a picture kept per look: a screenful of rows shows the same pill
+// row after row, and drawing a picture costs far less than filling its capsule and
+// drawing its text again. The key holds all the look depends on (the text as
+// shown, the colours of the appearance in force, the direction and the pixel ratio).
+void paintPillCached(QPainter &p, const QRectF &at, const QString &text)
+{
+    const ExpensesStyle &st = EXP_PAGE();
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QString shown = I18n::t(text);
+    const QString key = QStringLiteral("exppill:%1:%2:%3:%4:")
+                            .arg(st.pillFill.now().rgba())
+                            .arg(st.pillInk.now().rgba())
+                            .arg(int(p.layoutDirection()))
+                            .arg(dpr) +
+                        shown;
+    const qreal w = pillWidth(text);
+    const qreal h = QFontMetricsF(RubikFont::ctFont(st.pillText, 600)).height() + 2 * st.pillPadY;
+    QPixmap pic;
+    if (!QPixmapCache::find(key, &pic)) {
+        pic = QPixmap(QSize(int(std::ceil(w * dpr)), int(std::ceil(h * dpr))));
+        pic.setDevicePixelRatio(dpr);
+        pic.fill(Qt::transparent);
+        {
+            // The painter ends after the hints are put back: they can only be set
+            // on a painter still painting.
+            QPainter into(&pic);
+            into.setLayoutDirection(p.layoutDirection());
+            Kit::HighQuality hq(into);
+            paintPill(into, QRectF(0, 0, w, h), text);
+        }
+        QPixmapCache::insert(key, pic);
+    }
+    p.drawPixmap(QPointF(at.x(), at.center().y() - h / 2), pic);
 }
 
 class StatePill : public QWidget
@@ -663,7 +700,7 @@ QList<DeskCol<ExpenseRow>> MExpenses::columns(const std::optional<ExpYearView> &
                          qreal x = state.rtl ? box.right() - nameWidth - s.pillGap : box.left() + nameWidth + s.pillGap;
                          for (const QString &pill : pills) {
                              const qreal w = pillWidth(pill);
-                             paintPill(p, QRectF(state.rtl ? x - w : x, box.top(), w, box.height()), pill);
+                             paintPillCached(p, QRectF(state.rtl ? x - w : x, box.top(), w, box.height()), pill);
                              x += state.rtl ? -(w + s.pillGap) : w + s.pillGap;
                          }
                      };
