@@ -52,11 +52,11 @@
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
-#include <QPixmapCache>
+#include <QImage>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -142,39 +142,66 @@ void paintPill(QPainter &p, const QRectF &at, const QString &text)
     p.restore();
 }
 
+// A pill's picture and the look it was drawn in: the text as shown, the colours
+// of the appearance in force, the direction and the pixel ratio.
+struct PillLook
+{
+    QString shown;
+    QRgb fill = 0;
+    QRgb ink = 0;
+    int dir = 0;
+    qreal dpr = 1;
+
+    bool operator==(const PillLook &o) const
+    {
+        return fill == o.fill && ink == o.ink && dir == o.dir && dpr == o.dpr && shown == o.shown;
+    }
+};
+
+size_t qHash(const PillLook &k, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, k.shown, k.fill, k.ink, k.dir, k.dpr);
+}
+
+struct PillPicture
+{
+    QImage pic; // an image, not a pixmap: the kept ones outlive the application object
+    qreal w = 0;
+    qreal h = 0;
+};
+
 // The pill from a picture kept per look: a screenful of rows shows the same pill
 // row after row, and drawing a picture costs far less than filling its capsule and
-// drawing its text again. The key holds all the look depends on (the text as
-// shown, the colours of the appearance in force, the direction and the pixel ratio).
+// drawing its text again. Main thread only, as all painting; the few states and
+// looks make a handful of pictures, let go all at once should they pile up.
 void paintPillCached(QPainter &p, const QRectF &at, const QString &text)
 {
+    static QHash<PillLook, PillPicture> kept;
     const ExpensesStyle &st = EXP_PAGE();
-    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    const QString shown = I18n::t(text);
-    const QString key = QStringLiteral("exppill:%1:%2:%3:%4:")
-                            .arg(st.pillFill.now().rgba())
-                            .arg(st.pillInk.now().rgba())
-                            .arg(int(p.layoutDirection()))
-                            .arg(dpr) +
-                        shown;
-    const qreal w = pillWidth(text);
-    const qreal h = QFontMetricsF(RubikFont::ctFont(st.pillText, 600)).height() + 2 * st.pillPadY;
-    QPixmap pic;
-    if (!QPixmapCache::find(key, &pic)) {
-        pic = QPixmap(QSize(int(std::ceil(w * dpr)), int(std::ceil(h * dpr))));
-        pic.setDevicePixelRatio(dpr);
-        pic.fill(Qt::transparent);
+    const PillLook look{I18n::t(text), st.pillFill.now().rgba(), st.pillInk.now().rgba(), int(p.layoutDirection()),
+                        p.device() ? p.device()->devicePixelRatioF() : 1.0};
+    auto found = kept.constFind(look);
+    if (found == kept.cend()) {
+        if (kept.size() >= 32)
+            kept.clear();
+        PillPicture made;
+        made.w = pillWidth(text);
+        made.h = QFontMetricsF(RubikFont::ctFont(st.pillText, 600)).height() + 2 * st.pillPadY;
+        made.pic = QImage(QSize(int(std::ceil(made.w * look.dpr)), int(std::ceil(made.h * look.dpr))),
+                          QImage::Format_ARGB32_Premultiplied);
+        made.pic.setDevicePixelRatio(look.dpr);
+        made.pic.fill(Qt::transparent);
         {
             // The painter ends after the hints are put back: they can only be set
             // on a painter still painting.
-            QPainter into(&pic);
+            QPainter into(&made.pic);
             into.setLayoutDirection(p.layoutDirection());
             Kit::HighQuality hq(into);
-            paintPill(into, QRectF(0, 0, w, h), text);
+            paintPill(into, QRectF(0, 0, made.w, made.h), text);
         }
-        QPixmapCache::insert(key, pic);
+        found = kept.insert(look, std::move(made));
     }
-    p.drawPixmap(QPointF(at.x(), at.center().y() - h / 2), pic);
+    p.drawImage(QPointF(at.x(), at.center().y() - found->h / 2), found->pic);
 }
 
 class StatePill : public QWidget
