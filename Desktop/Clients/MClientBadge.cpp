@@ -3,6 +3,7 @@
 #include "Core/LocalFile.h"
 #include "Core/ThreadPool.h"
 #include "Core/ui/clients/ClientsStore.h"
+#include "Core/data/ClientSearch.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/clients/ClientsLogic.h"
@@ -21,6 +22,8 @@
 #include <QBuffer>
 #include <QColorSpace>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QImage>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPainterPath>
@@ -58,6 +61,66 @@ int sideAt(double scale, int pixels)
 {
     const int side = int(std::lround(scale * pixels));
     return side <= SHORTEST_SIDE ? SHORTEST_SIDE : side;
+}
+
+// A name's circle and the look it was drawn in: its initial, its gradient and
+// letter colours in the appearance in force, its size and the pixel ratio.
+struct AvatarLook
+{
+    QString letter;
+    QRgb from = 0;
+    QRgb to = 0;
+    QRgb ink = 0;
+    qreal w = 0;
+    qreal h = 0;
+    qreal dpr = 1;
+
+    bool operator==(const AvatarLook &o) const
+    {
+        return from == o.from && to == o.to && ink == o.ink && w == o.w && h == o.h && dpr == o.dpr &&
+               letter == o.letter;
+    }
+};
+
+size_t qHash(const AvatarLook &k, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, k.letter, k.from, k.to, k.ink, k.w, k.h, k.dpr);
+}
+
+// A list's circles from pictures kept per look: a screenful of clients shares a
+// few initials and six gradients, and drawing a picture costs far less than
+// filling a gradient ellipse and laying out its letter again. Images, not
+// pixmaps: the kept ones outlive the application object. Main thread only, as all
+// painting; let go all at once should they pile up.
+void paintAvatarCached(QPainter &p, const QRectF &box, const QString &name)
+{
+    static QHash<AvatarLook, QImage> kept;
+    const MAvatar::Pair &colours = MAvatar::pair(MAvatar::clColor(name));
+    const AvatarLook look{firstLetter(name),
+                          colours.from.now().rgba(),
+                          colours.to.now().rgba(),
+                          W::c().white.now().rgba(),
+                          box.width(),
+                          box.height(),
+                          p.device() ? p.device()->devicePixelRatioF() : 1.0};
+    auto found = kept.constFind(look);
+    if (found == kept.cend()) {
+        if (kept.size() >= 512)
+            kept.clear();
+        QImage made(QSize(int(std::ceil(look.w * look.dpr)), int(std::ceil(look.h * look.dpr))),
+                    QImage::Format_ARGB32_Premultiplied);
+        made.setDevicePixelRatio(look.dpr);
+        made.fill(Qt::transparent);
+        {
+            // The painter ends after the hints are put back: they can only be set
+            // on a painter still painting.
+            QPainter into(&made);
+            Kit::HighQuality hq(into);
+            MAvatar::paint(into, QRectF(0, 0, look.w, look.h), name);
+        }
+        found = kept.insert(look, std::move(made));
+    }
+    p.drawImage(box.topLeft(), *found);
 }
 
 } // namespace
@@ -110,7 +173,7 @@ void MClientBadge::paint(QPainter &p, const QRectF &box, const Client &client, c
     if (client.logo > 0)
         shown = image ? image : MacClientLogos::cached(client.id, client.logo);
     if (!shown) {
-        MAvatar::paint(p, box, client.name);
+        paintAvatarCached(p, box, client.name);
         return;
     }
     p.save();

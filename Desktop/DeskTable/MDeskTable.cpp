@@ -840,10 +840,10 @@ void MDeskTable::paintHead(QPainter &p, const Head &h, const QRect &r)
         QRectF(DESKTABLE.cellPad + nameW + DESKTABLE.groupGap, r.top(), countW + 1, r.height()), r.width(), right);
     p.setFont(nameFont);
     p.setPen(QColor(W::c().sub));
-    p.drawText(nameBox, Qt::AlignVCenter | Qt::AlignHCenter, name);
+    Kit::drawLine(p, nameBox, Qt::AlignVCenter | Qt::AlignHCenter, name);
     p.setFont(countFont);
     p.setPen(QColor(W::c().muted));
-    p.drawText(countBox, Qt::AlignVCenter | Qt::AlignHCenter, count);
+    Kit::drawLine(p, countBox, Qt::AlignVCenter | Qt::AlignHCenter, count);
     p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), QColor(W::c().deskLine));
 }
 
@@ -887,8 +887,11 @@ void MDeskTable::paintRow(QPainter &p, const Line &line, const QRect &r)
                 const qreal x = toRight ? inner.right() - tw : inner.left();
                 Kit::drawTabular(p, x, inner, cell.text, f);
             } else {
+                // Shaped once and kept: a column repeats its texts row after row
+                // (a category, a state, a city), and every frame draws them again.
                 const QString shown = Kit::elide(cell.text, f, inner.width());
-                p.drawText(inner, int((toRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter), shown);
+                const int align = int((toRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
+                Kit::drawLine(p, inner, align, shown);
             }
         }
         p.restore();

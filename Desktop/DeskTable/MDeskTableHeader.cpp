@@ -145,7 +145,7 @@ void MDeskTableHeader::paintEvent(QPaintEvent *)
         }
         p.setFont(titleFont);
         p.setPen(QColor(W::c().muted));
-        p.drawText(titleBox.adjusted(0, 0, 1, 0), Qt::AlignVCenter | Qt::AlignLeft, title);
+        Kit::drawLine(p, titleBox.adjusted(0, 0, 1, 0), Qt::AlignVCenter | Qt::AlignLeft, title);
         if (withChevron) {
             const Kit::Symbol sym = table->asc() ? Kit::Symbol::ChevronUp : Kit::Symbol::ChevronDown;
             Kit::paintSymbol(p, sym, chevronBox, DESKTABLE.chevronSize, W::c().sub, true, rtl);

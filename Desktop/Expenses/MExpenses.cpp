@@ -52,9 +52,11 @@
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QImage>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -138,6 +140,68 @@ void paintPill(QPainter &p, const QRectF &at, const QString &text)
     // Shaped once: a screenful of rows shows the same pill row after row.
     Kit::drawLine(p, box, Qt::AlignCenter, I18n::t(text));
     p.restore();
+}
+
+// A pill's picture and the look it was drawn in: the text as shown, the colours
+// of the appearance in force, the direction and the pixel ratio.
+struct PillLook
+{
+    QString shown;
+    QRgb fill = 0;
+    QRgb ink = 0;
+    int dir = 0;
+    qreal dpr = 1;
+
+    bool operator==(const PillLook &o) const
+    {
+        return fill == o.fill && ink == o.ink && dir == o.dir && dpr == o.dpr && shown == o.shown;
+    }
+};
+
+size_t qHash(const PillLook &k, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, k.shown, k.fill, k.ink, k.dir, k.dpr);
+}
+
+struct PillPicture
+{
+    QImage pic; // an image, not a pixmap: the kept ones outlive the application object
+    qreal w = 0;
+    qreal h = 0;
+};
+
+// The pill from a picture kept per look: a screenful of rows shows the same pill
+// row after row, and drawing a picture costs far less than filling its capsule and
+// drawing its text again. Main thread only, as all painting; the few states and
+// looks make a handful of pictures, let go all at once should they pile up.
+void paintPillCached(QPainter &p, const QRectF &at, const QString &text)
+{
+    static QHash<PillLook, PillPicture> kept;
+    const ExpensesStyle &st = EXP_PAGE();
+    const PillLook look{I18n::t(text), st.pillFill.now().rgba(), st.pillInk.now().rgba(), int(p.layoutDirection()),
+                        p.device() ? p.device()->devicePixelRatioF() : 1.0};
+    auto found = kept.constFind(look);
+    if (found == kept.cend()) {
+        if (kept.size() >= 32)
+            kept.clear();
+        PillPicture made;
+        made.w = pillWidth(text);
+        made.h = QFontMetricsF(RubikFont::ctFont(st.pillText, 600)).height() + 2 * st.pillPadY;
+        made.pic = QImage(QSize(int(std::ceil(made.w * look.dpr)), int(std::ceil(made.h * look.dpr))),
+                          QImage::Format_ARGB32_Premultiplied);
+        made.pic.setDevicePixelRatio(look.dpr);
+        made.pic.fill(Qt::transparent);
+        {
+            // The painter ends after the hints are put back: they can only be set
+            // on a painter still painting.
+            QPainter into(&made.pic);
+            into.setLayoutDirection(p.layoutDirection());
+            Kit::HighQuality hq(into);
+            paintPill(into, QRectF(0, 0, made.w, made.h), text);
+        }
+        found = kept.insert(look, std::move(made));
+    }
+    p.drawImage(QPointF(at.x(), at.center().y() - found->h / 2), found->pic);
 }
 
 class StatePill : public QWidget
@@ -663,7 +727,7 @@ QList<DeskCol<ExpenseRow>> MExpenses::columns(const std::optional<ExpYearView> &
                          qreal x = state.rtl ? box.right() - nameWidth - s.pillGap : box.left() + nameWidth + s.pillGap;
                          for (const QString &pill : pills) {
                              const qreal w = pillWidth(pill);
-                             paintPill(p, QRectF(state.rtl ? x - w : x, box.top(), w, box.height()), pill);
+                             paintPillCached(p, QRectF(state.rtl ? x - w : x, box.top(), w, box.height()), pill);
                              x += state.rtl ? -(w + s.pillGap) : w + s.pillGap;
                          }
                      };

@@ -89,16 +89,20 @@ size_t qHash(const ReceiptCut &c, size_t seed) noexcept
 
 // ---- ExpenseOriginal, CatalogResult ----
 
-ExpenseOriginal ExpenseOriginal::of(const JObj &o)
+namespace {
+
+// Member by member in the order sent (Core/JsonCursor.h): most expenses of a
+// year's list carry their file, which sends two or three of its names. Read
+// through the expense's own cursor, the file makes no handle of its own: a
+// handle shares the answer's tree, and the threads decoding a long list at once
+// would all count on that one share, row after row.
+ExpenseOriginal originalAt(const JsonCursor &row)
 {
-    // Member by member in the order sent (Core/JsonCursor.h): most expenses of
-    // a year's list carry their file, which sends two or three of its names.
     using Records::is;
     ExpenseOriginal e;
     std::optional<Decimal> source;
     qint64 from = 1;
     qint64 to = 1;
-    const JsonCursor row(o);
     const qsizetype count = row.size();
     for (qsizetype i = 0; i < count; ++i) {
         const QByteArrayView name = row.nameAt(i);
@@ -121,6 +125,13 @@ ExpenseOriginal ExpenseOriginal::of(const JObj &o)
     if (source)
         e.cut = ReceiptCut{from, to, source->toLong()};
     return e;
+}
+
+} // namespace
+
+ExpenseOriginal ExpenseOriginal::of(const JObj &o)
+{
+    return originalAt(JsonCursor(o));
 }
 
 size_t qHash(const ExpenseOriginal &o, size_t seed) noexcept
@@ -188,8 +199,8 @@ Expense Expense::of(const JObj &o)
             break;
         case 8:
             if (is(name, "original")) {
-                if (const std::optional<JObj> original = v.asObj())
-                    e.original = ExpenseOriginal::of(*original);
+                if (v.isObj())
+                    e.original = originalAt(v);
             } else if (is(name, "mailFrom")) {
                 e.mailFrom = v.text();
             }

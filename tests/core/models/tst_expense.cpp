@@ -151,6 +151,8 @@ void TestExpense::original_data()
                                                << ExpenseOriginal{"", "", 0, 1, std::nullopt};
     QTest::newRow("size") << QByteArray(R"({"name":"a.jpg","type":"image/jpeg","size":"1024.9"})")
                           << ExpenseOriginal{"a.jpg", "image/jpeg", 1024, 1, std::nullopt};
+    QTest::newRow("a name sent twice") << QByteArray(R"({"name":"a.jpg","pages":2,"name":"b.pdf"})")
+                                       << ExpenseOriginal{"b.pdf", "", 0, 2, std::nullopt};
 }
 
 void TestExpense::original()
@@ -161,6 +163,12 @@ void TestExpense::original()
     QCOMPARE(o.pages, expected.pages);
     QCOMPARE(o.cut, expected.cut);
     QCOMPARE(o, expected);
+    // The same file sent inside its expense, as a list sends it, reads the same.
+    const QByteArray sent = QByteArray(R"({"id":"e1","original":)") + json + R"(,"date":"2025-03-05"})";
+    const Expense e = Expense::of(jobj(sent));
+    QCOMPARE(e.original, std::optional<ExpenseOriginal>(expected));
+    QCOMPARE(e.id, QStringLiteral("e1"));
+    QCOMPARE(e.date, QStringLiteral("2025-03-05"));
 }
 
 void TestExpense::itemsWithReading()

@@ -8,6 +8,8 @@
 #include "Core/ui/ModelApi.h"
 #include "Desktop/Clients/MClientBadge.h"
 #include "Desktop/Clients/MacClientLogos.h"
+#include "Desktop/Components/Kit.h"
+#include "Desktop/Components/MAvatar.h"
 #include "Desktop/Docs/LiftBtn.h"
 #include "Desktop/Platform/MacFiles.h"
 #include "desktop/app/AppTestSupport.h"
@@ -16,6 +18,8 @@
 #include "tests/server/RecordedRequest.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -238,6 +242,37 @@ private Q_SLOTS:
         row->pick();
         QVERIFY(until([&] { return logoToast(*app) == u"אפשר להעלות קובץ תמונה בלבד"; }));
         QCOMPARE(f.server.requestsTo("PUT", "/api/clients/c-demo-2/logo").size(), sent);
+    }
+
+    // A client without a logo shows the circle of its name as the avatar draws
+    // it, in each look in turn and for names of one initial in different
+    // gradients: the list's kept pictures are never those of another look or name.
+    void circleWithoutLogo()
+    {
+        const QStringList names = {QStringLiteral("כהן שיווק"), QStringLiteral("כהן שיווק 2"),
+                                   QStringLiteral("כרמל הובלות"), QStringLiteral("Acme")};
+        QVERIFY(MAvatar::clColor(names.at(0)) != MAvatar::clColor(names.at(1)));
+        const QRectF box(0, 0, 28, 28);
+        const auto drawn = [&box](const std::function<void(QPainter &)> &paint) {
+            QImage into(box.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+            into.fill(Qt::transparent);
+            QPainter p(&into);
+            Kit::HighQuality hq(p);
+            paint(p);
+            return into;
+        };
+        for (const int look : {0, 1, 0, 1}) {
+            LookShots::apply(LookShots::LOOKS.at(look));
+            for (const QString &name : names) {
+                Client c;
+                c.id = QStringLiteral("c-1");
+                c.name = name;
+                const QImage badge = drawn([&](QPainter &p) { MClientBadge::paint(p, box, c); });
+                const QImage avatar = drawn([&](QPainter &p) { MAvatar::paint(p, box, name); });
+                QCOMPARE(badge, avatar);
+            }
+        }
+        LookShots::apply(LookShots::LOOKS.first());
     }
 
     void shots()

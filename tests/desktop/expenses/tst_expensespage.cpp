@@ -29,6 +29,7 @@
 #include "Desktop/Expenses/MExpenseSheet.h"
 #include "Desktop/Platform/MacFiles.h"
 #include "Desktop/Expenses/MExpenses.h"
+#include "Desktop/Palette.h"
 #include "Desktop/Screens/DeskEnv.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MTab.h"
@@ -44,7 +45,9 @@
 
 #include <QAbstractButton>
 #include <QBuffer>
+#include <QColor>
 #include <QDropEvent>
+#include <QImage>
 #include <QMimeData>
 #include <QSet>
 #include <QTemporaryDir>
@@ -262,6 +265,48 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<MError *>(page.region()));
         page.reload();
         QTRY_VERIFY(qobject_cast<MDeskEmpty *>(page.region()));
+    }
+
+    // The pill of a row missing its allocation number takes the look in force: drawn
+    // in light, then dark, then light again, the table's capsule is the fill of each.
+    void pillFollowsTheLook()
+    {
+        Expense e;
+        e.id = QStringLiteral("a");
+        e.date = QStringLiteral("2024-03-05");
+        e.supplierName = QStringLiteral("אופיס דיפו");
+        e.needsAllocation = true;
+        const auto fillOf = [](const LookShots::Look &look) {
+            LookShots::apply(look);
+            return W::c().expPillFill.now();
+        };
+        const QColor light = fillOf(LookShots::LOOKS.at(0));
+        const QColor dark = fillOf(LookShots::LOOKS.at(1));
+        QVERIFY(light != dark);
+        const auto pixelsOf = [](const QImage &image, const QColor &c) {
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor at = image.pixelColor(x, y);
+                    if (qAbs(at.red() - c.red()) <= 2 && qAbs(at.green() - c.green()) <= 2 &&
+                        qAbs(at.blue() - c.blue()) <= 2)
+                        ++n;
+                }
+            return n;
+        };
+        for (const int look : {0, 1, 0}) {
+            LookShots::apply(LookShots::LOOKS.at(look));
+            MDeskTable table(QStringLiteral("expenses"));
+            table.setCols(MExpenses::columns(ExpYearView{2024, QStringLiteral("alloc")}));
+            table.setRows(QList<Expense>{e});
+            table.resize(900, 120);
+            QImage into(table.size(), QImage::Format_ARGB32_Premultiplied);
+            into.fill(Qt::transparent);
+            table.viewport()->render(&into, QPoint(), QRegion(), QWidget::DrawChildren);
+            QVERIFY2(pixelsOf(into, look == 0 ? light : dark) > 20, qPrintable(LookShots::LOOKS.at(look).tag()));
+            QCOMPARE(pixelsOf(into, look == 0 ? dark : light), 0);
+        }
+        LookShots::apply(LookShots::LOOKS.first());
     }
 
     // A narrow desk: the secondary buttons lose their titles but keep tooltips.
