@@ -3,7 +3,8 @@
 // counts in the period's advances report, as the office's seeded receipts do; the
 // first business's report counts only what its own receipts record. A receipt
 // issued for named tax invoices, the office's or the studio's, is covered by them:
-// only the rest of its money waits for a tax invoice.
+// only the rest of its money waits for a tax invoice. The office cancels a receipt
+// by a minus receipt, and what the receipt paid is owed again.
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoMoney.h"
@@ -106,6 +107,8 @@ private Q_SLOTS:
     void seededReceiptsRecordWhatWasWithheld();
     void receiptForNamedInvoicesIsCoveredByThem_data();
     void receiptForNamedInvoicesIsCoveredByThem();
+    void minusReceiptGivesBackWhatTheReceiptPaid_data();
+    void minusReceiptGivesBackWhatTheReceiptPaid();
 };
 
 void TestDemoLawOffice::withheldTaxCountsOnItsPeriod_data()
@@ -328,6 +331,87 @@ void TestDemoLawOffice::receiptForNamedInvoicesIsCoveredByThem()
             listed = v.toObject();
     }
     QCOMPARE(demoAgorot(listed.value("uninvoiced")), uninvoiced);
+}
+
+void TestDemoLawOffice::minusReceiptGivesBackWhatTheReceiptPaid_data()
+{
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<QStringList>("named");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QByteArray>("lcase");
+    QTest::addColumn<QStringList>("openAfter"); // the preview's invoices as they would owe, "id=amount"
+    // Case 1's late invoice owes 4,680.
+    QTest::newRow("an invoice in part") << "c-law-case-1" << QStringList{"d-c1"} << "1000" << QByteArray("case-1")
+                                        << QStringList{"d-c1=4680.00"};
+    QTest::newRow("an invoice in full") << "c-law-case-1" << QStringList{"d-c1"} << "4680" << QByteArray("case-1")
+                                        << QStringList{"d-c1=4680.00"};
+    QTest::newRow("money on account") << "c-law-case-1" << QStringList() << "500" << QByteArray("case-1") << QStringList();
+}
+
+void TestDemoLawOffice::minusReceiptGivesBackWhatTheReceiptPaid()
+{
+    QFETCH(QString, client);
+    QFETCH(QStringList, named);
+    QFETCH(QString, amount);
+    QFETCH(QByteArray, lcase);
+    QFETCH(QStringList, openAfter);
+    LawSession s;
+    QVERIFY(s.start());
+    const QJsonObject caseBefore = s.call("GET", "/api/cases/" + lcase).json.value("case").toObject();
+    QJsonObject body{{"type", "receipt"}, {"clientId", client}, {"currency", "ILS"},
+                     {"payments", QJsonArray{QJsonObject{{"methodKey", "transfer"}, {"amount", amount.toDouble()},
+                                                         {"paidDate", "2026-12-28"}}}}};
+    if (!named.isEmpty())
+        body.insert("receiptOf", QJsonArray::fromStringList(named));
+    const LawAnswer made = s.call("POST", "/api/documents", body);
+    QCOMPARE(made.status, 201);
+    const QByteArray id = made.json.value("id").toString().toUtf8();
+    QCOMPARE(s.call("POST", "/api/documents/" + id + "/issue", QJsonObject{{"issueDate", "2026-12-28"}}).status, 200);
+    const qint64 number = s.document(QString::fromUtf8(id)).value("document").toObject().value("number").toInteger();
+
+    // What it would do: the invoices it paid, as each would owe once it is cancelled.
+    const LawAnswer preview = s.call("GET", "/api/documents/" + id + "/minus-receipt");
+    QCOMPARE(preview.status, 200);
+    QVERIFY(!preview.json.contains("refused"));
+    QStringList owes;
+    for (const QJsonValue &v : preview.json.value("invoices").toArray())
+        owes.append(v.toObject().value("id").toString() + u'=' + v.toObject().value("openAfter").toString());
+    QCOMPARE(owes, openAfter);
+    QCOMPARE(s.call("POST", "/api/documents/" + id + "/minus-receipt", QJsonObject{{"reason", " "}}).status, 422);
+
+    const LawAnswer issued = s.call("POST", "/api/documents/" + id + "/minus-receipt",
+                                    QJsonObject{{"reason", QStringLiteral("הכסף הוחזר ללקוח")}, {"send", false}});
+    QCOMPARE(issued.status, 200);
+    const QString minusId = issued.json.value("document").toObject().value("id").toString();
+    QVERIFY(!minusId.isEmpty());
+    // The minus receipt is read, listed and numbered after the receipt, giving its money back.
+    const QJsonObject minus = s.document(minusId).value("document").toObject();
+    QCOMPARE(minus.value("type").toString(), QStringLiteral("receipt"));
+    QCOMPARE(minus.value("status").toString(), QStringLiteral("issued"));
+    QCOMPARE(demoAgorot(minus.value("paidTotal")), -demoAgorot(QJsonValue(amount)));
+    QCOMPARE(minus.value("number").toInteger(), number + 1);
+    QCOMPARE(minus.value("cancels").toObject().value("id").toString(), QString::fromUtf8(id));
+    bool listed = false;
+    for (const QJsonValue &v : s.call("GET", "/api/documents").json.value("documents").toArray())
+        listed = listed || v.toObject().value("id").toString() == minusId;
+    QVERIFY(listed);
+    const QJsonObject receipt = s.document(QString::fromUtf8(id)).value("document").toObject();
+    QCOMPARE(receipt.value("status").toString(), QStringLiteral("cancelled"));
+    QCOMPARE(receipt.value("cancelledBy").toObject().value("id").toString(), minusId);
+    // Cancelled once: a second is refused.
+    QCOMPARE(s.call("GET", "/api/documents/" + id + "/minus-receipt").json.value("refused").toObject().value("message").toString(),
+             QStringLiteral("הקבלה כבר בוטלה."));
+    QCOMPARE(s.call("POST", "/api/documents/" + id + "/minus-receipt", QJsonObject{{"reason", QStringLiteral("שוב")}}).status, 422);
+
+    // What it paid is owed again: the invoices and the case wait for it as before.
+    for (const QString &owed : openAfter) {
+        const QStringList parts = owed.split(u'=');
+        const QJsonObject inv = s.document(parts[0]).value("document").toObject();
+        QCOMPARE(demoAmount(demoAgorot(inv.value("total")) - demoAgorot(inv.value("paidTotal"))), parts[1]);
+    }
+    const QJsonObject caseAfter = s.call("GET", "/api/cases/" + lcase).json.value("case").toObject();
+    QCOMPARE(caseAfter.value("waiting"), caseBefore.value("waiting"));
+    QCOMPARE(caseAfter.value("late"), caseBefore.value("late"));
 }
 
 PELVO_TEST_GUILESS_MAIN(TestDemoLawOffice)
