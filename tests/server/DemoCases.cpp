@@ -264,19 +264,19 @@ QList<QJsonObject> DemoCases::issuedDocuments() const
             const bool taxed = type == u"tax_invoice" || type == u"tax_receipt";
             const qint64 subtotalAgorot = taxed ? (total * 10000 + 59) / 118 : total * 100;
             QJsonObject issued{{"id", d.value("id")},
-                                   {"type", d.value("type")},
-                                   {"typeName", d.value("typeName")},
-                                   {"status", "issued"},
-                                   {"number", d.value("number").toString().toLongLong()},
-                                   {"issueDate", d.value("date")},
-                                   {"clientId", c.value("clientId")},
-                                   {"clientName", c.value("clientName")},
-                                   {"currency", "ILS"},
-                                   {"total", d.value("total")},
-                                   {"subtotal", demoAmount(subtotalAgorot)},
-                                   {"vatTotal", demoAmount(total * 100 - subtotalAgorot)},
-                                   {"paidTotal", QString::number(total - open)},
-                                   {"dueDate", d.value("dueDate")}};
+                               {"type", d.value("type")},
+                               {"typeName", d.value("typeName")},
+                               {"status", "issued"},
+                               {"number", d.value("number").toString().toLongLong()},
+                               {"issueDate", d.value("date")},
+                               {"clientId", c.value("clientId")},
+                               {"clientName", c.value("clientName")},
+                               {"currency", "ILS"},
+                               {"total", d.value("total")},
+                               {"subtotal", demoAmount(subtotalAgorot)},
+                               {"vatTotal", demoAmount(total * 100 - subtotalAgorot)},
+                               {"paidTotal", QString::number(total - open)},
+                               {"dueDate", d.value("dueDate")}};
             if (type == u"tax_receipt" || type == u"receipt")
                 issued.insert("payments", seededPayments(d, (total - open) * 100));
             out.append(issued);

@@ -1,7 +1,6 @@
 #include "tests/server/DemoDrafts.h"
-
-#include "tests/server/DemoMoney.h"
 #include "tests/server/DemoClock.h"
+#include "tests/server/DemoMoney.h"
 
 #include "tests/server/DemoSending.h"
 #include "tests/server/RecordedRequest.h"
