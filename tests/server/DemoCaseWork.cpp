@@ -6,6 +6,7 @@
 
 #include "tests/server/DemoClock.h"
 #include "tests/server/DemoDrafts.h"
+#include "tests/server/DemoMoney.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
@@ -252,9 +253,12 @@ ScriptedReply DemoCases::bill(const RecordedRequest &request, int i)
     if (!fee && !refund)
         return workRefused(QStringLiteral("אין בתיק מה לחייב."));
 
+    const std::optional<double> withholding = withheldOf(body, mode, fee ? feeTotal : 0);
+    if (!withholding)
+        return workRefused(QStringLiteral("הניכוי במקור צריך להיות סכום שאינו עולה על שכר הטרחה."));
     const QString paidDate = body.value("paidDate").toString(demoToday().toString(Qt::ISODate));
     const QString method = body.value("methodKey").toString(QStringLiteral("transfer"));
-    const auto payment = [&](double amount) {
+    const auto payment = [&](double amount, double withheld = 0) {
         static const char16_t *const NAMES[][2] = {{u"transfer", u"העברה בנקאית"}, {u"cheque", u"המחאה"},
                                                    {u"cash", u"מזומן"},          {u"card", u"כרטיס אשראי"},
                                                    {u"other", u"אחר"}};
@@ -263,8 +267,16 @@ ScriptedReply DemoCases::bill(const RecordedRequest &request, int i)
             if (method == QString::fromUtf16(n[0]))
                 name = QString::fromUtf16(n[1]);
         }
-        return QJsonArray{QJsonObject{{"methodKey", method}, {"methodName", name},
-                                      {"amount", QString::number(amount, 'f', 2)}, {"paidDate", paidDate}}};
+        // What the client withheld at source is its own row: the fee is paid in full
+        // by the money and the tax together.
+        QJsonArray rows;
+        if (amount - withheld > 0.005)
+            rows.append(QJsonObject{{"methodKey", method}, {"methodName", name},
+                                    {"amount", QString::number(amount - withheld, 'f', 2)}, {"paidDate", paidDate}});
+        if (withheld > 0.005)
+            rows.append(QJsonObject{{"methodKey", DEMO_WITHHOLDING_METHOD}, {"methodName", demoWithholdingName()},
+                                    {"amount", QString::number(withheld, 'f', 2)}, {"paidDate", paidDate}});
+        return rows;
     };
     QJsonArray docs;
     QJsonArray listed = c.value("documents").toArray();
@@ -305,7 +317,7 @@ ScriptedReply DemoCases::bill(const RecordedRequest &request, int i)
         const bool demand = mode == u"demand";
         feeDoc = make(demand ? "proforma" : "tax_receipt",
                       demand ? QStringLiteral("חשבון עסקה") : QStringLiteral("חשבונית מס קבלה"), lines, feeTotal,
-                      demand ? QJsonArray() : payment(feeTotal), notes);
+                      demand ? QJsonArray() : payment(feeTotal, *withholding), notes);
     }
     QString receiptDoc;
     if (refund)
@@ -321,6 +333,20 @@ ScriptedReply DemoCases::bill(const RecordedRequest &request, int i)
     QJsonObject answer = reply(caseId);
     answer.insert("documents", docs);
     return ScriptedReply::json(200, answer);
+}
+
+std::optional<double> DemoCases::withheldOf(const QJsonObject &body, const QString &mode, double fee)
+{
+    // Tax is withheld from a fee paid: the sheet sends the amount whatever the mode,
+    // and only a payment of the fee carries it.
+    const QString text = body.value("withholding").toString().trimmed();
+    if (text.isEmpty() || mode != u"paid")
+        return 0.0;
+    bool ok = false;
+    const double amount = std::round(text.toDouble(&ok) * 100) / 100;
+    if (!ok || !std::isfinite(amount) || amount < 0 || amount > fee + 0.005)
+        return std::nullopt;
+    return amount;
 }
 
 void DemoCases::markBilled(int i, const QString &feeDoc, const QString &receiptDoc)

@@ -139,6 +139,25 @@ QJsonObject lawStep(const QString &id, const QString &title, const char *pct, co
     return o;
 }
 
+// What a paid document of the office's took, by transfer on its day; the companies
+// among its clients withheld 5% of the fee before VAT at source, which the receipt
+// records on a row of its own.
+QJsonArray seededPayments(const QJsonObject &doc, qint64 paid)
+{
+    static const QHash<QString, qint64> WITHHELD{{QStringLiteral("d-c2"), 30000}, {QStringLiteral("d-c3"), 32500},
+                                                 {QStringLiteral("d-c8"), 21000}};
+    const qint64 withheld = std::min(paid, WITHHELD.value(doc.value("id").toString()));
+    const QString day = doc.value("date").toString();
+    QJsonArray rows;
+    if (paid - withheld > 0)
+        rows.append(QJsonObject{{"methodKey", "transfer"}, {"methodName", QStringLiteral("העברה בנקאית")},
+                                {"amount", demoAmount(paid - withheld)}, {"paidDate", day}, {"lineNo", 1}});
+    if (withheld > 0)
+        rows.append(QJsonObject{{"methodKey", DEMO_WITHHOLDING_METHOD}, {"methodName", demoWithholdingName()},
+                                {"amount", demoAmount(withheld)}, {"paidDate", day}, {"lineNo", rows.size() + 1}});
+    return rows;
+}
+
 // What sets one case apart: its hours, costs, money, documents and files.
 void lawFill(QJsonObject &c)
 {
@@ -166,6 +185,9 @@ void lawFill(QJsonObject &c)
         c.insert("documents", QJsonArray{lawDoc("d-c2", "tax_receipt", QStringLiteral("חשבונית מס קבלה"), "20012", 60,
                                              "issued", "7080", "0")});
     } else if (id == u"case-3") {
+        // Last month's retainer, paid less the tax the company withheld at source.
+        c.insert("documents", QJsonArray{lawDoc("d-c3", "tax_receipt", QStringLiteral("חשבונית מס קבלה"), "20013", 35,
+                                             "issued", "7670", "0")});
         c.insert("retainerHours", "10");
         c.insert("hoursUsed", "8.5");
         c.insert("rate", "550");
@@ -216,6 +238,9 @@ void lawFill(QJsonObject &c)
         c.insert("trustBy", QJsonObject{{"fees", "0"}, {"deal", "449360"}});
     } else if (id == u"case-11") {
         c.insert("expenses", QJsonArray{lawCost("x-111", 30, QStringLiteral("אגרת תביעה"), "480", true, "open")});
+    } else if (id == u"case-8") {
+        c.insert("documents", QJsonArray{lawDoc("d-c8", "tax_receipt", QStringLiteral("חשבונית מס קבלה"), "20014", 5,
+                                             "issued", "4956", "0")});
     } else if (id == u"case-refuse") {
         c.insert("time", QJsonArray{lawTime("t-141", 2, "2", "480", "960", QStringLiteral("טיוטת תביעה"), "open")});
     }
@@ -238,20 +263,23 @@ QList<QJsonObject> DemoCases::issuedDocuments() const
             const QString type = d.value("type").toString();
             const bool taxed = type == u"tax_invoice" || type == u"tax_receipt";
             const qint64 subtotalAgorot = taxed ? (total * 10000 + 59) / 118 : total * 100;
-            out.append(QJsonObject{{"id", d.value("id")},
-                                   {"type", d.value("type")},
-                                   {"typeName", d.value("typeName")},
-                                   {"status", "issued"},
-                                   {"number", d.value("number").toString().toLongLong()},
-                                   {"issueDate", d.value("date")},
-                                   {"clientId", c.value("clientId")},
-                                   {"clientName", c.value("clientName")},
-                                   {"currency", "ILS"},
-                                   {"total", d.value("total")},
-                                   {"subtotal", demoAmount(subtotalAgorot)},
-                                   {"vatTotal", demoAmount(total * 100 - subtotalAgorot)},
-                                   {"paidTotal", QString::number(total - open)},
-                                   {"dueDate", d.value("dueDate")}});
+            QJsonObject issued{{"id", d.value("id")},
+                               {"type", d.value("type")},
+                               {"typeName", d.value("typeName")},
+                               {"status", "issued"},
+                               {"number", d.value("number").toString().toLongLong()},
+                               {"issueDate", d.value("date")},
+                               {"clientId", c.value("clientId")},
+                               {"clientName", c.value("clientName")},
+                               {"currency", "ILS"},
+                               {"total", d.value("total")},
+                               {"subtotal", demoAmount(subtotalAgorot)},
+                               {"vatTotal", demoAmount(total * 100 - subtotalAgorot)},
+                               {"paidTotal", QString::number(total - open)},
+                               {"dueDate", d.value("dueDate")}};
+            if (type == u"tax_receipt" || type == u"receipt")
+                issued.insert("payments", seededPayments(d, (total - open) * 100));
+            out.append(issued);
         }
     }
     return out;

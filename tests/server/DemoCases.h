@@ -124,6 +124,9 @@ private:
     // The fee document took the case's waiting hours, milestones and office costs, the
     // receipt its client's costs (either id empty when not made): they are marked theirs.
     void markBilled(int i, const QString &feeDoc, const QString &receiptDoc);
+    // The tax a bill's payment says the client withheld at source, of a fee of that
+    // much; none when the amount cannot be (not a number, below zero, above the fee).
+    static std::optional<double> withheldOf(const QJsonObject &body, const QString &mode, double fee);
     // A draft of a case deleted in the editor gives back what it took: its hours,
     // milestones and costs wait to be billed again.
     void releaseDeleted();

@@ -1,5 +1,6 @@
 #include "tests/server/DemoDrafts.h"
 #include "tests/server/DemoClock.h"
+#include "tests/server/DemoMoney.h"
 
 #include "tests/server/DemoSending.h"
 #include "tests/server/RecordedRequest.h"
@@ -132,6 +133,17 @@ void DemoDrafts::change(const QString &business, const QString &id, const std::f
     publish(business, id);
 }
 
+void DemoDrafts::changeWithPayments(const QString &business, const QString &id,
+                                    const std::function<void(QJsonObject &, QJsonArray &)> &edit)
+{
+    const auto kept = books.find(business);
+    if (kept == books.end() || !kept->drafts.contains(id))
+        return;
+    Draft &draft = kept->drafts[id];
+    edit(draft.document, draft.payments);
+    publish(business, id);
+}
+
 void DemoDrafts::seedDemo(const QString &business)
 {
     const QJsonObject quote{{"id", "d-demo-2"}, {"type", "quote"}, {"status", "draft"}, {"clientId", "c-demo-2"},
@@ -184,6 +196,10 @@ void DemoDrafts::compute(Draft &draft)
     for (const QJsonValue &value : draft.payments) {
         QJsonObject payment = value.toObject();
         paid += num(payment.value(QStringLiteral("amount")));
+        // The editor sends its rows without their names; the tax a client withheld is
+        // no method of the catalog the program could name it by, so it keeps its own.
+        if (payment.value(QStringLiteral("methodKey")).toString() == QLatin1String(DEMO_WITHHOLDING_METHOD))
+            payment.insert(QStringLiteral("methodName"), demoWithholdingName());
         payment.insert(QStringLiteral("lineNo"), ++no);
         payments.append(payment);
     }

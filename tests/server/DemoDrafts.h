@@ -81,6 +81,9 @@ public:
     // Changes a kept document in place (a bill paid or cancelled by the part that made
     // it) and shows the change in the lists; an unknown id changes nothing.
     void change(const QString &business, const QString &id, const std::function<void(QJsonObject &document)> &edit);
+    // The same, with the document's payment rows.
+    void changeWithPayments(const QString &business, const QString &id,
+                            const std::function<void(QJsonObject &document, QJsonArray &payments)> &edit);
     // A document as the lists show it (with its lines and payments); nothing when
     // the business has none of the id.
     std::optional<QJsonObject> listed(const QString &business, const QString &id) const;

@@ -421,10 +421,15 @@ std::optional<ScriptedReply> DemoLinks::read(const RecordedRequest &request)
     const bool mine = parts.size() == 1 && made.contains(parts[0]);
     if (!preview && !mine)
         return std::nullopt;
+    // The law office's receipts are its editor's: cancelled there by a minus receipt
+    // as the first business's are.
+    const QString office = QString::fromLatin1(DemoService::LAW_BUSINESS);
+    if (preview && demo->businessOf(request) == office)
+        return minusPreview(office, parts[0]);
     if (const auto refused = refusedUser(request))
         return refused;
     if (preview)
-        return minusPreview(parts[0]);
+        return minusPreview(QString::fromLatin1(DemoService::FIRST_BUSINESS), parts[0]);
     return linksOk(QJsonObject{{"document", *find(parts[0])}, {"lines", QJsonArray()}, {"payments", QJsonArray()}});
 }
 
@@ -440,8 +445,11 @@ std::optional<ScriptedReply> DemoLinks::write(const RecordedRequest &request)
         return std::nullopt;
     // The law office's receipts are its editor's drafts: voided there, giving back
     // what they paid as the first business's do.
-    if (what == u"void-receipt" && demo->businessOf(request) == QLatin1String(DemoService::LAW_BUSINESS))
-        return voidReceipt(QString::fromLatin1(DemoService::LAW_BUSINESS), parts[0], request.json());
+    const QString office = QString::fromLatin1(DemoService::LAW_BUSINESS);
+    if (what == u"void-receipt" && demo->businessOf(request) == office)
+        return voidReceipt(office, parts[0], request.json());
+    if (what == u"minus-receipt" && demo->businessOf(request) == office)
+        return minusIssue(office, parts[0], request.json());
     if (const auto refused = refusedUser(request))
         return refused;
     if (what == u"view-pdf") {
@@ -450,15 +458,30 @@ std::optional<ScriptedReply> DemoLinks::write(const RecordedRequest &request)
     }
     const QJsonObject body = request.json();
     if (what == u"minus-receipt")
-        return minusIssue(parts[0], body);
+        return minusIssue(QString::fromLatin1(DemoService::FIRST_BUSINESS), parts[0], body);
     if (what == u"donation-cancel")
         return donationCancel(parts[0], body);
     return voidReceipt(QString::fromLatin1(DemoService::FIRST_BUSINESS), parts[0], body);
 }
 
-ScriptedReply DemoLinks::minusPreview(const QString &id)
+std::optional<QJsonObject> DemoLinks::held(const QString &business, const QString &id)
 {
-    const QJsonObject *receipt = find(id);
+    if (business == QLatin1String(DemoService::FIRST_BUSINESS)) {
+        const QJsonObject *d = find(id);
+        return d ? std::optional<QJsonObject>(*d) : std::nullopt;
+    }
+    if (std::optional<QJsonObject> d = drafts->listed(business, id))
+        return d;
+    for (const QJsonObject &d : docs->documentsOf(business)) {
+        if (linksText(d, "id") == id)
+            return d;
+    }
+    return std::nullopt;
+}
+
+ScriptedReply DemoLinks::minusPreview(const QString &business, const QString &id)
+{
+    const std::optional<QJsonObject> receipt = held(business, id);
     if (!receipt)
         return linksRefusal(QStringLiteral("not_found"), QStringLiteral("המסמך לא נמצא."), 404);
     const auto refused = [](const QString &message) { return linksOk(QJsonObject{{"refused", QJsonObject{{"message", message}}}}); };
@@ -471,7 +494,7 @@ ScriptedReply DemoLinks::minusPreview(const QString &id)
         const QJsonObject l = v.toObject();
         if (linksText(l, "kind") != u"pays")
             continue;
-        const QJsonObject *inv = find(linksText(l, "id"));
+        const std::optional<QJsonObject> inv = held(business, linksText(l, "id"));
         if (!inv)
             continue;
         QJsonArray paidBy;
@@ -494,9 +517,9 @@ ScriptedReply DemoLinks::minusPreview(const QString &id)
                                {"sentBefore", sentBefore}});
 }
 
-ScriptedReply DemoLinks::minusIssue(const QString &id, const QJsonObject &body)
+ScriptedReply DemoLinks::minusIssue(const QString &business, const QString &id, const QJsonObject &body)
 {
-    QJsonObject *receipt = find(id);
+    const std::optional<QJsonObject> receipt = held(business, id);
     if (!receipt)
         return linksRefusal(QStringLiteral("not_found"), QStringLiteral("המסמך לא נמצא."), 404);
     if (linksText(*receipt, "type") != u"receipt" || linksText(*receipt, "status") != u"issued"
@@ -505,11 +528,12 @@ ScriptedReply DemoLinks::minusIssue(const QString &id, const QJsonObject &body)
     const QString reason = body.value(QStringLiteral("reason")).toString().trimmed();
     if (reason.isEmpty())
         return linksRefusal(QStringLiteral("reason_required"), QStringLiteral("כתבו למה הקבלה מתבטלת."));
+    const bool first = business == QLatin1String(DemoService::FIRST_BUSINESS);
     const qint64 amount = demoAgorot(receipt->value(QStringLiteral("paidTotal")));
     QJsonObject minus = *receipt;
     const QString minusId = QStringLiteral("d-minus-%1").arg(++madeCount);
     minus.insert("id", minusId);
-    const qint64 minusNumber = nextNumber(QStringLiteral("receipt"));
+    const qint64 minusNumber = first ? nextNumber(QStringLiteral("receipt")) : drafts->upcoming(business, QStringLiteral("receipt"));
     minus.insert("number", minusNumber);
     minus.insert("numberText", QString::number(minusNumber));
     minus.insert("issueDate", linksToday());
@@ -520,17 +544,45 @@ ScriptedReply DemoLinks::minusIssue(const QString &id, const QJsonObject &body)
     minus.remove("links");
     minus.remove("delivery");
     const QJsonObject cancelledBy = linksRefOf(minus, amount);
-    cancelReceipt(QString::fromLatin1(DemoService::FIRST_BUSINESS), id, [&](QJsonObject &d) {
+    cancelReceipt(business, id, [&](QJsonObject &d) {
         d.insert("status", "cancelled");
         d.insert("voidReason", reason);
         d.insert("cancelledBy", cancelledBy);
     });
-    docs->add(minus);
-    made.insert(minusId);
+    if (first) {
+        docs->add(minus);
+        made.insert(minusId);
+    } else {
+        minus = keepMinus(business, minus, *receipt, amount);
+    }
     QJsonObject answer{{"document", minus}};
     if (body.value(QStringLiteral("send")).toBool())
         answer.insert("email", QJsonObject{{"status", "sent"}, {"to", QStringLiteral("accounts@%1.example").arg(linksText(minus, "clientId"))}});
     return linksOk(answer);
+}
+
+QJsonObject DemoLinks::keepMinus(const QString &business, QJsonObject minus, const QJsonObject &receipt, qint64 amount)
+{
+    // Kept with the business's other documents, in its receipts' series: each row
+    // gives back a row of the receipt, and it pays nothing itself.
+    QJsonArray back;
+    for (const QJsonValue &v : receipt.value(QStringLiteral("payments")).toArray()) {
+        QJsonObject p = v.toObject();
+        p.insert("amount", demoAmount(-demoAgorot(p.value(QStringLiteral("amount")))));
+        for (const char *key : {"lineNo", "covered", "invoicedBy"})
+            p.remove(QLatin1String(key));
+        back.append(p);
+    }
+    for (const char *key : {"basedOnId", "receiptOf", "lines", "payments", "items", "paymentMethods"})
+        minus.remove(QLatin1String(key));
+    const QString id = linksText(minus, "id");
+    drafts->continueAt(business, QStringLiteral("receipt"), minus.value(QStringLiteral("number")).toInteger() + 1);
+    drafts->seed(business, minus, {}, back);
+    drafts->change(business, id, [amount](QJsonObject &d) {
+        d.insert("total", demoAmount(-amount));
+        d.insert("paidTotal", demoAmount(-amount));
+    });
+    return drafts->listed(business, id).value_or(minus);
 }
 
 ScriptedReply DemoLinks::donationCancel(const QString &id, const QJsonObject &body)

@@ -69,8 +69,13 @@ private:
     std::optional<ScriptedReply> unlink(const RecordedRequest &request);
     ScriptedReply plan(const QStringList &ids);
     ScriptedReply confirm(const QStringList &ids, const QString &token);
-    ScriptedReply minusPreview(const QString &id);
-    ScriptedReply minusIssue(const QString &id, const QJsonObject &body);
+    // A business's document of that id: the first business's in the demo's list, the
+    // law office's among its editor's documents or those it started with.
+    std::optional<QJsonObject> held(const QString &business, const QString &id);
+    ScriptedReply minusPreview(const QString &business, const QString &id);
+    ScriptedReply minusIssue(const QString &business, const QString &id, const QJsonObject &body);
+    // The law office's minus receipt put with its documents, as they list it.
+    QJsonObject keepMinus(const QString &business, QJsonObject minus, const QJsonObject &receipt, qint64 amount);
     ScriptedReply donationCancel(const QString &id, const QJsonObject &body);
     ScriptedReply voidReceipt(const QString &business, const QString &id, const QJsonObject &body);
     // Marks the business's receipt cancelled or void (mark) and gives back what it paid.

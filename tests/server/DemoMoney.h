@@ -15,6 +15,14 @@ inline QString demoAmount(qint64 agorot)
     return sign + QString::number(a / 100) + u'.' + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
 }
 
+// The payment row on which a receipt records the tax its client withheld at source:
+// part of what the client paid, though no money came in for it.
+inline constexpr char DEMO_WITHHOLDING_METHOD[] = "withholding";
+inline QString demoWithholdingName()
+{
+    return QStringLiteral("ניכוי במקור");
+}
+
 // The agorot of an amount, written as text or as a number.
 inline qint64 demoAgorot(const QJsonValue &v)
 {

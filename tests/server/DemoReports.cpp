@@ -293,6 +293,10 @@ QJsonObject &DemoReports::settingsOf(const QString &business)
         s.insert("autoIncomeReport", true);
         s.insert("extraGetReports", true);
         s.insert("incomeMethod", "accrual");
+    } else if (business == QLatin1String(DemoService::LAW_BUSINESS)) {
+        // The office pays its advances at its assessed rate, less what its company
+        // clients withhold from its fees.
+        s.insert("advanceTaxRate", "12");
     }
     return kept.insert(business, s).value();
 }
@@ -377,24 +381,9 @@ ScriptedReply DemoReports::advance(const RecordedRequest &r)
     return reportsOk(advanceFigures(*business, from, to));
 }
 
-QJsonObject DemoReports::advanceFigures(const QString &business, const QString &from, const QString &to)
+std::optional<std::pair<QDate, QDate>> DemoReports::rangeOf(const QString &from, const QString &to)
 {
-    const QJsonObject vat = vatFigures(business, from, to);
-    const QJsonObject sales = vat.value("sales").toObject();
-    const qint64 turnover = demoAgorot(sales.value("taxable")) + demoAgorot(sales.value("exempt"));
-    const QString rate = settingsOf(business).value("advanceTaxRate").toString();
-    const qint64 advance = qint64(std::llround(double(turnover) * rate.toDouble() / 100));
-    const qint64 withheld = turnover * 12 / 1000; // clients that deduct at source
-    return QJsonObject{{"turnover", demoAmount(turnover)},
-                       {"rate", rate},
-                       {"advance", demoAmount(advance)},
-                       {"withheld", demoAmount(withheld)},
-                       {"due", demoAmount(std::max<qint64>(0, advance - withheld))}};
-}
-
-qint64 DemoReports::advanceDue(const QString &business, const QString &from, const QString &to)
-{
-    return demoAgorot(advanceFigures(business, from, to).value("due"));
+    return reportsRange(from, to);
 }
 
 ScriptedReply DemoReports::expenses(const RecordedRequest &r) const

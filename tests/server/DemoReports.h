@@ -101,12 +101,17 @@ public:
     // The income-tax advance the business's advances report asks for a range, in
     // agorot: its rate of the range's turnover less what clients withheld.
     qint64 advanceDue(const QString &business, const QString &from, const QString &to);
+    // The first and last day of a range given in days or in months; nothing when an
+    // end does not read.
+    static std::optional<std::pair<QDate, QDate>> rangeOf(const QString &from, const QString &to);
 
 private:
     ScriptedReply settings(const RecordedRequest &r);
     ScriptedReply vat(const RecordedRequest &r) const;
     ScriptedReply advance(const RecordedRequest &r);
     QJsonObject advanceFigures(const QString &business, const QString &from, const QString &to);
+    // The tax the business's clients withheld at source on the range's receipts, in agorot.
+    qint64 withheldOf(const QString &business, const QString &from, const QString &to) const;
     ScriptedReply expenses(const RecordedRequest &r) const;
     ScriptedReply pnl(const RecordedRequest &r);
     ScriptedReply incomeByName(const RecordedRequest &r) const;

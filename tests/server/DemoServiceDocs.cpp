@@ -87,7 +87,7 @@ void DemoService::wireOffice(TestServer &server)
     const auto parts = [](const RecordedRequest &r) {
         return QUrl::fromPercentEncoding(r.path()).mid(int(qstrlen("/api/documents/"))).split(u'/');
     };
-    // Its page: the document with one line of what it billed, before VAT.
+    // Its page: the document with one line of what it billed, before VAT, and what paid it.
     server.also("GET", "/api/documents/*", [earlier, parts](const RecordedRequest &r) -> std::optional<ScriptedReply> {
         const QStringList p = parts(r);
         const std::optional<QJsonObject> d = p.size() == 1 ? earlier(r, p) : std::nullopt;
@@ -104,7 +104,7 @@ void DemoService::wireOffice(TestServer &server)
                                            {"vat", d->value("vatTotal")}}};
         QJsonObject document = *d;
         document.insert("vatRate", vat ? "0.18" : "0");
-        return ScriptedReply::json(200, QJsonObject{{"document", document}, {"lines", lines}, {"payments", QJsonArray()}});
+        return ScriptedReply::json(200, QJsonObject{{"document", document}, {"lines", lines}, {"payments", d->value("payments").toArray()}});
     });
     // Cancelled by the credit note issued for it.
     server.also("POST", "/api/documents/*", [this, office, earlier, parts](const RecordedRequest &r) -> std::optional<ScriptedReply> {
@@ -138,6 +138,7 @@ QString DemoService::clientName(const QString &business, const QString &clientId
 
 namespace {
 QJsonObject receiptLink(const QJsonObject &other, const QString &kind, qint64 amount);
+void coverPayments(QJsonObject &receipt, QJsonArray &payments, qint64 invoiced, const QJsonArray &invoices);
 } // namespace
 
 void DemoService::seedListed(const QString &business, const QJsonObject &doc, const QJsonArray &lines,
@@ -262,6 +263,9 @@ void DemoService::publishDraft(const QString &business, const QString &id, const
     if (status != u"issued" || paid.isEmpty() || !pays.isEmpty())
         return;
     qint64 money = demoAgorot(document.value("paidTotal"));
+    // What the tax invoices among them took is money already under a tax document.
+    qint64 invoiced = 0;
+    QJsonArray invoices;
     for (const QString &id : paid) {
         if (money <= 0)
             break;
@@ -277,15 +281,21 @@ void DemoService::publishDraft(const QString &business, const QString &id, const
             links.append(receiptLink(document, QStringLiteral("paidBy"), take));
             invoice.insert("links", links);
             pays.append(receiptLink(invoice, QStringLiteral("pays"), take));
+            if (invoice.value("type").toString() == u"tax_invoice") {
+                invoiced += take;
+                invoices.append(QJsonObject{{"id", invoice.value("id")}, {"type", invoice.value("type")},
+                                            {"number", QString::number(invoice.value("number").toInteger())}});
+            }
         });
     }
     if (pays.isEmpty())
         return;
-    drafts.change(business, receiptId, [&pays](QJsonObject &d) {
+    drafts.changeWithPayments(business, receiptId, [&](QJsonObject &d, QJsonArray &payments) {
         QJsonArray links = d.value("links").toArray();
         for (const QJsonValue &v : pays)
             links.append(v);
         d.insert("links", links);
+        coverPayments(d, payments, invoiced, invoices);
     });
 }
 
@@ -320,6 +330,27 @@ bool receiptPays(QJsonObject &receipt, const QJsonObject &invoice, qint64 &part)
     links.append(receiptLink(invoice, QStringLiteral("pays"), part));
     receipt.insert("links", links);
     return true;
+}
+
+// A receipt issued for named tax invoices is covered by them as far as they took
+// its money: only the rest waits for a tax invoice, and its payment rows, in their
+// order, are covered while the invoiced money lasts.
+void coverPayments(QJsonObject &receipt, QJsonArray &payments, qint64 invoiced, const QJsonArray &invoices)
+{
+    const qint64 free = receipt.contains("uninvoiced") ? demoAgorot(receipt.value("uninvoiced"))
+                                                       : demoAgorot(receipt.value("paidTotal"));
+    receipt.insert("uninvoiced", demoAmount(std::max<qint64>(0, free - invoiced)));
+    qint64 left = invoiced;
+    for (qsizetype k = 0; k < payments.size(); ++k) {
+        QJsonObject p = payments[k].toObject();
+        const qint64 amount = demoAgorot(p.value("amount"));
+        if (amount <= 0 || amount > left)
+            break;
+        left -= amount;
+        p.insert("covered", true);
+        p.insert("invoicedBy", invoices);
+        payments[k] = p;
+    }
 }
 
 } // namespace

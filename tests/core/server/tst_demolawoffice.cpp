@@ -1,0 +1,418 @@
+// The demo's law office over real sockets: a case's fee paid less the tax the
+// client withheld at source keeps that tax on its receipt, pays the fee in full and
+// counts in the period's advances report, as the office's seeded receipts do; the
+// first business's report counts only what its own receipts record. A receipt
+// issued for named tax invoices, the office's or the studio's, is covered by them:
+// only the rest of its money waits for a tax invoice. The office cancels a receipt
+// by a minus receipt, and what the receipt paid is owed again.
+#include "tests/DemoCalendar.h"
+#include "tests/TestMain.h"
+#include "tests/server/DemoMoney.h"
+#include "tests/server/DemoService.h"
+#include "tests/server/TestServer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+struct LawAnswer {
+    int status = 0;
+    QJsonObject json;
+};
+
+// 28 December 2026 in the morning: December is the month under way, November the last.
+const QDateTime LAW_DAY(QDate(2026, 12, 28), QTime(8, 0), Qt::UTC);
+
+// The demo signed in on the business given; its cookie stays in the manager's jar.
+class LawSession
+{
+public:
+    bool start(const char *business = DemoService::LAW_BUSINESS)
+    {
+        demo.install(server);
+        return server.start() && call("POST", "/api/auth/demo").status == 200
+               && call("POST", "/api/session/business", QJsonObject{{"businessId", QString::fromLatin1(business)}}).status
+                      == 200;
+    }
+
+    LawAnswer call(const QByteArray &method, const QByteArray &target, const QJsonObject &body = {})
+    {
+        QNetworkRequest request(server.url(target));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        const QByteArray bytes = method == "GET" ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
+        std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, method, bytes));
+        TestServer::waitUntil([&] { return reply->isFinished(); }, 10000);
+        return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                QJsonDocument::fromJson(reply->readAll()).object()};
+    }
+
+    QJsonObject advance(const QString &from, const QString &to)
+    {
+        return call("GET", "/api/reports/advance?from=" + from.toUtf8() + "&to=" + to.toUtf8()).json;
+    }
+
+    QJsonObject document(const QString &id)
+    {
+        return call("GET", "/api/documents/" + id.toUtf8()).json;
+    }
+
+    DemoService demo;
+    TestServer server;
+    QNetworkAccessManager network;
+};
+
+// The agorot of a document's payment rows of a method.
+qint64 paidBy(const QJsonObject &detail, const char *method)
+{
+    qint64 sum = 0;
+    for (const QJsonValue &p : detail.value("payments").toArray()) {
+        if (p.toObject().value("methodKey").toString() == QLatin1String(method))
+            sum += demoAgorot(p.toObject().value("amount"));
+    }
+    return sum;
+}
+
+// The advance a report asks for at its rate: its share of the turnover less what was withheld.
+qint64 dueOf(const QJsonObject &report)
+{
+    const qint64 advance = qint64(std::llround(double(demoAgorot(report.value("turnover")))
+                                               * report.value("rate").toString().toDouble() / 100));
+    return std::max<qint64>(0, advance - demoAgorot(report.value("withheld")));
+}
+
+} // namespace
+
+class TestDemoLawOffice : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { DemoCalendar::set(LAW_DAY); }
+    void cleanupTestCase() { DemoCalendar::clear(); }
+    void withheldTaxCountsOnItsPeriod_data();
+    void withheldTaxCountsOnItsPeriod();
+    void withholdingTheSheetCannotTakeIsRefused_data();
+    void withholdingTheSheetCannotTakeIsRefused();
+    void seededReceiptsRecordWhatWasWithheld_data();
+    void seededReceiptsRecordWhatWasWithheld();
+    void receiptForNamedInvoicesIsCoveredByThem_data();
+    void receiptForNamedInvoicesIsCoveredByThem();
+    void minusReceiptGivesBackWhatTheReceiptPaid_data();
+    void minusReceiptGivesBackWhatTheReceiptPaid();
+};
+
+void TestDemoLawOffice::withheldTaxCountsOnItsPeriod_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("withholding"); // as the sheet sends it; empty: left out
+    QTest::addColumn<QString>("issueDate");
+    QTest::addColumn<QString>("undo"); // then done to the receipt: "cancel"; empty: kept
+    QTest::addColumn<qint64>("recorded"); // agorot on the receipt's withholding row
+    QTest::addColumn<qint64>("december"); // agorot December's report adds to what it withheld
+    QTest::addColumn<qint64>("november");
+    // Case 1's fee comes to 3,858.60 with VAT: 3,270 before it, of which 5% is 163.50.
+    QTest::newRow("withheld, this month") << "paid" << "163.50" << "2026-12-28" << QString() << qint64(16350)
+                                          << qint64(16350) << qint64(0);
+    QTest::newRow("nothing withheld") << "paid" << QString() << "2026-12-28" << QString() << qint64(0) << qint64(0)
+                                      << qint64(0);
+    QTest::newRow("withheld, issued in the month before") << "paid" << "163.50" << "2026-11-30" << QString()
+                                                          << qint64(16350) << qint64(0) << qint64(16350);
+    QTest::newRow("withheld, the receipt cancelled") << "paid" << "163.50" << "2026-12-28" << "cancel" << qint64(16350)
+                                                     << qint64(0) << qint64(0);
+    // The sheet sends the amount whatever the mode; a demand takes no payment.
+    QTest::newRow("a demand") << "demand" << "163.50" << "2026-12-28" << QString() << qint64(0) << qint64(0) << qint64(0);
+}
+
+void TestDemoLawOffice::withheldTaxCountsOnItsPeriod()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, withholding);
+    QFETCH(QString, issueDate);
+    QFETCH(QString, undo);
+    QFETCH(qint64, recorded);
+    QFETCH(qint64, december);
+    QFETCH(qint64, november);
+    LawSession s;
+    QVERIFY(s.start());
+    const QJsonObject decBefore = s.advance("2026-12-01", "2026-12-31");
+    const QJsonObject novBefore = s.advance("2026-11-01", "2026-11-30");
+
+    QJsonObject body{{"mode", mode}, {"methodKey", "transfer"}, {"paidDate", "2026-12-27"}, {"hoursReport", false}};
+    if (!withholding.isEmpty())
+        body.insert("withholding", withholding);
+    const LawAnswer billed = s.call("POST", "/api/cases/case-1/bill", body);
+    QCOMPARE(billed.status, 200);
+    const QString fee = billed.json.value("documents").toArray().at(0).toObject().value("id").toString();
+    const QJsonObject draft = s.document(fee);
+    const qint64 total = demoAgorot(draft.value("document").toObject().value("total"));
+    QCOMPARE(total, qint64(385860));
+    // The receipt records the tax beside the money; together they pay the fee in full.
+    QCOMPARE(paidBy(draft, DEMO_WITHHOLDING_METHOD), recorded);
+    if (mode == u"paid") {
+        QCOMPARE(paidBy(draft, "transfer"), total - recorded);
+        QCOMPARE(demoAgorot(draft.value("document").toObject().value("paidTotal")), total);
+    }
+    for (const QJsonValue &p : draft.value("payments").toArray()) {
+        if (p.toObject().value("methodKey").toString() == QLatin1String(DEMO_WITHHOLDING_METHOD))
+            QCOMPARE(p.toObject().value("methodName").toString(), demoWithholdingName());
+    }
+
+    // The draft counts nowhere until it is issued.
+    QCOMPARE(s.advance("2026-12-01", "2026-12-31").value("withheld"), decBefore.value("withheld"));
+    const LawAnswer issued = s.call("POST", "/api/documents/" + fee.toUtf8() + "/issue",
+                                    QJsonObject{{"issueDate", issueDate}, {"sendEmail", false}});
+    QCOMPARE(issued.status, 200);
+    QCOMPARE(paidBy(s.document(fee), DEMO_WITHHOLDING_METHOD), recorded);
+    if (undo == u"cancel")
+        QCOMPARE(s.call("POST", "/api/documents/" + fee.toUtf8() + "/cancel", QJsonObject{{"creditDocumentId", ""}}).status,
+                 200);
+
+    for (const auto &[from, to, before, added] :
+         {std::tuple{"2026-12-01", "2026-12-31", decBefore, december}, std::tuple{"2026-11-01", "2026-11-30", novBefore, november}}) {
+        const QJsonObject report = s.advance(QString::fromLatin1(from), QString::fromLatin1(to));
+        QCOMPARE(demoAgorot(report.value("withheld")), demoAgorot(before.value("withheld")) + added);
+        QCOMPARE(demoAgorot(report.value("due")), dueOf(report));
+    }
+}
+
+void TestDemoLawOffice::withholdingTheSheetCannotTakeIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("lcase");
+    QTest::addColumn<QString>("withholding");
+    QTest::newRow("above the fee") << QByteArray("case-1") << "3858.61";
+    QTest::newRow("below zero") << QByteArray("case-1") << "-10";
+    QTest::newRow("not a number") << QByteArray("case-1") << "עשרה";
+    // Case 11 waits only for its client's court fee: nothing to withhold from.
+    QTest::newRow("no fee paid") << QByteArray("case-11") << "10";
+}
+
+void TestDemoLawOffice::withholdingTheSheetCannotTakeIsRefused()
+{
+    QFETCH(QByteArray, lcase);
+    QFETCH(QString, withholding);
+    LawSession s;
+    QVERIFY(s.start());
+    const QJsonObject before = s.call("GET", "/api/cases/" + lcase).json.value("case").toObject();
+    QVERIFY(!before.isEmpty());
+    const LawAnswer refused =
+        s.call("POST", "/api/cases/" + lcase + "/bill",
+               QJsonObject{{"mode", "paid"}, {"methodKey", "transfer"}, {"paidDate", "2026-12-27"}, {"withholding", withholding}});
+    QCOMPARE(refused.status, 422);
+    QCOMPARE(refused.json.value("error").toObject().value("message").toString(), QStringLiteral("הניכוי במקור צריך להיות סכום שאינו עולה על שכר הטרחה."));
+    // Nothing was billed: the case waits for what it did.
+    const QJsonObject after = s.call("GET", "/api/cases/" + lcase).json.value("case").toObject();
+    QCOMPARE(after.value("unbilled"), before.value("unbilled"));
+    QCOMPARE(after.value("costs"), before.value("costs"));
+    QCOMPARE(after.value("documents").toArray().size(), before.value("documents").toArray().size());
+}
+
+void TestDemoLawOffice::seededReceiptsRecordWhatWasWithheld_data()
+{
+    QTest::addColumn<QByteArray>("business");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<qint64>("withheld");
+    // The office's companies withheld 5% of the fee before VAT: 210 on the retainer
+    // of 23 December, 325 on that of 23 November, 300 on the milestone of 29 October.
+    QTest::newRow("office, December") << QByteArray(DemoService::LAW_BUSINESS) << "2026-12-01" << "2026-12-31" << qint64(21000);
+    QTest::newRow("office, November") << QByteArray(DemoService::LAW_BUSINESS) << "2026-11-01" << "2026-11-30" << qint64(32500);
+    QTest::newRow("office, the year") << QByteArray(DemoService::LAW_BUSINESS) << "2026-01-01" << "2026-12-31" << qint64(83500);
+    // The studio's and the landlord's receipts record none.
+    QTest::newRow("first business, the year") << QByteArray(DemoService::FIRST_BUSINESS) << "2026-01-01" << "2026-12-31"
+                                              << qint64(0);
+    QTest::newRow("landlord, the year") << QByteArray(DemoService::LANDLORD_BUSINESS) << "2026-01-01" << "2026-12-31"
+                                        << qint64(0);
+}
+
+void TestDemoLawOffice::seededReceiptsRecordWhatWasWithheld()
+{
+    QFETCH(QByteArray, business);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(qint64, withheld);
+    LawSession s;
+    QVERIFY(s.start(business.constData()));
+    const QJsonObject report = s.advance(from, to);
+    QVERIFY(demoAgorot(report.value("turnover")) > 0);
+    QCOMPARE(demoAgorot(report.value("withheld")), withheld);
+    QCOMPARE(demoAgorot(report.value("due")), dueOf(report));
+    // At a rate of its own, a business still owes an advance beside what was withheld.
+    QCOMPARE(demoAgorot(report.value("due")) > 0, report.value("rate").toString().toDouble() > 0);
+}
+
+void TestDemoLawOffice::receiptForNamedInvoicesIsCoveredByThem_data()
+{
+    QTest::addColumn<QByteArray>("business");
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<QStringList>("named"); // the documents the receipt is issued for, in order
+    QTest::addColumn<QStringList>("rows");  // its payment rows' amounts
+    QTest::addColumn<qint64>("uninvoiced"); // agorot still waiting for a tax invoice
+    QTest::addColumn<QString>("covered");   // per row: y covered by the invoices, n not
+    QTest::addColumn<QStringList>("invoicedBy"); // the numbers the covered rows name
+    const QByteArray law(DemoService::LAW_BUSINESS);
+    const QByteArray first(DemoService::FIRST_BUSINESS);
+    // Case 1's late tax invoice 20041 owes 4,680; case 7's demand 3005 (no tax document) 5,900.
+    QTest::newRow("office, an invoice in part") << law << "c-law-case-1" << QStringList{"d-c1"} << QStringList{"1000"}
+                                                << qint64(0) << "y" << QStringList{"20041"};
+    QTest::newRow("office, an invoice and more") << law << "c-law-case-1" << QStringList{"d-c1"}
+                                                 << QStringList{"4000", "1000"} << qint64(32000) << "yn"
+                                                 << QStringList{"20041"};
+    QTest::newRow("office, a demand") << law << "c-law-case-7" << QStringList{"d-c7"} << QStringList{"1000"}
+                                      << qint64(100000) << "n" << QStringList();
+    // The studio's two open invoices of גלבוע הנדסה: 2,360 and 1,180.
+    QTest::newRow("studio, two invoices in full") << first << "c-demo-5" << QStringList{"d-link-inv1", "d-link-inv2"}
+                                                  << QStringList{"2360", "1180"} << qint64(0) << "yy"
+                                                  << QStringList{"%1", "%2"};
+    QTest::newRow("studio, the first and part of the second")
+        << first << "c-demo-5" << QStringList{"d-link-inv1", "d-link-inv2"} << QStringList{"3000"} << qint64(0) << "y"
+        << QStringList{"%1", "%2"};
+}
+
+void TestDemoLawOffice::receiptForNamedInvoicesIsCoveredByThem()
+{
+    QFETCH(QByteArray, business);
+    QFETCH(QString, client);
+    QFETCH(QStringList, named);
+    QFETCH(QStringList, rows);
+    QFETCH(qint64, uninvoiced);
+    QFETCH(QString, covered);
+    QFETCH(QStringList, invoicedBy);
+    LawSession s;
+    QVERIFY(s.start(business.constData()));
+    // The invoices' own numbers, where the studio's series gave them.
+    for (QString &number : invoicedBy) {
+        if (number.startsWith(u'%')) {
+            const QString id = named.at(number.mid(1).toInt() - 1);
+            number = QString::number(s.document(id).value("document").toObject().value("number").toInteger());
+        }
+    }
+    QJsonArray payments;
+    qint64 paid = 0;
+    for (const QString &amount : rows) {
+        payments.append(QJsonObject{{"methodKey", "transfer"}, {"amount", amount.toDouble()}, {"paidDate", "2026-12-28"}});
+        paid += qint64(amount.toDouble() * 100);
+    }
+    const LawAnswer made = s.call("POST", "/api/documents",
+                                  QJsonObject{{"type", "receipt"}, {"clientId", client}, {"currency", "ILS"},
+                                              {"receiptOf", QJsonArray::fromStringList(named)}, {"payments", payments}});
+    QCOMPARE(made.status, 201);
+    const QByteArray id = made.json.value("id").toString().toUtf8();
+    QCOMPARE(s.call("POST", "/api/documents/" + id + "/issue", QJsonObject{{"issueDate", "2026-12-28"}}).status, 200);
+
+    const QJsonObject read = s.document(QString::fromUtf8(id));
+    const QJsonObject doc = read.value("document").toObject();
+    QCOMPARE(demoAgorot(doc.value("paidTotal")), paid);
+    QCOMPARE(demoAgorot(doc.value("uninvoiced")), uninvoiced);
+    const QJsonArray shown = read.value("payments").toArray();
+    QCOMPARE(shown.size(), rows.size());
+    for (qsizetype k = 0; k < shown.size(); ++k) {
+        const QJsonObject p = shown.at(k).toObject();
+        const bool yes = covered.at(k) == u'y';
+        QCOMPARE(p.value("covered").toBool(), yes);
+        QStringList numbers;
+        for (const QJsonValue &v : p.value("invoicedBy").toArray())
+            numbers.append(v.toObject().value("number").toString());
+        QCOMPARE(numbers, yes ? invoicedBy : QStringList());
+    }
+    // The documents list says the same of it.
+    QJsonObject listed;
+    for (const QJsonValue &v : s.call("GET", "/api/documents").json.value("documents").toArray()) {
+        if (v.toObject().value("id").toString() == QString::fromUtf8(id))
+            listed = v.toObject();
+    }
+    QCOMPARE(demoAgorot(listed.value("uninvoiced")), uninvoiced);
+}
+
+void TestDemoLawOffice::minusReceiptGivesBackWhatTheReceiptPaid_data()
+{
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<QStringList>("named");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QByteArray>("lcase");
+    QTest::addColumn<QStringList>("openAfter"); // the preview's invoices as they would owe, "id=amount"
+    // Case 1's late invoice owes 4,680.
+    QTest::newRow("an invoice in part") << "c-law-case-1" << QStringList{"d-c1"} << "1000" << QByteArray("case-1")
+                                        << QStringList{"d-c1=4680.00"};
+    QTest::newRow("an invoice in full") << "c-law-case-1" << QStringList{"d-c1"} << "4680" << QByteArray("case-1")
+                                        << QStringList{"d-c1=4680.00"};
+    QTest::newRow("money on account") << "c-law-case-1" << QStringList() << "500" << QByteArray("case-1") << QStringList();
+}
+
+void TestDemoLawOffice::minusReceiptGivesBackWhatTheReceiptPaid()
+{
+    QFETCH(QString, client);
+    QFETCH(QStringList, named);
+    QFETCH(QString, amount);
+    QFETCH(QByteArray, lcase);
+    QFETCH(QStringList, openAfter);
+    LawSession s;
+    QVERIFY(s.start());
+    const QJsonObject caseBefore = s.call("GET", "/api/cases/" + lcase).json.value("case").toObject();
+    QJsonObject body{{"type", "receipt"}, {"clientId", client}, {"currency", "ILS"},
+                     {"payments", QJsonArray{QJsonObject{{"methodKey", "transfer"}, {"amount", amount.toDouble()},
+                                                         {"paidDate", "2026-12-28"}}}}};
+    if (!named.isEmpty())
+        body.insert("receiptOf", QJsonArray::fromStringList(named));
+    const LawAnswer made = s.call("POST", "/api/documents", body);
+    QCOMPARE(made.status, 201);
+    const QByteArray id = made.json.value("id").toString().toUtf8();
+    QCOMPARE(s.call("POST", "/api/documents/" + id + "/issue", QJsonObject{{"issueDate", "2026-12-28"}}).status, 200);
+    const qint64 number = s.document(QString::fromUtf8(id)).value("document").toObject().value("number").toInteger();
+
+    // What it would do: the invoices it paid, as each would owe once it is cancelled.
+    const LawAnswer preview = s.call("GET", "/api/documents/" + id + "/minus-receipt");
+    QCOMPARE(preview.status, 200);
+    QVERIFY(!preview.json.contains("refused"));
+    QStringList owes;
+    for (const QJsonValue &v : preview.json.value("invoices").toArray())
+        owes.append(v.toObject().value("id").toString() + u'=' + v.toObject().value("openAfter").toString());
+    QCOMPARE(owes, openAfter);
+    QCOMPARE(s.call("POST", "/api/documents/" + id + "/minus-receipt", QJsonObject{{"reason", " "}}).status, 422);
+
+    const LawAnswer issued = s.call("POST", "/api/documents/" + id + "/minus-receipt",
+                                    QJsonObject{{"reason", QStringLiteral("הכסף הוחזר ללקוח")}, {"send", false}});
+    QCOMPARE(issued.status, 200);
+    const QString minusId = issued.json.value("document").toObject().value("id").toString();
+    QVERIFY(!minusId.isEmpty());
+    // The minus receipt is read, listed and numbered after the receipt, giving its money back.
+    const QJsonObject minus = s.document(minusId).value("document").toObject();
+    QCOMPARE(minus.value("type").toString(), QStringLiteral("receipt"));
+    QCOMPARE(minus.value("status").toString(), QStringLiteral("issued"));
+    QCOMPARE(demoAgorot(minus.value("paidTotal")), -demoAgorot(QJsonValue(amount)));
+    QCOMPARE(minus.value("number").toInteger(), number + 1);
+    QCOMPARE(minus.value("cancels").toObject().value("id").toString(), QString::fromUtf8(id));
+    bool listed = false;
+    for (const QJsonValue &v : s.call("GET", "/api/documents").json.value("documents").toArray())
+        listed = listed || v.toObject().value("id").toString() == minusId;
+    QVERIFY(listed);
+    const QJsonObject receipt = s.document(QString::fromUtf8(id)).value("document").toObject();
+    QCOMPARE(receipt.value("status").toString(), QStringLiteral("cancelled"));
+    QCOMPARE(receipt.value("cancelledBy").toObject().value("id").toString(), minusId);
+    // Cancelled once: a second is refused.
+    QCOMPARE(s.call("GET", "/api/documents/" + id + "/minus-receipt").json.value("refused").toObject().value("message").toString(),
+             QStringLiteral("הקבלה כבר בוטלה."));
+    QCOMPARE(s.call("POST", "/api/documents/" + id + "/minus-receipt", QJsonObject{{"reason", QStringLiteral("שוב")}}).status, 422);
+
+    // What it paid is owed again: the invoices and the case wait for it as before.
+    for (const QString &owed : openAfter) {
+        const QStringList parts = owed.split(u'=');
+        const QJsonObject inv = s.document(parts[0]).value("document").toObject();
+        QCOMPARE(demoAmount(demoAgorot(inv.value("total")) - demoAgorot(inv.value("paidTotal"))), parts[1]);
+    }
+    const QJsonObject caseAfter = s.call("GET", "/api/cases/" + lcase).json.value("case").toObject();
+    QCOMPARE(caseAfter.value("waiting"), caseBefore.value("waiting"));
+    QCOMPARE(caseAfter.value("late"), caseBefore.value("late"));
+}
+
+PELVO_TEST_GUILESS_MAIN(TestDemoLawOffice)
+#include "tst_demolawoffice.moc"

@@ -1,0 +1,153 @@
+// A receipt of the law office cancelled by a minus receipt, walked through the
+// program against the demo: the receipt made from a case's late invoice and issued
+// in the editor lowers what the case waits for; the store's check names the invoice
+// as it would owe again, the minus receipt issued from it gives the money back, the
+// two name each other, and the case and the invoice owe what they did before.
+
+#include "core/ui/AppModelTestSupport.h"
+#include "tests/DemoCalendar.h"
+#include "tests/TestMain.h"
+#include "tests/server/DemoService.h"
+
+#include "Core/data/api/DocRecords.h"
+#include "Core/data/models/CasesPage.h"
+#include "Core/data/models/DocDetail.h"
+#include "Core/data/models/LegalCase.h"
+#include "Core/data/models/MinusPreview.h"
+#include "Core/ui/docs/DocScreenLogic.h"
+#include "Core/ui/docs/DocsStore.h"
+#include "Core/ui/editor/EditorModel.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+using namespace ModelTest;
+
+namespace {
+
+// 28 December 2026, ten in the morning in Israel.
+const QDateTime MINUS_DAY(QDate(2026, 12, 28), QTime(8, 0), Qt::UTC);
+
+QString minusText(const Decimal &d)
+{
+    return d.normalized().toString();
+}
+
+} // namespace
+
+class TestLawMinusWalk : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void minusReceiptGivesBackWhatTheReceiptPaid_data();
+    void minusReceiptGivesBackWhatTheReceiptPaid();
+
+private:
+    std::unique_ptr<Fixture> f;
+    AppModel *app = nullptr;
+};
+
+void TestLawMinusWalk::init()
+{
+    DemoCalendar::set(MINUS_DAY);
+    f = std::make_unique<Fixture>();
+}
+
+void TestLawMinusWalk::cleanup()
+{
+    if (f)
+        QVERIFY(f->server.waitForIdle());
+    settle();
+    f.reset();
+    app = nullptr;
+    DemoCalendar::clear();
+}
+
+void TestLawMinusWalk::minusReceiptGivesBackWhatTheReceiptPaid_data()
+{
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<QString>("waitingPaid"); // what case 1 waits for once the receipt is issued
+    // Case 1 waits for its late invoice of 4,680 and a demand of nothing yet.
+    QTest::newRow("the invoice in part") << "1000" << "3680";
+    QTest::newRow("the invoice in full") << "4680" << "0";
+}
+
+void TestLawMinusWalk::minusReceiptGivesBackWhatTheReceiptPaid()
+{
+    QFETCH(QString, paid);
+    QFETCH(QString, waitingPaid);
+    useMemoryDefaults();
+    app = readyDemo(*f);
+    QVERIFY(app);
+    const QString office = QString::fromLatin1(DemoService::LAW_BUSINESS);
+    app->switchBusiness(office);
+    QVERIFY(until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == office; }));
+    QVERIFY(f->server.waitForIdle());
+    settle();
+    BixolApi &api = *f->api;
+    const QString invoice = QStringLiteral("d-c1");
+    const auto waiting = [&] { return minusText(Async::waitFor(api.legalCase(QStringLiteral("case-1"))).lcase->waiting); };
+    const QString waitingBefore = waiting();
+    QCOMPARE(waitingBefore, QStringLiteral("4680"));
+
+    // A receipt from the invoice's page, its payment entered by transfer today.
+    const DocDetail original = Async::waitFor(api.document(invoice));
+    const QString id = Async::waitFor(api.createDocument(followDraft(original, QStringLiteral("receipt"), app->business())));
+    auto receipt = std::make_shared<EditorModel>(*app, id);
+    receipt->start();
+    QVERIFY(until([&] { return receipt->detail().has_value() || receipt->loadError().has_value(); }));
+    QVERIFY(receipt->detail());
+    if (receipt->editPay() != 0)
+        receipt->openPay(0);
+    QCOMPARE(receipt->editPay(), 0);
+    receipt->pickPayMethod(QStringLiteral("transfer"));
+    receipt->editPayAmount(paid);
+    receipt->commitPay();
+    QVERIFY(until([&] { return receipt->payments().size() == 1 && receipt->editPay() == -1 && f->server.waitForIdle(); }));
+    receipt->setIssueDate(israelToday());
+    receipt->setSendEmail(false);
+    QCOMPARE(int(Async::waitFor(receipt->issue()).kind), int(EditorModel::IssueOutcome::Kind::Issued));
+    receipt.reset();
+    QCOMPARE(waiting(), waitingPaid);
+
+    // The check names the invoice as it would owe again.
+    DocsStore &store = app->feature<DocsStore>();
+    const std::optional<MinusPreview> preview = Async::waitFor(store.minusPreview(id));
+    QVERIFY(preview);
+    QCOMPARE(preview->invoices.size(), 1);
+    QCOMPARE(preview->invoices.first().id, invoice);
+    QCOMPARE(minusText(preview->invoices.first().openAfter), QStringLiteral("4680"));
+
+    std::optional<Doc> minus;
+    bool ended = false;
+    store.minusReceipt(id, QStringLiteral("הלקוח ביקש את הכסף בחזרה"), false, [&](Doc made) { minus = made; },
+                       [&] { ended = true; });
+    QVERIFY(until([&] { return ended; }));
+    QVERIFY(minus);
+    QCOMPARE(minusText(minus->paidTotal), QStringLiteral("-") + paid);
+
+    // The two name each other; the receipt is cancelled.
+    const DocDetail shown = Async::waitFor(api.document(minus->id));
+    QCOMPARE(shown.doc.type, QStringLiteral("receipt"));
+    QCOMPARE(minusText(shown.doc.paidTotal), QStringLiteral("-") + paid);
+    QVERIFY(shown.doc.minusPair());
+    QCOMPARE(shown.doc.minusPair()->id, id);
+    const DocDetail cancelled = Async::waitFor(api.document(id));
+    QCOMPARE(cancelled.doc.status, QStringLiteral("cancelled"));
+    QVERIFY(cancelled.doc.minusPair());
+    QCOMPARE(cancelled.doc.minusPair()->id, minus->id);
+    const QList<Doc> listed = Async::waitFor(api.documents()).items;
+    QVERIFY(std::any_of(listed.cbegin(), listed.cend(), [&](const Doc &d) { return d.id == minus->id; }));
+
+    // What it paid is owed again.
+    const DocDetail owes = Async::waitFor(api.document(invoice));
+    QCOMPARE(minusText(owes.doc.total - owes.doc.paidTotal), QStringLiteral("4680"));
+    QCOMPARE(waiting(), waitingBefore);
+}
+
+PELVO_TEST_MAIN(TestLawMinusWalk)
+#include "tst_demowalk_lawminus.moc"

@@ -1,0 +1,189 @@
+// The law office's fee paid less the tax its client withheld at source, walked
+// through the program against the demo: the case page's bill sheet sends the
+// amount, the fee's invoice-receipt opens in the editor with the tax on a row of
+// its own beside the money, is issued paid in full (the case waits for nothing
+// more of it), and the advances report's sheet counts the tax in its month and
+// asks for that much less.
+
+#include "core/ui/AppModelTestSupport.h"
+#include "tests/DemoCalendar.h"
+#include "tests/TestMain.h"
+#include "tests/server/DemoService.h"
+
+#include "Core/data/DateTexts.h"
+#include "Core/data/Money.h"
+#include "Core/data/models/DocDetail.h"
+#include "Core/data/models/LegalCase.h"
+#include "Core/ui/cases/CaseModel.h"
+#include "Core/ui/cases/CaseSheets.h"
+#include "Core/ui/cases/CaseWork.h"
+#include "Core/ui/docs/DocScreenLogic.h"
+#include "Core/ui/editor/EditorModel.h"
+#include "Core/ui/reports/ReportSheetModel.h"
+#include "Desktop/Reports/MReportSheet.h"
+#include "Desktop/Reports/MReports.h"
+#include "Desktop/Reports/RpBoxes.h"
+#include "Desktop/Screens/MRouter.h"
+#include "Desktop/Screens/MScreen.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+using namespace ModelTest;
+
+namespace {
+
+// 28 December 2026, ten in the morning in Israel.
+const QDateTime WITHHOLD_DAY(QDate(2026, 12, 28), QTime(8, 0), Qt::UTC);
+
+QString withholdText(const Decimal &d)
+{
+    return d.normalized().toString();
+}
+
+// The value a report sheet shows on its row of that label; empty when it has none.
+QString withholdRow(MReportSheet &sheet, const QString &label)
+{
+    const RpSum *sum = sheet.findChild<RpSum *>();
+    if (!sum)
+        return QString();
+    for (const RpSum::Row &row : sum->rows()) {
+        if (row.label == label)
+            return row.value;
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestLawWithholdingWalk : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void withheldTaxReachesTheAdvancesSheet_data();
+    void withheldTaxReachesTheAdvancesSheet();
+
+private:
+    std::unique_ptr<Fixture> f;
+    AppModel *app = nullptr;
+};
+
+void TestLawWithholdingWalk::init()
+{
+    DemoCalendar::set(WITHHOLD_DAY);
+    f = std::make_unique<Fixture>();
+}
+
+void TestLawWithholdingWalk::cleanup()
+{
+    if (f)
+        QVERIFY(f->server.waitForIdle());
+    settle();
+    f.reset();
+    app = nullptr;
+    DemoCalendar::clear();
+}
+
+void TestLawWithholdingWalk::withheldTaxReachesTheAdvancesSheet_data()
+{
+    QTest::addColumn<QString>("wh"); // typed in the sheet's field
+    QTest::addColumn<QString>("issueDate");
+    QTest::addColumn<QString>("month"); // the advances sheet's period, a month
+    QTest::addColumn<QString>("withheld"); // its row "ניכוי במקור" then
+    // Case 1's fee comes to 3,858.60 with VAT. The office's company clients withheld
+    // 210 on December's receipts and 325 on November's before.
+    QTest::newRow("withheld, this month") << "163.50" << "2026-12-28" << "2026-12" << "373.5";
+    QTest::newRow("withheld, typed with a comma") << "163,5" << "2026-12-28" << "2026-12" << "373.5";
+    QTest::newRow("nothing withheld") << "" << "2026-12-28" << "2026-12" << "210";
+    QTest::newRow("withheld, issued last month") << "163.50" << "2026-11-30" << "2026-11" << "488.5";
+    QTest::newRow("withheld last month, this month's sheet") << "163.50" << "2026-11-30" << "2026-12" << "210";
+}
+
+void TestLawWithholdingWalk::withheldTaxReachesTheAdvancesSheet()
+{
+    QFETCH(QString, wh);
+    QFETCH(QString, issueDate);
+    QFETCH(QString, month);
+    QFETCH(QString, withheld);
+    useMemoryDefaults();
+    app = readyDemo(*f);
+    QVERIFY(app);
+    const QString office = QString::fromLatin1(DemoService::LAW_BUSINESS);
+    app->switchBusiness(office);
+    QVERIFY(until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == office; }));
+    QVERIFY(f->server.waitForIdle());
+    settle();
+    BixolApi &api = *f->api;
+
+    // The case page's bill sheet, paid by transfer with the tax typed in.
+    ModelPtr<CaseModel> page(new CaseModel(*app, QStringLiteral("case-1")));
+    page->load();
+    QVERIFY(until([&] { return page->lcase().has_value(); }));
+    const LegalCase before = *page->lcase();
+    std::optional<CaseReply> billed;
+    ModelPtr<IssueSheetModel> sheet(new IssueSheetModel(*app, before));
+    sheet->onDone = [&](const CaseReply &reply) { billed = reply; };
+    sheet->go(issueBody(before, QStringLiteral("paid"), QStringLiteral("transfer"), israelToday(), wh, QString(), false));
+    QVERIFY(until([&] { return billed.has_value() || sheet->error().has_value(); }));
+    QVERIFY2(billed, qPrintable(sheet->error().value_or(QString())));
+    QVERIFY(!billed->docs.isEmpty());
+    const QString fee = billed->docs.first();
+
+    // The editor opens the fee's draft with the money and the tax, which together pay it.
+    const Decimal tax = wh.isEmpty() ? Decimal(0) : *Decimal::strict(QString(wh).replace(u',', u'.'));
+    auto editor = std::make_shared<EditorModel>(*app, fee);
+    editor->start();
+    QVERIFY(until([&] { return editor->detail().has_value() || editor->loadError().has_value(); }));
+    QVERIFY(editor->detail());
+    const Decimal total = editor->detail()->doc.total;
+    QCOMPARE(withholdText(total), QStringLiteral("3858.6"));
+    QCOMPARE(editor->payments().size(), wh.isEmpty() ? 1 : 2);
+    QCOMPARE(withholdText(editor->payments().first().amount.value_or(Decimal())), withholdText(total - tax));
+    if (!wh.isEmpty()) {
+        QCOMPARE(withholdText(editor->payments().last().amount.value_or(Decimal())), withholdText(tax));
+        QVERIFY2(payLabel(editor->payments().last(), false).startsWith(u"ניכוי במקור"),
+                 qPrintable(payLabel(editor->payments().last(), false)));
+    }
+    editor->setIssueDate(parseIso(issueDate));
+    editor->setSendEmail(false);
+    const EditorModel::IssueOutcome outcome = Async::waitFor(editor->issue());
+    QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Issued));
+    editor.reset();
+
+    // Issued, it is paid in full and keeps the tax's row under its name; the case
+    // waits for nothing more of it.
+    const DocDetail issued = Async::waitFor(api.document(fee));
+    QCOMPARE(issued.doc.status, QStringLiteral("issued"));
+    QCOMPARE(withholdText(issued.doc.paidTotal), withholdText(total));
+    QCOMPARE(issued.payments.size(), wh.isEmpty() ? 1 : 2);
+    if (!wh.isEmpty())
+        QVERIFY(payLabel(issued.payments.last(), false).startsWith(u"ניכוי במקור"));
+    const CaseReply after = Async::waitFor(api.legalCase(QStringLiteral("case-1")));
+    QCOMPARE(withholdText(after.lcase->waiting), withholdText(before.waiting));
+    QCOMPARE(withholdText(after.lcase->unbilled), QStringLiteral("0"));
+
+    // The advances report's sheet of the month counts it.
+    MRouter router;
+    MReports hub(*app, router, MScreen::reports(QStringLiteral("advance")));
+    hub.resize(1200, 1000);
+    hub.show();
+    MReportSheet *report = hub.sheet();
+    QVERIFY(report);
+    const QDate first = QDate::fromString(month + QStringLiteral("-01"), Qt::ISODate);
+    report->model().setPeriod(first.toString(Qt::ISODate), first.addMonths(1).addDays(-1).toString(Qt::ISODate));
+    const QString shown = money(*Decimal::strict(withheld), u"ILS");
+    QVERIFY2(until([&] { return withholdRow(*report, QStringLiteral("ניכוי במקור")) == shown; }),
+             qPrintable(withholdRow(*report, QStringLiteral("ניכוי במקור")) + u" / " + shown));
+    const std::optional<AdvanceReport> &adv = report->model().adv();
+    QVERIFY(adv);
+    const Decimal due = adv->advance - adv->withheld;
+    QCOMPARE(withholdText(adv->due), withholdText(due < Decimal(0) ? Decimal(0) : due));
+    QCOMPARE(withholdRow(*report, QStringLiteral("מקדמות לתשלום")), money(adv->due, u"ILS"));
+}
+
+PELVO_TEST_MAIN(TestLawWithholdingWalk)
+#include "tst_demowalk_lawwithholding.moc"
