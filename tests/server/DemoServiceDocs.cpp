@@ -4,6 +4,7 @@
 
 #include "tests/server/DemoGuide.h"
 #include "tests/server/DemoHome.h"
+#include "tests/server/DemoImportRecords.h"
 #include "tests/server/DemoMoney.h"
 #include "tests/server/DemoUnpay.h"
 #include "tests/server/DemoClock.h"
@@ -485,6 +486,42 @@ ScriptedReply DemoService::widget(const RecordedRequest &request)
         {"income", double(income) / 100},
         {"oldest", oldest},
     });
+}
+
+void DemoService::wireImport()
+{
+    importer.setNumbering([this](const QString &business, const QString &type) { return drafts.upcoming(business, type); },
+                          [this](const QString &business, const QString &type, qint64 next) {
+                              drafts.continueAt(business, type, next);
+                          },
+                          [this](const QString &business, const QString &type, qint64 next) {
+                              drafts.resumeAt(business, type, next);
+                          });
+    DemoImport::Store store;
+    store.clients = [this](const QString &business) { return clients.of(business); };
+    store.documents = [this](const QString &business) -> const QList<QJsonObject> & { return docs.documentsOf(business); };
+    store.expenses = [this](const QString &business) -> const QList<QJsonObject> & { return docs.expensesOf(business); };
+    // Only the first business keeps double-entry books from the start of the run.
+    store.booksStart = [this](const QString &business) {
+        return business == QLatin1String(FIRST_BUSINESS) ? books.startDay() : QDate();
+    };
+    store.write = [this](const QString &business, const DemoImportRecords &records) {
+        clients.adopt(business, records.clients);
+        docs.putMany(business, records.documents);
+        docs.putExpenses(business, records.expenses);
+    };
+    store.unwrite = [this](const QString &business, const DemoImportRecords &records) {
+        const auto ids = [](const QList<QJsonObject> &of) {
+            QSet<QString> out;
+            for (const QJsonObject &o : of)
+                out.insert(o.value("id").toString());
+            return out;
+        };
+        docs.dropMany(business, ids(records.documents));
+        docs.dropExpenses(business, ids(records.expenses));
+        clients.forget(business, ids(records.clients));
+    };
+    importer.setStore(std::move(store));
 }
 
 void DemoService::wireFigures()

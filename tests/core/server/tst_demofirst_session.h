@@ -145,6 +145,7 @@ private Q_SLOTS:
     void receiptInvoiceFollowsItsSeriesAndIsPaid();
     void paymentsAreTheReceiptsPayments();
     void importGoesOnFromTheImportedSeries();
+    void importWritesWhatItsReviewCounts();
     void renewalConnectsOnlyOnceConsented();
     void taxAuthorityConnectionIsOneFact();
     void reportsCountOtherCurrenciesInShekels();
