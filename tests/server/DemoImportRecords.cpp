@@ -11,7 +11,8 @@
 
 namespace {
 
-// A fixed sequence for each run, so a run reads the same backup on every start.
+// A fixed sequence for each source and business, so a backup reads the same on
+// every start and every time it is read again.
 class ImpDice
 {
 public:
@@ -249,7 +250,7 @@ QList<QJsonObject> impExpenses(const DemoImportRecords::Here &here, ImpDice &dic
 DemoImportRecords DemoImportRecords::read(const Here &here)
 {
     DemoImportRecords r;
-    ImpDice dice(here.run + here.business);
+    ImpDice dice(here.source + here.business); // the same backup reads the same every time
     r.items = IMP_ITEMS;
     // The source names a few of the business's first clients as well, and a client
     // the business has by the same name (brought by an earlier import) is matched

@@ -212,3 +212,35 @@ void DemoFirstTest::importWritesWhatItsReviewCounts()
     QCOMPARE(back.booksLate, before.booksLate);
     QCOMPARE(back.nextInvoice, before.nextInvoice);
 }
+
+// The same backup read again once written: its documents, clients and expenses are
+// the ones the first run brought (duplicates, matched), so nothing is written twice;
+// the one document whose number the backup holds twice is still the one left out.
+void DemoFirstTest::importAgainWritesNothingTwice()
+{
+    const DemoCalendar day(QDateTime(QDate(2026, 5, 12), QTime(7, 0), Qt::UTC));
+    FirstSession s;
+    QVERIFY(s.start());
+    const auto [first, review] = importReadToReview(s, QStringLiteral("morning-2026.zip"));
+    QCOMPARE(importCommitted(s, first).value("status").toString(), QStringLiteral("done"));
+    const QJsonObject made = s.call("GET", "/api/import/" + first).json.value("import").toObject();
+    const QJsonObject firstKinds = made.value("result").toObject().value("byKind").toObject();
+    const qsizetype held = s.documents().size();
+    const qsizetype clients = s.call("GET", "/api/clients").json.value("clients").toArray().size();
+
+    const auto [again, second] = importReadToReview(s, QStringLiteral("morning-2026.zip"));
+    QCOMPARE(second.value("counts").toObject(), review.value("counts").toObject());
+    QCOMPARE(second.value("problems").toArray().size(), 1);
+    const QJsonObject done = importCommitted(s, again);
+    QCOMPARE(done.value("status").toString(), QStringLiteral("done"));
+    const QJsonObject kinds = done.value("result").toObject().value("byKind").toObject();
+    for (const char *kind : {"document", "expense"}) {
+        QCOMPARE(kinds.value(QLatin1String(kind)).toObject().value("created").toInteger(), 0);
+        QCOMPARE(kinds.value(QLatin1String(kind)).toObject().value("duplicate").toInteger(),
+                 firstKinds.value(QLatin1String(kind)).toObject().value("created").toInteger());
+    }
+    QCOMPARE(kinds.value("client").toObject().value("created").toInteger(), 0);
+    QCOMPARE(kinds.value("client").toObject().value("matched").toInteger(), review.value("counts").toObject().value("client").toInteger());
+    QCOMPARE(s.documents().size(), held);
+    QCOMPARE(s.call("GET", "/api/clients").json.value("clients").toArray().size(), clients);
+}

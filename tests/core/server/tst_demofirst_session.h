@@ -146,6 +146,7 @@ private Q_SLOTS:
     void paymentsAreTheReceiptsPayments();
     void importGoesOnFromTheImportedSeries();
     void importWritesWhatItsReviewCounts();
+    void importAgainWritesNothingTwice();
     void renewalConnectsOnlyOnceConsented();
     void taxAuthorityConnectionIsOneFact();
     void reportsCountOtherCurrenciesInShekels();

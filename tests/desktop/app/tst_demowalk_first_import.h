@@ -29,7 +29,8 @@ bool walkFirstPagedBack(WalkFirstList &income)
 
 // A run read from the other program by its credentials and written: the income
 // list paged back holds as many imported documents as the review counted, each with
-// the mark of its source and number; one opens on its own page with the list's
+// the mark of its source and number, and every client of the list, the import's
+// new ones among them, is the client of its page's documents; one opens on its own page with the list's
 // total and that mark; the undo takes them out of the list again.
 void TestDemoWalkFirst::importedDocumentsJoinTheList()
 {
@@ -71,6 +72,13 @@ void TestDemoWalkFirst::importedDocumentsJoinTheList()
             imported.append(d);
     QCOMPARE(qint64(imported.size()), counted);
     QCOMPARE(income.list.list().size(), before + imported.size());
+    // Each client of the list, the import's among them, is its page's documents'
+    // client and owes what they still wait for (the source's open invoices too).
+    const QList<Client> clients = Async::waitFor(apiOf(*app).clientsAll());
+    QVERIFY(clients.size() > 100);
+    const QString wrong = WalkClients::ownDocuments(apiOf(*app), clients);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    QVERIFY(std::any_of(imported.cbegin(), imported.cend(), [](const Doc &d) { return openAmountOf(d) > Decimal(0); }));
     const Doc &listed = imported.first();
     QVERIFY(listed.number);
     QCOMPARE(listed.imported->number, QString::number(*listed.number));
