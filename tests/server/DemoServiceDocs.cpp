@@ -400,6 +400,20 @@ QJsonObject DemoService::creditNoteType()
                        {"short", QStringLiteral("זיכוי")}, {"isTaxDoc", true}, {"hasLines", true}, {"sign", -1}};
 }
 
+namespace {
+
+// An imported document of a type the business does not issue itself (a credit note
+// brought from the other program) counts by what its type is.
+qint64 importedSign(const QJsonObject &doc)
+{
+    if (doc.value("origin").toString() != u"imported")
+        return 0;
+    const QString type = doc.value("type").toString();
+    return type == u"credit_invoice" ? -1 : type == u"tax_invoice" || type == u"tax_receipt" ? 1 : 0;
+}
+
+} // namespace
+
 qint64 DemoService::incomeSign(const std::optional<QString> &business, const QJsonObject &doc)
 {
     const QString status = doc.value("status").toString();
@@ -409,7 +423,7 @@ qint64 DemoService::incomeSign(const std::optional<QString> &business, const QJs
     for (const QJsonValue &t : documentTypes(business))
         if (t.toObject().value("key").toString() == type)
             return t.toObject().value("sign").toInt();
-    return 0;
+    return importedSign(doc);
 }
 
 QHash<QString, int> DemoService::typeSigns(const std::optional<QString> &business)
@@ -425,7 +439,8 @@ qint64 DemoService::incomeSign(const QHash<QString, int> &signs, const QJsonObje
     const QString status = doc.value("status").toString();
     if (status != u"issued" && status != u"cancelled")
         return 0;
-    return signs.value(doc.value("type").toString(), 0);
+    const auto sign = signs.constFind(doc.value("type").toString());
+    return sign != signs.cend() ? *sign : importedSign(doc);
 }
 
 ScriptedReply DemoService::widget(const RecordedRequest &request)

@@ -66,11 +66,13 @@ struct ImportSeen
         const QJsonObject pnl = s.call("GET", "/api/reports/pnl?" + range + "&share=full").json;
         seen.income = demoAgorot(pnl.value("sales")) + demoAgorot(pnl.value("credits"));
         const QJsonObject books = s.call("GET", "/api/books").json;
-        seen.booksLate = books.value("late").toInteger();
-        const QByteArray year = QByteArray::number(books.value("year").toInteger());
-        seen.booksProfit = demoAgorot(s.call("GET", "/api/books/pnl?year=" + year).json.value("profit"));
-        seen.reportsProfit = demoAgorot(
-            s.call("GET", "/api/reports/pnl?from=" + year + "-01-01&to=" + year + "-12-31&share=full").json.value("profit"));
+        if (books.contains("year")) {
+            seen.booksLate = books.value("late").toInteger();
+            const QByteArray year = QByteArray::number(books.value("year").toInteger());
+            seen.booksProfit = demoAgorot(s.call("GET", "/api/books/pnl?year=" + year).json.value("profit"));
+            seen.reportsProfit = demoAgorot(
+                s.call("GET", "/api/reports/pnl?from=" + year + "-01-01&to=" + year + "-12-31&share=full").json.value("profit"));
+        }
         seen.nextInvoice = s.call("GET", "/api/numbering/next?type=tax_invoice").json.value("nextNumber").toInteger();
         return seen;
     }
@@ -78,18 +80,30 @@ struct ImportSeen
 
 } // namespace
 
+void DemoFirstTest::importWritesWhatItsReviewCounts_data()
+{
+    QTest::addColumn<QString>("business");
+    QTest::addColumn<bool>("books"); // the business keeps double-entry books
+    QTest::newRow("the first business, with its books") << QString::fromLatin1(DemoService::FIRST_BUSINESS) << true;
+    QTest::newRow("a business without documents") << QString::fromLatin1(DemoService::SECOND_BUSINESS) << false;
+}
+
 // A backup read, written and undone: each imported type's documents are the
 // review's (its count, total, numbers and dates), marked as imported, in the
-// documents list, the search and their client's page; the new clients are in the
-// clients list once each and the clients already here are not doubled; the expenses
-// are in their list, and the VAT report of the period counts both; the books, which
-// start after the imported years, warn of them and keep the reports' profit. The
-// undo takes out every record it wrote and puts the numbering back.
+// documents list, the search, their client's page and their own page; the new
+// clients are in the clients list once each and the clients already here are not
+// doubled; the expenses are in their list, and the VAT and profit-and-loss reports
+// of the period count both; the books, which start after the imported years, warn
+// of them and keep the reports' profit. The undo takes out every record it wrote
+// and puts the numbering back.
 void DemoFirstTest::importWritesWhatItsReviewCounts()
 {
+    QFETCH(QString, business);
+    QFETCH(bool, books);
     const DemoCalendar day(QDateTime(QDate(2026, 5, 12), QTime(7, 0), Qt::UTC));
     FirstSession s;
     QVERIFY(s.start());
+    QCOMPARE(s.call("POST", "/api/session/business", QJsonObject{{"businessId", business}}).status, 200);
     const auto [run, review] = importReadToReview(s, QStringLiteral("morning-2026.zip"));
     QVERIFY(!run.isEmpty());
     QString from, to;
@@ -110,7 +124,7 @@ void DemoFirstTest::importWritesWhatItsReviewCounts()
     QCOMPARE(counts.value("document").toInteger(), reviewed + review.value("numberConflicts").toInteger());
     // The imported years end before the books start.
     const QString booksStart = s.call("GET", "/api/books").json.value("started").toString();
-    QVERIFY2(to < booksStart, qPrintable(to + u' ' + booksStart));
+    QVERIFY2(!books || to < booksStart, qPrintable(to + u' ' + booksStart));
     const ImportSeen before = ImportSeen::of(s, from, to);
 
     const QJsonObject done = importCommitted(s, run);
@@ -171,6 +185,9 @@ void DemoFirstTest::importWritesWhatItsReviewCounts()
         QCOMPARE(s.call("GET", "/api/clients/" + client.toUtf8()).json.value("client").toObject().value("name"),
                  d.value("clientName"));
         QCOMPARE(after.clients.count(client), 1);
+        const QJsonObject page = s.call("GET", "/api/documents/" + d.value("id").toString().toUtf8()).json;
+        QCOMPARE(page.value("document").toObject().value("imported"), d.value("imported"));
+        QVERIFY(!page.value("lines").toArray().isEmpty());
     }
     // The clients: the new ones once each, the ones already here matched.
     const qint64 created = byKind.value("client").toObject().value("created").toInteger();
@@ -191,9 +208,11 @@ void DemoFirstTest::importWritesWhatItsReviewCounts()
     QCOMPARE(after.income - before.income, income);
     QVERIFY(income > 0);
     // The books leave them out, warn of each one, and keep the reports' profit.
-    QCOMPARE(after.booksLate - before.booksLate, reviewed + counts.value("expense").toInteger());
-    QCOMPARE(after.booksProfit, before.booksProfit);
-    QCOMPARE(after.booksProfit, after.reportsProfit);
+    QCOMPARE(after.booksLate - before.booksLate, books ? reviewed + counts.value("expense").toInteger() : 0);
+    if (books) {
+        QCOMPARE(after.booksProfit, before.booksProfit);
+        QCOMPARE(after.booksProfit, after.reportsProfit);
+    }
     // The series go on after the imported numbers.
     QCOMPARE(after.nextInvoice, kinds.value(QStringLiteral("tax_invoice")).value("maxNumber").toInteger() + 1);
 

@@ -145,6 +145,7 @@ private Q_SLOTS:
     void receiptInvoiceFollowsItsSeriesAndIsPaid();
     void paymentsAreTheReceiptsPayments();
     void importGoesOnFromTheImportedSeries();
+    void importWritesWhatItsReviewCounts_data();
     void importWritesWhatItsReviewCounts();
     void importAgainWritesNothingTwice();
     void renewalConnectsOnlyOnceConsented();
