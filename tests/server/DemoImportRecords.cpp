@@ -285,6 +285,7 @@ DemoImportRecords DemoImportRecords::read(const Here &here)
     }
     const QDate from = here.last.addYears(-2).addDays(1);
     const qint64 span = from.daysTo(here.last);
+    // The review names the first twenty skipped documents and counts them all.
     const auto skip = [&r](const QString &ref) {
         if (++r.documentsSkipped <= 20)
             r.problems.append(QJsonObject{{"kind", "document"}, {"ref", ref}, {"outcome", "skipped"},
