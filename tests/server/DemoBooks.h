@@ -2,6 +2,7 @@
 
 #include "tests/server/ScriptedReply.h"
 
+#include <QDate>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -45,6 +46,9 @@ public:
     // The business account's balance today as the books have it: their bank with
     // the bank lines not in them yet, in agorot. The bank's page shows it.
     qint64 bankBalance();
+    // The first day the books hold: records dated before it are in their opening
+    // balances or, added later, left out and warned of.
+    QDate startDay() const { return QDate(int(firstYear), 1, 1); }
 
     // One movement of the business account as its bank lists it: a line of the
     // bank's ledger (its entry's), or a bank line not in the books yet.

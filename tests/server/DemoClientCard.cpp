@@ -160,7 +160,15 @@ std::optional<ScriptedReply> DemoClientCard::update(const RecordedRequest &reque
 std::optional<ScriptedReply> DemoClientCard::statement(const RecordedRequest &request) const
 {
     const QStringList parts = clientPath(request);
-    if (demo->businessOf(request) != QLatin1String(DemoService::FIRST_BUSINESS))
+    const std::optional<QString> asking = demo->businessOf(request);
+    if (asking && *asking != QLatin1String(DemoService::FIRST_BUSINESS) && parts.size() == 1) {
+        // Another business's client an import brought, as its list holds it.
+        for (const QJsonObject &c : clients->of(*asking))
+            if (c.value("id").toString() == parts[0])
+                return ScriptedReply::json(200, QJsonObject{{"client", c}});
+        return std::nullopt;
+    }
+    if (asking != QLatin1String(DemoService::FIRST_BUSINESS))
         return std::nullopt;
     // One client of the list, as a card reads it back.
     if (parts.size() == 1) {

@@ -167,6 +167,29 @@ bool DemoClients::update(const QString &id, const QJsonObject &values)
     return false;
 }
 
+QList<QJsonObject> DemoClients::of(const QString &business) const
+{
+    return business == QLatin1String(DemoService::FIRST_BUSINESS) ? list : elsewhere.value(business);
+}
+
+void DemoClients::adopt(const QString &business, const QList<QJsonObject> &clients)
+{
+    QList<QJsonObject> &into = business == QLatin1String(DemoService::FIRST_BUSINESS) ? list : elsewhere[business];
+    qint64 top = 0;
+    for (const QJsonObject &c : into)
+        top = std::max<qint64>(top, c.value("number").toInteger());
+    for (QJsonObject c : clients) {
+        c.insert("number", ++top);
+        into.append(c);
+    }
+}
+
+void DemoClients::forget(const QString &business, const QSet<QString> &ids)
+{
+    QList<QJsonObject> &from = business == QLatin1String(DemoService::FIRST_BUSINESS) ? list : elsewhere[business];
+    from.removeIf([&ids](const QJsonObject &c) { return ids.contains(c.value("id").toString()); });
+}
+
 bool DemoClients::firstBusiness(const RecordedRequest &request) const
 {
     return demo->businessOf(request) == QLatin1String(DemoService::FIRST_BUSINESS);
@@ -179,15 +202,17 @@ ScriptedReply DemoClients::clients(const RecordedRequest &request)
     QJsonArray out;
     if (firstBusiness(request)) {
         ++reads;
+        const QString business = QString::fromLatin1(DemoService::FIRST_BUSINESS);
+        const QHash<QString, qint64> owed = docs->openByClient(business);
+        const QHash<QString, qint64> free = docs->uninvoicedByClient(business);
         for (QJsonObject c : list) {
             const QString id = c.value("id").toString();
             if (const QString s = status.value(id); !s.isEmpty())
                 c.insert("status", s);
             // What the client owes and what its receipts took on no invoice, as its
             // documents have it.
-            const QString business = QString::fromLatin1(DemoService::FIRST_BUSINESS);
-            c.insert("openTotal", demoAmount(docs->clientOpen(business, id)));
-            if (const qint64 general = docs->clientUninvoiced(business, id); general > 0)
+            c.insert("openTotal", demoAmount(owed.value(id)));
+            if (const qint64 general = free.value(id); general > 0)
                 c.insert("generalTotal", demoAmount(general));
             if (c.value("logoState").toString() == u"pending" && reads >= LOGO_FOUND_ON_READ) {
                 const bool found = id == u"c-demo-9";
@@ -195,6 +220,13 @@ ScriptedReply DemoClients::clients(const RecordedRequest &request)
                 if (found)
                     c.insert("logo", 1);
             }
+            out.append(c);
+        }
+    } else {
+        const QString business = *demo->businessOf(request);
+        const QHash<QString, qint64> owed = docs->openByClient(business);
+        for (QJsonObject c : elsewhere.value(business)) {
+            c.insert("openTotal", demoAmount(owed.value(c.value("id").toString())));
             out.append(c);
         }
     }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -42,6 +43,13 @@ public:
     QList<QJsonObject> all() const { return list; }
     // Writes a card's new values over the first business's client; false when unknown.
     bool update(const QString &id, const QJsonObject &values);
+    // A business's clients as its list holds them: the first business's, or those an
+    // import brought into another one (which otherwise starts with none here).
+    QList<QJsonObject> of(const QString &business) const;
+    // Adds an import's clients to a business's list, each numbered after the last;
+    // and takes those of the ids out again.
+    void adopt(const QString &business, const QList<QJsonObject> &clients);
+    void forget(const QString &business, const QSet<QString> &ids);
 
 private:
     ScriptedReply clients(const RecordedRequest &request);
@@ -55,6 +63,7 @@ private:
     const DemoService *demo = nullptr;
     const DemoDocs *docs = nullptr;
     QList<QJsonObject> list;
+    QHash<QString, QList<QJsonObject>> elsewhere; // other businesses' imported clients
     QHash<QString, QString> status; // client id: "archived" or ""
     QList<QJsonObject> drafts;
     int reads = 0;

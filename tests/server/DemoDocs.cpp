@@ -356,14 +356,42 @@ qint64 DemoDocs::clientOpen(const QString &business, const QString &clientId) co
     return open;
 }
 
+namespace {
+
+// What a receipt took on no invoice, in shekel agorot; 0 for any other document.
+qint64 uninvoicedOf(const QJsonObject &d)
+{
+    if (d.value("status").toString() != u"issued" || d.value("type").toString() != u"receipt")
+        return 0;
+    return DemoDocs::inShekels(d, demoAgorot(d.value("uninvoiced")));
+}
+
+} // namespace
+
 qint64 DemoDocs::clientUninvoiced(const QString &business, const QString &clientId) const
 {
     qint64 free = 0;
-    for (const QJsonObject &d : documentsOf(business)) {
-        if (d.value("clientId").toString() == clientId && d.value("status").toString() == u"issued"
-            && d.value("type").toString() == u"receipt")
-            free += inShekels(d, demoAgorot(d.value("uninvoiced")));
-    }
+    for (const QJsonObject &d : documentsOf(business))
+        if (d.value("clientId").toString() == clientId)
+            free += uninvoicedOf(d);
+    return free;
+}
+
+QHash<QString, qint64> DemoDocs::openByClient(const QString &business) const
+{
+    QHash<QString, qint64> open;
+    for (const QJsonObject &d : documentsOf(business))
+        if (const qint64 owed = openOf(d); owed != 0)
+            open[d.value("clientId").toString()] += inShekels(d, owed);
+    return open;
+}
+
+QHash<QString, qint64> DemoDocs::uninvoicedByClient(const QString &business) const
+{
+    QHash<QString, qint64> free;
+    for (const QJsonObject &d : documentsOf(business))
+        if (const qint64 taken = uninvoicedOf(d); taken != 0)
+            free[d.value("clientId").toString()] += taken;
     return free;
 }
 
@@ -416,6 +444,57 @@ bool DemoDocs::drop(const QString &business, const QString &id)
     ++changes;
     QList<QJsonObject> &list = business == QLatin1String(DemoService::FIRST_BUSINESS) ? docs : others[business];
     return list.removeIf([&id](const QJsonObject &d) { return d.value("id").toString() == id; }) > 0;
+}
+
+void DemoDocs::putMany(const QString &business, const QList<QJsonObject> &newestFirst)
+{
+    ++changes;
+    QList<QJsonObject> &list = business == QLatin1String(DemoService::FIRST_BUSINESS) ? docs : others[business];
+    // One pass over both lists, each keeping its own order.
+    QList<QJsonObject> merged;
+    merged.reserve(list.size() + newestFirst.size());
+    qsizetype i = 0;
+    for (const QJsonObject &d : newestFirst) {
+        const QString date = listedDate(d);
+        while (i < list.size() && listedDate(list.at(i)) >= date)
+            merged.append(list.at(i++));
+        merged.append(d);
+    }
+    while (i < list.size())
+        merged.append(list.at(i++));
+    list = std::move(merged);
+}
+
+void DemoDocs::dropMany(const QString &business, const QSet<QString> &ids)
+{
+    ++changes;
+    QList<QJsonObject> &list = business == QLatin1String(DemoService::FIRST_BUSINESS) ? docs : others[business];
+    list.removeIf([&ids](const QJsonObject &d) { return ids.contains(d.value("id").toString()); });
+}
+
+void DemoDocs::putExpenses(const QString &business, const QList<QJsonObject> &oldestFirst)
+{
+    changeExpensesOf(business, [&oldestFirst](QList<QJsonObject> &list) {
+        QList<QJsonObject> merged;
+        merged.reserve(list.size() + oldestFirst.size());
+        qsizetype i = 0;
+        for (const QJsonObject &x : oldestFirst) {
+            const QString date = x.value("date").toString();
+            while (i < list.size() && list.at(i).value("date").toString() <= date)
+                merged.append(list.at(i++));
+            merged.append(x);
+        }
+        while (i < list.size())
+            merged.append(list.at(i++));
+        list = std::move(merged);
+    });
+}
+
+void DemoDocs::dropExpenses(const QString &business, const QSet<QString> &ids)
+{
+    changeExpensesOf(business, [&ids](QList<QJsonObject> &list) {
+        list.removeIf([&ids](const QJsonObject &x) { return ids.contains(x.value("id").toString()); });
+    });
 }
 
 void DemoDocs::sortByDate()

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -54,6 +55,9 @@ public:
     // invoice, in shekel agorot, over the business's documents.
     qint64 clientOpen(const QString &business, const QString &clientId) const;
     qint64 clientUninvoiced(const QString &business, const QString &clientId) const;
+    // The same for every client at once, in one pass over the documents (the clients list).
+    QHash<QString, qint64> openByClient(const QString &business) const;
+    QHash<QString, qint64> uninvoicedByClient(const QString &business) const;
 
     // The first business's documents newest first, and its expenses oldest first.
     const QList<QJsonObject> &documents() const { return docs; }
@@ -75,6 +79,13 @@ public:
     void put(const QString &business, const QJsonObject &document);
     // Takes a business's document out of its list; false when there was none.
     bool drop(const QString &business, const QString &id);
+    // Adds many documents of a business at once (an import), newest first, each
+    // after the documents of its day already there; and takes those of the ids out.
+    void putMany(const QString &business, const QList<QJsonObject> &newestFirst);
+    void dropMany(const QString &business, const QSet<QString> &ids);
+    // The same for a business's expenses, oldest first.
+    void putExpenses(const QString &business, const QList<QJsonObject> &oldestFirst);
+    void dropExpenses(const QString &business, const QSet<QString> &ids);
     // Puts the first business's documents in order of issue date, newest first
     // (documents of one day keep their order).
     void sortByDate();

@@ -448,6 +448,11 @@ void DemoDrafts::continueAt(const QString &business, const QString &type, qint64
     b.nextNumbers.insert(type, std::max(next, numberFor(business, type)));
 }
 
+void DemoDrafts::resumeAt(const QString &business, const QString &type, qint64 next)
+{
+    books[business].nextNumbers.insert(type, next);
+}
+
 qint64 DemoDrafts::numberFor(const QString &business, const QString &type) const
 {
     const qint64 used = lastNumber ? lastNumber(business, type) : 0;

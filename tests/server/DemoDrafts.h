@@ -74,6 +74,9 @@ public:
     qint64 upcoming(const QString &business, const QString &type) const { return numberFor(business, type); }
     // Moves a type's series on to at least `next` (an import written into the business).
     void continueAt(const QString &business, const QString &type, qint64 next);
+    // Puts a type's series back to `next` (an import undone); a number the business
+    // has issued since still comes first.
+    void resumeAt(const QString &business, const QString &type, qint64 next);
 
     // A draft put in place by a test or the demo (the answer's "document" fields).
     void seed(const QString &business, const QJsonObject &document, const QJsonArray &lines = {},

@@ -1,11 +1,13 @@
 #include "tests/server/DemoImport.h"
 
 #include "tests/server/DemoClock.h"
+#include "tests/server/DemoImportRecords.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QUrl>
 
 namespace {
@@ -51,48 +53,18 @@ QJsonObject impCounts(int step)
                        {"warning", n >= 4 ? 3 : 0}};
 }
 
-// The documents a run read, by type, each with its first and last issue date and
-// its lowest and highest number.
-QJsonArray impDocuments()
-{
-    const QDate today = demoToday();
-    const auto docs = [&](const char *type, const QString &name, int n, double total, int min, int max) {
-        return QJsonObject{{"type", type}, {"name", name}, {"n", n}, {"from", today.addYears(-2).toString(Qt::ISODate)},
-                           {"to", today.addDays(-5).toString(Qt::ISODate)}, {"total", total},
-                           {"minNumber", min}, {"maxNumber", max}};
-    };
-    QJsonArray documents{docs("tax_invoice", QStringLiteral("חשבונית מס"), 820, 412530.5, 1001, 1820),
-                         docs("receipt", QStringLiteral("קבלה"), 402, 298100, 501, 902),
-                         docs("credit_invoice", QStringLiteral("חשבונית זיכוי"), 22, -8120.4, 30001, 30022)};
-    documents.append(QJsonObject{{"type", "price_list"}, {"n", 0}});
-    return documents;
-}
-
-QJsonObject impReview(const QJsonArray &numbering)
+// The notes of a run's reading, and the business the backup describes.
+QJsonObject impReviewNotes()
 {
     const QJsonArray warnings{
         QJsonObject{{"kind", "client"}, {"ref", "C-104"}, {"message", QStringLiteral("לקוח בלי שם: נרשם לפי מספר העוסק")}},
         QJsonObject{{"kind", "document"}, {"ref", "1433"}, {"message", QStringLiteral("מסמך בלי תאריך תשלום")}},
         QJsonObject{{"kind", "item"}, {"ref", "P-17"}, {"message", QStringLiteral("מחיר הפריט 0")}}};
-    const QJsonArray problems{QJsonObject{{"kind", "document"}, {"ref", "1612"}, {"outcome", "skipped"},
-                                          {"error", QStringLiteral("מספר המסמך כבר קיים כאן")}}};
     QJsonObject business{
         {"current", QJsonObject{{"legalName", QStringLiteral("העסק שלי")}, {"taxId", "516789013"}, {"pending", true}}},
         {"imported",
          QJsonObject{{"legalName", QStringLiteral("סטודיו לוי בע״מ")}, {"taxId", "514433226"}, {"entityType", "company"}}}};
-    return QJsonObject{{"counts", impCounts(4)},     {"documents", impDocuments()}, {"numberConflicts", 1},
-                       {"clientsExisting", 6},    {"numbering", numbering},      {"business", business},
-                       {"originals", 118},        {"warnings", warnings},        {"problems", problems}};
-}
-
-QJsonObject impResult(const QJsonArray &numbering)
-{
-    const auto kind = [](int created, int matched, int duplicate) {
-        return QJsonObject{{"created", created}, {"matched", matched}, {"duplicate", duplicate}};
-    };
-    return QJsonObject{{"byKind", QJsonObject{{"client", kind(146, 6, 0)}, {"item", kind(48, 0, 0)},
-                                              {"document", kind(1243, 0, 1)}, {"expense", kind(42, 0, 0)}}},
-                       {"numbering", numbering}};
+    return QJsonObject{{"warnings", warnings}, {"business", business}};
 }
 
 QStringList impParts(const RecordedRequest &r)
@@ -184,13 +156,13 @@ QJsonObject DemoImport::batchOf(const Run &run) const
     QJsonObject o{{"id", run.id},
                   {"source", run.source},
                   {"status", run.status},
-                  {"counts", impCounts(run.status == u"failed" ? 1 : run.steps)},
+                  {"counts", countsOf(run, run.status == u"failed" ? 1 : run.steps)},
                   {"createdAt", run.createdAt},
                   {"options", QJsonObject{{"inReports", run.inReports}}}};
     if (!run.committedAt.isEmpty())
         o.insert("committedAt", run.committedAt);
     if (run.status == u"done" || run.status == u"undone")
-        o.insert("result", impResult(numberingAfter(run)));
+        o.insert("result", resultOf(run));
     if (run.status == u"failed")
         o.insert("error", QStringLiteral("הקובץ נקטע באמצע: חסרות בו שורות הסיום"));
     return o;
@@ -206,20 +178,132 @@ QJsonObject DemoImport::stateOf(const Run &run) const
 
 QJsonObject DemoImport::reviewOf(const Run &run) const
 {
+    const DemoImportRecords &records = recordsOf(run);
+    const QJsonArray documents = records.byType();
     // Each imported type goes on after its last number there, unless the business's
     // own series is already further on.
     QJsonArray numbering;
-    for (const QJsonValue &v : impDocuments()) {
+    for (const QJsonValue &v : documents) {
         const QJsonObject kind = v.toObject();
         if (kind.value("n").toInt() == 0)
             continue;
         QJsonObject row{{"type", kind.value("type")}, {"name", kind.value("name")},
                         {"importedMax", kind.value("maxNumber")}};
-        if (numberOf)
-            row.insert("current", numberOf(run.business, kind.value("type").toString()));
+        const QString type = kind.value("type").toString();
+        if (run.written && run.numberedBefore.contains(type))
+            row.insert("current", run.numberedBefore.value(type));
+        else if (numberOf)
+            row.insert("current", numberOf(run.business, type));
         numbering.append(row);
     }
-    return impReview(numbering);
+    const QJsonObject notes = impReviewNotes();
+    return QJsonObject{{"counts", countsOf(run, 4)},
+                       {"documents", documents},
+                       {"numberConflicts", records.documentsSkipped},
+                       {"clientsExisting", records.clientsMatched},
+                       {"numbering", numbering},
+                       {"business", notes.value("business")},
+                       {"originals", records.originals},
+                       {"warnings", notes.value("warnings")},
+                       {"problems", records.problems}};
+}
+
+const DemoImportRecords &DemoImport::recordsOf(const Run &run) const
+{
+    if (!run.records) {
+        DemoImportRecords::Here here;
+        here.business = run.business;
+        here.run = run.id;
+        here.source = run.source;
+        if (store.clients)
+            here.clients = store.clients(run.business);
+        if (store.documents)
+            here.documents = store.documents(run.business);
+        if (store.expenses)
+            here.expenses = store.expenses(run.business);
+        here.last = historyEnd(run.business);
+        run.records = std::make_shared<const DemoImportRecords>(DemoImportRecords::read(here));
+    }
+    return *run.records;
+}
+
+QDate DemoImport::historyEnd(const QString &business) const
+{
+    QDate first = store.booksStart ? store.booksStart(business) : QDate();
+    const auto earlier = [&first](const QString &text) {
+        const QDate day = QDate::fromString(text.left(10), Qt::ISODate);
+        if (day.isValid() && (!first.isValid() || day < first))
+            first = day;
+    };
+    // What an import brought before is history too: the business's own records begin after it.
+    QSet<QString> imported;
+    for (const Business &b : businesses)
+        for (const Run &run : b.runs)
+            if (run.written && run.business == business)
+                for (const QJsonObject &x : run.records->expenses)
+                    imported.insert(x.value("id").toString());
+    if (store.documents)
+        for (const QJsonObject &d : store.documents(business))
+            if (d.value("origin").toString() != u"imported")
+                earlier(d.value("issueDate").toString());
+    if (store.expenses)
+        for (const QJsonObject &x : store.expenses(business))
+            if (!imported.contains(x.value("id").toString()))
+                earlier(x.value("date").toString());
+    return first.isValid() ? first.addDays(-1) : demoToday().addDays(-5);
+}
+
+QJsonObject DemoImport::countsOf(const Run &run, int step) const
+{
+    // The reading finds a quarter of each kind a step; expenses and notes come late.
+    const DemoImportRecords &r = recordsOf(run);
+    const int n = std::min(step, 4);
+    return QJsonObject{{"client", r.clientsFound() * n / 4}, {"item", r.items * n / 4},
+                       {"document", r.documentsFound() * n / 4}, {"expense", n >= 3 ? r.expensesFound() : 0},
+                       {"warning", n >= 4 ? impReviewNotes().value("warnings").toArray().size() : 0}};
+}
+
+QJsonObject DemoImport::resultOf(const Run &run) const
+{
+    const DemoImportRecords &r = recordsOf(run);
+    const auto kind = [](qsizetype created, int matched, int duplicate) {
+        return QJsonObject{{"created", qint64(created)}, {"matched", matched}, {"duplicate", duplicate}};
+    };
+    return QJsonObject{{"byKind", QJsonObject{{"client", kind(r.clients.size(), r.clientsMatched, 0)},
+                                              {"item", kind(r.items, 0, 0)},
+                                              {"document", kind(r.documents.size(), 0, r.documentsDuplicate)},
+                                              {"expense", kind(r.expenses.size(), 0, r.expensesDuplicate)}}},
+                       {"numbering", numberingAfter(run)}};
+}
+
+void DemoImport::write(Run &run)
+{
+    const DemoImportRecords &records = recordsOf(run);
+    run.numberedBefore.clear();
+    if (numberOf)
+        for (const QJsonValue &v : records.byType())
+            if (v.toObject().value("n").toInt() > 0)
+                run.numberedBefore.insert(v.toObject().value("type").toString(),
+                                          numberOf(run.business, v.toObject().value("type").toString()));
+    if (store.write)
+        store.write(run.business, records);
+    run.written = true;
+    if (continuing) {
+        for (const QJsonValue &v : numberingAfter(run))
+            continuing(run.business, v.toObject().value("type").toString(), v.toObject().value("next").toInteger());
+    }
+}
+
+void DemoImport::unwrite(Run &run)
+{
+    if (!run.written)
+        return; // a past run of the demo's history: nothing of it is in the lists
+    if (store.unwrite)
+        store.unwrite(run.business, *run.records);
+    run.written = false;
+    if (resuming)
+        for (auto it = run.numberedBefore.cbegin(); it != run.numberedBefore.cend(); ++it)
+            resuming(run.business, it.key(), it.value());
 }
 
 QJsonArray DemoImport::numberingAfter(const Run &run) const
@@ -454,10 +538,7 @@ std::optional<ScriptedReply> DemoImport::runCall(const RecordedRequest &r, Busin
         if (run.status == u"committing" && ++run.steps >= 6) {
             run.status = QStringLiteral("done");
             run.committedAt = demoNow().toString(Qt::ISODate);
-            if (continuing) {
-                for (const QJsonValue &v : numberingAfter(run))
-                    continuing(run.business, v.toObject().value("type").toString(), v.toObject().value("next").toInteger());
-            }
+            write(run);
         }
         return ScriptedReply::json(200, stateOf(run));
     }
@@ -469,6 +550,7 @@ std::optional<ScriptedReply> DemoImport::runCall(const RecordedRequest &r, Busin
         if (run.status != u"done")
             return ScriptedReply::error(409, QStringLiteral("conflict"), QStringLiteral("אפשר לבטל רק ייבוא שהושלם."));
         run.status = QStringLiteral("undone");
+        unwrite(run);
         return ScriptedReply::json(200, stateOf(run));
     }
     if (what == u"reports") {

@@ -2,6 +2,7 @@
 
 #include "tests/server/ScriptedReply.h"
 
+#include <QDate>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -9,8 +10,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+struct DemoImportRecords;
 class DemoService;
 class TestServer;
 struct RecordedRequest;
@@ -31,7 +34,10 @@ struct RecordedRequest;
 //        name holding "broken" is refused; anything else starts a run that reads
 //        in four steps to a review (counts, documents by type, numbering, clients
 //        already here, warnings, a business pending its details), then commits in
-//        two steps and can be undone. Spreadsheets of clients go to
+//        two steps and can be undone. What a run reads (DemoImportRecords) is what
+//        its review counts, what its commit writes into the business's documents,
+//        clients and expenses (Store) and what its undo takes out again; the past
+//        runs the demo starts with are history only. Spreadsheets of clients go to
 //        DemoClientImport. An uploaded backup (either way) is kept for 30 days,
 //        listed first among the kept ones. Each imported type's numbering goes on
 //        after its last number there, or after the business's own when that is
@@ -58,12 +64,28 @@ public:
     // The number a business's next document of a type takes, and what a committed
     // run leaves it at: the review's numbering goes on from the imported series.
     using NumberOf = std::function<qint64(const QString &business, const QString &type)>;
+    // An undone run puts each series back where the commit found it (`resumeAt`),
+    // unless the business has numbered past that since.
     using ContinueAt = std::function<void(const QString &business, const QString &type, qint64 next)>;
-    void setNumbering(NumberOf current, ContinueAt continueAt)
+    void setNumbering(NumberOf current, ContinueAt continueAt, ContinueAt resumeAt)
     {
         numberOf = std::move(current);
         continuing = std::move(continueAt);
+        resuming = std::move(resumeAt);
     }
+
+    // The business's records a run reads against and writes into.
+    struct Store
+    {
+        std::function<QList<QJsonObject>(const QString &business)> clients;
+        std::function<const QList<QJsonObject> &(const QString &business)> documents;
+        std::function<const QList<QJsonObject> &(const QString &business)> expenses;
+        // The first day of the business's double-entry books; none without books.
+        std::function<QDate(const QString &business)> booksStart;
+        std::function<void(const QString &business, const DemoImportRecords &records)> write;
+        std::function<void(const QString &business, const DemoImportRecords &records)> unwrite;
+    };
+    void setStore(Store s) { store = std::move(s); }
 
 private:
     struct Run
@@ -82,6 +104,11 @@ private:
         int puts = 0;
         QString business;   // whose run it is
         QString fileName;   // the uploaded backup's
+        // What the run read, made on its first answer and kept: the review counts it,
+        // the commit writes it.
+        mutable std::shared_ptr<const DemoImportRecords> records;
+        bool written = false; // its records are in the business's lists
+        QHash<QString, qint64> numberedBefore; // each imported type's next number before the commit
     };
     struct Business
     {
@@ -113,6 +140,14 @@ private:
     QJsonObject reviewOf(const Run &run) const;
     // The next number of each imported type once the run is written.
     QJsonArray numberingAfter(const Run &run) const;
+    const DemoImportRecords &recordsOf(const Run &run) const;
+    // The day the imported history ends: the day before the business's own records
+    // begin (and before its books start), so the import brings the years before it.
+    QDate historyEnd(const QString &business) const;
+    QJsonObject countsOf(const Run &run, int step) const;
+    QJsonObject resultOf(const Run &run) const;
+    void write(Run &run);
+    void unwrite(Run &run);
     // Keeps an uploaded backup among the business's kept ones, newest first.
     void keepBackup(Business &b, const QString &name, qint64 size, const QString &source);
 
@@ -123,4 +158,6 @@ private:
     int keptSerial = 1;
     NumberOf numberOf;
     ContinueAt continuing;
+    ContinueAt resuming;
+    Store store;
 };

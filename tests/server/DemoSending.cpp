@@ -72,11 +72,17 @@ QByteArray DemoSending::pdfOf(const QJsonObject &document)
 
 std::optional<QJsonObject> DemoSending::documentOf(const RecordedRequest &request, const QString &id) const
 {
-    if (demo->businessOf(request) != QLatin1String(DemoService::FIRST_BUSINESS))
+    const std::optional<QString> business = demo->businessOf(request);
+    if (!business)
         return std::nullopt;
-    for (const QJsonObject &d : docs->documents()) {
+    const bool first = *business == QLatin1String(DemoService::FIRST_BUSINESS);
+    for (const QJsonObject &d : first ? docs->documents() : docs->documentsOf(*business)) {
         if (d.value("id").toString() != id)
             continue;
+        // Another business's own documents have their pages in the parts that make
+        // them; here only those an import brought.
+        if (!first && d.value("origin").toString() != u"imported")
+            return std::nullopt;
         if (d.value("status").toString() == u"draft")
             return std::nullopt; // the drafts' part answers for those
         QJsonObject doc = d;

@@ -233,10 +233,7 @@ void DemoService::install(TestServer &server)
     settingsPages->install(server);
     // Asked before the clients' spreadsheet import, which it leaves its own uploads.
     importer.install(server, *this);
-    importer.setNumbering([this](const QString &business, const QString &type) { return drafts.upcoming(business, type); },
-                          [this](const QString &business, const QString &type, qint64 next) {
-                              drafts.continueAt(business, type, next);
-                          });
+    wireImport();
     addons.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     // Late: its answers come before the rentals routes of the parts above.
     leases.install(server, [this](const RecordedRequest &request) { return businessOf(request); });

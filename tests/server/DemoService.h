@@ -224,6 +224,8 @@ private:
 
     // Ties the drafts and the bank to the business's one list of documents.
     void wireDocuments();
+    // Lets an import read the business's records and write its own into them.
+    void wireImport();
     // Ties the year-end summary to the reports, and the reports to the payroll and the
     // bank; the allocation numbers to the tax authority's consent.
     void wireFigures();

@@ -4,6 +4,7 @@
 
 #include "tests/server/DemoGuide.h"
 #include "tests/server/DemoHome.h"
+#include "tests/server/DemoImportRecords.h"
 #include "tests/server/DemoMoney.h"
 #include "tests/server/DemoUnpay.h"
 #include "tests/server/DemoClock.h"
@@ -431,6 +432,20 @@ QJsonObject DemoService::creditNoteType()
                        {"short", QStringLiteral("זיכוי")}, {"isTaxDoc", true}, {"hasLines", true}, {"sign", -1}};
 }
 
+namespace {
+
+// An imported document of a type the business does not issue itself (a credit note
+// brought from the other program) counts by what its type is.
+qint64 importedSign(const QJsonObject &doc)
+{
+    if (doc.value("origin").toString() != u"imported")
+        return 0;
+    const QString type = doc.value("type").toString();
+    return type == u"credit_invoice" ? -1 : type == u"tax_invoice" || type == u"tax_receipt" ? 1 : 0;
+}
+
+} // namespace
+
 qint64 DemoService::incomeSign(const std::optional<QString> &business, const QJsonObject &doc)
 {
     const QString status = doc.value("status").toString();
@@ -440,7 +455,7 @@ qint64 DemoService::incomeSign(const std::optional<QString> &business, const QJs
     for (const QJsonValue &t : documentTypes(business))
         if (t.toObject().value("key").toString() == type)
             return t.toObject().value("sign").toInt();
-    return 0;
+    return importedSign(doc);
 }
 
 QHash<QString, int> DemoService::typeSigns(const std::optional<QString> &business)
@@ -456,7 +471,8 @@ qint64 DemoService::incomeSign(const QHash<QString, int> &signs, const QJsonObje
     const QString status = doc.value("status").toString();
     if (status != u"issued" && status != u"cancelled")
         return 0;
-    return signs.value(doc.value("type").toString(), 0);
+    const auto sign = signs.constFind(doc.value("type").toString());
+    return sign != signs.cend() ? *sign : importedSign(doc);
 }
 
 ScriptedReply DemoService::widget(const RecordedRequest &request)
@@ -517,6 +533,42 @@ ScriptedReply DemoService::widget(const RecordedRequest &request)
         {"income", double(income) / 100},
         {"oldest", oldest},
     });
+}
+
+void DemoService::wireImport()
+{
+    importer.setNumbering([this](const QString &business, const QString &type) { return drafts.upcoming(business, type); },
+                          [this](const QString &business, const QString &type, qint64 next) {
+                              drafts.continueAt(business, type, next);
+                          },
+                          [this](const QString &business, const QString &type, qint64 next) {
+                              drafts.resumeAt(business, type, next);
+                          });
+    DemoImport::Store store;
+    store.clients = [this](const QString &business) { return clients.of(business); };
+    store.documents = [this](const QString &business) -> const QList<QJsonObject> & { return docs.documentsOf(business); };
+    store.expenses = [this](const QString &business) -> const QList<QJsonObject> & { return docs.expensesOf(business); };
+    // Only the first business keeps double-entry books from the start of the run.
+    store.booksStart = [this](const QString &business) {
+        return business == QLatin1String(FIRST_BUSINESS) ? books.startDay() : QDate();
+    };
+    store.write = [this](const QString &business, const DemoImportRecords &records) {
+        clients.adopt(business, records.clients);
+        docs.putMany(business, records.documents);
+        docs.putExpenses(business, records.expenses);
+    };
+    store.unwrite = [this](const QString &business, const DemoImportRecords &records) {
+        const auto ids = [](const QList<QJsonObject> &of) {
+            QSet<QString> out;
+            for (const QJsonObject &o : of)
+                out.insert(o.value("id").toString());
+            return out;
+        };
+        docs.dropMany(business, ids(records.documents));
+        docs.dropExpenses(business, ids(records.expenses));
+        clients.forget(business, ids(records.clients));
+    };
+    importer.setStore(std::move(store));
 }
 
 void DemoService::wireFigures()

@@ -148,6 +148,9 @@ private Q_SLOTS:
     void receiptInvoiceFollowsItsSeriesAndIsPaid();
     void paymentsAreTheReceiptsPayments();
     void importGoesOnFromTheImportedSeries();
+    void importWritesWhatItsReviewCounts_data();
+    void importWritesWhatItsReviewCounts();
+    void importAgainWritesNothingTwice();
     void renewalConnectsOnlyOnceConsented();
     void taxAuthorityConnectionIsOneFact();
     void reportsCountOtherCurrenciesInShekels();

@@ -203,6 +203,7 @@ private Q_SLOTS:
     void booksFilesCarryTheBooks();
     void vatPaidOnEveryScreen();
     void bankPageIsTheBooksBank();
+    void importedDocumentsJoinTheList();
 };
 
 // The income list paged back holds every document the server has: its count, its
@@ -992,6 +993,8 @@ void TestDemoWalkFirst::bankPageIsTheBooksBank()
     QVERIFY(app);
     WalkBank::isTheBooks(*app, WALK_FIRST_START);
 }
+
+#include "desktop/app/tst_demowalk_first_import.h"
 
 PELVO_TEST_MAIN(TestDemoWalkFirst)
 #include "tst_demowalk_first.moc"
