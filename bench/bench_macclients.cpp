@@ -156,11 +156,14 @@ void BM_AnswerToFrame(benchmark::State &state)
     const ClientStats stats = ClientStats::of(documents());
     QImage into(1100, 700, QImage::Format_ARGB32_Premultiplied);
     std::unique_ptr<MDeskTable> table;
+    // The clients' store keeps the list it was given: it is let go of after the frame.
+    QList<Client> kept;
     answerToFrame(
         state, "clients" + std::to_string(count), answer,
         [](const JObj &o) { return Records::listOf<Client>(o, "clients"); },
         [&](QList<Client> all) {
-            const QList<Client> rows = shownClients(all, QString(), false);
+            kept = std::move(all);
+            const QList<Client> rows = shownClients(kept, QString(), false);
             table = std::make_unique<MDeskTable>(QStringLiteral("clients"));
             table->setCols(
                 MClientsList::columns([&stats]() -> const ClientStats & { return stats; }, [] { return true; }));
@@ -171,7 +174,10 @@ void BM_AnswerToFrame(benchmark::State &state)
             table->viewport()->render(&into, QPoint(), QRegion(), QWidget::DrawChildren);
             return rows.size();
         },
-        [&] { table.reset(); });
+        [&] {
+            table.reset();
+            kept = {};
+        });
 }
 BENCHMARK(BM_AnswerToFrame)->Arg(5000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 

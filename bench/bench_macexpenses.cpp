@@ -165,6 +165,9 @@ void BM_ExpensesAnswerToFrame(benchmark::State &state)
     QImage into(1200, 700, QImage::Format_ARGB32_Premultiplied);
     const std::optional<ExpYearView> view = ExpYearView{2025, QStringLiteral("alloc")};
     std::unique_ptr<MDeskTable> table;
+    // The page's model keeps the year it was given (ExpensesModel) and frees the
+    // one it replaces in the pool: the year is let go of after the frame, as there.
+    std::pair<QList<Expense>, ExpenseTotals> kept;
     answerToFrame(
         state, "expenses", answer,
         [](const JObj &o) {
@@ -172,7 +175,8 @@ void BM_ExpensesAnswerToFrame(benchmark::State &state)
                                                             ExpenseTotals::of(o.obj("totals")));
         },
         [&](std::pair<QList<Expense>, ExpenseTotals> got) {
-            const QList<Expense> rows = expShown(got.first, view);
+            kept = std::move(got);
+            const QList<Expense> rows = expShown(kept.first, view);
             table = std::make_unique<MDeskTable>(QStringLiteral("expenses"));
             table->setCols(MExpenses::columns(view));
             table->setRows(rows);
@@ -181,7 +185,10 @@ void BM_ExpensesAnswerToFrame(benchmark::State &state)
             table->viewport()->render(&into, QPoint(), QRegion(), QWidget::DrawChildren);
             return rows.size();
         },
-        [&] { table.reset(); });
+        [&] {
+            table.reset();
+            kept = {};
+        });
 }
 BENCHMARK(BM_ExpensesAnswerToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
