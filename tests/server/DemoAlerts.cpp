@@ -29,6 +29,31 @@ ScriptedReply alertsOk(const QJsonObject &o)
     return ScriptedReply::json(200, o);
 }
 
+// The one cheque a running lease paid by cheques has left to deposit, when the
+// lease goes on after the months it pays: new cheques are to be asked for. None
+// while two or more wait, when none is left, or when the lease ends with it.
+std::optional<QJsonObject> lastChequeLeft(const QJsonObject &lease, const QJsonArray &held)
+{
+    if (!lease.value("active").toBool() || lease.value("payMethod").toString() != u"checks")
+        return std::nullopt;
+    std::optional<QJsonObject> left;
+    for (const QJsonValue &c : held) {
+        if (c.toObject().value("status").toString() != u"wait")
+            continue;
+        if (left)
+            return std::nullopt;
+        left = c.toObject();
+    }
+    if (!left)
+        return std::nullopt;
+    const QDate of = QDate::fromString(left->value("period").toString() + u"-01", Qt::ISODate);
+    const QDate ends = QDate::fromString(lease.value("endsOn").toString(), Qt::ISODate);
+    const int every = std::max(1, lease.value("payEvery").toInt(1));
+    if (ends.isValid() && !lease.value("pastEnd").toBool() && (!of.isValid() || ends <= of.addMonths(every)))
+        return std::nullopt;
+    return left;
+}
+
 } // namespace
 
 void DemoAlerts::install(TestServer &server, BusinessOf of, DemoInbox &box)
@@ -233,6 +258,14 @@ QJsonArray DemoAlerts::rentalAlerts(const QJsonObject &page, const QDate &today)
                                   {"amount", demoAmount(demoAgorot(cheque.value("amount")))},
                                   {"checkId", checkId},
                                   {"number", cheque.value("number")}}));
+        }
+        if (const std::optional<QJsonObject> last = lastChequeLeft(lease, held)) {
+            const QString checkId = last->value("id").toString();
+            cheques.append(alert(QStringLiteral("checks_last:%1:%2").arg(id, checkId), "checks_last",
+                                 {{"period", last->value("period")},
+                                  {"amount", demoAmount(demoAgorot(last->value("amount")))},
+                                  {"checkId", checkId},
+                                  {"number", last->value("number")}}));
         }
         // What a late month still owes, as the lease's balance counts it.
         for (const QJsonValue &m : lease.value("months").toArray()) {

@@ -46,8 +46,10 @@ public:
     // as the page sums them.
     static QJsonArray caseAlerts(const QJsonObject &page, const QDate &today);
     // The alerts of a rentals page ("rentals" as read today): each tenant's cheque
-    // due to be deposited, each late month with what it still owes, each lease
-    // ending within LEASE_ENDING_DAYS and each one past its end.
+    // due to be deposited, each lease paid by cheques with one cheque left to
+    // deposit while it runs on after the months that cheque pays, each late month
+    // with what it still owes, each lease ending within LEASE_ENDING_DAYS and each
+    // one past its end.
     static QJsonArray rentalAlerts(const QJsonObject &page, const QDate &today);
     // The days before its end within which a lease is told as ending.
     static constexpr int LEASE_ENDING_DAYS = 60;

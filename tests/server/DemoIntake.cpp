@@ -1,11 +1,13 @@
 #include "tests/server/DemoIntake.h"
 
 #include "tests/server/DemoClock.h"
+#include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <QUrl>
@@ -79,6 +81,117 @@ QString lastSegment(const RecordedRequest &r, int fromEnd = 0)
     return parts.size() > fromEnd ? QUrl::fromPercentEncoding(parts.at(parts.size() - 1 - fromEnd).toUtf8()) : QString();
 }
 
+QString dayOf(const QDateTime &at)
+{
+    return at.toTimeZone(DemoClock::israel()).date().toString(Qt::ISODate);
+}
+
+// The studio's papers, from the suppliers its expenses list has: every state of the
+// review page (ready, supplier or date missing, twins, saved, still read, not an
+// invoice).
+QJsonArray studioPapers(const QDateTime &now)
+{
+    const QString today = dayOf(now);
+    const QString lastWeek = dayOf(now.addDays(-6));
+    QJsonObject savedPaper = paper("m-saved", "up-saved", reading("פז", "520018078", lastWeek, "88120", "350.00", "53.39"),
+                                   "פז-תדלוק.pdf");
+    savedPaper.insert("state", "saved");
+    savedPaper.insert("expense", QJsonObject{{"id", "exp-demo-1"}, {"supplierName", "פז"}, {"date", lastWeek},
+                                             {"reference", "88120"}, {"total", "350.00"}, {"vat", "53.39"}});
+    return QJsonArray{
+        message("g-mail-1", "חשבונית חשמל לתקופה ינואר–פברואר", "billing@iec.co.il", "mail", now.addSecs(-3600),
+                QJsonArray{paper("m-iec", "up-iec", reading("חברת החשמל", "520000472", today, "4410277", "1,284.60", "195.96"),
+                                 "חשבון-חשמל.pdf", "application/pdf", 2),
+                           savedPaper}),
+        message("g-wa-1", "", "+972 52-718-4402", "whatsapp", now.addDays(-1),
+                QJsonArray{paper("m-wa-nosupplier", "up-wa-1", reading("", "", lastWeek, "5531", "96.00", "14.64"), "IMG_2207.jpg",
+                                 "image/jpeg"),
+                           paper("m-wa-nodate", "up-wa-2", reading("מאפיית אנג׳ל", "510867563", "", "7781", "64.50", "9.84"),
+                                 "IMG_2208.jpg", "image/jpeg")}),
+        message("g-share-1", "קבלות-משרד.pdf", "", "share", now.addDays(-2),
+                QJsonArray{paper("m-twin-1", "up-share-1", reading("אופיס דיפו", "513457854", lastWeek, "INV-3390", "459.90", "70.15"),
+                                 "קבלות-משרד.pdf", "application/pdf", 1),
+                           paper("m-twin-2", "up-share-2", reading("אופיס דיפו", "513457854", lastWeek, "INV 3390", "459.90", "70.15"),
+                                 "קבלות-משרד.pdf", "application/pdf", 1),
+                           paper("m-delivery", "up-share-3",
+                                 reading("KSP מחשבים", "513843780", lastWeek, "T-12", "0", "0",
+                                         QJsonObject{{"notInvoice", "delivery_note"}}),
+                                 "תעודת-משלוח.pdf")}),
+        message("g-mail-2", "Fwd: קבלה מספר 20931", "dana.levi@gmail.com", "mail", now.addDays(-9),
+                QJsonArray{paper("m-reading", "up-mail-2", reading("", "", "", "", "", "", QJsonObject{{"reading", true}}),
+                                 "receipt-20931.pdf")}),
+    };
+}
+
+// The law office's: a court fee paid on a case (no VAT on it), the month's legal
+// database subscription and a courier's photographed slip, its date not read.
+QJsonArray lawOfficePapers(const QDateTime &now)
+{
+    return QJsonArray{
+        message("g-law-court", "קבלה על תשלום אגרה – ת״א 48213-11-26", "noreply@court.gov.il", "mail", now.addSecs(-5400),
+                QJsonArray{paper("m-law-court", "up-law-court",
+                                 reading("הנהלת בתי המשפט", "500100904", dayOf(now.addDays(-1)), "48213-11-26", "1,198.00", "0"),
+                                 "קבלה-אגרה.pdf")}),
+        message("g-law-nevo", "חשבונית חודשית – מנוי מאגר משפטי", "billing@nevo.co.il", "mail", now.addDays(-3),
+                QJsonArray{paper("m-law-nevo", "up-law-nevo",
+                                 reading("נבו הוצאה לאור בע״מ", "513527416", dayOf(now.addDays(-3)), "NV-260418", "1,062.00",
+                                         "162.00"),
+                                 "נבו-חשבונית.pdf")}),
+        message("g-law-courier", "", "+972 54-330-1187", "whatsapp", now.addDays(-4),
+                QJsonArray{paper("m-law-courier", "up-law-courier",
+                                 reading("מסר שליחויות בע״מ", "514688209", "", "88461", "94.40", "14.40"), "IMG_4410.jpg",
+                                 "image/jpeg")}),
+    };
+}
+
+// The landlord's: the plumber of a flat, the electricity of the building's shared
+// parts and the property tax of the office standing empty.
+QJsonArray landlordPapers(const QDateTime &now)
+{
+    return QJsonArray{
+        message("g-gefen-plumber", "", "+972 50-642-9913", "whatsapp", now.addSecs(-7200),
+                QJsonArray{paper("m-gefen-plumber", "up-gefen-plumber",
+                                 reading("אינסטלציה גולן", "033182742", dayOf(now.addDays(-1)), "1187", "850.00", "129.66",
+                                         QJsonObject{{"description", QStringLiteral("החלפת ברז ראשי, הגפן 12 דירה 7")}}),
+                                 "IMG_8821.jpg", "image/jpeg")}),
+        message("g-gefen-iec", "חשבון חשמל – הגפן 12, חיפה (שטחים משותפים)", "billing@iec.co.il", "mail", now.addDays(-2),
+                QJsonArray{paper("m-gefen-iec", "up-gefen-iec",
+                                 reading("חברת החשמל לישראל", "520000472", dayOf(now.addDays(-2)), "7302218", "642.30", "97.98"),
+                                 "חשבון-חשמל-הגפן-12.pdf", "application/pdf", 2)}),
+        message("g-gefen-arnona", "הודעת תשלום ארנונה – שדרות הנשיא 88, משרד 303", "arnona@haifa.muni.il", "mail",
+                now.addDays(-5),
+                QJsonArray{paper("m-gefen-arnona", "up-gefen-arnona",
+                                 reading("עיריית חיפה", "500200001", dayOf(now.addDays(-5)), "40-118203", "2,316.00", "0"),
+                                 "ארנונה-הנשיא-88.pdf")}),
+    };
+}
+
+// The café's: its roaster's invoice and the dairy's, sent by mail.
+QJsonArray cafePapers(const QDateTime &now)
+{
+    return QJsonArray{
+        message("g-cafe-roaster", "חשבונית – פולי קפה", "office@kalia-carmel.co.il", "mail", now.addDays(-1),
+                QJsonArray{paper("m-cafe-roaster", "up-cafe-roaster",
+                                 reading("בית הקלייה הכרמל", "515993269", dayOf(now.addDays(-1)), "2290", "1,416.00", "216.00"),
+                                 "חשבונית-2290.pdf")}),
+        message("g-cafe-dairy", "חשבונית אספקה שבועית", "invoices@galil-dairy.co.il", "mail", now.addDays(-3),
+                QJsonArray{paper("m-cafe-dairy", "up-cafe-dairy",
+                                 reading("מחלבות הגליל", "514772136", dayOf(now.addDays(-3)), "55120", "388.80", "59.31"),
+                                 "אספקה-55120.pdf")}),
+    };
+}
+
+// The company's: its internet line's monthly bill.
+QJsonArray companyPapers(const QDateTime &now)
+{
+    return QJsonArray{
+        message("g-co-bezeq", "החשבונית החודשית שלך מבזק", "e-invoice@bezeq.co.il", "mail", now.addDays(-2),
+                QJsonArray{paper("m-co-bezeq", "up-co-bezeq",
+                                 reading("בזק", "520031931", dayOf(now.addDays(-2)), "B-9920417", "259.60", "39.60"),
+                                 "bezeq-invoice.pdf")}),
+    };
+}
+
 } // namespace
 
 void DemoIntake::install(TestServer &server, BusinessOf businessOf)
@@ -108,44 +221,25 @@ DemoIntake::Inbox &DemoIntake::of(const QString &business)
     Inbox &in = inboxes[business];
     if (!in.seeded) {
         in.seeded = true;
-        seed(in);
+        seed(in, business);
     }
     return in;
 }
 
-void DemoIntake::seed(Inbox &in)
+void DemoIntake::seed(Inbox &in, const QString &business)
 {
     const QDateTime now = demoNow();
-    const QString today = now.toString(QStringLiteral("yyyy-MM-dd"));
-    const QString lastWeek = now.addDays(-6).toString(QStringLiteral("yyyy-MM-dd"));
-    QJsonObject savedPaper = paper("m-saved", "up-saved", reading("פז חברת נפט", "520043605", lastWeek, "88120", "350.00", "53.39"),
-                                   "פז-תדלוק.pdf");
-    savedPaper.insert("state", "saved");
-    savedPaper.insert("expense", QJsonObject{{"id", "exp-demo-1"}, {"supplierName", "פז חברת נפט"}, {"date", lastWeek},
-                                             {"reference", "88120"}, {"total", "350.00"}, {"vat", "53.39"}});
-    in.mails = QJsonArray{
-        message("g-mail-1", "חשבונית חשמל לתקופה ינואר–פברואר", "billing@iec.co.il", "mail", now.addSecs(-3600),
-                QJsonArray{paper("m-iec", "up-iec", reading("חברת החשמל לישראל", "520000472", today, "4410277", "1,284.60", "195.96"),
-                                 "חשבון-חשמל.pdf", "application/pdf", 2),
-                           savedPaper}),
-        message("g-wa-1", "", "+972 52-718-4402", "whatsapp", now.addDays(-1),
-                QJsonArray{paper("m-wa-nosupplier", "up-wa-1", reading("", "", lastWeek, "5531", "96.00", "14.64"), "IMG_2207.jpg",
-                                 "image/jpeg"),
-                           paper("m-wa-nodate", "up-wa-2", reading("קפה לנדוור", "514433221", "", "7781", "64.50", "9.84"),
-                                 "IMG_2208.jpg", "image/jpeg")}),
-        message("g-share-1", "קבלות-משרד.pdf", "", "share", now.addDays(-2),
-                QJsonArray{paper("m-twin-1", "up-share-1", reading("אופיס דיפו", "513456789", lastWeek, "INV-3390", "459.90", "70.15"),
-                                 "קבלות-משרד.pdf", "application/pdf", 1),
-                           paper("m-twin-2", "up-share-2", reading("אופיס דיפו", "513456789", lastWeek, "INV 3390", "459.90", "70.15"),
-                                 "קבלות-משרד.pdf", "application/pdf", 1),
-                           paper("m-delivery", "up-share-3",
-                                 reading("הובלות השרון", "515151515", lastWeek, "T-12", "0", "0",
-                                         QJsonObject{{"notInvoice", "delivery_note"}}),
-                                 "תעודת-משלוח.pdf")}),
-        message("g-mail-2", "Fwd: קבלה מספר 20931", "dana.levi@gmail.com", "mail", now.addDays(-9),
-                QJsonArray{paper("m-reading", "up-mail-2", reading("", "", "", "", "", "", QJsonObject{{"reading", true}}),
-                                 "receipt-20931.pdf")}),
-    };
+    if (business == QLatin1String(DemoService::FIRST_BUSINESS))
+        in.mails = studioPapers(now);
+    else if (business == QLatin1String(DemoService::LAW_BUSINESS))
+        in.mails = lawOfficePapers(now);
+    else if (business == QLatin1String(DemoService::LANDLORD_BUSINESS))
+        in.mails = landlordPapers(now);
+    else if (business == QLatin1String(DemoService::CAFE_BUSINESS))
+        in.mails = cafePapers(now);
+    else if (business == QLatin1String(DemoService::SECOND_BUSINESS))
+        in.mails = companyPapers(now);
+    // A business opened a moment ago has received nothing yet.
 }
 
 DemoIntake::Waiting DemoIntake::waiting(const QString &business)

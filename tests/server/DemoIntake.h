@@ -15,9 +15,11 @@ class TestServer;
 struct RecordedRequest;
 
 // The demo's received documents, per business, in Hebrew: messages from mail,
-// WhatsApp and uploads whose papers show every state of the review page (ready,
-// supplier or date missing, twins, saved, still read, not an invoice), each with
-// a thumbnail.
+// WhatsApp and uploads from the business's own suppliers, each with a thumbnail.
+// The first business's papers show every state of the review page (ready,
+// supplier or date missing, twins, saved, still read, not an invoice); the law
+// office and the landlord have the papers of their trades; a business opened a
+// moment ago has none. A paper saved is an expense of its own business only.
 //
 //   GET    /api/expenses/mail                  the received messages
 //   DELETE /api/expenses/mail/<id>             removes a paper
@@ -58,7 +60,7 @@ private:
     };
 
     Inbox &of(const QString &business);
-    void seed(Inbox &in);
+    void seed(Inbox &in, const QString &business);
     void settleReadings(Inbox &in);
     ScriptedReply list(const RecordedRequest &r, Inbox &in);
     ScriptedReply remove(const RecordedRequest &r, Inbox &in);

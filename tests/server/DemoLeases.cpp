@@ -420,6 +420,11 @@ void DemoLeases::roll(QJsonObject &x, const QDate &today, bool billToday)
         if (m.value("kind").toString() != u"debt")
             last = std::max(last, m.value("period").toString());
     }
+    // A running lease whose end date has gone by goes on from month to month, past
+    // its end; one given a later end (renewed, or its term changed) is not.
+    const QDate endsOn = QDate::fromString(x.value("endsOn").toString(), Qt::ISODate);
+    if (x.value("active").toBool() && endsOn.isValid())
+        x.insert("pastEnd", endsOn < today);
     // A running lease owes each month's rent up to this one; a lease whose term is
     // over stops at its end, unless the tenant stayed on past it.
     const QString ends = x.value("pastEnd").toBool() ? QString() : x.value("endsOn").toString().left(7);

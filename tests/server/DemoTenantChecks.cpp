@@ -46,6 +46,9 @@ QString tcStory(const QJsonObject &lease)
         return QStringLiteral("shop");
     if (name == u"הנדסת כרמל")
         return QStringLiteral("before");
+    // A year of cheques given long ago: this month's is the last one left.
+    if (name == u"אדריכלות מור")
+        return QStringLiteral("last");
     return QStringLiteral("plain");
 }
 
@@ -215,12 +218,12 @@ void addDemoTenantChecks(QJsonObject &lease, int index, const QDate &thisMonth)
     const QString bank = QString::fromLatin1(BANKS[index % 5]);
     const QString branch = QString::number(600 + index * 7);
     const QString account = QString::number(238841 + index * 1013);
-    const QDate first = thisMonth.addMonths(-6);
+    const int count = 12 / every;
+    const QDate first = story == u"last" ? thisMonth.addMonths(-(count - 1) * every) : thisMonth.addMonths(-6);
     const QString receiptId = QStringLiteral("tcr-%1").arg(id);
     const QString receiptStatus = story == u"draft" ? QStringLiteral("draft") : QStringLiteral("issued");
     const QString receiptNo = receiptStatus == u"issued" ? QString::number(3100 + index) : QString();
     QJsonArray checks;
-    const int count = 12 / every;
     // The receipt holds the cheques it was given for: all of them, or only those
     // already due where the later ones came before receipts were made.
     qint64 total = 0;
@@ -353,6 +356,17 @@ QJsonObject DemoTenantChecks::apply(QJsonObject lease) const
     const QJsonObject mine = kept ? *kept : leases.value(id);
     for (const char *key : {"checks", "charges", "months", "year", "open"})
         lease.insert(QLatin1String(key), mine.value(QLatin1String(key)));
+    // Its term too: the dates it was seeded or written with stay, so its days to
+    // the end count down as the calendar moves, and it is past its end once the
+    // day has come.
+    if (kept) {
+        for (const char *key : {"startsOn", "termStartsOn", "endsOn", "endedOn", "active", "pastEnd", "firstMonth"}) {
+            if (mine.contains(QLatin1String(key)))
+                lease.insert(QLatin1String(key), mine.value(QLatin1String(key)));
+            else
+                lease.remove(QLatin1String(key));
+        }
+    }
     if (mine.contains("month"))
         lease.insert("month", mine.value("month"));
     else if (kept)

@@ -63,7 +63,9 @@ public:
     qint64 nextReceiptNumber();
     // The rentals page with the leases changed here in place of the made ones.
     QJsonObject overlay(QJsonObject page) const;
-    // The lease with its cheques, charges and months as changed here.
+    // The lease with its cheques, charges and months as changed here; given the
+    // leases' own records, with their months and their term (start, end, ended,
+    // past its end) as the records keep them.
     QJsonObject apply(QJsonObject lease) const;
 
 private:

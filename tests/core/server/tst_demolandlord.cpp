@@ -3,7 +3,9 @@
 // its draft document, which the documents and the drafts list serve; a tenant's
 // documents (its months' and its cheques' receipt) are listed for that client; the months from before a lease was
 // tracked take a mark and give it back; a lease's open balance is what its late
-// months owe.
+// months owe; a seeded lease's end date stays as the days pass, counted down to it
+// and past it after; the lease left with its last cheque is told so until more
+// come or that one is deposited.
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoMoney.h"
@@ -116,6 +118,9 @@ private Q_SLOTS:
     void tenantDocumentsAreListedForTheClient();
     void monthsBeforeTrackingTakeAMark();
     void openBalanceIsWhatLateMonthsOwe();
+    void seededLeaseEndStaysAsTheDaysPass();
+    void lastChequeAsksForNewOnes_data();
+    void lastChequeAsksForNewOnes();
 };
 
 void DemoLandlordTest::depositLeavesTheMonthWaitingOnItsDraft_data()
@@ -310,6 +315,122 @@ void DemoLandlordTest::openBalanceIsWhatLateMonthsOwe()
         QVERIFY2(landlordOwed(x) > 0, id);
         QCOMPARE(demoAgorot(x.value("open")), landlordOwed(x));
     }
+}
+
+// A seeded lease keeps the end date it was seeded with: each day the calendar moves
+// on, its page row, its ending alert and its pane count one day fewer to that same
+// date, and the day after it the lease runs on past its end, told as ended.
+void DemoLandlordTest::seededLeaseEndStaysAsTheDaysPass()
+{
+    const DemoCalendar calendar(QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::UTC));
+    LandlordSession s;
+    QVERIFY(s.start());
+    const QString id = QStringLiteral("rg-1");
+    const QString endsOn = s.pageRow(id).value("endsOn").toString();
+    const QDate end = QDate::fromString(endsOn, Qt::ISODate);
+    QVERIFY2(end > demoToday().addDays(60), qPrintable(endsOn)); // not yet ending
+    QCOMPARE(s.lease(id).value("endsOn").toString(), endsOn);
+    // The lease's end alert as "<kind> <days> <end date of its key>"; "none" without one.
+    const auto told = [&](const QJsonArray &alerts) {
+        QStringList found;
+        for (const QJsonValue &v : alerts) {
+            const QJsonObject a = v.toObject();
+            const QString kind = a.value("kind").toString();
+            if (a.value("rentalId").toString() == id && (kind == u"ends" || kind == u"ended"))
+                found.append(kind + u' ' + QString::number(a.value("days").toInt()) + u' '
+                             + a.value("key").toString().section(u':', 2));
+        }
+        return found.isEmpty() ? QStringLiteral("none") : found.join(u'|');
+    };
+    // Days from the end; the day after it, the lease is past its end.
+    for (const int offset : {-30, -29, -1, 0, 1, 2}) {
+        const QDate day = end.addDays(offset);
+        DemoCalendar::set(QDateTime(day, QTime(10, 0), Qt::UTC));
+        const QString on = day.toString(Qt::ISODate);
+        const LandlordAnswer page = s.call("GET", "/api/rentals");
+        QJsonObject row;
+        for (const QJsonValue &v : page.json.value("rentals").toArray()) {
+            if (v.toObject().value("id").toString() == id)
+                row = v.toObject();
+        }
+        const QJsonObject pane = s.lease(id);
+        QVERIFY2(row.value("active").toBool(), qPrintable(on));
+        QCOMPARE(row.value("endsOn").toString(), endsOn);
+        QCOMPARE(pane.value("endsOn").toString(), endsOn);
+        const bool past = offset > 0;
+        QCOMPARE(row.value("pastEnd").toBool(), past);
+        QCOMPARE(pane.value("pastEnd").toBool(), past);
+        if (past) {
+            QVERIFY2(!row.contains("endsInDays"), qPrintable(on));
+            QCOMPARE(told(page.json.value("alerts").toArray()), QStringLiteral("ended %1 ").arg(offset) + endsOn);
+        } else {
+            QCOMPARE(row.value("endsInDays").toInt(-1), -offset);
+            QCOMPARE(told(page.json.value("alerts").toArray()), QStringLiteral("ends %1 ").arg(-offset) + endsOn);
+        }
+        // Running on past its end, the lease owes this month's rent as before.
+        if (past) {
+            QCOMPARE(row.value("month").toObject().value("period").toString(), on.left(7));
+        }
+    }
+}
+
+void DemoLandlordTest::lastChequeAsksForNewOnes_data()
+{
+    QTest::addColumn<int>("added"); // new cheques given; 0: the last one deposited instead
+    QTest::newRow("a year of new cheques") << 12;
+    QTest::newRow("one more cheque") << 1;
+    QTest::newRow("the last one deposited") << 0;
+}
+
+// The lease paid by cheques whose last cheque is left (this month's) is told so,
+// once, with that cheque; more cheques given, or the last one deposited, and the
+// alert goes.
+void DemoLandlordTest::lastChequeAsksForNewOnes()
+{
+    QFETCH(int, added);
+    const DemoCalendar calendar(QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::UTC));
+    LandlordSession s;
+    QVERIFY(s.start());
+    const auto lastOnes = [&] {
+        QList<QJsonObject> found;
+        for (const QJsonValue &v : s.call("GET", "/api/rentals").json.value("alerts").toArray()) {
+            if (v.toObject().value("kind").toString() == u"checks_last")
+                found.append(v.toObject());
+        }
+        return found;
+    };
+    const QList<QJsonObject> told = lastOnes();
+    QCOMPARE(told.size(), 1);
+    const QJsonObject alert = told.first();
+    const QString id = alert.value("rentalId").toString();
+    const QJsonObject lease = s.lease(id);
+    QCOMPARE(lease.value("payMethod").toString(), QStringLiteral("checks"));
+    QJsonArray waiting;
+    for (const QJsonValue &k : lease.value("checks").toArray()) {
+        if (k.toObject().value("status").toString() == u"wait")
+            waiting.append(k);
+    }
+    QCOMPARE(waiting.size(), 1);
+    const QJsonObject last = waiting.first().toObject();
+    QCOMPARE(alert.value("key").toString(), QStringLiteral("checks_last:%1:%2").arg(id, last.value("id").toString()));
+    QCOMPARE(alert.value("clientName"), lease.value("clientName"));
+    QCOMPARE(alert.value("address").toString(),
+             lease.value("address").toString() + QStringLiteral(", ") + lease.value("unitName").toString());
+    QCOMPARE(alert.value("checkId"), last.value("id"));
+    QCOMPARE(alert.value("number"), last.value("number"));
+    QCOMPARE(alert.value("period").toString(), demoToday().toString(QStringLiteral("yyyy-MM")));
+    QCOMPARE(demoAgorot(alert.value("amount")), demoAgorot(last.value("amount")));
+
+    if (added > 0) {
+        const LandlordAnswer more = s.call("POST", "/api/rentals/" + id.toUtf8() + "/checks",
+                                           QJsonObject{{"bank", "12"}, {"branch", "771"}, {"account", "262961"},
+                                                       {"firstNumber", "6101"}, {"firstDate", "2027-01-10"},
+                                                       {"count", added}, {"amount", lease.value("rent")}});
+        QCOMPARE(more.status, 200);
+    } else {
+        QCOMPARE(s.call("POST", "/api/rentals/checks/" + last.value("id").toString().toUtf8() + "/deposit").status, 200);
+    }
+    QVERIFY(lastOnes().isEmpty());
 }
 
 PELVO_TEST_GUILESS_MAIN(DemoLandlordTest)

@@ -2,8 +2,8 @@
 // marks seen, a notice clicked, its button and its close mark, a row that
 // navigates and closes the panel, "mark all read", the lease renewal, the ways to
 // close, the empty state, the demo's case alerts as its cases list has them, one
-// opening a case its page finds; the received papers the demo's mailbox counts;
-// and pictures under <build>/shots/alerts/.
+// opening a case its page finds; the received papers the demo's mailbox counts,
+// each business's own; and pictures under <build>/shots/alerts/.
 
 #include "Core/data/models/CasesPage.h"
 #include "Core/data/models/Intake.h"
@@ -452,6 +452,111 @@ private Q_SLOTS:
         QCOMPARE(received->row().source, AlertRow::Source::mail);
         QVERIFY(app->integrations().mailAlert());
         QCOMPARE(app->integrations().mailAlert()->waiting, qint64(left.size()));
+    }
+
+    // Each business's received-invoices row counts its own papers, from suppliers of
+    // its own trade: one saved there as an expense is in that business's expenses
+    // and one fewer on its row, while another business's row and expenses stay.
+    void receivedRowIsEachBusinesssOwn_data()
+    {
+        QTest::addColumn<QString>("business");
+        QTest::addColumn<QString>("other"); // a business whose papers stay as they were
+        QTest::addColumn<QStringList>("suppliers");
+        QTest::newRow("the first business") << QString::fromLatin1(DemoService::FIRST_BUSINESS)
+                                            << QString::fromLatin1(DemoService::LANDLORD_BUSINESS)
+                                            << QStringList{"אופיס דיפו", "חברת החשמל", "KSP מחשבים", "מאפיית אנג׳ל"};
+        QTest::newRow("the law office") << QString::fromLatin1(DemoService::LAW_BUSINESS)
+                                        << QString::fromLatin1(DemoService::FIRST_BUSINESS)
+                                        << QStringList{"הנהלת בתי המשפט", "מסר שליחויות בע״מ", "נבו הוצאה לאור בע״מ"};
+        QTest::newRow("the landlord") << QString::fromLatin1(DemoService::LANDLORD_BUSINESS)
+                                      << QString::fromLatin1(DemoService::LAW_BUSINESS)
+                                      << QStringList{"אינסטלציה גולן", "חברת החשמל לישראל", "עיריית חיפה"};
+    }
+
+    void receivedRowIsEachBusinesssOwn()
+    {
+        QFETCH(QString, business);
+        QFETCH(QString, other);
+        QFETCH(QStringList, suppliers);
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        BixolApi &api = *f.api;
+        const auto enter = [&](const QString &id) {
+            app->switchBusiness(id);
+            return until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == id; });
+        };
+        const auto waiting = [&] {
+            QList<MailItem> open;
+            for (const MailGroup &g : Async::waitFor(api.mailList()))
+                for (const MailItem &item : g.items)
+                    if (item.state != u"saved")
+                        open.append(item);
+            return open;
+        };
+        // The panel's received row, as drawn once the mailbox is read again.
+        const auto rowSays = [&] {
+            QSignalSpy read(&app->integrations(), &IntegrationsStore::unseenChanged);
+            app->integrations().loadMailAlert();
+            if (!until([&] { return !read.isEmpty() && f.server.waitForIdle(); }))
+                return QStringLiteral("not read");
+            MRouter router;
+            Host host(*app, router);
+            QString says;
+            const bool drawn = until([&] {
+                for (QWidget *w : host.rows())
+                    if (auto *row = qobject_cast<MAlertRow *>(w); row && row->row().source == AlertRow::Source::mail)
+                        says = row->row().title + u" | " + row->row().sub;
+                return !says.isEmpty() && f.server.waitForIdle();
+            });
+            return drawn ? says : QStringLiteral("no row");
+        };
+        const auto told = [](qsizetype n) {
+            return QStringLiteral("%1 חשבוניות שהתקבלו | %1 מחכות להשלמה").arg(n);
+        };
+        QVERIFY(enter(other));
+        const qsizetype otherWaiting = waiting().size();
+        const qsizetype otherExpenses = Async::waitFor(api.expenses(std::nullopt, std::nullopt, std::nullopt)).first.size();
+
+        QVERIFY(enter(business));
+        const QList<MailItem> papers = waiting();
+        QStringList names;
+        for (const MailItem &p : papers)
+            if (p.doc && !p.doc->read.supplierName.isEmpty() && !names.contains(p.doc->read.supplierName))
+                names.append(p.doc->read.supplierName);
+        names.sort();
+        suppliers.sort();
+        QCOMPARE(names, suppliers);
+        QCOMPARE(rowSays(), told(papers.size()));
+
+        // The first paper read whole saved as an expense, as the review page saves it.
+        const auto ready = std::find_if(papers.cbegin(), papers.cend(), [](const MailItem &p) {
+            return p.doc && !p.doc->read.supplierName.isEmpty() && !p.doc->read.date.isEmpty() && p.doc->read.notInvoice.isEmpty();
+        });
+        QVERIFY(ready != papers.cend());
+        const ReceiptRead &read = ready->doc->read;
+        ExpenseInput in;
+        in.date = read.date;
+        in.supplierName = read.supplierName;
+        in.supplierTaxId = read.supplierTaxId;
+        in.reference = read.reference;
+        in.total = QString(read.total).remove(u',');
+        in.vat = QString(read.vat).remove(u',');
+        in.mailItem = ready->id;
+        in.saveKey = QStringLiteral("walk-") + ready->id;
+        const Expense saved = Async::waitFor(api.createExpense(in));
+        QVERIFY(!saved.id.isEmpty());
+        const auto [mine, totals] = Async::waitFor(api.expenses(std::nullopt, std::nullopt, std::nullopt));
+        QVERIFY(std::any_of(mine.cbegin(), mine.cend(), [&](const Expense &e) { return e.id == saved.id; }));
+        QCOMPARE(waiting().size(), papers.size() - 1);
+        QCOMPARE(rowSays(), told(papers.size() - 1));
+
+        QVERIFY(enter(other));
+        QCOMPARE(waiting().size(), otherWaiting);
+        QCOMPARE(rowSays(), told(otherWaiting));
+        const QList<Expense> theirs = Async::waitFor(api.expenses(std::nullopt, std::nullopt, std::nullopt)).first;
+        QCOMPARE(theirs.size(), otherExpenses);
+        QVERIFY(std::none_of(theirs.cbegin(), theirs.cend(), [&](const Expense &e) { return e.id == saved.id; }));
     }
 
     void shots()

@@ -11,8 +11,8 @@
 // as the others; a charge billed at once is a draft of the business; a tax invoice
 // is cancelled with a credit note on every screen; the documents read before the
 // rentals page hold the leases' documents already; the alerts centre's rental
-// alerts are the page's cheques due, late months and leases ending, and a month
-// paid takes its late alert away. The leases' cheques walk in
+// alerts are the page's cheques due and late months, and a month paid takes its
+// late alert away. The leases' ends walk in tst_demowalk_landlordterms.cpp. The leases' cheques walk in
 // tst_demowalk_landlordcheques.cpp.
 
 #include "Core/ui/docs/DocScreenLogic.h"
@@ -308,59 +308,6 @@ private Q_SLOTS:
                             [&](const Rental &r) { return r.id == saved.rental->id; }));
         QCOMPARE(lwMoney(after.expected), lwMoney(before.expected + (inMonth ? Decimal(4200) : Decimal(0))));
         QCOMPARE(lwMoney(after.received), lwMoney(before.received));
-    }
-
-    // A lease ending within sixty days is one of the page's "ending" leases, told in
-    // the alerts centre with its days left and its end date, counted down as the
-    // calendar moves on; one ending later is neither.
-    void leaseEndingIsAlerted_data()
-    {
-        QTest::addColumn<QString>("endsOn");
-        QTest::addColumn<int>("daysLeft"); // -1: not told as ending
-        QTest::addColumn<int>("tenDaysOn");
-        QTest::newRow("in twenty days") << "2027-01-04" << 20 << 10;
-        QTest::newRow("today") << "2026-12-15" << 0 << -1;
-        QTest::newRow("on the window's last day") << "2027-02-13" << 60 << 50;
-        QTest::newRow("a day past the window") << "2027-02-14" << -1 << 51;
-    }
-    void leaseEndingIsAlerted()
-    {
-        QFETCH(QString, endsOn);
-        QFETCH(int, daysLeft);
-        QFETCH(int, tenDaysOn);
-        const QDate day(2026, 12, 15);
-        DemoCalendar::set(lwNoon(day));
-        LwDemo demo;
-        QVERIFY(demo.open());
-        RentalInput in;
-        in.clientId = QStringLiteral("cg-95");
-        in.address = QStringLiteral("הגפן 14, חיפה");
-        in.rent = QStringLiteral("4200");
-        in.kind = QStringLiteral("apartment");
-        in.startsOn = QStringLiteral("2026-01-01");
-        in.endsOn = endsOn;
-        in.firstMonth = QStringLiteral("2026-12");
-        const RentalSaved saved = Async::waitFor(demo.api().createRental(in), LW_WAIT);
-        QVERIFY(saved.rental);
-        const QString id = saved.rental->id;
-        // The lease's end alert as "<days> <end date>"; "none" without one.
-        const auto told = [&](const RentalsPage &page) -> QString {
-            for (const RentalAlert &a : page.alerts) {
-                if (a.rentalId == id && a.kind == u"ends")
-                    return QString::number(a.days) + u' ' + a.endsOn();
-            }
-            return QStringLiteral("none");
-        };
-        const auto want = [&](int days) -> QString { return days < 0 ? QStringLiteral("none") : QString::number(days) + u' ' + endsOn; };
-        QCOMPARE(told(demo.page()), want(daysLeft));
-        monthAgrees(demo, day);
-        if (QTest::currentTestFailed())
-            return;
-        // Ten days on: ten days fewer, into the window, or past the end.
-        const QDate later = day.addDays(10);
-        DemoCalendar::set(lwNoon(later));
-        QCOMPARE(told(demo.page()), want(tenDaysOn));
-        monthAgrees(demo, later);
     }
 
     // A lease made in the rental form runs with the calendar as the seeded ones do:

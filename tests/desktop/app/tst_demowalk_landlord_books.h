@@ -18,10 +18,12 @@
 #include "Core/data/models/RentalsPage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
+#include "Core/ui/alerts/AlertRows.h"
 #include "Core/ui/clients/ClientPageLogic.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/home/HomeFigures.h"
 #include "Core/ui/home/LobbyRules.h"
+#include "Core/ui/rentals/RentalsStore.h"
 #include "desktop/app/AppTestSupport.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
@@ -29,6 +31,7 @@
 
 #include <QDateTime>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
 
@@ -82,6 +85,17 @@ struct LwDemo
     // The rentals page as its store reads it.
     RentalsPage page() { return Async::waitFor(api().rentals(QString()), LW_WAIT); }
 
+    // The alerts panel's rows as the program makes them, its rentals page read
+    // again first; none when the read did not come.
+    QList<AlertRow> alertRows()
+    {
+        QSignalSpy read(&app->rentals(), &RentalsStore::rentalsChanged);
+        app->rentals().loadRentals(true);
+        if (!until([&] { return !read.isEmpty() && f.server.waitForIdle(); }))
+            return {};
+        return AlertRows::rows(*app, {}, QDateTime::currentMSecsSinceEpoch());
+    }
+
     // The tenant's lease on the rentals page (one paid by cheques, when asked); an
     // empty one when there is none.
     Rental leaseOf(const QString &tenant, bool byCheques = false)
@@ -131,7 +145,9 @@ inline QList<Doc> lwAllDocs(BixolApi &api)
 
 // The rentals page's alerts, as the alerts centre shows them, are its leases as the
 // page shows them on the day: a cheque due to be deposited with its number and
-// amount, a late month with its days and what it still owes, a lease ending within
+// amount, the one cheque left to deposit of a running lease paid by cheques that
+// goes on after the months it pays, a late month with its days and what it still
+// owes, a lease ending within
 // sixty days (the page's "ending" leases) with its days left and its end date, a
 // lease past its end; nothing else. Each mismatch is named by its alert's key.
 // What the late alert of a lease's month (or of its opening debt) says it owes;
@@ -165,10 +181,26 @@ inline void alertsAgree(const RentalsPage &page, const QDate &day)
                 cheques.append(*m.check);
             }
         }
+        QList<RentalCheckRef> toDeposit;
         for (const RentalCheckRef &k : cheques) {
             const QDate date = QDate::fromString(k.date, Qt::ISODate);
             if (k.status == u"wait" && date.isValid() && date <= day)
                 want.append(line(QStringLiteral("check"), r.id, k.id, 0, k.amount, k.number));
+            if (k.status == u"wait")
+                toDeposit.append(k);
+        }
+        if (r.active && r.payMethod == u"checks" && toDeposit.size() == 1) {
+            const RentalCheckRef &last = toDeposit.first();
+            // The months the last cheque pays, from its own on.
+            QString period;
+            for (const RentalCheck &k : r.checks)
+                period = k.id == last.id ? k.period : period;
+            for (const RentalMonth &m : r.months)
+                period = m.check && m.check->id == last.id ? m.period : period;
+            const QDate paysTo = QDate::fromString(period + u"-01", Qt::ISODate).addMonths(int(std::max<qint64>(1, r.payEvery)));
+            const QDate end = QDate::fromString(r.endsOn, Qt::ISODate);
+            if (!end.isValid() || r.pastEnd || end > paysTo)
+                want.append(line(QStringLiteral("checks_last"), r.id, last.id, 0, last.amount, last.number));
         }
         for (const RentalMonth &m : r.months) {
             if (m.status == u"late" && m.amount > m.paid)
@@ -192,7 +224,7 @@ inline void alertsAgree(const RentalsPage &page, const QDate &day)
             r = x.id == a.rentalId ? &x : r;
         QVERIFY2(r, qPrintable(a.key));
         QCOMPARE(a.clientName, r->clientName);
-        if (a.kind == u"check")
+        if (a.kind == u"check" || a.kind == u"checks_last")
             got.append(line(a.kind, a.rentalId, a.checkId, 0, a.amount, a.number));
         else if (a.kind == u"late")
             got.append(line(a.kind, a.rentalId, a.period, a.days, a.amount, a.debt ? QStringLiteral("debt") : QString()));

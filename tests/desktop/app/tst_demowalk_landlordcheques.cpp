@@ -6,7 +6,8 @@
 // agree again; a cheque for a few months pays each of them, and one back from the
 // bank leaves them owed; a shop's cheques carry its months' tax invoices, each
 // rent counted once, and a deposited one back from the bank has its invoice
-// credited and its months owed again.
+// credited and its months owed again; a lease left with its last cheque asks for
+// the next ones in the alerts centre until they are given.
 
 #include "desktop/app/tst_demowalk_landlord_books.h"
 
@@ -20,6 +21,42 @@ class TestDemoWalkLandlordCheques : public QObject
 private Q_SLOTS:
     void initTestCase() { setUp(); }
     void cleanup() { DemoCalendar::clear(); }
+
+    // The lease paid by cheques whose last cheque is all it has left is told among
+    // the alerts centre's cheque rows, asking for the next cheques, and opens on the
+    // lease's cheques; given more cheques in its pane, the row goes.
+    void lastChequeAsksForTheNextOnes()
+    {
+        DemoCalendar::set(lwNoon(QDate(2026, 12, 15)));
+        LwDemo demo;
+        QVERIFY(demo.open());
+        const Rental lease = demo.leaseOf(QStringLiteral("אדריכלות מור"), true);
+        QVERIFY(!lease.id.isEmpty());
+        const auto lastRows = [&] {
+            QList<AlertRow> found;
+            for (const AlertRow &r : demo.alertRows()) {
+                if (r.title.startsWith(QStringLiteral("נשאר צ׳ק אחד מ")))
+                    found.append(r);
+            }
+            return found;
+        };
+        const QList<AlertRow> told = lastRows();
+        QCOMPARE(told.size(), 1);
+        const AlertRow &row = told.first();
+        QCOMPARE(row.title, QStringLiteral("נשאר צ׳ק אחד מאדריכלות מור"));
+        QCOMPARE(row.sub, lease.address + u", " + lease.unitName + QStringLiteral(" · מבקשים את הצ׳קים הבאים"));
+        QCOMPARE(row.source, AlertRow::Source::rentCheck);
+        QCOMPARE(row.go, AlertRow::Go::rental);
+        QCOMPARE(row.id, lease.id);
+        QCOMPARE(row.section, QStringLiteral("checks"));
+
+        const JObj body = *JsonParser::parse(QByteArrayLiteral(
+            "{\"bank\":\"12\",\"branch\":\"771\",\"account\":\"262961\",\"firstNumber\":\"6101\","
+            "\"firstDate\":\"2027-01-10\",\"count\":6,\"amount\":\"10400\"}")).asObj();
+        const LeaseDoc added = Async::waitFor(demo.api().addChecks(lease.id, body), LW_WAIT);
+        QVERIFY(!added.documentId.isEmpty());
+        QVERIFY(lastRows().isEmpty());
+    }
 
     // The receipt each lease's cheques were given is a document of the business:
     // listed, searched, on the tenant's page, opened with one payment per cheque,
