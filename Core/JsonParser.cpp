@@ -2,6 +2,8 @@
 
 #include "Core/JsonInternal.h"
 #include "Core/Spread.h"
+#include "Core/Task.h"
+#include "Core/ThreadPool.h"
 
 #include <QVarLengthArray>
 
@@ -886,21 +888,37 @@ std::optional<quint32> readGuessed(Store &store)
 
 // The store as it was before a reading in parts that failed on the way: a
 // fresh one over the same text.
-void renewIfRead(std::shared_ptr<Store> &store)
+void renewIfRead(std::unique_ptr<Store> &store)
 {
     if (store->nodes.empty() && store->items.empty() && store->members.empty() && store->index.empty()
         && store->own.isEmpty())
         return;
-    auto fresh = std::make_shared<Store>();
+    auto fresh = std::make_unique<Store>();
     fresh->input = store->input;
     store = std::move(fresh);
 }
+
+// A large answer's tree is tens of megabytes of mapped room, and unmapping it
+// holds the thread that lets go of it for a good part of a frame: let go of on
+// the main thread (a list's read ends there), it is freed in the pool.
+constexpr qsizetype FREE_IN_POOL_BYTES = 256 * 1024;
+
+struct StoreRelease
+{
+    void operator()(const Store *store) const
+    {
+        if (store->input.size() >= FREE_IN_POOL_BYTES && AsyncInternal::onMainThread())
+            AsyncInternal::startInPool([store] { delete store; });
+        else
+            delete store;
+    }
+};
 
 } // namespace
 
 Json JsonParser::parse(const QByteArray &utf8)
 {
-    auto store = std::make_shared<Store>();
+    auto store = std::make_unique<Store>();
     store->input = utf8;
     // Bytes lent with fromRawData may die before the tree: keep a copy of those.
     if (!store->input.data_ptr().isMutable())
@@ -922,7 +940,7 @@ Json JsonParser::parse(const QByteArray &utf8)
     store->members.squeeze();
     store->items.squeeze();
     store->index.squeeze();
-    return Store::handle(std::shared_ptr<const Store>(std::move(store)), root);
+    return Store::handle(std::shared_ptr<const Store>(store.release(), StoreRelease()), root);
 }
 
 Json JsonParser::parse(QByteArrayView utf8)
