@@ -145,10 +145,63 @@ QSize mlwChipSize(const QString &text)
                  int(std::ceil(fm.height())) + 2 * st.chipPadY);
 }
 
+namespace {
+
+// A chip's capsule as last filled, for each of a few sizes, places within a
+// pixel and colours: a table fills one in several cells of every row, and the
+// curve's edge costs more to fill than the chip's text to draw. Filled in a
+// transparent image and drawn whole, it is the same pixels; the text is drawn
+// over it as it is.
+struct CapsuleKey
+{
+    QSizeF size;
+    QPointF fraction;
+    qreal ratio = 0;
+    QPainter::RenderHints hints;
+    QRgb fill = 0;
+    bool operator==(const CapsuleKey &) const = default;
+};
+
+constexpr qsizetype CAPSULES_KEPT = 32;
+
+void fillCapsule(QPainter &p, const QRectF &box, const QColor &fill)
+{
+    const QTransform &to = p.deviceTransform();
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    // One layer: under an opacity, the image comes out as the fill would.
+    if (to.type() > QTransform::TxScale || !qFuzzyCompare(to.m11(), ratio) || !qFuzzyCompare(to.m22(), ratio)) {
+        p.fillPath(Kit::rounded(box, Kit::CAPSULE), fill);
+        return;
+    }
+    const QPointF at(std::floor(box.left()), std::floor(box.top()));
+    const CapsuleKey key{box.size(), box.topLeft() - at, ratio, p.renderHints(), fill.rgba()};
+    static QList<std::pair<CapsuleKey, QImage>> kept;
+    auto found = std::find_if(kept.begin(), kept.end(), [&](const auto &k) { return k.first == key; });
+    if (found == kept.end()) {
+        const QSize logical(int(std::ceil(key.fraction.x() + box.width())) + 1,
+                            int(std::ceil(key.fraction.y() + box.height())) + 1);
+        QImage image(logical * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        {
+            QPainter ip(&image);
+            ip.setRenderHints(p.renderHints());
+            ip.fillPath(Kit::rounded(QRectF(key.fraction, box.size()), Kit::CAPSULE), fill);
+        }
+        if (kept.size() >= CAPSULES_KEPT)
+            kept.removeFirst();
+        kept.append({key, std::move(image)});
+        found = kept.end() - 1;
+    }
+    p.drawImage(at, found->second);
+}
+
+} // namespace
+
 void mlwPaintChip(QPainter &p, const QRectF &box, const QString &text, MLwTone tone)
 {
     const LwStyle &st = lwStyle();
-    p.fillPath(Kit::rounded(box, Kit::CAPSULE), lwToneFill(tone).now());
+    fillCapsule(p, box, lwToneFill(tone).now());
     p.setFont(Kit::font(st.chip));
     p.setPen(lwToneInk(tone).now());
     Kit::drawLine(p, box.adjusted(st.chipPadX, 0, -st.chipPadX, 0), Qt::AlignCenter, text);
