@@ -493,6 +493,19 @@ std::optional<TopArray> longestTopArray(const char *text, qsizetype size, TopArr
 // two elements, or from `cut`; a cut the first half's reading belies costs the
 // second half's reading.
 std::optional<TopArray> longestTopArrayInHalves(const char *text, qsizetype size, qsizetype cut = -1);
+// The first top array still open `within` bytes past where it opens, read as
+// the quick pass reads but only that far, and at most `lookBytes` into the
+// text: its `open` and `depth` (nothing else is filled). Nothing when no such
+// array opens there.
+std::optional<TopArray> firstLongTopArray(const char *text, qsizetype size, qsizetype within, qsizetype lookBytes);
+// Where the long array opened at `open` may be cut into `count` parts: a
+// comma before each part but the first, guessed from how the array's first
+// element starts (Core/JsonQuickPass.cpp), for the parts' reading to check;
+// nothing when the elements do not start so or a cut is not found.
+std::optional<std::vector<qsizetype>> guessedCuts(const char *text, qsizetype size, qsizetype open, int count);
+// The '[', ',' and ':' bytes of a stretch, those inside strings too: more
+// than the structure there (see Bounds in Core/JsonParser.cpp), never less.
+Marks rawMarks(const char *text, qsizetype size);
 
 // UTF-8 validation with the "maximal subpart" rule: returns the length of the
 // well-formed sequence starting at p, or minus the length of the ill-formed prefix

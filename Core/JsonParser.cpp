@@ -2,6 +2,8 @@
 
 #include "Core/JsonInternal.h"
 #include "Core/Spread.h"
+#include "Core/Task.h"
+#include "Core/ThreadPool.h"
 
 #include <QVarLengthArray>
 
@@ -154,15 +156,22 @@ public:
         return root;
     }
 
-    // The elements of a part: values separated by commas up to the end.
-    void elements(std::vector<quint32> &out)
+    // The elements of a part: values separated by commas up to the end, or,
+    // for a part that runs on to the text's end (`closing`), up to the ']'
+    // that closes the array; answers where that ']' lies (-1 for the others).
+    qsizetype elements(std::vector<quint32> &out, bool closing = false)
     {
         for (;;) {
             skipWs();
             out.push_back(value());
             skipWs();
-            if (p_ >= end_)
-                return;
+            if (p_ >= end_) {
+                if (closing)
+                    fail(QStringLiteral("unexpected end in array"));
+                return -1;
+            }
+            if (closing && *p_ == ']')
+                return offset();
             if (*p_ != ',')
                 fail(QStringLiteral("expected ',' or ']' at ") + QString::number(offset()));
             ++p_;
@@ -789,24 +798,141 @@ std::optional<quint32> readSpread(Store &store)
     }
 }
 
+// Reading in parts without the quick pass. Where the long array opens is read
+// exactly (it lies near the text's start); where it may be cut is guessed from
+// how its first element starts, and the parts' own reading checks each guess:
+// a part that starts between two elements and reads whole elements up to the
+// comma where the next part starts proves that comma lies between two
+// elements too, and so on from the array's opening to its close, which the last
+// part finds. Any part that does not read so (a guess that fell inside an
+// element or a text, or a fault) drops the whole reading, and the quick pass's
+// follows. The parts' room is bounded by the stretch's raw '[', ',' and ':'
+// bytes, which a text's own can only raise.
+
+// How far into the text the long array may open, and how far past that it must
+// still be open to be taken for the long one.
+constexpr qsizetype GUESS_LOOK_BYTES = 16 * 1024;
+constexpr qsizetype GUESS_LONG_BYTES = 64 * 1024;
+
+std::optional<quint32> readGuessed(Store &store)
+{
+    const qsizetype size = store.input.size();
+    const char *text = store.input.constData();
+    if (size < (Spread::threads() > 2 ? SPREAD_BYTES : SPREAD_BYTES_TWO_THREADS) || !Spread::allowed())
+        return std::nullopt;
+    const std::optional<TopArray> top = firstLongTopArray(text, size, GUESS_LONG_BYTES, GUESS_LOOK_BYTES);
+    if (!top)
+        return std::nullopt;
+    const int count = Spread::parts(size - top->open, PART_BYTES);
+    const std::optional<std::vector<qsizetype>> cuts = count < 2 ? std::nullopt : guessedCuts(text, size, top->open, count);
+    if (!cuts)
+        return std::nullopt;
+    Splice splice;
+    splice.open = top->open;
+    splice.depth = top->depth;
+    qsizetype from = top->open + 1;
+    auto addPart = [&](qsizetype to) {
+        auto part = std::make_unique<ArrayPart>();
+        part->from = from;
+        part->to = to;
+        part->store.input = store.input;
+        splice.parts.push_back(std::move(part));
+        from = to + 1;
+    };
+    for (const qsizetype cut : *cuts)
+        addPart(cut);
+    addPart(size); // on to the close, which its reading finds
+    const int parts = int(splice.parts.size());
+    // From the byte before each part (its '[' or ','), as the quick pass's marks count.
+    std::vector<Bounds> bounds(static_cast<size_t>(parts));
+    Spread::run(parts, [&](int k) {
+        const ArrayPart &part = *splice.parts[size_t(k)];
+        bounds[size_t(k)] = Bounds::between(Marks(), rawMarks(text + part.from - 1, part.to - part.from + 1));
+    });
+    quint64 elements = 1;
+    for (const Bounds &b : bounds)
+        elements += b.items;
+    if (!lendRoom(store, splice, bounds, top->open + 1, elements))
+        return std::nullopt;
+    qsizetype close = -1;
+    Spread::run(parts, [&](int k) {
+        ArrayPart &part = *splice.parts[size_t(k)];
+        try {
+            Parser parser(part.store, part.from, part.to, splice.depth);
+            parser.noteOwnSites(&part.sites);
+            const qsizetype closed = parser.elements(part.elements, k == parts - 1);
+            if (k == parts - 1)
+                close = closed;
+        } catch (...) {
+            part.failed = true; // a guess that fell inside an element, a fault, or a part that outgrew its room
+        }
+    });
+    for (const auto &part : splice.parts) {
+        if (part->failed)
+            return std::nullopt;
+    }
+    splice.close = close;
+    if (!joinParts(store, splice))
+        return std::nullopt;
+    try {
+        const quint32 root = Parser(store, 0, size, 0, top->open + 1 + size - close).document(&splice);
+        if (!splice.done)
+            return std::nullopt;
+        return root;
+    } catch (const JsonParseException &) {
+        return std::nullopt;
+    } catch (const std::bad_alloc &) {
+        return std::nullopt;
+    }
+}
+
+// The store as it was before a reading in parts that failed on the way: a
+// fresh one over the same text.
+void renewIfRead(std::unique_ptr<Store> &store)
+{
+    if (store->nodes.empty() && store->items.empty() && store->members.empty() && store->index.empty()
+        && store->own.isEmpty())
+        return;
+    auto fresh = std::make_unique<Store>();
+    fresh->input = store->input;
+    store = std::move(fresh);
+}
+
+// A large answer's tree is tens of megabytes of mapped room, and unmapping it
+// holds the thread that lets go of it for a good part of a frame: let go of on
+// the main thread (a list's read ends there), it is freed in the pool.
+constexpr qsizetype FREE_IN_POOL_BYTES = 256 * 1024;
+
+struct StoreRelease
+{
+    void operator()(const Store *store) const
+    {
+        if (store->input.size() >= FREE_IN_POOL_BYTES && AsyncInternal::onMainThread())
+            AsyncInternal::startInPool([store] { delete store; });
+        else
+            delete store;
+    }
+};
+
 } // namespace
 
 Json JsonParser::parse(const QByteArray &utf8)
 {
-    auto store = std::make_shared<Store>();
+    auto store = std::make_unique<Store>();
     store->input = utf8;
     // Bytes lent with fromRawData may die before the tree: keep a copy of those.
     if (!store->input.data_ptr().isMutable())
         store->input = QByteArray(utf8.constData(), utf8.size());
     if (store->input.size() > MaxBytes)
         throw JsonParseException(QStringLiteral("document too large"));
-    std::optional<quint32> spread = readSpread(*store);
-    if (!spread && !store->nodes.empty()) {
-        // A reading in parts that failed on the way leaves what it read.
-        auto fresh = std::make_shared<Store>();
-        fresh->input = store->input;
-        store = std::move(fresh);
+    // A reading in parts that failed on the way leaves what it read.
+    std::optional<quint32> spread = readGuessed(*store);
+    if (!spread) {
+        renewIfRead(store);
+        spread = readSpread(*store);
     }
+    if (!spread)
+        renewIfRead(store);
     const quint32 root = spread ? *spread : Parser(*store).document();
     store->root = root;
     // The arrays were sized on a guess; a tree may live long in the response cache.
@@ -814,7 +940,7 @@ Json JsonParser::parse(const QByteArray &utf8)
     store->members.squeeze();
     store->items.squeeze();
     store->index.squeeze();
-    return Store::handle(std::shared_ptr<const Store>(std::move(store)), root);
+    return Store::handle(std::shared_ptr<const Store>(store.release(), StoreRelease()), root);
 }
 
 Json JsonParser::parse(QByteArrayView utf8)

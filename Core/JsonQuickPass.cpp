@@ -269,6 +269,97 @@ qsizetype halfway(const char *text, qsizetype size)
     return -1;
 }
 
+// How far past an even share of the array a cut is looked for.
+constexpr qsizetype GUESS_CUT_BYTES = 64 * 1024;
+// The longest first value an element's start may hold to be recognised.
+constexpr qsizetype GUESS_VALUE_BYTES = 256;
+
+// How the array's elements start: an object's first name, up to its ':'
+// (`{"id":`), and after a plain first value its second name (`,"name":`).
+// Nested objects seldom start with both.
+struct ElementStart
+{
+    QByteArrayView first;
+    QByteArrayView second;
+};
+
+// Past a name's opening quote at i: the index of its ':', or -1 when it is not
+// a plain name followed by a colon.
+qsizetype nameEnd(const char *text, qsizetype size, qsizetype i)
+{
+    const qsizetype stop = std::min(size, i + GUESS_VALUE_BYTES);
+    for (; i < stop && text[i] != '"'; ++i) {
+        if (text[i] == '\\' || uchar(text[i]) < 0x20)
+            return -1;
+    }
+    return i + 1 < size && text[i] == '"' && text[i + 1] == ':' ? i + 1 : -1;
+}
+
+// Past a plain first value at i (a text without escapes, a number, a literal):
+// the index of the ',' after it, or -1.
+qsizetype plainValueEnd(const char *text, qsizetype size, qsizetype i)
+{
+    const qsizetype stop = std::min(size, i + GUESS_VALUE_BYTES);
+    if (i < stop && text[i] == '"') {
+        for (++i; i < stop && text[i] != '"'; ++i) {
+            if (text[i] == '\\')
+                return -1;
+        }
+        ++i;
+    } else {
+        for (; i < stop && text[i] != ','; ++i) {
+            const char c = text[i];
+            if (c == '"' || c == '{' || c == '[' || c == '}' || c == ']' || c == ' ' || c == '\n')
+                return -1;
+        }
+    }
+    return i < stop && text[i] == ',' ? i : -1;
+}
+
+// The element start at i, from the array's first element (compact: no white
+// space inside its start).
+std::optional<ElementStart> elementStartAt(const char *text, qsizetype size, qsizetype i)
+{
+    if (size - i < 4 || text[i] != '{' || text[i + 1] != '"')
+        return std::nullopt;
+    const qsizetype colon = nameEnd(text, size, i + 2);
+    if (colon < 0)
+        return std::nullopt;
+    const qsizetype comma = plainValueEnd(text, size, colon + 1);
+    if (comma < 0 || comma + 2 >= size || text[comma + 1] != '"')
+        return std::nullopt;
+    const qsizetype second = nameEnd(text, size, comma + 2);
+    if (second < 0)
+        return std::nullopt;
+    return ElementStart{QByteArrayView(text + i, colon + 1 - i), QByteArrayView(text + comma, second + 1 - comma)};
+}
+
+bool startsWith(const char *text, qsizetype size, qsizetype i, QByteArrayView what)
+{
+    return size - i >= what.size() && std::memcmp(text + i, what.data(), size_t(what.size())) == 0;
+}
+
+// The comma of the first "},{" at or past `from` (and within GUESS_CUT_BYTES)
+// after which an element starts as the first did; -1 when there is none.
+qsizetype guessedCut(const char *text, qsizetype size, qsizetype from, const ElementStart &start)
+{
+    const char *p = text + std::max<qsizetype>(from - 1, 0);
+    const char *end = text + std::min(size, from + GUESS_CUT_BYTES);
+    while (end - p >= 3) {
+        p = static_cast<const char *>(std::memchr(p, '}', size_t(end - p - 2)));
+        if (!p)
+            return -1;
+        const qsizetype comma = p + 1 - text;
+        if (p[1] == ',' && startsWith(text, size, comma + 1, start.first)) {
+            const qsizetype after = plainValueEnd(text, size, comma + 1 + start.first.size());
+            if (after >= 0 && startsWith(text, size, after, start.second))
+                return comma;
+        }
+        ++p;
+    }
+    return -1;
+}
+
 Marks shifted(Marks m, const Marks &by)
 {
     m.opens += by.opens;
@@ -354,4 +445,81 @@ std::optional<TopArray> JsonInternal::longestTopArrayInHalves(const char *text, 
         consider(std::move(second.best));
     }
     return first.answer();
+}
+
+std::optional<TopArray> JsonInternal::firstLongTopArray(const char *text, qsizetype size, qsizetype within,
+                                                        qsizetype lookBytes)
+{
+    qsizetype at = 0;
+    int inner = 0;
+    if (!opening(text, size, at, inner))
+        return std::nullopt;
+    // A step at a time, so that the reading stops soon after the array is
+    // seen to run long.
+    constexpr qsizetype STEP = 4096;
+    QuickPass pass(text, inner);
+    const qsizetype stop = std::min(size, at + lookBytes + within);
+    for (qsizetype i = at; i < stop;) {
+        i = pass.read(i, std::min(stop, i + STEP), TopArrayScan::Blocks);
+        if (pass.current.open >= 0 && pass.current.open - at <= lookBytes && i - pass.current.open >= within) {
+            TopArray found;
+            found.open = pass.current.open;
+            found.depth = inner;
+            return found;
+        }
+    }
+    return std::nullopt;
+}
+
+Marks JsonInternal::rawMarks(const char *text, qsizetype size)
+{
+    Marks m;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    while (size - i >= 16) {
+        // Byte-wide counts, summed before any can pass 255.
+        __m128i opens = zero;
+        __m128i commas = zero;
+        __m128i colons = zero;
+        const qsizetype stop = std::min(size, i + 255 * 16);
+        for (; stop - i >= 16; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
+            opens = _mm_sub_epi8(opens, _mm_cmpeq_epi8(v, _mm_set1_epi8('[')));
+            commas = _mm_sub_epi8(commas, _mm_cmpeq_epi8(v, _mm_set1_epi8(',')));
+            colons = _mm_sub_epi8(colons, _mm_cmpeq_epi8(v, _mm_set1_epi8(':')));
+        }
+        const auto sum = [&](__m128i counts) {
+            const __m128i halves = _mm_sad_epu8(counts, zero);
+            return quint32(_mm_cvtsi128_si32(halves)) + quint32(_mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
+        };
+        m.opens += sum(opens);
+        m.commas += sum(commas);
+        m.colons += sum(colons);
+    }
+#endif
+    for (; i < size; ++i) {
+        m.opens += text[i] == '[';
+        m.commas += text[i] == ',';
+        m.colons += text[i] == ':';
+    }
+    return m;
+}
+
+std::optional<std::vector<qsizetype>> JsonInternal::guessedCuts(const char *text, qsizetype size, qsizetype open, int count)
+{
+    const std::optional<ElementStart> start = elementStartAt(text, size, open + 1);
+    if (!start)
+        return std::nullopt;
+    std::vector<qsizetype> cuts;
+    qsizetype from = open + 1;
+    for (int k = 1; k < count; ++k) {
+        const qsizetype target = open + (size - open) * k / count;
+        const qsizetype cut = guessedCut(text, size, std::max(target, from), *start);
+        if (cut < 0)
+            return std::nullopt;
+        cuts.push_back(cut);
+        from = cut + 1;
+    }
+    return cuts;
 }

@@ -10,10 +10,13 @@
 #include "Shared/Icons.h"
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -142,10 +145,63 @@ QSize mlwChipSize(const QString &text)
                  int(std::ceil(fm.height())) + 2 * st.chipPadY);
 }
 
+namespace {
+
+// A chip's capsule as last filled, for each of a few sizes, places within a
+// pixel and colours: a table fills one in several cells of every row, and the
+// curve's edge costs more to fill than the chip's text to draw. Filled in a
+// transparent image and drawn whole, it is the same pixels; the text is drawn
+// over it as it is.
+struct CapsuleKey
+{
+    QSizeF size;
+    QPointF fraction;
+    qreal ratio = 0;
+    QPainter::RenderHints hints;
+    QRgb fill = 0;
+    bool operator==(const CapsuleKey &) const = default;
+};
+
+constexpr qsizetype CAPSULES_KEPT = 32;
+
+void fillCapsule(QPainter &p, const QRectF &box, const QColor &fill)
+{
+    const QTransform &to = p.deviceTransform();
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    // One layer: under an opacity, the image comes out as the fill would.
+    if (to.type() > QTransform::TxScale || !qFuzzyCompare(to.m11(), ratio) || !qFuzzyCompare(to.m22(), ratio)) {
+        p.fillPath(Kit::rounded(box, Kit::CAPSULE), fill);
+        return;
+    }
+    const QPointF at(std::floor(box.left()), std::floor(box.top()));
+    const CapsuleKey key{box.size(), box.topLeft() - at, ratio, p.renderHints(), fill.rgba()};
+    static QList<std::pair<CapsuleKey, QImage>> kept;
+    auto found = std::find_if(kept.begin(), kept.end(), [&](const auto &k) { return k.first == key; });
+    if (found == kept.end()) {
+        const QSize logical(int(std::ceil(key.fraction.x() + box.width())) + 1,
+                            int(std::ceil(key.fraction.y() + box.height())) + 1);
+        QImage image(logical * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        {
+            QPainter ip(&image);
+            ip.setRenderHints(p.renderHints());
+            ip.fillPath(Kit::rounded(QRectF(key.fraction, box.size()), Kit::CAPSULE), fill);
+        }
+        if (kept.size() >= CAPSULES_KEPT)
+            kept.removeFirst();
+        kept.append({key, std::move(image)});
+        found = kept.end() - 1;
+    }
+    p.drawImage(at, found->second);
+}
+
+} // namespace
+
 void mlwPaintChip(QPainter &p, const QRectF &box, const QString &text, MLwTone tone)
 {
     const LwStyle &st = lwStyle();
-    p.fillPath(Kit::rounded(box, Kit::CAPSULE), lwToneFill(tone).now());
+    fillCapsule(p, box, lwToneFill(tone).now());
     p.setFont(Kit::font(st.chip));
     p.setPen(lwToneInk(tone).now());
     Kit::drawLine(p, box.adjusted(st.chipPadX, 0, -st.chipPadX, 0), Qt::AlignCenter, text);
@@ -351,24 +407,75 @@ int mlwPlaySize()
     return lwStyle().play;
 }
 
-void mlwPaintPlay(QPainter &p, const QRectF &box, bool running)
+namespace {
+
+void paintPlayShapes(QPainter &p, const QRectF &box, bool running, const std::array<QColor, 4> &colours)
 {
     const LwStyle &st = lwStyle();
     p.setPen(Qt::NoPen);
     // The circle sits inset so that its soft shadows stay inside the box.
     const QRectF circle = box.adjusted(2, 1, -2, -3);
     if (!running) {
-        p.setBrush(W::c().shadowFar.now());
+        p.setBrush(colours[0]);
         p.drawEllipse(circle.translated(0, 2).adjusted(-1, -1, 1, 1));
-        p.setBrush(W::c().shadowNear.now());
+        p.setBrush(colours[1]);
         p.drawEllipse(circle.translated(0, 1));
     }
-    p.setBrush((running ? W::lw().LW_GREEN : W::c().raised).now());
+    p.setBrush(colours[2]);
     p.drawEllipse(circle);
     const qreal s = st.playIcon;
     const QRectF icon(circle.center() - QPointF(s / 2, s / 2), QSizeF(s, s));
-    Kit::paintIcon(p, running ? Icons::StopSolid() : Icons::PlaySolid(), icon,
-                   running ? W::c().white.now() : W::lw().LW_GREEN.now(), true);
+    Kit::paintIcon(p, running ? Icons::StopSolid() : Icons::PlaySolid(), icon, colours[3], true);
+}
+
+// The button as last painted, one for each state: a table shows one in every
+// row of an open hourly case, and its circles and icon cost more to draw than
+// the row's texts. Kept for the very box size, place within a pixel, pixel
+// ratio, hints and colours; drawn whole, it is the same pixels.
+struct PlayImage
+{
+    QSizeF size;
+    QPointF fraction;
+    qreal ratio = 0;
+    QPainter::RenderHints hints;
+    std::array<QColor, 4> colours;
+    QImage image;
+};
+
+} // namespace
+
+void mlwPaintPlay(QPainter &p, const QRectF &box, bool running)
+{
+    const std::array<QColor, 4> colours{W::c().shadowFar.now(), W::c().shadowNear.now(),
+                                        (running ? W::lw().LW_GREEN : W::c().raised).now(),
+                                        running ? W::c().white.now() : W::lw().LW_GREEN.now()};
+    // Layers drawn at once under an opacity, or turned or scaled, do not come
+    // out as the image would: those paint as they are.
+    const QTransform &to = p.deviceTransform();
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    if (p.opacity() < 1.0 || to.type() > QTransform::TxScale || !qFuzzyCompare(to.m11(), ratio)
+        || !qFuzzyCompare(to.m22(), ratio)) {
+        paintPlayShapes(p, box, running, colours);
+        return;
+    }
+    const QPointF at(std::floor(box.left()), std::floor(box.top()));
+    const QPointF fraction = box.topLeft() - at;
+    static PlayImage kept[2];
+    PlayImage &k = kept[running ? 1 : 0];
+    if (k.image.isNull() || k.size != box.size() || k.fraction != fraction || k.ratio != ratio
+        || k.hints != p.renderHints() || k.colours != colours) {
+        const QSize logical(int(std::ceil(fraction.x() + box.width())) + 1, int(std::ceil(fraction.y() + box.height())) + 1);
+        QImage image(logical * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        {
+            QPainter ip(&image);
+            ip.setRenderHints(p.renderHints());
+            paintPlayShapes(ip, QRectF(fraction, box.size()), running, colours);
+        }
+        k = PlayImage{box.size(), fraction, ratio, p.renderHints(), colours, std::move(image)};
+    }
+    p.drawImage(at, k.image);
 }
 
 QWidget *mlwFig(const QString &title, const QString &amount, const Color &amountColor,

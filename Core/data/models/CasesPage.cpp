@@ -1,5 +1,6 @@
 #include "Core/data/models/CasesPage.h"
 
+#include "Core/Spread.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
@@ -9,6 +10,13 @@
 
 using Records::decimal;
 using Records::integer;
+
+namespace {
+
+// Cases below which their flags are read in one piece.
+constexpr qsizetype OPEN_PART = 1024;
+
+} // namespace
 
 CaseAlert CaseAlert::of(const JObj &o)
 {
@@ -78,10 +86,16 @@ bool CaseTimer::needsCheck(qint64 nowMillis) const
 
 QList<bool> CasesPage::openOf(const QList<LegalCase> &cases)
 {
-    QList<bool> open;
-    open.reserve(cases.size());
-    for (const LegalCase &c : cases)
-        open.append(c.active);
+    // A case lies a kilobyte from the next: in an answer's decoding, the
+    // thousands are read in parts at once, as they were decoded.
+    QList<bool> open(cases.size());
+    bool *flags = open.data();
+    const int parts = Spread::parts(cases.size(), OPEN_PART);
+    Spread::run(parts, [&](int part) {
+        const qsizetype end = Spread::partBegin(cases.size(), parts, part + 1);
+        for (qsizetype i = Spread::partBegin(cases.size(), parts, part); i < end; ++i)
+            flags[i] = cases.at(i).active;
+    });
     return open;
 }
 

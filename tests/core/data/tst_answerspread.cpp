@@ -70,6 +70,16 @@ QByteArray wideRow(int i)
     return out + ",\"f3\":\"again\"}";
 }
 
+// A row made mostly of objects that start as the rows do: a cut looked for by
+// how a row starts lands inside a row more often than not.
+QByteArray lookalikeRow(int i)
+{
+    QByteArray out = R"({"id":"r)" + QByteArray::number(i) + R"(","name":"שורה","subs":[)";
+    for (int k = 0; k < 12; ++k)
+        out += (k ? "," : "") + QByteArray(R"({"id":"s)") + QByteArray::number(k) + R"(","name":"תת )" + QByteArray::number(k) + R"("})";
+    return out + "]}";
+}
+
 QByteArray nested(int depth)
 {
     return QByteArray(depth, '[') + QByteArray(depth, ']');
@@ -265,6 +275,14 @@ void TestAnswerSpread::readsAsInOnePiece_data()
         << QByteArray(R"({"rows":[)" + manyOf(wideRow, 3000) + "]}");
     QTest::newRow("the longer of two long arrays")
         << QByteArray(R"({"few":[)" + manyOf(row, 2000) + R"(],"more":[)" + rows + R"(],"num":1.50})");
+    QTest::newRow("rows holding objects that start as the rows do")
+        << QByteArray(R"({"rows":[)" + manyOf(lookalikeRow, 3000) + "]}");
+    QTest::newRow("rows that start otherwise than the first")
+        << QByteArray(R"({"rows":[)" + manyOf([](int i) { return i ? row(i) : QByteArray(R"({"first":true,"id":"r0"})"); }) + "]}");
+    QTest::newRow("a short array before the long one")
+        << QByteArray(R"({"few":[)" + manyOf(row, 3) + R"(],"rows":[)" + rows + R"(],"more":[)" + manyOf(row, 2) + "]}");
+    QTest::newRow("rows ending in white space before the close")
+        << QByteArray(R"({"rows":[)" + rows + " \n ] , \"n\":[1]}");
     QTest::newRow("one long element") << QByteArray(R"({"rows":[{"t":")" + QByteArray(900000, 'x') + R"("}]})");
     QTest::newRow("rows of arrays and scalars")
         << QByteArray("[" + manyOf([](int i) -> QByteArray { return i % 3 ? row(i) : "[" + row(i) + ",null,-1e3,\"]\"]"; }) + "]");

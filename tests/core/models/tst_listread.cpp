@@ -29,6 +29,7 @@ private Q_SLOTS:
     void recordAsReadByName();
     void answers_data();
     void answers();
+    void openFlagsOfALongPage();
 };
 
 namespace {
@@ -277,6 +278,30 @@ void TestListRead::answers()
             QCOMPARE(got.size(), rows.size());
             for (qsizetype i = 0; i < rows.size(); ++i)
                 QVERIFY2(got.at(i) == expenseByName(rows.at(i)), qPrintable(got.at(i).id));
+        }
+    }
+}
+
+// The page's open flags, read in parts when the page is long, are its cases'
+// own, in order, however the parts fall.
+void TestListRead::openFlagsOfALongPage()
+{
+    constexpr int COUNT = 5000;
+    QByteArray answer = R"({"cases":[)";
+    for (int i = 0; i < COUNT; ++i)
+        answer += (i ? "," : "") + QByteArray(R"({"id":"case-)") + QByteArray::number(i) + R"(","active":)"
+                  + (i % 3 && i % 1024 ? "true" : "false") + "}";
+    answer += "]}";
+    for (const bool inParts : {false, true}) {
+        std::optional<Spread::Allowed> spread;
+        if (inParts)
+            spread.emplace();
+        const CasesPage page = CasesPage::of(J(answer));
+        QCOMPARE(page.cases.size(), COUNT);
+        QCOMPARE(page.open.size(), COUNT);
+        for (int i = 0; i < COUNT; ++i) {
+            QCOMPARE(page.cases.at(i).active, i % 3 != 0 && i % 1024 != 0);
+            QVERIFY2(page.open.at(i) == page.cases.at(i).active, qPrintable(page.cases.at(i).id));
         }
     }
 }
