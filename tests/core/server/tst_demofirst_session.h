@@ -3,6 +3,7 @@
 // The demo's first business over real sockets (tst_demofirst.cpp, and its books in
 // tst_demofirst_books.h): the session, the archive and file readers, the test class.
 #include "tests/DemoCalendar.h"
+#include "tests/core/server/DemoCall.h"
 #include "tests/StoredZip.h"
 #include "tests/server/DemoAccountant.h"
 #include "tests/server/DemoDocs.h"
@@ -26,12 +27,7 @@
 #include <memory>
 #include <tuple>
 
-struct FirstAnswer {
-    int status = 0;
-    QJsonObject json;
-    QByteArray bytes;
-    QHash<QByteArray, QByteArray> headers; // by lower-case name
-};
+using FirstAnswer = DemoAnswer;
 
 // The demo signed in on its first business; the cookie stays in the manager's jar.
 class FirstSession
@@ -45,8 +41,7 @@ public:
 
     FirstAnswer call(const QByteArray &method, const QByteArray &target, const QJsonObject &body = {})
     {
-        return send(method, target, method == "GET" ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact),
-                    QByteArrayLiteral("application/json"));
+        return demoCall(network, server, method, target, body);
     }
 
     // One file in a multipart body, as the import's upload sends it.
@@ -59,17 +54,7 @@ public:
 
     FirstAnswer send(const QByteArray &method, const QByteArray &target, const QByteArray &sent, const QByteArray &type)
     {
-        QNetworkRequest request(server.url(target));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, type);
-        std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, method, sent));
-        TestServer::waitUntil([&] { return reply->isFinished(); }, 10000);
-        FirstAnswer answer;
-        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        answer.bytes = reply->readAll();
-        for (const auto &[name, value] : reply->rawHeaderPairs())
-            answer.headers.insert(name.toLower(), value);
-        answer.json = QJsonDocument::fromJson(answer.bytes).object();
-        return answer;
+        return demoSend(network, server, method, target, sent, type);
     }
 
     // Every document of the business, page after page, newest first.

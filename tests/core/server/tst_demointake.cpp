@@ -3,6 +3,7 @@
 // list has), and a paper saved there becomes an expense of that business alone,
 // its waiting count one lower and every other business's count and expenses as
 // they were.
+#include "tests/core/server/DemoCall.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
@@ -35,30 +36,17 @@ public:
     bool start()
     {
         demo.install(server);
-        return server.start() && call("POST", "/api/auth/demo").status() == 200;
+        return server.start() && call("POST", "/api/auth/demo").status == 200;
     }
 
     bool enter(const QString &business)
     {
-        return call("POST", "/api/session/business", QJsonObject{{"businessId", business}}).status() == 200;
+        return call("POST", "/api/session/business", QJsonObject{{"businessId", business}}).status == 200;
     }
 
-    struct Answer
+    DemoAnswer call(const QByteArray &method, const QByteArray &target, const QJsonObject &body = {})
     {
-        int code = 0;
-        QJsonObject json;
-        int status() const { return code; }
-    };
-
-    Answer call(const QByteArray &method, const QByteArray &target, const QJsonObject &body = {})
-    {
-        QNetworkRequest request(server.url(target));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        const QByteArray bytes = method == "GET" ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
-        std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, method, bytes));
-        TestServer::waitUntil([&] { return reply->isFinished(); }, 10000);
-        return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-                QJsonDocument::fromJson(reply->readAll()).object()};
+        return demoCall(network, server, method, target, body);
     }
 
     // The papers of the business entered, not yet saved.
@@ -167,8 +155,8 @@ void DemoIntakeTest::eachBusinessSavesItsOwnPapers()
     QJsonObject body{{"mailItem", ready->value("id")}, {"saveKey", QString(u"save-" + ready->value("id").toString())}};
     for (const char *key : {"supplierName", "supplierTaxId", "date", "reference", "total", "vat"})
         body.insert(QLatin1String(key), doc.value(QLatin1String(key)));
-    const IntakeSession::Answer saved = s.call("POST", "/api/expenses", body);
-    QCOMPARE(saved.status(), 200);
+    const DemoAnswer saved = s.call("POST", "/api/expenses", body);
+    QCOMPARE(saved.status, 200);
     const QString expenseId = saved.json.value("expense").toObject().value("id").toString();
     QVERIFY(!expenseId.isEmpty());
 

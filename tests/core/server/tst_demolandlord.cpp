@@ -6,6 +6,7 @@
 // months owe; a seeded lease's end date stays as the days pass, counted down to it
 // and past it after; the lease left with its last cheque is told so until more
 // come or that one is deposited.
+#include "tests/core/server/DemoCall.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoMoney.h"
@@ -26,10 +27,7 @@
 
 namespace {
 
-struct LandlordAnswer {
-    int status = 0;
-    QJsonObject json;
-};
+using LandlordAnswer = DemoAnswer;
 
 // The demo signed in on the landlord's business; its cookie stays in the manager's jar.
 class LandlordSession
@@ -47,13 +45,7 @@ public:
 
     LandlordAnswer call(const QByteArray &method, const QByteArray &target, const QJsonObject &body = {})
     {
-        QNetworkRequest request(server.url(target));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        const QByteArray bytes = method == "GET" ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
-        std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, method, bytes));
-        TestServer::waitUntil([&] { return reply->isFinished(); }, 10000);
-        return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-                QJsonDocument::fromJson(reply->readAll()).object()};
+        return demoCall(network, server, method, target, body);
     }
 
     QJsonObject lease(const QString &id) { return call("GET", "/api/rentals/" + id.toUtf8()).json.value("rental").toObject(); }

@@ -5,6 +5,7 @@
 // issued for named tax invoices, the office's or the studio's, is covered by them:
 // only the rest of its money waits for a tax invoice. The office cancels a receipt
 // by a minus receipt, and what the receipt paid is owed again.
+#include "tests/core/server/DemoCall.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoMoney.h"
@@ -25,10 +26,7 @@
 
 namespace {
 
-struct LawAnswer {
-    int status = 0;
-    QJsonObject json;
-};
+using LawAnswer = DemoAnswer;
 
 // 28 December 2026 in the morning: December is the month under way, November the last.
 const QDateTime LAW_DAY(QDate(2026, 12, 28), QTime(8, 0), Qt::UTC);
@@ -47,13 +45,7 @@ public:
 
     LawAnswer call(const QByteArray &method, const QByteArray &target, const QJsonObject &body = {})
     {
-        QNetworkRequest request(server.url(target));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        const QByteArray bytes = method == "GET" ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
-        std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, method, bytes));
-        TestServer::waitUntil([&] { return reply->isFinished(); }, 10000);
-        return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-                QJsonDocument::fromJson(reply->readAll()).object()};
+        return demoCall(network, server, method, target, body);
     }
 
     QJsonObject advance(const QString &from, const QString &to)
