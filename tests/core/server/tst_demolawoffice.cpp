@@ -4,7 +4,8 @@
 // first business's report counts only what its own receipts record. A receipt
 // issued for named tax invoices, the office's or the studio's, is covered by them:
 // only the rest of its money waits for a tax invoice. The office cancels a receipt
-// by a minus receipt, and what the receipt paid is owed again.
+// by a minus receipt, and what the receipt paid is owed again. A percent case's bill
+// takes its percent of the compensation received (or the agreement's minimum), with VAT.
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoMoney.h"
@@ -109,6 +110,8 @@ private Q_SLOTS:
     void receiptForNamedInvoicesIsCoveredByThem();
     void minusReceiptGivesBackWhatTheReceiptPaid_data();
     void minusReceiptGivesBackWhatTheReceiptPaid();
+    void percentCaseBillsItsShareOfTheCompensation_data();
+    void percentCaseBillsItsShareOfTheCompensation();
 };
 
 void TestDemoLawOffice::withheldTaxCountsOnItsPeriod_data()
@@ -412,6 +415,102 @@ void TestDemoLawOffice::minusReceiptGivesBackWhatTheReceiptPaid()
     const QJsonObject caseAfter = s.call("GET", "/api/cases/" + lcase).json.value("case").toObject();
     QCOMPARE(caseAfter.value("waiting"), caseBefore.value("waiting"));
     QCOMPARE(caseAfter.value("late"), caseBefore.value("late"));
+}
+
+void TestDemoLawOffice::percentCaseBillsItsShareOfTheCompensation_data()
+{
+    QTest::addColumn<QByteArray>("lcase");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("compensation"); // as the sheet sends it; null: left out
+    QTest::addColumn<QString>("withholding");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<qint64>("fee");      // agorot of the fee's document, VAT included; 0: none made
+    QTest::addColumn<qint64>("withheld"); // agorot on its withholding row
+    QTest::addColumn<int>("documents");   // drafts the bill opened
+    QTest::addColumn<QString>("message"); // the refusal's text
+    const QString noMessage;
+    const QString badAmount = QStringLiteral("סכום הפיצוי צריך להיות מספר, אפס או יותר.");
+    // Case 4 takes 25% with a 15,000 minimum and refunds its client's 1,200 appraisal;
+    // case 11 takes 20% with the same minimum and refunds a court fee of 480.
+    QTest::newRow("a quarter of the compensation") << QByteArray("case-4") << "paid" << "100000" << QString() << 200
+                                                   << qint64(2950000) << qint64(0) << 2 << noMessage;
+    QTest::newRow("the agreement's minimum") << QByteArray("case-4") << "paid" << "40000" << QString() << 200
+                                             << qint64(1770000) << qint64(0) << 2 << noMessage;
+    QTest::newRow("above the minimum, with agorot") << QByteArray("case-11") << "paid" << "80000.50" << QString() << 200
+                                                    << qint64(1888012) << qint64(0) << 2 << noMessage;
+    QTest::newRow("a demand for it") << QByteArray("case-4") << "demand" << "100000" << QString() << 200
+                                     << qint64(2950000) << qint64(0) << 1 << noMessage;
+    // Without compensation the case bills what it waits for: here only the refund.
+    QTest::newRow("none sent") << QByteArray("case-4") << "paid" << QString() << QString() << 200 << qint64(0)
+                               << qint64(0) << 1 << noMessage;
+    QTest::newRow("nothing received") << QByteArray("case-4") << "paid" << "0" << QString() << 200 << qint64(0)
+                                      << qint64(0) << 1 << noMessage;
+    QTest::newRow("costs only, a bad amount unread") << QByteArray("case-4") << "costs" << "-5" << QString() << 200
+                                                     << qint64(0) << qint64(0) << 1 << noMessage;
+    QTest::newRow("not a number") << QByteArray("case-4") << "paid" << QStringLiteral("מאה אלף") << QString() << 422
+                                  << qint64(0) << qint64(0) << 0 << badAmount;
+    QTest::newRow("below zero") << QByteArray("case-4") << "paid" << "-100" << QString() << 422 << qint64(0) << qint64(0)
+                                << 0 << badAmount;
+    // Tax withheld at source is kept on the fee's receipt, up to the fee with its VAT.
+    QTest::newRow("withheld") << QByteArray("case-4") << "paid" << "100000" << "1250" << 200 << qint64(2950000)
+                              << qint64(125000) << 2 << noMessage;
+    QTest::newRow("the whole fee withheld") << QByteArray("case-4") << "paid" << "100000" << "29500" << 200
+                                            << qint64(2950000) << qint64(2950000) << 2 << noMessage;
+    QTest::newRow("withheld above the fee") << QByteArray("case-4") << "paid" << "100000" << "29500.01" << 422
+                                            << qint64(0) << qint64(0) << 0
+                                            << QStringLiteral("הניכוי במקור צריך להיות סכום שאינו עולה על שכר הטרחה.");
+}
+
+void TestDemoLawOffice::percentCaseBillsItsShareOfTheCompensation()
+{
+    QFETCH(QByteArray, lcase);
+    QFETCH(QString, mode);
+    QFETCH(QString, compensation);
+    QFETCH(QString, withholding);
+    QFETCH(int, status);
+    QFETCH(qint64, fee);
+    QFETCH(qint64, withheld);
+    QFETCH(int, documents);
+    QFETCH(QString, message);
+    LawSession s;
+    QVERIFY(s.start());
+    const QJsonObject before = s.call("GET", "/api/cases/" + lcase).json.value("case").toObject();
+    QCOMPARE(before.value("feeKind").toString(), QStringLiteral("percent"));
+    QJsonObject body{{"mode", mode}, {"methodKey", "transfer"}, {"paidDate", "2026-12-27"}, {"hoursReport", false}};
+    if (!compensation.isNull())
+        body.insert("compensation", compensation);
+    if (!withholding.isEmpty())
+        body.insert("withholding", withholding);
+    const LawAnswer billed = s.call("POST", "/api/cases/" + lcase + "/bill", body);
+    QCOMPARE(billed.status, status);
+    const QJsonObject after = s.call("GET", "/api/cases/" + lcase).json.value("case").toObject();
+    if (status != 200) {
+        QCOMPARE(billed.json.value("error").toObject().value("message").toString(), message);
+        QCOMPARE(after.value("documents").toArray().size(), before.value("documents").toArray().size());
+        QCOMPARE(after.value("costs"), before.value("costs"));
+        return;
+    }
+    const QJsonArray made = billed.json.value("documents").toArray();
+    QCOMPARE(made.size(), documents);
+    QCOMPARE(after.value("documents").toArray().size(), before.value("documents").toArray().size() + documents);
+    // The fee's document comes first; the refund of the client's costs is a receipt of its own.
+    const QJsonObject first = s.document(made.at(0).toObject().value("id").toString());
+    const QJsonObject doc = first.value("document").toObject();
+    if (fee == 0) {
+        QCOMPARE(doc.value("type").toString(), QStringLiteral("receipt"));
+        QCOMPARE(demoAgorot(doc.value("vatTotal")), 0);
+        return;
+    }
+    QCOMPARE(doc.value("type").toString(), mode == u"demand" ? QStringLiteral("proforma") : QStringLiteral("tax_receipt"));
+    QCOMPARE(demoAgorot(doc.value("total")), fee);
+    // VAT at 18% on the fee before it.
+    const qint64 net = demoAgorot(doc.value("total")) - demoAgorot(doc.value("vatTotal"));
+    QCOMPARE(demoAgorot(doc.value("vatTotal")), qint64(std::llround(double(net) * 0.18)));
+    QCOMPARE(paidBy(first, DEMO_WITHHOLDING_METHOD), withheld);
+    if (mode == u"paid") {
+        QCOMPARE(paidBy(first, "transfer"), fee - withheld);
+        QCOMPARE(demoAgorot(doc.value("paidTotal")), fee);
+    }
 }
 
 PELVO_TEST_GUILESS_MAIN(TestDemoLawOffice)
