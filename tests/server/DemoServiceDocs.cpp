@@ -326,7 +326,11 @@ bool receiptPays(QJsonObject &receipt, const QJsonObject &invoice, qint64 &part)
     }
     part = demoInvoiceUninvoiced(receipt, demoAgorot(invoice.value("total")));
     QJsonArray links = receipt.value("links").toArray();
-    links.append(receiptLink(invoice, QStringLiteral("pays"), part));
+    QJsonObject link = receiptLink(invoice, QStringLiteral("pays"), part);
+    // The payment rows it was made for are covered by it before any other.
+    if (const QJsonArray rows = invoice.value("receiptPayments").toArray(); !rows.isEmpty())
+        link.insert("rows", rows);
+    links.append(link);
     receipt.insert("links", links);
     return true;
 }

@@ -18,7 +18,8 @@ qint64 demoUninvoiced(const QJsonObject &receipt);
 // Puts up to `amount` of what waits on a tax invoice; answers the part taken.
 qint64 demoInvoiceUninvoiced(QJsonObject &receipt, qint64 amount);
 
-// The receipt's payment rows, in their order, are covered while the money its tax
-// invoices took lasts; each covered row names those tax invoices (the receipt's
-// "pays" links to tax invoices, in their order).
+// The receipt's payment rows are covered while the money its tax invoices took lasts:
+// first the rows a tax invoice made from it was made for, then the others in their
+// order; each covered row names those tax invoices (the receipt's "pays" links to
+// tax invoices, in their order).
 void demoCoverPayments(const QJsonObject &receipt, QJsonArray &payments);

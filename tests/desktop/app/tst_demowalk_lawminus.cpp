@@ -161,18 +161,19 @@ void TestLawMinusWalk::minusReceiptGivesBackWhatTheReceiptPaid()
 void TestLawMinusWalk::receiptOnAccountTakesItsTaxInvoices_data()
 {
     QTest::addColumn<QStringList>("rows"); // the receipt's payments
-    QTest::addColumn<int>("picked");       // the payments picked for the first tax invoice, from the first
+    QTest::addColumn<QString>("picked");   // per payment: y picked for the first tax invoice; empty: none
     QTest::addColumn<QString>("first");    // what that tax invoice takes
     QTest::addColumn<int>("left");         // the payments the picker offers then
-    QTest::newRow("one payment of two, then the rest") << QStringList{"300", "200"} << 1 << "300" << 1;
-    QTest::newRow("both payments at once") << QStringList{"300", "200"} << 2 << "500" << 0;
-    QTest::newRow("the whole receipt, none picked") << QStringList{"450"} << 0 << "450" << 0;
+    QTest::newRow("the first payment of two, then the rest") << QStringList{"300", "200"} << "yn" << "300" << 1;
+    QTest::newRow("the second payment of two, then the rest") << QStringList{"300", "200"} << "ny" << "200" << 1;
+    QTest::newRow("both payments at once") << QStringList{"300", "200"} << "yy" << "500" << 0;
+    QTest::newRow("the whole receipt, none picked") << QStringList{"450"} << "" << "450" << 0;
 }
 
 void TestLawMinusWalk::receiptOnAccountTakesItsTaxInvoices()
 {
     QFETCH(QStringList, rows);
-    QFETCH(int, picked);
+    QFETCH(QString, picked);
     QFETCH(QString, first);
     QFETCH(int, left);
     useMemoryDefaults();
@@ -202,7 +203,11 @@ void TestLawMinusWalk::receiptOnAccountTakesItsTaxInvoices()
     QCOMPARE(RowActsLogic::openPayments(receipt).size(), rows.size());
 
     // The row action's tax invoice for the payments picked takes what they come to.
-    const QList<Payment> chosen = RowActsLogic::openPayments(receipt).mid(0, picked);
+    QList<Payment> chosen;
+    for (qsizetype k = 0; k < picked.size(); ++k) {
+        if (picked.at(k) == u'y')
+            chosen.append(RowActsLogic::openPayments(receipt).at(k));
+    }
     QCOMPARE(minusText(RowActsLogic::invoiceTotal(receipt, chosen.isEmpty() ? receipt.payments : chosen)), first);
     const auto invoiceOf = [&](const QList<Payment> &these) {
         const QString made = Async::waitFor(api.createDocument(receiptInvoiceDraft(receipt, these)));
@@ -219,7 +224,10 @@ void TestLawMinusWalk::receiptOnAccountTakesItsTaxInvoices()
     QCOMPARE(minusText(receipt.doc.uninvoiced.value_or(Decimal(-1))), minusText(rest));
     const QList<Payment> open = RowActsLogic::openPayments(receipt);
     QCOMPARE(open.size(), left);
-    for (const Payment &p : receipt.payments) {
+    for (qsizetype k = 0; k < receipt.payments.size(); ++k) {
+        const Payment &p = receipt.payments.at(k);
+        // A payment picked is covered by the invoice made for it; the others wait.
+        QCOMPARE(p.covered, rest.signum() <= 0 || (k < picked.size() && picked.at(k) == u'y'));
         if (p.covered)
             QCOMPARE(p.invoicedBy, QStringList{QString::number(invoice.doc.number.value_or(0))});
     }
