@@ -7,6 +7,7 @@
 #include "tests/server/DemoClock.h"
 #include "tests/server/DemoDrafts.h"
 #include "tests/server/DemoMoney.h"
+#include "tests/server/DemoSettle.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
@@ -33,6 +34,40 @@ QString workerName(const QString &id)
             return QString::fromUtf16(l[1]);
     }
     return QString::fromUtf16(LAWYERS[0][1]);
+}
+
+// A percent case's fee of the compensation the sheet sends. Not given when none is
+// sent, when the case's fee is not a percent, or when only costs are refunded; bad
+// for an amount that is not a number of 0 or more.
+struct PercentBill
+{
+    bool given = false;
+    bool bad = false;
+    DemoSettle::Fee fee;
+};
+
+PercentBill percentBill(const QJsonObject &lcase, const QJsonObject &body, const QString &mode)
+{
+    PercentBill bill;
+    const QString text = body.value("compensation").toString().trimmed();
+    if (text.isEmpty() || mode == u"costs" || lcase.value("feeKind").toString() != u"percent")
+        return bill;
+    bool ok = false;
+    const double compensation = std::round(text.toDouble(&ok) * 100) / 100;
+    bill.given = true;
+    bill.bad = !ok || !std::isfinite(compensation) || compensation < 0;
+    if (!bill.bad)
+        bill.fee = DemoSettle::percentFee(lcase, compensation);
+    return bill;
+}
+
+// The fee's line of a percent case: the percent of the compensation, or the agreement's minimum.
+QJsonObject percentLine(const QJsonObject &lcase, const DemoSettle::Fee &fee)
+{
+    const QString title = fee.minUsed ? QStringLiteral("שכר טרחה (מינימום לפי ההסכם)")
+                                      : QStringLiteral("שכר טרחה (%1% מהפיצוי)").arg(lcase.value("percent").toString());
+    return QJsonObject{{"description", title}, {"quantity", 1}, {"unitPrice", QString::number(fee.fee, 'f', 2)},
+                       {"discountPct", 0}, {"vatKind", fee.vat > 0 ? "standard" : "exempt"}};
 }
 
 } // namespace
@@ -244,10 +279,16 @@ ScriptedReply DemoCases::bill(const RecordedRequest &request, int i)
             hours += t.value("hours").toString().toDouble();
     }
     const double unbilled = c.value("unbilled").toString().toDouble();
-    // The hours' and milestones' part of the fee, as the editor computes a price that includes VAT.
-    const double feeGross = std::max(0.0, cents(unbilled - officeNet - officeVat));
-    const double feeNet = cents(feeGross / (1 + vatRate));
-    const double feeTotal = feeNet + cents(feeNet * vatRate) + officeNet + officeVat;
+    // A percent case billed for compensation received takes its percent of it; else
+    // the hours' and milestones' part of the fee, as the editor computes a price that
+    // includes VAT.
+    const PercentBill percent = percentBill(c, body, mode);
+    if (percent.bad)
+        return workRefused(QStringLiteral("סכום הפיצוי צריך להיות מספר, אפס או יותר."));
+    const double feeGross = percent.given ? 0 : std::max(0.0, cents(unbilled - officeNet - officeVat));
+    const double feeNet = percent.given ? percent.fee.fee : cents(feeGross / (1 + vatRate));
+    const double feeVat = percent.given ? percent.fee.vat : cents(feeNet * vatRate);
+    const double feeTotal = feeNet + feeVat + officeNet + officeVat;
     const bool fee = mode != u"costs" && feeTotal > 0.005;
     const bool refund = mode != u"demand" && clientTotal > 0.005;
     if (!fee && !refund)
@@ -298,6 +339,8 @@ ScriptedReply DemoCases::bill(const RecordedRequest &request, int i)
     QString feeDoc;
     if (fee) {
         QJsonArray lines;
+        if (percent.given && percent.fee.fee > 0.005)
+            lines.append(percentLine(c, percent.fee));
         if (feeGross > 0.005) {
             const QString title = hours > 0 ? QStringLiteral("שכר טרחה (%1 שעות)").arg(QString::number(hours, 'g', 6)) : QStringLiteral("שכר טרחה");
             lines.append(QJsonObject{{"description", title}, {"quantity", 1}, {"unitPrice", QString::number(feeGross, 'f', 2)},

@@ -1,5 +1,6 @@
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoMoney.h"
+#include "tests/server/DemoUninvoiced.h"
 #include "tests/server/DemoClock.h"
 
 #include "tests/server/DemoService.h"
@@ -363,7 +364,7 @@ qint64 uninvoicedOf(const QJsonObject &d)
 {
     if (d.value("status").toString() != u"issued" || d.value("type").toString() != u"receipt")
         return 0;
-    return DemoDocs::inShekels(d, demoAgorot(d.value("uninvoiced")));
+    return DemoDocs::inShekels(d, demoUninvoiced(d));
 }
 
 } // namespace

@@ -303,9 +303,12 @@ ScriptedReply DemoDrafts::create(const RecordedRequest &request, const QString &
         if (body.value(k).isString() || body.value(k).isObject())
             document.insert(k, body.value(k));
     }
-    // A receipt for several invoices at once names them, in the order it pays them.
-    if (body.value(QStringLiteral("receiptOf")).isArray())
-        document.insert(QStringLiteral("receiptOf"), body.value(QStringLiteral("receiptOf")));
+    // A receipt for several invoices at once names them, in the order it pays them; a
+    // tax invoice for a receipt's payments names the rows it is for.
+    for (const char *key : {"receiptOf", "receiptPayments"}) {
+        if (body.value(QLatin1String(key)).isArray())
+            document.insert(QLatin1String(key), body.value(QLatin1String(key)));
+    }
     seed(business, document, body.value(QStringLiteral("lines")).toArray(),
          body.value(QStringLiteral("payments")).toArray());
     publish(business, id);

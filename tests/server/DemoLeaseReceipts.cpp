@@ -2,6 +2,7 @@
 
 #include "tests/server/DemoClock.h"
 #include "tests/server/DemoMoney.h"
+#include "tests/server/DemoUninvoiced.h"
 #include "tests/server/DemoUnpay.h"
 
 #include <QJsonArray>
@@ -67,8 +68,7 @@ std::optional<qint64> DemoLeases::payOtherInvoice(const QString &receiptId, cons
     if (type == u"tax_invoice") {
         const QJsonObject toInvoice = linkTo(*invoice, "pays");
         changeDocument(receiptId, [&](QJsonObject &doc) {
-            const qint64 free = doc.contains("uninvoiced") ? demoAgorot(doc.value("uninvoiced")) : demoAgorot(doc.value("paidTotal"));
-            doc.insert("uninvoiced", demoAmount(std::max<qint64>(0, free - take)));
+            demoInvoiceUninvoiced(doc, take);
             QJsonArray links = doc.value("links").toArray();
             links.append(toInvoice);
             doc.insert("links", links);

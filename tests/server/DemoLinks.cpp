@@ -1,5 +1,6 @@
 #include "tests/server/DemoLinks.h"
 #include "tests/server/DemoMoney.h"
+#include "tests/server/DemoUninvoiced.h"
 #include "tests/server/DemoUnpay.h"
 #include "tests/server/DemoClock.h"
 
@@ -283,8 +284,8 @@ ScriptedReply DemoLinks::plan(const QStringList &ids)
         if (issued && linksText(*d, "linkRole") == u"invoice" && linksOpenOf(*d) > 0) {
             invoices.append(linksPlanDoc(*d, linksOpenOf(*d)));
             invoicesTotal += linksOpenOf(*d);
-        } else if (issued && linksText(*d, "linkRole") == u"receipt" && demoAgorot(d->value(QStringLiteral("uninvoiced"))) > 0) {
-            const qint64 free = demoAgorot(d->value(QStringLiteral("uninvoiced")));
+        } else if (issued && linksText(*d, "linkRole") == u"receipt" && demoUninvoiced(*d) > 0) {
+            const qint64 free = demoUninvoiced(*d);
             receipts.append(linksPlanDoc(*d, free));
             receiptsTotal += free;
         } else {
@@ -349,18 +350,17 @@ ScriptedReply DemoLinks::confirm(const QStringList &ids, const QString &token)
             continue;
         if (linksText(*d, "linkRole") == u"invoice" && linksOpenOf(*d) > 0)
             invoices.append(d);
-        else if (linksText(*d, "linkRole") == u"receipt" && demoAgorot(d->value(QStringLiteral("uninvoiced"))) > 0)
+        else if (linksText(*d, "linkRole") == u"receipt" && demoUninvoiced(*d) > 0)
             receipts.append(d);
     }
     bool allClosed = true;
     for (QJsonObject *inv : invoices) {
         for (QJsonObject *rcp : receipts) {
-            const qint64 free = demoAgorot(rcp->value(QStringLiteral("uninvoiced")));
-            const qint64 part = std::min(linksOpenOf(*inv), free);
+            const qint64 part = std::min(linksOpenOf(*inv), demoUninvoiced(*rcp));
             if (part <= 0)
                 continue;
             inv->insert("paidTotal", demoAmount(demoAgorot(inv->value(QStringLiteral("paidTotal"))) + part));
-            rcp->insert("uninvoiced", demoAmount(free - part));
+            demoInvoiceUninvoiced(*rcp, part);
             QJsonArray invLinks = inv->value(QStringLiteral("links")).toArray();
             invLinks.append(linksLinkTo(*rcp, QStringLiteral("paidBy"), part));
             inv->insert("links", invLinks);
@@ -397,8 +397,7 @@ std::optional<ScriptedReply> DemoLinks::unlink(const RecordedRequest &request)
                     from.insert("paidTotal",
                                 demoAmount(demoAgorot(from.value(QStringLiteral("paidTotal"))) - demoAgorot(l.value(QStringLiteral("amount")))));
                 if (linksText(l, "kind") == u"pays")
-                    from.insert("uninvoiced",
-                                demoAmount(demoAgorot(from.value(QStringLiteral("uninvoiced"))) + demoAgorot(l.value(QStringLiteral("amount")))));
+                    from.insert("uninvoiced", demoAmount(demoUninvoiced(from) + demoAgorot(l.value(QStringLiteral("amount")))));
                 continue;
             }
             kept.append(v);

@@ -233,7 +233,7 @@ private:
     void publishDraft(const QString &business, const QString &id, const std::optional<QJsonObject> &listed);
     // Puts a tax invoice issued for a receipt on that receipt's money.
     void invoiceReceipt(const QJsonObject &invoice);
-    void invoiceLandlordReceipt(const QJsonObject &invoice);
+    void invoiceDraftedReceipt(const QString &business, const QJsonObject &invoice);
     // A document another part made, kept as the business's draft and shown in its lists.
     void seedListed(const QString &business, const QJsonObject &doc, const QJsonArray &lines,
                     const QJsonArray &payments);

@@ -6,6 +6,7 @@
 #include "tests/server/DemoHome.h"
 #include "tests/server/DemoImportRecords.h"
 #include "tests/server/DemoMoney.h"
+#include "tests/server/DemoUninvoiced.h"
 #include "tests/server/DemoUnpay.h"
 #include "tests/server/DemoClock.h"
 #include "tests/server/RecordedRequest.h"
@@ -139,7 +140,6 @@ QString DemoService::clientName(const QString &business, const QString &clientId
 
 namespace {
 QJsonObject receiptLink(const QJsonObject &other, const QString &kind, qint64 amount);
-void coverPayments(QJsonObject &receipt, QJsonArray &payments, qint64 invoiced, const QJsonArray &invoices);
 } // namespace
 
 void DemoService::seedListed(const QString &business, const QJsonObject &doc, const QJsonArray &lines,
@@ -170,10 +170,13 @@ void DemoService::publishDraft(const QString &business, const QString &id, const
     if (document.value("clientName").toString().isEmpty())
         document.insert("clientName", clientName(business, document.value("clientId").toString()));
     docs.put(business, document);
-    if (business == QLatin1String(FIRST_BUSINESS))
+    // A tax invoice issued for a receipt takes the receipt's money not yet invoiced:
+    // the first business's seeded receipts are its list's own, the rest are drafts'.
+    const QString basedOn = document.value("basedOnId").toString();
+    if (business == QLatin1String(FIRST_BUSINESS) && !drafts.listed(business, basedOn))
         invoiceReceipt(document);
-    else if (business == QLatin1String(LANDLORD_BUSINESS))
-        invoiceLandlordReceipt(document);
+    else
+        invoiceDraftedReceipt(business, document);
     // A receipt issued for an invoice pays it: the invoice's open amount goes down by
     // what the receipt received (the law office's too: its cases wait for less). A
     // receipt for several invoices pays them in the order it names them, each up to
@@ -185,16 +188,17 @@ void DemoService::publishDraft(const QString &business, const QString &id, const
         if (!v.toString().isEmpty() && !paid.contains(v.toString()))
             paid.append(v.toString());
     }
+    // Issued, all of a receipt's money waits for a tax invoice until an invoice takes
+    // it (a receipt naming no document keeps it on account); its change comes back here.
+    if (document.value("type").toString() == u"receipt" && document.value("status").toString() == u"issued"
+        && !document.contains("uninvoiced") && drafts.listed(business, document.value("id").toString())) {
+        drafts.change(business, document.value("id").toString(),
+                      [](QJsonObject &d) { d.insert("uninvoiced", demoAmount(demoUninvoiced(d))); });
+        return;
+    }
     // The landlord's bills are its leases' months: the leases take the payment, and
     // give the rent its tax invoice; its other invoices are paid as the others' are.
     if (business == QLatin1String(LANDLORD_BUSINESS) && document.value("type").toString() == u"receipt") {
-        // Issued, all its money waits for a tax invoice until an invoice takes it (a
-        // receipt naming no document keeps it on account); its change comes back here.
-        if (document.value("status").toString() == u"issued" && !document.contains("uninvoiced")) {
-            drafts.change(business, document.value("id").toString(),
-                          [](QJsonObject &d) { d.insert("uninvoiced", d.value("paidTotal")); });
-            return;
-        }
         if (document.value("status").toString() == u"issued" && !paid.isEmpty())
             leases.receiptIssued(document, paid);
         else if (document.value("status").toString() == u"cancelled")
@@ -266,7 +270,6 @@ void DemoService::publishDraft(const QString &business, const QString &id, const
     qint64 money = demoAgorot(document.value("paidTotal"));
     // What the tax invoices among them took is money already under a tax document.
     qint64 invoiced = 0;
-    QJsonArray invoices;
     for (const QString &id : paid) {
         if (money <= 0)
             break;
@@ -282,11 +285,8 @@ void DemoService::publishDraft(const QString &business, const QString &id, const
             links.append(receiptLink(document, QStringLiteral("paidBy"), take));
             invoice.insert("links", links);
             pays.append(receiptLink(invoice, QStringLiteral("pays"), take));
-            if (invoice.value("type").toString() == u"tax_invoice") {
+            if (invoice.value("type").toString() == u"tax_invoice")
                 invoiced += take;
-                invoices.append(QJsonObject{{"id", invoice.value("id")}, {"type", invoice.value("type")},
-                                            {"number", QString::number(invoice.value("number").toInteger())}});
-            }
         });
     }
     if (pays.isEmpty())
@@ -296,7 +296,8 @@ void DemoService::publishDraft(const QString &business, const QString &id, const
         for (const QJsonValue &v : pays)
             links.append(v);
         d.insert("links", links);
-        coverPayments(d, payments, invoiced, invoices);
+        demoInvoiceUninvoiced(d, invoiced);
+        demoCoverPayments(d, payments);
     });
 }
 
@@ -323,35 +324,15 @@ bool receiptPays(QJsonObject &receipt, const QJsonObject &invoice, qint64 &part)
             return false;
         }
     }
-    const qint64 free = receipt.contains("uninvoiced") ? demoAgorot(receipt.value("uninvoiced"))
-                                                       : demoAgorot(receipt.value("paidTotal"));
-    part = std::max<qint64>(0, std::min(demoAgorot(invoice.value("total")), free));
-    receipt.insert("uninvoiced", demoAmount(free - part));
+    part = demoInvoiceUninvoiced(receipt, demoAgorot(invoice.value("total")));
     QJsonArray links = receipt.value("links").toArray();
-    links.append(receiptLink(invoice, QStringLiteral("pays"), part));
+    QJsonObject link = receiptLink(invoice, QStringLiteral("pays"), part);
+    // The payment rows it was made for are covered by it before any other.
+    if (const QJsonArray rows = invoice.value("receiptPayments").toArray(); !rows.isEmpty())
+        link.insert("rows", rows);
+    links.append(link);
     receipt.insert("links", links);
     return true;
-}
-
-// A receipt issued for named tax invoices is covered by them as far as they took
-// its money: only the rest waits for a tax invoice, and its payment rows, in their
-// order, are covered while the invoiced money lasts.
-void coverPayments(QJsonObject &receipt, QJsonArray &payments, qint64 invoiced, const QJsonArray &invoices)
-{
-    const qint64 free = receipt.contains("uninvoiced") ? demoAgorot(receipt.value("uninvoiced"))
-                                                       : demoAgorot(receipt.value("paidTotal"));
-    receipt.insert("uninvoiced", demoAmount(std::max<qint64>(0, free - invoiced)));
-    qint64 left = invoiced;
-    for (qsizetype k = 0; k < payments.size(); ++k) {
-        QJsonObject p = payments[k].toObject();
-        const qint64 amount = demoAgorot(p.value("amount"));
-        if (amount <= 0 || amount > left)
-            break;
-        left -= amount;
-        p.insert("covered", true);
-        p.insert("invoicedBy", invoices);
-        payments[k] = p;
-    }
 }
 
 } // namespace
@@ -385,12 +366,12 @@ void DemoService::invoiceReceipt(const QJsonObject &invoice)
     });
 }
 
-void DemoService::invoiceLandlordReceipt(const QJsonObject &invoice)
+void DemoService::invoiceDraftedReceipt(const QString &business, const QJsonObject &invoice)
 {
-    // The first business's rule, on the drafts the landlord's documents are kept in:
-    // a tax invoice issued for a receipt is paid by it, as far as the receipt's money
-    // is not on another invoice yet, and both carry the link.
-    const QString business = QString::fromLatin1(LANDLORD_BUSINESS);
+    // The first business's rule, on the drafts the editor's documents are kept in: a
+    // tax invoice issued for a receipt is paid by it, as far as the receipt's money is
+    // not on another invoice yet, both carry the link, and the receipt's payment rows
+    // its money covers name it.
     const QString id = invoice.value("id").toString();
     const QString receiptId = invoice.value("basedOnId").toString();
     if (invoice.value("type").toString() != u"tax_invoice" || invoice.value("status").toString() == u"draft"
@@ -402,9 +383,10 @@ void DemoService::invoiceLandlordReceipt(const QJsonObject &invoice)
     qint64 part = 0;
     QJsonObject linked = *receipt;
     if (receiptPays(linked, invoice, part)) {
-        drafts.change(business, receiptId, [&](QJsonObject &d) {
+        drafts.changeWithPayments(business, receiptId, [&](QJsonObject &d, QJsonArray &payments) {
             d.insert("uninvoiced", linked.value("uninvoiced"));
             d.insert("links", linked.value("links"));
+            demoCoverPayments(d, payments);
         });
     }
     // Its change comes back here: once paid and linked, it is left as it is.

@@ -67,6 +67,20 @@ void DemoSettle::install(TestServer &server, BusinessOf of, QList<QJsonObject> &
     server.also("*", "/api/cases/*", [this, keep = shared_from_this()](const RecordedRequest &r) { return route(r); });
 }
 
+DemoSettle::Fee DemoSettle::percentFee(const QJsonObject &c, double compensation)
+{
+    Fee taken;
+    if (compensation <= 0)
+        return taken;
+    taken.fee = cents(compensation * num(c.value("percent")) / 100);
+    if (const double minimum = num(c.value("percentMin")); minimum > taken.fee) {
+        taken.fee = minimum;
+        taken.minUsed = true;
+    }
+    taken.vat = c.value("patur").toBool() ? 0 : cents(taken.fee * VAT_PERCENT / 100);
+    return taken;
+}
+
 void DemoSettle::refresh(QJsonObject &c)
 {
     if (c.value("feeKind").toString() != u"percent")
@@ -77,22 +91,12 @@ void DemoSettle::refresh(QJsonObject &c)
             compensation += num(v.toObject().value("amount"));
     }
     const QJsonObject old = c.value("settle").toObject();
-    const double percent = num(c.value("percent"));
-    const double minimum = num(c.value("percentMin"));
     const bool patur = c.value("patur").toBool();
-    double fee = 0;
-    double vat = 0;
-    double costs = 0;
-    bool minUsed = false;
-    if (compensation > 0) {
-        fee = cents(compensation * percent / 100);
-        if (minimum > fee) {
-            fee = minimum;
-            minUsed = true;
-        }
-        vat = patur ? 0 : cents(fee * VAT_PERCENT / 100);
-        costs = num(c.value("costs"));
-    }
+    const Fee taken = percentFee(c, compensation);
+    const double fee = taken.fee;
+    const double vat = taken.vat;
+    const bool minUsed = taken.minUsed;
+    const double costs = compensation > 0 ? num(c.value("costs")) : 0;
     const double toClient = compensation > 0 ? compensation - fee - vat - costs : 0;
     // What the last settlement left for the client, while the money is still held.
     const double held = num(c.value("trustBy").toObject().value("compensation"));

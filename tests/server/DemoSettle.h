@@ -50,6 +50,17 @@ public:
     // Works the case's preview out again from its money (after a movement).
     static void refresh(QJsonObject &lcase);
 
+    // The fee a percent case takes of compensation received: its percent of it, or the
+    // agreement's minimum when that is more, and VAT on it unless the office is exempt.
+    // Nothing of no compensation. The settlement and the case's bill both take it.
+    struct Fee
+    {
+        double fee = 0;
+        double vat = 0;
+        bool minUsed = false;
+    };
+    static Fee percentFee(const QJsonObject &lcase, double compensation);
+
 private:
     std::optional<ScriptedReply> route(const RecordedRequest &request);
     ScriptedReply settle(int i, const RecordedRequest &request);

@@ -4,7 +4,10 @@
 // first business's report counts only what its own receipts record. A receipt
 // issued for named tax invoices, the office's or the studio's, is covered by them:
 // only the rest of its money waits for a tax invoice. The office cancels a receipt
-// by a minus receipt, and what the receipt paid is owed again.
+// by a minus receipt, and what the receipt paid is owed again. A percent case's bill
+// takes its percent of the compensation received (or the agreement's minimum), with VAT.
+// A receipt's money that no tax invoice took waits for one, alike on the receipt, its
+// payment rows and its client's figure, until a tax invoice made from it takes it.
 #include "tests/core/server/DemoCall.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
@@ -82,6 +85,30 @@ qint64 dueOf(const QJsonObject &report)
     return std::max<qint64>(0, advance - demoAgorot(report.value("withheld")));
 }
 
+// A client's money on receipts waiting for a tax invoice, as the clients list shows it.
+qint64 clientWaiting(LawSession &s, const QString &client)
+{
+    for (const QJsonValue &v : s.call("GET", "/api/clients").json.value("clients").toArray()) {
+        if (v.toObject().value("id").toString() == client)
+            return demoAgorot(v.toObject().value("generalTotal"));
+    }
+    return -1;
+}
+
+// Per payment row, the numbers of the tax invoices that cover it joined by "+", or "" when none does.
+QStringList coverOf(const QJsonObject &detail)
+{
+    QStringList out;
+    for (const QJsonValue &v : detail.value("payments").toArray()) {
+        const QJsonObject p = v.toObject();
+        QStringList numbers;
+        for (const QJsonValue &by : p.value("invoicedBy").toArray())
+            numbers.append(by.toObject().value("number").toString());
+        out.append(p.value("covered").toBool() ? numbers.join(u'+') : QString());
+    }
+    return out;
+}
+
 } // namespace
 
 class TestDemoLawOffice : public QObject
@@ -101,6 +128,10 @@ private Q_SLOTS:
     void receiptForNamedInvoicesIsCoveredByThem();
     void minusReceiptGivesBackWhatTheReceiptPaid_data();
     void minusReceiptGivesBackWhatTheReceiptPaid();
+    void percentCaseBillsItsShareOfTheCompensation_data();
+    void percentCaseBillsItsShareOfTheCompensation();
+    void receiptMoneyWaitsForATaxInvoiceAlike_data();
+    void receiptMoneyWaitsForATaxInvoiceAlike();
 };
 
 void TestDemoLawOffice::withheldTaxCountsOnItsPeriod_data()
@@ -404,6 +435,205 @@ void TestDemoLawOffice::minusReceiptGivesBackWhatTheReceiptPaid()
     const QJsonObject caseAfter = s.call("GET", "/api/cases/" + lcase).json.value("case").toObject();
     QCOMPARE(caseAfter.value("waiting"), caseBefore.value("waiting"));
     QCOMPARE(caseAfter.value("late"), caseBefore.value("late"));
+}
+
+void TestDemoLawOffice::percentCaseBillsItsShareOfTheCompensation_data()
+{
+    QTest::addColumn<QByteArray>("lcase");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("compensation"); // as the sheet sends it; null: left out
+    QTest::addColumn<QString>("withholding");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<qint64>("fee");      // agorot of the fee's document, VAT included; 0: none made
+    QTest::addColumn<qint64>("withheld"); // agorot on its withholding row
+    QTest::addColumn<int>("documents");   // drafts the bill opened
+    QTest::addColumn<QString>("message"); // the refusal's text
+    const QString noMessage;
+    const QString badAmount = QStringLiteral("סכום הפיצוי צריך להיות מספר, אפס או יותר.");
+    // Case 4 takes 25% with a 15,000 minimum and refunds its client's 1,200 appraisal;
+    // case 11 takes 20% with the same minimum and refunds a court fee of 480.
+    QTest::newRow("a quarter of the compensation") << QByteArray("case-4") << "paid" << "100000" << QString() << 200
+                                                   << qint64(2950000) << qint64(0) << 2 << noMessage;
+    QTest::newRow("the agreement's minimum") << QByteArray("case-4") << "paid" << "40000" << QString() << 200
+                                             << qint64(1770000) << qint64(0) << 2 << noMessage;
+    QTest::newRow("above the minimum, with agorot") << QByteArray("case-11") << "paid" << "80000.50" << QString() << 200
+                                                    << qint64(1888012) << qint64(0) << 2 << noMessage;
+    QTest::newRow("a demand for it") << QByteArray("case-4") << "demand" << "100000" << QString() << 200
+                                     << qint64(2950000) << qint64(0) << 1 << noMessage;
+    // Without compensation the case bills what it waits for: here only the refund.
+    QTest::newRow("none sent") << QByteArray("case-4") << "paid" << QString() << QString() << 200 << qint64(0)
+                               << qint64(0) << 1 << noMessage;
+    QTest::newRow("nothing received") << QByteArray("case-4") << "paid" << "0" << QString() << 200 << qint64(0)
+                                      << qint64(0) << 1 << noMessage;
+    QTest::newRow("costs only, a bad amount unread") << QByteArray("case-4") << "costs" << "-5" << QString() << 200
+                                                     << qint64(0) << qint64(0) << 1 << noMessage;
+    QTest::newRow("not a number") << QByteArray("case-4") << "paid" << QStringLiteral("מאה אלף") << QString() << 422
+                                  << qint64(0) << qint64(0) << 0 << badAmount;
+    QTest::newRow("below zero") << QByteArray("case-4") << "paid" << "-100" << QString() << 422 << qint64(0) << qint64(0)
+                                << 0 << badAmount;
+    // Tax withheld at source is kept on the fee's receipt, up to the fee with its VAT.
+    QTest::newRow("withheld") << QByteArray("case-4") << "paid" << "100000" << "1250" << 200 << qint64(2950000)
+                              << qint64(125000) << 2 << noMessage;
+    QTest::newRow("the whole fee withheld") << QByteArray("case-4") << "paid" << "100000" << "29500" << 200
+                                            << qint64(2950000) << qint64(2950000) << 2 << noMessage;
+    QTest::newRow("withheld above the fee") << QByteArray("case-4") << "paid" << "100000" << "29500.01" << 422
+                                            << qint64(0) << qint64(0) << 0
+                                            << QStringLiteral("הניכוי במקור צריך להיות סכום שאינו עולה על שכר הטרחה.");
+}
+
+void TestDemoLawOffice::percentCaseBillsItsShareOfTheCompensation()
+{
+    QFETCH(QByteArray, lcase);
+    QFETCH(QString, mode);
+    QFETCH(QString, compensation);
+    QFETCH(QString, withholding);
+    QFETCH(int, status);
+    QFETCH(qint64, fee);
+    QFETCH(qint64, withheld);
+    QFETCH(int, documents);
+    QFETCH(QString, message);
+    LawSession s;
+    QVERIFY(s.start());
+    const QJsonObject before = s.call("GET", "/api/cases/" + lcase).json.value("case").toObject();
+    QCOMPARE(before.value("feeKind").toString(), QStringLiteral("percent"));
+    QJsonObject body{{"mode", mode}, {"methodKey", "transfer"}, {"paidDate", "2026-12-27"}, {"hoursReport", false}};
+    if (!compensation.isNull())
+        body.insert("compensation", compensation);
+    if (!withholding.isEmpty())
+        body.insert("withholding", withholding);
+    const LawAnswer billed = s.call("POST", "/api/cases/" + lcase + "/bill", body);
+    QCOMPARE(billed.status, status);
+    const QJsonObject after = s.call("GET", "/api/cases/" + lcase).json.value("case").toObject();
+    if (status != 200) {
+        QCOMPARE(billed.json.value("error").toObject().value("message").toString(), message);
+        QCOMPARE(after.value("documents").toArray().size(), before.value("documents").toArray().size());
+        QCOMPARE(after.value("costs"), before.value("costs"));
+        return;
+    }
+    const QJsonArray made = billed.json.value("documents").toArray();
+    QCOMPARE(made.size(), documents);
+    QCOMPARE(after.value("documents").toArray().size(), before.value("documents").toArray().size() + documents);
+    // The fee's document comes first; the refund of the client's costs is a receipt of its own.
+    const QJsonObject first = s.document(made.at(0).toObject().value("id").toString());
+    const QJsonObject doc = first.value("document").toObject();
+    if (fee == 0) {
+        QCOMPARE(doc.value("type").toString(), QStringLiteral("receipt"));
+        QCOMPARE(demoAgorot(doc.value("vatTotal")), 0);
+        return;
+    }
+    QCOMPARE(doc.value("type").toString(), mode == u"demand" ? QStringLiteral("proforma") : QStringLiteral("tax_receipt"));
+    QCOMPARE(demoAgorot(doc.value("total")), fee);
+    // VAT at 18% on the fee before it.
+    const qint64 net = demoAgorot(doc.value("total")) - demoAgorot(doc.value("vatTotal"));
+    QCOMPARE(demoAgorot(doc.value("vatTotal")), qint64(std::llround(double(net) * 0.18)));
+    QCOMPARE(paidBy(first, DEMO_WITHHOLDING_METHOD), withheld);
+    if (mode == u"paid") {
+        QCOMPARE(paidBy(first, "transfer"), fee - withheld);
+        QCOMPARE(demoAgorot(doc.value("paidTotal")), fee);
+    }
+}
+
+void TestDemoLawOffice::receiptMoneyWaitsForATaxInvoiceAlike_data()
+{
+    QTest::addColumn<QByteArray>("business");
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<QStringList>("named"); // the documents the receipt is issued for
+    QTest::addColumn<QStringList>("rows");  // its payment rows' amounts
+    QTest::addColumn<qint64>("waiting");    // agorot waiting for a tax invoice once it is issued
+    QTest::addColumn<QStringList>("cover"); // its rows' tax invoices then ("%n": named document n)
+    QTest::addColumn<QString>("invoice");   // a tax invoice made from it afterwards; empty: none
+    QTest::addColumn<qint64>("waitingAfter");
+    QTest::addColumn<QStringList>("coverAfter"); // "new": the tax invoice made from it
+    const QByteArray law(DemoService::LAW_BUSINESS);
+    const QByteArray first(DemoService::FIRST_BUSINESS);
+    // Case 1's late tax invoice 20041 owes 4,680; the studio's second open invoice 1,180.
+    QTest::newRow("office, naming none") << law << "c-law-case-1" << QStringList() << QStringList{"500"} << qint64(50000)
+                                         << QStringList{""} << QString() << qint64(50000) << QStringList{""};
+    QTest::newRow("office, naming none, then a tax invoice of it")
+        << law << "c-law-case-1" << QStringList() << QStringList{"300", "200"} << qint64(50000) << QStringList{"", ""}
+        << "500" << qint64(0) << QStringList{"new", "new"};
+    QTest::newRow("office, an invoice in part, then a tax invoice of the rest")
+        << law << "c-law-case-1" << QStringList{"d-c1"} << QStringList{"4000", "1000"} << qint64(32000)
+        << QStringList{"20041", ""} << "320" << qint64(0) << QStringList{"20041+new", "20041+new"};
+    QTest::newRow("studio, naming none") << first << "c-demo-5" << QStringList() << QStringList{"700"} << qint64(70000)
+                                         << QStringList{""} << QString() << qint64(70000) << QStringList{""};
+    QTest::newRow("studio, naming none, then a tax invoice of a part")
+        << first << "c-demo-5" << QStringList() << QStringList{"400", "300"} << qint64(70000) << QStringList{"", ""}
+        << "400" << qint64(30000) << QStringList{"new", ""};
+    QTest::newRow("studio, an invoice in part, then a tax invoice of the rest")
+        << first << "c-demo-5" << QStringList{"d-link-inv2"} << QStringList{"1500"} << qint64(32000) << QStringList{""}
+        << "320" << qint64(0) << QStringList{"%1+new"};
+}
+
+void TestDemoLawOffice::receiptMoneyWaitsForATaxInvoiceAlike()
+{
+    QFETCH(QByteArray, business);
+    QFETCH(QString, client);
+    QFETCH(QStringList, named);
+    QFETCH(QStringList, rows);
+    QFETCH(qint64, waiting);
+    QFETCH(QStringList, cover);
+    QFETCH(QString, invoice);
+    QFETCH(qint64, waitingAfter);
+    QFETCH(QStringList, coverAfter);
+    LawSession s;
+    QVERIFY(s.start(business.constData()));
+    // The studio's clients list tells what each client's receipts wait for; the office's shows none.
+    const bool figure = business == DemoService::FIRST_BUSINESS;
+    const qint64 clientBefore = figure ? clientWaiting(s, client) : 0;
+    QJsonArray payments;
+    for (const QString &amount : rows)
+        payments.append(QJsonObject{{"methodKey", "transfer"}, {"amount", amount.toDouble()}, {"paidDate", "2026-12-28"}});
+    QJsonObject body{{"type", "receipt"}, {"clientId", client}, {"currency", "ILS"}, {"payments", payments}};
+    if (!named.isEmpty())
+        body.insert("receiptOf", QJsonArray::fromStringList(named));
+    const LawAnswer made = s.call("POST", "/api/documents", body);
+    QCOMPARE(made.status, 201);
+    const QString id = made.json.value("id").toString();
+    QCOMPARE(s.call("POST", "/api/documents/" + id.toUtf8() + "/issue", QJsonObject{{"issueDate", "2026-12-28"}}).status, 200);
+
+    QString madeNumber;
+    const auto numbered = [&](QStringList list) {
+        for (QString &row : list) {
+            for (qsizetype n = 0; n < named.size(); ++n)
+                row.replace(QStringLiteral("%%1").arg(n + 1),
+                            QString::number(s.document(named.at(n)).value("document").toObject().value("number").toInteger()));
+            row.replace(QStringLiteral("new"), madeNumber);
+        }
+        return list;
+    };
+    // The receipt read and listed, its rows and its client all tell the same money.
+    const auto agree = [&](qint64 expected, const QStringList &rowsCover) {
+        const QJsonObject read = s.document(id);
+        QCOMPARE(demoAgorot(read.value("document").toObject().value("uninvoiced")), expected);
+        QCOMPARE(coverOf(read), numbered(rowsCover));
+        QJsonObject listed;
+        for (const QJsonValue &v : s.call("GET", "/api/documents").json.value("documents").toArray()) {
+            if (v.toObject().value("id").toString() == id)
+                listed = v.toObject();
+        }
+        QCOMPARE(demoAgorot(listed.value("uninvoiced")), expected);
+        if (figure)
+            QCOMPARE(clientWaiting(s, client) - clientBefore, expected);
+    };
+    agree(waiting, cover);
+    if (QTest::currentTestFailed() || invoice.isEmpty())
+        return;
+
+    // The tax invoice made from it takes what the receipt shows as waiting, up to its amount.
+    const QJsonObject line{{"description", QStringLiteral("עבור קבלה")}, {"quantity", 1}, {"unitPrice", invoice.toDouble()},
+                           {"priceIncludesVat", true}, {"vatKind", "standard"}};
+    const LawAnswer taxInvoice = s.call("POST", "/api/documents",
+                                        QJsonObject{{"type", "tax_invoice"}, {"clientId", client}, {"basedOnId", id},
+                                                    {"currency", "ILS"}, {"lines", QJsonArray{line}}});
+    QCOMPARE(taxInvoice.status, 201);
+    const QString invoiceId = taxInvoice.json.value("id").toString();
+    QCOMPARE(s.call("POST", "/api/documents/" + invoiceId.toUtf8() + "/issue", QJsonObject{{"issueDate", "2026-12-28"}}).status,
+             200);
+    const QJsonObject issued = s.document(invoiceId).value("document").toObject();
+    madeNumber = QString::number(issued.value("number").toInteger());
+    QCOMPARE(demoAgorot(issued.value("paidTotal")), waiting - waitingAfter);
+    agree(waitingAfter, coverAfter);
 }
 
 PELVO_TEST_GUILESS_MAIN(TestDemoLawOffice)

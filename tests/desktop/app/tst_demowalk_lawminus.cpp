@@ -2,21 +2,28 @@
 // program against the demo: the receipt made from a case's late invoice and issued
 // in the editor lowers what the case waits for; the store's check names the invoice
 // as it would owe again, the minus receipt issued from it gives the money back, the
-// two name each other, and the case and the invoice owe what they did before.
+// two name each other, and the case and the invoice owe what they did before. A
+// receipt on account waits whole for a tax invoice: the receipt's row action takes
+// from it what the picked payments come to, and the receipt, its payments left in
+// the picker and the next tax invoice take the same rest.
 
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
 
+#include "Core/Json.h"
+#include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/models/CasesPage.h"
 #include "Core/data/models/DocDetail.h"
 #include "Core/data/models/LegalCase.h"
 #include "Core/data/models/MinusPreview.h"
 #include "Core/ui/docs/DocScreenLogic.h"
+#include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/docs/DocsStore.h"
 #include "Core/ui/editor/EditorModel.h"
+#include "Core/ui/rowacts/RowActsLogic.h"
 
 #include <QDateTime>
 
@@ -45,6 +52,8 @@ private Q_SLOTS:
     void cleanup();
     void minusReceiptGivesBackWhatTheReceiptPaid_data();
     void minusReceiptGivesBackWhatTheReceiptPaid();
+    void receiptOnAccountTakesItsTaxInvoices_data();
+    void receiptOnAccountTakesItsTaxInvoices();
 
 private:
     std::unique_ptr<Fixture> f;
@@ -147,6 +156,91 @@ void TestLawMinusWalk::minusReceiptGivesBackWhatTheReceiptPaid()
     const DocDetail owes = Async::waitFor(api.document(invoice));
     QCOMPARE(minusText(owes.doc.total - owes.doc.paidTotal), QStringLiteral("4680"));
     QCOMPARE(waiting(), waitingBefore);
+}
+
+void TestLawMinusWalk::receiptOnAccountTakesItsTaxInvoices_data()
+{
+    QTest::addColumn<QStringList>("rows"); // the receipt's payments
+    QTest::addColumn<QString>("picked");   // per payment: y picked for the first tax invoice; empty: none
+    QTest::addColumn<QString>("first");    // what that tax invoice takes
+    QTest::addColumn<int>("left");         // the payments the picker offers then
+    QTest::newRow("the first payment of two, then the rest") << QStringList{"300", "200"} << "yn" << "300" << 1;
+    QTest::newRow("the second payment of two, then the rest") << QStringList{"300", "200"} << "ny" << "200" << 1;
+    QTest::newRow("both payments at once") << QStringList{"300", "200"} << "yy" << "500" << 0;
+    QTest::newRow("the whole receipt, none picked") << QStringList{"450"} << "" << "450" << 0;
+}
+
+void TestLawMinusWalk::receiptOnAccountTakesItsTaxInvoices()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QString, picked);
+    QFETCH(QString, first);
+    QFETCH(int, left);
+    useMemoryDefaults();
+    app = readyDemo(*f);
+    QVERIFY(app);
+    const QString office = QString::fromLatin1(DemoService::LAW_BUSINESS);
+    app->switchBusiness(office);
+    QVERIFY(until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == office; }));
+    QVERIFY(f->server.waitForIdle());
+    settle();
+    BixolApi &api = *f->api;
+    const QString today = israelToday().toString();
+
+    // A receipt of case 1's client naming no document: its money is on account.
+    QList<JObj> payments;
+    Decimal paid;
+    for (const QString &amount : rows) {
+        payments.append(obj({{"methodKey", "transfer"}, {"amount", amount}, {"paidDate", today}}));
+        paid += *Decimal::strict(amount);
+    }
+    const QString id = Async::waitFor(api.createDocument(obj({{"type", "receipt"}, {"clientId", "c-law-case-1"},
+                                                              {"currency", "ILS"}, {"payments", JValue(payments)}})));
+    QCOMPARE(Async::waitFor(issueDocument(api, id, obj({{"issueDate", today}}))).doc.status, QStringLiteral("issued"));
+    DocDetail receipt = Async::waitFor(api.document(id));
+    QVERIFY(canInvoiceReceipt(receipt.doc, std::nullopt));
+    QCOMPARE(minusText(receipt.doc.uninvoiced.value_or(Decimal(-1))), minusText(paid));
+    QCOMPARE(RowActsLogic::openPayments(receipt).size(), rows.size());
+
+    // The row action's tax invoice for the payments picked takes what they come to.
+    QList<Payment> chosen;
+    for (qsizetype k = 0; k < picked.size(); ++k) {
+        if (picked.at(k) == u'y')
+            chosen.append(RowActsLogic::openPayments(receipt).at(k));
+    }
+    QCOMPARE(minusText(RowActsLogic::invoiceTotal(receipt, chosen.isEmpty() ? receipt.payments : chosen)), first);
+    const auto invoiceOf = [&](const QList<Payment> &these) {
+        const QString made = Async::waitFor(api.createDocument(receiptInvoiceDraft(receipt, these)));
+        const BixolApi::Issued issued = Async::waitFor(issueDocument(api, made, obj({{"issueDate", today}})));
+        return issued.doc.status == u"issued" ? Async::waitFor(api.document(made)) : DocDetail();
+    };
+    const DocDetail invoice = invoiceOf(chosen);
+    QCOMPARE(minusText(invoice.doc.total), first);
+    QCOMPARE(minusText(invoice.doc.paidTotal), first);
+
+    // The receipt waits for the rest, its covered payments out of the picker, naming the invoice.
+    receipt = Async::waitFor(api.document(id));
+    const Decimal rest = paid - *Decimal::strict(first);
+    QCOMPARE(minusText(receipt.doc.uninvoiced.value_or(Decimal(-1))), minusText(rest));
+    const QList<Payment> open = RowActsLogic::openPayments(receipt);
+    QCOMPARE(open.size(), left);
+    for (qsizetype k = 0; k < receipt.payments.size(); ++k) {
+        const Payment &p = receipt.payments.at(k);
+        // A payment picked is covered by the invoice made for it; the others wait.
+        QCOMPARE(p.covered, rest.signum() <= 0 || (k < picked.size() && picked.at(k) == u'y'));
+        if (p.covered)
+            QCOMPARE(p.invoicedBy, QStringList{QString::number(invoice.doc.number.value_or(0))});
+    }
+    QCOMPARE(canInvoiceReceipt(receipt.doc, std::nullopt), rest.signum() > 0);
+    if (rest.signum() <= 0)
+        return;
+    QCOMPARE(minusText(RowActsLogic::invoiceTotal(receipt, open)), minusText(rest));
+    const DocDetail second = invoiceOf(open);
+    QCOMPARE(minusText(second.doc.paidTotal), minusText(rest));
+    receipt = Async::waitFor(api.document(id));
+    QCOMPARE(minusText(receipt.doc.uninvoiced.value_or(Decimal(-1))), QStringLiteral("0"));
+    QVERIFY(RowActsLogic::openPayments(receipt).isEmpty());
+    QVERIFY(!canInvoiceReceipt(receipt.doc, std::nullopt));
 }
 
 PELVO_TEST_MAIN(TestLawMinusWalk)

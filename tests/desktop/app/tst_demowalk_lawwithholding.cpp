@@ -3,7 +3,10 @@
 // amount, the fee's invoice-receipt opens in the editor with the tax on a row of
 // its own beside the money, is issued paid in full (the case waits for nothing
 // more of it), and the advances report's sheet counts the tax in its month and
-// asks for that much less.
+// asks for that much less. A percent case's bill sheet, given the compensation
+// received, opens the fee's invoice-receipt at the case's percent of it (or the
+// agreement's minimum) with VAT, and the server's refusal of a bad amount shows
+// under the sheet.
 
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/DemoCalendar.h"
@@ -66,6 +69,8 @@ private Q_SLOTS:
     void cleanup();
     void withheldTaxReachesTheAdvancesSheet_data();
     void withheldTaxReachesTheAdvancesSheet();
+    void percentFeeBilledFromTheCompensation_data();
+    void percentFeeBilledFromTheCompensation();
 
 private:
     std::unique_ptr<Fixture> f;
@@ -183,6 +188,73 @@ void TestLawWithholdingWalk::withheldTaxReachesTheAdvancesSheet()
     const Decimal due = adv->advance - adv->withheld;
     QCOMPARE(withholdText(adv->due), withholdText(due < Decimal(0) ? Decimal(0) : due));
     QCOMPARE(withholdRow(*report, QStringLiteral("מקדמות לתשלום")), money(adv->due, u"ILS"));
+}
+
+void TestLawWithholdingWalk::percentFeeBilledFromTheCompensation_data()
+{
+    QTest::addColumn<QString>("comp"); // typed in the sheet's compensation field
+    QTest::addColumn<QString>("wh");
+    QTest::addColumn<QString>("total"); // the fee's invoice-receipt; empty: refused
+    QTest::addColumn<QString>("error"); // the sheet's error then
+    // Case 4 takes 25% with VAT, at least its 15,000 minimum.
+    QTest::newRow("a quarter of it") << "100000" << "" << "29500" << "";
+    QTest::newRow("typed with a comma") << "100000,40" << "" << "29500.12" << "";
+    QTest::newRow("the minimum") << "40000" << "" << "17700" << "";
+    QTest::newRow("less the tax withheld") << "100000" << "1250" << "29500" << "";
+    QTest::newRow("not a number") << QStringLiteral("מאה אלף") << "" << ""
+                                  << QStringLiteral("סכום הפיצוי צריך להיות מספר, אפס או יותר.");
+}
+
+void TestLawWithholdingWalk::percentFeeBilledFromTheCompensation()
+{
+    QFETCH(QString, comp);
+    QFETCH(QString, wh);
+    QFETCH(QString, total);
+    QFETCH(QString, error);
+    useMemoryDefaults();
+    app = readyDemo(*f);
+    QVERIFY(app);
+    const QString office = QString::fromLatin1(DemoService::LAW_BUSINESS);
+    app->switchBusiness(office);
+    QVERIFY(until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == office; }));
+    QVERIFY(f->server.waitForIdle());
+    settle();
+
+    ModelPtr<CaseModel> page(new CaseModel(*app, QStringLiteral("case-4")));
+    page->load();
+    QVERIFY(until([&] { return page->lcase().has_value(); }));
+    const LegalCase before = *page->lcase();
+    QCOMPARE(before.feeKind, QStringLiteral("percent"));
+    std::optional<CaseReply> billed;
+    ModelPtr<IssueSheetModel> sheet(new IssueSheetModel(*app, before));
+    sheet->onDone = [&](const CaseReply &reply) { billed = reply; };
+    sheet->go(issueBody(before, QStringLiteral("paid"), QStringLiteral("transfer"), israelToday(), wh, comp, false));
+    QVERIFY(until([&] { return billed.has_value() || sheet->error().has_value(); }));
+    if (total.isEmpty()) {
+        QVERIFY(!billed);
+        QCOMPARE(sheet->error().value_or(QString()), error);
+        return;
+    }
+    QVERIFY2(billed, qPrintable(sheet->error().value_or(QString())));
+    // The fee's invoice-receipt first, then the receipt refunding the client's appraisal.
+    QCOMPARE(billed->docs.size(), 2);
+    auto editor = std::make_shared<EditorModel>(*app, billed->docs.first());
+    editor->start();
+    QVERIFY(until([&] { return editor->detail().has_value() || editor->loadError().has_value(); }));
+    QVERIFY(editor->detail());
+    QCOMPARE(editor->detail()->doc.type, QStringLiteral("tax_receipt"));
+    QCOMPARE(withholdText(editor->detail()->doc.total), total);
+    const Decimal tax = wh.isEmpty() ? Decimal(0) : *Decimal::strict(wh);
+    QCOMPARE(editor->payments().size(), wh.isEmpty() ? 1 : 2);
+    QCOMPARE(withholdText(editor->payments().first().amount.value_or(Decimal())),
+             withholdText(*Decimal::strict(total) - tax));
+    editor->setIssueDate(israelToday());
+    editor->setSendEmail(false);
+    const EditorModel::IssueOutcome outcome = Async::waitFor(editor->issue());
+    QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Issued));
+    editor.reset();
+    const DocDetail issued = Async::waitFor(f->api->document(billed->docs.first()));
+    QCOMPARE(withholdText(issued.doc.paidTotal), total);
 }
 
 PELVO_TEST_MAIN(TestLawWithholdingWalk)
