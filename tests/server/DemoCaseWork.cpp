@@ -46,7 +46,7 @@ struct PercentBill
     DemoSettle::Fee fee;
 };
 
-PercentBill percentBill(const QJsonObject &lcase, const QJsonObject &body, const QString &mode)
+PercentBill percentBill(const QJsonObject &lcase, const QJsonObject &body, const QString &mode, double taken)
 {
     PercentBill bill;
     const QString text = body.value("compensation").toString().trimmed();
@@ -57,7 +57,7 @@ PercentBill percentBill(const QJsonObject &lcase, const QJsonObject &body, const
     bill.given = true;
     bill.bad = !ok || !std::isfinite(compensation) || compensation < 0;
     if (!bill.bad)
-        bill.fee = DemoSettle::percentFee(lcase, compensation);
+        bill.fee = DemoSettle::percentFeeLess(lcase, compensation, taken);
     return bill;
 }
 
@@ -282,7 +282,7 @@ ScriptedReply DemoCases::bill(const RecordedRequest &request, int i)
     // A percent case billed for compensation received takes its percent of it; else
     // the hours' and milestones' part of the fee, as the editor computes a price that
     // includes VAT.
-    const PercentBill percent = percentBill(c, body, mode);
+    const PercentBill percent = percentBill(c, body, mode, percentTaken(c, held(), true));
     if (percent.bad)
         return workRefused(QStringLiteral("סכום הפיצוי צריך להיות מספר, אפס או יותר."));
     const double feeGross = percent.given ? 0 : std::max(0.0, cents(unbilled - officeNet - officeVat));
@@ -368,6 +368,11 @@ ScriptedReply DemoCases::bill(const RecordedRequest &request, int i)
 
     // What the drafts took is theirs now: it is not billed again.
     markBilled(i, feeDoc, receiptDoc);
+    if (!feeDoc.isEmpty() && percent.given && percent.fee.fee > 0.005) {
+        QJsonArray taken = c.value("percentBills").toArray();
+        taken.append(QJsonObject{{"docId", feeDoc}, {"fee", QString::number(percent.fee.fee, 'f', 2)}});
+        c.insert("percentBills", taken);
+    }
     if (refund)
         addCosts(i, -clientTotal);
     c.insert("documents", listed);
@@ -376,6 +381,28 @@ ScriptedReply DemoCases::bill(const RecordedRequest &request, int i)
     QJsonObject answer = reply(caseId);
     answer.insert("documents", docs);
     return ScriptedReply::json(200, answer);
+}
+
+double DemoCases::percentTaken(const QJsonObject &c, const Held &books, bool withSettlement) const
+{
+    // A fee document takes its share while it stands: a draft deleted, or a document
+    // voided, cancelled or credited, gives it back.
+    const auto stands = [&books](const QString &id) {
+        const auto held = books.byId.constFind(id);
+        if (held == books.byId.cend() || books.creditOf.contains(id))
+            return false;
+        const QString status = held->value("status").toString();
+        return status != u"cancelled" && status != u"voided";
+    };
+    double taken = 0;
+    for (const QJsonValue &v : c.value("percentBills").toArray()) {
+        if (stands(v.toObject().value("docId").toString()))
+            taken += v.toObject().value("fee").toString().toDouble();
+    }
+    const QJsonObject last = c.value("settle").toObject().value("last").toObject();
+    if (withSettlement && !last.isEmpty() && stands(last.value("feeDocId").toString()))
+        taken += last.value("fee").toString().toDouble();
+    return taken;
 }
 
 std::optional<double> DemoCases::withheldOf(const QJsonObject &body, const QString &mode, double fee)

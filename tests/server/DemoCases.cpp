@@ -620,6 +620,19 @@ QJsonObject DemoCases::current(QJsonObject c, const Held &books) const
         }
     }
     c.insert("documents", docs);
+    // A settlement still to make leaves out the fee the case's bills already took of
+    // the compensation.
+    QJsonObject settle = c.value("settle").toObject();
+    if (const double billed = percentTaken(c, books, false); billed > 0.005 && !settle.isEmpty() && !settle.contains("last")) {
+        const double compensation = settle.value("compensation").toString().toDouble();
+        const DemoSettle::Fee left = DemoSettle::percentFeeLess(c, compensation, billed);
+        settle.insert("fee", demoAmount(qRound64(left.fee * 100)));
+        settle.insert("vat", demoAmount(qRound64(left.vat * 100)));
+        settle.insert("minUsed", left.minUsed);
+        const double toClient = compensation - left.fee - left.vat - settle.value("costs").toString().toDouble();
+        settle.insert("toClient", demoAmount(qRound64(toClient * 100)));
+        c.insert("settle", settle);
+    }
     return asOfToday(c);
 }
 

@@ -97,6 +97,10 @@ private:
     // the credit notes that cancelled its invoices), its figures as of today.
     QJsonObject current(QJsonObject c, const Held &books) const;
     QJsonObject current(const QJsonObject &c) const { return current(c, held()); }
+    // The fee (before VAT) the case's fee documents took of its compensation: its
+    // bills for compensation received, and its settlement's when asked; each while
+    // its document stands.
+    double percentTaken(const QJsonObject &c, const Held &books, bool withSettlement) const;
     QJsonObject reply(const QString &caseId) const;
     QJsonObject timerJson() const;
     int indexOf(const QString &caseId) const;

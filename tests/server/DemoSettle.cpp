@@ -81,6 +81,16 @@ DemoSettle::Fee DemoSettle::percentFee(const QJsonObject &c, double compensation
     return taken;
 }
 
+DemoSettle::Fee DemoSettle::percentFeeLess(const QJsonObject &c, double compensation, double taken)
+{
+    Fee left = percentFee(c, compensation);
+    if (taken <= 0.005)
+        return left;
+    left.fee = std::max(0.0, cents(left.fee - taken));
+    left.vat = c.value("patur").toBool() ? 0 : cents(left.fee * VAT_PERCENT / 100);
+    return left;
+}
+
 void DemoSettle::refresh(QJsonObject &c)
 {
     if (c.value("feeKind").toString() != u"percent")
@@ -140,7 +150,8 @@ ScriptedReply DemoSettle::settle(int i, const RecordedRequest &request)
         return ScriptedReply::json(200, again);
     }
     refresh(c);
-    const QJsonObject s = c.value("settle").toObject();
+    // As the case reads: less the fee its bills already took of the compensation.
+    const QJsonObject s = read(c).value("settle").toObject();
     const double compensation = num(s.value("compensation"));
     const double fee = num(s.value("fee"));
     const double vat = num(s.value("vat"));

@@ -60,6 +60,10 @@ public:
         bool minUsed = false;
     };
     static Fee percentFee(const QJsonObject &lcase, double compensation);
+    // That fee less what the case's fee documents already took of the same
+    // compensation (before VAT), never below nothing: compensation billed twice, or
+    // billed and then settled, takes its fee once.
+    static Fee percentFeeLess(const QJsonObject &lcase, double compensation, double taken);
 
 private:
     std::optional<ScriptedReply> route(const RecordedRequest &request);

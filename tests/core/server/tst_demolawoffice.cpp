@@ -132,6 +132,8 @@ private Q_SLOTS:
     void percentCaseBillsItsShareOfTheCompensation();
     void receiptMoneyWaitsForATaxInvoiceAlike_data();
     void receiptMoneyWaitsForATaxInvoiceAlike();
+    void compensationFeeIsTakenOnce_data();
+    void compensationFeeIsTakenOnce();
 };
 
 void TestDemoLawOffice::withheldTaxCountsOnItsPeriod_data()
@@ -531,6 +533,59 @@ void TestDemoLawOffice::percentCaseBillsItsShareOfTheCompensation()
         QCOMPARE(paidBy(first, "transfer"), fee - withheld);
         QCOMPARE(demoAgorot(doc.value("paidTotal")), fee);
     }
+}
+
+void TestDemoLawOffice::compensationFeeIsTakenOnce_data()
+{
+    QTest::addColumn<QString>("first");   // the compensation the first bill is for
+    QTest::addColumn<bool>("dropFirst");  // its fee's draft deleted before the second
+    QTest::addColumn<QString>("second");  // the second bill's compensation; empty: the settlement's preview
+    QTest::addColumn<int>("status");      // of the second bill
+    QTest::addColumn<qint64>("fee");      // agorot: the second fee's document with VAT, or the preview's fee before it
+    // Case 4 takes 25% (at least 15,000) and holds 185,000 of compensation to settle.
+    QTest::newRow("the same compensation again") << "100000" << false << "100000" << 422 << qint64(0);
+    QTest::newRow("more of it came in") << "100000" << false << "140000" << 200 << qint64(1180000);
+    QTest::newRow("the first bill's draft deleted") << "100000" << true << "100000" << 200 << qint64(2950000);
+    QTest::newRow("then the settlement") << "100000" << false << QString() << 200 << qint64(2125000);
+    QTest::newRow("the settlement, the bill's draft deleted") << "100000" << true << QString() << 200 << qint64(4625000);
+}
+
+void TestDemoLawOffice::compensationFeeIsTakenOnce()
+{
+    QFETCH(QString, first);
+    QFETCH(bool, dropFirst);
+    QFETCH(QString, second);
+    QFETCH(int, status);
+    QFETCH(qint64, fee);
+    LawSession s;
+    QVERIFY(s.start());
+    const auto bill = [&s](const QString &compensation) {
+        return s.call("POST", "/api/cases/case-4/bill",
+                      QJsonObject{{"mode", "paid"}, {"methodKey", "transfer"}, {"paidDate", "2026-12-27"},
+                                  {"compensation", compensation}, {"hoursReport", false}});
+    };
+    const LawAnswer billed = bill(first);
+    QCOMPARE(billed.status, 200);
+    const QString feeDoc = billed.json.value("documents").toArray().at(0).toObject().value("id").toString();
+    QCOMPARE(demoAgorot(s.document(feeDoc).value("document").toObject().value("total")), qint64(2950000));
+    if (dropFirst)
+        QCOMPARE(s.call("DELETE", "/api/documents/" + feeDoc.toUtf8()).status, 200);
+    if (second.isEmpty()) {
+        const QJsonObject settle =
+            s.call("GET", "/api/cases/case-4").json.value("case").toObject().value("settle").toObject();
+        QCOMPARE(demoAgorot(settle.value("fee")), fee);
+        QCOMPARE(demoAgorot(settle.value("vat")), qint64(std::llround(double(fee) * 0.18)));
+        QCOMPARE(demoAgorot(settle.value("toClient")), demoAgorot(settle.value("compensation")) - fee
+                                                           - demoAgorot(settle.value("vat"))
+                                                           - demoAgorot(settle.value("costs")));
+        return;
+    }
+    const LawAnswer again = bill(second);
+    QCOMPARE(again.status, status);
+    if (status != 200)
+        return;
+    const QString againDoc = again.json.value("documents").toArray().at(0).toObject().value("id").toString();
+    QCOMPARE(demoAgorot(s.document(againDoc).value("document").toObject().value("total")), fee);
 }
 
 void TestDemoLawOffice::receiptMoneyWaitsForATaxInvoiceAlike_data()
