@@ -67,8 +67,9 @@ void TestDemoWalkFirst::importedDocumentsJoinTheList()
     WalkFirstList income(*app);
     QVERIFY(walkFirstPagedBack(income));
     QList<Doc> imported;
+    // The run's own (the business holds a document an earlier iCount run brought).
     for (const Doc &d : income.list.list())
-        if (d.imported && d.imported->source == u"icount")
+        if (d.imported && d.imported->source == u"icount" && d.id.startsWith(u"d-" + run + u'-'))
             imported.append(d);
     QCOMPARE(qint64(imported.size()), counted);
     QCOMPARE(income.list.list().size(), before + imported.size());
