@@ -81,7 +81,7 @@ QString bdTypeName(const QString &type)
 } // namespace
 
 void DemoBuildings::installOn(TestServer &server, BusinessOf business, LeaseOverlay overlay, Adopt adopt,
-                              ClientOpen clientOpen)
+                              ClientOpen clientOpen, MoreClients more)
 {
     // The routes own the part: it lives as long as the server keeps them.
     auto self = std::make_shared<DemoBuildings>();
@@ -89,6 +89,7 @@ void DemoBuildings::installOn(TestServer &server, BusinessOf business, LeaseOver
     self->overlay = std::move(overlay);
     self->adopt = std::move(adopt);
     self->clientOpen = std::move(clientOpen);
+    self->moreClients = std::move(more);
     server.also("GET", "/api/rentals", [self](const RecordedRequest &r) -> std::optional<ScriptedReply> {
         if (!self->landlord(r) || !r.query().isEmpty())
             return std::nullopt;
@@ -97,8 +98,12 @@ void DemoBuildings::installOn(TestServer &server, BusinessOf business, LeaseOver
     server.also("GET", "/api/clients", [self](const RecordedRequest &r) -> std::optional<ScriptedReply> {
         if (!self->landlord(r))
             return std::nullopt;
-        // Each tenant with what it owes, as its documents have it.
+        // Each tenant, and each client an import brought, with what it owes, as its
+        // documents have it.
         QJsonArray list = self->clients();
+        if (self->moreClients)
+            for (const QJsonObject &c : self->moreClients())
+                list.append(c);
         for (qsizetype k = 0; k < list.size() && self->clientOpen; ++k) {
             QJsonObject c = list.at(k).toObject();
             c.insert("openTotal", self->clientOpen(c.value("id").toString()));

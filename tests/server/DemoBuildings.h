@@ -50,8 +50,11 @@ public:
     using Adopt = std::function<QJsonObject(QJsonObject lease)>;
     // What a tenant owes on the business's documents, for the clients list to show.
     using ClientOpen = std::function<QString(const QString &clientId)>;
+    // The business's clients that are no tenants (those an import brought), listed
+    // after the tenants.
+    using MoreClients = std::function<QList<QJsonObject>()>;
     static void installOn(TestServer &server, BusinessOf businessOf, LeaseOverlay overlay = {}, Adopt adopt = {},
-                          ClientOpen clientOpen = {});
+                          ClientOpen clientOpen = {}, MoreClients more = {});
 
     // The landlord's rentals page with this part's changes.
     QJsonObject page();
@@ -74,6 +77,7 @@ private:
     LeaseOverlay overlay;
     Adopt adopt;
     ClientOpen clientOpen;
+    MoreClients moreClients;
     bool seeded = false;
     QList<QJsonObject> buildings;              // their meta, units in `units`
     QHash<QString, QList<QJsonObject>> units;  // building id → its units

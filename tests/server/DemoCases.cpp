@@ -345,7 +345,9 @@ void DemoCases::install(TestServer &server, BusinessOf of)
     });
     // The case form's and client money's routes (DemoTrust.h), over the same cases.
     const auto read = [this](const QJsonObject &c) { return current(c); };
-    std::make_shared<DemoTrust>()->install(server, businessOf, cases, read, QString::fromLatin1(LAW_BUSINESS));
+    const auto trust = std::make_shared<DemoTrust>();
+    trust->moreClients = [this] { return moreClients ? moreClients() : QList<QJsonObject>(); };
+    trust->install(server, businessOf, cases, read, QString::fromLatin1(LAW_BUSINESS));
     std::make_shared<DemoSettle>()->install(server, businessOf, cases, read, QString::fromLatin1(LAW_BUSINESS),
                                             [this](const QString &business, const QJsonObject &doc, const QJsonArray &lines,
                                                    const QJsonArray &payments) {

@@ -77,6 +77,9 @@ public:
     // documents, their status and amounts, are read from there.
     using Documents = std::function<QList<QJsonObject>()>;
     void setDocuments(Documents of) { documents = std::move(of); }
+    // The office's clients that have no case (those an import brought), for its
+    // clients list.
+    void setMoreClients(Documents of) { moreClients = std::move(of); }
     // The office's issued documents its cases show, as the documents list holds
     // them (the office's home and lists see them too).
     QList<QJsonObject> issuedDocuments() const;
@@ -145,4 +148,5 @@ private:
     QHash<QString, QString> keyed; // a write's key → the id it made
     SeedDraft seedDraft;
     Documents documents;
+    Documents moreClients;
 };

@@ -208,7 +208,8 @@ void DemoDocs::install(TestServer &server, const DemoService &service)
     at(5) = credited;
     at(6) = docOf(dice, 9006, today.addDays(-30), QStringLiteral("tax_invoice"), numbers);
     at(6).insert("origin", "imported");
-    at(6).insert("imported", QJsonObject{{"source", "csv"}, {"original", true}, {"number", "A-17"}});
+    // Brought three days ago from iCount, where it was issued: the past import's run.
+    at(6).insert("imported", QJsonObject{{"source", "icount"}, {"original", true}, {"number", "A-17"}});
     at(6).insert("paidTotal", at(6).value("total"));
     at(7) = docOf(dice, 9007, today.addDays(-12), QStringLiteral("quote"), numbers);
     at(7).insert("decision", "approved");
@@ -513,6 +514,13 @@ const QList<QJsonObject> &DemoDocs::expensesOf(const QString &business) const
         return costs;
     const auto it = otherCosts.constFind(business);
     return it == otherCosts.constEnd() ? none : *it;
+}
+
+void DemoDocs::changeDocumentsOf(const QString &business, const std::function<void(QList<QJsonObject> &)> &edit)
+{
+    (void)documentsOf(business); // what another part makes on the first read is there first
+    ++changes;
+    edit(business == QLatin1String(DemoService::FIRST_BUSINESS) ? docs : others[business]);
 }
 
 void DemoDocs::changeExpensesOf(const QString &business, const std::function<void(QList<QJsonObject> &)> &edit)

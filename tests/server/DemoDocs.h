@@ -95,6 +95,8 @@ public:
         ++changes;
         edit(docs);
     }
+    // Edits a business's documents in place, newest first.
+    void changeDocumentsOf(const QString &business, const std::function<void(QList<QJsonObject> &)> &edit);
     // Edits the expenses in place, oldest first (the expense writes).
     void changeExpenses(const std::function<void(QList<QJsonObject> &)> &edit)
     {

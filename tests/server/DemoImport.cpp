@@ -46,13 +46,6 @@ QJsonArray impSources()
                       rivhit};
 }
 
-QJsonObject impCounts(int step)
-{
-    const int n = std::min(step, 4);
-    return QJsonObject{{"client", 38 * n}, {"item", 12 * n}, {"document", 311 * n}, {"expense", n >= 3 ? 42 : 0},
-                       {"warning", n >= 4 ? 3 : 0}};
-}
-
 // The notes of a run's reading, and the business the backup describes.
 QJsonObject impReviewNotes()
 {
@@ -124,17 +117,42 @@ DemoImport::Business &DemoImport::businessOf(const QString &id)
         failed.status = QStringLiteral("failed");
         failed.createdAt = impIsoAgo(40);
         b.runs[failed.id] = failed;
-        Run done = newRun(b, QStringLiteral("icount"), QStringLiteral("iCount"));
-        done.status = QStringLiteral("done");
-        done.steps = 4;
-        done.createdAt = impIsoAgo(3);
-        done.committedAt = impIsoAgo(3);
-        b.runs[done.id] = done;
+        // The run that brought the business's documents marked as iCount's, written
+        // three days ago; a business that holds none has had no such run.
+        if (std::shared_ptr<const DemoImportRecords> brought = seededRecords(id)) {
+            Run done = newRun(b, QStringLiteral("icount"), QStringLiteral("iCount"));
+            done.status = QStringLiteral("done");
+            done.steps = 4;
+            done.createdAt = impIsoAgo(3);
+            done.committedAt = impIsoAgo(3);
+            done.inReports = true; // its documents count in the VAT reports, as the lists have them
+            done.records = std::move(brought);
+            done.written = true;
+            b.runs[done.id] = done;
+        }
         b.backups.append(QJsonObject{{"id", "kb-1"}, {"name", "sumit-backup.zip"}, {"size", 48211344},
                                      {"businesses", QJsonArray{QStringLiteral("סטודיו לוי")}},
                                      {"createdAt", impIsoAgo(5)}, {"expiresAt", impIsoAgo(-25)}, {"source", "sumit"}});
     }
     return b;
+}
+
+std::shared_ptr<const DemoImportRecords> DemoImport::seededRecords(const QString &business) const
+{
+    if (!store.documents)
+        return nullptr;
+    auto records = std::make_shared<DemoImportRecords>();
+    QSet<QString> payers;
+    for (const QJsonObject &d : store.documents(business)) {
+        if (d.value("origin").toString() != u"imported" || d.value("imported").toObject().value("source").toString() != u"icount")
+            continue;
+        records->documents.append(d);
+        records->originals += d.value("imported").toObject().value("original").toBool() ? 1 : 0;
+        payers.insert(d.value("clientId").toString());
+    }
+    // Its clients were the business's already: matched, none made.
+    records->clientsMatched = int(payers.size());
+    return records->documents.isEmpty() ? nullptr : records;
 }
 
 DemoImport::Run &DemoImport::newRun(Business &b, const QString &source, const QString &name)
@@ -286,7 +304,7 @@ void DemoImport::write(Run &run)
                 run.numberedBefore.insert(v.toObject().value("type").toString(),
                                           numberOf(run.business, v.toObject().value("type").toString()));
     if (store.write)
-        store.write(run.business, records);
+        store.write(run.business, records, run.inReports);
     run.written = true;
     if (continuing) {
         for (const QJsonValue &v : numberingAfter(run))
@@ -424,30 +442,67 @@ ScriptedReply DemoImport::planOf(Business &b) const
     return ScriptedReply::json(200, QJsonObject{{"auto", plan}});
 }
 
-ScriptedReply DemoImport::autoStep(const RecordedRequest &r, Business &b)
+DemoImport::Run &DemoImport::planRun(const QString &business, const QString &id)
 {
+    Business &b = businessOf(business);
+    if (!b.runs.contains(id)) {
+        Run run;
+        run.id = id;
+        run.source = QStringLiteral("ezcount");
+        run.sourceName = QStringLiteral("EZcount (Hyp)");
+        run.status = QStringLiteral("reading");
+        run.createdAt = demoNow().toString(Qt::ISODate);
+        run.business = business;
+        b.runs.insert(id, run);
+        b.order.prepend(id);
+    }
+    return b.runs[id];
+}
+
+QJsonObject DemoImport::planItem(const QString &business, const QString &id, const QString &status, int step)
+{
+    Run &run = planRun(business, id);
+    // A run of its own business: done, it writes there what it read, once.
+    if (run.status != u"done" && run.status != u"undone") {
+        run.status = status;
+        run.steps = std::min(step, 4);
+        if (status == u"done" && !run.written) {
+            run.committedAt = demoNow().toString(Qt::ISODate);
+            write(run);
+        }
+    }
+    return QJsonObject{{"status", status}, {"counts", countsOf(run, step)},
+                       {"options", QJsonObject{{"inReports", run.inReports}}}};
+}
+
+ScriptedReply DemoImport::autoStep(const RecordedRequest &r, Business &session)
+{
+    // The items' runs may add businesses to the hash, which moves the session's:
+    // it is read before them and not touched after.
     const QJsonObject body = r.json();
     if (body.value("retry").toString() == u"ap-2")
-        b.retried = true;
+        session.retried = true;
     if (body.value("step").toBool() || !body.value("retry").isString())
-        ++b.planSteps;
-    const int s = b.planSteps;
+        ++session.planSteps;
+    const int s = session.planSteps;
+    const bool retried = session.retried;
     const auto status = [](int steps) {
         return steps < 2 ? QStringLiteral("reading") : steps < 3 ? QStringLiteral("committing") : QStringLiteral("done");
     };
-    QJsonObject first{{"state", QJsonObject{{"status", status(s)}, {"counts", impCounts(std::min(s + 1, 4))}}},
-                      {"note", QString()}};
-    QJsonObject second;
-    if (!b.retried) {
-        second = QJsonObject{{"state", QJsonObject{{"status", "failed"}, {"counts", impCounts(1)}}},
-                             {"upload", QJsonObject{{"held", true},
-                                                    {"error", QStringLiteral("חסרים בגיבוי המסמכים של שנת 2023")}}},
-                             {"note", QStringLiteral("אפשר להוסיף את הקבצים החסרים ולנסות שוב")}};
+    const QString first = QString::fromLatin1(DemoService::FIRST_BUSINESS);
+    const QString second = QString::fromLatin1(DemoService::SECOND_BUSINESS);
+    QJsonObject one{{"state", planItem(first, QStringLiteral("ap-1"), status(s), std::min(s + 1, 4))}, {"note", QString()}};
+    QJsonObject two;
+    if (!retried) {
+        QJsonObject state = planItem(second, QStringLiteral("ap-2"), QStringLiteral("failed"), 1);
+        two = QJsonObject{{"state", state},
+                          {"upload", QJsonObject{{"held", true},
+                                                 {"error", QStringLiteral("חסרים בגיבוי המסמכים של שנת 2023")}}},
+                          {"note", QStringLiteral("אפשר להוסיף את הקבצים החסרים ולנסות שוב")}};
     } else {
-        second = QJsonObject{{"state", QJsonObject{{"status", status(s - 1)}, {"counts", impCounts(std::min(s, 4))}}},
-                             {"note", QString()}};
+        two = QJsonObject{{"state", planItem(second, QStringLiteral("ap-2"), status(s - 1), std::min(s, 4))}, {"note", QString()}};
     }
-    return ScriptedReply::json(200, QJsonObject{{"items", QJsonArray{first, second}}, {"background", false}});
+    return ScriptedReply::json(200, QJsonObject{{"items", QJsonArray{one, two}}, {"background", false}});
 }
 
 ScriptedReply DemoImport::start(const RecordedRequest &r, Business &b, const QString &biz)
@@ -497,8 +552,17 @@ ScriptedReply DemoImport::connect(const RecordedRequest &r, Business &b)
 std::optional<ScriptedReply> DemoImport::runCall(const RecordedRequest &r, Business &b, const QStringList &parts)
 {
     if (parts.size() == 2 && parts[0].startsWith(u"ap-") && parts[1] == u"reports") {
-        // A plan item's VAT-report switch: the server holds the choice.
-        return ScriptedReply::json(200, QJsonObject{{"inReports", r.json().value("inReports").toBool()}, {"locked", 0}});
+        // A plan item's VAT-report switch: its run is in the item's business.
+        const QJsonObject body = r.json();
+        const QString business = body.value("business").toString(b.id);
+        Business &owner = businessOf(business);
+        const auto found = owner.runs.find(parts[0]);
+        if (found == owner.runs.end())
+            return ScriptedReply::json(200, QJsonObject{{"inReports", body.value("inReports").toBool()}, {"locked", 0}});
+        Run &run = *found;
+        run.inReports = body.value("inReports").toBool();
+        const int locked = run.written && store.mark ? store.mark(run.business, *run.records, run.inReports) : 0;
+        return ScriptedReply::json(200, QJsonObject{{"inReports", run.inReports}, {"locked", locked}});
     }
     if (parts.size() < 2 || !b.runs.contains(parts[0]))
         return std::nullopt; // another part's run (the clients' spreadsheet)
@@ -555,8 +619,9 @@ std::optional<ScriptedReply> DemoImport::runCall(const RecordedRequest &r, Busin
     }
     if (what == u"reports") {
         run.inReports = r.json().value("inReports").toBool();
-        // The demo's first run lies partly in a reported, locked VAT period.
-        const int locked = run.source == u"icount" ? 1 : 0;
+        // A written run's records follow the choice, but for those of a reported,
+        // locked period.
+        const int locked = run.written && store.mark ? store.mark(run.business, *run.records, run.inReports) : 0;
         return ScriptedReply::json(200, QJsonObject{{"inReports", run.inReports}, {"locked", locked}});
     }
     return std::nullopt;

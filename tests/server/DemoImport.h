@@ -26,18 +26,23 @@ struct RecordedRequest;
 //        by credentials (iCount: e-mail and password, the password "demo1234";
 //        Rivhit: an API key, "rv-demo"); other credentials are refused
 //   GET  /api/import, /api/import/backups, /api/import/<id>
-//        the past runs (one done three days ago, undoable; one failed) and one
-//        kept backup; one run as it stands
+//        the past runs (one failed; and, where the business holds documents marked
+//        as iCount's, the run of iCount three days ago that wrote them, undoable)
+//        and one kept backup; one run as it stands
 //   POST /api/import/upload?source=..  a file whose name holds "ezcount" or "two"
 //        answers an automatic plan over two businesses (the first business and
-//        "הדגמה בע״מ"); its second item is held ("חסרים…") until tried again; a
+//        "הדגמה בע״מ"), each item a run of its business that writes its records
+//        there once done; its second item is held ("חסרים…") until tried again; a
 //        name holding "broken" is refused; anything else starts a run that reads
 //        in four steps to a review (counts, documents by type, numbering, clients
 //        already here, warnings, a business pending its details), then commits in
 //        two steps and can be undone. What a run reads (DemoImportRecords) is what
 //        its review counts, what its commit writes into the business's documents,
 //        clients and expenses (Store) and what its undo takes out again; the past
-//        runs the demo starts with are history only. Spreadsheets of clients go to
+//        run the demo starts with is what the business's records show of it.
+//        The VAT report and the uniform-structure files count a run's documents
+//        and expenses as its commit chose and its switch (reports) turns them,
+//        but for those of a locked period. Spreadsheets of clients go to
 //        DemoClientImport. An uploaded backup (either way) is kept for 30 days,
 //        listed first among the kept ones. Each imported type's numbering goes on
 //        after its last number there, or after the business's own when that is
@@ -82,8 +87,14 @@ public:
         std::function<const QList<QJsonObject> &(const QString &business)> expenses;
         // The first day of the business's double-entry books; none without books.
         std::function<QDate(const QString &business)> booksStart;
-        std::function<void(const QString &business, const DemoImportRecords &records)> write;
+        // Writes the run's records, its documents and expenses counting in the VAT
+        // reports or not as the run chose.
+        std::function<void(const QString &business, const DemoImportRecords &records, bool inReports)> write;
         std::function<void(const QString &business, const DemoImportRecords &records)> unwrite;
+        // Turns a written run's documents and expenses in or out of the VAT reports,
+        // except those dated on or before `lockedUntil`, a reported and locked period;
+        // answers how many kept their state for that.
+        std::function<int(const QString &business, const DemoImportRecords &records, bool inReports)> mark;
     };
     void setStore(Store s) { store = std::move(s); }
 
@@ -129,7 +140,11 @@ private:
     ScriptedReply start(const RecordedRequest &r, Business &b, const QString &biz);
     ScriptedReply put(const RecordedRequest &r);
     ScriptedReply connect(const RecordedRequest &r, Business &b);
-    ScriptedReply autoStep(const RecordedRequest &r, Business &b);
+    ScriptedReply autoStep(const RecordedRequest &r, Business &session);
+    // A plan item's run, in the item's business (made on the plan's first step), and
+    // its state at a step; done, its records are written there.
+    Run &planRun(const QString &business, const QString &id);
+    QJsonObject planItem(const QString &business, const QString &id, const QString &status, int step);
     ScriptedReply planOf(Business &b) const;
     ScriptedReply verify(const RecordedRequest &r) const;
     Run &newRun(Business &b, const QString &source, const QString &name);
@@ -141,6 +156,9 @@ private:
     // The next number of each imported type once the run is written.
     QJsonArray numberingAfter(const Run &run) const;
     const DemoImportRecords &recordsOf(const Run &run) const;
+    // The records of the past run the business starts with: its documents marked
+    // as brought from iCount; nothing when it holds none.
+    std::shared_ptr<const DemoImportRecords> seededRecords(const QString &business) const;
     // The day the imported history ends: the day before the business's own records
     // begin (and before its books start), so the import brings the years before it.
     QDate historyEnd(const QString &business) const;

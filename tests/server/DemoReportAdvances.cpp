@@ -1,5 +1,6 @@
-// The income-tax advances report of a period: the turnover the VAT report counts,
-// the business's rate of it, and what its clients withheld at source.
+// The income-tax advances report of a period: the turnover the VAT report counts
+// (with the imported documents left out of the VAT reports, which are income all
+// the same), the business's rate of it, and what its clients withheld at source.
 
 #include "tests/server/DemoReports.h"
 
@@ -14,7 +15,7 @@
 
 QJsonObject DemoReports::advanceFigures(const QString &business, const QString &from, const QString &to)
 {
-    const QJsonObject vat = vatFigures(business, from, to);
+    const QJsonObject vat = vatFigures(business, from, to, true);
     const QJsonObject sales = vat.value("sales").toObject();
     const qint64 turnover = demoAgorot(sales.value("taxable")) + demoAgorot(sales.value("exempt"));
     const QString rate = settingsOf(business).value("advanceTaxRate").toString();

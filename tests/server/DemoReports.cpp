@@ -309,14 +309,14 @@ ScriptedReply DemoReports::settings(const RecordedRequest &r)
     return reportsOk(QJsonObject{{"settings", settingsOf(*business)}});
 }
 
-QJsonObject DemoReports::vatFigures(const QString &business, const QString &from, const QString &to) const
+QJsonObject DemoReports::vatFigures(const QString &business, const QString &from, const QString &to, bool all) const
 {
     const std::optional<std::pair<QDate, QDate>> range = reportsRange(from, to);
     qint64 taxable = 0, exempt = 0, salesVat = 0, inputs = 0, assets = 0, other = 0, unclaimed = 0;
     qint64 unallocated = 0, invalid = 0, pending = 0;
     if (range) {
         for (const QJsonObject &d : docs.documentsOf(business)) {
-            if (!reportsWithin(d.value("issueDate").toString(), *range))
+            if (!reportsWithin(d.value("issueDate").toString(), *range) || (!all && !inVatReports(d)))
                 continue;
             if (d.value("allocationState").toString() == u"pending")
                 ++pending;
@@ -330,7 +330,7 @@ QJsonObject DemoReports::vatFigures(const QString &business, const QString &from
             salesVat += vat;
         }
         for (const QJsonObject &e : docs.expensesOf(business)) {
-            if (!reportsWithin(e.value("date").toString(), *range))
+            if (!reportsWithin(e.value("date").toString(), *range) || (!all && !inVatReports(e)))
                 continue;
             const qint64 vat = demoAgorot(e.value("vatDeductible"));
             inputs += demoAgorot(e.value("net"));
@@ -893,7 +893,8 @@ ScriptedReply DemoReports::openFormat(const RecordedRequest &r) const
         // A voided receipt keeps its number: it goes in as a cancelled document, as
         // does one a later document cancelled.
         const bool cancelled = status == u"cancelled" || status == u"void";
-        if (!reportsWithin(d.value("issueDate").toString(), *range) || (status != u"issued" && !cancelled))
+        if (!reportsWithin(d.value("issueDate").toString(), *range) || (status != u"issued" && !cancelled)
+            || !inVatReports(d))
             continue;
         // A document of a type the files have no code for (a quote) is not in them.
         int code = 0;

@@ -92,6 +92,15 @@ public:
     static QDate vatPayDay(const QDate &periodEnd);
     static constexpr int VAT_DAY = 15;
     static constexpr int VAT_ONLINE_DAY = 23;
+    // The last day of the business's reported and locked VAT periods ("" when none).
+    QString lockedUntil(const QString &business) { return settingsOf(business).value("booksLockedUntil").toString(); }
+    // Whether a document or an expense counts in the VAT reports and the
+    // uniform-structure files: all do but what an import brought with the choice
+    // to leave it out, as the earlier program reported it.
+    static bool inVatReports(const QJsonObject &record)
+    {
+        return !record.value("inReports").isBool() || record.value("inReports").toBool();
+    }
     // How many months the business's VAT periods run, by its settings.
     int vatMonthsOf(const QString &business);
     // The business's next VAT payment, as the home screen reminds of it: the first
@@ -151,7 +160,9 @@ private:
     // The business's settings, made on first use.
     QJsonObject &settingsOf(const QString &business);
     // The VAT figures of a business's range (days).
-    QJsonObject vatFigures(const QString &business, const QString &from, const QString &to) const;
+    // The VAT report's figures of a range; `all` counts too the imported documents and
+    // expenses kept out of the VAT reports (the advances' turnover counts every one).
+    QJsonObject vatFigures(const QString &business, const QString &from, const QString &to, bool all = false) const;
 
     const DemoService &demo;
     DemoDocs &docs;

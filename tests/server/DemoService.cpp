@@ -210,7 +210,8 @@ void DemoService::install(TestServer &server)
         [this](QJsonObject lease) { return leases.adopt(std::move(lease)); },
         [this](const QString &clientId) {
             return demoAmount(docs.clientOpen(QString::fromLatin1(LANDLORD_BUSINESS), clientId));
-        });
+        },
+        [this] { return clients.of(QString::fromLatin1(LANDLORD_BUSINESS)); });
     alerts.install(server, [this](const RecordedRequest &request) { return businessOf(request); }, inbox);
     lawCases.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     // The office has issued documents: its documents answer holds them, as its cases show.

@@ -534,10 +534,38 @@ void DemoService::wireImport()
     store.booksStart = [this](const QString &business) {
         return business == QLatin1String(FIRST_BUSINESS) ? books.startDay() : QDate();
     };
-    store.write = [this](const QString &business, const DemoImportRecords &records) {
+    // The run's choice rides on each record it wrote, as the records' lists show it.
+    const auto marked = [](QList<QJsonObject> of, bool inReports) {
+        for (QJsonObject &o : of)
+            o.insert("inReports", inReports);
+        return of;
+    };
+    store.write = [this, marked](const QString &business, const DemoImportRecords &records, bool inReports) {
         clients.adopt(business, records.clients);
-        docs.putMany(business, records.documents);
-        docs.putExpenses(business, records.expenses);
+        docs.putMany(business, marked(records.documents, inReports));
+        docs.putExpenses(business, marked(records.expenses, inReports));
+    };
+    store.mark = [this](const QString &business, const DemoImportRecords &records, bool inReports) {
+        QSet<QString> ids;
+        for (const QList<QJsonObject> *of : {&records.documents, &records.expenses})
+            for (const QJsonObject &o : *of)
+                ids.insert(o.value("id").toString());
+        // What lies in a reported, locked period stays as it was reported.
+        const QString until = reports.lockedUntil(business);
+        int locked = 0;
+        const auto edit = [&](QList<QJsonObject> &list, const char *dateKey) {
+            for (QJsonObject &o : list) {
+                if (!ids.contains(o.value("id").toString()) || DemoReports::inVatReports(o) == inReports)
+                    continue;
+                if (!until.isEmpty() && o.value(QLatin1String(dateKey)).toString().left(10) <= until)
+                    ++locked;
+                else
+                    o.insert("inReports", inReports);
+            }
+        };
+        docs.changeDocumentsOf(business, [&](QList<QJsonObject> &list) { edit(list, "issueDate"); });
+        docs.changeExpensesOf(business, [&](QList<QJsonObject> &list) { edit(list, "date"); });
+        return locked;
     };
     store.unwrite = [this](const QString &business, const DemoImportRecords &records) {
         const auto ids = [](const QList<QJsonObject> &of) {
@@ -551,6 +579,14 @@ void DemoService::wireImport()
         clients.forget(business, ids(records.clients));
     };
     importer.setStore(std::move(store));
+    // The clients an import brought the office are its clients too, with what they owe.
+    lawCases.setMoreClients([this] {
+        const QString office = QString::fromLatin1(LAW_BUSINESS);
+        QList<QJsonObject> more = clients.of(office);
+        for (QJsonObject &c : more)
+            c.insert("openTotal", demoAmount(docs.clientOpen(office, c.value("id").toString())));
+        return more;
+    });
 }
 
 void DemoService::wireFigures()

@@ -138,6 +138,9 @@ QJsonObject DemoTrust::clientsJson() const
     }
     out.append(QJsonObject{{"id", "c-law-new"}, {"name", QStringLiteral("עיריית חולון")}, {"status", "active"}});
     out.append(QJsonObject{{"id", "c-law-old"}, {"name", QStringLiteral("ליאור שגיא")}, {"status", "archived"}});
+    if (moreClients)
+        for (const QJsonObject &c : moreClients())
+            out.append(c);
     return QJsonObject{{"clients", out}};
 }
 

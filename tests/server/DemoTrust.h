@@ -54,6 +54,9 @@ public:
     using Reading = std::function<QJsonObject(const QJsonObject &lcase)>;
 
     void install(TestServer &server, BusinessOf businessOf, QList<QJsonObject> &cases, Reading read, const QString &lawBusiness);
+    // The office's clients that have no case (those an import brought), listed after
+    // the cases' clients.
+    std::function<QList<QJsonObject>()> moreClients;
 
 private:
     bool office(const RecordedRequest &request) const;

@@ -136,6 +136,13 @@ private Q_SLOTS:
     void importWritesWhatItsReviewCounts_data();
     void importWritesWhatItsReviewCounts();
     void importAgainWritesNothingTwice();
+    void importVatReportsFollowTheRunsChoice_data();
+    void importVatReportsFollowTheRunsChoice();
+    void importedClientsAreTheBusinesssClients_data();
+    void importedClientsAreTheBusinesssClients();
+    void importPastRunIsWhatTheBusinessHolds_data();
+    void importPastRunIsWhatTheBusinessHolds();
+    void importPlanWritesEachItemsBusiness();
     void renewalConnectsOnlyOnceConsented();
     void taxAuthorityConnectionIsOneFact();
     void reportsCountOtherCurrenciesInShekels();

@@ -53,6 +53,7 @@
 #include "desktop/app/WalkBank.h"
 #include "desktop/app/WalkBooks.h"
 #include "desktop/app/WalkClients.h"
+#include "desktop/app/WalkFirstList.h"
 #include "desktop/app/WalkFirstPdf.h"
 #include "desktop/app/WalkPayroll.h"
 #include "desktop/app/WalkReceipts.h"
@@ -79,43 +80,6 @@ namespace {
 
 // 10:00 in Israel on a Tuesday in the middle of a VAT period.
 const QDateTime WALK_FIRST_START(QDate(2026, 5, 12), QTime(7, 0), Qt::UTC);
-
-// The income list of the demo's first business, loaded and paged back once.
-struct WalkFirstList
-{
-    explicit WalkFirstList(AppModel &app) : list(app, router, MScreen(MScreen::Kind::docs))
-    {
-        list.resize(1300, 700);
-        list.show();
-    }
-
-    bool loaded()
-    {
-        return until([&] { return list.model().shown().has_value(); }) && settle();
-    }
-
-    // One press of "older documents" brings the rest.
-    bool pagedBack()
-    {
-        if (!list.model().more())
-            return false;
-        const qsizetype had = list.model().shown()->size();
-        list.model().loadOlder();
-        return until([&] { return !list.model().loadingOlder() && list.model().shown()->size() > had; }) && settle()
-               && !list.model().more();
-    }
-
-    const Doc *find(const QString &id) const
-    {
-        for (const Doc &d : list.list())
-            if (d.id == id)
-                return &d;
-        return nullptr;
-    }
-
-    MRouter router;
-    MDocsList list;
-};
 
 Decimal walkFirstSum(const QList<Doc> &docs)
 {
@@ -204,6 +168,7 @@ private Q_SLOTS:
     void vatPaidOnEveryScreen();
     void bankPageIsTheBooksBank();
     void importedDocumentsJoinTheList();
+    void pastImportVatSwitchMovesItsVat();
 };
 
 // The income list paged back holds every document the server has: its count, its

@@ -67,8 +67,9 @@ void TestDemoWalkFirst::importedDocumentsJoinTheList()
     WalkFirstList income(*app);
     QVERIFY(walkFirstPagedBack(income));
     QList<Doc> imported;
+    // The run's own (the business holds a document an earlier iCount run brought).
     for (const Doc &d : income.list.list())
-        if (d.imported && d.imported->source == u"icount")
+        if (d.imported && d.imported->source == u"icount" && d.id.startsWith(u"d-" + run + u'-'))
             imported.append(d);
     QCOMPARE(qint64(imported.size()), counted);
     QCOMPARE(income.list.list().size(), before + imported.size());
@@ -104,4 +105,74 @@ void TestDemoWalkFirst::importedDocumentsJoinTheList()
     WalkFirstList again(*app);
     QVERIFY(walkFirstPagedBack(again));
     QCOMPARE(again.list.list().size(), before);
+}
+
+namespace {
+
+// The VAT the report of a range counts, and the home screen's VAT and income of
+// its last twelve months.
+struct WalkImportVat
+{
+    Decimal report;
+    Decimal home;
+    Decimal revenue;
+};
+
+WalkImportVat walkImportVat(AppModel &app, const QString &from, const QString &to)
+{
+    BixolApi &api = apiOf(app);
+    const DocPage docs = Async::waitFor(api.documents(std::nullopt));
+    const HomeFigures home = HomeFigures::of(docs.items, std::nullopt, 12, true, Lobby::signsOf(Async::waitFor(api.catalog())),
+                                             israelToday(), false, false);
+    return {Async::waitFor(api.vatReportRange(from, to)).salesVat, home.vat, home.revenue};
+}
+
+} // namespace
+
+// The past import's VAT switch on the import page: turned off, the document it
+// brought leaves the VAT report of its day and the home screen's VAT by its own
+// VAT, while the home screen's income keeps it; turned on again, both take it back.
+void TestDemoWalkFirst::pastImportVatSwitchMovesItsVat()
+{
+    Fixture f;
+    AppModel *app = readyDemo(f);
+    QVERIFY(app);
+    ImportModel &import = app->feature<ImportModel>();
+    import.start();
+    QVERIFY(until([&] { return !import.history().isEmpty(); }));
+    std::optional<ImportBatch> past;
+    for (const ImportBatch &b : import.history())
+        if (b.status == u"done" && b.source == u"icount")
+            past = b;
+    QVERIFY(past);
+    QVERIFY(past->inReports);
+    std::optional<Doc> brought;
+    for (const Doc &d : Async::waitFor(apiOf(*app).documents(std::nullopt)).items)
+        if (d.imported && d.imported->source == u"icount")
+            brought = d;
+    QVERIFY(brought && brought->issueDate);
+    QVERIFY(brought->vatTotal > Decimal(0));
+    const QString from = brought->issueDate->left(10);
+    const QString to = from;
+    const WalkImportVat before = walkImportVat(*app, from, to);
+
+    import.setReports(*past, false);
+    QVERIFY(until([&] { return toastIs(*app, QStringLiteral("המסמכים וההוצאות שיובאו יצאו מדוחות המע״מ")); }));
+    QVERIFY(until([&] { return !import.busy() && !import.history().isEmpty(); }));
+    const WalkImportVat out = walkImportVat(*app, from, to);
+    QCOMPARE(out.report, before.report - brought->vatTotal);
+    QCOMPARE(out.home, before.home - brought->vatTotal);
+    QCOMPARE(out.revenue, before.revenue);
+
+    std::optional<ImportBatch> now;
+    for (const ImportBatch &b : import.history())
+        if (b.id == past->id)
+            now = b;
+    QVERIFY(now && !now->inReports);
+    import.setReports(*now, true);
+    QVERIFY(until([&] { return toastIs(*app, QStringLiteral("המסמכים וההוצאות שיובאו נכנסו לדוחות המע״מ")); }));
+    QVERIFY(until([&] { return !import.busy(); }));
+    const WalkImportVat back = walkImportVat(*app, from, to);
+    QCOMPARE(back.report, before.report);
+    QCOMPARE(back.home, before.home);
 }

@@ -326,7 +326,10 @@ private Q_SLOTS:
         QVERIFY(until([&] { return find<MBtn>(&page, "autoRetry") && find<QWidget>(&page, "vatYes"); }));
         QVERIFY(!find<MBtn>(find<QWidget>(&page, "autoRow0"), "autoSwitch")); // the business the user is in
         click(find<MImportChoice>(&page, "vatYes"));
-        QVERIFY(until([&] { return toastIs(*app, QStringLiteral("המסמכים וההוצאות שיובאו נכנסו לדוחות המע״מ")); }));
+        // The item's years lie in the first business's reported, locked periods.
+        QVERIFY(until([&] {
+            return toastIs(*app, QStringLiteral("המסמכים וההוצאות שיובאו נכנסו לדוחות המע״מ, חוץ ממה שבתקופה שדווחה ונעולה"));
+        }));
         QVERIFY(until([&] { return page.model().autoPlan()->items[0].inReports; }));
         click(find<MBtn>(&page, "autoRetry"));
         QVERIFY(until([&] { return !page.model().autoPlan()->items[1].held; }, 20000));
