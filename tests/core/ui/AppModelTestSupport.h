@@ -275,6 +275,23 @@ inline AppModel *readyDemo(Fixture &f)
     return ready ? &m : nullptr;
 }
 
+// The same, then working in another of the demo's businesses once the switch's
+// reads are answered.
+inline AppModel *readyDemoIn(Fixture &f, const QString &business)
+{
+    AppModel *m = readyDemo(f);
+    if (!m)
+        return nullptr;
+    if (m->business()->id != business)
+        m->switchBusiness(business);
+    if (!until([&] { return m->phase() == Phase::ready && m->business() && m->business()->id == business; }))
+        return nullptr;
+    if (!f.server.waitForIdle())
+        return nullptr;
+    settle();
+    return m;
+}
+
 // The text of the toast shown, "<none>" without one.
 inline QString toastText(const AppModel &m)
 {

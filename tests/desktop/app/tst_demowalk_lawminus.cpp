@@ -90,13 +90,8 @@ void TestLawMinusWalk::minusReceiptGivesBackWhatTheReceiptPaid()
     QFETCH(QString, paid);
     QFETCH(QString, waitingPaid);
     useMemoryDefaults();
-    app = readyDemo(*f);
+    app = readyDemoIn(*f, QString::fromLatin1(DemoService::LAW_BUSINESS));
     QVERIFY(app);
-    const QString office = QString::fromLatin1(DemoService::LAW_BUSINESS);
-    app->switchBusiness(office);
-    QVERIFY(until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == office; }));
-    QVERIFY(f->server.waitForIdle());
-    settle();
     BixolApi &api = *f->api;
     const QString invoice = QStringLiteral("d-c1");
     const auto waiting = [&] { return minusText(Async::waitFor(api.legalCase(QStringLiteral("case-1"))).lcase->waiting); };
@@ -177,13 +172,8 @@ void TestLawMinusWalk::receiptOnAccountTakesItsTaxInvoices()
     QFETCH(QString, first);
     QFETCH(int, left);
     useMemoryDefaults();
-    app = readyDemo(*f);
+    app = readyDemoIn(*f, QString::fromLatin1(DemoService::LAW_BUSINESS));
     QVERIFY(app);
-    const QString office = QString::fromLatin1(DemoService::LAW_BUSINESS);
-    app->switchBusiness(office);
-    QVERIFY(until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == office; }));
-    QVERIFY(f->server.waitForIdle());
-    settle();
     BixolApi &api = *f->api;
     const QString today = israelToday().toString();
 

@@ -138,18 +138,8 @@ void TestLawOfficeWalk::cleanup()
 bool TestLawOfficeWalk::open(const QString &business)
 {
     useMemoryDefaults();
-    app = readyDemo(*f);
-    if (!app)
-        return false;
-    if (app->business()->id != business) {
-        app->switchBusiness(business);
-        if (!until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == business; }))
-            return false;
-    }
-    if (!f->server.waitForIdle())
-        return false;
-    settle();
-    return true;
+    app = readyDemoIn(*f, business);
+    return app != nullptr;
 }
 
 std::shared_ptr<EditorModel> TestLawOfficeWalk::editor(const QString &id)

@@ -115,13 +115,8 @@ void TestLawWithholdingWalk::withheldTaxReachesTheAdvancesSheet()
     QFETCH(QString, month);
     QFETCH(QString, withheld);
     useMemoryDefaults();
-    app = readyDemo(*f);
+    app = readyDemoIn(*f, QString::fromLatin1(DemoService::LAW_BUSINESS));
     QVERIFY(app);
-    const QString office = QString::fromLatin1(DemoService::LAW_BUSINESS);
-    app->switchBusiness(office);
-    QVERIFY(until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == office; }));
-    QVERIFY(f->server.waitForIdle());
-    settle();
     BixolApi &api = *f->api;
 
     // The case page's bill sheet, paid by transfer with the tax typed in.
@@ -212,13 +207,8 @@ void TestLawWithholdingWalk::percentFeeBilledFromTheCompensation()
     QFETCH(QString, total);
     QFETCH(QString, error);
     useMemoryDefaults();
-    app = readyDemo(*f);
+    app = readyDemoIn(*f, QString::fromLatin1(DemoService::LAW_BUSINESS));
     QVERIFY(app);
-    const QString office = QString::fromLatin1(DemoService::LAW_BUSINESS);
-    app->switchBusiness(office);
-    QVERIFY(until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == office; }));
-    QVERIFY(f->server.waitForIdle());
-    settle();
 
     ModelPtr<CaseModel> page(new CaseModel(*app, QStringLiteral("case-4")));
     page->load();
