@@ -10,6 +10,10 @@
 
 qint64 demoUninvoiced(const QJsonObject &receipt)
 {
+    // A tax invoice-receipt is its own tax invoice, and another document is none's
+    // receipt: nothing of theirs waits.
+    if (const QString type = receipt.value("type").toString(); !type.isEmpty() && type != u"receipt")
+        return 0;
     return demoAgorot(receipt.contains("uninvoiced") ? receipt.value("uninvoiced") : receipt.value("paidTotal"));
 }
 

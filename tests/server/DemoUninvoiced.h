@@ -12,7 +12,8 @@ class QJsonArray;
 class QJsonObject;
 
 // What of the receipt still waits for a tax invoice, in agorot of its currency: its
-// "uninvoiced", or all it received while no tax invoice has taken any of it.
+// "uninvoiced", or all it received while no tax invoice has taken any of it; nothing
+// of a document of another type (a tax invoice-receipt is its own tax invoice).
 qint64 demoUninvoiced(const QJsonObject &receipt);
 
 // Puts up to `amount` of what waits on a tax invoice; answers the part taken.

@@ -11,6 +11,7 @@
 #include "tests/core/server/DemoCall.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
+#include "tests/server/DemoLinks.h"
 #include "tests/server/DemoMoney.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/TestServer.h"
@@ -134,6 +135,7 @@ private Q_SLOTS:
     void receiptMoneyWaitsForATaxInvoiceAlike();
     void compensationFeeIsTakenOnce_data();
     void compensationFeeIsTakenOnce();
+    void taxInvoiceReceiptHasNoMoneyToLink();
 };
 
 void TestDemoLawOffice::withheldTaxCountsOnItsPeriod_data()
@@ -586,6 +588,29 @@ void TestDemoLawOffice::compensationFeeIsTakenOnce()
         return;
     const QString againDoc = again.json.value("documents").toArray().at(0).toObject().value("id").toString();
     QCOMPARE(demoAgorot(s.document(againDoc).value("document").toObject().value("total")), fee);
+}
+
+// A tax invoice-receipt is its own tax invoice: none of its money waits for one, so
+// the link sheet offers none of it to another open invoice of its client.
+void TestDemoLawOffice::taxInvoiceReceiptHasNoMoneyToLink()
+{
+    LawSession s;
+    QVERIFY(s.start(DemoService::FIRST_BUSINESS));
+    const QJsonObject line{{"description", QStringLiteral("ייעוץ עיצובי")}, {"quantity", 1}, {"unitPrice", 1000},
+                           {"vatKind", "standard"}};
+    const QJsonObject payment{{"methodKey", "transfer"}, {"amount", 1180}, {"paidDate", "2026-12-28"}};
+    const LawAnswer made = s.call("POST", "/api/documents",
+                                  QJsonObject{{"type", "tax_receipt"}, {"clientId", DemoLinks::LINK_CLIENT},
+                                              {"currency", "ILS"}, {"lines", QJsonArray{line}},
+                                              {"payments", QJsonArray{payment}}});
+    QCOMPARE(made.status, 201);
+    const QString id = made.json.value("id").toString();
+    QCOMPARE(s.call("POST", "/api/documents/" + id.toUtf8() + "/issue", QJsonObject{{"issueDate", "2026-12-28"}}).status, 200);
+    const LawAnswer plan = s.call("POST", "/api/documents/link",
+                                  QJsonObject{{"ids", QJsonArray{id, QString::fromLatin1(DemoLinks::OPEN_INVOICE)}},
+                                              {"dryRun", true}});
+    QVERIFY2(plan.status != 200, qPrintable(QJsonDocument(plan.json).toJson()));
+    QCOMPARE(plan.json.value("error").toObject().value("code").toString(), QStringLiteral("nothing_to_link"));
 }
 
 void TestDemoLawOffice::receiptMoneyWaitsForATaxInvoiceAlike_data()
