@@ -149,9 +149,11 @@ QJsonObject DemoAddons::driveOf(const QString &business, Books &b)
     const qint64 saved = savedOf(business, b);
     QJsonObject d{{"configured", true}, {"status", "active"}, {"email", "gal.studio@gmail.com"},
                   {"folderUrl", "https://drive.google.com/drive/folders/demo-pelvo"}, {"done", saved},
-                  {"pending", 0}, {"failed", 0}, {"canConnect", true}, {"canPick", true}};
+                  {"pending", 0}, {"failed", b.reportsFailed}, {"canConnect", true}, {"canPick", true}};
     if (saved > 0)
         d.insert("lastUploadAt", addonsStamp(0, "06:40:00"));
+    if (!b.lastError.isEmpty())
+        d.insert("lastError", b.lastError);
     if (b.folderPicked) {
         d.insert("folderName", QStringLiteral("פלבו · סטודיו גל"));
         d.insert("folderSetAt", demoToday().toString(Qt::ISODate));
@@ -208,11 +210,15 @@ ScriptedReply DemoAddons::driveReport(const RecordedRequest &r)
     const QDate start = QDate::fromString(period + QStringLiteral("-01"), Qt::ISODate);
     if (!start.isValid())
         return ScriptedReply::error(422, QStringLiteral("bad_period"), QStringLiteral("התקופה שנבחרה אינה תקינה."));
-    // The income summary is saved; the expense summary finds no room left.
-    if (kind == u"expense")
+    // The income summary is saved; the expense summary finds no room left, and the
+    // backup's state counts the failure with its words.
+    if (kind == u"expense") {
+        ++b.reportsFailed;
+        b.lastError = QStringLiteral("ריכוז ההוצאות לא נשמר: אין מקום פנוי ב-Drive");
         return addonsOk({{"files", QJsonArray{QJsonObject{{"name", QStringLiteral("ריכוז הוצאות %1.pdf").arg(period)},
                                                           {"status", "failed"},
-                                                          {"error", QStringLiteral("ריכוז ההוצאות לא נשמר: אין מקום פנוי ב-Drive")}}}}});
+                                                          {"error", b.lastError}}}}});
+    }
     QString name;
     QString url;
     if (kind == u"income") {

@@ -63,6 +63,8 @@ private:
         QDate since;
         QSet<QString> unsaved;
         qint64 reportsSaved = 0;
+        qint64 reportsFailed = 0; // saves the Drive refused, with the last one's words
+        QString lastError;
         qint64 savedEarlier = 0;
     };
 

@@ -295,6 +295,17 @@ void DemoFirstTest::driveCountsWhatItSaved()
                                                  {"months", 1}});
     QCOMPARE(saved.json.value("files").toArray().first().toObject().value("status").toString(), QStringLiteral("done"));
     QCOMPARE(done(), before + 2);
+    // A save the Drive refuses is counted as failed, with its words, and not as saved.
+    const QJsonObject stateBefore = s.call("GET", "/api/drive").json.value("drive").toObject();
+    const FirstAnswer refused = s.call("POST", "/api/drive/reports",
+                                       QJsonObject{{"kind", "expense"}, {"period", demoToday().toString(QStringLiteral("yyyy-MM"))},
+                                                   {"months", 1}});
+    const QJsonObject failedFile = refused.json.value("files").toArray().first().toObject();
+    QCOMPARE(failedFile.value("status").toString(), QStringLiteral("failed"));
+    const QJsonObject state = s.call("GET", "/api/drive").json.value("drive").toObject();
+    QCOMPARE(state.value("failed").toInteger(), stateBefore.value("failed").toInteger() + 1);
+    QCOMPARE(state.value("lastError").toString(), failedFile.value("error").toString());
+    QCOMPARE(done(), before + 2);
     DemoCalendar::set(start.addMonths(1));
     QCOMPARE(done(), before + 5);
     DemoCalendar::set(start);
