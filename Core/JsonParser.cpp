@@ -908,7 +908,7 @@ struct StoreRelease
     void operator()(const Store *store) const
     {
         if (store->input.size() >= FREE_IN_POOL_BYTES && AsyncInternal::onMainThread())
-            AsyncInternal::startInPool([store] { delete store; });
+            Async::releaseInPool(std::unique_ptr<const Store>(store));
         else
             delete store;
     }

@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitPicture.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <cmath>
 
 namespace {
@@ -147,6 +149,32 @@ QSize mlwChipSize(const QString &text)
 
 namespace {
 
+// Where a picture of a box lies on the painter's pixels: the whole pixel its
+// corner falls in, the box's place within that pixel and the pixel ratio; none
+// when the painter turns or scales beyond its pixel ratio, where a picture would
+// not come out as the drawing does.
+struct PixelPlace
+{
+    QPointF at;
+    QPointF fraction;
+    qreal ratio = 1;
+    // The picture's size: the box from its place within the pixel, a pixel to spare.
+    QSizeF pictureSize(const QSizeF &box) const
+    {
+        return QSizeF(std::ceil(fraction.x() + box.width()) + 1, std::ceil(fraction.y() + box.height()) + 1);
+    }
+};
+
+std::optional<PixelPlace> pixelPlace(const QPainter &p, const QRectF &box)
+{
+    const QTransform &to = p.deviceTransform();
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    if (to.type() > QTransform::TxScale || !qFuzzyCompare(to.m11(), ratio) || !qFuzzyCompare(to.m22(), ratio))
+        return std::nullopt;
+    const QPointF at(std::floor(box.left()), std::floor(box.top()));
+    return PixelPlace{at, box.topLeft() - at, ratio};
+}
+
 // A chip's capsule as last filled, for each of a few sizes, places within a
 // pixel and colours: a table fills one in several cells of every row, and the
 // curve's edge costs more to fill than the chip's text to draw. Filled in a
@@ -162,38 +190,31 @@ struct CapsuleKey
     bool operator==(const CapsuleKey &) const = default;
 };
 
+size_t qHash(const CapsuleKey &k, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, k.size.width(), k.size.height(), k.fraction.x(), k.fraction.y(), k.ratio,
+                      int(k.hints), k.fill);
+}
+
 constexpr qsizetype CAPSULES_KEPT = 32;
 
 void fillCapsule(QPainter &p, const QRectF &box, const QColor &fill)
 {
-    const QTransform &to = p.deviceTransform();
-    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     // One layer: under an opacity, the image comes out as the fill would.
-    if (to.type() > QTransform::TxScale || !qFuzzyCompare(to.m11(), ratio) || !qFuzzyCompare(to.m22(), ratio)) {
+    const std::optional<PixelPlace> place = pixelPlace(p, box);
+    if (!place) {
         p.fillPath(Kit::rounded(box, Kit::CAPSULE), fill);
         return;
     }
-    const QPointF at(std::floor(box.left()), std::floor(box.top()));
-    const CapsuleKey key{box.size(), box.topLeft() - at, ratio, p.renderHints(), fill.rgba()};
-    static QList<std::pair<CapsuleKey, QImage>> kept;
-    auto found = std::find_if(kept.begin(), kept.end(), [&](const auto &k) { return k.first == key; });
-    if (found == kept.end()) {
-        const QSize logical(int(std::ceil(key.fraction.x() + box.width())) + 1,
-                            int(std::ceil(key.fraction.y() + box.height())) + 1);
-        QImage image(logical * ratio, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::transparent);
-        {
-            QPainter ip(&image);
+    const CapsuleKey key{box.size(), place->fraction, place->ratio, p.renderHints(), fill.rgba()};
+    static Kit::KeptPictures<CapsuleKey> kept(CAPSULES_KEPT);
+    const QImage &image = kept.of(key, [&] {
+        return Kit::picture(place->pictureSize(box.size()), place->ratio, [&](QPainter &ip) {
             ip.setRenderHints(p.renderHints());
-            ip.fillPath(Kit::rounded(QRectF(key.fraction, box.size()), Kit::CAPSULE), fill);
-        }
-        if (kept.size() >= CAPSULES_KEPT)
-            kept.removeFirst();
-        kept.append({key, std::move(image)});
-        found = kept.end() - 1;
-    }
-    p.drawImage(at, found->second);
+            ip.fillPath(Kit::rounded(QRectF(place->fraction, box.size()), Kit::CAPSULE), fill);
+        });
+    });
+    p.drawImage(place->at, image);
 }
 
 } // namespace
@@ -451,31 +472,22 @@ void mlwPaintPlay(QPainter &p, const QRectF &box, bool running)
                                         running ? W::c().white.now() : W::lw().LW_GREEN.now()};
     // Layers drawn at once under an opacity, or turned or scaled, do not come
     // out as the image would: those paint as they are.
-    const QTransform &to = p.deviceTransform();
-    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    if (p.opacity() < 1.0 || to.type() > QTransform::TxScale || !qFuzzyCompare(to.m11(), ratio)
-        || !qFuzzyCompare(to.m22(), ratio)) {
+    const std::optional<PixelPlace> place = p.opacity() < 1.0 ? std::nullopt : pixelPlace(p, box);
+    if (!place) {
         paintPlayShapes(p, box, running, colours);
         return;
     }
-    const QPointF at(std::floor(box.left()), std::floor(box.top()));
-    const QPointF fraction = box.topLeft() - at;
     static PlayImage kept[2];
     PlayImage &k = kept[running ? 1 : 0];
-    if (k.image.isNull() || k.size != box.size() || k.fraction != fraction || k.ratio != ratio
+    if (k.image.isNull() || k.size != box.size() || k.fraction != place->fraction || k.ratio != place->ratio
         || k.hints != p.renderHints() || k.colours != colours) {
-        const QSize logical(int(std::ceil(fraction.x() + box.width())) + 1, int(std::ceil(fraction.y() + box.height())) + 1);
-        QImage image(logical * ratio, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::transparent);
-        {
-            QPainter ip(&image);
+        QImage image = Kit::picture(place->pictureSize(box.size()), place->ratio, [&](QPainter &ip) {
             ip.setRenderHints(p.renderHints());
-            paintPlayShapes(ip, QRectF(fraction, box.size()), running, colours);
-        }
-        k = PlayImage{box.size(), fraction, ratio, p.renderHints(), colours, std::move(image)};
+            paintPlayShapes(ip, QRectF(place->fraction, box.size()), running, colours);
+        });
+        k = PlayImage{box.size(), place->fraction, place->ratio, p.renderHints(), colours, std::move(image)};
     }
-    p.drawImage(at, k.image);
+    p.drawImage(place->at, k.image);
 }
 
 QWidget *mlwFig(const QString &title, const QString &amount, const Color &amountColor,

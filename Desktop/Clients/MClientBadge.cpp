@@ -10,6 +10,7 @@
 #include "Desktop/Clients/ClientSheetKit.h"
 #include "Desktop/Clients/MacClientLogos.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitPicture.h"
 #include "Desktop/Components/MAvatar.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/TypeScale.h"
@@ -87,14 +88,11 @@ size_t qHash(const AvatarLook &k, size_t seed = 0) noexcept
     return qHashMulti(seed, k.letter, k.from, k.to, k.ink, k.w, k.h, k.dpr);
 }
 
-// A list's circles from pictures kept per look: a screenful of clients shares a
-// few initials and six gradients, and drawing a picture costs far less than
-// filling a gradient ellipse and laying out its letter again. Images, not
-// pixmaps: the kept ones outlive the application object. Main thread only, as all
-// painting; let go all at once should they pile up.
+// A list's circles from pictures kept per look (Kit::KeptPictures): a screenful of
+// clients shares a few initials and six gradients.
 void paintAvatarCached(QPainter &p, const QRectF &box, const QString &name)
 {
-    static QHash<AvatarLook, QImage> kept;
+    static Kit::KeptPictures<AvatarLook> kept(512);
     const MAvatar::Pair &colours = MAvatar::pair(MAvatar::clColor(name));
     const AvatarLook look{firstLetter(name),
                           colours.from.now().rgba(),
@@ -103,24 +101,13 @@ void paintAvatarCached(QPainter &p, const QRectF &box, const QString &name)
                           box.width(),
                           box.height(),
                           p.device() ? p.device()->devicePixelRatioF() : 1.0};
-    auto found = kept.constFind(look);
-    if (found == kept.cend()) {
-        if (kept.size() >= 512)
-            kept.clear();
-        QImage made(QSize(int(std::ceil(look.w * look.dpr)), int(std::ceil(look.h * look.dpr))),
-                    QImage::Format_ARGB32_Premultiplied);
-        made.setDevicePixelRatio(look.dpr);
-        made.fill(Qt::transparent);
-        {
-            // The painter ends after the hints are put back: they can only be set
-            // on a painter still painting.
-            QPainter into(&made);
+    const QImage &made = kept.of(look, [&] {
+        return Kit::picture(QSizeF(look.w, look.h), look.dpr, [&](QPainter &into) {
             Kit::HighQuality hq(into);
             MAvatar::paint(into, QRectF(0, 0, look.w, look.h), name);
-        }
-        found = kept.insert(look, std::move(made));
-    }
-    p.drawImage(box.topLeft(), *found);
+        });
+    });
+    p.drawImage(box.topLeft(), made);
 }
 
 } // namespace

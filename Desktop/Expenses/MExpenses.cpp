@@ -10,6 +10,7 @@
 #include "Core/ui/expenses/ExpensesModel.h"
 #include "Core/ui/expenses/ExpensesStore.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitPicture.h"
 #include "Desktop/Components/MError.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MLoading.h"
@@ -170,38 +171,26 @@ struct PillPicture
     qreal h = 0;
 };
 
-// The pill from a picture kept per look: a screenful of rows shows the same pill
-// row after row, and drawing a picture costs far less than filling its capsule and
-// drawing its text again. Main thread only, as all painting; the few states and
-// looks make a handful of pictures, let go all at once should they pile up.
+// The pill from a picture kept per look (Kit::KeptPictures): a screenful of rows
+// shows the same pill row after row, and the few states make a handful.
 void paintPillCached(QPainter &p, const QRectF &at, const QString &text)
 {
-    static QHash<PillLook, PillPicture> kept;
+    static Kit::KeptPictures<PillLook, PillPicture> kept(32);
     const ExpensesStyle &st = EXP_PAGE();
     const PillLook look{I18n::t(text), st.pillFill.now().rgba(), st.pillInk.now().rgba(), int(p.layoutDirection()),
                         p.device() ? p.device()->devicePixelRatioF() : 1.0};
-    auto found = kept.constFind(look);
-    if (found == kept.cend()) {
-        if (kept.size() >= 32)
-            kept.clear();
+    const PillPicture &found = kept.of(look, [&] {
         PillPicture made;
         made.w = pillWidth(text);
         made.h = QFontMetricsF(RubikFont::ctFont(st.pillText, 600)).height() + 2 * st.pillPadY;
-        made.pic = QImage(QSize(int(std::ceil(made.w * look.dpr)), int(std::ceil(made.h * look.dpr))),
-                          QImage::Format_ARGB32_Premultiplied);
-        made.pic.setDevicePixelRatio(look.dpr);
-        made.pic.fill(Qt::transparent);
-        {
-            // The painter ends after the hints are put back: they can only be set
-            // on a painter still painting.
-            QPainter into(&made.pic);
+        made.pic = Kit::picture(QSizeF(made.w, made.h), look.dpr, [&](QPainter &into) {
             into.setLayoutDirection(p.layoutDirection());
             Kit::HighQuality hq(into);
             paintPill(into, QRectF(0, 0, made.w, made.h), text);
-        }
-        found = kept.insert(look, std::move(made));
-    }
-    p.drawImage(QPointF(at.x(), at.center().y() - found->h / 2), found->pic);
+        });
+        return made;
+    });
+    p.drawImage(QPointF(at.x(), at.center().y() - found.h / 2), found.pic);
 }
 
 class StatePill : public QWidget
