@@ -1,5 +1,6 @@
 #include "tests/server/DemoNames.h"
 
+#include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
@@ -129,8 +130,10 @@ void DemoNames::install(TestServer &server, BusinessOf of)
 QJsonArray &DemoNames::namesOf(const QString &biz) const
 {
     auto it = names.find(biz);
+    // The photo studio trades under its names; the other demo businesses under
+    // their own name alone, until the user adds one.
     if (it == names.end())
-        it = names.insert(biz, seed());
+        it = names.insert(biz, biz == QLatin1String(DemoService::FIRST_BUSINESS) ? seed() : QJsonArray());
     return *it;
 }
 

@@ -13,7 +13,7 @@
 class TestServer;
 struct RecordedRequest;
 
-// The demo business's trading names: two in use, each with its logo, contacts and
+// The first demo business's trading names (the others start with none): two in use, each with its logo, contacts and
 // bank details, and one removed ("סטודיו גל הישן") that can be restored; a new or
 // renamed name that collides with the removed one is refused with "name_removed"
 // and its id. Names are created, updated, given a logo (PNG up to 512 KB),

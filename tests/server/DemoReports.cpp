@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QMap>
+#include <QSet>
 #include <QUrlQuery>
 #include <QJsonDocument>
 #include <QUrl>
@@ -589,33 +590,44 @@ std::optional<QJsonObject> DemoReports::yearFigures(const RecordedRequest &r, in
 
 ScriptedReply DemoReports::incomeByName(const RecordedRequest &r) const
 {
-    if (!businessOf(r))
+    const std::optional<QString> business = businessOf(r);
+    if (!business)
         return reportsRefused(QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."), 401);
     const std::optional<std::pair<QDate, QDate>> range =
         reportsRange(r.queryItem(QStringLiteral("from")), r.queryItem(QStringLiteral("to")));
     if (!range)
         return reportsRefused(QStringLiteral("bad_period"), QStringLiteral("התקופה שנבחרה אינה תקינה."), 422);
+    // The business's names as its record has them now, those the user added included.
+    const QJsonArray held = demo.businessRecord(r).value("names").toArray();
+    QSet<QString> ids;
+    for (const QJsonValue &v : held)
+        ids.insert(v.toObject().value("id").toString());
+    const bool first = *business == QLatin1String(DemoService::FIRST_BUSINESS);
     QHash<QString, qint64> income;
-    if (first(r)) {
-        for (const QJsonObject &d : docs.documents()) {
-            const qint64 sign = DemoService::incomeSign(QString::fromLatin1(DemoService::FIRST_BUSINESS), d);
-            if (sign == 0 || !reportsWithin(d.value("issueDate").toString(), *range))
-                continue;
-            income[reportsBrandOf(d)] += sign * DemoDocs::inShekels(d, demoAgorot(d.value("subtotal")));
-        }
+    for (const QJsonObject &d : docs.documentsOf(*business)) {
+        const qint64 sign = DemoService::incomeSign(*business, d);
+        if (sign == 0 || !reportsWithin(d.value("issueDate").toString(), *range))
+            continue;
+        // The seeded studio's documents without a name take turns among its names;
+        // any other document counts under its own name while the business has it.
+        const QString own = d.value("brandId").toString();
+        const QString brand = ids.contains(own) ? own : first && !d.contains("brandId") ? reportsBrandOf(d) : QString();
+        income[ids.contains(brand) ? brand : QString()] += sign * DemoDocs::inShekels(d, demoAgorot(d.value("subtotal")));
     }
     // The business's own name, then its trading names; a hidden one only while it
     // still has income in the period, so that the rows add up to the total.
-    QJsonArray names{QJsonObject{{"name", QStringLiteral("סטודיו גל")}, {"income", demoAmount(income.value(QString()))},
-                                 {"brandId", ""}}};
+    QJsonArray names{
+        QJsonObject{{"name", reportsNameOf(r)}, {"income", demoAmount(income.value(QString()))}, {"brandId", ""}}};
     qint64 total = income.value(QString());
-    for (const auto &[id, name] : reportsNames()) {
-        if (id == u"bn-old" && income.value(id) == 0)
+    for (const QJsonValue &v : held) {
+        const QString id = v.toObject().value("id").toString();
+        if (v.toObject().value("hidden").toBool() && income.value(id) == 0)
             continue;
-        names.append(QJsonObject{{"name", name}, {"income", demoAmount(income.value(id))}, {"brandId", id}});
+        names.append(QJsonObject{{"name", v.toObject().value("name").toString()}, {"income", demoAmount(income.value(id))},
+                                 {"brandId", id}});
         total += income.value(id);
     }
-    return reportsOk(QJsonObject{{"names", first(r) ? names : QJsonArray()}, {"total", demoAmount(total)}});
+    return reportsOk(QJsonObject{{"names", names}, {"total", demoAmount(total)}});
 }
 
 ScriptedReply DemoReports::file(const RecordedRequest &r)

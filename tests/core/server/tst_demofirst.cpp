@@ -714,45 +714,71 @@ void DemoFirstTest::expenseStaysInItsBusiness()
 
 void DemoFirstTest::incomeByNameListsEveryNameWithIncome_data()
 {
-    QTest::addColumn<QString>("brand");
-    QTest::newRow("the business's own name") << QString();
-    QTest::newRow("a trading name") << QStringLiteral("bn-photo");
-    QTest::newRow("a hidden name") << QStringLiteral("bn-old");
+    QTest::addColumn<QString>("business");
+    QTest::addColumn<QString>("brand"); // "+" for a name the user adds first
+    const QString first = QString::fromLatin1(DemoService::FIRST_BUSINESS);
+    QTest::newRow("the business's own name") << first << QString();
+    QTest::newRow("a trading name") << first << QStringLiteral("bn-photo");
+    QTest::newRow("a hidden name") << first << QStringLiteral("bn-old");
+    QTest::newRow("a name the studio adds") << first << QStringLiteral("+");
+    QTest::newRow("the landlord's own name") << QString::fromLatin1(DemoService::LANDLORD_BUSINESS) << QString();
+    QTest::newRow("a name the landlord adds") << QString::fromLatin1(DemoService::LANDLORD_BUSINESS) << QStringLiteral("+");
+    QTest::newRow("the law office's own name") << QString::fromLatin1(DemoService::LAW_BUSINESS) << QString();
 }
 
 // An invoice issued this month under one of the business's names: the month's
 // income by name rises by its amount before VAT on that name's row, and the rows
-// still add up to the total, a hidden name's among them.
+// still add up to the total, a hidden name's among them. Only the studio trades
+// under seeded names; every business's own row carries its own trading name.
 void DemoFirstTest::incomeByNameListsEveryNameWithIncome()
 {
+    QFETCH(QString, business);
     QFETCH(QString, brand);
     FirstSession s;
     QVERIFY(s.start());
+    QCOMPARE(s.call("POST", "/api/session/business", QJsonObject{{"businessId", business}}).status, 200);
+    const QJsonObject held = s.call("GET", "/api/business").json.value("business").toObject();
+    const bool first = business == QLatin1String(DemoService::FIRST_BUSINESS);
+    QCOMPARE(held.value("names").toArray().isEmpty(), !first);
+    if (brand == u"+") {
+        const FirstAnswer named = s.call("POST", "/api/business/names", QJsonObject{{"name", QStringLiteral("הסניף בחיפה")}});
+        QCOMPARE(named.status, 200);
+        brand = named.json.value("id").toString();
+    }
     const QByteArray month = demoToday().toString(QStringLiteral("yyyy-MM")).toLatin1();
     const auto byName = [&] {
         const FirstAnswer read = s.call("GET", "/api/reports/income-by-name?from=" + month + "&to=" + month);
         QHash<QString, qint64> rows;
+        QHash<QString, QString> titles;
         qint64 sum = 0;
         for (const QJsonValue &v : read.json.value("names").toArray()) {
             rows.insert(v.toObject().value("brandId").toString(), demoAgorot(v.toObject().value("income")));
+            titles.insert(v.toObject().value("brandId").toString(), v.toObject().value("name").toString());
             sum += demoAgorot(v.toObject().value("income"));
         }
-        return std::make_tuple(rows, sum, demoAgorot(read.json.value("total")));
+        return std::make_tuple(rows, sum, demoAgorot(read.json.value("total")), titles);
     };
-    const auto [rowsBefore, sumBefore, totalBefore] = byName();
+    const auto [rowsBefore, sumBefore, totalBefore, titlesBefore] = byName();
     QCOMPARE(sumBefore, totalBefore);
+    const QString own = held.value("tradeName").toString();
+    QCOMPARE(titlesBefore.value(QString()), own.isEmpty() ? held.value("legalName").toString() : own);
 
+    const QJsonArray clients = s.call("GET", "/api/clients").json.value("clients").toArray();
+    QVERIFY(!clients.isEmpty());
     const QJsonObject line{{"description", QStringLiteral("צילום מוצרים")}, {"quantity", 2}, {"unitPrice", 1250},
                            {"vatKind", "standard"}};
     const FirstAnswer made = s.call("POST", "/api/documents",
-                                    QJsonObject{{"type", "tax_invoice"}, {"clientId", "c-demo-5"}, {"currency", "ILS"},
-                                                {"brandId", brand}, {"lines", QJsonArray{line}}});
+                                    QJsonObject{{"type", "tax_invoice"},
+                                                {"clientId", clients.first().toObject().value("id").toString()},
+                                                {"currency", "ILS"},
+                                                {"brandId", brand},
+                                                {"lines", QJsonArray{line}}});
     QCOMPARE(made.status, 201);
     const QByteArray id = made.json.value("id").toString().toUtf8();
     const QJsonObject when{{"issueDate", demoToday().toString(Qt::ISODate)}};
     QCOMPARE(s.call("POST", "/api/documents/" + id + "/issue", when).status, 200);
 
-    const auto [rows, sum, total] = byName();
+    const auto [rows, sum, total, titles] = byName();
     QCOMPARE(total, totalBefore + 250000);
     QCOMPARE(sum, total);
     QVERIFY2(rows.contains(brand), qPrintable(QStringList(rows.keys()).join(u',')));
