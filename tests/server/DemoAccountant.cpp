@@ -134,7 +134,7 @@ ScriptedReply DemoAccountant::memberInvite(const RecordedRequest &request)
     return cpaOk(QJsonObject{{"ok", true}});
 }
 
-ScriptedReply DemoAccountant::yearEnd(const RecordedRequest &request) const
+ScriptedReply DemoAccountant::yearEnd(const RecordedRequest &request)
 {
     const QString asked = request.queryItem(QStringLiteral("year"));
     const std::optional<QJsonObject> d = summaryOf(request, asked.isEmpty() ? demoToday().year() - 1 : asked.toInt());
@@ -166,18 +166,59 @@ std::optional<QJsonObject> DemoAccountant::figuresWithSettings(const RecordedReq
     d->insert("problems", problems);
     d->insert("company", false);
     d->insert("balance", false);
-    d->insert("asOf", QStringLiteral("%1-12-31T23:59:59Z").arg(year));
     return d;
 }
 
-std::optional<QJsonObject> DemoAccountant::summaryOf(const RecordedRequest &request, int year) const
+std::optional<QJsonObject> DemoAccountant::summaryOf(const RecordedRequest &request, int year)
 {
     std::optional<QJsonObject> d = figuresWithSettings(request, year);
     if (!d)
         return std::nullopt;
-    const QDateTime asOf = QDateTime::fromString(d->value("asOf").toString(), Qt::ISODate);
-    d->insert("parts", int(packageParts(request, *d, asOf).size()));
+    const KeptPackage package = offeredPackage(request, *d);
+    d->insert("asOf", package.asOf);
+    d->insert("parts", int(package.parts.size()));
     return d;
+}
+
+DemoAccountant::YearPackages &DemoAccountant::packagesOf(const RecordedRequest &request, int year)
+{
+    const std::optional<QString> business = businessOf ? businessOf(request) : std::nullopt;
+    return packages[business.value_or(QString()) + u'|' + QString::number(year)];
+}
+
+DemoAccountant::KeptPackage DemoAccountant::offeredPackage(const RecordedRequest &request, const QJsonObject &summary)
+{
+    const QDateTime now = demoNow().toUTC();
+    QList<Files> parts = packageParts(request, summary, now);
+    YearPackages &year = packagesOf(request, summary.value("year").toInt());
+    for (auto it = year.kept.crbegin(); it != year.kept.crend(); ++it) {
+        if (!it->offered)
+            continue;
+        if (it->parts == parts)
+            return *it;
+        break;
+    }
+    // A moment no package of the year has had: the summary's text names one package.
+    const QDateTime at = year.last.isValid() && now <= year.last ? year.last.addMSecs(1) : now;
+    year.last = at;
+    year.kept.append(KeptPackage{at.toString(Qt::ISODateWithMs), std::move(parts), true});
+    while (year.kept.size() > KEPT_PACKAGES)
+        year.kept.removeFirst();
+    return year.kept.last();
+}
+
+DemoAccountant::KeptPackage DemoAccountant::packageAsOf(const RecordedRequest &request, const QJsonObject &summary,
+                                                        const QString &asOf, const QDateTime &at)
+{
+    YearPackages &year = packagesOf(request, summary.value("year").toInt());
+    for (const KeptPackage &kept : std::as_const(year.kept)) {
+        if (kept.asOf == asOf)
+            return kept;
+    }
+    year.kept.append(KeptPackage{asOf, packageParts(request, summary, at), false});
+    while (year.kept.size() > KEPT_PACKAGES)
+        year.kept.removeFirst();
+    return year.kept.last();
 }
 
 QList<DemoAccountant::Files> DemoAccountant::packageParts(const RecordedRequest &request, const QJsonObject &summary,
@@ -236,7 +277,7 @@ ScriptedReply DemoAccountant::yearEndSettings(const RecordedRequest &request)
     return cpaOk(QJsonObject{{"ok", true}});
 }
 
-ScriptedReply DemoAccountant::yearEndFile(const RecordedRequest &request, bool package) const
+ScriptedReply DemoAccountant::yearEndFile(const RecordedRequest &request, bool package)
 {
     const QJsonObject body = request.json();
     const QByteArray year = QByteArray::number(body.value("year").toInt());
@@ -253,7 +294,7 @@ ScriptedReply DemoAccountant::yearEndFile(const RecordedRequest &request, bool p
         .header("Content-Disposition", "attachment; filename=\"6111-" + year + ".txt\"");
 }
 
-ScriptedReply DemoAccountant::yearEndPackage(const RecordedRequest &request) const
+ScriptedReply DemoAccountant::yearEndPackage(const RecordedRequest &request)
 {
     const QJsonObject body = request.json();
     const int year = body.value("year").toInt();
@@ -261,12 +302,14 @@ ScriptedReply DemoAccountant::yearEndPackage(const RecordedRequest &request) con
     const std::optional<QJsonObject> summary = figuresWithSettings(request, year);
     if (!summary)
         return ScriptedReply::error(404, QStringLiteral("no_year"), QStringLiteral("אין סיכום לשנה הזאת."));
-    // The package as of the moment its summary gave; without one, as the summary is now.
+    // The package made as of the moment its summary gave, as it was made; without one,
+    // the package the summary offers now.
     const QString asked = body.value("asOf").toString();
-    const QDateTime asOf = QDateTime::fromString(asked.isEmpty() ? summary->value("asOf").toString() : asked, Qt::ISODate);
-    if (!asOf.isValid())
+    const QDateTime asOf = QDateTime::fromString(asked, Qt::ISODateWithMs);
+    if (!asked.isEmpty() && !asOf.isValid())
         return ScriptedReply::error(422, QStringLiteral("bad_as_of"), QStringLiteral("מועד החבילה אינו תקין."));
-    const QList<Files> parts = packageParts(request, *summary, asOf);
+    const QList<Files> parts = asked.isEmpty() ? offeredPackage(request, *summary).parts
+                                               : packageAsOf(request, *summary, asked, asOf).parts;
     if (part < 1 || part > parts.size())
         return ScriptedReply::error(404, QStringLiteral("no_part"), QStringLiteral("אין חלק כזה בחבילה."));
     return ScriptedReply::bytes(200, DemoFiles::storedZip(parts.at(part - 1)), "application/zip")

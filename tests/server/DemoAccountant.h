@@ -33,7 +33,10 @@ struct RecordedRequest;
 // its way. The year's package for the accountant holds the year's files of the
 // business (setPackageOf()) and its form 6111 file once it can be made, split into
 // parts of at most PACKAGE_PART_BYTES in the files' order; the summary's "parts"
-// counts them and its "asOf" is the moment the package is made as of.
+// counts them and its "asOf" is the moment the package is made as of. A package is
+// kept as it was made: every part asked with its "asOf" comes from it, whatever the
+// books do after; reading the summary again makes a new one, as of then, only when
+// the books no longer give the same files (else it offers the one already made).
 // The file carries the summary the page shows: a header record (dealer number,
 // year, branch, kind), one record per section in the page's order, the year's
 // totals and a closing record counting them (see sixOneOneOne()).
@@ -53,6 +56,9 @@ public:
     static constexpr int ZIP_PART_CLIENTS = 60;
     // The most a year-end package part holds (a file larger than that takes a part alone).
     static constexpr qsizetype PACKAGE_PART_BYTES = 1024 * 1024;
+    // The packages kept of a business's year, the newest; an older one's parts are
+    // no longer given.
+    static constexpr int KEPT_PACKAGES = 4;
     // The note a ZIP part that left files out holds, listing them.
     static QString leftOutNoteName();
 
@@ -101,17 +107,42 @@ private:
     ScriptedReply mine(const RecordedRequest &request) const;
     ScriptedReply mineSettings(const RecordedRequest &request);
     ScriptedReply memberInvite(const RecordedRequest &request);
-    ScriptedReply yearEnd(const RecordedRequest &request) const;
-    // The year's summary as the page shows it; nothing for a year it has none of.
-    std::optional<QJsonObject> summaryOf(const RecordedRequest &request, int year) const;
+    ScriptedReply yearEnd(const RecordedRequest &request);
+    // The year's summary as the page shows it, with the package it offers (made now,
+    // or the one made before when the books still give the same files); nothing for
+    // a year it has none of.
+    std::optional<QJsonObject> summaryOf(const RecordedRequest &request, int year);
     ScriptedReply yearEndSettings(const RecordedRequest &request);
-    ScriptedReply yearEndFile(const RecordedRequest &request, bool package) const;
-    ScriptedReply yearEndPackage(const RecordedRequest &request) const;
+    ScriptedReply yearEndFile(const RecordedRequest &request, bool package);
+    ScriptedReply yearEndPackage(const RecordedRequest &request);
     // The form 6111 settings of the request's business (empty branch and kind 0 until saved).
     std::pair<QString, int> settingsOf(const RecordedRequest &request) const;
     // The package of a year's summary (without its parts) as of a moment, in its parts
     // (at least one).
     QList<Files> packageParts(const RecordedRequest &request, const QJsonObject &summary, const QDateTime &asOf) const;
+    // A package as it was made: the moment it is made as of, as the summary gave it,
+    // and its parts.
+    struct KeptPackage
+    {
+        QString asOf;
+        QList<Files> parts;
+        bool offered = false; // made for a summary, rather than asked as of a moment
+    };
+    // The packages made of one business's year, oldest first, and the last moment
+    // given to one (each new package gets a later one, also on a clock that stands still).
+    struct YearPackages
+    {
+        QList<KeptPackage> kept;
+        QDateTime last;
+    };
+    // The package the summary offers now: the last one offered when the books give
+    // the same files, else a new one made now.
+    KeptPackage offeredPackage(const RecordedRequest &request, const QJsonObject &summary);
+    // The package made as of `asOf` (its text as asked): the one kept under it, or one
+    // made now of the year up to that moment, kept from then on.
+    KeptPackage packageAsOf(const RecordedRequest &request, const QJsonObject &summary, const QString &asOf,
+                            const QDateTime &at);
+    YearPackages &packagesOf(const RecordedRequest &request, int year);
     // The year's summary without its package's parts.
     std::optional<QJsonObject> figuresWithSettings(const RecordedRequest &request, int year) const;
     // A client file's report of a month ("vat", "pnl" PDFs, the "expenses" ZIP): a demo
@@ -135,4 +166,6 @@ private:
     QList<QJsonObject> pending;     // the owner's accountant invitations
     // The form 6111 settings by business: the branch and the kind.
     QHash<QString, std::pair<QString, int>> yearSettings;
+    // The packages made, by business and year ("<business>|<year>").
+    QHash<QString, YearPackages> packages;
 };

@@ -185,10 +185,19 @@ ScriptedReply DemoHome::reminders(const RecordedRequest &request)
 
 ScriptedReply DemoHome::items(const RecordedRequest &request)
 {
-    if (!businessOf(request))
+    const std::optional<QString> business = businessOf(request);
+    if (!business)
         return homeSignedOut();
     QJsonArray list;
-    if (inFirst(request)) {
+    for (const QJsonObject &item : itemsOf(*business))
+        list.append(item);
+    return homeOk(QJsonObject{{"items", list}});
+}
+
+QList<QJsonObject> DemoHome::itemsOf(const QString &business) const
+{
+    QList<QJsonObject> list;
+    if (business == QLatin1String(DemoService::FIRST_BUSINESS)) {
         // The two the editor's drafts use come first (DemoDrafts).
         list.append(QJsonObject{{"id", DemoDrafts::FIRST_ITEM}, {"name", "שעת עיצוב"}, {"sku", "D-1"}, {"unitPrice", "250"}});
         list.append(QJsonObject{{"id", "i-demo-2"}, {"name", "לוגו"}, {"sku", "L-1"}, {"unitPrice", "1500"},
@@ -197,7 +206,20 @@ ScriptedReply DemoHome::items(const RecordedRequest &request)
         list.append(QJsonObject{{"id", "i-2"}, {"name", "צילום מוצרים"}, {"description", "יום צילום בסטודיו"}, {"unitPrice", "1800"}});
         list.append(QJsonObject{{"id", "i-3"}, {"name", "תחזוקה חודשית"}, {"sku", "MNT"}, {"unitPrice", "4200"}});
     }
-    return homeOk(QJsonObject{{"items", list}});
+    list += addedItems.value(business);
+    return list;
+}
+
+void DemoHome::addItems(const QString &business, const QList<QJsonObject> &items)
+{
+    addedItems[business] += items;
+}
+
+void DemoHome::dropItems(const QString &business, const QSet<QString> &ids)
+{
+    const auto it = addedItems.find(business);
+    if (it != addedItems.end())
+        it->removeIf([&ids](const QJsonObject &item) { return ids.contains(item.value("id").toString()); });
 }
 
 ScriptedReply DemoHome::payments(const RecordedRequest &request)

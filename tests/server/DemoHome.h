@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
+#include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -18,7 +20,8 @@ struct RecordedRequest;
 // the lists: in the first demo business, clients with logo revisions and their
 // small logo images ("/api/clients/<id>/logo?v=<revision>"), invoices waiting for
 // an allocation number, reminders with a VAT report due, items, payments,
-// suppliers (the bank is DemoCash's). The
+// suppliers (the bank is DemoCash's). A business's catalogue items are its own
+// (the first business's five) followed by those its imports added. The
 // business's documents and expenses are DemoDocs'. The second demo business has
 // issued nothing (the home's sample mode).
 //
@@ -33,6 +36,13 @@ public:
     void install(TestServer &server);
     // The business's next VAT payment, as its reports work it out: the reminder's.
     std::function<QJsonObject(const QString &business)> nextVat;
+
+    // The business's catalogue items, in the items list's order.
+    QList<QJsonObject> itemsOf(const QString &business) const;
+    // Items an import wrote into the catalogue, after those already there; and taken
+    // out again, by id, when it is undone.
+    void addItems(const QString &business, const QList<QJsonObject> &items);
+    void dropItems(const QString &business, const QSet<QString> &ids);
 
 private:
     using Answer = ScriptedReply (DemoHome::*)(const RecordedRequest &);
@@ -56,4 +66,5 @@ private:
     bool inFirst(const RecordedRequest &request) const;
 
     const DemoService &demo;
+    QHash<QString, QList<QJsonObject>> addedItems; // by business
 };

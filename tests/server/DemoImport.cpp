@@ -239,6 +239,8 @@ const DemoImportRecords &DemoImport::recordsOf(const Run &run) const
             here.documents = store.documents(run.business);
         if (store.expenses)
             here.expenses = store.expenses(run.business);
+        if (store.items)
+            here.items = store.items(run.business);
         here.last = historyEnd(run.business);
         run.records = std::make_shared<const DemoImportRecords>(DemoImportRecords::read(here));
     }
@@ -276,7 +278,7 @@ QJsonObject DemoImport::countsOf(const Run &run, int step) const
     // The reading finds a quarter of each kind a step; expenses and notes come late.
     const DemoImportRecords &r = recordsOf(run);
     const int n = std::min(step, 4);
-    return QJsonObject{{"client", r.clientsFound() * n / 4}, {"item", r.items * n / 4},
+    return QJsonObject{{"client", r.clientsFound() * n / 4}, {"item", r.itemsFound() * n / 4},
                        {"document", r.documentsFound() * n / 4}, {"expense", n >= 3 ? r.expensesFound() : 0},
                        {"warning", n >= 4 ? impReviewNotes().value("warnings").toArray().size() : 0}};
 }
@@ -288,7 +290,7 @@ QJsonObject DemoImport::resultOf(const Run &run) const
         return QJsonObject{{"created", qint64(created)}, {"matched", matched}, {"duplicate", duplicate}};
     };
     return QJsonObject{{"byKind", QJsonObject{{"client", kind(r.clients.size(), r.clientsMatched, 0)},
-                                              {"item", kind(r.items, 0, 0)},
+                                              {"item", kind(r.items.size(), r.itemsMatched, 0)},
                                               {"document", kind(r.documents.size(), 0, r.documentsDuplicate)},
                                               {"expense", kind(r.expenses.size(), 0, r.expensesDuplicate)}}},
                        {"numbering", numberingAfter(run)}};

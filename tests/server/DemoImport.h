@@ -38,8 +38,9 @@ struct RecordedRequest;
 //        already here, warnings, a business pending its details), then commits in
 //        two steps and can be undone. What a run reads (DemoImportRecords) is what
 //        its review counts, what its commit writes into the business's documents,
-//        clients and expenses (Store) and what its undo takes out again; the past
-//        run the demo starts with is what the business's records show of it.
+//        clients, expenses and catalogue items (Store) and what its undo takes out
+//        again; the past run the demo starts with is what the business's records
+//        show of it.
 //        The VAT report and the uniform-structure files count a run's documents
 //        and expenses as its commit chose and its switch (reports) turns them,
 //        but for those of a locked period. Spreadsheets of clients go to
@@ -85,6 +86,7 @@ public:
         std::function<QList<QJsonObject>(const QString &business)> clients;
         std::function<const QList<QJsonObject> &(const QString &business)> documents;
         std::function<const QList<QJsonObject> &(const QString &business)> expenses;
+        std::function<QList<QJsonObject>(const QString &business)> items; // the catalogue's
         // The first day of the business's double-entry books; none without books.
         std::function<QDate(const QString &business)> booksStart;
         // Writes the run's records, its documents and expenses counting in the VAT

@@ -55,6 +55,41 @@ constexpr std::array<const char16_t *, 10> IMP_LINES{{
     u"עריכת תוכן", u"אחסון ודומיין", u"פגישת אפיון", u"הדפסה והפצה",
 }};
 
+// The source's catalogue: the names its documents' lines use first, then the rest of
+// a studio's price list; prices in shekels before VAT.
+struct ImpItem
+{
+    const char16_t *name;
+    int price;
+};
+
+constexpr std::array<ImpItem, 48> IMP_CATALOGUE{{
+    {u"עיצוב גרפי", 350},                 {u"ייעוץ - שעה", 450},
+    {u"עיצוב דף נחיתה", 2400},            {u"ריטיינר חודשי", 4500},
+    {u"סדנת צוות", 3200},                 {u"צילום אירוע", 2800},
+    {u"עריכת תוכן", 300},                 {u"אחסון ודומיין", 480},
+    {u"פגישת אפיון", 600},                {u"הדפסה והפצה", 900},
+    {u"עיצוב לוגו", 1800},                {u"חבילת מיתוג לעסק", 6500},
+    {u"עיצוב כרטיס ביקור", 350},          {u"עיצוב פלאייר", 450},
+    {u"עיצוב רול-אפ", 550},               {u"עיצוב עמוד בקטלוג", 280},
+    {u"עיצוב שקף במצגת", 120},            {u"בניית אתר תדמית", 8500},
+    {u"בניית חנות מקוונת", 14000},        {u"תחזוקת אתר - חודש", 650},
+    {u"קידום אורגני - חודש", 2500},       {u"ניהול קמפיין ממומן - חודש", 1800},
+    {u"ניהול רשתות חברתיות - חודש", 2200}, {u"כתיבת פוסט", 180},
+    {u"כתיבת מאמר לבלוג", 450},           {u"כתיבת עמוד תוכן לאתר", 380},
+    {u"תרגום לאנגלית - עמוד", 160},       {u"צילום מוצרים - יום", 3500},
+    {u"צילום תדמית", 1200},               {u"עריכת וידאו - דקה", 400},
+    {u"הפקת סרטון תדמית", 7500},          {u"אנימציה קצרה", 3800},
+    {u"עיצוב ניוזלטר", 500},              {u"שליחת ניוזלטר - חודש", 300},
+    {u"ייעוץ אסטרטגי - חצי יום", 2200},   {u"הדרכה אישית - שעה", 380},
+    {u"הרצאה", 2500},                     {u"חבילת 10 שעות ייעוץ", 4000},
+    {u"עיצוב אריזה", 2600},               {u"עיצוב שלט", 900},
+    {u"עיצוב מסמכי העסק", 700},           {u"עיבוד תמונות - 10 תמונות", 250},
+    {u"רישום דומיין", 90},                {u"תעודת אבטחה לאתר", 250},
+    {u"הגדרת תיבות דואר", 350},           {u"עיצוב באנר לאתר", 320},
+    {u"החזר הוצאות נסיעה", 150},          {u"תוספת עבודה דחופה", 250},
+}};
+
 struct ImpSupplier
 {
     const char16_t *name;
@@ -90,7 +125,7 @@ constexpr int IMP_TWICE = 1612;
 constexpr int IMP_CLIENTS = 152;
 constexpr int IMP_MATCHED = 6;
 constexpr int IMP_EXPENSES = 42;
-constexpr int IMP_ITEMS = 48;
+constexpr int IMP_ITEMS_KNOWN = 2; // the business's own first items the source's catalogue names too
 constexpr int IMP_OPEN = 3; // the source's newest invoices it marks unpaid
 
 // A nine-digit Israeli tax number with its check digit.
@@ -217,6 +252,31 @@ struct ImpDocMaker
     }
 };
 
+// The source's catalogue, as many items as its price list holds: the business's
+// first items (matched), then its own, each matched by name with an item the
+// business has (an earlier import's) rather than added again.
+void impItems(const DemoImportRecords::Here &here, DemoImportRecords &r)
+{
+    QSet<QString> names;
+    for (const QJsonObject &item : here.items)
+        names.insert(item.value("name").toString());
+    const int known = int(std::min<qsizetype>(IMP_ITEMS_KNOWN, here.items.size()));
+    r.itemsMatched = known;
+    for (int k = 0; k + known < int(IMP_CATALOGUE.size()); ++k) {
+        const ImpItem &item = IMP_CATALOGUE[size_t(k)];
+        const QString name = QString::fromUtf16(item.name);
+        if (names.contains(name)) {
+            ++r.itemsMatched;
+            continue;
+        }
+        names.insert(name);
+        r.items.append(QJsonObject{{"id", QStringLiteral("i-%1-%2").arg(here.run).arg(k + 1, 2, 10, QLatin1Char('0'))},
+                                   {"name", name},
+                                   {"sku", QStringLiteral("P-%1").arg(101 + k)},
+                                   {"unitPrice", QString::number(item.price)}});
+    }
+}
+
 QList<QJsonObject> impExpenses(const DemoImportRecords::Here &here, ImpDice &dice, const QDate &from, qint64 span)
 {
     QList<QJsonObject> out;
@@ -251,7 +311,7 @@ DemoImportRecords DemoImportRecords::read(const Here &here)
 {
     DemoImportRecords r;
     ImpDice dice(here.source + here.business); // the same backup reads the same every time
-    r.items = IMP_ITEMS;
+    impItems(here, r);
     // The source names a few of the business's first clients as well, and a client
     // the business has by the same name (brought by an earlier import) is matched
     // rather than made twice.

@@ -11,7 +11,8 @@
 // source's clients (those the business already has matched, not doubled), its
 // tax invoices, receipts and credit notes over the two years that end the day
 // before `last`, each numbered in its source's series and marked as imported,
-// and its expenses. What an earlier import of the same source already brought
+// its expenses, and its catalogue items (an item the business already has by name
+// matched, not doubled). What an earlier import of the same source already brought
 // (a document of the same source reference, an expense of the same supplier,
 // reference and day) is a duplicate and not written again. The review counts these records, the commit writes them and
 // the undo takes exactly them out again.
@@ -26,6 +27,7 @@ struct DemoImportRecords
         QList<QJsonObject> clients;
         QList<QJsonObject> documents;
         QList<QJsonObject> expenses;
+        QList<QJsonObject> items; // the catalogue's
         QDate last; // the day the imported history ends
     };
     static DemoImportRecords read(const Here &here);
@@ -38,10 +40,12 @@ struct DemoImportRecords
     int documentsDuplicate = 0;   // an earlier import brought them already
     int expensesDuplicate = 0;
     QJsonArray problems;          // the skipped documents
-    int items = 0;                // the source's catalogue items (the demo keeps no catalogue of them)
+    QList<QJsonObject> items;     // the new catalogue items, in the source's order
+    int itemsMatched = 0;         // the source's items the business already has
     int originals = 0;            // documents that come with their original file
 
     int clientsFound() const { return int(clients.size()) + clientsMatched; }
+    int itemsFound() const { return int(items.size()) + itemsMatched; }
     int documentsFound() const { return int(documents.size()) + documentsSkipped + documentsDuplicate; }
     int expensesFound() const { return int(expenses.size()) + expensesDuplicate; }
     // The review's documents by type: how many are written, their first and last

@@ -75,7 +75,7 @@ QStringList segments(const RecordedRequest &r)
 
 ScriptedReply answer(const QJsonObject &lease)
 {
-    return ScriptedReply::json(200, QJsonObject{{"rental", lease}});
+    return ScriptedReply::json(200, QJsonObject{{"rental", demoLeaseShown(lease, demoToday())}});
 }
 
 // The tax invoice a deposited cheque of the lease was given, by each rent month the
@@ -590,7 +590,7 @@ std::optional<ScriptedReply> DemoLeases::docCard(const QString &docId)
     if (!at)
         return ScriptedReply::json(200, QJsonObject{}); // a document of no lease
     const QJsonObject doc{{"period", at->second}, {"counted", true}, {"moved", docHome.contains(docId)}};
-    return ScriptedReply::json(200, QJsonObject{{"rental", *lease(at->first)}, {"doc", doc}});
+    return ScriptedReply::json(200, QJsonObject{{"rental", demoLeaseShown(*lease(at->first), demoToday())}, {"doc", doc}});
 }
 
 std::optional<ScriptedReply> DemoLeases::moveDoc(const QString &docId, const QString &period)
@@ -710,7 +710,7 @@ std::optional<ScriptedReply> DemoLeases::deposit(const QString &checkId)
     x->insert("checks", checks);
     roll(*x, demoToday());
     changed.insert(*id);
-    return ScriptedReply::json(200, QJsonObject{{"rental", *x}, {"documentId", draft.value("id")}});
+    return ScriptedReply::json(200, QJsonObject{{"rental", demoLeaseShown(*x, demoToday())}, {"documentId", draft.value("id")}});
 }
 
 std::optional<ScriptedReply> DemoLeases::post(const RecordedRequest &r)

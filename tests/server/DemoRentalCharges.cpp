@@ -74,7 +74,7 @@ QJsonObject rcDoc(const Extra &e, const QDate &thisMonth)
 
 QJsonObject rcLease(const QJsonObject &lease)
 {
-    return QJsonObject{{"rental", lease}};
+    return QJsonObject{{"rental", demoLeaseShown(lease, demoToday())}};
 }
 
 } // namespace

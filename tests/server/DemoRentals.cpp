@@ -533,17 +533,20 @@ void demoRentalsTotals(QJsonObject &page)
     page.insert("buildings", buildings);
 }
 
+QJsonObject demoLeaseShown(QJsonObject lease, const QDate &today)
+{
+    if (const std::optional<int> days = DemoAlerts::endsInDays(lease, today))
+        lease.insert("endsInDays", *days);
+    else
+        lease.remove("endsInDays");
+    return lease;
+}
+
 void demoRentalsAlerts(QJsonObject &page, const QDate &today)
 {
     QJsonArray rentals = page.value("rentals").toArray();
-    for (int k = 0; k < rentals.size(); ++k) {
-        QJsonObject lease = rentals.at(k).toObject();
-        if (const std::optional<int> days = DemoAlerts::endsInDays(lease, today))
-            lease.insert("endsInDays", *days);
-        else
-            lease.remove("endsInDays");
-        rentals[k] = lease;
-    }
+    for (int k = 0; k < rentals.size(); ++k)
+        rentals[k] = demoLeaseShown(rentals.at(k).toObject(), today);
     page.insert("rentals", rentals);
     page.insert("alerts", DemoAlerts::rentalAlerts(page, today));
 }

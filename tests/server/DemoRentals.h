@@ -34,6 +34,11 @@ void demoLeaseStanding(QJsonObject &lease, const QDate &today);
 // was paid, what is open and what is late.
 void demoRentalsTotals(QJsonObject &page);
 
+// The lease as every answer that carries it shows it on the day: with the days left
+// before it ends when it ends soon, as the page's list counts them, and without them
+// when it has no end date, has ended or goes on past its end.
+QJsonObject demoLeaseShown(QJsonObject lease, const QDate &today);
+
 // The page's alerts, read off its leases as they stand on the day, and the days
 // left of each lease that ends soon (the "ending" leases the page filters by).
 void demoRentalsAlerts(QJsonObject &page, const QDate &today);

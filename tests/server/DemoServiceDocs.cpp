@@ -530,6 +530,7 @@ void DemoService::wireImport()
     store.clients = [this](const QString &business) { return clients.of(business); };
     store.documents = [this](const QString &business) -> const QList<QJsonObject> & { return docs.documentsOf(business); };
     store.expenses = [this](const QString &business) -> const QList<QJsonObject> & { return docs.expensesOf(business); };
+    store.items = [this](const QString &business) { return home->itemsOf(business); };
     // Only the first business keeps double-entry books from the start of the run.
     store.booksStart = [this](const QString &business) {
         return business == QLatin1String(FIRST_BUSINESS) ? books.startDay() : QDate();
@@ -544,6 +545,7 @@ void DemoService::wireImport()
         clients.adopt(business, records.clients);
         docs.putMany(business, marked(records.documents, inReports));
         docs.putExpenses(business, marked(records.expenses, inReports));
+        home->addItems(business, records.items);
     };
     store.mark = [this](const QString &business, const DemoImportRecords &records, bool inReports) {
         QSet<QString> ids;
@@ -577,6 +579,7 @@ void DemoService::wireImport()
         docs.dropMany(business, ids(records.documents));
         docs.dropExpenses(business, ids(records.expenses));
         clients.forget(business, ids(records.clients));
+        home->dropItems(business, ids(records.items));
     };
     importer.setStore(std::move(store));
     // The clients an import brought the office are its clients too, with what they owe.

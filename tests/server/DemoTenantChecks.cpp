@@ -54,7 +54,7 @@ QString tcStory(const QJsonObject &lease)
 
 ScriptedReply tcLease(const QJsonObject &lease, const QString &docKey = QString(), const QString &docId = QString())
 {
-    QJsonObject answer{{"rental", lease}};
+    QJsonObject answer{{"rental", demoLeaseShown(lease, demoToday())}};
     if (!docKey.isEmpty())
         answer.insert(docKey, docId);
     return ScriptedReply::json(200, answer);
@@ -539,7 +539,7 @@ std::optional<ScriptedReply> DemoTenantChecks::checkWrite(const RecordedRequest 
         settle(lease, k.value("status").toString() == u"returned");
     changed.insert(at->first);
     if (minusDoc) {
-        QJsonObject answer{{"rental", lease},
+        QJsonObject answer{{"rental", demoLeaseShown(lease, demoToday())},
                            {"document", QJsonObject{{"id", minusDoc->value("id")},
                                                     {"number", minusDoc->value("number").toString().toInt()},
                                                     {"numberText", minusDoc->value("number")}}}};

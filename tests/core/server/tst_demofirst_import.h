@@ -1,7 +1,8 @@
 #pragma once
 
 // The first business's import from another program (included by tst_demofirst.cpp):
-// what the review counts is what the commit writes, every list and report reads it,
+// what the review counts is what the commit writes (documents, clients, expenses and
+// catalogue items), every list and report reads it,
 // and the undo takes it all out again.
 
 namespace {
@@ -41,6 +42,7 @@ struct ImportSeen
     QStringList documents;
     QStringList clients;
     QStringList expenses;
+    QList<QJsonObject> items; // the catalogue's
     qint64 expensesNet = 0;
     qint64 sales = 0;      // the VAT report's taxable sales
     qint64 salesVat = 0;
@@ -59,6 +61,8 @@ struct ImportSeen
         const QByteArray range = "from=" + from.toUtf8() + "&to=" + to.toUtf8();
         const QJsonObject costs = s.call("GET", "/api/expenses?" + range).json;
         seen.expenses = importIdsOf(costs.value("expenses").toArray());
+        for (const QJsonValue &v : s.call("GET", "/api/items").json.value("items").toArray())
+            seen.items.append(v.toObject());
         seen.expensesNet = demoAgorot(costs.value("totals").toObject().value("net"));
         const QJsonObject figures = s.call("GET", "/api/reports/vat?" + range).json;
         seen.sales = demoAgorot(figures.value("sales").toObject().value("taxable"));
@@ -92,7 +96,8 @@ void DemoFirstTest::importWritesWhatItsReviewCounts_data()
 // review's (its count, total, numbers and dates), marked as imported, in the
 // documents list, the search, their client's page and their own page; the new
 // clients are in the clients list once each and the clients already here are not
-// doubled; the expenses are in their list, and the VAT and profit-and-loss reports
+// doubled; the catalogue items are in the items list once each by name, those
+// already here matched; the expenses are in their list, and the VAT and profit-and-loss reports
 // of the period count both; the books, which start after the imported years, warn
 // of them and keep the reports' profit. The undo takes out every record it wrote
 // and puts the numbering back.
@@ -202,6 +207,20 @@ void DemoFirstTest::importWritesWhatItsReviewCounts()
     QCOMPARE(qint64(after.expenses.size() - before.expenses.size()), counts.value("expense").toInteger());
     QCOMPARE(byKind.value("expense").toObject().value("created").toInteger(), counts.value("expense").toInteger());
     QVERIFY(after.expensesNet > before.expensesNet);
+    // The catalogue items: the new ones added once each with a price, the ones
+    // already here matched, as many in all as the review found.
+    const QJsonObject items = byKind.value("item").toObject();
+    QVERIFY(counts.value("item").toInteger() > 0);
+    QCOMPARE(items.value("created").toInteger() + items.value("matched").toInteger(), counts.value("item").toInteger());
+    QCOMPARE(items.value("matched").toInteger(), before.items.isEmpty() ? 0 : 2);
+    QCOMPARE(after.items.mid(0, before.items.size()), before.items);
+    QCOMPARE(after.items.size() - before.items.size(), items.value("created").toInteger());
+    QSet<QString> itemNames;
+    for (const QJsonObject &item : std::as_const(after.items)) {
+        itemNames.insert(item.value("name").toString());
+        QVERIFY2(demoAgorot(item.value("unitPrice")) > 0, qPrintable(item.value("name").toString()));
+    }
+    QCOMPARE(itemNames.size(), after.items.size());
     // The VAT report of the imported years counts the imported documents.
     QCOMPARE(after.sales - before.sales, sales);
     QCOMPARE(after.salesVat - before.salesVat, salesVat);
@@ -223,6 +242,7 @@ void DemoFirstTest::importWritesWhatItsReviewCounts()
     QCOMPARE(back.documents, before.documents);
     QCOMPARE(back.clients, before.clients);
     QCOMPARE(back.expenses, before.expenses);
+    QCOMPARE(back.items, before.items);
     QCOMPARE(back.expensesNet, before.expensesNet);
     QCOMPARE(back.sales, before.sales);
     QCOMPARE(back.salesVat, before.salesVat);
@@ -232,8 +252,9 @@ void DemoFirstTest::importWritesWhatItsReviewCounts()
     QCOMPARE(back.nextInvoice, before.nextInvoice);
 }
 
-// The same backup read again once written: its documents, clients and expenses are
-// the ones the first run brought (duplicates, matched), so nothing is written twice;
+// The same backup read again once written: its documents, clients, expenses and
+// catalogue items are the ones the first run brought (duplicates, matched), so
+// nothing is written twice;
 // the one document whose number the backup holds twice is still the one left out.
 void DemoFirstTest::importAgainWritesNothingTwice()
 {
@@ -246,6 +267,8 @@ void DemoFirstTest::importAgainWritesNothingTwice()
     const QJsonObject firstKinds = made.value("result").toObject().value("byKind").toObject();
     const qsizetype held = s.documents().size();
     const qsizetype clients = s.call("GET", "/api/clients").json.value("clients").toArray().size();
+    const QJsonArray items = s.call("GET", "/api/items").json.value("items").toArray();
+    QVERIFY(firstKinds.value("item").toObject().value("created").toInteger() > 0);
 
     const auto [again, second] = importReadToReview(s, QStringLiteral("morning-2026.zip"));
     QCOMPARE(second.value("counts").toObject(), review.value("counts").toObject());
@@ -260,8 +283,11 @@ void DemoFirstTest::importAgainWritesNothingTwice()
     }
     QCOMPARE(kinds.value("client").toObject().value("created").toInteger(), 0);
     QCOMPARE(kinds.value("client").toObject().value("matched").toInteger(), review.value("counts").toObject().value("client").toInteger());
+    QCOMPARE(kinds.value("item").toObject().value("created").toInteger(), 0);
+    QCOMPARE(kinds.value("item").toObject().value("matched").toInteger(), review.value("counts").toObject().value("item").toInteger());
     QCOMPARE(s.documents().size(), held);
     QCOMPARE(s.call("GET", "/api/clients").json.value("clients").toArray().size(), clients);
+    QCOMPARE(s.call("GET", "/api/items").json.value("items").toArray(), items);
 }
 
 namespace {

@@ -173,6 +173,8 @@ private Q_SLOTS:
     void yearEndPackageHoldsTheYearsFiles_data();
     void yearEndPackageHoldsTheYearsFiles();
     void yearEndSettingsStayInTheirBusiness();
+    void yearEndPackageIsKeptAsMade_data();
+    void yearEndPackageIsKeptAsMade();
     void accountantZipHoldsEachClientsFiles();
     void driveCountsWhatItSaved_data();
     void driveCountsWhatItSaved();

@@ -1,7 +1,8 @@
 #pragma once
 
 // The year end and the accountant over real sockets (part of tst_demofirst.cpp): the
-// year's package holds the year's files with the summary's figures, each business
+// year's package holds the year's files with the summary's figures and is kept as it
+// was made, each business
 // keeps its own form 6111 settings, the accountant's monthly ZIP holds each client's
 // files, and the Drive counts what it saved of each business.
 #include "core/server/tst_demofirst_session.h"
@@ -47,6 +48,28 @@ YearEndPackage yearEndPackage(FirstSession &s, int year, const QString &asOf)
         package.sizes.append(paths.size() == 1 ? -size : size); // a lone file may be larger than a part
     }
     return package;
+}
+
+// The parts of a package as they come, each as its bytes, until the server has no more.
+QList<QByteArray> yearEndParts(FirstSession &s, int year, const QString &asOf)
+{
+    QList<QByteArray> parts;
+    for (int part = 1; part < 100; ++part) {
+        const FirstAnswer answer = s.call("POST", "/api/year-end/package",
+                                          QJsonObject{{"year", year}, {"part", part}, {"asOf", asOf}});
+        if (answer.status != 200)
+            break;
+        parts.append(answer.bytes);
+    }
+    return parts;
+}
+
+QHash<QString, QByteArray> yearEndFiles(const QList<QByteArray> &parts)
+{
+    QHash<QString, QByteArray> files;
+    for (const QByteArray &part : parts)
+        files.insert(storedZipPaths(part));
+    return files;
 }
 
 qsizetype yearEndCount(const QHash<QString, QByteArray> &files, const QString &prefix)
@@ -187,6 +210,97 @@ void DemoFirstTest::yearEndSettingsStayInTheirBusiness()
     const FirstAnswer file = s.call("POST", "/api/year-end/6111", QJsonObject{{"year", year.toInt()}});
     QCOMPARE(file.status, 200);
     QCOMPARE(file.bytes.mid(10, 10), year + "741003");
+}
+
+void DemoFirstTest::yearEndPackageIsKeptAsMade_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("change"); // what the books take after the package is made
+    QTest::newRow("an invoice dated the year's last days, early in January") << QDate(2026, 1, 6) << QStringLiteral("invoice");
+    QTest::newRow("a supplier's invoice of the year saved in May") << QDate(2026, 5, 12) << QStringLiteral("expense");
+    QTest::newRow("the form 6111 settings saved again") << QDate(2026, 5, 12) << QStringLiteral("settings");
+}
+
+// A year-end package is kept as it was made: once the books change, every part asked
+// with the summary's moment is still the part of the package the first one came
+// from, while the summary read again offers a new package, made as of a later
+// moment, which holds the change; the one made before stays to be had. Read again
+// with nothing changed, the summary offers the same package.
+void DemoFirstTest::yearEndPackageIsKeptAsMade()
+{
+    QFETCH(QDate, day);
+    QFETCH(QString, change);
+    const DemoCalendar calendar(QDateTime(day, QTime(7, 0), Qt::UTC));
+    FirstSession s;
+    QVERIFY(s.start());
+    QCOMPARE(s.call("PUT", "/api/year-end/settings", QJsonObject{{"branch", "7410"}, {"kind", 3}}).status, 200);
+    const int year = demoToday().year() - 1;
+    const QString y = QString::number(year);
+    const auto summary = [&] { return s.call("GET", "/api/year-end?year=" + y.toUtf8()).json; };
+    const QJsonObject made = summary();
+    const QString asOf = made.value("asOf").toString();
+    QVERIFY(!asOf.isEmpty());
+    QCOMPARE(summary().value("asOf").toString(), asOf);
+    const QList<QByteArray> before = yearEndParts(s, year, asOf);
+    QCOMPARE(before.size(), made.value("parts").toInt());
+    QVERIFY(!before.isEmpty());
+
+    // The change, and where a new package shows it: a file of the package and what it
+    // should hold now.
+    const QString pnl = QStringLiteral("דוח רווח והפסד %1.csv").arg(y);
+    const QString expenses = QStringLiteral("הוצאות/report.csv");
+    const QString sixOneOneOne = QStringLiteral("6111-%1.txt").arg(y);
+    const auto sales = [&](const QHash<QString, QByteArray> &files) {
+        return demoAgorot(yearEndCsv(files.value(pnl)).value("sales"));
+    };
+    if (change == u"invoice") {
+        const FirstAnswer client = s.call("POST", "/api/clients", QJsonObject{{"name", QStringLiteral("יעל ברגר")}});
+        const QJsonObject line{{"description", QStringLiteral("עיצוב לוגו")}, {"quantity", 1}, {"unitPrice", 900},
+                               {"vatKind", "standard"}};
+        const FirstAnswer draft = s.call("POST", "/api/documents", QJsonObject{{"type", "tax_invoice"},
+                                                                             {"clientId", client.json.value("id")},
+                                                                             {"currency", "ILS"},
+                                                                             {"lines", QJsonArray{line}}});
+        QCOMPARE(draft.status, 201);
+        QCOMPARE(s.call("POST", "/api/documents/" + draft.json.value("id").toString().toUtf8() + "/issue",
+                        QJsonObject{{"issueDate", QString(y + QStringLiteral("-12-30"))}})
+                     .status,
+                 200);
+    } else if (change == u"expense") {
+        QCOMPARE(s.call("POST", "/api/expenses",
+                        QJsonObject{{"supplierName", QStringLiteral("אופיס דיפו")}, {"date", QString(y + QStringLiteral("-06-15"))},
+                                    {"total", "1180"}, {"vat", "180"}, {"categoryId", "office"}})
+                     .status,
+                 200);
+    } else {
+        QCOMPARE(s.call("PUT", "/api/year-end/settings", QJsonObject{{"branch", "6920"}, {"kind", 1}}).status, 200);
+    }
+
+    // The package made before the change, part by part as it was.
+    QCOMPARE(yearEndParts(s, year, asOf), before);
+
+    // A new package, as of a later moment, holds the change.
+    const QJsonObject again = summary();
+    const QString newAsOf = again.value("asOf").toString();
+    QVERIFY2(newAsOf != asOf, qPrintable(newAsOf));
+    QVERIFY(QDateTime::fromString(newAsOf, Qt::ISODateWithMs) > QDateTime::fromString(asOf, Qt::ISODateWithMs));
+    const QList<QByteArray> after = yearEndParts(s, year, newAsOf);
+    QCOMPARE(after.size(), again.value("parts").toInt());
+    const QHash<QString, QByteArray> old = yearEndFiles(before);
+    const QHash<QString, QByteArray> now = yearEndFiles(after);
+    if (change == u"invoice") {
+        QCOMPARE(sales(now), sales(old) + 90000);
+    } else if (change == u"expense") {
+        QCOMPARE(now.value(expenses).count('\n'), old.value(expenses).count('\n') + 1);
+        QCOMPARE(sales(now), sales(old));
+    } else {
+        const FirstAnswer file = s.call("POST", "/api/year-end/6111", QJsonObject{{"year", year}});
+        QCOMPARE(file.status, 200);
+        QCOMPARE(now.value(sixOneOneOne), file.bytes);
+        QVERIFY(old.value(sixOneOneOne) != file.bytes);
+    }
+    // The one made before is still to be had, as it was.
+    QCOMPARE(yearEndParts(s, year, asOf), before);
 }
 
 // The accountant's ZIP of a month comes in parts of 60 client files in the list's

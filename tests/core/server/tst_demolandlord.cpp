@@ -4,7 +4,7 @@
 // documents (its months' and its cheques' receipt) are listed for that client; the months from before a lease was
 // tracked take a mark and give it back; a lease's open balance is what its late
 // months owe; a seeded lease's end date stays as the days pass, counted down to it
-// and past it after; the lease left with its last cheque is told so until more
+// and past it after, its days left the same in every answer that carries it; the lease left with its last cheque is told so until more
 // come or that one is deposited.
 #include "tests/core/server/DemoCall.h"
 #include "tests/DemoCalendar.h"
@@ -111,6 +111,8 @@ private Q_SLOTS:
     void monthsBeforeTrackingTakeAMark();
     void openBalanceIsWhatLateMonthsOwe();
     void seededLeaseEndStaysAsTheDaysPass();
+    void everyLeaseAnswerCountsTheDaysLeftAsTheList_data();
+    void everyLeaseAnswerCountsTheDaysLeftAsTheList();
     void lastChequeAsksForNewOnes_data();
     void lastChequeAsksForNewOnes();
 };
@@ -364,6 +366,59 @@ void DemoLandlordTest::seededLeaseEndStaysAsTheDaysPass()
             QCOMPARE(row.value("month").toObject().value("period").toString(), on.left(7));
         }
     }
+}
+
+void DemoLandlordTest::everyLeaseAnswerCountsTheDaysLeftAsTheList_data()
+{
+    QTest::addColumn<QDate>("seeded"); // the day the demo's leases are made
+    QTest::addColumn<int>("later");    // days on from it, when some of them end soon
+    QTest::newRow("mid-December, a season on") << QDate(2026, 12, 15) << 75;
+    QTest::newRow("end of a short February, half a year on") << QDate(2031, 2, 28) << 190;
+}
+
+// The days left before a lease ends are the same in every answer that carries the
+// lease: its page row, its own read, the answer to a write of its terms and a
+// month's document card; absent in all of them alike when the lease does not end soon.
+void DemoLandlordTest::everyLeaseAnswerCountsTheDaysLeftAsTheList()
+{
+    QFETCH(QDate, seeded);
+    QFETCH(int, later);
+    const DemoCalendar calendar(QDateTime(seeded, QTime(10, 0), Qt::UTC));
+    LandlordSession s;
+    QVERIFY(s.start());
+    QVERIFY(!s.call("GET", "/api/rentals").json.value("rentals").toArray().isEmpty());
+    DemoCalendar::set(QDateTime(seeded.addDays(later), QTime(10, 0), Qt::UTC));
+    // "<days>" or "none", so a missing count and a count of 0 tell apart.
+    const auto daysOf = [](const QJsonObject &lease) {
+        return lease.contains("endsInDays") ? QString::number(lease.value("endsInDays").toInt()) : QStringLiteral("none");
+    };
+    const QJsonArray rows = s.call("GET", "/api/rentals").json.value("rentals").toArray();
+    QVERIFY(!rows.isEmpty());
+    int ending = 0;
+    int carded = 0;
+    for (const QJsonValue &v : rows) {
+        const QJsonObject row = v.toObject();
+        const QString id = row.value("id").toString();
+        const QString days = daysOf(row);
+        ending += row.contains("endsInDays") ? 1 : 0;
+        QCOMPARE(daysOf(s.lease(id)), days);
+        const LandlordAnswer written = s.call("PUT", "/api/rentals/" + id.toUtf8(), QJsonObject{});
+        QCOMPARE(written.status, 200);
+        QCOMPARE(daysOf(written.json.value("rental").toObject()), days);
+        for (const QJsonValue &m : s.lease(id).value("months").toArray()) {
+            const QJsonArray docs = m.toObject().value("docs").toArray();
+            if (docs.isEmpty())
+                continue;
+            const QByteArray docId = docs.first().toObject().value("id").toString().toUtf8();
+            const LandlordAnswer card = s.call("GET", "/api/rentals/doc/" + docId);
+            QCOMPARE(card.json.value("rental").toObject().value("id").toString(), id);
+            QCOMPARE(daysOf(card.json.value("rental").toObject()), days);
+            ++carded;
+            break;
+        }
+    }
+    QVERIFY(ending > 0);
+    QVERIFY(carded > 0);
 }
 
 void DemoLandlordTest::lastChequeAsksForNewOnes_data()

@@ -6,6 +6,7 @@
 #include "Core/data/models/DocDetail.h"
 #include "Core/ui/docs/DocModel.h"
 #include "Core/ui/import/ImportModel.h"
+#include "Core/ui/items/ItemsModel.h"
 #include "Desktop/Docs/MDocPage.h"
 
 namespace {
@@ -25,13 +26,26 @@ bool walkFirstPagedBack(WalkFirstList &income)
     return !docs.more();
 }
 
+// The catalogue page's items as its load reads them (not a remembered answer);
+// empty when they do not come.
+QList<Item> walkFirstCatalogue(AppModel &app)
+{
+    ModelPtr<ItemsModel> held(new ItemsModel(app));
+    ItemsModel &items = *held;
+    items.load();
+    if (!until([&] { return items.items().has_value(); }) || !settle() || !items.items())
+        return {};
+    return *items.items();
+}
+
 } // namespace
 
 // A run read from the other program by its credentials and written: the income
 // list paged back holds as many imported documents as the review counted, each with
 // the mark of its source and number, and every client of the list, the import's
 // new ones among them, is the client of its page's documents; one opens on its own page with the list's
-// total and that mark; the undo takes them out of the list again.
+// total and that mark; the catalogue page holds the items the run added, once each,
+// found by name; the undo takes them out of the list and the catalogue again.
 void TestDemoWalkFirst::importedDocumentsJoinTheList()
 {
     Fixture f;
@@ -43,6 +57,8 @@ void TestDemoWalkFirst::importedDocumentsJoinTheList()
         QVERIFY(walkFirstPagedBack(income));
         before = income.list.list().size();
     }
+    const QList<Item> catalogue = walkFirstCatalogue(*app);
+    QVERIFY(!catalogue.isEmpty());
 
     ImportModel &import = app->feature<ImportModel>();
     import.start();
@@ -60,9 +76,27 @@ void TestDemoWalkFirst::importedDocumentsJoinTheList()
     for (const ReviewDocs &d : import.state()->review.documents)
         counted += d.n;
     QVERIFY(counted > 0);
+    const qint64 itemsFound = import.state()->review.counts.value(QStringLiteral("item"));
+    QVERIFY(itemsFound > 0);
     import.commit(true, false);
     QVERIFY(until([&] { return import.state() && import.state()->batch.status == u"done" && !import.busy(); }, 20000));
     const QString run = import.state()->batch.id;
+    QVERIFY(import.state()->batch.result);
+    const KindOutcome items = import.state()->batch.result->byKind.value(QStringLiteral("item"));
+    QCOMPARE(items.created + items.matched, itemsFound);
+    QVERIFY(items.created > 0);
+
+    // The catalogue: what it held, then the run's items once each.
+    const QList<Item> withImported = walkFirstCatalogue(*app);
+    QCOMPARE(withImported.mid(0, catalogue.size()), catalogue);
+    QCOMPARE(qint64(withImported.size() - catalogue.size()), items.created);
+    QSet<QString> names;
+    for (const Item &item : withImported)
+        names.insert(item.name);
+    QCOMPARE(names.size(), withImported.size());
+    const Item &added = withImported.last();
+    QVERIFY(added.unitPrice > Decimal(0));
+    QVERIFY(matching(withImported, added.name).contains(added));
 
     WalkFirstList income(*app);
     QVERIFY(walkFirstPagedBack(income));
@@ -105,6 +139,7 @@ void TestDemoWalkFirst::importedDocumentsJoinTheList()
     WalkFirstList again(*app);
     QVERIFY(walkFirstPagedBack(again));
     QCOMPARE(again.list.list().size(), before);
+    QCOMPARE(walkFirstCatalogue(*app), catalogue);
 }
 
 namespace {
