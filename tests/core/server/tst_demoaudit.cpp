@@ -201,6 +201,56 @@ void auditCharges(AuditSession &s, const QString &business, AuditFindings &d)
     d.agree(QStringLiteral("open charges: clients list / documents list"), clientsSum, open.sum);
 }
 
+// The widget's oldest waiting documents are the documents list's, as late as their due dates say.
+void auditOldest(AuditSession &s, AuditFindings &d)
+{
+    QHash<QString, QJsonObject> byId;
+    for (const QJsonObject &doc : s.documents())
+        byId.insert(doc.value("id").toString(), doc);
+    for (const QJsonValue &v : s.get("/api/widget").value("oldest").toArray()) {
+        const QJsonObject row = v.toObject();
+        const QJsonObject doc = byId.value(row.value("id").toString());
+        const QString id = row.value("id").toString();
+        d.agree(QStringLiteral("%1 open: widget / documents list").arg(id), auditAgorot(row.value("open")), auditOpenOf(doc));
+        const QDate due = auditDue(doc);
+        d.agreeCount(QStringLiteral("%1 days late: widget / its due date").arg(id), row.value("daysLate").toInteger(),
+                     due.isValid() ? std::max<qint64>(0, due.daysTo(demoToday())) : 0);
+    }
+}
+
+// The money the month's receipts took: the payments list against profit and loss.
+void auditReceived(AuditSession &s, AuditFindings &d)
+{
+    const QString month = demoToday().toString(QStringLiteral("yyyy-MM"));
+    QHash<QString, QString> issued;
+    for (const QJsonObject &doc : s.documents())
+        issued.insert(doc.value("id").toString(), doc.value("issueDate").toString());
+    const QJsonObject payments = s.get("/api/payments");
+    qint64 inMonth = 0;
+    for (const QJsonValue &v : payments.value("payments").toArray()) {
+        const QJsonObject p = v.toObject();
+        if (issued.value(p.value("documentId").toString()).startsWith(month))
+            inMonth += auditAgorot(p.value("amountIls"));
+    }
+    const QJsonObject pnl = s.get("/api/reports/pnl?" + auditMonth());
+    d.agree(QStringLiteral("money received in the month: payments list / profit and loss"), inMonth,
+            auditAgorot(pnl.value("received")));
+}
+
+// The documents the home counts over its twelve months are all on the list's first page.
+void auditFirstPage(AuditSession &s, AuditFindings &d)
+{
+    const QDate today = demoToday();
+    const QString window = QDate(today.year(), today.month(), 1).addMonths(-11).toString(Qt::ISODate);
+    QSet<QString> first;
+    for (const QJsonValue &v : s.get("/api/documents").value("documents").toArray())
+        first.insert(v.toObject().value("id").toString());
+    int missing = 0;
+    for (const QJsonObject &doc : s.documents())
+        missing += doc.value("issueDate").toString() >= window && !first.contains(doc.value("id").toString()) ? 1 : 0;
+    d.agreeCount(QStringLiteral("documents of the last twelve months missing from the first page"), missing, 0);
+}
+
 // The month's income on the widget against the month's reports.
 void auditIncome(AuditSession &s, AuditFindings &d)
 {
@@ -220,12 +270,24 @@ void auditIncome(AuditSession &s, AuditFindings &d)
     d.agree(QStringLiteral("month's income: VAT report / advances report"), net, auditAgorot(advance.value("turnover")));
 }
 
-// The landlord's leases, buildings, month and alerts against the documents.
+// The open charges of each document, by id.
+QHash<QString, qint64> auditOpenById(AuditSession &s)
+{
+    QHash<QString, qint64> open;
+    for (const QJsonObject &doc : s.documents())
+        if (const qint64 left = auditOpenOf(doc); left > 0)
+            open.insert(doc.value("id").toString(), left);
+    return open;
+}
+
+// The landlord's leases, buildings, month and alerts against the documents. A lease's
+// open rent is what its months' documents still wait for; a tenant may owe for other
+// documents too, which the home and the clients list count and the leases do not.
 void auditLeases(AuditSession &s, AuditFindings &d)
 {
     const QJsonObject page = s.get("/api/rentals");
     const QJsonObject widget = s.get("/api/widget");
-    QHash<QString, qint64> byTenant;
+    QHash<QString, qint64> open = auditOpenById(s);
     qint64 leasesOpen = 0;
     for (const QJsonValue &v : page.value("rentals").toArray()) {
         const QJsonObject row = v.toObject();
@@ -237,16 +299,18 @@ void auditLeases(AuditSession &s, AuditFindings &d)
         d.agreeText(QStringLiteral("%1 this month: rentals list / lease page").arg(who),
                     row.value("month").toObject().value("status").toString(),
                     lease.value("month").toObject().value("status").toString());
-        byTenant[row.value("clientId").toString()] += auditAgorot(row.value("open"));
+        qint64 byDocs = 0;
+        for (const QJsonValue &m : lease.value("months").toArray())
+            for (const QJsonValue &doc : m.toObject().value("docs").toArray())
+                byDocs += open.take(doc.toObject().value("id").toString());
+        d.agree(QStringLiteral("%1 open: lease / its months' documents").arg(who), auditAgorot(row.value("open")), byDocs);
         leasesOpen += auditAgorot(row.value("open"));
     }
-    for (const QJsonValue &v : s.get("/api/clients").value("clients").toArray()) {
-        const QJsonObject c = v.toObject();
-        if (byTenant.contains(c.value("id").toString()))
-            d.agree(QStringLiteral("%1 owes: clients list / its leases").arg(c.value("name").toString()),
-                    auditAgorot(c.value("openTotal")), byTenant.value(c.value("id").toString()));
-    }
-    d.agree(QStringLiteral("late rent: leases / widget"), leasesOpen, auditAgorot(widget.value("open")));
+    qint64 others = 0;
+    for (const qint64 left : std::as_const(open))
+        others += left;
+    d.agree(QStringLiteral("open charges: widget / leases and other documents"), auditAgorot(widget.value("open")),
+            leasesOpen + others);
     const QJsonObject month = page.value("month").toObject();
     d.agree(QStringLiteral("late rent: rentals month / leases"), auditAgorot(month.value("late")), leasesOpen);
     // A building's late rent is what its leases' late months owe.
@@ -271,11 +335,17 @@ void auditLeases(AuditSession &s, AuditFindings &d)
     d.agree(QStringLiteral("late rent: alerts / leases"), alerted, leasesOpen);
 }
 
-// The office's cases, case pages and alerts against the documents.
+// The office's cases, case pages and alerts against the documents: a case waits for
+// what its own documents do; the office's home counts its other documents too.
 void auditCases(AuditSession &s, AuditFindings &d)
 {
     const QJsonObject list = s.get("/api/cases");
     const QJsonObject widget = s.get("/api/widget");
+    QHash<QString, qint64> open = auditOpenById(s);
+    QHash<QString, QJsonObject> listedDocs;
+    for (const QJsonObject &doc : s.documents())
+        listedDocs.insert(doc.value("id").toString(), doc);
+    QHash<QString, qint64> lateDaysByCase;
     qint64 waiting = 0, late = 0, unbilled = 0, trust = 0;
     QHash<QString, qint64> lateByCase;
     for (const QJsonValue &v : list.value("cases").toArray()) {
@@ -291,27 +361,185 @@ void auditCases(AuditSession &s, AuditFindings &d)
         unbilled += auditAgorot(row.value("unbilled"));
         trust += auditAgorot(row.value("trust"));
         lateByCase.insert(id, auditAgorot(row.value("late")));
+        qint64 byDocs = 0, lateByDocs = 0, days = 0;
+        for (const QJsonValue &doc : c.value("documents").toArray()) {
+            const QString docId = doc.toObject().value("id").toString();
+            const QDate due = auditDue(listedDocs.value(docId));
+            if (open.value(docId) > 0 && due.isValid() && due < demoToday()) {
+                lateByDocs += open.value(docId);
+                days = std::max<qint64>(days, due.daysTo(demoToday()));
+            }
+            byDocs += open.take(docId);
+        }
+        d.agree(QStringLiteral("%1 late: case / its documents").arg(id), auditAgorot(row.value("late")), lateByDocs);
+        d.agreeCount(QStringLiteral("%1 days late: case / its documents").arg(id), row.value("lateDays").toInteger(), days);
+        lateDaysByCase.insert(id, days);
+        // The client money held is what its movements left, by purpose as in all.
+        qint64 byPurpose = 0;
+        for (const QJsonValue &v2 : c.value("trustBy").toObject())
+            byPurpose += auditAgorot(v2);
+        qint64 moved = 0;
+        for (const QJsonValue &m : c.value("trustMoves").toArray())
+            moved += (m.toObject().value("sign").toInt() < 0 ? -1 : 1) * auditAgorot(m.toObject().value("amount"));
+        if (c.value("trustOn").toBool()) {
+            d.agree(QStringLiteral("%1 client money: case / by purpose").arg(id), auditAgorot(c.value("trust")), byPurpose);
+            d.agree(QStringLiteral("%1 client money: case / its movements").arg(id), auditAgorot(c.value("trust")), moved);
+        }
+        d.agree(QStringLiteral("%1 waiting: case / its documents").arg(id), auditAgorot(row.value("waiting")), byDocs);
     }
+    qint64 others = 0;
+    for (const qint64 left : std::as_const(open))
+        others += left;
     const QJsonObject sum = list.value("sum").toObject();
     d.agree(QStringLiteral("waiting: cases' sum / cases"), auditAgorot(sum.value("waiting")), waiting);
     d.agree(QStringLiteral("late: cases' sum / cases"), auditAgorot(sum.value("late")), late);
     d.agree(QStringLiteral("unbilled: cases' sum / cases"), auditAgorot(sum.value("unbilled")), unbilled);
     d.agree(QStringLiteral("client money: cases' sum / cases"), auditAgorot(sum.value("trust")), trust);
-    d.agree(QStringLiteral("waiting: cases / widget"), waiting, auditAgorot(widget.value("open")));
+    d.agree(QStringLiteral("open charges: widget / cases and other documents"), auditAgorot(widget.value("open")),
+            waiting + others);
     for (const QJsonValue &v : list.value("alerts").toArray()) {
         const QJsonObject a = v.toObject();
-        if (a.value("kind").toString() == u"late")
+        if (a.value("kind").toString() == u"late") {
             d.agree(QStringLiteral("%1 late: alert / case").arg(a.value("caseId").toString()), auditAgorot(a.value("amount")),
                     lateByCase.value(a.value("caseId").toString()));
+            d.agreeCount(QStringLiteral("%1 days late: alert / case").arg(a.value("caseId").toString()),
+                         a.value("days").toInteger(), lateDaysByCase.value(a.value("caseId").toString()));
+        }
         if (a.value("kind").toString() == u"month")
             d.agree(QStringLiteral("unbilled: month's alert / cases"), auditAgorot(a.value("amount")), unbilled);
+    }
+}
+
+// What the writes made: each document's id and its client.
+struct AuditMade
+{
+    QList<std::pair<QString, QString>> docs;
+    QStringList refused;
+};
+
+QJsonObject auditLine(double price, const QString &what)
+{
+    return QJsonObject{{"description", what}, {"quantity", 1}, {"unitPrice", price}, {"vatKind", "standard"}};
+}
+
+// A draft made and issued today; its id, or empty when either was refused.
+QString auditIssue(AuditSession &s, const QJsonObject &body, AuditMade &made)
+{
+    const DemoAnswer draft = s.call("POST", "/api/documents", body);
+    const QString id = draft.json.value("id").toString();
+    if (draft.status != 201 || id.isEmpty()) {
+        made.refused.append(QStringLiteral("a %1 was not made (%2)").arg(body.value("type").toString()).arg(draft.status));
+        return {};
+    }
+    const DemoAnswer issued = s.call("POST", "/api/documents/" + auditId(id) + "/issue",
+                                     QJsonObject{{"issueDate", demoToday().toString(Qt::ISODate)}, {"sendEmail", false}});
+    if (issued.status != 200) {
+        made.refused.append(QStringLiteral("%1 was not issued (%2)").arg(id).arg(issued.status));
+        return {};
+    }
+    made.docs.append({id, body.value("clientId").toString()});
+    return id;
+}
+
+// A tax invoice, a receipt paying part of it, and another tax invoice cancelled.
+void auditInvoiceAndReceipt(AuditSession &s, const QString &client, AuditMade &made)
+{
+    const QString invoice = auditIssue(s, QJsonObject{{"type", "tax_invoice"}, {"clientId", client}, {"currency", "ILS"},
+                                                      {"lines", QJsonArray{auditLine(1000, QStringLiteral("ייעוץ"))}}},
+                                       made);
+    if (invoice.isEmpty())
+        return;
+    const QJsonArray payments{QJsonObject{{"methodKey", "transfer"}, {"amount", 500}, {"paidDate", demoToday().toString(Qt::ISODate)}}};
+    auditIssue(s, QJsonObject{{"type", "receipt"}, {"clientId", client}, {"currency", "ILS"},
+                              {"receiptOf", QJsonArray{invoice}}, {"payments", payments}},
+               made);
+    const QString cancelled = auditIssue(s, QJsonObject{{"type", "tax_invoice"}, {"clientId", client}, {"currency", "ILS"},
+                                                        {"lines", QJsonArray{auditLine(300, QStringLiteral("טעות בסכום"))}}},
+                                         made);
+    if (!cancelled.isEmpty()
+        && s.call("POST", "/api/documents/" + auditId(cancelled) + "/cancel", QJsonObject{{"creditDocumentId", ""}}).status != 200)
+        made.refused.append(QStringLiteral("%1 was not cancelled").arg(cancelled));
+}
+
+// The landlord: more cheques for a lease that pays by them, one deposited and its draft
+// issued, and a tenant's invoice and receipt.
+void auditLandlordWrites(AuditSession &s, AuditMade &made)
+{
+    const QJsonObject lease = s.get("/api/rentals/rg-3").value("rental").toObject();
+    const QString start = demoToday().addMonths(1).toString(Qt::ISODate);
+    if (s.call("POST", "/api/rentals/rg-3/checks",
+               QJsonObject{{"bank", "12"}, {"branch", "771"}, {"account", "262961"}, {"firstNumber", "6101"},
+                           {"firstDate", start}, {"count", 3}, {"amount", lease.value("rent")}})
+            .status
+        != 200)
+        made.refused.append(QStringLiteral("the cheques were not added"));
+    const QString cheque = s.get("/api/rentals/rg-3").value("rental").toObject().value("month").toObject().value("check").toObject().value("id").toString();
+    const DemoAnswer deposit = s.call("POST", "/api/rentals/checks/" + auditId(cheque) + "/deposit");
+    const QString draft = deposit.json.value("documentId").toString();
+    if (deposit.status == 200 && !draft.isEmpty()
+        && s.call("POST", "/api/documents/" + auditId(draft) + "/issue", QJsonObject{{"issueDate", demoToday().toString(Qt::ISODate)}})
+                   .status
+               == 200)
+        made.docs.append({draft, lease.value("clientId").toString()});
+    else if (!cheque.isEmpty())
+        made.refused.append(QStringLiteral("the cheque %1 was not deposited and its draft issued (%2)").arg(cheque).arg(deposit.status));
+    auditInvoiceAndReceipt(s, QStringLiteral("cg-2"), made);
+}
+
+// The office: hours recorded on a case and billed, the bill issued, and a client's invoice and receipt.
+void auditOfficeWrites(AuditSession &s, AuditMade &made)
+{
+    const DemoAnswer hours = s.call("POST", "/api/cases/case-6/time",
+                                    QJsonObject{{"hours", "2.5"}, {"date", demoToday().toString(Qt::ISODate)},
+                                                {"description", QStringLiteral("הכנת כתב תביעה")}});
+    if (hours.status != 200)
+        made.refused.append(QStringLiteral("the hours were not recorded (%1)").arg(hours.status));
+    const DemoAnswer bill = s.call("POST", "/api/cases/case-6/bill", QJsonObject{{"mode", "demand"}, {"hoursReport", false}});
+    for (const QJsonValue &v : bill.json.value("documents").toArray()) {
+        const QString id = v.toObject().value("id").toString();
+        if (s.call("POST", "/api/documents/" + auditId(id) + "/issue",
+                   QJsonObject{{"issueDate", demoToday().toString(Qt::ISODate)}, {"sendEmail", false}})
+                .status
+            == 200)
+            made.docs.append({id, QStringLiteral("c-law-case-6")});
+        else
+            made.refused.append(QStringLiteral("the bill %1 was not issued").arg(id));
+    }
+    if (bill.status != 200 || bill.json.value("documents").toArray().isEmpty())
+        made.refused.append(QStringLiteral("the hours were not billed (%1)").arg(bill.status));
+    auditInvoiceAndReceipt(s, QStringLiteral("c-law-case-9"), made);
+}
+
+// Each document a write made opens by its id and is in the list, the search and its client's page.
+void auditFound(AuditSession &s, const AuditMade &made, AuditFindings &d)
+{
+    QSet<QString> listed;
+    for (const QJsonObject &doc : s.documents())
+        listed.insert(doc.value("id").toString());
+    for (const auto &[id, client] : made.docs) {
+        const DemoAnswer one = s.call("GET", "/api/documents/" + auditId(id));
+        d.expect(QStringLiteral("%1 does not open (%2)").arg(id).arg(one.status), one.status == 200);
+        const QJsonObject doc = one.json.value("document").toObject();
+        d.expect(QStringLiteral("%1 is not in the documents list").arg(id), listed.contains(id));
+        bool onPage = false;
+        for (const QJsonObject &c : s.documents("clientId=" + auditId(client)))
+            onPage = onPage || c.value("id").toString() == id;
+        d.expect(QStringLiteral("%1 is not on its client's page").arg(id), onPage);
+        const QString number = QString::number(doc.value("number").toInteger());
+        bool found = false;
+        for (const QJsonValue &v : s.get("/api/documents?q=" + auditId(number)).value("documents").toArray())
+            found = found || v.toObject().value("id").toString() == id;
+        d.expect(QStringLiteral("%1 (number %2) is not found by its number").arg(id, number), found);
     }
 }
 
 void auditAll(AuditSession &s, const QString &business, AuditFindings &d)
 {
     auditCharges(s, business, d);
+    auditOldest(s, d);
+    auditFirstPage(s, d);
     auditIncome(s, d);
+    auditReceived(s, d);
     if (business == QLatin1String(DemoService::LANDLORD_BUSINESS))
         auditLeases(s, d);
     if (business == QLatin1String(DemoService::LAW_BUSINESS))
@@ -358,6 +586,8 @@ private Q_SLOTS:
     void cleanup() { DemoCalendar::clear(); }
     void figuresAgree_data() { auditRows(); }
     void figuresAgree();
+    void figuresAgreeAfterWrites_data() { auditRows(); }
+    void figuresAgreeAfterWrites();
 };
 
 void DemoAuditTest::figuresAgree()
@@ -368,6 +598,28 @@ void DemoAuditTest::figuresAgree()
     AuditSession s;
     QVERIFY(s.start(business));
     AuditFindings d;
+    auditAll(s, business, d);
+    QVERIFY2(d.none(), d.report().constData());
+}
+
+void DemoAuditTest::figuresAgreeAfterWrites()
+{
+    QFETCH(QString, business);
+    QFETCH(QDateTime, instant);
+    DemoCalendar::set(instant);
+    AuditSession s;
+    QVERIFY(s.start(business));
+    AuditMade made;
+    if (business == QLatin1String(DemoService::LANDLORD_BUSINESS))
+        auditLandlordWrites(s, made);
+    else if (business == QLatin1String(DemoService::LAW_BUSINESS))
+        auditOfficeWrites(s, made);
+    else
+        auditInvoiceAndReceipt(s, QStringLiteral("c-demo-1"), made);
+    QVERIFY2(made.refused.isEmpty(), made.refused.join(u'\n').toUtf8().constData());
+    QVERIFY(!made.docs.isEmpty());
+    AuditFindings d;
+    auditFound(s, made, d);
     auditAll(s, business, d);
     QVERIFY2(d.none(), d.report().constData());
 }
