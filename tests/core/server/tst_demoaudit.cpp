@@ -8,6 +8,7 @@
 #include "tests/core/server/DemoCall.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
+#include "tests/server/DemoAccountant.h"
 #include "tests/server/DemoMoney.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/TestServer.h"
@@ -18,6 +19,7 @@
 #include <QNetworkAccessManager>
 #include <QSet>
 #include <QTest>
+#include <QTimeZone>
 #include <QUrl>
 
 namespace {
@@ -251,6 +253,23 @@ void auditFirstPage(AuditSession &s, AuditFindings &d)
     d.agreeCount(QStringLiteral("documents of the last twelve months missing from the first page"), missing, 0);
 }
 
+// A waiting document reads the same opened by its id as its row in the list.
+void auditOpened(AuditSession &s, const QSet<QString> &also, AuditFindings &d)
+{
+    for (const QJsonObject &row : s.documents()) {
+        const QString id = row.value("id").toString();
+        if (auditOpenOf(row) <= 0 && !also.contains(id))
+            continue;
+        const QJsonObject doc = s.get("/api/documents/" + auditId(id)).value("document").toObject();
+        d.agreeText(QStringLiteral("%1 status: documents list / opened").arg(id), row.value("status").toString(),
+                    doc.value("status").toString());
+        d.agree(QStringLiteral("%1 total: documents list / opened").arg(id), auditAgorot(row.value("total")),
+                auditAgorot(doc.value("total")));
+        d.agree(QStringLiteral("%1 paid: documents list / opened").arg(id), auditAgorot(row.value("paidTotal")),
+                auditAgorot(doc.value("paidTotal")));
+    }
+}
+
 // The month's income on the widget against the month's reports.
 void auditIncome(AuditSession &s, AuditFindings &d)
 {
@@ -268,6 +287,16 @@ void auditIncome(AuditSession &s, AuditFindings &d)
     d.agree(QStringLiteral("month's income: VAT report / profit and loss"), net,
             auditAgorot(pnl.value("sales")) + auditAgorot(pnl.value("credits")));
     d.agree(QStringLiteral("month's income: VAT report / advances report"), net, auditAgorot(advance.value("turnover")));
+    // The income by trading name (shown only where a business has such names) adds up to the same.
+    const QJsonObject names = s.get("/api/reports/income-by-name?" + range);
+    if (!names.value("names").toArray().isEmpty()) {
+        qint64 byName = 0;
+        for (const QJsonValue &v : names.value("names").toArray())
+            byName += auditAgorot(v.toObject().value("income"));
+        d.agree(QStringLiteral("month's income: income by name / its total"), byName, auditAgorot(names.value("total")));
+        d.agree(QStringLiteral("month's income: income by name / profit and loss"), auditAgorot(names.value("total")),
+                auditAgorot(pnl.value("sales")) + auditAgorot(pnl.value("credits")));
+    }
 }
 
 // The open charges of each document, by id.
@@ -533,9 +562,66 @@ void auditFound(AuditSession &s, const AuditMade &made, AuditFindings &d)
     }
 }
 
-void auditAll(AuditSession &s, const QString &business, AuditFindings &d)
+// A month of a business as its own pages show it, against its accountant's file of
+// that month: income, VAT due, papers not read yet and payments without an invoice.
+void auditAccountantMonth(AuditSession &s, const QString &business, const QDate &first, AuditFindings &d)
+{
+    const QDate last = first.addMonths(1).addDays(-1);
+    const QByteArray range = "from=" + first.toString(Qt::ISODate).toLatin1() + "&to=" + last.toString(Qt::ISODate).toLatin1();
+    const QJsonObject pnl = s.get("/api/reports/pnl?share=full&" + range);
+    int waiting = 0;
+    for (const QJsonValue &g : s.get("/api/expenses/mail").value("mails").toArray()) {
+        const QDate day = QDateTime::fromString(g.toObject().value("receivedAt").toString(), Qt::ISODate)
+                              .toTimeZone(QTimeZone(QByteArrayLiteral("Asia/Jerusalem")))
+                              .date();
+        if (day < first || day > last)
+            continue;
+        for (const QJsonValue &item : g.toObject().value("items").toArray())
+            waiting += item.toObject().value("state").toString() == u"saved" ? 0 : 1;
+    }
+    int unbilled = 0;
+    if (business == QLatin1String(DemoService::FIRST_BUSINESS)) {
+        const QJsonObject bank = s.get("/api/bank/transactions?status=need&class=business&type=credit&limit=200&" + range);
+        d.expect(QStringLiteral("the bank's page holds the month's payments"), bank.value("total").toInt() <= 200);
+        for (const QJsonValue &t : bank.value("transactions").toArray())
+            unbilled += t.toObject().contains("draftId") ? 0 : 1;
+    }
+    const QString month = first.toString(QStringLiteral("yyyy-MM"));
+    const QJsonObject accountant{{"email", QString::fromLatin1(DemoAccountant::ACCOUNTANT_EMAIL)}, {"password", "x"}};
+    d.expect(QStringLiteral("the accountant signs in"), s.call("POST", "/api/auth/login", accountant).status == 200);
+    QJsonObject file;
+    for (const QJsonValue &v : s.get("/api/accountant/files?month=" + month.toLatin1()).value("files").toArray())
+        if (v.toObject().value("id").toString() == u"cf-" + business)
+            file = v.toObject();
+    const QString from = file.value("vatFrom").toString(first.toString(Qt::ISODate));
+    const QString to = file.value("vatTo").toString(last.toString(Qt::ISODate));
+    // Back in the business to read its VAT period.
+    s.call("POST", "/api/auth/demo");
+    s.call("POST", "/api/session/business", QJsonObject{{"businessId", business}});
+    const QJsonObject vat = s.get("/api/reports/vat?from=" + from.toLatin1() + "&to=" + to.toLatin1());
+    if (file.isEmpty()) {
+        d.expect(QStringLiteral("the accountant has no file of %1").arg(business), false);
+        return;
+    }
+    d.agree(QStringLiteral("%1 income: accountant's file / profit and loss").arg(month), auditAgorot(file.value("income")),
+            auditAgorot(pnl.value("sales")) + auditAgorot(pnl.value("credits")));
+    d.agree(QStringLiteral("%1 VAT due: accountant's file / VAT report").arg(month), auditAgorot(file.value("vatDue")),
+            auditAgorot(vat.value("due")));
+    d.agreeCount(QStringLiteral("%1 papers not read: accountant's file / received papers").arg(month),
+                 file.value("waiting").toInt(), waiting);
+    d.agreeCount(QStringLiteral("%1 payments without an invoice: accountant's file / bank").arg(month),
+                 file.value("unbilled").toInt(), unbilled);
+    d.agreeCount(QStringLiteral("%1 expenses without an allocation number: accountant's file / VAT report").arg(month),
+                 file.value("unallocated").toInt(), vat.value("inputs").toObject().value("unallocated").toInt());
+    d.expect(QStringLiteral("%1 file is ready with something open").arg(month),
+             !file.value("ready").toBool()
+                 || (waiting == 0 && unbilled == 0 && file.value("unallocated").toInt() == 0));
+}
+
+void auditAll(AuditSession &s, const QString &business, AuditFindings &d, const QSet<QString> &made = {})
 {
     auditCharges(s, business, d);
+    auditOpened(s, made, d);
     auditOldest(s, d);
     auditFirstPage(s, d);
     auditIncome(s, d);
@@ -587,6 +673,8 @@ private Q_SLOTS:
     void figuresAgree_data() { auditRows(); }
     void figuresAgree();
     void figuresAgreeAfterWrites_data() { auditRows(); }
+    void accountantFileIsTheBusinesss_data() { auditRows(); }
+    void accountantFileIsTheBusinesss();
     void figuresAgreeAfterWrites();
 };
 
@@ -620,7 +708,24 @@ void DemoAuditTest::figuresAgreeAfterWrites()
     QVERIFY(!made.docs.isEmpty());
     AuditFindings d;
     auditFound(s, made, d);
-    auditAll(s, business, d);
+    QSet<QString> ids;
+    for (const auto &[id, client] : made.docs)
+        ids.insert(id);
+    auditAll(s, business, d, ids);
+    QVERIFY2(d.none(), d.report().constData());
+}
+
+void DemoAuditTest::accountantFileIsTheBusinesss()
+{
+    QFETCH(QString, business);
+    QFETCH(QDateTime, instant);
+    DemoCalendar::set(instant);
+    AuditSession s;
+    QVERIFY(s.start(business));
+    const QDate first(demoToday().year(), demoToday().month(), 1);
+    AuditFindings d;
+    for (const QDate &month : {first, first.addMonths(-1)})
+        auditAccountantMonth(s, business, month, d);
     QVERIFY2(d.none(), d.report().constData());
 }
 
