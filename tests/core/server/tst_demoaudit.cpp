@@ -278,15 +278,29 @@ void auditIncome(AuditSession &s, AuditFindings &d)
     const QJsonObject vat = s.get("/api/reports/vat?" + range);
     const QJsonObject pnl = s.get("/api/reports/pnl?" + range);
     const QJsonObject advance = s.get("/api/reports/advance?" + range);
-    const QJsonObject sales = vat.value("sales").toObject();
-    const qint64 net = auditAgorot(sales.value("taxable")) + auditAgorot(sales.value("exempt"));
+    const QJsonObject sold = vat.value("sales").toObject();
+    const qint64 net = auditAgorot(sold.value("taxable")) + auditAgorot(sold.value("exempt"));
     d.agreeText(QStringLiteral("widget's month"), widget.value("month").toString(),
                 demoToday().toString(QStringLiteral("yyyy-MM")));
     d.agree(QStringLiteral("month's income with VAT: widget / VAT report"), auditAgorot(widget.value("income")),
-            net + auditAgorot(sales.value("vat")));
+            net + auditAgorot(sold.value("vat")));
     d.agree(QStringLiteral("month's income: VAT report / profit and loss"), net,
             auditAgorot(pnl.value("sales")) + auditAgorot(pnl.value("credits")));
     d.agree(QStringLiteral("month's income: VAT report / advances report"), net, auditAgorot(advance.value("turnover")));
+    // The month's sales documents and expenses, counted alike by the VAT report and the lists.
+    const QString month = demoToday().toString(QStringLiteral("yyyy-MM"));
+    int sales = 0;
+    for (const QJsonObject &doc : s.documents()) {
+        const QString type = doc.value("type").toString();
+        const QString status = doc.value("status").toString();
+        sales += doc.value("issueDate").toString().startsWith(month) && (status == u"issued" || status == u"cancelled")
+                         && (type == u"tax_invoice" || type == u"tax_receipt" || type == u"credit_invoice")
+                 ? 1
+                 : 0;
+    }
+    d.agreeCount(QStringLiteral("month's sales documents: VAT report / documents list"), sold.value("count").toInt(), sales);
+    d.agreeCount(QStringLiteral("month's expenses: VAT report / expenses list"), vat.value("inputs").toObject().value("count").toInt(),
+                 s.get("/api/expenses?" + range).value("totals").toObject().value("count").toInt());
     // The income by trading name (shown only where a business has such names) adds up to the same.
     const QJsonObject names = s.get("/api/reports/income-by-name?" + range);
     if (!names.value("names").toArray().isEmpty()) {
