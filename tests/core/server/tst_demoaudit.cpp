@@ -192,6 +192,10 @@ void auditCharges(AuditSession &s, const QString &business, AuditFindings &d)
             d.agree(QStringLiteral("%1 owes: clients list / client's page").arg(who), auditAgorot(c.value("openTotal")),
                     auditOpen(s.documents("clientId=" + auditId(id))).sum);
         }
+        // The client read back by its id, as its card reads it.
+        if (const DemoAnswer card = s.call("GET", "/api/clients/" + auditId(id)); card.status == 200)
+            d.agree(QStringLiteral("%1 owes: clients list / read by its id").arg(who), auditAgorot(c.value("openTotal")),
+                    auditAgorot(card.json.value("client").toObject().value("openTotal")));
         if (business == QLatin1String(DemoService::FIRST_BUSINESS)) {
             const QJsonObject card = s.get("/api/clients/" + auditId(id) + "/statement");
             d.agree(QStringLiteral("%1 owes: clients list / its statement").arg(who), auditAgorot(c.value("openTotal")),
