@@ -3,8 +3,11 @@
 // one. What clients owe is alike on the documents list, the widget's summary, the
 // clients list, each client's documents and card, the landlord's leases, buildings
 // and alerts and the office's cases and alerts; the month's income is alike on the
-// widget and the VAT, profit and loss and advances reports. Each document a write
-// makes opens by its id and is found in the list, the search and its client's page.
+// widget and the VAT, profit and loss and advances reports, and the month's sales
+// documents and expenses are counted alike by the VAT report and the lists. An
+// accountant's file of the month has the business's own figures and open items.
+// Each document a write makes opens by its id and is found in the list, the search
+// and its client's page.
 #include "tests/core/server/DemoCall.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
