@@ -97,7 +97,8 @@ void DemoCases::installWork(TestServer &server)
             if (cases[i].value("clientId").toString() == id)
                 return ScriptedReply::json(200, QJsonObject{{"client", QJsonObject{{"id", id},
                                                                                     {"name", cases[i].value("clientName")},
-                                                                                    {"phone", clientPhone(i)}}}});
+                                                                                    {"phone", clientPhone(i)},
+                                                                                    {"openTotal", demoAmount(clientOpen ? clientOpen(id) : 0)}}}});
         }
         return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הלקוח לא נמצא."));
     });

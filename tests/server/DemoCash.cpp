@@ -427,6 +427,18 @@ qint64 DemoCash::openWithin(const QDate &from, const QDate &to)
     return open;
 }
 
+qint64 DemoCash::unbilledWithin(const QDate &from, const QDate &to)
+{
+    settle();
+    qint64 open = 0;
+    for (const QJsonObject &t : std::as_const(txs)) {
+        const QDate date = QDate::fromString(t.value("date").toString(), Qt::ISODate);
+        open += date >= from && date <= to && cashStatusOf(t) == u"need" && !t.contains("draftId")
+                && t.value("classification").toString() == u"business" && t.value("type").toString() == u"credit";
+    }
+    return open;
+}
+
 QJsonObject DemoCash::linkedDocument(const QString &id) const
 {
     const std::optional<QJsonObject> own = documentOf ? documentOf(id) : std::nullopt;

@@ -73,6 +73,8 @@ public:
     // The business's transactions dated within a range that nothing took care of
     // yet: no document or expense linked, not marked handled, not set aside as personal.
     qint64 openWithin(const QDate &from, const QDate &to);
+    // Of those, the payments that came in: each waits for an invoice.
+    qint64 unbilledWithin(const QDate &from, const QDate &to);
 
 private:
     bool mine(const RecordedRequest &request) const;

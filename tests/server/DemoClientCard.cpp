@@ -163,18 +163,21 @@ std::optional<ScriptedReply> DemoClientCard::statement(const RecordedRequest &re
     const std::optional<QString> asking = demo->businessOf(request);
     if (asking && *asking != QLatin1String(DemoService::FIRST_BUSINESS) && parts.size() == 1) {
         // Another business's client an import brought, as its list holds it.
-        for (const QJsonObject &c : clients->of(*asking))
-            if (c.value("id").toString() == parts[0])
+        for (QJsonObject c : clients->of(*asking))
+            if (c.value("id").toString() == parts[0]) {
+                c.insert("openTotal", demoAmount(demo->documents().clientOpen(*asking, parts[0])));
                 return ScriptedReply::json(200, QJsonObject{{"client", c}});
+            }
         return std::nullopt;
     }
     if (asking != QLatin1String(DemoService::FIRST_BUSINESS))
         return std::nullopt;
-    // One client of the list, as a card reads it back.
+    // One client of the list, as a card reads it back, owing what its documents say.
     if (parts.size() == 1) {
-        const auto one = clients->byId(parts[0]);
+        std::optional<QJsonObject> one = clients->byId(parts[0]);
         if (!one)
             return std::nullopt;
+        one->insert("openTotal", demoAmount(demo->documents().clientOpen(*asking, parts[0])));
         return ScriptedReply::json(200, QJsonObject{{"client", *one}});
     }
     if (parts.size() != 2 || parts[1] != u"statement")

@@ -265,6 +265,23 @@ DemoIntake::Waiting DemoIntake::waiting(const QString &business)
     return w;
 }
 
+int DemoIntake::waitingWithin(const QString &business, const QDate &from, const QDate &to)
+{
+    Inbox &in = of(business);
+    settleReadings(in);
+    int count = 0;
+    for (const QJsonValue &g : in.mails) {
+        const QJsonObject group = g.toObject();
+        const QDate day = QDate::fromString(dayOf(QDateTime::fromString(group.value("receivedAt").toString(), Qt::ISODate)),
+                                            Qt::ISODate);
+        if (!day.isValid() || day < from || day > to)
+            continue;
+        for (const QJsonValue &item : group.value("items").toArray())
+            count += item.toObject().value("state").toString() == u"saved" ? 0 : 1;
+    }
+    return count;
+}
+
 // Uploads whose reading time has come get what the server "found".
 void DemoIntake::settleReadings(Inbox &in)
 {

@@ -47,6 +47,8 @@ public:
         QString at;
     };
     Waiting waiting(const QString &business);
+    // Of those, how many came in the days from `from` to `to`, Israel's days.
+    int waitingWithin(const QString &business, const QDate &from, const QDate &to);
 
     // How long an upload takes to be read.
     static constexpr int READ_MS = 3000;

@@ -314,7 +314,7 @@ QJsonObject DemoReports::vatFigures(const QString &business, const QString &from
 {
     const std::optional<std::pair<QDate, QDate>> range = reportsRange(from, to);
     qint64 taxable = 0, exempt = 0, salesVat = 0, inputs = 0, assets = 0, other = 0, unclaimed = 0;
-    qint64 unallocated = 0, invalid = 0, pending = 0;
+    qint64 unallocated = 0, invalid = 0, pending = 0, salesCount = 0, inputsCount = 0;
     if (range) {
         for (const QJsonObject &d : docs.documentsOf(business)) {
             if (!reportsWithin(d.value("issueDate").toString(), *range) || (!all && !inVatReports(d)))
@@ -329,12 +329,14 @@ QJsonObject DemoReports::vatFigures(const QString &business, const QString &from
             const qint64 net = sign * DemoDocs::inShekels(d, demoAgorot(d.value("subtotal")));
             (vat == 0 ? exempt : taxable) += net;
             salesVat += vat;
+            ++salesCount;
         }
         for (const QJsonObject &e : docs.expensesOf(business)) {
             if (!reportsWithin(e.value("date").toString(), *range) || (!all && !inVatReports(e)))
                 continue;
             const qint64 vat = demoAgorot(e.value("vatDeductible"));
             inputs += demoAgorot(e.value("net"));
+            ++inputsCount;
             if (reportsLacksAllocation(e)) {
                 unclaimed += vat;
                 (e.value("allocationStatus").toString() == u"invalid" ? invalid : unallocated) += 1;
@@ -347,8 +349,10 @@ QJsonObject DemoReports::vatFigures(const QString &business, const QString &from
                        {"to", to},
                        {"sales", QJsonObject{{"taxable", demoAmount(taxable)},
                                              {"exempt", demoAmount(exempt)},
-                                             {"vat", demoAmount(salesVat)}}},
+                                             {"vat", demoAmount(salesVat)},
+                                             {"count", salesCount}}},
                        {"inputs", QJsonObject{{"net", demoAmount(inputs)},
+                                              {"count", inputsCount},
                                               {"assetsVat", demoAmount(assets)},
                                               {"otherVat", demoAmount(other)},
                                               {"unclaimedVat", demoAmount(unclaimed)},

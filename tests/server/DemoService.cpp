@@ -221,6 +221,7 @@ void DemoService::install(TestServer &server)
     lawCases.setSeedDraft([this](const QString &business, const QJsonObject &doc, const QJsonArray &lines,
                                  const QJsonArray &payments) { seedListed(business, doc, lines, payments); });
     lawCases.setDocuments([this] { return docs.documentsOf(QString::fromLatin1(LAW_BUSINESS)); });
+    lawCases.setClientOpen([this](const QString &clientId) { return docs.clientOpen(QString::fromLatin1(LAW_BUSINESS), clientId); });
     // The office's series go on from the numbers its cases' documents carry.
     for (const auto &[type, next] : {std::pair{"tax_invoice", 20044}, std::pair{"tax_receipt", 20013},
                                      std::pair{"proforma", 3006}})

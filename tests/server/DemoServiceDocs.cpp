@@ -621,9 +621,16 @@ void DemoService::wireFigures()
             f.insert("name", b.tradeName.isEmpty() ? b.legalName : b.tradeName);
             f.insert("entityType", b.entityType);
             f.insert("taxId", b.taxId);
-            f.insert("waiting", 0);
-            f.insert("unbilled", 0);
-            f.insert("ready", f.value("unallocated").toInt() == 0);
+            // What is still open in the month, as the business's own pages show it: its
+            // received papers not read yet, and (where the business keeps its bank here)
+            // the payments that came in without an invoice.
+            const QDate first = QDate::fromString(month + QStringLiteral("-01"), Qt::ISODate);
+            const QDate last = first.addMonths(1).addDays(-1);
+            const int waiting = intake.waitingWithin(QString::fromLatin1(b.id), first, last);
+            const qint64 unbilled = QByteArray(b.id) == FIRST_BUSINESS ? cash.unbilledWithin(first, last) : 0;
+            f.insert("waiting", waiting);
+            f.insert("unbilled", unbilled);
+            f.insert("ready", f.value("unallocated").toInt() == 0 && waiting == 0 && unbilled == 0);
             if (exempt)
                 f.insert("vatDue", QStringLiteral("0"));
             files.append(f);

@@ -2,6 +2,7 @@
 
 #include "tests/server/DemoCases.h"
 #include "tests/server/DemoClock.h"
+#include "tests/server/DemoMoney.h"
 #include "tests/server/DemoSettle.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -125,6 +126,8 @@ int DemoTrust::indexOf(const QString &caseId) const
 
 QJsonObject DemoTrust::clientsJson() const
 {
+    // What each client owes, as the documents list and the client's page count it.
+    const auto owed = [this](const QString &id) { return demoAmount(clientOpen ? clientOpen(id) : 0); };
     QJsonArray out;
     QSet<QString> seen;
     for (int i = 0; i < cases->size(); ++i) {
@@ -134,10 +137,12 @@ QJsonObject DemoTrust::clientsJson() const
             continue;
         seen.insert(id);
         out.append(QJsonObject{{"id", id}, {"name", c.value("clientName")}, {"status", "active"},
-                               {"phone", DemoCases::clientPhone(i)}});
+                               {"phone", DemoCases::clientPhone(i)}, {"openTotal", owed(id)}});
     }
-    out.append(QJsonObject{{"id", "c-law-new"}, {"name", QStringLiteral("עיריית חולון")}, {"status", "active"}});
-    out.append(QJsonObject{{"id", "c-law-old"}, {"name", QStringLiteral("ליאור שגיא")}, {"status", "archived"}});
+    out.append(QJsonObject{{"id", "c-law-new"}, {"name", QStringLiteral("עיריית חולון")}, {"status", "active"},
+                           {"openTotal", owed(QStringLiteral("c-law-new"))}});
+    out.append(QJsonObject{{"id", "c-law-old"}, {"name", QStringLiteral("ליאור שגיא")}, {"status", "archived"},
+                           {"openTotal", owed(QStringLiteral("c-law-old"))}});
     if (moreClients)
         for (const QJsonObject &c : moreClients())
             out.append(c);

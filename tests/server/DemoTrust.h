@@ -57,6 +57,8 @@ public:
     // The office's clients that have no case (those an import brought), listed after
     // the cases' clients.
     std::function<QList<QJsonObject>()> moreClients;
+    // What a client owes, in agorot, as the office's documents have it.
+    std::function<qint64(const QString &clientId)> clientOpen;
 
 private:
     bool office(const RecordedRequest &request) const;
