@@ -80,6 +80,10 @@ public:
     // The office's clients that have no case (those an import brought), for its
     // clients list.
     void setMoreClients(Documents of) { moreClients = std::move(of); }
+    // A client's "openTotal" and "generalTotal" over the office's documents, for its
+    // clients list.
+    using Figures = std::function<QJsonObject(const QString &clientId)>;
+    void setClientFigures(Figures of) { clientFigures = std::move(of); }
     // The office's issued documents its cases show, as the documents list holds
     // them (the office's home and lists see them too).
     QList<QJsonObject> issuedDocuments() const;
@@ -149,4 +153,5 @@ private:
     SeedDraft seedDraft;
     Documents documents;
     Documents moreClients;
+    Figures clientFigures;
 };

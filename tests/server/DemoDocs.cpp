@@ -368,6 +368,14 @@ qint64 uninvoicedOf(const QJsonObject &d)
     return DemoDocs::inShekels(d, demoUninvoiced(d));
 }
 
+// What a receipt took and applied to no document yet, in shekel agorot.
+qint64 unappliedOf(const QJsonObject &d)
+{
+    if (d.value("status").toString() != u"issued" || d.value("type").toString() != u"receipt")
+        return 0;
+    return DemoDocs::inShekels(d, demoUnapplied(d));
+}
+
 } // namespace
 
 qint64 DemoDocs::clientUninvoiced(const QString &business, const QString &clientId) const
@@ -388,13 +396,26 @@ QHash<QString, qint64> DemoDocs::openByClient(const QString &business) const
     return open;
 }
 
-QHash<QString, qint64> DemoDocs::uninvoicedByClient(const QString &business) const
+QHash<QString, qint64> DemoDocs::generalByClient(const QString &business) const
 {
-    QHash<QString, qint64> free;
+    QHash<QString, qint64> general;
     for (const QJsonObject &d : documentsOf(business))
-        if (const qint64 taken = uninvoicedOf(d); taken != 0)
-            free[d.value("clientId").toString()] += taken;
-    return free;
+        if (const qint64 owed = inShekels(d, openOf(d)) - unappliedOf(d); owed != 0)
+            general[d.value("clientId").toString()] += owed;
+    return general;
+}
+
+QJsonObject DemoDocs::clientFigures(const QString &business, const QString &clientId) const
+{
+    qint64 open = 0;
+    qint64 free = 0;
+    for (const QJsonObject &d : documentsOf(business)) {
+        if (d.value("clientId").toString() != clientId)
+            continue;
+        open += inShekels(d, openOf(d));
+        free += unappliedOf(d);
+    }
+    return QJsonObject{{"openTotal", demoAmount(open)}, {"generalTotal", demoAmount(open - free)}};
 }
 
 const QList<QJsonObject> &DemoDocs::documentsOf(const QString &business) const

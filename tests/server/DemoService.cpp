@@ -209,7 +209,7 @@ void DemoService::install(TestServer &server)
         [this](QJsonObject lease) { return extraCharges.apply(tenantChecks.apply(std::move(lease))); },
         [this](QJsonObject lease) { return leases.adopt(std::move(lease)); },
         [this](const QString &clientId) {
-            return demoAmount(docs.clientOpen(QString::fromLatin1(LANDLORD_BUSINESS), clientId));
+            return docs.clientFigures(QString::fromLatin1(LANDLORD_BUSINESS), clientId);
         },
         [this] { return clients.of(QString::fromLatin1(LANDLORD_BUSINESS)); });
     alerts.install(server, [this](const RecordedRequest &request) { return businessOf(request); }, inbox);

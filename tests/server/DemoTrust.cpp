@@ -141,6 +141,14 @@ QJsonObject DemoTrust::clientsJson() const
     if (moreClients)
         for (const QJsonObject &c : moreClients())
             out.append(c);
+    // What each owes and its general balance, as the office's documents have them.
+    for (qsizetype k = 0; k < out.size() && figuresOf; ++k) {
+        QJsonObject c = out.at(k).toObject();
+        const QJsonObject figures = figuresOf(c.value("id").toString());
+        for (auto it = figures.begin(); it != figures.end(); ++it)
+            c.insert(it.key(), it.value());
+        out[k] = c;
+    }
     return QJsonObject{{"clients", out}};
 }
 

@@ -57,6 +57,8 @@ public:
     // The office's clients that have no case (those an import brought), listed after
     // the cases' clients.
     std::function<QList<QJsonObject>()> moreClients;
+    // A client's "openTotal" and "generalTotal" over the office's documents.
+    std::function<QJsonObject(const QString &clientId)> figuresOf;
 
 private:
     bool office(const RecordedRequest &request) const;
