@@ -98,15 +98,17 @@ void DemoBuildings::installOn(TestServer &server, BusinessOf business, LeaseOver
     server.also("GET", "/api/clients", [self](const RecordedRequest &r) -> std::optional<ScriptedReply> {
         if (!self->landlord(r))
             return std::nullopt;
-        // Each tenant, and each client an import brought, with what it owes, as its
-        // documents have it.
+        // Each tenant, and each client an import brought, with what it owes and its
+        // general balance, as its documents have them.
         QJsonArray list = self->clients();
         if (self->moreClients)
             for (const QJsonObject &c : self->moreClients())
                 list.append(c);
         for (qsizetype k = 0; k < list.size() && self->clientOpen; ++k) {
             QJsonObject c = list.at(k).toObject();
-            c.insert("openTotal", self->clientOpen(c.value("id").toString()));
+            const QJsonObject figures = self->clientOpen(c.value("id").toString());
+            for (auto it = figures.begin(); it != figures.end(); ++it)
+                c.insert(it.key(), it.value());
             list[k] = c;
         }
         return ScriptedReply::json(200, QJsonObject{{"clients", list}});

@@ -48,8 +48,9 @@ public:
     // Where a lease made here is kept with the business's other leases (its months,
     // documents and cheques, tests/server/DemoLeases.h); answers the lease as kept.
     using Adopt = std::function<QJsonObject(QJsonObject lease)>;
-    // What a tenant owes on the business's documents, for the clients list to show.
-    using ClientOpen = std::function<QString(const QString &clientId)>;
+    // What a tenant owes on the business's documents and its general balance (the
+    // client's "openTotal" and "generalTotal"), for the clients list to show.
+    using ClientOpen = std::function<QJsonObject(const QString &clientId)>;
     // The business's clients that are no tenants (those an import brought), listed
     // after the tenants.
     using MoreClients = std::function<QList<QJsonObject>()>;

@@ -94,11 +94,14 @@ void DemoCases::installWork(TestServer &server)
         if (businessOf(r) != QLatin1String(LAW_BUSINESS) || !id.startsWith(u"c-law-"))
             return std::nullopt;
         for (int i = 0; i < cases.size(); ++i) {
-            if (cases[i].value("clientId").toString() == id)
-                return ScriptedReply::json(200, QJsonObject{{"client", QJsonObject{{"id", id},
-                                                                                    {"name", cases[i].value("clientName")},
-                                                                                    {"phone", clientPhone(i)},
-                                                                                    {"openTotal", demoAmount(clientOpen ? clientOpen(id) : 0)}}}});
+            if (cases[i].value("clientId").toString() != id)
+                continue;
+            // The same figures as the clients list gives the client.
+            QJsonObject client{{"id", id}, {"name", cases[i].value("clientName")}, {"phone", clientPhone(i)}};
+            const QJsonObject figures = clientFigures ? clientFigures(id) : QJsonObject();
+            for (auto it = figures.begin(); it != figures.end(); ++it)
+                client.insert(it.key(), it.value());
+            return ScriptedReply::json(200, QJsonObject{{"client", client}});
         }
         return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הלקוח לא נמצא."));
     });

@@ -80,10 +80,10 @@ public:
     // The office's clients that have no case (those an import brought), for its
     // clients list.
     void setMoreClients(Documents of) { moreClients = std::move(of); }
-    // What a client of the office owes, in agorot, as its documents have it: the
-    // clients list shows it beside each name.
-    using ClientOpen = std::function<qint64(const QString &clientId)>;
-    void setClientOpen(ClientOpen of) { clientOpen = std::move(of); }
+    // A client's "openTotal" and "generalTotal" over the office's documents, for its
+    // clients list.
+    using Figures = std::function<QJsonObject(const QString &clientId)>;
+    void setClientFigures(Figures of) { clientFigures = std::move(of); }
     // The office's issued documents its cases show, as the documents list holds
     // them (the office's home and lists see them too).
     QList<QJsonObject> issuedDocuments() const;
@@ -153,5 +153,5 @@ private:
     SeedDraft seedDraft;
     Documents documents;
     Documents moreClients;
-    ClientOpen clientOpen;
+    Figures clientFigures;
 };

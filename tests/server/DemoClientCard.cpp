@@ -49,6 +49,13 @@ QString digitsOf(const QString &text)
     return out;
 }
 
+// A client read by itself carries the figures its business's clients list gives it.
+void withFigures(QJsonObject &client, const QJsonObject &figures)
+{
+    for (auto it = figures.begin(); it != figures.end(); ++it)
+        client.insert(it.key(), it.value());
+}
+
 } // namespace
 
 void DemoClientCard::install(TestServer &server, const DemoService &service, DemoClients &list)
@@ -165,7 +172,7 @@ std::optional<ScriptedReply> DemoClientCard::statement(const RecordedRequest &re
         // Another business's client an import brought, as its list holds it.
         for (QJsonObject c : clients->of(*asking))
             if (c.value("id").toString() == parts[0]) {
-                c.insert("openTotal", demoAmount(demo->documents().clientOpen(*asking, parts[0])));
+                withFigures(c, demo->documents().clientFigures(*asking, parts[0]));
                 return ScriptedReply::json(200, QJsonObject{{"client", c}});
             }
         return std::nullopt;
@@ -177,7 +184,7 @@ std::optional<ScriptedReply> DemoClientCard::statement(const RecordedRequest &re
         std::optional<QJsonObject> one = clients->byId(parts[0]);
         if (!one)
             return std::nullopt;
-        one->insert("openTotal", demoAmount(demo->documents().clientOpen(*asking, parts[0])));
+        withFigures(*one, demo->documents().clientFigures(*asking, parts[0]));
         return ScriptedReply::json(200, QJsonObject{{"client", *one}});
     }
     if (parts.size() != 2 || parts[1] != u"statement")

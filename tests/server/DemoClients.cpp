@@ -204,16 +204,15 @@ ScriptedReply DemoClients::clients(const RecordedRequest &request)
         ++reads;
         const QString business = QString::fromLatin1(DemoService::FIRST_BUSINESS);
         const QHash<QString, qint64> owed = docs->openByClient(business);
-        const QHash<QString, qint64> free = docs->uninvoicedByClient(business);
+        const QHash<QString, qint64> general = docs->generalByClient(business);
         for (QJsonObject c : list) {
             const QString id = c.value("id").toString();
             if (const QString s = status.value(id); !s.isEmpty())
                 c.insert("status", s);
-            // What the client owes and what its receipts took on no invoice, as its
-            // documents have it.
+            // What the client owes, and that less the money its receipts took and
+            // applied to no document, as its documents have it.
             c.insert("openTotal", demoAmount(owed.value(id)));
-            if (const qint64 general = free.value(id); general > 0)
-                c.insert("generalTotal", demoAmount(general));
+            c.insert("generalTotal", demoAmount(general.value(id)));
             if (c.value("logoState").toString() == u"pending" && reads >= LOGO_FOUND_ON_READ) {
                 const bool found = id == u"c-demo-9";
                 c.insert("logoState", found ? "auto" : "notfound");
@@ -225,8 +224,10 @@ ScriptedReply DemoClients::clients(const RecordedRequest &request)
     } else {
         const QString business = *demo->businessOf(request);
         const QHash<QString, qint64> owed = docs->openByClient(business);
+        const QHash<QString, qint64> general = docs->generalByClient(business);
         for (QJsonObject c : elsewhere.value(business)) {
             c.insert("openTotal", demoAmount(owed.value(c.value("id").toString())));
+            c.insert("generalTotal", demoAmount(general.value(c.value("id").toString())));
             out.append(c);
         }
     }

@@ -349,35 +349,17 @@ qint64 DemoDocs::inShekels(const QJsonObject &document, qint64 agorot)
     return qRound64(double(agorot) * (rate > 0 ? rate : 1));
 }
 
-qint64 DemoDocs::clientOpen(const QString &business, const QString &clientId) const
-{
-    qint64 open = 0;
-    for (const QJsonObject &d : documentsOf(business))
-        if (d.value("clientId").toString() == clientId)
-            open += inShekels(d, openOf(d));
-    return open;
-}
-
 namespace {
 
-// What a receipt took on no invoice, in shekel agorot; 0 for any other document.
-qint64 uninvoicedOf(const QJsonObject &d)
+// What a receipt took and applied to no document yet, in shekel agorot.
+qint64 unappliedOf(const QJsonObject &d)
 {
     if (d.value("status").toString() != u"issued" || d.value("type").toString() != u"receipt")
         return 0;
-    return DemoDocs::inShekels(d, demoUninvoiced(d));
+    return DemoDocs::inShekels(d, demoUnapplied(d));
 }
 
 } // namespace
-
-qint64 DemoDocs::clientUninvoiced(const QString &business, const QString &clientId) const
-{
-    qint64 free = 0;
-    for (const QJsonObject &d : documentsOf(business))
-        if (d.value("clientId").toString() == clientId)
-            free += uninvoicedOf(d);
-    return free;
-}
 
 QHash<QString, qint64> DemoDocs::openByClient(const QString &business) const
 {
@@ -388,13 +370,26 @@ QHash<QString, qint64> DemoDocs::openByClient(const QString &business) const
     return open;
 }
 
-QHash<QString, qint64> DemoDocs::uninvoicedByClient(const QString &business) const
+QHash<QString, qint64> DemoDocs::generalByClient(const QString &business) const
 {
-    QHash<QString, qint64> free;
+    QHash<QString, qint64> general;
     for (const QJsonObject &d : documentsOf(business))
-        if (const qint64 taken = uninvoicedOf(d); taken != 0)
-            free[d.value("clientId").toString()] += taken;
-    return free;
+        if (const qint64 owed = inShekels(d, openOf(d)) - unappliedOf(d); owed != 0)
+            general[d.value("clientId").toString()] += owed;
+    return general;
+}
+
+QJsonObject DemoDocs::clientFigures(const QString &business, const QString &clientId) const
+{
+    qint64 open = 0;
+    qint64 free = 0;
+    for (const QJsonObject &d : documentsOf(business)) {
+        if (d.value("clientId").toString() != clientId)
+            continue;
+        open += inShekels(d, openOf(d));
+        free += unappliedOf(d);
+    }
+    return QJsonObject{{"openTotal", demoAmount(open)}, {"generalTotal", demoAmount(open - free)}};
 }
 
 const QList<QJsonObject> &DemoDocs::documentsOf(const QString &business) const

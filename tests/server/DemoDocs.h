@@ -51,13 +51,14 @@ public:
     static qint64 openOf(const QJsonObject &document);
     // An amount of a document in shekel agorot, at its rate.
     static qint64 inShekels(const QJsonObject &document, qint64 agorot);
-    // A business's client's open amount and the money its receipts took on no
-    // invoice, in shekel agorot, over the business's documents.
-    qint64 clientOpen(const QString &business, const QString &clientId) const;
-    qint64 clientUninvoiced(const QString &business, const QString &clientId) const;
-    // The same for every client at once, in one pass over the documents (the clients list).
+    // Each client's open amount, in shekel agorot, in one pass over the business's
+    // documents (the clients list), and its general balance: what it owes less the
+    // money its receipts took and applied to no document yet (below zero when it
+    // paid ahead).
     QHash<QString, qint64> openByClient(const QString &business) const;
-    QHash<QString, qint64> uninvoicedByClient(const QString &business) const;
+    QHash<QString, qint64> generalByClient(const QString &business) const;
+    // One client's "openTotal" and "generalTotal" as a clients list gives them.
+    QJsonObject clientFigures(const QString &business, const QString &clientId) const;
 
     // The first business's documents newest first, and its expenses oldest first.
     const QList<QJsonObject> &documents() const { return docs; }

@@ -40,7 +40,7 @@ std::optional<qint64> DemoLeases::payOtherInvoice(const QString &receiptId, cons
     // billed on its own document, one the user made): the receipt pays it as the
     // other businesses' receipts pay theirs, up to what it still owes. A tax
     // invoice is the tax document of what the receipt took, so the receipt has that
-    // much less to invoice and makes none for it; both carry the link.
+    // much less to invoice and makes none for it; both carry the link either way.
     const std::optional<QJsonObject> invoice = documentOf ? documentOf(id) : std::nullopt;
     const std::optional<QJsonObject> receipt = documentOf ? documentOf(receiptId) : std::nullopt;
     if (!invoice || !receipt || !changeDocument || invoice->value("status").toString() != u"issued")
@@ -65,15 +65,16 @@ std::optional<qint64> DemoLeases::payOtherInvoice(const QString &receiptId, cons
         links.append(toReceipt);
         doc.insert("links", links);
     });
-    if (type == u"tax_invoice") {
-        const QJsonObject toInvoice = linkTo(*invoice, "pays");
-        changeDocument(receiptId, [&](QJsonObject &doc) {
+    // A payment demand (a proforma) is paid the same, its money still waiting on the
+    // receipt for a tax invoice.
+    const QJsonObject toInvoice = linkTo(*invoice, "pays");
+    changeDocument(receiptId, [&](QJsonObject &doc) {
+        if (type == u"tax_invoice")
             demoInvoiceUninvoiced(doc, take);
-            QJsonArray links = doc.value("links").toArray();
-            links.append(toInvoice);
-            doc.insert("links", links);
-        });
-    }
+        QJsonArray links = doc.value("links").toArray();
+        links.append(toInvoice);
+        doc.insert("links", links);
+    });
     return take;
 }
 

@@ -226,6 +226,23 @@ QJsonObject *DemoLinks::find(const QString &id)
     return found;
 }
 
+void DemoLinks::keepLinked(const QStringList &ids)
+{
+    const QString business = QString::fromLatin1(DemoService::FIRST_BUSINESS);
+    for (const QString &id : ids) {
+        const QJsonObject *listed = find(id);
+        if (!listed || !drafts->listed(business, id))
+            continue;
+        const QJsonObject now = *listed;
+        drafts->change(business, id, [&now](QJsonObject &d) {
+            for (const char *key : {"paidTotal", "links", "uninvoiced"}) {
+                if (now.contains(QLatin1String(key)))
+                    d.insert(QLatin1String(key), now.value(QLatin1String(key)));
+            }
+        });
+    }
+}
+
 qint64 DemoLinks::nextNumber(const QString &type) const
 {
     qint64 top = 0;
@@ -284,8 +301,8 @@ ScriptedReply DemoLinks::plan(const QStringList &ids)
         if (issued && linksText(*d, "linkRole") == u"invoice" && linksOpenOf(*d) > 0) {
             invoices.append(linksPlanDoc(*d, linksOpenOf(*d)));
             invoicesTotal += linksOpenOf(*d);
-        } else if (issued && linksText(*d, "linkRole") == u"receipt" && demoUninvoiced(*d) > 0) {
-            const qint64 free = demoUninvoiced(*d);
+        } else if (issued && linksText(*d, "linkRole") == u"receipt" && demoUnapplied(*d) > 0) {
+            const qint64 free = demoUnapplied(*d);
             receipts.append(linksPlanDoc(*d, free));
             receiptsTotal += free;
         } else {
@@ -350,17 +367,19 @@ ScriptedReply DemoLinks::confirm(const QStringList &ids, const QString &token)
             continue;
         if (linksText(*d, "linkRole") == u"invoice" && linksOpenOf(*d) > 0)
             invoices.append(d);
-        else if (linksText(*d, "linkRole") == u"receipt" && demoUninvoiced(*d) > 0)
+        else if (linksText(*d, "linkRole") == u"receipt" && demoUnapplied(*d) > 0)
             receipts.append(d);
     }
     bool allClosed = true;
     for (QJsonObject *inv : invoices) {
         for (QJsonObject *rcp : receipts) {
-            const qint64 part = std::min(linksOpenOf(*inv), demoUninvoiced(*rcp));
+            const qint64 part = std::min(linksOpenOf(*inv), demoUnapplied(*rcp));
             if (part <= 0)
                 continue;
             inv->insert("paidTotal", demoAmount(demoAgorot(inv->value(QStringLiteral("paidTotal"))) + part));
-            demoInvoiceUninvoiced(*rcp, part);
+            // A payment demand is paid, yet the money still waits for its tax invoice.
+            if (linksText(*inv, "type") == u"tax_invoice")
+                demoInvoiceUninvoiced(*rcp, part);
             QJsonArray invLinks = inv->value(QStringLiteral("links")).toArray();
             invLinks.append(linksLinkTo(*rcp, QStringLiteral("paidBy"), part));
             inv->insert("links", invLinks);
@@ -370,6 +389,7 @@ ScriptedReply DemoLinks::confirm(const QStringList &ids, const QString &token)
         }
         allClosed = allClosed && linksOpenOf(*inv) == 0;
     }
+    keepLinked(ids);
     return linksOk(QJsonObject{
         {"toast", allClosed ? QStringLiteral("המסמכים קושרו והחשבוניות נסגרו") : QStringLiteral("המסמכים קושרו")}});
 }
@@ -396,7 +416,9 @@ std::optional<ScriptedReply> DemoLinks::unlink(const RecordedRequest &request)
                 if (linksText(l, "kind") == u"paidBy")
                     from.insert("paidTotal",
                                 demoAmount(demoAgorot(from.value(QStringLiteral("paidTotal"))) - demoAgorot(l.value(QStringLiteral("amount")))));
-                if (linksText(l, "kind") == u"pays")
+                // What a tax invoice took waits for one again; a demand's part only
+                // leaves the links.
+                if (linksText(l, "kind") == u"pays" && linksText(l, "type") == u"tax_invoice")
                     from.insert("uninvoiced", demoAmount(demoUninvoiced(from) + demoAgorot(l.value(QStringLiteral("amount")))));
                 continue;
             }
@@ -408,6 +430,7 @@ std::optional<ScriptedReply> DemoLinks::unlink(const RecordedRequest &request)
     drop(*other, parts[0]);
     if (!found)
         return linksRefusal(QStringLiteral("not_linked"), QStringLiteral("אין קישור ידני בין המסמכים."));
+    keepLinked({parts[0], parts[2]});
     return linksOk(QJsonObject{{"toast", QStringLiteral("הקישור בוטל")}});
 }
 

@@ -85,6 +85,9 @@ private:
     // The demo's document of that id, changed in place (null when none). A pointer
     // holds until the next document is added.
     QJsonObject *find(const QString &id);
+    // A document the editor issued is kept with its draft: what a link or an unlink
+    // changed in the list goes there too, so its page and a later publish keep it.
+    void keepLinked(const QStringList &ids);
     qint64 nextNumber(const QString &type) const;
 
     const DemoService *demo = nullptr;

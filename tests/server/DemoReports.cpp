@@ -249,16 +249,6 @@ bool DemoReports::isEquipment(const QJsonObject &expense)
     return reportsEquipment(expense);
 }
 
-void DemoReports::decorate(const QString &businessId, QJsonObject &record) const
-{
-    if (businessId != QLatin1String(DemoService::FIRST_BUSINESS) || record.contains("names"))
-        return;
-    QJsonArray names;
-    for (const auto &[id, name] : reportsNames())
-        names.append(QJsonObject{{"id", id}, {"name", name}, {"hidden", id == u"bn-old"}});
-    record.insert("names", names);
-}
-
 std::optional<QString> DemoReports::businessOf(const RecordedRequest &r) const
 {
     if (standIn)
@@ -606,7 +596,6 @@ ScriptedReply DemoReports::incomeByName(const RecordedRequest &r) const
     QSet<QString> ids;
     for (const QJsonValue &v : held)
         ids.insert(v.toObject().value("id").toString());
-    const bool first = *business == QLatin1String(DemoService::FIRST_BUSINESS);
     QHash<QString, qint64> income;
     for (const QJsonObject &d : docs.documentsOf(*business)) {
         const qint64 sign = DemoService::incomeSign(*business, d);
@@ -615,7 +604,7 @@ ScriptedReply DemoReports::incomeByName(const RecordedRequest &r) const
         // The seeded studio's documents without a name take turns among its names;
         // any other document counts under its own name while the business has it.
         const QString own = d.value("brandId").toString();
-        const QString brand = ids.contains(own) ? own : first && !d.contains("brandId") ? reportsBrandOf(d) : QString();
+        const QString brand = ids.contains(own) ? own : first(r) && !d.contains("brandId") ? reportsBrandOf(d) : QString();
         income[ids.contains(brand) ? brand : QString()] += sign * DemoDocs::inShekels(d, demoAgorot(d.value("subtotal")));
     }
     // The business's own name, then its trading names; a hidden one only while it

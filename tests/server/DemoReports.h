@@ -78,8 +78,6 @@ public:
     // "pnl" the month's income and expenses with the file's figures, "expenses" the
     // month's expenses package (a ZIP).
     QByteArray clientPdf(const RecordedRequest &r, const QString &business, const QString &kind, const QString &month);
-    // Adds the trading names to the first business's record (when it has none).
-    void decorate(const QString &businessId, QJsonObject &record) const;
     // Whether an expense's VAT cannot be claimed for want of a valid allocation
     // number, and whether it is equipment, an asset rather than a cost, as the
     // reports count it.

@@ -209,7 +209,7 @@ void DemoService::install(TestServer &server)
         [this](QJsonObject lease) { return extraCharges.apply(tenantChecks.apply(std::move(lease))); },
         [this](QJsonObject lease) { return leases.adopt(std::move(lease)); },
         [this](const QString &clientId) {
-            return demoAmount(docs.clientOpen(QString::fromLatin1(LANDLORD_BUSINESS), clientId));
+            return docs.clientFigures(QString::fromLatin1(LANDLORD_BUSINESS), clientId);
         },
         [this] { return clients.of(QString::fromLatin1(LANDLORD_BUSINESS)); });
     alerts.install(server, [this](const RecordedRequest &request) { return businessOf(request); }, inbox);
@@ -221,7 +221,6 @@ void DemoService::install(TestServer &server)
     lawCases.setSeedDraft([this](const QString &business, const QJsonObject &doc, const QJsonArray &lines,
                                  const QJsonArray &payments) { seedListed(business, doc, lines, payments); });
     lawCases.setDocuments([this] { return docs.documentsOf(QString::fromLatin1(LAW_BUSINESS)); });
-    lawCases.setClientOpen([this](const QString &clientId) { return docs.clientOpen(QString::fromLatin1(LAW_BUSINESS), clientId); });
     // The office's series go on from the numbers its cases' documents carry.
     for (const auto &[type, next] : {std::pair{"tax_invoice", 20044}, std::pair{"tax_receipt", 20013},
                                      std::pair{"proforma", 3006}})
@@ -512,7 +511,6 @@ QJsonObject DemoService::businessRecord(const RecordedRequest &request) const
         {"sampleOff", false},
     };
     offers.decorate(user->businessId, record);
-    reports.decorate(user->businessId, record);
     names.decorate(user->businessId, record);
     return record;
 }

@@ -231,6 +231,8 @@ private:
     void wireFigures();
     // Puts a draft's change into the documents its lists read (DemoDrafts::Publish).
     void publishDraft(const QString &business, const QString &id, const std::optional<QJsonObject> &listed);
+    // Gives the receipts that paid a payment demand cancelled their money back.
+    void freeDemandsMoney(const QString &business, const QJsonObject &demand);
     // Puts a tax invoice issued for a receipt on that receipt's money.
     void invoiceReceipt(const QJsonObject &invoice);
     void invoiceDraftedReceipt(const QString &business, const QJsonObject &invoice);

@@ -170,6 +170,7 @@ void DemoService::publishDraft(const QString &business, const QString &id, const
     if (document.value("clientName").toString().isEmpty())
         document.insert("clientName", clientName(business, document.value("clientId").toString()));
     docs.put(business, document);
+    freeDemandsMoney(business, document);
     // A tax invoice issued for a receipt takes the receipt's money not yet invoiced:
     // the first business's seeded receipts are its list's own, the rest are drafts'.
     const QString basedOn = document.value("basedOnId").toString();
@@ -327,6 +328,8 @@ bool receiptPays(QJsonObject &receipt, const QJsonObject &invoice, qint64 &part)
     part = demoInvoiceUninvoiced(receipt, demoAgorot(invoice.value("total")));
     QJsonArray links = receipt.value("links").toArray();
     QJsonObject link = receiptLink(invoice, QStringLiteral("pays"), part);
+    // Made from the receipt: it invoices the money a demand took before it first.
+    link.insert("madeFromThis", true);
     // The payment rows it was made for are covered by it before any other.
     if (const QJsonArray rows = invoice.value("receiptPayments").toArray(); !rows.isEmpty())
         link.insert("rows", rows);
@@ -364,6 +367,45 @@ void DemoService::invoiceReceipt(const QJsonObject &invoice)
         paid->insert("paidTotal", demoAmount(part));
         paid->insert("links", QJsonArray{receiptLink(*receipt, QStringLiteral("paidBy"), part)});
     });
+}
+
+void DemoService::freeDemandsMoney(const QString &business, const QJsonObject &demand)
+{
+    // A payment demand cancelled holds none of the money its receipts paid it: their
+    // link to it goes, and that money is theirs to link again (it waited for a tax
+    // invoice all along).
+    const QString status = demand.value("status").toString();
+    if (demand.value("type").toString() != u"proforma" || (status != u"cancelled" && status != u"void"))
+        return;
+    const QString id = demand.value("id").toString();
+    const auto paysIt = [&id](const QJsonObject &receipt) {
+        const QJsonArray links = receipt.value("links").toArray();
+        return std::any_of(links.begin(), links.end(), [&id](const QJsonValue &v) {
+            return v.toObject().value("kind").toString() == u"pays" && v.toObject().value("id").toString() == id;
+        });
+    };
+    const auto drop = [&id](QJsonObject &receipt) {
+        QJsonArray kept;
+        for (const QJsonValue &v : receipt.value("links").toArray()) {
+            if (v.toObject().value("kind").toString() != u"pays" || v.toObject().value("id").toString() != id)
+                kept.append(v);
+        }
+        receipt.insert("links", kept);
+    };
+    QList<QJsonObject> paying;
+    for (const QJsonObject &d : docs.documentsOf(business)) {
+        if (d.value("type").toString() == u"receipt" && paysIt(d))
+            paying.append(d);
+    }
+    for (QJsonObject &receipt : paying) {
+        const QString receiptId = receipt.value("id").toString();
+        if (drafts.listed(business, receiptId)) {
+            drafts.change(business, receiptId, drop);
+            continue;
+        }
+        drop(receipt);
+        docs.put(business, receipt);
+    }
 }
 
 void DemoService::invoiceDraftedReceipt(const QString &business, const QJsonObject &invoice)
@@ -582,14 +624,11 @@ void DemoService::wireImport()
         home->dropItems(business, ids(records.items));
     };
     importer.setStore(std::move(store));
-    // The clients an import brought the office are its clients too, with what they owe.
-    lawCases.setMoreClients([this] {
-        const QString office = QString::fromLatin1(LAW_BUSINESS);
-        QList<QJsonObject> more = clients.of(office);
-        for (QJsonObject &c : more)
-            c.insert("openTotal", demoAmount(docs.clientOpen(office, c.value("id").toString())));
-        return more;
-    });
+    // The clients an import brought the office are its clients too; each client of the
+    // list shows what it owes and its general balance.
+    lawCases.setMoreClients([this] { return clients.of(QString::fromLatin1(LAW_BUSINESS)); });
+    lawCases.setClientFigures(
+        [this](const QString &clientId) { return docs.clientFigures(QString::fromLatin1(LAW_BUSINESS), clientId); });
 }
 
 void DemoService::wireFigures()

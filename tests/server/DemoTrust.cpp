@@ -126,8 +126,6 @@ int DemoTrust::indexOf(const QString &caseId) const
 
 QJsonObject DemoTrust::clientsJson() const
 {
-    // What each client owes, as the documents list and the client's page count it.
-    const auto owed = [this](const QString &id) { return demoAmount(clientOpen ? clientOpen(id) : 0); };
     QJsonArray out;
     QSet<QString> seen;
     for (int i = 0; i < cases->size(); ++i) {
@@ -137,15 +135,21 @@ QJsonObject DemoTrust::clientsJson() const
             continue;
         seen.insert(id);
         out.append(QJsonObject{{"id", id}, {"name", c.value("clientName")}, {"status", "active"},
-                               {"phone", DemoCases::clientPhone(i)}, {"openTotal", owed(id)}});
+                               {"phone", DemoCases::clientPhone(i)}});
     }
-    out.append(QJsonObject{{"id", "c-law-new"}, {"name", QStringLiteral("עיריית חולון")}, {"status", "active"},
-                           {"openTotal", owed(QStringLiteral("c-law-new"))}});
-    out.append(QJsonObject{{"id", "c-law-old"}, {"name", QStringLiteral("ליאור שגיא")}, {"status", "archived"},
-                           {"openTotal", owed(QStringLiteral("c-law-old"))}});
+    out.append(QJsonObject{{"id", "c-law-new"}, {"name", QStringLiteral("עיריית חולון")}, {"status", "active"}});
+    out.append(QJsonObject{{"id", "c-law-old"}, {"name", QStringLiteral("ליאור שגיא")}, {"status", "archived"}});
     if (moreClients)
         for (const QJsonObject &c : moreClients())
             out.append(c);
+    // What each owes and its general balance, as the office's documents have them.
+    for (qsizetype k = 0; k < out.size() && figuresOf; ++k) {
+        QJsonObject c = out.at(k).toObject();
+        const QJsonObject figures = figuresOf(c.value("id").toString());
+        for (auto it = figures.begin(); it != figures.end(); ++it)
+            c.insert(it.key(), it.value());
+        out[k] = c;
+    }
     return QJsonObject{{"clients", out}};
 }
 

@@ -57,8 +57,8 @@ public:
     // The office's clients that have no case (those an import brought), listed after
     // the cases' clients.
     std::function<QList<QJsonObject>()> moreClients;
-    // What a client owes, in agorot, as the office's documents have it.
-    std::function<qint64(const QString &clientId)> clientOpen;
+    // A client's "openTotal" and "generalTotal" over the office's documents.
+    std::function<QJsonObject(const QString &clientId)> figuresOf;
 
 private:
     bool office(const RecordedRequest &request) const;

@@ -17,6 +17,34 @@ qint64 demoUninvoiced(const QJsonObject &receipt)
     return demoAgorot(receipt.contains("uninvoiced") ? receipt.value("uninvoiced") : receipt.value("paidTotal"));
 }
 
+qint64 demoUnapplied(const QJsonObject &receipt)
+{
+    // Read off the links in their order, so an unlink, a cancel or an undo that drops
+    // one gives the money back here by itself. A tax invoice made from the receipt is
+    // the tax document of its money: of what it took, the part that paid a demand
+    // before was applied already.
+    qint64 used = 0;
+    qint64 demanded = 0; // applied to demands and waiting for a tax invoice still
+    for (const QJsonValue &v : receipt.value("links").toArray()) {
+        const QJsonObject l = v.toObject();
+        const qint64 amount = std::max<qint64>(0, demoAgorot(l.value("amount")));
+        if (l.value("kind").toString() != u"pays")
+            continue;
+        if (l.value("type").toString() != u"tax_invoice") {
+            demanded += amount;
+            used += amount;
+        } else if (l.value("madeFromThis").toBool()) {
+            const qint64 known = std::min(amount, demanded);
+            demanded -= known;
+            used += amount - known;
+        } else {
+            used += amount;
+        }
+    }
+    const qint64 free = demoAgorot(receipt.value("paidTotal")) - used;
+    return std::max<qint64>(0, std::min(free, demoUninvoiced(receipt)));
+}
+
 qint64 demoInvoiceUninvoiced(QJsonObject &receipt, qint64 amount)
 {
     const qint64 free = demoUninvoiced(receipt);

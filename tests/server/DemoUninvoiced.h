@@ -16,6 +16,13 @@ class QJsonObject;
 // of a document of another type (a tax invoice-receipt is its own tax invoice).
 qint64 demoUninvoiced(const QJsonObject &receipt);
 
+// What of the receipt's money no document took yet, in agorot of its currency: what is
+// still free to link. A payment demand (a proforma) its links pay takes money that
+// still waits for a tax invoice; a tax invoice linked takes money of both kinds, and
+// one made from the receipt ("madeFromThis" on the receipt's link) first invoices
+// what paid a demand, and takes free money only beyond it. Never more than waits.
+qint64 demoUnapplied(const QJsonObject &receipt);
+
 // Puts up to `amount` of what waits on a tax invoice; answers the part taken.
 qint64 demoInvoiceUninvoiced(QJsonObject &receipt, qint64 amount);
 

@@ -7,7 +7,7 @@
 // by a minus receipt, and what the receipt paid is owed again. A percent case's bill
 // takes its percent of the compensation received (or the agreement's minimum), with VAT.
 // A receipt's money that no tax invoice took waits for one, alike on the receipt, its
-// payment rows and its client's figure, until a tax invoice made from it takes it.
+// payment rows and its client's money on account, until a tax invoice made from it takes it.
 #include "tests/core/server/DemoCall.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
@@ -86,12 +86,14 @@ qint64 dueOf(const QJsonObject &report)
     return std::max<qint64>(0, advance - demoAgorot(report.value("withheld")));
 }
 
-// A client's money on receipts waiting for a tax invoice, as the clients list shows it.
-qint64 clientWaiting(LawSession &s, const QString &client)
+// A client's money on account (its receipts' money no document took), as the clients
+// list shows it: its open total less its general balance.
+qint64 clientOnAccount(LawSession &s, const QString &client)
 {
     for (const QJsonValue &v : s.call("GET", "/api/clients").json.value("clients").toArray()) {
-        if (v.toObject().value("id").toString() == client)
-            return demoAgorot(v.toObject().value("generalTotal"));
+        const QJsonObject c = v.toObject();
+        if (c.value("id").toString() == client && c.contains("generalTotal"))
+            return demoAgorot(c.value("openTotal")) - demoAgorot(c.value("generalTotal"));
     }
     return -1;
 }
@@ -658,9 +660,10 @@ void TestDemoLawOffice::receiptMoneyWaitsForATaxInvoiceAlike()
     QFETCH(QStringList, coverAfter);
     LawSession s;
     QVERIFY(s.start(business.constData()));
-    // The studio's clients list tells what each client's receipts wait for; the office's shows none.
-    const bool figure = business == DemoService::FIRST_BUSINESS;
-    const qint64 clientBefore = figure ? clientWaiting(s, client) : 0;
+    // Either clients list tells what each client's receipts took on account: with no
+    // demand paid, the money that waits.
+    const qint64 clientBefore = clientOnAccount(s, client);
+    QVERIFY(clientBefore >= 0);
     QJsonArray payments;
     for (const QString &amount : rows)
         payments.append(QJsonObject{{"methodKey", "transfer"}, {"amount", amount.toDouble()}, {"paidDate", "2026-12-28"}});
@@ -693,8 +696,7 @@ void TestDemoLawOffice::receiptMoneyWaitsForATaxInvoiceAlike()
                 listed = v.toObject();
         }
         QCOMPARE(demoAgorot(listed.value("uninvoiced")), expected);
-        if (figure)
-            QCOMPARE(clientWaiting(s, client) - clientBefore, expected);
+        QCOMPARE(clientOnAccount(s, client) - clientBefore, expected);
     };
     agree(waiting, cover);
     if (QTest::currentTestFailed() || invoice.isEmpty())

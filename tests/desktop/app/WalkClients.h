@@ -28,7 +28,7 @@ inline Decimal openOf(const QList<Doc> &docs)
 {
     Decimal open;
     for (const Doc &d : docs)
-        open += inShekels(d, openAmountOf(d)).rounded(2);
+        open += WalkClients::inShekels(d, openAmountOf(d)).rounded(2);
     return open;
 }
 

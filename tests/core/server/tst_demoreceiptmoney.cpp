@@ -1,0 +1,278 @@
+// The demo's receipts over real sockets: what a receipt's money is applied to and what
+// of it waits for a tax invoice are two figures. A payment demand (a proforma) the link
+// sheet pays takes the money from linking again, yet it still waits for its tax
+// invoice, on the receipt and for a tax invoice made from it; a tax invoice takes
+// both. Every business's clients list gives each client its general balance: what it
+// owes less the money its receipts took and applied to no document.
+#include "tests/core/server/DemoCall.h"
+#include "tests/DemoCalendar.h"
+#include "tests/TestMain.h"
+#include "tests/server/DemoLinks.h"
+#include "tests/server/DemoMoney.h"
+#include "tests/server/DemoService.h"
+#include "tests/server/TestServer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QTest>
+
+namespace {
+
+// 28 December 2026 in the morning.
+const QDateTime MONEY_DAY(QDate(2026, 12, 28), QTime(8, 0), Qt::UTC);
+const QString ISSUE_DAY = QStringLiteral("2026-12-28");
+
+// The demo signed in on the business given; its cookie stays in the manager's jar.
+class MoneySession
+{
+public:
+    bool start(const char *business)
+    {
+        demo.install(server);
+        return server.start() && call("POST", "/api/auth/demo").status == 200
+               && call("POST", "/api/session/business", QJsonObject{{"businessId", QString::fromLatin1(business)}}).status
+                      == 200;
+    }
+
+    DemoAnswer call(const QByteArray &method, const QByteArray &target, const QJsonObject &body = {})
+    {
+        return demoCall(network, server, method, target, body);
+    }
+
+    // The document as the business's documents list holds it.
+    QJsonObject listed(const QString &id)
+    {
+        for (const QJsonValue &v : all())
+            if (v.toObject().value("id").toString() == id)
+                return v.toObject();
+        return {};
+    }
+
+    QJsonArray all() { return call("GET", "/api/documents?before=p0&limit=2000").json.value("documents").toArray(); }
+
+    QJsonObject client(const QString &id)
+    {
+        for (const QJsonValue &v : call("GET", "/api/clients").json.value("clients").toArray())
+            if (v.toObject().value("id").toString() == id)
+                return v.toObject();
+        return {};
+    }
+
+    // A document made in the editor and issued; its id, or empty when refused.
+    QString issue(const QJsonObject &body)
+    {
+        const DemoAnswer made = call("POST", "/api/documents", body);
+        const QString id = made.json.value("id").toString();
+        if (made.status != 201
+            || call("POST", "/api/documents/" + id.toUtf8() + "/issue", QJsonObject{{"issueDate", ISSUE_DAY}}).status != 200)
+            return QString();
+        return id;
+    }
+
+    // Links the documents through the sheet's plan and its confirmation; a plan that
+    // changed meanwhile is asked for again once.
+    bool link(const QStringList &ids)
+    {
+        for (int round = 0; round < 2; ++round) {
+            const DemoAnswer plan = call("POST", "/api/documents/link",
+                                         QJsonObject{{"ids", QJsonArray::fromStringList(ids)}, {"dryRun", true}});
+            if (plan.status != 200)
+                return false;
+            const QString token = plan.json.value("plan").toObject().value("token").toString();
+            const DemoAnswer done = call("POST", "/api/documents/link",
+                                         QJsonObject{{"ids", QJsonArray::fromStringList(ids)}, {"token", token}});
+            if (done.status == 200)
+                return true;
+            if (done.json.value("error").toObject().value("code").toString() != u"link_changed")
+                return false;
+        }
+        return false;
+    }
+
+    // What of the receipt the link sheet offers to the invoice: its plan's figure, 0
+    // when the sheet finds nothing to link.
+    qint64 offered(const QString &receipt, const QString &invoice)
+    {
+        const DemoAnswer plan = call("POST", "/api/documents/link",
+                                     QJsonObject{{"ids", QJsonArray{receipt, invoice}}, {"dryRun", true}});
+        if (plan.status != 200)
+            return plan.json.value("error").toObject().value("code").toString() == u"nothing_to_link" ? 0 : -1;
+        const QJsonArray receipts = plan.json.value("plan").toObject().value("receipts").toArray();
+        return receipts.isEmpty() ? 0 : demoAgorot(receipts.first().toObject().value("open"));
+    }
+
+    DemoService demo;
+    TestServer server;
+    QNetworkAccessManager network;
+};
+
+// One line at a price with VAT in it.
+QJsonArray lineOf(double price, const QString &description)
+{
+    return QJsonArray{QJsonObject{{"description", description}, {"quantity", 1}, {"unitPrice", price},
+                                  {"priceIncludesVat", true}, {"vatKind", "standard"}}};
+}
+
+// What an issued payable document still waits for, as the list has it.
+qint64 openOf(const QJsonObject &d)
+{
+    if (d.value("status").toString() != u"issued")
+        return 0;
+    return std::max<qint64>(0, demoAgorot(d.value("total")) - demoAgorot(d.value("paidTotal")));
+}
+
+} // namespace
+
+class TestDemoReceiptMoney : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { DemoCalendar::set(MONEY_DAY); }
+    void cleanupTestCase() { DemoCalendar::clear(); }
+    void demandPaidByAReceiptStillWaitsForATaxInvoice_data();
+    void demandPaidByAReceiptStillWaitsForATaxInvoice();
+    void clientsListGivesEveryClientItsGeneralBalance_data();
+    void clientsListGivesEveryClientItsGeneralBalance();
+};
+
+void TestDemoReceiptMoney::demandPaidByAReceiptStillWaitsForATaxInvoice_data()
+{
+    // The studio's free receipt took ₪2,360 that waits whole; its client owes the
+    // second open tax invoice ₪1,180 and a payment demand of ₪1,000 made here.
+    // Steps: "invoice" links the receipt to that tax invoice, "demand" to the demand,
+    // "unlink" undoes the demand's link, "cancel" cancels the demand, "made N" issues
+    // a tax invoice of ₪N made from the receipt.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<qint64>("waiting");     // the receipt's money waiting for a tax invoice
+    QTest::addColumn<qint64>("free");        // of it, what the link sheet offers another invoice
+    QTest::addColumn<qint64>("demandOpen");  // what the demand still asks for
+    QTest::addColumn<qint64>("made");        // what the tax invoice made from the receipt took
+    QTest::newRow("to a tax invoice") << QStringList{"invoice"} << qint64(118000) << qint64(118000) << qint64(100000)
+                                      << qint64(0);
+    QTest::newRow("to a payment demand") << QStringList{"demand"} << qint64(236000) << qint64(136000) << qint64(0)
+                                         << qint64(0);
+    QTest::newRow("to the demand, then unlinked") << QStringList{"demand", "unlink"} << qint64(236000) << qint64(236000)
+                                                  << qint64(100000) << qint64(0);
+    QTest::newRow("to the demand, then the demand cancelled")
+        << QStringList{"demand", "cancel"} << qint64(236000) << qint64(236000) << qint64(0) << qint64(0);
+    QTest::newRow("to the demand, then a tax invoice of all of it")
+        << QStringList{"demand", "made 2360"} << qint64(0) << qint64(0) << qint64(0) << qint64(236000);
+    QTest::newRow("to the demand, then a tax invoice of the demand's part")
+        << QStringList{"demand", "made 1000"} << qint64(136000) << qint64(136000) << qint64(0) << qint64(100000);
+    QTest::newRow("to the demand and the tax invoice, then a tax invoice of the rest")
+        << QStringList{"demand", "invoice", "made 1000"} << qint64(18000) << qint64(18000) << qint64(0)
+        << qint64(100000);
+}
+
+void TestDemoReceiptMoney::demandPaidByAReceiptStillWaitsForATaxInvoice()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(qint64, waiting);
+    QFETCH(qint64, free);
+    QFETCH(qint64, demandOpen);
+    QFETCH(qint64, made);
+    MoneySession s;
+    QVERIFY(s.start(DemoService::FIRST_BUSINESS));
+    const QString client = QString::fromLatin1(DemoLinks::LINK_CLIENT);
+    const QString receipt = QString::fromLatin1(DemoLinks::FREE_RECEIPT);
+    const QString invoice = QString::fromLatin1(DemoLinks::SECOND_INVOICE);
+    // The sheet is asked about the receipt against the first open invoice, never linked.
+    const QString probe = QString::fromLatin1(DemoLinks::OPEN_INVOICE);
+    const QString demand = s.issue(QJsonObject{{"type", "proforma"}, {"clientId", client}, {"currency", "ILS"},
+                                               {"lines", lineOf(1000, QStringLiteral("מקדמה על תכנון מבנה"))}});
+    QVERIFY(!demand.isEmpty());
+    const QJsonObject before = s.client(client);
+    const qint64 onAccountBefore = demoAgorot(before.value("openTotal")) - demoAgorot(before.value("generalTotal"));
+    QString madeId;
+    for (const QString &step : steps) {
+        if (step == u"invoice" || step == u"demand") {
+            QVERIFY2(s.link({step == u"invoice" ? invoice : demand, receipt}), qPrintable(step));
+        } else if (step == u"unlink") {
+            QCOMPARE(s.call("DELETE", "/api/documents/" + receipt.toUtf8() + "/links/" + demand.toUtf8()).status, 200);
+        } else if (step == u"cancel") {
+            QCOMPARE(s.call("POST", "/api/documents/" + demand.toUtf8() + "/cancel", QJsonObject{}).status, 200);
+        } else {
+            madeId = s.issue(QJsonObject{{"type", "tax_invoice"}, {"clientId", client}, {"basedOnId", receipt},
+                                         {"currency", "ILS"},
+                                         {"lines", lineOf(step.mid(5).toDouble(), QStringLiteral("עבור קבלה"))}});
+            QVERIFY(!madeId.isEmpty());
+        }
+    }
+    const QJsonObject read = s.listed(receipt);
+    QCOMPARE(demoAgorot(read.value("uninvoiced")), waiting);
+    QCOMPARE(s.offered(receipt, probe), free);
+    QCOMPARE(openOf(s.listed(demand)), demandOpen);
+    // The demand's page reads what its list shows.
+    const QJsonObject page = s.call("GET", "/api/documents/" + demand.toUtf8()).json.value("document").toObject();
+    QCOMPARE(openOf(page), demandOpen);
+    if (!madeId.isEmpty())
+        QCOMPARE(demoAgorot(s.listed(madeId).value("paidTotal")), made);
+    const QJsonObject after = s.client(client);
+    // The client's money on account (its open total less its general balance) moves
+    // with what of the receipt no document took.
+    QCOMPARE(demoAgorot(after.value("openTotal")) - demoAgorot(after.value("generalTotal")) - onAccountBefore,
+             free - 236000);
+}
+
+void TestDemoReceiptMoney::clientsListGivesEveryClientItsGeneralBalance_data()
+{
+    QTest::addColumn<QByteArray>("business");
+    QTest::newRow("the studio") << QByteArray(DemoService::FIRST_BUSINESS);
+    QTest::newRow("the law office") << QByteArray(DemoService::LAW_BUSINESS);
+    QTest::newRow("the landlord") << QByteArray(DemoService::LANDLORD_BUSINESS);
+}
+
+void TestDemoReceiptMoney::clientsListGivesEveryClientItsGeneralBalance()
+{
+    QFETCH(QByteArray, business);
+    MoneySession s;
+    QVERIFY(s.start(business.constData()));
+    // Over the business's documents: what each client owes, and what its receipts
+    // took and applied to no document (none of the demo's own receipts pays a demand).
+    QHash<QString, qint64> open, free;
+    for (const QJsonValue &v : s.all()) {
+        const QJsonObject d = v.toObject();
+        const QString id = d.value("clientId").toString();
+        const QString type = d.value("type").toString();
+        // In shekels, at the document's rate.
+        const auto shekels = [&d](qint64 agorot) {
+            const double rate = d.value("currencyRate").toString(QStringLiteral("1")).toDouble();
+            return d.value("currency").toString(QStringLiteral("ILS")) == u"ILS"
+                       ? agorot
+                       : qRound64(double(agorot) * (rate > 0 ? rate : 1));
+        };
+        if (type == u"tax_invoice" || type == u"proforma")
+            open[id] += shekels(openOf(d));
+        if (type == u"receipt" && d.value("status").toString() == u"issued")
+            free[id] += shekels(demoAgorot(d.value("uninvoiced")));
+    }
+    const QJsonArray clients = s.call("GET", "/api/clients").json.value("clients").toArray();
+    QVERIFY(!clients.isEmpty());
+    for (const QJsonValue &v : clients) {
+        const QJsonObject c = v.toObject();
+        const QString id = c.value("id").toString();
+        QVERIFY2(c.contains("generalTotal"), qPrintable(id));
+        QCOMPARE(demoAgorot(c.value("openTotal")), open.value(id));
+        QCOMPARE(demoAgorot(c.value("generalTotal")), open.value(id) - free.value(id));
+    }
+
+    // A receipt naming no document puts its money on account, for its client's figure
+    // too; a tax invoice made from it takes it off again.
+    const QString client = clients.first().toObject().value("id").toString();
+    const qint64 general = demoAgorot(s.client(client).value("generalTotal"));
+    QJsonObject body{{"type", "receipt"}, {"clientId", client}, {"currency", "ILS"},
+                     {"payments", QJsonArray{QJsonObject{{"methodKey", "transfer"}, {"amount", 590}, {"paidDate", ISSUE_DAY}}}}};
+    const QString receipt = s.issue(body);
+    QVERIFY(!receipt.isEmpty());
+    QCOMPARE(demoAgorot(s.client(client).value("generalTotal")), general - 59000);
+    QVERIFY(!s.issue(QJsonObject{{"type", "tax_invoice"}, {"clientId", client}, {"basedOnId", receipt},
+                                 {"currency", "ILS"}, {"lines", lineOf(590, QStringLiteral("עבור קבלה"))}})
+                 .isEmpty());
+    QCOMPARE(demoAgorot(s.client(client).value("generalTotal")), general);
+}
+
+PELVO_TEST_GUILESS_MAIN(TestDemoReceiptMoney)
+#include "tst_demoreceiptmoney.moc"
