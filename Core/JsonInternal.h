@@ -560,6 +560,8 @@ bool needsEscape(QByteArrayView utf8);
 // JsonTextShare scope), and a number's or a string's decimal as JObj::dec reads
 // it; for readers of a tree in place (Core/JsonCursor.h).
 QString getterTextOf(QByteArrayView utf8);
+// The shared copy getterTextOf would hand out, or null where it would make one.
+const QString *sharedTextOf(QByteArrayView utf8);
 std::optional<Decimal> decimalOf(QByteArrayView text);
 
 } // namespace JsonInternal
