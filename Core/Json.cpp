@@ -174,15 +174,14 @@ thread_local JsonTextShare::Table *sharedTexts = nullptr;
 // The scope's copy of a text, when it keeps one: a slot keeps a text met twice
 // in a row among those that hash to it, so ids and names met once cost a look
 // and no copy. Null when the text is its reader's own to make.
-const QString *sharedCopy(QByteArrayView utf8)
+const QString *sharedCopy(JsonTextShare::Table *table, QByteArrayView utf8)
 {
-    JsonTextShare::Table *table = sharedTexts;
     const auto len = quint32(utf8.size());
     if (!table || len == 0 || len > SharedMax)
         return nullptr;
     const quint32 hash = smallHash(utf8.data(), len);
     SharedText &slot = table->slots[hash & (SharedSlots - 1)];
-    if (slot.len == len && std::memcmp(slot.bytes, utf8.data(), len) == 0)
+    if (slot.len == len && sameBytes(slot.bytes, utf8.data(), len))
         return &slot.text;
     // The hash's high bits, never 0, stand for the text met last.
     const quint32 mark = (hash >> 9) | 0x80000000u;
@@ -199,7 +198,7 @@ const QString *sharedCopy(QByteArrayView utf8)
 // A text handed out by a getter: the scope's copy when there is one.
 QString getterText(QByteArrayView utf8)
 {
-    if (const QString *shared = sharedCopy(utf8))
+    if (const QString *shared = sharedCopy(sharedTexts, utf8))
         return *shared;
     return QString::fromUtf8(utf8);
 }
@@ -1003,9 +1002,14 @@ QString JsonInternal::getterTextOf(QByteArrayView utf8)
     return getterText(utf8);
 }
 
-const QString *JsonInternal::sharedTextOf(QByteArrayView utf8)
+JsonTextShare::Table *JsonInternal::sharedTextTable()
 {
-    return sharedCopy(utf8);
+    return sharedTexts;
+}
+
+const QString *JsonInternal::sharedTextOf(JsonTextShare::Table *table, QByteArrayView utf8)
+{
+    return sharedCopy(table, utf8);
 }
 
 std::optional<Decimal> JsonInternal::decimalOf(QByteArrayView text)

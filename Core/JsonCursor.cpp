@@ -146,6 +146,8 @@ char16_t *utf16Of(const uchar *p, const uchar *end, char16_t *out)
 
 } // namespace
 
+JsonTextBatch::JsonTextBatch() : shared_(sharedTextTable()) {}
+
 void JsonTextBatch::take(const JsonCursor &value, QString &into)
 {
     const Store *s = value.store_;
@@ -158,7 +160,7 @@ void JsonTextBatch::take(const JsonCursor &value, QString &into)
         into = getterTextOf(utf8);
         return;
     }
-    if (const QString *shared = sharedTextOf(utf8)) {
+    if (const QString *shared = sharedTextOf(shared_, utf8)) {
         into = *shared;
         return;
     }

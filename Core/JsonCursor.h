@@ -78,7 +78,7 @@ private:
 class JsonTextBatch
 {
 public:
-    JsonTextBatch() = default;
+    JsonTextBatch();
     JsonTextBatch(const JsonTextBatch &) = delete;
     JsonTextBatch &operator=(const JsonTextBatch &) = delete;
 
@@ -98,4 +98,5 @@ private:
     Pending pending_[ROOM];
     int count_ = 0;
     qsizetype units_ = 0; // the UTF-16 units they may take, one terminator each
+    JsonTextShare::Table *shared_; // the shared copies of the scope this is made in
 };
