@@ -171,29 +171,36 @@ namespace {
 
 thread_local JsonTextShare::Table *sharedTexts = nullptr;
 
-// A text handed out by a getter: the scope's copy when there is one. A slot
-// keeps a text met twice in a row among those that hash to it: ids and names
-// met once cost a look and no copy.
-QString getterText(QByteArrayView utf8)
+// The scope's copy of a text, when it keeps one: a slot keeps a text met twice
+// in a row among those that hash to it, so ids and names met once cost a look
+// and no copy. Null when the text is its reader's own to make.
+const QString *sharedCopy(JsonTextShare::Table *table, QByteArrayView utf8)
 {
-    JsonTextShare::Table *table = sharedTexts;
     const auto len = quint32(utf8.size());
     if (!table || len == 0 || len > SharedMax)
-        return QString::fromUtf8(utf8);
+        return nullptr;
     const quint32 hash = smallHash(utf8.data(), len);
     SharedText &slot = table->slots[hash & (SharedSlots - 1)];
-    if (slot.len == len && std::memcmp(slot.bytes, utf8.data(), len) == 0)
-        return slot.text;
+    if (slot.len == len && sameBytes(slot.bytes, utf8.data(), len))
+        return &slot.text;
     // The hash's high bits, never 0, stand for the text met last.
     const quint32 mark = (hash >> 9) | 0x80000000u;
     if (slot.seen != mark) {
         slot.seen = mark;
-        return QString::fromUtf8(utf8);
+        return nullptr;
     }
     slot.text = QString::fromUtf8(utf8);
     slot.len = len;
     std::memcpy(slot.bytes, utf8.data(), len);
-    return slot.text;
+    return &slot.text;
+}
+
+// A text handed out by a getter: the scope's copy when there is one.
+QString getterText(QByteArrayView utf8)
+{
+    if (const QString *shared = sharedCopy(sharedTexts, utf8))
+        return *shared;
+    return QString::fromUtf8(utf8);
 }
 
 } // namespace
@@ -993,6 +1000,16 @@ std::optional<Decimal> readDecimal(QByteArrayView bytes)
 QString JsonInternal::getterTextOf(QByteArrayView utf8)
 {
     return getterText(utf8);
+}
+
+JsonTextShare::Table *JsonInternal::sharedTextTable()
+{
+    return sharedTexts;
+}
+
+const QString *JsonInternal::sharedTextOf(JsonTextShare::Table *table, QByteArrayView utf8)
+{
+    return sharedCopy(table, utf8);
 }
 
 std::optional<Decimal> JsonInternal::decimalOf(QByteArrayView text)

@@ -113,3 +113,82 @@ std::optional<JObj> JsonCursor::asObj() const
 {
     return isObj() ? node().asObj() : std::nullopt;
 }
+
+namespace {
+
+// The UTF-16 form of valid UTF-8 (as every string of a tree is), written at
+// out, as QString::fromUtf8 makes it: a byte order mark at the very start is
+// dropped. Answers the end of what was written.
+char16_t *utf16Of(const uchar *p, const uchar *end, char16_t *out)
+{
+    if (end - p >= 3 && p[0] == 0xef && p[1] == 0xbb && p[2] == 0xbf)
+        p += 3;
+    while (p < end) {
+        const uchar c = *p;
+        if (c < 0x80) {
+            *out++ = c;
+            ++p;
+        } else if (c < 0xe0) {
+            *out++ = char16_t(((c & 0x1f) << 6) | (p[1] & 0x3f));
+            p += 2;
+        } else if (c < 0xf0) {
+            *out++ = char16_t(((c & 0x0f) << 12) | ((p[1] & 0x3f) << 6) | (p[2] & 0x3f));
+            p += 3;
+        } else {
+            const char32_t u = char32_t(((c & 0x07) << 18) | ((p[1] & 0x3f) << 12) | ((p[2] & 0x3f) << 6) | (p[3] & 0x3f));
+            *out++ = QChar::highSurrogate(u);
+            *out++ = QChar::lowSurrogate(u);
+            p += 4;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+JsonTextBatch::JsonTextBatch() : shared_(sharedTextTable()) {}
+
+void JsonTextBatch::take(const JsonCursor &value, QString &into)
+{
+    const Store *s = value.store_;
+    if (!s || s->nodes[value.index_].kind != StrNode) {
+        into = QString();
+        return;
+    }
+    const QByteArrayView utf8 = s->text(s->nodes[value.index_]);
+    if (utf8.isEmpty()) {
+        into = getterTextOf(utf8);
+        return;
+    }
+    if (const QString *shared = sharedTextOf(shared_, utf8)) {
+        into = *shared;
+        return;
+    }
+    if (count_ == ROOM)
+        finish();
+    pending_[count_++] = {&into, utf8.data(), utf8.size()};
+    // A UTF-8 text takes at least as many bytes as its UTF-16 form takes units.
+    units_ += utf8.size() + 1;
+}
+
+void JsonTextBatch::finish()
+{
+    if (count_ == 0)
+        return;
+    auto [header, room] = QTypedArrayData<char16_t>::allocate(units_);
+    if (!header)
+        qBadAlloc();
+    // The block's first holder has the count allocate() gave; each other one adds one.
+    for (int i = 0; i < count_; ++i) {
+        const Pending &p = pending_[i];
+        const auto *bytes = reinterpret_cast<const uchar *>(p.bytes);
+        char16_t *end = utf16Of(bytes, bytes + p.size, room);
+        *end = u'\0';
+        if (i > 0)
+            header->ref();
+        *p.into = QString(QString::DataPointer(header, room, end - room));
+        room = end + 1;
+    }
+    count_ = 0;
+    units_ = 0;
+}

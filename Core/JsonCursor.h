@@ -57,8 +57,46 @@ public:
     std::optional<JObj> asObj() const;
 
 private:
+    friend class JsonTextBatch;
     JsonCursor(const Json *owner, const JsonInternal::Store *store, quint32 index);
     const Json *owner_ = nullptr; // a handle on the node's tree
     const JsonInternal::Store *store_ = nullptr; // owner_'s, none for null
     quint32 index_ = 0;
+};
+
+// The texts of one record, read from cursors and made together: those the
+// scope's shared copies (JsonTextShare) do not hold are converted into one
+// allocation, each a QString onto its own stretch of it, so a row's ids and
+// names cost one allocation rather than one each. Each text is the one text()
+// gives. A target is written when it is taken, or by finish(), which must run
+// before any target is read; each target is taken once, and stays where it is
+// until then.
+//
+//   JsonTextBatch texts;
+//   ... texts.take(value, r.id); ... texts.take(value, r.name); ...
+//   texts.finish();
+class JsonTextBatch
+{
+public:
+    JsonTextBatch();
+    JsonTextBatch(const JsonTextBatch &) = delete;
+    JsonTextBatch &operator=(const JsonTextBatch &) = delete;
+
+    // into = value.text(), now or at finish().
+    void take(const JsonCursor &value, QString &into);
+    void finish();
+
+private:
+    struct Pending
+    {
+        QString *into;
+        const char *bytes;
+        qsizetype size;
+    };
+    // Texts made in one allocation at most; more are made in the next.
+    static constexpr int ROOM = 16;
+    Pending pending_[ROOM];
+    int count_ = 0;
+    qsizetype units_ = 0; // the UTF-16 units they may take, one terminator each
+    JsonTextShare::Table *shared_; // the shared copies of the scope this is made in
 };

@@ -560,6 +560,11 @@ bool needsEscape(QByteArrayView utf8);
 // JsonTextShare scope), and a number's or a string's decimal as JObj::dec reads
 // it; for readers of a tree in place (Core/JsonCursor.h).
 QString getterTextOf(QByteArrayView utf8);
+// The shared copies of this thread's JsonTextShare scope (null outside one),
+// and the copy getterTextOf would hand out from them, or null where it would
+// make one.
+JsonTextShare::Table *sharedTextTable();
+const QString *sharedTextOf(JsonTextShare::Table *table, QByteArrayView utf8);
 std::optional<Decimal> decimalOf(QByteArrayView text);
 
 } // namespace JsonInternal

@@ -201,10 +201,9 @@ private:
             fail(QStringLiteral("unexpected end"));
         switch (*p_) {
         case '"': {
-            Node n{StrNode, 0, 0, 0, 0};
-            string(n.a, n.b, n.flags);
-            const quint32 at = push(n);
-            if ((n.flags & InOwn) && sites_) [[unlikely]]
+            const Text t = string();
+            const quint32 at = push(Node{StrNode, t.flags(), 0, t.off(), t.len()});
+            if ((t.flags() & InOwn) && sites_) [[unlikely]]
                 sites_->nodes.push_back(at);
             return at;
         }
@@ -272,12 +271,13 @@ private:
             skipWs();
             if (p_ >= end_ || *p_ != '"')
                 fail(QStringLiteral("expected key at ") + QString::number(offset()));
-            Member m;
-            quint8 flags = 0;
-            string(m.keyOff, m.keyLen, flags);
+            const Text name = string();
+            const quint8 flags = name.flags();
             ownKey = ownKey || (flags & InOwn);
-            const quint32 len = m.keyLen;
-            m.keyLen |= (flags & InOwn ? KeyInOwn : 0) | (flags & NeedsEscape ? KeyNeedsEscape : 0);
+            const quint32 len = name.len();
+            Member m;
+            m.keyOff = name.off();
+            m.keyLen = len | (flags & InOwn ? KeyInOwn : 0) | (flags & NeedsEscape ? KeyNeedsEscape : 0);
             skipWs();
             if (p_ >= end_ || *p_ != ':')
                 fail(QStringLiteral("expected ':' at ") + QString::number(offset()));
@@ -454,10 +454,29 @@ private:
         }
     }
 
+    // Where a string's text lies and its node flags, in one word so that it is
+    // answered in a register: written through references into the node being
+    // made (or as a struct of three fields), it was read back in wider loads
+    // than the writes, each a stall, on every string and name. A length is
+    // below MaxBytes, 30 bits; the flags take the top two.
+    struct Text
+    {
+        quint64 bits;
+
+        static Text of(quint32 off, qsizetype len, quint8 flags)
+        {
+            return Text{quint64(off) | quint64(len) << 32 | quint64(flags) << 62};
+        }
+        quint32 off() const { return quint32(bits); }
+        quint32 len() const { return quint32(bits >> 32) & KeyLenMask; }
+        quint8 flags() const { return quint8(bits >> 62); }
+    };
+    static_assert(MaxBytes <= KeyLenMask && (InOwn | NeedsEscape) < 4);
+
     // Reads a string whose opening quote is at p_. The text is left where it lies
     // in the input when it holds neither an escape nor broken UTF-8 (the common
     // case); otherwise its decoded form is appended to the store's own buffer.
-    void string(quint32 &off, quint32 &len, quint8 &flags)
+    Text string()
     {
         ++p_;
         const char *start = p_;
@@ -468,11 +487,9 @@ private:
                 fail(QStringLiteral("unterminated string"));
             const auto c = uchar(*p_);
             if (c == '"') {
-                off = quint32(start - begin_);
-                len = quint32(p_ - start);
-                flags = escape ? NeedsEscape : 0;
+                const Text t = Text::of(quint32(start - begin_), p_ - start, escape ? NeedsEscape : 0);
                 ++p_;
-                return;
+                return t;
             }
             if (c < 0x20) {
                 escape = true;
@@ -495,13 +512,13 @@ private:
             break; // a backslash or broken UTF-8
         }
         p_ = start;
-        decodeString(off, len, flags);
+        return decodeString();
     }
 
     // Reads a string holding an escape or broken UTF-8, from just after its opening
     // quote, into the store's own buffer. Whether the text holds a byte the writer
     // must escape is noted on the way.
-    void decodeString(quint32 &off, quint32 &len, quint8 &flags)
+    Text decodeString()
     {
         QByteArray &out = s_.own;
         const qsizetype at = out.size();
@@ -583,9 +600,7 @@ private:
         const qsizetype size = out.size() - at;
         if (size > MaxBytes)
             fail(QStringLiteral("string too long"));
-        off = quint32(at);
-        len = quint32(size);
-        flags = InOwn | (special ? NeedsEscape : 0);
+        return Text::of(quint32(at), size, InOwn | (special ? NeedsEscape : 0));
     }
 
     quint32 number()

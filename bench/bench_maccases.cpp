@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -92,6 +93,35 @@ void BM_CasesDecode(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CasesDecode)->Unit(benchmark::kMillisecond);
+
+// The two halves of the decoding above, on one thread, for 10,000 cases: the
+// JSON text's parse alone, and the cases read from a tree parsed beforehand
+// (with the shared texts of an answer's decoding).
+void BM_CasesParseOnly(benchmark::State &state)
+{
+    const QByteArray &json = pageJson(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JsonParser::parse(json).isObj());
+}
+BENCHMARK(BM_CasesParseOnly)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_CasesDecodeParsed(benchmark::State &state)
+{
+    const Json tree = JsonParser::parse(pageJson(int(state.range(0))));
+    const JObj root = *tree.asObj();
+    for (auto _ : state) {
+        std::optional<CasesPage> page;
+        {
+            const JsonTextShare shared;
+            page = CasesPage::of(root);
+        }
+        benchmark::DoNotOptimize(page->cases.size());
+        state.PauseTiming();
+        page.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CasesDecodeParsed)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_CasesFirstFrame(benchmark::State &state)
 {

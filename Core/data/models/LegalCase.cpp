@@ -15,12 +15,14 @@ CaseTime CaseTime::of(const JObj &o)
     return of(JsonCursor(o));
 }
 
-CaseTime CaseTime::of(const JsonCursor &row)
+namespace {
+
+// A time entry read member by member in the order sent (Core/JsonCursor.h):
+// every case of a list carries its time entries. Its texts are made with the
+// batch's.
+void readTime(CaseTime &t, const JsonCursor &row, JsonTextBatch &texts)
 {
-    // Member by member in the order sent (Core/JsonCursor.h): every case of a
-    // list carries its time entries.
     using Records::is;
-    CaseTime t;
     const qsizetype count = row.size();
     for (qsizetype i = 0; i < count; ++i) {
         const QByteArrayView name = row.nameAt(i);
@@ -28,11 +30,11 @@ CaseTime CaseTime::of(const JsonCursor &row)
         switch (name.size()) {
         case 2:
             if (is(name, "id"))
-                t.id = v.text();
+                texts.take(v, t.id);
             break;
         case 4:
             if (is(name, "date"))
-                t.date = v.text();
+                texts.take(v, t.date);
             else if (is(name, "rate"))
                 t.rate = decimalAt(v);
             break;
@@ -40,28 +42,38 @@ CaseTime CaseTime::of(const JsonCursor &row)
             if (is(name, "hours"))
                 t.hours = decimalAt(v);
             else if (is(name, "state"))
-                t.state = v.text();
+                texts.take(v, t.state);
             else if (is(name, "docId"))
-                t.docId = v.text();
+                texts.take(v, t.docId);
             break;
         case 6:
             if (is(name, "amount"))
                 t.amount = decimalAt(v);
             else if (is(name, "worker"))
-                t.worker = v.text();
+                texts.take(v, t.worker);
             break;
         case 8:
             if (is(name, "workerId"))
-                t.workerId = v.text();
+                texts.take(v, t.workerId);
             break;
         case 11:
             if (is(name, "description"))
-                t.description = v.text();
+                texts.take(v, t.description);
             break;
         default:
             break;
         }
     }
+}
+
+} // namespace
+
+CaseTime CaseTime::of(const JsonCursor &row)
+{
+    CaseTime t;
+    JsonTextBatch texts;
+    readTime(t, row, texts);
+    texts.finish();
     return t;
 }
 
@@ -211,7 +223,8 @@ namespace {
 
 // The object elements of "time", read through the cursor: no handle on the tree
 // is made per entry (a handle's count is shared by every thread reading the tree).
-QList<CaseTime> timeEntriesOf(const JsonCursor &array)
+// Each entry is made in its place in the list, its texts with the case's.
+QList<CaseTime> timeEntriesOf(const JsonCursor &array, JsonTextBatch &texts)
 {
     QList<CaseTime> out;
     if (!array.isArr())
@@ -219,7 +232,7 @@ QList<CaseTime> timeEntriesOf(const JsonCursor &array)
     out.reserve(array.size());
     for (qsizetype i = 0; i < array.size(); ++i) {
         if (const JsonCursor e = array.at(i); e.isObj())
-            out.append(CaseTime::of(e));
+            readTime(out.emplaceBack(), e, texts);
     }
     return out;
 }
@@ -233,6 +246,7 @@ LegalCase LegalCase::of(const JObj &o)
     // is asked for some fifty names and a list's case sends a dozen or two.
     using Records::is;
     LegalCase c;
+    JsonTextBatch texts; // the case's texts and its time entries' in one allocation
     const JsonCursor row(o);
     const qsizetype count = row.size();
     for (qsizetype i = 0; i < count; ++i) {
@@ -241,17 +255,17 @@ LegalCase LegalCase::of(const JObj &o)
         switch (name.size()) {
         case 2:
             if (is(name, "id"))
-                c.id = v.text();
+                texts.take(v, c.id);
             break;
         case 4:
             if (is(name, "name"))
-                c.name = v.text();
+                texts.take(v, c.name);
             else if (is(name, "rate"))
                 c.rate = v.dec();
             else if (is(name, "late"))
                 c.late = decimalAt(v);
             else if (is(name, "time"))
-                c.time = timeEntriesOf(v);
+                c.time = timeEntriesOf(v, texts);
             break;
         case 5:
             if (is(name, "costs"))
@@ -259,11 +273,11 @@ LegalCase LegalCase::of(const JObj &o)
             else if (is(name, "trust"))
                 c.trust = decimalAt(v);
             else if (is(name, "field"))
-                c.field = v.text();
+                texts.take(v, c.field);
             else if (is(name, "court"))
-                c.court = v.text();
+                texts.take(v, c.court);
             else if (is(name, "ready"))
-                c.ready = v.text();
+                texts.take(v, c.ready);
             else if (is(name, "links"))
                 c.links = integerAt(v);
             else if (is(name, "patur"))
@@ -277,11 +291,11 @@ LegalCase LegalCase::of(const JObj &o)
             if (is(name, "active"))
                 c.active = v.boolValue();
             else if (is(name, "status"))
-                c.status = v.text();
+                texts.take(v, c.status);
             else if (is(name, "drafts"))
                 c.drafts = integerAt(v);
             else if (is(name, "feeDoc"))
-                c.feeDoc = v.text();
+                texts.take(v, c.feeDoc);
             else if (is(name, "remind"))
                 c.remind = v.boolValue();
             else if (is(name, "settle")) {
@@ -291,7 +305,7 @@ LegalCase LegalCase::of(const JObj &o)
             break;
         case 7:
             if (is(name, "feeKind"))
-                c.feeKind = v.text();
+                texts.take(v, c.feeKind);
             else if (is(name, "waiting"))
                 c.waiting = decimalAt(v);
             else if (is(name, "percent"))
@@ -303,17 +317,17 @@ LegalCase LegalCase::of(const JObj &o)
             break;
         case 8:
             if (is(name, "clientId"))
-                c.clientId = v.text();
+                texts.take(v, c.clientId);
             else if (is(name, "unbilled"))
                 c.unbilled = decimalAt(v);
             else if (is(name, "lateDays"))
                 c.lateDays = integerAt(v);
             else if (is(name, "opposing"))
-                c.opposing = v.text();
+                texts.take(v, c.opposing);
             else if (is(name, "totalFee"))
                 c.totalFee = v.dec();
             else if (is(name, "closedOn"))
-                c.closedOn = v.text();
+                texts.take(v, c.closedOn);
             else if (is(name, "expenses"))
                 c.costsList = Records::rowsOf<CaseCost>(v);
             break;
@@ -329,15 +343,15 @@ LegalCase LegalCase::of(const JObj &o)
             else if (is(name, "conflicts"))
                 c.conflicts = Records::rowsOf<CaseConflict>(v);
             else if (is(name, "linkUntil"))
-                c.linkUntil = v.text();
+                texts.take(v, c.linkUntil);
             break;
         case 10:
             if (is(name, "clientName"))
-                c.clientName = v.text();
+                texts.take(v, c.clientName);
             else if (is(name, "caseNumber"))
-                c.caseNumber = v.text();
+                texts.take(v, c.caseNumber);
             else if (is(name, "opposingId"))
-                c.opposingId = v.text();
+                texts.take(v, c.opposingId);
             else if (is(name, "percentMin"))
                 c.percentMin = v.dec();
             else if (is(name, "readyIndex"))
@@ -371,6 +385,7 @@ LegalCase LegalCase::of(const JObj &o)
             break;
         }
     }
+    texts.finish();
     return c;
 }
 

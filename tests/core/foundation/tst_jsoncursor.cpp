@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QTest>
 
+#include <optional>
+
 // A cursor reads each member as the getters read it by name: the same text,
 // optional text, decimal, flag and kind, for every kind of value, for repeated
 // names, and through a built object that holds nodes of another tree.
@@ -16,6 +18,9 @@ private Q_SLOTS:
     void membersReadAsGetters();
     void arrayElements();
     void nullAndScalars();
+    void textBatch_data();
+    void textBatch();
+    void textBatchTextsStandAlone();
 };
 
 namespace {
@@ -133,6 +138,88 @@ void TestJsonCursor::nullAndScalars()
     const Json text = Json::str(QStringLiteral("12"));
     QCOMPARE(JsonCursor(text).size(), 0);
     QCOMPARE(JsonCursor(text).dec(), std::optional<Decimal>(Decimal(12)));
+}
+
+// A batch's texts are the texts text() gives, null or empty alike, for every
+// kind of value and every width of character, with and without the shared
+// copies of an answer's decoding, past the room of one allocation too.
+void TestJsonCursor::textBatch_data()
+{
+    QTest::addColumn<QByteArray>("json"); // an array of the values read
+    QTest::addColumn<bool>("shared");
+
+    const QByteArray mixed = QByteArrayLiteral(R"(["case-1","לקוח מספר 1","",null,12,true,{"a":"b"},["x"],)")
+                             + QByteArrayLiteral(R"("\ufeffעם סימן","\ufeff\ufeffשניים","\ufeff","א\ufeff","😀 a 😀","\u0000x","\ud83d\ude00","é€",)")
+                             + QByteArrayLiteral(R"("a\"b\\c\n","late","late","late"])");
+    QTest::newRow("every kind") << mixed << false;
+    QTest::newRow("every kind, shared copies") << mixed << true;
+    QByteArray many = "[";
+    for (int i = 0; i < 40; ++i)
+        many += (i ? ",\"" : "\"") + (i % 3 ? QByteArray::number(i) + "-תיק" : QByteArray("ready")) + '"';
+    many += ']';
+    QTest::newRow("more than one allocation holds") << many << false;
+    QTest::newRow("more than one allocation holds, shared copies") << many << true;
+    QTest::newRow("a long text") << QByteArray("[\"" + QByteArray(5000, 'x') + "\",\"" + QByteArray(300, 'y') + "\"]")
+                                 << true;
+}
+
+void TestJsonCursor::textBatch()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(bool, shared);
+    std::optional<JsonTextShare> scope;
+    if (shared)
+        scope.emplace();
+    QList<QString> batched;
+    QList<QString> read;
+    {
+        const Json tree = JsonParser::parse(json);
+        const JsonCursor list(tree);
+        QVERIFY(list.isArr());
+        batched.resize(list.size(), QStringLiteral("stale"));
+        JsonTextBatch texts;
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            read.append(list.at(i).text());
+            texts.take(list.at(i), batched[i]);
+        }
+        texts.finish();
+    }
+    // The tree is gone: the texts are their own.
+    QCOMPARE(batched.size(), read.size());
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        QCOMPARE(batched.at(i), read.at(i));
+        QCOMPARE(batched.at(i).isNull(), read.at(i).isNull());
+        QCOMPARE(batched.at(i).size(), read.at(i).size());
+        // As every QString's, the characters end with a terminator.
+        QCOMPARE(batched.at(i).utf16()[batched.at(i).size()], u'\0');
+    }
+}
+
+// Texts made together still behave each as its own: changing or dropping one
+// leaves the others as they were.
+void TestJsonCursor::textBatchTextsStandAlone()
+{
+    const Json tree = JsonParser::parse(QByteArrayLiteral(R"(["case-1","c-1","לקוח"])"));
+    const JsonCursor list(tree);
+    QString id;
+    QString client;
+    QString name;
+    JsonTextBatch texts;
+    texts.take(list.at(0), id);
+    texts.take(list.at(1), client);
+    texts.take(list.at(2), name);
+    texts.finish();
+    id.append(QStringLiteral("-more-than-it-had"));
+    client[0] = u'k';
+    QCOMPARE(id, QStringLiteral("case-1-more-than-it-had"));
+    QCOMPARE(client, QStringLiteral("k-1"));
+    QCOMPARE(name, QStringLiteral("לקוח"));
+    id = QString();
+    client = QString();
+    name.append(u'!');
+    QCOMPARE(name, QStringLiteral("לקוח!"));
+    name.squeeze();
+    QCOMPARE(name, QStringLiteral("לקוח!"));
 }
 
 PELVO_TEST_APPLESS_MAIN(TestJsonCursor)

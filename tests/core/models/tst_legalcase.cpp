@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QTest>
 
+#include <optional>
+
 class TestLegalCase : public QObject
 {
     Q_OBJECT
@@ -25,6 +27,8 @@ private Q_SLOTS:
     void sub_data();
     void sub();
     void equalityByValue();
+    void textsOfRows_data();
+    void textsOfRows();
 };
 
 static const char *FULL = R"({
@@ -367,6 +371,67 @@ void TestLegalCase::equalityByValue()
     c = b;
     c.retainerDay = 0;
     QVERIFY(!(a == c));
+}
+
+// The texts of a case and of its time entries, read alone and with the shared
+// copies of an answer's decoding: a list's row with no rare parts, the complete
+// case, and a case whose entries hold more texts than one allocation makes.
+void TestLegalCase::textsOfRows_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<LegalCase>("want");
+
+    LegalCase row;
+    row.id = "case-7";
+    row.clientId = "c-7";
+    row.clientName = "לקוח מספר 7";
+    row.name = "תיק 7 נ׳ צד שכנגד";
+    row.field = "ליטיגציה";
+    row.caseNumber = "10007-03-25";
+    row.feeKind = "hourly";
+    row.rate = D("450");
+    row.status = "late";
+    row.unbilled = D("259");
+    row.time = {CaseTime{"t7", "2025-03-07", D("2.5"), D("450"), D("1125"), "", "open", "", "", ""}};
+    const QByteArray rowJson = R"({"id":"case-7","clientId":"c-7","clientName":"לקוח מספר 7","name":"תיק 7 נ׳ צד שכנגד",)"
+                               R"("field":"ליטיגציה","caseNumber":"10007-03-25","feeKind":"hourly","rate":"450",)"
+                               R"("status":"late","unbilled":"259","court":"","time":[{"id":"t7","date":"2025-03-07",)"
+                               R"("hours":"2.5","rate":"450","amount":"1125","state":"open"}]})";
+    QTest::newRow("a list's row") << rowJson << row;
+    QTest::newRow("the complete case") << QByteArray(FULL) << fullCase();
+
+    LegalCase busy;
+    busy.id = "case-busy";
+    QByteArray entries;
+    for (int i = 0; i < 9; ++i) {
+        const QString n = QString::number(i);
+        busy.time.append(CaseTime{"t" + n, "2025-03-0" + n, D("1"), D("0"), D("0"), "עבודה " + n, "open", "d" + n,
+                                  "u" + n, "עו״ד " + n});
+        entries += (i ? "," : "") + QStringLiteral(R"({"id":"t%1","date":"2025-03-0%1","hours":1,"description":"עבודה %1",)"
+                                                   R"("state":"open","docId":"d%1","workerId":"u%1","worker":"עו״ד %1"})")
+                                        .arg(i)
+                                        .toUtf8();
+    }
+    QTest::newRow("more texts than one allocation") << QByteArray(R"({"id":"case-busy","time":[)" + entries + "]}")
+                                                    << busy;
+}
+
+void TestLegalCase::textsOfRows()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(LegalCase, want);
+    for (const bool shared : {false, true}) {
+        std::optional<JsonTextShare> scope;
+        if (shared)
+            scope.emplace();
+        // Twice in a scope: the second reading meets the texts the first shared.
+        for (int reading = 0; reading < 2; ++reading) {
+            const LegalCase got = LegalCase::of(J(json)); // the tree goes at once
+            QCOMPARE(got.time, want.time);
+            QCOMPARE(got.clientName, want.clientName);
+            QVERIFY(got == want);
+        }
+    }
 }
 
 PELVO_TEST_APPLESS_MAIN(TestLegalCase)
