@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <vector>
 
 #if defined(Q_OS_LINUX)
 #include <sys/mman.h>
@@ -165,6 +166,7 @@ struct SharedText
 struct JsonTextShare::Table
 {
     SharedText slots[SharedSlots];
+    std::vector<std::pair<const void *, std::shared_ptr<void>>> kept;
 };
 
 namespace {
@@ -214,6 +216,19 @@ JsonTextShare::JsonTextShare() : table_(new (std::nothrow) Table()), was_(shared
 JsonTextShare::~JsonTextShare()
 {
     sharedTexts = was_;
+}
+
+void *JsonTextShare::kept(const void *key, std::shared_ptr<void> (*make)())
+{
+    Table *table = sharedTexts;
+    if (!table)
+        return nullptr;
+    for (const auto &[owner, room] : table->kept) {
+        if (owner == key)
+            return room.get();
+    }
+    table->kept.emplace_back(key, make());
+    return table->kept.back().second.get();
 }
 
 // ---------------------------------------------------------------------------

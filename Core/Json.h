@@ -228,6 +228,13 @@ public:
     JsonTextShare(const JsonTextShare &) = delete;
     JsonTextShare &operator=(const JsonTextShare &) = delete;
 
+    // A decoder's own room for the scope on this thread, for parts of a record
+    // that repeat row after row as texts do (a lease's status strip): made by
+    // make() on the first ask with `key`, the same room after that, let go with
+    // the scope; nothing outside a scope. Room met by its key only: a decoder
+    // passes the address of something of its own.
+    static void *kept(const void *key, std::shared_ptr<void> (*make)());
+
     struct Table;
 
 private:

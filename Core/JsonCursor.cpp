@@ -96,6 +96,14 @@ std::optional<Decimal> JsonCursor::dec() const
     }
 }
 
+QByteArrayView JsonCursor::utf8() const
+{
+    const Store *s = store_;
+    if (!s || s->nodes[index_].kind != StrNode)
+        return {};
+    return s->text(s->nodes[index_]);
+}
+
 bool JsonCursor::boolValue() const
 {
     const Store *s = store_;

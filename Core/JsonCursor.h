@@ -51,6 +51,8 @@ public:
     std::optional<QString> str() const;
     std::optional<Decimal> dec() const;
     bool boolValue() const; // JSON true only
+    // A string's text as UTF-8, the bytes text() reads; empty for other kinds.
+    QByteArrayView utf8() const;
 
     // A handle on the node, to read it with JObj's getters.
     Json node() const;

@@ -5,65 +5,182 @@
 #include "Core/data/models/RecordSupport.h"
 #include "Core/data/models/RentalWords.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
 
 using Records::decimal;
 
 namespace {
 
-// The status strip: its object elements give the four parallel lists, made at
-// their full length and filled in place (a lease's strip is a dozen months, and
-// the page has thousands of leases).
+// The status strip's four parallel lists.
+struct StripLists
+{
+    QList<std::pair<QString, QString>> year;
+    QStringList pay;
+    QList<bool> before;
+    QStringList marked;
+};
+
+// One object element of the strip as sent: what its members give, read in place.
+struct StripCell
+{
+    JsonCursor period;
+    JsonCursor status;
+    JsonCursor pay;
+    JsonCursor marked;
+    bool before = false;
+};
+
+// The lists of the cells, made at their full length and filled in place.
+StripLists stripListsOf(const StripCell *cells, qsizetype count)
+{
+    StripLists out;
+    out.year.resize(count);
+    out.pay.resize(count);
+    out.before.resize(count);
+    out.marked.resize(count);
+    std::pair<QString, QString> *years = out.year.data();
+    QString *pays = out.pay.data();
+    bool *befores = out.before.data();
+    QString *marks = out.marked.data();
+    for (qsizetype k = 0; k < count; ++k) {
+        const StripCell &c = cells[k];
+        years[k] = {c.period.text(), c.status.text()};
+        pays[k] = c.pay.text();
+        befores[k] = c.before;
+        marks[k] = c.marked.text();
+    }
+    return out;
+}
+
+// The strips of a page's leases repeat from lease to lease (the same months,
+// mostly the same states), and each lease's own four lists were a good part of
+// the page's decoding and of its memory. Within a decoding's text-sharing scope
+// a thread keeps the last strips it made, by what their cells were sent as, and
+// a lease whose strip was sent the same gets those very lists (shared, as
+// copies of a list are). Where strips rarely repeat it stops looking.
+class StripShare
+{
+public:
+    // The scope's, made on its first ask; none outside a scope.
+    static StripShare *ofScope()
+    {
+        static const char key = 0;
+        return static_cast<StripShare *>(
+            JsonTextShare::kept(&key, [] { return std::shared_ptr<void>(std::make_shared<StripShare>()); }));
+    }
+
+    StripLists listsOf(const StripCell *cells, qsizetype count)
+    {
+        if (misses_ >= GIVE_UP_AFTER && hits_ * 4 < misses_)
+            return stripListsOf(cells, count);
+        key_.clear();
+        for (qsizetype k = 0; k < count; ++k) {
+            keyText(cells[k].period);
+            keyText(cells[k].status);
+            keyText(cells[k].pay);
+            keyText(cells[k].marked);
+            key_.push_back(cells[k].before ? '\1' : '\0');
+        }
+        const size_t hash = std::hash<std::string_view>()(key_);
+        for (const Entry &e : entries_) {
+            if (e.hash == hash && e.key == key_) {
+                ++hits_;
+                return e.lists;
+            }
+        }
+        ++misses_;
+        Entry &e = entries_[next_];
+        next_ = (next_ + 1) % entries_.size();
+        e.hash = hash;
+        e.key = key_;
+        e.lists = stripListsOf(cells, count);
+        return e.lists;
+    }
+
+private:
+    static constexpr qsizetype GIVE_UP_AFTER = 64;
+
+    struct Entry
+    {
+        size_t hash = 0;
+        std::string key;
+        StripLists lists;
+    };
+
+    // A text member as it reads: no text (the lists' default), or a text and its bytes.
+    void keyText(const JsonCursor &v)
+    {
+        if (v.kind() != Json::Kind::Str) {
+            key_.push_back('\0');
+            return;
+        }
+        const QByteArrayView bytes = v.utf8();
+        const auto size = quint32(bytes.size());
+        key_.push_back('\1');
+        key_.append(reinterpret_cast<const char *>(&size), sizeof size);
+        key_.append(bytes.data(), size_t(bytes.size()));
+    }
+
+    std::array<Entry, 16> entries_;
+    size_t next_ = 0;
+    qsizetype hits_ = 0;
+    qsizetype misses_ = 0;
+    std::string key_;
+};
+
+// The status strip: its object elements give the four parallel lists.
 void readLeaseStrip(Rental &r, const JsonCursor &year)
 {
     if (!year.isArr())
         return;
     const qsizetype count = year.size();
-    r.year.resize(count);
-    r.yearPay.resize(count);
-    r.yearBefore.resize(count);
-    r.yearMarked.resize(count);
-    std::pair<QString, QString> *cells = r.year.data();
-    QString *pays = r.yearPay.data();
-    bool *befores = r.yearBefore.data();
-    QString *marks = r.yearMarked.data();
-    qsizetype made = 0;
+    QVarLengthArray<StripCell, 16> cells;
+    cells.reserve(count);
     for (qsizetype k = 0; k < count; ++k) {
         const JsonCursor e = year.at(k);
         if (!e.isObj())
             continue;
-        std::pair<QString, QString> &cell = cells[made];
+        StripCell &cell = cells.emplace_back();
         const qsizetype members = e.size();
         for (qsizetype i = 0; i < members; ++i) {
             const QByteArrayView name = e.nameAt(i);
             const JsonCursor v = e.valueAt(i);
             if (Records::is(name, "period"))
-                cell.first = v.text();
+                cell.period = v;
             else if (Records::is(name, "status"))
-                cell.second = v.text();
+                cell.status = v;
             else if (Records::is(name, "pay"))
-                pays[made] = v.text();
+                cell.pay = v;
             else if (Records::is(name, "before"))
-                befores[made] = v.boolValue();
+                cell.before = v.boolValue();
             else if (Records::is(name, "marked"))
-                marks[made] = v.text();
+                cell.marked = v;
         }
-        ++made;
     }
-    if (made == 0) {
-        // Empty as a list never filled is, with no room held: Qt compares lists of
-        // plain values with memcmp, which must not be handed the null data of one
-        // against the empty room of the other.
+    // None made: empty as a list never filled is, with no room held. Qt compares
+    // lists of plain values with memcmp, which must not be handed the null data
+    // of one against the empty room of the other.
+    if (cells.isEmpty()) {
         r.year = {};
         r.yearPay = {};
         r.yearBefore = {};
         r.yearMarked = {};
-    } else if (made < count) {
-        r.year.resize(made);
-        r.yearPay.resize(made);
-        r.yearBefore.resize(made);
-        r.yearMarked.resize(made);
+        return;
     }
+    StripShare *share = StripShare::ofScope();
+    StripLists lists =
+        share ? share->listsOf(cells.constData(), cells.size()) : stripListsOf(cells.constData(), cells.size());
+    r.year = std::move(lists.year);
+    r.yearPay = std::move(lists.pay);
+    r.yearBefore = std::move(lists.before);
+    r.yearMarked = std::move(lists.marked);
 }
 
 } // namespace

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void fileSize_data();
     void fileSize();
     void yearStrip();
+    void yearStripInPage_data();
+    void yearStripInPage();
     void monthMember();
     void what_data();
     void what();
@@ -210,6 +212,100 @@ void TestRental::yearStrip()
     QCOMPARE(r.yearPay, (QStringList{"4000", ""}));
     QCOMPARE(r.yearBefore, (QList<bool>{false, true}));
     QCOMPARE(r.yearMarked, (QStringList{"", ""}));
+}
+
+namespace {
+
+// The texts alike, down to a null text against an empty one.
+bool sameTexts(const QStringList &a, const QStringList &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a.at(i) != b.at(i) || a.at(i).isNull() != b.at(i).isNull())
+            return false;
+    }
+    return true;
+}
+
+QStringList cellTexts(const Rental &r)
+{
+    QStringList out;
+    for (const auto &[period, status] : r.year)
+        out << period << status;
+    return out;
+}
+
+// A page's leases in a decoding's text-sharing scope, as the rentals answer is
+// decoded, each against the same lease read alone.
+void compareStripsInPage(const QList<QByteArray> &leases)
+{
+    QList<Rental> alone;
+    for (const QByteArray &lease : leases)
+        alone.append(Rental::of(J(lease)));
+    QList<Rental> inPage;
+    {
+        const JsonTextShare shared;
+        const JObj page = J(QByteArray("{\"rentals\":[" + leases.join(',') + "]}"));
+        for (const JObj &lease : page.objs("rentals"))
+            inPage.append(Rental::of(lease));
+    }
+    QCOMPARE(inPage.size(), alone.size());
+    for (qsizetype i = 0; i < alone.size(); ++i) {
+        const Rental &a = alone.at(i);
+        const Rental &b = inPage.at(i);
+        QVERIFY2(sameTexts(cellTexts(a), cellTexts(b)), qPrintable(QStringLiteral("lease %1").arg(i)));
+        QVERIFY2(sameTexts(a.yearPay, b.yearPay), qPrintable(QStringLiteral("lease %1").arg(i)));
+        QVERIFY2(sameTexts(a.yearMarked, b.yearMarked), qPrintable(QStringLiteral("lease %1").arg(i)));
+        QCOMPARE(b.yearBefore, a.yearBefore);
+        QVERIFY(a == b);
+    }
+}
+
+} // namespace
+
+void TestRental::yearStripInPage_data()
+{
+    QTest::addColumn<QList<QByteArray>>("leases");
+    const QByteArray two = R"({"period":"2025-01","status":"ok","pay":"2025-01"},{"period":"2025-02","status":"late"})";
+    const auto lease = [](const QByteArray &cells) { return QByteArray(R"({"id":"r","year":[)" + cells + "]}"); };
+    QTest::newRow("the same strip") << QList<QByteArray>{lease(two), lease(two), lease(two)};
+    QTest::newRow("one payment differs") << QList<QByteArray>{
+        lease(two), lease(R"({"period":"2025-01","status":"ok","pay":"2025-02"},{"period":"2025-02","status":"late"})"),
+        lease(two)};
+    QTest::newRow("a state missing, null, empty, a number")
+        << QList<QByteArray>{lease(R"({"period":"2025-01"})"), lease(R"({"period":"2025-01","status":null})"),
+                             lease(R"({"period":"2025-01","status":""})"), lease(R"({"period":"2025-01","status":0})"),
+                             lease(R"({"period":"2025-01"})"), lease(R"({"period":"2025-01","status":""})")};
+    QTest::newRow("a month as a number and as a text")
+        << QList<QByteArray>{lease(R"({"period":202501,"status":"ok"})"), lease(R"({"period":"202501","status":"ok"})"),
+                             lease(R"({"period":202501,"status":"ok"})")};
+    QTest::newRow("before and marked")
+        << QList<QByteArray>{lease(R"({"period":"2025-01","before":true})"), lease(R"({"period":"2025-01"})"),
+                             lease(R"({"period":"2025-01","before":"true"})"),
+                             lease(R"({"period":"2025-01","marked":"hand"})"), lease(R"({"period":"2025-01","marked":""})"),
+                             lease(R"({"period":"2025-01","before":true})")};
+    QTest::newRow("texts written with escapes") << QList<QByteArray>{
+        lease(R"({"period":"2025-01","status":"o\u006b"})"), lease(R"({"period":"2025-01","status":"ok"})"),
+        lease(R"({"period":"2025-01","status":"ok\"x"})"), lease(R"({"period":"2025-01","status":"ok\"x"})")};
+    QTest::newRow("cells run into one another")
+        << QList<QByteArray>{lease(R"({"period":"2025-01","status":"ok2025-02"})"),
+                             lease(R"({"period":"2025-01ok","status":"2025-02"})"),
+                             lease(R"({"period":"2025-01","status":"ok"},{"period":"2025-02"})")};
+    QTest::newRow("longer and shorter strips, elements that are not objects")
+        << QList<QByteArray>{lease(two), lease(R"({"period":"2025-01","status":"ok","pay":"2025-01"})"),
+                             lease("7," + two), lease("[],null"), lease(""), lease(two + ",{}"), lease(two)};
+    // More distinct strips than are kept, and then the first ones again.
+    QList<QByteArray> many;
+    for (int i = 0; i < 120; ++i)
+        many.append(lease(QStringLiteral(R"({"period":"2025-01","status":"ok","pay":"%1"})").arg(i % 100).toUtf8()));
+    QTest::newRow("strips that rarely repeat") << many;
+}
+
+void TestRental::yearStripInPage()
+{
+    QFETCH(QList<QByteArray>, leases);
+    compareStripsInPage(leases);
 }
 
 void TestRental::monthMember()
