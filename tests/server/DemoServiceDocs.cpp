@@ -1,5 +1,6 @@
 #include "tests/server/DemoService.h"
 
+#include "tests/server/DemoBuildings.h"
 #include "tests/server/DemoBusinesses.h"
 
 #include "tests/server/DemoGuide.h"
@@ -120,22 +121,32 @@ void DemoService::wireOffice(TestServer &server)
     });
 }
 
+void DemoService::wireClients()
+{
+    // The office's and the landlord's clients start as their cases and leases name them.
+    clients.seed(QString::fromLatin1(LAW_BUSINESS), lawCases.seededClients());
+    clients.seed(QString::fromLatin1(LANDLORD_BUSINESS), DemoBuildings::seededClients());
+    clients.renamed = [this](const QString &business, const QString &id, const QString &name) {
+        if (business == QLatin1String(LAW_BUSINESS))
+            lawCases.renameClient(id, name);
+        else if (business == QLatin1String(LANDLORD_BUSINESS))
+            leases.renameClient(id, name);
+    };
+}
+
 QString DemoService::clientName(const QString &business, const QString &clientId) const
 {
-    if (business == QLatin1String(FIRST_BUSINESS)) {
-        if (const auto client = clients.byId(clientId))
-            return client->value("name").toString();
-    }
-    const QString made = guide->clientOf(business, clientId).value("name").toString();
-    if (!made.isEmpty() || clientId.isEmpty())
-        return made;
+    if (const auto client = clients.byId(business, clientId))
+        return client->value("name").toString();
+    if (clientId.isEmpty())
+        return {};
     // A client of the business's own books (a tenant of the leases, a client of the
     // office's cases) is named as its documents name it.
     for (const QJsonObject &d : docs.documentsOf(business)) {
         if (d.value("clientId").toString() == clientId && !d.value("clientName").toString().isEmpty())
             return d.value("clientName").toString();
     }
-    return made;
+    return {};
 }
 
 namespace {
@@ -579,14 +590,8 @@ void DemoService::wireImport()
         clients.forget(business, ids(records.clients));
     };
     importer.setStore(std::move(store));
-    // The clients an import brought the office are its clients too, with what they owe.
-    lawCases.setMoreClients([this] {
-        const QString office = QString::fromLatin1(LAW_BUSINESS);
-        QList<QJsonObject> more = clients.of(office);
-        for (QJsonObject &c : more)
-            c.insert("openTotal", demoAmount(docs.clientOpen(office, c.value("id").toString())));
-        return more;
-    });
+    // The office's cases name their clients from its clients list.
+    lawCases.setMoreClients([this] { return clients.of(QString::fromLatin1(LAW_BUSINESS)); });
 }
 
 void DemoService::wireFigures()
@@ -644,11 +649,9 @@ void DemoService::wireFigures()
     reports.setPayrollCost([this](const QString &business, const QDate &from, const QDate &to) {
         return payroll.costOf(business, from, to);
     });
-    // Only the first business keeps its clients' tax ids; the landlord's tenants and
-    // the law office's clients are people known by name.
+    // Each business's clients carry their tax numbers, as its list holds them.
     reports.setClientTaxId([this](const QString &business, const QString &client) {
-        const std::optional<QJsonObject> known =
-            business == QLatin1String(FIRST_BUSINESS) ? clients.byId(client) : std::nullopt;
+        const std::optional<QJsonObject> known = clients.byId(business, client);
         return known ? known->value("taxId").toString() : QString();
     });
     reports.setBankOpen([this](const QString &business, const QDate &from, const QDate &to) {
