@@ -132,6 +132,14 @@ void DemoService::wireClients()
         else if (business == QLatin1String(LANDLORD_BUSINESS))
             leases.renameClient(id, name);
     };
+    // A document's page names its client as the document's lists do.
+    drafts.listedClientName = [this](const QString &business, const QString &id) {
+        for (const QJsonObject &d : docs.documentsOf(business)) {
+            if (d.value("id").toString() == id)
+                return d.value("clientName").toString();
+        }
+        return QString();
+    };
 }
 
 QString DemoService::clientName(const QString &business, const QString &clientId) const

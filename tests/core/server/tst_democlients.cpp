@@ -1,6 +1,7 @@
 // Each demo business keeps one list of clients over real sockets: a client made,
 // changed, archived or made active again shows in the business's clients list and
-// in the client's own read, and a renamed client's cases and leases name it anew.
+// in the client's own read, and a renamed client's cases, leases and later
+// documents name it anew.
 // The clients the law office and the landlord start with carry tax numbers of what
 // they are, each with a valid check digit.
 #include "tests/core/server/DemoCall.h"
@@ -160,6 +161,24 @@ void DemoClientsTest::writeShowsEverywhere()
         }
         if (!shownAt.isEmpty())
             QCOMPARE(s.call("GET", shownAt).json.value(member).toObject().value("clientName").toString(), name);
+        // A document made for the client from now on carries the new name.
+        const QJsonObject line{{"description", QStringLiteral("ייעוץ")}, {"quantity", 1}, {"unitPrice", 500},
+                               {"vatKind", "standard"}};
+        const DemoAnswer drafted = s.call("POST", "/api/documents", QJsonObject{{"type", "tax_invoice"},
+                                                                               {"clientId", client},
+                                                                               {"currency", "ILS"},
+                                                                               {"lines", QJsonArray{line}}});
+        QCOMPARE(drafted.status, 201);
+        const QByteArray doc = drafted.json.value("id").toString().toUtf8();
+        QCOMPARE(s.call("POST", "/api/documents/" + doc + "/issue", QJsonObject{{"issueDate", "2026-12-28"}}).status, 200);
+        QString listedName = QStringLiteral("<not listed>");
+        for (const QJsonValue &v : s.call("GET", "/api/documents").json.value("documents").toArray()) {
+            if (v.toObject().value("id").toString().toUtf8() == doc)
+                listedName = v.toObject().value("clientName").toString();
+        }
+        QCOMPARE(listedName, name);
+        QCOMPARE(s.call("GET", "/api/documents/" + doc).json.value("document").toObject().value("clientName").toString(),
+                 name);
         // The landlord's rentals page names every lease of the tenant anew.
         if (business == DemoService::LANDLORD_BUSINESS) {
             int leases = 0;
