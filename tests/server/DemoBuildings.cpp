@@ -81,37 +81,18 @@ QString bdTypeName(const QString &type)
 } // namespace
 
 void DemoBuildings::installOn(TestServer &server, BusinessOf business, LeaseOverlay overlay, Adopt adopt,
-                              ClientOpen clientOpen, MoreClients more)
+                              MoreClients more)
 {
     // The routes own the part: it lives as long as the server keeps them.
     auto self = std::make_shared<DemoBuildings>();
     self->businessOf = std::move(business);
     self->overlay = std::move(overlay);
     self->adopt = std::move(adopt);
-    self->clientOpen = std::move(clientOpen);
     self->moreClients = std::move(more);
     server.also("GET", "/api/rentals", [self](const RecordedRequest &r) -> std::optional<ScriptedReply> {
         if (!self->landlord(r) || !r.query().isEmpty())
             return std::nullopt;
         return ScriptedReply::json(200, self->page());
-    });
-    server.also("GET", "/api/clients", [self](const RecordedRequest &r) -> std::optional<ScriptedReply> {
-        if (!self->landlord(r))
-            return std::nullopt;
-        // Each tenant, and each client an import brought, with what it owes and its
-        // general balance, as its documents have them.
-        QJsonArray list = self->clients();
-        if (self->moreClients)
-            for (const QJsonObject &c : self->moreClients())
-                list.append(c);
-        for (qsizetype k = 0; k < list.size() && self->clientOpen; ++k) {
-            QJsonObject c = list.at(k).toObject();
-            const QJsonObject figures = self->clientOpen(c.value("id").toString());
-            for (auto it = figures.begin(); it != figures.end(); ++it)
-                c.insert(it.key(), it.value());
-            list[k] = c;
-        }
-        return ScriptedReply::json(200, QJsonObject{{"clients", list}});
     });
     server.also("GET", "/api/rentals/*", [self](const RecordedRequest &r) { return self->read(r); });
     server.also("POST", "/api/rentals", [self](const RecordedRequest &r) { return self->create(r); });
@@ -206,6 +187,9 @@ QJsonObject DemoBuildings::page()
         b.insert("rented", rented);
         buildingList.append(b);
     }
+    // Each lease and draft names its tenant as the clients list does now.
+    name(rentals);
+    name(draftList);
     base.insert("rentals", rentals);
     base.insert("drafts", draftList);
     base.insert("buildings", buildingList);
@@ -233,21 +217,43 @@ QString DemoBuildings::clientName(const QString &id)
     return {};
 }
 
-QJsonArray DemoBuildings::clients()
+QList<QJsonObject> DemoBuildings::seededClients()
 {
-    QJsonArray out;
+    QList<QJsonObject> out;
     QSet<QString> seen;
     for (const QJsonValue &v : demoLandlordRentals(demoToday()).value("rentals").toArray()) {
         const QJsonObject r = v.toObject();
         const QString id = r.value("clientId").toString();
         if (!seen.contains(id)) {
             seen.insert(id);
-            out.append(QJsonObject{{"id", id}, {"name", r.value("clientName").toString()}, {"kind", "person"}});
+            out.append(QJsonObject{{"id", id}, {"name", r.value("clientName").toString()}});
         }
     }
     for (const BdExtra &e : EXTRA_CLIENTS)
-        out.append(QJsonObject{{"id", e.id}, {"name", QString::fromUtf16(e.name)}, {"kind", "person"}});
+        out.append(QJsonObject{{"id", e.id}, {"name", QString::fromUtf16(e.name)}});
     return out;
+}
+
+QJsonArray DemoBuildings::clients()
+{
+    QJsonArray out;
+    for (const QJsonObject &c : moreClients ? moreClients() : seededClients())
+        out.append(c);
+    return out;
+}
+
+void DemoBuildings::name(QJsonArray &rows)
+{
+    QHash<QString, QString> names;
+    for (const QJsonValue &v : clients())
+        names.insert(v.toObject().value("id").toString(), v.toObject().value("name").toString());
+    for (qsizetype k = 0; k < rows.size(); ++k) {
+        QJsonObject row = rows.at(k).toObject();
+        if (const auto found = names.constFind(row.value("clientId").toString()); found != names.constEnd()) {
+            row.insert("clientName", *found);
+            rows[k] = row;
+        }
+    }
 }
 
 QJsonObject DemoBuildings::leaseOf(const QJsonObject &in, QJsonObject r)
@@ -285,7 +291,7 @@ std::optional<ScriptedReply> DemoBuildings::read(const RecordedRequest &request)
     const QJsonObject r = lease(parts[0]);
     if (r.isEmpty())
         return bdRefused(404, QStringLiteral("השכירות לא נמצאה."));
-    return ScriptedReply::json(200, QJsonObject{{"rental", demoLeaseShown(r, demoToday())}});
+    return ScriptedReply::json(200, QJsonObject{{"rental", r}});
 }
 
 std::optional<ScriptedReply> DemoBuildings::create(const RecordedRequest &request)
@@ -355,7 +361,7 @@ std::optional<ScriptedReply> DemoBuildings::create(const RecordedRequest &reques
             r = overlay(r);
     }
     added.append(r);
-    return ScriptedReply::json(201, QJsonObject{{"rental", demoLeaseShown(r, demoToday())}});
+    return ScriptedReply::json(201, QJsonObject{{"rental", r}});
 }
 
 std::optional<ScriptedReply> DemoBuildings::update(const RecordedRequest &request)
@@ -390,7 +396,7 @@ std::optional<ScriptedReply> DemoBuildings::update(const RecordedRequest &reques
         return bdRefused(404, QStringLiteral("השכירות לא נמצאה."));
     const QJsonObject r = leaseOf(in, old);
     changed.insert(parts[0], r);
-    return ScriptedReply::json(200, QJsonObject{{"rental", demoLeaseShown(r, demoToday())}});
+    return ScriptedReply::json(200, QJsonObject{{"rental", r}});
 }
 
 std::optional<ScriptedReply> DemoBuildings::post(const RecordedRequest &request)

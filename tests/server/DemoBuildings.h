@@ -20,11 +20,11 @@ struct RecordedRequest;
 // address, the rent or the start date is missing, a lease otherwise), completed
 // from a draft and changed; a lease's address becomes a building; new buildings,
 // added, changed and deleted units (a rented unit is not deleted). The rentals
-// page and the client list of the landlord show what was written:
+// page shows what was written, each tenant named as the landlord's clients list
+// names it now:
 //
 //   GET    /api/rentals                     the page, with this part's changes
 //   GET    /api/rentals/<id>                one lease
-//   GET    /api/clients                     the tenants, and five clients without a lease
 //   POST   /api/rentals                     {RentalInput} → {"draft"} or {"rental"}
 //   PUT    /api/rentals/<id>                {RentalInput} → {"rental"}
 //   POST   /api/rentals/<id>/building       {"name","units","unit"} → {"buildingId"}
@@ -48,17 +48,17 @@ public:
     // Where a lease made here is kept with the business's other leases (its months,
     // documents and cheques, tests/server/DemoLeases.h); answers the lease as kept.
     using Adopt = std::function<QJsonObject(QJsonObject lease)>;
-    // What a tenant owes on the business's documents and its general balance (the
-    // client's "openTotal" and "generalTotal"), for the clients list to show.
-    using ClientOpen = std::function<QJsonObject(const QString &clientId)>;
-    // The business's clients that are no tenants (those an import brought), listed
-    // after the tenants.
+    // The business's clients as its clients list holds them now (tests/server/DemoClients.h):
+    // a lease and a draft name their tenant from there.
     using MoreClients = std::function<QList<QJsonObject>()>;
     static void installOn(TestServer &server, BusinessOf businessOf, LeaseOverlay overlay = {}, Adopt adopt = {},
-                          ClientOpen clientOpen = {}, MoreClients more = {});
+                          MoreClients more = {});
 
     // The landlord's rentals page with this part's changes.
     QJsonObject page();
+    // The clients the seeded leases name (one per tenant) and five waiting for a
+    // lease: what the landlord's clients list starts with.
+    static QList<QJsonObject> seededClients();
 
 private:
     bool landlord(const RecordedRequest &request) const;
@@ -67,6 +67,8 @@ private:
     QJsonObject leaseOf(const QJsonObject &input, QJsonObject lease);
     QString clientName(const QString &id);
     QJsonArray clients();
+    // Rows naming a client (leases, drafts) with the client's name now.
+    void name(QJsonArray &rows);
 
     std::optional<ScriptedReply> create(const RecordedRequest &request);
     std::optional<ScriptedReply> update(const RecordedRequest &request);
@@ -77,7 +79,6 @@ private:
     BusinessOf businessOf;
     LeaseOverlay overlay;
     Adopt adopt;
-    ClientOpen clientOpen;
     MoreClients moreClients;
     bool seeded = false;
     QList<QJsonObject> buildings;              // their meta, units in `units`

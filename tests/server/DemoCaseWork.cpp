@@ -1,6 +1,6 @@
 // The demo law office's case work: hours and costs written by hand, files kept
 // on a case, the client's private link, bills that open drafts, the details'
-// switches, the office's lawyers and the cases' clients.
+// switches and the office's lawyers; the clients the cases name.
 
 #include "tests/server/DemoCases.h"
 
@@ -12,7 +12,7 @@
 #include "tests/server/TestServer.h"
 
 #include <QDateTime>
-#include <QUrl>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +77,32 @@ QString DemoCases::clientPhone(int i)
     return QStringLiteral("05%1-%2").arg(2 + i % 7).arg(1234567 + 1111 * i);
 }
 
+QList<QJsonObject> DemoCases::seededClients() const
+{
+    QList<QJsonObject> out;
+    QSet<QString> seen;
+    for (int i = 0; i < cases.size(); ++i) {
+        const QJsonObject &c = cases.at(i);
+        const QString id = c.value("clientId").toString();
+        if (id.isEmpty() || seen.contains(id))
+            continue;
+        seen.insert(id);
+        out.append(QJsonObject{{"id", id}, {"name", c.value("clientName")}, {"phone", clientPhone(i)}});
+    }
+    // A client whose case is still to open, and one the office no longer works for.
+    out.append(QJsonObject{{"id", "c-law-new"}, {"name", QStringLiteral("עיריית חולון")}});
+    out.append(QJsonObject{{"id", "c-law-old"}, {"name", QStringLiteral("ליאור שגיא")}, {"status", "archived"}});
+    return out;
+}
+
+void DemoCases::renameClient(const QString &clientId, const QString &name)
+{
+    for (QJsonObject &c : cases) {
+        if (c.value("clientId").toString() == clientId)
+            c.insert("clientName", name);
+    }
+}
+
 void DemoCases::installWork(TestServer &server)
 {
     server.also("GET", "/api/cases/lawyers", [this](const RecordedRequest &r) -> std::optional<ScriptedReply> {
@@ -89,22 +115,6 @@ void DemoCases::installWork(TestServer &server)
     });
     server.also("DELETE", "/api/case-files/*",
                 [this](const RecordedRequest &r) { return removeEntry(r, "/api/case-files/", "files"); });
-    server.also("GET", "/api/clients/*", [this](const RecordedRequest &r) -> std::optional<ScriptedReply> {
-        const QString id = QUrl::fromPercentEncoding(r.path().mid(int(qstrlen("/api/clients/"))));
-        if (businessOf(r) != QLatin1String(LAW_BUSINESS) || !id.startsWith(u"c-law-"))
-            return std::nullopt;
-        for (int i = 0; i < cases.size(); ++i) {
-            if (cases[i].value("clientId").toString() != id)
-                continue;
-            // The same figures as the clients list gives the client.
-            QJsonObject client{{"id", id}, {"name", cases[i].value("clientName")}, {"phone", clientPhone(i)}};
-            const QJsonObject figures = clientFigures ? clientFigures(id) : QJsonObject();
-            for (auto it = figures.begin(); it != figures.end(); ++it)
-                client.insert(it.key(), it.value());
-            return ScriptedReply::json(200, QJsonObject{{"client", client}});
-        }
-        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הלקוח לא נמצא."));
-    });
 }
 
 std::optional<ScriptedReply> DemoCases::workRoute(const RecordedRequest &request, const QString &id, int i,

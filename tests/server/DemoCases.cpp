@@ -347,7 +347,6 @@ void DemoCases::install(TestServer &server, BusinessOf of)
     const auto read = [this](const QJsonObject &c) { return current(c); };
     const auto trust = std::make_shared<DemoTrust>();
     trust->moreClients = [this] { return moreClients ? moreClients() : QList<QJsonObject>(); };
-    trust->figuresOf = [this](const QString &clientId) { return clientFigures ? clientFigures(clientId) : QJsonObject(); };
     trust->install(server, businessOf, cases, read, QString::fromLatin1(LAW_BUSINESS));
     std::make_shared<DemoSettle>()->install(server, businessOf, cases, read, QString::fromLatin1(LAW_BUSINESS),
                                             [this](const QString &business, const QJsonObject &doc, const QJsonArray &lines,

@@ -53,7 +53,6 @@ struct RecordedRequest;
 //                                        a draft took is marked and not taken again
 //   PUT    /api/cases/<id>               the details' switches saved
 //   GET    /api/cases/lawyers            the office's three lawyers
-//   GET    /api/clients/c-law-<case>     the case's client, with a mobile number
 //
 // The case of id "case-refuse" refuses to close, to show the server's words;
 // "case-5" has no trust statement (404); "case-13" refuses its client link.
@@ -77,13 +76,14 @@ public:
     // documents, their status and amounts, are read from there.
     using Documents = std::function<QList<QJsonObject>()>;
     void setDocuments(Documents of) { documents = std::move(of); }
-    // The office's clients that have no case (those an import brought), for its
-    // clients list.
+    // The office's clients as its clients list holds them now (DemoClients): a new
+    // case names its client from there, and the conflict check looks there.
     void setMoreClients(Documents of) { moreClients = std::move(of); }
-    // A client's "openTotal" and "generalTotal" over the office's documents, for its
-    // clients list.
-    using Figures = std::function<QJsonObject(const QString &clientId)>;
-    void setClientFigures(Figures of) { clientFigures = std::move(of); }
+    // The clients the seeded cases name (each with a mobile number), a client with
+    // no case yet and an archived one: what the office's clients list starts with.
+    QList<QJsonObject> seededClients() const;
+    // A client renamed in its card: its cases show the new name.
+    void renameClient(const QString &clientId, const QString &name);
     // The office's issued documents its cases show, as the documents list holds
     // them (the office's home and lists see them too).
     QList<QJsonObject> issuedDocuments() const;
@@ -153,5 +153,4 @@ private:
     SeedDraft seedDraft;
     Documents documents;
     Documents moreClients;
-    Figures clientFigures;
 };

@@ -56,6 +56,12 @@ void withFigures(QJsonObject &client, const QJsonObject &figures)
         client.insert(it.key(), it.value());
 }
 
+// Logos are kept per business: two businesses' clients may share an id.
+QString logoKey(const QString &business, const QString &client)
+{
+    return business + u'/' + client;
+}
+
 } // namespace
 
 void DemoClientCard::install(TestServer &server, const DemoService &service, DemoClients &list)
@@ -76,40 +82,40 @@ void DemoClientCard::install(TestServer &server, const DemoService &service, Dem
 std::optional<ScriptedReply> DemoClientCard::putLogo(const RecordedRequest &request)
 {
     const QStringList parts = clientPath(request);
-    if (parts.size() != 2 || parts[1] != u"logo" ||
-        demo->businessOf(request) != QLatin1String(DemoService::FIRST_BUSINESS))
+    const std::optional<QString> business = demo->businessOf(request);
+    if (parts.size() != 2 || parts[1] != u"logo" || !business)
         return std::nullopt;
-    const auto client = clients->byId(parts[0]);
+    const auto client = clients->byId(*business, parts[0]);
     if (!client)
         return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הלקוח לא נמצא."));
     if (!request.body.startsWith("\x89PNG"))
         return ScriptedReply::error(422, QStringLiteral("invalid"), QStringLiteral("הקובץ אינו תמונה."));
-    logos.insert(parts[0], request.body);
+    logos.insert(logoKey(*business, parts[0]), request.body);
     const qint64 rev = std::max<qint64>(client->value("logo").toInteger(), 0) + 1;
-    clients->update(parts[0], QJsonObject{{"logo", rev}, {"logoState", "manual"}, {"logoLight", false}});
+    clients->update(*business, parts[0], QJsonObject{{"logo", rev}, {"logoState", "manual"}, {"logoLight", false}});
     return ScriptedReply::json(200, QJsonObject{{"ok", true}, {"logo", rev}});
 }
 
 std::optional<ScriptedReply> DemoClientCard::dropLogo(const RecordedRequest &request)
 {
     const QStringList parts = clientPath(request);
-    if (parts.size() != 2 || parts[1] != u"logo" ||
-        demo->businessOf(request) != QLatin1String(DemoService::FIRST_BUSINESS))
+    const std::optional<QString> business = demo->businessOf(request);
+    if (parts.size() != 2 || parts[1] != u"logo" || !business)
         return std::nullopt;
-    if (!clients->byId(parts[0]))
+    if (!clients->byId(*business, parts[0]))
         return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הלקוח לא נמצא."));
-    logos.remove(parts[0]);
-    clients->update(parts[0], QJsonObject{{"logo", 0}, {"logoState", "none"}});
+    logos.remove(logoKey(*business, parts[0]));
+    clients->update(*business, parts[0], QJsonObject{{"logo", 0}, {"logoState", "none"}});
     return ScriptedReply::json(200, QJsonObject{{"ok", true}});
 }
 
 std::optional<ScriptedReply> DemoClientCard::uploadedLogo(const RecordedRequest &request) const
 {
     const QStringList parts = clientPath(request);
-    if (parts.size() != 2 || parts[1] != u"logo" || !logos.contains(parts[0]) ||
-        demo->businessOf(request) != QLatin1String(DemoService::FIRST_BUSINESS))
+    const std::optional<QString> business = demo->businessOf(request);
+    if (parts.size() != 2 || parts[1] != u"logo" || !business || !logos.contains(logoKey(*business, parts[0])))
         return std::nullopt;
-    return ScriptedReply::bytes(200, logos.value(parts[0]), "image/png");
+    return ScriptedReply::bytes(200, logos.value(logoKey(*business, parts[0])), "image/png");
 }
 
 ScriptedReply DemoClientCard::registry(const RecordedRequest &request) const
@@ -137,29 +143,35 @@ ScriptedReply DemoClientCard::registry(const RecordedRequest &request) const
 
 std::optional<ScriptedReply> DemoClientCard::create(const RecordedRequest &request)
 {
-    if (demo->businessOf(request) != QLatin1String(DemoService::FIRST_BUSINESS))
-        return std::nullopt;
+    const std::optional<QString> business = demo->businessOf(request);
+    if (!business)
+        return ScriptedReply::error(401, QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."));
     QJsonObject client = request.json();
     if (client.value("name").toString().trimmed().isEmpty())
         return ScriptedReply::error(422, QStringLiteral("invalid"), QStringLiteral("חסר שם לקוח."));
     const QString taxId = client.value("taxId").toString();
     if (client.value("occasional").toBool() && !taxId.isEmpty()) {
-        if (const auto known = clients->byTaxId(taxId))
+        if (const auto known = clients->byTaxId(*business, taxId))
             return ScriptedReply::json(200, QJsonObject{{"id", known->value("id")}, {"existing", known->value("name")}});
     }
     client.remove("occasional");
     client.remove("rental");
-    const QJsonObject made = clients->add(client);
+    const QJsonObject made = clients->add(*business, client);
     return ScriptedReply::json(201, QJsonObject{{"id", made.value("id")}});
 }
 
 std::optional<ScriptedReply> DemoClientCard::update(const RecordedRequest &request)
 {
-    if (demo->businessOf(request) != QLatin1String(DemoService::FIRST_BUSINESS))
+    const std::optional<QString> business = demo->businessOf(request);
+    if (!business)
         return std::nullopt;
     const QStringList parts =
         QString::fromUtf8(request.path().mid(qsizetype(qstrlen("/api/clients/")))).split(u'/', Qt::SkipEmptyParts);
-    if (parts.size() != 1 || !clients->update(parts[0], request.json()))
+    // The card's fields, or its notes alone; the notes show in the client's list and read.
+    const bool notes = parts.size() == 2 && parts[1] == u"notes";
+    const QJsonObject values =
+        notes ? QJsonObject{{"notes", request.json().value("notes").toString()}} : request.json();
+    if ((parts.size() != 1 && !notes) || !clients->update(*business, parts[0], values))
         return std::nullopt;
     return ScriptedReply::json(200, QJsonObject{{"ok", true}});
 }
@@ -168,20 +180,12 @@ std::optional<ScriptedReply> DemoClientCard::statement(const RecordedRequest &re
 {
     const QStringList parts = clientPath(request);
     const std::optional<QString> asking = demo->businessOf(request);
-    if (asking && *asking != QLatin1String(DemoService::FIRST_BUSINESS) && parts.size() == 1) {
-        // Another business's client an import brought, as its list holds it.
-        for (QJsonObject c : clients->of(*asking))
-            if (c.value("id").toString() == parts[0]) {
-                withFigures(c, demo->documents().clientFigures(*asking, parts[0]));
-                return ScriptedReply::json(200, QJsonObject{{"client", c}});
-            }
+    if (!asking)
         return std::nullopt;
-    }
-    if (asking != QLatin1String(DemoService::FIRST_BUSINESS))
-        return std::nullopt;
-    // One client of the list, as a card reads it back, owing what its documents say.
+    // One client of the business's list, as a card reads it back, owing what its
+    // documents say.
     if (parts.size() == 1) {
-        std::optional<QJsonObject> one = clients->byId(parts[0]);
+        auto one = clients->byId(*asking, parts[0]);
         if (!one)
             return std::nullopt;
         withFigures(*one, demo->documents().clientFigures(*asking, parts[0]));
@@ -189,11 +193,11 @@ std::optional<ScriptedReply> DemoClientCard::statement(const RecordedRequest &re
     }
     if (parts.size() != 2 || parts[1] != u"statement")
         return std::nullopt;
-    const auto client = clients->byId(parts[0]);
+    const auto client = clients->byId(*asking, parts[0]);
     if (!client)
         return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הלקוח לא נמצא."));
     // The client's open invoices, oldest first, as its documents have them.
-    const QString business = QString::fromLatin1(DemoService::FIRST_BUSINESS);
+    const QString business = *asking;
     const QDate today = demoToday();
     QList<QJsonObject> open;
     for (const QJsonObject &d : demo->documents().documentsOf(business))
@@ -226,8 +230,8 @@ std::optional<ScriptedReply> DemoClientCard::statement(const RecordedRequest &re
 std::optional<ScriptedReply> DemoClientCard::sendStatement(const RecordedRequest &request) const
 {
     const QStringList parts = clientPath(request);
-    if (parts.size() != 2 || parts[1] != u"statement" ||
-        demo->businessOf(request) != QLatin1String(DemoService::FIRST_BUSINESS))
+    const std::optional<QString> business = demo->businessOf(request);
+    if (parts.size() != 2 || parts[1] != u"statement" || !business)
         return std::nullopt;
     const QJsonObject body = request.json();
     if (body.value("channel").toString() == u"share") {

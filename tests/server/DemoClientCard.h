@@ -14,8 +14,8 @@ class DemoService;
 class TestServer;
 struct RecordedRequest;
 
-// The demo's part for the new-client sheet: the business registry and the
-// creation of a client into the first business's list.
+// The demo's part for the new-client sheet and the client's card: the business
+// registry, and each business's clients (DemoClients) made, read and changed.
 //
 //   GET  /api/registry?q=<name or number>  entries whose name holds the text, or whose
 //                                          number is the nine digits; Hebrew company
@@ -25,6 +25,7 @@ struct RecordedRequest;
 //                                          one whose tax id a listed client carries
 //                                          answers that client's name as "existing"
 //   PUT  /api/clients/<id>                 writes the card's values over a listed client
+//   PUT  /api/clients/<id>/notes           the client's notes, kept on the client
 //   GET  /api/clients/<id>                 a listed client ({"client": ...})
 //   GET  /api/clients/<id>/statement       three open invoices (shekels and dollars, two late)
 //   POST /api/clients/<id>/statement       "email" answers ok; "share" answers the text to share
@@ -33,8 +34,8 @@ struct RecordedRequest;
 //   GET  /api/clients/<id>/logo            an uploaded logo
 //   /api/import/...                        the spreadsheet import (DemoClientImport.h)
 //
-// Creations for another business fall through to the earlier parts of the demo.
-// Handlers run on the server's thread.
+// Every business's clients are served here, each from its own list. Handlers run
+// on the server's thread.
 class DemoClientCard
 {
 public:
@@ -53,5 +54,5 @@ private:
     const DemoService *demo = nullptr;
     DemoClients *clients = nullptr;
     DemoClientImport import;
-    QHash<QString, QByteArray> logos; // uploaded PNGs by client id
+    QHash<QString, QByteArray> logos; // uploaded PNGs by business and client id
 };

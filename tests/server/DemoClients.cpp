@@ -65,6 +65,41 @@ QStringList segmentsOf(const RecordedRequest &request, const char *prefix)
     return QString::fromUtf8(request.path().mid(qsizetype(qstrlen(prefix)))).split(u'/', Qt::SkipEmptyParts);
 }
 
+// Eight digits and their Israeli check digit: every second digit doubled, the
+// digits of the products summed, and the ninth making the sum a multiple of ten.
+QString withCheckDigit(qint64 eight)
+{
+    const QString digits = QStringLiteral("%1").arg(eight % 100000000, 8, 10, QLatin1Char('0'));
+    int sum = 0;
+    for (int i = 0; i < 8; ++i) {
+        const int d = digits.at(i).digitValue() * (i % 2 ? 2 : 1);
+        sum += d > 9 ? d - 9 : d;
+    }
+    return digits + QString::number((10 - sum % 10) % 10);
+}
+
+// A company ("בע״מ", "חברת …") and a public body (a city, an association) carry
+// the registrar's number; anyone else is a person (a sole trader too), known by
+// their identity number.
+bool isCompany(const QString &name)
+{
+    return name.contains(u"בע״מ") || name.contains(u"בע\"מ") || name.startsWith(u"חברת ");
+}
+
+bool isPublicBody(const QString &name)
+{
+    return name.startsWith(u"עיריית ") || name.startsWith(u"עמותת ") || name.startsWith(u"מועצה ");
+}
+
+// A business's own spread of numbers, so that two businesses' clients do not share one.
+qint64 businessSalt(const QString &business)
+{
+    qint64 salt = 0;
+    for (QChar c : business)
+        salt = (salt * 31 + c.unicode()) % 9973;
+    return salt;
+}
+
 } // namespace
 
 void DemoClients::install(TestServer &server, const DemoService &service, const DemoDocs &docs)
@@ -122,8 +157,14 @@ void DemoClients::install(TestServer &server, const DemoService &service, const 
 
 QJsonObject DemoClients::add(QJsonObject client)
 {
+    return add(QString::fromLatin1(DemoService::FIRST_BUSINESS), std::move(client));
+}
+
+QJsonObject DemoClients::add(const QString &business, QJsonObject client)
+{
+    QList<QJsonObject> &into = listOf(business);
     qint64 top = 0;
-    for (const QJsonObject &c : list)
+    for (const QJsonObject &c : into)
         top = std::max<qint64>(top, c.value("number").toInteger());
     const QString id = QStringLiteral("c-new-%1").arg(top + 1);
     client.insert("id", id);
@@ -131,13 +172,18 @@ QJsonObject DemoClients::add(QJsonObject client)
     client.remove("status");
     if (!client.contains("logoState"))
         client.insert("logoState", "none");
-    list.append(client);
+    into.append(client);
     return client;
 }
 
 std::optional<QJsonObject> DemoClients::byTaxId(const QString &taxId) const
 {
-    for (const QJsonObject &c : list) {
+    return byTaxId(QString::fromLatin1(DemoService::FIRST_BUSINESS), taxId);
+}
+
+std::optional<QJsonObject> DemoClients::byTaxId(const QString &business, const QString &taxId) const
+{
+    for (const QJsonObject &c : of(business)) {
         if (c.value("taxId").toString() == taxId)
             return c;
     }
@@ -146,7 +192,12 @@ std::optional<QJsonObject> DemoClients::byTaxId(const QString &taxId) const
 
 std::optional<QJsonObject> DemoClients::byId(const QString &id) const
 {
-    for (const QJsonObject &c : list) {
+    return byId(QString::fromLatin1(DemoService::FIRST_BUSINESS), id);
+}
+
+std::optional<QJsonObject> DemoClients::byId(const QString &business, const QString &id) const
+{
+    for (const QJsonObject &c : of(business)) {
         if (c.value("id").toString() == id)
             return c;
     }
@@ -155,16 +206,74 @@ std::optional<QJsonObject> DemoClients::byId(const QString &id) const
 
 bool DemoClients::update(const QString &id, const QJsonObject &values)
 {
-    for (QJsonObject &c : list) {
+    return update(QString::fromLatin1(DemoService::FIRST_BUSINESS), id, values);
+}
+
+bool DemoClients::update(const QString &business, const QString &id, const QJsonObject &values)
+{
+    for (QJsonObject &c : listOf(business)) {
         if (c.value("id").toString() != id)
             continue;
+        const QString before = c.value("name").toString();
         for (auto it = values.begin(); it != values.end(); ++it) {
             if (it.key() != u"id" && it.key() != u"number" && it.key() != u"status")
                 c.insert(it.key(), it.value());
         }
+        const QString after = c.value("name").toString();
+        if (after != before && renamed)
+            renamed(business, id, after);
         return true;
     }
     return false;
+}
+
+void DemoClients::seed(const QString &business, const QList<QJsonObject> &clients)
+{
+    QList<QJsonObject> &into = listOf(business);
+    const qint64 salt = businessSalt(business);
+    qint64 n = 0;
+    QList<QJsonObject> seeded;
+    for (QJsonObject c : clients) {
+        ++n;
+        c.insert("number", n);
+        const QString name = c.value("name").toString();
+        const bool company = isCompany(name) || isPublicBody(name);
+        if (!c.contains("kind"))
+            c.insert("kind", company ? "company" : "individual");
+        if (c.value("taxId").toString().isEmpty()) {
+            // A company's number starts 51 and a public body's 50; a person's 2 to 4.
+            const qint64 serial = (salt * 7 + n * 104729) % 1000000;
+            const qint64 eight = isPublicBody(name) ? 50000000 + serial
+                                 : company          ? 51000000 + serial
+                                                    : 20000000 + (salt * 13 + n * 3021377) % 30000000;
+            c.insert("taxId", withCheckDigit(eight));
+        }
+        if (c.value("status").toString() != u"archived")
+            c.remove("status");
+        if (!c.contains("currency"))
+            c.insert("currency", "ILS");
+        if (!c.contains("logoState"))
+            c.insert("logoState", "none");
+        seeded.append(c);
+    }
+    // What an import brought before comes after the seeded clients, numbered after them.
+    for (QJsonObject c : into) {
+        c.insert("number", ++n);
+        seeded.append(c);
+    }
+    into = seeded;
+}
+
+QJsonObject DemoClients::named(const QString &business, QJsonObject row) const
+{
+    if (const auto client = byId(business, row.value("clientId").toString()))
+        row.insert("clientName", client->value("name"));
+    return row;
+}
+
+QList<QJsonObject> &DemoClients::listOf(const QString &business)
+{
+    return business == QLatin1String(DemoService::FIRST_BUSINESS) ? list : elsewhere[business];
 }
 
 QList<QJsonObject> DemoClients::of(const QString &business) const
@@ -174,7 +283,7 @@ QList<QJsonObject> DemoClients::of(const QString &business) const
 
 void DemoClients::adopt(const QString &business, const QList<QJsonObject> &clients)
 {
-    QList<QJsonObject> &into = business == QLatin1String(DemoService::FIRST_BUSINESS) ? list : elsewhere[business];
+    QList<QJsonObject> &into = listOf(business);
     qint64 top = 0;
     for (const QJsonObject &c : into)
         top = std::max<qint64>(top, c.value("number").toInteger());
@@ -186,8 +295,7 @@ void DemoClients::adopt(const QString &business, const QList<QJsonObject> &clien
 
 void DemoClients::forget(const QString &business, const QSet<QString> &ids)
 {
-    QList<QJsonObject> &from = business == QLatin1String(DemoService::FIRST_BUSINESS) ? list : elsewhere[business];
-    from.removeIf([&ids](const QJsonObject &c) { return ids.contains(c.value("id").toString()); });
+    listOf(business).removeIf([&ids](const QJsonObject &c) { return ids.contains(c.value("id").toString()); });
 }
 
 bool DemoClients::firstBusiness(const RecordedRequest &request) const
@@ -239,13 +347,25 @@ std::optional<ScriptedReply> DemoClients::clientState(const RecordedRequest &req
     const QStringList parts = segmentsOf(request, "/api/clients/");
     if (parts.size() != 2 || (parts[1] != u"archive" && parts[1] != u"activate"))
         return std::nullopt;
-    if (!demo->businessOf(request))
+    const std::optional<QString> business = demo->businessOf(request);
+    if (!business)
         return signedOut();
-    const bool known = std::any_of(list.begin(), list.end(),
-                                   [&](const QJsonObject &c) { return c.value("id").toString() == parts[0]; });
-    if (!firstBusiness(request) || !known)
+    if (!byId(*business, parts[0]))
         return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הלקוח לא נמצא."));
-    status.insert(parts[0], parts[1] == u"archive" ? QStringLiteral("archived") : QString());
+    const bool archive = parts[1] == u"archive";
+    if (firstBusiness(request)) {
+        status.insert(parts[0], archive ? QStringLiteral("archived") : QString());
+    } else {
+        // Another business keeps the status on the client itself, as its list shows it.
+        for (QJsonObject &c : listOf(*business)) {
+            if (c.value("id").toString() != parts[0])
+                continue;
+            if (archive)
+                c.insert("status", "archived");
+            else
+                c.remove("status");
+        }
+    }
     return ScriptedReply::json(200, QJsonObject{{"ok", true}});
 }
 
@@ -264,6 +384,13 @@ ScriptedReply DemoClients::rentals(const RecordedRequest &request) const
         return signedOut();
     if (demo->businessOf(request) == QLatin1String(DemoService::LANDLORD_BUSINESS)) {
         QJsonObject page = demo->rentalCharges().overlay(demo->tenantCheques().overlay(demoLandlordRentals(demoToday())));
+        const QString landlord = QString::fromLatin1(DemoService::LANDLORD_BUSINESS);
+        for (const char *key : {"rentals", "drafts"}) {
+            QJsonArray rows = page.value(QLatin1String(key)).toArray();
+            for (qsizetype k = 0; k < rows.size(); ++k)
+                rows[k] = named(landlord, rows.at(k).toObject());
+            page.insert(QLatin1String(key), rows);
+        }
         demoRentalsAlerts(page, demoToday());
         return ScriptedReply::json(200, page);
     }

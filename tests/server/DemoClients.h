@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class DemoDocs;
@@ -27,8 +28,12 @@ struct RecordedRequest;
 //   POST   /api/rentals {"clientId"}          makes a tenant: a draft waiting for its details
 //   DELETE /api/rentals/drafts/<id>           deletes a rental draft
 //
-// Only the first demo business has any; the other gets empty lists. Handlers run
-// on the server's thread.
+// Every other business keeps its own list the same way: the law office's the
+// clients its cases name, the landlord's its tenants and the few waiting for a
+// lease (seed()), and any business the clients an import brought or the user
+// made. Each list is the one every read of that business shows and every write
+// changes: the list, one client, its card, its status and its logo. Only the first
+// business has rental drafts here. Handlers run on the server's thread.
 class DemoClients
 {
 public:
@@ -51,6 +56,24 @@ public:
     void adopt(const QString &business, const QList<QJsonObject> &clients);
     void forget(const QString &business, const QSet<QString> &ids);
 
+    // The clients a business starts with, in order: numbered from 1, each given the
+    // kind and the tax number of what it is (a company's number, a person's identity
+    // number, both with their check digit) unless it has one; "archived" is the only
+    // status kept. Before any read of that business.
+    void seed(const QString &business, const QList<QJsonObject> &clients);
+    // The same over any business's list (the first business's too).
+    std::optional<QJsonObject> byId(const QString &business, const QString &id) const;
+    std::optional<QJsonObject> byTaxId(const QString &business, const QString &taxId) const;
+    QJsonObject add(const QString &business, QJsonObject client);
+    bool update(const QString &business, const QString &id, const QJsonObject &values);
+    // Told when a write gave a client another name, so that what shows the client's
+    // name (a case, a lease) shows the new one.
+    std::function<void(const QString &business, const QString &id, const QString &name)> renamed;
+    // A row that names a client of the business (a lease, a lease draft) with the
+    // client's name as the list holds it now; a client the list does not know keeps
+    // the row's own.
+    QJsonObject named(const QString &business, QJsonObject row) const;
+
 private:
     ScriptedReply clients(const RecordedRequest &request);
     std::optional<ScriptedReply> clientState(const RecordedRequest &request);
@@ -59,11 +82,12 @@ private:
     ScriptedReply makeTenant(const RecordedRequest &request);
     ScriptedReply deleteDraft(const RecordedRequest &request);
     bool firstBusiness(const RecordedRequest &request) const;
+    QList<QJsonObject> &listOf(const QString &business);
 
     const DemoService *demo = nullptr;
     const DemoDocs *docs = nullptr;
     QList<QJsonObject> list;
-    QHash<QString, QList<QJsonObject>> elsewhere; // other businesses' imported clients
+    QHash<QString, QList<QJsonObject>> elsewhere; // other businesses' clients, each with its status
     QHash<QString, QString> status; // client id: "archived" or ""
     QList<QJsonObject> drafts;
     int reads = 0;

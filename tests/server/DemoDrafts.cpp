@@ -262,7 +262,10 @@ ScriptedReply DemoDrafts::detailOf(const QString &business, const QString &id) c
     if (found == books.value(business).drafts.constEnd())
         return notFound();
     const Draft &d = *found;
-    QJsonObject body{{"document", d.document}, {"lines", d.lines}, {"payments", d.payments}};
+    QJsonObject document = d.document;
+    if (document.value(QStringLiteral("clientName")).toString().isEmpty() && listedClientName)
+        document.insert(QStringLiteral("clientName"), listedClientName(business, id));
+    QJsonObject body{{"document", document}, {"lines", d.lines}, {"payments", d.payments}};
     if (d.hasState)
         body.insert(QStringLiteral("draftState"), d.draftState);
     const QString type = d.document.value(QStringLiteral("type")).toString();

@@ -45,6 +45,9 @@ public:
     using Publish = std::function<void(const QString &business, const QString &id,
                                        const std::optional<QJsonObject> &listed)>;
     void setPublish(Publish publish) { published = std::move(publish); }
+    // The client's name a document's lists show it with, for its page to show the
+    // same when the document itself names none.
+    std::function<QString(const QString &business, const QString &id)> listedClientName;
 
     // The highest number a business's documents of a type carry (0: none), so an
     // issued draft continues its type's series; without it, every series starts at 1001.

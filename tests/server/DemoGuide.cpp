@@ -99,9 +99,6 @@ QJsonObject DemoGuide::record(const RecordedRequest &request) const
 
 void DemoGuide::install(TestServer &server)
 {
-    server.on("POST", "/api/clients", [this](const RecordedRequest &r) { return createClient(r); });
-    server.also("GET", "/api/clients/*", [this](const RecordedRequest &r) { return readClient(r); });
-    server.also("PUT", "/api/clients/*", [this](const RecordedRequest &r) { return updateClient(r); });
     server.also("POST", "/api/documents/*", [this](const RecordedRequest &r) { return documentAction(r); });
     server.also("GET", "/api/business", [this](const RecordedRequest &r) { return business(r); });
     server.on("PUT", "/api/business", [this](const RecordedRequest &r) { return updateBusiness(r); });
@@ -140,41 +137,6 @@ ScriptedReply DemoGuide::itaConnect(const RecordedRequest &request)
     asked.insert(*biz);
     // An https address, as the real one; nothing answers it in the demo.
     return guideOk(QJsonObject{{"url", QStringLiteral("https://consent.pelvo-demo.invalid/ita")}});
-}
-
-ScriptedReply DemoGuide::createClient(const RecordedRequest &request)
-{
-    const auto biz = businessOf(request);
-    if (!biz)
-        return guideSignedOut();
-    QJsonObject client = request.json();
-    const QString id = QStringLiteral("c-guide-") + QString::number(nextClient);
-    client.insert(QStringLiteral("id"), id);
-    client.insert(QStringLiteral("number"), nextClient);
-    ++nextClient;
-    clients[*biz].insert(id, client);
-    return guideOk(QJsonObject{{"id", id}});
-}
-
-std::optional<ScriptedReply> DemoGuide::readClient(const RecordedRequest &request)
-{
-    const QStringList parts = guideSegments(request, "/api/clients/");
-    const auto biz = businessOf(request);
-    if (parts.size() != 1 || !biz || !clients.value(*biz).contains(parts[0]))
-        return std::nullopt;
-    return guideOk(QJsonObject{{"client", clients.value(*biz).value(parts[0])}});
-}
-
-std::optional<ScriptedReply> DemoGuide::updateClient(const RecordedRequest &request)
-{
-    const QStringList parts = guideSegments(request, "/api/clients/");
-    const auto biz = businessOf(request);
-    if (parts.size() != 1 || !biz)
-        return std::nullopt;
-    QJsonObject client = request.json();
-    client.insert(QStringLiteral("id"), parts[0]);
-    clients[*biz].insert(parts[0], client);
-    return guideOk(QJsonObject{{"ok", true}});
 }
 
 std::optional<ScriptedReply> DemoGuide::documentAction(const RecordedRequest &request)

@@ -13,9 +13,8 @@ class DemoService;
 class TestServer;
 struct RecordedRequest;
 
-// The demo's answers to the first-document guide and the home's sample switch: a
-// client made, read and changed ("/api/clients", "/api/clients/<id>"), a document's
-// share text and its PDF warm-up (the first number of a document type is DemoDesign's), the example switched off or on ("/api/business/sample") and the
+// The demo's answers to the first-document guide and the home's sample switch (the
+// client it makes is the business's own, DemoClientCard's): a document's share text and its PDF warm-up (the first number of a document type is DemoDesign's), the example switched off or on ("/api/business/sample") and the
 // business's legal details ("/api/business", "/api/business/setup"), where a tax
 // number of another demo business is refused as "taxid_taken". Changes live in
 // memory for the server's run, per business.
@@ -34,11 +33,6 @@ public:
     // The new demo business waits for its owner to accept the terms, until its
     // details are set up with them accepted.
     bool termsPending(const QString &business) const;
-    // A client the guide made for a business; empty when it made none of that id.
-    QJsonObject clientOf(const QString &business, const QString &id) const
-    {
-        return clients.value(business).value(id);
-    }
     // The business's consent with the tax authority, the one record every answer that
     // shows the connection reads (the connection page, the check, the catalogue and so
     // the allocation numbers): the first business connected with its consent about to
@@ -71,9 +65,6 @@ public:
     }
 
 private:
-    ScriptedReply createClient(const RecordedRequest &request);
-    std::optional<ScriptedReply> readClient(const RecordedRequest &request);
-    std::optional<ScriptedReply> updateClient(const RecordedRequest &request);
     std::optional<ScriptedReply> documentAction(const RecordedRequest &request);
     std::optional<ScriptedReply> business(const RecordedRequest &request);
     ScriptedReply updateBusiness(const RecordedRequest &request);
@@ -87,11 +78,9 @@ private:
     QJsonObject record(const RecordedRequest &request) const;
 
     const DemoService &demo;
-    QHash<QString, QHash<QString, QJsonObject>> clients; // business → id → client
     QHash<QString, QJsonObject> changes;                 // business → changed fields
     QSet<QString> accepted;                              // businesses whose terms were accepted
     QSet<QString> connected;                             // businesses connected to the tax authority
     QSet<QString> asked;                                 // consent pages handed out, not come back yet
     QSet<QString> revoked;                               // disconnected in this run
-    qint64 nextClient = 9001;
 };

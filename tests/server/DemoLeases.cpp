@@ -165,6 +165,15 @@ QJsonObject *DemoLeases::record(const QString &id)
     return lease(id);
 }
 
+void DemoLeases::renameClient(const QString &clientId, const QString &name)
+{
+    lease(QString()); // the seeded leases first, so theirs are renamed too
+    for (QJsonObject &x : leases) {
+        if (x.value("clientId").toString() == clientId)
+            x.insert("clientName", name);
+    }
+}
+
 QJsonObject *DemoLeases::lease(const QString &id)
 {
     const bool made = !leases.isEmpty();

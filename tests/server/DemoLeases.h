@@ -42,6 +42,9 @@ public:
     // The lease as this part keeps it (null for no lease of the landlord), for the
     // parts that change the same record (tests/server/DemoTenantChecks.h).
     QJsonObject *record(const QString &id);
+    // A tenant renamed in the client's card: its leases, and the documents they make
+    // from now on, name it so.
+    void renameClient(const QString &clientId, const QString &name);
 
     // Where the leases' documents go for the document pages to read and issue.
     using SeedDocument = std::function<void(const QString &business, const QJsonObject &document,

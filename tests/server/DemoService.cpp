@@ -208,12 +208,10 @@ void DemoService::install(TestServer &server)
         server, [this](const RecordedRequest &request) { return businessOf(request); },
         [this](QJsonObject lease) { return extraCharges.apply(tenantChecks.apply(std::move(lease))); },
         [this](QJsonObject lease) { return leases.adopt(std::move(lease)); },
-        [this](const QString &clientId) {
-            return docs.clientFigures(QString::fromLatin1(LANDLORD_BUSINESS), clientId);
-        },
         [this] { return clients.of(QString::fromLatin1(LANDLORD_BUSINESS)); });
     alerts.install(server, [this](const RecordedRequest &request) { return businessOf(request); }, inbox);
     lawCases.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    wireClients();
     // The office has issued documents: its documents answer holds them, as its cases show.
     wireOffice(server);
     // A case's bills and settlements are the business's own drafts: its document

@@ -226,6 +226,10 @@ private:
     void wireDocuments();
     // Lets an import read the business's records and write its own into them.
     void wireImport();
+    // Seeds the office's and the landlord's clients from their cases and leases, whose
+    // names follow a client renamed in its card; a document's page names its client
+    // as its lists do.
+    void wireClients();
     // Ties the year-end summary to the reports, and the reports to the payroll and the
     // bank; the allocation numbers to the tax authority's consent.
     void wireFigures();

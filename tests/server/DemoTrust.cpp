@@ -2,7 +2,6 @@
 
 #include "tests/server/DemoCases.h"
 #include "tests/server/DemoClock.h"
-#include "tests/server/DemoMoney.h"
 #include "tests/server/DemoSettle.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -47,11 +46,6 @@ void DemoTrust::install(TestServer &server, BusinessOf of, QList<QJsonObject> &l
     if (const int i = indexOf(QStringLiteral("case-5")); i >= 0)
         (*cases)[i].insert("agreementFile", QJsonObject{{"id", "f-agree-5"}, {"name", QStringLiteral("הסכם שכר טרחה חתום - מזרחי.pdf")},
                                                          {"contentType", "application/pdf"}, {"size", 48211}});
-    server.also("GET", "/api/clients", [this, keep = shared_from_this()](const RecordedRequest &r) -> std::optional<ScriptedReply> {
-        if (!office(r))
-            return std::nullopt;
-        return ScriptedReply::json(200, clientsJson());
-    });
     server.also("POST", "/api/cases", [this, keep = shared_from_this()](const RecordedRequest &r) -> std::optional<ScriptedReply> {
         if (!office(r))
             return std::nullopt;
@@ -127,29 +121,9 @@ int DemoTrust::indexOf(const QString &caseId) const
 QJsonObject DemoTrust::clientsJson() const
 {
     QJsonArray out;
-    QSet<QString> seen;
-    for (int i = 0; i < cases->size(); ++i) {
-        const QJsonObject &c = cases->at(i);
-        const QString id = c.value("clientId").toString();
-        if (id.isEmpty() || seen.contains(id))
-            continue;
-        seen.insert(id);
-        out.append(QJsonObject{{"id", id}, {"name", c.value("clientName")}, {"status", "active"},
-                               {"phone", DemoCases::clientPhone(i)}});
-    }
-    out.append(QJsonObject{{"id", "c-law-new"}, {"name", QStringLiteral("עיריית חולון")}, {"status", "active"}});
-    out.append(QJsonObject{{"id", "c-law-old"}, {"name", QStringLiteral("ליאור שגיא")}, {"status", "archived"}});
     if (moreClients)
         for (const QJsonObject &c : moreClients())
             out.append(c);
-    // What each owes and its general balance, as the office's documents have them.
-    for (qsizetype k = 0; k < out.size() && figuresOf; ++k) {
-        QJsonObject c = out.at(k).toObject();
-        const QJsonObject figures = figuresOf(c.value("id").toString());
-        for (auto it = figures.begin(); it != figures.end(); ++it)
-            c.insert(it.key(), it.value());
-        out[k] = c;
-    }
     return QJsonObject{{"clients", out}};
 }
 

@@ -17,8 +17,6 @@ struct RecordedRequest;
 
 // The law office's case form and client money, over the cases DemoCases keeps:
 //
-//   GET  /api/clients                 the office's clients (the cases' clients, one
-//                                     archived client, one client with no case)
 //   GET  /api/cases/lawyers           three lawyers
 //   GET  /api/cases/conflicts         an opposing party who is a client of the
 //                                     office; a client who is the other side of
@@ -54,11 +52,8 @@ public:
     using Reading = std::function<QJsonObject(const QJsonObject &lcase)>;
 
     void install(TestServer &server, BusinessOf businessOf, QList<QJsonObject> &cases, Reading read, const QString &lawBusiness);
-    // The office's clients that have no case (those an import brought), listed after
-    // the cases' clients.
+    // The office's clients as its clients list holds them (DemoClients).
     std::function<QList<QJsonObject>()> moreClients;
-    // A client's "openTotal" and "generalTotal" over the office's documents.
-    std::function<QJsonObject(const QString &clientId)> figuresOf;
 
 private:
     bool office(const RecordedRequest &request) const;

@@ -543,7 +543,8 @@ void DemoFirstTest::openFormatFilesHoldWhatTheSummaryCounts()
                                      ? QStringList{QStringLiteral("לקוח אחד בטווח ") + tail}
                                      : QStringList{QStringLiteral("%1 לקוחות בטווח ").arg(withoutTaxId.size()) + tail};
     QCOMPARE(warned, expected);
-    QCOMPARE(withoutTaxId.isEmpty(), business == QLatin1String(DemoService::FIRST_BUSINESS) && !untaxed);
+    // Every business's clients carry their tax numbers: only a client made without one is warned of.
+    QCOMPARE(withoutTaxId.isEmpty(), !untaxed);
 }
 
 void DemoFirstTest::reportFilesCarryTheSheetsFigures_data()
