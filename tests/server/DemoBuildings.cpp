@@ -291,7 +291,7 @@ std::optional<ScriptedReply> DemoBuildings::read(const RecordedRequest &request)
     const QJsonObject r = lease(parts[0]);
     if (r.isEmpty())
         return bdRefused(404, QStringLiteral("השכירות לא נמצאה."));
-    return ScriptedReply::json(200, QJsonObject{{"rental", r}});
+    return ScriptedReply::json(200, QJsonObject{{"rental", demoLeaseShown(r, demoToday())}});
 }
 
 std::optional<ScriptedReply> DemoBuildings::create(const RecordedRequest &request)
@@ -361,7 +361,7 @@ std::optional<ScriptedReply> DemoBuildings::create(const RecordedRequest &reques
             r = overlay(r);
     }
     added.append(r);
-    return ScriptedReply::json(201, QJsonObject{{"rental", r}});
+    return ScriptedReply::json(201, QJsonObject{{"rental", demoLeaseShown(r, demoToday())}});
 }
 
 std::optional<ScriptedReply> DemoBuildings::update(const RecordedRequest &request)
@@ -396,7 +396,7 @@ std::optional<ScriptedReply> DemoBuildings::update(const RecordedRequest &reques
         return bdRefused(404, QStringLiteral("השכירות לא נמצאה."));
     const QJsonObject r = leaseOf(in, old);
     changed.insert(parts[0], r);
-    return ScriptedReply::json(200, QJsonObject{{"rental", r}});
+    return ScriptedReply::json(200, QJsonObject{{"rental", demoLeaseShown(r, demoToday())}});
 }
 
 std::optional<ScriptedReply> DemoBuildings::post(const RecordedRequest &request)

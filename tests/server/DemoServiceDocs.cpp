@@ -189,6 +189,7 @@ void DemoService::publishDraft(const QString &business, const QString &id, const
     if (document.value("clientName").toString().isEmpty())
         document.insert("clientName", clientName(business, document.value("clientId").toString()));
     docs.put(business, document);
+    freeDemandsMoney(business, document);
     // A tax invoice issued for a receipt takes the receipt's money not yet invoiced:
     // the first business's seeded receipts are its list's own, the rest are drafts'.
     const QString basedOn = document.value("basedOnId").toString();
@@ -346,6 +347,8 @@ bool receiptPays(QJsonObject &receipt, const QJsonObject &invoice, qint64 &part)
     part = demoInvoiceUninvoiced(receipt, demoAgorot(invoice.value("total")));
     QJsonArray links = receipt.value("links").toArray();
     QJsonObject link = receiptLink(invoice, QStringLiteral("pays"), part);
+    // Made from the receipt: it invoices the money a demand took before it first.
+    link.insert("madeFromThis", true);
     // The payment rows it was made for are covered by it before any other.
     if (const QJsonArray rows = invoice.value("receiptPayments").toArray(); !rows.isEmpty())
         link.insert("rows", rows);
@@ -383,6 +386,45 @@ void DemoService::invoiceReceipt(const QJsonObject &invoice)
         paid->insert("paidTotal", demoAmount(part));
         paid->insert("links", QJsonArray{receiptLink(*receipt, QStringLiteral("paidBy"), part)});
     });
+}
+
+void DemoService::freeDemandsMoney(const QString &business, const QJsonObject &demand)
+{
+    // A payment demand cancelled holds none of the money its receipts paid it: their
+    // link to it goes, and that money is theirs to link again (it waited for a tax
+    // invoice all along).
+    const QString status = demand.value("status").toString();
+    if (demand.value("type").toString() != u"proforma" || (status != u"cancelled" && status != u"void"))
+        return;
+    const QString id = demand.value("id").toString();
+    const auto paysIt = [&id](const QJsonObject &receipt) {
+        const QJsonArray links = receipt.value("links").toArray();
+        return std::any_of(links.begin(), links.end(), [&id](const QJsonValue &v) {
+            return v.toObject().value("kind").toString() == u"pays" && v.toObject().value("id").toString() == id;
+        });
+    };
+    const auto drop = [&id](QJsonObject &receipt) {
+        QJsonArray kept;
+        for (const QJsonValue &v : receipt.value("links").toArray()) {
+            if (v.toObject().value("kind").toString() != u"pays" || v.toObject().value("id").toString() != id)
+                kept.append(v);
+        }
+        receipt.insert("links", kept);
+    };
+    QList<QJsonObject> paying;
+    for (const QJsonObject &d : docs.documentsOf(business)) {
+        if (d.value("type").toString() == u"receipt" && paysIt(d))
+            paying.append(d);
+    }
+    for (QJsonObject &receipt : paying) {
+        const QString receiptId = receipt.value("id").toString();
+        if (drafts.listed(business, receiptId)) {
+            drafts.change(business, receiptId, drop);
+            continue;
+        }
+        drop(receipt);
+        docs.put(business, receipt);
+    }
 }
 
 void DemoService::invoiceDraftedReceipt(const QString &business, const QJsonObject &invoice)
@@ -549,6 +591,7 @@ void DemoService::wireImport()
     store.clients = [this](const QString &business) { return clients.of(business); };
     store.documents = [this](const QString &business) -> const QList<QJsonObject> & { return docs.documentsOf(business); };
     store.expenses = [this](const QString &business) -> const QList<QJsonObject> & { return docs.expensesOf(business); };
+    store.items = [this](const QString &business) { return home->itemsOf(business); };
     // Only the first business keeps double-entry books from the start of the run.
     store.booksStart = [this](const QString &business) {
         return business == QLatin1String(FIRST_BUSINESS) ? books.startDay() : QDate();
@@ -563,6 +606,7 @@ void DemoService::wireImport()
         clients.adopt(business, records.clients);
         docs.putMany(business, marked(records.documents, inReports));
         docs.putExpenses(business, marked(records.expenses, inReports));
+        home->addItems(business, records.items);
     };
     store.mark = [this](const QString &business, const DemoImportRecords &records, bool inReports) {
         QSet<QString> ids;
@@ -596,6 +640,7 @@ void DemoService::wireImport()
         docs.dropMany(business, ids(records.documents));
         docs.dropExpenses(business, ids(records.expenses));
         clients.forget(business, ids(records.clients));
+        home->dropItems(business, ids(records.items));
     };
     importer.setStore(std::move(store));
     // The office's cases name their clients from its clients list.
@@ -631,9 +676,16 @@ void DemoService::wireFigures()
             f.insert("name", b.tradeName.isEmpty() ? b.legalName : b.tradeName);
             f.insert("entityType", b.entityType);
             f.insert("taxId", b.taxId);
-            f.insert("waiting", 0);
-            f.insert("unbilled", 0);
-            f.insert("ready", f.value("unallocated").toInt() == 0);
+            // What is still open in the month, as the business's own pages show it: its
+            // received papers not read yet, and (where the business keeps its bank here)
+            // the payments that came in without an invoice.
+            const QDate first = QDate::fromString(month + QStringLiteral("-01"), Qt::ISODate);
+            const QDate last = first.addMonths(1).addDays(-1);
+            const int waiting = intake.waitingWithin(QString::fromLatin1(b.id), first, last);
+            const qint64 unbilled = QByteArray(b.id) == FIRST_BUSINESS ? cash.unbilledWithin(first, last) : 0;
+            f.insert("waiting", waiting);
+            f.insert("unbilled", unbilled);
+            f.insert("ready", f.value("unallocated").toInt() == 0 && waiting == 0 && unbilled == 0);
             if (exempt)
                 f.insert("vatDue", QStringLiteral("0"));
             files.append(f);
