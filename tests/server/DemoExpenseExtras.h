@@ -43,7 +43,7 @@ private:
     struct Business
     {
         QJsonArray categories;
-        QString id;
+        QString id; // the business these are
         int uploads = 0;
         QHash<QString, int> followUps; // upload id -> follow-ups answered
         bool seeded = false;

@@ -3,7 +3,6 @@
 
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoMoney.h"
-#include "tests/server/DemoDrafts.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
