@@ -5,6 +5,7 @@
 
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 
 namespace {
@@ -118,8 +119,6 @@ void DemoExpenseExtras::install(TestServer &server, BusinessOf businessOf)
     route("PUT", "/api/expense-categories/*", &DemoExpenseExtras::changeCategory);
     route("DELETE", "/api/expense-categories/*", &DemoExpenseExtras::deleteCategory);
     route("POST", "/api/items/suggest", &DemoExpenseExtras::suggest);
-    route("POST", "/api/items/bulk", &DemoExpenseExtras::bulk);
-    route("POST", "/api/items/from-invoice", &DemoExpenseExtras::fromInvoice);
 }
 
 DemoExpenseExtras::Business &DemoExpenseExtras::of(const QString &business)
@@ -127,6 +126,7 @@ DemoExpenseExtras::Business &DemoExpenseExtras::of(const QString &business)
     Business &b = businesses[business];
     if (!b.seeded) {
         b.seeded = true;
+        b.id = business;
         b.categories = QJsonArray{extrasCategory(QStringLiteral("cat-%1").arg(nextCategory++), "ציוד משרדי", 3545, 14, "100", "100"),
                                   extrasCategory(QStringLiteral("cat-%1").arg(nextCategory++), "דלק ורכב", 3550, 9, "45", "66.67"),
                                   extrasCategory(QStringLiteral("cat-%1").arg(nextCategory++), "שכירות", 3530, 12, "100", "100"),
@@ -274,40 +274,12 @@ ScriptedReply DemoExpenseExtras::suggest(const RecordedRequest &, Business &b)
     static const char *IDEAS[] = {"ייעוץ עסקי לשעה", "בניית תוכנית עסקית", "ליווי חודשי", "סדנת ניהול זמן",
                                   "הרצאה לצוות", "בדיקת תזרים מזומנים", "הכנה לפגישה בבנק", "מיפוי תהליכים",
                                   "ייעוץ שיווקי", "כתיבת מצגת למשקיעים", "סקר שוק", "ליווי גיוס עובדים"};
+    QSet<QString> held;
+    for (const QString &name : catalogueNames ? catalogueNames(b.id) : QStringList())
+        held.insert(name.trimmed().toCaseFolded());
     QJsonArray names;
     for (const char *idea : IDEAS)
-        if (!b.catalog.contains(QString::fromUtf8(idea)))
+        if (!held.contains(QString::fromUtf8(idea).toCaseFolded()))
             names.append(QString::fromUtf8(idea));
     return extrasOk(QJsonObject{{"activity", "ייעוץ עסקי וניהולי"}, {"items", names}});
-}
-
-ScriptedReply DemoExpenseExtras::bulk(const RecordedRequest &r, Business &b)
-{
-    int added = 0;
-    for (const QJsonValue &v : extrasBody(r).value("names").toArray()) {
-        const QString name = v.toString().trimmed();
-        if (!name.isEmpty() && !b.catalog.contains(name)) {
-            b.catalog.append(name);
-            ++added;
-        }
-    }
-    return extrasOk(QJsonObject{{"added", added}});
-}
-
-ScriptedReply DemoExpenseExtras::fromInvoice(const RecordedRequest &r, Business &b)
-{
-    int added = 0;
-    int existing = 0;
-    for (const QJsonValue &v : extrasBody(r).value("items").toArray()) {
-        const QString name = v.toObject().value("description").toString().trimmed();
-        if (name.isEmpty())
-            continue;
-        if (b.catalog.contains(name)) {
-            ++existing;
-        } else {
-            b.catalog.append(name);
-            ++added;
-        }
-    }
-    return extrasOk(QJsonObject{{"added", added}, {"existing", existing}});
 }

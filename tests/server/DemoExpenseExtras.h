@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -25,22 +26,24 @@ struct RecordedRequest;
 //   GET  /api/expense-categories/tax-codes  form-6111 sections under their headings
 //   POST, PUT, DELETE /api/expense-categories[/<id>]
 //   POST /api/items/suggest                 item names for the business's field
-//   POST /api/items/bulk                    names added to the catalog
-//   POST /api/items/from-invoice            an expense's items: added and existing
+//                                           that its catalogue does not hold yet
 //
-// The catalog items themselves are the demo business's (GET /api/items elsewhere).
+// The catalogue itself, and the names and invoice items added to it, are
+// DemoHome's.
 class DemoExpenseExtras
 {
 public:
     using BusinessOf = std::function<std::optional<QString>(const RecordedRequest &)>;
 
     void install(TestServer &server, BusinessOf businessOf);
+    // The names in the business's catalogue.
+    std::function<QStringList(const QString &business)> catalogueNames;
 
 private:
     struct Business
     {
         QJsonArray categories;
-        QStringList catalog; // names added through the expense pieces
+        QString id; // the business these are
         int uploads = 0;
         QHash<QString, int> followUps; // upload id -> follow-ups answered
         bool seeded = false;
@@ -56,8 +59,6 @@ private:
     ScriptedReply changeCategory(const RecordedRequest &r, Business &b);
     ScriptedReply deleteCategory(const RecordedRequest &r, Business &b);
     ScriptedReply suggest(const RecordedRequest &r, Business &b);
-    ScriptedReply bulk(const RecordedRequest &r, Business &b);
-    ScriptedReply fromInvoice(const RecordedRequest &r, Business &b);
 
     QHash<QString, Business> businesses;
     int nextCategory = 1;

@@ -3,7 +3,6 @@
 
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoMoney.h"
-#include "tests/server/DemoDrafts.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -21,6 +20,11 @@ const DemoHome::Route DemoHome::ROUTES[] = {
     {"GET", "/api/allocation-only", &DemoHome::allocations},
     {"GET", "/api/reports/reminders", &DemoHome::reminders},
     {"GET", "/api/items", &DemoHome::items},
+    {"POST", "/api/items", &DemoHome::createItem},
+    {"PUT", "/api/items/*", &DemoHome::changeItem},
+    {"DELETE", "/api/items/*", &DemoHome::deleteItem},
+    {"POST", "/api/items/bulk", &DemoHome::bulkItems},
+    {"POST", "/api/items/from-invoice", &DemoHome::itemsFromInvoice},
     {"GET", "/api/payments", &DemoHome::payments},
     {"GET", "/api/suppliers", &DemoHome::suppliers},
 };
@@ -181,45 +185,6 @@ ScriptedReply DemoHome::reminders(const RecordedRequest &request)
     if (!inFirst(request) || !nextVat)
         return homeOk(QJsonObject());
     return homeOk(QJsonObject{{"vat", nextVat(*business)}});
-}
-
-ScriptedReply DemoHome::items(const RecordedRequest &request)
-{
-    const std::optional<QString> business = businessOf(request);
-    if (!business)
-        return homeSignedOut();
-    QJsonArray list;
-    for (const QJsonObject &item : itemsOf(*business))
-        list.append(item);
-    return homeOk(QJsonObject{{"items", list}});
-}
-
-QList<QJsonObject> DemoHome::itemsOf(const QString &business) const
-{
-    QList<QJsonObject> list;
-    if (business == QLatin1String(DemoService::FIRST_BUSINESS)) {
-        // The two the editor's drafts use come first (DemoDrafts).
-        list.append(QJsonObject{{"id", DemoDrafts::FIRST_ITEM}, {"name", "שעת עיצוב"}, {"sku", "D-1"}, {"unitPrice", "250"}});
-        list.append(QJsonObject{{"id", "i-demo-2"}, {"name", "לוגו"}, {"sku", "L-1"}, {"unitPrice", "1500"},
-                                {"grossUnitPrice", "1770"}});
-        list.append(QJsonObject{{"id", "i-1"}, {"name", "ייעוץ שיווקי"}, {"sku", "CON-1"}, {"unitPrice", "600"}});
-        list.append(QJsonObject{{"id", "i-2"}, {"name", "צילום מוצרים"}, {"description", "יום צילום בסטודיו"}, {"unitPrice", "1800"}});
-        list.append(QJsonObject{{"id", "i-3"}, {"name", "תחזוקה חודשית"}, {"sku", "MNT"}, {"unitPrice", "4200"}});
-    }
-    list += addedItems.value(business);
-    return list;
-}
-
-void DemoHome::addItems(const QString &business, const QList<QJsonObject> &items)
-{
-    addedItems[business] += items;
-}
-
-void DemoHome::dropItems(const QString &business, const QSet<QString> &ids)
-{
-    const auto it = addedItems.find(business);
-    if (it != addedItems.end())
-        it->removeIf([&ids](const QJsonObject &item) { return ids.contains(item.value("id").toString()); });
 }
 
 ScriptedReply DemoHome::payments(const RecordedRequest &request)

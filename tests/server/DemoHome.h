@@ -20,8 +20,10 @@ struct RecordedRequest;
 // the lists: in the first demo business, clients with logo revisions and their
 // small logo images ("/api/clients/<id>/logo?v=<revision>"), invoices waiting for
 // an allocation number, reminders with a VAT report due, items, payments,
-// suppliers (the bank is DemoCash's). A business's catalogue items are its own
-// (the first business's five) followed by those its imports added. The
+// suppliers (the bank is DemoCash's). A business's catalogue is one list (the
+// first business starts with five items) that every item write changes: the
+// item sheet's create, change and delete, names added in bulk, an expense's
+// items sent to the catalogue and an import's items (DemoHomeItems.cpp). The
 // business's documents and expenses are DemoDocs'. The second demo business has
 // issued nothing (the home's sample mode).
 //
@@ -58,6 +60,11 @@ private:
     ScriptedReply allocations(const RecordedRequest &request);
     ScriptedReply reminders(const RecordedRequest &request);
     ScriptedReply items(const RecordedRequest &request);
+    ScriptedReply createItem(const RecordedRequest &request);
+    ScriptedReply changeItem(const RecordedRequest &request);
+    ScriptedReply deleteItem(const RecordedRequest &request);
+    ScriptedReply bulkItems(const RecordedRequest &request);
+    ScriptedReply itemsFromInvoice(const RecordedRequest &request);
     ScriptedReply payments(const RecordedRequest &request);
     ScriptedReply suppliers(const RecordedRequest &request);
 
@@ -66,5 +73,10 @@ private:
     bool inFirst(const RecordedRequest &request) const;
 
     const DemoService &demo;
-    QHash<QString, QList<QJsonObject>> addedItems; // by business
+    // The business's catalogue, started from its seed on its first write.
+    QList<QJsonObject> &catalogueOf(const QString &business);
+    QString newItemId();
+
+    QHash<QString, QList<QJsonObject>> catalogue; // by business, once written
+    int nextItem = 1;
 };

@@ -592,6 +592,13 @@ void DemoService::wireImport()
     store.documents = [this](const QString &business) -> const QList<QJsonObject> & { return docs.documentsOf(business); };
     store.expenses = [this](const QString &business) -> const QList<QJsonObject> & { return docs.expensesOf(business); };
     store.items = [this](const QString &business) { return home->itemsOf(business); };
+    // The item ideas leave out the names the catalogue holds, the import's among them.
+    expenseExtras.catalogueNames = [this](const QString &business) {
+        QStringList names;
+        for (const QJsonObject &item : home->itemsOf(business))
+            names.append(item.value("name").toString());
+        return names;
+    };
     // Only the first business keeps double-entry books from the start of the run.
     store.booksStart = [this](const QString &business) {
         return business == QLatin1String(FIRST_BUSINESS) ? books.startDay() : QDate();

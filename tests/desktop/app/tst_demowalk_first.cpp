@@ -169,6 +169,8 @@ private Q_SLOTS:
     void bankPageIsTheBooksBank();
     void importedDocumentsJoinTheList();
     void pastImportVatSwitchMovesItsVat();
+    void catalogueItemIsTheEditorsToOffer_data();
+    void catalogueItemIsTheEditorsToOffer();
 };
 
 // The income list paged back holds every document the server has: its count, its
@@ -960,6 +962,7 @@ void TestDemoWalkFirst::bankPageIsTheBooksBank()
 }
 
 #include "desktop/app/tst_demowalk_first_import.h"
+#include "desktop/app/tst_demowalk_first_catalogue.h"
 
 PELVO_TEST_MAIN(TestDemoWalkFirst)
 #include "tst_demowalk_first.moc"
