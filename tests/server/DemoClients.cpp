@@ -65,19 +65,6 @@ QStringList segmentsOf(const RecordedRequest &request, const char *prefix)
     return QString::fromUtf8(request.path().mid(qsizetype(qstrlen(prefix)))).split(u'/', Qt::SkipEmptyParts);
 }
 
-// Eight digits and their Israeli check digit: every second digit doubled, the
-// digits of the products summed, and the ninth making the sum a multiple of ten.
-QString withCheckDigit(qint64 eight)
-{
-    const QString digits = QStringLiteral("%1").arg(eight % 100000000, 8, 10, QLatin1Char('0'));
-    int sum = 0;
-    for (int i = 0; i < 8; ++i) {
-        const int d = digits.at(i).digitValue() * (i % 2 ? 2 : 1);
-        sum += d > 9 ? d - 9 : d;
-    }
-    return digits + QString::number((10 - sum % 10) % 10);
-}
-
 // A company ("בע״מ", "חברת …") and a public body (a city, an association) carry
 // the registrar's number; anyone else is a person (a sole trader too), known by
 // their identity number.
@@ -101,6 +88,17 @@ qint64 businessSalt(const QString &business)
 }
 
 } // namespace
+
+QString DemoClients::taxNumber(qint64 eight)
+{
+    const QString digits = QStringLiteral("%1").arg(eight % 100000000, 8, 10, QLatin1Char('0'));
+    int sum = 0;
+    for (int i = 0; i < 8; ++i) {
+        const int d = digits.at(i).digitValue() * (i % 2 ? 2 : 1);
+        sum += d > 9 ? d - 9 : d;
+    }
+    return digits + QString::number((10 - sum % 10) % 10);
+}
 
 void DemoClients::install(TestServer &server, const DemoService &service, const DemoDocs &docs)
 {
@@ -246,7 +244,7 @@ void DemoClients::seed(const QString &business, const QList<QJsonObject> &client
             const qint64 eight = isPublicBody(name) ? 50000000 + serial
                                  : company          ? 51000000 + serial
                                                     : 20000000 + (salt * 13 + n * 3021377) % 30000000;
-            c.insert("taxId", withCheckDigit(eight));
+            c.insert("taxId", taxNumber(eight));
         }
         if (c.value("status").toString() != u"archived")
             c.remove("status");

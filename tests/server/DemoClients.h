@@ -37,6 +37,10 @@ struct RecordedRequest;
 class DemoClients
 {
 public:
+    // Eight digits and their Israeli check digit: every second digit doubled, the
+    // digits of the products summed, and the ninth making the sum a multiple of ten.
+    static QString taxNumber(qint64 eight);
+
     void install(TestServer &server, const DemoService &demo, const DemoDocs &docs);
     // Adds a client made elsewhere in the demo (the new-client sheet's part) to the
     // first business's list, giving it the next id and number; returns the stored client.

@@ -1,5 +1,6 @@
 #include "tests/server/DemoImportRecords.h"
 
+#include "tests/server/DemoClients.h"
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoMoney.h"
 
@@ -128,18 +129,6 @@ constexpr int IMP_EXPENSES = 42;
 constexpr int IMP_ITEMS_KNOWN = 2; // the business's own first items the source's catalogue names too
 constexpr int IMP_OPEN = 3; // the source's newest invoices it marks unpaid
 
-// A nine-digit Israeli tax number with its check digit.
-QString impTaxId(int eight)
-{
-    const QString digits = QStringLiteral("%1").arg(eight, 8, 10, QLatin1Char('0'));
-    int sum = 0;
-    for (int i = 0; i < 8; ++i) {
-        int d = digits.at(i).digitValue() * (i % 2 ? 2 : 1);
-        sum += d > 9 ? d - 9 : d;
-    }
-    return digits + QString::number((10 - sum % 10) % 10);
-}
-
 // The c-th name of the source's clients: every fifth a person, the others firms;
 // no two alike among the first 200.
 QString impName(int c)
@@ -167,7 +156,7 @@ QList<QJsonObject> impClients(const DemoImportRecords::Here &here, ImpDice &dice
             {"id", QStringLiteral("c-%1-%2").arg(here.run).arg(k, 3, 10, QLatin1Char('0'))},
             {"name", name},
             {"kind", person ? "person" : "company"},
-            {"taxId", impTaxId(person ? 3000000 + k * 48611 : 51400000 + k * 3307)},
+            {"taxId", DemoClients::taxNumber(person ? 3000000 + k * 48611 : 51400000 + k * 3307)},
             {"phone", QStringLiteral("05%1-%2").arg(k % 9 + 1).arg(2000000 + k * 41113)},
             {"email", QStringLiteral("info%1@client-mail.co.il").arg(k)},
             {"address", QJsonObject{{"city", QString::fromUtf16(IMP_CITIES[size_t(dice.below(10))])}, {"country", "IL"}}},

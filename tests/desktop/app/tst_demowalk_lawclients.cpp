@@ -4,6 +4,7 @@
 
 #include "core/ui/AppModelTestSupport.h"
 #include "desktop/app/AppTestSupport.h"
+#include "desktop/clients/ClientFormRig.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 
@@ -36,26 +37,6 @@ std::optional<Client> lawClientIn(const QList<Client> &list, const QString &id)
     const auto at = std::find_if(list.cbegin(), list.cend(), [&](const Client &c) { return c.id == id; });
     return at == list.cend() ? std::nullopt : std::optional<Client>(*at);
 }
-
-// The card as the client page holds it: the edits live with the page, the form in a
-// window of its own.
-struct LawCardRig
-{
-    std::optional<ClientFormValues> edits;
-    QList<Client> saved;
-    QWidget window;
-    MClientForm &form;
-
-    LawCardRig(AppModel &app, const Client &client)
-        : form(*new MClientForm(app, client, [this] { return edits; },
-                                [this](std::optional<ClientFormValues> v) { edits = v; },
-                                [this](const Client &c) { saved.append(c); }, {}, &window))
-    {
-        window.resize(760, 900);
-        form.resize(760, 900);
-        window.show();
-    }
-};
 
 } // namespace
 
@@ -98,7 +79,7 @@ void TestLawClientsWalk::cardEditShowsInTheListThePageAndTheCase()
     const QString expectedName = name.isEmpty() ? before->name : name;
 
     {
-        LawCardRig rig(*app, *before);
+        ClientFormRig rig(*app, *before);
         rig.form.field(QStringLiteral("phone"))->setText(phone);
         if (!name.isEmpty())
             rig.form.field(QStringLiteral("name"))->setText(name);

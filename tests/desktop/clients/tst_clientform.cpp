@@ -12,6 +12,7 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Docs/LiftBtn.h"
 #include "desktop/app/AppTestSupport.h"
+#include "desktop/clients/ClientFormRig.h"
 #include "desktop/viewkit/lookshots.h"
 #include "tests/TestMain.h"
 #include "tests/server/RecordedRequest.h"
@@ -32,27 +33,6 @@ Client demoClient(AppModel &app, const QString &id)
     }
     return Client();
 }
-
-// The form with the page's side of it: the edits and what was saved. The form
-// sits in a window of its own as the page holds it: the window goes (and takes
-// the focus away) while the form is still whole.
-struct FormRig
-{
-    std::optional<ClientFormValues> edits;
-    QList<Client> saved;
-    QWidget window;
-    MClientForm &form;
-
-    FormRig(AppModel &app, const Client &client)
-        : form(*new MClientForm(app, client, [this] { return edits; },
-                                [this](std::optional<ClientFormValues> v) { edits = v; },
-                                [this](const Client &c) { saved.append(c); }, {}, &window))
-    {
-        window.resize(760, 900);
-        form.resize(760, 900);
-        window.show();
-    }
-};
 
 } // namespace
 
@@ -93,7 +73,7 @@ private Q_SLOTS:
         QVERIFY(app);
         const Client client = demoClient(*app, QStringLiteral("c-demo-2"));
         QVERIFY(!client.id.isEmpty());
-        FormRig rig(*app, client);
+        ClientFormRig rig(*app, client);
         MClientForm &form = rig.form;
         QVERIFY(rig.form.saveButton()->disabled());
         QVERIFY(rig.form.cancelButton()->disabled());
@@ -193,7 +173,7 @@ private Q_SLOTS:
             if (const auto table = I18n::bundled(look.lang))
                 I18n::load(*table, look.lang);
             LookShots::apply(look);
-            FormRig rig(*app, client);
+            ClientFormRig rig(*app, client);
             rig.form.field(QStringLiteral("taxId"))->setText(QStringLiteral("1234"));
             rig.form.kindSelect()->setValue(QStringLiteral("individual"));
             QVERIFY(LookShots::grab(&rig.form).save(ViewkitTest::shotsDir(QStringLiteral("clientextras"))
