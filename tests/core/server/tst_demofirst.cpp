@@ -787,7 +787,6 @@ void DemoFirstTest::incomeByNameListsEveryNameWithIncome()
 }
 
 #include "core/server/tst_demofirst_books.h"
-#include "core/server/tst_demofirst_yearend.h"
 #include "core/server/tst_demofirst_import.h"
 
 PELVO_TEST_GUILESS_MAIN(DemoFirstTest)

@@ -170,12 +170,4 @@ private Q_SLOTS:
     void vatPaidIsTheVatReports();
     void advancesPaidAreTheAdvanceReports_data() { vatPaidIsTheVatReports_data(); }
     void advancesPaidAreTheAdvanceReports();
-    void yearEndPackageHoldsTheYearsFiles_data();
-    void yearEndPackageHoldsTheYearsFiles();
-    void yearEndSettingsStayInTheirBusiness();
-    void yearEndPackageIsKeptAsMade_data();
-    void yearEndPackageIsKeptAsMade();
-    void accountantZipHoldsEachClientsFiles();
-    void driveCountsWhatItSaved_data();
-    void driveCountsWhatItSaved();
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-// The year end and the accountant over real sockets (part of tst_demofirst.cpp): the
+// The year end and the accountant over real sockets (part of tst_demoyearend.cpp): the
 // year's package holds the year's files with the summary's figures and is kept as it
 // was made, each business
 // keeps its own form 6111 settings, the accountant's monthly ZIP holds each client's
@@ -82,7 +82,7 @@ qsizetype yearEndCount(const QHash<QString, QByteArray> &files, const QString &p
 
 } // namespace
 
-void DemoFirstTest::yearEndPackageHoldsTheYearsFiles_data()
+void DemoYearEndTest::yearEndPackageHoldsTheYearsFiles_data()
 {
     QTest::addColumn<QString>("business");
     QTest::addColumn<int>("back");
@@ -100,7 +100,7 @@ void DemoFirstTest::yearEndPackageHoldsTheYearsFiles_data()
 // each of the year's periods, the form 6111 file as it downloads on its own, the
 // expenses report's package of the year, and the books' trial balance and ledger where
 // the business keeps them. Asked as of a day in the year, it holds the year up to it.
-void DemoFirstTest::yearEndPackageHoldsTheYearsFiles()
+void DemoYearEndTest::yearEndPackageHoldsTheYearsFiles()
 {
     QFETCH(QString, business);
     QFETCH(int, back);
@@ -178,7 +178,7 @@ void DemoFirstTest::yearEndPackageHoldsTheYearsFiles()
 
 // The form 6111 settings are the business's: another business's summary and file
 // do not take them, and each keeps its own.
-void DemoFirstTest::yearEndSettingsStayInTheirBusiness()
+void DemoYearEndTest::yearEndSettingsStayInTheirBusiness()
 {
     const DemoCalendar day(QDateTime(QDate(2026, 5, 12), QTime(7, 0), Qt::UTC));
     FirstSession s;
@@ -212,7 +212,7 @@ void DemoFirstTest::yearEndSettingsStayInTheirBusiness()
     QCOMPARE(file.bytes.mid(10, 10), year + "741003");
 }
 
-void DemoFirstTest::yearEndPackageIsKeptAsMade_data()
+void DemoYearEndTest::yearEndPackageIsKeptAsMade_data()
 {
     QTest::addColumn<QDate>("day");
     QTest::addColumn<QString>("change"); // what the books take after the package is made
@@ -226,7 +226,7 @@ void DemoFirstTest::yearEndPackageIsKeptAsMade_data()
 // from, while the summary read again offers a new package, made as of a later
 // moment, which holds the change; the one made before stays to be had. Read again
 // with nothing changed, the summary offers the same package.
-void DemoFirstTest::yearEndPackageIsKeptAsMade()
+void DemoYearEndTest::yearEndPackageIsKeptAsMade()
 {
     QFETCH(QDate, day);
     QFETCH(QString, change);
@@ -307,7 +307,7 @@ void DemoFirstTest::yearEndPackageIsKeptAsMade()
 // order: each client's folder holds that client's reports of the month (and the
 // expenses archive of a business kept here), the same files its page downloads; the
 // part that leaves a file out names it in its header and in its note, and holds the rest.
-void DemoFirstTest::accountantZipHoldsEachClientsFiles()
+void DemoYearEndTest::accountantZipHoldsEachClientsFiles()
 {
     const DemoCalendar day(QDateTime(QDate(2026, 5, 12), QTime(7, 0), Qt::UTC));
     FirstSession s;
@@ -362,7 +362,7 @@ void DemoFirstTest::accountantZipHoldsEachClientsFiles()
     QCOMPARE(s.call("POST", "/api/accountant/zip", QJsonObject{{"month", month}, {"part", int(parts + 1)}}).status, 404);
 }
 
-void DemoFirstTest::driveCountsWhatItSaved_data()
+void DemoYearEndTest::driveCountsWhatItSaved_data()
 {
     QTest::addColumn<QString>("business");
     QTest::newRow("the first business, connected from the start") << QString::fromLatin1(DemoService::FIRST_BUSINESS);
@@ -372,7 +372,7 @@ void DemoFirstTest::driveCountsWhatItSaved_data()
 // The Drive counts what it saved of the business: every document issued while it is
 // connected (a draft is not), the reports saved to it on request, and the month
 // before's three reports when a month starts; another business's count does not move.
-void DemoFirstTest::driveCountsWhatItSaved()
+void DemoYearEndTest::driveCountsWhatItSaved()
 {
     QFETCH(QString, business);
     const bool first = business == QLatin1String(DemoService::FIRST_BUSINESS);
