@@ -45,12 +45,12 @@ qint64 DemoBooks::openingTotal() const
 namespace {
 
 // What the bank writes for an entry's money: the payer or payee and its words.
-void booksBankWords(const DemoBooks::Entry &e, const QHash<QString, QJsonObject> &documents,
-                    const QHash<QString, QJsonObject> &expenses, DemoBooks::BankMove &m)
+void booksBankWords(const DemoBooks::Entry &e, const DemoDocs &docs, DemoBooks::BankMove &m)
 {
     const QString kind = e.source.section(u':', 0, 0);
     if (kind == u"doc") {
-        const QJsonObject d = documents.value(e.source.mid(4));
+        const QJsonObject *found = docs.documentById(e.source.mid(4));
+        const QJsonObject d = found ? *found : QJsonObject();
         m.name = d.value("clientName").toString();
         QStringList methods;
         for (const QJsonValue &p : d.value("payments").toArray())
@@ -68,7 +68,8 @@ void booksBankWords(const DemoBooks::Entry &e, const QHash<QString, QJsonObject>
             m.description = QStringLiteral("העברה מבנק אחר");
         }
     } else if (kind == u"pay") {
-        m.name = expenses.value(e.source.mid(4)).value("supplierName").toString();
+        const QJsonObject *x = docs.expenseById(e.source.mid(4));
+        m.name = x ? x->value("supplierName").toString() : QString();
         m.description = QStringLiteral("העברה לספק");
     } else if (kind == u"card") {
         m.name = QStringLiteral("כרטיס אשראי");
@@ -97,12 +98,6 @@ QList<DemoBooks::BankMove> DemoBooks::bankMoves()
 {
     sync();
     const QString today = demoToday().toString(Qt::ISODate);
-    QHash<QString, QJsonObject> documents;
-    for (const QJsonObject &d : docs.documents())
-        documents.insert(d.value("id").toString(), d);
-    QHash<QString, QJsonObject> expenses;
-    for (const QJsonObject &x : docs.expenses())
-        expenses.insert(x.value("id").toString(), x);
     QList<BankMove> moves;
     for (const Entry &e : std::as_const(journal)) {
         if (e.date > today || e.kind == u"opening" || e.reverses != 0 || e.reversedBy != 0)
@@ -124,7 +119,7 @@ QList<DemoBooks::BankMove> DemoBooks::bankMoves()
                 m.documentId = e.source.mid(4);
             else if (e.source.startsWith(u"pay:"))
                 m.expenseId = e.source.mid(4);
-            booksBankWords(e, documents, expenses, m);
+            booksBankWords(e, docs, m);
             if (!e.bankTx.isEmpty()) {
                 m.lineId = e.bankTx.first();
                 // A line the bank sent keeps its day, amount and words.

@@ -49,13 +49,6 @@ QString digitsOf(const QString &text)
     return out;
 }
 
-// A client read by itself carries the figures its business's clients list gives it.
-void withFigures(QJsonObject &client, const QJsonObject &figures)
-{
-    for (auto it = figures.begin(); it != figures.end(); ++it)
-        client.insert(it.key(), it.value());
-}
-
 // Logos are kept per business: two businesses' clients may share an id.
 QString logoKey(const QString &business, const QString &client)
 {
@@ -188,8 +181,9 @@ std::optional<ScriptedReply> DemoClientCard::statement(const RecordedRequest &re
         auto one = clients->byId(*asking, parts[0]);
         if (!one)
             return std::nullopt;
-        withFigures(*one, demo->documents().clientFigures(*asking, parts[0]));
-        return ScriptedReply::json(200, QJsonObject{{"client", *one}});
+        // A client read by itself carries the figures its business's clients list gives it.
+        const QJsonObject figures = demo->documents().clientFigures(*asking, parts[0]);
+        return ScriptedReply::json(200, QJsonObject{{"client", DemoDocs::withFigures(*one, figures)}});
     }
     if (parts.size() != 2 || parts[1] != u"statement")
         return std::nullopt;

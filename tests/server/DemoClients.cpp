@@ -306,19 +306,18 @@ ScriptedReply DemoClients::clients(const RecordedRequest &request)
     if (!demo->businessOf(request))
         return signedOut();
     QJsonArray out;
+    const QString business = *demo->businessOf(request);
+    // What each client owes, and that less the money its receipts took and applied to
+    // no document, as its documents have it.
+    const QHash<QString, QJsonObject> figures = docs->figuresByClient(business);
+    const QJsonObject none = DemoDocs::figuresOf(0, 0);
     if (firstBusiness(request)) {
         ++reads;
-        const QString business = QString::fromLatin1(DemoService::FIRST_BUSINESS);
-        const QHash<QString, qint64> owed = docs->openByClient(business);
-        const QHash<QString, qint64> general = docs->generalByClient(business);
         for (QJsonObject c : list) {
             const QString id = c.value("id").toString();
             if (const QString s = status.value(id); !s.isEmpty())
                 c.insert("status", s);
-            // What the client owes, and that less the money its receipts took and
-            // applied to no document, as its documents have it.
-            c.insert("openTotal", demoAmount(owed.value(id)));
-            c.insert("generalTotal", demoAmount(general.value(id)));
+            c = DemoDocs::withFigures(c, figures.value(id, none));
             if (c.value("logoState").toString() == u"pending" && reads >= LOGO_FOUND_ON_READ) {
                 const bool found = id == u"c-demo-9";
                 c.insert("logoState", found ? "auto" : "notfound");
@@ -328,14 +327,8 @@ ScriptedReply DemoClients::clients(const RecordedRequest &request)
             out.append(c);
         }
     } else {
-        const QString business = *demo->businessOf(request);
-        const QHash<QString, qint64> owed = docs->openByClient(business);
-        const QHash<QString, qint64> general = docs->generalByClient(business);
-        for (QJsonObject c : elsewhere.value(business)) {
-            c.insert("openTotal", demoAmount(owed.value(c.value("id").toString())));
-            c.insert("generalTotal", demoAmount(general.value(c.value("id").toString())));
-            out.append(c);
-        }
+        for (const QJsonObject &c : elsewhere.value(business))
+            out.append(DemoDocs::withFigures(c, figures.value(c.value("id").toString(), none)));
     }
     return ScriptedReply::json(200, QJsonObject{{"clients", out}});
 }

@@ -361,35 +361,65 @@ qint64 unappliedOf(const QJsonObject &d)
 
 } // namespace
 
-QHash<QString, qint64> DemoDocs::openByClient(const QString &business) const
+const QJsonObject *DemoDocs::byId(const QList<QJsonObject> &records, IdIndex &index, const QString &id) const
 {
-    QHash<QString, qint64> open;
-    for (const QJsonObject &d : documentsOf(business))
-        if (const qint64 owed = openOf(d); owed != 0)
-            open[d.value("clientId").toString()] += inShekels(d, owed);
-    return open;
+    const auto found = [&]() -> const QJsonObject * {
+        const qsizetype i = index.at.value(id, -1);
+        return i >= 0 && i < records.size() && records.at(i).value("id").toString() == id ? &records.at(i) : nullptr;
+    };
+    if (index.revision == changes && index.at.size() <= records.size())
+        if (const QJsonObject *d = found(); d || !index.at.contains(id))
+            return d;
+    index.at.clear();
+    for (qsizetype i = records.size() - 1; i >= 0; --i)
+        index.at.insert(records.at(i).value("id").toString(), i); // the first of an id stays
+    index.revision = changes;
+    return found();
 }
 
-QHash<QString, qint64> DemoDocs::generalByClient(const QString &business) const
+const QJsonObject *DemoDocs::documentById(const QString &id) const
 {
-    QHash<QString, qint64> general;
-    for (const QJsonObject &d : documentsOf(business))
-        if (const qint64 owed = inShekels(d, openOf(d)) - unappliedOf(d); owed != 0)
-            general[d.value("clientId").toString()] += owed;
-    return general;
+    return byId(docs, docIndex, id);
+}
+
+const QJsonObject *DemoDocs::expenseById(const QString &id) const
+{
+    return byId(costs, costIndex, id);
+}
+
+QJsonObject DemoDocs::figuresOf(qint64 open, qint64 unapplied)
+{
+    return QJsonObject{{"openTotal", demoAmount(open)}, {"generalTotal", demoAmount(open - unapplied)}};
+}
+
+QHash<QString, QJsonObject> DemoDocs::figuresByClient(const QString &business) const
+{
+    QHash<QString, std::pair<qint64, qint64>> money;
+    for (const QJsonObject &d : documentsOf(business)) {
+        const qint64 open = inShekels(d, openOf(d));
+        const qint64 unapplied = unappliedOf(d);
+        if (open == 0 && unapplied == 0)
+            continue;
+        auto &[owed, free] = money[d.value("clientId").toString()];
+        owed += open;
+        free += unapplied;
+    }
+    QHash<QString, QJsonObject> figures;
+    for (auto it = money.cbegin(); it != money.cend(); ++it)
+        figures.insert(it.key(), figuresOf(it->first, it->second));
+    return figures;
 }
 
 QJsonObject DemoDocs::clientFigures(const QString &business, const QString &clientId) const
 {
-    qint64 open = 0;
-    qint64 free = 0;
-    for (const QJsonObject &d : documentsOf(business)) {
-        if (d.value("clientId").toString() != clientId)
-            continue;
-        open += inShekels(d, openOf(d));
-        free += unappliedOf(d);
-    }
-    return QJsonObject{{"openTotal", demoAmount(open)}, {"generalTotal", demoAmount(open - free)}};
+    return figuresByClient(business).value(clientId, figuresOf(0, 0));
+}
+
+QJsonObject DemoDocs::withFigures(QJsonObject client, const QJsonObject &figures)
+{
+    for (auto it = figures.begin(); it != figures.end(); ++it)
+        client.insert(it.key(), it.value());
+    return client;
 }
 
 const QList<QJsonObject> &DemoDocs::documentsOf(const QString &business) const

@@ -51,14 +51,17 @@ public:
     static qint64 openOf(const QJsonObject &document);
     // An amount of a document in shekel agorot, at its rate.
     static qint64 inShekels(const QJsonObject &document, qint64 agorot);
-    // Each client's open amount, in shekel agorot, in one pass over the business's
-    // documents (the clients list), and its general balance: what it owes less the
-    // money its receipts took and applied to no document yet (below zero when it
-    // paid ahead).
-    QHash<QString, qint64> openByClient(const QString &business) const;
-    QHash<QString, qint64> generalByClient(const QString &business) const;
-    // One client's "openTotal" and "generalTotal" as a clients list gives them.
+    // Each client's "openTotal" and "generalTotal" as a clients list gives them, in
+    // one pass over the business's documents: what it owes, in shekels, and that less
+    // the money its receipts took and applied to no document yet (below zero when it
+    // paid ahead). A client without documents owes nothing.
+    QHash<QString, QJsonObject> figuresByClient(const QString &business) const;
     QJsonObject clientFigures(const QString &business, const QString &clientId) const;
+    // The figures of what a client owes (0 for one owing nothing) and the money its
+    // receipts applied to no document, both in shekel agorot.
+    static QJsonObject figuresOf(qint64 open, qint64 unapplied);
+    // The client with those figures on it.
+    static QJsonObject withFigures(QJsonObject client, const QJsonObject &figures);
 
     // The first business's documents newest first, and its expenses oldest first.
     const QList<QJsonObject> &documents() const { return docs; }
@@ -110,6 +113,11 @@ public:
     // Grows with every change to the documents or the expenses: a reader that
     // derives figures from them works them out again only when it has moved.
     quint64 revision() const { return changes; }
+    // The first business's document or expense of that id (the first of an id), through
+    // an index of ids made again once the records changed: the bank's rows and the
+    // books look theirs up one by one, many times a read. Null when there is none.
+    const QJsonObject *documentById(const QString &id) const;
+    const QJsonObject *expenseById(const QString &id) const;
 
 private:
     ScriptedReply documentList(const RecordedRequest &request) const;
@@ -122,4 +130,11 @@ private:
     QList<QJsonObject> costs;
     QHash<QString, QList<QJsonObject>> otherCosts; // by business, all but the first
     quint64 changes = 0;
+    struct IdIndex
+    {
+        quint64 revision = ~quint64(0);
+        QHash<QString, qsizetype> at;
+    };
+    mutable IdIndex docIndex, costIndex;
+    const QJsonObject *byId(const QList<QJsonObject> &records, IdIndex &index, const QString &id) const;
 };

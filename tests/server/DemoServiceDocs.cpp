@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 
 // Every document the demo makes goes into the one list its business's lists read;
 // the bank's links and suggestions read that list too.
@@ -51,28 +50,14 @@ void DemoService::wireDocuments()
     cash.markLine = [this](const QString &line, const QJsonObject &marks) { return books.markBankLine(line, marks); };
     cash.documents = [this] { return docs.documents(); };
     cash.expenses = [this] { return docs.expenses(); };
-    // The bank's rows look their documents and expenses up one by one, many times a
-    // read: by an index of ids made again only once the records changed.
-    const auto lookup = [this](const QList<QJsonObject> &(DemoDocs::*records)() const) {
-        struct Index
-        {
-            quint64 revision = ~quint64(0);
-            QHash<QString, qsizetype> at;
-        };
-        return [this, records, index = std::make_shared<Index>()](const QString &id) -> std::optional<QJsonObject> {
-            const QList<QJsonObject> &all = (docs.*records)();
-            if (index->revision != docs.revision() || index->at.size() > all.size()) {
-                index->at.clear();
-                for (qsizetype i = all.size() - 1; i >= 0; --i)
-                    index->at.insert(all.at(i).value("id").toString(), i); // the first of an id stays
-                index->revision = docs.revision();
-            }
-            const qsizetype i = index->at.value(id, -1);
-            return i >= 0 && i < all.size() ? std::optional<QJsonObject>(all.at(i)) : std::nullopt;
-        };
+    cash.documentOf = [this](const QString &id) -> std::optional<QJsonObject> {
+        const QJsonObject *d = docs.documentById(id);
+        return d ? std::optional<QJsonObject>(*d) : std::nullopt;
     };
-    cash.documentOf = lookup(&DemoDocs::documents);
-    cash.expenseOf = lookup(&DemoDocs::expenses);
+    cash.expenseOf = [this](const QString &id) -> std::optional<QJsonObject> {
+        const QJsonObject *x = docs.expenseById(id);
+        return x ? std::optional<QJsonObject>(*x) : std::nullopt;
+    };
     cash.clientNamed = [this](const QString &payer) -> std::optional<QJsonObject> {
         for (const QJsonObject &c : clients.all()) {
             const QString name = c.value("name").toString();
