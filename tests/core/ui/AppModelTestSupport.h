@@ -6,6 +6,7 @@
 // signals and fields.
 
 #include "Core/Clock.h"
+#include "Core/Decimal.h"
 #include "Core/Deferred.h"
 #include "Core/Task.h"
 #include "Core/ThreadPool.h"
@@ -273,6 +274,12 @@ inline AppModel *readyDemo(Fixture &f)
         return nullptr;
     const bool ready = until([&] { return m.phase() == Phase::ready && m.business() && !m.businesses().isEmpty(); });
     return ready ? &m : nullptr;
+}
+
+// An amount as a walk compares it: its digits without trailing zeros.
+inline QString plainAmount(const Decimal &d)
+{
+    return d.normalized().toString();
 }
 
 // The same, then working in another of the demo's businesses once the switch's

@@ -30,11 +30,6 @@ namespace {
 // 28 December 2026, ten in the morning in Israel.
 const QDateTime DEMAND_DAY(QDate(2026, 12, 28), QTime(8, 0), Qt::UTC);
 
-QString demandText(const Decimal &d)
-{
-    return d.normalized().toString();
-}
-
 } // namespace
 
 class TestDemandWalk : public QObject
@@ -123,25 +118,25 @@ void TestDemandWalk::receiptPayingADemandStillWaitsOnTheClientsPage()
                 return d;
         return Doc();
     };
-    QCOMPARE(demandText(openAmountOf(docOf(*linked, demand))), QStringLiteral("0"));
+    QCOMPARE(plainAmount(openAmountOf(docOf(*linked, demand))), QStringLiteral("0"));
     const Doc waiting = docOf(*linked, receipt);
-    QCOMPARE(demandText(waiting.uninvoiced.value_or(Decimal(-1))), QStringLiteral("2360"));
+    QCOMPARE(plainAmount(waiting.uninvoiced.value_or(Decimal(-1))), QStringLiteral("2360"));
     QCOMPARE(statusOf(waiting, israelToday()).text, QStringLiteral("פתוח"));
-    QCOMPARE(demandText(linked->open), demandText(before->open - Decimal(1000)));
-    QCOMPARE(demandText(linked->diff), demandText(before->diff - Decimal(1000)));
-    QCOMPARE(demandText(linked->open - linked->diff), demandText(before->open - before->diff));
+    QCOMPARE(plainAmount(linked->open), plainAmount(before->open - Decimal(1000)));
+    QCOMPARE(plainAmount(linked->diff), plainAmount(before->diff - Decimal(1000)));
+    QCOMPARE(plainAmount(linked->open - linked->diff), plainAmount(before->open - before->diff));
 
     // A tax invoice made from the receipt takes all it took, and the receipt closes.
     const DocDetail detail = Async::waitFor(api.document(receipt));
     const QString made = Async::waitFor(api.createDocument(receiptInvoiceDraft(detail, detail.payments)));
     QCOMPARE(Async::waitFor(issueDocument(api, made, obj({{"issueDate", today}}))).doc.status, QStringLiteral("issued"));
-    QCOMPARE(demandText(Async::waitFor(api.document(made)).doc.paidTotal), QStringLiteral("2360"));
+    QCOMPARE(plainAmount(Async::waitFor(api.document(made)).doc.paidTotal), QStringLiteral("2360"));
     const std::optional<ClientDocsView> invoiced = clientPage(client);
     QVERIFY(invoiced);
     const Doc closed = docOf(*invoiced, receipt);
-    QCOMPARE(demandText(closed.uninvoiced.value_or(Decimal(-1))), QStringLiteral("0"));
+    QCOMPARE(plainAmount(closed.uninvoiced.value_or(Decimal(-1))), QStringLiteral("0"));
     QCOMPARE(statusOf(closed, israelToday()).text, QStringLiteral("סגור"));
-    QCOMPARE(demandText(invoiced->diff), demandText(before->diff - Decimal(2360)));
+    QCOMPARE(plainAmount(invoiced->diff), plainAmount(before->diff - Decimal(2360)));
 }
 
 PELVO_TEST_GUILESS_MAIN(TestDemandWalk)

@@ -36,11 +36,6 @@ namespace {
 // 28 December 2026, ten in the morning in Israel.
 const QDateTime MINUS_DAY(QDate(2026, 12, 28), QTime(8, 0), Qt::UTC);
 
-QString minusText(const Decimal &d)
-{
-    return d.normalized().toString();
-}
-
 } // namespace
 
 class TestLawMinusWalk : public QObject
@@ -94,7 +89,7 @@ void TestLawMinusWalk::minusReceiptGivesBackWhatTheReceiptPaid()
     QVERIFY(app);
     BixolApi &api = *f->api;
     const QString invoice = QStringLiteral("d-c1");
-    const auto waiting = [&] { return minusText(Async::waitFor(api.legalCase(QStringLiteral("case-1"))).lcase->waiting); };
+    const auto waiting = [&] { return plainAmount(Async::waitFor(api.legalCase(QStringLiteral("case-1"))).lcase->waiting); };
     const QString waitingBefore = waiting();
     QCOMPARE(waitingBefore, QStringLiteral("4680"));
 
@@ -124,7 +119,7 @@ void TestLawMinusWalk::minusReceiptGivesBackWhatTheReceiptPaid()
     QVERIFY(preview);
     QCOMPARE(preview->invoices.size(), 1);
     QCOMPARE(preview->invoices.first().id, invoice);
-    QCOMPARE(minusText(preview->invoices.first().openAfter), QStringLiteral("4680"));
+    QCOMPARE(plainAmount(preview->invoices.first().openAfter), QStringLiteral("4680"));
 
     std::optional<Doc> minus;
     bool ended = false;
@@ -132,12 +127,12 @@ void TestLawMinusWalk::minusReceiptGivesBackWhatTheReceiptPaid()
                        [&] { ended = true; });
     QVERIFY(until([&] { return ended; }));
     QVERIFY(minus);
-    QCOMPARE(minusText(minus->paidTotal), QStringLiteral("-") + paid);
+    QCOMPARE(plainAmount(minus->paidTotal), QStringLiteral("-") + paid);
 
     // The two name each other; the receipt is cancelled.
     const DocDetail shown = Async::waitFor(api.document(minus->id));
     QCOMPARE(shown.doc.type, QStringLiteral("receipt"));
-    QCOMPARE(minusText(shown.doc.paidTotal), QStringLiteral("-") + paid);
+    QCOMPARE(plainAmount(shown.doc.paidTotal), QStringLiteral("-") + paid);
     QVERIFY(shown.doc.minusPair());
     QCOMPARE(shown.doc.minusPair()->id, id);
     const DocDetail cancelled = Async::waitFor(api.document(id));
@@ -149,7 +144,7 @@ void TestLawMinusWalk::minusReceiptGivesBackWhatTheReceiptPaid()
 
     // What it paid is owed again.
     const DocDetail owes = Async::waitFor(api.document(invoice));
-    QCOMPARE(minusText(owes.doc.total - owes.doc.paidTotal), QStringLiteral("4680"));
+    QCOMPARE(plainAmount(owes.doc.total - owes.doc.paidTotal), QStringLiteral("4680"));
     QCOMPARE(waiting(), waitingBefore);
 }
 
@@ -189,7 +184,7 @@ void TestLawMinusWalk::receiptOnAccountTakesItsTaxInvoices()
     QCOMPARE(Async::waitFor(issueDocument(api, id, obj({{"issueDate", today}}))).doc.status, QStringLiteral("issued"));
     DocDetail receipt = Async::waitFor(api.document(id));
     QVERIFY(canInvoiceReceipt(receipt.doc, std::nullopt));
-    QCOMPARE(minusText(receipt.doc.uninvoiced.value_or(Decimal(-1))), minusText(paid));
+    QCOMPARE(plainAmount(receipt.doc.uninvoiced.value_or(Decimal(-1))), plainAmount(paid));
     QCOMPARE(RowActsLogic::openPayments(receipt).size(), rows.size());
 
     // The row action's tax invoice for the payments picked takes what they come to.
@@ -198,20 +193,20 @@ void TestLawMinusWalk::receiptOnAccountTakesItsTaxInvoices()
         if (picked.at(k) == u'y')
             chosen.append(RowActsLogic::openPayments(receipt).at(k));
     }
-    QCOMPARE(minusText(RowActsLogic::invoiceTotal(receipt, chosen.isEmpty() ? receipt.payments : chosen)), first);
+    QCOMPARE(plainAmount(RowActsLogic::invoiceTotal(receipt, chosen.isEmpty() ? receipt.payments : chosen)), first);
     const auto invoiceOf = [&](const QList<Payment> &these) {
         const QString made = Async::waitFor(api.createDocument(receiptInvoiceDraft(receipt, these)));
         const BixolApi::Issued issued = Async::waitFor(issueDocument(api, made, obj({{"issueDate", today}})));
         return issued.doc.status == u"issued" ? Async::waitFor(api.document(made)) : DocDetail();
     };
     const DocDetail invoice = invoiceOf(chosen);
-    QCOMPARE(minusText(invoice.doc.total), first);
-    QCOMPARE(minusText(invoice.doc.paidTotal), first);
+    QCOMPARE(plainAmount(invoice.doc.total), first);
+    QCOMPARE(plainAmount(invoice.doc.paidTotal), first);
 
     // The receipt waits for the rest, its covered payments out of the picker, naming the invoice.
     receipt = Async::waitFor(api.document(id));
     const Decimal rest = paid - *Decimal::strict(first);
-    QCOMPARE(minusText(receipt.doc.uninvoiced.value_or(Decimal(-1))), minusText(rest));
+    QCOMPARE(plainAmount(receipt.doc.uninvoiced.value_or(Decimal(-1))), plainAmount(rest));
     const QList<Payment> open = RowActsLogic::openPayments(receipt);
     QCOMPARE(open.size(), left);
     for (qsizetype k = 0; k < receipt.payments.size(); ++k) {
@@ -224,11 +219,11 @@ void TestLawMinusWalk::receiptOnAccountTakesItsTaxInvoices()
     QCOMPARE(canInvoiceReceipt(receipt.doc, std::nullopt), rest.signum() > 0);
     if (rest.signum() <= 0)
         return;
-    QCOMPARE(minusText(RowActsLogic::invoiceTotal(receipt, open)), minusText(rest));
+    QCOMPARE(plainAmount(RowActsLogic::invoiceTotal(receipt, open)), plainAmount(rest));
     const DocDetail second = invoiceOf(open);
-    QCOMPARE(minusText(second.doc.paidTotal), minusText(rest));
+    QCOMPARE(plainAmount(second.doc.paidTotal), plainAmount(rest));
     receipt = Async::waitFor(api.document(id));
-    QCOMPARE(minusText(receipt.doc.uninvoiced.value_or(Decimal(-1))), QStringLiteral("0"));
+    QCOMPARE(plainAmount(receipt.doc.uninvoiced.value_or(Decimal(-1))), QStringLiteral("0"));
     QVERIFY(RowActsLogic::openPayments(receipt).isEmpty());
     QVERIFY(!canInvoiceReceipt(receipt.doc, std::nullopt));
 }

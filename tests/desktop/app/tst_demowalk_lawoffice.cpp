@@ -50,11 +50,6 @@ Decimal walkDec(const char *text)
     return *Decimal::strict(QString::fromLatin1(text));
 }
 
-QString walkText(const Decimal &d)
-{
-    return d.normalized().toString();
-}
-
 // The message a refused call carries; "<accepted>" when it was not refused.
 template<class T>
 QString walkRefusal(Task<T> call)
@@ -191,9 +186,9 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce()
     ModelPtr<CaseModel> page(new CaseModel(*app, QStringLiteral("case-1")));
     page->load();
     QVERIFY(until([&] { return page->lcase().has_value(); }));
-    QCOMPARE(walkText(page->lcase()->unbilled), QStringLiteral("3858.6"));
-    QCOMPARE(walkText(page->lcase()->costs), QStringLiteral("350"));
-    QCOMPARE(walkText(page->lcase()->hoursOpen), QStringLiteral("7")); // 3.5 + 2 + 1.5
+    QCOMPARE(plainAmount(page->lcase()->unbilled), QStringLiteral("3858.6"));
+    QCOMPARE(plainAmount(page->lcase()->costs), QStringLiteral("350"));
+    QCOMPARE(plainAmount(page->lcase()->hoursOpen), QStringLiteral("7")); // 3.5 + 2 + 1.5
     const Decimal sumBefore = casesPage().unbilled;
 
     const JObj body = obj({{"mode", mode}, {"methodKey", "cheque"}, {"paidDate", "2026-12-27"}, {"hoursReport", false}});
@@ -209,11 +204,11 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce()
         const DocDetail d = Async::waitFor(api.document(id));
         QCOMPARE(d.doc.type, want[0]);
         QCOMPARE(d.doc.status, QStringLiteral("draft"));
-        QCOMPARE(walkText(d.doc.total), want[1]);
+        QCOMPARE(plainAmount(d.doc.total), want[1]);
         if (want.size() > 2) {
             // The payment the receipt records, as the sheet sent it.
             QCOMPARE(d.payments.size(), 1);
-            QCOMPARE(walkText(d.payments.first().amount.value_or(Decimal())), want[2]);
+            QCOMPARE(plainAmount(d.payments.first().amount.value_or(Decimal())), want[2]);
             QCOMPARE(d.payments.first().paidDate, QStringLiteral("2026-12-27"));
             QCOMPARE(d.payments.first().methodKey, QStringLiteral("cheque"));
         } else {
@@ -222,10 +217,10 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce()
         // The editor opens the draft with the same amounts.
         const auto m = editor(id);
         QVERIFY2(m, qPrintable(id));
-        QCOMPARE(walkText(m->detail()->doc.total), want[1]);
+        QCOMPARE(plainAmount(m->detail()->doc.total), want[1]);
         QCOMPARE(m->payments().size(), d.payments.size());
         if (!d.payments.isEmpty()) {
-            QCOMPARE(walkText(m->payments().first().amount.value_or(Decimal())), want[2]);
+            QCOMPARE(plainAmount(m->payments().first().amount.value_or(Decimal())), want[2]);
             QCOMPARE(m->payments().first().paidDate, QStringLiteral("2026-12-27"));
         }
         if (want[0] != u"receipt") {
@@ -234,7 +229,7 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce()
             const auto courier = std::find_if(d.lines.cbegin(), d.lines.cend(),
                                               [](const Line &l) { return l.description == u"שליחויות"; });
             QVERIFY(courier != d.lines.cend());
-            QCOMPARE(walkText(courier->vatRate.value_or(Decimal())), QStringLiteral("0.18"));
+            QCOMPARE(plainAmount(courier->vatRate.value_or(Decimal())), QStringLiteral("0.18"));
             QCOMPARE(d.doc.notes.contains(u"אגרת פתיחת תיק"), mode == u"demand");
         }
         for (const auto &[where, docs] : {std::pair{"documents", &listed}, std::pair{"client", &clients},
@@ -246,15 +241,15 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce()
         const auto inCase = std::find_if(billed.lcase->docs.cbegin(), billed.lcase->docs.cend(),
                                          [&](const CaseDoc &x) { return x.id == id; });
         QVERIFY(inCase != billed.lcase->docs.cend());
-        QCOMPARE(walkText(inCase->total), want[1]);
+        QCOMPARE(plainAmount(inCase->total), want[1]);
         QCOMPARE(inCase->type, want[0]);
     }
 
     // What the drafts took is theirs: the case's figures follow, nothing is billed twice.
     QVERIFY(billed.lcase.has_value());
-    QCOMPARE(walkText(billed.lcase->unbilled), unbilledAfter);
-    QCOMPARE(walkText(billed.lcase->costs), costsAfter);
-    QCOMPARE(walkText(billed.lcase->hoursOpen), hoursAfter);
+    QCOMPARE(plainAmount(billed.lcase->unbilled), unbilledAfter);
+    QCOMPARE(plainAmount(billed.lcase->costs), costsAfter);
+    QCOMPARE(plainAmount(billed.lcase->hoursOpen), hoursAfter);
     for (const CaseTime &t : billed.lcase->time) {
         if (t.id == u"t-4")
             continue; // billed long ago
@@ -262,7 +257,7 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce()
                                            : QStringLiteral("billed"));
         QCOMPARE(t.docId, feeDoc);
     }
-    QCOMPARE(walkText(casesPage().unbilled), walkText(sumBefore - walkDec("3858.6") + *Decimal::strict(unbilledAfter)));
+    QCOMPARE(plainAmount(casesPage().unbilled), plainAmount(sumBefore - walkDec("3858.6") + *Decimal::strict(unbilledAfter)));
     QCOMPARE(walkRefusal(api.caseBill(QStringLiteral("case-1"), body)), QStringLiteral("אין בתיק מה לחייב."));
     checkFigures();
 
@@ -270,9 +265,9 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce()
     for (const QString &id : billed.docs)
         Async::waitFor(api.deleteDocument(id));
     const CaseReply again = Async::waitFor(api.legalCase(QStringLiteral("case-1")));
-    QCOMPARE(walkText(again.lcase->unbilled), QStringLiteral("3858.6"));
-    QCOMPARE(walkText(again.lcase->costs), QStringLiteral("350"));
-    QCOMPARE(walkText(again.lcase->hoursOpen), QStringLiteral("7"));
+    QCOMPARE(plainAmount(again.lcase->unbilled), QStringLiteral("3858.6"));
+    QCOMPARE(plainAmount(again.lcase->costs), QStringLiteral("350"));
+    QCOMPARE(plainAmount(again.lcase->hoursOpen), QStringLiteral("7"));
     for (const CaseDoc &d : again.lcase->docs)
         QVERIFY2(!billed.docs.contains(d.id), qPrintable(d.id));
     QCOMPARE(Async::waitFor(api.caseBill(QStringLiteral("case-1"), body)).docs.size(), made.size());
@@ -293,7 +288,7 @@ void TestLawOfficeWalk::draftsOpenWithTheirAmounts()
         const auto m = editor(d.id);
         QVERIFY2(m, qPrintable(d.id));
         QCOMPARE(m->payments().size(), 1);
-        QCOMPARE(walkText(m->payments().first().amount.value_or(Decimal())), walkText(d.total));
+        QCOMPARE(plainAmount(m->payments().first().amount.value_or(Decimal())), plainAmount(d.total));
         QCOMPARE(m->payments().first().paidDate, d.issueDate.value_or(QString()));
     }
     QVERIFY(receipts > 0);
@@ -306,9 +301,9 @@ void TestLawOfficeWalk::draftsOpenWithTheirAmounts()
     const auto m = editor(QStringLiteral("d-c5"));
     QVERIFY(m);
     QCOMPARE(m->lines().size(), 1);
-    QCOMPARE(walkText(m->detail()->doc.total), QStringLiteral("8496"));
+    QCOMPARE(plainAmount(m->detail()->doc.total), QStringLiteral("8496"));
     const CaseReply five = Async::waitFor(api.legalCase(QStringLiteral("case-5")));
-    QCOMPARE(walkText(five.lcase->unbilled), QStringLiteral("0"));
+    QCOMPARE(plainAmount(five.lcase->unbilled), QStringLiteral("0"));
     for (const CaseTime &t : five.lcase->time)
         QCOMPARE(t.docId, QStringLiteral("d-c5"));
     QCOMPARE(walkRefusal(api.caseBill(QStringLiteral("case-5"), obj({{"mode", "paid"}}))),
@@ -347,13 +342,13 @@ void TestLawOfficeWalk::clockMovesToAnotherCase()
             clocked.append(t);
     QCOMPARE(int(clocked.size()), sixHoursEntries);
     if (!clocked.isEmpty()) {
-        QCOMPARE(walkText(clocked.first().hours), QStringLiteral("3"));
-        QCOMPARE(walkText(clocked.first().amount), QStringLiteral("1200"));
+        QCOMPARE(plainAmount(clocked.first().hours), QStringLiteral("3"));
+        QCOMPARE(plainAmount(clocked.first().amount), QStringLiteral("1200"));
     }
-    QCOMPARE(walkText(six.lcase->unbilled), sixUnbilled);
+    QCOMPARE(plainAmount(six.lcase->unbilled), sixUnbilled);
     const CasesPage after = casesPage();
     QCOMPARE(after.timer->caseId, start);
-    QCOMPARE(walkText(walkCase(after, QStringLiteral("case-6"))->unbilled), sixUnbilled);
+    QCOMPARE(plainAmount(walkCase(after, QStringLiteral("case-6"))->unbilled), sixUnbilled);
     checkFigures();
 }
 
@@ -384,12 +379,12 @@ void TestLawOfficeWalk::reconciliationCountsToTheMonthsEnd()
     QVERIFY(book.check.has_value());
     QCOMPARE(book.check->month, QStringLiteral("2026-11"));
     QCOMPARE(book.check->until, QStringLiteral("2026-11-30"));
-    QCOMPARE(walkText(book.check->casesTotal), november);
+    QCOMPARE(plainAmount(book.check->casesTotal), november);
     // The register itself holds every movement, whatever its day: the four cases'
     // money, case 11's compensation and the deposit.
-    QCOMPARE(walkText(book.total), QStringLiteral("668860"));
+    QCOMPARE(plainAmount(book.total), QStringLiteral("668860"));
     // The bank's November balance marks the month; the balance of today does not.
-    QCOMPARE(walkRefusal(api.caseTrustCheck(QStringLiteral("2026-11"), walkText(book.total))),
+    QCOMPARE(walkRefusal(api.caseTrustCheck(QStringLiteral("2026-11"), plainAmount(book.total))),
              QStringLiteral("היתרה בבנק לא תואמת את הספר."));
     const TrustBook marked = Async::waitFor(api.caseTrustCheck(QStringLiteral("2026-11"), november));
     QVERIFY(marked.check && marked.check->marked);
@@ -417,8 +412,8 @@ void TestLawOfficeWalk::figuresAgreeAcrossScreens()
     QCOMPARE(demanded.docs.size(), 1);
     Async::waitFor(issueDocument(api, demanded.docs.first(), obj({{"issueDate", "2026-12-28"}})));
     const CaseReply two = Async::waitFor(api.legalCase(QStringLiteral("case-2")));
-    QCOMPARE(walkText(two.lcase->waiting), QStringLiteral("7080"));
-    QCOMPARE(walkText(two.lcase->unbilled), QStringLiteral("0"));
+    QCOMPARE(plainAmount(two.lcase->waiting), QStringLiteral("7080"));
+    QCOMPARE(plainAmount(two.lcase->unbilled), QStringLiteral("0"));
     const auto demand = std::find_if(two.lcase->docs.cbegin(), two.lcase->docs.cend(),
                                      [&](const CaseDoc &d) { return d.id == demanded.docs.first(); });
     QVERIFY(demand != two.lcase->docs.cend());
@@ -432,7 +427,7 @@ void TestLawOfficeWalk::figuresAgreeAcrossScreens()
     reg->load();
     QVERIFY(until([&] { return reg->book().has_value(); }));
     QCOMPARE(reg->book()->check->month, QStringLiteral("2026-12"));
-    QCOMPARE(walkText(reg->book()->check->casesTotal), walkText(reg->book()->total));
+    QCOMPARE(plainAmount(reg->book()->check->casesTotal), plainAmount(reg->book()->total));
     const CasesPage later = casesPage();
     QCOMPARE(walkCase(later, QStringLiteral("case-1"))->lateDays, 19);
     QCOMPARE(walkCase(later, QStringLiteral("case-10"))->lateDays, 8);
@@ -477,7 +472,7 @@ void TestLawOfficeWalk::creditNoteTakesBackAnInvoice()
         invoiceId = Async::waitFor(api.createDocument(body));
         const BixolApi::Issued issued = Async::waitFor(issueDocument(api, invoiceId, obj({{"issueDate", israelToday().toString()}})));
         QCOMPARE(issued.doc.status, QStringLiteral("issued"));
-        QCOMPARE(walkText(issued.doc.total), QStringLiteral("2360"));
+        QCOMPARE(plainAmount(issued.doc.total), QStringLiteral("2360"));
         const WalkCredit::MonthIncome counted = WalkCredit::monthIncome(api, client);
         const QString moved = WalkCredit::movedBy(before, counted, issued.doc.total, issued.doc.subtotal);
         QVERIFY2(moved.isEmpty(), qPrintable(moved));
@@ -487,7 +482,7 @@ void TestLawOfficeWalk::creditNoteTakesBackAnInvoice()
     QCOMPARE(original.doc.type, QStringLiteral("tax_invoice"));
     QVERIFY(!original.lines.isEmpty());
     // Its page says the rate its VAT was worked out at, and its PDF opens beside it.
-    QCOMPARE(walkText(original.doc.vatRate), QStringLiteral("0.18"));
+    QCOMPARE(plainAmount(original.doc.vatRate), QStringLiteral("0.18"));
     QVERIFY(Async::waitFor(api.viewPdf(invoiceId)).startsWith("%PDF"));
     client = original.doc.clientId.value_or(QString());
     // The client as the office's documents list names it.
@@ -529,8 +524,8 @@ void TestLawOfficeWalk::creditNoteTakesBackAnInvoice()
         return;
     const LegalCase *after = walkCase(casesPage(), lcase);
     QVERIFY(after);
-    QCOMPARE(walkText(after->waiting), QStringLiteral("0"));
-    QCOMPARE(walkText(after->late), QStringLiteral("0"));
+    QCOMPARE(plainAmount(after->waiting), QStringLiteral("0"));
+    QCOMPARE(plainAmount(after->late), QStringLiteral("0"));
     QCOMPARE(after->lateDays, qint64(0));
     checkFigures();
 }
@@ -588,12 +583,12 @@ void TestLawOfficeWalk::paymentLowersWhatTheCaseWaitsFor()
     const auto alertOf = [&](const CasesPage &page) {
         const auto at = std::find_if(page.alerts.cbegin(), page.alerts.cend(),
                                      [&](const CaseAlert &a) { return a.kind != u"month" && a.caseId == lcase; });
-        return at == page.alerts.cend() ? QStringLiteral("none") : walkText(at->amount);
+        return at == page.alerts.cend() ? QStringLiteral("none") : plainAmount(at->amount);
     };
     const CasesPage before = casesPage();
     const LegalCase *was = walkCase(before, lcase);
     QVERIFY(was);
-    QCOMPARE(alertOf(before), was->late > Decimal() ? walkText(was->late) : QStringLiteral("none"));
+    QCOMPARE(alertOf(before), was->late > Decimal() ? plainAmount(was->late) : QStringLiteral("none"));
 
     // A receipt from the invoice's page, its payment row as the user enters it: the
     // amount received, by transfer today.
@@ -617,7 +612,7 @@ void TestLawOfficeWalk::paymentLowersWhatTheCaseWaitsFor()
         if (outcome.kind != EditorModel::IssueOutcome::Kind::Issued)
             return QString();
         const DocDetail issued = Async::waitFor(api.document(made));
-        return issued.doc.type == u"receipt" && walkText(issued.doc.paidTotal) == amount ? made : QString();
+        return issued.doc.type == u"receipt" && plainAmount(issued.doc.paidTotal) == amount ? made : QString();
     };
     const QString first = earlier.isEmpty() ? QString() : receive(earlier);
     QVERIFY(earlier.isEmpty() || !first.isEmpty());
@@ -645,8 +640,8 @@ void TestLawOfficeWalk::paymentLowersWhatTheCaseWaitsFor()
     const CasesPage page = casesPage();
     const LegalCase *after = walkCase(page, lcase);
     QVERIFY(after);
-    QCOMPARE(walkText(after->waiting), waitingAfter);
-    QCOMPARE(walkText(after->late), lateAfter);
+    QCOMPARE(plainAmount(after->waiting), waitingAfter);
+    QCOMPARE(plainAmount(after->late), lateAfter);
     // The case's late alert says what is still late, and goes once nothing is.
     QCOMPARE(alertOf(page), lateAfter == u"0" ? QStringLiteral("none") : lateAfter);
     checkFigures();
@@ -686,7 +681,7 @@ void TestLawOfficeWalk::receiptForSeveralInvoicesPaysEach()
     const auto owed = [&](const QString &id) {
         for (const Doc &d : Async::waitFor(api.documents(client)).items) {
             if (d.id == id)
-                return walkText(openAmountOf(d));
+                return plainAmount(openAmountOf(d));
         }
         return QStringLiteral("absent");
     };
@@ -701,7 +696,7 @@ void TestLawOfficeWalk::receiptForSeveralInvoicesPaysEach()
     QCOMPARE(owed(QStringLiteral("d-c1")), QStringLiteral("4680"));
     QCOMPARE(owed(demand), QStringLiteral("3858.6"));
     const auto [homeBefore, widgetBefore] = openCharges();
-    QCOMPARE(walkText(homeBefore), walkText(widgetBefore));
+    QCOMPARE(plainAmount(homeBefore), plainAmount(widgetBefore));
 
     // The two rows picked on the client's page, the late invoice first.
     QList<Doc> picked;
@@ -716,7 +711,7 @@ void TestLawOfficeWalk::receiptForSeveralInvoicesPaysEach()
     std::shared_ptr<EditorModel> receipt = editor(id);
     QVERIFY(receipt);
     QCOMPARE(receipt->payments().size(), 1);
-    QCOMPARE(walkText(receipt->payments().first().amount.value_or(Decimal())), QStringLiteral("8538.6"));
+    QCOMPARE(plainAmount(receipt->payments().first().amount.value_or(Decimal())), QStringLiteral("8538.6"));
     if (!paid.isEmpty()) {
         receipt->openPay(0);
         receipt->editPayAmount(paid);
@@ -729,17 +724,17 @@ void TestLawOfficeWalk::receiptForSeveralInvoicesPaysEach()
     QVERIFY2(outcome.kind == EditorModel::IssueOutcome::Kind::Issued, qPrintable(outcome.text));
     receipt.reset();
     const Decimal received = Async::waitFor(api.document(id)).doc.paidTotal;
-    QCOMPARE(walkText(received), paid.isEmpty() ? QStringLiteral("8538.6") : paid);
+    QCOMPARE(plainAmount(received), paid.isEmpty() ? QStringLiteral("8538.6") : paid);
 
     QCOMPARE(owed(QStringLiteral("d-c1")), lateOwesAfter);
     QCOMPARE(owed(demand), demandOwesAfter);
     const auto [homeAfter, widgetAfter] = openCharges();
-    QCOMPARE(walkText(homeAfter), walkText(homeBefore - received));
-    QCOMPARE(walkText(widgetAfter), walkText(homeAfter));
+    QCOMPARE(plainAmount(homeAfter), plainAmount(homeBefore - received));
+    QCOMPARE(plainAmount(widgetAfter), plainAmount(homeAfter));
     const LegalCase *after = walkCase(casesPage(), QStringLiteral("case-1"));
     QVERIFY(after);
-    QCOMPARE(walkText(after->waiting),
-             walkText(*Decimal::strict(lateOwesAfter) + *Decimal::strict(demandOwesAfter)));
+    QCOMPARE(plainAmount(after->waiting),
+             plainAmount(*Decimal::strict(lateOwesAfter) + *Decimal::strict(demandOwesAfter)));
     checkFigures();
     if (undo.isEmpty() || QTest::currentTestFailed())
         return;
@@ -751,11 +746,11 @@ void TestLawOfficeWalk::receiptForSeveralInvoicesPaysEach()
     QCOMPARE(owed(QStringLiteral("d-c1")), QStringLiteral("4680"));
     QCOMPARE(owed(demand), QStringLiteral("3858.6"));
     const auto [homeUndone, widgetUndone] = openCharges();
-    QCOMPARE(walkText(homeUndone), walkText(homeBefore));
-    QCOMPARE(walkText(widgetUndone), walkText(widgetBefore));
+    QCOMPARE(plainAmount(homeUndone), plainAmount(homeBefore));
+    QCOMPARE(plainAmount(widgetUndone), plainAmount(widgetBefore));
     const LegalCase *undone = walkCase(casesPage(), QStringLiteral("case-1"));
     QVERIFY(undone);
-    QCOMPARE(walkText(undone->waiting), QStringLiteral("8538.6"));
+    QCOMPARE(plainAmount(undone->waiting), QStringLiteral("8538.6"));
     for (const QString &paidOne : {QStringLiteral("d-c1"), demand}) {
         const QList<DocLink> links = Async::waitFor(api.document(paidOne)).doc.links;
         QVERIFY(std::none_of(links.cbegin(), links.cend(), [&](const DocLink &l) { return l.id == id; }));
@@ -789,8 +784,8 @@ void TestLawOfficeWalk::caseFollowsDocuments(const QString &caseId, const QStrin
     const CaseDoc *own = docOf(invoiceId);
     QVERIFY2(own, qPrintable(caseId + QStringLiteral(" lists no ") + invoiceId));
     QCOMPARE(own->status, invoice->status);
-    QCOMPARE(walkText(own->total), walkText(invoice->total));
-    QCOMPARE(walkText(own->open), walkText(openAmountOf(*invoice)));
+    QCOMPARE(plainAmount(own->total), plainAmount(invoice->total));
+    QCOMPARE(plainAmount(own->open), plainAmount(openAmountOf(*invoice)));
     if (!creditId.isEmpty()) {
         const Doc *credit = inList(creditId);
         QVERIFY(credit);
@@ -798,8 +793,8 @@ void TestLawOfficeWalk::caseFollowsDocuments(const QString &caseId, const QStrin
         QVERIFY2(note, qPrintable(caseId + QStringLiteral(" lists no credit note")));
         QCOMPARE(note->type, QStringLiteral("credit_invoice"));
         QCOMPARE(note->status, credit->status);
-        QCOMPARE(walkText(note->total), walkText(credit->total));
-        QCOMPARE(walkText(note->open), QStringLiteral("0"));
+        QCOMPARE(plainAmount(note->total), plainAmount(credit->total));
+        QCOMPARE(plainAmount(note->open), QStringLiteral("0"));
     }
     // What the case waits for is what its documents in the list still wait for; late
     // what of it is past its due day.
@@ -813,21 +808,21 @@ void TestLawOfficeWalk::caseFollowsDocuments(const QString &caseId, const QStrin
         if (open > Decimal() && held->dueDate.value_or(held->issueDate.value_or(today)) < today)
             late += open;
     }
-    QCOMPARE(walkText(shown.waiting), walkText(waiting));
-    QCOMPARE(walkText(shown.late), walkText(late));
+    QCOMPARE(plainAmount(shown.waiting), plainAmount(waiting));
+    QCOMPARE(plainAmount(shown.late), plainAmount(late));
     QCOMPARE(shown.status == u"late", late > Decimal());
     // The cases list's row says the same.
     const LegalCase *row = walkCase(casesPage(), caseId);
     QVERIFY(row);
-    QCOMPARE(walkText(row->waiting), walkText(shown.waiting));
-    QCOMPARE(walkText(row->late), walkText(shown.late));
+    QCOMPARE(plainAmount(row->waiting), plainAmount(shown.waiting));
+    QCOMPARE(plainAmount(row->late), plainAmount(shown.late));
     QCOMPARE(row->lateDays, shown.lateDays);
     // The client's page: what the client owes is what the case waits for.
     ModelPtr<ClientModel> client(new ClientModel(*app, shown.clientId));
     client->load();
     QVERIFY(until([&] { return client->docs().has_value(); }));
     const ClientDocsView view = ClientDocsView::of(*client->docs(), false, false, {}, std::nullopt, today);
-    QCOMPARE(walkText(view.open), walkText(shown.waiting));
+    QCOMPARE(plainAmount(view.open), plainAmount(shown.waiting));
 }
 
 void TestLawOfficeWalk::checkFigures()
@@ -855,7 +850,7 @@ void TestLawOfficeWalk::checkFigures()
         for (const CaseCost &x : one.lcase->costsList)
             if (x.clientName && x.state == u"open")
                 open += x.amount;
-        QVERIFY2(open == row.costs, qPrintable(row.id + QStringLiteral(" costs ") + walkText(open) + u'/' + walkText(row.costs)));
+        QVERIFY2(open == row.costs, qPrintable(row.id + QStringLiteral(" costs ") + plainAmount(open) + u'/' + plainAmount(row.costs)));
         // Its client money is what its movements left, by purpose too.
         Decimal moved;
         for (const CaseMove &mv : one.lcase->moves)
@@ -863,19 +858,19 @@ void TestLawOfficeWalk::checkFigures()
         Decimal byPurpose;
         for (const Decimal &d : one.lcase->trustBy)
             byPurpose += d;
-        QVERIFY2(moved == row.trust, qPrintable(row.id + QStringLiteral(" moves ") + walkText(moved)));
+        QVERIFY2(moved == row.trust, qPrintable(row.id + QStringLiteral(" moves ") + plainAmount(moved)));
         QVERIFY2(one.lcase->trustBy.isEmpty() || byPurpose == row.trust, qPrintable(row.id + QStringLiteral(" by purpose")));
         // The client's page shows its demands as the case does.
         Decimal owed;
         for (const Doc &d : Async::waitFor(api.documents(row.clientId)).items)
             owed += openAmountOf(d);
-        QVERIFY2(owed == row.waiting, qPrintable(row.id + QStringLiteral(" client's page ") + walkText(owed)));
+        QVERIFY2(owed == row.waiting, qPrintable(row.id + QStringLiteral(" client's page ") + plainAmount(owed)));
     }
-    QCOMPARE(walkText(page.unbilled), walkText(unbilled));
-    QCOMPARE(walkText(page.waiting), walkText(waiting));
-    QCOMPARE(walkText(page.late), walkText(late));
-    QCOMPARE(walkText(page.costs), walkText(costs));
-    QCOMPARE(walkText(page.trust), walkText(trust));
+    QCOMPARE(plainAmount(page.unbilled), plainAmount(unbilled));
+    QCOMPARE(plainAmount(page.waiting), plainAmount(waiting));
+    QCOMPARE(plainAmount(page.late), plainAmount(late));
+    QCOMPARE(plainAmount(page.costs), plainAmount(costs));
+    QCOMPARE(plainAmount(page.trust), plainAmount(trust));
     // The alerts centre's case alerts: one per late case, its days and what is late
     // as its row says, and the month's reminder of the cases with something to
     // bill, for what the list sums.
@@ -892,8 +887,8 @@ void TestLawOfficeWalk::checkFigures()
             QVERIFY2(!reminded, "one reminder of the month");
             reminded = true;
             QCOMPARE(a.count, toBill);
-            QCOMPARE(walkText(a.amount), walkText(page.unbilled));
-            QCOMPARE(walkText(a.costs), walkText(page.costs));
+            QCOMPARE(plainAmount(a.amount), plainAmount(page.unbilled));
+            QCOMPARE(plainAmount(a.costs), plainAmount(page.costs));
             continue;
         }
         const LegalCase *row = walkCase(page, a.caseId);
@@ -901,7 +896,7 @@ void TestLawOfficeWalk::checkFigures()
         alerted.append(a.caseId);
         QVERIFY2(a.days == row->lateDays && a.amount == row->late,
                  qPrintable(a.caseId + QStringLiteral(" alert %1 days %2, row %3 days %4")
-                                           .arg(a.days).arg(walkText(a.amount)).arg(row->lateDays).arg(walkText(row->late))));
+                                           .arg(a.days).arg(plainAmount(a.amount)).arg(row->lateDays).arg(plainAmount(row->late))));
         QCOMPARE(a.caseName, row->name);
         QCOMPARE(a.clientName, row->clientName);
     }
@@ -913,7 +908,7 @@ void TestLawOfficeWalk::checkFigures()
     home->load();
     QVERIFY(until([&] { return home->docs().has_value(); }));
     const HomeFigures figures = HomeFigures::of(*home->docs(), std::nullopt, 12, true, {}, israelToday(), false, false);
-    QCOMPARE(walkText(figures.openSum), walkText(page.waiting));
+    QCOMPARE(plainAmount(figures.openSum), plainAmount(page.waiting));
     // Its income, with VAT and before, is what the office's issued tax documents of
     // the year hold (a demand is no income; its receipt's invoice-receipt is).
     Decimal withVat;
@@ -930,10 +925,10 @@ void TestLawOfficeWalk::checkFigures()
     const QHash<QString, qint64> signs = Lobby::signsOf(app->catalog());
     for (const auto &[vat, expected] : {std::pair{true, withVat}, std::pair{false, beforeVat}}) {
         const HomeFigures income = HomeFigures::of(*home->docs(), std::nullopt, 12, vat, signs, israelToday(), false, false);
-        QVERIFY2(income.revenue == expected, qPrintable(walkText(income.revenue) + u'/' + walkText(expected)));
+        QVERIFY2(income.revenue == expected, qPrintable(plainAmount(income.revenue) + u'/' + plainAmount(expected)));
     }
     const JObj widget = Async::waitFor(api.widgetSummary());
-    QCOMPARE(walkText(*Decimal::strict(widget.member(u"open")->literal())), walkText(page.waiting));
+    QCOMPARE(plainAmount(*Decimal::strict(widget.member(u"open")->literal())), plainAmount(page.waiting));
     int lateCases = 0;
     for (const LegalCase &row : page.cases)
         lateCases += row.late > Decimal() ? 1 : 0;
@@ -941,11 +936,11 @@ void TestLawOfficeWalk::checkFigures()
 
     // Client money: the register's total and its cases' are the cases'.
     const TrustBook book = Async::waitFor(caseRegister(api));
-    QCOMPARE(walkText(book.total), walkText(page.trust));
+    QCOMPARE(plainAmount(book.total), plainAmount(page.trust));
     Decimal byCase;
     for (const TrustByCase &c : book.byCase)
         byCase += c.total;
-    QCOMPARE(walkText(byCase), walkText(page.trust));
+    QCOMPARE(plainAmount(byCase), plainAmount(page.trust));
 }
 
 PELVO_TEST_MAIN(TestLawOfficeWalk)

@@ -40,11 +40,6 @@ namespace {
 // 28 December 2026, ten in the morning in Israel.
 const QDateTime WITHHOLD_DAY(QDate(2026, 12, 28), QTime(8, 0), Qt::UTC);
 
-QString withholdText(const Decimal &d)
-{
-    return d.normalized().toString();
-}
-
 // The value a report sheet shows on its row of that label; empty when it has none.
 QString withholdRow(MReportSheet &sheet, const QString &label)
 {
@@ -140,11 +135,11 @@ void TestLawWithholdingWalk::withheldTaxReachesTheAdvancesSheet()
     QVERIFY(until([&] { return editor->detail().has_value() || editor->loadError().has_value(); }));
     QVERIFY(editor->detail());
     const Decimal total = editor->detail()->doc.total;
-    QCOMPARE(withholdText(total), QStringLiteral("3858.6"));
+    QCOMPARE(plainAmount(total), QStringLiteral("3858.6"));
     QCOMPARE(editor->payments().size(), wh.isEmpty() ? 1 : 2);
-    QCOMPARE(withholdText(editor->payments().first().amount.value_or(Decimal())), withholdText(total - tax));
+    QCOMPARE(plainAmount(editor->payments().first().amount.value_or(Decimal())), plainAmount(total - tax));
     if (!wh.isEmpty()) {
-        QCOMPARE(withholdText(editor->payments().last().amount.value_or(Decimal())), withholdText(tax));
+        QCOMPARE(plainAmount(editor->payments().last().amount.value_or(Decimal())), plainAmount(tax));
         QVERIFY2(payLabel(editor->payments().last(), false).startsWith(u"ניכוי במקור"),
                  qPrintable(payLabel(editor->payments().last(), false)));
     }
@@ -158,13 +153,13 @@ void TestLawWithholdingWalk::withheldTaxReachesTheAdvancesSheet()
     // waits for nothing more of it.
     const DocDetail issued = Async::waitFor(api.document(fee));
     QCOMPARE(issued.doc.status, QStringLiteral("issued"));
-    QCOMPARE(withholdText(issued.doc.paidTotal), withholdText(total));
+    QCOMPARE(plainAmount(issued.doc.paidTotal), plainAmount(total));
     QCOMPARE(issued.payments.size(), wh.isEmpty() ? 1 : 2);
     if (!wh.isEmpty())
         QVERIFY(payLabel(issued.payments.last(), false).startsWith(u"ניכוי במקור"));
     const CaseReply after = Async::waitFor(api.legalCase(QStringLiteral("case-1")));
-    QCOMPARE(withholdText(after.lcase->waiting), withholdText(before.waiting));
-    QCOMPARE(withholdText(after.lcase->unbilled), QStringLiteral("0"));
+    QCOMPARE(plainAmount(after.lcase->waiting), plainAmount(before.waiting));
+    QCOMPARE(plainAmount(after.lcase->unbilled), QStringLiteral("0"));
 
     // The advances report's sheet of the month counts it.
     MRouter router;
@@ -181,7 +176,7 @@ void TestLawWithholdingWalk::withheldTaxReachesTheAdvancesSheet()
     const std::optional<AdvanceReport> &adv = report->model().adv();
     QVERIFY(adv);
     const Decimal due = adv->advance - adv->withheld;
-    QCOMPARE(withholdText(adv->due), withholdText(due < Decimal(0) ? Decimal(0) : due));
+    QCOMPARE(plainAmount(adv->due), plainAmount(due < Decimal(0) ? Decimal(0) : due));
     QCOMPARE(withholdRow(*report, QStringLiteral("מקדמות לתשלום")), money(adv->due, u"ILS"));
 }
 
@@ -233,18 +228,18 @@ void TestLawWithholdingWalk::percentFeeBilledFromTheCompensation()
     QVERIFY(until([&] { return editor->detail().has_value() || editor->loadError().has_value(); }));
     QVERIFY(editor->detail());
     QCOMPARE(editor->detail()->doc.type, QStringLiteral("tax_receipt"));
-    QCOMPARE(withholdText(editor->detail()->doc.total), total);
+    QCOMPARE(plainAmount(editor->detail()->doc.total), total);
     const Decimal tax = wh.isEmpty() ? Decimal(0) : *Decimal::strict(wh);
     QCOMPARE(editor->payments().size(), wh.isEmpty() ? 1 : 2);
-    QCOMPARE(withholdText(editor->payments().first().amount.value_or(Decimal())),
-             withholdText(*Decimal::strict(total) - tax));
+    QCOMPARE(plainAmount(editor->payments().first().amount.value_or(Decimal())),
+             plainAmount(*Decimal::strict(total) - tax));
     editor->setIssueDate(israelToday());
     editor->setSendEmail(false);
     const EditorModel::IssueOutcome outcome = Async::waitFor(editor->issue());
     QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Issued));
     editor.reset();
     const DocDetail issued = Async::waitFor(f->api->document(billed->docs.first()));
-    QCOMPARE(withholdText(issued.doc.paidTotal), total);
+    QCOMPARE(plainAmount(issued.doc.paidTotal), total);
 }
 
 PELVO_TEST_MAIN(TestLawWithholdingWalk)
