@@ -74,6 +74,9 @@ MItemSheet::MItemSheet(AppModel &app, std::optional<Item> item, std::function<vo
     frame->setActions(actions);
     connect(name, &MField::textChanged, this, &MItemSheet::updateSave);
     updateSave();
+    // Made over a page already on screen: it shows only once told to.
+    frame->show();
+    frame->raise();
 }
 
 MItemSheet::~MItemSheet()

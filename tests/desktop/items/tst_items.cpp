@@ -24,6 +24,8 @@
 #include "Desktop/Components/MField.h"
 #include "tests/server/RecordedRequest.h"
 #include <QJsonObject>
+
+#include <algorithm>
 #include "Desktop/Platform/MacFiles.h"
 #include "Desktop/Screens/MRouter.h"
 #include "desktop/app/AppTestSupport.h"
@@ -185,6 +187,9 @@ private Q_SLOTS:
         QTest::mouseClick(newBtn, Qt::LeftButton, {}, newBtn->rect().center());
         QVERIFY(page.isNewOpen());
         QVERIFY(!page.editing());
+        // and it is on screen over the page, titled as a new item.
+        const auto sheets = page.findChildren<MSheet *>();
+        QVERIFY(std::any_of(sheets.begin(), sheets.end(), [](MSheet *sheet) { return sheet->isVisible(); }));
     }
 
     void priceReading_data()
