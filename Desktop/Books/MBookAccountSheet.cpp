@@ -59,6 +59,9 @@ MBookAccountSheet::MBookAccountSheet(AppModel &app, std::function<void()> onClos
     saveBtn = new MBtn(QStringLiteral("שמירה"), MBtnKind::blue, [this] { save(); });
     saveBtn->setWide(true);
     frame->setActions(saveBtn);
+    // Made over a page already on screen: it shows only once told to.
+    frame->show();
+    frame->raise();
 }
 
 MBookAccountSheet::~MBookAccountSheet()

@@ -457,6 +457,7 @@ private Q_SLOTS:
         list.newAccountButton()->click();
         MBookAccountSheet *sheet = list.accountSheet();
         QVERIFY(sheet);
+        QVERIFY(sheet->sheet()->isVisible());
         // Closing sends nothing and leaves the index as it was: the first request
         // after it is the save's own write.
         typeInto(sheet->codeField(), QStringLiteral("1130"));
