@@ -154,17 +154,20 @@ std::optional<DemoBooks::Entry> DemoBooks::expenseEntry(const QJsonObject &x) co
     const qint64 net = demoAgorot(x.value("net"));
     const qint64 vat = demoAgorot(x.value("vat"));
     // VAT whose allocation number is missing or refused is not claimed yet: it
-    // waits apart from the VAT claimed.
-    const qint64 claimed = DemoReports::lacksAllocation(x) ? 0 : demoAgorot(x.value("vatDeductible"));
+    // waits apart from the VAT claimed. VAT its class does not deduct is part of
+    // what it cost.
+    const qint64 deductible = x.contains("vatDeductible") ? demoAgorot(x.value("vatDeductible")) : vat;
+    const bool waits = DemoReports::lacksAllocation(x);
+    const qint64 claimed = waits ? 0 : deductible;
     QString account;
     if (DemoReports::isEquipment(x))
         account = supplier.contains(QStringLiteral("מחשב")) ? QStringLiteral("a-computers") : QStringLiteral("a-equip");
     else
         account = costAccount(x.value("categoryName").toString());
     QList<Line> lines;
-    booksSourceLine(lines, account, net);
+    booksSourceLine(lines, account, net + vat - deductible);
     booksSourceLine(lines, QStringLiteral("a-vatin"), claimed);
-    booksSourceLine(lines, QStringLiteral("a-vatwait"), vat - claimed);
+    booksSourceLine(lines, QStringLiteral("a-vatwait"), waits ? deductible : 0);
     const QString owed = supplierAccount(supplier);
     booksSourceLine(lines, owed, -(net + vat), owed == u"l-suppliers" ? supplier : QString());
     if (lines.isEmpty())

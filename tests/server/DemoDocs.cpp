@@ -319,18 +319,45 @@ void placeByDate(QList<QJsonObject> &list, const QJsonObject &document)
 
 } // namespace
 
+namespace {
+
+const std::array<std::pair<const char *, const char16_t *>, 11> &demoClasses()
+{
+    static const std::array<std::pair<const char *, const char16_t *>, 11> CLASSES{{
+        {"office", u"ציוד משרדי"},
+        {"phone", u"טלפון ואינטרנט"},
+        {"car", u"רכב ודלק"},
+        {"software", u"תוכנה ומנויים"},
+        {"meals", u"כיבוד"},
+        {"services", u"שירותים מקצועיים"},
+        {"accounting", u"הנהלת חשבונות"},
+        {"travel", u"נסיעות"},
+        {"utilities", u"חשמל ומים"},
+        {"rent", u"שכירות"},
+        {"subcontractors", u"קבלני משנה"},
+    }};
+    return CLASSES;
+}
+
+} // namespace
+
+const QStringList &DemoDocs::classIds()
+{
+    static const QStringList IDS = [] {
+        QStringList ids;
+        for (const auto &[id, name] : demoClasses())
+            ids.append(QString::fromLatin1(id));
+        return ids;
+    }();
+    return IDS;
+}
+
 QString DemoDocs::className(const QString &categoryId)
 {
-    static const QHash<QString, QString> names{
-        {QStringLiteral("office"), QStringLiteral("ציוד משרדי")},
-        {QStringLiteral("phone"), QStringLiteral("טלפון ואינטרנט")},
-        {QStringLiteral("car"), QStringLiteral("רכב ודלק")},
-        {QStringLiteral("software"), QStringLiteral("תוכנה ומנויים")},
-        {QStringLiteral("meals"), QStringLiteral("כיבוד")},
-        {QStringLiteral("services"), QStringLiteral("שירותים מקצועיים")},
-        {QStringLiteral("travel"), QStringLiteral("נסיעות")},
-    };
-    return names.value(categoryId, categoryId);
+    for (const auto &[id, name] : demoClasses())
+        if (categoryId == QLatin1String(id))
+            return QString::fromUtf16(name);
+    return categoryId;
 }
 
 qint64 DemoDocs::openOf(const QJsonObject &document)

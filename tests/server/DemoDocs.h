@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -44,7 +45,10 @@ public:
 
     void install(TestServer &server, const DemoService &demo);
 
-    // The name of an expense class of the demo's expenses ("office": "ציוד משרדי").
+    // The expense classes every business starts with, by id, in the classes page's
+    // order, and the name of one ("office": "ציוד משרדי"); an id the demo does not
+    // seed names itself.
+    static const QStringList &classIds();
     static QString className(const QString &categoryId);
     // What an issued invoice (or proforma) still waits for, in its own currency's
     // agorot; 0 for any other document.

@@ -1,5 +1,7 @@
 #include "tests/server/DemoExpenseExtras.h"
 
+#include "tests/server/DemoDocs.h"
+#include "tests/server/DemoReports.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
@@ -72,15 +74,11 @@ QJsonObject extrasFileAnswer(const QString &upload, int pages, bool more)
                        {"more", more}};
 }
 
-QJsonObject extrasCategory(const QString &id, const char *name, int taxCode, int count, const char *taxShare,
-                     const char *vatShare)
+QJsonObject extrasCategory(const QString &id, const QString &name, std::optional<int> taxCode, const QString &taxShare,
+                           const QString &vatShare)
 {
-    QJsonObject o{{"id", id},
-                  {"name", QString::fromUtf8(name)},
-                  {"count", count},
-                  {"taxShare", QString::fromUtf8(taxShare)},
-                  {"vatShare", QString::fromUtf8(vatShare)}};
-    o.insert("taxCode", taxCode > 0 ? QJsonValue(taxCode) : QJsonValue(QJsonValue::Null));
+    QJsonObject o{{"id", id}, {"name", name}, {"count", 0}, {"taxShare", taxShare}, {"vatShare", vatShare}};
+    o.insert("taxCode", taxCode ? QJsonValue(*taxCode) : QJsonValue(QJsonValue::Null));
     return o;
 }
 
@@ -127,13 +125,23 @@ DemoExpenseExtras::Business &DemoExpenseExtras::of(const QString &business)
     if (!b.seeded) {
         b.seeded = true;
         b.id = business;
-        b.categories = QJsonArray{extrasCategory(QStringLiteral("cat-%1").arg(nextCategory++), "ציוד משרדי", 3545, 14, "100", "100"),
-                                  extrasCategory(QStringLiteral("cat-%1").arg(nextCategory++), "דלק ורכב", 3550, 9, "45", "66.67"),
-                                  extrasCategory(QStringLiteral("cat-%1").arg(nextCategory++), "שכירות", 3530, 12, "100", "100"),
-                                  extrasCategory(QStringLiteral("cat-%1").arg(nextCategory++), "כיבוד", 3580, 3, "80", "0"),
-                                  extrasCategory(QStringLiteral("cat-%1").arg(nextCategory++), "קבלני משנה", 3120, 0, "100", "100")};
+        // The classes the demo's expenses are seeded under, at the section and the
+        // share the reports count them by: what the page shows is what the reports do.
+        for (const QString &id : DemoDocs::classIds()) {
+            const QString name = DemoDocs::className(id);
+            b.categories.append(extrasCategory(id, name, DemoReports::sectionByName(name), DemoReports::shareByName(name),
+                                               QStringLiteral("100")));
+        }
     }
     return b;
+}
+
+std::optional<QJsonObject> DemoExpenseExtras::classOf(const QString &business, const QString &classId)
+{
+    for (const QJsonValue &v : of(business).categories)
+        if (v.toObject().value("id").toString() == classId)
+            return v.toObject();
+    return std::nullopt;
 }
 
 ScriptedReply DemoExpenseExtras::read(const RecordedRequest &r, Business &b)
@@ -189,7 +197,14 @@ ScriptedReply DemoExpenseExtras::join(const RecordedRequest &r, Business &b)
 
 ScriptedReply DemoExpenseExtras::categories(const RecordedRequest &, Business &b)
 {
-    return extrasOk(QJsonObject{{"categories", b.categories}});
+    const QHash<QString, int> counts = countsOf ? countsOf(b.id) : QHash<QString, int>();
+    QJsonArray listed;
+    for (const QJsonValue &v : std::as_const(b.categories)) {
+        QJsonObject c = v.toObject();
+        c.insert("count", counts.value(c.value("id").toString()));
+        listed.append(c);
+    }
+    return extrasOk(QJsonObject{{"categories", listed}});
 }
 
 ScriptedReply DemoExpenseExtras::taxCodes(const RecordedRequest &, Business &)
@@ -200,18 +215,24 @@ ScriptedReply DemoExpenseExtras::taxCodes(const RecordedRequest &, Business &)
         const char *name;
         int group;
     };
+    // The headings and the sections under them; the demo's classes count under these.
     static const S SECTIONS[] = {{1000, "עלות המכירות", 0},
                                  {1300, "קניות סחורה בארץ", 1000},
                                  {1306, "קניות חומרי גלם", 1000},
-                                 {3100, "קבלני משנה ועבודות חוץ", 1000},
                                  {3000, "הוצאות הנהלה וכלליות", 0},
-                                 {3120, "עבודות קבלני משנה", 3000},
-                                 {3530, "שכר דירה", 3000},
-                                 {3545, "ציוד משרדי והדפסות", 3000},
-                                 {3550, "אחזקת רכב", 3000},
-                                 {3580, "כיבוד", 3000},
-                                 {3600, "הוצאות מימון", 0},
-                                 {3610, "עמלות בנק", 3600}};
+                                 {3200, "קבלני משנה ועבודות חוץ", 3000},
+                                 {3510, "שכר דירה", 3000},
+                                 {3520, "ציוד משרדי והדפסות", 3000},
+                                 {3540, "חשמל ומים", 3000},
+                                 {3600, "שירותים מקצועיים והנהלת חשבונות", 3000},
+                                 {3630, "טלפון ותקשורת", 3000},
+                                 {3670, "אחזקת רכב", 3000},
+                                 {3680, "נסיעות", 3000},
+                                 {3690, "תוכנה ומנויים", 3000},
+                                 {3880, "כיבוד", 3000},
+                                 {3900, "הוצאות אחרות", 3000},
+                                 {5000, "הוצאות מימון", 0},
+                                 {5010, "עמלות בנק", 5000}};
     QJsonArray list;
     for (const S &s : SECTIONS)
         list.append(QJsonObject{{"code", s.code}, {"name", QString::fromUtf8(s.name)}, {"group", s.group}});
@@ -232,6 +253,7 @@ ScriptedReply DemoExpenseExtras::createCategory(const RecordedRequest &r, Busine
         if (v.toObject().value("name").toString() == name)
             return ScriptedReply::error(409, QStringLiteral("exists"), QStringLiteral("כבר יש סיווג בשם הזה."));
     QJsonObject c = body;
+    c.insert("name", name);
     c.insert("id", QStringLiteral("cat-%1").arg(nextCategory++));
     c.insert("count", 0);
     b.categories.append(c);
@@ -249,9 +271,17 @@ ScriptedReply DemoExpenseExtras::changeCategory(const RecordedRequest &r, Busine
         QJsonObject c = b.categories[i].toObject();
         if (c.value("id").toString() != id)
             continue;
-        for (const char *key : {"name", "taxCode", "taxShare", "vatShare"})
+        const QString before = c.value("name").toString();
+        const QString name = body.value("name").toString().trimmed();
+        for (qsizetype j = 0; j < b.categories.size(); ++j)
+            if (j != i && b.categories[j].toObject().value("name").toString() == name)
+                return ScriptedReply::error(409, QStringLiteral("exists"), QStringLiteral("כבר יש סיווג בשם הזה."));
+        for (const char *key : {"taxCode", "taxShare", "vatShare"})
             c.insert(key, body.value(key));
+        c.insert("name", name);
         b.categories[i] = c;
+        if (name != before && renamed)
+            renamed(b.id, id, name);
         return extrasOk(QJsonObject{{"id", id}});
     }
     return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הסיווג לא נמצא."));
@@ -262,6 +292,10 @@ ScriptedReply DemoExpenseExtras::deleteCategory(const RecordedRequest &r, Busine
     const QString id = extrasSegment(r.path(), 0);
     for (qsizetype i = 0; i < b.categories.size(); ++i) {
         if (b.categories[i].toObject().value("id").toString() == id) {
+            // The expenses it holds would be left with a class nobody can pick.
+            if (countsOf && countsOf(b.id).value(id) > 0)
+                return ScriptedReply::error(409, QStringLiteral("in_use"),
+                                            QStringLiteral("יש הוצאות בסיווג הזה. העבירו אותן לסיווג אחר ואז מחקו אותו."));
             b.categories.removeAt(i);
             return extrasOk(QJsonObject{{"ok", true}});
         }

@@ -22,9 +22,15 @@ struct RecordedRequest;
 //                                           holds "long" answers "more" three times
 //   POST /api/expense-uploads/<id>/read     the follow-up of such a read
 //   POST /api/expense-uploads/join          pages joined into one file
-//   GET  /api/expense-categories            categories with their section and shares
+//   GET  /api/expense-categories            the business's expense classes: the ones
+//                                           its expenses name (every business starts
+//                                           with the demo's, at the section and share
+//                                           its reports count them) and those it
+//                                           added, each with how many expenses it holds
 //   GET  /api/expense-categories/tax-codes  form-6111 sections under their headings
-//   POST, PUT, DELETE /api/expense-categories[/<id>]
+//   POST, PUT, DELETE /api/expense-categories[/<id>]   a class renamed renames its
+//                                           expenses' class; one that holds expenses
+//                                           is not deleted
 //   POST /api/items/suggest                 item names for the business's field
 //                                           that its catalogue does not hold yet
 //
@@ -38,6 +44,14 @@ public:
     void install(TestServer &server, BusinessOf businessOf);
     // The names in the business's catalogue.
     std::function<QStringList(const QString &business)> catalogueNames;
+    // How many of the business's expenses each class holds, by class id; and a class
+    // renamed, which its expenses are then listed under.
+    std::function<QHash<QString, int>(const QString &business)> countsOf;
+    std::function<void(const QString &business, const QString &classId, const QString &name)> renamed;
+
+    // One of the business's expense classes, as its classes page lists it; nothing
+    // for an id it does not hold.
+    std::optional<QJsonObject> classOf(const QString &business, const QString &classId);
 
 private:
     struct Business

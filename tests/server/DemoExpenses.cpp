@@ -34,22 +34,21 @@ void DemoExpenses::install(TestServer &server, const DemoService &service, DemoD
     {
         const char16_t *name;
         const char *taxId;
-        const char16_t *category;
         const char *categoryId;
     };
     static const std::array<Supplier, 12> SUPPLIERS{{
-        {u"שופרסל", "520022732", u"כיבוד", "cat-4"},
-        {u"סונול", "520041153", u"דלק ורכב", "cat-2"},
-        {u"אופיס דיפו", "513457854", u"ציוד משרדי", "cat-1"},
-        {u"בזק", "520031931", u"תקשורת", "cat-6"},
-        {u"חברת החשמל", "520000472", u"חשמל ומים", "cat-7"},
-        {u"נכסי הרצל בע״מ", "514203310", u"שכירות", "cat-3"},
-        {u"ק.ל. שירותי מחשוב", "032145678", u"קבלני משנה", "cat-5"},
-        {u"פרטנר", "520044314", u"תקשורת", "cat-6"},
-        {u"מאפיית אנג׳ל", "510867563", u"כיבוד", "cat-4"},
-        {u"KSP מחשבים", "513843780", u"ציוד משרדי", "cat-1"},
-        {u"פז", "520018078", u"דלק ורכב", "cat-2"},
-        {u"משרד רו״ח כהן", "025874123", u"הנהלת חשבונות", "cat-8"},
+        {u"שופרסל", "520022732", "meals"},
+        {u"סונול", "520041153", "car"},
+        {u"אופיס דיפו", "513457854", "office"},
+        {u"בזק", "520031931", "phone"},
+        {u"חברת החשמל", "520000472", "utilities"},
+        {u"נכסי הרצל בע״מ", "514203310", "rent"},
+        {u"ק.ל. שירותי מחשוב", "032145678", "subcontractors"},
+        {u"פרטנר", "520044314", "phone"},
+        {u"מאפיית אנג׳ל", "510867563", "meals"},
+        {u"KSP מחשבים", "513843780", "office"},
+        {u"פז", "520018078", "car"},
+        {u"משרד רו״ח כהן", "025874123", "accounting"},
     }};
     QRandomGenerator dice(2718);
     const QDate today = demoToday();
@@ -77,7 +76,7 @@ void DemoExpenses::install(TestServer &server, const DemoService &service, DemoD
                           {"reference", QString::number(20000 + serial)},
                           {"description", QString()},
                           {"categoryId", QString::fromLatin1(s.categoryId)},
-                          {"categoryName", QString::fromUtf16(s.category)},
+                          {"categoryName", DemoDocs::className(QString::fromLatin1(s.categoryId))},
                           {"total", demoAmount(netAll + vatAll)},
                           {"vat", demoAmount(vatAll)},
                           {"vatDeductible", demoAmount(vatAll)},
@@ -122,26 +121,33 @@ void DemoExpenses::install(TestServer &server, const DemoService &service, DemoD
     server.on("DELETE", "/api/expenses/*", [this](const RecordedRequest &r) { return remove(r); });
 }
 
-QJsonObject DemoExpenses::fromBody(const QJsonObject &body, const QString &id) const
+QJsonObject DemoExpenses::fromBody(const QString &business, const QJsonObject &body, const QString &id) const
 {
     const qint64 total = demoAgorot(body.value("total"));
     const qint64 vat = body.value("vat").isString() ? demoAgorot(body.value("vat")) : total * 18 / 118;
     const bool credit = body.value("docKind").toString() == u"credit";
     const qint64 sign = credit ? -1 : 1;
     const QString allocation = body.value("allocationNumber").toString();
+    const QString classId = body.value("categoryId").toString();
+    const std::optional<QJsonObject> kind = classId.isEmpty() || !classOf ? std::nullopt : classOf(business, classId);
+    // The VAT it deducts: as the paper says, else its class's share of the VAT.
+    qint64 deductible = vat;
+    if (body.value("vatDeductible").isString() && !body.value("vatDeductible").toString().trimmed().isEmpty())
+        deductible = demoAgorot(body.value("vatDeductible"));
+    else if (kind)
+        deductible = qRound64(double(vat) * kind->value("vatShare").toString(QStringLiteral("100")).toDouble() / 100.0);
     QJsonObject e{{"id", id},
                   {"date", body.value("date").toString()},
                   {"supplierName", body.value("supplierName").toString()},
                   {"supplierTaxId", body.value("supplierTaxId").toString()},
                   {"reference", body.value("reference").toString()},
                   {"description", body.value("description").toString()},
-                  {"categoryId", body.value("categoryId").toString()},
-                  {"categoryName", body.value("categoryId").toString().isEmpty()
-                                       ? QString()
-                                       : DemoDocs::className(body.value("categoryId").toString())},
+                  {"categoryId", classId},
+                  {"categoryName", kind ? kind->value("name").toString()
+                                        : classId.isEmpty() ? QString() : DemoDocs::className(classId)},
                   {"total", demoAmount(sign * total)},
                   {"vat", demoAmount(sign * vat)},
-                  {"vatDeductible", demoAmount(sign * vat)},
+                  {"vatDeductible", demoAmount(sign * deductible)},
                   {"net", demoAmount(sign * (total - vat))},
                   {"isAsset", body.value("isAsset").toBool()},
                   {"docKind", body.value("docKind").toString()},
@@ -175,7 +181,7 @@ ScriptedReply DemoExpenses::create(const RecordedRequest &r)
             if (e.value("id").toString() == bySaveKey.value(key))
                 return ScriptedReply::json(200, QJsonObject{{"expense", e}});
     const QString id = QStringLiteral("n-%1").arg(++serial);
-    const QJsonObject e = fromBody(body, id);
+    const QJsonObject e = fromBody(*business, body, id);
     if (!key.isEmpty())
         bySaveKey.insert(key, id);
     docs->changeExpensesOf(*business, [&](QList<QJsonObject> &costs) {
@@ -197,7 +203,7 @@ ScriptedReply DemoExpenses::update(const RecordedRequest &r)
     docs->changeExpensesOf(*business, [&](QList<QJsonObject> &costs) {
         for (QJsonObject &e : costs)
             if (e.value("id").toString() == id) {
-                QJsonObject next = fromBody(r.json(), id);
+                QJsonObject next = fromBody(*business, r.json(), id);
                 // What the service itself noted on the expense stays with it.
                 for (const char *kept : {"original", "catalog", "createdAt"})
                     if (e.contains(QLatin1String(kept)))

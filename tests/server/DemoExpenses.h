@@ -5,6 +5,9 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 class DemoDocs;
 class DemoService;
 class TestServer;
@@ -30,11 +33,14 @@ public:
     // A new expense from a save body; the received documents save theirs through it
     // too, so a saved paper is in the expenses list.
     ScriptedReply create(const RecordedRequest &r);
+    // The business's expense class of an id (its "name" and "vatShare"), which an
+    // expense saved under it is listed by; nothing for an id it does not hold.
+    std::function<std::optional<QJsonObject>(const QString &business, const QString &classId)> classOf;
 
 private:
     ScriptedReply update(const RecordedRequest &r);
     ScriptedReply remove(const RecordedRequest &r);
-    QJsonObject fromBody(const QJsonObject &body, const QString &id) const;
+    QJsonObject fromBody(const QString &business, const QJsonObject &body, const QString &id) const;
 
     const DemoService *demo = nullptr;
     DemoDocs *docs = nullptr;

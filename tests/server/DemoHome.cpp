@@ -239,6 +239,7 @@ ScriptedReply DemoHome::suppliers(const RecordedRequest &request)
         qint64 net = 0;
         QString taxId;
         QHash<QString, int> classes;
+        QHash<QString, QString> classNames; // by class id, as its expenses are listed
     };
     QMap<QString, Sum> sums;
     for (const QJsonObject &e : demo.documents().expensesOf(*business)) {
@@ -248,6 +249,7 @@ ScriptedReply DemoHome::suppliers(const RecordedRequest &request)
         if (sum.taxId.isEmpty())
             sum.taxId = e.value("supplierTaxId").toString();
         ++sum.classes[e.value("categoryId").toString()];
+        sum.classNames.insert(e.value("categoryId").toString(), e.value("categoryName").toString());
     }
     QJsonArray list;
     for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
@@ -259,7 +261,7 @@ ScriptedReply DemoHome::suppliers(const RecordedRequest &request)
                 top = c.key();
         list.append(QJsonObject{{"name", it.key()}, {"taxId", it->taxId}, {"count", it->count},
                                 {"net", money(it->net / 100.0)}, {"categoryId", top},
-                                {"mainCategory", DemoDocs::className(top)}});
+                                {"mainCategory", it->classNames.value(top)}});
     }
     return homeOk(QJsonObject{{"suppliers", list}});
 }

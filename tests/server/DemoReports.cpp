@@ -82,35 +82,6 @@ bool reportsEquipment(const QJsonObject &e)
 }
 
 // The recognised share of an expense class, as the server counts it.
-QString reportsShare(const QString &category)
-{
-    static const QHash<QString, QString> SHARES{{QStringLiteral("דלק ורכב"), QStringLiteral("45")},
-                                                {QStringLiteral("רכב ודלק"), QStringLiteral("45")},
-                                                {QStringLiteral("תקשורת"), QStringLiteral("50")},
-                                                {QStringLiteral("טלפון ואינטרנט"), QStringLiteral("50")},
-                                                {QStringLiteral("כיבוד"), QStringLiteral("80")}};
-    return SHARES.value(category, QStringLiteral("100"));
-}
-
-// The form-6111 section of an expense class; nothing for a class without one.
-std::optional<int> reportsSectionOf(const QString &category)
-{
-    static const QHash<QString, int> SECTIONS{
-        {QStringLiteral("ציוד משרדי"), 3520},     {QStringLiteral("דלק ורכב"), 3670},      {QStringLiteral("רכב ודלק"), 3670},
-        {QStringLiteral("תקשורת"), 3630},         {QStringLiteral("טלפון ואינטרנט"), 3630}, {QStringLiteral("חשמל ומים"), 3540},
-        {QStringLiteral("שכירות"), 3510},         {QStringLiteral("קבלני משנה"), 3200},    {QStringLiteral("כיבוד"), 3880},
-        {QStringLiteral("הנהלת חשבונות"), 3600}, {QStringLiteral("שירותים מקצועיים"), 3600}, {QStringLiteral("תוכנה ומנויים"), 3690},
-        {QStringLiteral("נסיעות"), 3680},         {QStringLiteral("שכר"), 3000}};
-    const auto found = SECTIONS.constFind(category);
-    return found == SECTIONS.cend() ? std::nullopt : std::optional<int>(*found);
-}
-
-// The section an expense class counts under: its own, or the others' (3900).
-int reportsSection(const QString &category)
-{
-    return reportsSectionOf(category).value_or(3900);
-}
-
 // The class the business's payroll counts under in the reports.
 const QString &reportsPayrollClass()
 {
@@ -452,29 +423,36 @@ ScriptedReply DemoReports::pnl(const RecordedRequest &r)
             }
             const QString category = e.value("categoryName").toString().isEmpty() ? QStringLiteral("שונות")
                                                                                    : e.value("categoryName").toString();
-            const QString label = byCode ? QStringLiteral("%1 · %2").arg(reportsSection(category)).arg(category) : category;
+            // A class without a section counts under the others' (3900).
+            const int section = sectionOf(*business, e).value_or(3900);
+            const QString label = byCode ? QStringLiteral("%1 · %2").arg(section).arg(category) : category;
             if (!groups.contains(label))
                 order.append(label);
-            groups[label].first += demoAgorot(e.value("net"));
-            groups[label].second = reportsShare(category);
+            // What the expense cost: before VAT, with the VAT its class does not deduct.
+            const qint64 vat = demoAgorot(e.value("vat"));
+            groups[label].first += demoAgorot(e.value("net")) + vat
+                                   - (e.contains("vatDeductible") ? demoAgorot(e.value("vatDeductible")) : vat);
+            groups[label].second = shareOf(*business, e);
         }
         // The salaries the business's payroll records for the months of the range,
         // with the employer's share: an expense in full.
         const qint64 salaries = payrollCost ? payrollCost(*business, range->first, range->second) : 0;
         if (salaries != 0) {
             const QString &category = reportsPayrollClass();
-            const QString label = byCode ? QStringLiteral("%1 · %2").arg(reportsSection(category)).arg(category) : category;
+            const QString label =
+                byCode ? QStringLiteral("%1 · %2").arg(sectionByName(category).value_or(3900)).arg(category) : category;
             if (!groups.contains(label))
                 order.append(label);
             groups[label].first += salaries;
-            groups[label].second = reportsShare(category);
+            groups[label].second = shareByName(category);
         }
     }
     QJsonArray lines;
     qint64 spent = 0;
     for (const QString &label : order) {
         const auto &[sum, share] = groups[label];
-        const qint64 amount = full ? sum : sum * share.toLongLong() / 100;
+        // A share may have decimals (66.67): taken in hundredths of a percent.
+        const qint64 amount = full ? sum : sum * demoAgorot(QJsonValue(share)) / 10000;
         spent += amount;
         lines.append(QJsonObject{{"label", label},
                                  {"share", share},
@@ -559,7 +537,7 @@ std::optional<QJsonObject> DemoReports::yearFigures(const RecordedRequest &r, in
         if (!reportsWithin(e.value("date").toString(), {from, to}))
             continue;
         noDocument += e.value("original").isObject() ? 0 : 1;
-        noSection += reportsSectionOf(e.value("categoryName").toString()) ? 0 : 1;
+        noSection += sectionOf(*business, e) ? 0 : 1;
         unallocated += reportsLacksAllocation(e) ? 1 : 0;
     }
     return QJsonObject{

@@ -726,6 +726,28 @@ void DemoService::wireFigures()
         return reports.advanceDue(QString::fromLatin1(FIRST_BUSINESS), from, to);
     };
     home->nextVat = [this](const QString &business) { return reports.nextVatPayment(business); };
+    // The expense classes are the business's one list: the expenses saved under one
+    // take its name and VAT share, the reports its section and recognised share, and
+    // its page counts the expenses it holds.
+    expenseExtras.countsOf = [this](const QString &business) {
+        QHash<QString, int> counts;
+        for (const QJsonObject &e : docs.expensesOf(business))
+            ++counts[e.value("categoryId").toString()];
+        return counts;
+    };
+    expenseExtras.renamed = [this](const QString &business, const QString &classId, const QString &name) {
+        docs.changeExpensesOf(business, [&](QList<QJsonObject> &list) {
+            for (QJsonObject &e : list)
+                if (e.value("categoryId").toString() == classId)
+                    e.insert("categoryName", name);
+        });
+    };
+    expenses.classOf = [this](const QString &business, const QString &classId) {
+        return expenseExtras.classOf(business, classId);
+    };
+    reports.setClassOf([this](const QString &business, const QString &classId) {
+        return expenseExtras.classOf(business, classId);
+    });
     home->catalogued = [this](const QString &business, const QString &expense, int added, int existing) {
         docs.changeExpensesOf(business, [&](QList<QJsonObject> &list) {
             for (QJsonObject &e : list)
