@@ -40,6 +40,8 @@ class DemoClientCard
 {
 public:
     void install(TestServer &server, const DemoService &demo, DemoClients &clients);
+    // The spreadsheet import, whose batches the past imports list (DemoImport).
+    DemoClientImport &sheetImport() { return import; }
 
 private:
     ScriptedReply registry(const RecordedRequest &request) const;

@@ -1,6 +1,7 @@
 #include "tests/server/DemoClientImport.h"
 
 #include "tests/server/DemoClients.h"
+#include "tests/server/DemoClock.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -65,40 +66,80 @@ QStringList importPath(const RecordedRequest &request)
     return QString::fromUtf8(request.path().mid(qsizetype(qstrlen("/api/import/")))).split(u'/', Qt::SkipEmptyParts);
 }
 
+ScriptedReply conflict(const QString &message)
+{
+    return ScriptedReply::error(409, QStringLiteral("conflict"), message);
+}
+
+// One row of the sheet as a client of the business: the kind its name tells, the
+// tax id's digits, the city in Israel, shekels, as the business's other clients.
+QJsonObject clientOf(const QList<std::optional<QString>> &fields, const QStringList &cells)
+{
+    QJsonObject client;
+    QJsonObject address;
+    for (qsizetype i = 0; i < fields.size() && i < cells.size(); ++i) {
+        if (!fields[i])
+            continue;
+        const QString value = cells[i].trimmed();
+        if (*fields[i] == u"city")
+            address.insert("city", value);
+        else
+            client.insert(*fields[i], *fields[i] == u"taxId" ? importDigits(value) : value);
+    }
+    if (!address.value("city").toString().isEmpty()) {
+        address.insert("country", "IL");
+        client.insert("address", address);
+    }
+    client.insert("kind", DemoClients::kindOf(client.value("name").toString()));
+    client.insert("currency", "ILS");
+    return client;
+}
+
 } // namespace
 
 void DemoClientImport::install(TestServer &server, const DemoService &service, DemoClients &list)
 {
     demo = &service;
     clients = &list;
-    server.also("POST", "/api/import/*", [this](const RecordedRequest &r) -> std::optional<ScriptedReply> {
-        if (demo->businessOf(r) != QLatin1String(DemoService::FIRST_BUSINESS))
-            return std::nullopt;
-        const QStringList parts = importPath(r);
-        if (parts.size() == 1 && parts[0] == u"upload")
-            return upload(r);
-        if (parts.isEmpty() || !batches.contains(parts[0]))
-            return std::nullopt;
-        Batch &batch = batches[parts[0]];
-        if (parts.size() == 2 && parts[1] == u"cancel") {
-            batch.status = QStringLiteral("cancelled");
-            const QJsonObject state = stateOf(batch);
-            batches.remove(parts[0]);
-            return ScriptedReply::json(200, state);
-        }
-        if (parts.size() == 2 && parts[1] == u"commit") {
-            if (batch.status != u"ready")
-                return ScriptedReply::error(409, QStringLiteral("conflict"), QStringLiteral("הייבוא כבר בוצע."));
-            batch.status = QStringLiteral("committing");
-            return ScriptedReply::json(200, stateOf(batch));
-        }
-        if (parts.size() == 3 && parts[1] == u"commit" && parts[2] == u"step")
-            return step(r);
-        return std::nullopt;
-    });
+    server.also("POST", "/api/import/*", [this](const RecordedRequest &r) { return call(r); });
 }
 
-std::optional<ScriptedReply> DemoClientImport::upload(const RecordedRequest &request)
+std::optional<ScriptedReply> DemoClientImport::call(const RecordedRequest &r)
+{
+    const std::optional<QString> business = demo->businessOf(r);
+    if (!business)
+        return std::nullopt;
+    const QStringList parts = importPath(r);
+    if (parts.size() == 1 && parts[0] == u"upload")
+        return upload(r, *business);
+    // Only the session's business's own batches: another's id is not found here.
+    QHash<QString, Batch> &mine = batches[*business];
+    if (parts.isEmpty() || !mine.contains(parts[0]))
+        return std::nullopt;
+    Batch &batch = mine[parts[0]];
+    const QString what = parts.mid(1).join(u'/');
+    if (what == u"cancel")
+        return cancel(*business, parts[0]);
+    if (what == u"commit") {
+        if (batch.status != u"ready")
+            return conflict(QStringLiteral("הייבוא כבר בוצע."));
+        batch.status = QStringLiteral("committing");
+        if (committed)
+            committed(*business, batch.id);
+        return ScriptedReply::json(200, stateOf(batch));
+    }
+    if (what == u"commit/step")
+        return step(*business, batch);
+    if (what == u"undo")
+        return undo(*business, batch);
+    if (what == u"reports") {
+        batch.inReports = r.json().value("inReports").toBool();
+        return ScriptedReply::json(200, QJsonObject{{"inReports", batch.inReports}, {"locked", 0}});
+    }
+    return std::nullopt;
+}
+
+std::optional<ScriptedReply> DemoClientImport::upload(const RecordedRequest &request, const QString &business)
 {
     if (request.queryItem(QStringLiteral("source")) != u"sheet" || request.queryItem(QStringLiteral("kind")) != u"clients")
         return std::nullopt;
@@ -120,23 +161,11 @@ std::optional<ScriptedReply> DemoClientImport::upload(const RecordedRequest &req
     }
     Batch batch;
     batch.id = QStringLiteral("imp-%1").arg(next++);
+    batch.createdAt = demoNow().toString(Qt::ISODate);
     qint64 noName = 0;
-    const QList<QJsonObject> known = clients->all();
+    const QList<QJsonObject> known = clients->of(business);
     for (const QString &line : std::as_const(lines)) {
-        const QStringList cells = line.split(u',');
-        QJsonObject client{{"kind", "company"}, {"paymentTerms", 60}};
-        QJsonObject address;
-        for (qsizetype i = 0; i < fields.size() && i < cells.size(); ++i) {
-            if (!fields[i])
-                continue;
-            const QString value = cells[i].trimmed();
-            if (*fields[i] == u"city")
-                address.insert("city", value);
-            else
-                client.insert(*fields[i], *fields[i] == u"taxId" ? importDigits(value) : value);
-        }
-        if (!address.isEmpty())
-            client.insert("address", address);
+        const QJsonObject client = clientOf(fields, line.split(u','));
         const QString name = client.value("name").toString();
         if (name.isEmpty()) {
             ++noName;
@@ -152,7 +181,7 @@ std::optional<ScriptedReply> DemoClientImport::upload(const RecordedRequest &req
         else
             batch.fresh.append(client);
     }
-    batches.insert(batch.id, batch);
+    batches[business].insert(batch.id, batch);
     QJsonObject answer = stateOf(batch);
     answer.insert("sheet", QJsonObject{{"columns", QJsonArray::fromStringList(columns)},
                                        {"ignored", QJsonArray::fromStringList(ignored)},
@@ -160,32 +189,79 @@ std::optional<ScriptedReply> DemoClientImport::upload(const RecordedRequest &req
     return ScriptedReply::json(200, answer);
 }
 
-std::optional<ScriptedReply> DemoClientImport::step(const RecordedRequest &request)
+ScriptedReply DemoClientImport::cancel(const QString &business, const QString &id)
 {
-    Batch &batch = batches[importPath(request).first()];
+    Batch &batch = batches[business][id];
+    if (batch.status == u"done" || batch.status == u"undone")
+        return conflict(QStringLiteral("הייבוא כבר נכתב."));
+    const bool listed = batch.status == u"committing";
+    batch.status = QStringLiteral("cancelled");
+    const QJsonObject state = stateOf(batch);
+    // A batch never committed is dropped; one the past imports list stays there, cancelled.
+    if (!listed)
+        batches[business].remove(id);
+    return ScriptedReply::json(200, state);
+}
+
+ScriptedReply DemoClientImport::step(const QString &business, Batch &batch)
+{
     if (batch.status != u"committing")
-        return ScriptedReply::error(409, QStringLiteral("conflict"), QStringLiteral("הייבוא לא בתהליך."));
+        return conflict(QStringLiteral("הייבוא לא בתהליך."));
     // The first step finds the server busy once, as a real import may.
     if (!batch.retried) {
         batch.retried = true;
         return ScriptedReply::error(503, QStringLiteral("import_retry"), QStringLiteral("השרת עסוק. ממשיכים בעוד רגע."));
     }
     for (const QJsonObject &c : std::as_const(batch.fresh))
-        clients->add(c);
+        batch.added.append(clients->add(business, c).value("id").toString());
     batch.status = QStringLiteral("done");
-    return ScriptedReply::json(200, stateOf(batch, batch.fresh.size()));
+    batch.committedAt = demoNow().toString(Qt::ISODate);
+    return ScriptedReply::json(200, stateOf(batch));
 }
 
-QJsonObject DemoClientImport::stateOf(const Batch &batch, qint64 created)
+ScriptedReply DemoClientImport::undo(const QString &business, Batch &batch)
+{
+    if (batch.status != u"done")
+        return conflict(QStringLiteral("אפשר לבטל רק ייבוא שהושלם."));
+    const QSet<QString> named = namedByDocuments ? namedByDocuments(business) : QSet<QString>();
+    QSet<QString> gone;
+    for (const QString &id : std::as_const(batch.added))
+        if (!named.contains(id))
+            gone.insert(id);
+    clients->forget(business, gone);
+    batch.status = QStringLiteral("undone");
+    batch.undoneAt = demoNow().toString(Qt::ISODate);
+    return ScriptedReply::json(200, stateOf(batch));
+}
+
+std::optional<QJsonObject> DemoClientImport::stateOf(const QString &business, const QString &id) const
+{
+    const auto mine = batches.constFind(business);
+    if (mine == batches.cend() || !mine->contains(id))
+        return std::nullopt;
+    return stateOf(mine->value(id));
+}
+
+QJsonObject DemoClientImport::stateOf(const Batch &batch)
 {
     QJsonObject import{{"id", batch.id},
                        {"source", "sheet"},
                        {"kind", "clients"},
                        {"status", batch.status},
-                       {"counts", QJsonObject{{"client", batch.rows}}}};
-    if (created >= 0)
-        import.insert("result", QJsonObject{{"byKind", QJsonObject{{"client", QJsonObject{{"created", created}}}}}});
+                       {"counts", QJsonObject{{"client", batch.rows}}},
+                       {"createdAt", batch.createdAt},
+                       {"options", QJsonObject{{"inReports", batch.inReports}}}};
+    if (!batch.committedAt.isEmpty())
+        import.insert("committedAt", batch.committedAt);
+    if (!batch.undoneAt.isEmpty())
+        import.insert("undoneAt", batch.undoneAt);
+    if (batch.status == u"done" || batch.status == u"undone") {
+        const QJsonObject outcome{{"created", qint64(batch.added.size())}, {"matched", batch.existing}};
+        import.insert("result", QJsonObject{{"byKind", QJsonObject{{"client", outcome}}}});
+    }
     return QJsonObject{{"import", import},
+                       {"sourceName", "Excel / CSV"},
+                       {"background", false},
                        {"review", QJsonObject{{"counts", QJsonObject{{"client", batch.rows}}},
                                               {"clientsExisting", batch.existing}}}};
 }

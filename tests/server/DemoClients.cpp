@@ -100,6 +100,11 @@ QString DemoClients::taxNumber(qint64 eight)
     return digits + QString::number((10 - sum % 10) % 10);
 }
 
+QString DemoClients::kindOf(const QString &name)
+{
+    return isCompany(name) || isPublicBody(name) ? QStringLiteral("company") : QStringLiteral("individual");
+}
+
 void DemoClients::install(TestServer &server, const DemoService &service, const DemoDocs &docs)
 {
     demo = &service;
@@ -294,6 +299,11 @@ void DemoClients::adopt(const QString &business, const QList<QJsonObject> &clien
 void DemoClients::forget(const QString &business, const QSet<QString> &ids)
 {
     listOf(business).removeIf([&ids](const QJsonObject &c) { return ids.contains(c.value("id").toString()); });
+    // The first business keeps its clients' status apart: a later client given one of
+    // these ids starts active.
+    if (business == QLatin1String(DemoService::FIRST_BUSINESS))
+        for (const QString &id : ids)
+            status.remove(id);
 }
 
 bool DemoClients::firstBusiness(const RecordedRequest &request) const

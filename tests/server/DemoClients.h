@@ -40,6 +40,9 @@ public:
     // Eight digits and their Israeli check digit: every second digit doubled, the
     // digits of the products summed, and the ninth making the sum a multiple of ten.
     static QString taxNumber(qint64 eight);
+    // "company" for a company ("בע״מ", "חברת …") or a public body (a city, an
+    // association), "individual" for anyone else: a person, a sole trader too.
+    static QString kindOf(const QString &name);
 
     void install(TestServer &server, const DemoService &demo, const DemoDocs &docs);
     // Adds a client made elsewhere in the demo (the new-client sheet's part) to the
@@ -56,7 +59,7 @@ public:
     // import brought into another one (which otherwise starts with none here).
     QList<QJsonObject> of(const QString &business) const;
     // Adds an import's clients to a business's list, each numbered after the last;
-    // and takes those of the ids out again.
+    // and takes those of the ids out again, with what the list kept of them.
     void adopt(const QString &business, const QList<QJsonObject> &clients);
     void forget(const QString &business, const QSet<QString> &ids);
 

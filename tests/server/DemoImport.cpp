@@ -107,6 +107,13 @@ void DemoImport::install(TestServer &server, const DemoService &service)
     server.also("POST", "/api/ita/verify", [this](const RecordedRequest &r) { return verify(r); });
 }
 
+void DemoImport::listOther(const QString &business, const QString &id)
+{
+    Business &b = businessOf(business);
+    if (!b.order.contains(id))
+        b.order.prepend(id);
+}
+
 DemoImport::Business &DemoImport::businessOf(const QString &id)
 {
     Business &b = businesses[id];
@@ -358,6 +365,11 @@ std::optional<ScriptedReply> DemoImport::get(const RecordedRequest &r)
     if (r.path() == "/api/import") {
         QJsonArray list;
         for (const QString &id : std::as_const(b.order)) {
+            if (!b.runs.contains(id)) {
+                if (const std::optional<QJsonObject> other = otherBatch ? otherBatch(b.id, id) : std::nullopt)
+                    list.append(other->value("import"));
+                continue;
+            }
             const Run &run = b.runs[id];
             if (run.status != u"uploading" && !run.plan)
                 list.append(batchOf(run));
@@ -370,6 +382,9 @@ std::optional<ScriptedReply> DemoImport::get(const RecordedRequest &r)
         return ScriptedReply::json(200, QJsonObject{{"backups", b.backups}});
     if (parts.size() == 1 && b.runs.contains(parts[0]))
         return ScriptedReply::json(200, stateOf(b.runs[parts[0]]));
+    if (parts.size() == 1 && otherBatch)
+        if (const std::optional<QJsonObject> other = otherBatch(b.id, parts[0]))
+            return ScriptedReply::json(200, *other);
     return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הייבוא הזה כבר לא קיים."));
 }
 

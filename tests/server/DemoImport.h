@@ -44,7 +44,8 @@ struct RecordedRequest;
 //        The VAT report and the uniform-structure files count a run's documents
 //        and expenses as its commit chose and its switch (reports) turns them,
 //        but for those of a locked period. Spreadsheets of clients go to
-//        DemoClientImport. An uploaded backup (either way) is kept for 30 days,
+//        DemoClientImport, whose committed batches the past imports list and read
+//        among the business's runs (setOtherBatches). An uploaded backup (either way) is kept for 30 days,
 //        listed first among the kept ones. Each imported type's numbering goes on
 //        after its last number there, or after the business's own when that is
 //        further on; a written run moves the business's series there.
@@ -99,6 +100,15 @@ public:
         std::function<int(const QString &business, const DemoImportRecords &records, bool inReports)> mark;
     };
     void setStore(Store s) { store = std::move(s); }
+
+    // Batches another part of the demo keeps for a business (the new-client sheet's
+    // spreadsheets of clients): each one's whole state as the business reads it,
+    // none when the business has no such batch. Those listed are among the
+    // business's past imports, newest first with its runs, and every one is read by id.
+    using OtherBatch = std::function<std::optional<QJsonObject>(const QString &business, const QString &id)>;
+    void setOtherBatches(OtherBatch of) { otherBatch = std::move(of); }
+    // Lists another part's batch among the business's past imports, as its newest.
+    void listOther(const QString &business, const QString &id);
 
 private:
     struct Run
@@ -180,4 +190,5 @@ private:
     ContinueAt continuing;
     ContinueAt resuming;
     Store store;
+    OtherBatch otherBatch;
 };

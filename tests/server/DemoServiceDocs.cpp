@@ -646,6 +646,17 @@ void DemoService::wireImport()
         home->dropItems(business, ids(records.items));
     };
     importer.setStore(std::move(store));
+    // A spreadsheet of clients committed in the new-client sheet is one of the business's
+    // past imports, undone there; its undo keeps the clients a document names.
+    DemoClientImport &sheet = clientCard.sheetImport();
+    importer.setOtherBatches([&sheet](const QString &business, const QString &id) { return sheet.stateOf(business, id); });
+    sheet.committed = [this](const QString &business, const QString &id) { importer.listOther(business, id); };
+    sheet.namedByDocuments = [this](const QString &business) {
+        QSet<QString> named;
+        for (const QJsonObject &d : docs.documentsOf(business))
+            named.insert(d.value("clientId").toString());
+        return named;
+    };
     // The office's cases name their clients from its clients list.
     lawCases.setMoreClients([this] { return clients.of(QString::fromLatin1(LAW_BUSINESS)); });
 }
