@@ -292,11 +292,9 @@ ScriptedReply DemoExpenseExtras::deleteCategory(const RecordedRequest &r, Busine
     const QString id = extrasSegment(r.path(), 0);
     for (qsizetype i = 0; i < b.categories.size(); ++i) {
         if (b.categories[i].toObject().value("id").toString() == id) {
-            // The expenses it holds would be left with a class nobody can pick.
-            if (countsOf && countsOf(b.id).value(id) > 0)
-                return ScriptedReply::error(409, QStringLiteral("in_use"),
-                                            QStringLiteral("יש הוצאות בסיווג הזה. העבירו אותן לסיווג אחר ואז מחקו אותו."));
             b.categories.removeAt(i);
+            if (deleted)
+                deleted(b.id, id);
             return extrasOk(QJsonObject{{"ok", true}});
         }
     }

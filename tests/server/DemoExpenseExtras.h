@@ -29,8 +29,8 @@ struct RecordedRequest;
 //                                           added, each with how many expenses it holds
 //   GET  /api/expense-categories/tax-codes  form-6111 sections under their headings
 //   POST, PUT, DELETE /api/expense-categories[/<id>]   a class renamed renames its
-//                                           expenses' class; one that holds expenses
-//                                           is not deleted
+//                                           expenses' class; a class deleted leaves its
+//                                           expenses without one
 //   POST /api/items/suggest                 item names for the business's field
 //                                           that its catalogue does not hold yet
 //
@@ -44,10 +44,12 @@ public:
     void install(TestServer &server, BusinessOf businessOf);
     // The names in the business's catalogue.
     std::function<QStringList(const QString &business)> catalogueNames;
-    // How many of the business's expenses each class holds, by class id; and a class
-    // renamed, which its expenses are then listed under.
+    // How many of the business's expenses each class holds, by class id; a class
+    // renamed, which its expenses are then listed under; and a class deleted, whose
+    // expenses are then left without one.
     std::function<QHash<QString, int>(const QString &business)> countsOf;
     std::function<void(const QString &business, const QString &classId, const QString &name)> renamed;
+    std::function<void(const QString &business, const QString &classId)> deleted;
 
     // One of the business's expense classes, as its classes page lists it; nothing
     // for an id it does not hold.

@@ -739,7 +739,7 @@ void DemoService::wireFigures()
     home->nextVat = [this](const QString &business) { return reports.nextVatPayment(business); };
     // The expense classes are the business's one list: the expenses saved under one
     // take its name and VAT share, the reports its section and recognised share, and
-    // its page counts the expenses it holds.
+    // its page counts the expenses it holds; one deleted leaves them without a class.
     expenseExtras.countsOf = [this](const QString &business) {
         QHash<QString, int> counts;
         for (const QJsonObject &e : docs.expensesOf(business))
@@ -751,6 +751,15 @@ void DemoService::wireFigures()
             for (QJsonObject &e : list)
                 if (e.value("categoryId").toString() == classId)
                     e.insert("categoryName", name);
+        });
+    };
+    expenseExtras.deleted = [this](const QString &business, const QString &classId) {
+        docs.changeExpensesOf(business, [&](QList<QJsonObject> &list) {
+            for (QJsonObject &e : list)
+                if (e.value("categoryId").toString() == classId) {
+                    e.insert("categoryId", QString());
+                    e.insert("categoryName", QString());
+                }
         });
     };
     expenses.classOf = [this](const QString &business, const QString &classId) {

@@ -2,8 +2,8 @@
 // the business's expenses are under, each with how many it holds; the expense
 // sheet's class is the one the expense is listed by; a class renamed, or given
 // another section, share or VAT share, moves the expenses list, the suppliers, the
-// VAT report and the profit and loss together; a class still holding expenses is
-// not deleted.
+// VAT report and the profit and loss together; a class deleted leaves its expenses
+// without a class, counted then as lacking a form-6111 section.
 #include "tests/DemoCalendar.h"
 #include "tests/core/server/DemoCall.h"
 #include "tests/TestMain.h"
@@ -125,7 +125,7 @@ private Q_SLOTS:
     void classesAreWhatTheExpensesAreUnder_data();
     void classesAreWhatTheExpensesAreUnder();
     void classChangeMovesEveryFigure();
-    void classHoldingExpensesStays();
+    void classDeletedLeavesItsExpensesWithout();
 };
 
 void DemoClassesTest::classesAreWhatTheExpensesAreUnder_data()
@@ -219,16 +219,41 @@ void DemoClassesTest::classChangeMovesEveryFigure()
     QVERIFY(s.pnlLine(QStringLiteral("3900 · ") + renamed, "&by=code").contains("label"));
 }
 
-void DemoClassesTest::classHoldingExpensesStays()
+void DemoClassesTest::classDeletedLeavesItsExpensesWithout()
 {
     ClassesSession s(DemoService::FIRST_BUSINESS);
     QVERIFY(s.start());
-    const DemoAnswer refused = s.call("DELETE", "/api/expense-categories/office");
-    QCOMPARE(refused.status, 409);
-    QVERIFY(!refused.json.value("error").toObject().value("message").toString().isEmpty()
-            || !refused.json.value("message").toString().isEmpty());
-    QCOMPARE(s.classOf(QStringLiteral("office")).value("name").toString(), QStringLiteral("ציוד משרדי"));
+    const QString travel = QStringLiteral("travel");
+    QStringList held;
+    for (const QJsonObject &e : s.expenses())
+        if (e.value("categoryId").toString() == travel)
+            held.append(e.value("id").toString());
+    QVERIFY(!held.isEmpty());
+    QCOMPARE(s.classOf(travel).value("count").toInt(), held.size());
+    const int year = CLASSES_DAY.date().year() - 1;
+    const auto noSection = [&] {
+        return s.call("GET", "/api/year-end?year=" + QByteArray::number(year))
+            .json.value("missing")
+            .toObject()
+            .value("noSection")
+            .toInt();
+    };
+    const int before = noSection();
 
+    QCOMPARE(s.call("DELETE", "/api/expense-categories/" + travel.toUtf8()).status, 200);
+    QVERIFY(s.classOf(travel).isEmpty());
+    int lastYear = 0;
+    for (const QJsonObject &e : s.expenses()) {
+        if (!held.contains(e.value("id").toString()))
+            continue;
+        QCOMPARE(e.value("categoryId").toString(), QString());
+        QCOMPARE(e.value("categoryName").toString(), QString());
+        lastYear += e.value("date").toString().startsWith(QString::number(year));
+    }
+    QVERIFY(lastYear > 0);
+    QCOMPARE(noSection(), before + lastYear);
+
+    // A class added by its name alone holds nothing, and goes as it came.
     QCOMPARE(s.call("POST", "/api/expense-categories",
                     QJsonObject{{"name", "פרסום"}, {"taxCode", QJsonValue()}, {"taxShare", QJsonValue()}, {"vatShare", QJsonValue()}})
                  .status,
