@@ -201,7 +201,9 @@ QWidget *MClientImportSheet::fileRow(std::optional<qint64> rows)
     row->addWidget(badge, 0, Qt::AlignVCenter);
     auto *names = new QWidget;
     QVBoxLayout *lines = vbox(names, 0);
-    lines->addWidget(Kit::text(label.shown, st.fileName, W::c().ink, {.verbatim = true}));
+    // The name as a whole takes the direction of its first letter: a Latin name reads
+    // left to right with its extension after it, a Hebrew one right to left.
+    lines->addWidget(Kit::text(u'\u2068' + label.shown + u'\u2069', st.fileName, W::c().ink, {.verbatim = true}));
     if (rows)
         lines->addWidget(Kit::text(ClientImport::rowsText(*rows), st.fileRows, W::c().muted, {.verbatim = true}));
     row->addWidget(names, 0, Qt::AlignVCenter);

@@ -11,6 +11,7 @@
 #include "Desktop/Clients/MClientImportSheet.h"
 #include "Desktop/Clients/MNewClientSheet.h"
 #include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MText.h"
 #include "Desktop/Docs/LiftBtn.h"
 #include "Desktop/Platform/MacFiles.h"
 #include "Desktop/Screens/MRouter.h"
@@ -26,6 +27,7 @@
 #include <QJsonObject>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTest>
 
 using namespace AppTest;
@@ -224,6 +226,23 @@ private Q_SLOTS:
         QVERIFY(batch2 != batch1);
         QCOMPARE(rig.sheet->importSheet()->goButton()->title(), QStringLiteral("ייבוא לקוח אחד"));
         QVERIFY(rig.sheet->importSheet()->texts().contains(QStringLiteral("שורה אחת")));
+        // A Latin file name reads left to right in the Hebrew sheet, its extension after it.
+        MText *shownName = nullptr;
+        for (MText *t : rig.sheet->importSheet()->findChildren<MText *>())
+            if (t->shown().contains(u"second"))
+                shownName = t;
+        QVERIFY(shownName);
+        QTextLayout laid(shownName->shown(), shownName->textFont());
+        QTextOption rtl;
+        rtl.setTextDirection(Qt::RightToLeft);
+        laid.setTextOption(rtl);
+        laid.beginLayout();
+        const QTextLine line = laid.createLine();
+        laid.endLayout();
+        const int dot = int(shownName->shown().indexOf(u'.'));
+        const int start = int(shownName->shown().indexOf(u's'));
+        // Measured after a letter: a cursor on a run's edge may stand on either side.
+        QVERIFY2(line.cursorToX(dot + 1) > line.cursorToX(start + 1), qPrintable(shownName->shown()));
 
         // A cancelled choice changes nothing.
         next.clear();
