@@ -4,6 +4,7 @@
 #include "tests/server/DemoClock.h"
 
 #include "tests/server/DemoService.h"
+#include "tests/server/DemoTradeExpenses.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
@@ -293,6 +294,9 @@ void DemoDocs::install(TestServer &server, const DemoService &service)
             costs.append(e);
         }
     }
+    // The law office and the landlord run on costs of their own trades.
+    for (const char *business : {DemoService::LAW_BUSINESS, DemoService::LANDLORD_BUSINESS})
+        otherCosts.insert(QLatin1String(business), DemoTradeExpenses::of(QLatin1String(business), today));
 
     server.on("GET", "/api/documents", [this](const RecordedRequest &r) { return documentList(r); });
     server.on("GET", "/api/expenses", [this](const RecordedRequest &r) { return expenseList(r); });
@@ -329,6 +333,13 @@ QString DemoDocs::className(const QString &categoryId)
         {QStringLiteral("meals"), QStringLiteral("כיבוד")},
         {QStringLiteral("services"), QStringLiteral("שירותים מקצועיים")},
         {QStringLiteral("travel"), QStringLiteral("נסיעות")},
+        {QStringLiteral("rent"), QStringLiteral("שכירות")},
+        {QStringLiteral("utilities"), QStringLiteral("חשמל ומים")},
+        {QStringLiteral("accounting"), QStringLiteral("הנהלת חשבונות")},
+        {QStringLiteral("fees"), QStringLiteral("אגרות ודמי חבר")},
+        {QStringLiteral("insurance"), QStringLiteral("ביטוח")},
+        {QStringLiteral("taxes"), QStringLiteral("ארנונה ומסים")},
+        {QStringLiteral("maintenance"), QStringLiteral("אחזקה ותיקונים")},
     };
     return names.value(categoryId, categoryId);
 }

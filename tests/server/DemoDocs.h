@@ -27,7 +27,9 @@ struct RecordedRequest;
 //                                          or a line holds the text (at most 50)
 //   GET /api/expenses?from=D&to=D          the expenses dated within, with totals
 //
-// Only the first demo business has any to begin with; the others start empty.
+// Only the first demo business has documents to begin with; besides its expenses,
+// the law office and the landlord start with their own (DemoTradeExpenses), the
+// others with none.
 // Every document the demo makes (a draft saved, a document issued, one made by a
 // sheet) is put here, into the one list its business's lists, pages and searches
 // read, newest first by issue date. Handlers run on the server's thread; the
@@ -44,7 +46,8 @@ public:
 
     void install(TestServer &server, const DemoService &demo);
 
-    // The name of an expense class of the demo's expenses ("office": "ציוד משרדי").
+    // The name of an expense class of the demo's expenses ("office": "ציוד משרדי");
+    // an unknown id is its own name.
     static QString className(const QString &categoryId);
     // What an issued invoice (or proforma) still waits for, in its own currency's
     // agorot; 0 for any other document.
@@ -66,8 +69,9 @@ public:
     // The first business's documents newest first, and its expenses oldest first.
     const QList<QJsonObject> &documents() const { return docs; }
     const QList<QJsonObject> &expenses() const { return costs; }
-    // A business's expenses, oldest first: the first business's above, another's
-    // those its user saved (it starts with none).
+    // A business's expenses, oldest first: the first business's above, the law
+    // office's and the landlord's their trades' and another's those its user saved (it
+    // starts with none).
     const QList<QJsonObject> &expensesOf(const QString &business) const;
     // A business's documents, newest first.
     const QList<QJsonObject> &documentsOf(const QString &business) const;
