@@ -239,6 +239,7 @@ void DemoTradeExpensesTest::suppliersSumTheList()
         net += demoAgorot(e.value("net"));
     }
     const QJsonArray suppliers = s.get("/api/suppliers").value("suppliers").toArray();
+    QVERIFY(!suppliers.isEmpty());
     QCOMPARE(suppliers.size(), bySupplier.size());
     for (const QJsonValue &v : suppliers) {
         const QJsonObject row = v.toObject();
@@ -301,6 +302,7 @@ void DemoTradeExpensesTest::writesMoveEachFigureOnce()
     const TradeFigures firstBefore = tradeFigures(s);
     QVERIFY(s.enter(business));
     const TradeFigures before = tradeFigures(s);
+    QVERIFY(before.listCount > 0 && before.suppliersCount > 0);
     const QString today = demoToday().toString(Qt::ISODate);
     const auto body = [&](const char *total, const char *vat) {
         return QJsonObject{{"supplierName", QStringLiteral("דפוס המרכז")}, {"date", today}, {"total", total},
