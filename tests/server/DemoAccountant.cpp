@@ -1,5 +1,6 @@
 #include "tests/server/DemoAccountant.h"
 
+#include "tests/server/DemoClients.h"
 #include "tests/server/DemoFiles.h"
 #include "tests/server/DemoMoney.h"
 #include "tests/server/DemoPdf.h"
@@ -333,7 +334,7 @@ QList<QJsonObject> DemoAccountant::filesOf(const RecordedRequest &request, const
             {"id", QStringLiteral("cf-%1").arg(i + 1, 3, 10, QLatin1Char('0'))},
             {"name", name},
             {"entityType", entity},
-            {"taxId", QString::number(510000000 + i * 7919)},
+            {"taxId", DemoClients::taxNumber((510000000 + i * 7919) / 10)},
             {"income", cpaAmount(income)},
             {"expenses", cpaAmount(expenses)},
             {"vatDue", exempt ? QStringLiteral("0") : cpaAmount((income - expenses) * 18 / 100)},

@@ -116,7 +116,7 @@ void DemoClients::install(TestServer &server, const DemoService &service, const 
                       {"number", n},
                       {"name", d.value("clientName").toString()},
                       {"kind", "company"},
-                      {"taxId", QString::number(514000000 + n * 7919)},
+                      {"taxId", taxNumber((514000000 + n * 7919) / 10)},
                       {"phone", QStringLiteral("05%1-%2").arg(n % 9 + 1).arg(1000000 + n * 37111)},
                       {"email", QStringLiteral("office%1@example.co.il").arg(n)},
                       {"currency", "ILS"}};
@@ -137,7 +137,7 @@ void DemoClients::install(TestServer &server, const DemoService &service, const 
                                 {"number", n},
                                 {"name", QString::fromUtf16(e.name)},
                                 {"kind", "company"},
-                                {"taxId", QString::number(514000000 + n * 7919)},
+                                {"taxId", taxNumber((514000000 + n * 7919) / 10)},
                                 {"email", QStringLiteral("hello%1@example.com").arg(n)},
                                 {"address", QJsonObject{{"city", QString::fromUtf16(e.city)}, {"country", e.country}}},
                                 {"currency", e.currency},

@@ -198,8 +198,10 @@ ScriptedReply DemoExpenses::update(const RecordedRequest &r)
         for (QJsonObject &e : costs)
             if (e.value("id").toString() == id) {
                 QJsonObject next = fromBody(r.json(), id);
-                if (e.contains("original"))
-                    next.insert("original", e.value("original"));
+                // What the service itself noted on the expense stays with it.
+                for (const char *kept : {"original", "catalog", "createdAt"})
+                    if (e.contains(QLatin1String(kept)))
+                        next.insert(QLatin1String(kept), e.value(QLatin1String(kept)));
                 e = next;
                 saved = e;
             }

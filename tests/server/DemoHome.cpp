@@ -16,7 +16,6 @@
 #include <algorithm>
 
 const DemoHome::Route DemoHome::ROUTES[] = {
-    {"GET", "/api/clients", &DemoHome::clients},
     {"GET", "/api/allocation-only", &DemoHome::allocations},
     {"GET", "/api/reports/reminders", &DemoHome::reminders},
     {"GET", "/api/items", &DemoHome::items},
@@ -133,23 +132,6 @@ std::optional<QString> DemoHome::businessOf(const RecordedRequest &request) cons
 bool DemoHome::inFirst(const RecordedRequest &request) const
 {
     return businessOf(request) == QLatin1String(DemoService::FIRST_BUSINESS);
-}
-
-ScriptedReply DemoHome::clients(const RecordedRequest &request)
-{
-    if (!businessOf(request))
-        return homeSignedOut();
-    QJsonArray list;
-    if (inFirst(request)) {
-        qint64 number = 1;
-        for (const DemoClient &c : HOME_CLIENTS) {
-            QJsonObject o{{"id", c.id}, {"number", number++}, {"name", QString::fromUtf8(c.name)}, {"logo", c.logo}};
-            if (QByteArray(c.id) == "c-demo-1")
-                o.insert("email", "client@example.com");
-            list.append(o);
-        }
-    }
-    return homeOk(QJsonObject{{"clients", list}});
 }
 
 ScriptedReply DemoHome::logo(const RecordedRequest &request)

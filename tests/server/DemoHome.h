@@ -27,9 +27,9 @@ struct RecordedRequest;
 // business's documents and expenses are DemoDocs'. The second demo business has
 // issued nothing (the home's sample mode).
 //
-// Every endpoint is one row of ROUTES, installed after the demo's own rows (so
-// its clients list answers from here). Handlers run on the server's
-// thread, one at a time, like the demo's.
+// Every endpoint is one row of ROUTES, installed after the demo's own rows (the
+// clients list is DemoClients'). Handlers run on the server's thread, one at a
+// time, like the demo's.
 class DemoHome
 {
 public:
@@ -38,6 +38,9 @@ public:
     void install(TestServer &server);
     // The business's next VAT payment, as its reports work it out: the reminder's.
     std::function<QJsonObject(const QString &business)> nextVat;
+    // An expense's items were sent to the catalogue: what it made of them, kept on
+    // the expense (its "catalog") when the request named one.
+    std::function<void(const QString &business, const QString &expenseId, int added, int existing)> catalogued;
 
     // The business's catalogue items, in the items list's order.
     QList<QJsonObject> itemsOf(const QString &business) const;
@@ -55,7 +58,6 @@ private:
     };
     static const Route ROUTES[];
 
-    ScriptedReply clients(const RecordedRequest &request);
     ScriptedReply logo(const RecordedRequest &request);
     ScriptedReply allocations(const RecordedRequest &request);
     ScriptedReply reminders(const RecordedRequest &request);

@@ -269,5 +269,7 @@ ScriptedReply DemoHome::itemsFromInvoice(const RecordedRequest &request)
         list.append(item);
         ++added;
     }
+    if (const QString expense = body.value("expenseId").toString(); !expense.isEmpty() && catalogued)
+        catalogued(*business, expense, added, existing);
     return itemsOk(QJsonObject{{"added", added}, {"existing", existing}});
 }

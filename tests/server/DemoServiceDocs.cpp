@@ -726,6 +726,13 @@ void DemoService::wireFigures()
         return reports.advanceDue(QString::fromLatin1(FIRST_BUSINESS), from, to);
     };
     home->nextVat = [this](const QString &business) { return reports.nextVatPayment(business); };
+    home->catalogued = [this](const QString &business, const QString &expense, int added, int existing) {
+        docs.changeExpensesOf(business, [&](QList<QJsonObject> &list) {
+            for (QJsonObject &e : list)
+                if (e.value("id").toString() == expense)
+                    e.insert("catalog", QJsonObject{{"added", added}, {"existing", existing}});
+        });
+    };
 }
 
 bool DemoService::itaConnected(const RecordedRequest &request) const

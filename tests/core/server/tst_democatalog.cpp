@@ -118,6 +118,7 @@ private Q_SLOTS:
     void changeAndDeleteByIdOfTheBusiness_data();
     void changeAndDeleteByIdOfTheBusiness();
     void invoiceItemsCarrySalePriceAndCost();
+    void expenseKeepsWhatTheCatalogueMadeOfIt();
 };
 
 void DemoCatalogTest::writeShowsInTheList_data()
@@ -289,6 +290,52 @@ void DemoCatalogTest::invoiceItemsCarrySalePriceAndCost()
     QCOMPARE(logo.value("cost").toObject().value("read").toBool(), true);
     logo.remove("cost");
     QCOMPARE(logo, logoBefore);
+}
+
+// An expense whose items were sent to the catalogue keeps what came of it, in its
+// own business only, and a later edit of the expense keeps it too.
+void DemoCatalogTest::expenseKeepsWhatTheCatalogueMadeOfIt()
+{
+    TwoBusinesses demo;
+    QVERIFY(demo.start());
+    CatalogueSession &s = *demo.first;
+    const QJsonObject paper{{"date", "2026-11-17"},
+                            {"supplierName", "אופיס פלוס בע״מ"},
+                            {"reference", "2024-1187"},
+                            {"categoryId", "office"},
+                            {"total", "295.00"},
+                            {"allocationNumber", ""},
+                            {"isAsset", false},
+                            {"saveItems", true}};
+    const DemoAnswer made = s.call("POST", "/api/expenses", paper);
+    QCOMPARE(made.status, 200);
+    const QString id = made.json.value("expense").toObject().value("id").toString();
+    QVERIFY(!id.isEmpty());
+    const auto listed = [](CatalogueSession &in, const QString &expense) {
+        for (const QJsonValue &v : in.call("GET", "/api/expenses").json.value("expenses").toArray())
+            if (v.toObject().value("id").toString() == expense)
+                return v.toObject();
+        return QJsonObject();
+    };
+    QVERIFY(!listed(s, id).contains("catalog"));
+
+    QJsonObject body = invoiceBody({invoiceLine("נייר צילום A4, 500 דף", "24.90", "49.80", "35.90"),
+                                    invoiceLine("לוגו", "100.00", "200.00", "150.00")});
+    body.insert("expenseId", id);
+    // The same id sent by the other business changes nothing of this one's expense.
+    QCOMPARE(demo.office->call("POST", "/api/items/from-invoice", body).status, 200);
+    QVERIFY(!listed(s, id).contains("catalog"));
+    QCOMPARE(s.call("POST", "/api/items/from-invoice", body).status, 200);
+    const QJsonObject outcome{{"added", 1}, {"existing", 1}};
+    QCOMPARE(listed(s, id).value("catalog").toObject(), outcome);
+
+    QJsonObject edited = paper;
+    edited.insert("description", QStringLiteral("נייר ולוגו"));
+    const DemoAnswer saved = s.call("PUT", "/api/expenses/" + id.toUtf8(), edited);
+    QCOMPARE(saved.status, 200);
+    QCOMPARE(saved.json.value("expense").toObject().value("catalog").toObject(), outcome);
+    QCOMPARE(listed(s, id).value("description").toString(), QStringLiteral("נייר ולוגו"));
+    QCOMPARE(listed(s, id).value("catalog").toObject(), outcome);
 }
 
 PELVO_TEST_GUILESS_MAIN(DemoCatalogTest)

@@ -207,6 +207,8 @@ void DemoClientsTest::seededClientsCarryValidTaxNumbers_data()
     // A client the business starts with, by id and name as its cases or leases name it.
     QTest::addColumn<QString>("known");
     QTest::addColumn<QString>("knownName");
+    QTest::newRow("first business") << QByteArray(DemoService::FIRST_BUSINESS) << QStringLiteral("c-demo-1")
+                                    << QStringLiteral("לקוח הדגמה");
     QTest::newRow("law office") << QByteArray(DemoService::LAW_BUSINESS) << QStringLiteral("c-law-case-1")
                                 << QStringLiteral("משה כהן");
     QTest::newRow("landlord") << QByteArray(DemoService::LANDLORD_BUSINESS) << QStringLiteral("cg-1")

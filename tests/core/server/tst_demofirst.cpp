@@ -242,7 +242,7 @@ void DemoFirstTest::taxAuthorityConnectionIsOneFact()
 // The VAT, advances and profit-and-loss reports take a document in dollars at its
 // rate, as the documents list totals it: the sales of a range are its issued tax
 // documents' amounts before VAT in shekels, a cancelled invoice with the credit note
-// that cancelled it.
+// that cancelled it; one still being issued is not yet among them.
 void DemoFirstTest::reportsCountOtherCurrenciesInShekels()
 {
     FirstSession s;
@@ -250,11 +250,12 @@ void DemoFirstTest::reportsCountOtherCurrenciesInShekels()
     const QString from = demoToday().addDays(-60).toString(Qt::ISODate);
     const QString to = demoToday().toString(Qt::ISODate);
     qint64 sales = 0, vat = 0;
-    int foreign = 0;
+    int foreign = 0, waiting = 0;
     for (const QJsonObject &d : s.documents()) {
         const QString type = d.value("type").toString();
         const QString status = d.value("status").toString();
         const QString date = d.value("issueDate").toString();
+        waiting += date >= from && date <= to && d.value("allocationState").toString() == u"pending";
         if (date < from || date > to || (status != u"issued" && status != u"cancelled")
             || (type != u"tax_invoice" && type != u"tax_receipt" && type != u"credit_invoice"))
             continue;
@@ -265,8 +266,12 @@ void DemoFirstTest::reportsCountOtherCurrenciesInShekels()
     }
     QVERIFY(foreign > 0);
     const QByteArray range = "?from=" + from.toUtf8() + "&to=" + to.toUtf8();
-    const QJsonObject shown = s.call("GET", "/api/reports/vat" + range).json.value("sales").toObject();
+    const QJsonObject report = s.call("GET", "/api/reports/vat" + range).json;
+    const QJsonObject shown = report.value("sales").toObject();
     QCOMPARE(demoAgorot(shown.value("taxable")) + demoAgorot(shown.value("exempt")), sales);
+    // A document still waiting for the authority's answer is counted as such, not yet in the sales.
+    QVERIFY(waiting > 0);
+    QCOMPARE(report.value("pending").toInt(), waiting);
     QCOMPARE(demoAgorot(shown.value("vat")), vat);
     QCOMPARE(demoAgorot(s.call("GET", "/api/reports/advance" + range).json.value("turnover")), sales);
     const QJsonObject pnl = s.call("GET", "/api/reports/pnl" + range).json;
