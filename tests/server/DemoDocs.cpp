@@ -294,9 +294,10 @@ void DemoDocs::install(TestServer &server, const DemoService &service)
             costs.append(e);
         }
     }
-    // The law office and the landlord run on costs of their own trades.
+    // The law office and the landlord run on costs of their own trades, dated from
+    // today and made when their expenses are first read or written.
     for (const char *business : {DemoService::LAW_BUSINESS, DemoService::LANDLORD_BUSINESS})
-        otherCosts.insert(QLatin1String(business), DemoTradeExpenses::of(QLatin1String(business), today));
+        tradesUnmade.insert(QLatin1String(business), today);
 
     server.on("GET", "/api/documents", [this](const RecordedRequest &r) { return documentList(r); });
     server.on("GET", "/api/expenses", [this](const RecordedRequest &r) { return expenseList(r); });
@@ -543,11 +544,22 @@ void DemoDocs::sortByDate()
     });
 }
 
+void DemoDocs::makeTrade(const QString &business) const
+{
+    const auto pending = tradesUnmade.find(business);
+    if (pending == tradesUnmade.end())
+        return;
+    const QDate day = *pending;
+    tradesUnmade.erase(pending);
+    otherCosts.insert(business, DemoTradeExpenses::of(business, day));
+}
+
 const QList<QJsonObject> &DemoDocs::expensesOf(const QString &business) const
 {
     static const QList<QJsonObject> none;
     if (business == QLatin1String(DemoService::FIRST_BUSINESS))
         return costs;
+    makeTrade(business);
     const auto it = otherCosts.constFind(business);
     return it == otherCosts.constEnd() ? none : *it;
 }
@@ -561,6 +573,7 @@ void DemoDocs::changeDocumentsOf(const QString &business, const std::function<vo
 
 void DemoDocs::changeExpensesOf(const QString &business, const std::function<void(QList<QJsonObject> &)> &edit)
 {
+    makeTrade(business); // a write before any read lands among them
     ++changes;
     edit(business == QLatin1String(DemoService::FIRST_BUSINESS) ? costs : otherCosts[business]);
 }

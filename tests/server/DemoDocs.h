@@ -2,6 +2,7 @@
 
 #include "tests/server/ScriptedReply.h"
 
+#include <QDate>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -132,7 +133,12 @@ private:
     QHash<QString, QList<QJsonObject>> others; // the other businesses' documents
     mutable QHash<QString, std::function<void()>> unmade; // by business, until its first read
     QList<QJsonObject> costs;
-    QHash<QString, QList<QJsonObject>> otherCosts; // by business, all but the first
+    // By business, all but the first. The law office's and the landlord's own are made
+    // on the first read or write of that business's expenses (most runs of the demo
+    // never open them), dated from the day the demo installed.
+    mutable QHash<QString, QList<QJsonObject>> otherCosts;
+    mutable QHash<QString, QDate> tradesUnmade;
+    void makeTrade(const QString &business) const;
     quint64 changes = 0;
     struct IdIndex
     {
