@@ -4,6 +4,7 @@
 #include "tests/server/DemoClock.h"
 
 #include "tests/server/DemoService.h"
+#include "tests/server/DemoTradeExpenses.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
@@ -293,6 +294,10 @@ void DemoDocs::install(TestServer &server, const DemoService &service)
             costs.append(e);
         }
     }
+    // The law office and the landlord run on costs of their own trades, dated from
+    // today and made when their expenses are first read or written.
+    for (const char *business : {DemoService::LAW_BUSINESS, DemoService::LANDLORD_BUSINESS})
+        tradesUnmade.insert(QLatin1String(business), today);
 
     server.on("GET", "/api/documents", [this](const RecordedRequest &r) { return documentList(r); });
     server.on("GET", "/api/expenses", [this](const RecordedRequest &r) { return expenseList(r); });
@@ -321,9 +326,9 @@ void placeByDate(QList<QJsonObject> &list, const QJsonObject &document)
 
 namespace {
 
-const std::array<std::pair<const char *, const char16_t *>, 11> &demoClasses()
+const std::array<std::pair<const char *, const char16_t *>, 15> &demoClasses()
 {
-    static const std::array<std::pair<const char *, const char16_t *>, 11> CLASSES{{
+    static const std::array<std::pair<const char *, const char16_t *>, 15> CLASSES{{
         {"office", u"ציוד משרדי"},
         {"phone", u"טלפון ואינטרנט"},
         {"car", u"רכב ודלק"},
@@ -335,6 +340,10 @@ const std::array<std::pair<const char *, const char16_t *>, 11> &demoClasses()
         {"utilities", u"חשמל ומים"},
         {"rent", u"שכירות"},
         {"subcontractors", u"קבלני משנה"},
+        {"fees", u"אגרות ודמי חבר"},
+        {"insurance", u"ביטוח"},
+        {"taxes", u"ארנונה ומסים"},
+        {"maintenance", u"אחזקה ותיקונים"},
     }};
     return CLASSES;
 }
@@ -559,11 +568,22 @@ void DemoDocs::sortByDate()
     });
 }
 
+void DemoDocs::makeTrade(const QString &business) const
+{
+    const auto pending = tradesUnmade.find(business);
+    if (pending == tradesUnmade.end())
+        return;
+    const QDate day = *pending;
+    tradesUnmade.erase(pending);
+    otherCosts.insert(business, DemoTradeExpenses::of(business, day));
+}
+
 const QList<QJsonObject> &DemoDocs::expensesOf(const QString &business) const
 {
     static const QList<QJsonObject> none;
     if (business == QLatin1String(DemoService::FIRST_BUSINESS))
         return costs;
+    makeTrade(business);
     const auto it = otherCosts.constFind(business);
     return it == otherCosts.constEnd() ? none : *it;
 }
@@ -577,6 +597,7 @@ void DemoDocs::changeDocumentsOf(const QString &business, const std::function<vo
 
 void DemoDocs::changeExpensesOf(const QString &business, const std::function<void(QList<QJsonObject> &)> &edit)
 {
+    makeTrade(business); // a write before any read lands among them
     ++changes;
     edit(business == QLatin1String(DemoService::FIRST_BUSINESS) ? costs : otherCosts[business]);
 }

@@ -2,6 +2,7 @@
 
 #include "tests/server/ScriptedReply.h"
 
+#include <QDate>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -28,7 +29,9 @@ struct RecordedRequest;
 //                                          or a line holds the text (at most 50)
 //   GET /api/expenses?from=D&to=D          the expenses dated within, with totals
 //
-// Only the first demo business has any to begin with; the others start empty.
+// Only the first demo business has documents to begin with; besides its expenses,
+// the law office and the landlord start with their own (DemoTradeExpenses), the
+// others with none.
 // Every document the demo makes (a draft saved, a document issued, one made by a
 // sheet) is put here, into the one list its business's lists, pages and searches
 // read, newest first by issue date. Handlers run on the server's thread; the
@@ -70,8 +73,9 @@ public:
     // The first business's documents newest first, and its expenses oldest first.
     const QList<QJsonObject> &documents() const { return docs; }
     const QList<QJsonObject> &expenses() const { return costs; }
-    // A business's expenses, oldest first: the first business's above, another's
-    // those its user saved (it starts with none).
+    // A business's expenses, oldest first: the first business's above, the law
+    // office's and the landlord's their trades' and another's those its user saved (it
+    // starts with none).
     const QList<QJsonObject> &expensesOf(const QString &business) const;
     // A business's documents, newest first.
     const QList<QJsonObject> &documentsOf(const QString &business) const;
@@ -132,7 +136,12 @@ private:
     QHash<QString, QList<QJsonObject>> others; // the other businesses' documents
     mutable QHash<QString, std::function<void()>> unmade; // by business, until its first read
     QList<QJsonObject> costs;
-    QHash<QString, QList<QJsonObject>> otherCosts; // by business, all but the first
+    // By business, all but the first. The law office's and the landlord's own are made
+    // on the first read or write of that business's expenses (most runs of the demo
+    // never open them), dated from the day the demo installed.
+    mutable QHash<QString, QList<QJsonObject>> otherCosts;
+    mutable QHash<QString, QDate> tradesUnmade;
+    void makeTrade(const QString &business) const;
     quint64 changes = 0;
     struct IdIndex
     {

@@ -23,7 +23,8 @@ std::optional<int> DemoReports::sectionByName(const QString &category)
         {QStringLiteral("תקשורת"), 3630},         {QStringLiteral("טלפון ואינטרנט"), 3630}, {QStringLiteral("חשמל ומים"), 3540},
         {QStringLiteral("שכירות"), 3510},         {QStringLiteral("קבלני משנה"), 3200},    {QStringLiteral("כיבוד"), 3880},
         {QStringLiteral("הנהלת חשבונות"), 3600}, {QStringLiteral("שירותים מקצועיים"), 3600}, {QStringLiteral("תוכנה ומנויים"), 3690},
-        {QStringLiteral("נסיעות"), 3680},         {QStringLiteral("שכר"), 3000}};
+        {QStringLiteral("נסיעות"), 3680},         {QStringLiteral("שכר"), 3000},           {QStringLiteral("אחזקה ותיקונים"), 3560},
+        {QStringLiteral("ביטוח"), 3570},          {QStringLiteral("ארנונה ומסים"), 3590},  {QStringLiteral("אגרות ודמי חבר"), 3650}};
     const auto found = SECTIONS.constFind(category);
     return found == SECTIONS.cend() ? std::nullopt : std::optional<int>(*found);
 }

@@ -4,8 +4,10 @@
 // clients list, each client's documents and card, the landlord's leases, buildings
 // and alerts and the office's cases and alerts; the month's income is alike on the
 // widget and the VAT, profit and loss and advances reports, and the month's sales
-// documents and expenses are counted alike by the VAT report and the lists. An
-// accountant's file of the month has the business's own figures and open items.
+// documents and expenses are counted alike by the VAT report and the lists (the
+// expenses summed alike too). An accountant's file of the month has the business's
+// own figures and open items, its expenses those of its profit and loss, which
+// every business has in a whole month past.
 // Each document a write makes opens by its id and is found in the list, the search
 // and its client's page.
 #include "tests/core/server/DemoCall.h"
@@ -306,8 +308,11 @@ void auditIncome(AuditSession &s, AuditFindings &d)
                  : 0;
     }
     d.agreeCount(QStringLiteral("month's sales documents: VAT report / documents list"), sold.value("count").toInt(), sales);
+    const QJsonObject listed = s.get("/api/expenses?" + range).value("totals").toObject();
     d.agreeCount(QStringLiteral("month's expenses: VAT report / expenses list"), vat.value("inputs").toObject().value("count").toInt(),
-                 s.get("/api/expenses?" + range).value("totals").toObject().value("count").toInt());
+                 listed.value("count").toInt());
+    d.agree(QStringLiteral("month's expenses before VAT: VAT report / expenses list"),
+            auditAgorot(vat.value("inputs").toObject().value("net")), auditAgorot(listed.value("net")));
     // The income by trading name (shown only where a business has such names) adds up to the same.
     const QJsonObject names = s.get("/api/reports/income-by-name?" + range);
     if (!names.value("names").toArray().isEmpty()) {
@@ -628,6 +633,14 @@ void auditAccountantMonth(AuditSession &s, const QString &business, const QDate 
             auditAgorot(pnl.value("sales")) + auditAgorot(pnl.value("credits")));
     d.agree(QStringLiteral("%1 VAT due: accountant's file / VAT report").arg(month), auditAgorot(file.value("vatDue")),
             auditAgorot(vat.value("due")));
+    qint64 spent = 0;
+    for (const QJsonValue &v : pnl.value("lines").toArray())
+        spent += auditAgorot(v.toObject().value("amount"));
+    d.agree(QStringLiteral("%1 expenses: accountant's file / profit and loss").arg(month), auditAgorot(file.value("expenses")),
+            spent);
+    // Every business runs on costs of its own: a whole month past has some.
+    if (last < demoToday())
+        d.expect(QStringLiteral("%1 has no expenses in the accountant's file").arg(month), auditAgorot(file.value("expenses")) > 0);
     d.agreeCount(QStringLiteral("%1 papers not read: accountant's file / received papers").arg(month),
                  file.value("waiting").toInt(), waiting);
     d.agreeCount(QStringLiteral("%1 payments without an invoice: accountant's file / bank").arg(month),

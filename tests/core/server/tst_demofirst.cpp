@@ -696,15 +696,19 @@ void DemoFirstTest::expenseStaysInItsBusiness()
     QVERIFY(!firstsOwn.isEmpty());
 
     QCOMPARE(s.call("POST", "/api/session/business", QJsonObject{{"businessId", QString::fromLatin1(DemoService::LAW_BUSINESS)}}).status, 200);
+    // The office's own costs of the day, before its new one.
+    const qint64 lawListed = count("/api/expenses");
+    const qint64 lawReported = count("/api/reports/expenses");
+    const qint64 lawTotal = demoAgorot(s.call("GET", "/api/reports/expenses" + within).json.value("total"));
     const FirstAnswer saved = s.call("POST", "/api/expenses", QJsonObject{{"supplierName", QStringLiteral("דואר ישראל")},
                                                                          {"date", today},
                                                                          {"total", "236.00"},
                                                                          {"description", QStringLiteral("משלוח כתבי בי-דין")}});
     QCOMPARE(saved.status, 200);
     const QString id = saved.json.value("expense").toObject().value("id").toString();
-    QCOMPARE(count("/api/expenses"), 1);
-    QCOMPARE(count("/api/reports/expenses"), 1);
-    QCOMPARE(s.call("GET", "/api/reports/expenses" + within).json.value("total").toString(), QStringLiteral("236.00"));
+    QCOMPARE(count("/api/expenses"), lawListed + 1);
+    QCOMPARE(count("/api/reports/expenses"), lawReported + 1);
+    QCOMPARE(demoAgorot(s.call("GET", "/api/reports/expenses" + within).json.value("total")), lawTotal + 23600);
     QCOMPARE(s.call("PUT", "/api/expenses/" + firstsOwn.toUtf8(), QJsonObject{{"supplierName", "x"}, {"date", today}, {"total", "1"}}).status, 404);
     QCOMPARE(s.call("DELETE", "/api/expenses/" + firstsOwn.toUtf8()).status, 404);
 

@@ -1,8 +1,7 @@
 // The demo's received papers over real sockets: each business has its own, from the
-// suppliers of its own trade (the first business's from the suppliers its expenses
-// list has), and a paper saved there becomes an expense of that business alone,
-// its waiting count one lower and every other business's count and expenses as
-// they were.
+// suppliers of its own trade that its expenses list has, and a paper saved there
+// becomes an expense of that business alone, its waiting count one lower and every
+// other business's count and expenses as they were.
 #include "tests/core/server/DemoCall.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
@@ -113,20 +112,18 @@ void DemoIntakeTest::eachBusinessSavesItsOwnPapers_data()
 {
     QTest::addColumn<QString>("business");
     QTest::addColumn<QStringList>("suppliers"); // of the papers waiting, read from them
-    QTest::addColumn<bool>("fromExpenses");     // each one a supplier of the business's expenses list
     QTest::newRow("the first business") << QString::fromLatin1(DemoService::FIRST_BUSINESS)
-                                        << QStringList{"חברת החשמל", "מאפיית אנג׳ל", "אופיס דיפו", "KSP מחשבים"} << true;
+                                        << QStringList{"חברת החשמל", "מאפיית אנג׳ל", "אופיס דיפו", "KSP מחשבים"};
     QTest::newRow("the law office") << QString::fromLatin1(DemoService::LAW_BUSINESS)
-                                    << QStringList{"הנהלת בתי המשפט", "נבו הוצאה לאור בע״מ", "מסר שליחויות בע״מ"} << false;
+                                    << QStringList{"הנהלת בתי המשפט", "נבו הוצאה לאור בע״מ", "מסר שליחויות בע״מ"};
     QTest::newRow("the landlord") << QString::fromLatin1(DemoService::LANDLORD_BUSINESS)
-                                  << QStringList{"אינסטלציה גולן", "חברת החשמל לישראל", "עיריית חיפה"} << false;
+                                  << QStringList{"אינסטלציה גולן", "חברת החשמל לישראל", "עיריית חיפה"};
 }
 
 void DemoIntakeTest::eachBusinessSavesItsOwnPapers()
 {
     QFETCH(QString, business);
     QFETCH(QStringList, suppliers);
-    QFETCH(bool, fromExpenses);
     IntakeSession s;
     QVERIFY(s.start());
     const QHash<QString, IntakeSession::Figures> before = s.figures();
@@ -139,10 +136,9 @@ void DemoIntakeTest::eachBusinessSavesItsOwnPapers()
     QSet<QString> listed;
     for (const QJsonValue &e : s.call("GET", "/api/expenses").json.value("expenses").toArray())
         listed.insert(e.toObject().value("supplierName").toString());
-    if (fromExpenses) {
-        for (const QString &name : suppliers)
-            QVERIFY2(listed.contains(name), qPrintable(name));
-    }
+    // Each paper's supplier is one of the business's expenses list.
+    for (const QString &name : suppliers)
+        QVERIFY2(listed.contains(name), qPrintable(name));
 
     // The first paper read whole (its supplier and date found) saved as an expense.
     const auto ready = std::find_if(papers.cbegin(), papers.cend(), [](const QJsonObject &p) {
