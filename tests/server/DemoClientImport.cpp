@@ -173,9 +173,12 @@ std::optional<ScriptedReply> DemoClientImport::upload(const RecordedRequest &req
         }
         ++batch.rows;
         const QString tax = client.value("taxId").toString();
-        const bool there = std::any_of(known.cbegin(), known.cend(), [&](const QJsonObject &c) {
+        const auto same = [&](const QJsonObject &c) {
             return c.value("name").toString() == name || (!tax.isEmpty() && c.value("taxId").toString() == tax);
-        });
+        };
+        // A row the business has, or one an earlier row of the sheet already brings.
+        const bool there = std::any_of(known.cbegin(), known.cend(), same)
+                           || std::any_of(batch.fresh.cbegin(), batch.fresh.cend(), same);
         if (there)
             ++batch.existing;
         else

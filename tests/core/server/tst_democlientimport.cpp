@@ -139,15 +139,17 @@ void DemoClientImportTest::sheetImportsIntoItsBusiness()
     const qsizetype othersBefore = elsewhere.clients().size();
 
     const QString knownRow = QStringLiteral("%1 (שם אחר),%2,03-5550000,,").arg(known.value("name").toString(), knownTax);
+    // The bakery twice: the sheet's second row of it brings nothing more.
     const QByteArray csv = QStringLiteral("שם,ח.פ.,טלפון,עיר,הערות\n%1\n%2,514220011,04-6123456,כרמיאל,לקוח ותיק\n"
-                                          "%3,,052-7788990,חיפה,\n,515000017,03-1112222,,שורה בלי שם\n")
+                                          "%3,,052-7788990,חיפה,\n,515000017,03-1112222,,שורה בלי שם\n"
+                                          "%2 סניף צפון,514220011,04-6999999,כרמיאל,\n")
                                .arg(knownRow, BAKERY, PERSON)
                                .toUtf8();
     const DemoAnswer read = s.upload(csv);
     QCOMPARE(read.status, 200);
     const QJsonObject review = read.json.value("review").toObject();
-    QCOMPARE(review.value("counts").toObject().value("client").toInteger(), 3);
-    QCOMPARE(review.value("clientsExisting").toInteger(), 1);
+    QCOMPARE(review.value("counts").toObject().value("client").toInteger(), 4);
+    QCOMPARE(review.value("clientsExisting").toInteger(), 2);
     QCOMPARE(read.json.value("sheet").toObject().value("noName").toInteger(), 1);
     QCOMPARE(read.json.value("sheet").toObject().value("ignored").toArray(), QJsonArray{QStringLiteral("הערות")});
     const QString id = read.json.value("import").toObject().value("id").toString();
