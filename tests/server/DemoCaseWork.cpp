@@ -103,6 +103,14 @@ void DemoCases::renameClient(const QString &clientId, const QString &name)
     }
 }
 
+QSet<QString> DemoCases::clientIds() const
+{
+    QSet<QString> ids;
+    for (const QJsonObject &c : cases)
+        ids.insert(c.value("clientId").toString());
+    return ids;
+}
+
 void DemoCases::installWork(TestServer &server)
 {
     server.also("GET", "/api/cases/lawyers", [this](const RecordedRequest &r) -> std::optional<ScriptedReply> {

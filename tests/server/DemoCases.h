@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -84,6 +85,8 @@ public:
     QList<QJsonObject> seededClients() const;
     // A client renamed in its card: its cases show the new name.
     void renameClient(const QString &clientId, const QString &name);
+    // The clients the office's cases are of.
+    QSet<QString> clientIds() const;
     // The office's issued documents its cases show, as the documents list holds
     // them (the office's home and lists see them too).
     QList<QJsonObject> issuedDocuments() const;

@@ -226,7 +226,7 @@ ScriptedReply DemoClientImport::undo(const QString &business, Batch &batch)
 {
     if (batch.status != u"done")
         return conflict(QStringLiteral("אפשר לבטל רק ייבוא שהושלם."));
-    const QSet<QString> named = namedByDocuments ? namedByDocuments(business) : QSet<QString>();
+    const QSet<QString> named = namedElsewhere ? namedElsewhere(business) : QSet<QString>();
     QSet<QString> gone;
     for (const QString &id : std::as_const(batch.added))
         if (!named.contains(id))

@@ -43,9 +43,9 @@ class DemoClientImport
 public:
     void install(TestServer &server, const DemoService &demo, DemoClients &clients);
 
-    // The clients a business's documents name: an undo leaves them in the list, as
-    // an issued document keeps its client.
-    std::function<QSet<QString>(const QString &business)> namedByDocuments;
+    // The clients a business's documents, cases or leases name: an undo leaves them
+    // in the list, as an issued document (or a case, a lease) keeps its client.
+    std::function<QSet<QString>(const QString &business)> namedElsewhere;
     // Told when a batch of the business is committed, so that its past imports list it.
     std::function<void(const QString &business, const QString &id)> committed;
     // A batch's whole state as its business reads it; none when the business has no

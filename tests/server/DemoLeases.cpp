@@ -174,6 +174,15 @@ void DemoLeases::renameClient(const QString &clientId, const QString &name)
     }
 }
 
+QSet<QString> DemoLeases::clientIds()
+{
+    lease(QString()); // the seeded leases first
+    QSet<QString> ids;
+    for (const QJsonObject &x : std::as_const(leases))
+        ids.insert(x.value("clientId").toString());
+    return ids;
+}
+
 QJsonObject *DemoLeases::lease(const QString &id)
 {
     const bool made = !leases.isEmpty();

@@ -45,6 +45,8 @@ public:
     // A tenant renamed in the client's card: its leases, and the documents they make
     // from now on, name it so.
     void renameClient(const QString &clientId, const QString &name);
+    // The tenants the leases are of.
+    QSet<QString> clientIds();
 
     // Where the leases' documents go for the document pages to read and issue.
     using SeedDocument = std::function<void(const QString &business, const QJsonObject &document,

@@ -647,14 +647,19 @@ void DemoService::wireImport()
     };
     importer.setStore(std::move(store));
     // A spreadsheet of clients committed in the new-client sheet is one of the business's
-    // past imports, undone there; its undo keeps the clients a document names.
+    // past imports, undone there; its undo keeps the clients a document, a case or a
+    // lease names.
     DemoClientImport &sheet = clientCard.sheetImport();
     importer.setOtherBatches([&sheet](const QString &business, const QString &id) { return sheet.stateOf(business, id); });
     sheet.committed = [this](const QString &business, const QString &id) { importer.listOther(business, id); };
-    sheet.namedByDocuments = [this](const QString &business) {
+    sheet.namedElsewhere = [this](const QString &business) {
         QSet<QString> named;
         for (const QJsonObject &d : docs.documentsOf(business))
             named.insert(d.value("clientId").toString());
+        if (business == QLatin1String(LAW_BUSINESS))
+            named.unite(lawCases.clientIds());
+        else if (business == QLatin1String(LANDLORD_BUSINESS))
+            named.unite(leases.clientIds());
         return named;
     };
     // The office's cases name their clients from its clients list.

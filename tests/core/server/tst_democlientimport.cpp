@@ -100,25 +100,28 @@ void DemoClientImportTest::sheetImportsIntoItsBusiness_data()
 {
     QTest::addColumn<QByteArray>("business");
     QTest::addColumn<QByteArray>("other"); // a business whose session tries the batch
-    // Whether a document is issued to the imported company before the undo.
-    QTest::addColumn<bool>("invoiced");
+    // What names the imported company before the undo: nothing, an issued document,
+    // or (in the law office) a case opened for it.
+    QTest::addColumn<QString>("namedBy");
 
     const QByteArray first = DemoService::FIRST_BUSINESS;
     const QByteArray law = DemoService::LAW_BUSINESS;
     const QByteArray landlord = DemoService::LANDLORD_BUSINESS;
-    for (const bool invoiced : {false, true}) {
-        const char *tag = invoiced ? ", invoiced" : "";
-        QTest::newRow(QByteArray(QByteArray("studio") + tag).constData()) << first << law << invoiced;
-        QTest::newRow(QByteArray(QByteArray("law office") + tag).constData()) << law << landlord << invoiced;
-        QTest::newRow(QByteArray(QByteArray("landlord") + tag).constData()) << landlord << first << invoiced;
+    for (const char *named : {"", "document"}) {
+        const QByteArray tag = *named ? QByteArray(", invoiced") : QByteArray();
+        QTest::newRow(QByteArray("studio" + tag).constData()) << first << law << QString::fromLatin1(named);
+        QTest::newRow(QByteArray("law office" + tag).constData()) << law << landlord << QString::fromLatin1(named);
+        QTest::newRow(QByteArray("landlord" + tag).constData()) << landlord << first << QString::fromLatin1(named);
     }
+    QTest::newRow("law office, a case opened") << law << landlord << QStringLiteral("case");
 }
 
 void DemoClientImportTest::sheetImportsIntoItsBusiness()
 {
     QFETCH(QByteArray, business);
     QFETCH(QByteArray, other);
-    QFETCH(bool, invoiced);
+    QFETCH(QString, namedBy);
+    const bool invoiced = namedBy == u"document";
     DemoService demo;
     TestServer server;
     demo.install(server);
@@ -217,13 +220,20 @@ void DemoClientImportTest::sheetImportsIntoItsBusiness()
                      .status,
                  200);
     }
+    if (namedBy == u"case") {
+        const DemoAnswer opened = s.call("POST", "/api/cases", QJsonObject{{"name", QStringLiteral("מאפיית הגליל נ׳ ספק קמח")},
+                                                                          {"clientId", bakery.value("id")},
+                                                                          {"clientName", BAKERY}});
+        QCOMPARE(opened.status, 201);
+    }
+    const bool kept = !namedBy.isEmpty();
     const DemoAnswer undone = s.call("POST", path + "/undo");
     QCOMPARE(undone.status, 200);
     QCOMPARE(undone.json.value("import").toObject().value("status").toString(), QStringLiteral("undone"));
-    // Exactly the clients it added are gone, but for the one an issued document names.
+    // Exactly the clients it added are gone, but for the one a document or a case names.
     QVERIFY(s.named(PERSON).isEmpty());
-    QCOMPARE(s.named(BAKERY).isEmpty(), !invoiced);
-    QCOMPARE(s.clients().size(), before.size() + (invoiced ? 1 : 0));
+    QCOMPARE(s.named(BAKERY).isEmpty(), !kept);
+    QCOMPARE(s.clients().size(), before.size() + (kept ? 1 : 0));
     QCOMPARE(s.named(known.value("name").toString()).value("id"), known.value("id"));
     QCOMPARE(s.pastImport(id).value("status").toString(), QStringLiteral("undone"));
     QCOMPARE(s.call("POST", path + "/undo").status, 409);
