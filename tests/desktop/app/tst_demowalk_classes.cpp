@@ -1,17 +1,22 @@
 // A walk through the program in the demo's first business over its expense
 // classes, from the side column as a user goes: the classes page counts a class's
 // expenses as the expenses list holds them; the class renamed in its sheet is the
-// name the page lists, the suppliers page gives as a supplier's main class and the
-// expenses page shows on its expenses; a class added by name on the page holds no
-// expense and goes again when deleted in its sheet.
+// name the page lists, the profit and loss counts them under (the books keeping
+// them in their account), the suppliers page gives as a supplier's main class and
+// the expenses page shows on its expenses; a class added by name on the page holds
+// no expense and goes again when deleted in its sheet.
 
 #include "desktop/app/AppTestSupport.h"
 #include "desktop/viewkit/ListsTest.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 
+#include "Core/Json.h"
 #include "Core/LocalDate.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/models/RecordSupport.h"
 #include "Core/data/models/Expense.h"
+#include "Core/data/models/Reports.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/expenses/ExpensesModel.h"
 #include "Desktop/App/MRoot.h"
@@ -103,6 +108,34 @@ ExpCategorySheet *classWalkOpen(MClasses &page, MDeskTable *table, int row)
     return sheet;
 }
 
+// The profit and loss of the year to the pinned day, each class's line by its label.
+PnlReport classWalkPnl(AppModel &app)
+{
+    const QDate today = CLASS_WALK_DAY.date();
+    auto reading = apiOf(app).pnlReport(QDate(today.year(), 1, 1).toString(Qt::ISODate), today.toString(Qt::ISODate),
+                                        QStringLiteral("full"), QString());
+    return Async::waitFor(std::move(reading));
+}
+
+std::optional<Decimal> classWalkLine(const PnlReport &pnl, const QString &label)
+{
+    const auto at = std::find_if(pnl.lines.cbegin(), pnl.lines.cend(), [&](const PnlLine &l) { return l.label == label; });
+    return at == pnl.lines.cend() ? std::nullopt : std::optional<Decimal>(at->amount);
+}
+
+// What the books' profit and loss of the pinned year has each of its cost accounts
+// spend, by account id.
+QHash<QString, Decimal> classWalkBooksCosts(AppModel &app)
+{
+    auto reading = apiOf(app).bookReport(BixolApi::BookReport::Pnl, CLASS_WALK_DAY.date().year());
+    const JObj pnl = Async::waitFor(std::move(reading));
+    QHash<QString, Decimal> costs;
+    for (const JObj &group : pnl.objs("groups"))
+        for (const JObj &row : group.objs("rows"))
+            costs.insert(row.text("id"), Records::decimal(row, "amount"));
+    return costs;
+}
+
 } // namespace
 
 class TestClassesWalk : public QObject
@@ -153,6 +186,12 @@ void TestClassesWalk::renamedClassIsTheNameEverywhere()
     QCOMPARE(table->cellText(row, table->columnIndex(QStringLiteral("count"))), QString::number(held.size()));
     QVERIFY(std::all_of(held.cbegin(), held.cend(), [&](const Expense &e) { return e.categoryId == classId; }));
 
+    const PnlReport pnlBefore = classWalkPnl(*app);
+    const std::optional<Decimal> officeSpent = classWalkLine(pnlBefore, office);
+    QVERIFY(officeSpent);
+    const QHash<QString, Decimal> booksBefore = classWalkBooksCosts(*app);
+    QVERIFY(booksBefore.value(QStringLiteral("x-office")) > Decimal());
+
     // Renamed in its sheet, the page lists it under the new name with its expenses.
     ExpCategorySheet *sheet = classWalkOpen(*classes, table, row);
     QVERIFY(sheet);
@@ -170,6 +209,15 @@ void TestClassesWalk::renamedClassIsTheNameEverywhere()
     row = classWalkRow(table, QStringLiteral("name"), renamed);
     QCOMPARE(table->rowId(row), classId);
     QCOMPARE(table->cellText(row, table->columnIndex(QStringLiteral("count"))), QString::number(held.size()));
+
+    // The profit and loss counts the same expenses under the new name.
+    const PnlReport pnlAfter = classWalkPnl(*app);
+    QCOMPARE(classWalkLine(pnlAfter, renamed), officeSpent);
+    QCOMPARE(classWalkLine(pnlAfter, office), std::nullopt);
+    QCOMPARE(pnlAfter.lines.size(), pnlBefore.lines.size());
+    QCOMPARE(pnlAfter.profit, pnlBefore.profit);
+    // The books keep its expenses in the account they were in: a name is no account.
+    QCOMPARE(classWalkBooksCosts(*app), booksBefore);
 
     // The supplier whose expenses all fall under it gives it as its main class.
     MSuppliers *suppliers = classWalkGo<MSuppliers>(*root, router, MScreen::Kind::suppliers);
