@@ -37,11 +37,14 @@
 #include "Desktop/Window/MSideRow.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLineEdit>
 #include <QTest>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <optional>
 
 using namespace AppTest;
 
