@@ -215,8 +215,9 @@ private:
     void follow(QHash<QString, Entry> wanted, const QStringList &kinds);
     // The day of the month the card's charges of the month before leave the bank.
     static constexpr int CARD_DAY = 10;
-    // The expense account of an expense class, the account of a supplier.
-    QString costAccount(const QString &category) const;
+    // The expense account of an expense's class, the account of a supplier. A
+    // class keeps its account when renamed: the demo's own classes go by their id.
+    QString costAccount(const QJsonObject &expense) const;
     QString supplierAccount(const QString &supplier) const;
     // Whether the books can hold an entry of a day: from their start, in a year not closed.
     bool openOn(const QString &date) const;

@@ -163,7 +163,7 @@ std::optional<DemoBooks::Entry> DemoBooks::expenseEntry(const QJsonObject &x) co
     if (DemoReports::isEquipment(x))
         account = supplier.contains(QStringLiteral("מחשב")) ? QStringLiteral("a-computers") : QStringLiteral("a-equip");
     else
-        account = costAccount(x.value("categoryName").toString());
+        account = costAccount(x);
     QList<Line> lines;
     booksSourceLine(lines, account, net + vat - deductible);
     booksSourceLine(lines, QStringLiteral("a-vatin"), claimed);
@@ -196,8 +196,7 @@ std::optional<DemoBooks::Entry> DemoBooks::expensePayment(const QJsonObject &x) 
     if (method.isEmpty()) {
         static const QSet<QString> BY_CARD{QStringLiteral("x-fuel"), QStringLiteral("x-food"), QStringLiteral("x-software"),
                                            QStringLiteral("x-travel")};
-        method = BY_CARD.contains(costAccount(x.value("categoryName").toString())) ? QStringLiteral("card")
-                                                                                   : QStringLiteral("transfer");
+        method = BY_CARD.contains(costAccount(x)) ? QStringLiteral("card") : QStringLiteral("transfer");
     }
     const QString due = details.value("dueDate").toString();
     const QString date = QDate::fromString(due, Qt::ISODate).isValid() ? due : x.value("date").toString().left(10);
@@ -222,8 +221,11 @@ std::optional<DemoBooks::Entry> DemoBooks::expensePayment(const QJsonObject &x) 
     return e;
 }
 
-QString DemoBooks::costAccount(const QString &category) const
+QString DemoBooks::costAccount(const QJsonObject &expense) const
 {
+    const QString id = expense.value("categoryId").toString();
+    const QString category =
+        DemoDocs::classIds().contains(id) ? DemoDocs::className(id) : expense.value("categoryName").toString();
     static const QHash<QString, QString> ACCOUNTS{
         {QStringLiteral("ציוד משרדי"), QStringLiteral("x-office")},
         {QStringLiteral("טלפון ואינטרנט"), QStringLiteral("x-phone")},
