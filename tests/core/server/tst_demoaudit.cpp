@@ -652,6 +652,44 @@ void auditAccountantMonth(AuditSession &s, const QString &business, const QDate 
                  || (waiting == 0 && unbilled == 0 && file.value("unallocated").toInt() == 0));
 }
 
+// The classes page against the expenses: each class counts the expenses under its
+// id, each expense is listed by its class's name, and the suppliers' main class is
+// one of the page's.
+void auditClasses(AuditSession &s, AuditFindings &d)
+{
+    QHash<QString, QString> names;
+    QHash<QString, int> shownCounts;
+    for (const QJsonValue &v : s.get("/api/expense-categories").value("categories").toArray()) {
+        const QString id = v.toObject().value("id").toString();
+        names.insert(id, v.toObject().value("name").toString());
+        shownCounts.insert(id, v.toObject().value("count").toInt());
+    }
+    QHash<QString, int> counts;
+    QSet<QString> payroll;
+    for (const QJsonValue &v : s.get("/api/expenses").value("expenses").toArray()) {
+        const QJsonObject e = v.toObject();
+        if (e.contains("payrollMonth")) {
+            payroll.insert(e.value("supplierName").toString());
+            continue;
+        }
+        const QString id = e.value("categoryId").toString();
+        ++counts[id];
+        d.agreeText(QStringLiteral("%1 class: expenses list / classes page").arg(e.value("id").toString()),
+                    e.value("categoryName").toString(), names.value(id));
+    }
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        d.agreeCount(QStringLiteral("%1 expenses: classes page / expenses list").arg(it.value()),
+                     shownCounts.value(it.key()), counts.value(it.key()));
+    const QSet<QString> shown(names.cbegin(), names.cend());
+    for (const QJsonValue &v : s.get("/api/suppliers").value("suppliers").toArray()) {
+        const QJsonObject row = v.toObject();
+        const QString main = row.value("mainCategory").toString();
+        if (!payroll.contains(row.value("name").toString()))
+            d.expect(QStringLiteral("%1 main class on the classes page").arg(row.value("name").toString()),
+                     main.isEmpty() || shown.contains(main));
+    }
+}
+
 void auditAll(AuditSession &s, const QString &business, AuditFindings &d, const QSet<QString> &made = {})
 {
     auditCharges(s, business, d);
@@ -660,6 +698,7 @@ void auditAll(AuditSession &s, const QString &business, AuditFindings &d, const 
     auditFirstPage(s, d);
     auditIncome(s, d);
     auditReceived(s, d);
+    auditClasses(s, d);
     if (business == QLatin1String(DemoService::LANDLORD_BUSINESS))
         auditLeases(s, d);
     if (business == QLatin1String(DemoService::LAW_BUSINESS))
