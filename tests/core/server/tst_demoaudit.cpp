@@ -10,7 +10,7 @@
 // every business has in a whole month past.
 // Each document a write makes opens by its id and is found in the list, the search
 // and its client's page.
-#include "tests/core/server/DemoCall.h"
+#include "tests/core/server/DemoSession.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoAccountant.h"
@@ -29,24 +29,10 @@
 
 namespace {
 
-// One business of the demo signed in; its cookie stays in the manager's jar.
-class AuditSession
+// A user of the demo in one business, with its documents list read whole.
+class AuditSession : public DemoSession
 {
 public:
-    bool start(const QString &business)
-    {
-        demo.install(server);
-        return server.start() && call("POST", "/api/auth/demo").status == 200
-               && call("POST", "/api/session/business", QJsonObject{{"businessId", business}}).status == 200;
-    }
-
-    DemoAnswer call(const QByteArray &method, const QByteArray &target, const QJsonObject &body = {})
-    {
-        return demoCall(network, server, method, target, body);
-    }
-
-    QJsonObject get(const QByteArray &target) { return call("GET", target).json; }
-
     // Every document of the list, page after page; `query` narrows it ("clientId=…").
     QList<QJsonObject> documents(const QByteArray &query = {})
     {
@@ -71,9 +57,6 @@ public:
         return all;
     }
 
-    DemoService demo;
-    TestServer server;
-    QNetworkAccessManager network;
 };
 
 // The disagreements one reading found, each told in words, all reported together.

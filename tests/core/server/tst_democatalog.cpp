@@ -2,7 +2,7 @@
 // create, change and delete, names added in bulk, an expense's items sent to the
 // catalogue) changes the business's one list, the items list shows it at once and
 // never twice, and another business signed in at the same time sees none of it.
-#include "tests/core/server/DemoCall.h"
+#include "tests/core/server/DemoSession.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/TestServer.h"
@@ -18,23 +18,12 @@
 namespace {
 
 // One signed-in user of the demo on one business; its cookie stays in its own jar.
-class CatalogueSession
+class CatalogueSession : public DemoGuest
 {
 public:
-    CatalogueSession(TestServer &server, const char *business) : server(server), business(business) {}
+    CatalogueSession(TestServer &server, const char *business) : DemoGuest(server), business(business) {}
 
-    bool start()
-    {
-        return call("POST", "/api/auth/demo").status == 200
-               && call("POST", "/api/session/business", QJsonObject{{"businessId", QString::fromLatin1(business)}})
-                          .status
-                      == 200;
-    }
-
-    DemoAnswer call(const QByteArray &method, const QByteArray &target, const QJsonObject &body = {})
-    {
-        return demoCall(network, server, method, target, body);
-    }
+    bool start() { return signIn(QString::fromLatin1(business)); }
 
     QList<QJsonObject> items()
     {
@@ -61,8 +50,6 @@ public:
     }
 
 private:
-    QNetworkAccessManager network;
-    TestServer &server;
     const char *business;
 };
 

@@ -5,7 +5,7 @@
 // VAT report and the profit and loss together; a class deleted leaves its expenses
 // without a class, counted then as lacking a form-6111 section.
 #include "tests/DemoCalendar.h"
-#include "tests/core/server/DemoCall.h"
+#include "tests/core/server/DemoSession.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoMoney.h"
 #include "tests/server/DemoService.h"
@@ -13,7 +13,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QSet>
 #include <QTest>
 
@@ -21,24 +20,12 @@ namespace {
 
 const QDateTime CLASSES_DAY(QDate(2026, 12, 16), QTime(8, 0), Qt::UTC);
 
-class ClassesSession
+class ClassesSession : public DemoSession
 {
 public:
     explicit ClassesSession(const QByteArray &business) : business(business) {}
 
-    bool start()
-    {
-        demo.install(server);
-        return server.start() && call("POST", "/api/auth/demo").status == 200
-               && call("POST", "/api/session/business", QJsonObject{{"businessId", QString::fromLatin1(business)}})
-                          .status
-                      == 200;
-    }
-
-    DemoAnswer call(const QByteArray &method, const QByteArray &target, const QJsonObject &body = {})
-    {
-        return demoCall(network, server, method, target, body);
-    }
+    bool start() { return DemoSession::start(QString::fromLatin1(business)); }
 
     QList<QJsonObject> rows(const QByteArray &target, const char *key)
     {
@@ -107,9 +94,6 @@ public:
     }
 
 private:
-    TestServer server;
-    DemoService demo;
-    QNetworkAccessManager network;
     QByteArray business;
 };
 

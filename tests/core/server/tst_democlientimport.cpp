@@ -4,7 +4,7 @@
 // the business's past imports, and its undo takes out exactly the clients it
 // added, but for one a document names. Another business's session can neither
 // read, cancel, commit nor undo the batch.
-#include "tests/core/server/DemoCall.h"
+#include "tests/core/server/DemoSession.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
@@ -29,19 +29,12 @@ const QString BAKERY = QStringLiteral("מאפיית הגליל בע״מ");
 const QString PERSON = QStringLiteral("שירה אלמוג");
 
 // One signed-in session of a business on a shared demo; its cookie stays in its own jar.
-class Session
+class Session : public DemoGuest
 {
 public:
-    Session(TestServer &server, const QByteArray &business) : server(server)
+    Session(TestServer &server, const QByteArray &business) : DemoGuest(server)
     {
-        ok = call("POST", "/api/auth/demo").status == 200
-             && call("POST", "/api/session/business", QJsonObject{{"businessId", QString::fromLatin1(business)}}).status
-                    == 200;
-    }
-
-    DemoAnswer call(const QByteArray &method, const QByteArray &target, const QJsonObject &body = {})
-    {
-        return demoCall(network, server, method, target, body);
+        ok = signIn(QString::fromLatin1(business));
     }
 
     DemoAnswer upload(const QByteArray &csv)
@@ -49,8 +42,7 @@ public:
         const QByteArray boundary = "----pelvo-sheet";
         const QByteArray body = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"לקוחות.csv\"\r\n"
                                 + "Content-Type: text/csv\r\n\r\n" + csv + "\r\n--" + boundary + "--\r\n";
-        return demoSend(network, server, "POST", "/api/import/upload?source=sheet&kind=clients", body,
-                        "multipart/form-data; boundary=" + boundary);
+        return send("POST", "/api/import/upload?source=sheet&kind=clients", body, "multipart/form-data; boundary=" + boundary);
     }
 
     QJsonArray clients() { return call("GET", "/api/clients?status=all").json.value("clients").toArray(); }
@@ -78,8 +70,6 @@ public:
         return {};
     }
 
-    TestServer &server;
-    QNetworkAccessManager network;
     bool ok = false;
 };
 

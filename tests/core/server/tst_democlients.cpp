@@ -4,7 +4,7 @@
 // documents name it anew.
 // The clients the law office and the landlord start with carry tax numbers of what
 // they are, each with a valid check digit.
-#include "tests/core/server/DemoCall.h"
+#include "tests/core/server/DemoSession.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
@@ -24,21 +24,10 @@ namespace {
 const QDateTime CLIENTS_DAY(QDate(2026, 12, 28), QTime(8, 0), Qt::UTC);
 
 // The demo signed in on one business; its cookie stays in the manager's jar.
-class ClientsSession
+class ClientsSession : public DemoSession
 {
 public:
-    bool start(const QByteArray &business)
-    {
-        demo.install(server);
-        return server.start() && call("POST", "/api/auth/demo").status == 200
-               && call("POST", "/api/session/business", QJsonObject{{"businessId", QString::fromLatin1(business)}}).status
-                      == 200;
-    }
-
-    DemoAnswer call(const QByteArray &method, const QByteArray &target, const QJsonObject &body = {})
-    {
-        return demoCall(network, server, method, target, body);
-    }
+    bool start(const QByteArray &business) { return DemoSession::start(QString::fromLatin1(business)); }
 
     QJsonArray list() { return call("GET", "/api/clients?status=all").json.value("clients").toArray(); }
 
@@ -53,10 +42,6 @@ public:
     }
 
     QJsonObject read(const QString &id) { return call("GET", "/api/clients/" + id.toUtf8()).json.value("client").toObject(); }
-
-    DemoService demo;
-    TestServer server;
-    QNetworkAccessManager network;
 };
 
 // The card's fields as the client card sends them on save.

@@ -3,7 +3,7 @@
 // The demo's first business over real sockets (tst_demofirst.cpp, and its books in
 // tst_demofirst_books.h): the session, the archive and file readers, the test class.
 #include "tests/DemoCalendar.h"
-#include "tests/core/server/DemoCall.h"
+#include "tests/core/server/DemoSession.h"
 #include "tests/StoredZip.h"
 #include "tests/server/DemoAccountant.h"
 #include "tests/server/DemoDocs.h"
@@ -30,31 +30,15 @@
 using FirstAnswer = DemoAnswer;
 
 // The demo signed in on its first business; the cookie stays in the manager's jar.
-class FirstSession
+class FirstSession : public DemoSession
 {
 public:
-    bool start()
-    {
-        demo.install(server);
-        return server.start() && call("POST", "/api/auth/demo").status == 200;
-    }
-
-    FirstAnswer call(const QByteArray &method, const QByteArray &target, const QJsonObject &body = {})
-    {
-        return demoCall(network, server, method, target, body);
-    }
-
     // One file in a multipart body, as the import's upload sends it.
     FirstAnswer upload(const QByteArray &target, const QString &fileName)
     {
         const QByteArray body = "--firstpart\r\nContent-Disposition: form-data; name=\"files\"; filename=\""
                                 + fileName.toUtf8() + "\"\r\nContent-Type: application/zip\r\n\r\nPK\x05\x06" "demo\r\n--firstpart--\r\n";
         return send("POST", target, body, QByteArrayLiteral("multipart/form-data; boundary=firstpart"));
-    }
-
-    FirstAnswer send(const QByteArray &method, const QByteArray &target, const QByteArray &sent, const QByteArray &type)
-    {
-        return demoSend(network, server, method, target, sent, type);
     }
 
     // Every document of the business, page after page, newest first.
@@ -79,9 +63,6 @@ public:
         return {};
     }
 
-    DemoService demo;
-    TestServer server;
-    QNetworkAccessManager network;
 };
 
 // The lines of a text file with CR LF line ends; false when a line ends otherwise.

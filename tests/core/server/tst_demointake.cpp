@@ -2,7 +2,7 @@
 // suppliers of its own trade that its expenses list has, and a paper saved there
 // becomes an expense of that business alone, its waiting count one lower and every
 // other business's count and expenses as they were.
-#include "tests/core/server/DemoCall.h"
+#include "tests/core/server/DemoSession.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
@@ -29,25 +29,9 @@ const char *const INTAKE_BUSINESSES[] = {DemoService::FIRST_BUSINESS, DemoServic
 
 // The demo signed in; its cookie stays in the manager's jar, and `enter` moves
 // the session to another business.
-class IntakeSession
+class IntakeSession : public DemoSession
 {
 public:
-    bool start()
-    {
-        demo.install(server);
-        return server.start() && call("POST", "/api/auth/demo").status == 200;
-    }
-
-    bool enter(const QString &business)
-    {
-        return call("POST", "/api/session/business", QJsonObject{{"businessId", business}}).status == 200;
-    }
-
-    DemoAnswer call(const QByteArray &method, const QByteArray &target, const QJsonObject &body = {})
-    {
-        return demoCall(network, server, method, target, body);
-    }
-
     // The papers of the business entered, not yet saved.
     QList<QJsonObject> waitingPapers()
     {
@@ -79,9 +63,6 @@ public:
         return all;
     }
 
-    DemoService demo;
-    TestServer server;
-    QNetworkAccessManager network;
 };
 
 QSet<QString> intakeSuppliers(const QList<QJsonObject> &papers)

@@ -6,7 +6,7 @@
 // months owe; a seeded lease's end date stays as the days pass, counted down to it
 // and past it after, its days left the same in every answer that carries it; the lease left with its last cheque is told so until more
 // come or that one is deposited.
-#include "tests/core/server/DemoCall.h"
+#include "tests/core/server/DemoSession.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoMoney.h"
@@ -30,23 +30,10 @@ namespace {
 using LandlordAnswer = DemoAnswer;
 
 // The demo signed in on the landlord's business; its cookie stays in the manager's jar.
-class LandlordSession
+class LandlordSession : public DemoSession
 {
 public:
-    bool start()
-    {
-        demo.install(server);
-        return server.start() && call("POST", "/api/auth/demo").status == 200
-               && call("POST", "/api/session/business",
-                       QJsonObject{{"businessId", QString::fromLatin1(DemoService::LANDLORD_BUSINESS)}})
-                          .status
-                      == 200;
-    }
-
-    LandlordAnswer call(const QByteArray &method, const QByteArray &target, const QJsonObject &body = {})
-    {
-        return demoCall(network, server, method, target, body);
-    }
+    bool start() { return DemoSession::start(QString::fromLatin1(DemoService::LANDLORD_BUSINESS)); }
 
     QJsonObject lease(const QString &id) { return call("GET", "/api/rentals/" + id.toUtf8()).json.value("rental").toObject(); }
 
@@ -63,10 +50,6 @@ public:
     {
         return call("GET", "/api/documents" + query).json.value("documents").toArray();
     }
-
-    DemoService demo;
-    TestServer server;
-    QNetworkAccessManager network;
 };
 
 QJsonObject landlordRow(const QJsonObject &lease, const char *list, const QString &period)

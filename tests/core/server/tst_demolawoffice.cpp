@@ -8,7 +8,7 @@
 // takes its percent of the compensation received (or the agreement's minimum), with VAT.
 // A receipt's money that no tax invoice took waits for one, alike on the receipt, its
 // payment rows and its client's money on account, until a tax invoice made from it takes it.
-#include "tests/core/server/DemoCall.h"
+#include "tests/core/server/DemoSession.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoLinks.h"
@@ -36,21 +36,10 @@ using LawAnswer = DemoAnswer;
 const QDateTime LAW_DAY(QDate(2026, 12, 28), QTime(8, 0), Qt::UTC);
 
 // The demo signed in on the business given; its cookie stays in the manager's jar.
-class LawSession
+class LawSession : public DemoSession
 {
 public:
-    bool start(const char *business = DemoService::LAW_BUSINESS)
-    {
-        demo.install(server);
-        return server.start() && call("POST", "/api/auth/demo").status == 200
-               && call("POST", "/api/session/business", QJsonObject{{"businessId", QString::fromLatin1(business)}}).status
-                      == 200;
-    }
-
-    LawAnswer call(const QByteArray &method, const QByteArray &target, const QJsonObject &body = {})
-    {
-        return demoCall(network, server, method, target, body);
-    }
+    bool start(const char *business = DemoService::LAW_BUSINESS) { return DemoSession::start(QString::fromLatin1(business)); }
 
     QJsonObject advance(const QString &from, const QString &to)
     {
@@ -61,10 +50,6 @@ public:
     {
         return call("GET", "/api/documents/" + id.toUtf8()).json;
     }
-
-    DemoService demo;
-    TestServer server;
-    QNetworkAccessManager network;
 };
 
 // The agorot of a document's payment rows of a method.

@@ -4,7 +4,7 @@
 // invoice, on the receipt and for a tax invoice made from it; a tax invoice takes
 // both. Every business's clients list gives each client its general balance: what it
 // owes less the money its receipts took and applied to no document.
-#include "tests/core/server/DemoCall.h"
+#include "tests/core/server/DemoSession.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoLinks.h"
@@ -25,21 +25,10 @@ const QDateTime MONEY_DAY(QDate(2026, 12, 28), QTime(8, 0), Qt::UTC);
 const QString ISSUE_DAY = QStringLiteral("2026-12-28");
 
 // The demo signed in on the business given; its cookie stays in the manager's jar.
-class MoneySession
+class MoneySession : public DemoSession
 {
 public:
-    bool start(const char *business)
-    {
-        demo.install(server);
-        return server.start() && call("POST", "/api/auth/demo").status == 200
-               && call("POST", "/api/session/business", QJsonObject{{"businessId", QString::fromLatin1(business)}}).status
-                      == 200;
-    }
-
-    DemoAnswer call(const QByteArray &method, const QByteArray &target, const QJsonObject &body = {})
-    {
-        return demoCall(network, server, method, target, body);
-    }
+    bool start(const char *business) { return DemoSession::start(QString::fromLatin1(business)); }
 
     // The document as the business's documents list holds it.
     QJsonObject listed(const QString &id)
@@ -102,10 +91,6 @@ public:
         const QJsonArray receipts = plan.json.value("plan").toObject().value("receipts").toArray();
         return receipts.isEmpty() ? 0 : demoAgorot(receipts.first().toObject().value("open"));
     }
-
-    DemoService demo;
-    TestServer server;
-    QNetworkAccessManager network;
 };
 
 // One line at a price with VAT in it.

@@ -4,7 +4,7 @@
 // list, and a month's VAT report and profit and loss count that month's expenses as
 // the list has them. An expense made, changed and deleted there moves each of those
 // figures once, and no figure of another business.
-#include "tests/core/server/DemoCall.h"
+#include "tests/core/server/DemoSession.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoMoney.h"
@@ -21,28 +21,10 @@
 
 namespace {
 
-// One business of the demo signed in; its cookie stays in the manager's jar.
-class TradeSession
+// A user of the demo in one business, with its expenses list at hand.
+class TradeSession : public DemoSession
 {
 public:
-    bool start(const QString &business)
-    {
-        demo.install(server);
-        return server.start() && call("POST", "/api/auth/demo").status == 200 && enter(business);
-    }
-
-    bool enter(const QString &business)
-    {
-        return call("POST", "/api/session/business", QJsonObject{{"businessId", business}}).status == 200;
-    }
-
-    DemoAnswer call(const QByteArray &method, const QByteArray &target, const QJsonObject &body = {})
-    {
-        return demoCall(network, server, method, target, body);
-    }
-
-    QJsonObject get(const QByteArray &target) { return call("GET", target).json; }
-
     QList<QJsonObject> expenses(const QByteArray &range = {})
     {
         QList<QJsonObject> out;
@@ -51,9 +33,6 @@ public:
         return out;
     }
 
-    DemoService demo;
-    TestServer server;
-    QNetworkAccessManager network;
 };
 
 QByteArray tradeRange(const QDate &from, const QDate &to)
