@@ -20,6 +20,7 @@
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppPlatform.h"
+#include "tests/DemoCalendar.h"
 #include "tests/core/ui/AnsweredTexts.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/TestServer.h"
@@ -274,6 +275,26 @@ inline AppModel *readyDemo(Fixture &f)
         return nullptr;
     const bool ready = until([&] { return m.phase() == Phase::ready && m.business() && !m.businesses().isEmpty(); });
     return ready ? &m : nullptr;
+}
+
+// A walk's case against the demo on a pinned day: the calendar pinned before the
+// demo dates its books, then a fixture of its own. At the case's end the server goes
+// idle and the program settles and goes, and the calendar is the machine's again;
+// false when the server did not go idle.
+inline void beginDemoCase(std::unique_ptr<Fixture> &f, const QDateTime &day)
+{
+    DemoCalendar::set(day);
+    f = std::make_unique<Fixture>();
+}
+
+inline bool endDemoCase(std::unique_ptr<Fixture> &f, AppModel *&app)
+{
+    const bool idle = !f || f->server.waitForIdle();
+    settle();
+    f.reset();
+    app = nullptr;
+    DemoCalendar::clear();
+    return idle;
 }
 
 // An amount as a walk compares it: its digits without trailing zeros.

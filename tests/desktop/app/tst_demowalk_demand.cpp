@@ -51,18 +51,12 @@ private:
 
 void TestDemandWalk::init()
 {
-    DemoCalendar::set(DEMAND_DAY);
-    f = std::make_unique<Fixture>();
+    beginDemoCase(f, DEMAND_DAY);
 }
 
 void TestDemandWalk::cleanup()
 {
-    if (f)
-        QVERIFY(f->server.waitForIdle());
-    settle();
-    f.reset();
-    app = nullptr;
-    DemoCalendar::clear();
+    QVERIFY(endDemoCase(f, app));
 }
 
 std::optional<ClientDocsView> TestDemandWalk::clientPage(const QString &clientId)

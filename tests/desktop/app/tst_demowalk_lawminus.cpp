@@ -57,18 +57,12 @@ private:
 
 void TestLawMinusWalk::init()
 {
-    DemoCalendar::set(MINUS_DAY);
-    f = std::make_unique<Fixture>();
+    beginDemoCase(f, MINUS_DAY);
 }
 
 void TestLawMinusWalk::cleanup()
 {
-    if (f)
-        QVERIFY(f->server.waitForIdle());
-    settle();
-    f.reset();
-    app = nullptr;
-    DemoCalendar::clear();
+    QVERIFY(endDemoCase(f, app));
 }
 
 void TestLawMinusWalk::minusReceiptGivesBackWhatTheReceiptPaid_data()

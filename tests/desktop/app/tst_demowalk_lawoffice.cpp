@@ -113,21 +113,14 @@ private:
 
 void TestLawOfficeWalk::init()
 {
-    // The demo dates its books from its calendar as it starts: pinned first.
-    DemoCalendar::set(WALK_DAY);
-    f = std::make_unique<Fixture>();
+    beginDemoCase(f, WALK_DAY);
 }
 
 void TestLawOfficeWalk::cleanup()
 {
     QVERIFY(until([&] { return std::all_of(editors.cbegin(), editors.cend(), [](const auto &w) { return w.expired(); }); }));
     editors.clear();
-    if (f)
-        QVERIFY(f->server.waitForIdle());
-    settle();
-    f.reset();
-    app = nullptr;
-    DemoCalendar::clear();
+    QVERIFY(endDemoCase(f, app));
 }
 
 bool TestLawOfficeWalk::open(const QString &business)

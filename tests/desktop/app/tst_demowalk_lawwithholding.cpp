@@ -74,18 +74,12 @@ private:
 
 void TestLawWithholdingWalk::init()
 {
-    DemoCalendar::set(WITHHOLD_DAY);
-    f = std::make_unique<Fixture>();
+    beginDemoCase(f, WITHHOLD_DAY);
 }
 
 void TestLawWithholdingWalk::cleanup()
 {
-    if (f)
-        QVERIFY(f->server.waitForIdle());
-    settle();
-    f.reset();
-    app = nullptr;
-    DemoCalendar::clear();
+    QVERIFY(endDemoCase(f, app));
 }
 
 void TestLawWithholdingWalk::withheldTaxReachesTheAdvancesSheet_data()
