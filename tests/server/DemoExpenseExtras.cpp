@@ -77,7 +77,7 @@ QJsonObject extrasFileAnswer(const QString &upload, int pages, bool more)
 QJsonObject extrasCategory(const QString &id, const QString &name, std::optional<int> taxCode, const QString &taxShare,
                            const QString &vatShare)
 {
-    QJsonObject o{{"id", id}, {"name", name}, {"count", 0}, {"taxShare", taxShare}, {"vatShare", vatShare}};
+    QJsonObject o{{"id", id}, {"name", name}, {"taxShare", taxShare}, {"vatShare", vatShare}};
     o.insert("taxCode", taxCode ? QJsonValue(*taxCode) : QJsonValue(QJsonValue::Null));
     return o;
 }
@@ -259,7 +259,6 @@ ScriptedReply DemoExpenseExtras::createCategory(const RecordedRequest &r, Busine
     QJsonObject c = body;
     c.insert("name", name);
     c.insert("id", QStringLiteral("cat-%1").arg(nextCategory++));
-    c.insert("count", 0);
     b.categories.append(c);
     return ScriptedReply::json(201, QJsonObject{{"id", c.value("id")}});
 }
@@ -284,8 +283,8 @@ ScriptedReply DemoExpenseExtras::changeCategory(const RecordedRequest &r, Busine
             c.insert(key, body.value(key));
         c.insert("name", name);
         b.categories[i] = c;
-        if (name != before && renamed)
-            renamed(b.id, id, name);
+        if (name != before && relisted)
+            relisted(b.id, id, id, name);
         return extrasOk(QJsonObject{{"id", id}});
     }
     return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הסיווג לא נמצא."));
@@ -297,8 +296,8 @@ ScriptedReply DemoExpenseExtras::deleteCategory(const RecordedRequest &r, Busine
     for (qsizetype i = 0; i < b.categories.size(); ++i) {
         if (b.categories[i].toObject().value("id").toString() == id) {
             b.categories.removeAt(i);
-            if (deleted)
-                deleted(b.id, id);
+            if (relisted)
+                relisted(b.id, id, QString(), QString());
             return extrasOk(QJsonObject{{"ok", true}});
         }
     }

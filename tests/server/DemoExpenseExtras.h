@@ -44,12 +44,12 @@ public:
     void install(TestServer &server, BusinessOf businessOf);
     // The names in the business's catalogue.
     std::function<QStringList(const QString &business)> catalogueNames;
-    // How many of the business's expenses each class holds, by class id; a class
-    // renamed, which its expenses are then listed under; and a class deleted, whose
-    // expenses are then left without one.
+    // How many of the business's expenses each class holds, by class id; and the
+    // expenses of a class to list under another id and name: its own id and new name
+    // when it is renamed, none when it is deleted (they are left without a class).
     std::function<QHash<QString, int>(const QString &business)> countsOf;
-    std::function<void(const QString &business, const QString &classId, const QString &name)> renamed;
-    std::function<void(const QString &business, const QString &classId)> deleted;
+    std::function<void(const QString &business, const QString &classId, const QString &id, const QString &name)>
+        relisted;
 
     // One of the business's expense classes, as its classes page lists it; nothing
     // for an id it does not hold.

@@ -751,19 +751,13 @@ void DemoService::wireFigures()
             ++counts[e.value("categoryId").toString()];
         return counts;
     };
-    expenseExtras.renamed = [this](const QString &business, const QString &classId, const QString &name) {
-        docs.changeExpensesOf(business, [&](QList<QJsonObject> &list) {
-            for (QJsonObject &e : list)
-                if (e.value("categoryId").toString() == classId)
-                    e.insert("categoryName", name);
-        });
-    };
-    expenseExtras.deleted = [this](const QString &business, const QString &classId) {
+    expenseExtras.relisted = [this](const QString &business, const QString &classId, const QString &id,
+                                    const QString &name) {
         docs.changeExpensesOf(business, [&](QList<QJsonObject> &list) {
             for (QJsonObject &e : list)
                 if (e.value("categoryId").toString() == classId) {
-                    e.insert("categoryId", QString());
-                    e.insert("categoryName", QString());
+                    e.insert("categoryId", id);
+                    e.insert("categoryName", name);
                 }
         });
     };
