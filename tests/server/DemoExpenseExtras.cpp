@@ -136,6 +136,14 @@ DemoExpenseExtras::Business &DemoExpenseExtras::of(const QString &business)
     return b;
 }
 
+QHash<QString, QJsonObject> DemoExpenseExtras::classesOf(const QString &business)
+{
+    QHash<QString, QJsonObject> byId;
+    for (const QJsonValue &v : of(business).categories)
+        byId.insert(v.toObject().value("id").toString(), v.toObject());
+    return byId;
+}
+
 std::optional<QJsonObject> DemoExpenseExtras::classOf(const QString &business, const QString &classId)
 {
     for (const QJsonValue &v : of(business).categories)

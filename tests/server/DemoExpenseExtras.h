@@ -51,8 +51,9 @@ public:
     std::function<void(const QString &business, const QString &classId, const QString &id, const QString &name)>
         relisted;
 
-    // One of the business's expense classes, as its classes page lists it; nothing
-    // for an id it does not hold.
+    // The business's expense classes by id, as its classes page lists them; and one
+    // of them, nothing for an id it does not hold.
+    QHash<QString, QJsonObject> classesOf(const QString &business);
     std::optional<QJsonObject> classOf(const QString &business, const QString &classId);
 
 private:

@@ -413,6 +413,7 @@ ScriptedReply DemoReports::pnl(const RecordedRequest &r)
             if (d.value("status").toString() == u"issued" && (type == u"receipt" || type == u"tax_receipt"))
                 received += DemoDocs::inShekels(d, demoAgorot(d.value("total")));
         }
+        const Classes classes = classesFor(*business);
         for (const QJsonObject &e : docs.expensesOf(*business)) {
             // A payroll month's record counts through the payroll, below.
             if (!reportsWithin(e.value("date").toString(), *range) || e.contains("payrollMonth"))
@@ -424,7 +425,7 @@ ScriptedReply DemoReports::pnl(const RecordedRequest &r)
             const QString category = e.value("categoryName").toString().isEmpty() ? QStringLiteral("שונות")
                                                                                    : e.value("categoryName").toString();
             // A class without a section counts under the others' (3900).
-            const int section = sectionOf(*business, e).value_or(3900);
+            const int section = sectionOf(classes, e).value_or(3900);
             const QString label = byCode ? QStringLiteral("%1 · %2").arg(section).arg(category) : category;
             if (!groups.contains(label))
                 order.append(label);
@@ -432,7 +433,7 @@ ScriptedReply DemoReports::pnl(const RecordedRequest &r)
             const qint64 vat = demoAgorot(e.value("vat"));
             groups[label].first += demoAgorot(e.value("net")) + vat
                                    - (e.contains("vatDeductible") ? demoAgorot(e.value("vatDeductible")) : vat);
-            groups[label].second = shareOf(*business, e);
+            groups[label].second = shareOf(classes, e);
         }
         // The salaries the business's payroll records for the months of the range,
         // with the employer's share: an expense in full.
@@ -533,11 +534,12 @@ std::optional<QJsonObject> DemoReports::yearFigures(const RecordedRequest &r, in
 
     // What is still missing for the year.
     int noDocument = 0, noSection = 0, unallocated = 0;
+    const Classes classes = classesFor(*business);
     for (const QJsonObject &e : costs) {
         if (!reportsWithin(e.value("date").toString(), {from, to}))
             continue;
         noDocument += e.value("original").isObject() ? 0 : 1;
-        noSection += sectionOf(*business, e) ? 0 : 1;
+        noSection += sectionOf(classes, e) ? 0 : 1;
         unallocated += reportsLacksAllocation(e) ? 1 : 0;
     }
     return QJsonObject{

@@ -65,12 +65,13 @@ public:
     using RangeSum = std::function<qint64(const QString &business, const QDate &from, const QDate &to)>;
     void setPayrollCost(RangeSum cost) { payrollCost = std::move(cost); }
     void setBankOpen(RangeSum open) { bankOpen = std::move(open); }
-    // A business's expense class by its id, as its classes page keeps it (its
-    // "taxCode" the form-6111 section, its "taxShare" the share recognised); nothing
-    // for an id it does not hold. The reports take an expense's section and share
-    // from its class, else from its class's name as the demo seeds them.
-    using ClassOf = std::function<std::optional<QJsonObject>(const QString &business, const QString &classId)>;
-    void setClassOf(ClassOf classes) { classOf = std::move(classes); }
+    // A business's expense classes by id, as its classes page keeps them (each one's
+    // "taxCode" the form-6111 section, its "taxShare" the share recognised). The
+    // reports take an expense's section and share from its class, else from its
+    // class's name as the demo seeds them; a report reads the classes once.
+    using Classes = QHash<QString, QJsonObject>;
+    using ClassesOf = std::function<Classes(const QString &business)>;
+    void setClassesOf(ClassesOf classes) { classesOf = std::move(classes); }
     static std::optional<int> sectionByName(const QString &className);
     static QString shareByName(const QString &className);
     // A business's client's tax id as its clients hold it; empty when it has none.
@@ -176,11 +177,12 @@ private:
     RangeSum payrollCost;
     RangeSum bankOpen;
     ClientTaxId clientTaxId;
-    ClassOf classOf;
+    ClassesOf classesOf;
+    Classes classesFor(const QString &business) const { return classesOf ? classesOf(business) : Classes(); }
     // An expense's form-6111 section (nothing when its class has none) and its
-    // recognised share.
-    std::optional<int> sectionOf(const QString &business, const QJsonObject &expense) const;
-    QString shareOf(const QString &business, const QJsonObject &expense) const;
+    // recognised share, among its business's classes.
+    static std::optional<int> sectionOf(const Classes &classes, const QJsonObject &expense);
+    static QString shareOf(const Classes &classes, const QJsonObject &expense);
     // Set while a client file's figures are read: the business they are of.
     std::optional<QString> standIn;
 };

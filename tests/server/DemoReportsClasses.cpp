@@ -29,20 +29,18 @@ std::optional<int> DemoReports::sectionByName(const QString &category)
     return found == SECTIONS.cend() ? std::nullopt : std::optional<int>(*found);
 }
 
-std::optional<int> DemoReports::sectionOf(const QString &business, const QJsonObject &expense) const
+std::optional<int> DemoReports::sectionOf(const Classes &classes, const QJsonObject &expense)
 {
-    if (const std::optional<QJsonObject> c = classOf ? classOf(business, expense.value("categoryId").toString())
-                                                     : std::nullopt) {
-        const QJsonValue code = c->value("taxCode");
-        return code.isDouble() ? std::optional<int>(code.toInt()) : std::nullopt;
-    }
-    return sectionByName(expense.value("categoryName").toString());
+    const auto c = classes.constFind(expense.value("categoryId").toString());
+    if (c == classes.cend())
+        return sectionByName(expense.value("categoryName").toString());
+    const QJsonValue code = c->value("taxCode");
+    return code.isDouble() ? std::optional<int>(code.toInt()) : std::nullopt;
 }
 
-QString DemoReports::shareOf(const QString &business, const QJsonObject &expense) const
+QString DemoReports::shareOf(const Classes &classes, const QJsonObject &expense)
 {
-    if (const std::optional<QJsonObject> c = classOf ? classOf(business, expense.value("categoryId").toString())
-                                                     : std::nullopt)
-        return c->value("taxShare").toString(QStringLiteral("100"));
-    return shareByName(expense.value("categoryName").toString());
+    const auto c = classes.constFind(expense.value("categoryId").toString());
+    return c == classes.cend() ? shareByName(expense.value("categoryName").toString())
+                               : c->value("taxShare").toString(QStringLiteral("100"));
 }

@@ -764,9 +764,7 @@ void DemoService::wireFigures()
     expenses.classOf = [this](const QString &business, const QString &classId) {
         return expenseExtras.classOf(business, classId);
     };
-    reports.setClassOf([this](const QString &business, const QString &classId) {
-        return expenseExtras.classOf(business, classId);
-    });
+    reports.setClassesOf([this](const QString &business) { return expenseExtras.classesOf(business); });
     home->catalogued = [this](const QString &business, const QString &expense, int added, int existing) {
         docs.changeExpensesOf(business, [&](QList<QJsonObject> &list) {
             for (QJsonObject &e : list)
