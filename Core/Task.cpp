@@ -224,7 +224,8 @@ void waitForCore(TaskCore *core, std::chrono::milliseconds timeout)
     loop.exec();
     if (!core->isDone()) {
         core->setDoneHook({});
-        throw std::runtime_error("the task did not finish in time");
+        throw std::runtime_error(
+            QStringLiteral("no answer after %1 s: a hang").arg(double(timeout.count()) / 1000).toStdString());
     }
 }
 

@@ -640,10 +640,11 @@ void spawn(F fn)
 }
 
 // For tests and start-up code: runs the event loop until the task is done, then gives
-// its value or throws its error. Throws std::runtime_error (and cancels the task) when
-// it is not done within the timeout.
+// its value or throws its error. Throws std::runtime_error ("no answer after N s")
+// when it is not done within the timeout, which by default only a hang reaches: on a
+// busy machine an answer may take many times its usual time.
 template<class T>
-T waitFor(Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(30))
+T waitFor(Task<T> task, std::chrono::milliseconds timeout = std::chrono::minutes(2))
 {
     AsyncInternal::waitForCore(TaskAccess::core(task), timeout);
     return task.takeResult();

@@ -26,13 +26,15 @@ struct TaskScope::Watch : std::enable_shared_from_this<Watch>
     bool posted = false;   // a look at the scope is queued
     bool released = false; // its tasks count as let go
 
-    // One of the scope's tasks has run to its end (inside its final step).
+    // One of the scope's tasks has run to its end (inside its final step). Its handle
+    // goes from the event loop: a handle kept would keep the task's frame, and with
+    // it what the task's callable holds (a model, a page's callback), until the
+    // scope's next start, which may never come.
     void ended()
     {
         if (released)
             --letGoCount;
-        if (idle)
-            post();
+        post();
     }
 
     // Looks from the event loop, never from inside a task's end or a caller.
@@ -48,6 +50,8 @@ struct TaskScope::Watch : std::enable_shared_from_this<Watch>
                 if (!w)
                     return;
                 w->posted = false;
+                if (w->scope)
+                    w->scope->prune();
                 if (!w->scope || !w->idle || w->scope->running() > 0)
                     return;
                 std::exchange(w->idle, {})(); // may destroy the scope
@@ -232,6 +236,10 @@ bool TaskScope::drainLetGo(std::chrono::milliseconds timeout)
 void TaskScope::prune()
 {
     std::erase_if(loose, [](const Task<void> &t) { return t.isDone(); });
+    for (Slot &s : slots) {
+        if (s.task.isValid() && s.task.isDone())
+            s.task = Task<void>();
+    }
 }
 
 void retire(QObject *owner, TaskScope &tasks)

@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <stdexcept>
 #include <optional>
 
 // Whether the return page said the consent came through ("data-ita" "ok").
@@ -26,6 +27,8 @@ inline bool demoConsentReturns(const QString &server, const std::optional<QStrin
     if (cookie)
         request.setRawHeader("Cookie", cookie->toUtf8());
     std::unique_ptr<QNetworkReply> reply(network.get(request));
-    TestServer::waitUntil([&] { return reply->isFinished(); }, 10000);
-    return reply->isFinished() && reply->readAll().contains("data-ita=\"ok\"");
+    // A time-out is a hang, never a refused consent.
+    if (!TestServer::waitUntil([&] { return reply->isFinished(); }))
+        throw std::runtime_error("no answer from the consent's return page");
+    return reply->readAll().contains("data-ita=\"ok\"");
 }

@@ -23,7 +23,24 @@
 // compile in batches, those helpers' names must differ too: one that several files
 // need goes to the folder's support header.
 
+#include "tests/server/Hang.h"
+
 #include <QTest>
+
+// QtTest's tries (QTRY_*) wait 5 s, a time a busy machine can miss; and when the
+// expression still fails they wait twice as long again, only to say how long would
+// have been enough. Here a try waits until the hang deadline (Hang::MS), then says
+// so with its line and fails at once through its check, with the value it found.
+#undef QTRY_TIMEOUT_DEBUG_IMPL
+#define QTRY_TIMEOUT_DEBUG_IMPL(expr, timeoutValue, step)                                       \
+    if (!(QTest::runningTest() && QTest::currentTestFailed()) && !(expr))                       \
+        Hang::report("the condition " #expr " did not come", timeoutValue, std::source_location::current());
+#undef QTRY_VERIFY
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, Hang::MS)
+#undef QTRY_VERIFY2
+#define QTRY_VERIFY2(expr, messageExpression) QTRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, Hang::MS)
+#undef QTRY_COMPARE
+#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, Hang::MS)
 
 namespace PelvoTest {
 

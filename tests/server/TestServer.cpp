@@ -209,14 +209,14 @@ bool TestServer::idleRound(qsizetype &requests, int &opened) const
     return idle;
 }
 
-bool TestServer::waitForIdle(int timeoutMs)
+bool TestServer::waitForIdle(int timeoutMs, std::source_location where)
 {
     if (!engine)
         return true;
     int calm = 0;
     qsizetype lastRequests = -1;
     int lastConnections = -1;
-    return waitUntil(
+    return waitFor(
         [&] {
             qsizetype requests = 0;
             int opened = 0;
@@ -226,16 +226,16 @@ bool TestServer::waitForIdle(int timeoutMs)
             lastConnections = opened;
             return calm >= CALM_ROUNDS;
         },
-        timeoutMs);
+        timeoutMs, "the test server did not come to rest", where);
 }
 
-bool TestServer::waitAllIdle(int timeoutMs)
+bool TestServer::waitAllIdle(int timeoutMs, std::source_location where)
 {
     int calm = 0;
     qsizetype lastRequests = -1;
     int lastConnections = -1;
     QList<const TestServer *> lastServers;
-    return waitUntil(
+    return waitFor(
         [&] {
             // The list is taken afresh each round: the event loop run between rounds
             // may have made or dropped a server, and a pointer kept across it could
@@ -254,7 +254,7 @@ bool TestServer::waitAllIdle(int timeoutMs)
             lastConnections = opened;
             return servers.isEmpty() || calm >= CALM_ROUNDS;
         },
-        timeoutMs);
+        timeoutMs, "the test servers did not come to rest", where);
 }
 
 qsizetype TestServer::allRequestCount()
@@ -267,9 +267,10 @@ qsizetype TestServer::allRequestCount()
     return requests;
 }
 
-bool TestServer::waitForRequests(int count, int timeoutMs)
+bool TestServer::waitForRequests(int count, int timeoutMs, std::source_location where)
 {
-    return waitUntil([this, count] { return requestCount() >= count; }, timeoutMs);
+    return waitFor([this, count] { return requestCount() >= count; }, timeoutMs,
+                   "no request came to the test server", where);
 }
 
 bool TestServer::respond(int index, const ScriptedReply &reply)
@@ -298,14 +299,14 @@ bool TestServer::isConnectionOpen(int connection) const
     return openConnections.contains(connection);
 }
 
-bool TestServer::waitForDisconnect(int index, int timeoutMs)
+bool TestServer::waitForDisconnect(int index, int timeoutMs, std::source_location where)
 {
-    return waitUntil(
+    return waitFor(
         [this, index] {
             const RecordedRequest recorded = request(index);
             return recorded.index >= 0 && !isConnectionOpen(recorded.connection);
         },
-        timeoutMs);
+        timeoutMs, "the connection did not end", where);
 }
 
 void TestServer::setLogging(bool on)
@@ -313,7 +314,13 @@ void TestServer::setLogging(bool on)
     logging = on;
 }
 
-bool TestServer::waitUntil(const std::function<bool()> &condition, int timeoutMs)
+bool TestServer::waitUntil(const std::function<bool()> &condition, int timeoutMs, std::source_location where)
+{
+    return waitFor(condition, timeoutMs, "no answer", where);
+}
+
+bool TestServer::waitFor(const std::function<bool()> &condition, int timeoutMs, const char *what,
+                         std::source_location where)
 {
     if (condition())
         return true;
@@ -332,6 +339,8 @@ bool TestServer::waitUntil(const std::function<bool()> &condition, int timeoutMs
     });
     poll.start();
     loop.exec();
+    if (!met)
+        Hang::report(what, timeoutMs, where);
     return met;
 }
 

@@ -42,7 +42,7 @@ public:
     {
         return [this](std::optional<QString> at, std::optional<QString> ita) { list.append({at, ita}); };
     }
-    bool waitFor(qsizetype n) { return QTest::qWaitFor([&] { return list.size() >= n; }, 30000); }
+    bool waitFor(qsizetype n) { return QTest::qWaitFor([&] { return list.size() >= n; }, Hang::MS); }
     QList<Report> list;
 };
 
@@ -205,8 +205,8 @@ void TestItaBrowser::cookieOnlyOnServersRequests()
     Reports reports;
     auto view = open(server.baseUrl() + "/consent", QStringLiteral("sid=s3cr3t"), reports);
     QVERIFY(reports.waitFor(1));
-    QVERIFY(server.waitUntil([&] { return !other.requestsTo("GET", "/pixel.png").isEmpty(); }, 30000));
-    QVERIFY(server.waitUntil([&] { return !server.requestsTo("GET", "/own.png").isEmpty(); }, 30000));
+    QVERIFY(server.waitUntil([&] { return !other.requestsTo("GET", "/pixel.png").isEmpty(); }));
+    QVERIFY(server.waitUntil([&] { return !server.requestsTo("GET", "/own.png").isEmpty(); }));
     // The very first request already carries it: the page never went without.
     const RecordedRequest first = server.request(before);
     QCOMPARE(first.target, "/consent");
@@ -259,13 +259,12 @@ void TestItaBrowser::windowOpenGetsNoWindow()
     const auto evaluate = [&](const QString &script) {
         std::optional<QString> answer;
         view->web()->page()->runJavaScript(script, [&answer](const QVariant &v) { answer = v.toString(); });
-        if (!QTest::qWaitFor([&] { return answer.has_value(); }, 30000))
+        if (!QTest::qWaitFor([&] { return answer.has_value(); }, Hang::MS))
             return QStringLiteral("no answer");
         return answer.value_or(QStringLiteral("no answer"));
     };
     evaluate(QStringLiteral("window.popped = window.open(''); 'opened'"));
-    QVERIFY(QTest::qWaitFor([&] { return evaluate(QStringLiteral("String(!window.popped || window.popped.closed)")) == u"true"; },
-                            30000));
+    QVERIFY(QTest::qWaitFor([&] { return evaluate(QStringLiteral("String(!window.popped || window.popped.closed)")) == u"true"; }, Hang::MS));
     QCOMPARE(evaluate(QStringLiteral("location.href")), server.baseUrl() + "/consent");
     QCOMPARE(view->findChildren<QWebEnginePage *>().size(), 1);
     QCOMPARE(reports.list.size(), 1);
@@ -310,12 +309,11 @@ void TestItaBrowser::leavingTheFlowRefused()
     Reports reports;
     auto view = open(server.baseUrl() + "/consent", QStringLiteral("sid=s3cr3t"), reports);
     QSignalSpy refused(view.get(), &MItaBrowser::navigationRefused);
-    QTRY_VERIFY_WITH_TIMEOUT(refused.contains(QVariantList{QString::fromUtf8(target)}), 30000);
+    QTRY_VERIFY(refused.contains(QVariantList{QString::fromUtf8(target)}));
     // The view still goes where it may; by then a request that had left would
     // have been seen.
     view->web()->load(QUrl(server.baseUrl() + "/after"));
-    QTRY_VERIFY_WITH_TIMEOUT(!reports.list.isEmpty() && reports.list.last().address == server.baseUrl() + "/after",
-                             30000);
+    QTRY_VERIFY(!reports.list.isEmpty() && reports.list.last().address == server.baseUrl() + "/after");
     QCOMPARE(other.requestCount(), before);
     for (const Report &r : std::as_const(reports.list))
         QVERIFY2(r.address && r.address->startsWith(server.baseUrl()), qPrintable(r.address.value_or("none")));
@@ -346,8 +344,7 @@ void TestItaBrowser::consentSiteReturnsToServer()
     Reports reports;
     auto view = open(elsewhere() + "/consent", QStringLiteral("sid=s3cr3t"), reports);
     QSignalSpy refused(view.get(), &MItaBrowser::navigationRefused);
-    QTRY_VERIFY_WITH_TIMEOUT(!reports.list.isEmpty() && reports.list.last().address == QString::fromUtf8(callback),
-                             30000);
+    QTRY_VERIFY(!reports.list.isEmpty() && reports.list.last().address == QString::fromUtf8(callback));
     QCOMPARE(reports.list.last().ita, std::optional<QString>("ok"));
     QList<RecordedRequest> calls;
     for (const RecordedRequest &r : server.requests().mid(before))
@@ -487,7 +484,7 @@ void TestItaBrowser::failedLoadReported()
     Reports reports;
     auto view = open(server.baseUrl() + "/broken", std::nullopt, reports);
     QSignalSpy failed(view.get(), &MItaBrowser::pageFailed);
-    QVERIFY(failed.wait(30000) || !failed.isEmpty());
+    QVERIFY(!failed.isEmpty() || failed.wait(Hang::MS));
     QCOMPARE(failed.first().first().toString(), server.baseUrl() + "/broken");
     server.on("GET", "/consent", html(R"(><body><script>location.href='/after'</script>)"));
     server.on("GET", "/after", html("><body>after</body></html>"));
@@ -507,10 +504,10 @@ void TestItaBrowser::stalledPageTimesOut()
     auto view = open(server.baseUrl() + "/stalled", std::nullopt, reports);
     QSignalSpy failed(view.get(), &MItaBrowser::pageFailed);
     view->setLoadTimeout(std::chrono::milliseconds(300));
-    QVERIFY(failed.wait(30000) || !failed.isEmpty());
+    QVERIFY(!failed.isEmpty() || failed.wait(Hang::MS));
     QCOMPARE(failed.first().first().toString(), server.baseUrl() + "/stalled");
     // The stop that ends the wait is no second failure.
-    QTRY_COMPARE_WITH_TIMEOUT(view->web()->page()->isLoading(), false, 10000);
+    QTRY_COMPARE(view->web()->page()->isLoading(), false);
     QCoreApplication::processEvents();
     QCOMPARE(failed.size(), 1);
     QVERIFY(reports.list.isEmpty());

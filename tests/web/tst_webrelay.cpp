@@ -78,7 +78,7 @@ struct Pipes
         return QTest::qWaitFor([&] {
             drain();
             return heard.size() >= n;
-        }, ms);
+        }, Hang::MS);
     }
 };
 
@@ -128,7 +128,7 @@ private Q_SLOTS:
         WebRelay relay(p.toRelay[0], p.fromRelay[1]);
         QSignalSpy finished(&relay, &WebRelay::finished);
         QVERIFY(p.say(openMessage(server.baseUrl() + "/consent", server.baseUrl())));
-        QVERIFY(QTest::qWaitFor([&] { return relay.window() && relay.window()->isVisible(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return relay.window() && relay.window()->isVisible(); }, Hang::MS));
         QCOMPARE(relay.window()->windowTitle(), QStringLiteral("רשות המיסים"));
         QCOMPARE(relay.window()->layoutDirection(), Qt::RightToLeft);
         QCOMPARE(relay.window()->size(), QSize(640, 480));
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QVERIFY(p.say(WebPipe::Message{WebPipe::Message::Kind::raise, {}, {}, {}}));
         // The relay acts on each line as it reads it: once both are read, and the
         // server has nothing more to do, whatever they set going has shown.
-        QVERIFY(QTest::qWaitFor([&] { return p.unread() == 0; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return p.unread() == 0; }, Hang::MS));
         QVERIFY(server.waitForIdle());
         QCOMPARE(relay.window(), first);
         QCOMPARE(relay.browser(), firstBrowser);
@@ -178,7 +178,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] {
             p.drain();
             return !p.heard.isEmpty() && p.heard.last().address == QString::fromUtf8(callback);
-        }, 30000));
+        }, Hang::MS));
         QCOMPARE(p.heard.last().kind, WebPipe::Message::Kind::page);
         QCOMPARE(p.heard.last().ita, std::optional<QString>(QStringLiteral("ok")));
         QCOMPARE(server.requestsTo("GET", "/api/ita/callback?state=7").value(0).header("Cookie"), "sid=relay");
@@ -208,7 +208,7 @@ private Q_SLOTS:
             p.closeInput();
         else
             QVERIFY(p.say(last));
-        QVERIFY(finished.wait(10000) || finished.size() == 1);
+        QVERIFY(finished.size() == 1 || finished.wait(Hang::MS));
         QVERIFY(!relay.window()->isVisible());
         // Nothing more came of it.
         p.drain();

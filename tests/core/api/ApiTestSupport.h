@@ -124,7 +124,7 @@ struct Fixture
     {
         server.queue("GET", path, {ScriptedReply::json(200, json)});
         try {
-            Async::waitFor(http->get(QString::fromUtf8(path)), std::chrono::seconds(10));
+            Async::waitFor(http->get(QString::fromUtf8(path)));
         } catch (...) {
             return false;
         }
@@ -186,7 +186,7 @@ Call finished(F call)
 inline QString outcome(const Call &call, BixolApi &api)
 {
     try {
-        return Async::waitFor(call(api), std::chrono::seconds(20));
+        return Async::waitFor(call(api));
     } catch (const ApiException &e) {
         return u"error " + QString::number(e.status) + u' ' + e.code;
     } catch (const BixolApi::MissingInResponse &) {

@@ -75,7 +75,7 @@ struct BankFixture : Fixture
     {
         server.queue("GET", "/api/me", {json(R"({"businessId":")" + business + R"("})")});
         try {
-            Async::waitFor(api->me(), std::chrono::seconds(10));
+            Async::waitFor(api->me());
         } catch (...) {
             return false;
         }

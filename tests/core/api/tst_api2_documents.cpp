@@ -279,7 +279,7 @@ void TestApi2Documents::createdDraftSurvivesTheCallersCancel()
     QVERIFY(f.server.waitForRequests(1));
     making.cancel();
     QVERIFY(f.server.respond(0, json(R"({"id":"d1"})")));
-    QCOMPARE(Async::waitFor(std::move(making), std::chrono::seconds(10)), QStringLiteral("d1"));
+    QCOMPARE(Async::waitFor(std::move(making)), QStringLiteral("d1"));
     QCOMPARE(f.server.requestCount(), 1);
 
     // Cancelled during the read that follows: the id all the same, without
@@ -289,7 +289,7 @@ void TestApi2Documents::createdDraftSurvivesTheCallersCancel()
     QVERIFY(f.server.waitForRequests(3));
     QCOMPARE(f.server.request(2).target, QByteArray("/api/documents/d2"));
     reading.cancel();
-    QCOMPARE(Async::waitFor(std::move(reading), std::chrono::seconds(10)), QStringLiteral("d2"));
+    QCOMPARE(Async::waitFor(std::move(reading)), QStringLiteral("d2"));
 
     // Refused inside a peek: nothing sent.
     auto peeking = Peek::active.withValue(true, [&f] { return f.api->createDocument(parsed("{}")); });

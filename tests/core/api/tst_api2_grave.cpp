@@ -91,7 +91,7 @@ template<class T>
 QString finish(Task<T> task)
 {
     try {
-        const T value = Async::waitFor(std::move(task), std::chrono::seconds(10));
+        const T value = Async::waitFor(std::move(task));
         return u"value " + QString::number(value);
     } catch (const ApiException &e) {
         return u"error " + QString::number(e.status) + u' ' + e.code + u' ' + e.message + u" data=" + e.dataField;

@@ -59,7 +59,7 @@ template<class T>
 std::optional<ApiException> apiError(Task<T> task)
 {
     try {
-        Async::waitFor(std::move(task), std::chrono::seconds(20));
+        Async::waitFor(std::move(task));
     } catch (const ApiException &e) {
         return e;
     } catch (const std::exception &e) {
@@ -75,7 +75,7 @@ template<class E, class T>
 bool failsWith(Task<T> task)
 {
     try {
-        Async::waitFor(std::move(task), std::chrono::seconds(20));
+        Async::waitFor(std::move(task));
     } catch (const E &) {
         return true;
     } catch (...) {
@@ -87,7 +87,7 @@ bool failsWith(Task<T> task)
 // Runs the event loop until the busy count settles back to the value.
 inline bool busyReturnsTo(qint64 value)
 {
-    return TestServer::waitUntil([value] { return NetBusy::shared().count() == value; }, 5000);
+    return TestServer::waitUntil([value] { return NetBusy::shared().count() == value; });
 }
 
 inline const QString SERVER_ERROR_500 = QStringLiteral("אירעה שגיאה בשרת (500). נסו שוב בעוד רגע.");

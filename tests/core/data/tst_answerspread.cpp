@@ -478,9 +478,9 @@ void TestAnswerSpread::cancelledWhileSpread()
             return std::make_pair(Records::listOf<MetRow>(o, "rows"), token);
         }));
     // Every part has begun (two at least): its first row waits at the gate.
-    QVERIFY(TestServer::waitUntil([&] { return meeting->entered.load() >= 2; }, 20000));
+    QVERIFY(TestServer::waitUntil([&] { return meeting->entered.load() >= 2; }));
     decoding.cancel();
-    QVERIFY(TestServer::waitUntil([&] { return decoding.isDone(); }, 20000));
+    QVERIFY(TestServer::waitUntil([&] { return decoding.isDone(); }));
     bool cancelled = false;
     try {
         Async::waitFor(std::move(decoding));
@@ -490,7 +490,7 @@ void TestAnswerSpread::cancelledWhileSpread()
     QVERIFY(cancelled);
     QVERIFY(meeting->entered.load() < count); // the parts were still at work
     meeting->gate.release(count);
-    QVERIFY(TestServer::waitUntil([&] { return token.use_count() == 1; }, 20000));
+    QVERIFY(TestServer::waitUntil([&] { return token.use_count() == 1; }));
     QCOMPARE(meeting->entered.load(), count);
     meeting.reset();
 }

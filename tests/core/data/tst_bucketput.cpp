@@ -273,7 +273,7 @@ void TestBucketPut::tailReadableByUserAlone()
     server.on("PUT", "/bucket/*", ScriptedReply::never());
     const int before = server.requestCount();
     Task<void> upload = BucketPut::put(server.baseUrl() + "/bucket/p.zip", path, 10, nullptr);
-    QVERIFY(server.waitForRequests(before + 1, 10000));
+    QVERIFY(server.waitForRequests(before + 1));
     const QStringList tails = leftovers();
     QCOMPARE(tails.size(), 1);
     const QFileDevice::Permissions mode = QFileInfo(QDir(temp.path()).filePath(tails.first())).permissions();
@@ -311,7 +311,7 @@ void TestBucketPut::leftoversOfAKilledRunRemoved()
     server.on("PUT", "/bucket/*", ScriptedReply::never());
     const int before = server.requestCount();
     Task<void> upload = BucketPut::put(server.baseUrl() + "/bucket/held.zip", path, 10, nullptr);
-    QVERIFY(server.waitForRequests(before + 1, 10000));
+    QVERIFY(server.waitForRequests(before + 1));
     QCOMPARE(leftovers().size(), 1);
     QCOMPARE(BucketPut::removeLeftovers(temp.path()), 0);
     QCOMPARE(leftovers().size(), 1);
@@ -330,7 +330,7 @@ void TestBucketPut::cancelled()
     server.on("PUT", "/bucket/*", ScriptedReply::never());
     const int before = server.requestCount();
     Task<void> upload = BucketPut::put(server.baseUrl() + "/bucket/c.zip", path, 1000, nullptr);
-    QVERIFY(server.waitForRequests(before + 1, 10000));
+    QVERIFY(server.waitForRequests(before + 1));
     upload.cancel();
     QVERIFY_THROWS_EXCEPTION(CancelledError, Async::waitFor(std::move(upload)));
     QVERIFY(leftovers().isEmpty());

@@ -411,7 +411,10 @@ void TestHttp::transportFailures()
 
     HttpFixture f;
     QVERIFY(f.start());
-    f.http->setTransferTimeout(300ms);
+    // Only the rows that wait for the time-out take a short one: on a busy machine a
+    // reset or a cut answer can come later than 300 ms, and must still read as itself.
+    if (code == u"timeout")
+        f.http->setTransferTimeout(300ms);
     f.server.on("*", "/api/x", reply);
     f.store->setCookie(QStringLiteral("sid=1"));
 

@@ -161,7 +161,7 @@ void TestHttpDecode::decodeErrorIsTheReadsError()
     QVERIFY(failsWith<BixolApi::MissingInResponse>(f.http->get(QStringLiteral("/api/rows"), d.decoder())));
     QCOMPARE(f.http->cache().paths(), QStringList{"/api/rows"});
     // No record survives, nor the decoder once the pool lets its copy go.
-    QVERIFY(TestServer::waitUntil([&] { return d.token.use_count() == 1; }, 20000));
+    QVERIFY(TestServer::waitUntil([&] { return d.token.use_count() == 1; }));
 }
 
 void TestHttpDecode::failedAnswersAreNotDecoded_data()
@@ -219,13 +219,13 @@ void TestHttpDecode::cancelledWhileDecoding()
     Decoding d;
     Task<Rows> joined = f.http->get(QStringLiteral("/api/rows"), d.decoder());
     QVERIFY(f.server.respond(0, ScriptedReply::json(200, rowsAnswer(LARGE))));
-    QVERIFY(TestServer::waitUntil([&] { return entered->available() > 0; }, 20000));
+    QVERIFY(TestServer::waitUntil([&] { return entered->available() > 0; }));
 
     first.cancel();
     QVERIFY(!first.isDone()); // the decoding is not cut short: it ends first
     gate->release();
     QVERIFY(failsWith<CancelledError>(std::move(first)));
-    QVERIFY(TestServer::waitUntil([&] { return token.use_count() == 2; }, 20000)); // held and token
+    QVERIFY(TestServer::waitUntil([&] { return token.use_count() == 2; })); // held and token
     const Rows other = Async::waitFor(std::move(joined));
     QCOMPARE(other.count, qsizetype(LARGE));
     QVERIFY(!other.onMain);

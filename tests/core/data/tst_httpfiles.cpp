@@ -234,8 +234,7 @@ void TestHttpFiles::uploadFromDisk()
     LocalFile::Opened file = LocalFile::open(path, limit);
     QVERIFY(!file.failure);
     const JObj answer =
-        Async::waitFor(f.http->postFileFrom("/api/bank/import", "file", u"גיבוי.zip"_qs, std::move(file), fields),
-                       std::chrono::seconds(60));
+        Async::waitFor(f.http->postFileFrom("/api/bank/import", "file", u"גיבוי.zip"_qs, std::move(file), fields));
     QCOMPARE(answer.dec("added")->toLong(), 1);
     RecordedRequest r = f.server.lastRequest();
     QCOMPARE(r.body.size(), sentBody(r).size());
@@ -267,8 +266,7 @@ void TestHttpFiles::uploadFromDisk()
         QVERIFY(out.open(QIODevice::Append));
         out.write("appended later");
     }
-    Async::waitFor(f.http->postFileFrom("/api/bank/import", "file", u"גיבוי.zip"_qs, std::move(file), fields),
-                   std::chrono::seconds(60));
+    Async::waitFor(f.http->postFileFrom("/api/bank/import", "file", u"גיבוי.zip"_qs, std::move(file), fields));
     r = f.server.lastRequest();
     QVERIFY(r.body == sentBody(r));
 

@@ -293,7 +293,7 @@ void TestHttpWrites::lostAnswerIsNotSentAgain()
     std::optional<ApiException> error;
     bool succeeded = false;
     try {
-        Async::waitFor(sendWriteCall(*f.http, call), 20s);
+        Async::waitFor(sendWriteCall(*f.http, call));
         succeeded = true;
     } catch (const ApiException &e) {
         error = e;
@@ -346,7 +346,10 @@ void TestHttpWrites::failuresOfAWrite()
 
     HttpFixture f;
     QVERIFY(f.start());
-    f.http->setTransferTimeout(300ms);
+    // Only the write that is never answered waits for the time-out: the others' cut,
+    // refusal or error must read as themselves however slowly they come.
+    if (how == u"never")
+        f.http->setTransferTimeout(300ms);
     CutRelay relay;
     QVERIFY(relay.start(f.server.port()));
     f.pointAt(relay.baseUrl());

@@ -235,6 +235,38 @@ private Q_SLOTS:
         QCOMPARE(log, (QStringList{"quick:start", "slow:start", "quick:cancelled", "slow:value:5:cancelled"}));
     }
 
+    void endedTaskLetsGoOfWhatItsCallableHolds()
+    {
+        // A store's task whose callable holds a page's model (through the page's
+        // callback) must not keep it alive once it ended: the scope lets go of the
+        // handle from the event loop, not at its next start, which may never come.
+        Gate gate;
+        QStringList log;
+        TaskScope scope;
+        auto loose = std::make_shared<int>(1);
+        auto keyed = std::make_shared<int>(2);
+        const std::weak_ptr<int> looseHeld = loose, keyedHeld = keyed;
+        scope.start([&gate, &log, loose]() -> Task<void> {
+            auto waiting = job(&gate, &log, "loose");
+            co_await std::move(waiting);
+        });
+        scope.start("load", [&gate, &log, keyed]() -> Task<void> {
+            auto waiting = job(&gate, &log, "keyed");
+            co_await std::move(waiting);
+        });
+        loose.reset();
+        keyed.reset();
+        QVERIFY(!looseHeld.expired() && !keyedHeld.expired());
+        gate.open(1);
+        Async::drain();
+        QCoreApplication::processEvents();
+        QVERIFY(looseHeld.expired());
+        QVERIFY(keyedHeld.expired());
+        QVERIFY(!scope.isRunning("load"));
+        QCOMPARE(scope.running(), 0);
+        QCOMPARE(log, (QStringList{"loose:start", "keyed:start", "loose:value:1", "keyed:value:1"}));
+    }
+
     void whenIdleCallsOnceFromTheEventLoop()
     {
         Gate gate;

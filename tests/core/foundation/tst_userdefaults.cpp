@@ -277,7 +277,7 @@ void tst_UserDefaults::backgroundWriteHappensWithoutFlush()
 {
     FileUserDefaults d(file(), std::chrono::milliseconds(10));
     d.setText(u"theme"_s, u"dark"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(readAll(file()).contains("dark"), 5000);
+    QTRY_VERIFY(readAll(file()).contains("dark"));
     const QJsonObject onDisk = QJsonDocument::fromJson(readAll(file())).object();
     QCOMPARE(onDisk.value(u"theme"_s).toString(), u"dark"_s);
 }

@@ -38,7 +38,7 @@ QString attempt(Fixture &f, ClientSaveOnce &saver, bool occasional, ClientSaveOn
                 std::optional<JObj> rental = std::nullopt)
 {
     try {
-        auto result = Async::waitFor(saver.create(*f.model, dana(), occasional, rental), std::chrono::seconds(20));
+        auto result = Async::waitFor(saver.create(*f.model, dana(), occasional, rental));
         if (out)
             *out = result;
         return QString();

@@ -29,7 +29,7 @@ void scriptHome(TestServer &server)
 
 bool loadEnded(Fixture &f)
 {
-    return Async::drain(), f.server.waitForIdle(20000);
+    return Async::drain(), f.server.waitForIdle();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QNetworkRequest>
 
 #include <memory>
+#include <stdexcept>
 
 struct DemoAnswer {
     int status = 0;
@@ -26,7 +27,9 @@ inline DemoAnswer demoSend(QNetworkAccessManager &network, const TestServer &ser
     QNetworkRequest request(server.url(target));
     request.setHeader(QNetworkRequest::ContentTypeHeader, type);
     std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, method, sent));
-    TestServer::waitUntil([&] { return reply->isFinished(); }, 10000);
+    // A time-out is a hang, never an empty answer for the test to compare.
+    if (!TestServer::waitUntil([&] { return reply->isFinished(); }))
+        throw std::runtime_error(QByteArray("no answer from the demo to " + method + ' ' + target).toStdString());
     DemoAnswer answer;
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     answer.bytes = reply->readAll();

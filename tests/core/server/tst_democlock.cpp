@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -45,7 +46,8 @@ public:
         QNetworkRequest request(server.url(target));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, method, QByteArray()));
-        TestServer::waitUntil([&] { return reply->isFinished(); }, 10000);
+        if (!TestServer::waitUntil([&] { return reply->isFinished(); }))
+            throw std::runtime_error(QByteArray("no answer from the demo to " + method + ' ' + target).toStdString());
         return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
                 QJsonDocument::fromJson(reply->readAll()).object()};
     }

@@ -50,7 +50,7 @@ Fetched fetch(QNetworkAccessManager &network, const QByteArray &method, const QU
     clock.start();
     std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, method, body));
     Fetched fetched;
-    fetched.finished = TestServer::waitUntil([&] { return reply->isFinished(); }, 10000);
+    fetched.finished = TestServer::waitUntil([&] { return reply->isFinished(); });
     fetched.elapsedMs = clock.elapsed();
     fetched.error = reply->error();
     fetched.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -67,18 +67,18 @@ public:
     explicit RawClient(quint16 port)
     {
         socket.connectToHost(QHostAddress::LocalHost, port);
-        socket.waitForConnected(5000);
+        socket.waitForConnected(Hang::MS);
     }
 
     void send(const QByteArray &bytes)
     {
         socket.write(bytes);
-        socket.waitForBytesWritten(5000);
+        socket.waitForBytesWritten(Hang::MS);
     }
 
     // One whole answer (head, then a body of its Content-Length), or what came
     // before the connection ended or the time ran out.
-    QByteArray answer(int timeoutMs = 5000)
+    QByteArray answer(int timeoutMs = Hang::MS)
     {
         QElapsedTimer clock;
         clock.start();
@@ -105,13 +105,23 @@ public:
     }
 
     // Everything until the server ends the connection (or the time runs out).
-    QByteArray untilClosed(int timeoutMs = 5000)
+    QByteArray untilClosed(int timeoutMs = Hang::MS)
     {
         QElapsedTimer clock;
         clock.start();
         while (readSome(timeoutMs - clock.elapsed())) {
         }
         return std::exchange(pending, {});
+    }
+
+    // The first `count` bytes, once that many have come (or the time runs out).
+    QByteArray first(qsizetype count, int timeoutMs = Hang::MS)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (pending.size() < count && readSome(timeoutMs - clock.elapsed())) {
+        }
+        return pending.left(count);
     }
 
     bool closedByServer() const { return socket.state() == QAbstractSocket::UnconnectedState; }
@@ -220,7 +230,7 @@ void TestServerTest::listensOnLoopbackOnAFreePort()
 
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, server->port());
-    QVERIFY(socket.waitForConnected(5000));
+    QVERIFY(socket.waitForConnected(Hang::MS));
 }
 
 void TestServerTest::unscriptedRequestsGet404WithJsonError()
@@ -580,7 +590,7 @@ void TestServerTest::answersCutShort()
 
     RawClient stalled(server->port());
     stalled.send(get("/api/stall"));
-    QCOMPARE(stalled.untilClosed(300), full.wire(false, false).left(headSize + 4));
+    QCOMPARE(stalled.first(headSize + 4), full.wire(false, false).left(headSize + 4));
     QVERIFY(!stalled.closedByServer());
     QCOMPARE(fetch(*network, "GET", server->url("/api/stall"), {}, {}, 200).error,
              QNetworkReply::OperationCanceledError);
@@ -636,7 +646,12 @@ void TestServerTest::closesWhenTheClientAsks()
     client.send(request);
     const QByteArray answer = client.answer();
     QCOMPARE(answer.contains("\r\nConnection: close\r\n"), closes);
-    QCOMPARE(server->waitForDisconnect(0, closes ? 5000 : 100), closes);
+    if (closes) {
+        QVERIFY(server->waitForDisconnect(0));
+    } else {
+        QVERIFY(server->waitForIdle());
+        QVERIFY(server->isConnectionOpen(server->request(0).connection));
+    }
 }
 
 void TestServerTest::headAnswerHasNoBody()

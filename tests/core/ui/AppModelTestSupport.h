@@ -178,10 +178,12 @@ struct Fixture
     }
 };
 
-// Runs the event loop until the condition holds (false on time-out).
-inline bool until(const std::function<bool()> &condition, int timeoutMs = 10000)
+// Runs the event loop until the condition holds. False only when it still does not
+// after the hang deadline, told on the error stream with the caller's line.
+inline bool until(const std::function<bool()> &condition, int timeoutMs = Hang::MS,
+                  std::source_location where = std::source_location::current())
 {
-    return TestServer::waitUntil(condition, timeoutMs);
+    return TestServer::waitUntil(condition, timeoutMs, where);
 }
 
 // Runs what is already on its way to its end, for a test that then shows what
@@ -194,7 +196,7 @@ inline bool until(const std::function<bool()> &condition, int timeoutMs = 10000)
 // rest within a generous deadline (something keeps asking).
 inline bool settle()
 {
-    constexpr int DEADLINE_MS = 30000;
+    constexpr int DEADLINE_MS = Hang::MS;
     const QDeadlineTimer deadline(DEADLINE_MS);
     qsizetype seen = -1;
     for (;;) {
@@ -209,7 +211,7 @@ inline bool settle()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         if (!TestServer::waitAllIdle(int(std::max<qint64>(deadline.remainingTime(), 1)))) {
-            qWarning("settle: the test servers did not come to rest within %d ms", DEADLINE_MS);
+            qWarning("settle: the test servers did not come to rest within %d s: a hang", DEADLINE_MS / 1000);
             return false;
         }
         ran = Async::drain() || ran;
@@ -218,7 +220,7 @@ inline bool settle()
             return true;
         seen = requests;
         if (deadline.hasExpired()) {
-            qWarning("settle: the queued work did not come to rest within %d ms", DEADLINE_MS);
+            qWarning("settle: the queued work did not come to rest within %d s: a hang", DEADLINE_MS / 1000);
             return false;
         }
     }
@@ -256,7 +258,7 @@ template<class T>
 QString outcomeOf(Task<T> task)
 {
     try {
-        Async::waitFor(std::move(task), std::chrono::seconds(20));
+        Async::waitFor(std::move(task));
         return QString();
     } catch (const ApiException &e) {
         return e.code.isEmpty() ? QStringLiteral("error") : e.code;

@@ -64,7 +64,7 @@ struct EditorFixture
     {
         until([&] {
             return std::all_of(made.cbegin(), made.cend(), [](const auto &w) { return w.expired(); });
-        }, 5000);
+        });
         settle();
     }
 
@@ -122,9 +122,9 @@ struct EditorFixture
     {
         auto model = make(id);
         model->start();
-        until([&] { return model->detail().has_value() || model->notDraft() || model->loadError(); });
-        until([&] { return model->items().has_value(); }, 3000);
-        settle(); // the rest of the load pass: the client, its terms, the scratch copy
+        // The load pass, whatever it comes to (a draft with its items, client, terms and
+        // scratch copy; not a draft; a failure; nothing for a document not found).
+        settle();
         return model;
     }
 

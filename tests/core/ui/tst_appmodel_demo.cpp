@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <stdexcept>
 
 using namespace ModelTest;
 
@@ -49,7 +50,8 @@ QUrl pageTarget(const QUrl &page)
     QNetworkRequest request(page);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply *reply = network.get(request);
-    until([reply] { return reply->isFinished(); });
+    if (!until([reply] { return reply->isFinished(); }))
+        throw std::runtime_error("no answer from the sign-in page"); // a hang, never an empty address
     const QUrl target(QString::fromUtf8(reply->rawHeader("Location")));
     delete reply;
     return target;

@@ -144,7 +144,7 @@ private Q_SLOTS:
             QVERIFY(page.answerDetail()->shown().contains(u"INV-20931"));
             // Both lines are shown: the detail stands two lines high, not one.
             MText *detail = page.answerDetail();
-            QVERIFY(until([&] { return detail->height() > detail->minimumSizeHint().height() * 3 / 2; }, 2000));
+            QVERIFY(until([&] { return detail->height() > detail->minimumSizeHint().height() * 3 / 2; }));
         }
         if (number == u"444444444")
             QCOMPARE(page.answerDetail()->shown(), QStringLiteral("רשות המיסים לא ענתה. נסו שוב בעוד כמה דקות."));

@@ -26,7 +26,7 @@ struct BillWalk
         in.startsOn = QStringLiteral("2026-12-01");
         in.endsOn = QStringLiteral("2028-01-01");
         in.openDebt = QStringLiteral("3500");
-        const RentalSaved saved = Async::waitFor(demo.api().createRental(in), LW_WAIT);
+        const RentalSaved saved = Async::waitFor(demo.api().createRental(in));
         return saved.rental ? saved.rental->id : QString();
     }
 
@@ -81,7 +81,7 @@ struct BillWalk
             strip = want; // the opening debt has no cell in the year
         if (lwMoney(m.paid) != lwMoney(part) || m.status != want || strip != want)
             return r.clientName + u' ' + lwMoney(m.paid) + u' ' + m.status + u' ' + strip;
-        const Decimal open = openAmountOf(Async::waitFor(demo.api().document(bill), LW_WAIT).doc);
+        const Decimal open = openAmountOf(Async::waitFor(demo.api().document(bill)).doc);
         if (lwMoney(open) != lwMoney(m.amount - part))
             return QStringLiteral("the bill is open for ") + lwMoney(open);
         return QString();
@@ -92,13 +92,13 @@ struct BillWalk
     void restInvoiced(const DocDetail &receipt, const Decimal &rest, const Rental &x)
     {
         QCOMPARE(lwMoney(receipt.doc.uninvoiced.value_or(Decimal(-1))), lwMoney(rest));
-        const QString restId = Async::waitFor(demo.api().createDocument(receiptInvoiceDraft(receipt, {})), LW_WAIT);
-        const BixolApi::Issued made = Async::waitFor(issueDocument(demo.api(), restId, obj({{"issueDate", today}})), LW_WAIT);
+        const QString restId = Async::waitFor(demo.api().createDocument(receiptInvoiceDraft(receipt, {})));
+        const BixolApi::Issued made = Async::waitFor(issueDocument(demo.api(), restId, obj({{"issueDate", today}})));
         QCOMPARE(made.doc.status, QStringLiteral("issued"));
-        const DocDetail invoice = Async::waitFor(demo.api().document(restId), LW_WAIT);
+        const DocDetail invoice = Async::waitFor(demo.api().document(restId));
         QCOMPARE(lwMoney(invoice.doc.total), lwMoney(rest));
         QCOMPARE(lwMoney(openAmountOf(invoice.doc)), lwMoney(Decimal(0)));
-        QVERIFY(!canInvoiceReceipt(Async::waitFor(demo.api().document(receipt.doc.id), LW_WAIT).doc, std::nullopt));
+        QVERIFY(!canInvoiceReceipt(Async::waitFor(demo.api().document(receipt.doc.id)).doc, std::nullopt));
         foundEverywhere(demo, restId, x.clientName, x.clientId);
     }
 };

@@ -206,7 +206,7 @@ private Q_SLOTS:
         if (!answerFirst)
             f.server.respond(*held, REFUSAL); // a read went with its screen: nobody waits for it any more
         // The retired models and the screens' own tasks end on their own, and go.
-        QTRY_COMPARE_WITH_TIMEOUT(TaskScope::letGo(), 0, 15000);
+        QTRY_COMPARE(TaskScope::letGo(), 0);
         QVERIFY(f.server.waitForIdle());
         QVERIFY(app->phase() == Phase::ready);
     }
@@ -253,7 +253,7 @@ private Q_SLOTS:
         disconnect(watch);
         QCOMPARE(nested, 0);
         f.server.respond(*held, REFUSAL);
-        QTRY_COMPARE_WITH_TIMEOUT(TaskScope::letGo(), 0, 15000);
+        QTRY_COMPARE(TaskScope::letGo(), 0);
         QCOMPARE(root->screen(), MRoot::Screen::shell);
         root.reset();
         AppTest::useLang(QStringLiteral("he"));

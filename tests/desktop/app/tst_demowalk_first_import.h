@@ -71,7 +71,7 @@ void TestDemoWalkFirst::importedDocumentsJoinTheList()
     import.setValue(QStringLiteral("icount:email"), QStringLiteral("dana@studio.co.il"));
     import.setValue(QStringLiteral("icount:password"), QStringLiteral("demo1234"));
     import.connect(*icount);
-    QVERIFY(until([&] { return import.state() && import.state()->batch.status == u"ready" && !import.busy(); }, 20000));
+    QVERIFY(until([&] { return import.state() && import.state()->batch.status == u"ready" && !import.busy(); }));
     qint64 counted = 0;
     for (const ReviewDocs &d : import.state()->review.documents)
         counted += d.n;
@@ -79,7 +79,7 @@ void TestDemoWalkFirst::importedDocumentsJoinTheList()
     const qint64 itemsFound = import.state()->review.counts.value(QStringLiteral("item"));
     QVERIFY(itemsFound > 0);
     import.commit(true, false);
-    QVERIFY(until([&] { return import.state() && import.state()->batch.status == u"done" && !import.busy(); }, 20000));
+    QVERIFY(until([&] { return import.state() && import.state()->batch.status == u"done" && !import.busy(); }));
     const QString run = import.state()->batch.id;
     QVERIFY(import.state()->batch.result);
     const KindOutcome items = import.state()->batch.result->byKind.value(QStringLiteral("item"));
@@ -124,7 +124,7 @@ void TestDemoWalkFirst::importedDocumentsJoinTheList()
     MDocPage page(*app, router, MScreen::doc(listed.id));
     page.resize(1240, 1000);
     page.show();
-    QVERIFY(until([&] { return page.model().loaded() && page.panel() != nullptr; }, 15000));
+    QVERIFY(until([&] { return page.model().loaded() && page.panel() != nullptr; }));
     QVERIFY(page.model().detail());
     const Doc &opened = page.model().detail()->doc;
     QCOMPARE(opened.id, listed.id);
@@ -135,7 +135,7 @@ void TestDemoWalkFirst::importedDocumentsJoinTheList()
     import.undo(run);
     QVERIFY(until([&] {
         return !import.history().isEmpty() && import.history().first().id == run && import.history().first().status == u"undone";
-    }, 20000));
+    }));
     WalkFirstList again(*app);
     QVERIFY(walkFirstPagedBack(again));
     QCOMPARE(again.list.list().size(), before);

@@ -47,7 +47,7 @@ class TestDemoWalkLandlord : public QObject
         paidBefore = m.paid;
 
         const QString today = demoToday().toString(Qt::ISODate);
-        const DocPage list = Async::waitFor(demo.api().documents(x.clientId), LW_WAIT);
+        const DocPage list = Async::waitFor(demo.api().documents(x.clientId));
         bool receipt = false;
         Decimal billed;
         for (const RentalDoc &d : m.docs) {
@@ -89,7 +89,7 @@ class TestDemoWalkLandlord : public QObject
                 continue;
             QCOMPARE(m.docs.first().type, QStringLiteral("proforma"));
             foundEverywhere(demo, m.docs.first().id, r.clientName, r.clientId);
-            const DocDetail bill = Async::waitFor(demo.api().document(m.docs.first().id), LW_WAIT);
+            const DocDetail bill = Async::waitFor(demo.api().document(m.docs.first().id));
             QCOMPARE(lwMoney(openAmountOf(bill.doc)), lwMoney(m.amount));
         }
         QStringList want;
@@ -183,7 +183,7 @@ private Q_SLOTS:
         Decimal paidBefore = first ? first->paid : Decimal(0);
         Decimal otherMonths;
         for (const QString &state : states) {
-            const Rental after = Async::waitFor(demo.api().markRentalMonth(lease, period, state), LW_WAIT);
+            const Rental after = Async::waitFor(demo.api().markRentalMonth(lease, period, state));
             const std::optional<RentalMonth> m = monthOf(after);
             QCOMPARE(m.has_value(), !state.isEmpty() || first.has_value());
             if (m)
@@ -297,7 +297,7 @@ private Q_SLOTS:
         in.startsOn = startsOn;
         in.endsOn = QStringLiteral("2028-01-01");
         in.firstMonth = firstMonth;
-        const RentalSaved saved = Async::waitFor(demo.api().createRental(in), LW_WAIT);
+        const RentalSaved saved = Async::waitFor(demo.api().createRental(in));
         QVERIFY(saved.rental);
         QVERIFY(!saved.rental->months.isEmpty());
         QCOMPARE(saved.rental->months.first().period, firstPeriod);
@@ -344,7 +344,7 @@ private Q_SLOTS:
         in.payDay = payDay;
         in.startsOn = startsOn;
         in.endsOn = QStringLiteral("2028-06-01");
-        const RentalSaved saved = Async::waitFor(demo.api().createRental(in), LW_WAIT);
+        const RentalSaved saved = Async::waitFor(demo.api().createRental(in));
         QVERIFY(saved.rental);
         const QString first = startsOn.left(7);
         formLeaseOnTheDay(demo, saved.rental->id, first, made);
@@ -377,10 +377,10 @@ private Q_SLOTS:
         const JObj body = *JsonParser::parse(QByteArrayLiteral(
             "{\"kind\":\"electricity\",\"amount\":\"486.20\",\"share\":\"50\",\"how\":\"now\",\"monthly\":false,"
             "\"month\":\"\",\"title\":\"\",\"periodText\":\"10-11 2026\",\"fileName\":\"\"}")).asObj();
-        const LeaseDoc added = Async::waitFor(demo.api().addCharge(lease.id, body), LW_WAIT);
+        const LeaseDoc added = Async::waitFor(demo.api().addCharge(lease.id, body));
         QVERIFY(!added.documentId.isEmpty());
         foundEverywhere(demo, added.documentId, lease.clientName, lease.clientId);
-        const DocDetail draft = Async::waitFor(demo.api().document(added.documentId), LW_WAIT);
+        const DocDetail draft = Async::waitFor(demo.api().document(added.documentId));
         QCOMPARE(draft.doc.type, QStringLiteral("tax_invoice"));
         QCOMPARE(draft.doc.status, QStringLiteral("draft"));
         QCOMPARE(draft.doc.clientId.value_or(QString()), lease.clientId);
@@ -407,9 +407,9 @@ private Q_SLOTS:
             u"{\"type\":\"tax_invoice\",\"clientId\":\"" + lease.clientId + u"\",\"currency\":\"ILS\",\"lang\":\"he\","
             u"\"title\":\"תיקון מזגן בחנות\",\"lines\":[{\"description\":\"תיקון מזגן\",\"quantity\":1,"
             u"\"unitPrice\":\"1000\",\"discountPct\":0,\"vatKind\":\"standard\"}]}").toUtf8()).asObj();
-        const QString invoiceId = Async::waitFor(demo.api().createDocument(body), LW_WAIT);
+        const QString invoiceId = Async::waitFor(demo.api().createDocument(body));
         const JObj issue = *JsonParser::parse(QByteArrayLiteral("{\"issueDate\":\"2026-12-15\"}")).asObj();
-        const BixolApi::Issued invoice = Async::waitFor(issueDocument(demo.api(), invoiceId, issue), LW_WAIT);
+        const BixolApi::Issued invoice = Async::waitFor(issueDocument(demo.api(), invoiceId, issue));
         QCOMPARE(invoice.doc.status, QStringLiteral("issued"));
         QCOMPARE(lwMoney(invoice.doc.total), QStringLiteral("1180.00"));
         const WalkCredit::MonthIncome issued = WalkCredit::monthIncome(demo.api(), lease.clientId);
@@ -420,12 +420,12 @@ private Q_SLOTS:
         const QString creditId = WalkCredit::cancelWithCredit(*demo.app, demo.api(), invoiceId, &note);
         QVERIFY2(!creditId.isEmpty(), qPrintable(note));
         QVERIFY2(note.endsWith(QStringLiteral(" · המסמך המקורי סומן כמבוטל")), qPrintable(note));
-        const DocDetail credit = Async::waitFor(demo.api().document(creditId), LW_WAIT);
+        const DocDetail credit = Async::waitFor(demo.api().document(creditId));
         QCOMPARE(credit.doc.type, QStringLiteral("credit_invoice"));
         QCOMPARE(credit.doc.status, QStringLiteral("issued"));
         QCOMPARE(credit.doc.basedOnId.value_or(QString()), invoiceId);
         QCOMPARE(lwMoney(credit.doc.total), lwMoney(invoice.doc.total));
-        QCOMPARE(Async::waitFor(demo.api().document(invoiceId), LW_WAIT).doc.status, QStringLiteral("cancelled"));
+        QCOMPARE(Async::waitFor(demo.api().document(invoiceId)).doc.status, QStringLiteral("cancelled"));
         foundEverywhere(demo, creditId, lease.clientName, lease.clientId);
         const WalkCredit::MonthIncome credited = WalkCredit::monthIncome(demo.api(), lease.clientId);
         const QString takenBack = WalkCredit::movedBy(before, credited, Decimal(0), Decimal(0));
@@ -450,7 +450,7 @@ private Q_SLOTS:
         const auto seen = [](BixolApi &api) {
             Seen s;
             s.listed = lwAllDocs(api).size();
-            s.found = Async::waitFor(api.searchDocuments(QStringLiteral("פרחי הגפן")), LW_WAIT).size();
+            s.found = Async::waitFor(api.searchDocuments(QStringLiteral("פרחי הגפן"))).size();
             const WalkCredit::MonthIncome m = WalkCredit::monthIncome(api, QStringLiteral("-"));
             s.home = m.home;
             s.widget = m.widget;
@@ -461,10 +461,10 @@ private Q_SLOTS:
         Fixture bare;
         QVERIFY(bare.startDemo());
         BixolApi &api = *bare.api;
-        Async::waitFor(api.demoLogin(std::nullopt), LW_WAIT);
-        Async::waitFor(api.selectBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS)), LW_WAIT);
+        Async::waitFor(api.demoLogin(std::nullopt));
+        Async::waitFor(api.selectBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS)));
         const PnlReport firstReport = Async::waitFor(
-            api.pnlReport(QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), QStringLiteral("full"), QString()), LW_WAIT);
+            api.pnlReport(QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), QStringLiteral("full"), QString()));
         const Seen first = seen(api);
         QVERIFY(first.report > Decimal(0));
         QCOMPARE(lwMoney(firstReport.sales + firstReport.credits), lwMoney(first.report));
@@ -545,7 +545,7 @@ private Q_SLOTS:
         if (back > 0 && !debt) {
             const RentalMonth unmarked = w.month(w.lease());
             credited = unmarked.before ? Decimal(0) : unmarked.paid;
-            Async::waitFor(demo.api().markRentalMonth(lease, w.period, QStringLiteral("open")), LW_WAIT);
+            Async::waitFor(demo.api().markRentalMonth(lease, w.period, QStringLiteral("open")));
         }
         const Rental x = w.lease();
         QVERIFY(!x.id.isEmpty());
@@ -554,7 +554,7 @@ private Q_SLOTS:
         QCOMPARE(lateAlertOf(demo.page(), lease, w.period, debt), lwMoney(was.amount - was.paid));
         w.bill = w.docOf(x, QStringLiteral("proforma"), QString());
         QVERIFY(!w.bill.isEmpty());
-        const DocDetail bill = Async::waitFor(demo.api().document(w.bill), LW_WAIT);
+        const DocDetail bill = Async::waitFor(demo.api().document(w.bill));
         const Decimal owed = openAmountOf(bill.doc);
         QCOMPARE(lwMoney(owed), lwMoney(was.amount - was.paid));
         const Decimal money = paid.isEmpty() ? owed : *Decimal::strict(paid);
@@ -565,8 +565,8 @@ private Q_SLOTS:
         QList<std::pair<QString, Json>> body = followDraft(bill, QStringLiteral("receipt"), demo.app->business()).entries();
         body.append({QStringLiteral("payments"),
                      JValue(QList<JObj>{obj({{"methodKey", "transfer"}, {"amount", money}, {"paidDate", w.today}})}).toJson()});
-        const QString receiptId = Async::waitFor(demo.api().createDocument(JObj(body)), LW_WAIT);
-        const BixolApi::Issued issued = Async::waitFor(issueDocument(demo.api(), receiptId, obj({{"issueDate", w.today}})), LW_WAIT);
+        const QString receiptId = Async::waitFor(demo.api().createDocument(JObj(body)));
+        const BixolApi::Issued issued = Async::waitFor(issueDocument(demo.api(), receiptId, obj({{"issueDate", w.today}})));
         QCOMPARE(issued.doc.status, QStringLiteral("issued"));
         QCOMPARE(issued.doc.type, QStringLiteral("receipt"));
 
@@ -580,13 +580,13 @@ private Q_SLOTS:
         Decimal kept = was.paid + take;
         QString off = w.standsPaid(w.lease(), kept);
         QVERIFY2(off.isEmpty(), qPrintable(off));
-        off = w.standsPaid(Async::waitFor(demo.api().rental(lease), LW_WAIT), kept);
+        off = w.standsPaid(Async::waitFor(demo.api().rental(lease)), kept);
         QVERIFY2(off.isEmpty(), qPrintable(off));
         // The month's late alert says what it still owes, and goes once it is paid.
         QCOMPARE(lateAlertOf(demo.page(), lease, w.period, debt), kept < was.amount ? lwMoney(was.amount - kept) : QStringLiteral("none"));
         const QString invoiceId = w.docOf(w.lease(), QStringLiteral("tax_invoice"), w.today);
         QVERIFY(!invoiceId.isEmpty());
-        const DocDetail invoice = Async::waitFor(demo.api().document(invoiceId), LW_WAIT);
+        const DocDetail invoice = Async::waitFor(demo.api().document(invoiceId));
         QCOMPARE(invoice.doc.basedOnId.value_or(QString()), receiptId);
         QCOMPARE(lwMoney(invoice.doc.total), lwMoney(take));
         QCOMPARE(lwMoney(openAmountOf(invoice.doc)), lwMoney(Decimal(0)));
@@ -598,7 +598,7 @@ private Q_SLOTS:
 
         // What the bill did not take waits on the receipt for its tax invoice: income
         // of this month beyond its rent, the tenant's and no lease month's.
-        const DocDetail receipt = Async::waitFor(demo.api().document(receiptId), LW_WAIT);
+        const DocDetail receipt = Async::waitFor(demo.api().document(receiptId));
         QCOMPARE(canInvoiceReceipt(receipt.doc, std::nullopt), rest.signum() > 0);
         Decimal otherMonths = earlier + rest;
         beyond[x.clientId] += rest;
@@ -616,7 +616,7 @@ private Q_SLOTS:
         // Marked paid by hand, the month's invoice-receipt is for what the receipt
         // left, and none when it left nothing: the rent is income once.
         if (markPaid) {
-            const RentalMonth m = w.month(Async::waitFor(demo.api().markRentalMonth(lease, w.period, QStringLiteral("paid")), LW_WAIT));
+            const RentalMonth m = w.month(Async::waitFor(demo.api().markRentalMonth(lease, w.period, QStringLiteral("paid"))));
             QCOMPARE(m.status, QStringLiteral("ok"));
             Decimal receipts;
             for (const RentalDoc &d : m.docs) {
@@ -635,15 +635,15 @@ private Q_SLOTS:
         // Cancelled, a credit note takes the tax invoice back; a month marked paid
         // stays paid, any other owes again what the receipt paid.
         if (cancel) {
-            Async::waitFor(demo.api().cancel(receiptId, QString()), LW_WAIT);
-            QCOMPARE(Async::waitFor(demo.api().document(receiptId), LW_WAIT).doc.status, QStringLiteral("cancelled"));
-            QCOMPARE(Async::waitFor(demo.api().document(invoiceId), LW_WAIT).doc.status, QStringLiteral("cancelled"));
+            Async::waitFor(demo.api().cancel(receiptId, QString()));
+            QCOMPARE(Async::waitFor(demo.api().document(receiptId)).doc.status, QStringLiteral("cancelled"));
+            QCOMPARE(Async::waitFor(demo.api().document(invoiceId)).doc.status, QStringLiteral("cancelled"));
             kept = markPaid ? kept : was.paid;
             off = w.standsPaid(w.lease(), kept);
             QVERIFY2(off.isEmpty(), qPrintable(off));
             const QString creditId = w.docOf(w.lease(), QStringLiteral("credit_invoice"), w.today);
             QVERIFY(!creditId.isEmpty());
-            const DocDetail credit = Async::waitFor(demo.api().document(creditId), LW_WAIT);
+            const DocDetail credit = Async::waitFor(demo.api().document(creditId));
             QCOMPARE(credit.doc.basedOnId.value_or(QString()), invoiceId);
             QCOMPARE(lwMoney(credit.doc.total), lwMoney(take));
             foundEverywhere(demo, creditId, x.clientName, x.clientId);
@@ -698,7 +698,7 @@ private Q_SLOTS:
             QCOMPARE(m.status, QStringLiteral("late"));
             w->bill = w->docOf(x, QStringLiteral("proforma"), QString());
             QVERIFY(!w->bill.isEmpty());
-            picked.append(Async::waitFor(demo.api().document(w->bill), LW_WAIT).doc);
+            picked.append(Async::waitFor(demo.api().document(w->bill)).doc);
             owed.append(openAmountOf(picked.last()));
             before.append(m.paid);
         }
@@ -707,8 +707,8 @@ private Q_SLOTS:
         QList<std::pair<QString, Json>> entries = body.entries();
         entries.append({QStringLiteral("payments"),
                         JValue(QList<JObj>{obj({{"methodKey", "transfer"}, {"amount", money}, {"paidDate", today}})}).toJson()});
-        const QString receiptId = Async::waitFor(demo.api().createDocument(JObj(entries)), LW_WAIT);
-        QCOMPARE(Async::waitFor(issueDocument(demo.api(), receiptId, obj({{"issueDate", today}})), LW_WAIT).doc.status,
+        const QString receiptId = Async::waitFor(demo.api().createDocument(JObj(entries)));
+        QCOMPARE(Async::waitFor(issueDocument(demo.api(), receiptId, obj({{"issueDate", today}}))).doc.status,
                  QStringLiteral("issued"));
         foundEverywhere(demo, receiptId, x.clientName, x.clientId);
 
@@ -722,7 +722,7 @@ private Q_SLOTS:
             const QString invoiceId = w->docOf(w->lease(), QStringLiteral("tax_invoice"), today);
             QCOMPARE(invoiceId.isEmpty(), take.signum() == 0);
             if (!invoiceId.isEmpty()) {
-                const DocDetail invoice = Async::waitFor(demo.api().document(invoiceId), LW_WAIT);
+                const DocDetail invoice = Async::waitFor(demo.api().document(invoiceId));
                 QCOMPARE(lwMoney(invoice.doc.total), lwMoney(take));
                 QCOMPARE(lwMoney(openAmountOf(invoice.doc)), lwMoney(Decimal(0)));
                 foundEverywhere(demo, invoiceId, x.clientName, x.clientId);
@@ -787,8 +787,8 @@ private Q_SLOTS:
         std::optional<Doc> invoice;
         if (!invoiceId.isEmpty()) {
             foundEverywhere(demo, invoiceId, x.clientName, x.clientId);
-            QCOMPARE(Async::waitFor(issueDocument(demo.api(), invoiceId, issueOn), LW_WAIT).doc.status, QStringLiteral("issued"));
-            invoice = Async::waitFor(demo.api().document(invoiceId), LW_WAIT).doc;
+            QCOMPARE(Async::waitFor(issueDocument(demo.api(), invoiceId, issueOn)).doc.status, QStringLiteral("issued"));
+            invoice = Async::waitFor(demo.api().document(invoiceId)).doc;
         }
 
         QList<Doc> picked;
@@ -796,7 +796,7 @@ private Q_SLOTS:
         if (withBill) {
             w.bill = w.docOf(x, QStringLiteral("proforma"), QString());
             QVERIFY(!w.bill.isEmpty());
-            picked.append(Async::waitFor(demo.api().document(w.bill), LW_WAIT).doc);
+            picked.append(Async::waitFor(demo.api().document(w.bill)).doc);
             billOwed = openAmountOf(picked.last());
         }
         if (invoice)
@@ -820,21 +820,21 @@ private Q_SLOTS:
         }
         entries.append({QStringLiteral("payments"),
                         JValue(QList<JObj>{obj({{"methodKey", "transfer"}, {"amount", money}, {"paidDate", todayText}})}).toJson()});
-        const QString receiptId = Async::waitFor(demo.api().createDocument(JObj(entries)), LW_WAIT);
-        QCOMPARE(Async::waitFor(issueDocument(demo.api(), receiptId, issueOn), LW_WAIT).doc.status, QStringLiteral("issued"));
+        const QString receiptId = Async::waitFor(demo.api().createDocument(JObj(entries)));
+        QCOMPARE(Async::waitFor(issueDocument(demo.api(), receiptId, issueOn)).doc.status, QStringLiteral("issued"));
         foundEverywhere(demo, receiptId, x.clientName, x.clientId);
 
         const auto stands = [&](const Decimal &rent, const Decimal &taken) {
             QString off = TenantFigures::of(demo, x.clientId, today).movedFrom(before, rent + taken, rent);
             if (invoice) {
-                const Decimal open = openAmountOf(Async::waitFor(demo.api().document(invoiceId), LW_WAIT).doc);
+                const Decimal open = openAmountOf(Async::waitFor(demo.api().document(invoiceId)).doc);
                 if (lwMoney(open) != lwMoney(invoiceOwed - taken))
                     off += QStringLiteral("the invoice is open for ") + lwMoney(open) + u' ';
             }
             if (what == u"charge" || what == u"seeded") {
                 // The charge's row in its month is paid as its own document is.
                 Decimal rowPaid(-1);
-                for (const RentalMonth &m : Async::waitFor(demo.api().rental(x.id), LW_WAIT).months) {
+                for (const RentalMonth &m : Async::waitFor(demo.api().rental(x.id)).months) {
                     for (const RentalChargeMonth &c : m.charges) {
                         if (c.doc && c.doc->id == invoiceId)
                             rowPaid = c.paid;
@@ -851,10 +851,10 @@ private Q_SLOTS:
         // Only the rent it took was given a tax invoice; the rest of its money waits on
         // the receipt for a tax invoice made from it (a plain receipt's, all of it).
         int madeFrom = 0;
-        for (const Doc &d : Async::waitFor(demo.api().documents(x.clientId), LW_WAIT).items)
+        for (const Doc &d : Async::waitFor(demo.api().documents(x.clientId)).items)
             madeFrom += d.type == u"tax_invoice" && d.basedOnId.value_or(QString()) == receiptId ? 1 : 0;
         QCOMPARE(madeFrom, forRent.signum() > 0 ? 1 : 0);
-        const DocDetail receipt = Async::waitFor(demo.api().document(receiptId), LW_WAIT);
+        const DocDetail receipt = Async::waitFor(demo.api().document(receiptId));
         QCOMPARE(lwMoney(receipt.doc.uninvoiced.value_or(Decimal(0))), lwMoney(money - forRent - forInvoice));
         if (picked.isEmpty())
             w.restInvoiced(receipt, money, x);
@@ -867,9 +867,9 @@ private Q_SLOTS:
         }
 
         if (cancel) {
-            Async::waitFor(demo.api().cancel(receiptId, QString()), LW_WAIT);
-            QCOMPARE(Async::waitFor(demo.api().document(receiptId), LW_WAIT).doc.status, QStringLiteral("cancelled"));
-            QCOMPARE(Async::waitFor(demo.api().document(invoiceId), LW_WAIT).doc.status, QStringLiteral("issued"));
+            Async::waitFor(demo.api().cancel(receiptId, QString()));
+            QCOMPARE(Async::waitFor(demo.api().document(receiptId)).doc.status, QStringLiteral("cancelled"));
+            QCOMPARE(Async::waitFor(demo.api().document(invoiceId)).doc.status, QStringLiteral("issued"));
             off = stands(Decimal(0), Decimal(0));
             QVERIFY2(off.isEmpty(), qPrintable(off));
         }
@@ -895,7 +895,7 @@ private Q_SLOTS:
         DemoCalendar::set(lwNoon(QDate(2026, 12, 28)));
         LwDemo demo;
         QVERIFY(demo.open());
-        const QList<Client> clients = Async::waitFor(demo.api().clientsAll(), LW_WAIT);
+        const QList<Client> clients = Async::waitFor(demo.api().clientsAll());
         QVERIFY(clients.size() > 30);
         const QString wrong = WalkClients::ownDocuments(demo.api(), clients);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));

@@ -42,7 +42,6 @@ namespace LandlordWalk {
 
 using namespace AppTest;
 
-inline constexpr auto LW_WAIT = std::chrono::seconds(20);
 
 // Noon in Israel on the day, which pins the program's and the demo's calendars.
 inline QDateTime lwNoon(const QDate &day)
@@ -74,7 +73,7 @@ struct LwDemo
         if (!until([&] { return app->business() && app->business()->id == QLatin1String(DemoService::LANDLORD_BUSINESS); }))
             return false;
         // The business's own document types and their income signs, as the screens read them.
-        catalog = Async::waitFor(api().catalog(), LW_WAIT);
+        catalog = Async::waitFor(api().catalog());
         return true;
     }
 
@@ -83,7 +82,7 @@ struct LwDemo
     BixolApi &api() { return apiOf(*app); }
 
     // The rentals page as its store reads it.
-    RentalsPage page() { return Async::waitFor(api().rentals(QString()), LW_WAIT); }
+    RentalsPage page() { return Async::waitFor(api().rentals(QString())); }
 
     // The alerts panel's rows as the program makes them, its rentals page read
     // again first; none when the read did not come.
@@ -120,7 +119,7 @@ struct LwDemo
     // The tenant's page as the client page draws it from the tenant's documents.
     ClientDocsView tenantPage(const QString &clientId, const LocalDate &today)
     {
-        const DocPage docs = Async::waitFor(api().documents(clientId), LW_WAIT);
+        const DocPage docs = Async::waitFor(api().documents(clientId));
         return ClientDocsView::of(docs.items, false, false, pageSigns(), std::nullopt, today.toString());
     }
 };
@@ -133,10 +132,10 @@ inline bool lwHasDoc(const QList<Doc> &docs, const QString &id)
 // The whole documents list, as it scrolls on past its first page.
 inline QList<Doc> lwAllDocs(BixolApi &api)
 {
-    DocPage page = Async::waitFor(api.documents(std::nullopt), LW_WAIT);
+    DocPage page = Async::waitFor(api.documents(std::nullopt));
     QList<Doc> all = page.items;
     while (page.more && !page.next.isEmpty()) {
-        page = Async::waitFor(api.olderDocuments(page.next), LW_WAIT);
+        page = Async::waitFor(api.olderDocuments(page.next));
         all += page.items;
     }
     return all;
@@ -266,14 +265,14 @@ inline void monthAgrees(LwDemo &demo, const QDate &day, const Decimal &otherMont
         return;
 
     // Home, over this month with VAT, as its tiles show it.
-    const DocPage docs = Async::waitFor(demo.api().documents(std::nullopt), LW_WAIT);
+    const DocPage docs = Async::waitFor(demo.api().documents(std::nullopt));
     const HomeFigures home = HomeFigures::of(docs.items, std::nullopt, 1, true, demo.homeSigns(), today, false, false);
     QCOMPARE(lwMoney(home.revenue), lwMoney(page.received + otherMonths));
     QCOMPARE(lwMoney(home.openSum), lwMoney(owes));
     QCOMPARE(int(home.open.size()), lateMonths);
 
     // The widget's summary.
-    const JObj widget = Async::waitFor(demo.api().widgetSummary(), LW_WAIT);
+    const JObj widget = Async::waitFor(demo.api().widgetSummary());
     QCOMPARE(lwMoney(widget.dec("income").value_or(Decimal(-1))), lwMoney(page.received + otherMonths));
     QCOMPARE(lwMoney(widget.dec("open").value_or(Decimal(-1))), lwMoney(owes));
     QCOMPARE(lwMoney(widget.dec("openCount").value_or(Decimal(-1))), lwMoney(Decimal(lateMonths)));
@@ -311,13 +310,13 @@ inline QString lwTenantInvoice(LwDemo &demo, const Rental &x, const QString &wha
             u"{\"type\":\"tax_invoice\",\"clientId\":\"" + x.clientId + u"\",\"currency\":\"ILS\",\"lang\":\"he\","
             u"\"title\":\"תיקון דוד שמש\",\"lines\":[{\"description\":\"תיקון דוד שמש\",\"quantity\":1,"
             u"\"unitPrice\":\"1000\",\"discountPct\":0,\"vatKind\":\"standard\"}]}").toUtf8()).asObj();
-        return Async::waitFor(demo.api().createDocument(body), LW_WAIT);
+        return Async::waitFor(demo.api().createDocument(body));
     }
     if (what == u"charge") {
         const JObj body = *JsonParser::parse(QByteArrayLiteral(
             "{\"kind\":\"electricity\",\"amount\":\"486.20\",\"share\":\"50\",\"how\":\"now\",\"monthly\":false,"
             "\"month\":\"\",\"title\":\"\",\"periodText\":\"10-11 2026\",\"fileName\":\"\"}")).asObj();
-        return Async::waitFor(demo.api().addCharge(x.id, body), LW_WAIT).documentId;
+        return Async::waitFor(demo.api().addCharge(x.id, body)).documentId;
     }
     return QString();
 }
@@ -332,14 +331,14 @@ struct TenantFigures
     static TenantFigures of(LwDemo &demo, const QString &clientId, const LocalDate &today)
     {
         TenantFigures s;
-        const DocPage docs = Async::waitFor(demo.api().documents(std::nullopt), LW_WAIT);
+        const DocPage docs = Async::waitFor(demo.api().documents(std::nullopt));
         s.home = HomeFigures::of(docs.items, std::nullopt, 1, true, demo.homeSigns(), today, false, false).openSum;
-        s.widget = Async::waitFor(demo.api().widgetSummary(), LW_WAIT).dec("open").value_or(Decimal(-1));
+        s.widget = Async::waitFor(demo.api().widgetSummary()).dec("open").value_or(Decimal(-1));
         const ClientDocsView page = demo.tenantPage(clientId, today);
         s.tenant = page.open;
         s.income = page.income;
         s.listed = Decimal(-1);
-        for (const Client &c : Async::waitFor(demo.api().clientsAll(), LW_WAIT)) {
+        for (const Client &c : Async::waitFor(demo.api().clientsAll())) {
             if (c.id == clientId)
                 s.listed = c.openTotal.value_or(Decimal(-1));
         }
@@ -377,7 +376,7 @@ inline void chequesHoldTheirMonths(LwDemo &demo, const RentalsPage &page)
 {
     int held = 0;
     for (const Rental &listed : page.rentals) {
-        const Rental pane = Async::waitFor(demo.api().rental(listed.id), LW_WAIT);
+        const Rental pane = Async::waitFor(demo.api().rental(listed.id));
         for (const Rental *r : {&listed, &pane}) {
             for (const RentalMonth &m : r->months) {
                 if (m.kind == u"debt" || m.marked)
@@ -408,21 +407,21 @@ inline void chequesHoldTheirMonths(LwDemo &demo, const RentalsPage &page)
 inline void foundEverywhere(LwDemo &demo, const QString &id, const QString &tenant, const QString &clientId)
 {
     QVERIFY2(lwHasDoc(lwAllDocs(demo.api()), id), qPrintable(id));
-    QVERIFY2(lwHasDoc(Async::waitFor(demo.api().searchDocuments(tenant), LW_WAIT), id), qPrintable(id));
-    QVERIFY2(lwHasDoc(Async::waitFor(demo.api().documents(clientId), LW_WAIT).items, id), qPrintable(id));
-    const DocDetail shown = Async::waitFor(demo.api().document(id), LW_WAIT);
+    QVERIFY2(lwHasDoc(Async::waitFor(demo.api().searchDocuments(tenant)), id), qPrintable(id));
+    QVERIFY2(lwHasDoc(Async::waitFor(demo.api().documents(clientId)).items, id), qPrintable(id));
+    const DocDetail shown = Async::waitFor(demo.api().document(id));
     QCOMPARE(shown.doc.id, id);
     if (shown.doc.status == u"draft")
-        QVERIFY(Async::waitFor(demo.api().previewPdf(id, std::nullopt), LW_WAIT).bytes.startsWith("%PDF"));
+        QVERIFY(Async::waitFor(demo.api().previewPdf(id, std::nullopt)).bytes.startsWith("%PDF"));
     else
-        QVERIFY(Async::waitFor(demo.api().documentPdf(shown.doc, false), LW_WAIT).bytes.startsWith("%PDF"));
+        QVERIFY(Async::waitFor(demo.api().documentPdf(shown.doc, false)).bytes.startsWith("%PDF"));
 }
 
 // The lease's cheques name the receipt as the business has it once issued; its
 // money is on the months' own tax documents, so it waits for no tax invoice.
 inline void receiptShownIssued(LwDemo &demo, const QString &id, qint64 number)
 {
-    QVERIFY(!canInvoiceReceipt(Async::waitFor(demo.api().document(id), LW_WAIT).doc, std::nullopt));
+    QVERIFY(!canInvoiceReceipt(Async::waitFor(demo.api().document(id)).doc, std::nullopt));
     int cheques = 0;
     for (const Rental &r : demo.page().rentals) {
         for (const RentalCheck &k : r.checks) {

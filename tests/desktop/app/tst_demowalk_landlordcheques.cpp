@@ -53,7 +53,7 @@ private Q_SLOTS:
         const JObj body = *JsonParser::parse(QByteArrayLiteral(
             "{\"bank\":\"12\",\"branch\":\"771\",\"account\":\"262961\",\"firstNumber\":\"6101\","
             "\"firstDate\":\"2027-01-10\",\"count\":6,\"amount\":\"10400\"}")).asObj();
-        const LeaseDoc added = Async::waitFor(demo.api().addChecks(lease.id, body), LW_WAIT);
+        const LeaseDoc added = Async::waitFor(demo.api().addChecks(lease.id, body));
         QVERIFY(!added.documentId.isEmpty());
         QVERIFY(lastRows().isEmpty());
     }
@@ -96,7 +96,7 @@ private Q_SLOTS:
         for (auto it = receipts.cbegin(); it != receipts.cend(); ++it) {
             foundEverywhere(demo, it.key(), it->lease.clientName, it->lease.clientId);
             QCOMPARE(std::count_if(all.cbegin(), all.cend(), [&](const Doc &d) { return d.id == it.key(); }), 1);
-            const DocDetail shown = Async::waitFor(demo.api().document(it.key()), LW_WAIT);
+            const DocDetail shown = Async::waitFor(demo.api().document(it.key()));
             QCOMPARE(shown.doc.type, QStringLiteral("receipt"));
             QCOMPARE(shown.doc.status, it->ref.status);
             QCOMPARE(shown.doc.clientId.value_or(QString()), it->lease.clientId);
@@ -109,7 +109,7 @@ private Q_SLOTS:
         }
         QVERIFY(!draftId.isEmpty());
         const JObj issue = *JsonParser::parse(QByteArrayLiteral("{\"issueDate\":\"2026-12-15\"}")).asObj();
-        const BixolApi::Issued issued = Async::waitFor(issueDocument(demo.api(), draftId, issue), LW_WAIT);
+        const BixolApi::Issued issued = Async::waitFor(issueDocument(demo.api(), draftId, issue));
         QCOMPARE(issued.doc.number.value_or(0), lastReceipt + 1);
         foundEverywhere(demo, draftId, receipts.value(draftId).lease.clientName, receipts.value(draftId).lease.clientId);
         receiptShownIssued(demo, draftId, lastReceipt + 1);
@@ -128,20 +128,20 @@ private Q_SLOTS:
             }
         }
         QVERIFY(!lease.id.isEmpty());
-        Async::waitFor(demo.api().returnCheck(cheque.id), LW_WAIT);
+        Async::waitFor(demo.api().returnCheck(cheque.id));
         bool asked = false;
         try {
-            Async::waitFor(demo.api().minusCheck(cheque.id, QStringLiteral("אין כיסוי"), false), LW_WAIT);
+            Async::waitFor(demo.api().minusCheck(cheque.id, QStringLiteral("אין כיסוי"), false));
         } catch (const ApiException &e) {
             asked = e.code == u"mfa_required";
         }
         QVERIFY(asked);
-        const CheckMinus minus = Async::waitFor(demo.api().minusCheck(cheque.id, QStringLiteral("אין כיסוי"), false), LW_WAIT);
+        const CheckMinus minus = Async::waitFor(demo.api().minusCheck(cheque.id, QStringLiteral("אין כיסוי"), false));
         QVERIFY(minus.document);
         const QString minusId = minus.document->id;
         QCOMPARE(minus.document->number.value_or(0), lastReceipt + 2);
         foundEverywhere(demo, minusId, lease.clientName, lease.clientId);
-        const DocDetail shown = Async::waitFor(demo.api().document(minusId), LW_WAIT);
+        const DocDetail shown = Async::waitFor(demo.api().document(minusId));
         QCOMPARE(shown.doc.type, QStringLiteral("receipt"));
         QCOMPARE(shown.doc.status, QStringLiteral("issued"));
         QCOMPARE(lwMoney(shown.doc.paidTotal), lwMoney(-cheque.amount));
@@ -174,16 +174,16 @@ private Q_SLOTS:
         const JObj body = *JsonParser::parse(QByteArrayLiteral(
             "{\"bank\":\"10\",\"branch\":\"802\",\"account\":\"4471920\",\"firstNumber\":\"8001\","
             "\"firstDate\":\"2027-01-10\",\"count\":3,\"amount\":\"5100\"}")).asObj();
-        const LeaseDoc added = Async::waitFor(demo.api().addChecks(lease.id, body), LW_WAIT);
+        const LeaseDoc added = Async::waitFor(demo.api().addChecks(lease.id, body));
         const QString id = added.documentId;
         QVERIFY(!id.isEmpty());
 
-        const DocPage list = Async::waitFor(demo.api().documents(std::nullopt), LW_WAIT);
+        const DocPage list = Async::waitFor(demo.api().documents(std::nullopt));
         QVERIFY(lwHasDoc(list.items, id));
-        QVERIFY(lwHasDoc(Async::waitFor(demo.api().searchDocuments(lease.clientName), LW_WAIT), id));
-        QVERIFY(lwHasDoc(Async::waitFor(demo.api().documents(lease.clientId), LW_WAIT).items, id));
+        QVERIFY(lwHasDoc(Async::waitFor(demo.api().searchDocuments(lease.clientName)), id));
+        QVERIFY(lwHasDoc(Async::waitFor(demo.api().documents(lease.clientId)).items, id));
 
-        const DocDetail draft = Async::waitFor(demo.api().document(id), LW_WAIT);
+        const DocDetail draft = Async::waitFor(demo.api().document(id));
         QCOMPARE(draft.doc.type, QStringLiteral("receipt"));
         QCOMPARE(draft.doc.status, QStringLiteral("draft"));
         QCOMPARE(draft.doc.clientId.value_or(QString()), lease.clientId);
@@ -191,15 +191,15 @@ private Q_SLOTS:
         QCOMPARE(lwMoney(draft.doc.paidTotal), QStringLiteral("15300.00"));
         for (const Payment &p : draft.payments)
             QCOMPARE(p.methodKey, QStringLiteral("cheque"));
-        QVERIFY(Async::waitFor(demo.api().previewPdf(id, std::nullopt), LW_WAIT).bytes.startsWith("%PDF"));
+        QVERIFY(Async::waitFor(demo.api().previewPdf(id, std::nullopt)).bytes.startsWith("%PDF"));
 
         const JObj issue = *JsonParser::parse(QByteArrayLiteral("{\"issueDate\":\"2026-12-15\"}")).asObj();
-        const BixolApi::Issued issued = Async::waitFor(issueDocument(demo.api(), id, issue), LW_WAIT);
+        const BixolApi::Issued issued = Async::waitFor(issueDocument(demo.api(), id, issue));
         QCOMPARE(issued.doc.number.value_or(0), lastReceipt + 1);
-        const DocDetail shown = Async::waitFor(demo.api().document(id), LW_WAIT);
+        const DocDetail shown = Async::waitFor(demo.api().document(id));
         QCOMPARE(shown.doc.status, QStringLiteral("issued"));
-        QVERIFY(Async::waitFor(demo.api().documentPdf(shown.doc, false), LW_WAIT).bytes.startsWith("%PDF"));
-        const DocPage after = Async::waitFor(demo.api().documents(lease.clientId), LW_WAIT);
+        QVERIFY(Async::waitFor(demo.api().documentPdf(shown.doc, false)).bytes.startsWith("%PDF"));
+        const DocPage after = Async::waitFor(demo.api().documents(lease.clientId));
         QVERIFY(std::any_of(after.items.cbegin(), after.items.cend(),
                             [&](const Doc &d) { return d.id == id && d.status == u"issued"; }));
         receiptShownIssued(demo, id, lastReceipt + 1);
@@ -232,23 +232,23 @@ private Q_SLOTS:
             return QStringLiteral("none");
         };
         QCOMPARE(toDeposit(), QString(lease.id + u' ' + lease.month->check->number + u' ' + lwMoney(lease.month->check->amount)));
-        const LeaseDoc deposited = Async::waitFor(demo.api().depositCheck(lease.month->check->id), LW_WAIT);
+        const LeaseDoc deposited = Async::waitFor(demo.api().depositCheck(lease.month->check->id));
         QCOMPARE(toDeposit(), QStringLiteral("none"));
         const QString id = deposited.documentId;
         QVERIFY(!id.isEmpty());
-        QVERIFY(lwHasDoc(Async::waitFor(demo.api().documents(std::nullopt), LW_WAIT).items, id));
-        QVERIFY(lwHasDoc(Async::waitFor(demo.api().searchDocuments(lease.clientName), LW_WAIT), id));
-        QVERIFY(lwHasDoc(Async::waitFor(demo.api().documents(lease.clientId), LW_WAIT).items, id));
-        const DocDetail draft = Async::waitFor(demo.api().document(id), LW_WAIT);
+        QVERIFY(lwHasDoc(Async::waitFor(demo.api().documents(std::nullopt)).items, id));
+        QVERIFY(lwHasDoc(Async::waitFor(demo.api().searchDocuments(lease.clientName)), id));
+        QVERIFY(lwHasDoc(Async::waitFor(demo.api().documents(lease.clientId)).items, id));
+        const DocDetail draft = Async::waitFor(demo.api().document(id));
         QCOMPARE(draft.doc.status, QStringLiteral("draft"));
         QCOMPARE(draft.doc.type, lease.type);
-        QVERIFY(Async::waitFor(demo.api().previewPdf(id, std::nullopt), LW_WAIT).bytes.startsWith("%PDF"));
+        QVERIFY(Async::waitFor(demo.api().previewPdf(id, std::nullopt)).bytes.startsWith("%PDF"));
 
         // While its document is a draft the rent is no income: the month waits on it,
         // unpaid and not late, on the rentals page and the lease's pane, and every
         // screen agrees; a day later too.
         const auto monthIs = [&](const QString &status, const Decimal &paid) {
-            const Rental pane = Async::waitFor(demo.api().rental(lease.id), LW_WAIT);
+            const Rental pane = Async::waitFor(demo.api().rental(lease.id));
             for (const Rental &r : demo.page().rentals) {
                 if (r.id != lease.id)
                     continue;
@@ -272,9 +272,9 @@ private Q_SLOTS:
             return;
 
         const JObj issue = *JsonParser::parse(QByteArrayLiteral("{\"issueDate\":\"2026-12-16\"}")).asObj();
-        const BixolApi::Issued issued = Async::waitFor(issueDocument(demo.api(), id, issue), LW_WAIT);
+        const BixolApi::Issued issued = Async::waitFor(issueDocument(demo.api(), id, issue));
         QCOMPARE(issued.doc.status, QStringLiteral("issued"));
-        QVERIFY(Async::waitFor(demo.api().documentPdf(issued.doc, false), LW_WAIT).bytes.startsWith("%PDF"));
+        QVERIFY(Async::waitFor(demo.api().documentPdf(issued.doc, false)).bytes.startsWith("%PDF"));
         // Issued, the month is paid by it.
         monthIs(QStringLiteral("ok"), lease.month->amount);
         if (QTest::currentTestFailed())
@@ -312,29 +312,29 @@ private Q_SLOTS:
         }
         QVERIFY(cheque);
         const QString invoiceId = cheque->doc->id;
-        const DocDetail invoice = Async::waitFor(demo.api().document(invoiceId), LW_WAIT);
+        const DocDetail invoice = Async::waitFor(demo.api().document(invoiceId));
         QStringList periods;
         for (const RentalMonth &m : lease.months) {
             if (m.kind != u"debt" && std::any_of(m.docs.cbegin(), m.docs.cend(), [&](const RentalDoc &d) { return d.id == invoiceId; }))
                 periods.append(m.period);
         }
         QCOMPARE(int(periods.size()), int(lease.payEvery));
-        const qint64 nextCredit = Async::waitFor(demo.api().nextNumber(QStringLiteral("credit_invoice"), std::nullopt), LW_WAIT).number;
+        const qint64 nextCredit = Async::waitFor(demo.api().nextNumber(QStringLiteral("credit_invoice"), std::nullopt)).number;
 
-        Async::waitFor(demo.api().returnCheck(cheque->id), LW_WAIT);
+        Async::waitFor(demo.api().returnCheck(cheque->id));
         QList<Doc> credits;
         for (const Doc &d : lwAllDocs(demo.api())) {
             if (d.type == u"credit_invoice" && d.basedOnId.value_or(QString()) == invoiceId)
                 credits.append(d);
         }
         QCOMPARE(int(credits.size()), 1);
-        const DocDetail credit = Async::waitFor(demo.api().document(credits.first().id), LW_WAIT);
+        const DocDetail credit = Async::waitFor(demo.api().document(credits.first().id));
         QCOMPARE(credit.doc.status, QStringLiteral("issued"));
         QCOMPARE(credit.doc.issueDate.value_or(QString()), day.toString(Qt::ISODate));
         QCOMPARE(credit.doc.number.value_or(0), nextCredit);
         QCOMPARE(lwMoney(credit.doc.total), lwMoney(invoice.doc.total));
         QCOMPARE(credit.doc.clientId.value_or(QString()), lease.clientId);
-        QCOMPARE(Async::waitFor(demo.api().document(invoiceId), LW_WAIT).doc.status, QStringLiteral("cancelled"));
+        QCOMPARE(Async::waitFor(demo.api().document(invoiceId)).doc.status, QStringLiteral("cancelled"));
         foundEverywhere(demo, credit.doc.id, lease.clientName, lease.clientId);
         if (QTest::currentTestFailed())
             return;
@@ -350,7 +350,7 @@ private Q_SLOTS:
                 Decimal billed;
                 for (const RentalDoc &d : m->docs) {
                     if (d.type == u"proforma" && d.status == u"issued")
-                        billed += openAmountOf(Async::waitFor(demo.api().document(d.id), LW_WAIT).doc);
+                        billed += openAmountOf(Async::waitFor(demo.api().document(d.id)).doc);
                 }
                 QCOMPARE(lwMoney(billed), lwMoney(m->amount));
             }
@@ -358,7 +358,7 @@ private Q_SLOTS:
         monthsOwe(leaseOf());
         if (QTest::currentTestFailed())
             return;
-        monthsOwe(Async::waitFor(demo.api().rental(lease.id), LW_WAIT));
+        monthsOwe(Async::waitFor(demo.api().rental(lease.id)));
         if (QTest::currentTestFailed())
             return;
         monthAgrees(demo, day, Decimal(0) - invoice.doc.total);
@@ -369,7 +369,7 @@ private Q_SLOTS:
         // found everywhere and the month is paid by it alone.
         Decimal repaid;
         for (const QString &p : periods) {
-            const Rental after = Async::waitFor(demo.api().markRentalMonth(lease.id, p, QStringLiteral("paid")), LW_WAIT);
+            const Rental after = Async::waitFor(demo.api().markRentalMonth(lease.id, p, QStringLiteral("paid")));
             const auto m = std::find_if(after.months.cbegin(), after.months.cend(),
                                         [&](const RentalMonth &o) { return o.period == p && o.kind != u"debt"; });
             QVERIFY(m != after.months.cend());
@@ -460,7 +460,7 @@ private Q_SLOTS:
                 return;
         }
 
-        const LeaseDoc deposited = Async::waitFor(demo.api().depositCheck(chequeId), LW_WAIT);
+        const LeaseDoc deposited = Async::waitFor(demo.api().depositCheck(chequeId));
         QVERIFY(!deposited.documentId.isEmpty());
         // Its document still a draft, every month the cheque pays that the lease has
         // reached waits on it, unpaid, and the screens count none of it.
@@ -478,7 +478,7 @@ private Q_SLOTS:
         }
         const JObj issue =
             *JsonParser::parse(QByteArray("{\"issueDate\":\"" + depositOn.toString(Qt::ISODate).toLatin1() + "\"}")).asObj();
-        const BixolApi::Issued issued = Async::waitFor(issueDocument(demo.api(), deposited.documentId, issue), LW_WAIT);
+        const BixolApi::Issued issued = Async::waitFor(issueDocument(demo.api(), deposited.documentId, issue));
         QCOMPARE(issued.doc.status, QStringLiteral("issued"));
         QCOMPARE(lwMoney(issued.doc.total), lwMoney(amount));
         foundEverywhere(demo, deposited.documentId, lease.clientName, lease.clientId);
@@ -528,7 +528,7 @@ private Q_SLOTS:
             if (QTest::currentTestFailed())
                 return;
             // The lease's pane reads the month as the rentals page does.
-            const Rental pane = Async::waitFor(demo.api().rental(lease.id), LW_WAIT);
+            const Rental pane = Async::waitFor(demo.api().rental(lease.id));
             QVERIFY(pane.month);
             QCOMPARE(pane.month->status, QStringLiteral("ok"));
             QVERIFY(pane.month->covered);
@@ -561,19 +561,19 @@ private Q_SLOTS:
                 Decimal billed;
                 for (const RentalDoc &d : m->docs) {
                     if (d.type == u"proforma" && d.status == u"issued")
-                        billed += openAmountOf(Async::waitFor(demo.api().document(d.id), LW_WAIT).doc);
+                        billed += openAmountOf(Async::waitFor(demo.api().document(d.id)).doc);
                 }
                 QCOMPARE(lwMoney(billed), lwMoney(status == u"late" ? m->amount : Decimal(0)));
             }
         };
-        const Rental returned = Async::waitFor(demo.api().returnCheck(chequeId), LW_WAIT).rental;
+        const Rental returned = Async::waitFor(demo.api().returnCheck(chequeId)).rental;
         monthsAre(returned, QStringLiteral("late"));
         if (QTest::currentTestFailed())
             return;
         monthAgrees(demo, day);
         if (QTest::currentTestFailed())
             return;
-        const Rental back = Async::waitFor(demo.api().undoCheck(chequeId), LW_WAIT);
+        const Rental back = Async::waitFor(demo.api().undoCheck(chequeId));
         monthsAre(back, QStringLiteral("wait"));
         if (QTest::currentTestFailed())
             return;
@@ -616,7 +616,7 @@ private Q_SLOTS:
             if (k.status != u"deposited" || !k.doc)
                 continue;
             ++invoices;
-            const DocDetail shown = Async::waitFor(demo.api().document(k.doc->id), LW_WAIT);
+            const DocDetail shown = Async::waitFor(demo.api().document(k.doc->id));
             QCOMPARE(shown.doc.type, QStringLiteral("tax_invoice"));
             QCOMPARE(shown.doc.status, QStringLiteral("issued"));
             QCOMPARE(lwMoney(shown.doc.total), lwMoney(k.amount));
@@ -655,14 +655,14 @@ private Q_SLOTS:
             return k.status == u"wait" && k.period == day.toString(QStringLiteral("yyyy-MM"));
         });
         QVERIFY(cheque != lease.checks.cend());
-        const LeaseDoc deposited = Async::waitFor(demo.api().depositCheck(cheque->id), LW_WAIT);
+        const LeaseDoc deposited = Async::waitFor(demo.api().depositCheck(cheque->id));
         QVERIFY(!deposited.documentId.isEmpty());
         foundEverywhere(demo, deposited.documentId, lease.clientName, lease.clientId);
-        const DocDetail draft = Async::waitFor(demo.api().document(deposited.documentId), LW_WAIT);
+        const DocDetail draft = Async::waitFor(demo.api().document(deposited.documentId));
         QCOMPARE(draft.doc.type, QStringLiteral("tax_invoice"));
         QCOMPARE(draft.doc.status, QStringLiteral("draft"));
         const JObj issue = *JsonParser::parse(QByteArrayLiteral("{\"issueDate\":\"2026-12-15\"}")).asObj();
-        const BixolApi::Issued issued = Async::waitFor(issueDocument(demo.api(), deposited.documentId, issue), LW_WAIT);
+        const BixolApi::Issued issued = Async::waitFor(issueDocument(demo.api(), deposited.documentId, issue));
         QCOMPARE(issued.doc.status, QStringLiteral("issued"));
         foundEverywhere(demo, deposited.documentId, lease.clientName, lease.clientId);
         for (const Rental &r : demo.page().rentals) {

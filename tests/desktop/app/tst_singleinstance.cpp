@@ -97,13 +97,13 @@ private Q_SLOTS:
 
         const QStringList items{QStringLiteral("mirul://widget/due"), QStringLiteral("/tmp/קבלה.pdf")};
         QCOMPARE(claimApart(folder, items), SingleInstance::Role::handed);
-        QVERIFY(spy.wait(2000) || spy.size() == 1);
+        QVERIFY(spy.size() == 1 || spy.wait(Hang::MS));
         QCOMPARE(spy.size(), 1);
         QCOMPARE(spy.at(0).at(0).toStringList(), items);
 
         // A launch without items asks for the window: an empty hand-off.
         QCOMPARE(claimApart(folder, {}), SingleInstance::Role::handed);
-        QVERIFY(spy.size() == 2 || spy.wait(2000));
+        QVERIFY(spy.size() == 2 || spy.wait(Hang::MS));
         QCOMPARE(spy.at(1).at(0).toStringList(), QStringList());
     }
 
@@ -236,7 +236,7 @@ private Q_SLOTS:
         QCOMPARE(leftOut, 1);
         QStringList expected = items;
         expected.removeAll(tooLong);
-        QVERIFY(TestServer::waitUntil([&] { return received.size() >= expected.size(); }, 5000));
+        QVERIFY(TestServer::waitUntil([&] { return received.size() >= expected.size(); }));
         QCOMPARE(received, expected);
 
         // Every part fits both limits.
@@ -272,7 +272,7 @@ private Q_SLOTS:
         else
             QVERIFY(QFile::remove(first.socketPath()));
         QVERIFY(!QFileInfo::exists(first.socketPath()));
-        QVERIFY(TestServer::waitUntil([&] { return QFileInfo::exists(first.socketPath()); }, 5000));
+        QVERIFY(TestServer::waitUntil([&] { return QFileInfo::exists(first.socketPath()); }));
         QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadOther | QFile::ExeOther | QFile::ExeGroup),
                  QFile::Permissions());
         // The lock's file made again is held, too.
@@ -281,10 +281,10 @@ private Q_SLOTS:
             QVERIFY(QFile::remove(first.socketPath()));
             QCOMPARE(second.claim({}, 300), SingleInstance::Role::busy);
         }
-        QVERIFY(TestServer::waitUntil([&] { return QFileInfo::exists(first.socketPath()); }, 5000));
+        QVERIFY(TestServer::waitUntil([&] { return QFileInfo::exists(first.socketPath()); }));
 
         QCOMPARE(claimApart(folder, {QStringLiteral("mirul://widget/due")}), SingleInstance::Role::handed);
-        QVERIFY(spy.size() == 1 || spy.wait(2000));
+        QVERIFY(spy.size() == 1 || spy.wait(Hang::MS));
         QCOMPARE(spy.at(0).at(0).toStringList(), QStringList{QStringLiteral("mirul://widget/due")});
     }
 
@@ -306,9 +306,9 @@ private Q_SLOTS:
             QCOMPARE(second.claim({QStringLiteral("mirul://widget/due")}, 300), SingleInstance::Role::busy);
             QVERIFY(!QFileInfo::exists(first.socketPath()));
         }
-        QVERIFY(TestServer::waitUntil([&] { return QFileInfo::exists(first.socketPath()); }, 5000));
+        QVERIFY(TestServer::waitUntil([&] { return QFileInfo::exists(first.socketPath()); }));
         QCOMPARE(claimApart(folder, {QStringLiteral("mirul://widget/due")}), SingleInstance::Role::handed);
-        QVERIFY(spy.size() == 1 || spy.wait(2000));
+        QVERIFY(spy.size() == 1 || spy.wait(Hang::MS));
     }
 
     // The socket file removed over and over while launches run: each one hands
@@ -436,3 +436,4 @@ private Q_SLOTS:
 
 PELVO_TEST_MAIN(TestSingleInstance)
 #include "tst_singleinstance.moc"
+#include "tests/server/Hang.h"

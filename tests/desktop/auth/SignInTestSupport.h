@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 namespace SignInTest {
 
@@ -87,7 +88,8 @@ inline QUrl followPage(const QUrl &page)
     QNetworkRequest request(page);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply *reply = nam.get(request);
-    ModelTest::until([reply] { return reply->isFinished(); });
+    if (!ModelTest::until([reply] { return reply->isFinished(); }))
+        throw std::runtime_error("no answer from the sign-in page"); // a hang, never an empty link
     const QUrl link(QString::fromUtf8(reply->rawHeader("Location")));
     reply->deleteLater();
     return link;

@@ -709,7 +709,7 @@ private Q_SLOTS:
         QVERIFY(!screen->codeBoxesShown());
         QVERIFY(!screen->codePart()->boxesVisible());
         QCOMPARE(focused(), screen->codePart()->boxes()->field()); // still takes the keys
-        QVERIFY(until([&] { return screen->codeBoxesFrame().width() > 0 && screen->morphEnded(); }, 2000));
+        QVERIFY(until([&] { return screen->codeBoxesFrame().width() > 0 && screen->morphEnded(); }));
         const QRectF boxes = screen->codeBoxesFrame();
         // Pieces count from the left in both directions and land on the slots.
         const QList<QRectF> start = {MMorphLayer::pieceFrame(button, boxes, 0, 0),
@@ -729,7 +729,7 @@ private Q_SLOTS:
         QVERIFY(screen->morphLayer()->drawing());
         QVERIFY(screen->morphLayer()->testAttribute(Qt::WA_TransparentForMouseEvents));
 
-        QVERIFY(until([&] { return screen->codeBoxesShown(); }, 2000));
+        QVERIFY(until([&] { return screen->codeBoxesShown(); }));
         QVERIFY(!screen->morphStart());
         QVERIFY(!screen->morphLayer()->drawing());
         QVERIFY(screen->codePart()->boxesVisible());

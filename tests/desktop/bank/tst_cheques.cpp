@@ -196,7 +196,7 @@ private Q_SLOTS:
         grid->addWidget(sealed, 0, 1);
         grid->addWidget(none, 1, 0);
         grid->addWidget(broken, 1, 1);
-        QTRY_VERIFY_WITH_TIMEOUT(withPicture->picture().has_value(), 10000);
+        QTRY_VERIFY(withPicture->picture().has_value());
         QVERIFY(f.server.waitForIdle());
         // Only the unsealed cheques with a picture are asked for.
         QCOMPARE(requestsTo(f, "GET", "/api/bank/cheques/ch-a/image"), 1);
@@ -261,7 +261,7 @@ private Q_SLOTS:
                                     [&] { ++closed; }, &host.widget);
         w->show();
         // The suggestion is asked for and adopted: picked, first, with its reason.
-        QTRY_VERIFY_WITH_TIMEOUT(w->chosen().has_value(), 10000);
+        QTRY_VERIFY(w->chosen().has_value());
         // The payer's name is a client's: that client is the one offered.
         const QList<Client> offered = w->shown();
         const auto match = std::find_if(offered.cbegin(), offered.cend(),
@@ -309,7 +309,7 @@ private Q_SLOTS:
         const int rememberedBefore = requestsTo(f, "PUT", "/api/bank/payers");
         w->continueButton()->click();
         w->continueButton()->click(); // a second press while busy does nothing
-        QTRY_VERIFY_WITH_TIMEOUT(!w->busy(), 10000);
+        QTRY_VERIFY(!w->busy());
         QCOMPARE(app->toast()->text, QStringLiteral("אי אפשר להפיק עכשיו."));
         QCOMPARE(closed, 0);
         QCOMPARE(requestsTo(f, "PUT", "/api/bank/payers"), rememberedBefore + 1);
@@ -318,7 +318,7 @@ private Q_SLOTS:
         // The retry remembers the payer again and makes one draft, then opens it.
         const int created = requestsTo(f, "POST", "/api/documents");
         w->continueButton()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(closed == 1, 10000);
+        QTRY_VERIFY(closed == 1);
         QCOMPARE(requestsTo(f, "POST", "/api/documents"), created + 1);
         const QJsonObject body = f.server.requestsTo("POST", "/api/documents").last().json();
         QCOMPARE(body.value("type").toString(), QStringLiteral("receipt"));
@@ -336,12 +336,12 @@ private Q_SLOTS:
         auto *w2 = new CashDocWindow(*app, router, t, QStringLiteral("receipt"), std::nullopt, chosen, [] {},
                                      &again.widget);
         w2->show();
-        QTRY_VERIFY_WITH_TIMEOUT(w2->suggested().has_value(), 10000);
+        QTRY_VERIFY(w2->suggested().has_value());
         QCOMPARE(w2->suggested()->why, QStringLiteral("remembered"));
         QCOMPARE(*w2->chosen(), named);
         const int remembered = requestsTo(f, "PUT", "/api/bank/payers");
         w2->go();
-        QTRY_VERIFY_WITH_TIMEOUT(!w2 || !w2->busy(), 10000);
+        QTRY_VERIFY(!w2 || !w2->busy());
         QVERIFY(f.server.waitForIdle());
         QCOMPARE(requestsTo(f, "PUT", "/api/bank/payers"), remembered);
 
@@ -374,7 +374,7 @@ private Q_SLOTS:
             const int before = requestsTo(f, "PUT", "/api/bank/payers");
             const int docs = requestsTo(f, "POST", "/api/documents");
             w3->go();
-            QTRY_VERIFY_WITH_TIMEOUT(requestsTo(f, "POST", "/api/documents") == docs + 1, 10000);
+            QTRY_VERIFY(requestsTo(f, "POST", "/api/documents") == docs + 1);
             QVERIFY(f.server.waitForIdle());
             QVERIFY2(requestsTo(f, "PUT", "/api/bank/payers") == before, c.name);
         }
@@ -389,7 +389,7 @@ private Q_SLOTS:
             // The test server is not the build's production server: nothing is
             // fetched and the window says the button did not load.
             Backup b(*app);
-            QTRY_VERIFY_WITH_TIMEOUT(b.w->failed(), 10000);
+            QTRY_VERIFY(b.w->failed());
             QVERIFY(b.w->failedNote()->isVisibleTo(b.w));
             QVERIFY(!b.w->href());
             QCOMPARE(requestsTo(f, "GET", "/bank-hapoalim.js"), 0);
@@ -407,7 +407,7 @@ private Q_SLOTS:
         const auto untrust = qScopeGuard([] { BankBackupWindow::trustHook() = nullptr; });
         {
             Backup b(*app);
-            QTRY_VERIFY_WITH_TIMEOUT(b.w->href().has_value(), 10000);
+            QTRY_VERIFY(b.w->href().has_value());
             QVERIFY(!b.w->failed());
             QVERIFY(!b.w->failedNote()->isVisibleTo(b.w));
             const QString link = b.w->href()->toString(QUrl::FullyEncoded);
@@ -428,7 +428,7 @@ private Q_SLOTS:
             f.server.queue("GET", "/bank-hapoalim.js",
                            {ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("לא נמצא"))});
             Backup b(*app);
-            QTRY_VERIFY_WITH_TIMEOUT(b.w->failed(), 10000);
+            QTRY_VERIFY(b.w->failed());
             QVERIFY(b.w->failedNote()->isVisibleTo(b.w));
         }
     }
@@ -460,7 +460,7 @@ private Q_SLOTS:
 
         // The demo's lock is on: nothing is sent and the window stays for another try.
         dropOn(b.w->dropZone(), filesIn(dir, {"x.zip"}));
-        QTRY_VERIFY_WITH_TIMEOUT(!b.w->busyText() && requestsTo(f, "GET", KEYS) == 1, 10000);
+        QTRY_VERIFY(!b.w->busyText() && requestsTo(f, "GET", KEYS) == 1);
         QCOMPARE(app->toast()->text, QStringLiteral("המחשב הזה עוד לא אושר לפתוח את פרטי הבנק."));
         QCOMPARE(requestsTo(f, "POST", IMPORT), 0);
         QCOMPARE(b.done, 0);
@@ -471,7 +471,7 @@ private Q_SLOTS:
         f.server.queue("GET", KEYS, {ScriptedReply::json(200, QByteArray(R"({"enabled":"true"})"))});
         dropOn(b.w->dropZone(), filesIn(dir, {"b-10.zip", "b-2.zip", "B-1.zip"}));
         QVERIFY(b.w->busyText());
-        QTRY_VERIFY_WITH_TIMEOUT(b.done == 1, 10000);
+        QTRY_VERIFY(b.done == 1);
         QCOMPARE(importedNames(f), (QStringList{"B-1.zip", "b-2.zip", "b-10.zip"}));
         QVERIFY(!b.w->busyText());
         QVERIFY(app->toast()->text.contains(QStringLiteral("תנועות חדשות")));
@@ -495,7 +495,7 @@ private Q_SLOTS:
         f.server.queue("GET", KEYS, {ScriptedReply::json(200, QByteArray(R"({"enabled":false})"))});
         chosen = filesIn(dir, {"picked.zip"});
         QTest::mouseClick(b.w->dropZone(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(b.done == 2, 10000);
+        QTRY_VERIFY(b.done == 2);
         QCOMPARE(importedNames(f).last(), QStringLiteral("picked.zip"));
     }
 
@@ -525,7 +525,7 @@ private Q_SLOTS:
         BankBackupWindow::upload(filesIn(dir, {"3.zip", "1.zip", "2.zip"}), *app,
                                  [&](int i, int n) { steps.append({i, n}); }, [&](bool ok) { result = ok; });
         QVERIFY(CashLayers::running());
-        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 10000);
+        QTRY_VERIFY(result.has_value());
         QVERIFY(*result);
         QVERIFY(!CashLayers::running());
         QCOMPARE(steps, (QList<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
@@ -541,7 +541,7 @@ private Q_SLOTS:
                         ScriptedReply::error(422, QStringLiteral("bad_zip"), QStringLiteral("הקובץ אינו גיבוי."))});
         result.reset();
         BankBackupWindow::upload(filesIn(dir, {"a1.zip", "a2.zip", "a3.zip"}), *app, {}, [&](bool ok) { result = ok; });
-        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 10000);
+        QTRY_VERIFY(result.has_value());
         QVERIFY(!*result);
         QCOMPARE(requestsTo(f, "POST", IMPORT), sent + 2);
         QCOMPARE(toasts, QStringList{"הקובץ אינו גיבוי."});
@@ -554,7 +554,7 @@ private Q_SLOTS:
             result.reset();
             f.server.queue("GET", KEYS, {ScriptedReply::json(200, off)});
             BankBackupWindow::upload({QUrl::fromLocalFile(dir.filePath(name))}, *app, {}, [&](bool ok) { result = ok; });
-            QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 10000);
+            QTRY_VERIFY(result.has_value());
             QVERIFY(!*result);
             QCOMPARE(app->toast()->text, QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
         }
@@ -568,7 +568,7 @@ private Q_SLOTS:
         result.reset();
         f.server.queue("GET", KEYS, {ScriptedReply::json(200, off)});
         BankBackupWindow::upload({QUrl::fromLocalFile(huge)}, *app, {}, [&](bool ok) { result = ok; });
-        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 10000);
+        QTRY_VERIFY(result.has_value());
         QVERIFY(!*result);
         QCOMPARE(app->toast()->text, QStringLiteral("הקובץ huge.zip גדול מ-100MB"));
         useLang(QStringLiteral("en"));
@@ -590,7 +590,7 @@ private Q_SLOTS:
         f.server.queue("POST", IMPORT, {ScriptedReply::json(200, QByteArray(R"({"added":1})"))});
         BankBackupWindow::upload({QUrl::fromLocalFile(dir.filePath(QStringLiteral("large.zip")))}, *app, {},
                                  [&](bool ok) { result = ok; });
-        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 30000);
+        QTRY_VERIFY(result.has_value());
         QVERIFY(*result);
         QCOMPARE(requestsTo(f, "POST", IMPORT), sent + 3);
         const QByteArray body = f.server.requestsTo("POST", IMPORT).last().body;
@@ -605,7 +605,7 @@ private Q_SLOTS:
         MCash page(*app, router);
         page.resize(1200, 760);
         page.show();
-        QTRY_VERIFY_WITH_TIMEOUT(page.model().loaded(), 10000);
+        QTRY_VERIFY(page.model().loaded());
         f.server.queue("GET", KEYS, {ScriptedReply::json(200, off).after(800)});
         const int imports = requestsTo(f, "POST", IMPORT);
         QVERIFY(page.dropUrls(filesIn(dir, {"page.zip"})));
@@ -613,7 +613,7 @@ private Q_SLOTS:
         Backup b(*app);
         dropOn(b.w->dropZone(), filesIn(dir, {"window.zip"}));
         QVERIFY(!b.w->busyText());
-        QTRY_VERIFY_WITH_TIMEOUT(!CashLayers::running(), 10000);
+        QTRY_VERIFY(!CashLayers::running());
         QVERIFY(f.server.waitForIdle());
         QCOMPARE(requestsTo(f, "POST", IMPORT), imports + 1);
         QCOMPARE(importedNames(f).last(), QStringLiteral("page.zip"));
@@ -681,13 +681,13 @@ private Q_SLOTS:
                 auto *w = new CashDocWindow(*app, router, credit, QStringLiteral("tax_receipt"), std::nullopt,
                                             std::nullopt, [] {}, &host.widget);
                 w->show();
-                QTRY_VERIFY_WITH_TIMEOUT(w->chosen().has_value(), 10000);
+                QTRY_VERIFY(w->chosen().has_value());
                 QVERIFY(f.server.waitForIdle());
                 QVERIFY(LookShots::grab(&host.widget).save(dir.filePath(u"document-" + look.tag() + u".png")));
             }
             {
                 Backup b(*app);
-                QTRY_VERIFY_WITH_TIMEOUT(b.w->href().has_value(), 10000);
+                QTRY_VERIFY(b.w->href().has_value());
                 QVERIFY(LookShots::grab(&b.host.widget).save(dir.filePath(u"backup-" + look.tag() + u".png")));
             }
             {
@@ -706,7 +706,7 @@ private Q_SLOTS:
                     }
                     return false;
                 };
-                QTRY_VERIFY_WITH_TIMEOUT(loaded(), 10000);
+                QTRY_VERIFY(loaded());
                 QVERIFY(LookShots::grab(&host.widget).save(dir.filePath(u"cheques-" + look.tag() + u".png")));
                 QTest::mouseClick(cards.first(), Qt::LeftButton);
                 QVERIFY(LookShots::grab(&host.widget).save(dir.filePath(u"cheque-big-" + look.tag() + u".png")));

@@ -354,10 +354,10 @@ void TestCaseWork::clockBarAndCheckIn()
     QVERIFY(still.shown());
     typeInto(still.shown()->atField(), QStringLiteral(" 10:30 "));
     child<MBtn>(still.shown(), QStringLiteral("stillStop"))->click();
-    QVERIFY(until([&] { return f->count("POST", "/api/case-timer/stop") == 1; }, 3000));
+    QVERIFY(until([&] { return f->count("POST", "/api/case-timer/stop") == 1; }));
     QCOMPARE(f->server.requestsTo("POST", "/api/case-timer/stop").first().json().value("stoppedAt").toString(),
              QStringLiteral("10:30"));
-    QVERIFY(until([&] { return !app->cases().shared().timer() && !app->cases().shared().asking(); }, 3000));
+    QVERIFY(until([&] { return !app->cases().shared().timer() && !app->cases().shared().asking(); }));
     QVERIFY(toastText(*app).startsWith(u"נרשמו"));
 }
 
@@ -409,7 +409,7 @@ void TestCaseWork::keepWorking()
     child<MBtn>(still.shown(), QStringLiteral("stillOn"))->click();
     QVERIFY(!app->cases().shared().asking());
     QVERIFY(until([&] { return still.shown() == nullptr; }));
-    QVERIFY(until([&] { return f->count("POST", "/api/case-timer/keep") == 1; }, 3000));
+    QVERIFY(until([&] { return f->count("POST", "/api/case-timer/keep") == 1; }));
     QVERIFY(f->server.waitForIdle());
     settle();
     QVERIFY(app->cases().shared().timer());

@@ -49,7 +49,7 @@ ClientsStore &logos(Fixture &f)
 
 std::optional<QImage> loaded(Fixture &f, const QString &id, qint64 rev)
 {
-    return Async::waitFor(MacClientLogos::load(logos(f), id, rev), std::chrono::seconds(20));
+    return Async::waitFor(MacClientLogos::load(logos(f), id, rev));
 }
 
 } // namespace

@@ -208,7 +208,7 @@ private Q_SLOTS:
         QList<Doc> own; // the client's own documents, as the page hands them over
         MClientOverview probe(*app, QStringLiteral("c-demo-1"), {});
         // The whole business list arrives page by page; the share counts all of it.
-        QVERIFY(until([&] { return probe.listComplete(); }, 20000));
+        QVERIFY(until([&] { return probe.listComplete(); }));
         QVERIFY(probe.allDocs()->size() > DemoDocs::FIRST_PAGE);
         for (const Doc &d : *probe.allDocs()) {
             if (d.clientId == u"c-demo-1")
@@ -219,7 +219,7 @@ private Q_SLOTS:
         MClientOverview view(*app, QStringLiteral("c-demo-1"), own);
         view.resize(900, 700);
         view.show();
-        QVERIFY(until([&] { return view.listComplete(); }, 20000));
+        QVERIFY(until([&] { return view.listComplete(); }));
         QVERIFY(settle()); // the sections drawn before the last page are gone
         QCOMPARE(view.allDocs()->size(), probe.allDocs()->size());
         const ClientShare expected = ClientShare::of(*view.allDocs(), QStringLiteral("c-demo-1"), view.signs(),
@@ -258,7 +258,7 @@ private Q_SLOTS:
         // nothing open, and no income in the share.
         const Doc paid = paidDoc(month);
         MClientOverview settled(*app, QStringLiteral("x-2"), {paid});
-        QVERIFY(until([&] { return settled.listComplete() && settled.allDocs(); }, 20000));
+        QVERIFY(until([&] { return settled.listComplete() && settled.allDocs(); }));
         QVERIFY(textOf(settled, "noCharges"));
         QVERIFY(textOf(settled, "noIncome"));
         QVERIFY(settled.chart());
@@ -292,7 +292,7 @@ private Q_SLOTS:
             page.flush();
             return tab && tab->isVisibleTo(&page);
         }));
-        QVERIFY(until([&] { return tab->listComplete(); }, 20000));
+        QVERIFY(until([&] { return tab->listComplete(); }));
         QVERIFY(tab->chart());
         QCOMPARE(tab->figures(), ClientOverviewFigures::of(*page.model().docs(), tab->signs(), israelToday(), 12,
                                                            tab->patur()));
@@ -309,7 +309,7 @@ private Q_SLOTS:
         AppModel *app = readyDemo(f);
         QVERIFY(app);
         MClientOverview probe(*app, QStringLiteral("c-demo-1"), {});
-        QVERIFY(until([&] { return probe.listComplete(); }, 20000));
+        QVERIFY(until([&] { return probe.listComplete(); }));
         QList<Doc> own;
         for (const Doc &d : *probe.allDocs()) {
             if (d.clientId == u"c-demo-1")
@@ -345,7 +345,7 @@ private Q_SLOTS:
         AppModel *app = readyDemo(f);
         QVERIFY(app);
         MClientOverview probe(*app, QStringLiteral("c-demo-3"), {});
-        QVERIFY(until([&] { return probe.listComplete(); }, 20000));
+        QVERIFY(until([&] { return probe.listComplete(); }));
         QList<Doc> own;
         for (const Doc &d : *probe.allDocs()) {
             if (d.clientId == u"c-demo-3")
@@ -360,7 +360,7 @@ private Q_SLOTS:
                 MClientOverview view(*app, QStringLiteral("c-demo-3"), own);
                 view.resize(900, 560);
                 view.show();
-                QVERIFY(until([&] { return view.listComplete(); }, 20000));
+                QVERIFY(until([&] { return view.listComplete(); }));
                 QVERIFY(QTest::qWaitForWindowExposed(&view));
                 view.layout()->activate();
                 QVERIFY(view.chart());

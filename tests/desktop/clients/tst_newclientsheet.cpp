@@ -291,7 +291,7 @@ private Q_SLOTS:
         const qint64 toastBefore = app->toast() ? app->toast()->id : 0;
         f.server.stop();
         away.sheet->save();
-        QVERIFY(until([&] { return !away.sheet->busy(); }, 20000));
+        QVERIFY(until([&] { return !away.sheet->busy(); }));
         QVERIFY(app->toast() && app->toast()->id != toastBefore);
         QVERIFY2(app->toast() && app->toast()->text.startsWith(u"הלקוח לא נשמר:"),
                  qPrintable(app->toast() ? app->toast()->text : QStringLiteral("no toast")));

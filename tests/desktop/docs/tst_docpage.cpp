@@ -394,20 +394,20 @@ void TstDocPage::loadFailsThenRetries()
     fx.serve(QStringLiteral("d1"), docAnswer(QStringLiteral("d1"), {}));
     PageWindow w(*fx.app, QStringLiteral("d1"));
     auto error = [&] { return qobject_cast<MError *>(w.page->body()); };
-    QTRY_VERIFY_WITH_TIMEOUT(error() != nullptr, 15000);
+    QTRY_VERIFY(error() != nullptr);
     QVERIFY(!w.page->panel());
     QTest::mouseClick(error()->retryButton(), Qt::LeftButton);
     QVERIFY(w.loaded());
     QVERIFY(w.panel()->texts().contains(QStringLiteral("ייעוץ עסקי")));
     // The received PDF is asked for once and drawn.
-    QTRY_COMPARE_WITH_TIMEOUT(w.page->pdfPane()->showing(), QStringLiteral("real"), 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.page->pdfPane()->realPages()->pages().isEmpty(), 15000);
+    QTRY_COMPARE(w.page->pdfPane()->showing(), QStringLiteral("real"));
+    QTRY_VERIFY(!w.page->pdfPane()->realPages()->pages().isEmpty());
     QCOMPARE(fx.sent("POST", "/api/documents/d1/view-pdf").size(), 1);
 
     // A failed reload keeps the document on screen.
     fx.f.server.queue("GET", "/api/documents/d1", {ScriptedReply::error(500, QStringLiteral("x"), QStringLiteral("תקלה"))});
     w.page->model().load();
-    QTRY_VERIFY_WITH_TIMEOUT(w.page->model().error().has_value(), 15000);
+    QTRY_VERIFY(w.page->model().error().has_value());
     QVERIFY(w.page->panel());
 }
 
@@ -426,26 +426,26 @@ void TstDocPage::draftsOpenTheEditor()
     QCOMPARE(titles, (QStringList{"שכפול", "חשבונית זיכוי", "הפקת קבלה", "הורדה"}));
 
     QTest::mouseClick(w.panel()->action(QStringLiteral("הפקת קבלה")), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(w.router.tabs().first().top() == MScreen::editor(QStringLiteral("new1")), 15000);
-    QTRY_COMPARE_WITH_TIMEOUT(toastText(*fx.app), QStringLiteral("קבלה מתוך חשבונית מס | 1001"), 15000);
+    QTRY_VERIFY(w.router.tabs().first().top() == MScreen::editor(QStringLiteral("new1")));
+    QTRY_COMPARE(toastText(*fx.app), QStringLiteral("קבלה מתוך חשבונית מס | 1001"));
     const QJsonObject body = bodyOf(fx.sent("POST", "/api/documents").last());
     QCOMPARE(body.value("type").toString(), QStringLiteral("receipt"));
     QCOMPARE(body.value("basedOnId").toString(), QStringLiteral("d1"));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.page->model().busy(), 15000);
+    QTRY_VERIFY(!w.page->model().busy());
 
     QTest::mouseClick(w.panel()->action(QStringLiteral("חשבונית זיכוי")), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(toastText(*fx.app),
-                              QStringLiteral("חשבונית זיכוי לחשבונית מס | 1001. בדקו והפיקו כדי לבטל"), 15000);
+    QTRY_COMPARE(toastText(*fx.app),
+                              QStringLiteral("חשבונית זיכוי לחשבונית מס | 1001. בדקו והפיקו כדי לבטל"));
     QCOMPARE(bodyOf(fx.sent("POST", "/api/documents").last()).value("type").toString(),
              QStringLiteral("credit_invoice"));
 
     // A refused draft shows the server's message and opens nothing.
-    QTRY_VERIFY_WITH_TIMEOUT(!w.page->model().busy(), 15000);
+    QTRY_VERIFY(!w.page->model().busy());
     fx.f.server.queue("POST", "/api/documents",
                       {ScriptedReply::error(409, QStringLiteral("locked"), QStringLiteral("הספרים נעולים."))});
     const int before = int(w.router.tabs().first().stack.size());
     QTest::mouseClick(w.panel()->action(QStringLiteral("שכפול")), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(toastText(*fx.app), QStringLiteral("הספרים נעולים."), 15000);
+    QTRY_COMPARE(toastText(*fx.app), QStringLiteral("הספרים נעולים."));
     QCOMPARE(int(w.router.tabs().first().stack.size()), before);
 }
 
@@ -459,7 +459,7 @@ void TstDocPage::draftPageLeadsToTheEditor()
         ViewkitTest::useLang(lang);
         PageWindow w(*fx.app, QStringLiteral("dr"));
         QVERIFY(w.loaded());
-        QTRY_COMPARE_WITH_TIMEOUT(w.page->pdfPane()->showing(), QStringLiteral("draft"), 15000);
+        QTRY_COMPARE(w.page->pdfPane()->showing(), QStringLiteral("draft"));
         QVERIFY(ViewkitTest::atRest());
         const QStringList faults = ViewkitTest::layoutFaults(&w);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
@@ -476,7 +476,7 @@ void TstDocPage::draftPageLeadsToTheEditor()
             titles << b->title();
         QCOMPARE(titles, (QStringList{"עריכה", "שכפול"}));
         QTest::mouseClick(w.panel()->action(QStringLiteral("עריכה")), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(w.router.tabs().first().top() == MScreen::editor(QStringLiteral("dr")), 15000);
+        QTRY_VERIFY(w.router.tabs().first().top() == MScreen::editor(QStringLiteral("dr")));
     }
     ViewkitTest::useLang(QStringLiteral("he"));
     QCOMPARE(fx.sent("POST", "/api/documents/dr/view-pdf").size(), 0);
@@ -504,11 +504,11 @@ void TstDocPage::quoteWithCoveredLines()
     QVERIFY(texts.contains(QStringLiteral("ההצעה אושרה")));
 
     QTest::mouseClick(w.panel()->action(QStringLiteral("הפקת חשבונית")), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(w.router.tabs().first().top() == MScreen::editor(QStringLiteral("inv1")), 15000);
+    QTRY_VERIFY(w.router.tabs().first().top() == MScreen::editor(QStringLiteral("inv1")));
     const QJsonObject body = bodyOf(fx.sent("POST", "/api/documents").last());
     QCOMPARE(body.value("lines").toArray().size(), 1);
     QCOMPARE(body.value("coverLines").toArray().first().toObject().value("lineNo").toInt(), 2);
-    QTRY_COMPARE_WITH_TIMEOUT(toastText(*fx.app), QStringLiteral("חשבונית מס על השורה מתוך הצעת מחיר | 1001"), 15000);
+    QTRY_COMPARE(toastText(*fx.app), QStringLiteral("חשבונית מס על השורה מתוך הצעת מחיר | 1001"));
 }
 
 void TstDocPage::quoteDecision()
@@ -527,8 +527,8 @@ void TstDocPage::quoteDecision()
     QVERIFY(w.panel()->noteBox()->declineButton()->disabled());
     // A second answer while the first is on its way sends nothing.
     w.page->decide(w.page->model().detail()->doc, QStringLiteral("declined"));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.page->deciding(), 15000);
-    QTRY_COMPARE_WITH_TIMEOUT(toastText(*fx.app), QStringLiteral("נרשם שההצעה אושרה"), 15000);
+    QTRY_VERIFY(!w.page->deciding());
+    QTRY_COMPARE(toastText(*fx.app), QStringLiteral("נרשם שההצעה אושרה"));
     const QList<RecordedRequest> sent = fx.sent("POST", "/api/documents/q1/quote-decision");
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().body,
@@ -537,10 +537,10 @@ void TstDocPage::quoteDecision()
     // A failure shows the server's message and the answer can be sent again.
     fx.f.server.on("POST", "/api/documents/q1/quote-decision",
                    ScriptedReply::error(409, QStringLiteral("x"), QStringLiteral("כבר נרשמה תשובה.")));
-    QTRY_VERIFY_WITH_TIMEOUT(w.panel()->noteBox() && w.panel()->noteBox()->declineButton(), 15000);
+    QTRY_VERIFY(w.panel()->noteBox() && w.panel()->noteBox()->declineButton());
     QTest::mouseClick(w.panel()->noteBox()->declineButton(), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(toastText(*fx.app), QStringLiteral("כבר נרשמה תשובה."), 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.page->deciding(), 15000);
+    QTRY_COMPARE(toastText(*fx.app), QStringLiteral("כבר נרשמה תשובה."));
+    QTRY_VERIFY(!w.page->deciding());
 
     // Without the right to make drafts the note has no buttons.
     AppModelTest::setMe(*fx.app, [&] {
@@ -548,7 +548,7 @@ void TstDocPage::quoteDecision()
         me.permissions.remove(QStringLiteral("documents.draft"));
         return me;
     }());
-    QTRY_VERIFY_WITH_TIMEOUT(w.panel()->noteBox() && !w.panel()->noteBox()->approveButton(), 15000);
+    QTRY_VERIFY(w.panel()->noteBox() && !w.panel()->noteBox()->approveButton());
 }
 
 void TstDocPage::voidNextOpensOnce()
@@ -562,7 +562,7 @@ void TstDocPage::voidNextOpensOnce()
     {
         PageWindow w(*fx.app, QStringLiteral("r1"));
         QVERIFY(w.loaded());
-        QTRY_VERIFY_WITH_TIMEOUT(w.page->voidSheet() != nullptr, 15000);
+        QTRY_VERIFY(w.page->voidSheet() != nullptr);
         QVERIFY(!MDocPage::voidNext);
         QVERIFY(w.page->voidOpen());
     }
@@ -570,7 +570,7 @@ void TstDocPage::voidNextOpensOnce()
     {
         PageWindow w(*fx.app, QStringLiteral("r2"));
         QVERIFY(w.loaded());
-        QTRY_VERIFY_WITH_TIMEOUT(!MDocPage::voidNext, 15000);
+        QTRY_VERIFY(!MDocPage::voidNext);
         QVERIFY(!w.page->voidOpen());
     }
     MDocPage::voidNext = QStringLiteral("other");
@@ -600,12 +600,12 @@ void TstDocPage::downloadThroughSaveStep()
     PageWindow w(*fx.app, QStringLiteral("d1"));
     QVERIFY(w.loaded());
     QTest::mouseClick(w.panel()->action(QStringLiteral("הורדה")), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral("saved.pdf"))), 15000);
+    QTRY_VERIFY(QFile::exists(dir.filePath(QStringLiteral("saved.pdf"))));
     QFile saved(dir.filePath(QStringLiteral("saved.pdf")));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), pdf);
     QVERIFY(asked.endsWith(QStringLiteral(".pdf")));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.page->model().busy(), 15000);
+    QTRY_VERIFY(!w.page->model().busy());
     MacFiles::hooks() = {};
 }
 
@@ -620,8 +620,8 @@ void TstDocPage::pdfFallbacks()
     {
         PageWindow w(*fx.app, QStringLiteral("i1"));
         QVERIFY(w.loaded());
-        QTRY_VERIFY_WITH_TIMEOUT(w.page->model().originalFailed(), 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(w.page->pdfPane()->showing(), QStringLiteral("real"), 15000);
+        QTRY_VERIFY(w.page->model().originalFailed());
+        QTRY_COMPARE(w.page->pdfPane()->showing(), QStringLiteral("real"));
         QCOMPARE(fx.sent("GET", "/api/documents/i1/imported-file").size(), 1);
     }
     // A received PDF that fails shows the error with its retry.
@@ -631,11 +631,11 @@ void TstDocPage::pdfFallbacks()
     {
         PageWindow w(*fx.app, QStringLiteral("e1"));
         QVERIFY(w.loaded());
-        QTRY_COMPARE_WITH_TIMEOUT(w.page->pdfPane()->showing(), QStringLiteral("realError"), 15000);
+        QTRY_COMPARE(w.page->pdfPane()->showing(), QStringLiteral("realError"));
         QCOMPARE(w.page->pdfPane()->errorBox()->messageText()->text(), QStringLiteral("ה-PDF לא נוצר."));
         QVERIFY(w.page->pdfPane()->caption()->isVisible());
         QTest::mouseClick(w.page->pdfPane()->errorBox()->retryButton(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(w.page->pdfPane()->showing(), QStringLiteral("real"), 15000);
+        QTRY_COMPARE(w.page->pdfPane()->showing(), QStringLiteral("real"));
     }
     // A voided receipt shows its void copy; a failed void copy its own error.
     fx.serve(QStringLiteral("v1"), docAnswer(QStringLiteral("v1"), {{"type", "receipt"}, {"status", "void"}, {"paidTotal", "100"}}));
@@ -644,9 +644,9 @@ void TstDocPage::pdfFallbacks()
     {
         PageWindow w(*fx.app, QStringLiteral("v1"));
         QVERIFY(w.loaded());
-        QTRY_COMPARE_WITH_TIMEOUT(w.page->pdfPane()->showing(), QStringLiteral("voidError"), 15000);
+        QTRY_COMPARE(w.page->pdfPane()->showing(), QStringLiteral("voidError"));
         QTest::mouseClick(w.page->pdfPane()->errorBox()->retryButton(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(w.page->pdfPane()->showing(), QStringLiteral("void"), 15000);
+        QTRY_COMPARE(w.page->pdfPane()->showing(), QStringLiteral("void"));
         QVERIFY(!w.page->voidPdfErr());
     }
     // A draft says it has no document yet, in a sheet's frame, rather than wait: no PDF is asked for.
@@ -690,11 +690,11 @@ void TstDocPage::shots()
             for (const QString &id : {QStringLiteral("d1"), QStringLiteral("q1"), QStringLiteral("err")}) {
                 PageWindow w(*fx.app, id, QSize(1240, 1200));
                 if (id == u"err") {
-                    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<MError *>(w.page->body()) != nullptr, 15000);
+                    QTRY_VERIFY(qobject_cast<MError *>(w.page->body()) != nullptr);
                 } else {
                     QVERIFY(w.loaded());
-                    QTRY_COMPARE_WITH_TIMEOUT(w.page->pdfPane()->showing(), QStringLiteral("real"), 15000);
-                    QTRY_VERIFY_WITH_TIMEOUT(!w.page->pdfPane()->realPages()->pages().isEmpty(), 15000);
+                    QTRY_COMPARE(w.page->pdfPane()->showing(), QStringLiteral("real"));
+                    QTRY_VERIFY(!w.page->pdfPane()->realPages()->pages().isEmpty());
                 }
                 settle();
                 const QImage img = w.grab().toImage();

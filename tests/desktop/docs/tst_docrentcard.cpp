@@ -76,7 +76,7 @@ public:
         show();
     }
 
-    bool loaded() { return until([&] { return page && page->model().loaded() && page->panel(); }, 15000); }
+    bool loaded() { return until([&] { return page && page->model().loaded() && page->panel(); }); }
     MRentalDocCard *card() const { return page ? page->findChild<MRentalDocCard *>() : nullptr; }
     bool cardShown() const { return card() && card()->isVisibleTo(page); }
 
@@ -89,7 +89,7 @@ std::optional<std::pair<QString, QString>> issuedRentDoc(AppModel &app, const QS
 {
     const std::optional<Rental> lease = [&]() -> std::optional<Rental> {
         try {
-            return Async::waitFor(apiOf(app).rental(leaseId), std::chrono::seconds(10));
+            return Async::waitFor(apiOf(app).rental(leaseId));
         } catch (...) {
             return std::nullopt;
         }
@@ -137,7 +137,7 @@ private Q_SLOTS:
         const QString path = QStringLiteral("/api/rentals/doc/") + doc->first;
         DocWindow w(*app, doc->first);
         QVERIFY(w.loaded());
-        QVERIFY(until([&] { return w.cardShown(); }, 10000));
+        QVERIFY(until([&] { return w.cardShown(); }));
         MRentalDocCard *card = w.card();
         QVERIFY(w.page->panel()->isAncestorOf(card));
         QVERIFY(card->model().card()->rental);
@@ -191,7 +191,7 @@ private Q_SLOTS:
             }
         }
         QVERIFY(!check.isEmpty());
-        const LeaseDoc done = Async::waitFor(apiOf(*app).depositCheck(check), std::chrono::seconds(10));
+        const LeaseDoc done = Async::waitFor(apiOf(*app).depositCheck(check));
         QVERIFY(!done.documentId.isEmpty());
         // The month waits on the draft: nothing of it is income until it is issued.
         bool waits = false;
@@ -239,7 +239,7 @@ private Q_SLOTS:
         Business on = off;
         on.rentalsOn = true;
         AppModelTest::setBusiness(*app, on);
-        QVERIFY(until([&] { return w.cardShown(); }, 10000));
+        QVERIFY(until([&] { return w.cardShown(); }));
         QCOMPARE(f.server.requestsTo("GET", path).size(), 1);
     }
 
@@ -258,7 +258,7 @@ private Q_SLOTS:
                 ViewkitTest::useDark(dark);
                 DocWindow w(*app, doc->first, QSize(1240, 1200));
                 QVERIFY(w.loaded());
-                QVERIFY(until([&] { return w.cardShown(); }, 10000));
+                QVERIFY(until([&] { return w.cardShown(); }));
                 settle();
                 const QString file = ViewkitTest::shotFile(dir, QStringLiteral("page-rent"), lang, dark);
                 const QImage img = w.grab().toImage();

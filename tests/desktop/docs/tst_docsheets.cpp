@@ -283,7 +283,7 @@ private Q_SLOTS:
         o.sheet = sheet;
         type(sheet->reasonBox(), QStringLiteral("טעות"));
         sheet->runButton()->click();
-        QVERIFY(until([&] { return !sheet->busy(); }, 30000));
+        QVERIFY(until([&] { return !sheet->busy(); }));
         QVERIFY(toastText(app) != QStringLiteral("<none>"));
         QVERIFY(toastText(app) != QStringLiteral("הקבלה בוטלה"));
         QVERIFY(o.log.isEmpty());
@@ -875,7 +875,7 @@ private Q_SLOTS:
         o.sheet = sheet;
         QVERIFY(until([&] { return sheet->plan().has_value(); }));
         sheet->confirmButton()->click();
-        QVERIFY(until([&] { return !sheet->busy(); }, 30000));
+        QVERIFY(until([&] { return !sheet->busy(); }));
         QVERIFY(toastText(app) != u"<none>"_qs);
         QVERIFY(o.log.isEmpty());
         QVERIFY(sheet->plan().has_value());

@@ -146,7 +146,7 @@ void TestPdfPages::viewShowsPages()
     QSignalSpy changed(&view, &MPdfPages::pagesChanged);
     view.setData(pdfOf({QSizeF(600, 800), QSizeF(600, 800), QSizeF(800, 600)}));
     QVERIFY(view.pages().isEmpty()); // drawn off the main thread
-    QVERIFY(changed.wait(20000));
+    QVERIFY(changed.wait(Hang::MS));
     QCOMPARE(view.pages().size(), 3);
     QCOMPARE(view.heightForWidth(300), 400 + 16 + 400 + 16 + 225);
     const QList<QRectF> rects = view.pageRects(300);
@@ -161,7 +161,7 @@ void TestPdfPages::unreadable()
     view.setOnUnreadable([&called] { ++called; });
     QSignalSpy changed(&view, &MPdfPages::pagesChanged);
     view.setData(QByteArray("%PDF-1.7 but nothing after"));
-    QVERIFY(changed.wait(20000));
+    QVERIFY(changed.wait(Hang::MS));
     drain();
     QCOMPARE(called, 1);
     QVERIFY(view.pages().isEmpty());
@@ -170,7 +170,7 @@ void TestPdfPages::unreadable()
     MPdfPages quiet; // no action: an empty view and no other signal
     QSignalSpy quietChanged(&quiet, &MPdfPages::pagesChanged);
     quiet.setData(QByteArray("garbage"));
-    QVERIFY(quietChanged.wait(20000));
+    QVERIFY(quietChanged.wait(Hang::MS));
     QVERIFY(quiet.pages().isEmpty());
 }
 
@@ -181,7 +181,7 @@ void TestPdfPages::equalBytesDrawOnce()
     const QByteArray file = pdfOf({QSizeF(600, 800)});
     view.setData(file);
     view.setData(QByteArray(file.constData(), file.size())); // equal bytes, another array
-    QVERIFY(changed.wait(20000));
+    QVERIFY(changed.wait(Hang::MS));
     drain();
     view.setData(file);
     drain();
@@ -194,7 +194,7 @@ void TestPdfPages::newerBytesSupersede()
     QSignalSpy changed(&view, &MPdfPages::pagesChanged);
     view.setData(pdfOf(QList<QSizeF>(4, QSizeF(600, 800))));
     view.setData(pdfOf({QSizeF(300, 400), QSizeF(300, 400)}));
-    QVERIFY(changed.wait(20000));
+    QVERIFY(changed.wait(Hang::MS));
     drain();
     QCOMPARE(changed.size(), 1);
     QCOMPARE(sizesOf(view.pages()), (QList<QSize>{QSize(900, 1200), QSize(900, 1200)}));
@@ -202,7 +202,7 @@ void TestPdfPages::newerBytesSupersede()
     // The old pages stay on screen until the new drawing is done.
     view.setData(pngOf(QSize(50, 50)));
     QCOMPARE(view.pages().size(), 2);
-    QVERIFY(changed.wait(20000));
+    QVERIFY(changed.wait(Hang::MS));
     QCOMPARE(sizesOf(view.pages()), QList<QSize>{QSize(50, 50)});
 }
 
@@ -217,7 +217,7 @@ void TestPdfPages::shots()
             MPdfPages view;
             QSignalSpy changed(&view, &MPdfPages::pagesChanged);
             view.setData(file);
-            QVERIFY(changed.wait(20000));
+            QVERIFY(changed.wait(Hang::MS));
             const int width = 360;
             view.resize(width, view.heightForWidth(width));
             QImage image(QSize(width + 48, view.height() + 48), QImage::Format_ARGB32_Premultiplied);
@@ -231,3 +231,4 @@ void TestPdfPages::shots()
 
 PELVO_TEST_MAIN(TestPdfPages)
 #include "tst_pdfpages.moc"
+#include "tests/server/Hang.h"

@@ -166,7 +166,7 @@ void TstSendSheet::emailSendsTrimmedAndCloses()
     QVERIFY(s.sheet()->busy());
     QTest::keyClick(s.sheet()->toField()->edit(), Qt::Key_Return); // one at a time
     const ChangeLog changes(*s.fx.app);
-    QTRY_VERIFY_WITH_TIMEOUT(s.closed(), 15000);
+    QTRY_VERIFY(s.closed());
     QCOMPARE(toastText(*s.fx.app), QStringLiteral("המסמך נשלח"));
     QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1);
     const QList<RecordedRequest> sent = s.fx.sent("POST", "/api/documents/d1/send");
@@ -186,7 +186,7 @@ void TstSendSheet::reminderWithNote()
     QTRY_VERIFY(s.sheet()->messageField()->isVisible());
     ViewkitTest::typeText(s.sheet()->messageField()->edit(), QStringLiteral("  נשמח לתשלום  "));
     QTest::mouseClick(s.sheet()->emailButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(s.closed(), 15000);
+    QTRY_VERIFY(s.closed());
     const QJsonObject body = bodyOf(s.fx.sent("POST", "/api/documents/d1/send").first());
     QCOMPARE(body.value("reminder").toBool(), true);
     QCOMPARE(body.value("message").toString(), QStringLiteral("נשמח לתשלום"));
@@ -198,7 +198,7 @@ void TstSendSheet::reminderWithNote()
     ViewkitTest::typeText(s.sheet()->messageField()->edit(), QStringLiteral("הערה"));
     QTest::mouseClick(s.sheet()->reminderSwitch(), Qt::LeftButton);
     QTest::mouseClick(s.sheet()->emailButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(s.closed(), 15000);
+    QTRY_VERIFY(s.closed());
     const QJsonObject second = bodyOf(s.fx.sent("POST", "/api/documents/d1/send").last());
     QVERIFY(!second.contains("reminder"));
     QVERIFY(!second.contains("message"));
@@ -226,7 +226,7 @@ void TstSendSheet::closedWhileSendingStillTells()
     QTest::mouseClick(s.sheet()->emailButton(), Qt::LeftButton);
     QTest::mouseClick(s.sheet()->closeButton(), Qt::LeftButton);
     QVERIFY(s.closed());
-    QTRY_COMPARE_WITH_TIMEOUT(toastText(*s.fx.app), QStringLiteral("המסמך נשלח"), 15000);
+    QTRY_COMPARE(toastText(*s.fx.app), QStringLiteral("המסמך נשלח"));
     QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1);
 }
 
@@ -238,8 +238,8 @@ void TstSendSheet::serverRefusalKeepsTheSheet()
                      ScriptedReply::error(422, QStringLiteral("recipient_blocked"), QStringLiteral("הכתובת חסומה לשליחה.")));
     s.type(QStringLiteral("x@blocked.example"));
     QTest::mouseClick(s.sheet()->emailButton(), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(toastText(*s.fx.app), QStringLiteral("הכתובת חסומה לשליחה."), 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(!s.sheet()->busy(), 15000);
+    QTRY_COMPARE(toastText(*s.fx.app), QStringLiteral("הכתובת חסומה לשליחה."));
+    QTRY_VERIFY(!s.sheet()->busy());
     QCOMPARE(s.sheet()->toField()->text(), QStringLiteral("x@blocked.example"));
 }
 
@@ -250,14 +250,14 @@ void TstSendSheet::failedEmailKeepsTheSheet()
     s.fx.f.server.on("POST", "/api/documents/d1/send",
                      json(R"({"email":{"status":"failed","message":"תיבת הדואר אינה קיימת."}})"));
     QTest::mouseClick(s.sheet()->emailButton(), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(toastText(*s.fx.app), QStringLiteral("תיבת הדואר אינה קיימת."), 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(!s.sheet()->busy(), 15000);
+    QTRY_COMPARE(toastText(*s.fx.app), QStringLiteral("תיבת הדואר אינה קיימת."));
+    QTRY_VERIFY(!s.sheet()->busy());
     QVERIFY(s.w->page->sendOpen());
     // Skipped without a message: the generic text.
     s.fx.f.server.on("POST", "/api/documents/d1/send", json(R"({"email":{"status":"skipped"}})"));
     QTest::mouseClick(s.sheet()->emailButton(), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(toastText(*s.fx.app), QStringLiteral("הפעולה נכשלה. נסו שוב."), 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(!s.sheet()->busy(), 15000);
+    QTRY_COMPARE(toastText(*s.fx.app), QStringLiteral("הפעולה נכשלה. נסו שוב."));
+    QTRY_VERIFY(!s.sheet()->busy());
     QVERIFY(s.sheet());
 }
 
@@ -266,14 +266,14 @@ void TstSendSheet::whatsappOpensTheChat()
     SheetWindow s;
     QVERIFY(s.open());
     QTest::mouseClick(s.sheet()->whatsappButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(s.closed(), 15000);
+    QTRY_VERIFY(s.closed());
     QCOMPARE(s.opened.size(), 1);
     const QUrl url = s.opened.first();
     QCOMPARE(url.host(), QStringLiteral("wa.me"));
     QCOMPARE(url.path(), QStringLiteral("/972541234567"));
     QCOMPARE(QUrl::fromPercentEncoding(QUrlQuery(url).queryItemValue(QStringLiteral("text"), QUrl::FullyEncoded).toLatin1()),
              QStringLiteral("שלום, החשבונית: https://pelvo.example/d/d1 & עוד +1"));
-    QTRY_COMPARE_WITH_TIMEOUT(s.fx.sent("POST", "/api/documents/d1/shared").size(), 1, 15000);
+    QTRY_COMPARE(s.fx.sent("POST", "/api/documents/d1/shared").size(), 1);
     QCOMPARE(bodyOf(s.fx.sent("POST", "/api/documents/d1/shared").first()).value("how").toString(), QStringLiteral("share"));
 }
 
@@ -286,15 +286,15 @@ void TstSendSheet::copyPutsTheLinkOnTheClipboard()
     s.fx.f.server.queue("POST", "/api/documents/d1/share",
                         {ScriptedReply::error(500, QStringLiteral("x"), QStringLiteral("הקישור לא נוצר."))});
     QTest::mouseClick(s.sheet()->copyButton(), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(toastText(*s.fx.app), QStringLiteral("הקישור לא נוצר."), 15000);
+    QTRY_COMPARE(toastText(*s.fx.app), QStringLiteral("הקישור לא נוצר."));
     QVERIFY(s.sheet());
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
 
     QTest::mouseClick(s.sheet()->copyButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(s.closed(), 15000);
+    QTRY_VERIFY(s.closed());
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("https://pelvo.example/d/d1"));
     QCOMPARE(toastText(*s.fx.app), QStringLiteral("הקישור הועתק"));
-    QTRY_COMPARE_WITH_TIMEOUT(s.fx.sent("POST", "/api/documents/d1/shared").size(), 1, 15000);
+    QTRY_COMPARE(s.fx.sent("POST", "/api/documents/d1/shared").size(), 1);
     QCOMPARE(bodyOf(s.fx.sent("POST", "/api/documents/d1/shared").first()).value("how").toString(), QStringLiteral("copy"));
     QVERIFY(s.opened.isEmpty());
 }

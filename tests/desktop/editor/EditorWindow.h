@@ -41,13 +41,14 @@ struct EditorWindow
     {
         const std::weak_ptr<EditorModel> model = page->model();
         window.reset();
-        until([&] { return model.expired(); }, 10000);
+        if (!until([&] { return model.expired(); }))
+            qWarning("the editor's model outlived its page: held by %ld more", long(model.use_count()));
     }
 
     // The draft is in and the first saves have had their turn.
     bool loaded()
     {
-        const bool ok = until([&] { return page->model()->detail().has_value(); }, 8000);
+        const bool ok = until([&] { return page->model()->detail().has_value(); });
         settle();
         return ok;
     }

@@ -249,7 +249,7 @@ void TestEditorCards::creditReasonChips()
     QTest::mouseClick(chips.at(1), Qt::LeftButton);
     QCOMPARE(w.chipsOn(), (QList<bool>{false, true, false, false, false}));
     QCOMPARE(w.page->model()->creditReason(), CREDIT_REASONS().at(1));
-    QVERIFY(until([&] { return fx.count("PUT", "/api/documents/cn") >= 1; }, 5000));
+    QVERIFY(until([&] { return fx.count("PUT", "/api/documents/cn") >= 1; }));
     QCOMPARE(bodyOf(fx.sent("PUT", "/api/documents/cn").last()).value("creditReason").toString(), CREDIT_REASONS().at(1));
     // "Other" clears a preset and opens an empty field; the typed reason is kept by
     // a second "other", replaced by a preset.
@@ -267,7 +267,7 @@ void TestEditorCards::creditReasonChips()
     QVERIFY(until([&] {
         return bodyOf(fx.sent("PUT", "/api/documents/cn").last()).value("creditReason").toString()
                == CREDIT_REASONS().first();
-    }, 5000));
+    }));
 }
 
 void TestEditorCards::creditRefNumberCut()
@@ -283,7 +283,7 @@ void TestEditorCards::creditRefNumberCut()
     w.typeInto(w.page->creditRefNumberField()->edit(), typed);
     QCOMPARE(w.page->model()->creditRefNumber(), QString(30, u'7'));
     QCOMPARE(w.page->creditRefNumberField()->text(), QString(30, u'7'));
-    QVERIFY(until([&] { return fx.count("PUT", "/api/documents/cn") >= 1; }, 5000));
+    QVERIFY(until([&] { return fx.count("PUT", "/api/documents/cn") >= 1; }));
     const QJsonObject ref = bodyOf(fx.sent("PUT", "/api/documents/cn").last()).value("creditRef").toObject();
     QCOMPARE(ref.value("number").toString(), QString(30, u'7'));
 }
@@ -309,7 +309,7 @@ void TestEditorCards::moreCardNotesAndCurrency()
     w.page->notesBox()->editor()->moveCursor(QTextCursor::End);
     ViewkitTest::typeText(w.page->notesBox()->editor(), QStringLiteral(" ועוד"));
     QCOMPARE(w.page->model()->notes(), QStringLiteral("הערה קיימת ועוד"));
-    QVERIFY(until([&] { return fx.count("PUT", "/api/documents/d1") >= 1; }, 5000));
+    QVERIFY(until([&] { return fx.count("PUT", "/api/documents/d1") >= 1; }));
     QCOMPARE(bodyOf(fx.sent("PUT", "/api/documents/d1").last()).value("notes").toString(), QStringLiteral("הערה קיימת ועוד"));
 
     // Dollars: the rate text empty at once, the rate asked for, offered but not written.
@@ -317,10 +317,10 @@ void TestEditorCards::moreCardNotesAndCurrency()
     QCOMPARE(w.page->model()->currency(), QStringLiteral("USD"));
     QCOMPARE(w.page->model()->rate(), QString());
     QVERIFY(w.page->rateField()->isVisibleTo(w.page));
-    QVERIFY(until([&] { return w.page->rateOffer()->isVisibleTo(w.page); }, 5000));
+    QVERIFY(until([&] { return w.page->rateOffer()->isVisibleTo(w.page); }));
     QCOMPARE(w.page->model()->rate(), QString());
     QVERIFY(w.page->rateOffer()->title().contains(QStringLiteral("3.71")));
-    QVERIFY(until([&] { return w.page->rateOffer()->width() > 20; }, 2000)); // laid out
+    QVERIFY(until([&] { return w.page->rateOffer()->width() > 20; })); // laid out
     QTest::mouseClick(w.page->rateOffer(), Qt::LeftButton);
     QCOMPARE(w.page->model()->rate(), QStringLiteral("3.71"));
     QCOMPARE(w.page->rateField()->text(), QStringLiteral("3.71"));
@@ -331,7 +331,7 @@ void TestEditorCards::moreCardNotesAndCurrency()
     QVERIFY2(until([&] {
         const QJsonObject b = bodyOf(fx.sent("PUT", "/api/documents/d1").last());
         return b.value("currency").toString() == u"USD" && b.value("currencyRate").toVariant().toString() == u"3.8";
-    }, 5000), fx.sent("PUT", "/api/documents/d1").last().body.constData());
+    }), fx.sent("PUT", "/api/documents/d1").last().body.constData());
     // Back to shekels: rate "1", no field, no rate request.
     const int asked = fx.count("GET", "/api/exchange-rate");
     w.pickCurrency(QStringLiteral("ILS"));
@@ -382,7 +382,7 @@ void TestEditorCards::mailChips()
     auto *closer = second->findChild<MHandButton *>();
     QVERIFY(closer);
     QTest::mouseClick(closer, Qt::LeftButton);
-    QVERIFY(until([&] { return w.page->emailChips().size() == 4; }, 2000));
+    QVERIFY(until([&] { return w.page->emailChips().size() == 4; }));
     QCOMPARE(w.page->emailChips(), (QStringList{"dana@example.co.il", "c@c.com", "d@d.com", "e@e.com"}));
     QCOMPARE(w.page->model()->emailTo(), QStringLiteral("dana@example.co.il, c@c.com, d@d.com, e@e.com"));
 }
@@ -430,7 +430,7 @@ void TestEditorCards::totalsBlock()
         AppModelTest::setBusiness(fx.app(), b);
         w.page->model()->setTitle(QStringLiteral("x")); // any redraw of the detail
         w.page->model()->scheduleSave(0);
-        QVERIFY(until([&] { return !w.page->totalsText().contains(QStringLiteral("סכום לפני מע״מ")); }, 5000));
+        QVERIFY(until([&] { return !w.page->totalsText().contains(QStringLiteral("סכום לפני מע״מ")); }));
         b.entityType = QStringLiteral("osek_murshe");
         AppModelTest::setBusiness(fx.app(), b);
     }
@@ -445,7 +445,7 @@ void TestEditorCards::totalsBlock()
         CardWindow w(fx.app(), QStringLiteral("usd"));
         QVERIFY(w.loaded());
         w.page->model()->loadRate();
-        QVERIFY(until([&] { return w.page->totalsText().contains(QStringLiteral("שער יציג 3.71 · ")); }, 5000));
+        QVERIFY(until([&] { return w.page->totalsText().contains(QStringLiteral("שער יציג 3.71 · ")); }));
     }
 }
 
@@ -476,7 +476,7 @@ void TestEditorCards::shots()
             w.page->model()->addEmails(QStringLiteral("dana@example.co.il, yossi@mail-box.com"), false);
             QTest::mouseClick(w.page->moreHead(), Qt::LeftButton);
             w.page->model()->loadRate();
-            until([&] { return w.page->model()->rateInfo().has_value(); }, 3000);
+            until([&] { return w.page->model()->rateInfo().has_value(); });
             settle();
             for (const auto &[name, card] : {std::pair<const char *, QWidget *>{"card-credit", w.page->creditSection()},
                                              {"card-more", w.page->moreSection()},

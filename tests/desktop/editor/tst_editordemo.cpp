@@ -37,7 +37,7 @@ void TestEditorDemo::demoDraftsOpenPreviewAndIssue()
     Fixture f;
     AppModel *m = readyDemo(f);
     QVERIFY(m);
-    QVERIFY(until([&] { return m->catalog().has_value(); }, 8000));
+    QVERIFY(until([&] { return m->catalog().has_value(); }));
     // Every demo draft opens as a draft of its type.
     for (const char *id : {"d-demo-e1", "d-demo-e2", "d-demo-e3", "d-demo-e4", "d-demo-2"}) {
         MRouter router;
@@ -47,15 +47,15 @@ void TestEditorDemo::demoDraftsOpenPreviewAndIssue()
         auto *page = new MEditor(*m, router, MScreen::editor(QString::fromLatin1(id)), &window);
         box->addWidget(page);
         window.show();
-        QVERIFY2(until([&] { return page->model()->detail().has_value(); }, 8000), id);
+        QVERIFY2(until([&] { return page->model()->detail().has_value(); }), id);
         QVERIFY(!page->model()->gone());
         if (QByteArrayView(id) != "d-demo-e3") // the demo's catalog lists no credit-note type
             QVERIFY2(page->model()->type().has_value(), id);
         if (QByteArrayView(id) == "d-demo-e2")
-            QVERIFY(until([&] { return page->model()->payBuf().suggested; }, 5000));
+            QVERIFY(until([&] { return page->model()->payBuf().suggested; }));
         const std::weak_ptr<EditorModel> model = page->model();
         delete page;
-        until([&] { return model.expired(); }, 8000);
+        until([&] { return model.expired(); });
     }
     // The tax invoice: a real preview page, then issued into its document page.
     MRouter router;
@@ -66,19 +66,19 @@ void TestEditorDemo::demoDraftsOpenPreviewAndIssue()
     auto *page = new MEditor(*m, router, MScreen::editor(QStringLiteral("d-demo-e1")), &window);
     box->addWidget(page);
     window.show();
-    QVERIFY(until([&] { return page->model()->detail().has_value(); }, 8000));
+    QVERIFY(until([&] { return page->model()->detail().has_value(); }));
     page->showPreview();
-    QVERIFY(until([&] { return page->sheetKey() == u"preview"; }, 8000));
+    QVERIFY(until([&] { return page->sheetKey() == u"preview"; }));
     auto *pages = page->sheetView()->findChild<MPdfPages *>();
     QVERIFY(pages);
-    QVERIFY(until([&] { return !pages->pages().isEmpty(); }, 8000));
+    QVERIFY(until([&] { return !pages->pages().isEmpty(); }));
     page->setSheet(std::nullopt);
     page->model()->setIssueDate(israelToday());
     page->model()->setSendEmail(false);
     page->openSummary();
     QVERIFY2(page->sheetKey() == u"issue", qPrintable(page->issueError().value_or(QString())));
     page->issue(false);
-    QVERIFY(until([&] { return router.current().top() == MScreen::doc(QStringLiteral("d-demo-e1")); }, 8000));
+    QVERIFY(until([&] { return router.current().top() == MScreen::doc(QStringLiteral("d-demo-e1")); }));
     QVERIFY(m->toast().has_value());
 }
 

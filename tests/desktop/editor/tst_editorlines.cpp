@@ -110,26 +110,26 @@ void TestEditorLines::typedByKeysAndCommittedOnDone()
 
     w.typeInto(w.page->lineDesc(), QStringLiteral("ייעוץ ארגוני"));
     QTest::keyClick(w.page->lineDesc()->edit(), Qt::Key_Tab);
-    QVERIFY(QTest::qWaitFor([&] { return w.page->lineQty()->focused(); }, 2000));
+    QVERIFY(QTest::qWaitFor([&] { return w.page->lineQty()->focused(); }, Hang::MS));
     w.typeInto(w.page->lineQty(), QStringLiteral("3"));
     QTest::keyClick(w.page->lineQty()->edit(), Qt::Key_Tab);
-    QVERIFY(QTest::qWaitFor([&] { return w.page->linePrice()->focused(); }, 2000));
+    QVERIFY(QTest::qWaitFor([&] { return w.page->linePrice()->focused(); }, Hang::MS));
     w.typeInto(w.page->linePrice(), QStringLiteral("120"));
     QVERIFY(w.page->lineTotalText().contains(QStringLiteral("360.00")));
     // Tab from the price passes the discount by and lands on "עדכון".
     QTest::keyClick(w.page->linePrice()->edit(), Qt::Key_Tab);
-    QVERIFY(QTest::qWaitFor([&] { return w.page->lineDoneButton()->hasFocus(); }, 2000));
+    QVERIFY(QTest::qWaitFor([&] { return w.page->lineDoneButton()->hasFocus(); }, Hang::MS));
     QVERIFY(!w.page->lineDisc()->focused());
     // Return in a field of the line commits it, as "עדכון" does.
     w.page->linePrice()->setFocused(true);
     QTest::keyClick(w.page->linePrice()->edit(), Qt::Key_Return);
-    QVERIFY(QTest::qWaitFor([&] { return w.model().editLine() < 0; }, 3000));
-    QVERIFY(QTest::qWaitFor([&] { return lastSentLines(fx, "/api/documents/d1").size() == 1; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return w.model().editLine() < 0; }, Hang::MS));
+    QVERIFY(QTest::qWaitFor([&] { return lastSentLines(fx, "/api/documents/d1").size() == 1; }, Hang::MS));
     const QJsonObject sent = lastSentLines(fx, "/api/documents/d1").first().toObject();
     QCOMPARE(sent.value("description").toString(), QStringLiteral("ייעוץ ארגוני"));
     QCOMPARE(sent.value("quantity").toDouble(), 3.0);
     QCOMPARE(sent.value("unitPrice").toDouble(), 120.0);
-    QVERIFY(QTest::qWaitFor([&] { return w.page->lineRows() == 1 && w.model().lines().first().net; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return w.page->lineRows() == 1 && w.model().lines().first().net; }, Hang::MS));
     QCOMPARE(w.table().rowTexts(0).mid(0, 2), (QStringList{QStringLiteral("ייעוץ ארגוני"), QStringLiteral("3")}));
     QVERIFY(w.table().heading()->isVisibleTo(w.page));
     QVERIFY(w.page->addLineButton()->isVisibleTo(w.page));
@@ -141,9 +141,9 @@ void TestEditorLines::typedByKeysAndCommittedOnDone()
     w.typeInto(w.page->lineDisc(), QStringLiteral("25"));
     QVERIFY(w.page->lineTotalText().contains(QStringLiteral("60.00")));
     QTest::keyClick(w.page->lineDisc()->edit(), Qt::Key_Return, Qt::ControlModifier);
-    QVERIFY(QTest::qWaitFor([&] { return lastSentLines(fx, "/api/documents/d1").size() == 2; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return lastSentLines(fx, "/api/documents/d1").size() == 2; }, Hang::MS));
     QCOMPARE(lastSentLines(fx, "/api/documents/d1").at(1).toObject().value("discountPct").toDouble(), 25.0);
-    QVERIFY(QTest::qWaitFor([&] { return w.page->lineRows() == 2; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return w.page->lineRows() == 2; }, Hang::MS));
 }
 
 void TestEditorLines::pickedFromCatalog()
@@ -153,7 +153,7 @@ void TestEditorLines::pickedFromCatalog()
     fx.seed(QStringLiteral("d1"));
     LinesWindow w(fx.app(), QStringLiteral("d1"));
     QVERIFY(w.loaded());
-    QVERIFY(QTest::qWaitFor([&] { return w.model().items().has_value(); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return w.model().items().has_value(); }, Hang::MS));
     QTest::mouseClick(w.page->addLineButton(), Qt::LeftButton);
     QVERIFY(w.page->suggestionButtons().isEmpty()); // nothing typed, nothing offered
     w.typeInto(w.page->lineDesc(), QStringLiteral("עיצ"));
@@ -167,12 +167,12 @@ void TestEditorLines::pickedFromCatalog()
     QVERIFY(w.page->suggestionButtons().isEmpty()); // the exact name is not offered again
     QVERIFY(w.page->lineTotalText().contains(QStringLiteral("250.00")));
     // The picked line is saved on its own after the pause, and the editor stays open.
-    QVERIFY(QTest::qWaitFor([&] { return lastSentLines(fx, "/api/documents/d1").size() == 1; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return lastSentLines(fx, "/api/documents/d1").size() == 1; }, Hang::MS));
     QCOMPARE(lastSentLines(fx, "/api/documents/d1").first().toObject().value("catalogKey").toString(),
              QStringLiteral("D-1"));
     QCOMPARE(w.model().editLine(), 0);
     QTest::keyClick(w.page->lineDesc()->edit(), Qt::Key_Return, Qt::ControlModifier);
-    QVERIFY(QTest::qWaitFor([&] { return w.model().editLine() < 0 && w.page->lineRows() == 1; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return w.model().editLine() < 0 && w.page->lineRows() == 1; }, Hang::MS));
 
     // Typing an item's whole name applies it too, here a price that includes VAT.
     QTest::mouseClick(w.page->addLineButton(), Qt::LeftButton);
@@ -181,7 +181,7 @@ void TestEditorLines::pickedFromCatalog()
     QVERIFY(w.model().lineBuf().incVat);
     QVERIFY(w.page->suggestionButtons().isEmpty());
     QTest::mouseClick(w.page->lineDoneButton(), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&] { return w.page->lineRows() == 2 && w.model().lines().at(1).net; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return w.page->lineRows() == 2 && w.model().lines().at(1).net; }, Hang::MS));
     // The row shows the price as entered, with VAT.
     QVERIFY(w.table().rowTexts(1).at(2).contains(QStringLiteral("1,770.00")));
 }
@@ -217,8 +217,8 @@ void TestEditorLines::editedInPlaceAndDeleted()
     const int putsBefore = fx.count("PUT", "/api/documents/d1");
     w.typeInto(w.page->linePrice(), QStringLiteral("65"));
     QTest::mouseClick(w.page->lineDoneButton(), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&] { return fx.count("PUT", "/api/documents/d1") > putsBefore; }, 5000));
-    QVERIFY(QTest::qWaitFor([&] { return w.model().lines().at(1).net == Decimal(130); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return fx.count("PUT", "/api/documents/d1") > putsBefore; }, Hang::MS));
+    QVERIFY(QTest::qWaitFor([&] { return w.model().lines().at(1).net == Decimal(130); }, Hang::MS));
     QCOMPARE(lastSentLines(fx, "/api/documents/d1").size(), 3);
     QVERIFY(w.table().rowTexts(1).at(3).contains(QStringLiteral("130.00")));
     QCOMPARE(w.table().row(0), firstRow); // the answer updated the rows in place
@@ -226,15 +226,15 @@ void TestEditorLines::editedInPlaceAndDeleted()
     // The editor's own delete removes the open line.
     clickOnScreen(w.table().editButton(2));
     QCOMPARE(w.model().editLine(), 2);
-    QVERIFY(QTest::qWaitFor([&] { return w.page->lineOtherButton()->height() > 0; }, 2000)); // laid out again
+    QVERIFY(QTest::qWaitFor([&] { return w.page->lineOtherButton()->height() > 0; }, Hang::MS)); // laid out again
     QTest::mouseClick(w.page->lineOtherButton(), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&] { return w.page->lineRows() == 2 && w.model().editLine() < 0; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return w.page->lineRows() == 2 && w.model().editLine() < 0; }, Hang::MS));
 
     // A row's trash button sends the draft without it (not opening the row under
     // it); the row goes with the answer.
     clickOnScreen(w.table().removeButton(0));
     QCOMPARE(w.model().editLine(), -1);
-    QVERIFY(QTest::qWaitFor([&] { return w.page->lineRows() == 1; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return w.page->lineRows() == 1; }, Hang::MS));
     const QJsonArray left = lastSentLines(fx, "/api/documents/d1");
     QCOMPARE(left.size(), 1);
     QCOMPARE(left.first().toObject().value("description").toString(), QStringLiteral("הדפסה"));
@@ -251,7 +251,7 @@ void TestEditorLines::serverRefusals()
     fx.f.server.queue("PUT", "/api/documents/d1",
                       {ScriptedReply::error(409, QStringLiteral("locked"), QStringLiteral("המסמך נעול לעריכה"))});
     clickOnScreen(w.table().removeButton(1));
-    QVERIFY(until([&] { return fx.app().toast().has_value(); }, 5000));
+    QVERIFY(until([&] { return fx.app().toast().has_value(); }));
     QCOMPARE(fx.app().toast()->text, QStringLiteral("המסמך נעול לעריכה"));
     QVERIFY(fx.f.server.waitForIdle());
     QCOMPARE(w.page->lineRows(), 2);
@@ -263,7 +263,7 @@ void TestEditorLines::serverRefusals()
     QTest::mouseClick(w.page->addLineButton(), Qt::LeftButton);
     w.typeInto(w.page->lineDesc(), QStringLiteral("משלוח"));
     w.typeInto(w.page->linePrice(), QStringLiteral("99999"));
-    QVERIFY(until([&] { return w.page->lineErrorText() == u"המחיר גבוה מדי"; }, 5000));
+    QVERIFY(until([&] { return w.page->lineErrorText() == u"המחיר גבוה מדי"; }));
     QCOMPARE(w.model().editLine(), 2);
     QVERIFY(w.page->lineDesc()->isVisibleTo(w.page));
 }
@@ -399,7 +399,7 @@ void TestEditorLines::shots()
             ViewkitTest::useDark(dark);
             LinesWindow w(fx.app(), QStringLiteral("d1"));
             QVERIFY(w.loaded());
-            QVERIFY(QTest::qWaitFor([&] { return w.model().items().has_value(); }, 5000));
+            QVERIFY(QTest::qWaitFor([&] { return w.model().items().has_value(); }, Hang::MS));
             QTest::mouseClick(w.page->addLineButton(), Qt::LeftButton);
             w.typeInto(w.page->lineDesc(), QStringLiteral("ש"));
             w.typeInto(w.page->lineDisc(), QStringLiteral("150"));
@@ -418,3 +418,4 @@ void TestEditorLines::shots()
 
 PELVO_TEST_MAIN(TestEditorLines)
 #include "tst_editorlines.moc"
+#include "tests/server/Hang.h"

@@ -55,7 +55,7 @@ struct NudgeWindow : EditorWindow
     MAcctNudge &nudge() { return *page->acctNudge(); }
     EditorModel &model() { return *page->model(); }
     // The draft is in with its client, so the offer can be saved.
-    bool ready() { return loaded() && until([&] { return model().client().has_value(); }, 5000); }
+    bool ready() { return loaded() && until([&] { return model().client().has_value(); }); }
 };
 
 } // namespace
@@ -158,7 +158,7 @@ void TestEditorNudge::saveSendsDigitsThenConfirms()
     QVERIFY(w.nudge().saveButton()->busy());
     QTest::mouseClick(w.nudge().saveButton(), Qt::LeftButton); // a second click while saving sends nothing
     w.nudge().save(*w.model().bankOffer());
-    QVERIFY(until([&] { return w.nudge().shown() == MAcctNudge::Shown::confirmation; }, 5000));
+    QVERIFY(until([&] { return w.nudge().shown() == MAcctNudge::Shown::confirmation; }));
     const auto sent = fx.sent("PUT", BANK_PATH);
     QVERIFY(!sent.isEmpty());
     QCOMPARE(bodyOf(sent.first()), (QJsonObject{{"bank", "12"}, {"branch", "800"}, {"account", "123456"}}));
@@ -167,10 +167,10 @@ void TestEditorNudge::saveSendsDigitsThenConfirms()
     QVERIFY(!w.nudge().closeButton()->isVisibleTo(&w.nudge()));
     QVERIFY(changes.count(ApiRoot::CLIENTS) > 0);
     // The model takes the offer as saved; then the confirmation goes after its while.
-    QVERIFY(until([&] { return w.model().client() && w.model().client()->bank.has(); }, 5000));
-    QVERIFY(until([&] { return w.nudge().shown() == MAcctNudge::Shown::none; }, 10000));
+    QVERIFY(until([&] { return w.model().client() && w.model().client()->bank.has(); }));
+    QVERIFY(until([&] { return w.nudge().shown() == MAcctNudge::Shown::none; }));
     QVERIFY(!w.nudge().isVisibleTo(w.page));
-    QVERIFY(until([&] { return !w.model().bankOffer(); }, 10000));
+    QVERIFY(until([&] { return !w.model().bankOffer(); }));
     QCOMPARE(fx.count("PUT", BANK_PATH), 2); // the nudge's save and the model's, never a third
 }
 
@@ -194,7 +194,7 @@ void TestEditorNudge::refusal()
     // The server's words, then its silence: "you can try again".
     for (const Case c : {Case{"מספר החשבון אינו תקין"}, Case{"אפשר לנסות שוב."}}) {
         QTest::mouseClick(w.nudge().saveButton(), Qt::LeftButton);
-        QVERIFY(until([&] { return !w.nudge().busy(); }, 5000));
+        QVERIFY(until([&] { return !w.nudge().busy(); }));
         QCOMPARE(w.nudge().failed(), std::optional<QString>(QString::fromUtf8(c.text)));
         QCOMPARE(w.nudge().titleText(), QStringLiteral("החשבון לא נשמר בכרטיס הלקוח"));
         QCOMPARE(w.nudge().bodyText(), QString::fromUtf8(c.text));
@@ -225,9 +225,9 @@ void TestEditorNudge::closedWhileSaving()
     QVERIFY(!w.model().bankOffer());
     QVERIFY(!w.nudge().isVisibleTo(w.page));
     // The save still lands: the confirmation shows, and the model, with no offer, sends nothing more.
-    QVERIFY(until([&] { return w.nudge().shown() == MAcctNudge::Shown::confirmation; }, 5000));
+    QVERIFY(until([&] { return w.nudge().shown() == MAcctNudge::Shown::confirmation; }));
     QVERIFY(w.nudge().isVisibleTo(w.page));
-    QVERIFY(until([&] { return w.nudge().shown() == MAcctNudge::Shown::none; }, 10000));
+    QVERIFY(until([&] { return w.nudge().shown() == MAcctNudge::Shown::none; }));
     QVERIFY(fx.f.server.waitForIdle());
     QCOMPARE(fx.count("PUT", BANK_PATH), 1);
 }

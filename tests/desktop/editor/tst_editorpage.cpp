@@ -87,7 +87,7 @@ void TestEditorPage::loadsAndSavesTypedTitle()
 
     w.typeInto(w.page->titleField(), QStringLiteral("חדש"));
     QCOMPARE(w.page->model()->title(), QStringLiteral("חדש"));
-    QVERIFY(until([&] { return fx.count("PUT", "/api/documents/d1") >= 1; }, 5000));
+    QVERIFY(until([&] { return fx.count("PUT", "/api/documents/d1") >= 1; }));
     const auto puts = fx.sent("PUT", "/api/documents/d1");
     QCOMPARE(bodyOf(puts.last()).value("title").toString(), QStringLiteral("חדש"));
 }
@@ -98,7 +98,7 @@ void TestEditorPage::loadErrorShowsRetry()
     QVERIFY(fx.ready());
     fx.f.server.on("GET", "/api/documents/broken", ScriptedReply::json(500, QByteArrayLiteral("{}")));
     PageWindow w(fx.app(), QStringLiteral("broken"));
-    QVERIFY(until([&] { return w.page->model()->loadError().has_value(); }, 8000));
+    QVERIFY(until([&] { return w.page->model()->loadError().has_value(); }));
     QVERIFY(!w.page->statusText().isEmpty());
     QVERIFY(w.page->retryButton()->isVisibleTo(w.page));
     QVERIFY(!w.page->issueButton()->isEnabled() || !w.page->model()->detail());
@@ -116,16 +116,16 @@ void TestEditorPage::lineByKeysAndCtrlReturn()
     QVERIFY(w.page->lineDesc()->isVisibleTo(w.page));
     w.typeInto(w.page->lineDesc(), QStringLiteral("ייעוץ"));
     QTest::keyClick(w.page->lineDesc()->edit(), Qt::Key_Tab);
-    QVERIFY(until([&] { return w.page->lineQty()->focused(); }, 1000));
+    QVERIFY(until([&] { return w.page->lineQty()->focused(); }));
     w.typeInto(w.page->lineQty(), QStringLiteral("2"));
     QTest::keyClick(w.page->lineQty()->edit(), Qt::Key_Tab);
-    QVERIFY(until([&] { return w.page->linePrice()->focused(); }, 1000));
+    QVERIFY(until([&] { return w.page->linePrice()->focused(); }));
     w.typeInto(w.page->linePrice(), QStringLiteral("50"));
     QCOMPARE(w.page->model()->lineBuf().desc, QStringLiteral("ייעוץ"));
     QTest::keyClick(w.page->linePrice()->edit(), Qt::Key_Return, Qt::ControlModifier);
-    QVERIFY(until([&] { return w.page->model()->editLine() < 0; }, 3000));
+    QVERIFY(until([&] { return w.page->model()->editLine() < 0; }));
     QCOMPARE(w.page->model()->lines().size(), 2);
-    QVERIFY(until([&] { return w.page->totalsText().contains(QStringLiteral("236")); }, 5000));
+    QVERIFY(until([&] { return w.page->totalsText().contains(QStringLiteral("236")); }));
     QCOMPARE(w.page->lineRows(), 2);
     QVERIFY(!w.page->lineDesc()->isVisibleTo(w.page));
 }
@@ -144,9 +144,9 @@ void TestEditorPage::paymentOnReceipt()
     w.typeInto(w.page->payAmount(), QStringLiteral("250"));
     QCOMPARE(w.page->model()->payBuf().amount, QStringLiteral("250"));
     QTest::mouseClick(w.page->commitPayButton(), Qt::LeftButton);
-    QVERIFY(until([&] { return w.page->model()->payments().size() == 1; }, 3000));
-    QVERIFY(until([&] { return fx.count("PUT", "/api/documents/r1") >= 1; }, 5000));
-    QVERIFY(until([&] { return w.page->model()->editPay() < 0; }, 3000));
+    QVERIFY(until([&] { return w.page->model()->payments().size() == 1; }));
+    QVERIFY(until([&] { return fx.count("PUT", "/api/documents/r1") >= 1; }));
+    QVERIFY(until([&] { return w.page->model()->editPay() < 0; }));
     QCOMPARE(w.page->payRows(), 1); // the editor stood in the row's place until the save
     QVERIFY(w.page->addPayButton()->isVisibleTo(w.page));
     const auto sentPays = bodyOf(fx.sent("PUT", "/api/documents/r1").last()).value("payments").toArray();
@@ -164,7 +164,7 @@ void TestEditorPage::issueOutcomes()
         QVERIFY(w.loaded());
         w.page->model()->setSendEmail(false);
         w.page->openSummary();
-        QVERIFY(until([&] { return !w.page->barText().isEmpty(); }, 5000));
+        QVERIFY(until([&] { return !w.page->barText().isEmpty(); }));
         QCOMPARE(w.router.current().top(), MScreen::editor(QStringLiteral("empty")));
         QVERIFY(!w.page->sheetKey()); // a blocker opens no summary
         QCOMPARE(fx.count("POST", "/api/documents/empty/issue"), 0);
@@ -176,7 +176,7 @@ void TestEditorPage::issueOutcomes()
     w.page->model()->setSendEmail(false);
     // No date picked yet: the blocker in the bar, nothing sent.
     QTest::mouseClick(w.page->issueButton(), Qt::LeftButton);
-    QVERIFY(until([&] { return w.page->barText().contains(QStringLiteral("תאריך")); }, 5000));
+    QVERIFY(until([&] { return w.page->barText().contains(QStringLiteral("תאריך")); }));
     QCOMPARE(fx.count("POST", "/api/documents/d1/issue"), 0);
     // The date field is the one to mend: marked, and it has the focus.
     QVERIFY(w.page->dateField()->bad());
@@ -193,7 +193,7 @@ void TestEditorPage::issueOutcomes()
     auto *confirm = w.page->sheetView()->findChild<MBtn *>(QStringLiteral("confirmIssue"));
     QVERIFY(confirm);
     QTest::mouseClick(confirm, Qt::LeftButton);
-    QVERIFY(until([&] { return w.router.current().top() == MScreen::doc(QStringLiteral("d1")); }, 8000));
+    QVERIFY(until([&] { return w.router.current().top() == MScreen::doc(QStringLiteral("d1")); }));
     QCOMPARE(fx.count("POST", "/api/documents/d1/issue"), 1);
     QVERIFY(fx.app().toast().has_value());
     QVERIFY(fx.app().toast()->text.contains(QStringLiteral("הופקה")));
@@ -210,7 +210,7 @@ void TestEditorPage::leavingSendsUnsentEdit()
         w.typeInto(w.page->titleField(), QStringLiteral("לפני היציאה"));
         QCOMPARE(fx.count("PUT", "/api/documents/d1"), 0);
     } // the page goes before the save's delay is over
-    QVERIFY(until([&] { return fx.count("PUT", "/api/documents/d1") >= 1; }, 5000));
+    QVERIFY(until([&] { return fx.count("PUT", "/api/documents/d1") >= 1; }));
     QCOMPARE(bodyOf(fx.sent("PUT", "/api/documents/d1").last()).value("title").toString(),
              QStringLiteral("לפני היציאה"));
 }

@@ -210,7 +210,7 @@ void TestEditorPayments::switchingAndDropping()
     // An existing one deleted: saved without it.
     w.page->clickPayRow(1);
     QTest::mouseClick(w.page->deletePayButton(), Qt::LeftButton);
-    QVERIFY(until([&] { return w.page->model()->payments().size() == 1 && w.page->model()->editPay() < 0; }, 5000));
+    QVERIFY(until([&] { return w.page->model()->payments().size() == 1 && w.page->model()->editPay() < 0; }));
     QCOMPARE(w.page->payRows(), 1);
 }
 

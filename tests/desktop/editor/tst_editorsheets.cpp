@@ -199,7 +199,7 @@ void TestEditorSheets::typeSheet()
     QTest::mouseClick(w.page->typeLink(), Qt::LeftButton);
     QTest::mouseClick(w.rows().at(3), Qt::LeftButton);
     QVERIFY(!w.page->sheetKey());
-    QVERIFY(until([&] { return fx.count("PUT", "/api/documents/d1") >= 1; }, 5000));
+    QVERIFY(until([&] { return fx.count("PUT", "/api/documents/d1") >= 1; }));
     QCOMPARE(bodyOf(fx.sent("PUT", "/api/documents/d1").last()).value("type").toString(), QStringLiteral("quote"));
 
     // An exempt dealer is offered neither tax invoices nor tax receipts.
@@ -219,29 +219,29 @@ void TestEditorSheets::clientSheet()
     fx.seed(QStringLiteral("d1"), {{"clientId", QJsonValue()}}, sheetLine("שעת עבודה", "100"));
     SheetWindow w(fx.app(), QStringLiteral("d1"));
     QVERIFY(w.loaded());
-    QVERIFY(until([&] { return w.page->model()->clients().size() == 15; }, 5000));
+    QVERIFY(until([&] { return w.page->model()->clients().size() == 15; }));
     QVERIFY(w.page->headerText().contains(QStringLiteral("עוד לא נבחר")));
     QTest::mouseClick(w.page->clientLink(), Qt::LeftButton);
     QVERIFY(sheetShows(w, "client"));
     // Blank search: the first 12 of the clients not archived.
-    QVERIFY(until([&] { return w.rowNames().size() == 12; }, 3000));
+    QVERIFY(until([&] { return w.rowNames().size() == 12; }));
     QVERIFY(!w.rowNames().contains(QStringLiteral("c2")));
     // A search narrows the list (archived ones included) and is kept on reopening.
     auto *search = w.page->sheetView()->findChild<MField *>();
     QVERIFY(search);
     search->edit()->setFocus();
     ViewkitTest::typeText(search->edit(), QStringLiteral("מספר 1"));
-    QVERIFY(until([&] { return w.rowNames().size() == 7; }, 3000));
+    QVERIFY(until([&] { return w.rowNames().size() == 7; }));
     QCOMPARE(w.rowNames(), (QStringList{"c1", "c10", "c11", "c12", "c13", "c14", "c15"}));
     w.page->setSheet(std::nullopt);
     QTest::mouseClick(w.page->clientLink(), Qt::LeftButton);
     QCOMPARE(w.page->sheetView()->findChild<MField *>()->text(), QStringLiteral("מספר 1"));
-    QVERIFY(until([&] { return w.rowNames().size() == 7; }, 3000));
+    QVERIFY(until([&] { return w.rowNames().size() == 7; }));
     QTest::mouseClick(w.rows().first(), Qt::LeftButton);
     QVERIFY(!w.page->sheetKey());
-    QVERIFY(until([&] { return fx.count("PUT", "/api/documents/d1") >= 1; }, 5000));
+    QVERIFY(until([&] { return fx.count("PUT", "/api/documents/d1") >= 1; }));
     QCOMPARE(bodyOf(fx.sent("PUT", "/api/documents/d1").last()).value("clientId").toString(), QStringLiteral("c1"));
-    QVERIFY(until([&] { return w.page->headerText().contains(QStringLiteral("לקוח מספר 1")); }, 5000));
+    QVERIFY(until([&] { return w.page->headerText().contains(QStringLiteral("לקוח מספר 1")); }));
 }
 
 void TestEditorSheets::deleteSheet()
@@ -257,7 +257,7 @@ void TestEditorSheets::deleteSheet()
     fx.f.server.queue("DELETE", "/api/documents/d1",
                       {ScriptedReply::error(409, QStringLiteral("locked"), QStringLiteral("הטיוטה נעולה"))});
     QTest::mouseClick(w.inSheet(QStringLiteral("confirmDelete")), Qt::LeftButton);
-    QVERIFY(until([&] { return fx.app().toast() && fx.app().toast()->text == u"הטיוטה נעולה"; }, 5000));
+    QVERIFY(until([&] { return fx.app().toast() && fx.app().toast()->text == u"הטיוטה נעולה"; }));
     QVERIFY(sheetShows(w, "delete"));
     // Cancel closes; deleting again ends on the drafts list.
     QTest::mouseClick(w.inSheet(QStringLiteral("cancelDelete")), Qt::LeftButton);
@@ -265,7 +265,7 @@ void TestEditorSheets::deleteSheet()
     const ChangeLog changes(fx.app());
     QTest::mouseClick(w.page->deleteLink(), Qt::LeftButton);
     QTest::mouseClick(w.inSheet(QStringLiteral("confirmDelete")), Qt::LeftButton);
-    QVERIFY(until([&] { return w.router.current().top() == MScreen(MScreen::Kind::drafts); }, 5000));
+    QVERIFY(until([&] { return w.router.current().top() == MScreen(MScreen::Kind::drafts); }));
     QCOMPARE(fx.app().toast()->text, QStringLiteral("הטיוטה נמחקה"));
     QVERIFY(changes.count(ApiRoot::DOCUMENTS) > 0);
     QCOMPARE(fx.count("DELETE", "/api/documents/d1"), 2);
@@ -282,19 +282,19 @@ void TestEditorSheets::previewAndSave()
     fx.f.server.queue("POST", "/api/documents/d1/preview-pdf",
                       {ScriptedReply::error(500, QStringLiteral("pdf_failed"), QStringLiteral("אין תצוגה כרגע"))});
     QTest::mouseClick(w.page->previewButton(), Qt::LeftButton);
-    QVERIFY(until([&] { return fx.app().toast() && fx.app().toast()->text == u"אין תצוגה כרגע"; }, 5000));
-    QVERIFY(until([&] { return !w.page->previewBusy(); }, 5000));
+    QVERIFY(until([&] { return fx.app().toast() && fx.app().toast()->text == u"אין תצוגה כרגע"; }));
+    QVERIFY(until([&] { return !w.page->previewBusy(); }));
     QVERIFY(!w.page->sheetKey());
     QVERIFY(!w.page->previewButton()->busy());
     // The preview's pages in their sheet.
     const QByteArray pdf = onePagePdf();
     fx.f.server.queue("POST", "/api/documents/d1/preview-pdf", {ScriptedReply::bytes(200, pdf, "application/pdf")});
     QTest::mouseClick(w.page->previewButton(), Qt::LeftButton);
-    QVERIFY(until([&] { return sheetShows(w, "preview"); }, 5000));
+    QVERIFY(until([&] { return sheetShows(w, "preview"); }));
     auto *pages = w.page->sheetView()->findChild<MPdfPages *>();
     QVERIFY(pages);
     QCOMPARE(pages->data(), pdf);
-    QVERIFY(until([&] { return pages->pages().size() == 1; }, 8000));
+    QVERIFY(until([&] { return pages->pages().size() == 1; }));
     w.page->sheetView()->closeButton()->click();
     QVERIFY(!w.page->sheetKey());
     QCOMPARE(w.page->previewData(), std::optional<QByteArray>(pdf));
@@ -303,7 +303,7 @@ void TestEditorSheets::previewAndSave()
     w.page->model()->setTitle(QStringLiteral("נשמר ביד"));
     w.page->model()->scheduleSave(60000);
     QTest::mouseClick(w.page->saveButton(), Qt::LeftButton);
-    QVERIFY(until([&] { return w.router.current().top() == MScreen(MScreen::Kind::drafts); }, 5000));
+    QVERIFY(until([&] { return w.router.current().top() == MScreen(MScreen::Kind::drafts); }));
     QCOMPARE(fx.app().toast()->text, QStringLiteral("הטיוטה נשמרה"));
     QCOMPARE(bodyOf(fx.sent("PUT", "/api/documents/d1").last()).value("title").toString(), QStringLiteral("נשמר ביד"));
 }
@@ -313,9 +313,9 @@ void TestEditorSheets::goneDraft()
     EditorFixture fx;
     QVERIFY(fx.ready());
     SheetWindow w(fx.app(), QStringLiteral("nothere"));
-    QVERIFY(until([&] { return w.page->model()->gone(); }, 8000));
+    QVERIFY(until([&] { return w.page->model()->gone(); }));
     QVERIFY(!w.page->model()->loadError());
-    QVERIFY(until([&] { return w.router.current().top() == MScreen(MScreen::Kind::drafts); }, 5000));
+    QVERIFY(until([&] { return w.router.current().top() == MScreen(MScreen::Kind::drafts); }));
     QVERIFY(fx.app().toast().has_value());
 }
 
@@ -327,13 +327,13 @@ void TestEditorSheets::loadErrorThenRetry()
     fx.f.server.queue("GET", "/api/documents/d1",
                       {ScriptedReply::error(503, QStringLiteral("busy"), QStringLiteral("השרת עמוס, נסו שוב"))});
     SheetWindow w(fx.app(), QStringLiteral("d1"));
-    QVERIFY(until([&] { return w.page->model()->loadError().has_value(); }, 8000));
+    QVERIFY(until([&] { return w.page->model()->loadError().has_value(); }));
     QCOMPARE(w.page->statusText(), QStringLiteral("השרת עמוס, נסו שוב"));
     QVERIFY(w.page->retryButton());
     QVERIFY(!w.page->issueButton()->isVisibleTo(w.page)); // no action bar without a draft
     QTest::mouseClick(w.page->retryButton(), Qt::LeftButton);
-    QVERIFY(until([&] { return w.page->model()->detail().has_value(); }, 8000));
-    QVERIFY(until([&] { return w.page->statusText().isEmpty(); }, 3000));
+    QVERIFY(until([&] { return w.page->model()->detail().has_value(); }));
+    QVERIFY(until([&] { return w.page->statusText().isEmpty(); }));
     QVERIFY(!w.page->retryButton());
     QVERIFY(w.page->issueButton()->isVisibleTo(w.page));
 }
@@ -420,7 +420,7 @@ void TestEditorSheets::issueOutcomesThroughSummary()
                       {ScriptedReply::error(422, QStringLiteral("ita_consent_missing"), QStringLiteral("אין הרשאה מרשות המיסים"))});
     QTest::mouseClick(w.page->issueButton(), Qt::LeftButton);
     QTest::mouseClick(w.inSheet(QStringLiteral("confirmIssue")), Qt::LeftButton);
-    QVERIFY(until([&] { return w.page->issueError().has_value(); }, 8000));
+    QVERIFY(until([&] { return w.page->issueError().has_value(); }));
     QVERIFY(sheetShows(w, "issue"));
     QCOMPARE(w.inSheet<MText>(QStringLiteral("summaryError"))->text(), QStringLiteral("אין הרשאה מרשות המיסים"));
     QCOMPARE(w.inSheet(QStringLiteral("confirmIssue"))->title(), QStringLiteral("להפיק עכשיו, מספר הקצאה אחר כך"));
@@ -430,7 +430,7 @@ void TestEditorSheets::issueOutcomesThroughSummary()
     QCOMPARE(w.page->barText(), QStringLiteral("אין הרשאה מרשות המיסים"));
     // The later offer issues with "allocateLater", into the document page by replacement.
     QTest::mouseClick(w.inSheet(QStringLiteral("confirmIssue")), Qt::LeftButton);
-    QVERIFY(until([&] { return w.router.current().top() == MScreen::doc(QStringLiteral("d1")); }, 8000));
+    QVERIFY(until([&] { return w.router.current().top() == MScreen::doc(QStringLiteral("d1")); }));
     const auto issues = fx.sent("POST", "/api/documents/d1/issue");
     QCOMPARE(issues.size(), 2);
     QCOMPARE(bodyOf(issues.last()).value("allocateLater").toBool(), true);
@@ -452,19 +452,19 @@ void TestEditorSheets::noVatSheet()
     fx.f.server.queue("POST", "/api/documents/d1/issue", {taxIdNeeded, taxIdNeeded});
     w.page->openSummary();
     QTest::mouseClick(w.inSheet(QStringLiteral("confirmIssue")), Qt::LeftButton);
-    QVERIFY(until([&] { return sheetShows(w, "novat"); }, 8000));
+    QVERIFY(until([&] { return sheetShows(w, "novat"); }));
     QVERIFY(!fx.app().toast());
     // Issued without the number: "noAllocation" true once; the refusal then stays in the bar.
     QTest::mouseClick(w.inSheet(QStringLiteral("issueWithout")), Qt::LeftButton);
-    QVERIFY(until([&] { return fx.count("POST", "/api/documents/d1/issue") == 2 && !w.page->model()->issuing(); }, 8000));
-    QVERIFY(until([&] { return w.page->issueError().has_value(); }, 5000));
+    QVERIFY(until([&] { return fx.count("POST", "/api/documents/d1/issue") == 2 && !w.page->model()->issuing(); }));
+    QVERIFY(until([&] { return w.page->issueError().has_value(); }));
     auto issues = fx.sent("POST", "/api/documents/d1/issue");
     QCOMPARE(bodyOf(issues.at(0)).value("noAllocation").toBool(), false);
     QCOMPARE(bodyOf(issues.at(1)).value("noAllocation").toBool(), true);
     QVERIFY(!w.page->model()->noAllocation());
     // The next attempt sends false again.
     w.page->issue(false);
-    QVERIFY(until([&] { return w.router.current().top() == MScreen::doc(QStringLiteral("d1")); }, 8000));
+    QVERIFY(until([&] { return w.router.current().top() == MScreen::doc(QStringLiteral("d1")); }));
     issues = fx.sent("POST", "/api/documents/d1/issue");
     QCOMPARE(bodyOf(issues.last()).value("noAllocation").toBool(), false);
 
@@ -476,7 +476,7 @@ void TestEditorSheets::noVatSheet()
     w2.readyToIssue();
     fx.f.server.queue("POST", "/api/documents/d2/issue", {taxIdNeeded});
     w2.page->issue(false);
-    QVERIFY2(until([&] { return sheetShows(w2, "novat"); }, 8000),
+    QVERIFY2(until([&] { return sheetShows(w2, "novat"); }),
              qPrintable(w2.page->issueError().value_or(QStringLiteral("-"))));
     QTest::mouseClick(w2.inSheet(QStringLiteral("addTaxId")), Qt::LeftButton);
     QVERIFY(!w2.page->sheetKey());
@@ -519,13 +519,13 @@ void TestEditorSheets::shots()
             shoot(QStringLiteral("sheet-summary"));
             w.page->setSheet(std::nullopt);
             w.page->showPreview();
-            QVERIFY(until([&] { return w.page->sheetKey() == u"preview"; }, 5000));
+            QVERIFY(until([&] { return w.page->sheetKey() == u"preview"; }));
             auto *pages = w.page->sheetView()->findChild<MPdfPages *>();
-            QVERIFY(until([&] { return !pages->pages().isEmpty(); }, 8000));
+            QVERIFY(until([&] { return !pages->pages().isEmpty(); }));
             shoot(QStringLiteral("sheet-preview"));
             w.page->setSheet(std::nullopt);
             w.page->issue(false);
-            QVERIFY(until([&] { return w.page->sheetKey() == u"novat"; }, 5000));
+            QVERIFY(until([&] { return w.page->sheetKey() == u"novat"; }));
             shoot(QStringLiteral("sheet-novat"));
             w.page->setSheet(std::nullopt);
             shoot(QStringLiteral("bar"));

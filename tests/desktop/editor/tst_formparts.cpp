@@ -302,7 +302,7 @@ void TstFormParts::calendar()
     QVERIFY(field->isOpen());
     Q_EMIT cal->clicked(QDate(2025, 2, 1)); // the minimum itself
     QCOMPARE(set, QList<LocalDate>{LocalDate(2025, 2, 1)});
-    QVERIFY(QTest::qWaitFor([&] { return !field->isOpen(); }));
+    QVERIFY(QTest::qWaitFor([&] { return !field->isOpen(); }, Hang::MS));
     QCOMPARE(*field->date(), LocalDate(2025, 1, 10)); // the caller's date, not the field's
 
     // Hebrew calendar in English too.
@@ -584,3 +584,4 @@ void TstFormParts::shots()
 
 PELVO_TEST_MAIN(TstFormParts)
 #include "tst_formparts.moc"
+#include "tests/server/Hang.h"

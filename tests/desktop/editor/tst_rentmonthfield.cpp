@@ -234,11 +234,11 @@ void TestRentMonthField::inTheEditor()
     EditorWindow w(fx.app(), QStringLiteral("d1"), 900);
     QVERIFY(w.loaded());
     MRentMonthField *field = w.page->rentMonthField();
-    QVERIFY(until([&] { return field->isVisibleTo(w.page); }, 5000));
+    QVERIFY(until([&] { return field->isVisibleTo(w.page); }));
     QCOMPARE(field->clientId(), QStringLiteral("c1"));
     // An empty document is filled once with the month the field would choose.
-    QVERIFY(until([&] { return w.page->model()->title() == u"שכר דירה, מרץ 2024"; }, 5000));
-    QVERIFY(until([&] { return !w.page->model()->lines().isEmpty(); }, 5000));
+    QVERIFY(until([&] { return w.page->model()->title() == u"שכר דירה, מרץ 2024"; }));
+    QVERIFY(until([&] { return !w.page->model()->lines().isEmpty(); }));
     QCOMPARE(w.page->model()->lines().first().unitPrice, Decimal(4200));
     QCOMPARE(field->chosen(), QStringLiteral("2024-03"));
     // The open debt first, then the months from March without the one marked by hand.
@@ -251,19 +251,19 @@ void TestRentMonthField::inTheEditor()
 
     // The debt chosen from the menu: its title, its open amount, once.
     field->menu()->actions().first()->trigger();
-    QVERIFY(until([&] { return w.page->model()->title() == u"שכר דירה, חוב מלפני ינואר 2024"; }, 5000));
+    QVERIFY(until([&] { return w.page->model()->title() == u"שכר דירה, חוב מלפני ינואר 2024"; }));
     // The debt is a price that includes VAT.
-    QVERIFY(until([&] { return w.page->model()->lines().first().grossUnitPrice == std::optional<Decimal>(3000); }, 5000));
+    QVERIFY(until([&] { return w.page->model()->lines().first().grossUnitPrice == std::optional<Decimal>(3000); }));
     QCOMPARE(field->chosen(), QStringLiteral("debt"));
     // Back to a month: the debt's amount is replaced by the rent.
     field->menu()->actions().at(2)->trigger();
-    QVERIFY(until([&] { return w.page->model()->title() == u"שכר דירה, אפריל 2024"; }, 5000));
+    QVERIFY(until([&] { return w.page->model()->title() == u"שכר דירה, אפריל 2024"; }));
     QVERIFY(until([&] {
         const Line &l = w.page->model()->lines().first();
         return l.unitPrice == Decimal(4200) && !l.grossUnitPrice;
-    }, 5000));
+    }));
     QCOMPARE(w.page->model()->lines().size(), 1);
-    QVERIFY(until([&] { return fx.count("PUT", "/api/documents/d1") >= 1; }, 5000));
+    QVERIFY(until([&] { return fx.count("PUT", "/api/documents/d1") >= 1; }));
 }
 
 // A fresh document of a lease paid every two months: the span in the title, a rent
@@ -280,8 +280,8 @@ void TestRentMonthField::everyTwoMonths()
     EditorWindow w(fx.app(), QStringLiteral("d4"), 900);
     QVERIFY(w.loaded());
     MRentMonthField *field = w.page->rentMonthField();
-    QVERIFY(until([&] { return w.page->model()->title() == u"שכר דירה, נובמבר 2024 – דצמבר 2024"; }, 5000));
-    QVERIFY(until([&] { return !w.page->model()->lines().isEmpty(); }, 5000));
+    QVERIFY(until([&] { return w.page->model()->title() == u"שכר דירה, נובמבר 2024 – דצמבר 2024"; }));
+    QVERIFY(until([&] { return !w.page->model()->lines().isEmpty(); }));
     const Line &line = w.page->model()->lines().first();
     QCOMPARE(line.description, QStringLiteral("שכר דירה"));
     QCOMPARE(line.quantity, Decimal(2));
@@ -309,16 +309,16 @@ void TestRentMonthField::ownTitleAndPaidDebt()
         EditorWindow w(fx.app(), QStringLiteral("d5"), 900);
         QVERIFY(w.loaded());
         MRentMonthField *field = w.page->rentMonthField();
-        QVERIFY(until([&] { return field->isVisibleTo(w.page); }, 5000));
+        QVERIFY(until([&] { return field->isVisibleTo(w.page); }));
         QVERIFY(fx.f.server.waitForIdle());
         settle();
         QCOMPARE(w.page->model()->title(), QStringLiteral("ייעוץ"));
         QVERIFY(!field->choices().contains(QStringLiteral("debt")));
         QCOMPARE(field->menu()->actions().first()->data().toString(), QStringLiteral("2024-03"));
         field->menu()->actions().first()->trigger();
-        QVERIFY(until([&] { return w.page->model()->title() == u"שכר דירה, מרץ 2024"; }, 5000));
+        QVERIFY(until([&] { return w.page->model()->title() == u"שכר דירה, מרץ 2024"; }));
         // The user's line keeps its price; the rent goes into a line of its own.
-        QVERIFY(until([&] { return w.page->model()->lines().size() == 2; }, 5000));
+        QVERIFY(until([&] { return w.page->model()->lines().size() == 2; }));
         QCOMPARE(w.page->model()->lines().at(0).unitPrice, Decimal(100));
         QCOMPARE(w.page->model()->lines().at(1).unitPrice, Decimal(4200));
     }
@@ -326,7 +326,7 @@ void TestRentMonthField::ownTitleAndPaidDebt()
     EditorWindow w(fx.app(), QStringLiteral("d6"), 900);
     QVERIFY(w.loaded());
     MRentMonthField *field = w.page->rentMonthField();
-    QVERIFY(until([&] { return field->isVisibleTo(w.page); }, 5000));
+    QVERIFY(until([&] { return field->isVisibleTo(w.page); }));
     QCOMPARE(field->choices().first(), QStringLiteral("debt"));
     QCOMPARE(field->chosen(), QStringLiteral("debt"));
 }
@@ -379,7 +379,7 @@ void TestRentMonthField::shots()
             EditorWindow w(fx.app(), QStringLiteral("d3"), 900);
             QVERIFY(w.loaded());
             MRentMonthField *field = w.page->rentMonthField();
-            QVERIFY(until([&] { return field->isVisibleTo(w.page); }, 5000));
+            QVERIFY(until([&] { return field->isVisibleTo(w.page); }));
             QCOMPARE(field->chosen(), QStringLiteral("2024-11"));
             QCOMPARE(field->choices().size(), 7); // every two months: seven payments
             settle();

@@ -117,10 +117,10 @@ void TstTitleCombo::labelGlides()
     QVERIFY(f.combo->raised());
     QCOMPARE(f.combo->edit()->placeholderText(), QStringLiteral("הזנה או בחירה מהדוגמאות"));
     QVERIFY(f.combo->lift() < 1.0); // on its way
-    QVERIFY(QTest::qWaitFor([&] { return f.combo->lift() == 1.0; }, 400));
+    QVERIFY(QTest::qWaitFor([&] { return f.combo->lift() == 1.0; }, Hang::MS));
 
     f.other->setFocus();
-    QVERIFY(QTest::qWaitFor([&] { return f.combo->lift() == 0.0; }, 400));
+    QVERIFY(QTest::qWaitFor([&] { return f.combo->lift() == 0.0; }, Hang::MS));
     QVERIFY(f.combo->edit()->placeholderText().isEmpty());
 }
 
@@ -134,13 +134,13 @@ void TstTitleCombo::typedTextKeepsItUp()
     QCOMPARE(edits.count(), 1);
     f.other->setFocus();
     QVERIFY(f.combo->raised());
-    QVERIFY(QTest::qWaitFor([&] { return f.combo->lift() == 1.0; }, 400));
+    QVERIFY(QTest::qWaitFor([&] { return f.combo->lift() == 1.0; }, Hang::MS));
 
     f.combo->edit()->setFocus();
     QTest::keyClick(f.combo->edit(), Qt::Key_Backspace);
     f.other->setFocus();
     QVERIFY(!f.combo->raised());
-    QVERIFY(QTest::qWaitFor([&] { return f.combo->lift() == 0.0; }, 400));
+    QVERIFY(QTest::qWaitFor([&] { return f.combo->lift() == 0.0; }, Hang::MS));
 }
 
 void TstTitleCombo::suggestions_data()
@@ -307,7 +307,7 @@ void TstTitleCombo::shots()
     // The empty combo at rest (label inside), the filled one raised.
     if (QWidget *f = QApplication::focusWidget())
         f->clearFocus();
-    QVERIFY(QTest::qWaitFor([&] { return empty->lift() == 0.0 && filled->lift() == 1.0; }, 500));
+    QVERIFY(QTest::qWaitFor([&] { return empty->lift() == 0.0 && filled->lift() == 1.0; }, Hang::MS));
     hover(trash, true);
     QImage image(page.size(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(1);
@@ -319,3 +319,4 @@ void TstTitleCombo::shots()
 
 PELVO_TEST_MAIN(TstTitleCombo)
 #include "tst_titlecombo.moc"
+#include "tests/server/Hang.h"

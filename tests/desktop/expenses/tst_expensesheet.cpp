@@ -221,7 +221,7 @@ private Q_SLOTS:
             QTRY_VERIFY(h.app->pwAsk() != nullptr);
             h.app->pwAsk()->result.complete(false);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!s->busy(), 20000);
+        QTRY_VERIFY(!s->busy());
         QVERIFY(s->error());
         if (!error.isEmpty())
             QCOMPARE(*s->error(), error);
@@ -347,7 +347,7 @@ private Q_SLOTS:
         // next one goes.
         h.log.clear();
         s->removeButton()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(s->error(), 20000);
+        QTRY_VERIFY(s->error());
         QVERIFY(h.log.isEmpty());
         s->removeButton()->click();
         QTRY_COMPARE(h.log, QStringList{QStringLiteral("saved")});
@@ -535,7 +535,7 @@ private Q_SLOTS:
         s->noteBox()->link()->click();
         QVERIFY(s->form().adding);
         s->addPage(); // a second while the first is on its way does nothing
-        QTRY_VERIFY_WITH_TIMEOUT(!s->form().adding, 20000);
+        QTRY_VERIFY(!s->form().adding);
         // A lost answer is never sent again: the sheet looks at the upload instead.
         QCOMPARE(h.f.count("POST", "/api/expense-uploads/u1/add-page"), 1);
         const QJsonObject body = h.f.server.requestsTo("POST", "/api/expense-uploads/u1/add-page").first().json();

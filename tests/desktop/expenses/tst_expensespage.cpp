@@ -355,7 +355,7 @@ private Q_SLOTS:
         QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&page, &drop);
         QVERIFY(!page.dropping());
-        QTRY_VERIFY_WITH_TIMEOUT(page.expenseSheet() && page.expenseSheet()->appeared(), 20000);
+        QTRY_VERIFY(page.expenseSheet() && page.expenseSheet()->appeared());
         MExpenseSheet *sheet = page.expenseSheet();
         QCOMPARE(sheet->form().supplier, QStringLiteral("אופיס פלוס בע״מ"));
         QVERIFY(sheet->src() && sheet->src()->pdf);
@@ -363,10 +363,10 @@ private Q_SLOTS:
         const LocalDate day = *LocalDate::parseOrNull(sheet->form().date);
         const YearMonth month(day.year(), day.monthValue());
         sheet->save();
-        QTRY_VERIFY_WITH_TIMEOUT(!page.expenseSheet(), 20000);
+        QTRY_VERIFY(!page.expenseSheet());
         page.setMonth(month);
         const QString key = QStringLiteral("%1-%2").arg(day.year()).arg(day.monthValue(), 2, 10, QLatin1Char('0'));
-        QTRY_VERIFY_WITH_TIMEOUT(page.model().expenses() && page.model().key() == key, 20000);
+        QTRY_VERIFY(page.model().expenses() && page.model().key() == key);
         QTRY_VERIFY([&] {
             for (const Expense &e : page.shown())
                 if (e.supplierName == u"אופיס פלוס בע״מ")
@@ -446,13 +446,13 @@ private Q_SLOTS:
         f.server.queue("POST", "/api/expenses/read", {ScriptedReply::never()});
         page.read(pdfBytes() + "2", QStringLiteral("second.pdf"), false);
         QVERIFY(page.reading());
-        QVERIFY(until([&] { return reads().size() == 2 && page.expenseSheet(); }, 20000));
+        QVERIFY(until([&] { return reads().size() == 2 && page.expenseSheet(); }));
         QVERIFY(page.reading()); // the second's answer is still held
         QVERIFY(f.server.respond(reads().last().index,
                                  ScriptedReply::json(200, QByteArray(R"({"upload":"up-second","pages":1,"pending":0,)"
                                                                      R"("more":false,"documents":[{"supplierName":)"
                                                                      R"("אופיס דיפו","reference":"4512"}]})"))));
-        QTRY_VERIFY_WITH_TIMEOUT(!page.reading() && !page.sending(), 20000);
+        QTRY_VERIFY(!page.reading() && !page.sending());
         QVERIFY(page.expenseSheet());
         QCOMPARE(page.expenseSheet()->params().attach->name, QStringLiteral("first.pdf"));
         QTRY_COMPARE(f.count("POST", "/api/expenses/share"), 1);
@@ -557,7 +557,7 @@ private Q_SLOTS:
         page.show();
         page.toReceived({{pdfBytes(), QStringLiteral("a.pdf")}, {pdfBytes() + "b", QStringLiteral("b.pdf")}});
         QVERIFY(page.sending());
-        QTRY_COMPARE_WITH_TIMEOUT(toastText(*app), QStringLiteral("הקובץ נשלח לקריאה. הוא יופיע בחשבוניות שהתקבלו"), 20000);
+        QTRY_COMPARE(toastText(*app), QStringLiteral("הקובץ נשלח לקריאה. הוא יופיע בחשבוניות שהתקבלו"));
         QVERIFY(page.sending());
         clock.advance(std::chrono::milliseconds(2600));
         QTRY_COMPARE(toastText(*app), QStringLiteral("הקובץ פגום"));

@@ -104,11 +104,15 @@ struct Rig
     int sent(const QByteArray &pattern) const { return f.count("POST", pattern); }
 
     // The join task looks at its pages every 0.15 s of the clock: time moves on in
-    // those steps while the condition is awaited.
+    // those steps while the condition is awaited, each once what the step set going
+    // (reads, thumbnails in the pool, answers) has come to rest, however long that
+    // takes on a busy machine.
     bool ticking(const std::function<bool()> &condition, int steps = 400)
     {
         for (int i = 0; i < steps; ++i) {
-            if (TestServer::waitUntil(condition, 25))
+            if (!settle())
+                return false;
+            if (condition())
                 return true;
             clock.advance(150ms);
         }
@@ -129,7 +133,7 @@ struct Rig
     bool quiet()
     {
         Async::drain();
-        return f.server.waitForIdle(10000);
+        return f.server.waitForIdle();
     }
 };
 
@@ -335,7 +339,7 @@ void TestExpPagesJob::followUpLimit()
     rig.f.server.on("POST", moreOf("u1"), reading("u1", true));
     rig.job->add(photos(1));
     const auto page = rig.job->pages().first();
-    QVERIFY(until([&] { return page->done(); }, 30000));
+    QVERIFY(until([&] { return page->done(); }));
     QCOMPARE(rig.sent(moreOf("u1")), 60);
     QVERIFY(page->file()->more); // stored as it stands
     QVERIFY(page->good());

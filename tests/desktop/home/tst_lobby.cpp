@@ -187,7 +187,7 @@ private Q_SLOTS:
             QSignalSpy rebuilt(&home, &MLobby::rebuilt);
             periodPill->choose(QString::number(months));
             vatPill->choose(vat ? QStringLiteral("1") : QStringLiteral("0"));
-            QVERIFY(rebuilt.wait(5000) || !rebuilt.isEmpty());
+            QVERIFY(!rebuilt.isEmpty() || rebuilt.wait(Hang::MS));
             QCoreApplication::processEvents();
             const QString state = QStringLiteral("%1 months, VAT %2").arg(months).arg(vat);
             // The same pills, now naming the choice.
@@ -225,7 +225,7 @@ private Q_SLOTS:
         for (const auto &[months, shown] : {std::pair{3, "3 months"}, std::pair{1, "1 month"}}) {
             QSignalSpy rebuilt(&home, &MLobby::rebuilt);
             home.findChild<MChoicePill *>(QStringLiteral("periodPill"))->choose(QString::number(months));
-            QVERIFY(rebuilt.wait(5000) || !rebuilt.isEmpty());
+            QVERIFY(!rebuilt.isEmpty() || rebuilt.wait(Hang::MS));
             QCoreApplication::processEvents();
             const auto *pill = home.findChild<MChoicePill *>(QStringLiteral("periodPill"));
             QCOMPARE(I18n::t(pill->label()), QString::fromLatin1(shown));
@@ -289,7 +289,7 @@ private Q_SLOTS:
         MLobby home(*app, router);
         home.resize(1200, 900);
         home.show();
-        QVERIFY2(until([&] { return home.findChild<MError *>() != nullptr; }, 4000),
+        QVERIFY2(until([&] { return home.findChild<MError *>() != nullptr; }),
                  qPrintable(QStringLiteral("%1 reads, docs %2, error %3")
                                 .arg(f.server.requestsTo("GET", "/api/documents").size())
                                 .arg(home.model().docs().has_value())
@@ -298,9 +298,12 @@ private Q_SLOTS:
         // Retry until the refusals are used up; then the page shows.
         for (int i = 0; i < 5 && home.findChild<MError *>(); ++i) {
             QVERIFY(f.server.waitForIdle());
+            const qsizetype asked = f.server.requestsTo("GET", "/api/documents").size();
             if (MError *shown = home.findChild<MError *>())
                 shown->retryButton()->click();
-            until([&] { return lobbyShown(home); }, 1500);
+            // The retry's answer, refused or not, has come and been shown.
+            QVERIFY(until([&] { return f.server.requestsTo("GET", "/api/documents").size() > asked; }));
+            QVERIFY(settle());
         }
         QVERIFY(until([&] { return lobbyShown(home) && home.findChild<MError *>() == nullptr; }));
     }
@@ -331,7 +334,7 @@ private Q_SLOTS:
                     ++midSweep;
                 }
                 return field->revealed() >= 1;
-            }, 10000));
+            }, Hang::MS));
             field->repaint();
         }
         QVERIFY(midSweep > 0);
@@ -354,7 +357,7 @@ private Q_SLOTS:
         QVERIFY(home.docsSearch().open);
         MLobbySearch *field = home.docsHead()->field();
         QVERIFY(field);
-        QVERIFY(QTest::qWaitFor([&] { return field->hasFocus() || !field->isActiveWindow(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return field->hasFocus() || !field->isActiveWindow(); }, Hang::MS));
         QTest::keyClicks(field, typed);
         QVERIFY(home.docsSearch().searching());
         QVERIFY(!home.docRows().isEmpty());
@@ -555,7 +558,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return caseCard() == nullptr; }));
         QTRY_COMPARE(f.server.requestsTo("POST", "/api/cases/offer/close").size(), 1);
         if (answer == u"later while adding") {
-            QVERIFY(until([&] { return router.current().top().kind() == MScreen::Kind::caseForm; }, 3000));
+            QVERIFY(until([&] { return router.current().top().kind() == MScreen::Kind::caseForm; }));
             QVERIFY(app->lawyersOn());
             QCOMPARE(app->toast()->text, QStringLiteral("תיקים נוסף לתפריט"));
             QVERIFY(app->cases().shared().prefill().has_value());

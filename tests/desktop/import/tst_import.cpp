@@ -101,7 +101,7 @@ void drop(QWidget *zone, const QList<QUrl> &urls)
 
 bool caseIs(const MImport &page, const QString &key)
 {
-    return until([&] { return page.shownCase() == key; }, 20000);
+    return until([&] { return page.shownCase() == key; });
 }
 
 QStringList shownTexts(QWidget *root)
@@ -198,7 +198,7 @@ private Q_SLOTS:
         QVERIFY(!page.model().err());
         const QList<MText *> zoneTexts = step->dropZone()->findChildren<MText *>();
         QVERIFY(std::any_of(zoneTexts.cbegin(), zoneTexts.cend(), [](MText *t) { return t->text() == u"other.zip"; }));
-        QVERIFY(until([&] { return page.shownCase().startsWith(u"review:"); }, 20000));
+        QVERIFY(until([&] { return page.shownCase().startsWith(u"review:"); }));
         const QList<RecordedRequest> posts = f.server.requestsTo("POST", "/api/import/*");
         QCOMPARE(std::count_if(posts.cbegin(), posts.cend(), [](const RecordedRequest &r) { return r.path().startsWith("/api/import/upload"); }), 1);
         QVERIFY(!page.pick()); // a new run forgets the picked source
@@ -238,7 +238,7 @@ private Q_SLOTS:
         click(find<MBtn>(page.sheet(), "undoButton"));
         QVERIFY(until([&] { return page.sheet() && page.sheet()->objectName() == u"confirmSheet"; }));
         click(find<MBtn>(page.sheet(), "confirmYes"));
-        QVERIFY(until([&] { return toastIs(*app, QStringLiteral("הייבוא בוטל")); }, 20000));
+        QVERIFY(until([&] { return toastIs(*app, QStringLiteral("הייבוא בוטל")); }));
         QVERIFY(until([&] {
             const auto h = page.model().history();
             return !h.isEmpty() && h.first().status == u"undone";
@@ -276,7 +276,7 @@ private Q_SLOTS:
         step->setKind(QStringLiteral("items"));
         QCOMPARE(step->kindMenu()->currentText(), QStringLiteral("פריטים"));
         click(step->readButton());
-        QVERIFY(until([&] { return page.shownCase().startsWith(u"review:"); }, 20000));
+        QVERIFY(until([&] { return page.shownCase().startsWith(u"review:"); }));
         QCOMPARE(f.server.requestsTo("POST", "/api/import/upload").last().queryItem(QStringLiteral("kind")),
                  QStringLiteral("items"));
         page.model().reset();
@@ -299,7 +299,7 @@ private Q_SLOTS:
         form->fields().at(1)->edit()->selectAll();
         ViewkitTest::typeText(form->fields().at(1)->edit(), QStringLiteral("demo1234"));
         click(form->connectButton());
-        QVERIFY(until([&] { return page.shownCase().startsWith(u"review:"); }, 20000));
+        QVERIFY(until([&] { return page.shownCase().startsWith(u"review:"); }));
         QVERIFY(page.model().values().isEmpty()); // the typed secret is gone
     }
 
@@ -322,7 +322,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         step->take({QUrl::fromLocalFile(made(dir, QStringLiteral("ezcount-backup.zip")))});
         QVERIFY(caseIs(page, QStringLiteral("auto")));
-        QVERIFY(until([&] { return page.model().autoPlan() && page.model().autoPlan()->finished; }, 20000));
+        QVERIFY(until([&] { return page.model().autoPlan() && page.model().autoPlan()->finished; }));
         QVERIFY(until([&] { return find<MBtn>(&page, "autoRetry") && find<QWidget>(&page, "vatYes"); }));
         QVERIFY(!find<MBtn>(find<QWidget>(&page, "autoRow0"), "autoSwitch")); // the business the user is in
         click(find<MImportChoice>(&page, "vatYes"));
@@ -332,8 +332,8 @@ private Q_SLOTS:
         }));
         QVERIFY(until([&] { return page.model().autoPlan()->items[0].inReports; }));
         click(find<MBtn>(&page, "autoRetry"));
-        QVERIFY(until([&] { return !page.model().autoPlan()->items[1].held; }, 20000));
-        QVERIFY2(until([&] { return page.model().autoPlan()->items[1].status == u"done"; }, 20000),
+        QVERIFY(until([&] { return !page.model().autoPlan()->items[1].held; }));
+        QVERIFY2(until([&] { return page.model().autoPlan()->items[1].status == u"done"; }),
                  qPrintable(page.model().autoPlan()->items[1].status + u' ' + QString::number(f.count("POST", "/api/import/auto"))
                             + (page.model().autoLooping() ? u" looping" : u" idle")));
         QVERIFY(until([&] { return find<MBtn>(find<QWidget>(&page, "autoRow1"), "autoSwitch") != nullptr; }));
@@ -360,7 +360,7 @@ private Q_SLOTS:
         ImportModel &model = app->feature<ImportModel>();
         QVERIFY(!model.onScreen());
         model.upload(QStringLiteral("ezcount-backup"), QString(), {Picked{file, QStringLiteral("ezcount-backup.zip")}});
-        QVERIFY(until([&] { return model.autoPlan() && model.autoPlan()->finished; }, 20000));
+        QVERIFY(until([&] { return model.autoPlan() && model.autoPlan()->finished; }));
         QVERIFY(until([&] { return root.toastView()->toast() && root.toastView()->toast()->action == u"הצגה"; }));
         QVERIFY(until([&] { return root.toastView()->actionButton()->isVisible(); }));
         QTest::mouseClick(root.toastView()->actionButton(), Qt::LeftButton);
@@ -396,7 +396,7 @@ private Q_SLOTS:
         page.setPick(QStringLiteral("greeninvoice-backup"));
         qobject_cast<MImportFile *>(page.shown())->take({QUrl::fromLocalFile(big)});
         QVERIFY(caseIs(page, QStringLiteral("sending")));
-        QVERIFY(until([&] { return page.shownCase().startsWith(u"review:"); }, 60000));
+        QVERIFY(until([&] { return page.shownCase().startsWith(u"review:"); }));
         const QList<RecordedRequest> puts = f.server.requestsTo("PUT", "/demo-bucket/*");
         QCOMPARE(puts.size(), 2);
         QVERIFY(!puts.first().hasHeader("Content-Range"));
@@ -436,8 +436,8 @@ private Q_SLOTS:
         page.setPick(pick);
         QTemporaryDir dir;
         qobject_cast<MImportFile *>(page.shown())->take({QUrl::fromLocalFile(made(dir, file))});
-        QVERIFY(until([&] { return page.shownCase().startsWith(u"review:"); }, 20000));
-        const QList<ImportBatch> past = Async::waitFor(apiOf(*app).importHistory(), std::chrono::seconds(20));
+        QVERIFY(until([&] { return page.shownCase().startsWith(u"review:"); }));
+        const QList<ImportBatch> past = Async::waitFor(apiOf(*app).importHistory());
         QVERIFY(!past.isEmpty());
         QCOMPARE(past.first().source, source); // the newest run
         QCOMPARE(importName(past.first().source), label);
@@ -497,7 +497,7 @@ private Q_SLOTS:
         page.setOpened(u"b:" + page.model().backups().first().id);
         QVERIFY(page.sheet());
         click(find<MBtn>(page.sheet(), "importAgain"));
-        QVERIFY(until([&] { return page.shownCase().startsWith(u"review:"); }, 20000));
+        QVERIFY(until([&] { return page.shownCase().startsWith(u"review:"); }));
         QVERIFY(!page.sheet());
     }
 
@@ -543,7 +543,7 @@ private Q_SLOTS:
                 shoot(QStringLiteral("import-api"));
                 page.setPick(QStringLiteral("greeninvoice-backup"));
                 qobject_cast<MImportFile *>(page.shown())->take({QUrl::fromLocalFile(zip)});
-                QVERIFY(until([&] { return page.shownCase().startsWith(u"review:"); }, 20000));
+                QVERIFY(until([&] { return page.shownCase().startsWith(u"review:"); }));
                 shoot(QStringLiteral("import-review"));
                 page.model().commit(true, true);
                 QVERIFY(caseIs(page, QStringLiteral("state:done")));
@@ -557,7 +557,7 @@ private Q_SLOTS:
                 page.model().reset();
                 page.setPick(QStringLiteral("ezcount-backup"));
                 qobject_cast<MImportFile *>(page.shown())->take({QUrl::fromLocalFile(made(dir, QStringLiteral("ezcount.zip")))});
-                QVERIFY(until([&] { return page.model().autoPlan() && page.model().autoPlan()->finished; }, 20000));
+                QVERIFY(until([&] { return page.model().autoPlan() && page.model().autoPlan()->finished; }));
                 shoot(QStringLiteral("import-plan"));
                 page.model().finishAuto();
                 QVERIFY(until([&] { return page.shownCase() == u"home"; }));
@@ -643,7 +643,7 @@ private Q_SLOTS:
                 QVERIFY(caseIs(page, QStringLiteral("home")));
                 page.setPick(QStringLiteral("greeninvoice-backup"));
                 qobject_cast<MImportFile *>(page.shown())->take({QUrl::fromLocalFile(zip)});
-                QVERIFY(until([&] { return page.shownCase().startsWith(u"review:"); }, 20000));
+                QVERIFY(until([&] { return page.shownCase().startsWith(u"review:"); }));
                 *hold = true;
                 page.model().commit(true, true);
                 QVERIFY(caseIs(page, QStringLiteral("state:committing")));

@@ -54,8 +54,7 @@ struct ItaWindow : PageHost<MItaConnect>
 bool switchTo(AppModel &m, const char *business)
 {
     m.switchBusiness(QString::fromLatin1(business));
-    return until([&] { return m.phase() == Phase::ready && m.business() && m.business()->id == QLatin1String(business); },
-                 20000);
+    return until([&] { return m.phase() == Phase::ready && m.business() && m.business()->id == QLatin1String(business); });
 }
 
 } // namespace
@@ -121,7 +120,7 @@ private Q_SLOTS:
         clickCentre(w.named<MAzAdd>("itaRenew"));
         QVERIFY(until([&] { return w.page->overlay() != nullptr && !w.page->model().busy(); }));
         if (!MacWebWindow::program().isEmpty() && QFile::exists(MacWebWindow::program())) {
-            QVERIFY(until([&] { return w.page->pageFailed(); }, 30000));
+            QVERIFY(until([&] { return w.page->pageFailed(); }));
             QVERIFY(w.named<MText>("itaOpenFailed")->isVisible());
             QCOMPARE(w.page->overlayButton()->title(), QStringLiteral("סיום"));
         }
@@ -190,13 +189,13 @@ private Q_SLOTS:
             w.page->model().setUrl(QString::fromUtf8(server) + QStringLiteral("/consent-page"));
             QVERIFY(until([&] { return w.page->overlay() != nullptr; }));
             if (ita == "denied") {
-                QVERIFY(until([&] { return w.page->model().failed(); }, 30000));
+                QVERIFY(until([&] { return w.page->model().failed(); }));
                 QCOMPARE(w.page->overlayButton()->title(), QStringLiteral("סיום"));
                 clickCentre(w.page->overlayButton());
                 QVERIFY(until([&] { return w.page->overlay() == nullptr; }));
                 QVERIFY(!w.page->model().failed());
             } else {
-                QVERIFY(until([&] { return w.page->overlay() == nullptr; }, 30000));
+                QVERIFY(until([&] { return w.page->overlay() == nullptr; }));
                 QCOMPARE(toastText(*s.m), QStringLiteral("העסק מחובר לרשות המיסים"));
             }
         }
@@ -212,7 +211,7 @@ private Q_SLOTS:
         s.f.server.on("GET", "/broken-consent", ScriptedReply::closeConnection());
         w.page->model().setUrl(s.m->sessionStore().serverUrl() + QStringLiteral("/broken-consent"));
         QVERIFY(until([&] { return w.page->overlay() != nullptr; }));
-        QVERIFY(until([&] { return w.page->pageFailed(); }, 30000));
+        QVERIFY(until([&] { return w.page->pageFailed(); }));
         QVERIFY(w.named<MText>("itaOpenFailed")->isVisible());
         QCOMPARE(w.page->overlayButton()->title(), QStringLiteral("סיום"));
         clickCentre(w.page->overlayButton());
@@ -263,7 +262,7 @@ private Q_SLOTS:
         // The application-wide read may have joined the page's: spend what is left.
         s.f.http->forgetAll();
         try {
-            Async::waitFor(s.f.api->consent(), std::chrono::seconds(10));
+            Async::waitFor(s.f.api->consent());
         } catch (const ApiException &) {
             // the leftover refusal, spent
         }
@@ -275,7 +274,7 @@ private Q_SLOTS:
         const QDir out = ViewkitTest::shotsDir(QStringLiteral("itaconnect"));
         // The law office connected: its consent asked for and come back.
         QVERIFY(switchTo(*s.m, DemoService::LAW_BUSINESS));
-        Async::waitFor(s.f.api->itaConnect(), std::chrono::seconds(10));
+        Async::waitFor(s.f.api->itaConnect());
         QVERIFY(demoConsentReturns(s.m->sessionStore().serverUrl(), s.m->sessionStore().cookie()));
         const QString standIn = s.m->sessionStore().serverUrl() + QStringLiteral("/consent-shot");
         s.f.server.on("GET", "/consent-shot",

@@ -84,11 +84,11 @@ private Q_SLOTS:
             [&seen](std::optional<QString> at, std::optional<QString> ita) { seen.append({at, ita}); });
         view->resize(460, 240);
         view->show();
-        QVERIFY(QTest::qWaitFor([&] { return view->webWindow()->processId() != 0; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return view->webWindow()->processId() != 0; }, Hang::MS));
         const qint64 pid = view->webWindow()->processId();
         QVERIFY(!procFile(pid, "cmdline").contains("s3cr3t"));
         QVERIFY(!procFile(pid, "environ").contains("s3cr3t"));
-        QVERIFY(QTest::qWaitFor([&] { return seen.size() >= 2; }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return seen.size() >= 2; }, Hang::MS));
         QCOMPARE(seen[0].address, server.baseUrl() + "/consent");
         QCOMPARE(seen[0].ita, std::nullopt);
         QCOMPARE(seen[1].address, server.baseUrl() + "/api/ita/callback?state=1");
@@ -101,7 +101,7 @@ private Q_SLOTS:
 
         // The view going ends the program, without waiting for it here.
         view.reset();
-        QVERIFY(QTest::qWaitFor([&] { return gone(pid); }, 15000));
+        QVERIFY(QTest::qWaitFor([&] { return gone(pid); }, Hang::MS));
     }
 
     // Stand-ins for the program: what the view makes of what it says and does.
@@ -141,12 +141,12 @@ private Q_SLOTS:
         const QPointer<QProcess> program = view.findChild<QProcess *>();
         QVERIFY(program);
         const QStringList expected = outcome.split(u' ');
-        QVERIFY(QTest::qWaitFor([&] { return events.size() >= expected.size(); }, 15000));
+        QVERIFY(QTest::qWaitFor([&] { return events.size() >= expected.size(); }, Hang::MS));
         // Nothing more comes of it: a program that ends after "closed" did not fail.
         // What is left to come is the program's end, told as it happens; one still
         // asleep has said all it will.
         if (ends)
-            QVERIFY(QTest::qWaitFor([&] { return !program || program->state() == QProcess::NotRunning; }, 15000));
+            QVERIFY(QTest::qWaitFor([&] { return !program || program->state() == QProcess::NotRunning; }, Hang::MS));
         QCOMPARE(events, expected);
         QCOMPARE(view.failedToOpen(), outcome == u"failed");
         if (outcome == u"failed") {
@@ -162,7 +162,7 @@ private Q_SLOTS:
         MItaWebView view(QStringLiteral("https://x/"), server.baseUrl(), std::nullopt, {});
         QSignalSpy failed(&view, &MItaWebView::openFailed);
         view.show();
-        QVERIFY(failed.wait(10000) || failed.size() == 1);
+        QVERIFY(failed.size() == 1 || failed.wait(Hang::MS));
         QVERIFY(view.failedToOpen());
     }
 
@@ -175,9 +175,9 @@ private Q_SLOTS:
         auto view = std::make_unique<MItaWebView>(QStringLiteral("https://ita.example/c?a=1"), server.baseUrl(),
                                                   QStringLiteral("sid=abc"), MItaWebView::OnPageFinished());
         view->show();
-        QVERIFY(QTest::qWaitFor([&] { return countLines(heard) >= 1; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return countLines(heard) >= 1; }, Hang::MS));
         view->findChild<MBtn *>(QStringLiteral("itaFront"))->click();
-        QVERIFY(QTest::qWaitFor([&] { return countLines(heard) >= 2; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return countLines(heard) >= 2; }, Hang::MS));
         QFile file(heard);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = file.readAll().split('\n');
@@ -196,7 +196,7 @@ private Q_SLOTS:
         const qint64 pid = view->webWindow()->processId();
         QVERIFY(pid);
         view.reset();
-        QVERIFY(QTest::qWaitFor([&] { return gone(pid); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return gone(pid); }, Hang::MS));
     }
 
 private:

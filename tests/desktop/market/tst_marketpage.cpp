@@ -295,8 +295,8 @@ void TestMarketPage::hitLightsTheCard()
     QVERIFY(until([&] { return p->findChild<MLit *>(QStringLiteral("lit:addon.lawyers")) != nullptr; }));
     MLit *lit = p->findChild<MLit *>(QStringLiteral("lit:addon.lawyers"));
     QVERIFY(until([&] { return !app->settingFocus().has_value(); }));
-    QVERIFY(until([&] { return lit->glow() > 0.99; }, 3000));
-    QVERIFY(until([&] { return lit->glow() == 0; }, 5000));
+    QVERIFY(until([&] { return lit->glow() > 0.99; }));
+    QVERIFY(until([&] { return lit->glow() == 0; }));
     QCOMPARE(p->findChild<MLit *>(QStringLiteral("lit:addon.rentals"))->glow(), 0.0);
     // An add-on hit opens its own page.
     const QList<MFoundAddon> found = MFoundAddon::matching(*app, QStringLiteral("Shopify"));

@@ -216,7 +216,7 @@ void TestMacFile::onlyRegularFilesAreRead()
         path = target;
 
     Task<MacFile::Prepared> reading = MacIntake::read(path, MacIntake::Links(links));
-    QVERIFY(QTest::qWaitFor([&] { return reading.isDone(); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return reading.isDone(); }, Hang::MS));
     try {
         const MacFile::Prepared ready = Async::waitFor(std::move(reading));
         QVERIFY(read);
@@ -307,3 +307,4 @@ void TestMacFile::jpgName()
 
 PELVO_TEST_MAIN(TestMacFile)
 #include "tst_macfile.moc"
+#include "tests/server/Hang.h"

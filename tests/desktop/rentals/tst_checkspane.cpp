@@ -711,7 +711,7 @@ private Q_SLOTS:
             if (row.checks.isEmpty())
                 continue;
             ++withCheques;
-            const Rental x = Async::waitFor(apiOf(app).rental(row.id), std::chrono::seconds(10));
+            const Rental x = Async::waitFor(apiOf(app).rental(row.id));
             QStringList ids;
             for (const RentalCheck &k : x.checks) {
                 ids.append(k.id);
@@ -733,8 +733,8 @@ private Q_SLOTS:
         }
         QVERIFY(withCheques >= 5);
         QVERIFY(!monthCheque.isEmpty());
-        Async::waitFor(apiOf(app).depositCheck(monthCheque), std::chrono::seconds(10));
-        const Rental after = Async::waitFor(apiOf(app).rental(monthLease), std::chrono::seconds(10));
+        Async::waitFor(apiOf(app).depositCheck(monthCheque));
+        const Rental after = Async::waitFor(apiOf(app).rental(monthLease));
         const auto k = std::find_if(after.checks.cbegin(), after.checks.cend(), [&](const RentalCheck &c) { return c.id == monthCheque; });
         QVERIFY(k != after.checks.cend());
         QCOMPARE(k->status, QStringLiteral("deposited"));

@@ -501,12 +501,12 @@ void TestBackground::panelDropZone()
     QCoreApplication::sendEvent(zone, &enter);
     QVERIFY(enter.isAccepted());
     QVERIFY(zone->dropping());
-    QVERIFY(until([zone] { return zone->height() == 118; }, 2000));
+    QVERIFY(until([zone] { return zone->height() == 118; }));
 
     QDragLeaveEvent leave;
     QCoreApplication::sendEvent(zone, &leave);
     QVERIFY(!zone->dropping());
-    QVERIFY(until([zone] { return zone->height() == 64; }, 2000));
+    QVERIFY(until([zone] { return zone->height() == 64; }));
 
     QCoreApplication::sendEvent(zone, &enter);
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);

@@ -49,11 +49,11 @@ struct Session
             return false;
         m = &f.make();
         try {
-            Async::waitFor(m->demoLogin(), std::chrono::seconds(20));
+            Async::waitFor(m->demoLogin());
         } catch (...) {
             return false;
         }
-        return until([&] { return m->phase() == Phase::ready && m->me().has_value(); }, 20000);
+        return until([&] { return m->phase() == Phase::ready && m->me().has_value(); });
     }
 };
 

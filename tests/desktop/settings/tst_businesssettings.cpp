@@ -60,8 +60,7 @@ struct BizWindow : PageHost<MBusinessSettings>
 bool openBusiness(AppModel &m, const char *business)
 {
     m.switchBusiness(QString::fromLatin1(business));
-    return until([&] { return m.phase() == Phase::ready && m.business() && m.business()->id == QLatin1String(business); },
-                 20000);
+    return until([&] { return m.phase() == Phase::ready && m.business() && m.business()->id == QLatin1String(business); });
 }
 
 } // namespace
@@ -245,7 +244,7 @@ private Q_SLOTS:
         clickCentre(w.named<MBtn>("deactivate"));
         QVERIFY(w.page->layerShown().isEmpty());
         QVERIFY(until([&] { return s.f.count("POST", "/api/business/deactivate") == 1; }));
-        QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("״%1״ אינו פעיל עכשיו").arg(name); }, 20000));
+        QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("״%1״ אינו פעיל עכשיו").arg(name); }));
         QVERIFY(until([&] { return s.m->phase() == Phase::ready && s.m->business().has_value(); }));
         QVERIFY(s.f.server.requestsTo("POST", "/api/business/deactivate").last().body.isEmpty());
     }
@@ -278,7 +277,7 @@ private Q_SLOTS:
         clickCentre(w.named<MBtn>("leave"));
         QVERIFY(w.page->layerShown().isEmpty());
         QVERIFY(until([&] { return s.f.count("POST", "/api/members/leave") == 1; }));
-        QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("יצאת מ") + name; }, 20000));
+        QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("יצאת מ") + name; }));
         QVERIFY(until([&] { return s.m->phase() == Phase::ready && s.m->business().has_value(); }));
     }
 

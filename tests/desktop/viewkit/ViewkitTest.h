@@ -7,6 +7,7 @@
 #include "Desktop/Palette.h"
 #include "Desktop/RubikFont.h"
 #include "Desktop/Theme.h"
+#include "tests/server/Hang.h"
 
 #include <QAbstractAnimation>
 #include <QApplication>
@@ -123,7 +124,7 @@ inline bool moving()
 // it by the time a person looks. Runs the work already queued (layouts, deferred
 // calls, resumed tasks, widgets let go) until no animation of a shown window runs;
 // false when one still does at the time-out.
-inline bool atRest(int timeoutMs = 5000)
+inline bool atRest(int timeoutMs = Hang::MS)
 {
     return QTest::qWaitFor(
         [] {

@@ -97,7 +97,7 @@ private Q_SLOTS:
         QApplication::setActiveWindow(&f.window);
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         f.field->setFocus(Qt::OtherFocusReason);
-        QVERIFY(QTest::qWaitFor([] { return qobject_cast<QLineEdit *>(focused()) != nullptr; }));
+        QVERIFY(QTest::qWaitFor([] { return qobject_cast<QLineEdit *>(focused()) != nullptr; }, Hang::MS));
 
         // Row by row, each row from the reading side: button before link in
         // English, and in Hebrew as well (the button stands on the right there).
@@ -161,3 +161,4 @@ private Q_SLOTS:
 
 PELVO_TEST_MAIN(TestKeyboard)
 #include "tst_keyboard.moc"
+#include "tests/server/Hang.h"

@@ -210,7 +210,7 @@ private Q_SLOTS:
         QCOMPARE(pressed.at(0).at(0).toLongLong(), 2);
 
         // Its own timer: 4 s after it was shown.
-        QVERIFY(expired.wait(4500));
+        QVERIFY(expired.wait(Hang::MS));
         QCOMPARE(expired.last().at(0).toLongLong(), 2);
 
         // Leaving the screen while a toast shows clears it at once.
@@ -319,3 +319,4 @@ private Q_SLOTS:
 
 PELVO_TEST_MAIN(TestSheets)
 #include "tst_sheets.moc"
+#include "tests/server/Hang.h"

@@ -144,7 +144,7 @@ void TestShellKeys::tabStaysInEveryLayer()
         side->setFocus(Qt::MouseFocusReason);
         QPointer<QWidget> layer = make(shell->screensArea());
         layer->show();
-        QVERIFY2(QTest::qWaitFor([&] { return layer && layer->isVisible(); }), name);
+        QVERIFY2(QTest::qWaitFor([&] { return layer && layer->isVisible(); }, Hang::MS), name);
         QCoreApplication::processEvents();
         // Forward and back, many times over: never out of the layer.
         for (const bool back : {false, true}) {
@@ -167,3 +167,4 @@ void TestShellKeys::tabStaysInEveryLayer()
 
 PELVO_TEST_MAIN(TestShellKeys)
 #include "tst_shell_keys.moc"
+#include "tests/server/Hang.h"

@@ -386,7 +386,7 @@ private Q_SLOTS:
         bar.activateWindow();
         QLineEdit *field = bar.searchField();
         router.askSearch();
-        QVERIFY(QTest::qWaitFor([field] { return field->hasFocus(); }, 2000));
+        QVERIFY(QTest::qWaitFor([field] { return field->hasFocus(); }, Hang::MS));
         QVERIFY(bar.recentShown());
         field->setText(QStringLiteral("   "));
         QTest::keyClick(field, Qt::Key_Return);
@@ -402,7 +402,7 @@ private Q_SLOTS:
         QVERIFY(!field->hasFocus());
         // Escape empties the field and leaves it.
         router.askSearch();
-        QVERIFY(QTest::qWaitFor([field] { return field->hasFocus(); }, 2000));
+        QVERIFY(QTest::qWaitFor([field] { return field->hasFocus(); }, Hang::MS));
         QTest::keyClick(field, Qt::Key_Escape);
         QCOMPARE(bar.query(), QString());
         QVERIFY(!field->hasFocus());
@@ -448,3 +448,4 @@ private Q_SLOTS:
 
 PELVO_TEST_MAIN(TestShellNav)
 #include "tst_shell_nav.moc"
+#include "tests/server/Hang.h"

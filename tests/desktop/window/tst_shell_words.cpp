@@ -116,8 +116,7 @@ void TestShellWords::englishScreens()
                 drawn = ViewkitTest::drawnTexts(&shell);
                 return std::any_of(drawn.cbegin(), drawn.cend(),
                                    [&](const ViewkitTest::DrawnText &t) { return c.shows.match(t.text).hasMatch(); });
-            },
-            8000);
+            });
         const QString name = QString::fromLatin1(c.name);
         if (!ready) {
             QStringList texts;

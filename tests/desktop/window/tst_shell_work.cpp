@@ -65,7 +65,7 @@ struct Tabs
 // are drawn, then the pages (or a message); never an empty area meanwhile.
 void pdfShowsAfterIssue(MDocPage &page)
 {
-    QVERIFY(until([&] { return page.pdfPane() != nullptr; }, 8000)); // the page's spinner until its detail
+    QVERIFY(until([&] { return page.pdfPane() != nullptr; })); // the page's spinner until its detail
     MDocPdfPane *pane = page.pdfPane();
     bool empty = false;
     const bool done = until(
@@ -77,8 +77,7 @@ void pdfShowsAfterIssue(MDocPage &page)
             if (pane->isVisible() && !pages && !error && !pane->placeholder()->isVisible())
                 empty = true;
             return pages || error;
-        },
-        8000);
+        });
     QVERIFY(!empty);
     QVERIFY(done);
     QCOMPARE(pane->showing(), QStringLiteral("real"));
@@ -97,7 +96,7 @@ void linkOnBankPage(AppModel &app, MCash &cash, const Doc &receipt)
     cash.setOpen(txId);
     CashTxWindow *window = cash.txWindow();
     QVERIFY(window);
-    QVERIFY(until([&] { return window->sug().has_value(); }, 8000));
+    QVERIFY(until([&] { return window->sug().has_value(); }));
     const auto offered = std::find_if(window->sug()->documents.cbegin(), window->sug()->documents.cend(),
                                       [&](const SuggestDoc &d) { return d.id == receipt.id; });
     QVERIFY(offered != window->sug()->documents.cend());
@@ -110,8 +109,7 @@ void linkOnBankPage(AppModel &app, MCash &cash, const Doc &receipt)
                 if (t.id == txId)
                     return t.document && t.document->label() == label;
             return false;
-        },
-        8000));
+        }));
     QCOMPARE(app.toast()->text, QStringLiteral("%1 שויך לתנועה").arg(label));
 }
 
@@ -136,7 +134,7 @@ void TestShellWork::newClientsWorkShowsInEveryList()
     Fixture f;
     AppModel *app = readyDemo(f);
     QVERIFY(app);
-    QVERIFY(until([&] { return app->catalog().has_value(); }, 8000));
+    QVERIFY(until([&] { return app->catalog().has_value(); }));
     Client fresh;
     fresh.name = QStringLiteral("סטודיו נגה");
     fresh.email = QStringLiteral("noga@example.com");
@@ -168,11 +166,11 @@ void TestShellWork::newClientsWorkShowsInEveryList()
         QCoreApplication::processEvents();
     }
     QVERIFY(lobby() && docs() && drafts() && client() && bank());
-    QVERIFY(until([&] { return lobby()->model().docs().has_value(); }, 8000));
-    QVERIFY(until([&] { return docs()->model().shown().has_value(); }, 8000));
-    QVERIFY(until([&] { return drafts()->model().shown().has_value(); }, 8000));
-    QVERIFY(until([&] { return client()->model().docs().has_value(); }, 8000));
-    QVERIFY(until([&] { return bank()->model().loaded(); }, 8000));
+    QVERIFY(until([&] { return lobby()->model().docs().has_value(); }));
+    QVERIFY(until([&] { return docs()->model().shown().has_value(); }));
+    QVERIFY(until([&] { return drafts()->model().shown().has_value(); }));
+    QVERIFY(until([&] { return client()->model().docs().has_value(); }));
+    QVERIFY(until([&] { return bank()->model().loaded(); }));
     QVERIFY(client()->model().docs()->isEmpty());
 
     // The work goes on in a tab of its own: the type step of the new client, a tax
@@ -180,12 +178,12 @@ void TestShellWork::newClientsWorkShowsInEveryList()
     const QUuid work = open(MScreen::wtype(clientId));
     MWizType *wizard = screenIn<MWizType>(shell, work);
     QVERIFY(wizard);
-    QVERIFY(until([&] { return wizard->tile(QStringLiteral("tax_invoice")) != nullptr; }, 8000));
+    QVERIFY(until([&] { return wizard->tile(QStringLiteral("tax_invoice")) != nullptr; }));
     wizard->tile(QStringLiteral("tax_invoice"))->click();
-    QVERIFY(until([&] { return screenIn<MEditor>(shell, work) != nullptr; }, 8000));
+    QVERIFY(until([&] { return screenIn<MEditor>(shell, work) != nullptr; }));
     MEditor *editor = screenIn<MEditor>(shell, work);
     const std::shared_ptr<EditorModel> model = editor->model();
-    QVERIFY(until([&] { return model->detail().has_value(); }, 8000));
+    QVERIFY(until([&] { return model->detail().has_value(); }));
     const QString id = model->docId();
     QTest::mouseClick(editor->addLineButton(), Qt::LeftButton);
     model->editLineDesc(QStringLiteral("עיצוב מיתוג"));
@@ -193,11 +191,11 @@ void TestShellWork::newClientsWorkShowsInEveryList()
     line.price = QStringLiteral("2400");
     model->editLineBuf(line);
     model->commitLine();
-    QVERIFY(until([&] { return !model->dirty() && !model->saving() && model->lines().size() == 1; }, 8000));
+    QVERIFY(until([&] { return !model->dirty() && !model->saving() && model->lines().size() == 1; }));
 
     // The draft: in the drafts list and on the client's page, not among the issued.
     const auto drawn = [&](const char *where, const std::function<bool()> &found) {
-        return until(found, 8000) ? QString() : QString::fromLatin1(where);
+        return until(found) ? QString() : QString::fromLatin1(where);
     };
     QCOMPARE(drawn("drafts list", [&] { return hasDoc(drafts()->list(), id, QStringLiteral("draft")); }), QString());
     QCOMPARE(drawn("client page", [&] { return hasDoc(*client()->model().docs(), id, QStringLiteral("draft")); }),
@@ -210,7 +208,7 @@ void TestShellWork::newClientsWorkShowsInEveryList()
     editor->openSummary();
     QVERIFY2(editor->sheetKey() == u"issue", qPrintable(editor->issueError().value_or(QString())));
     editor->issue(false);
-    QVERIFY(until([&] { return screenIn<MDocPage>(shell, work) != nullptr; }, 8000));
+    QVERIFY(until([&] { return screenIn<MDocPage>(shell, work) != nullptr; }));
     QCOMPARE(drawn("income list", [&] { return hasDoc(docs()->list(), id, QStringLiteral("issued")); }), QString());
     QCOMPARE(drawn("home card", [&] { return hasDoc(lobby()->docRows(), id, QStringLiteral("issued")); }), QString());
     QCOMPARE(drawn("client page", [&] { return hasDoc(*client()->model().docs(), id, QStringLiteral("issued")); }),
@@ -228,28 +226,27 @@ void TestShellWork::newClientsWorkShowsInEveryList()
     pdfShowsAfterIssue(*page);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(until([&] { return page->model().detail().has_value(); }, 8000));
+    QVERIFY(until([&] { return page->model().detail().has_value(); }));
     QCOMPARE(DocPageRules::clientDelivery(*page->model().detail()), QStringLiteral("עוד לא נשלח"));
     page->setSendOpen(true);
     QVERIFY(until([&] { return page->sendSheet() != nullptr; }));
     page->sendSheet()->toField()->setText(fresh.email);
     page->sendSheet()->email();
-    QVERIFY(until([&] { return DocPageRules::clientDelivery(*page->model().detail()) == u"נשלח"; }, 8000));
+    QVERIFY(until([&] { return DocPageRules::clientDelivery(*page->model().detail()) == u"נשלח"; }));
 
     // A receipt for the invoice, issued: it carries the invoice's amount and pays it.
     page->receiptDoc(*page->model().detail());
-    QVERIFY(until([&] { return screenIn<MEditor>(shell, work) != nullptr; }, 8000));
+    QVERIFY(until([&] { return screenIn<MEditor>(shell, work) != nullptr; }));
     editor = screenIn<MEditor>(shell, work);
     const std::shared_ptr<EditorModel> receipt = editor->model();
     // Its payment opens filled with the invoice's open amount; "עדכון" takes it.
-    QVERIFY(until([&] { return receipt->detail().has_value() && receipt->payBuf().suggested; }, 8000));
+    QVERIFY(until([&] { return receipt->detail().has_value() && receipt->payBuf().suggested; }));
     QCOMPARE(Decimal::strict(QString(receipt->payBuf().amount).remove(u',')), std::optional<Decimal>(Decimal(2832)));
     QTest::mouseClick(editor->commitPayButton(), Qt::LeftButton);
     QVERIFY(until(
         [&] {
             return receipt->payments().size() == 1 && receipt->editPay() < 0 && !receipt->saving() && !receipt->dirty();
-        },
-        8000));
+        }));
     QCOMPARE(receipt->payments().first().amount, std::optional<Decimal>(Decimal(2832)));
     const QString receiptId = receipt->docId();
     receipt->setIssueDate(israelToday());
@@ -257,7 +254,7 @@ void TestShellWork::newClientsWorkShowsInEveryList()
     editor->openSummary();
     QVERIFY2(editor->sheetKey() == u"issue", qPrintable(editor->issueError().value_or(QString())));
     editor->issue(false);
-    QVERIFY(until([&] { return screenIn<MDocPage>(shell, work) != nullptr; }, 8000));
+    QVERIFY(until([&] { return screenIn<MDocPage>(shell, work) != nullptr; }));
     QCOMPARE(drawn("receipt in income list",
                    [&] { return hasDoc(docs()->list(), receiptId, QStringLiteral("issued")); }),
              QString());

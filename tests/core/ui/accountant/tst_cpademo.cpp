@@ -35,7 +35,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return app.phase() == Phase::ready && app.business() && !app.businesses().isEmpty(); }));
         CpaFiles &m = CpaFiles::shared();
         Task<bool> booting = m.boot(app);
-        const bool lands = Async::waitFor(std::move(booting), std::chrono::seconds(20));
+        const bool lands = Async::waitFor(std::move(booting));
         QVERIFY(lands);
         QCOMPARE(int(m.files().size()), DemoAccountant::CLIENTS);
         QCOMPARE(cpaZipParts(int(m.files().size()), CPA_ZIP_PER).size(), 3);
@@ -60,7 +60,7 @@ private Q_SLOTS:
         QVERIFY(app);
         CpaFiles &m = CpaFiles::shared();
         Task<bool> booting = m.boot(*app);
-        QVERIFY(!Async::waitFor(std::move(booting), std::chrono::seconds(20))); // an owner has no files
+        QVERIFY(!Async::waitFor(std::move(booting))); // an owner has no files
         QVERIFY(!m.on(CpaFiles::ownerOf(*app)));
         ModelPtr<YearEndModel> ye(new YearEndModel(*app));
         ye->load();

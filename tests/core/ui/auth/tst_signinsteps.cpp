@@ -81,7 +81,7 @@ void TstSignInSteps::outcomes()
         if (thrown)
             throw std::runtime_error("not the server's");
     });
-    const SignInSteps::Outcome out = Async::waitFor(std::move(running), std::chrono::seconds(20));
+    const SignInSteps::Outcome out = Async::waitFor(std::move(running));
     QCOMPARE(int(out.kind), kind);
     QCOMPARE(out.message, message);
     QCOMPARE(a->f.count("POST", "/api/auth/code"), 1);

@@ -386,7 +386,7 @@ void TstCaseModels::picksCheckedOffTheMainThread()
     QTimer::singleShot(0, l.app, [&] { ticked = true; });
     m->addFiles({path});
     QVERIFY(!fifo.rescued()); // returned at once
-    QVERIFY(until([&] { return ticked && toastIs(*l.app, caseToast); }, 30000));
+    QVERIFY(until([&] { return ticked && toastIs(*l.app, caseToast); }));
     QVERIFY(!fifo.rescued());
     QCOMPARE(l.f.count("POST", files), sent + (voucherError.isEmpty() ? 1 : 0));
     if (voucherError.isEmpty())

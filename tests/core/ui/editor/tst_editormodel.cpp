@@ -26,7 +26,7 @@ QJsonArray oneLine(const char *description = "שעת עבודה", const char *pr
 // Waits for the network while the fake clock stands still.
 bool net(const std::function<bool()> &condition)
 {
-    return until(condition, 8000);
+    return until(condition);
 }
 
 } // namespace

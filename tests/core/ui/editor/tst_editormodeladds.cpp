@@ -28,7 +28,7 @@ std::shared_ptr<EditorModel> openPractice(EditorFixture &fx, const QString &id)
     fx.made.push_back(model);
     model->start();
     until([&] { return model->detail().has_value(); });
-    until([&] { return model->items().has_value(); }, 3000);
+    until([&] { return model->items().has_value(); });
     settle();
     return model;
 }
@@ -58,14 +58,14 @@ void TestEditorModelAdds::goneOn404()
     QVERIFY(fx.ready());
     auto m = fx.make(QStringLiteral("nothere"));
     m->start();
-    QVERIFY(until([&] { return m->gone(); }, 8000));
+    QVERIFY(until([&] { return m->gone(); }));
     QVERIFY(!m->loadError());
     QVERIFY(!m->detail());
     // Another failure is a load error, not gone.
     fx.f.server.on("GET", "/api/documents/broken", ScriptedReply::error(500, "boom", QStringLiteral("תקלה בשרת")));
     auto broken = fx.make(QStringLiteral("broken"));
     broken->start();
-    QVERIFY(until([&] { return broken->loadError().has_value(); }, 8000));
+    QVERIFY(until([&] { return broken->loadError().has_value(); }));
     QVERIFY(!broken->gone());
 }
 
@@ -128,16 +128,16 @@ void TestEditorModelAdds::payCommitsCount()
     fx.f.server.queue("PUT", "/api/documents/r1", {ScriptedReply::error(409, "locked", QStringLiteral("נעול"))});
     m->editPayAmount(QStringLiteral("100"));
     m->commitPay();
-    QVERIFY(until([&] { return m->payError() == std::optional<QString>(QStringLiteral("נעול")); }, 5000));
+    QVERIFY(until([&] { return m->payError() == std::optional<QString>(QStringLiteral("נעול")); }));
     QCOMPARE(m->payCommits(), 0);
     // Accepted: counted once.
     m->commitPay();
-    QVERIFY(until([&] { return m->payCommits() == 1; }, 5000));
+    QVERIFY(until([&] { return m->payCommits() == 1; }));
     QCOMPARE(m->editPay(), -1);
     m->openPay(m->payments().size());
     m->editPayAmount(QStringLiteral("20"));
     m->commitPay();
-    QVERIFY(until([&] { return m->payCommits() == 2; }, 5000));
+    QVERIFY(until([&] { return m->payCommits() == 2; }));
 }
 
 void TestEditorModelAdds::lineSavePendingMark()
@@ -156,7 +156,7 @@ void TestEditorModelAdds::lineSavePendingMark()
     m->editLineDesc(QStringLiteral("שעת ייעוץ ארוכה")); // a newer schedule keeps the mark
     QVERIFY(m->lineSavePending());
     clock.advance(milliseconds(700));
-    QVERIFY(until([&] { return fx.count("PUT", "/api/documents/d1") == 1 && !m->lineSavePending(); }, 8000));
+    QVERIFY(until([&] { return fx.count("PUT", "/api/documents/d1") == 1 && !m->lineSavePending(); }));
     // A buffer that is no line schedules nothing; a cancel clears the mark at once.
     LineBuf bad = m->lineBuf();
     bad.qty = QStringLiteral("x");
@@ -205,13 +205,13 @@ void TestEditorModelAdds::receiptHintFirst()
     // A hint for another document stays and is not used.
     AppModelTest::setReceiptHint(fx.app(), AppModel::ReceiptHint{QStringLiteral("elsewhere"), *Decimal::strict(u"5")});
     auto other = fx.open(QStringLiteral("r2"));
-    QVERIFY(until([&] { return other->payBuf().suggested; }, 5000));
+    QVERIFY(until([&] { return other->payBuf().suggested; }));
     QVERIFY(other->payBuf().amount != u"5");
     QVERIFY(fx.app().receiptHint().has_value());
     // This document's hint is taken first, then cleared.
     AppModelTest::setReceiptHint(fx.app(), AppModel::ReceiptHint{QStringLiteral("r1"), *Decimal::strict(u"250")});
     auto m = fx.open(QStringLiteral("r1"));
-    QVERIFY(until([&] { return m->payBuf().suggested; }, 5000));
+    QVERIFY(until([&] { return m->payBuf().suggested; }));
     QCOMPARE(m->payBuf().amount, QStringLiteral("250"));
     QVERIFY(!fx.app().receiptHint());
 }
@@ -226,7 +226,7 @@ void TestEditorModelAdds::signOutSavesFirst()
     m->setTitle(QStringLiteral("לפני היציאה"));
     m->scheduleSave(60000);
     fx.app().logout();
-    QVERIFY(until([&] { return fx.count("POST", "/api/auth/logout") == 1; }, 8000));
+    QVERIFY(until([&] { return fx.count("POST", "/api/auth/logout") == 1; }));
     // The unsaved title went before the logout request.
     int put = -1;
     int out = -1;
@@ -257,7 +257,7 @@ void TestEditorModelAdds::signOutSavesTheOpenLine()
     m->editLineBuf(buf);
     QVERIFY(m->lineSavePending());
     fx.app().logout();
-    QVERIFY(until([&] { return fx.count("POST", "/api/auth/logout") == 1; }, 8000));
+    QVERIFY(until([&] { return fx.count("POST", "/api/auth/logout") == 1; }));
     int put = -1;
     int out = -1;
     const auto all = fx.f.server.requests();

@@ -66,7 +66,7 @@ int storeRequestIndex(const TestServer &server, const QByteArray &path)
 template<class T>
 T awaited(Task<T> task)
 {
-    return Async::waitFor(std::move(task), std::chrono::seconds(20));
+    return Async::waitFor(std::move(task));
 }
 
 } // namespace

@@ -107,7 +107,7 @@ private Q_SLOTS:
         }
         QCOMPARE(ExpIntake::closedText(*h.app), told);
         const ExpIntake::SendResult r = Async::waitFor(
-            ExpIntake::sendMany(*h.app, {{"%PDF-1.4 a", QStringLiteral("a.pdf")}}), std::chrono::seconds(20));
+            ExpIntake::sendMany(*h.app, {{"%PDF-1.4 a", QStringLiteral("a.pdf")}}));
         QCOMPARE(r.sent, 0);
         QVERIFY(h.f.server.waitForIdle());
         QCOMPARE(h.f.count("POST", "/api/expenses/share"), 0);
@@ -123,8 +123,7 @@ private Q_SLOTS:
         h.f.server.queue("POST", "/api/expenses/share", {ScriptedReply::error(422, QStringLiteral("bad"), QString())});
         const ChangeLog changes(*h.app);
         const ExpIntake::SendResult r = Async::waitFor(
-            ExpIntake::sendMany(*h.app, {{"%PDF-1.4 a", QStringLiteral("a.pdf")}, {"%PDF-1.4 b", QStringLiteral("b.pdf")}}),
-            std::chrono::seconds(20));
+            ExpIntake::sendMany(*h.app, {{"%PDF-1.4 a", QStringLiteral("a.pdf")}, {"%PDF-1.4 b", QStringLiteral("b.pdf")}}));
         QCOMPARE(r.sent, 1);
         QCOMPARE(r.error, std::optional<QString>(ExpIntake::connectionText()));
         const QList<RecordedRequest> shares = h.f.server.requestsTo("POST", "/api/expenses/share");

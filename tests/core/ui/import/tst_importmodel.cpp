@@ -323,11 +323,11 @@ void TestImportModel::rangedUploadResumes()
     m.sendBackup(file, QStringLiteral("morning-backup.zip"), false);
     QVERIFY(m.busy());
     QCOMPARE(m.sending(), 0.0);
-    QVERIFY(until([&] { return h.f.count("PUT", "/bucket/u1") == 1; }, 20000));
+    QVERIFY(until([&] { return h.f.count("PUT", "/bucket/u1") == 1; }));
     settle();
     QCOMPARE(h.posts("/api/import/u1/upload/resume"), 0);
     clock.advance(std::chrono::seconds(2));
-    QVERIFY(until([&] { return m.state().has_value(); }, 20000));
+    QVERIFY(until([&] { return m.state().has_value(); }));
     QCOMPARE(h.f.count("PUT", "/bucket/u1"), 2);
     const RecordedRequest second = h.f.server.requestsTo("PUT", "/bucket/u1").last();
     QCOMPARE(second.header("Content-Range"),
@@ -355,11 +355,11 @@ void TestImportModel::rangedUploadGivesUp()
     m.sendBackup(copy, QStringLiteral("morning-backup.zip"), true);
     const QList<int> waits{2, 4, 6, 8, 10, 12, 14, 15};
     for (int i = 0; i < 8; ++i) {
-        QVERIFY(until([&] { return h.f.count("PUT", "/bucket/u2") == i + 1; }, 20000));
+        QVERIFY(until([&] { return h.f.count("PUT", "/bucket/u2") == i + 1; }));
         settle();
         clock.advance(std::chrono::seconds(waits[i]));
     }
-    QVERIFY(until([&] { return !m.busy(); }, 20000));
+    QVERIFY(until([&] { return !m.busy(); }));
     QCOMPARE(h.f.count("PUT", "/bucket/u2"), 9);
     QCOMPARE(h.posts("/api/import/u2/upload/resume"), 8);
     QCOMPARE(m.err(), QStringLiteral("החיבור נקטע בזמן ההעלאה. בודקים את האינטרנט ומנסים שוב."));
@@ -402,7 +402,7 @@ void TestImportModel::uploadPathsBySize()
     h.f.server.on("POST", "/api/import/u3/upload/done", json(stateJson("u3", "ready")));
     ImportModel &m = h.m();
     m.upload(source, QString(), {Picked{QUrl::fromLocalFile(file), name}});
-    QVERIFY(until([&] { return m.state().has_value() && !m.busy(); }, 30000));
+    QVERIFY(until([&] { return m.state().has_value() && !m.busy(); }));
     QCOMPARE(h.f.count("PUT", "/bucket/u3"), ranged ? 1 : 0);
     const auto forms = h.f.server.requestsTo("POST", "/api/import/upload");
     QCOMPARE(forms.size(), ranged ? 0 : 1);
@@ -761,10 +761,10 @@ void TestImportModel::filesGoAsTheyAreRead()
     m.upload(QStringLiteral("openformat"), QString(),
              {Picked{QUrl::fromLocalFile(ini), QStringLiteral("INI.TXT")},
               Picked{QUrl::fromLocalFile(bkmv), QStringLiteral("BKMVDATA.TXT")}});
-    QVERIFY(until([&] { return h.app->pwAsk() != nullptr; }, 30000));
+    QVERIFY(until([&] { return h.app->pwAsk() != nullptr; }));
     h.app->pwAsk()->result.complete(true);
     AppModelTest::setPwAsk(*h.app, nullptr);
-    QVERIFY(until([&] { return m.state().has_value() && !m.busy(); }, 30000));
+    QVERIFY(until([&] { return m.state().has_value() && !m.busy(); }));
     const QList<RecordedRequest> forms = h.f.server.requestsTo("POST", "/api/import/upload");
     QCOMPARE(forms.size(), 2);
     const Http::Files both{{QStringLiteral("INI.TXT"), "A000 header\r\n"}, {QStringLiteral("BKMVDATA.TXT"), data}};
@@ -774,7 +774,7 @@ void TestImportModel::filesGoAsTheyAreRead()
     // A backup within the threshold: one request, from disk.
     const QString copy = write(QStringLiteral("backup.zip"), data);
     m.sendBackup(copy, QStringLiteral("morning-backup.zip"), false);
-    QVERIFY(until([&] { return h.posts("/api/import/upload") == 3 && !m.busy(); }, 30000));
+    QVERIFY(until([&] { return h.posts("/api/import/upload") == 3 && !m.busy(); }));
     const RecordedRequest backup = h.f.server.requestsTo("POST", "/api/import/upload").last();
     QCOMPARE(backup.target, QByteArray("/api/import/upload?source=openformat"));
     QVERIFY(sentAs(backup, {{QStringLiteral("morning-backup.zip"), data}}));

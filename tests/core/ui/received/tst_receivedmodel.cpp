@@ -434,7 +434,7 @@ void TestReceivedModel::joinRefusedAndDone()
     f->server.on("GET", "/api/expense-shares/*", json(R"({"done":false})"));
     const qint64 reloads = m->reload();
     m->join(m->picked());
-    QVERIFY(until([&] { return m->reload() >= reloads + 2; }, 20000));
+    QVERIFY(until([&] { return m->reload() >= reloads + 2; }));
     QCOMPARE(toastText(*app), QStringLiteral("אוחדו למסמך אחד"));
     QVERIFY(m->pick().on().isEmpty());
     const QList<RecordedRequest> joins = f->server.requestsTo("POST", "/api/expenses/mail/join");

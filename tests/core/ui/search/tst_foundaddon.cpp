@@ -100,7 +100,7 @@ private Q_SLOTS:
         f.server.queue("PUT", "/api/cases/switch",
                        {ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("אין הרשאה")),
                         json(R"({"on":true})")});
-        const auto run = [&] { return Async::waitFor(lawyers.add(app), std::chrono::seconds(20)); };
+        const auto run = [&] { return Async::waitFor(lawyers.add(app)); };
         QVERIFY(!run());
         QCOMPARE(toastText(app), QStringLiteral("אין הרשאה"));
         QVERIFY(!app.lawyersOn());

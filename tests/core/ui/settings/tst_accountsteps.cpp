@@ -92,7 +92,7 @@ void TstAccountSteps::change()
         QVERIFY(until([&] { return a->app->pwAsk() != nullptr; }));
         a->app->pwAsk()->result.complete(false);
     }
-    const PasswordSteps::Changed got = Async::waitFor(std::move(running), std::chrono::seconds(20));
+    const PasswordSteps::Changed got = Async::waitFor(std::move(running));
     QCOMPARE(got.ok, ok);
     QCOMPARE(got.revoked, revoked);
     QCOMPARE(got.failure.value_or(QStringLiteral("<none>")), failure);
@@ -135,14 +135,14 @@ void TstAccountSteps::codeSentAndChecked()
     signIn(QStringLiteral("dana@example.com"));
     // Sent: where to, the account's own address when the server names none.
     a->f.server.on("POST", "/api/auth/password/code", json(R"({"sentTo":"d***@example.com"})"));
-    PasswordSteps::CodeSent sent = Async::waitFor(PasswordSteps::sendCode(*a->app), std::chrono::seconds(20));
+    PasswordSteps::CodeSent sent = Async::waitFor(PasswordSteps::sendCode(*a->app));
     QCOMPARE(sent.address.value_or(QString()), QStringLiteral("d***@example.com"));
     a->f.server.on("POST", "/api/auth/password/code", json("{}"));
-    sent = Async::waitFor(PasswordSteps::sendCode(*a->app), std::chrono::seconds(20));
+    sent = Async::waitFor(PasswordSteps::sendCode(*a->app));
     QCOMPARE(sent.address.value_or(QString()), QStringLiteral("dana@example.com"));
     a->f.server.on("POST", "/api/auth/password/code",
                    ScriptedReply::error(429, QStringLiteral("rate_limited"), QStringLiteral("נסו שוב בעוד דקה")));
-    sent = Async::waitFor(PasswordSteps::sendCode(*a->app), std::chrono::seconds(20));
+    sent = Async::waitFor(PasswordSteps::sendCode(*a->app));
     QVERIFY(!sent.address);
     QCOMPARE(sent.refused.value_or(QString()), QStringLiteral("נסו שוב בעוד דקה"));
 
@@ -161,7 +161,7 @@ void TstAccountSteps::codeSentAndChecked()
     for (const auto &c : checks) {
         a->f.server.on("POST", "/api/auth/password/code/check", c.reply);
         const PasswordSteps::CodeChecked got
-            = Async::waitFor(PasswordSteps::checkCode(*a->app, QStringLiteral("123456")), std::chrono::seconds(20));
+            = Async::waitFor(PasswordSteps::checkCode(*a->app, QStringLiteral("123456")));
         QCOMPARE(int(got.kind), int(c.kind));
         QCOMPARE(got.note, c.note);
     }
@@ -195,7 +195,7 @@ void TstAccountSteps::businessSetup()
     a->f.server.on("GET", "/api/me", json(meJson()));
     const BusinessSetup::Details details{QStringLiteral("דנה לוי"), QStringLiteral("exempt"), QStringLiteral("123456782"),
                                          QStringLiteral("dana@example.com"), QString(), true};
-    const BusinessSetup::Outcome got = Async::waitFor(BusinessSetup::run(*a->app, details), std::chrono::seconds(20));
+    const BusinessSetup::Outcome got = Async::waitFor(BusinessSetup::run(*a->app, details));
     QCOMPARE(int(got.kind), kind);
     QCOMPARE(got.failure.value_or(QStringLiteral("<none>")), failure);
     QCOMPARE(a->app->taxIdTaken(), taken);

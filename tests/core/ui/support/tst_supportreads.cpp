@@ -47,7 +47,7 @@ void TstSupportReads::staffRemembered()
 {
     a->f.server.on("GET", "/api/me", json(meJson("b1", R"("admin":true)")));
     QVERIFY(!SupportReads::rememberedStaff(*a->app));
-    QVERIFY(Async::waitFor(SupportReads::staff(*a->app), std::chrono::seconds(20)));
+    QVERIFY(Async::waitFor(SupportReads::staff(*a->app)));
     const int reads = a->f.count("GET", "/api/me");
     QCOMPARE(SupportReads::rememberedStaff(*a->app), std::optional<bool>(true));
     QCOMPARE(a->f.count("GET", "/api/me"), reads); // a peek asks nothing
@@ -68,7 +68,7 @@ void TstSupportReads::publicLink()
     QFETCH(ScriptedReply, reply);
     QFETCH(QString, link);
     a->f.server.on("GET", "/api/public/support*", reply);
-    QCOMPARE(Async::waitFor(SupportReads::publicLink(*a->app), std::chrono::seconds(20)), link);
+    QCOMPARE(Async::waitFor(SupportReads::publicLink(*a->app)), link);
     const QByteArray target = a->f.server.requestsTo("GET", "/api/public/support*").first().target;
     const QByteArray lang = "lang=" + a->app->lang().toUtf8();
     QVERIFY2(target.endsWith(lang), target.constData());
@@ -78,14 +78,14 @@ void TstSupportReads::chatAndItsFailure()
 {
     a->f.server.on("GET", "/api/support/whatsapp",
                    json(R"({"available":true,"link":"https://wa.me/9723","web":"https://web.whatsapp.com/","numberShown":"03-1234567"})"));
-    const SupportWa got = Async::waitFor(SupportReads::chat(*a->app), std::chrono::seconds(20));
+    const SupportWa got = Async::waitFor(SupportReads::chat(*a->app));
     QVERIFY(got.available);
     QCOMPARE(got.numberShown, QStringLiteral("03-1234567"));
     a->f.server.on("GET", "/api/support/whatsapp",
                    ScriptedReply::error(503, QStringLiteral("down"), QStringLiteral("התמיכה לא זמינה")));
     std::optional<QString> words;
     try {
-        Async::waitFor(SupportReads::chat(*a->app), std::chrono::seconds(20));
+        Async::waitFor(SupportReads::chat(*a->app));
         QFAIL("the read did not fail");
     } catch (...) {
         words = SupportReads::chatFailure(std::current_exception());

@@ -228,7 +228,7 @@ void TestMacIntake::idsRandomForDropsStableForFolder()
     MacIntake::drop(*app, {QUrl::fromLocalFile(path), QUrl::fromLocalFile(path)}, tell);
     QVERIFY(until([this] { return !told.isEmpty(); }));
     for (int i = 0; i < 2; ++i) {
-        Async::waitFor(MacIntake::addFromFolder(*app, QUrl::fromLocalFile(path), tell), std::chrono::seconds(20));
+        Async::waitFor(MacIntake::addFromFolder(*app, QUrl::fromLocalFile(path), tell));
     }
     const QList<QJsonObject> sent = shares();
     QCOMPARE(sent.size(), 4);
@@ -257,7 +257,7 @@ void TestMacIntake::folderRefusesLinksAndClosedGate()
         else
             AppModelTest::setMe(*app, DesktopTest::user(false));
         try {
-            Async::waitFor(MacIntake::addFromFolder(*app, QUrl::fromLocalFile(target), tell), std::chrono::seconds(20));
+            Async::waitFor(MacIntake::addFromFolder(*app, QUrl::fromLocalFile(target), tell));
             QFAIL("sent with the gate closed");
         } catch (const ApiException &e) {
             QCOMPARE(e.message, signedOut ? MacIntake::signInText() : MacIntake::noRightText());
@@ -290,8 +290,7 @@ void TestMacIntake::settleRemoves()
     QFETCH(QByteArray, mails);
     QFETCH(QStringList, removed);
     f->server.on("GET", "/api/expenses/mail", json(R"({"mails":[)" + mails + "]}"));
-    Async::waitFor(MacIntake::addFromFolder(*app, QUrl::fromLocalFile(file(QStringLiteral("menu.pdf"), pdf())), tell),
-                   std::chrono::seconds(20));
+    Async::waitFor(MacIntake::addFromFolder(*app, QUrl::fromLocalFile(file(QStringLiteral("menu.pdf"), pdf())), tell));
     QVERIFY(settled(1 + int(removed.size()) + 1));
     QStringList gone;
     for (const RecordedRequest &r : f->server.requestsTo("DELETE", "/api/expenses/mail/*"))
@@ -316,16 +315,14 @@ void TestMacIntake::sendMany()
     f->server.queue("POST", "/api/expenses/share",
                     {ScriptedReply::error(422, "a", "ראשונה"), ScriptedReply::error(422, "b", "שנייה")});
     MacIntake::SendResult r = Async::waitFor(
-        MacIntake::sendMany(*app, {{pdf(), QStringLiteral("1.pdf")}, {pdf(70), QStringLiteral("2.pdf")}}),
-        std::chrono::seconds(20));
+        MacIntake::sendMany(*app, {{pdf(), QStringLiteral("1.pdf")}, {pdf(70), QStringLiteral("2.pdf")}}));
     QCOMPARE(r.sent, 0);
     QCOMPARE(r.error, std::optional<QString>(QStringLiteral("שנייה")));
     QCOMPARE(changes->total(), 0);
 
     // One of two goes: counted, ids stable, the names as given, the lists reload.
     f->server.queue("POST", "/api/expenses/share", {ScriptedReply::bytes(502, "<html>Bad gateway</html>", "text/html")});
-    r = Async::waitFor(MacIntake::sendMany(*app, {{pdf(80), QStringLiteral("x.heic")}, {pdf(90), QStringLiteral("y")}}),
-                       std::chrono::seconds(20));
+    r = Async::waitFor(MacIntake::sendMany(*app, {{pdf(80), QStringLiteral("x.heic")}, {pdf(90), QStringLiteral("y")}}));
     QCOMPARE(r.sent, 1);
     QVERIFY(r.error && !r.error->isEmpty() && *r.error != QStringLiteral("שנייה"));
     QVERIFY(changes->count(ApiRoot::EXPENSES) > 0);
@@ -335,7 +332,7 @@ void TestMacIntake::sendMany()
 
     // Closed gate or nothing to send: nothing at all.
     AppModelTest::setPhase(*app, Phase::signedOut);
-    r = Async::waitFor(MacIntake::sendMany(*app, {{pdf(), QStringLiteral("z.pdf")}}), std::chrono::seconds(20));
+    r = Async::waitFor(MacIntake::sendMany(*app, {{pdf(), QStringLiteral("z.pdf")}}));
     QCOMPARE(r.sent, 0);
     QCOMPARE(r.error, std::optional<QString>());
     QVERIFY(told.isEmpty());

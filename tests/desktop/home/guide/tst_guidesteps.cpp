@@ -394,7 +394,7 @@ private Q_SLOTS:
         QCOMPARE(g.model().step(), qint64(0));
         const int before = g.f.server.requestCount();
         g.model().setItaUrl(QString::fromUtf8(server) + QStringLiteral("/consent-page"));
-        QVERIFY(until([&] { return g.win->itaFailedNow(); }, 30000));
+        QVERIFY(until([&] { return g.win->itaFailedNow(); }));
         QVERIFY(g.win->itaWindow());
         QCOMPARE(named<MBtn>(g.win, "itaClose")->title(), QStringLiteral("סיום"));
         // The page went with the session: the first request to the server carried it.
@@ -457,7 +457,7 @@ private Q_SLOTS:
         g.win->guide().go();
         g.win->guide().setItaWait(true);
         g.model().setItaUrl(QString::fromUtf8(server) + QStringLiteral("/consent-page"));
-        QVERIFY(until([&] { return g.model().step() == 3 && g.win->itaWindow() == nullptr; }, 30000));
+        QVERIFY(until([&] { return g.model().step() == 3 && g.win->itaWindow() == nullptr; }));
         QVERIFY(!g.win->guide().itaWait());
         QVERIFY(!g.win->itaFailedNow());
         QCOMPARE(g.app->toast() ? g.app->toast()->text : QString(), QStringLiteral("העסק מחובר לרשות המיסים"));

@@ -286,7 +286,8 @@ private Q_SLOTS:
             later.later = true;
             app->sessionStore().prefs().setText(QStringLiteral("guide:") + app->guideKey(), later.toJson());
             AppModelTest::setGuideRev(*app, app->guideRev() + 1);
-            if (until([&] { return qobject_cast<MGuideRow *>(home.guideEntry()) != nullptr; }, 3000))
+            QVERIFY(settle());
+            if (qobject_cast<MGuideRow *>(home.guideEntry()))
                 saveWindowShot(&home, QStringLiteral("row-") + look.tag());
         }
     }
