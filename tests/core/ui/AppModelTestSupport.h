@@ -136,7 +136,9 @@ struct Fixture
     {
         void operator()(AppModel *app) const
         {
-            app->shutdown();
+            // The program gives its work 30 s on quitting; a test gives it until a hang.
+            if (!app->shutdown(std::chrono::milliseconds(Hang::MS)))
+                Hang::report("the application model's work did not end", Hang::MS, std::source_location::current());
             delete app;
         }
     };
@@ -149,6 +151,10 @@ struct Fixture
         prefs->setText(QStringLiteral("server"), server.baseUrl());
         store = std::make_unique<SessionStore>(QStringLiteral("https://prod.example"), secrets, prefs);
         http = std::make_unique<Http>(*store, QStringLiteral("PelvoTest/1.0 (Linux)"), sessionCookie);
+        // The demo builds years of books for some answers: under the sanitizers on a
+        // busy machine one may take longer than the program's minute without progress,
+        // and a test takes that for a hang only at the tests' own deadline.
+        http->setTransferTimeout(std::chrono::milliseconds(Hang::MS));
         watched = AnsweredTexts::Watched(*http);
         api = std::make_unique<BixolApi>(*http);
         measure = std::make_unique<Measure>(sink, *store);
