@@ -62,7 +62,9 @@ bool writeAtomically(const QByteArray &bytes, const QString &path);
 // The steps the panels take, which tests replace to answer at once: where to
 // save (the suggested name given; empty when cancelled), which files to open,
 // which folder (the confirm label given; empty when cancelled), and the model
-// whose toast reports a failed write (AppModel::shared() when unset).
+// whose toast reports a failed write (AppModel::shared() when unset). A hook's
+// answer keeps the panel's rule: an asker that went while the hook ran (a test
+// taking the page away under its panel) hears nothing and nothing is written.
 struct Hooks
 {
     std::function<QString(const QString &name)> saveAt;
