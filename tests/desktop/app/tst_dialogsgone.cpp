@@ -116,14 +116,19 @@ struct Shown
         return QTest::qWaitForWindowExposed(&window);
     }
 
-    // Takes the page away by a business switch or a sign-out, and waits until the
-    // shell it was on went; "" when it did.
-    QString takeAway(bool signOut, const QPointer<QWidget> &shell)
+    // Takes the page away by a business switch or a sign-out.
+    void leave(bool signOut)
     {
         if (signOut)
             app->logout();
         else
             app->switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
+    }
+
+    // The same, and waits until the shell the page was on went; "" when it did.
+    QString takeAway(bool signOut, const QPointer<QWidget> &shell)
+    {
+        leave(signOut);
         return until([&] { return !shell; }) ? QString() : QStringLiteral("the page stayed");
     }
 
@@ -256,22 +261,35 @@ private Q_SLOTS:
         QVERIFY(until([&] { return (panel = qobject_cast<QFileDialog *>(openDialog())) != nullptr; }));
 
         // The steps run from the event loop: the panel's own loop keeps the key or
-        // the menu request below from returning until it ends.
+        // the menu request below from returning until it ends. The page is taken
+        // away from that loop itself, as a widget link arriving there would be,
+        // so that what it lets go of is deleted there.
         QString failure;
         bool done = false;
+        const auto ownLoop = [&]() -> QWidget * {
+            QWidget *up = menu ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
+            return panel && under(up, panel) ? up : nullptr;
+        };
+        QTimer watch;
+        watch.setInterval(1);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (shell)
+                return;
+            if (QWidget *left = ownLoop()) {
+                left->close();
+                return;
+            }
+            watch.stop();
+            done = true;
+        });
         QTimer::singleShot(0, this, [&] {
-            const auto ownLoop = [&]() -> QWidget * {
-                QWidget *up = menu ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
-                return panel && under(up, panel) ? up : nullptr;
-            };
             if (!until([&] { return ownLoop() != nullptr; })) {
                 failure = QStringLiteral("the panel ran no loop of its own");
-            } else {
-                failure = s.takeAway(signOut, shell);
-                if (QWidget *left = ownLoop())
-                    left->close();
+                done = true;
+                return;
             }
-            done = true;
+            QTimer::singleShot(0, this, [&] { s.leave(signOut); });
+            watch.start();
         });
         if (menu) {
             // The file list in either of the panel's two views, whichever is shown.
