@@ -20,7 +20,10 @@ class Task;
 // a file or a folder. The open and folder panels run no event loop of their own:
 // the call returns at once and the choice comes later from the event loop, only
 // while the asker is still there; an asker that goes (its page taken apart by a
-// business switch or a sign-out) closes its panel and hears nothing. Every file
+// business switch or a sign-out) takes its panel off the screen and hears
+// nothing. Qt itself runs loops inside an open panel (the box that says a typed
+// name is no file, the file list's menu): a panel is deleted only once none of
+// them is on the stack, whether it was answered or its asker went. Every file
 // saved where the user chooses goes through save(), which itself tells the user
 // when the write failed; the callers report only success.
 namespace MacFiles {
