@@ -275,6 +275,10 @@ private Q_SLOTS:
         connect(&watch, &QTimer::timeout, this, [&] {
             if (shell)
                 return;
+            // What the page's going let go of is deleted here, inside the panel's
+            // loop, before a box still open is closed: whichever of the two the
+            // loop would have come to first.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             if (QWidget *left = ownLoop()) {
                 left->close();
                 return;
