@@ -87,6 +87,10 @@ MRoot::MRoot(AppModel &model, MRouter &r, AppModel::Services s, QWidget *parent)
 
 MRoot::~MRoot()
 {
+    // The toaster outlives this part of the root (children go in QWidget's own
+    // destructor) and, hidden then, ends its wait by saying the toast expired:
+    // heard here, that would reach into a root already gone.
+    disconnect(toaster, nullptr, this, nullptr);
     // A root that goes away stops the watchers it started.
     if (active)
         app.changeWatch().setWindowActive(false);

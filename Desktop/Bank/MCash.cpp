@@ -429,8 +429,7 @@ void MCash::unlink(const BankTx &tx)
     const QString text = I18n::t(QStringLiteral("לנתק את המסמך מהתנועה? המסמך עצמו לא משתנה."));
     const auto unlinkNow = [this, tx] { m->unlinkDocument(tx); };
     if (confirmHook()) {
-        if (confirmHook()(this, text))
-            unlinkNow();
+        MConfirm::answerBy(this, [&] { return confirmHook()(this, text); }, unlinkNow);
         return;
     }
     MConfirm::show(this, MConfirm::Question{text, QString(), I18n::t(QStringLiteral("ניתוק")), I18n::t(QStringLiteral("ביטול"))},

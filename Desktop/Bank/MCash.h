@@ -89,7 +89,8 @@ public:
     std::optional<QString> statusText() const { return status; }
 
     // Answers the two-button question before an unlink at once (true for "ניתוק")
-    // when a test sets it; the question box otherwise.
+    // when a test sets it, under the box's rule (MConfirm::answerBy); the question
+    // box otherwise.
     static std::function<bool(QWidget *parent, const QString &text)> &confirmHook();
 
 protected:

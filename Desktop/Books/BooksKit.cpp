@@ -314,8 +314,7 @@ BkConfirmHook &bkConfirmHook()
 void bkConfirm(QWidget *asker, const QString &message, const QString &button, std::function<void()> yes)
 {
     if (bkConfirmHook()) {
-        if (bkConfirmHook()(message, button) && yes)
-            yes();
+        MConfirm::answerBy(asker, [&] { return bkConfirmHook()(message, button); }, yes);
         return;
     }
     MConfirm::show(asker, MConfirm::Question{message, QString(), button, I18n::t(QStringLiteral("ביטול"))},

@@ -238,7 +238,7 @@ private:
 // The two-button confirmation over the asker: the message, the confirming button
 // and "ביטול"; `yes` runs only when the first was chosen, while the asker is
 // still there. Both texts come translated. Tests answer it at once through the
-// hook instead of the box.
+// hook instead of the box, under the same rule (MConfirm::answerBy).
 void bkConfirm(QWidget *asker, const QString &message, const QString &button, std::function<void()> yes);
 using BkConfirmHook = std::function<bool(const QString &message, const QString &button)>;
 BkConfirmHook &bkConfirmHook();

@@ -1112,7 +1112,7 @@ QWidget *MClientPage::buildList(const ClientDocsView &view)
                         to->go(MScreen::of(opened.status == u"draft" ? MScreen::Kind::editor : MScreen::Kind::doc,
                                            opened.id));
                 },
-                [to, opened, model = &app]() -> RowActs { return to ? RowActions::doc(opened, *to, *model) : RowActs(); }, st.actsEndPad);
+                [this, to, opened, model = &app]() -> RowActs { return to ? RowActions::doc(opened, *this, *to, *model) : RowActs(); }, st.actsEndPad);
             rowOf(row)->setContentsMargins(st.monthPad, 0, st.monthPad, 0);
             row->setObjectName(u"row:" + d.id);
             row->setFixedHeight(st.rowHeight);

@@ -45,6 +45,14 @@ void show(QObject *asker, const Question &q, std::function<void(bool)> answer)
     box->open();
 }
 
+void answerBy(QObject *asker, const std::function<bool()> &answer, const std::function<void()> &yes)
+{
+    Q_ASSERT(asker);
+    const QPointer<QObject> from(asker);
+    if (answer() && from && yes)
+        yes();
+}
+
 void tell(const QString &text, std::function<void()> closed)
 {
     auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Pelvo"), text, QMessageBox::Ok);
@@ -68,8 +76,7 @@ void ask(QWidget *asker, const QString &message, const QString &info, std::funct
     const QString text = I18n::t(message);
     const QString more = info.isEmpty() ? QString() : I18n::t(info);
     if (hook()) {
-        if (hook()(asker, text, more) && yes)
-            yes();
+        answerBy(asker, [&] { return hook()(asker, text, more); }, yes);
         return;
     }
     show(asker, Question{text, more, I18n::t(QStringLiteral("אישור")), I18n::t(QStringLiteral("ביטול"))},

@@ -33,13 +33,20 @@ struct Question
 // second (or the box closed), unless the asker went first.
 void show(QObject *asker, const Question &q, std::function<void(bool yes)> answer);
 
+// A test's answer in place of the box, under the box's rule: `yes` runs when the
+// answer is yes and the asker is still there once it is given, so a test that
+// takes the page away under its question (a business switch inside the answer)
+// sees that nothing follows. Every hook that stands for a question goes through it.
+void answerBy(QObject *asker, const std::function<bool()> &answer, const std::function<void()> &yes);
+
 // A notice with one button ("אישור"), not tied to a page; `closed` runs once it
 // is dismissed.
 void tell(const QString &text, std::function<void()> closed);
 
 // The two-button confirmation of the settings pages: the translated message (and
 // informative text, when given) with "אישור" first and "ביטול" second; `yes`
-// runs only for the first. Tests set hook() to answer at once without a window.
+// runs only for the first. Tests set hook() to answer at once without a window
+// (through answerBy(): an asker gone by then hears nothing).
 using Hook = std::function<bool(QWidget *asker, const QString &message, const QString &info)>;
 Hook &hook();
 void ask(QWidget *asker, const QString &message, const QString &info, std::function<void()> yes);

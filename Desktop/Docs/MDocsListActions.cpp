@@ -26,7 +26,7 @@ RowActs MDocsList::barActs(const QList<Doc> &chosen)
         return {};
     if (chosen.size() == 1) {
         RowActs acts;
-        for (const RowAct &a : RowActions::doc(chosen.constFirst(), router, app))
+        for (const RowAct &a : RowActions::doc(chosen.constFirst(), *this, router, app))
             if (a.id != u"view" && a.id != u"client" && a.id != u"edit")
                 acts.append(a);
         return acts;
@@ -156,7 +156,7 @@ RowActs MDocsList::menu(const QList<Doc> &docs)
 {
     if (docs.size() == 1) {
         RowActs acts;
-        for (const RowAct &a : RowActions::doc(docs.constFirst(), router, app))
+        for (const RowAct &a : RowActions::doc(docs.constFirst(), *this, router, app))
             if (a.id != u"view")
                 acts.append(a);
         return acts;

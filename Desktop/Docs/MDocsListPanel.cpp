@@ -276,7 +276,7 @@ QWidget *MDocsList::panelOne(const Doc &doc)
 
     // Actions: the plain ones first (the first filled), then the dangerous ones.
     QWidget *buttons = column(PANEL.lines);
-    const RowActs acts = RowActions::doc(doc, router, app);
+    const RowActs acts = RowActions::doc(doc, *this, router, app);
     bool first = true;
     for (const RowAct &a : acts) {
         if (a.danger)

@@ -230,7 +230,7 @@ MDeskTable *MDue::makeTable()
     t->setMenu<Doc, RowAct>([this](const QList<Doc> &rows) {
         if (rows.size() != 1)
             return RowActs();
-        return RowActions::doc(rows.first(), router, app);
+        return RowActions::doc(rows.first(), *this, router, app);
     });
     return t;
 }
@@ -265,7 +265,7 @@ void MDue::fillPanel(const QList<Doc> &rows, const QList<Doc> &picked)
         stack->setContentsMargins(0, 0, 0, 0);
         stack->setSpacing(st.buttonsGap);
         bool first = true;
-        for (const RowAct &act : RowActions::doc(d, router, app)) {
+        for (const RowAct &act : RowActions::doc(d, *this, router, app)) {
             if (act.danger)
                 continue;
             stack->addWidget(new MDeskPanelBtn(act.label, first, false, act.icon, act.run));
@@ -310,7 +310,7 @@ void MDue::redraw()
     const DueTotals totals = dueTotals(rows, israelToday());
     RowActs acts;
     if (picked.size() == 1) {
-        for (const RowAct &act : RowActions::doc(picked.first(), router, app)) {
+        for (const RowAct &act : RowActions::doc(picked.first(), *this, router, app)) {
             if (act.id != u"view")
                 acts.append(act);
         }

@@ -859,7 +859,7 @@ void MLobby::fillDocs()
         // The example rows offer no actions.
         const Doc doc = d;
         row->setRowActs(QStringLiteral("home-doc:") + d.id, LOBBY().rowActsEnd, [this, doc, exampleRows] {
-            return exampleRows ? RowActs() : RowActions::doc(doc, router, app);
+            return exampleRows ? RowActs() : RowActions::doc(doc, *this, router, app);
         });
         v->addWidget(row);
     }

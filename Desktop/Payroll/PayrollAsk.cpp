@@ -13,8 +13,7 @@ std::function<bool(QWidget *, const Question &)> &hook()
 void confirm(QWidget *asker, const Question &q, std::function<void()> yes)
 {
     if (hook()) {
-        if (hook()(asker, q) && yes)
-            yes();
+        MConfirm::answerBy(asker, [&] { return hook()(asker, q); }, yes);
         return;
     }
     MConfirm::show(asker, MConfirm::Question{q.message, q.info, q.yes, q.no}, [yes = std::move(yes)](bool chosen) {

@@ -22,7 +22,8 @@ struct Question
 // first button is chosen, only while the asker is still there.
 void confirm(QWidget *asker, const Question &q, std::function<void()> yes);
 
-// Answers confirm() at once in place of the box when a test sets it.
+// Answers confirm() at once in place of the box when a test sets it, under the
+// box's rule: nothing runs once the asker went (MConfirm::answerBy).
 std::function<bool(QWidget *asker, const Question &q)> &hook();
 
 } // namespace PayrollAsk

@@ -6,10 +6,12 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <memory>
 
@@ -47,24 +49,69 @@ QString askSaveAt(const QString &name, const QObject *asker)
     return chosen.constFirst();
 }
 
+// Whether a loop Qt runs inside the panel is on the stack: its "file not found"
+// box and its file list's menu are made on the stack of the call that runs them,
+// as the panel's children, so one exists exactly while its loop runs (the panel
+// holds no other box or menu).
+QList<QWidget *> ownLoops(QFileDialog *panel)
+{
+    QList<QWidget *> running;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!qobject_cast<QDialog *>(w) && !qobject_cast<QMenu *>(w))
+            continue;
+        for (QWidget *up = w->parentWidget(); up; up = up->parentWidget()) {
+            if (up == panel) {
+                running.append(w);
+                break;
+            }
+        }
+    }
+    return running;
+}
+
+// Takes the panel off the screen and deletes it once none of its own loops is on
+// the stack: deleted inside one (the box a typed name brought up, say), it would
+// free that box under the call still running it. The loops are ended here; each
+// returns when control is back in it, and the panel goes on the turn after.
+void letGo(QFileDialog *panel)
+{
+    panel->hide();
+    const QList<QWidget *> running = ownLoops(panel);
+    if (running.isEmpty()) {
+        panel->deleteLater();
+        return;
+    }
+    for (QWidget *w : running) {
+        if (auto *box = qobject_cast<QDialog *>(w))
+            box->reject();
+        else
+            w->close();
+    }
+    QTimer::singleShot(0, panel, [panel] { letGo(panel); });
+}
+
 // Opens the panel over the asker's window and hands its choice to `chosen`,
-// unless the asker went first (which also closes the panel).
+// unless the asker went first (which also takes the panel away).
 void openPanel(QFileDialog *panel, QObject *asker, std::function<void(const QStringList &)> chosen)
 {
     Q_ASSERT(asker);
-    panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setWindowModality(Qt::WindowModal);
     const QPointer<QObject> from(asker);
     auto answered = std::make_shared<QMetaObject::Connection>();
-    *answered = QObject::connect(panel, &QFileDialog::finished, panel, [panel, from, chosen = std::move(chosen)](int result) {
+    *answered = QObject::connect(panel, &QFileDialog::finished, panel, [panel, from, answered,
+                                                                       chosen = std::move(chosen)](int result) {
+        QObject::disconnect(*answered);
         const QStringList files = result == QDialog::Accepted ? panel->selectedFiles() : QStringList();
+        letGo(panel);
         if (from && chosen)
             chosen(files);
     });
-    // The panel finishes inside the asker's destruction: the answer is cut off first.
+    // The asker goes inside whatever runs at the time, a loop of the panel's own
+    // included: the answer is cut off first, and the panel let go of as above.
     QObject::connect(asker, &QObject::destroyed, panel, [panel, answered] {
-        QObject::disconnect(*answered);
-        panel->close();
+        if (!QObject::disconnect(*answered))
+            return; // answered already: the panel is on its way out
+        letGo(panel);
     });
     panel->open();
 }
@@ -146,10 +193,16 @@ void MacFiles::chooseFolder(QObject *asker, const QString &confirm, std::functio
         if (chosen)
             chosen(picked.isEmpty() ? QString() : picked.constFirst());
     };
-    if (hooks().folder)
-        hand({hooks().folder(confirm)});
-    else
+    if (hooks().folder) {
+        // The test's answer keeps the panel's rule: none once the asker went.
+        Q_ASSERT(asker);
+        const QPointer<QObject> from(asker);
+        const QString folder = hooks().folder(confirm);
+        if (from)
+            hand({folder});
+    } else {
         askFolder(asker, confirm, start, hand);
+    }
 }
 
 Task<QList<QUrl>> MacFiles::picking(QObject *asker, QStringList types, bool many)
@@ -182,8 +235,14 @@ void MacFiles::pick(QObject *asker, const QStringList &types, bool many,
         if (chosen)
             chosen(urls);
     };
-    if (hooks().openFiles)
-        hand(hooks().openFiles(types, many));
-    else
+    if (hooks().openFiles) {
+        // The test's answer keeps the panel's rule: none once the asker went.
+        Q_ASSERT(asker);
+        const QPointer<QObject> from(asker);
+        const QStringList files = hooks().openFiles(types, many);
+        if (from)
+            hand(files);
+    } else {
         askOpen(asker, types, many, hand);
+    }
 }

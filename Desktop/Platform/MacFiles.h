@@ -20,7 +20,10 @@ class Task;
 // a file or a folder. The open and folder panels run no event loop of their own:
 // the call returns at once and the choice comes later from the event loop, only
 // while the asker is still there; an asker that goes (its page taken apart by a
-// business switch or a sign-out) closes its panel and hears nothing. Every file
+// business switch or a sign-out) takes its panel off the screen and hears
+// nothing. Qt itself runs loops inside an open panel (the box that says a typed
+// name is no file, the file list's menu): a panel is deleted only once none of
+// them is on the stack, whether it was answered or its asker went. Every file
 // saved where the user chooses goes through save(), which itself tells the user
 // when the write failed; the callers report only success.
 namespace MacFiles {
@@ -62,7 +65,9 @@ bool writeAtomically(const QByteArray &bytes, const QString &path);
 // The steps the panels take, which tests replace to answer at once: where to
 // save (the suggested name given; empty when cancelled), which files to open,
 // which folder (the confirm label given; empty when cancelled), and the model
-// whose toast reports a failed write (AppModel::shared() when unset).
+// whose toast reports a failed write (AppModel::shared() when unset). A hook's
+// answer keeps the panel's rule: an asker that went while the hook ran (a test
+// taking the page away under its panel) hears nothing and nothing is written.
 struct Hooks
 {
     std::function<QString(const QString &name)> saveAt;

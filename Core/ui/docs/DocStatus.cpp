@@ -59,6 +59,21 @@ const QHash<QString, QStringList> &FOLLOW_TYPES()
     return map;
 }
 
+QString docTypeName(const QString &type)
+{
+    static const QHash<QString, QString> names{
+        {QStringLiteral("tax_invoice"), QStringLiteral("חשבונית מס")},
+        {QStringLiteral("tax_receipt"), QStringLiteral("חשבונית מס קבלה")},
+        {QStringLiteral("receipt"), QStringLiteral("קבלה")},
+        {QStringLiteral("credit_invoice"), QStringLiteral("חשבונית זיכוי")},
+        {QStringLiteral("quote"), QStringLiteral("הצעת מחיר")},
+        {QStringLiteral("order"), QStringLiteral("הזמנת עבודה")},
+        {QStringLiteral("delivery_note"), QStringLiteral("תעודת משלוח")},
+        {QStringLiteral("proforma"), QStringLiteral("חשבון עסקה")},
+    };
+    return names.value(type);
+}
+
 Decimal openAmountOf(const Doc &doc)
 {
     if (doc.status != ISSUED || !PAYABLE_TYPES().contains(doc.type))

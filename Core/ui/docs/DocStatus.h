@@ -30,6 +30,11 @@ const QSet<QString> &NO_TERMS_TYPES();
 const QSet<QString> &PATUR_NO_TYPES();
 // The types an open document of a type can be followed by, in offered order.
 const QHash<QString, QStringList> &FOLLOW_TYPES();
+// The interface's name of a document type (a Hebrew source, translated where
+// shown), for where the business's catalogue is not read or lists no such type
+// (a follow-up a business has not issued yet, the reports' type choices): the
+// income documents and the four that precede them; "" for another key.
+QString docTypeName(const QString &type);
 
 // A status chip: its Hebrew text, shown as is, and its tone.
 struct StatusLabel

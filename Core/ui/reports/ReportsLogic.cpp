@@ -5,6 +5,7 @@
 #include "Core/data/Money.h"
 #include "Core/data/models/Integrations.h"
 #include "Core/data/models/Reports.h"
+#include "Core/ui/docs/DocStatus.h"
 
 #include <QRegularExpression>
 
@@ -300,19 +301,19 @@ bool rpMonthMode(const QString &kind)
 
 // ---- Document types, formats and addresses ----
 
-const QList<RpOption> RP_INCOME_TYPES = {
-    {QStringLiteral("tax_invoice"), QStringLiteral("חשבונית מס")},
-    {QStringLiteral("tax_receipt"), QStringLiteral("חשבונית מס קבלה")},
-    {QStringLiteral("receipt"), QStringLiteral("קבלה")},
-    {QStringLiteral("credit_invoice"), QStringLiteral("חשבונית זיכוי")},
-};
+namespace {
+QList<RpOption> typeOptions(std::initializer_list<const char *> keys)
+{
+    QList<RpOption> out;
+    for (const char *key : keys)
+        out.append({QString::fromLatin1(key), docTypeName(QString::fromLatin1(key))});
+    return out;
+}
+} // namespace
 
-const QList<RpOption> RP_ALL_TYPES = RP_INCOME_TYPES + QList<RpOption>{
-    {QStringLiteral("quote"), QStringLiteral("הצעת מחיר")},
-    {QStringLiteral("order"), QStringLiteral("הזמנת עבודה")},
-    {QStringLiteral("delivery_note"), QStringLiteral("תעודת משלוח")},
-    {QStringLiteral("proforma"), QStringLiteral("חשבון עסקה")},
-};
+const QList<RpOption> RP_INCOME_TYPES = typeOptions({"tax_invoice", "tax_receipt", "receipt", "credit_invoice"});
+
+const QList<RpOption> RP_ALL_TYPES = RP_INCOME_TYPES + typeOptions({"quote", "order", "delivery_note", "proforma"});
 
 const QList<RpOption> RP_FORMATS = {
     {QStringLiteral("pdf"), QStringLiteral("קובץ PDF")},

@@ -108,7 +108,8 @@ QString typeLabel(const QString &type, const std::optional<Catalog> &catalog)
         if (const auto t = catalog->type(type))
             return t->name;
     }
-    return type;
+    const QString known = docTypeName(type);
+    return known.isEmpty() ? type : known;
 }
 
 // The toasts are whole sentences with the names and number filled in, so that a

@@ -55,7 +55,8 @@ Cancel cancelOf(const Doc &doc, const std::optional<QString> &entityType);
 // The number a toast names a document by: its number text, else its number, else
 // "טיוטה".
 QString numberLabel(const Doc &doc);
-// The name of a follow-up type: the catalogue's, else the key itself.
+// The name of a follow-up type: the catalogue's, else the interface's own
+// (docTypeName), else the key itself.
 QString typeLabel(const QString &type, const std::optional<Catalog> &catalog);
 // The toasts after a draft was made from a row.
 QString followText(const QString &label, const Doc &source);

@@ -52,12 +52,12 @@ const IconDef &iconOf(const QString &id)
     return Icons::Eye(); // view, preview, clientlast
 }
 
-// Asks before a deletion; `yes` runs only while the router that asked is there.
-void askDelete(MRouter &asker, const QString &question, std::function<void()> yes)
+// Asks before a deletion; `yes` runs only while the page that asked is there: the
+// question goes with its page, so a business switch under it deletes nothing.
+void askDelete(QWidget &asker, const QString &question, std::function<void()> yes)
 {
     if (RowActions::prompts().confirm) {
-        if (RowActions::prompts().confirm(question))
-            yes();
+        MConfirm::answerBy(&asker, [&] { return RowActions::prompts().confirm(&asker, question); }, yes);
         return;
     }
     MConfirm::show(&asker,
@@ -79,28 +79,36 @@ std::function<void(QString)> openDraft(MRouter &router)
     };
 }
 
-void followMenu(const Doc &doc, MRouter &router, AppModel &app)
+// The follow-up documents' menu, opened from the row's own menu. It runs no loop
+// of its own: it pops up, belongs to the page and answers through its signal,
+// so a page taken apart while it is open takes it along. A pick made after the
+// business changed under it is dropped: the document is the other business's.
+void followMenu(const Doc &doc, QWidget &page, MRouter &router, AppModel &app)
 {
-    QMenu menu;
-    menu.setLayoutDirection(Kit::rtlLang() ? Qt::RightToLeft : Qt::LeftToRight);
-    QAction *head = menu.addAction(I18n::t(QStringLiteral("הפקה מהמסמך")));
+    auto *menu = new QMenu(&page);
+    menu->setObjectName(QStringLiteral("followMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setLayoutDirection(Kit::rtlLang() ? Qt::RightToLeft : Qt::LeftToRight);
+    menu->setAccessibleName(I18n::t(QStringLiteral("הפקה מהמסמך")));
+    QAction *head = menu->addAction(I18n::t(QStringLiteral("הפקה מהמסמך")));
     head->setEnabled(false);
+    for (const QString &type : FOLLOW_TYPES().value(doc.type))
+        menu->addAction(I18n::t(RowActsLogic::typeLabel(type, app.catalog())))->setData(type);
     AppModel *model = &app;
     const auto open = openDraft(router);
-    for (const QString &type : FOLLOW_TYPES().value(doc.type)) {
-        const QString label = RowActsLogic::typeLabel(type, app.catalog());
-        QAction *item = menu.addAction(I18n::t(label));
-        item->setData(type);
-        QObject::connect(item, &QAction::triggered, [model, doc, type, label, open] {
-            model->feature<RowActsStore>().draft(QStringLiteral("follow"), doc, RowActsLogic::followText(label, doc),
-                                   [model, type](const DocDetail &d) { return followDraft(d, type, model->business()); },
-                                   open);
-        });
-    }
-    if (RowActions::prompts().popUp)
-        RowActions::prompts().popUp(menu);
-    else
-        menu.exec(QCursor::pos());
+    const std::optional<QString> business = app.business() ? std::optional<QString>(app.business()->id) : std::nullopt;
+    QObject::connect(menu, &QMenu::triggered, menu, [model, doc, open, business](QAction *item) {
+        const QString type = item->data().toString();
+        const std::optional<QString> now =
+            model->business() ? std::optional<QString>(model->business()->id) : std::nullopt;
+        if (type.isEmpty() || now != business)
+            return;
+        const QString label = RowActsLogic::typeLabel(type, model->catalog());
+        model->feature<RowActsStore>().draft(QStringLiteral("follow"), doc, RowActsLogic::followText(label, doc),
+                               [model, type](const DocDetail &d) { return followDraft(d, type, model->business()); },
+                               open);
+    });
+    menu->popup(QCursor::pos());
 }
 
 void cancel(const Doc &doc, MRouter &router, AppModel &app)
@@ -129,8 +137,9 @@ void cancel(const Doc &doc, MRouter &router, AppModel &app)
 }
 
 // What an act does, by its key.
-std::function<void()> runOf(const QString &id, const Doc &doc, MRouter &router, AppModel &app)
+std::function<void()> runOf(const QString &id, const Doc &doc, QWidget &page, MRouter &router, AppModel &app)
 {
+    const QPointer<QWidget> asker(&page);
     const QPointer<MRouter> to(&router);
     AppModel *model = &app;
     const auto go = [to](const MScreen &screen) {
@@ -167,16 +176,16 @@ std::function<void()> runOf(const QString &id, const Doc &doc, MRouter &router, 
         };
     }
     if (id == u"remove") {
-        return [to, model, doc] {
-            if (to)
-                askDelete(*to, I18n::t(QStringLiteral("למחוק את הטיוטה?")),
+        return [asker, model, doc] {
+            if (asker)
+                askDelete(*asker, I18n::t(QStringLiteral("למחוק את הטיוטה?")),
                           [model, id = doc.id] { model->feature<RowActsStore>().removeDraft(id); });
         };
     }
     if (id == u"follow") {
-        return [to, model, doc] {
-            if (to)
-                followMenu(doc, *to, *model);
+        return [asker, to, model, doc] {
+            if (asker && to)
+                followMenu(doc, *asker, *to, *model);
         };
     }
     if (id == u"rcinv") {
@@ -213,14 +222,14 @@ Prompts &prompts()
     return p;
 }
 
-RowActs doc(const Doc &doc, MRouter &router, AppModel &app)
+RowActs doc(const Doc &doc, QWidget &page, MRouter &router, AppModel &app)
 {
     const QSet<QString> rights = app.me() ? app.me()->permissions : QSet<QString>();
     const std::optional<QString> entity = app.business() ? std::optional<QString>(app.business()->entityType)
                                                          : std::nullopt;
     RowActs acts;
     for (const Offer &o : RowActsLogic::docOffers(doc, rights, entity))
-        acts.append({o.id, o.label, iconOf(o.id), o.danger, runOf(o.id, doc, router, app)});
+        acts.append({o.id, o.label, iconOf(o.id), o.danger, runOf(o.id, doc, page, router, app)});
     return acts;
 }
 

@@ -9,7 +9,7 @@
 
 class AppModel;
 class MRouter;
-class QMenu;
+class QWidget;
 struct Doc;
 struct DocDetail;
 struct Payment;
@@ -21,10 +21,12 @@ struct Payment;
 // and toolbars (each leaving out what it shows another way) and the hover bar shows
 // them over some rows. Each act navigates through the router's active tab, opens a
 // row sheet, or starts its server work in the application model's RowActsStore,
-// which outlives the list.
+// which outlives the list. What asks the user (the draft deletion's question, the
+// follow-up documents' menu) belongs to `page`, the page that lists the row: it
+// runs no loop of its own, goes with the page and answers only while it is there.
 namespace RowActions {
 
-RowActs doc(const Doc &doc, MRouter &router, AppModel &app);
+RowActs doc(const Doc &doc, QWidget &page, MRouter &router, AppModel &app);
 
 // Makes the tax invoice for the chosen payments of a receipt and opens it in the
 // editor; `ended` says whether it was made. The payments picker's continue.
@@ -32,12 +34,11 @@ void invoiceReceipt(const DocDetail &receipt, const QList<Payment> &chosen, MRou
                     std::function<void(bool made)> ended);
 
 // What asks the user, replaced by tests: the draft deletion's question, answered
-// at once (true: delete; the question box when unset), and the follow-up menu's
-// popping up (by default at the pointer, modal).
+// at once (true: delete; the question box when unset) under the box's rule, so
+// that nothing is deleted once the asking page went (MConfirm::answerBy).
 struct Prompts
 {
-    std::function<bool(const QString &question)> confirm;
-    std::function<void(QMenu &menu)> popUp;
+    std::function<bool(QWidget *asker, const QString &question)> confirm;
 };
 Prompts &prompts();
 

@@ -16,7 +16,7 @@ class QWidget;
 // inset from the row's trailing edge; `acts` builds the actions, only when the bar
 // is about to show.
 //
-//     RowActsHover::attach(row, "home-doc:" + doc.id, 0, 10, [=] { return RowActions::doc(doc, router, app); });
+//     RowActsHover::attach(row, "home-doc:" + doc.id, 0, 10, [=] { return RowActions::doc(doc, *this, router, app); });
 //     RowActsHover::under(amountColumn, row); // gives way to the buttons
 class RowActsHover : public QObject
 {

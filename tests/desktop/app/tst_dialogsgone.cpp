@@ -1,18 +1,29 @@
 // A page that goes while its dialog is open: a business switch or a sign-out
-// takes the shell apart while the question box or the open panel it showed waits
-// for the user, who then answers it. Nothing of the page is touched after it
-// went, the dialog goes with it, and the answer reaches nothing: no write is sent.
+// takes the shell apart while the question box, the open panel or the menu it
+// showed waits for the user, who then answers it. Nothing of the page is touched
+// after it went, the dialog goes with it, and the answer reaches nothing: no
+// write is sent and the other business is asked nothing. The same while a loop
+// Qt runs inside the panel (its "file not found" box, its file list's menu) is
+// on the stack: the panel is not deleted under it. And a root that goes while
+// its toast shows hears nothing from the toaster after its own part is gone.
 
 #include "Desktop/App/MRoot.h"
+#include "Desktop/Components/MToast.h"
+#include "Desktop/DeskTable/MDeskTable.h"
 #include "Desktop/Screens/MRouter.h"
 #include "desktop/app/AppTestSupport.h"
 #include "tests/TestMain.h"
 #include "tests/server/TestServer.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -49,6 +60,87 @@ void answer(QDialog *dialog, const QString &picture)
         static_cast<QDialog *>(panel)->accept(); // the public slot, which the panel overrides
     }
 }
+
+// Whether a widget lies under another, across windows (a box over its panel).
+bool under(const QWidget *w, const QWidget *top)
+{
+    for (const QWidget *up = w ? w->parentWidget() : nullptr; up; up = up->parentWidget()) {
+        if (up == top)
+            return true;
+    }
+    return false;
+}
+
+// The menu popped up now whose first item reads `head`, if any.
+QMenu *menuHeaded(const QString &head)
+{
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    return menu && !menu->actions().isEmpty() && menu->actions().constFirst()->text() == head ? menu : nullptr;
+}
+
+// The item of a menu by its text, or by its data (a type key).
+QAction *itemOf(const QMenu &menu, const QString &textOrData)
+{
+    for (QAction *a : menu.actions()) {
+        if (a->text() == textOrData || a->data().toString() == textOrData)
+            return a;
+    }
+    return nullptr;
+}
+
+// Clicks a menu's item as the user would.
+void click(QMenu *menu, QAction *item)
+{
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+}
+
+// The application's root over the demo, in a window of its own as the program
+// holds it: the window goes (hiding the toast) while the root is still whole.
+struct Shown
+{
+    Fixture f;
+    AppModel *app = nullptr;
+    MRouter router;
+    QWidget window;
+    MRoot *root = nullptr;
+
+    bool start()
+    {
+        app = readyDemo(f);
+        if (!app)
+            return false;
+        window.resize(1280, 800);
+        root = new MRoot(*app, router, servicesOf(f), &window);
+        root->resize(1280, 800);
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+
+    // Takes the page away by a business switch or a sign-out.
+    void leave(bool signOut)
+    {
+        if (signOut)
+            app->logout();
+        else
+            app->switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
+    }
+
+    // The same, and waits until the shell the page was on went; "" when it did.
+    QString takeAway(bool signOut, const QPointer<QWidget> &shell)
+    {
+        leave(signOut);
+        return until([&] { return !shell; }) ? QString() : QStringLiteral("the page stayed");
+    }
+
+    bool arrived(bool signOut)
+    {
+        return until([&] {
+            return signOut ? app->phase() == Phase::signedOut
+                           : app->phase() == Phase::ready && app->business()
+                                 && app->business()->id == QLatin1String(DemoService::SECOND_BUSINESS);
+        });
+    }
+};
 
 } // namespace
 
@@ -136,6 +228,224 @@ private Q_SLOTS:
         QVERIFY(f.server.waitForIdle());
         QCOMPARE(f.count("DELETE", "/api/reports/vat/lock"), 0);
         QCOMPARE(f.count("PUT", "/api/design/logo"), 0);
+    }
+
+    // The logo's open panel runs loops of its own: the box that says a typed name
+    // is no file, and its file list's menu. The page goes inside one of them; the
+    // panel goes too, but not under the loop still running it.
+    void panelGoneUnderItsOwnLoop_data()
+    {
+        QTest::addColumn<bool>("menu");
+        QTest::addColumn<bool>("signOut");
+        QTest::newRow("file not found box, business switch") << false << false;
+        QTest::newRow("file not found box, sign-out") << false << true;
+        QTest::newRow("file list menu, business switch") << true << false;
+        QTest::newRow("file list menu, sign-out") << true << true;
+    }
+    void panelGoneUnderItsOwnLoop()
+    {
+        QFETCH(bool, menu);
+        QFETCH(bool, signOut);
+        Shown s;
+        QVERIFY(s.start());
+        s.router.go(MScreen(MScreen::Kind::docsettings));
+        QPointer<QWidget> opener;
+        QVERIFY(until([&] {
+            opener = s.root->findChild<QWidget *>(QStringLiteral("logoBox"));
+            return opener && opener->isVisible() && opener->isEnabled();
+        }));
+        QVERIFY(s.f.server.waitForIdle());
+        const QPointer<QWidget> shell = s.root->screenView();
+        QTest::mouseClick(opener, Qt::LeftButton, {}, opener->rect().center());
+        QPointer<QFileDialog> panel;
+        QVERIFY(until([&] { return (panel = qobject_cast<QFileDialog *>(openDialog())) != nullptr; }));
+
+        // The steps run from the event loop: the panel's own loop keeps the key or
+        // the menu request below from returning until it ends. The page is taken
+        // away from that loop itself, as a widget link arriving there would be,
+        // so that what it lets go of is deleted there.
+        QString failure;
+        bool done = false;
+        const auto ownLoop = [&]() -> QWidget * {
+            QWidget *up = menu ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
+            return panel && under(up, panel) ? up : nullptr;
+        };
+        QTimer watch;
+        watch.setInterval(1);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (shell)
+                return;
+            // What the page's going let go of is deleted here, inside the panel's
+            // loop, before a box still open is closed: whichever of the two the
+            // loop would have come to first.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (QWidget *left = ownLoop()) {
+                left->close();
+                return;
+            }
+            watch.stop();
+            done = true;
+        });
+        QTimer::singleShot(0, this, [&] {
+            if (!until([&] { return ownLoop() != nullptr; })) {
+                failure = QStringLiteral("the panel ran no loop of its own");
+                done = true;
+                return;
+            }
+            QTimer::singleShot(0, this, [&] { s.leave(signOut); });
+            watch.start();
+        });
+        if (menu) {
+            // The file list in either of the panel's two views, whichever is shown.
+            QAbstractItemView *files = nullptr;
+            for (const char *name : {"treeView", "listView"}) {
+                auto *view = panel->findChild<QAbstractItemView *>(QLatin1String(name));
+                if (view && view->isVisible())
+                    files = view;
+            }
+            QVERIFY(files);
+            const QPoint at = files->viewport()->rect().center();
+            QContextMenuEvent ask(QContextMenuEvent::Mouse, at, files->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(files->viewport(), &ask);
+        } else {
+            auto *name = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(QStringLiteral("no-such-logo.png"));
+            QTest::keyClick(name, Qt::Key_Return);
+        }
+        QVERIFY(until([&] { return done; }));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(s.arrived(signOut));
+        QVERIFY(until([&] { return !panel; })); // hidden at once, deleted once its loop ended
+        QVERIFY(s.f.server.waitForIdle());
+        QCOMPARE(s.f.count("PUT", "/api/design/logo"), 0);
+    }
+
+    // The row menu's "הפקה מהמסמך" opens the follow-up documents' menu. The page
+    // goes while it is open, and the user then picks a type: the menu went with
+    // the page, and the other business is asked nothing of a document it does
+    // not have.
+    void followMenuGoneWithItsPage_data()
+    {
+        QTest::addColumn<bool>("signOut");
+        QTest::newRow("business switch") << false;
+        QTest::newRow("sign-out") << true;
+    }
+    void followMenuGoneWithItsPage()
+    {
+        QFETCH(bool, signOut);
+        Shown s;
+        QVERIFY(s.start());
+        s.router.go(MScreen(MScreen::Kind::docs));
+        const QString follow = I18n::t(QStringLiteral("הפקה מהמסמך"));
+        QPointer<MDeskTable> table;
+        int row = -1;
+        QVERIFY(until([&] {
+            table = s.root->findChild<MDeskTable *>();
+            if (!table || !table->isVisible())
+                return false;
+            for (int i = 0; i < table->rowCount() && row < 0; ++i) {
+                QMenu *items = table->contextItems(i);
+                if (itemOf(*items, follow))
+                    row = i;
+                delete items;
+            }
+            return row >= 0;
+        }));
+        table->scrollToRow(row);
+        QVERIFY(s.f.server.waitForIdle());
+        const QPointer<QWidget> shell = s.root->screenView();
+        const QByteArray docPath = "/api/documents/" + table->rowId(row).toUtf8();
+        const int readsBefore = s.f.count("GET", docPath);
+
+        QString failure;
+        bool done = false;
+        QTimer::singleShot(0, this, [&] {
+            QPointer<QMenu> followUp;
+            if (!until([&] { return (followUp = menuHeaded(follow)) != nullptr; })) {
+                failure = QStringLiteral("no follow-up menu opened");
+            } else {
+                failure = s.takeAway(signOut, shell);
+                if (followUp && followUp->isVisible())
+                    click(followUp, itemOf(*followUp, QStringLiteral("receipt")));
+            }
+            done = true;
+        });
+        const QPoint at = table->rowRect(row).center();
+        QContextMenuEvent ask(QContextMenuEvent::Mouse, at, table->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(table->viewport(), &ask);
+        auto *rowMenu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(rowMenu);
+        click(rowMenu, itemOf(*rowMenu, follow));
+        QVERIFY(until([&] { return done; }));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(s.arrived(signOut));
+        QVERIFY(until([] { return !QApplication::activePopupWidget(); }));
+        QVERIFY(s.f.server.waitForIdle());
+        QCOMPARE(s.f.count("GET", docPath), readsBefore);
+        QCOMPARE(s.f.count("POST", "/api/documents"), 0);
+    }
+
+    // A draft's "מחיקה" in the drafts list asks first. The page goes under the
+    // question and the user then confirms: the question went with its page and no
+    // deletion is sent.
+    void draftQuestionGoneWithItsPage_data()
+    {
+        QTest::addColumn<bool>("signOut");
+        QTest::newRow("business switch") << false;
+        QTest::newRow("sign-out") << true;
+    }
+    void draftQuestionGoneWithItsPage()
+    {
+        QFETCH(bool, signOut);
+        Shown s;
+        QVERIFY(s.start());
+        s.router.go(MScreen(MScreen::Kind::drafts));
+        const QString remove = I18n::t(QStringLiteral("מחיקה"));
+        QPointer<MDeskTable> table;
+        QVERIFY(until([&] {
+            table = s.root->findChild<MDeskTable *>();
+            return table && table->isVisible() && table->rowCount() > 0;
+        }));
+        QVERIFY(s.f.server.waitForIdle());
+        const QPointer<QWidget> shell = s.root->screenView();
+        const QPoint at = table->rowRect(0).center();
+        QContextMenuEvent ask(QContextMenuEvent::Mouse, at, table->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(table->viewport(), &ask);
+        auto *rowMenu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(rowMenu);
+        QAction *item = itemOf(*rowMenu, remove);
+        QVERIFY(item);
+        click(rowMenu, item);
+        QPointer<QDialog> box;
+        QVERIFY(until([&] { return (box = openDialog()) != nullptr; }));
+        QCOMPARE(s.takeAway(signOut, shell), QString());
+        if (box)
+            answer(box, QString());
+        QVERIFY(s.arrived(signOut));
+        QVERIFY(until([&] { return openDialog() == nullptr; }));
+        QVERIFY(s.f.server.waitForIdle());
+        QCOMPARE(s.f.count("DELETE", "/api/documents/*"), 0);
+    }
+
+    // The root goes while its toast shows and waits to expire: the toaster, hidden
+    // as the root's window part goes, must not reach into the root that went (nor
+    // dismiss the toast on its behalf).
+    void rootGoneUnderItsToast()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        // The root as a window of its own: it hides only in QWidget's destructor.
+        auto *root = new MRoot(*app, router, servicesOf(f));
+        root->resize(1280, 800);
+        root->show();
+        QVERIFY(QTest::qWaitForWindowExposed(root));
+        app->toast(QStringLiteral("הטיוטה נמחקה"));
+        QVERIFY(until([&] { return root->toastView()->isVisible(); }));
+        delete root;
+        QVERIFY(app->toast().has_value());
     }
 };
 

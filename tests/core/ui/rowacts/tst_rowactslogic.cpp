@@ -168,14 +168,18 @@ private Q_SLOTS:
         QCOMPARE(copyText(numbered), u"עותק של חשבונית מס | 57: טיוטה חדשה"_s);
         QCOMPARE(creditText(bare), u"חשבונית זיכוי לחשבונית מס | טיוטה. בדקו והפיקו כדי לבטל"_s);
         QCOMPARE(receiptInvoiceText(texted), u"חשבונית מס מתוך קבלה | R-3"_s);
-        QCOMPARE(followText(typeLabel(u"receipt"_s, std::nullopt), numbered), u"receipt מתוך חשבונית מס | 57"_s);
+        QCOMPARE(followText(typeLabel(u"receipt"_s, std::nullopt), numbered), u"קבלה מתוך חשבונית מס | 57"_s);
         Catalog catalog;
         DocType receipt;
         receipt.key = u"receipt"_s;
         receipt.name = u"קבלה"_s;
         catalog.types = {receipt};
         QCOMPARE(typeLabel(u"receipt"_s, catalog), u"קבלה"_s);
-        QCOMPARE(typeLabel(u"proforma"_s, catalog), u"proforma"_s);
+        // A type the business has not listed is named by the interface, as the
+        // reports name it; only a key nobody names shows as it is.
+        QCOMPARE(typeLabel(u"proforma"_s, catalog), u"חשבון עסקה"_s);
+        QCOMPARE(typeLabel(u"delivery_note"_s, std::nullopt), u"תעודת משלוח"_s);
+        QCOMPARE(typeLabel(u"someday_type"_s, catalog), u"someday_type"_s);
     }
 
     void pickerSums()

@@ -32,6 +32,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QPdfWriter>
@@ -118,26 +119,51 @@ struct DocChanges
 struct Prompted
 {
     QStringList asked;
+    QList<QWidget *> askers;
     bool answer = true;
-    QStringList menuTitles;
-    QString choose; // the type key to pick in the follow-up menu
+    std::function<void()> whileAsked; // runs inside the question, before the answer
 
     Prompted()
     {
-        RowActions::prompts().confirm = [this](const QString &q) {
+        RowActions::prompts().confirm = [this](QWidget *asker, const QString &q) {
             asked.append(q);
+            askers.append(asker);
+            if (whileAsked)
+                whileAsked();
             return answer;
-        };
-        RowActions::prompts().popUp = [this](QMenu &menu) {
-            for (QAction *a : menu.actions()) {
-                menuTitles.append(a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (off)")));
-                if (!choose.isEmpty() && a->data().toString() == choose)
-                    a->trigger();
-            }
         };
     }
     ~Prompted() { RowActions::prompts() = {}; }
 };
+
+// The follow-up menu open now: it pops up and runs no loop of its own.
+QMenu *followMenuShown()
+{
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    return menu && menu->objectName() == u"followMenu" ? menu : nullptr;
+}
+
+// The menu's items as shown, "(off)" after the disabled heading.
+QStringList titlesOf(const QMenu &menu)
+{
+    QStringList titles;
+    for (const QAction *a : menu.actions())
+        titles.append(a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (off)")));
+    return titles;
+}
+
+// Picks the item of the given type key, as a click would, which closes the menu.
+void pick(QMenu &menu, const QString &type)
+{
+    for (QAction *a : menu.actions()) {
+        if (a->data().toString() == type) {
+            menu.hide();
+            a->trigger();
+            return;
+        }
+    }
+    qFatal("the follow-up menu offers no %s", qPrintable(type));
+}
 
 } // namespace
 
@@ -158,20 +184,28 @@ private Q_SLOTS:
         AppModel &app = f.make();
         signIn(app);
         MRouter router;
-        Prompted prompted;
-        prompted.choose = QStringLiteral("receipt");
-        const RowAct follow = actOf(RowActions::doc(docOf(INVOICE), router, app), "follow");
+        QWidget page; // the list the rows are on
+        const RowAct follow = actOf(RowActions::doc(docOf(INVOICE), page, router, app), "follow");
         const DocChanges changes(app);
+        // The menu names the types as the interface does, the business's
+        // catalogue not read here.
         follow.run();
-        follow.run(); // a second click while the first draft is made does nothing
-        QCOMPARE(prompted.menuTitles.mid(0, 4), (QStringList{QStringLiteral("הפקה מהמסמך (off)"), QStringLiteral("receipt"),
-                                                             QStringLiteral("delivery_note"), QStringLiteral("proforma")}));
+        QMenu *menu = followMenuShown();
+        QVERIFY(menu);
+        QCOMPARE(menu->parent(), &page);
+        QCOMPARE(titlesOf(*menu), (QStringList{QStringLiteral("הפקה מהמסמך (off)"), QStringLiteral("קבלה"),
+                                               QStringLiteral("תעודת משלוח"), QStringLiteral("חשבון עסקה")}));
+        pick(*menu, QStringLiteral("receipt"));
+        // A second pick while the first draft is made does nothing.
+        follow.run();
+        QVERIFY(followMenuShown());
+        pick(*followMenuShown(), QStringLiteral("receipt"));
         QVERIFY(until([&] { return router.current().top() == MScreen::editor(QStringLiteral("new1")); }));
         QCOMPARE(f.count("POST", "/api/documents"), 1);
         QCOMPARE(changes.count, 1);
-        QCOMPARE(app.toast()->text, QStringLiteral("receipt מתוך חשבונית מס | 57"));
+        QCOMPARE(app.toast()->text, QStringLiteral("קבלה מתוך חשבונית מס | 57"));
         // Once made, the action runs again.
-        actOf(RowActions::doc(docOf(INVOICE), router, app), "copy").run();
+        actOf(RowActions::doc(docOf(INVOICE), page, router, app), "copy").run();
         QVERIFY(until([&] { return f.count("POST", "/api/documents") == 2; }));
         QVERIFY(until([&] { return app.toast()->text == QStringLiteral("עותק של חשבונית מס | 57: טיוטה חדשה"); }));
     }
@@ -186,9 +220,10 @@ private Q_SLOTS:
         AppModel &app = f.make();
         signIn(app);
         MRouter router;
+        QWidget page; // the list the rows are on
         const MScreen start = router.current().top();
         const DocChanges changes(app);
-        actOf(RowActions::doc(docOf(INVOICE), router, app), "cancel").run(); // the credit route
+        actOf(RowActions::doc(docOf(INVOICE), page, router, app), "cancel").run(); // the credit route
         QVERIFY(until([&] { return app.toast() && app.toast()->text == QStringLiteral("התקופה נעולה לעריכה"); }));
         QCOMPARE(changes.count, 0);
         QCOMPARE(router.current().top(), start);
@@ -201,13 +236,14 @@ private Q_SLOTS:
         AppModel &app = f.make();
         signIn(app);
         MRouter router;
-        actOf(RowActions::doc(docOf(RECEIPT), router, app), "cancel").run();
+        QWidget page; // the list the rows are on
+        actOf(RowActions::doc(docOf(RECEIPT), page, router, app), "cancel").run();
         QCOMPARE(MDocPage::voidNext, std::optional<QString>(QStringLiteral("rc1")));
         QCOMPARE(router.current().top(), MScreen::doc(QStringLiteral("rc1")));
         MDocPage::voidNext.reset();
         // A refusal is a toast and goes nowhere.
         actOf(RowActions::doc(docOf(R"({"id":"dn","type":"delivery_note","typeName":"תעודת משלוח","status":"issued"})"),
-                              router, app),
+                              page, router, app),
               "cancel")
             .run();
         QVERIFY(app.toast()->text.startsWith(QStringLiteral("אי אפשר לבטל תעודת משלוח בזיכוי")));
@@ -222,13 +258,15 @@ private Q_SLOTS:
         AppModel &app = f.make();
         signIn(app);
         MRouter router;
+        QWidget page; // the list the rows are on
         Prompted prompted;
         const Doc draft = docOf(R"({"id":"d1","type":"tax_invoice","status":"draft","clientId":"c1"})");
-        const RowAct remove = actOf(RowActions::doc(draft, router, app), "remove");
+        const RowAct remove = actOf(RowActions::doc(draft, page, router, app), "remove");
         QVERIFY(remove.danger);
         prompted.answer = false;
         remove.run();
         QCOMPARE(prompted.asked, QStringList{QStringLiteral("למחוק את הטיוטה?")});
+        QCOMPARE(prompted.askers, QList<QWidget *>{&page}); // the page asks, not the router
         QVERIFY(!app.toast()); // refused: nothing was started
         const DocChanges changes(app);
         prompted.answer = true;
@@ -236,6 +274,26 @@ private Q_SLOTS:
         QVERIFY(until([&] { return app.toast() && app.toast()->text == QStringLiteral("הטיוטה נמחקה"); }));
         QCOMPARE(changes.count, 1);
         QCOMPARE(f.count("DELETE", "/api/documents/d1"), 1);
+    }
+
+    // The question belongs to the page: a page that goes while it is asked (a
+    // business switch under the box) deletes nothing, whatever the answer.
+    void draftDeletionGoneWithItsPage()
+    {
+        Fixture f;
+        f.server.on("DELETE", "/api/documents/d1", ModelTest::json("{}"));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        signIn(app);
+        MRouter router;
+        auto *page = new QWidget;
+        Prompted prompted;
+        prompted.whileAsked = [&] { delete page; };
+        const Doc draft = docOf(R"({"id":"d1","type":"tax_invoice","status":"draft","clientId":"c1"})");
+        actOf(RowActions::doc(draft, *page, router, app), "remove").run();
+        QCOMPARE(prompted.asked.size(), 1);
+        QVERIFY(ModelTest::settle());
+        QCOMPARE(f.count("DELETE", "/api/documents/d1"), 0);
     }
 
     void previewAndFillInMessage()
@@ -248,13 +306,14 @@ private Q_SLOTS:
         AppModel &app = f.make();
         signIn(app);
         MRouter router;
+        QWidget page; // the list the rows are on
         QWidget window;
         window.resize(900, 700);
         auto *sheets = new MRowSheets(app, router, &window);
         sheets->setGeometry(window.rect());
         window.show();
         const Doc draft = docOf(R"({"id":"d1","type":"tax_invoice","status":"draft","clientId":"c1"})");
-        const RowActs acts = RowActions::doc(draft, router, app);
+        const RowActs acts = RowActions::doc(draft, page, router, app);
         actOf(acts, "preview").run();
         QVERIFY(until([&] { return sheets->sheet() != nullptr; }));
         QVERIFY(sheets->isVisible());
@@ -279,7 +338,8 @@ private Q_SLOTS:
         AppModel &app = f.make();
         signIn(app);
         MRouter router;
-        actOf(RowActions::doc(docOf(RECEIPT), router, app), "rcinv").run();
+        QWidget page; // the list the rows are on
+        actOf(RowActions::doc(docOf(RECEIPT), page, router, app), "rcinv").run();
         QVERIFY(until([&] { return router.current().top() == MScreen::editor(QStringLiteral("ti1")); }));
         QVERIFY(!app.feature<RowSheet>().kind());
         QCOMPARE(app.toast()->text, QStringLiteral("חשבונית מס מתוך קבלה | 12"));
@@ -298,12 +358,13 @@ private Q_SLOTS:
         AppModel &app = f.make();
         signIn(app);
         MRouter router;
+        QWidget page; // the list the rows are on
         QWidget window;
         window.resize(900, 760);
         auto *sheets = new MRowSheets(app, router, &window);
         sheets->setGeometry(window.rect());
         window.show();
-        actOf(RowActions::doc(docOf(RECEIPT), router, app), "rcinv").run();
+        actOf(RowActions::doc(docOf(RECEIPT), page, router, app), "rcinv").run();
         QVERIFY(until([&] { return sheets->sheet() != nullptr; }));
         QCOMPARE(f.count("POST", "/api/documents"), 0);
         // Both open payments start picked; their 700 is within the 700 not yet invoiced.
