@@ -2,6 +2,7 @@
 
 #include "Core/TaskScope.h"
 #include "Core/data/models/LegalCase.h"
+#include "Desktop/Components/MSheet.h"
 
 #include <QPointer>
 #include <QString>
@@ -14,7 +15,6 @@ class CaseModel;
 class MPage;
 class MRouter;
 class MScreen;
-class MSheet;
 
 // The page of one case: the client and the case's number and name, the closed
 // banner, the running clock, the actions (documents, hours, the clock), the fee

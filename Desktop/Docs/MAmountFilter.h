@@ -1,10 +1,9 @@
 #pragma once
 
+#include "Desktop/Components/MField.h"
 #include "Desktop/DeskTable/MDeskFilter.h"
 
 #include <QPointer>
-
-class MField;
 
 // The amount chip of the documents list's filter bar. It shows the chosen range
 // ("100–500", either side may be empty) on the set look, or "סכום" on the unset

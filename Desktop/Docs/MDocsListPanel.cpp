@@ -15,6 +15,7 @@
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MText.h"
+#include "Desktop/Desk/MDeskList.h"
 #include "Desktop/Desk/MDeskPanelHead.h"
 #include "Desktop/Docs/DocRow.h"
 #include "Desktop/Desk/MPaintButton.h"

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Core/ui/expenses/ExpensesLogic.h"
+#include "Desktop/Components/MSwitch.h"
+#include "Desktop/Expenses/ExpControls.h"
 
 #include <QPointer>
 #include <QString>
@@ -13,10 +15,8 @@ class QVBoxLayout;
 QT_END_NAMESPACE
 
 class AppModel;
-class ExpButton;
 class MField;
 class MHandButton;
-class MSwitch;
 class MText;
 
 // The expense sheet's form as the sections see it: one whole-form read, and one

@@ -7,6 +7,7 @@
 #include "Core/ui/expenses/ExpenseSheetModel.h"
 #include "Core/ui/expenses/ExpensesLogic.h"
 #include "Core/ui/expenses/ReceiptNote.h"
+#include "Desktop/Expenses/ExpCatalogSheet.h"
 
 #include <QByteArray>
 #include <QList>
@@ -24,7 +25,6 @@ class QVBoxLayout;
 class QWidget;
 QT_END_NAMESPACE
 class AppModel;
-class ExpCatalogSheet;
 class ExpItemsSection;
 class ExpMoreSection;
 class ExpNote;

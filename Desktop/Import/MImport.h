@@ -2,6 +2,7 @@
 
 #include "Core/data/models/AutoPlan.h"
 #include "Core/data/models/ImportRecords.h"
+#include "Desktop/Components/MSheet.h"
 
 #include <QPointer>
 #include <QString>
@@ -13,7 +14,6 @@ class AppModel;
 class ImportModel;
 class MPage;
 class MRouter;
-class MSheet;
 class MImportBar;
 class MText;
 class QVBoxLayout;

@@ -2,6 +2,8 @@
 
 #include "Desktop/Components/MConfirm.h"
 
+#include <QWidget>
+
 namespace PayrollAsk {
 
 std::function<bool(QWidget *, const Question &)> &hook()

@@ -5,15 +5,12 @@
 #include "Desktop/Components/MHandButton.h"
 
 #include <QHash>
+#include <QMenu>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
-
-QT_BEGIN_NAMESPACE
-class QMenu;
-QT_END_NAMESPACE
 
 // A pill of the rentals filter bar: its text and a chevron on a capsule, green
 // while it narrows the list; a click opens its menu under it.

@@ -7,6 +7,7 @@
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MDateField.h"
+#include "Desktop/Components/MText.h"
 #include "Desktop/Editor/MFloatMenu.h"
 #include "Desktop/Palette.h"
 #include "Desktop/Reports/ReportsStyle.h"

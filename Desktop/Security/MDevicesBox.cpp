@@ -1,5 +1,6 @@
 #include "Desktop/Security/MDevicesBox.h"
 
+#include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/security/SecurityStore.h"
 #include "Desktop/Security/MBoxPara.h"

@@ -6,11 +6,10 @@
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
-
-class QWidget;
 
 // The hover action bar's one state for the whole window: after the pointer has
 // rested on a taking-part row for 90 ms, round buttons for the row's actions show

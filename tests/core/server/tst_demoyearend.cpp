@@ -4,6 +4,7 @@
 // the first business's other cases.
 
 #include "core/server/tst_demofirst_session.h"
+#include "tests/TestMain.h"
 
 class DemoYearEndTest : public QObject
 {

@@ -4,6 +4,7 @@
 // and a cancelled panel hands nothing on.
 
 #include "Core/Task.h"
+#include "Desktop/Components/MHandButton.h"
 #include "Desktop/Platform/MacFiles.h"
 #include "Desktop/Rentals/MPhotoFileSquares.h"
 #include "desktop/app/AppTestSupport.h"

@@ -10,6 +10,7 @@
 #include "Core/data/models/Reports.h"
 #include "Core/ui/AppModel.h"
 #include "Desktop/App/MAsks.h"
+#include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MRowButton.h"
 #include "Desktop/Components/MSheet.h"

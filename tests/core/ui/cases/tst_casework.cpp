@@ -31,8 +31,8 @@ CaseTime timeEntry(const char *hours, const char *amount, const char *state, con
                const char16_t *name = u"")
 {
     CaseTime t;
-    t.hours = dec(hours);
-    t.amount = dec(amount);
+    t.hours = num(hours);
+    t.amount = num(amount);
     t.state = QString::fromLatin1(state);
     t.workerId = QString::fromLatin1(worker);
     t.worker = QString::fromUtf16(name);
@@ -43,7 +43,7 @@ CaseCost costOf(const char16_t *what, const char *amount, bool client, const cha
 {
     CaseCost x;
     x.description = QString::fromUtf16(what);
-    x.amount = dec(amount);
+    x.amount = num(amount);
     x.clientName = client;
     x.state = QString::fromLatin1(state);
     x.voucher = QString::fromLatin1(voucher);
