@@ -209,11 +209,11 @@ private Q_SLOTS:
             QCOMPARE(shares, expectedShares(home, fig));
             rowCounts.insert(shares.size());
             const QList<MCardHead *> heads = home.findChildren<MCardHead *>();
-            const bool hintShown = std::any_of(heads.begin(), heads.end(), [&](const MCardHead *h) {
-                return h->hintText()
-                       && h->hintText()->text()
-                              == (vat ? QStringLiteral("סכומים כולל מע״מ • ריחוף לפירוט")
-                                      : QStringLiteral("סכומים לפני מע״מ • ריחוף לפירוט"));
+            // A structured binding cannot be captured by clang 14: the lambda takes the text.
+            const QString hint = vat ? QStringLiteral("סכומים כולל מע״מ • ריחוף לפירוט")
+                                     : QStringLiteral("סכומים לפני מע״מ • ריחוף לפירוט");
+            const bool hintShown = std::any_of(heads.begin(), heads.end(), [&hint](const MCardHead *h) {
+                return h->hintText() && h->hintText()->text() == hint;
             });
             QVERIFY2(hintShown, qPrintable(state));
         }
