@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdio>
-#include <source_location>
 
 // How long a test waits for what should happen before it calls the wait a hang.
 //
@@ -14,14 +13,30 @@ namespace Hang {
 
 inline constexpr int MS = 120000;
 
+// Where a test waited. A wait takes it as a default argument, Where::here(), whose
+// own default arguments (the compiler's builtins) are the caller's file and line in
+// g++ and clang alike; clang 14, which builds the sanitizer build, has no
+// std::source_location over this standard library.
+//   bool waitForIdle(int ms = Hang::MS, Hang::Where where = HANG_HERE);
+struct Where
+{
+    const char *file;
+    unsigned line;
+
+    static Where here(const char *file = __builtin_FILE(), unsigned line = __builtin_LINE())
+    {
+        return {file, line};
+    }
+};
+#define HANG_HERE (Hang::Where::here())
+
 // Says on the error stream that a wait reached its deadline: "no answer …
 // after N s", with where the test waited. A wait that gave up answers false (or
 // throws), and the test stops there: what a time-out left empty is never read as
 // the program's answer.
-inline void report(const char *what, int timeoutMs, std::source_location where)
+inline void report(const char *what, int timeoutMs, Where where)
 {
-    std::fprintf(stderr, "%s:%u: %s after %g s: a hang\n", where.file_name(), unsigned(where.line()), what,
-                 timeoutMs / 1000.0);
+    std::fprintf(stderr, "%s:%u: %s after %g s: a hang\n", where.file, where.line, what, timeoutMs / 1000.0);
     std::fflush(stderr);
 }
 
