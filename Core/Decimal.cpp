@@ -9,7 +9,9 @@
 // The arithmetic works on the common case first: amounts of a few digits whose
 // results fit in 38 digits at the natural exponent. Only when a result does not
 // fit does it go through a 256-bit intermediate and one correct rounding, so a
-// long chain of sums never drifts and a wide product is rounded only once.
+// long chain of sums never drifts and a wide product is rounded only once. A
+// result that no rounding to 38 digits can give (beyond the range, or cut by
+// the smallest exponent) is out of range rather than the nearest value held.
 
 // The records of long lists hold many decimals each (see the mantissa's alignment).
 static_assert(sizeof(Decimal) == 24 && sizeof(std::optional<Decimal>) == 32);
@@ -293,21 +295,27 @@ struct Parts
     bool negative = false;
     u128 mantissa = 0;
     int exponent = 0;
-    bool overflow = false;
+    bool outOfRange = false; // beyond the range, or cut by the smallest exponent
+    bool inexact = false;    // rounded
 };
 
 // Brings an exact or partly rounded magnitude (n * 10^exponent, with tail
 // standing for what was already dropped below it) into range: at most 38
 // digits, exponent in [-128, 127], rounded once in the given mode. A value too
-// large for the range is marked as overflow and saturated.
+// large for the range is out of range, and so is one the smallest exponent
+// makes inexact: a tiny product rounded to 1e-128 or to zero is not the
+// correctly rounded answer, which has 38 digits of its own.
 Parts finish(bool negative, U256 n, long long exponent, Tail tail, Decimal::Rounding mode)
 {
     Parts p;
     long long drop = 0;
     if (!n.fits128() || n.low128() >= Limit)
         drop = n.digitCount() - 38;
-    if (exponent + drop < MinExponent)
+    bool floored = false;
+    if (exponent + drop < MinExponent) {
         drop = MinExponent - exponent;
+        floored = true;
+    }
     if (drop > 0) {
         if (drop > 80) {
             tail = (n.isZero() && tail == Tail::Exact) ? Tail::Exact : Tail::Below;
@@ -318,6 +326,11 @@ Parts finish(bool negative, U256 n, long long exponent, Tail tail, Decimal::Roun
         exponent += drop;
     }
     u128 m = n.low128();
+    p.inexact = tail != Tail::Exact;
+    if (floored && p.inexact) {
+        p.outOfRange = true;
+        return p;
+    }
     if (roundsAway(mode, tail, m & 1)) {
         ++m;
         if (m == Limit) {
@@ -337,9 +350,8 @@ Parts finish(bool negative, U256 n, long long exponent, Tail tail, Decimal::Roun
     }
     p.negative = negative;
     if (exponent > MaxExponent) {
-        p.overflow = true;
-        p.mantissa = Limit - 1;
-        p.exponent = MaxExponent;
+        p.outOfRange = true;
+        p.negative = false;
         return p;
     }
     p.mantissa = m;
@@ -391,7 +403,13 @@ struct DecimalOps
         d.exponent_ = exponent;
         return d;
     }
-    static Decimal make(const Parts &p) { return raw(p.negative, p.mantissa, p.exponent); }
+    static Decimal make(const Parts &p) { return p.outOfRange ? outOfRange() : raw(p.negative, p.mantissa, p.exponent); }
+    static Decimal outOfRange()
+    {
+        Decimal d;
+        d.outOfRange_ = true;
+        return d;
+    }
     static Decimal zero(long long exponent)
     {
         return raw(false, 0, int(std::clamp<long long>(exponent, MinExponent, MaxExponent)));
@@ -399,6 +417,8 @@ struct DecimalOps
 
     static Decimal add(const Decimal &a, bool bNegative, const Decimal &b)
     {
+        if (a.outOfRange_ || b.outOfRange_)
+            return outOfRange();
         bool negA = a.negative_;
         bool negB = bNegative;
         u128 ma = a.mantissa_, mb = b.mantissa_;
@@ -442,6 +462,8 @@ struct DecimalOps
 
     static Decimal multiply(const Decimal &a, const Decimal &b)
     {
+        if (a.outOfRange_ || b.outOfRange_)
+            return outOfRange();
         const long long exponent = (long long)a.exponent_ + b.exponent_;
         if (a.mantissa_ == 0 || b.mantissa_ == 0)
             return zero(exponent);
@@ -457,6 +479,8 @@ struct DecimalOps
 
     static Decimal divide(const Decimal &a, const Decimal &b)
     {
+        if (a.outOfRange_ || b.outOfRange_)
+            return outOfRange();
         if (b.mantissa_ == 0)
             return Decimal();
         // An exact quotient takes the exponent closest to ea - eb (1.50 / 1 stays 1.50).
@@ -522,14 +546,13 @@ struct DecimalOps
         return x < y ? -1 : (x > y ? 1 : 0);
     }
 
-    static Decimal fromParts(bool negative, u128 mantissa, long long exponent, Tail tail, bool *overflow)
+    // mantissa * 10^exponent exactly, else out of range.
+    static Decimal exactly(bool negative, u128 mantissa, long long exponent)
     {
-        if (mantissa < Limit && exponent >= MinExponent && exponent <= MaxExponent && tail == Tail::Exact)
+        if (mantissa < Limit && exponent >= MinExponent && exponent <= MaxExponent)
             return raw(negative, mantissa, int(exponent));
-        const Parts p = finish(negative, U256::from(mantissa), exponent, tail, Decimal::Rounding::HalfEven);
-        if (overflow)
-            *overflow = p.overflow;
-        return make(p);
+        const Parts p = finish(negative, U256::from(mantissa), exponent, Tail::Exact, Decimal::Rounding::HalfEven);
+        return p.inexact ? outOfRange() : make(p);
     }
 };
 
@@ -608,13 +631,13 @@ std::optional<Decimal> parseStrict(Text text)
     if (i != size)
         return std::nullopt;
 
-    Tail tail = Tail::Exact;
+    // A digit beyond the 38th, a value beyond 10^165 or below the smallest step:
+    // no amount of ours, refused rather than read as a nearby one.
     if (firstDropped > 0 || droppedRest)
-        tail = combineTail(u128(firstDropped), 5, droppedRest ? Tail::Below : Tail::Exact);
-    bool overflow = false;
-    const Decimal d = DecimalOps::fromParts(negative, mantissa, exponent, tail, &overflow);
-    if (overflow)
-        return std::nullopt; // beyond 10^165: no amount of ours, refuse rather than guess
+        return std::nullopt;
+    const Decimal d = DecimalOps::exactly(negative, mantissa, exponent);
+    if (d.isOutOfRange())
+        return std::nullopt;
     return d;
 }
 
@@ -660,7 +683,7 @@ std::optional<Decimal> Decimal::strict(QLatin1StringView text)
 
 Decimal Decimal::fromParts(bool negative, unsigned __int128 mantissa, int exponent)
 {
-    return DecimalOps::fromParts(negative, mantissa, exponent, Tail::Exact, nullptr);
+    return DecimalOps::exactly(negative, mantissa, exponent);
 }
 
 Decimal Decimal::fromLong(qint64 value)
@@ -672,6 +695,8 @@ Decimal Decimal::fromLong(qint64 value)
 QString Decimal::toString() const
 {
     // 38 digits and 127 zeros, or "0." and 128 places, plus a sign: well within.
+    if (outOfRange_)
+        return QString();
     char buf[192];
     int n = 0;
     if (isNegative())
@@ -715,7 +740,7 @@ QString Decimal::toString() const
 Decimal Decimal::normalized() const
 {
     if (mantissa_ == 0)
-        return Decimal();
+        return outOfRange_ ? *this : Decimal();
     u128 m = mantissa_;
     long long e = exponent_;
     stripZeros(m, e, MaxExponent);
@@ -753,7 +778,7 @@ int Decimal::scale() const
 Decimal Decimal::rounded(int fractionDigits, Rounding mode) const
 {
     const long long target = -std::clamp(fractionDigits, -1000, 1000);
-    if (exponent_ >= target)
+    if (exponent_ >= target || outOfRange_)
         return *this;
     if (mantissa_ == 0)
         return DecimalOps::zero(target);
@@ -766,18 +791,18 @@ Decimal Decimal::rounded(int fractionDigits, Rounding mode) const
         tail = combineTail(r, Pow10[size_t(k)] / 2, Tail::Exact);
     }
     if (roundsAway(mode, tail, q & 1))
-        ++q; // q < 10^37 here, so the result still fits
-    return DecimalOps::fromParts(negative_, q, target, Tail::Exact, nullptr);
+        ++q; // q < 10^37 here, so the mantissa still fits
+    return DecimalOps::exactly(negative_, q, target);
 }
 
 Decimal Decimal::abs() const
 {
-    return DecimalOps::raw(false, mantissa_, exponent_);
+    return outOfRange_ ? *this : DecimalOps::raw(false, mantissa_, exponent_);
 }
 
 Decimal Decimal::operator-() const
 {
-    return DecimalOps::raw(!negative_, mantissa_, exponent_);
+    return outOfRange_ ? *this : DecimalOps::raw(!negative_, mantissa_, exponent_);
 }
 
 Decimal operator+(const Decimal &a, const Decimal &b)
@@ -802,6 +827,8 @@ Decimal operator/(const Decimal &a, const Decimal &b)
 
 bool operator==(const Decimal &a, const Decimal &b)
 {
+    if (a.outOfRange_ || b.outOfRange_)
+        return a.outOfRange_ == b.outOfRange_;
     if (a.exponent_ == b.exponent_)
         return a.mantissa_ == b.mantissa_ && (a.mantissa_ == 0 || a.negative_ == b.negative_);
     return (a <=> b) == 0;
@@ -809,6 +836,8 @@ bool operator==(const Decimal &a, const Decimal &b)
 
 std::strong_ordering operator<=>(const Decimal &a, const Decimal &b)
 {
+    if (a.outOfRange_ || b.outOfRange_)
+        return a.outOfRange_ <=> b.outOfRange_;
     const int sa = a.signum();
     const int sb = b.signum();
     if (sa != sb)
@@ -821,6 +850,8 @@ std::strong_ordering operator<=>(const Decimal &a, const Decimal &b)
 
 size_t qHash(const Decimal &d, size_t seed) noexcept
 {
+    if (d.isOutOfRange())
+        return qHash(-1, seed);
     if (d.isZero())
         return qHash(0, seed);
     // Hash the canonical form (no trailing zeros, exponent unbounded) so that

@@ -561,6 +561,47 @@ qsizetype plainRun(const char *s, qsizetype n)
     return i;
 }
 
+// RFC 8259's number, the parser's grammar: a hand-made literal (Json::num) may
+// be any text, and a peer refuses a document holding one that is not a number.
+bool isJsonNumber(QByteArrayView t)
+{
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    auto digits = [&] {
+        const qsizetype from = i;
+        while (i < n && uchar(t[i] - '0') < 10)
+            ++i;
+        return i - from;
+    };
+    if (i < n && t[i] == '-')
+        ++i;
+    const char first = i < n ? t[i] : 0;
+    const qsizetype whole = digits();
+    if (whole == 0 || (whole > 1 && first == '0'))
+        return false;
+    if (i < n && t[i] == '.') {
+        ++i;
+        if (digits() == 0)
+            return false;
+    }
+    if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < n && (t[i] == '+' || t[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == n;
+}
+
+// What the writer puts for a literal that is no RFC number: the decimal it
+// reads as ("012" as 12), else null, never the text itself.
+QByteArray numberInPlaceOf(QByteArrayView t)
+{
+    const auto d = Decimal::strict(QStringView(QString::fromUtf8(t)));
+    return d ? d->toString().toLatin1() : QByteArrayLiteral("null");
+}
+
 // Length of the written form of a node, so that the writer allocates once.
 qsizetype measure(const Store *s, quint32 i)
 {
@@ -585,6 +626,8 @@ qsizetype measure(const Store *s, quint32 i)
     case BoolNode:
         return n.a ? 4 : 5;
     case NumNode:
+        if (!isJsonNumber(QByteArrayView(s->textData(n), n.b)))
+            return numberInPlaceOf(QByteArrayView(s->textData(n), n.b)).size();
         return n.b;
     case StrNode:
         return quoted(s->textData(n), n.b, n.flags & NeedsEscape);
@@ -688,7 +731,12 @@ public:
                 put("false", 5);
             break;
         case NumNode:
-            put(s->textData(n), n.b);
+            if (isJsonNumber(QByteArrayView(s->textData(n), n.b))) {
+                put(s->textData(n), n.b);
+            } else {
+                const QByteArray shown = numberInPlaceOf(QByteArrayView(s->textData(n), n.b));
+                put(shown.constData(), shown.size());
+            }
             break;
         case StrNode:
             quoted(s->textData(n), n.b, n.flags & NeedsEscape);
@@ -1176,7 +1224,11 @@ JValue::JValue(const char *utf8)
 
 JValue::JValue(bool flag) : node_(Json::boolean(flag)) {}
 
-JValue::JValue(const Decimal &value) : node_(Json::num(value.normalized().toString())) {}
+// An amount the decimal could not hold goes out as null, never as a number near it.
+JValue::JValue(const Decimal &value)
+    : node_(value.isOutOfRange() ? Json() : Json::num(value.normalized().toString()))
+{
+}
 
 JValue::JValue(qint64 value, int)
 {

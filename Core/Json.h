@@ -41,7 +41,9 @@ public:
     static Json null();
     static Json boolean(bool value);
     static Json str(const QString &value);
-    static Json num(const QString &literal); // the literal is kept as given, unchecked
+    // The literal is kept as given, unchecked; one that is no RFC 8259 number is
+    // written as the decimal it reads as, or as null.
+    static Json num(const QString &literal);
 
     Kind kind() const;
     bool isNull() const { return kind() == Kind::Null; }

@@ -480,22 +480,18 @@ private:
     {
         ++p_;
         const char *start = p_;
-        bool escape = false;
         for (;;) {
             scanPlain();
             if (p_ >= end_)
                 fail(QStringLiteral("unterminated string"));
             const auto c = uchar(*p_);
             if (c == '"') {
-                const Text t = Text::of(quint32(start - begin_), p_ - start, escape ? NeedsEscape : 0);
+                const Text t = Text::of(quint32(start - begin_), p_ - start, 0);
                 ++p_;
                 return t;
             }
-            if (c < 0x20) {
-                escape = true;
-                ++p_;
-                continue;
-            }
+            if (c < 0x20)
+                fail(QStringLiteral("control character in string"));
             if (c >= 0x80) {
                 bool broken = false;
                 do {
@@ -551,11 +547,8 @@ private:
                     out.append(run, p_ - run);
                     continue;
                 }
-                if (uchar(*p_) < 0x20) {
-                    special = true;
-                    out.append(*p_++);
-                    continue;
-                }
+                if (uchar(*p_) < 0x20)
+                    fail(QStringLiteral("control character in string"));
                 // A longer sequence or a broken one: its high bytes, repaired.
                 while (p_ < end_ && uchar(*p_) >= 0x80)
                     ++p_;
@@ -608,17 +601,20 @@ private:
         const char *token = p_;
         if (*p_ == '-')
             ++p_;
+        // RFC 8259: an integer part of one zero or of digits not led by a zero,
+        // then a point only with digits after it.
         const char *digitsAt = p_;
         while (p_ < end_ && isDigit(*p_))
             ++p_;
         qsizetype digits = p_ - digitsAt;
+        bool ok = digits > 0 && (digits == 1 || *digitsAt != '0');
         if (p_ < end_ && *p_ == '.') {
             const char *fraction = ++p_;
             while (p_ < end_ && isDigit(*p_))
                 ++p_;
+            ok = ok && p_ > fraction;
             digits += p_ - fraction;
         }
-        bool ok = digits > 0;
         bool plain = true;
         if (ok && p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
             plain = false;

@@ -40,6 +40,17 @@ bool isSpaceOrTab(QChar c)
 }
 
 // RFC 6265 4.1.1: token characters (RFC 2616: printable ASCII less separators).
+// RFC 6265 5.2 trims the white space of a cookie line (WSP: spaces and tabs)
+// around the name, the value and each attribute's name and value.
+QStringView trimmedWsp(QStringView text)
+{
+    while (!text.isEmpty() && isSpaceOrTab(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isSpaceOrTab(text.back()))
+        text.chop(1);
+    return text;
+}
+
 bool isTokenChar(QChar c)
 {
     const char16_t u = c.unicode();
@@ -246,8 +257,8 @@ std::optional<Parsed> parseSetCookie(QStringView cookie, const QDateTime &now)
     const qsizetype eq = pair.indexOf(u'=');
     if (eq <= 0)
         return std::nullopt;
-    const QStringView name = pair.first(eq);
-    const QStringView value = pair.sliced(eq + 1);
+    const QStringView name = trimmedWsp(pair.first(eq));
+    const QStringView value = trimmedWsp(pair.sliced(eq + 1));
     if (!isToken(name) || !isCookieValue(value))
         return std::nullopt;
     Parsed parsed;
@@ -263,11 +274,11 @@ std::optional<Parsed> parseSetCookie(QStringView cookie, const QDateTime &now)
         const qsizetype eq = part.indexOf(u'=');
         if (eq < 0)
             continue;
-        const QStringView key = part.first(eq).trimmed();
-        const QStringView argument = part.sliced(eq + 1).trimmed();
+        const QStringView key = trimmedWsp(part.first(eq));
+        const QStringView argument = trimmedWsp(part.sliced(eq + 1));
         if (key.compare(u"max-age", Qt::CaseInsensitive) == 0) {
-            // Read as written: a space inside the number makes it unreadable.
-            const auto seconds = toIntOrNull(part.sliced(eq + 1));
+            // Trimmed, then read as written: a space inside the number makes it unreadable.
+            const auto seconds = toIntOrNull(argument);
             // A number that does not fit in 32 bits is ignored, as an unreadable one is.
             if (!seconds || *seconds < INT32_MIN || *seconds > INT32_MAX)
                 continue;
@@ -282,7 +293,7 @@ std::optional<Parsed> parseSetCookie(QStringView cookie, const QDateTime &now)
     if (!aged && expires && *expires <= now)
         deletes = true;
     if (!value.isEmpty() && !deletes)
-        parsed.stored = pair.toString();
+        parsed.stored = name.toString() + u'=' + value;
     return parsed;
 }
 

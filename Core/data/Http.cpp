@@ -384,6 +384,7 @@ QNetworkReply *Http::send(QNetworkRequest req, const QByteArray &verb, const std
     once = !body          ? std::make_shared<OnceBody>(QByteArray())
            : body->device ? std::make_shared<OnceBody>(body->device)
                           : std::make_shared<OnceBody>(body->bytes);
+    once->setSecret(body && body->secret);
     once->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     // Its length declared, the network layer sends the body in pieces instead of
     // reading it whole first.
@@ -860,6 +861,12 @@ Task<JObj> Http::change(QString method, QString path, std::optional<Body> body, 
 Task<JObj> Http::post(QString path, std::optional<JObj> body)
 {
     return change(QStringLiteral("POST"), std::move(path), jsonBody(body), jsonCall());
+}
+
+Task<JObj> Http::postSecret(QString path, QByteArray json)
+{
+    Body body{std::move(json), QStringLiteral("application/json; charset=utf-8"), nullptr, true};
+    return change(QStringLiteral("POST"), std::move(path), std::move(body), jsonCall());
 }
 
 Task<JObj> Http::put(QString path, JObj body)

@@ -166,6 +166,12 @@ public:
     Task<JObj> post(QString path, std::optional<JObj> body = std::nullopt);
     Task<JObj> put(QString path, JObj body);
     Task<JObj> del(QString path, std::optional<JObj> body = std::nullopt); // DELETE
+    // A POST whose JSON body holds a secret (a password), written by the caller
+    // straight into `json` with no other copy made (no JObj keeps its text): once
+    // sent, the body is overwritten where it lies, and with it every copy that
+    // shares its buffer, the caller's included. The network layer's own buffers
+    // are beyond reach.
+    Task<JObj> postSecret(QString path, QByteArray json);
 
     // Uploads, as writes: raw bytes with their own content type, or a multipart
     // body of text fields then files, all files under the form field `field`.
@@ -222,6 +228,7 @@ private:
         QString type;
         // In place of the bytes: a body of known size read as it is sent.
         std::shared_ptr<QIODevice> device = nullptr;
+        bool secret = false; // the bytes are overwritten once sent (OnceBody)
     };
 
     // How one request goes and what of its answer is taken.

@@ -1,5 +1,7 @@
 #include "Core/data/Money.h"
 
+#include "Core/data/I18n.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -21,6 +23,8 @@ Split splitAtPoint(QStringView text)
 
 QString moneyText(const std::optional<Decimal> &value, QStringView currency, int digits)
 {
+    if (value && value->isOutOfRange())
+        return outOfRangeText();
     const Decimal v = value.value_or(Decimal());
     Decimal r = v.abs().rounded(digits, Decimal::Rounding::Plain);
     if (v.isNegative())
@@ -35,6 +39,11 @@ QString moneyText(const std::optional<Decimal> &value, QStringView currency, int
 }
 
 } // namespace
+
+QString outOfRangeText()
+{
+    return I18n::t(QStringLiteral("הסכום מחוץ לטווח"));
+}
 
 QString currencySymbol(QStringView code)
 {
@@ -61,6 +70,8 @@ QString money0(const std::optional<Decimal> &value, QStringView currency)
 
 QString fixedDigits(const Decimal &value, int digits)
 {
+    if (value.isOutOfRange())
+        return outOfRangeText();
     const Decimal r = value.abs().rounded(digits, Decimal::Rounding::HalfEven).normalized();
     const QString text = r.toString();
     const Split parts = splitAtPoint(text);
@@ -82,6 +93,8 @@ QString plain(const std::optional<Decimal> &value)
 {
     if (!value)
         return QString();
+    if (value->isOutOfRange())
+        return outOfRangeText();
     const Decimal r = value->abs().rounded(6, Decimal::Rounding::HalfEven).normalized();
     const QString text = r.toString();
     const Split parts = splitAtPoint(text);

@@ -20,16 +20,18 @@ QString currencySymbol(QStringView code);
 
 // U+200E, "-" when the rounded value is below zero, the symbol, then the
 // grouped magnitude rounded half away from zero to 2 (money) or 0 (money0)
-// fraction digits. An absent value shows as zero.
+// fraction digits. An absent value shows as zero; one out of range (a sum the
+// decimal cannot hold) as outOfRangeText(), never as digits.
+QString outOfRangeText();
 QString money(const std::optional<Decimal> &value, QStringView currency = u"ILS");
 QString money0(const std::optional<Decimal> &value, QStringView currency = u"ILS");
 
 // Grouped digits of a non-negative value with exactly `digits` fraction digits
-// (rounded half-to-even, padded with zeros).
+// (rounded half-to-even, padded with zeros); outOfRangeText() when out of range.
 QString fixedDigits(const Decimal &value, int digits);
 
 // Grouped decimal text with up to six fraction digits, no symbol, no zero
-// padding; the empty text when absent.
+// padding; the empty text when absent, outOfRangeText() when out of range.
 QString plain(const std::optional<Decimal> &value);
 
 // "," between groups of three digits counted from the right; for unsigned

@@ -7,6 +7,14 @@ OnceBody::OnceBody(QByteArray bytes, QObject *parent) : QIODevice(parent), bytes
 
 OnceBody::OnceBody(std::shared_ptr<QIODevice> inner, QObject *parent) : QIODevice(parent), inner(std::move(inner)) {}
 
+OnceBody::~OnceBody()
+{
+    // In place, not through data(): that would copy a shared buffer first and
+    // clear the copy. Bytes the program does not own (a literal) are never secret.
+    if (secret && bytes.data_ptr().isMutable())
+        explicit_bzero(const_cast<char *>(bytes.constData()), size_t(bytes.size()));
+}
+
 qint64 OnceBody::size() const
 {
     return inner ? inner->size() : bytes.size();

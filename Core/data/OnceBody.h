@@ -24,6 +24,10 @@
 //     req.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
 //     network.sendCustomRequest(req, "POST", body.get());
 //
+// A secret body (a password's) is overwritten where it lies when the body goes,
+// the request done: its bytes, and every copy that shares their buffer, read as
+// zeros after. The freed memory then holds no password.
+//
 // Made and read on one thread (the transport's).
 class OnceBody : public QIODevice
 {
@@ -31,6 +35,9 @@ public:
     explicit OnceBody(QByteArray bytes, QObject *parent = nullptr);
     // The inner device, open for reading at its start, is read through.
     explicit OnceBody(std::shared_ptr<QIODevice> inner, QObject *parent = nullptr);
+    ~OnceBody() override;
+
+    void setSecret(bool on) { secret = on; }
 
     bool isSequential() const override { return false; }
     qint64 size() const override;
@@ -50,4 +57,5 @@ private:
     std::shared_ptr<QIODevice> inner;
     qint64 at = 0;
     int rewinds = 0;
+    bool secret = false;
 };

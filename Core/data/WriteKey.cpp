@@ -18,9 +18,9 @@ JObj WriteKey::keyed(const JObj &body)
 
 QString WriteKey::of(const QByteArray &value)
 {
-    if (key.isEmpty() || value != content) {
-        content = value;
-        key = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    }
+    auto known = keys.find(value);
+    if (known == keys.end())
+        known = keys.insert(value, QUuid::createUuid().toString(QUuid::WithoutBraces));
+    key = *known;
     return key;
 }

@@ -8,10 +8,14 @@
 
 class AppModel;
 class QObject;
+namespace LocalFile {
+enum class Failure;
+}
 
 // The signed fee agreement picked from a client-money sheet: the open panel for
-// the case files' types, then the file read off the main thread. While `alive`
-// stands, a file over the agreement limit calls tooBig and a readable one gives
-// its bytes and name to use; a cancelled panel or an unreadable file does nothing.
-void mlwPickAgreement(AppModel &app, QPointer<QObject> alive, std::function<void()> tooBig,
+// the case files' types, then the file read off the main thread through
+// LocalFile. While `alive` stands, a file over the agreement limit or no regular
+// file (a FIFO, a device) is refused, and a readable one gives its bytes and
+// name to use; a cancelled panel does nothing.
+void mlwPickAgreement(AppModel &app, QPointer<QObject> alive, std::function<void(LocalFile::Failure)> refused,
                       std::function<void(QByteArray bytes, QString name)> use);

@@ -257,7 +257,7 @@ void MLwSettleSheet::attach()
 {
     QPointer<MLwSettleSheet> self(this);
     mlwPickAgreement(
-        app, QPointer<QObject>(this), [self] { self->model().tooBig(); },
+        app, QPointer<QObject>(this), [self](LocalFile::Failure failure) { self->model().refused(failure); },
         [self, done = guarded(onCase)](QByteArray bytes, QString name) {
             self->model().attach(std::move(bytes), std::move(name), done);
         });

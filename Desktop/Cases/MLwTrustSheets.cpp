@@ -411,7 +411,7 @@ void MLwTrustSheet::attach()
 {
     QPointer<MLwTrustSheet> self(this);
     mlwPickAgreement(
-        app, QPointer<QObject>(this), [self] { self->model().tooBig(); },
+        app, QPointer<QObject>(this), [self](LocalFile::Failure failure) { self->model().refused(failure); },
         [self, done = guarded(onCase)](QByteArray bytes, QString name) {
             self->model().attach(std::move(bytes), std::move(name), done);
         });

@@ -1,5 +1,6 @@
 #include "Desktop/Names/MNameForm.h"
 
+#include "Core/LocalFile.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/I18n.h"
 #include "Core/data/models/Business.h"
@@ -12,11 +13,13 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/DocSettings/MBankFields.h"
 #include "Desktop/Editor/MFloatField.h"
+#include "Desktop/MacImage.h"
 #include "Desktop/Names/MAzAdd.h"
 #include "Desktop/Names/MAzBox.h"
 #include "Desktop/Names/MBrandTile.h"
 #include "Desktop/Names/MTint.h"
 #include "Desktop/Palette.h"
+#include "Desktop/Platform/MacFile.h"
 #include "Desktop/Platform/MacFiles.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
@@ -24,7 +27,6 @@
 
 #include <QBuffer>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QMargins>
 #include <QPainter>
 #include <QUrl>
@@ -379,10 +381,12 @@ void MNameForm::edited()
 
 MNameForm::Picked MNameForm::readLogo(const QString &path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
     Picked out;
-    out.image = reader.read();
+    const LocalFile::Result file = LocalFile::read(path, MacFile::MAX_ON_DISK);
+    out.refused = file.failure;
+    if (file.failure)
+        return out;
+    out.image = MacImage::decode(file.bytes);
     if (out.image.isNull())
         return out;
     QBuffer buffer(&out.png);
@@ -406,7 +410,13 @@ void MNameForm::logoPicked(const QList<QUrl> &urls)
     tasks.start("logo", [self, path]() -> Task<void> {
         auto reading = Async::runInPool([path] { return readLogo(path); });
         Picked picked = co_await std::move(reading);
-        if (!self || picked.image.isNull())
+        if (!self)
+            co_return;
+        if (picked.refused)
+            self->app.toast(*picked.refused == LocalFile::Failure::tooLarge
+                                ? QStringLiteral("הקובץ גדול מ-60MB")
+                                : QStringLiteral("לא הצלחנו לפתוח את הקובץ"));
+        if (picked.image.isNull())
             co_return;
         self->logo = picked.image;
         self->logoPng = picked.png;

@@ -24,6 +24,9 @@ class MRouter;
 class MScreen;
 class MSheet;
 class QUrl;
+namespace LocalFile {
+enum class Failure;
+}
 
 // The form of one trading name (a new one for the id ""): the name on documents
 // and in English with its logo, the contact details and the bank details printed
@@ -47,11 +50,14 @@ public:
     MPage *framePage() const { return page; }
 
     // A logo made ready for the form: the picture and its PNG (empty when it
-    // could not be made one). Off the window's thread.
+    // could not be made one), read as the other pickers read (a regular file
+    // only, opened without blocking, within the on-disk limit) and decoded from
+    // its bytes within the pixel budget. Off the window's thread.
     struct Picked
     {
         QImage image;
         QByteArray png;
+        std::optional<LocalFile::Failure> refused; // over the limit, or no regular file: unread
     };
     static Picked readLogo(const QString &path);
 

@@ -163,6 +163,8 @@ ScriptedReply DemoCases::addTime(const RecordedRequest &request, int i)
     const QJsonObject body = request.json();
     const QString key = body.value("key").toString();
     const QString caseId = cases[i].value("id").toString();
+    if (std::optional<ScriptedReply> refused = keyContents.refusal(body))
+        return *refused;
     if (!key.isEmpty() && keyed.contains(key))
         return ScriptedReply::json(200, reply(caseId));
     const double hours = body.value("hours").toString().toDouble();
@@ -195,6 +197,8 @@ ScriptedReply DemoCases::addCost(const RecordedRequest &request, int i)
     const QJsonObject body = request.json();
     const QString key = body.value("key").toString();
     const QString caseId = cases[i].value("id").toString();
+    if (std::optional<ScriptedReply> refused = keyContents.refusal(body))
+        return *refused;
     if (!key.isEmpty() && keyed.contains(key)) {
         QJsonObject answer = reply(caseId);
         answer.insert("expenseId", keyed.value(key));

@@ -144,6 +144,8 @@ ScriptedReply DemoSettle::settle(int i, const RecordedRequest &request)
 {
     QJsonObject &c = (*cases)[i];
     const QString key = request.json().value("key").toString();
+    if (std::optional<ScriptedReply> refused = keyContents.refusal(request.json()))
+        return *refused;
     if (!key.isEmpty() && answered.contains(key)) {
         QJsonObject again = answered.value(key);
         again.insert("case", read(c)); // the same settlement again: recorded once

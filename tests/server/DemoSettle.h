@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/server/KeyedContents.h"
 #include "tests/server/ScriptedReply.h"
 
 #include <QHash>
@@ -76,4 +77,5 @@ private:
     SeedDraft seedDraft;
     int nextId = 1;
     QHash<QString, QJsonObject> answered; // a settlement's key → the answer it had
+    KeyedContents keyContents;            // a settlement's key → the content it came with
 };

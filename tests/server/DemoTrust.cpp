@@ -280,6 +280,8 @@ ScriptedReply DemoTrust::move(int i, const QJsonObject &body)
     QJsonObject &c = (*cases)[i];
     const QString key = body.value("key").toString();
     const QString caseId = c.value("id").toString();
+    if (std::optional<ScriptedReply> refused = keyContents.refusal(body))
+        return *refused;
     if (!key.isEmpty() && seenKeys.contains(key))
         return ScriptedReply::json(200, QJsonObject{{"case", read(c)}}); // the same movement again: recorded once
     const QString kind = body.value("kind").toString();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/server/KeyedContents.h"
 #include "tests/server/ScriptedReply.h"
 
 #include <QJsonArray>
@@ -75,6 +76,7 @@ private:
     QString law;
     int nextId = 1;
     QSet<QString> seenKeys; // movement keys already recorded
+    KeyedContents keyContents; // a movement's key → the content it came with
     QJsonObject account;    // the trust bank account, empty until saved
     QJsonObject marked;     // the last month marked as reconciled
 };

@@ -19,7 +19,7 @@
 
 namespace {
 
-// The words under the form for a voucher that failed its check.
+// The words under the form for a file (a voucher, an agreement) that failed its check.
 QString voucherError(LocalFile::Failure failure)
 {
     return failure == LocalFile::Failure::tooLarge ? I18n::t(QStringLiteral("הקובץ גדול מ-20MB"))
@@ -31,6 +31,11 @@ QString voucherError(LocalFile::Failure failure)
 // ---- CaseSheetModel ----
 
 CaseSheetModel::CaseSheetModel(AppModel &app, LegalCase x) : app(app), x(std::move(x)) {}
+
+void CaseSheetModel::refused(LocalFile::Failure failure)
+{
+    fail(voucherError(failure));
+}
 
 void CaseSheetModel::setBusy(bool on)
 {

@@ -13,6 +13,10 @@
 #include <functional>
 #include <optional>
 
+namespace LocalFile {
+enum class Failure;
+}
+
 class AppModel;
 
 // The state of one opening of a work sheet of a case: the key of what it sends
@@ -33,6 +37,9 @@ public:
     bool busy() const { return busy_; }
     const std::optional<QString> &error() const { return error_; }
     TaskScope &taskScope() { return tasks; }
+    // A file picked for the sheet was refused by its check (over the limit, or
+    // no regular file): said under the form, nothing sent.
+    void refused(LocalFile::Failure failure);
 
     std::function<void(const CaseReply &)> onDone;
 

@@ -1,5 +1,6 @@
 #include "Core/ui/cases/SettleModel.h"
 
+#include "Core/LocalFile.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/TrustCalls.h"
@@ -56,15 +57,10 @@ void SettleModel::settle(std::function<void(const CaseReply &)> onDone)
     });
 }
 
-void SettleModel::tooBig()
-{
-    fail(QStringLiteral("הקובץ גדול מ-20MB"));
-}
-
 void SettleModel::attach(QByteArray bytes, QString name, std::function<void(const CaseReply &)> onCase)
 {
     if (bytes.size() > AGREEMENT_LIMIT) {
-        tooBig();
+        refused(LocalFile::Failure::tooLarge);
         return;
     }
     setBusy(true);

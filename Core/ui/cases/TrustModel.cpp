@@ -1,5 +1,6 @@
 #include "Core/ui/cases/TrustModel.h"
 
+#include "Core/LocalFile.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
@@ -111,15 +112,10 @@ void TrustModel::save(std::function<void(const CaseReply &)> onDone)
     });
 }
 
-void TrustModel::tooBig()
-{
-    fail(QStringLiteral("הקובץ גדול מ-20MB"));
-}
-
 void TrustModel::attach(QByteArray bytes, QString name, std::function<void(const CaseReply &)> onCase)
 {
     if (bytes.size() > AGREEMENT_LIMIT) {
-        tooBig();
+        refused(LocalFile::Failure::tooLarge);
         return;
     }
     setBusy(true);

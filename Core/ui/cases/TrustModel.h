@@ -38,8 +38,6 @@ public:
     void pickKind(const QString &kind);
 
     void save(std::function<void(const CaseReply &)> onDone);
-    // The picked file is over the limit: said, nothing sent.
-    void tooBig();
     // The picked file's bytes (read off the main thread by the caller) and name.
     void attach(QByteArray bytes, QString name, std::function<void(const CaseReply &)> onCase);
 

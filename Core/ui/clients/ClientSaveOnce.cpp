@@ -55,6 +55,15 @@ Task<ClientSaveOnce::Result> ClientSaveOnce::create(AppModel &app, Client client
         auto reading = api.clientsAll();
         const QList<Client> all = co_await std::move(reading);
         if (const std::optional<Client> made = clientMadeAnyway(all, client, *recorded)) {
+            // The key names the client, not the rest of what was typed: the
+            // contact or the payment terms may have changed since the lost
+            // create. The client made takes what is saved now, or the save would
+            // be reported while the server keeps the first values. An occasional
+            // client holds nothing beyond its key.
+            if (!occasional) {
+                auto updating = api.updateClient(made->id, client);
+                co_await std::move(updating);
+            }
             unsure().remove(key);
             Result found{made->id, std::nullopt};
             co_return found;

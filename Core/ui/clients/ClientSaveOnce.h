@@ -16,7 +16,9 @@ struct Client;
 // client's identifying details, occasional or not) with the highest client number
 // known before it. The next create with that key first reads the full client list
 // and takes a client with those details and a higher number as the one made
-// after all, instead of posting again.
+// after all, instead of posting again, and updates it to the whole record now
+// saved: what the key leaves out (the contact, the payment terms) may have been
+// edited since the lost create. The lease of a tenant made so stays as made.
 //
 // The record is process-wide (every instance shares it), lives in memory only and
 // is never cleared as a whole: the business is part of every key. Main thread

@@ -4,6 +4,7 @@
 #include "Core/Text.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
+#include "Core/data/ErrorCodes.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/models/Catalog.h"
@@ -270,12 +271,28 @@ void ClientsStore::importCommit(QString batch, std::function<void()> begun, std:
         bool added = false;
         bool longToast = false;
         try {
-            auto committing = app.grave([api, batch] { return api->importCommit(batch, false, true); });
-            ImportState state = co_await std::move(committing);
+            // A commit or a step whose answer was lost may have been made: the
+            // batch is read and goes on from where it stands, rather than a step
+            // sent to a batch already done (refused: "not in progress").
+            ImportState state;
+            bool unsure = false;
+            try {
+                auto committing = app.grave([api, batch] { return api->importCommit(batch, false, true); });
+                state = co_await std::move(committing);
+            } catch (const ApiException &e) {
+                if (e.code != ErrorCode::OUTCOME_UNKNOWN)
+                    throw;
+                unsure = true;
+            }
+            if (unsure) {
+                auto reading = api->importRead(batch);
+                state = co_await std::move(reading);
+            }
             if (begun)
                 begun();
             int n = 0;
             while (state.batch.status == u"committing") {
+                unsure = false;
                 try {
                     auto stepping = api->importCommitStep(batch);
                     state = co_await std::move(stepping);
@@ -286,10 +303,16 @@ void ClientsStore::importCommit(QString batch, std::function<void()> begun, std:
                         ClientImport::stepRetryable(e) ? ClientImport::stepWait(n) : std::nullopt;
                     if (!wait)
                         throw;
-                    // Waited below, outside the handler: a co_await may not sit in one.
+                    unsure = e.code == ErrorCode::OUTCOME_UNKNOWN;
+                    // Read or waited below, outside the handler: a co_await may not sit in one.
                 }
-                co_await Async::sleep(*ClientImport::stepWait(n));
                 ++n;
+                if (unsure) {
+                    auto reading = api->importRead(batch);
+                    state = co_await std::move(reading);
+                    continue;
+                }
+                co_await Async::sleep(*ClientImport::stepWait(n - 1));
             }
             if (state.batch.status == u"done") {
                 // The server has made the clients by now: the clients' lists read again.

@@ -233,6 +233,10 @@ LineRead lineFrom(const LineBuf &buf, const QString &lang)
         return {std::nullopt, QStringLiteral("הכמות אינה תקינה")};
     if (!discount || *discount < Decimal(0) || *discount > Decimal(100))
         return {std::nullopt, QStringLiteral("ההנחה היא אחוז בין 0 ל-100")};
+    // A line whose amount the decimal cannot hold would make every total after it
+    // out of range: refused here, where the user can mend it.
+    if ((*quantity * *price * (Decimal(100) - *discount)).isOutOfRange())
+        return {std::nullopt, QStringLiteral("הסכום מחוץ לטווח")};
 
     Line line;
     line.description = description;

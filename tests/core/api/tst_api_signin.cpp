@@ -26,6 +26,11 @@ QList<Endpoint> signInTable()
         {"login by e-mail", shown([](BixolApi &a) { return a.login(" Dana@X.co ", "p\"w", false); }),
          Sent::json("POST", "/api/auth/login", R"({"email":" Dana@X.co ","password":"p\"w","oneStep":true})"),
          {{json(LOGIN_FULL), LOGIN_FULL_SHOWN}, {json("{}"), LOGIN_EMPTY_SHOWN}}},
+        // Written straight into the bytes sent (to be cleared once sent), escaped as the JSON writer would.
+        {"login with a password to escape",
+         shown([](BixolApi &a) { return a.login("a@b.c", QStringLiteral("ש\"\\/\t\n\r\x01 😀"), false); }),
+         Sent::json("POST", "/api/auth/login", R"({"email":"a@b.c","password":"ש\"\\/\t\n\r\u0001 😀","oneStep":true})"),
+         {{json("{}"), LOGIN_EMPTY_SHOWN}}},
         {"login by phone", shown([](BixolApi &a) { return a.login("050-1234567", "pw", true); }),
          Sent::json("POST", "/api/auth/login", R"({"phone":"050-1234567","password":"pw","oneStep":true})"),
          {{json(R"({"businessId":5,"mfaRequired":"true"})"), LOGIN_EMPTY_SHOWN}}},

@@ -110,6 +110,14 @@ void TestHttpCookies::parse_data()
     QTest::newRow("max-age overflow") << "sid=abc; Max-Age=-99999999999" << set("sid", "sid=abc");
     QTest::newRow("max-age with space") << "sid=abc; Max-Age=- 1" << set("sid", "sid=abc");
     QTest::newRow("first deleting max-age counts") << "sid=abc; Max-Age=5; Max-Age=0" << deleted("sid");
+    // White space around a name, a value or an attribute's "=" is trimmed (RFC 6265 5.2).
+    QTest::newRow("max-age, space after the equals") << "sid=abc; Max-Age= 0" << deleted("sid");
+    QTest::newRow("max-age, spaces around the equals") << "sid=abc; Max-Age = 0 " << deleted("sid");
+    QTest::newRow("max-age, tab before the number") << "sid=abc; Max-Age=\t-1" << deleted("sid");
+    QTest::newRow("value after spaces") << "foo=  bar" << set("foo", "foo=bar");
+    QTest::newRow("name before a space") << "a =bar" << set("a", "a=bar");
+    QTest::newRow("tabs around name and value") << "\tsid\t=\tabc\t; Path=/" << set("sid", "sid=abc");
+    QTest::newRow("value of spaces deletes") << "sid=   ; Path=/" << deleted("sid");
 
     // Expires, against the instant parse() pins (15 June 2026, 12:00:00 UTC).
     QTest::newRow("expires in the past deletes") << "sid=abc; Expires=Thu, 01 Jan 1970 00:00:00 GMT" << deleted("sid");

@@ -1,6 +1,7 @@
 // Writes: the refusal inside a peek, the busy count and its quiet paths; a write
 // whose answer is lost (through a relay that cuts the connection once the server
-// has taken the write) is sent once and said to be of unknown outcome.
+// has taken the write) is sent once and said to be of unknown outcome; a body
+// holding a password reads as zeros once sent, whatever the answer.
 
 #include "core/data/HttpTestSupport.h"
 #include "tests/TestMain.h"
@@ -79,6 +80,8 @@ private Q_SLOTS:
     void failuresOfAWrite_data();
     void failuresOfAWrite();
     void writesGoOnConnectionsOfTheirOwn();
+    void secretBodyClearedOnceSent_data();
+    void secretBodyClearedOnceSent();
 };
 
 void TestHttpWrites::quietPaths_data()
@@ -390,6 +393,49 @@ void TestHttpWrites::failuresOfAWrite()
 
 // A write never goes on a connection kept alive from an earlier request, which
 // the server may have closed meanwhile: each opens its own and ends it.
+void TestHttpWrites::secretBodyClearedOnceSent_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("taken") << "ok";
+    QTest::newRow("refused") << "refused";
+    QTest::newRow("answer lost") << "cut";
+}
+
+// The server gets the body whole; afterwards the bytes, every copy sharing their
+// buffer (here the test's own), hold no password. A plain write's body is left
+// as it was.
+void TestHttpWrites::secretBodyClearedOnceSent()
+{
+    QFETCH(QString, answer);
+    HttpFixture f;
+    QVERIFY(f.start());
+    CutRelay relay;
+    QVERIFY(relay.start(f.server.port()));
+    f.pointAt(relay.baseUrl());
+    f.server.on("POST", "/api/auth/login",
+                answer == u"refused" ? ScriptedReply::error(401, QStringLiteral("bad_password"), QStringLiteral("x"))
+                                     : ScriptedReply::json(200, "{}"));
+    if (answer == u"cut")
+        relay.cutNextWrite(CutRelay::Cut::close);
+    const QByteArray sent = R"({"email":"a@b.c","password":"hunter2-ש","oneStep":true})";
+    QByteArray body(sent.constData(), sent.size()); // a buffer of its own
+    const QByteArray copy = body;                   // shares it
+    try {
+        Async::waitFor(f.http->postSecret(QStringLiteral("/api/auth/login"), std::move(body)));
+    } catch (const ApiException &) {
+    }
+    QVERIFY(f.server.waitForIdle());
+    QCOMPARE(f.server.requestsTo("POST", "/api/auth/login").first().body, sent);
+    QVERIFY(TestServer::waitUntil([&] { return copy == QByteArray(sent.size(), '\0'); }));
+
+    QByteArray plain(sent.constData(), sent.size());
+    const QByteArray kept = plain;
+    f.server.on("POST", "/api/clients/w", ScriptedReply::json(200, "{}"));
+    Async::waitFor(f.http->postBytesRaw(QStringLiteral("/api/clients/w"), QStringLiteral("application/json"), plain));
+    Async::drain();
+    QCOMPARE(kept, sent);
+}
+
 void TestHttpWrites::writesGoOnConnectionsOfTheirOwn()
 {
     HttpFixture f;

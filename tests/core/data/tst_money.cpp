@@ -13,7 +13,15 @@ std::optional<Decimal> dec(const char *text)
     return d;
 }
 
+// A sum the decimal cannot hold.
+std::optional<Decimal> lost()
+{
+    const Decimal huge = *Decimal::strict(QString(QString(38, u'9') + u"e127"));
+    return huge + huge;
+}
+
 const QString LRM = QStringLiteral("\u200E");
+const QString OutOfRange = QStringLiteral("הסכום מחוץ לטווח");
 const QString Shekel = QStringLiteral("\u20AA");
 
 } // namespace
@@ -89,6 +97,8 @@ void tst_Money::money_data()
     QTest::newRow("long fraction") << dec("0.125") << "ILS" << 2 << LRM + Shekel + "0.13";
     QTest::newRow("carry into thousands") << dec("999.995") << "ILS" << 2 << LRM + Shekel + "1,000.00";
     QTest::newRow("money0 of absent") << std::optional<Decimal>() << "ILS" << 0 << LRM + Shekel + "0";
+    QTest::newRow("out of range") << lost() << "ILS" << 2 << OutOfRange;
+    QTest::newRow("money0 out of range") << lost() << "USD" << 0 << OutOfRange;
 }
 
 void tst_Money::money()
@@ -114,6 +124,7 @@ void tst_Money::plain_data()
     QTest::newRow("half to even") << dec("0.1234565") << "0.123456";
     QTest::newRow("zero") << dec("0.00") << "0";
     QTest::newRow("tiny negative is zero") << dec("-0.0000001") << "0";
+    QTest::newRow("out of range") << lost() << OutOfRange;
 }
 
 void tst_Money::plain()
@@ -134,6 +145,7 @@ void tst_Money::fixedDigits_data()
     QTest::newRow("half to even") << dec("0.125") << 2 << "0.12";
     QTest::newRow("three places") << dec("7") << 3 << "7.000";
     QTest::newRow("zero") << dec("0") << 2 << "0.00";
+    QTest::newRow("out of range") << lost() << 2 << OutOfRange;
 }
 
 void tst_Money::fixedDigits()

@@ -45,7 +45,9 @@ private Q_SLOTS:
     void arithmetic();
     void divisionByZeroIsZero();
     void sumsOfCentsStayExact();
+    void rangeEdges_data();
     void rangeEdges();
+    void outOfRangeIsNoNumber();
 
     void comparison_data();
     void comparison();
@@ -83,7 +85,7 @@ void tst_Decimal::strictAccepts_data()
     QTest::newRow("large exponent") << "1e100"
                                     << "1" + QString(100, u'0');
     QTest::newRow("long exponent digits") << "1e0000000000000000000000002" << "100";
-    QTest::newRow("underflow to zero") << "1e-500" << "0.";
+    QTest::newRow("zero far below the step") << "0e-500" << "0.";
 }
 
 void tst_Decimal::strictAccepts()
@@ -128,6 +130,12 @@ void tst_Decimal::strictRefuses_data()
     QTest::newRow("embedded nul") << QStringView(u"1\u0000", 2).toString();
     QTest::newRow("beyond range") << "1e200";
     QTest::newRow("beyond range negative") << "-9.9e170";
+    // Below the smallest step, or more digits than the type holds: refused as a
+    // value beyond the range is, never read as zero or rounded.
+    QTest::newRow("below the step") << "1e-500";
+    QTest::newRow("far below the step") << "77e-999";
+    QTest::newRow("between steps") << "1.5e-128";
+    QTest::newRow("48 digits") << "123456789012345678901234567890123456789012345678";
 }
 
 void tst_Decimal::strictRefuses()
@@ -138,22 +146,19 @@ void tst_Decimal::strictRefuses()
 
 void tst_Decimal::strictBeyondPrecision_data()
 {
-    // More than 38 significant digits round half-even on the 38th.
+    // Beyond 38 significant digits only zeros are taken: any other digit there
+    // would be rounded away, and a read value is never rounded.
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("plain"); // empty: refused
 
-    QTest::newRow("39 digits, below half") << "123456789012345678901234567890123456781"
-                                           << "123456789012345678901234567890123456780";
-    QTest::newRow("39 digits, half to even (down)") << "123456789012345678901234567890123456785"
-                                                    << "123456789012345678901234567890123456780";
-    QTest::newRow("39 digits, half to even (up)") << "123456789012345678901234567890123456775"
-                                                  << "123456789012345678901234567890123456780";
-    QTest::newRow("half with more after it") << "1234567890123456789012345678901234567850001"
-                                             << "1234567890123456789012345678901234567900000";
-    QTest::newRow("carry into a new digit") << "0.999999999999999999999999999999999999999"
-                                            << "1.0000000000000000000000000000000000000";
+    QTest::newRow("39 digits") << "123456789012345678901234567890123456781" << "";
+    QTest::newRow("39 digits, a half") << "123456789012345678901234567890123456785" << "";
+    QTest::newRow("a half with more after it") << "1234567890123456789012345678901234567850001" << "";
+    QTest::newRow("a digit that would carry") << "0.999999999999999999999999999999999999999" << "";
     QTest::newRow("trailing zeros beyond 38") << "1.000000000000000000000000000000000000000000"
                                               << "1.0000000000000000000000000000000000000";
+    QTest::newRow("integer zeros beyond 38") << "1234567890123456789012345678901234567800000"
+                                             << "1234567890123456789012345678901234567800000";
 }
 
 void tst_Decimal::strictBeyondPrecision()
@@ -161,8 +166,9 @@ void tst_Decimal::strictBeyondPrecision()
     QFETCH(QString, text);
     QFETCH(QString, plain);
     const auto d = Decimal::strict(text);
-    QVERIFY(d);
-    QCOMPARE(d->toString(), plain);
+    QCOMPARE(d.has_value(), !plain.isEmpty());
+    if (d)
+        QCOMPARE(d->toString(), plain);
 }
 
 void tst_Decimal::strictLatin1MatchesUtf16_data()
@@ -410,27 +416,88 @@ void tst_Decimal::sumsOfCentsStayExact()
     QCOMPARE(third * dec("3"), dec("0.99999999999999999999999999999999999999"));
 }
 
+void tst_Decimal::rangeEdges_data()
+{
+    // Results the type cannot hold are out of range: never the largest value,
+    // never zero, never the nearest step.
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QChar>("op");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("expected"); // toString(); empty: out of range
+
+    const QString huge = QString(38, u'9') + u"e127"; // the largest value
+    QTest::newRow("sum beyond the largest") << huge << QChar('+') << huge << "";
+    QTest::newRow("sum a step beyond") << huge << QChar('+') << "1e127" << "";
+    QTest::newRow("difference beyond the smallest") << "-" + huge << QChar('-') << huge << "";
+    QTest::newRow("product beyond the largest") << huge << QChar('*') << huge << "";
+    QTest::newRow("negative product beyond") << "-" + huge << QChar('*') << huge << "";
+    QTest::newRow("quotient beyond the largest") << huge << QChar('/') << "0.5" << "";
+    QTest::newRow("product below the step") << "1e-128" << QChar('*') << "0.1" << "";
+    QTest::newRow("product between steps") << "1e-128" << QChar('*') << "0.6" << "";
+    QTest::newRow("product of small values") << "1e-100" << QChar('*') << "1e-100" << "";
+    QTest::newRow("quotient below the step") << "1e-128" << QChar('/') << "1e10" << "";
+    QTest::newRow("quotient cut by the step") << "1e-120" << QChar('/') << "3" << "";
+    // In range, however near its edges.
+    QTest::newRow("largest less a step") << huge << QChar('-') << "1e127"
+                                         << QString(37, u'9') + u'8' + QString(127, u'0');
+    QTest::newRow("sum into the mantissa's zeros") << "1e129" << QChar('+') << "1e129" << "2" + QString(129, u'0');
+    QTest::newRow("product on the step") << "1e-100" << QChar('*') << "1e-28" << "0." + QString(127, u'0') + u'1';
+    QTest::newRow("exact product over zeros") << "1000e-130" << QChar('*') << "1" << "0." + QString(126, u'0') + u"10";
+    QTest::newRow("sum of steps") << "1e-128" << QChar('+') << "1e-128" << "0." + QString(127, u'0') + u'2';
+}
+
 void tst_Decimal::rangeEdges()
 {
-    // The largest value: 38 nines at exponent 127. Growing it saturates, never wraps.
+    QFETCH(QString, a);
+    QFETCH(QChar, op);
+    QFETCH(QString, b);
+    QFETCH(QString, expected);
+    const Decimal x = *Decimal::strict(a);
+    const Decimal y = *Decimal::strict(b);
+    Decimal r;
+    switch (op.unicode()) {
+    case '+': r = x + y; break;
+    case '-': r = x - y; break;
+    case '*': r = x * y; break;
+    case '/': r = x / y; break;
+    }
+    QCOMPARE(r.isOutOfRange(), expected.isEmpty());
+    QCOMPARE(r.toString(), expected);
+}
+
+void tst_Decimal::outOfRangeIsNoNumber()
+{
     const Decimal huge = *Decimal::strict(QString(QString(38, u'9') + u"e127"));
-    QCOMPARE(huge.exponent(), 127);
-    const Decimal product = huge * huge;
-    QVERIFY(product > Decimal(0));
-    QCOMPARE(product, huge);
-    QCOMPARE(-huge * huge, -huge);
-    QCOMPARE(huge + huge, huge);
-    // 1e130 is in range: the mantissa takes the zeros the exponent cannot.
+    const Decimal lost = huge + huge;
+    QVERIFY(lost.isOutOfRange());
+    // It stays out of range through whatever follows, however small the rest.
+    QVERIFY((lost - huge).isOutOfRange());
+    QVERIFY((lost * Decimal(0)).isOutOfRange());
+    QVERIFY((Decimal(0) * lost).isOutOfRange());
+    QVERIFY((lost / dec("1e100")).isOutOfRange());
+    QVERIFY((Decimal(1) / lost).isOutOfRange());
+    QVERIFY((-lost).isOutOfRange());
+    QVERIFY(lost.abs().isOutOfRange());
+    QVERIFY(lost.rounded(2).isOutOfRange());
+    QVERIFY(lost.normalized().isOutOfRange());
+    Decimal sum;
+    for (const Decimal &v : {Decimal(5), lost, -huge, Decimal(-5)})
+        sum += v;
+    QVERIFY(sum.isOutOfRange());
+    // And it reads as no number.
+    QVERIFY(!lost.isZero());
+    QVERIFY(!lost.isNegative());
+    QCOMPARE(lost.toString(), QString());
+    QCOMPARE(lost.toLong(), qint64(0));
+    QCOMPARE(lost, huge * huge);
+    QVERIFY(lost != Decimal(0));
+    QVERIFY(lost > huge);
+    QVERIFY(-lost > huge);
+    QCOMPARE(qHash(lost, 7), qHash(huge * huge, 7));
+    // Rounded past the range is out of it too; rounded within, never.
+    QVERIFY(dec("1").rounded(-200, Decimal::Rounding::Up).isOutOfRange());
+    QCOMPARE(dec("1e130").rounded(2).toString(), "1" + QString(130, u'0'));
     QCOMPARE(dec("1e130").exponent(), 127);
-    QCOMPARE(dec("1e130").toString(), "1" + QString(130, u'0'));
-    // Tiny values round at exponent -128.
-    const Decimal tiny = dec("1e-128");
-    QCOMPARE(tiny.exponent(), -128);
-    QVERIFY((tiny * dec("0.1")).isZero());
-    QCOMPARE(tiny * dec("0.6"), tiny);
-    QCOMPARE(dec("1.5e-128").exponent(), -128);
-    QCOMPARE(dec("1.5e-128"), dec("2e-128"));
-    QCOMPARE((tiny / dec("1e10")).isZero(), true);
 }
 
 // ---- comparison -----------------------------------------------------------
@@ -496,13 +563,17 @@ void tst_Decimal::fromLongAndParts()
     QCOMPARE(Decimal(42).toString(), QStringLiteral("42"));
     QCOMPARE(Decimal(-7), dec("-7.0"));
     QCOMPARE(Decimal::fromParts(true, 150, -2).toString(), QStringLiteral("-1.50"));
-    QCOMPARE(Decimal::fromParts(false, 1, 300), Decimal::fromParts(false, 1, 300)); // saturates, equal
-    QVERIFY(Decimal::fromParts(false, 5, -300).isZero());
-    // A mantissa beyond 38 digits rounds on its 38th.
-    const unsigned __int128 wide = static_cast<unsigned __int128>(3) << 127; // about 5.1e38
-    const Decimal w = Decimal::fromParts(false, wide, 0);
-    QVERIFY(w.mantissa() < static_cast<unsigned __int128>(10000000000000000000ull) * 10000000000000000000ull);
+    // What cannot be held exactly is out of range, as a result is.
+    QVERIFY(Decimal::fromParts(false, 1, 300).isOutOfRange());
+    QVERIFY(Decimal::fromParts(false, 5, -300).isOutOfRange());
+    QVERIFY(Decimal::fromParts(false, 0, -300).isZero());
+    const unsigned __int128 e19 = 10000000000000000000ull;
+    const unsigned __int128 wide = static_cast<unsigned __int128>(3) << 127; // about 5.1e38, its last digit 4
+    QVERIFY(Decimal::fromParts(false, wide, 0).isOutOfRange());
+    // A mantissa beyond 38 digits that ends in a zero loses only the zero.
+    const Decimal w = Decimal::fromParts(false, 2 * e19 * e19, 0);
     QCOMPARE(w.exponent(), 1);
+    QCOMPARE(w.toString(), "2" + QString(38, u'0'));
     QCOMPARE(Decimal().toString(), QStringLiteral("0"));
     QCOMPARE((-dec("0")).isNegative(), false);
     QCOMPARE(dec("-3.5").abs(), dec("3.5"));

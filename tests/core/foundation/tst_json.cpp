@@ -553,6 +553,14 @@ void tst_Json::writer_data()
     QTest::newRow("empty pairs") << Json(JObj(QList<std::pair<QString, Json>>())) << QByteArray("{}");
     QTest::newRow("empty list") << Json(JArr(QList<Json>())) << QByteArray("[]");
     QTest::newRow("literal as given") << Json::num(u"1e3"_s) << QByteArray("1e3");
+    // A hand-made literal that is no RFC 8259 number never goes out as written.
+    QTest::newRow("literal with a leading zero") << Json(JArr(QList<Json>{Json::num(u"012"_s)})) << QByteArray("[12]");
+    QTest::newRow("literal with a bare point") << Json(JArr({Json::num(u"-.5"_s), Json::num(u"1."_s)}))
+                                               << QByteArray("[-0.5,1]");
+    QTest::newRow("literal that is no number") << Json(JArr({Json::num(u"abc"_s), Json::num(QString())}))
+                                               << QByteArray("[null,null]");
+    QTest::newRow("amount out of range") << Json(obj({{"a", Decimal::fromParts(false, 1, 300)}}))
+                                         << QByteArray(R"({"a":null})");
     QTest::newRow("flags and null") << Json(JArr({Json::boolean(true), Json::boolean(false), Json()}))
                                     << QByteArray("[true,false,null]");
     QTest::newRow("nested") << Json(obj({{"a", JArr({JObj(), JArr()})}, {"b", obj({{"c", u"ד"_s}})}}))

@@ -140,6 +140,13 @@ void tst_JsonParser::errors_data()
     QTest::newRow("short \\u at end") << QByteArray(R"("\u12)") << "bad \\u escape";
     QTest::newRow("\\u not hex") << QByteArray(R"("\u12g4")") << "bad \\u escape";
     QTest::newRow("bad key escape") << QByteArray(R"({"\q":1})") << "bad escape '\\q'";
+    // RFC 8259: a control character inside a string is written as an escape.
+    QTest::newRow("raw tab") << QByteArray("\"a\tb\"") << "control character in string";
+    QTest::newRow("raw line feed") << QByteArray("[\"a\nb\"]") << "control character in string";
+    QTest::newRow("raw nul") << QByteArray("\"a\0b\"", 5) << "control character in string";
+    QTest::newRow("raw control after an escape") << QByteArray("\"\\n\x01\"") << "control character in string";
+    QTest::newRow("raw control after hebrew") << QByteArray("\"שלום\x1f\"") << "control character in string";
+    QTest::newRow("raw control in a key") << QByteArray("{\"a\rb\":1}") << "control character in string";
     // Numbers.
     QTest::newRow("two points") << QByteArray("1.2.3") << "bad number '1.2.3'";
     QTest::newRow("lone minus") << QByteArray("-") << "bad number '-'";
@@ -151,6 +158,18 @@ void tst_JsonParser::errors_data()
     QTest::newRow("inner minus") << QByteArray("1-2") << "bad number '1-2'";
     QTest::newRow("minus point") << QByteArray("-.") << "bad number '-.'";
     QTest::newRow("exponent twice") << QByteArray("1e5e5") << "bad number '1e5e5'";
+    QTest::newRow("leading zero") << QByteArray("[012]") << "bad number '012'";
+    QTest::newRow("negative leading zero") << QByteArray("[-01]") << "bad number '-01'";
+    QTest::newRow("two zeros") << QByteArray("00") << "bad number '00'";
+    QTest::newRow("leading zero before a point") << QByteArray("[00.5]") << "bad number '00.5'";
+    QTest::newRow("point without fraction") << QByteArray("[1.]") << "bad number '1.'";
+    QTest::newRow("minus point fraction") << QByteArray("[-.123]") << "bad number '-.123'";
+    QTest::newRow("point before exponent") << QByteArray("[2.e3]") << "bad number '2.e3'";
+    // A number the decimal cannot hold exactly is refused, never rounded or zeroed.
+    QTest::newRow("below the smallest step") << QByteArray("[1E-999]") << "bad number '1E-999'";
+    QTest::newRow("beyond the range") << QByteArray("[1e999]") << "bad number '1e999'";
+    QTest::newRow("48 digits") << QByteArray("[123456789012345678901234567890123456789012345678]")
+                               << "bad number '123456789012345678901234567890123456789012345678'";
     // After the root.
     QTest::newRow("true then x") << QByteArray("truex") << "trailing data at 4";
     QTest::newRow("number then letter") << QByteArray("12a") << "trailing data at 2";
@@ -198,8 +217,8 @@ void tst_JsonParser::values_data()
     QTest::newRow("order kept") << QByteArray(R"({"z":1,"a":2,"m":3})") << QByteArray(R"({"z":1,"a":2,"m":3})");
     QTest::newRow("escapes rewritten") << QByteArray(R"(["\/\b\u0041\u00e9\t"])")
                                        << QByteArray("[\"/\\u0008A\xc3\xa9\\t\"]");
-    QTest::newRow("raw controls escaped on output") << QByteArray("[\"a\tb\nc\x01\"]")
-                                                    << QByteArray(R"(["a\tb\nc\u0001"])");
+    QTest::newRow("escaped controls escaped on output") << QByteArray(R"(["a\tb\nc\u0001\u001f"])")
+                                                        << QByteArray(R"(["a\tb\nc\u0001\u001f"])");
     QTest::newRow("empty key") << QByteArray(R"({"":1})") << QByteArray(R"({"":1})");
 }
 
@@ -229,7 +248,6 @@ void tst_JsonParser::strings_data()
     QTest::newRow("lone low surrogate") << QByteArray(R"("\uDE00a")") << u"\ufffda"_s;
     QTest::newRow("pair reversed") << QByteArray(R"("\uDE00\uD83D")") << u"\ufffd\ufffd"_s;
     QTest::newRow("two pairs") << QByteArray(R"("\uD83D\uDE00\uD83D\uDE01")") << u"😀😁"_s;
-    QTest::newRow("raw tab and line feed kept") << QByteArray("\"a\tb\nc\"") << u"a\tb\nc"_s;
     QTest::newRow("lone 0xFF") << QByteArray("\"\xff\"") << u"\ufffd"_s;
     QTest::newRow("0xFF among letters") << QByteArray("\"a\xff" "b\"") << u"a\ufffdb"_s;
     QTest::newRow("cut sequence before escape") << QByteArray("\"\xe2\x82\\n\"") << u"\ufffd\n"_s;
@@ -283,7 +301,7 @@ void tst_JsonParser::stringsAtEveryAlignment()
         {"\xc1\xbf", u"\ufffd\ufffd"_s},
         {"\xed\xa0\x80", u"\ufffd\ufffd\ufffd"_s},
         {"\xd7\\n", u"\ufffd\n"_s},
-        {"\xd7\x90\t", u"א\t"_s},
+        {"\xd7\x90\\t", u"א\t"_s},
         {"\xd7\x90 \xd7\x91", u"א ב"_s},
     };
     const QByteArray tails[] = {"", "\xd7\x91", "\\\"", QByteArray("abcdefghijklmnopqrstuvwxyz")};
@@ -317,14 +335,15 @@ void tst_JsonParser::numbersKeepTheirText_data()
     QTest::newRow("trailing zero") << QByteArray("-12.50") << "-12.50";
     QTest::newRow("zero") << QByteArray("0") << "0";
     QTest::newRow("minus zero") << QByteArray("-0") << "0";
-    QTest::newRow("leading zeros") << QByteArray("007") << "7";
-    QTest::newRow("trailing point") << QByteArray("5.") << "5";
-    QTest::newRow("minus point five") << QByteArray("-.5") << "-0.5";
+    QTest::newRow("zero point five") << QByteArray("-0.5") << "-0.5";
+    QTest::newRow("zero with an exponent") << QByteArray("0e5") << "0";
     QTest::newRow("exponent") << QByteArray("1e3") << "1000";
     QTest::newRow("capital exponent") << QByteArray("2.5E-2") << "0.025";
     QTest::newRow("signed exponent") << QByteArray("1E+05") << "100000";
     QTest::newRow("38 digits") << QByteArray("12345678901234567890123456789012345678")
                                << "12345678901234567890123456789012345678";
+    QTest::newRow("zeros beyond 38 digits") << QByteArray("1.0000000000000000000000000000000000000000000")
+                                            << "1.0000000000000000000000000000000000000";
 }
 
 void tst_JsonParser::numbersKeepTheirText()

@@ -85,15 +85,23 @@ void TestClientSaveOnce::lostAnswerThenFound()
     QCOMPARE(ClientSaveOnce::recordedTop(key), std::optional<qint64>(7));
     QVERIFY(key.startsWith("b1" + QString(QChar(0x1F))));
 
-    // The next attempt finds the client the lost create made: the higher of two.
+    // The next attempt, the payment terms and the contact edited meanwhile, finds
+    // the client the lost create made (the higher of two) and updates it to what
+    // is saved now: the server keeps the edit, not the first values.
     f.server.on("GET", ALL, json(listed({{"c7", 7}, {"c8", 8}, {"c9", 9}})));
+    f.server.on("PUT", "/api/clients/c9", json("{}"));
     const int posts = f.count("POST", "/api/clients");
+    Client edited = dana();
+    edited.paymentTermsDays = 60;
+    edited.contactName = QStringLiteral("יוסי");
     ClientSaveOnce other; // another sheet shares the record
-    ClientSaveOnce::Result result;
-    QCOMPARE(attempt(f, other, false, &result), QString());
+    const ClientSaveOnce::Result result = Async::waitFor(other.create(*f.model, edited, false, std::nullopt));
     QCOMPARE(result.id, QString("c9"));
     QVERIFY(!result.existing);
     QCOMPARE(f.count("POST", "/api/clients"), posts);
+    const auto updates = f.server.requestsTo("PUT", "/api/clients/c9");
+    QCOMPARE(updates.size(), 1);
+    QCOMPARE(updates.first().body, edited.toJson().description());
     QVERIFY(!ClientSaveOnce::recordedTop(key));
 }
 
@@ -135,6 +143,7 @@ void TestClientSaveOnce::refusalKeepsTheEntry()
     QCOMPARE(ClientSaveOnce::recordedTop(key), std::optional<qint64>(0));
     // With top 0, a client that existed before the first attempt counts as made.
     f.server.on("GET", ALL, json(listed({{"old", 1}})));
+    f.server.on("PUT", "/api/clients/old", json("{}"));
     ClientSaveOnce::Result result;
     QCOMPARE(attempt(f, saver, false, &result), QString());
     QCOMPARE(result.id, QString("old"));

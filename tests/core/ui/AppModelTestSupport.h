@@ -274,15 +274,30 @@ QString outcomeOf(Task<T> task)
 }
 
 // A model signed in to the demo and working in its first business.
-inline AppModel *readyDemo(Fixture &f)
+inline AppModel *signedInDemo(Fixture &f)
 {
-    if (!f.startDemo())
-        return nullptr;
     AppModel &m = f.make();
     if (!outcomeOf(m.demoLogin()).isEmpty())
         return nullptr;
     const bool ready = until([&] { return m.phase() == Phase::ready && m.business() && !m.businesses().isEmpty(); });
     return ready ? &m : nullptr;
+}
+
+inline AppModel *readyDemo(Fixture &f)
+{
+    return f.startDemo() ? signedInDemo(f) : nullptr;
+}
+
+// readyDemo with the program talking to the demo through a relay in front of it
+// (tests/server/CutRelay.h), there from the sign-in on: the session's cookies
+// are bound to the address they were set for.
+template<class Relay>
+AppModel *readyDemoThrough(Fixture &f, Relay &relay)
+{
+    if (!f.startDemo() || !relay.start(f.server.port()))
+        return nullptr;
+    f.prefs->setText(QStringLiteral("server"), relay.baseUrl());
+    return signedInDemo(f);
 }
 
 // A walk's case against the demo on a pinned day: the calendar pinned before the

@@ -4,15 +4,19 @@
 // through a hooked open panel, the settlement recorded with its first draft
 // opened; the recorded settlement's report through a hooked save panel and its
 // transfer into the prefilled withdrawal, recorded from there; a settlement the
-// server refuses, sent again under the same key; and the sheet's pictures in
+// server refuses, sent again under the same key; a FIFO, a device or a file over
+// the limit picked as the agreement, refused with its words and never sent; and
+// the sheet's pictures in
 // Hebrew and English, light and dark, under the layout check.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "tests/HeldFifo.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
 
+#include "Core/ui/cases/CaseAgreement.h"
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/cases/CaseTexts.h"
@@ -81,6 +85,8 @@ private Q_SLOTS:
     void cleanup();
     void settledThenReportAndTransfer();
     void refusedKeepsItsKey();
+    void agreementRefusedUnread_data();
+    void agreementRefusedUnread();
     void shots();
 
 private:
@@ -171,6 +177,47 @@ MLwSettleSheet *TestCaseSettle::sheet(MCase *page)
         return nullptr;
     open->click();
     return qobject_cast<MLwSettleSheet *>(page->sheetShown());
+}
+
+void TestCaseSettle::agreementRefusedUnread_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("error");
+    const QString unreadable = QStringLiteral("לא הצלחנו לפתוח את הקובץ");
+    QTest::newRow("a FIFO") << "fifo" << unreadable;
+    QTest::newRow("a device that never ends") << "device" << unreadable;
+    QTest::newRow("a byte over the limit") << "over" << QStringLiteral("הקובץ גדול מ-20MB");
+}
+
+// Read through the one reader: a FIFO never holds a pool thread nor is taken,
+// once written, as an empty agreement; /dev/zero is no file to read to its end;
+// a file over 20 MiB is refused by its size.
+void TestCaseSettle::agreementRefusedUnread()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, error);
+    QVERIFY(open());
+    TestFiles::HeldFifo fifo(files.filePath(kind + QStringLiteral(" הסכם.pdf"))); // a FIFO of the row's own
+    QVERIFY(fifo.made());
+    QString path = fifo.path();
+    if (kind == u"device") {
+        path = QStringLiteral("/dev/zero");
+    } else if (kind == u"over") {
+        path = files.filePath(QStringLiteral("big.pdf"));
+        QFile big(path);
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(AGREEMENT_LIMIT + 1)); // sparse
+    }
+    MacFiles::hooks().openFiles = [path](const QStringList &, bool) { return QStringList{path}; };
+    MCase *page = casePage(QStringLiteral("case-4"));
+    MLwSettleSheet *s = sheet(page);
+    QVERIFY(s);
+    s->findChild<MBtn *>(QStringLiteral("attachAgreement"))->click();
+    QVERIFY(until([&] { return s->model().error() == error; }));
+    QVERIFY(!fifo.rescued());
+    QVERIFY(f->server.waitForIdle());
+    QCOMPARE(f->count("POST", "/api/cases/case-4/files"), 0);
+    QVERIFY(!s->findChild<QWidget *>(QStringLiteral("agreementKnown")));
 }
 
 bool TestCaseSettle::settleThrough(MCase *page)

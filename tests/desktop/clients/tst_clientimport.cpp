@@ -2,7 +2,8 @@
 // business on the loopback test server: a dropped CSV file to a committed import
 // (the server's busy step tried again), another file and closing (each open batch
 // cancelled), a refused sheet, an unreadable file, a declined prompt, an upload
-// overtaken by a newer file, and commit steps whose retries run out. Pictures of
+// overtaken by a newer file, commit steps whose retries run out, and a step whose
+// answer was lost after the server made the clients (the batch read). Pictures of
 // the review in Hebrew and English, light and dark, under <build>/shots/clients/.
 
 #include "Core/FakeClock.h"
@@ -19,6 +20,7 @@
 #include "desktop/viewkit/lookshots.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
+#include "tests/server/CutRelay.h"
 #include "tests/server/RecordedRequest.h"
 
 #include <QDropEvent>
@@ -400,6 +402,38 @@ private Q_SLOTS:
             QVERIFY(!sheet.importBusy());
             QCOMPARE(batchCalls(f.server, QStringLiteral("commit")).size(), 1);
         }
+    }
+
+    // The adding step reaches the server, which adds both clients, and its answer
+    // is lost. The step is not sent again to a batch that is done (the server
+    // would refuse it as no longer in progress and the import be reported failed):
+    // the batch is read, and what it says is reported.
+    void stepWhoseAnswerIsLost()
+    {
+        CutRelay relay;
+        Fixture f;
+        AppModel *app = readyDemoThrough(f, relay);
+        QVERIFY(app);
+        FakeClock clock;
+        Rig rig(*app);
+        MNewClientSheet &sheet = *rig.sheet;
+        sheet.readFile(rig.file(QStringLiteral("c.csv"), CLIENTS_CSV));
+        QVERIFY(until([&] { return reviewed(sheet); }));
+        const QString id = *sheet.importOpen();
+        const ChangeLog changes(*app);
+        sheet.commit();
+        // The demo's first step finds it busy; the second, 2 s later, adds the clients.
+        QVERIFY(until([&] { return batchCalls(f.server, QStringLiteral("step")).size() == 1; }));
+        QVERIFY(f.server.waitForIdle());
+        QVERIFY(until([&] { return clock.pendingCalls() > 0; }));
+        relay.cutNextWrite();
+        clock.advance(2s);
+        QVERIFY(until([&] { return rig.closed == 1; }));
+        QCOMPARE(relay.cuts(), 1);
+        QCOMPARE(batchCalls(f.server, QStringLiteral("step")).size(), 2);
+        QVERIFY(!f.server.requestsTo("GET", QByteArray("/api/import/") + id.toUtf8()).isEmpty());
+        QCOMPARE(toastOf(*app), QStringLiteral("נוספו 2 לקוחות. ביטול הייבוא: במסך \"מעבר מתוכנה אחרת\""));
+        QVERIFY(changes.count(ApiRoot::CLIENTS) >= 1); // the clients' lists read again
     }
 
     void refusedCommitKeepsTheBatch()

@@ -2,7 +2,8 @@
 // the demo: the names page (the registered business, names in use with their
 // tiles, the removed one with its restore button, a user without the right);
 // the name form new and edited, a logo picked through the hooked open panel (too
-// large, not an image), a collision with a removed name and its restore sheet;
+// large, not an image; a FIFO, a device and a file over the limit refused
+// unread), a collision with a removed name and its restore sheet;
 // removing with the uses kept or moved; and the pictures in Hebrew and English,
 // light and dark.
 
@@ -13,6 +14,7 @@
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/AppModelTest.h"
+#include "tests/HeldFifo.h"
 #include "tests/TestMain.h"
 
 #include "Core/data/models/Business.h"
@@ -28,6 +30,7 @@
 #include "Desktop/Names/MBrandTile.h"
 #include "Desktop/Names/MNameForm.h"
 #include "Desktop/Names/MNames.h"
+#include "Desktop/Platform/MacFile.h"
 #include "Desktop/Platform/MacFiles.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
@@ -85,6 +88,8 @@ private Q_SLOTS:
     void tiles();
     void newNameWithLogo_data();
     void newNameWithLogo();
+    void logoRefusedUnread_data();
+    void logoRefusedUnread();
     void collisionAndRestore();
     void removeKeepOrMove_data();
     void removeKeepOrMove();
@@ -292,6 +297,43 @@ void TestNamesPages::newNameWithLogo()
         QVERIFY(!p->savedId().isEmpty());
         QCOMPARE(p->framePage()->title(), QStringLiteral("גלים הפקות"));
     }
+}
+
+void TestNamesPages::logoRefusedUnread_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("toast");
+    const QString unreadable = QStringLiteral("לא הצלחנו לפתוח את הקובץ");
+    QTest::newRow("a FIFO") << "fifo" << unreadable;
+    QTest::newRow("a device that never ends") << "device" << unreadable;
+    QTest::newRow("a byte over the limit") << "over" << QStringLiteral("הקובץ גדול מ-60MB");
+}
+
+// The logo is read as the other pickers read: a FIFO named like a picture never
+// holds a pool thread, a device is no file, and a file over the limit is refused
+// by its size, each said; no logo is taken.
+void TestNamesPages::logoRefusedUnread()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, toast);
+    TestFiles::HeldFifo fifo(dir.filePath(kind + QStringLiteral(" logo.png"))); // a FIFO of the row's own
+    QVERIFY(fifo.made());
+    QString path = fifo.path();
+    if (kind == u"device") {
+        path = QStringLiteral("/dev/zero");
+    } else if (kind == u"over") {
+        path = dir.filePath(QStringLiteral("big.png"));
+        QFile big(path);
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(MacFile::MAX_ON_DISK + 1)); // sparse
+    }
+    MacFiles::hooks().openFiles = [path](const QStringList &, bool) { return QStringList{path}; };
+    MNameForm *p = form(QString());
+    QVERIFY(until([&] { return p->field(QStringLiteral("name")) != nullptr; }));
+    click(p->findChild<QWidget *>(QStringLiteral("logoButton")));
+    QVERIFY(until([&] { return toastIs(*app, toast); }));
+    QVERIFY(!fifo.rescued());
+    QVERIFY(!p->findChild<MBrandTile *>()->showsPicture());
 }
 
 void TestNamesPages::collisionAndRestore()

@@ -18,6 +18,7 @@
 #include "Core/ui/cases/TrustModel.h"
 #include "tests/HeldFifo.h"
 #include "tests/TestMain.h"
+#include "tests/server/CutRelay.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -37,10 +38,10 @@ struct Law
     Fixture f;
     AppModel *app = nullptr;
 
-    bool open(const QString &business = LAW)
+    bool open(const QString &business = LAW, CutRelay *relay = nullptr)
     {
         useMemoryDefaults();
-        app = readyDemo(f);
+        app = relay ? readyDemoThrough(f, *relay) : readyDemo(f);
         if (!app)
             return false;
         if (business == app->business()->id)
@@ -83,6 +84,7 @@ private Q_SLOTS:
     void voucherTurnedFifoSendsNothing();
     void sheetKeysFollowTheValues_data();
     void sheetKeysFollowTheValues();
+    void contentSentBeforeKeepsItsKey();
 };
 
 void TstCaseModels::listLoadsAndFilters()
@@ -529,6 +531,47 @@ void TstCaseModels::sheetKeysFollowTheValues()
     QCOMPARE(second.size(), 36);
     QCOMPARE(first == second, sameKey);
     QCOMPARE(m->key(), second);
+}
+
+// A key belongs to its content for the life of the sheet, not only while it is
+// the latest: 2 h saved with its answer lost after the server recorded it, 3 h
+// tried and refused, then 2 h saved again is the first write sent once more, and
+// the case holds the 2 h once. The server refuses a known key with another body,
+// so a key kept for changed content would show here as a refusal.
+void TstCaseModels::contentSentBeforeKeepsItsKey()
+{
+    CutRelay relay;
+    Law l;
+    QVERIFY(l.open(LAW, &relay));
+    ModelPtr<CaseModel> page(new CaseModel(*l.app, QStringLiteral("case-1")));
+    page->load();
+    QVERIFY(until([&] { return page->lcase().has_value(); }));
+    const qsizetype before = page->lcase()->time.size();
+    ModelPtr<HoursSheetModel> hours(new HoursSheetModel(*l.app, *page->lcase()));
+    const QByteArray path = "/api/cases/case-1/time";
+    const LocalDate day = israelToday().plusDays(-1);
+    const QString desc = QStringLiteral("כתב תביעה");
+
+    relay.cutNextWrite();
+    hours->save(QStringLiteral("2"), day, desc);
+    QVERIFY(until([&] { return !hours->busy() && hours->error().has_value(); }));
+    QCOMPARE(relay.cuts(), 1);
+    l.f.server.queue("POST", path, {ScriptedReply::error(503, QStringLiteral("down"), QStringLiteral("השרת לא זמין"))});
+    hours->save(QStringLiteral("3"), day, desc);
+    QVERIFY(until([&] { return !hours->busy() && hours->error() == QStringLiteral("השרת לא זמין"); }));
+    hours->save(QStringLiteral("2"), day, desc);
+    QVERIFY(until([&] { return !hours->busy() && l.f.count("POST", path) == 3; }));
+    QCOMPARE(hours->error(), std::optional<QString>());
+
+    const auto sent = l.f.server.requestsTo("POST", path);
+    const QString first = sent[0].json().value("key").toString();
+    QCOMPARE(first.size(), 36);
+    QVERIFY(sent[1].json().value("key").toString() != first);
+    QCOMPARE(sent[2].json().value("key").toString(), first);
+    page->load(); // what the server holds now
+    QVERIFY(l.f.server.waitForIdle());
+    settle();
+    QCOMPARE(page->lcase()->time.size(), before + 1);
 }
 
 PELVO_TEST_GUILESS_MAIN(TstCaseModels)

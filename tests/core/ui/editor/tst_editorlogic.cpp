@@ -234,6 +234,8 @@ void TestEditorLogic::lineFrom_data()
     QTest::newRow("quantity zero") << "x" << "0" << "10" << "" << "" << false << standard << "he" << "הכמות אינה תקינה";
     QTest::newRow("quantity negative") << "x" << "-1" << "10" << "" << "" << false << standard << "he" << "הכמות אינה תקינה";
     QTest::newRow("quantity letters") << "x" << "ab" << "10" << "" << "" << false << standard << "he" << "הכמות אינה תקינה";
+    QTest::newRow("amount beyond the range") << "x" << "1e100" << "1e100" << "" << "" << false << standard << "he"
+                                             << "הסכום מחוץ לטווח";
     QTest::newRow("blank price first") << "x" << "ab" << " " << "" << "" << false << standard << "he" << "יש להזין מחיר ליחידה";
     QTest::newRow("discount 100 passes") << "x" << "1" << "10" << "100" << "" << false << standard << "he"
                                          << R"({"description":"x","quantity":1,"unitPrice":10,"discountPct":100,"vatKind":"standard"})";
@@ -330,6 +332,7 @@ void TestEditorLogic::lineBufTotal_data()
     QTest::newRow("half agora away from zero") << "1" << "0.125" << "" << "" << "0.13";
     QTest::newRow("negative half agora away from zero") << "1" << "-0.125" << "" << "" << "-0.13";
     QTest::newRow("thirds") << "3" << "33.333" << "" << "10" << "90";
+    QTest::newRow("beyond the decimal's range") << "1e100" << "1e100" << "" << "" << "";
 }
 
 void TestEditorLogic::lineBufTotal()
@@ -345,7 +348,10 @@ void TestEditorLogic::lineBufTotal()
     buf.exact = exact;
     buf.disc = disc;
     buf.incVat = true; // the switch never changes the live figure
-    QCOMPARE(::lineBufTotal(buf), dec(total.toLatin1().constData()));
+    if (total.isEmpty()) // shown as an error, never as an amount
+        QVERIFY(::lineBufTotal(buf).isOutOfRange());
+    else
+        QCOMPARE(::lineBufTotal(buf), dec(total.toLatin1().constData()));
 }
 
 void TestEditorLogic::lineSuggestions_data()
