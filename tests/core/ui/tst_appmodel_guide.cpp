@@ -304,7 +304,10 @@ void TestAppModelGuide::language()
     }
     QCOMPARE(outcomeOf(m.login(QStringLiteral("a@b.c"), QStringLiteral("pw"))), QString());
     QVERIFY(until([&] { return m.phase() == Phase::ready; }));
-    settle();
+    // The account's language goes out after the start, however late on a busy machine.
+    if (!sent.isEmpty())
+        QVERIFY(until([&] { return !f.server.requestsTo("PUT", "/api/me/lang").isEmpty(); }));
+    QVERIFY(settle());
     QVERIFY(!f.prefs->contains(QStringLiteral("lang_pick")));
     QCOMPARE(f.prefs->text(QStringLiteral("lang")), langAfter);
     QCOMPARE(m.langChosen(), langAfter);
