@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
+#include "Desktop/Components/MBtn.h"
 
 #include <QMap>
 #include <QPointer>
@@ -10,7 +11,6 @@
 class AccountantStore;
 class AppModel;
 class CpaFileModel;
-class MBtn;
 class MPage;
 class MRouter;
 class MScreen;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
+#include "Desktop/Components/MSheet.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -10,7 +11,6 @@ class CpaMineModel;
 class MFloatField;
 class MPage;
 class MRouter;
-class MSheet;
 struct Accountant;
 struct Invitation;
 

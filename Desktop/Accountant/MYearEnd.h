@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
+#include "Desktop/Components/MSheet.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -10,7 +11,6 @@ class MField;
 class MPage;
 class MRouter;
 class MSelect;
-class MSheet;
 class YearEndModel;
 
 // The year-end summary of one tax year: the year chips, the partial-year notice,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Desktop/Components/TypeScale.h"
 #include "Desktop/Palette.h"
 
 // Sizes of the document page, its side panel, its PDF pane and its send sheet.

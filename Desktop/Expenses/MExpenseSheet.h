@@ -7,6 +7,7 @@
 #include "Core/ui/expenses/ExpenseSheetModel.h"
 #include "Core/ui/expenses/ExpensesLogic.h"
 #include "Core/ui/expenses/ReceiptNote.h"
+#include "Desktop/Components/MSheet.h"
 #include "Desktop/Expenses/ExpCatalogSheet.h"
 
 #include <QByteArray>
@@ -32,7 +33,6 @@ class MBtn;
 class MDateField;
 class MField;
 class MSelect;
-class MSheet;
 class MSwitch;
 class MText;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
+#include "Desktop/Components/MSheet.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -13,7 +14,6 @@ class AIConnectModel;
 class AppModel;
 class MPage;
 class MRouter;
-class MSheet;
 struct AIConnection;
 struct AiApp;
 

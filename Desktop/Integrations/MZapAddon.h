@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
+#include "Desktop/Components/MSheet.h"
 
 #include <QPointer>
 #include <QString>
@@ -9,7 +10,6 @@
 class AppModel;
 class MPage;
 class MRouter;
-class MSheet;
 class ZapModel;
 struct ZapConnection;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/data/models/Item.h"
+#include "Desktop/Components/MSheet.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,7 +12,6 @@
 class AppModel;
 class MBtn;
 class MField;
-class MSheet;
 class QWidget;
 
 // The sheet that creates a catalog item, or edits or deletes one: name, code,

@@ -3,6 +3,8 @@
 #include "Core/TaskScope.h"
 #include "Core/ui/names/NameDraft.h"
 #include "Core/ui/names/NamesStore.h"
+#include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MSheet.h"
 
 #include <QImage>
 #include <QList>
@@ -16,13 +18,10 @@
 class AppModel;
 class MBankFields;
 class MBrandTile;
-class MBtn;
-enum class MBtnKind;
 class MFloatField;
 class MPage;
 class MRouter;
 class MScreen;
-class MSheet;
 class QUrl;
 namespace LocalFile {
 enum class Failure;

@@ -2,6 +2,7 @@
 
 #include "Core/TaskScope.h"
 #include "Core/ui/rentals/BuildingModel.h"
+#include "Desktop/Components/MSheet.h"
 
 #include <QHash>
 #include <QPointer>
@@ -11,7 +12,6 @@ class AppModel;
 class MBtn;
 class MPage;
 class MRouter;
-class MSheet;
 
 // A building's page: four figures of the month (rented units, expected,
 // received, late), then its units in a table per floor (one table when no unit

@@ -4,6 +4,7 @@
 #include "Core/data/models/Doc.h"
 #include "Core/data/models/Rental.h"
 #include "Core/ui/rentals/ChecksModel.h"
+#include "Desktop/Components/MSheet.h"
 
 #include <QObject>
 #include <QPointer>
@@ -16,7 +17,6 @@ class AppModel;
 class MBtn;
 class MHandButton;
 class MRouter;
-class MSheet;
 class MText;
 class QWidget;
 

@@ -2,6 +2,7 @@
 
 #include "Core/TaskScope.h"
 #include "Core/ui/rentals/RentDocCard.h"
+#include "Desktop/Components/MSheet.h"
 
 #include <QPointer>
 #include <QString>
@@ -11,7 +12,6 @@
 
 class AppModel;
 class MRouter;
-class MSheet;
 
 // The rent card of an issued document tied to a lease: the month it pays and
 // where that month stands, the lease's open balance and next month, a link to

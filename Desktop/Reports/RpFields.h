@@ -4,6 +4,7 @@
 #include "Desktop/Color.h"
 #include "Desktop/Components/MHandButton.h"
 
+#include <QFrame>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -11,7 +12,6 @@
 #include <functional>
 
 QT_BEGIN_NAMESPACE
-class QFrame;
 class QLineEdit;
 QT_END_NAMESPACE
 

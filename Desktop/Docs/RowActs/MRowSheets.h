@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/data/models/DocDetail.h"
+#include "Desktop/Components/MSheet.h"
 
 #include <QPointer>
 #include <QSet>
@@ -9,7 +10,6 @@
 class AppModel;
 class MBtn;
 class MRouter;
-class MSheet;
 class MAmount;
 
 // The row sheets over the whole window, as RowSheet says which is up: a document's

@@ -3,6 +3,7 @@
 // The income list of the first business's walk (included by tst_demowalk_first.cpp).
 
 #include "Core/data/models/Doc.h"
+#include "Core/ui/docs/DocsModel.h"
 #include "Desktop/Docs/MDocsList.h"
 #include "Desktop/Screens/MRouter.h"
 #include "core/ui/AppModelTestSupport.h"
