@@ -1,8 +1,8 @@
 #pragma once
 
 // The landlord walk's receipts from bills: one lease's month, its bill and what a
-// receipt from it leaves them. Included by tst_demowalk_landlord.cpp only, after
-// the walk's demo and helpers.
+// receipt from it leaves them. Included by tst_demowalk_landlordreceipts.cpp and
+// tst_demowalk_landlordpicked.cpp, after the walk's demo and helpers.
 
 #include "Core/ui/docs/DocScreenLogic.h"
 #include "Core/ui/docs/DocsListActions.h"
