@@ -12,12 +12,13 @@
 namespace {
 // The running program did not take (all of) this launch's items: say so in the
 // user's language, read from the defaults without touching the running
-// program's file, and end with 1 once the notice is dismissed.
-int tell(QApplication &qapp, const QString &source)
+// program's file, and end with 1 once the notice is dismissed. args fill the
+// text's "{n}".
+int tell(QApplication &qapp, const QString &source, const QStringList &args = {})
 {
     const std::optional<QString> lang = FileUserDefaults::snapshot()->text(QStringLiteral("lang"));
     I18n::decide(lang, I18n::deviceLanguages());
-    const QString text = I18n::t(source);
+    const QString text = I18n::t(source, args);
     qWarning("%s", qPrintable(text));
     MConfirm::tell(text, [] { QCoreApplication::exit(1); });
     qapp.exec();
@@ -44,6 +45,11 @@ int main(int argc, char *argv[])
         return tell(qapp, QStringLiteral("חלק מהקבצים או מהקישורים לא הועברו ל-Pelvo הפתוחה כי הם ארוכים מדי."));
     case SingleInstance::Role::busy:
         return tell(qapp, QStringLiteral("Pelvo כבר פתוחה אבל לא עונה כרגע. נסו שוב בעוד רגע."));
+    case SingleInstance::Role::unsafe:
+        return tell(qapp,
+                    QStringLiteral("לא ניתן לפתוח את Pelvo: התיקייה {0} אינה פרטית למשתמש זה. "
+                                   "מחקו אותה או תקנו את ההרשאות שלה ונסו שוב."),
+                    {SingleInstance::defaultFolder()});
     case SingleInstance::Role::primary:
     case SingleInstance::Role::alone:
         break;

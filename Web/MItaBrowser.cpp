@@ -67,9 +67,10 @@ protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override
     {
         // mailto:, tel:, intent: and the like are neither loaded nor handed to the
-        // desktop; a frame's about: and data: contents stay inside its page.
+        // desktop. A frame shows a page as the main frame does, so it is held to
+        // the same origins; its about: and data: contents stay inside its page.
         const bool allowed = isMainFrame ? MItaBrowser::allowedPage(url, start, server)
-                                         : MItaBrowser::allowedRequest(url);
+                                         : MItaBrowser::allowedFrame(url, start, server);
         if (!allowed)
             refused(url);
         return allowed;
@@ -94,8 +95,7 @@ public:
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
         const QUrl url = info.requestUrl();
-        const bool page = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
-        if (page ? MItaBrowser::allowedPage(url, start, server) : MItaBrowser::allowedRequest(url))
+        if (allowed(url, info.resourceType()))
             return;
         info.block(true);
         // Told after the engine has its answer, never from inside its call.
@@ -105,6 +105,23 @@ public:
     }
 
 private:
+    bool allowed(const QUrl &url, QWebEngineUrlRequestInfo::ResourceType type) const
+    {
+        switch (type) {
+        case QWebEngineUrlRequestInfo::ResourceTypeMainFrame:
+        case QWebEngineUrlRequestInfo::ResourceTypeNavigationPreloadMainFrame:
+            return MItaBrowser::allowedPage(url, start, server);
+        // What shows a document of its own inside the page (a frame, or an
+        // object or embed that holds one) is a page of the flow, not a part.
+        case QWebEngineUrlRequestInfo::ResourceTypeSubFrame:
+        case QWebEngineUrlRequestInfo::ResourceTypeNavigationPreloadSubFrame:
+        case QWebEngineUrlRequestInfo::ResourceTypeObject:
+            return MItaBrowser::allowedFrame(url, start, server);
+        default:
+            return MItaBrowser::allowedRequest(url);
+        }
+    }
+
     const QString start;
     const QString server;
     MItaBrowser *const owner;
@@ -124,6 +141,19 @@ bool MItaBrowser::allowedPage(const QUrl &page, const QString &url, const QStrin
             return true;
     }
     return false;
+}
+
+bool MItaBrowser::allowedFrame(const QUrl &frame, const QString &url, const QString &server)
+{
+    const QString scheme = frame.scheme().toLower();
+    // about:blank and about:srcdoc, and data:, are made by the page itself; they
+    // have no origin of their own to reach.
+    if (scheme == u"about" || scheme == u"data")
+        return true;
+    // A blob: belongs to the origin written inside it.
+    if (scheme == u"blob")
+        return allowedPage(QUrl(frame.path(), QUrl::StrictMode), url, server);
+    return allowedPage(frame, url, server);
 }
 
 bool MItaBrowser::allowedRequest(const QUrl &url)

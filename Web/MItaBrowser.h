@@ -59,9 +59,13 @@ public:
     // name or password of the same origin (scheme, host, port) as the start page
     // `url` or as `server`, either of them https or loopback http with a host.
     static bool allowedPage(const QUrl &page, const QString &url, const QString &server);
+    // Whether a frame of the page (an iframe, or an object or embed holding a
+    // document) may show `frame`: a page allowedPage() allows, the page's own
+    // about: and data: contents, or a blob: of an allowed origin.
+    static bool allowedFrame(const QUrl &frame, const QString &url, const QString &server);
     // Whether the view may make a request for a part of a page (a picture, a
-    // script, a frame): https and wss, http and ws to this machine alone, and the
-    // page's own data: and blob: contents.
+    // script): https and wss, http and ws to this machine alone, and the page's
+    // own data: and blob: contents.
     static bool allowedRequest(const QUrl &url);
 
     // How long a page may take to finish before it is stopped and reported as

@@ -70,8 +70,17 @@ QByteArray line(const Message &m)
         break;
     }
     QByteArray out = o.description();
+    // A report the reader would refuse for its length is sent as what it is to
+    // the application: a page whose address cannot be told.
+    if (out.size() > MaxLine && (m.kind == Message::Kind::page || m.kind == Message::Kind::failed))
+        return line(Message{Message::Kind::failed, {}, std::nullopt, {}});
     out.append('\n');
     return out;
+}
+
+bool fits(const QByteArray &line)
+{
+    return line.size() <= MaxLine + 1;
 }
 
 std::optional<Message> parse(const QByteArray &line)
@@ -118,15 +127,26 @@ QList<Message> Reader::feed(const QByteArray &bytes)
     QList<Message> out;
     if (broken_)
         return out;
-    pending_.append(bytes);
+    // A line too long to hold is reported once and read past, up to its end.
+    const Message tooLong{Message::Kind::failed, {}, std::nullopt, {}};
+    if (skipping_) {
+        const qsizetype end = bytes.indexOf('\n');
+        if (end < 0)
+            return out;
+        skipping_ = false;
+        pending_ = bytes.mid(end + 1);
+    } else {
+        pending_.append(bytes);
+    }
     qsizetype from = 0;
     for (;;) {
         const qsizetype end = pending_.indexOf('\n', from);
         if (end < 0)
             break;
         if (end - from > MaxLine) {
-            broken_ = true;
-            break;
+            out.append(tooLong);
+            from = end + 1;
+            continue;
         }
         const auto message = parse(pending_.mid(from, end - from));
         if (!message) {
@@ -142,7 +162,8 @@ QList<Message> Reader::feed(const QByteArray &bytes)
     }
     pending_.remove(0, from);
     if (pending_.size() > MaxLine) {
-        broken_ = true;
+        out.append(tooLong);
+        skipping_ = true;
         pending_.clear();
     }
     return out;

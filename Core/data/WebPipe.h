@@ -22,9 +22,15 @@
 // {"kind":"failed","address":"https://…"} for a page that could not be loaded or
 // did not finish in time, and {"kind":"closed"} when the person closed the window.
 //
-// The reader takes bytes as they come; a line longer than MaxLine, or bytes that
-// are no message, make the reader broken for good (the peer is then ended): it
-// never buffers without bound nor guesses at a half-read message.
+// No line is longer than MaxLine (its '\n' aside): a page or failure report
+// that would be is written as {"kind":"failed","address":null}; an open that
+// would be does not fit() and is not sent.
+//
+// The reader takes bytes as they come. A line longer than MaxLine is read past to
+// its end and given as a failure without address ({"kind":"failed"}, address
+// null), and what follows it is read as before; bytes that are no message make
+// the reader broken for good (the peer is then ended). It never buffers more
+// than MaxLine and a read's bytes, nor guesses at a half-read message.
 namespace WebPipe {
 
 constexpr qsizetype MaxLine = 256 * 1024;
@@ -51,6 +57,8 @@ struct Message
 };
 
 QByteArray line(const Message &message); // one line, '\n' included
+// Whether the reader takes a line of this length.
+bool fits(const QByteArray &line);
 
 // Nothing for a line that is no message of a known kind.
 std::optional<Message> parse(const QByteArray &line);
@@ -65,6 +73,7 @@ public:
 private:
     QByteArray pending_;
     bool broken_ = false;
+    bool skipping_ = false; // inside a line past the limit, up to its end
 };
 
 } // namespace WebPipe

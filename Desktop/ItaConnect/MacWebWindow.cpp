@@ -66,6 +66,16 @@ void MacWebWindow::open(const WebPipe::Open &open)
 {
     if (process || done)
         return;
+    WebPipe::Message m;
+    m.kind = WebPipe::Message::Kind::open;
+    m.open = open;
+    const QByteArray first = WebPipe::line(m);
+    if (!WebPipe::fits(first)) {
+        // The program would refuse it: no program is started, the window fails
+        // once open has returned.
+        QMetaObject::invokeMethod(this, &MacWebWindow::fail, Qt::QueuedConnection);
+        return;
+    }
     auto *p = new QProcess(this);
     process = p;
     p->setProgram(program());
@@ -79,10 +89,7 @@ void MacWebWindow::open(const WebPipe::Open &open)
             fail();
     });
     p->start(QIODevice::ReadWrite);
-    WebPipe::Message m;
-    m.kind = WebPipe::Message::Kind::open;
-    m.open = open;
-    p->write(WebPipe::line(m)); // buffered until the program runs
+    p->write(first); // buffered until the program runs
 }
 
 void MacWebWindow::raise()

@@ -147,11 +147,27 @@ bool SingleInstance::safeFolder() const
     const QByteArray path = QFile::encodeName(dir);
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
         return false;
-    struct stat st {};
-    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+    // Opened without following a link, so that the folder looked at is the one
+    // made private, not whatever the name points to a moment later.
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
         return false;
+    struct stat st {};
+    bool safe = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
     // Nobody else may enter: the folder is what keeps other users off the socket.
-    return (st.st_mode & 077) == 0;
+    // One of the user's own that others may enter (made by hand, or by an older
+    // umask) is made private rather than left open or run without the lock.
+    if (safe && (st.st_mode & 077) != 0)
+        safe = ::fchmod(fd, 0700) == 0 && ::fstat(fd, &st) == 0 && (st.st_mode & 077) == 0;
+    // What another user placed there while it was open is not this user's socket.
+    if (safe) {
+        struct stat entry {};
+        const QByteArray socket = QFile::encodeName(SOCKET_NAME);
+        if (::fstatat(fd, socket.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && entry.st_uid != ::getuid())
+            safe = false;
+    }
+    ::close(fd);
+    return safe;
 }
 
 QList<QStringList> SingleInstance::parts(const QStringList &items, int *leftOut)
@@ -184,8 +200,11 @@ QList<QStringList> SingleInstance::parts(const QStringList &items, int *leftOut)
 
 SingleInstance::Role SingleInstance::claim(const QStringList &items, int patienceMs)
 {
+    // Without a private folder there is neither a socket only this user reaches
+    // nor a lock only this user holds: a launch then would run as an instance of
+    // its own beside the running one.
     if (!safeFolder())
-        return current = Role::alone;
+        return current = Role::unsafe;
     const QList<QStringList> messages = parts(items, &dropped);
     const QDeadlineTimer deadline(patienceMs);
     for (;;) {
@@ -214,8 +233,9 @@ SingleInstance::Role SingleInstance::claim(const QStringList &items, int patienc
             // Still the one instance (the lock stays), without the hand-off.
             return current = Role::alone;
         }
+        // A lock file that cannot be had is no instance's: never run unlocked.
         if (failed)
-            return current = Role::alone;
+            return current = Role::unsafe;
         // The instance lives, without a socket that answers: it is starting,
         // or makes its removed file again.
         if (deadline.hasExpired())

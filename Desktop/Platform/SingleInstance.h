@@ -48,7 +48,8 @@ public:
         primary, // listening: this process is the one instance
         handed,  // another instance took the items: this process should end
         busy,    // another instance runs but did not answer: end, telling the user
-        alone,   // neither (no safe folder, socket failure): run without the hand-off
+        alone,   // the lock is held but the socket failed: the one instance, without the hand-off
+        unsafe,  // no folder only this user may enter, or no lock to be had: end, telling the user
     };
 
     // What became of a hand-off.
@@ -69,8 +70,9 @@ public:
     // what the file-system watcher misses.
     static constexpr int RECHECK_MS = 10000;
 
-    // folder: where the socket lies; made 0700 when missing, refused when another
-    // user owns it or others may enter it.
+    // folder: where the socket lies; made 0700 when missing, made 0700 when the
+    // user owns it and others may enter it, refused (unsafe) when it is not a
+    // folder, is a link, belongs to another user or holds another user's socket.
     explicit SingleInstance(const QString &folder = defaultFolder(), QObject *parent = nullptr);
     ~SingleInstance() override;
 

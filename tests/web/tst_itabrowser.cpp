@@ -83,6 +83,9 @@ private Q_SLOTS:
     void consentSiteReturnsToServer();
     void pagesOfTheFlow_data();
     void pagesOfTheFlow();
+    void framesOfAPage_data();
+    void framesOfAPage();
+    void framesOfTheFlowLoad();
     void requestsOfAPage_data();
     void requestsOfAPage();
     void unknownSchemeNotHandedOn();
@@ -287,6 +290,13 @@ void TestItaBrowser::leavingTheFlowRefused_data()
     QTest::newRow("script to plain http") << QByteArray("http://pelvo-elsewhere.invalid/page") << by("location.href='$'");
     QTest::newRow("top frame from a frame") << QByteArray("@/page")
                                              << QByteArray("><body><iframe srcdoc=\"<script>top.location='$'</script>\"></iframe></body></html>");
+    QTest::newRow("frame") << QByteArray("@/page") << QByteArray("><body><iframe src='$'></iframe></body></html>");
+    QTest::newRow("frame made by a script")
+        << QByteArray("@/page") << by("var f=document.createElement('iframe');f.src='$';document.body.appendChild(f)");
+    QTest::newRow("frame led away by its script")
+        << QByteArray("@/page") << QByteArray("><body><iframe srcdoc=\"<script>location.href='$'</script>\"></iframe></body></html>");
+    QTest::newRow("object holding a page")
+        << QByteArray("@/page") << QByteArray("><body><object type='text/html' data='$'></object></body></html>");
     QTest::newRow("link") << QByteArray("@/page") << by("document.getElementById('a').click()");
     QTest::newRow("form") << QByteArray("@/page") << by("document.getElementById('f').submit()");
     QTest::newRow("pop-up") << QByteArray("@/page") << by("window.open('$')");
@@ -395,6 +405,47 @@ void TestItaBrowser::pagesOfTheFlow()
     QFETCH(QString, server);
     QFETCH(bool, allowed);
     QCOMPARE(MItaBrowser::allowedPage(QUrl(page), url, server), allowed);
+}
+
+void TestItaBrowser::framesOfAPage_data()
+{
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("the consent site") << "https://consent.example.org/widget" << true;
+    QTest::newRow("the server") << "https://app.example.com/api/ita/frame" << true;
+    QTest::newRow("a third origin") << "https://example.net/page" << false;
+    QTest::newRow("the site on another port") << "https://consent.example.org:8443/" << false;
+    QTest::newRow("plain http to the site") << "http://consent.example.org/" << false;
+    QTest::newRow("the page's srcdoc") << "about:srcdoc" << true;
+    QTest::newRow("blank") << "about:blank" << true;
+    QTest::newRow("the page's own data") << "data:text/html,<b>x</b>" << true;
+    QTest::newRow("a blob of the site") << "blob:https://consent.example.org/0a1b" << true;
+    QTest::newRow("a blob of a third origin") << "blob:https://example.net/0a1b" << false;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("script") << "javascript:alert(1)" << false;
+}
+
+void TestItaBrowser::framesOfAPage()
+{
+    QFETCH(QString, frame);
+    QFETCH(bool, allowed);
+    QCOMPARE(MItaBrowser::allowedFrame(QUrl(frame), QStringLiteral("https://consent.example.org/start?x=1"),
+                                       QStringLiteral("https://app.example.com/base")),
+             allowed);
+}
+
+// A frame on the flow's own origins still loads, cookie and all.
+void TestItaBrowser::framesOfTheFlowLoad()
+{
+    server.on("GET", "/consent", html("><body><iframe src='/inner'></iframe></body></html>"));
+    server.on("GET", "/inner", html("><body>inner</body></html>"));
+    Reports reports;
+    auto view = open(server.baseUrl() + "/consent", QStringLiteral("sid=s3cr3t"), reports);
+    QSignalSpy refused(view.get(), &MItaBrowser::navigationRefused);
+    QVERIFY(server.waitUntil([&] { return !server.requestsTo("GET", "/inner").isEmpty(); }));
+    QVERIFY(reports.waitFor(1));
+    QCOMPARE(server.requestsTo("GET", "/inner").first().header("Cookie"), "sid=s3cr3t");
+    QCOMPARE(refused.size(), 0);
 }
 
 void TestItaBrowser::requestsOfAPage_data()

@@ -3,8 +3,10 @@
 #include "Core/Assign.h"
 #include "Core/LocalDate.h"
 #include "Core/Text.h"
+#include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
+#include "Core/data/Csv.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/HttpFile.h"
 #include "Core/data/I18n.h"
@@ -228,7 +230,16 @@ Task<void> CashModel::csvTask(CashFilter filter, std::function<void(const QByteA
     std::optional<HttpFile> file;
     try {
         auto reading = apiOf(app).bankCsv(filter);
-        file = co_await std::move(reading);
+        std::optional<HttpFile> received = co_await std::move(reading);
+        if (received) {
+            // A payer's memo is the payer's text: it reaches the spreadsheet only
+            // through the export guard, as every other export does. Only the
+            // guarded file is ever saved.
+            const QByteArray bytes = received->bytes;
+            auto guarding = Async::runInPool([bytes] { return Csv::rewritten(bytes); });
+            received->bytes = co_await std::move(guarding);
+            file = std::move(received);
+        }
     } catch (const ApiException &e) {
         app.toast(userMessage(e));
     } catch (...) {

@@ -126,8 +126,62 @@ private Q_SLOTS:
         QTest::newRow("open with a negative size") << QByteArray(R"({"kind":"open","url":"x","width":-5,"height":1,"parent":"0"})" "\n");
         QTest::newRow("open with a window id past 64 bits")
             << QByteArray(R"({"kind":"open","url":"x","width":1,"height":1,"parent":"18446744073709551616"})" "\n");
-        QTest::newRow("a line past the limit") << QByteArray(WebPipe::MaxLine + 10, 'x') + '\n';
-        QTest::newRow("no line end past the limit") << QByteArray(WebPipe::MaxLine + 10, 'x');
+    }
+
+    // A line past the limit is one failure without address, and the lines after
+    // it are read as before, however the bytes come.
+    void tooLongLineIsAFailure_data()
+    {
+        QTest::addColumn<qsizetype>("piece"); // bytes a feed
+        QTest::newRow("at once") << qsizetype(4 * WebPipe::MaxLine);
+        QTest::newRow("in reads of a pipe") << qsizetype(16384);
+        QTest::newRow("the line end alone") << qsizetype(WebPipe::MaxLine + 11);
+    }
+
+    void tooLongLineIsAFailure()
+    {
+        QFETCH(qsizetype, piece);
+        const QByteArray closed = WebPipe::line(Message{Message::Kind::closed, {}, {}, {}});
+        const QByteArray bytes = closed + QByteArray(WebPipe::MaxLine + 10, 'x') + '\n'
+                                 + WebPipe::line(pageOf(QStringLiteral("https://a/"), QStringLiteral("ok")))
+                                 + QByteArray(WebPipe::MaxLine + 1, 'y') + '\n' + closed;
+        WebPipe::Reader reader;
+        QStringList seen;
+        for (qsizetype at = 0; at < bytes.size(); at += piece)
+            for (const Message &m : reader.feed(bytes.mid(at, piece)))
+                seen.append(show(m));
+        QCOMPARE(seen, QStringList({QStringLiteral("closed"), QStringLiteral("failed|-"),
+                                    QStringLiteral("page|https://a/|ok"), QStringLiteral("failed|-"),
+                                    QStringLiteral("closed")}));
+        QVERIFY(!reader.broken());
+    }
+
+    // What the reader would refuse is never written: a report too long for a
+    // line goes as a failure without address; an open too long does not fit.
+    void writerKeepsToTheLimit()
+    {
+        const QString longAddress = QStringLiteral("https://a/?q=") + QString(300 * 1024, u'x');
+        for (const Message &m : {pageOf(longAddress, QStringLiteral("ok")), pageOf(QStringLiteral("https://a/"), QString(300 * 1024, u'i')),
+                                 Message{Message::Kind::failed, {}, longAddress, {}}}) {
+            const QByteArray bytes = WebPipe::line(m);
+            QVERIFY(WebPipe::fits(bytes));
+            WebPipe::Reader reader;
+            const QList<Message> out = reader.feed(bytes);
+            QCOMPARE(out.size(), 1);
+            QCOMPARE(show(out[0]), QStringLiteral("failed|-"));
+        }
+        // Just within the limit a report goes whole.
+        const QByteArray empty = WebPipe::line(pageOf(QString(), std::nullopt));
+        const QString fitting = QString(WebPipe::MaxLine - empty.size() + 1, u'a');
+        const QByteArray whole = WebPipe::line(pageOf(fitting, std::nullopt));
+        QCOMPARE(whole.size(), WebPipe::MaxLine + 1);
+        WebPipe::Reader reader;
+        const QList<Message> out = reader.feed(whole);
+        QCOMPARE(out.size(), 1);
+        QCOMPARE(out[0].address, std::optional<QString>(fitting));
+        Message open{Message::Kind::open, {}, {}, {}};
+        open.open.url = longAddress;
+        QVERIFY(!WebPipe::fits(WebPipe::line(open)));
     }
 
     void faultsBreakTheReader()

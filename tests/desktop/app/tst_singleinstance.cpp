@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <future>
 #include <thread>
 #include <vector>
@@ -61,7 +62,19 @@ pid_t holdLockElsewhere(const QString &path)
     return pid;
 }
 
+// Gives a file to another user (nobody's), as a folder left by someone else is;
+// false where this process may not.
+bool giveAway(const QString &path)
+{
+    return ::lchown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
+}
+
+using Setup = std::function<bool(const QString &folder)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(SingleInstance::Role)
 
 // One program per user: a later launch hands its items to the running one over a
 // real local socket in a folder only the user may enter.
@@ -382,16 +395,85 @@ private Q_SLOTS:
         QCOMPARE(claimApart(folder, {}), SingleInstance::Role::handed);
     }
 
-    void folderOthersMayEnterIsRefused()
+    // The folder as a launch finds it: one of the user's own that others may
+    // enter is made private and the launch becomes the instance; one that cannot
+    // be made safe ends the launch (unsafe), never an instance without the lock
+    // or on an open socket.
+    void folderIsMadePrivateOrTheLaunchEnds_data()
     {
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<SingleInstance::Role>("role");
+
+        const auto folderAt = [](mode_t mode) {
+            return Setup([mode](const QString &folder) {
+                return QDir().mkpath(folder) && ::chmod(QFile::encodeName(folder).constData(), mode) == 0;
+            });
+        };
+        const auto othersFolder = [](mode_t mode) {
+            return Setup([mode](const QString &folder) {
+                return QDir().mkpath(folder) && ::chmod(QFile::encodeName(folder).constData(), mode) == 0
+                       && giveAway(folder);
+            });
+        };
+        QTest::newRow("own, others may enter") << folderAt(0755) << SingleInstance::Role::primary;
+        QTest::newRow("own, the group may enter") << folderAt(0710) << SingleInstance::Role::primary;
+        QTest::newRow("own, anyone may write") << folderAt(0777) << SingleInstance::Role::primary;
+        QTest::newRow("own, sticky and open") << folderAt(01777) << SingleInstance::Role::primary;
+        QTest::newRow("another user's, private") << othersFolder(0700) << SingleInstance::Role::unsafe;
+        QTest::newRow("another user's, open") << othersFolder(0755) << SingleInstance::Role::unsafe;
+        QTest::newRow("a link to a private folder") << Setup([](const QString &folder) {
+            return QDir().mkpath(folder + QStringLiteral("-real"))
+                   && QFile::link(folder + QStringLiteral("-real"), folder);
+        }) << SingleInstance::Role::unsafe;
+        QTest::newRow("a file") << Setup([](const QString &folder) {
+            QFile file(folder);
+            return file.open(QIODevice::WriteOnly);
+        }) << SingleInstance::Role::unsafe;
+        QTest::newRow("another user's socket in an open folder") << Setup([](const QString &folder) {
+            if (!QDir().mkpath(folder) || ::chmod(QFile::encodeName(folder).constData(), 0777) != 0)
+                return false;
+            const QString path = folder + QStringLiteral("/instance");
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray name = QFile::encodeName(path);
+            if (fd < 0 || size_t(name.size()) >= sizeof address.sun_path)
+                return false;
+            std::copy(name.begin(), name.end(), address.sun_path);
+            const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+                               && ::listen(fd, 1) == 0;
+            ::close(fd); // the file stays and refuses, as an ended run's would
+            return bound && giveAway(path);
+        }) << SingleInstance::Role::unsafe;
+        QTest::newRow("another user's lock file") << Setup([](const QString &folder) {
+            QFile lock(folder + QStringLiteral("/instance.lock"));
+            return QDir().mkpath(folder) && ::chmod(QFile::encodeName(folder).constData(), 0700) == 0
+                   && lock.open(QIODevice::WriteOnly) && giveAway(lock.fileName());
+        }) << SingleInstance::Role::unsafe;
+    }
+
+    void folderIsMadePrivateOrTheLaunchEnds()
+    {
+        QFETCH(Setup, setup);
+        QFETCH(SingleInstance::Role, role);
+
         QTemporaryDir base;
         const QString folder = base.filePath(QStringLiteral("pelvo"));
-        QVERIFY(QDir().mkpath(folder));
-        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+        if (!setup(folder))
+            QSKIP("a file could not be given to another user here");
         SingleInstance first(folder);
-        // Without a safe place the program runs on its own, never on an open socket.
-        QCOMPARE(first.claim({}), SingleInstance::Role::alone);
-        QVERIFY(!QFileInfo::exists(first.socketPath()));
+        QCOMPARE(first.claim({}), role);
+        if (role == SingleInstance::Role::primary) {
+            struct stat st {};
+            QVERIFY(::lstat(QFile::encodeName(folder).constData(), &st) == 0);
+            QCOMPARE(st.st_mode & 07777, mode_t(0700));
+            // The instance the folder now keeps: a later launch hands over to it.
+            QCOMPARE(claimApart(folder, {}), SingleInstance::Role::handed);
+        } else {
+            // Nothing listens, so nothing of a later launch reaches another user.
+            QCOMPARE(SingleInstance::send(first.socketPath(), {}), SingleInstance::Sent::refused);
+            QCOMPARE(SingleInstance(folder).claim({}), SingleInstance::Role::unsafe);
+        }
     }
 
     void badMessagesAreDropped()

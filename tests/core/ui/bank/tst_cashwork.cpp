@@ -182,16 +182,32 @@ void TestCashWork::csv_data()
 {
     QTest::addColumn<ScriptedReply>("reply");
     QTest::addColumn<QString>("saved"); // empty: nothing saved
+    QTest::addColumn<QByteArray>("written");
     QTest::addColumn<QString>("toast");
 
+    const QString dated = QStringLiteral("bank-transactions-") + israelToday().toString() + QStringLiteral(".csv");
     const ScriptedReply file = ScriptedReply::bytes(200, "a,b\r\n", "text/csv");
+    const QByteArray header = "\xEF\xBB\xBF" "a,b";
     QTest::newRow("the server's name")
         << ScriptedReply(file).header("Content-Disposition", "attachment; filename=\"bank-march.csv\"")
-        << QStringLiteral("bank-march.csv") << QStringLiteral("<none>");
-    QTest::newRow("no name: the dated one")
-        << file << QStringLiteral("bank-transactions-") + israelToday().toString() + QStringLiteral(".csv")
+        << QStringLiteral("bank-march.csv") << header << QStringLiteral("<none>");
+    QTest::newRow("no name: the dated one") << file << dated << header << QStringLiteral("<none>");
+    // A payer's memo that a spreadsheet would run reaches the file as text, as
+    // in every export; amounts stay numbers.
+    QTest::newRow("memos that would run")
+        << ScriptedReply::bytes(200,
+                                "\xEF\xBB\xBF" "date,details,amount\r\n"
+                                "2026-03-01,\"=HYPERLINK(\"\"https://x.example\"\")\",-120.50\r\n"
+                                "2026-03-02,=cmd|' /C calc'!A0,300\n"
+                                "2026-03-03,@SUM(A1),+5\r\n",
+                                "text/csv; charset=utf-8")
+        << dated
+        << QByteArray("\xEF\xBB\xBF" "date,details,amount\r\n"
+                      "\"2026-03-01\",\"'=HYPERLINK(\"\"https://x.example\"\")\",-120.50\r\n"
+                      "\"2026-03-02\",\"'=cmd|' /C calc'!A0\",300\r\n"
+                      "\"2026-03-03\",\"'@SUM(A1)\",\"'+5\"")
         << QStringLiteral("<none>");
-    QTest::newRow("refused") << ScriptedReply::error(403, "forbidden", "אין הרשאה לייצא") << QString()
+    QTest::newRow("refused") << ScriptedReply::error(403, "forbidden", "אין הרשאה לייצא") << QString() << QByteArray()
                              << QStringLiteral("אין הרשאה לייצא");
 }
 
@@ -199,6 +215,7 @@ void TestCashWork::csv()
 {
     QFETCH(ScriptedReply, reply);
     QFETCH(QString, saved);
+    QFETCH(QByteArray, written);
     QFETCH(QString, toast);
 
     Fixture f;
@@ -220,7 +237,7 @@ void TestCashWork::csv()
         QVERIFY(files.isEmpty());
     } else {
         QCOMPARE(files.size(), 1);
-        QCOMPARE(files.first().first, QByteArray("a,b\r\n"));
+        QCOMPARE(files.first().first, written);
         QCOMPARE(files.first().second, saved);
     }
     QCOMPARE(toastText(*f.model), toast);
