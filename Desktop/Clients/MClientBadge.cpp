@@ -301,13 +301,20 @@ Task<void> MClientLogoRow::convert(QPointer<MClientLogoRow> self, AppModel *app,
     // Decoding and shrinking a large picture takes a while: off the main thread.
     // A regular file only (a FIFO would hold a pool thread for good), decoded
     // within the pixel budget.
-    auto converting = Async::runInPool([path]() -> std::optional<QByteArray> {
+    auto converting = Async::runInPool([path]() -> std::pair<std::optional<QByteArray>, std::optional<LocalFile::Failure>> {
         const LocalFile::Result file = LocalFile::read(path, MacFile::MAX_ON_DISK);
         if (file.failure)
-            return std::nullopt;
-        return clientLogoPng(MacImage::decode(file.bytes));
+            return {std::nullopt, file.failure};
+        return {clientLogoPng(MacImage::decode(file.bytes)), std::nullopt};
     });
-    const std::optional<QByteArray> png = co_await std::move(converting);
+    const auto converted = co_await std::move(converting);
+    const auto &[png, refused] = converted;
+    if (refused) {
+        // Refused unread: the limit named, or the file that could not be opened.
+        app->toast(*refused == LocalFile::Failure::tooLarge ? QStringLiteral("הקובץ גדול מ-60MB")
+                                                            : QStringLiteral("לא הצלחנו לפתוח את הקובץ"));
+        co_return;
+    }
     if (!png) {
         app->toast(QStringLiteral("אפשר להעלות קובץ תמונה בלבד"));
         co_return;

@@ -912,20 +912,28 @@ void MDocSettings::logoPicked(const QList<QUrl> &picked)
         // Read (a regular file only), decoded within the pixel budget and made a
         // PNG in the pool: a large picture, or a FIFO picked by mistake, never
         // holds the window.
-        auto converting = Async::runInPool([path]() -> QByteArray {
+        auto converting = Async::runInPool([path]() -> std::pair<QByteArray, std::optional<LocalFile::Failure>> {
             const LocalFile::Result file = LocalFile::read(path, MacFile::MAX_ON_DISK);
             if (file.failure)
-                return QByteArray();
+                return {QByteArray(), file.failure};
             const QImage image = MacImage::decode(file.bytes);
             QByteArray png;
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);
             if (image.isNull() || !image.save(&buffer, "PNG"))
-                return QByteArray();
-            return png;
+                return {QByteArray(), std::nullopt};
+            return {png, std::nullopt};
         });
-        const QByteArray png = co_await std::move(converting);
-        if (self && !png.isEmpty())
+        const auto converted = co_await std::move(converting);
+        const auto &[png, refused] = converted;
+        if (!self)
+            co_return;
+        // A file refused unread says why, its limit named; one that is no picture
+        // leaves the logo as it was, as before.
+        if (refused)
+            self->app.toast(*refused == LocalFile::Failure::tooLarge ? QStringLiteral("הקובץ גדול מ-60MB")
+                                                                     : QStringLiteral("לא הצלחנו לפתוח את הקובץ"));
+        if (!png.isEmpty())
             self->m->uploadLogo(png);
     });
 }

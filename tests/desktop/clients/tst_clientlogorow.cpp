@@ -11,9 +11,11 @@
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MAvatar.h"
 #include "Desktop/Docs/LiftBtn.h"
+#include "Desktop/Platform/MacFile.h"
 #include "Desktop/Platform/MacFiles.h"
 #include "desktop/app/AppTestSupport.h"
 #include "desktop/viewkit/lookshots.h"
+#include "tests/HeldFifo.h"
 #include "tests/TestMain.h"
 #include "tests/server/RecordedRequest.h"
 
@@ -241,6 +243,25 @@ private Q_SLOTS:
         LogoPickHook hook(text);
         row->pick();
         QVERIFY(until([&] { return logoToast(*app) == u"אפשר להעלות קובץ תמונה בלבד"; }));
+        QCOMPARE(f.server.requestsTo("PUT", "/api/clients/c-demo-2/logo").size(), sent);
+
+        // Refused unread, each said: a file a byte over the limit (by its size, the
+        // limit named) and a FIFO named like a picture (never held open).
+        const QString big = dir.filePath(QStringLiteral("big.png"));
+        QFile over(big);
+        QVERIFY(over.open(QIODevice::WriteOnly));
+        QVERIFY(over.resize(MacFile::MAX_ON_DISK + 1)); // sparse
+        over.close();
+        TestFiles::HeldFifo fifo(dir.filePath(QStringLiteral("pipe.png")));
+        QVERIFY(fifo.made());
+        for (const auto &[path, said] : {std::pair{big, QStringLiteral("הקובץ גדול מ-60MB")},
+                                         std::pair{fifo.path(), QStringLiteral("לא הצלחנו לפתוח את הקובץ")}}) {
+            AppModelTest::setToast(*app, std::nullopt);
+            LogoPickHook refused(path);
+            row->pick();
+            QVERIFY2(until([&, &said = said] { return logoToast(*app) == said; }), qPrintable(logoToast(*app)));
+        }
+        QVERIFY(!fifo.rescued());
         QCOMPARE(f.server.requestsTo("PUT", "/api/clients/c-demo-2/logo").size(), sent);
     }
 

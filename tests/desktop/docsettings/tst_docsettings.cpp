@@ -16,6 +16,7 @@
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Docs/MPdfPages.h"
+#include "Desktop/Platform/MacFile.h"
 #include "Desktop/DocSettings/MBankFields.h"
 #include "Desktop/DocSettings/MDocSettings.h"
 #include "Desktop/DocSettings/MSeriesSheet.h"
@@ -27,6 +28,7 @@
 #include "desktop/app/AppTestSupport.h"
 #include "desktop/viewkit/lookshots.h"
 #include "tests/AppModelTest.h"
+#include "tests/HeldFifo.h"
 #include "tests/TestMain.h"
 
 #include <QAbstractButton>
@@ -219,6 +221,32 @@ private Q_SLOTS:
         };
         QVERIFY(press(t.find(QStringLiteral("logoBox")))); // cancelled
         QVERIFY(!t.s->model().busyLogo());
+        {
+            // Refused unread, each said and nothing sent: a file a byte over the limit
+            // (by its size, the limit named) and a FIFO named like a picture.
+            const QString big = dir.filePath(QStringLiteral("big.png"));
+            QFile over(big);
+            QVERIFY(over.open(QIODevice::WriteOnly));
+            QVERIFY(over.resize(MacFile::MAX_ON_DISK + 1)); // sparse
+            over.close();
+            TestFiles::HeldFifo fifo(dir.filePath(QStringLiteral("pipe.png")));
+            QVERIFY(fifo.made());
+            for (const auto &[refused, said] : {std::pair{big, QStringLiteral("הקובץ גדול מ-60MB")},
+                                                std::pair{fifo.path(), QStringLiteral("לא הצלחנו לפתוח את הקובץ")}}) {
+                AppModelTest::setToast(*t.app, std::nullopt);
+                MacFiles::hooks().openFiles = [&, &refused = refused](const QStringList &, bool) {
+                    return QStringList{refused};
+                };
+                QVERIFY(press(t.find(QStringLiteral("logoBox"))));
+                QVERIFY(until([&, &said = said] { return t.app->toast() && t.app->toast()->text == said; }));
+            }
+            QVERIFY(!fifo.rescued());
+            QCOMPARE(t.count("PUT", "/api/design/logo"), 0);
+            MacFiles::hooks().openFiles = [&](const QStringList &, bool) {
+                ++panels;
+                return panels == 1 ? QStringList{} : QStringList{path};
+            };
+        }
         QVERIFY(press(t.find(QStringLiteral("logoBox"))));
         // The picture is read and made a PNG in the pool, then uploaded.
         QVERIFY(until([&] { return t.count("PUT", "/api/design/logo") == 1 && !t.s->model().busyLogo(); }));
