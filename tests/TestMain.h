@@ -34,7 +34,7 @@
 #undef QTRY_TIMEOUT_DEBUG_IMPL
 #define QTRY_TIMEOUT_DEBUG_IMPL(expr, timeoutValue, step)                                       \
     if (!(QTest::runningTest() && QTest::currentTestFailed()) && !(expr))                       \
-        Hang::report("the condition " #expr " did not come", timeoutValue, std::source_location::current());
+        Hang::report("the condition " #expr " did not come", timeoutValue, Hang::Where::current());
 #undef QTRY_VERIFY
 #define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, Hang::MS)
 #undef QTRY_VERIFY2

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdio>
-#include <source_location>
 
 // How long a test waits for what should happen before it calls the wait a hang.
 //
@@ -14,13 +13,29 @@ namespace Hang {
 
 inline constexpr int MS = 120000;
 
+// Where a test waited: the caller's file and line, as a default argument takes
+// them. std::source_location would do, but the clang of the sanitizer build has
+// none over the standard library it builds with; these builtins both compilers have.
+struct Where
+{
+    static constexpr Where current(const char *file = __builtin_FILE(), unsigned line = __builtin_LINE())
+    {
+        return Where{file, line};
+    }
+    constexpr const char *file_name() const { return file; }
+    constexpr unsigned line() const { return at; }
+
+    const char *file = "";
+    unsigned at = 0;
+};
+
 // Says on the error stream that a wait reached its deadline: "no answer …
 // after N s", with where the test waited. A wait that gave up answers false (or
 // throws), and the test stops there: what a time-out left empty is never read as
 // the program's answer.
-inline void report(const char *what, int timeoutMs, std::source_location where)
+inline void report(const char *what, int timeoutMs, Where where)
 {
-    std::fprintf(stderr, "%s:%u: %s after %g s: a hang\n", where.file_name(), unsigned(where.line()), what,
+    std::fprintf(stderr, "%s:%u: %s after %g s: a hang\n", where.file_name(), where.line(), what,
                  timeoutMs / 1000.0);
     std::fflush(stderr);
 }

@@ -209,7 +209,7 @@ bool TestServer::idleRound(qsizetype &requests, int &opened) const
     return idle;
 }
 
-bool TestServer::waitForIdle(int timeoutMs, std::source_location where)
+bool TestServer::waitForIdle(int timeoutMs, Hang::Where where)
 {
     if (!engine)
         return true;
@@ -229,7 +229,7 @@ bool TestServer::waitForIdle(int timeoutMs, std::source_location where)
         timeoutMs, "the test server did not come to rest", where);
 }
 
-bool TestServer::waitAllIdle(int timeoutMs, std::source_location where)
+bool TestServer::waitAllIdle(int timeoutMs, Hang::Where where)
 {
     int calm = 0;
     qsizetype lastRequests = -1;
@@ -267,7 +267,7 @@ qsizetype TestServer::allRequestCount()
     return requests;
 }
 
-bool TestServer::waitForRequests(int count, int timeoutMs, std::source_location where)
+bool TestServer::waitForRequests(int count, int timeoutMs, Hang::Where where)
 {
     return waitFor([this, count] { return requestCount() >= count; }, timeoutMs,
                    "no request came to the test server", where);
@@ -299,7 +299,7 @@ bool TestServer::isConnectionOpen(int connection) const
     return openConnections.contains(connection);
 }
 
-bool TestServer::waitForDisconnect(int index, int timeoutMs, std::source_location where)
+bool TestServer::waitForDisconnect(int index, int timeoutMs, Hang::Where where)
 {
     return waitFor(
         [this, index] {
@@ -314,13 +314,13 @@ void TestServer::setLogging(bool on)
     logging = on;
 }
 
-bool TestServer::waitUntil(const std::function<bool()> &condition, int timeoutMs, std::source_location where)
+bool TestServer::waitUntil(const std::function<bool()> &condition, int timeoutMs, Hang::Where where)
 {
     return waitFor(condition, timeoutMs, "no answer", where);
 }
 
 bool TestServer::waitFor(const std::function<bool()> &condition, int timeoutMs, const char *what,
-                         std::source_location where)
+                         Hang::Where where)
 {
     if (condition())
         return true;

@@ -16,7 +16,6 @@
 
 #include <atomic>
 #include <functional>
-#include <source_location>
 #include <optional>
 
 class ServerEngine;
@@ -98,7 +97,7 @@ public:
     // time-out. Every wait here gives up only after Hang::MS unless told otherwise,
     // and says so (Hang::report) with the place the test waited.
     bool waitForRequests(int count, int timeoutMs = Hang::MS,
-                         std::source_location where = std::source_location::current());
+                         Hang::Where where = Hang::Where::current());
     // Answers a request that was given ScriptedReply::never(); false when it is
     // not held (any more).
     bool respond(int index, const ScriptedReply &reply);
@@ -109,7 +108,7 @@ public:
     // Spins until the connection that carried request `index` has ended (closed
     // by either side); false on time-out.
     bool waitForDisconnect(int index, int timeoutMs = Hang::MS,
-                           std::source_location where = std::source_location::current());
+                           Hang::Where where = Hang::Where::current());
 
     // Spins an event loop of the calling thread until the server has had nothing to
     // do for a few rounds in a row, the calling thread's events run in between:
@@ -118,14 +117,14 @@ public:
     // ScriptedReply::never() wait for the test and leave it idle. For tests that show
     // that nothing happens: drain the tasks first (Async::drain), then wait for this
     // rather than a fixed time. False on time-out.
-    bool waitForIdle(int timeoutMs = Hang::MS, std::source_location where = std::source_location::current());
+    bool waitForIdle(int timeoutMs = Hang::MS, Hang::Where where = Hang::Where::current());
     // The same for every server alive in the process at each round (a test may run
     // the demo and a scripted server at once, or one made by a fixture it cannot
     // name): calm rounds count only when all of them are idle and none has taken a
     // request or a connection since the round before. With no server, at once.
     // Main thread; false on time-out.
     static bool waitAllIdle(int timeoutMs = Hang::MS,
-                            std::source_location where = std::source_location::current());
+                            Hang::Where where = Hang::Where::current());
     // The requests every live server has recorded, summed: what a caller compares
     // before and after a wait to tell whether anything arrived.
     static qsizetype allRequestCount();
@@ -144,7 +143,7 @@ public:
     // Spins an event loop of the calling thread until `condition` holds or the
     // time runs out; answers the last value of the condition.
     static bool waitUntil(const std::function<bool()> &condition, int timeoutMs = Hang::MS,
-                          std::source_location where = std::source_location::current());
+                          Hang::Where where = Hang::Where::current());
 
 Q_SIGNALS:
     // Emitted on the server's thread.
@@ -156,7 +155,7 @@ private:
 
     // waitUntil's loop, with the words a hang is reported in.
     static bool waitFor(const std::function<bool()> &condition, int timeoutMs, const char *what,
-                        std::source_location where);
+                        Hang::Where where);
 
     // Called by the engine, on the server's thread.
     ScriptedReply dispatch(RecordedRequest &request);

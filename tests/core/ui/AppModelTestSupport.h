@@ -138,7 +138,7 @@ struct Fixture
         {
             // The program gives its work 30 s on quitting; a test gives it until a hang.
             if (!app->shutdown(std::chrono::milliseconds(Hang::MS)))
-                Hang::report("the application model's work did not end", Hang::MS, std::source_location::current());
+                Hang::report("the application model's work did not end", Hang::MS, Hang::Where::current());
             delete app;
         }
     };
@@ -187,7 +187,7 @@ struct Fixture
 // Runs the event loop until the condition holds. False only when it still does not
 // after the hang deadline, told on the error stream with the caller's line.
 inline bool until(const std::function<bool()> &condition, int timeoutMs = Hang::MS,
-                  std::source_location where = std::source_location::current())
+                  Hang::Where where = Hang::Where::current())
 {
     return TestServer::waitUntil(condition, timeoutMs, where);
 }
