@@ -27,7 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QFile>
+#include <QDir>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -426,7 +426,9 @@ private Q_SLOTS:
         QVERIFY(until([&] { return openDialog() == nullptr; }));
         QVERIFY(s.f.server.waitForIdle());
         settle();
-        QVERIFY2(!QFile::exists(target), "the panel's answer wrote the file");
+        // The folder answered holds nothing, under whichever name the panel kept.
+        const QStringList written = QDir(dir.path()).entryList(QDir::Files);
+        QVERIFY2(written.isEmpty(), qPrintable(written.join(u' ')));
         for (const QString &text : told)
             QVERIFY2(!signOut && text.startsWith(QStringLiteral("עברת ל-")), qPrintable(text));
     }
