@@ -186,9 +186,7 @@ void MCpaFile::refreshBusy()
 
 void MCpaFile::download(const QString &kind)
 {
-    store.download(m->id(), m->month(), kind, [](const QByteArray &bytes, const QString &name) {
-        return MacFiles::save(bytes, name).has_value();
-    });
+    store.download(m->id(), m->month(), kind, MacFiles::taskSaver(this));
 }
 
 void MCpaFile::remind()

@@ -316,9 +316,7 @@ QMenu *MCpaFiles::olderMenu()
 
 void MCpaFiles::zip(int part, int parts)
 {
-    store.zip(part, parts, [](const QByteArray &bytes, const QString &name) {
-        return MacFiles::save(bytes, name).has_value();
-    });
+    store.zip(part, parts, MacFiles::taskSaver(this));
 }
 
 void MCpaFiles::fillPanel(const QList<CpaFile> &chosen)

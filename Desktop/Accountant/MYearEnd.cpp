@@ -67,11 +67,6 @@ const YearEndStyle &yeStyle()
     return s;
 }
 
-bool saveFile(const QByteArray &bytes, const QString &name)
-{
-    return MacFiles::save(bytes, name).has_value();
-}
-
 QWidget *yeRowView(const YeRow &row)
 {
     const YearEndStyle &st = yeStyle();
@@ -258,7 +253,8 @@ QWidget *MYearEnd::actions()
     auto *col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(st.actionsGap);
-    auto *pack = new MBtn(QStringLiteral("חבילת סוף שנה לרואה החשבון"), MBtnKind::blue, [this] { m->package(1, saveFile); });
+    auto *pack = new MBtn(QStringLiteral("חבילת סוף שנה לרואה החשבון"), MBtnKind::blue,
+                          [this] { m->package(1, MacFiles::taskSaver(this)); });
     pack->setObjectName(yePackKey(1));
     pack->setWide(true);
     pack->setBusy(busy == yePackKey(1));
@@ -269,14 +265,15 @@ QWidget *MYearEnd::actions()
                                  st.note, W::c().muted, {.verbatim = true, .lines = 0}));
         for (qint64 n = 2; n <= d.parts; ++n) {
             auto *part = new MBtn(I18n::t(QStringLiteral("חלק {0} מתוך {1}"), {QString::number(n), QString::number(d.parts)}),
-                                  MBtnKind::grey, [this, n] { m->package(n, saveFile); });
+                                  MBtnKind::grey, [this, n] { m->package(n, MacFiles::taskSaver(this)); });
             part->setObjectName(yePackKey(n));
             part->setWide(true);
             part->setBusy(busy == yePackKey(n));
             col->addWidget(part);
         }
     }
-    auto *form = new MBtn(QStringLiteral("קובץ 6111 להגשה"), MBtnKind::grey, [this] { m->form6111(saveFile); });
+    auto *form = new MBtn(QStringLiteral("קובץ 6111 להגשה"), MBtnKind::grey,
+                          [this] { m->form6111(MacFiles::taskSaver(this)); });
     form->setObjectName(YE_6111_KEY);
     form->setWide(true);
     form->setBusy(busy == YE_6111_KEY);
@@ -350,7 +347,7 @@ void MYearEnd::openSettingsSheet(bool then)
     sheet->addContent(kind);
     const auto save = [this] {
         if (branch && kind)
-            m->saveSettings(branch->text(), kind->value(), saveFile);
+            m->saveSettings(branch->text(), kind->value(), MacFiles::taskSaver(this));
     };
     branch->setSubmit(save);
     auto *button = new MBtn(then ? QStringLiteral("שמירה והורדה") : QStringLiteral("שמירה"), MBtnKind::blue, save);
@@ -377,7 +374,8 @@ void MYearEnd::openPartialSheet()
     auto *col = new QVBoxLayout(buttons);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(st.buttonGap);
-    auto *anyway = new MBtn(QStringLiteral("הורדה בכל זאת"), MBtnKind::grey, [this] { m->downloadPartial(saveFile); });
+    auto *anyway = new MBtn(QStringLiteral("הורדה בכל זאת"), MBtnKind::grey,
+                            [this] { m->downloadPartial(MacFiles::taskSaver(this)); });
     anyway->setObjectName(QStringLiteral("downloadAnyway"));
     anyway->setWide(true);
     col->addWidget(anyway);

@@ -491,5 +491,5 @@ void MCash::exportCsv()
     if (m->exporting() || m->total() < 1)
         return;
     const CashFilter filter = cashCoreFilter(f, m->accounts().value_or(QList<CashAccount>()), israelToday());
-    m->exportCsv(filter, [](const QByteArray &bytes, const QString &name) { MacFiles::save(bytes, name); });
+    m->exportCsv(filter, MacFiles::saver(this));
 }

@@ -289,17 +289,19 @@ void MBkPdfButton::press()
                         if (!self)
                             return;
                         AppModel &app = self->app;
-                        if (failure) {
-                            app.toast(*failure);
-                        } else if (!file) {
-                            app.toast(QStringLiteral("הקובץ לא נמצא"));
-                        } else {
-                            const QString name = file->name && !file->name->isEmpty() ? *file->name : self->fallback;
-                            if (MacFiles::save(file->bytes, name))
-                                app.toast(QStringLiteral("הקובץ הורד"));
-                        }
-                        if (self)
+                        if (failure || !file) {
+                            app.toast(failure ? *failure : QStringLiteral("הקובץ לא נמצא"));
                             self->setBusy(false);
+                            return;
+                        }
+                        // Busy until the panel is answered; a button that goes with its
+                        // page hears nothing.
+                        const QString name = file->name && !file->name->isEmpty() ? *file->name : self->fallback;
+                        MacFiles::save(self, file->bytes, name, [self](const std::optional<QUrl> &saved) {
+                            if (saved)
+                                self->app.toast(QStringLiteral("הקובץ הורד"));
+                            self->setBusy(false);
+                        });
                     });
 }
 

@@ -52,11 +52,6 @@ const DetailsStyle &detailsStyle()
     return s;
 }
 
-void saveTo(const QByteArray &bytes, const QString &name)
-{
-    MacFiles::save(bytes, name);
-}
-
 QString joined(const QStringList &parts)
 {
     QStringList kept;
@@ -176,7 +171,7 @@ QWidget *MCase::detailsCards(const LegalCase &c, bool edit)
         line->addWidget(new MIcon(Icons::Docs(), st.fileIcon, W::lw().LW_INDIGO));
         auto *link = new MLink(f.name, st.fileLink);
         link->setObjectName(QStringLiteral("save"));
-        link->setAction([this, f] { m->download(f, saveTo); });
+        link->setAction([this, f] { m->download(f, MacFiles::saver(this)); });
         line->addWidget(link);
         line->addStretch(1);
         if (edit) {

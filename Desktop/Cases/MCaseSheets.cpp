@@ -34,11 +34,6 @@
 
 namespace {
 
-void saveFile(const QByteArray &bytes, const QString &name)
-{
-    MacFiles::save(bytes, name);
-}
-
 // What a sheet's model calls back into the page. A page that goes retires its
 // sheets' models, and a write (or a request already answered) still ends after
 // it: the call then finds the page gone and does nothing.
@@ -100,7 +95,7 @@ MSheet *MCase::openKeyed(const LegalCase &c)
         auto *sheet = new MLwSettleSheet(app, c, close, this);
         sheet->onCase = onPage(this, [this](const CaseReply &r) { m->apply(r); });
         sheet->onTransfer = onPage(this, [this](const QString &amount) { m->settleTransfer(amount); });
-        sheet->onReport = onPage(this, [this](const QString &fileId) { m->report(fileId, saveFile); });
+        sheet->onReport = onPage(this, [this](const QString &fileId) { m->report(fileId, MacFiles::saver(this)); });
         sheet->onDone = done;
         return sheet;
     }

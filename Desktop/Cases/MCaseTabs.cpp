@@ -92,11 +92,6 @@ QWidget *leading(QWidget *w)
     return holder;
 }
 
-void saveStatement(const QByteArray &bytes, const QString &name)
-{
-    MacFiles::save(bytes, name);
-}
-
 } // namespace
 
 QWidget *MCase::head(const QString &title, const QString &link, std::function<void()> action)
@@ -393,7 +388,7 @@ QWidget *MCase::trustTab(const LegalCase &c, bool edit)
         col->addWidget(card);
         if (checked)
             col->addWidget(leading(smallButton(QStringLiteral("דף חשבון פיקדון ללקוח"), MBtnKind::grey,
-                                               [this] { m->statement(saveStatement); }, QStringLiteral("statementBtn"))));
+                                               [this] { m->statement(MacFiles::saver(this)); }, QStringLiteral("statementBtn"))));
     }
     auto *book = new MBtn(QStringLiteral("ספר הפיקדונות של כל התיקים"), MBtnKind::link,
                           [this] { router.go(MScreen(MScreen::Kind::caseTrust)); });

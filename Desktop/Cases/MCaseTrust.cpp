@@ -234,9 +234,8 @@ QWidget *MCaseTrust::content(const TrustBook &b)
     col->addWidget(movements(b));
     col->addWidget(Kit::text(QStringLiteral("כל ההפקדות והמשיכות בכל התיקים. רישום בלבד, מחוץ להכנסות ולמע״מ."),
                              Type::footnote, W::c().muted, {.lines = 0}));
-    auto *csv = new MBtn(QStringLiteral("הורדת הקובץ לרואה החשבון"), MBtnKind::grey, [this] {
-        m->csv([](const QByteArray &bytes, const QString &name) { MacFiles::save(bytes, name); });
-    });
+    auto *csv = new MBtn(QStringLiteral("הורדת הקובץ לרואה החשבון"), MBtnKind::grey,
+                         [this] { m->csv(MacFiles::saver(this)); });
     csv->setObjectName(QStringLiteral("registerCsv"));
     csv->setSmall(true);
     col->addWidget(csv, 0, Qt::AlignLeading);

@@ -442,7 +442,7 @@ MLwTrustLineSheet::MLwTrustLineSheet(AppModel &app, const LegalCase &x, CaseMove
     pline->addWidget(Kit::text(LawWords::purposeName(m.purpose), Type::caption, W::c().sub), 1);
     if (m.kind == u"deposit" && !m.reversed) {
         auto *ackBtn = new MBtn(QStringLiteral("אישור הפקדה"), MBtnKind::link, [this] {
-            lm->ack([](const QByteArray &bytes, const QString &name) { MacFiles::save(bytes, name); });
+            lm->ack(MacFiles::saver(this));
         });
         ackBtn->setObjectName(QStringLiteral("moveAck"));
         ackBtn->setSmall(true);

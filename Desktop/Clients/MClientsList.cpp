@@ -183,7 +183,7 @@ QString MClientsList::balanceText(const Decimal &balance, bool complete)
 void MClientsList::exportCsv()
 {
     const QList<Client> all = cm->clients().value_or(QList<Client>());
-    MacFiles::save(clientsCsv(exportedClients(all, query(), withInactive)), QStringLiteral("clients.csv"));
+    MacFiles::save(this, clientsCsv(exportedClients(all, query(), withInactive)), QStringLiteral("clients.csv"));
 }
 
 MSheet *MClientsList::newClientSheet() const

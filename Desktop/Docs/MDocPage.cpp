@@ -382,7 +382,7 @@ const std::optional<QString> &MDocPage::voidPdfErr() const
 
 void MDocPage::download(const Doc &doc)
 {
-    m->download(doc, [](const QByteArray &bytes, const QString &name) { MacFiles::save(bytes, name); });
+    m->download(doc, MacFiles::saver(this));
 }
 
 void MDocPage::decide(const Doc &doc, const QString &decision)

@@ -130,7 +130,7 @@ void MDocsList::downloadInto(const QString &folder, const QList<Doc> &chosen)
 void MDocsList::exportCsv(const QList<Doc> &docs)
 {
     const QByteArray bytes = DocsListActions::csv(DocsListActions::exportRows(docs, sel()), israelToday());
-    MacFiles::save(bytes, draftsOnly ? QStringLiteral("drafts.csv") : QStringLiteral("documents.csv"));
+    MacFiles::save(this, bytes, draftsOnly ? QStringLiteral("drafts.csv") : QStringLiteral("documents.csv"));
 }
 
 void MDocsList::open(const Doc &doc, bool newTab)

@@ -208,9 +208,11 @@ void MItems::exportCsv()
         return;
     }
     const QString name = I18n::t(QStringLiteral("פריטים")) + u' ' + israelToday().toString() + QStringLiteral(".csv");
-    if (!MacFiles::save(expCatalogCsv(all).toUtf8(), name, this))
-        return;
-    app.toast(I18n::plural(all.size(), QStringLiteral("ירד פריט אחד"), QStringLiteral("ירדו {0} פריטים")));
+    const qsizetype count = all.size();
+    MacFiles::save(this, expCatalogCsv(all).toUtf8(), name, [this, count](const std::optional<QUrl> &saved) {
+        if (saved)
+            app.toast(I18n::plural(count, QStringLiteral("ירד פריט אחד"), QStringLiteral("ירדו {0} פריטים")));
+    });
 }
 
 QList<DeskCol<Item>> MItems::columns()

@@ -634,5 +634,5 @@ void MPayrollMonth::removeAsked(const PayrollFile &file, bool isNew)
 void MPayrollMonth::download(const PayrollFile &file)
 {
     const QString name = safeFileName(file.name, u"payroll-file");
-    store.download(file.id, [name](const QByteArray &bytes) { MacFiles::save(bytes, name); });
+    store.download(file.id, [name, save = MacFiles::saver(this)](const QByteArray &bytes) { save(bytes, name); });
 }

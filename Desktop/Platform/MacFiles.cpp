@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMimeDatabase>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
@@ -21,32 +22,15 @@ QWidget *parentWindow()
     return QApplication::activeWindow();
 }
 
+// The window of the asker, or of the nearest widget it belongs to (a task's
+// stake in its page).
 QWidget *windowOf(QObject *asker)
 {
-    auto *w = qobject_cast<QWidget *>(asker);
-    return w ? w->window() : parentWindow();
-}
-
-QString askSaveAt(const QString &name, const QObject *asker)
-{
-    // On the heap and owned by the window: a page that goes while it is open
-    // takes nothing of the panel with it, and a window that goes takes the panel
-    // along, which the guard sees.
-    const QPointer<QFileDialog> panel = new QFileDialog(parentWindow());
-    panel->setAcceptMode(QFileDialog::AcceptSave);
-    panel->setFileMode(QFileDialog::AnyFile);
-    panel->setOption(QFileDialog::ShowDirsOnly, false);
-    panel->setDirectory(MacFiles::saveFolder());
-    panel->selectFile(name);
-    const QPointer<const QObject> from(asker);
-    const int result = panel->exec();
-    if (!panel)
-        return QString();
-    const QStringList chosen = panel->selectedFiles();
-    delete panel.data();
-    if (result != QDialog::Accepted || chosen.isEmpty() || (asker && !from))
-        return QString();
-    return chosen.constFirst();
+    for (QObject *up = asker; up; up = up->parent()) {
+        if (auto *w = qobject_cast<QWidget *>(up))
+            return w->window();
+    }
+    return parentWindow();
 }
 
 // Whether a loop Qt runs inside the panel is on the stack: its "file not found"
@@ -116,6 +100,17 @@ void openPanel(QFileDialog *panel, QObject *asker, std::function<void(const QStr
     panel->open();
 }
 
+void askSaveAt(QObject *asker, const QString &name, std::function<void(const QStringList &)> chosen)
+{
+    auto *panel = new QFileDialog(windowOf(asker));
+    panel->setAcceptMode(QFileDialog::AcceptSave);
+    panel->setFileMode(QFileDialog::AnyFile);
+    panel->setOption(QFileDialog::ShowDirsOnly, false);
+    panel->setDirectory(MacFiles::saveFolder());
+    panel->selectFile(name);
+    openPanel(panel, asker, std::move(chosen));
+}
+
 void askOpen(QObject *asker, const QStringList &types, bool many, std::function<void(const QStringList &)> chosen)
 {
     auto *panel = new QFileDialog(windowOf(asker));
@@ -146,6 +141,31 @@ void askFolder(QObject *asker, const QString &confirm, const QString &start,
     panel->setDirectory(folder.isEmpty() ? QDir::homePath() : folder);
     openPanel(panel, asker, std::move(chosen));
 }
+
+// A test hook's answer in place of the panel's, which keeps the panel's rule:
+// none once the asker went while the hook ran.
+void answerByHook(QObject *asker, const std::function<QStringList()> &hook,
+                  const std::function<void(const QStringList &)> &chosen)
+{
+    Q_ASSERT(asker);
+    const QPointer<QObject> from(asker);
+    const QStringList answer = hook();
+    if (from)
+        chosen(answer);
+}
+
+// The holder of a task's wait for a panel: it fails the wait as cancelled when
+// the panel lets go of it unanswered (the asker went); once answered, that is a
+// no-op. Made in place: a temporary's end would cancel the wait at once.
+template<class T>
+struct Answer
+{
+    explicit Answer(Continuation<T> c) : to(std::move(c)) {}
+    Answer(const Answer &) = delete;
+    Answer &operator=(const Answer &) = delete;
+    ~Answer() { to.cancel(); }
+    Continuation<T> to;
+};
 } // namespace
 
 QString MacFiles::saveFolder()
@@ -172,18 +192,59 @@ bool MacFiles::writeAtomically(const QByteArray &bytes, const QString &path)
     return out.commit();
 }
 
-std::optional<QUrl> MacFiles::save(const QByteArray &bytes, const QString &name, const QObject *asker)
+void MacFiles::save(QObject *asker, const QByteArray &bytes, const QString &name,
+                    std::function<void(const std::optional<QUrl> &)> saved)
 {
-    const QPointer<const QObject> from(asker);
-    const QString path = hooks().saveAt ? hooks().saveAt(name) : askSaveAt(name, asker);
-    if (path.isEmpty() || (asker && !from))
-        return std::nullopt;
-    if (!writeAtomically(bytes, path)) {
-        AppModel &model = hooks().model ? *hooks().model : AppModel::shared();
-        model.toast(QStringLiteral("השמירה נכשלה"));
-        return std::nullopt;
-    }
-    return QUrl::fromLocalFile(path);
+    if (!asker)
+        return;
+    const auto write = [bytes, saved = std::move(saved)](const QStringList &chosen) {
+        const QString path = chosen.isEmpty() ? QString() : chosen.constFirst();
+        std::optional<QUrl> at;
+        if (path.isEmpty()) {
+            // cancelled: nothing written, nothing to tell
+        } else if (writeAtomically(bytes, path)) {
+            at = QUrl::fromLocalFile(path);
+        } else {
+            AppModel &model = hooks().model ? *hooks().model : AppModel::shared();
+            model.toast(QStringLiteral("השמירה נכשלה"));
+        }
+        if (saved)
+            saved(at);
+    };
+    if (hooks().saveAt)
+        answerByHook(asker, [&name] { return QStringList{hooks().saveAt(name)}; }, write);
+    else
+        askSaveAt(asker, name, write);
+}
+
+Task<bool> MacFiles::saving(QObject *asker, QByteArray bytes, QString name)
+{
+    // The panel's asker is the task's own stake in the asker: the asker's going
+    // takes it along, and so does the task's cancellation; either way the panel
+    // goes unanswered and the wait is cancelled.
+    const QPointer<QObject> stake = asker ? new QObject(asker) : nullptr;
+    const auto dropStake = qScopeGuard([&stake] { delete stake.data(); });
+    CancelRegistration stop;
+    const bool saved = co_await Async::withContinuation<bool>([&](Continuation<bool> c) {
+        auto answer = std::make_shared<Answer<bool>>(std::move(c));
+        stop = Async::onCancel([&stake] { delete stake.data(); });
+        save(stake.data(), bytes, name, [answer](const std::optional<QUrl> &at) { answer->to.resume(at.has_value()); });
+    });
+    co_return saved;
+}
+
+std::function<void(const QByteArray &, const QString &)> MacFiles::saver(QObject *asker)
+{
+    return [from = QPointer<QObject>(asker)](const QByteArray &bytes, const QString &name) {
+        save(from.data(), bytes, name);
+    };
+}
+
+std::function<Task<bool>(QByteArray, QString)> MacFiles::taskSaver(QObject *asker)
+{
+    return [from = QPointer<QObject>(asker)](QByteArray bytes, QString name) {
+        return saving(from.data(), std::move(bytes), std::move(name));
+    };
 }
 
 void MacFiles::chooseFolder(QObject *asker, const QString &confirm, std::function<void(const QString &)> chosen,
@@ -193,33 +254,16 @@ void MacFiles::chooseFolder(QObject *asker, const QString &confirm, std::functio
         if (chosen)
             chosen(picked.isEmpty() ? QString() : picked.constFirst());
     };
-    if (hooks().folder) {
-        // The test's answer keeps the panel's rule: none once the asker went.
-        Q_ASSERT(asker);
-        const QPointer<QObject> from(asker);
-        const QString folder = hooks().folder(confirm);
-        if (from)
-            hand({folder});
-    } else {
+    if (hooks().folder)
+        answerByHook(asker, [&confirm] { return QStringList{hooks().folder(confirm)}; }, hand);
+    else
         askFolder(asker, confirm, start, hand);
-    }
 }
 
 Task<QList<QUrl>> MacFiles::picking(QObject *asker, QStringList types, bool many)
 {
-    // The answer's holder fails the wait as cancelled when the panel lets go of it
-    // unanswered (the asker went); once answered, that is a no-op.
-    struct Answer
-    {
-        explicit Answer(Continuation<QList<QUrl>> c) : to(std::move(c)) {}
-        Answer(const Answer &) = delete;
-        Answer &operator=(const Answer &) = delete;
-        ~Answer() { to.cancel(); }
-        Continuation<QList<QUrl>> to;
-    };
     const QList<QUrl> urls = co_await Async::withContinuation<QList<QUrl>>([&](Continuation<QList<QUrl>> c) {
-        // Made in place: a temporary's end would cancel the wait at once.
-        auto answer = std::make_shared<Answer>(std::move(c));
+        auto answer = std::make_shared<Answer<QList<QUrl>>>(std::move(c));
         pick(asker, types, many, [answer](const QList<QUrl> &chosen) { answer->to.resume(chosen); });
     });
     co_return urls;
@@ -235,14 +279,8 @@ void MacFiles::pick(QObject *asker, const QStringList &types, bool many,
         if (chosen)
             chosen(urls);
     };
-    if (hooks().openFiles) {
-        // The test's answer keeps the panel's rule: none once the asker went.
-        Q_ASSERT(asker);
-        const QPointer<QObject> from(asker);
-        const QStringList files = hooks().openFiles(types, many);
-        if (from)
-            hand(files);
-    } else {
+    if (hooks().openFiles)
+        answerByHook(asker, [&] { return hooks().openFiles(types, many); }, hand);
+    else
         askOpen(asker, types, many, hand);
-    }
 }

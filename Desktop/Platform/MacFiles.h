@@ -17,27 +17,37 @@ template<class T>
 class Task;
 
 // The save and open panels of the program, the one way it lets the user choose
-// a file or a folder. The open and folder panels run no event loop of their own:
-// the call returns at once and the choice comes later from the event loop, only
-// while the asker is still there; an asker that goes (its page taken apart by a
-// business switch or a sign-out) takes its panel off the screen and hears
-// nothing. Qt itself runs loops inside an open panel (the box that says a typed
-// name is no file, the file list's menu): a panel is deleted only once none of
-// them is on the stack, whether it was answered or its asker went. Every file
-// saved where the user chooses goes through save(), which itself tells the user
-// when the write failed; the callers report only success.
+// a file or a folder. No panel runs an event loop of its own: the call returns
+// at once and the choice comes later from the event loop, only while the asker
+// is still there; an asker that goes (its page taken apart by a business switch
+// or a sign-out) takes its panel off the screen and hears nothing, and a save
+// panel it leaves writes nothing. Qt itself runs loops inside an open panel (the
+// box that says a typed name is no file, the one that asks before replacing a
+// file, the file list's menu): a panel is deleted only once none of them is on
+// the stack, whether it was answered or its asker went. Every file saved where
+// the user chooses goes through save(), which itself tells the user when the
+// write failed; the callers report only success.
 namespace MacFiles {
 
-// Asks where to save (in saveFolder(), the suggested name filled in, new folders allowed), then
-// writes the bytes atomically: the target is replaced only by a complete file.
-// The place written to, or nothing when the user cancelled or the write failed
-// (then the toast "השמירה נכשלה" shows, and an existing target is unchanged).
-// The one modal panel: the stores hand their downloads over inside a task that
-// waits for the answer (they outlive their tasks), so it waits in a loop of its
-// own; the panel is owned apart from any page, and when an asker is given and
-// goes meanwhile nothing is written and nothing returned: a caller touches
-// nothing of itself before it has checked the answer. Main thread.
-std::optional<QUrl> save(const QByteArray &bytes, const QString &name, const QObject *asker = nullptr);
+// Asks where to save (in saveFolder(), the suggested name filled in, new folders
+// allowed), then writes the bytes atomically: the target is replaced only by a
+// complete file. `saved` gets the place written to, or nothing when the user
+// cancelled or the write failed (then the toast "השמירה נכשלה" shows, and an
+// existing target is unchanged), while the asker lives. An asker already gone
+// (null) is asked nothing. Main thread.
+void save(QObject *asker, const QByteArray &bytes, const QString &name,
+          std::function<void(const std::optional<QUrl> &)> saved = {});
+
+// save() for a task to await: whether the file was written. The task is
+// cancelled when the asker goes while the panel is open; a task cancelled
+// meanwhile takes the panel away, and nothing is written.
+Task<bool> saving(QObject *asker, QByteArray bytes, QString name);
+
+// What a store that hands a download over later is given: save() and saving()
+// for an asker that may have gone by the time the bytes come (then nothing is
+// asked, and the task's wait is cancelled).
+std::function<void(const QByteArray &bytes, const QString &name)> saver(QObject *asker);
+std::function<Task<bool>(QByteArray bytes, QString name)> taskSaver(QObject *asker);
 
 // Lets the user choose files of the given types (name filters such as "*.pdf",
 // or MIME types such as "application/pdf"; none: any file), one or several;

@@ -125,9 +125,5 @@ void MRentalChargeSheet::openDoc()
 
 void MRentalChargeSheet::openFile()
 {
-    QPointer<MRentalChargeSheet> self(this);
-    m->fetchBill([self](const QByteArray &bytes, const QString &name) {
-        if (self)
-            MacFiles::save(bytes, name);
-    });
+    m->fetchBill(MacFiles::saver(this));
 }

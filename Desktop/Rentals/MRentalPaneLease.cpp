@@ -228,9 +228,7 @@ QWidget *MRentalPane::filesCard(const Rental &x, const LeaseOffers &o)
         auto *name = new FileName(f.name);
         name->setObjectName(QStringLiteral("fileName"));
         const RentalFile file = f;
-        name->setAction([this, file] {
-            m->download(file, [](const QByteArray &bytes, const QString &suggested) { MacFiles::save(bytes, suggested); });
-        });
+        name->setAction([this, file] { m->download(file, MacFiles::saver(this)); });
         line->addWidget(name);
         line->addStretch(1);
         line->addSpacing(st.fileRemoveGap);

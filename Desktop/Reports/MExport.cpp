@@ -443,7 +443,7 @@ void MExport::offer(const QByteArray &bytes, const QString &name)
         app.toast(QStringLiteral("לא ניתן היה להכין את הקובץ"));
         return;
     }
-    MacFiles::save(bytes, name);
+    MacFiles::save(this, bytes, name);
 }
 
 void MExport::saveZip()

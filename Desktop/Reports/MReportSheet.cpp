@@ -68,10 +68,7 @@ void MReportSheet::showEvent(QShowEvent *event)
 
 void MReportSheet::produce()
 {
-    const QPointer<MReportSheet> self(this);
-    m->produce([self](const QByteArray &bytes, const QString &name) {
-        return self && MacFiles::save(bytes, name).has_value();
-    });
+    m->produce(MacFiles::taskSaver(this));
 }
 
 void MReportSheet::closeSheet()

@@ -76,7 +76,11 @@ void AccountantStore::zip(int part, int parts, SaveFile save)
     run(key, [this, month, part, parts, save]() -> Task<void> {
         auto call = apiOf(app).cpaZip(monthOrRefusal(month), part);
         const HttpFile file = co_await std::move(call);
-        if (!save || !save(file.bytes, named(file, QStringLiteral("Pelvo.zip"))))
+        if (!save)
+            co_return;
+        auto saving = save(file.bytes, named(file, QStringLiteral("Pelvo.zip")));
+        const bool saved = co_await std::move(saving);
+        if (!saved)
             co_return;
         CpaFiles &m = CpaFiles::shared();
         if (!file.zipLeft.isEmpty()) {
@@ -142,7 +146,11 @@ void AccountantStore::download(QString id, QString month, QString kindKey, SaveF
     run(key, [this, id, month, kind, kindKey, save]() -> Task<void> {
         auto call = apiOf(app).cpaDownload(id, kind, monthOrRefusal(month));
         const HttpFile file = co_await std::move(call);
-        if (save && save(file.bytes, named(file, fallbackName(kindKey))))
+        if (!save)
+            co_return;
+        auto saving = save(file.bytes, named(file, fallbackName(kindKey)));
+        const bool saved = co_await std::move(saving);
+        if (saved)
             app.toast(DOWNLOADED);
     });
 }
@@ -225,7 +233,11 @@ void AccountantStore::yearEndFile(QString key, qint64 year, qint64 part, QString
         } catch (...) {
             throw ApiException(0, QStringLiteral("download"), QStringLiteral("ההורדה נקטעה. נסו שוב."));
         }
-        if (save && save(file.bytes, named(file, QStringLiteral("Pelvo.zip"))))
+        if (!save)
+            co_return;
+        auto saving = save(file.bytes, named(file, QStringLiteral("Pelvo.zip")));
+        const bool saved = co_await std::move(saving);
+        if (saved)
             app.toast(DOWNLOADED);
     });
 }

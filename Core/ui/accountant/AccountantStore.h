@@ -27,8 +27,9 @@ public:
     // The loads of the business that was open stop; the actions end as they are.
     void forget() override;
 
-    // Offers the bytes for saving under a name: false when not saved.
-    using SaveFile = std::function<bool(const QByteArray &bytes, const QString &name)>;
+    // Offers the bytes for saving under a name, and answers later whether they were
+    // saved (false: not saved); cancelled when the asker behind it went.
+    using SaveFile = std::function<Task<bool>(QByteArray bytes, QString name)>;
 
     const QSet<QString> &busy() const { return busy_; }
     bool isBusy(const QString &key) const { return busy_.contains(key); }

@@ -38,8 +38,9 @@ public:
     // Another year: the loaded one goes until it comes.
     void pickYear(qint64 year);
 
-    // Offers the bytes for saving under a name: false when not saved.
-    using SaveFile = std::function<bool(const QByteArray &bytes, const QString &name)>;
+    // Offers the bytes for saving under a name, and answers later whether they were
+    // saved (false: not saved); cancelled when the asker behind it went.
+    using SaveFile = std::function<Task<bool>(QByteArray bytes, QString name)>;
     // A part of the accountant package; nothing while another download runs.
     void package(qint64 part, SaveFile save);
     // The form 6111 button: the download, the warning, the sheet or the problems.

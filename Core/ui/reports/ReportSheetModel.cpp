@@ -399,7 +399,8 @@ Task<void> ReportSheetModel::produceTask(QString key, JObj body, SaveFile save)
             setBusy(false);
             co_return;
         }
-        const bool saved = save(file.bytes, rpFileName(key, file.name, file.mime));
+        auto saving = save(file.bytes, rpFileName(key, file.name, file.mime));
+        const bool saved = co_await std::move(saving);
         if (saved) {
             app.toast(rpDoneToast(file.emailed, file.failed));
         } else if (const std::optional<QString> text = rpNotSavedToast(file.emailed, file.failed)) {

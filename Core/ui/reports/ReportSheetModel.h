@@ -105,9 +105,10 @@ public:
 
     // The request body, or nothing after its refusal was shown as a toast.
     std::optional<JObj> payload();
-    // Has the server produce the file and hands it to `save` (false: not saved);
-    // the toast tells what was saved and mailed. Nothing while one runs.
-    using SaveFile = std::function<bool(const QByteArray &bytes, const QString &name)>;
+    // Has the server produce the file and hands it to `save`, which answers later
+    // whether it was saved (cancelled: the sheet went, and nothing is told); the
+    // toast tells what was saved and mailed. Nothing while one runs.
+    using SaveFile = std::function<Task<bool>(QByteArray bytes, QString name)>;
     void produce(SaveFile save);
     // Stops a production under way; it shows nothing.
     void cancelProduction();

@@ -171,8 +171,11 @@ std::function<void()> runOf(const QString &id, const Doc &doc, QWidget &page, MR
         };
     }
     if (id == u"download") {
-        return [model, doc] {
-            model->feature<RowActsStore>().download(doc, [](const DocPdf &pdf) { MacFiles::save(pdf.bytes, pdf.name); });
+        // The PDF comes after the menu went, and may come after its page did too.
+        return [asker, model, doc] {
+            model->feature<RowActsStore>().download(doc, [asker](const DocPdf &pdf) {
+                MacFiles::save(asker.data(), pdf.bytes, pdf.name);
+            });
         };
     }
     if (id == u"remove") {

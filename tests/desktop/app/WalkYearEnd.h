@@ -24,7 +24,7 @@ inline QHash<QString, QByteArray> walkYearEndPackage(YearEndModel &ye)
         ye.package(part, [&](const QByteArray &bytes, const QString &) {
             files.insert(storedZipPaths(bytes));
             saved = true;
-            return true;
+            return AppTest::savedNow(true);
         });
         if (!AppTest::until([&] { return saved; }))
             return {};

@@ -767,7 +767,7 @@ void TestDemoWalkFirst::lastYearEndsInAProfitThePayrollCarries()
     QCOMPARE(ye->settings(), std::optional<bool>(true));
     ye->saveSettings(QStringLiteral("7410"), QStringLiteral("3"), [&sixOneOneOne](const QByteArray &bytes, const QString &) {
         sixOneOneOne = bytes;
-        return true;
+        return savedNow(true);
     });
     QVERIFY(until([&] { return !sixOneOneOne.isEmpty(); }));
     const auto shekels = [](const Decimal &d) -> QByteArray {

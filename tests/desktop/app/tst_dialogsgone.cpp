@@ -4,10 +4,17 @@
 // after it went, the dialog goes with it, and the answer reaches nothing: no
 // write is sent and the other business is asked nothing. The same while a loop
 // Qt runs inside the panel (its "file not found" box, its file list's menu) is
-// on the stack: the panel is not deleted under it. And a root that goes while
+// on the stack: the panel is not deleted under it. A save panel goes with its
+// page too, whether the page asked itself or a task of its own awaits the
+// answer: no file is written and nothing is told. And a root that goes while
 // its toast shows hears nothing from the toaster after its own part is gone.
 
+#include "Core/ui/items/ItemsModel.h"
 #include "Desktop/App/MRoot.h"
+#include "Desktop/Clients/MClientsList.h"
+#include "Desktop/Items/MItems.h"
+#include "Desktop/Reports/MReportSheet.h"
+#include "Desktop/Reports/MReports.h"
 #include "Desktop/Components/MToast.h"
 #include "Desktop/DeskTable/MDeskTable.h"
 #include "Desktop/Screens/MRouter.h"
@@ -20,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -319,6 +327,110 @@ private Q_SLOTS:
         QVERIFY(until([&] { return !panel; })); // hidden at once, deleted once its loop ended
         QVERIFY(s.f.server.waitForIdle());
         QCOMPARE(s.f.count("PUT", "/api/design/logo"), 0);
+    }
+
+    // A page's save panel: the clients list's and the catalogue's CSV, which the
+    // page offers itself, and a report the sheet has the server produce, whose
+    // task awaits the answer. The page goes, by a business switch or a sign-out,
+    // with the panel open; the panel is answered if it is still there. Nothing is
+    // written, and no toast tells of a save.
+    void savePanelGoneWithItsPage_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("signOut");
+        const char *pages[] = {"clients list", "catalogue", "report sheet"};
+        for (int page = 0; page < 3; ++page) {
+            QTest::addRow("%s, business switch", pages[page]) << page << false;
+            QTest::addRow("%s, sign-out", pages[page]) << page << true;
+        }
+    }
+    void savePanelGoneWithItsPage()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, signOut);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("saved.csv"));
+        Shown s;
+        QVERIFY(s.start());
+        std::function<void()> offer;
+        if (page == 0) {
+            s.router.go(MScreen(MScreen::Kind::clients));
+            QPointer<MClientsList> list;
+            QVERIFY(until([&] {
+                list = s.root->findChild<MClientsList *>();
+                return list && !list->shown().isEmpty();
+            }));
+            offer = [list] { list->exportCsv(); };
+        } else if (page == 1) {
+            s.router.go(MScreen(MScreen::Kind::items));
+            QPointer<MItems> items;
+            QVERIFY(until([&] {
+                items = s.root->findChild<MItems *>();
+                return items && items->model().items().has_value() && !items->model().items()->isEmpty();
+            }));
+            offer = [items] { items->exportCsv(); };
+        } else {
+            s.router.go(MScreen::reports(QStringLiteral("pnl")));
+            QPointer<MReportSheet> sheet;
+            QVERIFY(until([&] {
+                auto *hub = s.root->findChild<MReports *>();
+                sheet = hub ? hub->sheet() : nullptr;
+                return sheet && sheet->isVisible();
+            }));
+            // The sheet the hub shows once its reads are in: a read that comes
+            // later may put up a new one.
+            offer = [&s] { s.root->findChild<MReports *>()->sheet()->produce(); };
+        }
+        QVERIFY(s.f.server.waitForIdle());
+        settle();
+        const QPointer<QWidget> shell = s.root->screenView();
+        QVERIFY(shell);
+        // What is told from the offer on: a business switch says where it went,
+        // and nothing else may be said.
+        QStringList told;
+        QObject listening;
+        connect(s.app, &AppModel::toastChanged, &listening, [&] {
+            if (s.app->toast())
+                told.append(s.app->toast()->text);
+        });
+
+        // The steps run from the event loop, in turns of a timer and with no wait
+        // of their own inside one: a panel that waits in a loop of its own keeps
+        // the offer below from returning until it is answered, and a report's
+        // panel opens from within a later turn.
+        QPointer<QDialog> panel;
+        bool left = false;
+        bool done = false;
+        QTimer watch;
+        watch.setInterval(1);
+        connect(&watch, &QTimer::timeout, &watch, [&] {
+            if (!left) {
+                panel = qobject_cast<QFileDialog *>(openDialog());
+                if (panel) {
+                    left = true;
+                    s.leave(signOut);
+                }
+                return;
+            }
+            if (shell)
+                return; // the page is still going
+            if (panel && panel->isVisible())
+                answer(panel, target);
+            watch.stop();
+            done = true;
+        });
+        watch.start();
+        offer();
+        QVERIFY(until([&] { return done; }));
+        QVERIFY(s.arrived(signOut));
+        QVERIFY(until([&] { return openDialog() == nullptr; }));
+        QVERIFY(s.f.server.waitForIdle());
+        settle();
+        // The folder answered holds nothing, under whichever name the panel kept.
+        const QStringList written = QDir(dir.path()).entryList(QDir::Files);
+        QVERIFY2(written.isEmpty(), qPrintable(written.join(u' ')));
+        for (const QString &text : told)
+            QVERIFY2(!signOut && text.startsWith(QStringLiteral("עברת ל-")), qPrintable(text));
     }
 
     // The row menu's "הפקה מהמסמך" opens the follow-up documents' menu. The page

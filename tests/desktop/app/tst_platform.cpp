@@ -3,8 +3,12 @@
 #include "desktop/app/AppTestSupport.h"
 #include "tests/TestMain.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,8 +17,20 @@
 
 using namespace AppTest;
 
-// The save and open panels' writing and failure, and Qt's own texts in the
-// interface language.
+namespace {
+
+// What save() answered the asker at once (as a hook answers), if anything.
+std::optional<std::optional<QUrl>> savedBy(QObject *asker, const QByteArray &bytes, const QString &name)
+{
+    std::optional<std::optional<QUrl>> answer;
+    MacFiles::save(asker, bytes, name, [&answer](const std::optional<QUrl> &at) { answer = at; });
+    return answer;
+}
+
+} // namespace
+
+// The save and open panels' writing and failure, their answer only to an asker
+// still there, and Qt's own texts in the interface language.
 class TestPlatform : public QObject
 {
     Q_OBJECT
@@ -23,40 +39,41 @@ private Q_SLOTS:
     void initTestCase() { setUp(); }
     void cleanup() { MacFiles::hooks() = {}; }
 
+    // The panel's answer as the hook gives it: written where chosen, cancelled,
+    // or a write that fails (a folder that is not there), which tells the user.
+    void saveWritesWhereChosen_data()
+    {
+        QTest::addColumn<QString>("chosen"); // under a fresh folder; "" cancels
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("written") << QStringLiteral("דוח.pdf") << true << QStringLiteral("<none>");
+        QTest::newRow("cancelled") << QString() << false << QStringLiteral("<none>");
+        QTest::newRow("no such folder") << QStringLiteral("gone/x.csv") << false << QStringLiteral("השמירה נכשלה");
+    }
     void saveWritesWhereChosen()
     {
+        QFETCH(QString, chosen);
+        QFETCH(bool, written);
+        QFETCH(QString, toast);
         Fixture f;
         QVERIFY(f.startDemo());
         AppModel &m = f.make();
         QTemporaryDir dir;
-        const QString target = dir.filePath(QStringLiteral("דוח.pdf"));
+        const QString target = chosen.isEmpty() ? QString() : dir.filePath(chosen);
         QString suggested;
         MacFiles::hooks().model = &m;
         MacFiles::hooks().saveAt = [&](const QString &name) { suggested = name; return target; };
-        const auto saved = MacFiles::save("%PDF-1.7", QStringLiteral("דוח.pdf"));
+        QObject asker;
+        const auto saved = savedBy(&asker, "%PDF-1.7", QStringLiteral("דוח.pdf"));
         QCOMPARE(suggested, QStringLiteral("דוח.pdf"));
-        QCOMPARE(saved, std::optional<QUrl>(QUrl::fromLocalFile(target)));
-        QFile in(target);
-        QVERIFY(in.open(QIODevice::ReadOnly));
-        QCOMPARE(in.readAll(), QByteArray("%PDF-1.7"));
-        QVERIFY(!m.toast());
-
-        // Cancelled: nothing, silently.
-        MacFiles::hooks().saveAt = [](const QString &) { return QString(); };
-        QCOMPARE(MacFiles::save("x", QStringLiteral("a.csv")), std::nullopt);
-        QVERIFY(!m.toast());
-    }
-
-    void failedWriteTells()
-    {
-        Fixture f;
-        QVERIFY(f.startDemo());
-        AppModel &m = f.make();
-        QTemporaryDir dir;
-        MacFiles::hooks().model = &m;
-        MacFiles::hooks().saveAt = [&](const QString &) { return dir.filePath(QStringLiteral("gone/x.csv")); };
-        QCOMPARE(MacFiles::save("new", QStringLiteral("x.csv")), std::nullopt);
-        QCOMPARE(toastText(m), QStringLiteral("השמירה נכשלה"));
+        QVERIFY(saved); // answered
+        QCOMPARE(*saved, written ? std::optional<QUrl>(QUrl::fromLocalFile(target)) : std::nullopt);
+        QCOMPARE(toastText(m), toast);
+        if (written) {
+            QFile in(target);
+            QVERIFY(in.open(QIODevice::ReadOnly));
+            QCOMPARE(in.readAll(), QByteArray("%PDF-1.7"));
+        }
     }
 
     void failedWriteTellsAndKeepsTheTarget()
@@ -75,12 +92,140 @@ private Q_SLOTS:
         QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0500) == 0);
         MacFiles::hooks().model = &m;
         MacFiles::hooks().saveAt = [&](const QString &) { return target; };
-        QCOMPARE(MacFiles::save("new", QStringLiteral("old.csv")), std::nullopt);
+        QObject asker;
+        const auto saved = savedBy(&asker, "new", QStringLiteral("old.csv"));
         ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+        QCOMPARE(saved, std::optional<std::optional<QUrl>>(std::nullopt));
         QCOMPARE(toastText(m), QStringLiteral("השמירה נכשלה"));
         QFile in(target);
         QVERIFY(in.open(QIODevice::ReadOnly));
         QCOMPARE(in.readAll(), QByteArray("old"));
+    }
+
+    // The hook keeps the panel's rule: an asker that goes while it answers hears
+    // nothing and nothing is written; one already gone is asked nothing. A task
+    // awaiting the panel hears whether the file was written, and is cancelled
+    // when its asker goes.
+    void hookAnswersOnlyTheAsker_data()
+    {
+        QTest::addColumn<bool>("task");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<bool>("askerGoes");
+        QTest::newRow("written") << false << false << false;
+        QTest::newRow("asker gone meanwhile") << false << false << true;
+        QTest::newRow("task, written") << true << false << false;
+        QTest::newRow("task, cancelled") << true << true << false;
+        QTest::newRow("task, asker gone meanwhile") << true << false << true;
+    }
+    void hookAnswersOnlyTheAsker()
+    {
+        QFETCH(bool, task);
+        QFETCH(bool, cancel);
+        QFETCH(bool, askerGoes);
+        Fixture f;
+        QVERIFY(f.startDemo());
+        AppModel &m = f.make();
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("x.csv"));
+        auto *asker = new QObject;
+        const QPointer<QObject> alive(asker);
+        const auto unask = qScopeGuard([&alive] { delete alive.data(); });
+        MacFiles::hooks().model = &m;
+        MacFiles::hooks().saveAt = [&](const QString &) {
+            if (askerGoes)
+                delete asker;
+            return cancel ? QString() : target;
+        };
+        const bool written = !cancel && !askerGoes;
+        if (task) {
+            Task<bool> saving = MacFiles::saving(asker, "x", QStringLiteral("x.csv"));
+            if (askerGoes) {
+                QVERIFY_THROWS_EXCEPTION(CancelledError, Async::waitFor(std::move(saving)));
+            } else {
+                QCOMPARE(Async::waitFor(std::move(saving)), written);
+            }
+        } else {
+            const auto saved = savedBy(asker, "x", QStringLiteral("x.csv"));
+            QCOMPARE(saved.has_value(), !askerGoes);
+        }
+        QCOMPARE(QFile::exists(target), written);
+        QCOMPARE(toastText(m), QStringLiteral("<none>"));
+
+        // An asker already gone opens nothing; a task of it is cancelled.
+        bool asked = false;
+        MacFiles::hooks().saveAt = [&](const QString &) { asked = true; return target; };
+        QVERIFY(!savedBy(nullptr, "x", QStringLiteral("x.csv")));
+        QVERIFY_THROWS_EXCEPTION(CancelledError, Async::waitFor(MacFiles::saving(nullptr, "x", QStringLiteral("x.csv"))));
+        QVERIFY(!asked);
+    }
+
+    // The panel itself: it opens without a loop of its own over the asker's
+    // window and writes what the user chose; an asker that goes, or a task that
+    // awaits it and is dropped, takes it away, and an answer given to it then
+    // writes nothing.
+    void panelAnswersOnlyTheAsker_data()
+    {
+        QTest::addColumn<bool>("task");
+        QTest::addColumn<int>("gone"); // 0: answered, 1: the asker goes, 2: the task is dropped
+        QTest::newRow("answered") << false << 0;
+        QTest::newRow("asker gone") << false << 1;
+        QTest::newRow("task, answered") << true << 0;
+        QTest::newRow("task, asker gone") << true << 1;
+        QTest::newRow("task dropped") << true << 2;
+    }
+    void panelAnswersOnlyTheAsker()
+    {
+        QFETCH(bool, task);
+        QFETCH(int, gone);
+        Fixture f;
+        QVERIFY(f.startDemo());
+        AppModel &m = f.make();
+        MacFiles::hooks().model = &m;
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("panel.csv"));
+        // The asker a part of its window, as a page is.
+        QWidget window;
+        window.resize(400, 300);
+        auto *asker = new QWidget(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        std::optional<std::optional<QUrl>> saved;
+        std::optional<Task<bool>> saving;
+        if (task)
+            saving = MacFiles::saving(asker, "panel", QStringLiteral("panel.csv"));
+        else
+            MacFiles::save(asker, "panel", QStringLiteral("panel.csv"), [&](const std::optional<QUrl> &at) { saved = at; });
+        QPointer<QFileDialog> panel;
+        QVERIFY(until([&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *p = qobject_cast<QFileDialog *>(w); p && p->isVisible())
+                    panel = p;
+            }
+            return panel != nullptr;
+        }));
+        QCOMPARE(panel->acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(panel->parentWidget(), &window);
+        if (gone == 1)
+            delete asker;
+        else if (gone == 2)
+            saving.reset();
+        if (gone != 0)
+            QVERIFY(!panel->isVisible());
+        panel->selectFile(target);
+        static_cast<QDialog *>(panel.data())->accept(); // the public slot, which the panel overrides
+        QVERIFY(until([&] { return !panel; }));
+        if (saving) {
+            if (gone == 1) {
+                QVERIFY_THROWS_EXCEPTION(CancelledError, Async::waitFor(std::move(*saving)));
+            } else {
+                QVERIFY(Async::waitFor(std::move(*saving)));
+            }
+        }
+        settle();
+        QCOMPARE(QFile::exists(target), gone == 0);
+        if (!task)
+            QCOMPARE(saved, gone == 0 ? std::optional<std::optional<QUrl>>(QUrl::fromLocalFile(target)) : std::nullopt);
+        QCOMPARE(toastText(m), QStringLiteral("<none>"));
     }
 
     // Qt's own dialogs speak the interface language; the save panel opens in the

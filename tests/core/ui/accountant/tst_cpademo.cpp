@@ -43,7 +43,7 @@ private Q_SLOTS:
         QStringList saved;
         app.feature<AccountantStore>().zip(2, 3, [&saved](const QByteArray &, const QString &name) {
             saved.append(name);
-            return true;
+            return savedNow(true);
         });
         QVERIFY(until([&] { return m.zipNote().has_value(); }));
         QCOMPARE(m.zipNote()->left.size(), 1);
@@ -74,7 +74,7 @@ private Q_SLOTS:
         QStringList saved;
         ye->saveSettings(QStringLiteral("1234"), QStringLiteral("3"), [&saved](const QByteArray &, const QString &name) {
             saved.append(name);
-            return true;
+            return savedNow(true);
         });
         // Saved: no problems left and the year whole, so the file comes at once.
         QVERIFY(until([&] { return !saved.isEmpty(); }));
@@ -86,12 +86,12 @@ private Q_SLOTS:
         QVERIFY(ye->data()->startsAt.startsWith(u"2024-05"));
         ye->form6111([&saved](const QByteArray &, const QString &name) {
             saved.append(name);
-            return true;
+            return savedNow(true);
         });
         QVERIFY(until([&] { return ye->partial().has_value(); }));
         ye->downloadPartial([&saved](const QByteArray &, const QString &name) {
             saved.append(name);
-            return true;
+            return savedNow(true);
         });
         QVERIFY(until([&] { return saved.size() == 2; }));
         QCOMPARE(saved.last(), QStringLiteral("6111-2024.txt"));

@@ -301,7 +301,7 @@ private Q_SLOTS:
         QStringList saved;
         const auto save = [&saved](const QByteArray &, const QString &name) {
             saved.append(name);
-            return true;
+            return savedNow(true);
         };
         store.zip(2, 3, save);
         store.zip(2, 3, save); // a second press while it runs
@@ -328,9 +328,16 @@ private Q_SLOTS:
         QCOMPARE(toastText(*app), QStringLiteral("הקובץ הורד"));
         // A cancelled save says nothing; a refusal says the server's words.
         app->toast(QString());
-        store.zip(1, 3, [](const QByteArray &, const QString &) { return false; });
+        store.zip(1, 3, [](const QByteArray &, const QString &) { return savedNow(false); });
         QVERIFY(until([&] { return !store.isBusy(QStringLiteral("zip1")); }));
         QVERIFY(toastText(*app) != QStringLiteral("הקובץ הורד"));
+        // The page went with the save panel open: nothing is told, the note stays
+        // as it was, and the part may be asked for again.
+        app->toast(QStringLiteral("-"));
+        store.zip(1, 3, [](const QByteArray &, const QString &) { return saveAbandoned(); });
+        QVERIFY(until([&] { return !store.isBusy(QStringLiteral("zip1")); }));
+        settle();
+        QCOMPARE(toastText(*app), QStringLiteral("-"));
         f.server.on("POST", "/api/accountant/zip", ScriptedReply::error(409, "busy", "ההורדה לא זמינה"));
         store.zip(1, 3, save);
         QVERIFY(until([&] { return toastText(*app) == QStringLiteral("ההורדה לא זמינה"); }));
@@ -372,7 +379,7 @@ private Q_SLOTS:
         QStringList saved;
         const auto save = [&saved](const QByteArray &, const QString &name) {
             saved.append(name);
-            return true;
+            return savedNow(true);
         };
         for (const char *kind : {"vat", "pnl", "expenses"})
             store.download(QStringLiteral("c 1"), QStringLiteral("2026-02"), QString::fromLatin1(kind), save);

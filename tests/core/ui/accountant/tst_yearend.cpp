@@ -153,7 +153,7 @@ private Q_SLOTS:
         QStringList saved;
         const auto save = [&saved](const QByteArray &, const QString &name) {
             saved.append(name);
-            return true;
+            return savedNow(true);
         };
         m->form6111(save);
         QCOMPARE(m->settings(), std::optional<bool>(true));
@@ -198,7 +198,7 @@ private Q_SLOTS:
         QStringList saved;
         const auto save = [&saved](const QByteArray &, const QString &name) {
             saved.append(name);
-            return true;
+            return savedNow(true);
         };
         m->package(2, save);
         QCOMPARE(m->busy(), QStringLiteral("pack2"));

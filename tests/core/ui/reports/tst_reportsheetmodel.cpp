@@ -197,10 +197,10 @@ private Q_SLOTS:
         m->produce([&](const QByteArray &bytes, const QString &n) {
             offeredName = n;
             offeredBytes = bytes;
-            return saves;
+            return savedNow(saves);
         });
         QVERIFY(m->busy());
-        m->produce([](const QByteArray &, const QString &) { return true; }); // a second click does nothing
+        m->produce([](const QByteArray &, const QString &) { return savedNow(true); }); // a second click does nothing
         QVERIFY(until([&] { return !m->busy(); }));
         QCOMPARE(f.count("POST", "/api/reports/file/*"), 1);
         QCOMPARE(offeredName, offered);
@@ -224,7 +224,7 @@ private Q_SLOTS:
                         fileReply("late.pdf").after(400)});
         Sheet m(new ReportSheetModel(*app, QStringLiteral("pnl")));
         bool asked = false;
-        const auto save = [&](const QByteArray &, const QString &) { return asked = true; };
+        const auto save = [&](const QByteArray &, const QString &) { return savedNow(asked = true); };
         m->produce(save);
         QVERIFY(until([&] { return !m->busy(); }));
         QCOMPARE(toastText(*app), QStringLiteral("התקופה שנבחרה אינה תקינה."));
@@ -236,6 +236,13 @@ private Q_SLOTS:
         QVERIFY(until([&] { return !m->busy(); }));
         settle();
         QVERIFY(!asked);
+        QCOMPARE(toastText(*app), QStringLiteral("-"));
+        // The page went with the save panel open: the wait is cancelled, nothing
+        // is said, and the sheet may produce again.
+        f.server.queue("POST", "/api/reports/file/*", {fileReply("gone.pdf")});
+        m->produce([](const QByteArray &, const QString &) { return saveAbandoned(); });
+        QVERIFY(until([&] { return f.count("POST", "/api/reports/file/*") == 3 && !m->busy(); }));
+        settle();
         QCOMPARE(toastText(*app), QStringLiteral("-"));
 
         Sheet income(new ReportSheetModel(*app, QStringLiteral("income")));
@@ -250,7 +257,7 @@ private Q_SLOTS:
         expenses->setEmails(expenses->options().emails + QStringLiteral(" f@x.co"));
         expenses->produce(save);
         QCOMPARE(toastText(*app), QStringLiteral("אפשר להזין עד 5 כתובות דוא״ל"));
-        QCOMPARE(f.count("POST", "/api/reports/file/*"), 2);
+        QCOMPARE(f.count("POST", "/api/reports/file/*"), 3);
     }
 
     // The lock sends the period and its months; its answer becomes the settings'
