@@ -232,6 +232,21 @@ inline bool settle()
     }
 }
 
+// A save's answer that is there at once, for a test that plays the save panel of
+// a store's download (the stores await whether the file was saved).
+inline Task<bool> savedNow(bool saved)
+{
+    co_return saved;
+}
+
+// The answer when the page that asked went with its panel open: the wait is
+// cancelled.
+inline Task<bool> saveAbandoned()
+{
+    throw CancelledError();
+    co_return false;
+}
+
 inline JObj parsed(const QByteArray &json)
 {
     return *JsonParser::parse(json).asObj();
