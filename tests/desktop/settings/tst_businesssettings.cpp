@@ -328,10 +328,18 @@ private Q_SLOTS:
             const LocalDate first(later.year(), later.monthValue(), 1);
             const QString shown = QString::asprintf("%02d/%02d/%04d", 1, int(first.monthValue()), int(first.year()));
             for (const LocalDate &date : {first, israelToday()}) {
+                // What the last save set going (the business read again) has ended, on
+                // a busy machine too: a click on a button still busy with it is lost.
+                QVERIFY(settle());
                 AppModelTest::setToast(*s.m, std::nullopt);
                 w.page->openLayer(QStringLiteral("lic"));
                 QVERIFY(w.page->findChild<MLicensedDialog *>());
                 w.page->model().setLicDate(date);
+                QVERIFY(settle()); // the dialog drawn again for the date, its old button gone
+                QVERIFY(until([&] {
+                    const MBtn *save = w.page->findChild<MBtn *>(QStringLiteral("licSave"));
+                    return save && !save->disabled() && !save->busy();
+                }));
                 clickCentre(w.page->findChild<MBtn *>(QStringLiteral("licSave")));
                 QVERIFY(until([&] { return w.page->layerShown().isEmpty() && toastText(*s.m) != u"<none>"; }));
                 if (date == first) {
