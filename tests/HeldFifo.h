@@ -13,6 +13,8 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -74,6 +76,31 @@ private:
     std::condition_variable wake;
     bool stop = false;
     std::thread watcher; // last: starts once the rest is made
+};
+
+// A file of `size` bytes that takes no room on the disk: a picker's limit, passed
+// by a byte, costs the test nothing.
+inline bool sparseFile(const QString &path, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.resize(size);
+}
+
+// Two files a picker refuses unread, in the folder given, each with the words the
+// user is told: one a byte over the limit (by its size, the limit named) and a
+// FIFO named like a picture (never held open).
+struct RefusedPicks
+{
+    RefusedPicks(const QString &folder, qint64 limit, const QString &tooLarge, const QString &unreadable)
+        : big(folder + QStringLiteral("/big.png")), fifo(folder + QStringLiteral("/pipe.png")),
+          made(sparseFile(big, limit + 1) && fifo.made()),
+          rows{{big, tooLarge}, {fifo.path(), unreadable}}
+    {}
+
+    const QString big;
+    HeldFifo fifo;
+    const bool made;
+    const std::vector<std::pair<QString, QString>> rows; // the file, what is said
 };
 
 } // namespace TestFiles

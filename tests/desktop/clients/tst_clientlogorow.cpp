@@ -245,23 +245,17 @@ private Q_SLOTS:
         QVERIFY(until([&] { return logoToast(*app) == u"אפשר להעלות קובץ תמונה בלבד"; }));
         QCOMPARE(f.server.requestsTo("PUT", "/api/clients/c-demo-2/logo").size(), sent);
 
-        // Refused unread, each said: a file a byte over the limit (by its size, the
-        // limit named) and a FIFO named like a picture (never held open).
-        const QString big = dir.filePath(QStringLiteral("big.png"));
-        QFile over(big);
-        QVERIFY(over.open(QIODevice::WriteOnly));
-        QVERIFY(over.resize(MacFile::MAX_ON_DISK + 1)); // sparse
-        over.close();
-        TestFiles::HeldFifo fifo(dir.filePath(QStringLiteral("pipe.png")));
-        QVERIFY(fifo.made());
-        for (const auto &[path, said] : {std::pair{big, QStringLiteral("הקובץ גדול מ-60MB")},
-                                         std::pair{fifo.path(), QStringLiteral("לא הצלחנו לפתוח את הקובץ")}}) {
+        // Refused unread, each said, nothing sent.
+        const TestFiles::RefusedPicks picks(dir.path(), MacFile::MAX_ON_DISK, QStringLiteral("הקובץ גדול מ-60MB"),
+                                            QStringLiteral("לא הצלחנו לפתוח את הקובץ"));
+        QVERIFY(picks.made);
+        for (const auto &[path, said] : picks.rows) {
             AppModelTest::setToast(*app, std::nullopt);
             LogoPickHook refused(path);
             row->pick();
             QVERIFY2(until([&, &said = said] { return logoToast(*app) == said; }), qPrintable(logoToast(*app)));
         }
-        QVERIFY(!fifo.rescued());
+        QVERIFY(!picks.fifo.rescued());
         QCOMPARE(f.server.requestsTo("PUT", "/api/clients/c-demo-2/logo").size(), sent);
     }
 

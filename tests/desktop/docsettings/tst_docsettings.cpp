@@ -222,17 +222,11 @@ private Q_SLOTS:
         QVERIFY(press(t.find(QStringLiteral("logoBox")))); // cancelled
         QVERIFY(!t.s->model().busyLogo());
         {
-            // Refused unread, each said and nothing sent: a file a byte over the limit
-            // (by its size, the limit named) and a FIFO named like a picture.
-            const QString big = dir.filePath(QStringLiteral("big.png"));
-            QFile over(big);
-            QVERIFY(over.open(QIODevice::WriteOnly));
-            QVERIFY(over.resize(MacFile::MAX_ON_DISK + 1)); // sparse
-            over.close();
-            TestFiles::HeldFifo fifo(dir.filePath(QStringLiteral("pipe.png")));
-            QVERIFY(fifo.made());
-            for (const auto &[refused, said] : {std::pair{big, QStringLiteral("הקובץ גדול מ-60MB")},
-                                                std::pair{fifo.path(), QStringLiteral("לא הצלחנו לפתוח את הקובץ")}}) {
+            // Refused unread, each said, nothing sent.
+            const TestFiles::RefusedPicks picks(dir.path(), MacFile::MAX_ON_DISK, QStringLiteral("הקובץ גדול מ-60MB"),
+                                                QStringLiteral("לא הצלחנו לפתוח את הקובץ"));
+            QVERIFY(picks.made);
+            for (const auto &[refused, said] : picks.rows) {
                 AppModelTest::setToast(*t.app, std::nullopt);
                 MacFiles::hooks().openFiles = [&, &refused = refused](const QStringList &, bool) {
                     return QStringList{refused};
@@ -240,7 +234,7 @@ private Q_SLOTS:
                 QVERIFY(press(t.find(QStringLiteral("logoBox"))));
                 QVERIFY(until([&, &said = said] { return t.app->toast() && t.app->toast()->text == said; }));
             }
-            QVERIFY(!fifo.rescued());
+            QVERIFY(!picks.fifo.rescued());
             QCOMPARE(t.count("PUT", "/api/design/logo"), 0);
             MacFiles::hooks().openFiles = [&](const QStringList &, bool) {
                 ++panels;
