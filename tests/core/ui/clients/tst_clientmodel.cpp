@@ -122,7 +122,14 @@ void TstClientModel::load()
     QSignalSpy errors(&model, &ClientModel::errorChanged);
     model.load();
     QVERIFY(until([&] { return page.f.count("GET", "/api/documents") == 1 && page.f.server.requestCount() >= 2; }));
-    settle();
+    // The outcome the row expects, once its answers have all come: a cut connection
+    // is told by the transport's own thread, after the server is already at rest,
+    // and a busy machine may tell it late. A wrong outcome shows below, at the hang.
+    until([&] {
+        return model.error().value_or(QString()) == error && (model.client() ? model.client()->name : QString()) == name
+            && (model.docs() ? int(model.docs()->size()) : -1) == docCount;
+    });
+    QVERIFY(settle());
 
     QCOMPARE(model.client() ? model.client()->name : QString(), name);
     QCOMPARE(model.error().value_or(QString()), error);
