@@ -372,6 +372,22 @@ void tst_Decimal::arithmetic_data()
                                        << "156250000000000000000000000000000000000";
 }
 
+namespace {
+
+// The result of the table's operator between two decimals.
+Decimal applied(const Decimal &x, QChar op, const Decimal &y)
+{
+    switch (op.unicode()) {
+    case '+': return x + y;
+    case '-': return x - y;
+    case '*': return x * y;
+    case '/': return x / y;
+    }
+    return Decimal();
+}
+
+} // namespace
+
 void tst_Decimal::arithmetic()
 {
     QFETCH(QString, a);
@@ -380,13 +396,7 @@ void tst_Decimal::arithmetic()
     QFETCH(QString, expected);
     const Decimal x = *Decimal::strict(a);
     const Decimal y = *Decimal::strict(b);
-    Decimal r;
-    switch (op.unicode()) {
-    case '+': r = x + y; break;
-    case '-': r = x - y; break;
-    case '*': r = x * y; break;
-    case '/': r = x / y; break;
-    }
+    const Decimal r = applied(x, op, y);
     QCOMPARE(r.toString(), expected);
     // The compound forms agree with the plain ones.
     Decimal c = x;
@@ -454,13 +464,7 @@ void tst_Decimal::rangeEdges()
     QFETCH(QString, expected);
     const Decimal x = *Decimal::strict(a);
     const Decimal y = *Decimal::strict(b);
-    Decimal r;
-    switch (op.unicode()) {
-    case '+': r = x + y; break;
-    case '-': r = x - y; break;
-    case '*': r = x * y; break;
-    case '/': r = x / y; break;
-    }
+    const Decimal r = applied(x, op, y);
     QCOMPARE(r.isOutOfRange(), expected.isEmpty());
     QCOMPARE(r.toString(), expected);
 }
