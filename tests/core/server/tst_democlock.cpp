@@ -3,6 +3,7 @@
 // person trying a date starts the demo on it. Israel's day is the demo's day, also in
 // the two hours before midnight UTC when Israel is already in the next one.
 #include "tests/TestMain.h"
+#include "tests/core/server/DemoCall.h"
 #include "tests/server/DemoClock.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/TestServer.h"
@@ -36,20 +37,9 @@ public:
         return server.start() && call("POST", "/api/auth/demo").status == 200;
     }
 
-    struct Answer {
-        int status = 0;
-        QJsonObject json;
-    };
-
-    Answer call(const QByteArray &method, const QByteArray &target)
+    DemoAnswer call(const QByteArray &method, const QByteArray &target)
     {
-        QNetworkRequest request(server.url(target));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, method, QByteArray()));
-        if (!TestServer::waitUntil([&] { return reply->isFinished(); }))
-            throw std::runtime_error(QByteArray("no answer from the demo to " + method + ' ' + target).toStdString());
-        return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-                QJsonDocument::fromJson(reply->readAll()).object()};
+        return demoSend(network, server, method, target, QByteArray(), QByteArrayLiteral("application/json"));
     }
 
     DemoService demo;
@@ -137,7 +127,7 @@ private Q_SLOTS:
         DemoClock::pin(clockUtc("2031-02-28T22:30:00Z"));
         ClockSession s;
         QVERIFY(s.start());
-        const ClockSession::Answer answer = s.call("GET", "/api/expenses");
+        const DemoAnswer answer = s.call("GET", "/api/expenses");
         QCOMPARE(answer.status, 200);
         const QJsonArray list = answer.json.value("expenses").toArray();
         QVERIFY(!list.isEmpty());
