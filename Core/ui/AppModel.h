@@ -678,6 +678,10 @@ private:
 
     // ---- Plain fields ----
     bool signedOutSeen_ = false;
+    // The guide's carry has switched to (or made) its business once: the pass that runs
+    // in the business opened after the switch keeps the guide where it lands, and never
+    // switches again (a server that opened another business would loop it).
+    bool guideSwitched_ = false;
     bool newAccount_ = false;
     bool losingBusiness_ = false;
     // Set from the sign-out until its end: a read refused meanwhile because the

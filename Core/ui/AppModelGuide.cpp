@@ -170,6 +170,7 @@ Task<void> AppModel::carryGuide(QString text)
     const std::optional<QString> number = IlId::canon(carried.tax);
     const QString legal = carried.legal.value_or(QString()).trimmed();
     std::exception_ptr failure;
+    const bool switched = std::exchange(guideSwitched_, false);
 
     if (guideBizNeeded()) {
         if (!isBlank(legal) && !isBlank(carried.ent) && number) {
@@ -183,7 +184,7 @@ Task<void> AppModel::carryGuide(QString text)
                 failure = std::current_exception();
             }
         }
-    } else if (number && IlId::canon(business_ ? business_->taxId : QString()) != number) {
+    } else if (!switched && number && IlId::canon(business_ ? business_->taxId : QString()) != number) {
         // The guide describes another business: find it among the user's, or make it.
         QList<BusinessRef> list;
         try {
@@ -214,6 +215,7 @@ Task<void> AppModel::carryGuide(QString text)
             failure = std::current_exception();
         }
         if (!failure) {
+            guideSwitched_ = true;
             reenter(std::nullopt);
             co_return;
         }

@@ -187,6 +187,8 @@ void AppModel::readySteps(const Me &user)
         store.setGuideCarry(std::nullopt);
         const QString text = *carry;
         spawn([this, text] { return carryGuide(text); });
+    } else {
+        guideSwitched_ = false;
     }
     if (pickNote_) {
         toast(*pickNote_, std::nullopt, true);

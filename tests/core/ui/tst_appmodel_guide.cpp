@@ -13,6 +13,9 @@
 #include <QJsonArray>
 #include <QSignalSpy>
 
+#include <atomic>
+#include <memory>
+
 using namespace ModelTest;
 
 namespace {
@@ -208,16 +211,27 @@ void TestAppModelGuide::carrySwitchesToTheGuidesBusiness()
     f.server.on("GET", "/api/business", json(businessJson("b1", R"("taxId":"18")")));
     f.server.on("GET", "/api/businesses",
                 json(R"({"businesses":[{"id":"b1","taxId":"18"},{"id":"b2","taxId":"12345-6782"}]})"));
-    f.server.on("POST", "/api/session/business", [](const RecordedRequest &) { return json("{}"); });
+    // The switch opens b2: the server's answers follow it from then on, as a real
+    // session's do (the server answers on its own thread).
+    auto switched = std::make_shared<std::atomic<bool>>(false);
+    f.server.on("POST", "/api/session/business", [switched](const RecordedRequest &) {
+        switched->store(true);
+        return json("{}");
+    });
+    f.server.on("GET", "/api/me", [switched](const RecordedRequest &) {
+        return json(meJson(switched->load() ? "b2" : "b1"));
+    });
+    f.server.on("GET", "/api/business", [switched](const RecordedRequest &) {
+        return json(switched->load() ? businessJson("b2", R"("taxId":"123456782")")
+                                     : businessJson("b1", R"("taxId":"18")"));
+    });
     f.prefs->setText(QStringLiteral("guide-carry"), QStringLiteral(R"({"tax":"123456782","name":"רון"})"));
     f.signedIn();
     AppModel &m = f.make();
-    QVERIFY(until([&] { return f.count("POST", "/api/session/business") == 1; }));
-    QCOMPARE(f.server.requestsTo("POST", "/api/session/business").first().body, QByteArray(R"({"businessId":"b2"})"));
     // The resolution after the switch carries the guide again, now in b2.
-    f.server.on("GET", "/api/me", json(meJson("b2")));
-    f.server.on("GET", "/api/business", json(businessJson("b2", R"("taxId":"123456782")")));
     QVERIFY(until([&] { return f.prefs->contains(QStringLiteral("guide:b2")); }));
+    QCOMPARE(f.count("POST", "/api/session/business"), 1);
+    QCOMPARE(f.server.requestsTo("POST", "/api/session/business").first().body, QByteArray(R"({"businessId":"b2"})"));
     QCOMPARE(GuideState::of(f.prefs->text(QStringLiteral("guide:b2"))).name, QStringLiteral("רון"));
     QVERIFY(!f.prefs->contains(QStringLiteral("guide-carry")));
     QCOMPARE(m.business()->id, QStringLiteral("b2"));
@@ -232,10 +246,16 @@ void TestAppModelGuide::carryCreatesTheGuidesBusiness()
     f.prefs->setText(QStringLiteral("guide-carry"), QStringLiteral(R"({"tax":"123456782","legal":" רון בע״מ "})"));
     f.signedIn();
     AppModel &m = f.make();
-    QVERIFY(until([&] { return f.count("POST", "/api/businesses") == 1; }));
+    QVERIFY(until([&] { return f.count("POST", "/api/businesses") >= 1; }));
     QCOMPARE(f.server.requestsTo("POST", "/api/businesses").first().body,
              QByteArray(R"({"legalName":"רון בע״מ","tradeName":"","taxId":"123456782","entityType":"osek_murshe"})"));
-    QVERIFY(until([&] { return m.phase() == Phase::entering || m.phase() == Phase::ready; }));
+    // This server opens b1 again after the switch (its /api/me does not follow the
+    // new business): the pass after the switch keeps the guide there and makes no
+    // second business, rather than making one after another.
+    QVERIFY(until([&] { return m.phase() == Phase::ready && f.prefs->contains(QStringLiteral("guide:b1")); }));
+    QVERIFY(settle());
+    QCOMPARE(f.count("POST", "/api/businesses"), 1);
+    QVERIFY(!f.prefs->contains(QStringLiteral("guide-carry")));
 }
 
 void TestAppModelGuide::carryRefusedNumber()
