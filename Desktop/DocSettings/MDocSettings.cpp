@@ -929,11 +929,13 @@ void MDocSettings::logoPicked(const QList<QUrl> &picked)
         if (!self)
             co_return;
         // A file refused unread says why, its limit named; one that is no picture
-        // leaves the logo as it was, as before.
+        // leaves the logo as it was and says so, as the client's logo does.
         if (refused)
             self->app.toast(*refused == LocalFile::Failure::tooLarge ? QStringLiteral("הקובץ גדול מ-60MB")
                                                                      : QStringLiteral("לא הצלחנו לפתוח את הקובץ"));
-        if (!png.isEmpty())
+        else if (png.isEmpty())
+            self->app.toast(QStringLiteral("אפשר להעלות קובץ תמונה בלבד"));
+        else
             self->m->uploadLogo(png);
     });
 }

@@ -32,6 +32,7 @@
 #include "tests/TestMain.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -235,6 +236,15 @@ private Q_SLOTS:
                 QVERIFY(until([&, &said = said] { return t.app->toast() && t.app->toast()->text == said; }));
             }
             QVERIFY(!picks.fifo.rescued());
+            // Read whole, but no picture: said too, nothing sent.
+            const QString text = dir.filePath(QStringLiteral("notes.png"));
+            QFile notes(text);
+            QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("not a picture") > 0);
+            notes.close();
+            AppModelTest::setToast(*t.app, std::nullopt);
+            MacFiles::hooks().openFiles = [&](const QStringList &, bool) { return QStringList{text}; };
+            QVERIFY(press(t.find(QStringLiteral("logoBox"))));
+            QVERIFY(until([&] { return t.app->toast() && t.app->toast()->text == QStringLiteral("אפשר להעלות קובץ תמונה בלבד"); }));
             QCOMPARE(t.count("PUT", "/api/design/logo"), 0);
             MacFiles::hooks().openFiles = [&](const QStringList &, bool) {
                 ++panels;
