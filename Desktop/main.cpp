@@ -10,19 +10,28 @@
 #include <QDir>
 
 namespace {
-// The running program did not take (all of) this launch's items: say so in the
-// user's language, read from the defaults without touching the running
-// program's file, and end with 1 once the notice is dismissed. args fill the
-// text's "{n}".
-int tell(QApplication &qapp, const QString &source, const QStringList &args = {})
+// The user's language, read from the defaults without touching the running
+// program's file.
+void decideLanguage()
 {
     const std::optional<QString> lang = FileUserDefaults::snapshot()->text(QStringLiteral("lang"));
     I18n::decide(lang, I18n::deviceLanguages());
-    const QString text = I18n::t(source, args);
+}
+
+// This launch cannot go on (the running program did not take all of its items, or
+// its folder is not safe): say so, and end with 1 once the notice is dismissed.
+int told(QApplication &qapp, const QString &text)
+{
     qWarning("%s", qPrintable(text));
     MConfirm::tell(text, [] { QCoreApplication::exit(1); });
     qapp.exec();
     return 1;
+}
+
+int tell(QApplication &qapp, const QString &source)
+{
+    decideLanguage();
+    return told(qapp, I18n::t(source));
 }
 } // namespace
 
@@ -46,10 +55,8 @@ int main(int argc, char *argv[])
     case SingleInstance::Role::busy:
         return tell(qapp, QStringLiteral("Pelvo כבר פתוחה אבל לא עונה כרגע. נסו שוב בעוד רגע."));
     case SingleInstance::Role::unsafe:
-        return tell(qapp,
-                    QStringLiteral("לא ניתן לפתוח את Pelvo: התיקייה {0} אינה פרטית למשתמש זה. "
-                                   "מחקו אותה או תקנו את ההרשאות שלה ונסו שוב."),
-                    {SingleInstance::defaultFolder()});
+        decideLanguage();
+        return told(qapp, SingleInstance::unsafeText(SingleInstance::defaultFolder()));
     case SingleInstance::Role::primary:
     case SingleInstance::Role::alone:
         break;

@@ -56,6 +56,7 @@ void answerBy(QObject *asker, const std::function<bool()> &answer, const std::fu
 void tell(const QString &text, std::function<void()> closed)
 {
     auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Pelvo"), text, QMessageBox::Ok);
+    box->button(QMessageBox::Ok)->setText(I18n::t(QStringLiteral("אישור"))); // Qt's own word is English
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setLayoutDirection(Theme::direction());
     QObject::connect(box, &QMessageBox::finished, box, [closed = std::move(closed)](int) {

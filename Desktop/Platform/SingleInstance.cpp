@@ -1,5 +1,7 @@
 #include "Desktop/Platform/SingleInstance.h"
 
+#include "Core/data/I18n.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -79,6 +81,15 @@ QString SingleInstance::defaultFolder()
     if (base.isEmpty())
         base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     return base + QStringLiteral("/pelvo");
+}
+
+QString SingleInstance::unsafeText(const QString &folder)
+{
+    // U+2066 … U+2069: a left-to-right isolate, so that a path's slashes stay where
+    // they are written in a right-to-left line.
+    return I18n::t(QStringLiteral("לא ניתן לפתוח את Pelvo: התיקייה {0} אינה פרטית למשתמש זה. "
+                                  "מחקו אותה או תקנו את ההרשאות שלה ונסו שוב."),
+                   {QChar(0x2066) + folder + QChar(0x2069)});
 }
 
 QString SingleInstance::socketPath() const

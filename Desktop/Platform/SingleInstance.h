@@ -78,6 +78,9 @@ public:
 
     // $XDG_RUNTIME_DIR/pelvo (the runtime location Qt picks when it is unset).
     static QString defaultFolder();
+    // What a launch refused for an unsafe folder tells the user, in the interface's
+    // language: the folder's path is kept left to right inside the Hebrew sentence.
+    static QString unsafeText(const QString &folder);
     // The lock's file, in the folder.
     static constexpr const char *LOCK_FILE = "instance.lock";
     QString lockPath() const;

@@ -1,8 +1,13 @@
+#include "Core/data/I18n.h"
+#include "Desktop/Components/MConfirm.h"
 #include "Desktop/Platform/SingleInstance.h"
 #include "desktop/app/AppTestSupport.h"
 #include "tests/TestMain.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLocalServer>
+#include <QMessageBox>
 #include <QLocalSocket>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -97,6 +102,44 @@ class TestSingleInstance : public QObject
     }
 
 private Q_SLOTS:
+    // The notice of a refused folder, in each language: its path reads as written
+    // (kept left to right inside the Hebrew line), and its one button is the
+    // interface's word, not Qt's English.
+    void unsafeFolderIsToldInTheUsersLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("ok");
+        QTest::newRow("Hebrew") << "he" << QStringLiteral("לא ניתן לפתוח את Pelvo: התיקייה ") << QStringLiteral("אישור");
+        QTest::newRow("English") << "en" << QStringLiteral("Pelvo cannot open: the folder ") << QStringLiteral("OK");
+    }
+    void unsafeFolderIsToldInTheUsersLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, start);
+        QFETCH(QString, ok);
+        I18n::decide(lang, {}, &I18n::bundled);
+        const auto back = qScopeGuard([] { I18n::decide(QStringLiteral("he"), {}, &I18n::bundled); });
+        const QString text = SingleInstance::unsafeText(QStringLiteral("/run/user/1000/pelvo"));
+        QVERIFY2(text.startsWith(start + QChar(0x2066) + QStringLiteral("/run/user/1000/pelvo") + QChar(0x2069) + u' '),
+                 qPrintable(text));
+
+        bool closed = false;
+        MConfirm::tell(text, [&closed] { closed = true; });
+        QMessageBox *box = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *found = qobject_cast<QMessageBox *>(w); found && found->isVisible())
+                    box = found;
+            }
+            return box != nullptr;
+        }, Hang::MS));
+        QCOMPARE(box->text(), text);
+        QCOMPARE(box->button(QMessageBox::Ok)->text(), ok);
+        box->button(QMessageBox::Ok)->click();
+        QVERIFY(closed);
+    }
+
     void laterLaunchHandsItsItemsOver()
     {
         QTemporaryDir base;
