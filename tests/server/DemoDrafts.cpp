@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 
 const DemoDrafts::Route DemoDrafts::ROUTES[] = {
@@ -47,6 +48,9 @@ QStringList segmentsAfter(const RecordedRequest &request, const QByteArray &pref
     return parts;
 }
 
+// The largest amount of a line or a payment the demo takes: ₪10 billion.
+constexpr double DEMO_MAX_AMOUNT = 1e10;
+
 // Money as the demo server keeps it: agorot in a double, written with two places.
 double num(const QJsonValue &v)
 {
@@ -56,6 +60,33 @@ double num(const QJsonValue &v)
 QString money2(double value)
 {
     return QString::number(std::round(value * 100) / 100, 'f', 2);
+}
+
+// The demo keeps money in doubles, exact to the agora only well below 1e13: a
+// body with a line or payment beyond its limit is refused, as a service refuses an
+// amount it cannot keep, rather than answered with a rounded total.
+bool beyondTheDemo(const QJsonObject &body)
+{
+    const auto beyond = [](const QJsonArray &rows, std::initializer_list<const char *> keys) {
+        for (const QJsonValue &row : rows) {
+            double product = 1;
+            for (const char *key : keys) {
+                const QJsonValue v = row.toObject().value(QLatin1String(key));
+                if (!v.isUndefined() && !v.isNull())
+                    product *= std::abs(num(v));
+            }
+            if (!std::isfinite(product) || product > DEMO_MAX_AMOUNT)
+                return true;
+        }
+        return false;
+    };
+    return beyond(body.value(QStringLiteral("lines")).toArray(), {"unitPrice", "quantity"})
+           || beyond(body.value(QStringLiteral("payments")).toArray(), {"amount"});
+}
+
+ScriptedReply tooLarge()
+{
+    return ScriptedReply::error(422, QStringLiteral("amount_too_large"), QStringLiteral("הסכום גדול מהמותר."));
 }
 
 QString draftTypeName(const QString &key)
@@ -283,6 +314,8 @@ ScriptedReply DemoDrafts::detailOf(const QString &business, const QString &id) c
 ScriptedReply DemoDrafts::create(const RecordedRequest &request, const QString &business)
 {
     const QJsonObject body = request.json();
+    if (beyondTheDemo(body))
+        return tooLarge();
     Books &b = books[business];
     const QString id = QStringLiteral("dr-%1").arg(++b.made);
     QJsonObject document{
@@ -342,6 +375,8 @@ ScriptedReply DemoDrafts::replace(const RecordedRequest &request, const QString 
     }
     if (d.document.value(QStringLiteral("status")).toString() != u"draft")
         return ScriptedReply::error(409, QStringLiteral("not_draft"), QStringLiteral("המסמך כבר הופק."));
+    if (beyondTheDemo(body))
+        return tooLarge();
     for (const char *key : {"type", "clientId", "currency", "currencyRate", "title", "notes", "lang", "roundAgorot",
                             "payOnline", "dueDate", "basedOnId", "brandId", "creditReason", "creditRef"}) {
         const QString k = QString::fromLatin1(key);

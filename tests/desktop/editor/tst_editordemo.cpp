@@ -4,6 +4,7 @@
 
 #include "desktop/app/AppTestSupport.h"
 
+#include "Core/ui/editor/EditorLogic.h"
 #include "Core/ui/editor/EditorModel.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MSheet.h"
@@ -30,6 +31,7 @@ private Q_SLOTS:
     }
 
     void demoDraftsOpenPreviewAndIssue();
+    void priceBeyondWhatTheServiceKeepsIsRefused();
 };
 
 void TestEditorDemo::demoDraftsOpenPreviewAndIssue()
@@ -80,6 +82,38 @@ void TestEditorDemo::demoDraftsOpenPreviewAndIssue()
     page->issue(false);
     QVERIFY(until([&] { return router.current().top() == MScreen::doc(QStringLiteral("d-demo-e1")); }));
     QVERIFY(m->toast().has_value());
+}
+
+// A price the service cannot keep to the agora is refused with the service's words,
+// and the draft's totals stay what they were: never a rounded total shown as the sum.
+void TestEditorDemo::priceBeyondWhatTheServiceKeepsIsRefused()
+{
+    Fixture f;
+    AppModel *m = readyDemo(f);
+    QVERIFY(m);
+    QVERIFY(until([&] { return m->catalog().has_value(); }));
+    MRouter router;
+    QWidget window;
+    window.resize(1000, 1000);
+    auto *box = new QVBoxLayout(&window);
+    auto *page = new MEditor(*m, router, MScreen::editor(QStringLiteral("d-demo-e1")), &window);
+    box->addWidget(page);
+    window.show();
+    const std::shared_ptr<EditorModel> model = page->model();
+    QVERIFY(until([&] { return model->detail().has_value() && !model->lines().isEmpty(); }));
+    const Decimal before = model->detail()->doc.total;
+    model->setEditLine(0);
+    LineBuf buf = LineBuf::of(model->lines().first());
+    buf.price = QStringLiteral("99999999999999999999999999");
+    model->setLineBuf(buf);
+    model->commitLine();
+    QVERIFY(until([&] {
+        return (model->saveError() && model->saveError()->contains(QStringLiteral("הסכום גדול מהמותר.")))
+               || (m->toast() && m->toast()->text.contains(QStringLiteral("הסכום גדול מהמותר.")));
+    }));
+    QVERIFY(settle());
+    QCOMPARE(model->detail()->doc.total, before);
+    delete page;
 }
 
 PELVO_TEST_MAIN(TestEditorDemo)
