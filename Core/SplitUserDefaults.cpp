@@ -18,7 +18,7 @@ const QStringList STATE_PREFIXES{QStringLiteral("client_freq:"), QStringLiteral(
 
 QString SplitUserDefaults::standardStatePath()
 {
-    // Qt 6.4 names no state location: the base directory specification's
+    // Qt 6.4 names no state location: the XDG base directories'
     // variable, when it holds an absolute path, else its default.
     QString base = qEnvironmentVariable("XDG_STATE_HOME");
     if (!QDir::isAbsolutePath(base))

@@ -26,7 +26,7 @@ public:
     static inline const QString PATH = QStringLiteral("/org/freedesktop/Notifications");
     static inline const QString CATEGORY = QStringLiteral("folder_file");
     // The category as the notification service takes it: a vendor's own class
-    // ("x-vendor.class"), since none of the specification's fits a watched file.
+    // ("x-vendor.class"), since none of the standard categories fits a watched file.
     static inline const QString CATEGORY_HINT = QStringLiteral("x-pelvo.") + CATEGORY;
     // The program's icon in the icon theme (installed under share/icons/hicolor).
     static inline const QString ICON = QStringLiteral("pelvo");

@@ -189,7 +189,7 @@ void TestDesktopFiles::widgetLinkThroughXdgOpen_data()
     // A plain path is a plain word, which every reader of the entry reads alike.
     QTest::newRow("plain") << QStringLiteral("build") << QStringLiteral("{}/Desktop/pelvo %u");
     // A reserved character is quoted, and a backslash doubled as the entry's string
-    // value: the specification's form, read by GLib and the desktops' launchers.
+    // value: the desktop entry rules' form, read by GLib and the desktops' launchers.
     QTest::newRow("reserved") << QStringLiteral("my build$1") << QStringLiteral("\"{}/Desktop/pelvo\" %u");
 }
 
@@ -223,7 +223,7 @@ void TestDesktopFiles::widgetLinkThroughXdgOpen()
     }
 
     // xdg-open's own reading splits the line on spaces and keeps quotes: it opens a
-    // plain path only. gio reads the entry as the specification has it.
+    // plain path only. gio reads the entry by the desktop entry rules.
     const bool plain = !folder.contains(u' ') && !folder.contains(u'$');
     QString opener = QStandardPaths::findExecutable(plain ? QStringLiteral("xdg-open") : QStringLiteral("gio"));
     if (opener.isEmpty())

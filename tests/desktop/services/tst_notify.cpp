@@ -209,7 +209,7 @@ void TestNotify::folderFile()
     QCOMPARE(p.summary, QStringLiteral("קובץ חדש ב\u2068Downloads\u2069"));
     QCOMPARE(p.body, QStringLiteral("inv.pdf"));
     QCOMPARE(p.actions, (QStringList{"default", "", "folder_add", "הוספה", "folder_ignore", "התעלמות"}));
-    // A category of the vendor's own form, as the specification allows beside its list.
+    // A category of the vendor's own form, beside the standard ones.
     QCOMPARE(p.hints.value(QStringLiteral("category")).toString(), QStringLiteral("x-pelvo.folder_file"));
     QCOMPARE(p.hints.value(QStringLiteral("desktop-entry")).toString(), macAppId());
     QCOMPARE(p.icon, QStringLiteral("pelvo"));
