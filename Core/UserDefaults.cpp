@@ -1,5 +1,7 @@
 #include "Core/UserDefaults.h"
 
+#include "Core/SplitUserDefaults.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -149,7 +151,8 @@ std::shared_ptr<UserDefaults> UserDefaults::standard()
 {
     std::lock_guard lock(standardMutex);
     if (!standardStore)
-        standardStore = std::make_shared<FileUserDefaults>();
+        standardStore = std::make_shared<SplitUserDefaults>(
+            std::make_shared<FileUserDefaults>(), std::make_shared<FileUserDefaults>(SplitUserDefaults::standardStatePath()));
     return standardStore;
 }
 

@@ -29,8 +29,9 @@ class UserDefaults
 public:
     virtual ~UserDefaults();
 
-    // The one store of this process, at FileUserDefaults::standardPath(); made
-    // on first use unless setStandard() installed another before (tests do).
+    // The one store of this process: the settings at FileUserDefaults::standardPath()
+    // and the state beside them at SplitUserDefaults::standardStatePath(), made on
+    // first use unless setStandard() installed another before (tests do).
     static std::shared_ptr<UserDefaults> standard();
     static void setStandard(std::shared_ptr<UserDefaults> store);
 

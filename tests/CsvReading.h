@@ -55,4 +55,33 @@ inline bool plainNumber(const QString &cell)
     return PLAIN.match(cell).hasMatch();
 }
 
+// Whether a cell as read is the formula of one quoted text constant: "=", a
+// quote, the text with each of its quotes doubled, a quote. A spreadsheet shows
+// the text and runs nothing.
+inline bool textFormula(const QString &cell)
+{
+    static const QRegularExpression CONSTANT(QStringLiteral("\\A=\"(?:[^\"]|\"\")*\"\\z"));
+    return CONSTANT.match(cell).hasMatch();
+}
+
+// What a spreadsheet that evaluates formulas shows of a cell as read: the text of
+// a text formula, the cell itself otherwise.
+inline QString shown(const QString &cell)
+{
+    if (!textFormula(cell))
+        return cell;
+    QString text = cell.mid(2, cell.size() - 3);
+    text.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return text;
+}
+
+// Whether a spreadsheet runs nothing of a cell as read: it starts no formula
+// ("=", "+", "-", "@", a tab, a carriage return or a line feed first), is a plain
+// number, or is a text formula.
+inline bool runsNothing(const QString &cell)
+{
+    static const QRegularExpression START(QStringLiteral("\\A[=+\\-@\t\r\n]"));
+    return !START.match(cell).hasMatch() || plainNumber(cell) || textFormula(cell);
+}
+
 } // namespace CsvReading

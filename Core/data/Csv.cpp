@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace Csv {
 
 bool startsFormula(QStringView value)
@@ -22,20 +24,58 @@ bool startsFormula(QStringView value)
     }
 }
 
-Cell text(const QString &value)
+bool changesAsNumber(QStringView value)
+{
+    // Digits led by a zero, with the marks of a phone number or an identifier
+    // between them ("012345674", "03-1234567"), or more digits than the fifteen a
+    // spreadsheet's number holds.
+    static const QRegularExpression LEADING_ZERO(QStringLiteral("\\A0[0-9][0-9 ()./-]*\\z"));
+    static const QRegularExpression DIGITS(QStringLiteral("\\A[0-9][0-9 ()./-]*\\z"));
+    if (LEADING_ZERO.match(value).hasMatch())
+        return true;
+    if (!DIGITS.match(value).hasMatch())
+        return false;
+    return std::count_if(value.begin(), value.end(), [](QChar c) { return c.isDigit(); }) > 15;
+}
+
+namespace {
+
+// The value between double quotes, each of its own doubled.
+QString quoted(QStringView value, QStringView lead = {})
 {
     QString cell;
-    cell.reserve(value.size() + 3);
+    cell.reserve(value.size() + lead.size() + 2);
     cell.append(u'"');
-    if (startsFormula(value))
-        cell.append(u'\'');
+    cell.append(lead);
     for (const QChar c : value) {
         if (c == u'"')
             cell.append(u'"');
         cell.append(c);
     }
     cell.append(u'"');
-    return Cell(cell);
+    return cell;
+}
+
+} // namespace
+
+Cell text(const QString &value)
+{
+    if (!startsFormula(value) && !changesAsNumber(value))
+        return Cell(quoted(value));
+    // The formula of the value's own text: a spreadsheet shows the text as it is
+    // and runs nothing, since all of it is one quoted constant. A spreadsheet
+    // takes no longer constant, nor a line break in one: such a value keeps the
+    // leading "'" instead.
+    if (value.size() > TEXT_FORMULA_MAX || value.contains(u'\r') || value.contains(u'\n'))
+        return Cell(quoted(value, u"'"));
+    const QString formula = u'=' + quoted(value);
+    return Cell(quoted(formula));
+}
+
+bool isTextFormula(QStringView cell)
+{
+    static const QRegularExpression CONSTANT(QStringLiteral("\\A=\"(?:[^\"]|\"\")*\"\\z"));
+    return CONSTANT.match(cell).hasMatch();
 }
 
 Cell number(const QString &value)
@@ -108,8 +148,10 @@ QByteArray rewritten(const QByteArray &received)
     for (qsizetype r = 1; r < rows.size(); ++r) {
         QList<Cell> cells;
         cells.reserve(rows[r].size());
+        // A text formula (this writer's own form, from a file it wrote) runs
+        // nothing and stays as it is.
         for (const QString &value : rows[r])
-            cells.append(number(value));
+            cells.append(isTextFormula(value) ? Cell(quoted(value)) : number(value));
         table.add(cells);
     }
     return table.bytes();
@@ -121,7 +163,9 @@ Table::Table(const QStringList &header)
     QStringList cells;
     cells.reserve(header.size());
     for (const QString &name : header)
-        cells.append(startsFormula(name) || SPECIAL.match(name).hasMatch() ? Csv::text(name).written() : name);
+        cells.append(isTextFormula(name)                                     ? quoted(name)
+                     : startsFormula(name) || SPECIAL.match(name).hasMatch() ? Csv::text(name).written()
+                                                                              : name);
     lines.append(cells.join(u','));
 }
 

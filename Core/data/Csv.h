@@ -14,11 +14,18 @@
 // A cell is made only by text() or number(), so nothing from outside reaches a
 // file bare:
 // - text() is always quoted: the value between double quotes with every double
-//   quote doubled ("" for an empty value). A value that a spreadsheet would run
-//   as a formula (one that begins with "=", "+", "-", "@", a tab, a carriage
-//   return or a line feed) gets a leading "'" inside its quotes, so it shows as
-//   text. Commas and line breaks stay inside the quotes, so the column count of
-//   a row never depends on its values.
+//   quote doubled ("" for an empty value). A value that a spreadsheet would read
+//   as something else, a formula (one that begins with "=", "+", "-", "@", a
+//   tab, a carriage return or a line feed) or a number that loses its text (a
+//   tax id or phone number led by a zero, more than fifteen digits), is written
+//   as the formula of its own text, ="value" (its quotes doubled inside the
+//   formula, and all of it quoted again as a cell): the spreadsheet (LibreOffice,
+//   which evaluates a CSV file's formulas unless told not to, and the others)
+//   shows exactly the text and runs nothing, the whole formula being one quoted
+//   constant. A spreadsheet takes no constant longer than TEXT_FORMULA_MAX
+//   characters, nor a line break in one: such a value gets a leading "'" inside
+//   its quotes instead, which shows it as text. Commas and line breaks stay
+//   inside the quotes, so the column count of a row never depends on its values.
 // - number() is written bare when it is a plain decimal ("-12.5", "0.00": an
 //   optional minus, digits, an optional point and digits); anything else becomes
 //   a text cell.
@@ -40,14 +47,25 @@ private:
     QString cell;
     friend Cell text(const QString &value);
     friend Cell number(const QString &value);
+    friend QByteArray rewritten(const QByteArray &received);
     friend class Table;
 };
 
 Cell text(const QString &value);
 Cell number(const QString &value);
 
+// The longest text a spreadsheet takes as a constant of a formula.
+inline constexpr qsizetype TEXT_FORMULA_MAX = 255;
+
 // Whether a spreadsheet would take a cell with this value as a formula.
 bool startsFormula(QStringView value);
+// Whether a spreadsheet would read a cell with this value as a number that no
+// longer shows it: digits led by a zero, or more than fifteen of them.
+bool changesAsNumber(QStringView value);
+// Whether a cell as read is a formula of one quoted text constant, ="…" with
+// every quote inside doubled: what text() writes for a value a spreadsheet would
+// read otherwise. It runs nothing.
+bool isTextFormula(QStringView cell);
 
 // A CSV text as rows of cells, read as a spreadsheet reads it: a cell that
 // starts with a double quote runs to the closing one (a doubled quote is one
@@ -58,8 +76,8 @@ QList<QStringList> read(QStringView text);
 // A CSV file someone else made (the server's), written again by this writer so
 // that it reaches the user only as every other export does: UTF-8 read (its
 // byte-order mark dropped), the first row as the header, each other cell a
-// number cell (a plain decimal stays a number; anything else, a formula start
-// included, becomes a guarded text cell).
+// number cell (a plain decimal stays a number; a text formula stays as it is;
+// anything else, a formula start included, becomes a guarded text cell).
 QByteArray rewritten(const QByteArray &received);
 
 class Table

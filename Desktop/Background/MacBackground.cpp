@@ -22,7 +22,9 @@
 #include <QCryptographicHash>
 #include <QCursor>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -148,14 +150,50 @@ void MacBackground::applyMenuBar()
         delete trayMenu;
         trayMenu = nullptr;
     }
-    applyLogin(on);
+    // Starting at log-in is the user's choice: the entry follows the switch once
+    // the user has set it, never its default. An entry an earlier version wrote
+    // stays as it is until the user sets the switch.
+    const auto stored = UserDefaults::standard()->value(MENUBAR_KEY);
+    if (stored && stored->isBool())
+        applyLogin(on);
+}
+
+bool MacBackground::trayNow()
+{
+    // Qt settles once per process whether the bus's tray (StatusNotifierItem) is
+    // there, on its first question: asked before the tray's watcher is up (a
+    // log-in, where the panel starts after the program), it would say no for
+    // good. So Qt is asked only once the watcher is on the bus, or under X11,
+    // whose own tray protocol Qt falls back to.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        const QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(TRAY_WATCHER))
+            return false;
+    }
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void MacBackground::watchTray()
+{
+    if (trayWatch)
+        return;
+    trayWatch = new QDBusServiceWatcher(TRAY_WATCHER, QDBusConnection::sessionBus(),
+                                        QDBusServiceWatcher::WatchForRegistration, this);
+    connect(trayWatch, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+        if (menuBarOn() && !tray)
+            makeStatus();
+    });
 }
 
 void MacBackground::makeStatus()
 {
-    // A desktop without a tray gets none: the window stays the way in.
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    // A desktop without a tray gets none: the window stays the way in. A tray
+    // that comes later (the panel of a session that starts after the program)
+    // gets the icon then.
+    if (!(trayAvailable ? trayAvailable() : trayNow())) {
+        watchTray();
         return;
+    }
     tray = new QSystemTrayIcon();
     trayMenu = new QMenu();
     connect(trayMenu, &QMenu::aboutToShow, this, [this] { buildMenu(); });

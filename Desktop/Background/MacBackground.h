@@ -13,6 +13,7 @@
 #include <optional>
 
 QT_BEGIN_NAMESPACE
+class QDBusServiceWatcher;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
@@ -34,7 +35,9 @@ class MMenuPanel;
 //
 // One switch, "menubar.on" (on unless it holds false), decides whether the tray
 // item exists, whether the program opens at login, and whether closing the last
-// window quits (it does not while the switch is on).
+// window quits (it does not while the switch is on). The login entry follows only
+// a switch the user has set: before that nothing is added to the session's
+// autostart (nor taken out of it).
 //
 // Whatever the desktop lacks (a tray, a session bus) is simply left out: the
 // program never shows a window that cannot be reached, nor an error box.
@@ -99,6 +102,12 @@ public:
 
     // Whether the program is the active application; tests replace it.
     std::function<bool()> isActive;
+    // Whether the desktop shows a tray now (empty: trayNow()); tests replace it.
+    std::function<bool()> trayAvailable;
+    // The tray's watcher on the session bus: while the switch is on and no tray
+    // icon exists, its coming makes the icon.
+    static inline const QString TRAY_WATCHER = QStringLiteral("org.kde.StatusNotifierWatcher");
+    static bool trayNow();
 
     // The tray panel: toggled by a click on the tray item.
     void togglePanel();
@@ -130,6 +139,7 @@ private:
     void follow();
     void scheduleApply();
     void makeStatus();
+    void watchTray();
     void applyLogin(bool on);
     void tick();
     void updateStatus();
@@ -141,6 +151,7 @@ private:
     MacNotify *notifier;
     QSystemTrayIcon *tray = nullptr;
     QMenu *trayMenu = nullptr;
+    QDBusServiceWatcher *trayWatch = nullptr;
     QPointer<MMenuPanel> shownPanel;
     QTimer *refresh = nullptr;
     bool wasReady = false;

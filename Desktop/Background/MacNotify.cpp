@@ -1,6 +1,7 @@
 #include "Desktop/Background/MacNotify.h"
 
 #include "Core/data/I18n.h"
+#include "Desktop/Platform/MacAppId.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -69,8 +70,11 @@ void MacNotify::folderFile(const QString &key, const QString &path, const QStrin
 {
     if (!available())
         return;
+    // The folder's name is set apart from the sentence (first-strong isolate … pop
+    // directional isolate): a Latin name would otherwise run into the Hebrew
+    // letter before it and take the punctuation around it along.
     QString title = I18n::t(QStringLiteral("קובץ חדש ב{0}"));
-    title.replace(QStringLiteral("{0}"), folderName);
+    title.replace(QStringLiteral("{0}"), QChar(0x2068) + folderName + QChar(0x2069));
     post(QStringLiteral("folder:") + key, key, title, QFileInfo(path).fileName(),
          {DEFAULT, QString(), ADD, I18n::t(QStringLiteral("הוספה")), IGNORE,
           I18n::t(QStringLiteral("התעלמות"))});
@@ -82,12 +86,16 @@ void MacNotify::post(const QString &ident, const QString &key, const QString &su
     QDBusConnection bus = busOf(connectionName);
     // A newer notice of the same file takes the place of the one shown.
     const uint replaces = byKey.value(ident);
+    // The service finds the program's name and icon through its desktop entry, and
+    // shows the icon named in the call where it reads no entry.
     QVariantMap hints;
+    hints.insert(QStringLiteral("desktop-entry"), macAppId());
+    hints.insert(QStringLiteral("image-path"), ICON);
     if (!key.isEmpty())
-        hints.insert(QStringLiteral("category"), CATEGORY);
+        hints.insert(QStringLiteral("category"), CATEGORY_HINT);
     QDBusMessage call = QDBusMessage::createMethodCall(SERVICE, PATH, SERVICE, QStringLiteral("Notify"));
-    call << QStringLiteral("Pelvo") << replaces << QString() << summary << bodyText(body) << actions
-         << hints << qint32(-1);
+    call << QStringLiteral("Pelvo") << replaces << ICON << summary << bodyText(body) << actions << hints
+         << qint32(-1);
     const quint64 number = ++posts;
     pending.insert(ident, number);
     cancelled.remove(ident);

@@ -11,7 +11,8 @@
 // service (org.freedesktop.Notifications on the session bus): plain messages
 // titled "Pelvo" (MacBackground::tell), and a notice for each new file of the
 // watched invoices folder with the buttons "הוספה" (add it as an expense) and
-// "התעלמות" (ignore it). Without a session bus every call does nothing.
+// "התעלמות" (ignore it). Each names the program's desktop entry and icon. Without a
+// session bus every call does nothing.
 //
 // Buttons and clicks come back as the service's ActionInvoked signal and are
 // handed to the owner's callbacks; a notification this process did not post is
@@ -24,6 +25,11 @@ public:
     static inline const QString SERVICE = QStringLiteral("org.freedesktop.Notifications");
     static inline const QString PATH = QStringLiteral("/org/freedesktop/Notifications");
     static inline const QString CATEGORY = QStringLiteral("folder_file");
+    // The category as the notification service takes it: a vendor's own class
+    // ("x-vendor.class"), since none of the standard categories fits a watched file.
+    static inline const QString CATEGORY_HINT = QStringLiteral("x-pelvo.") + CATEGORY;
+    // The program's icon in the icon theme (installed under share/icons/hicolor).
+    static inline const QString ICON = QStringLiteral("pelvo");
     static inline const QString ADD = QStringLiteral("folder_add");
     static inline const QString IGNORE = QStringLiteral("folder_ignore");
     static inline const QString DEFAULT = QStringLiteral("default");

@@ -5,7 +5,9 @@
 #include "Core/ui/AppModel.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeDatabase>
 #include <QPointer>
@@ -107,6 +109,13 @@ void askSaveAt(QObject *asker, const QString &name, std::function<void(const QSt
     panel->setFileMode(QFileDialog::AnyFile);
     panel->setOption(QFileDialog::ShowDirsOnly, false);
     panel->setDirectory(MacFiles::saveFolder());
+    // The file's own type first, every file beside it: a name typed without its
+    // ending is still the user's to give.
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+    if (type.isValid() && !type.isDefault()) {
+        panel->setMimeTypeFilters({type.name(), QStringLiteral("application/octet-stream")});
+        panel->selectMimeTypeFilter(type.name());
+    }
     panel->selectFile(name);
     openPanel(panel, asker, std::move(chosen));
 }
@@ -170,8 +179,10 @@ struct Answer
 
 QString MacFiles::saveFolder()
 {
+    // The desktop names the documents folder whether or not it is there; a panel
+    // told a folder that is missing opens in the process's working folder.
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return folder.isEmpty() ? QDir::homePath() : folder;
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 
 MacFiles::Hooks &MacFiles::hooks()

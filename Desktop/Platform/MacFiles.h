@@ -66,7 +66,8 @@ void chooseFolder(QObject *asker, const QString &confirm, std::function<void(con
                   const QString &start = QString());
 
 // Where the save panel starts: the user's documents folder (the home folder when
-// the desktop names none).
+// the desktop names none or it is not there), never the working folder. The panel
+// offers the suggested name's file type, and every file beside it.
 QString saveFolder();
 
 // Writes bytes to path atomically; false on any failure.

@@ -326,6 +326,16 @@ Task<QByteArray> MacReportPdf::renderInPool(PdfReport report)
     return Async::runInPool([report = std::move(report)] { return render(report); });
 }
 
+QString MacReportPdf::titleOf(const PdfReport &report)
+{
+    for (const PdfBlock &block : report.blocks) {
+        if (!block.isRow && block.style == PdfBlock::Style::title && !block.text.isEmpty())
+            return block.text;
+    }
+    const QString name = report.fileName;
+    return name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? name.chopped(4) : name;
+}
+
 QByteArray MacReportPdf::render(const PdfReport &report)
 {
     RubikFont::registerFont();
@@ -338,7 +348,10 @@ QByteArray MacReportPdf::render(const PdfReport &report)
         writer.setPageSize(QPageSize(QSizeF(PAGE_W, PAGE_H), QPageSize::Point, QStringLiteral("A4")));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setResolution(72); // one unit a point
-        writer.setCreator(QString());
+        // A reader's window, its list of open files and the desktop's search name
+        // the report by its title and tell which program drew it.
+        writer.setTitle(titleOf(report));
+        writer.setCreator(QStringLiteral("Pelvo"));
         QPainter painter;
         if (!painter.begin(&writer))
             return {};

@@ -18,8 +18,8 @@ struct PdfReport;
 // left goes to the next page. A block taller than a page starts where the page
 // stands and continues on the next pages, each taking the whole lines that fit
 // (a word longer than its line breaks across lines; a line break in a cell's
-// text ends a line). Rubik is embedded. No header, footer, page number or
-// document information.
+// text ends a line). Rubik is embedded. No header, footer or page number; the
+// document information holds the title (titleOf) and "Pelvo" as its creator.
 //
 // Geometry in points (the PDF's units): the page 595 × 842, margins of 40 at the
 // sides, top and bottom, so the content is 515 wide and runs from y 40 to 802.
@@ -40,6 +40,9 @@ inline constexpr qreal CONTENT_W = PAGE_W - 2 * MARGIN;
 inline constexpr qreal BOTTOM = PAGE_H - MARGIN;
 
 QByteArray render(const PdfReport &report);
+// The title the file carries: the report's first title paragraph, else its file
+// name without ".pdf".
+QString titleOf(const PdfReport &report);
 // render() in the thread pool, answered on the main thread (call it there).
 Task<QByteArray> renderInPool(PdfReport report);
 

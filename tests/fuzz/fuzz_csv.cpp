@@ -1,10 +1,11 @@
 // The CSV writer over any cells: rows split at 0x1E, cells at 0x1F, a cell's
 // first byte choosing a text or a number cell. Every row must read back with its
-// column count, every cell as written (the guard mark before a formula start),
-// and no cell but a plain number may start a formula. The program's reader reads
-// what the writer wrote as a spreadsheet does; and the input taken as a file from
-// elsewhere, written again, holds no formula start either and keeps its cells
-// when written again once more.
+// column count, every cell show as written (behind the guard mark only where no
+// formula can hold the value), and no cell may run a formula (a plain number and
+// the formula of a text constant aside). The program's reader reads what the
+// writer wrote as a spreadsheet does; and the input taken as a file from
+// elsewhere, written again, runs no formula either and keeps its cells when
+// written again once more.
 
 #include "Core/data/Csv.h"
 #include "tests/CsvReading.h"
@@ -58,7 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                     std::abort();
                 continue;
             }
-            if (Csv::startsFormula(cell) || cell != (Csv::startsFormula(value) ? u'\'' + value : value))
+            const bool noFormulaHoldsIt =
+                value.size() > Csv::TEXT_FORMULA_MAX || value.contains(u'\r') || value.contains(u'\n');
+            if (!CsvReading::runsNothing(cell)
+                || !(CsvReading::shown(cell) == value || (noFormulaHoldsIt && cell == u'\'' + value)))
                 std::abort();
         }
     }
@@ -73,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QList<QStringList> cells = CsvReading::rows(QString::fromUtf8(again.mid(3)));
     for (const QStringList &row : cells) {
         for (const QString &cell : row) {
-            if (Csv::startsFormula(cell) && !CsvReading::plainNumber(cell))
+            if (!CsvReading::runsNothing(cell))
                 std::abort();
         }
     }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QPointer>
@@ -205,6 +206,10 @@ private Q_SLOTS:
         }));
         QCOMPARE(panel->acceptMode(), QFileDialog::AcceptSave);
         QCOMPARE(panel->parentWidget(), &window);
+        // In the documents or home folder, offering the file's type first.
+        QCOMPARE(panel->directory().absolutePath(), QDir(MacFiles::saveFolder()).absolutePath());
+        QVERIFY2(panel->selectedNameFilter().contains(QStringLiteral("*.csv")), qPrintable(panel->selectedNameFilter()));
+        QCOMPARE(panel->nameFilters().size(), 2); // and every file
         if (gone == 1)
             delete asker;
         else if (gone == 2)
@@ -228,8 +233,8 @@ private Q_SLOTS:
         QCOMPARE(toastText(m), QStringLiteral("<none>"));
     }
 
-    // Qt's own dialogs speak the interface language; the save panel opens in the
-    // user's documents folder.
+    // Qt's own dialogs speak the interface language (where the save panel opens:
+    // saveFolderThereOrHome).
     void qtTextsAndSaveFolder()
     {
         QVERIFY(MacQtTranslations::use(QStringLiteral("he")));
@@ -239,7 +244,31 @@ private Q_SLOTS:
         QVERIFY(QCoreApplication::translate("QPlatformTheme", "Cancel") != QLatin1String("Cancel"));
         QVERIFY(!MacQtTranslations::use(QStringLiteral("en")));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
-        QCOMPARE(MacFiles::saveFolder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    }
+
+    // The save panel's folder: the documents folder when it is there, else home,
+    // never the process's working folder.
+    void saveFolderThereOrHome()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            if (oldConfig.isNull())
+                qunsetenv("XDG_CONFIG_HOME");
+            else
+                qputenv("XDG_CONFIG_HOME", oldConfig);
+        });
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QCOMPARE(documents, home.path() + QStringLiteral("/Documents"));
+        QCOMPARE(MacFiles::saveFolder(), QDir::homePath()); // named, but not there
+        QCOMPARE(QDir::homePath(), home.path());
+        QVERIFY(QDir().mkpath(documents));
+        QCOMPARE(MacFiles::saveFolder(), documents);
     }
 
     void pickGivesFileUrls()

@@ -364,8 +364,9 @@ void TestCaseTrust::registerMarkCsvAndOpen()
     QVERIFY(written.startsWith("\xEF\xBB\xBF"));
     const QList<QStringList> rows = CsvReading::rows(QString::fromUtf8(written.mid(3)));
     QCOMPARE(rows.size(), 2);
-    QCOMPARE(rows[1], (QStringList{QStringLiteral("'=HYPERLINK(\"https://x.example\")"), QStringLiteral("'+972501234567"),
-                                   QStringLiteral("'-2+3"), QStringLiteral("'@SUM(A1)"), QStringLiteral("-120.50"),
+    QCOMPARE(rows[1], (QStringList{QStringLiteral("=\"=HYPERLINK(\"\"https://x.example\"\")\""),
+                                   QStringLiteral("=\"+972501234567\""), QStringLiteral("=\"-2+3\""),
+                                   QStringLiteral("=\"@SUM(A1)\""), QStringLiteral("-120.50"),
                                    QStringLiteral("300")}));
     // A case's row opens its page on the client-money tab.
     auto *cases = p->findChild<MLwRowList *>(QStringLiteral("byCaseList"));

@@ -167,8 +167,8 @@ private Q_SLOTS:
         const QByteArray expected = QByteArray("\xEF\xBB\xBF")
             + QStringLiteral("מספר,תאריך,סוג,לקוח,סכום,מטבע,סטטוס\r\n"
                              "\"A-1\",\"2025-03-01\",\"חשבונית מס\",\"דן \"\"הגדול\"\"\",100,\"ILS\",\"סגור\"\r\n"
-                             "\"4\",\"\",\"חשבונית זיכוי\",\"\x27=HYPERLINK(1)\",-40.5,\"USD\",\"פתוח\"\r\n"
-                             "\"\",\"\",\"קבלה\",\"\x27-5\",80,\"ILS\",\"טיוטה\"")
+                             "\"4\",\"\",\"חשבונית זיכוי\",\"=\"\"=HYPERLINK(1)\"\"\",-40.5,\"USD\",\"פתוח\"\r\n"
+                             "\"\",\"\",\"קבלה\",\"=\"\"-5\"\"\",80,\"ILS\",\"טיוטה\"")
                   .toUtf8();
         QCOMPARE(QString::fromUtf8(all).split(QStringLiteral("\r\n")), QString::fromUtf8(expected).split(QStringLiteral("\r\n")));
         // The server's currency is a text cell like any other: a quote and a comma in it keep the columns.

@@ -315,11 +315,12 @@ void TestExpRules::csv()
     c.name = QStringLiteral("=SUM(A1)"); // a formula is never left bare
     c.unitPrice = d("0");
     const QString text = expCatalogCsv({a, b, c});
-    // Every text cell is quoted; a tab-led one is guarded like a formula.
+    // Every text cell is quoted; a tab-led one is the formula of its text, as a
+    // formula start is.
     QCOMPARE(text, bom + head + "\r\n"
-                       + "\"עט, כחול\",\"'\t\",\"אומר \"\"שלום\"\"\nשורה שנייה\",12.50\r\n"
+                       + "\"עט, כחול\",\"=\"\"\t\"\"\",\"אומר \"\"שלום\"\"\nשורה שנייה\",12.50\r\n"
                        + "\"מחק;\",\"\",\"\",-3.46\r\n"
-                       + "\"'=SUM(A1)\",\"\",\"\",0.00");
+                       + "\"=\"\"=SUM(A1)\"\"\",\"\",\"\",0.00");
     QVERIFY(!text.endsWith(QStringLiteral("\r\n")));
 }
 

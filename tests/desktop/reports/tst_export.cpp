@@ -457,6 +457,42 @@ private Q_SLOTS:
         QCOMPARE(readBack(MacReportPdf::render(PdfReport())).pages, 1);
     }
 
+    // The file names itself to a reader and the desktop: its title (the report's
+    // title paragraph, else its file name) and the program that drew it.
+    void rendererNamesTheFile_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("titleParagraph"); // "" for none
+        QTest::addColumn<QString>("title");
+        QTest::newRow("title paragraph") << QStringLiteral("הצהרה.pdf") << QStringLiteral("הצהרת הפקה")
+                                         << QStringLiteral("הצהרת הפקה");
+        QTest::newRow("file name") << QStringLiteral("מסמכים לפי סוג.pdf") << QString()
+                                   << QStringLiteral("מסמכים לפי סוג");
+    }
+    void rendererNamesTheFile()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, titleParagraph);
+        QFETCH(QString, title);
+        PdfReport report;
+        report.fileName = fileName;
+        report.blocks = {PdfBlock::paragraph(QStringLiteral("פרטי העסק"), PdfBlock::Style::heading)};
+        if (!titleParagraph.isEmpty())
+            report.blocks.append(PdfBlock::paragraph(titleParagraph, PdfBlock::Style::title));
+        const auto info = [](QByteArray bytes) {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            QPdfDocument pdf;
+            pdf.load(&buffer);
+            return QStringList{pdf.metaData(QPdfDocument::MetaDataField::Title).toString(),
+                               pdf.metaData(QPdfDocument::MetaDataField::Creator).toString()};
+        };
+        QCOMPARE(info(MacReportPdf::render(report)), (QStringList{title, QStringLiteral("Pelvo")}));
+        // The export's own statement, as the page saves it.
+        QCOMPARE(info(MacReportPdf::render(exportPdfReport(OpenFormatExport{}))).first(),
+                 QStringLiteral("הפקת קבצים במבנה אחיד"));
+    }
+
     // The first cell of a row stands at the right-hand edge of the content, the
     // next to its left; a right-to-left cell's text ends at its cell's right edge,
     // a left-to-right one starts at its cell's left edge.

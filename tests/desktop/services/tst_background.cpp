@@ -19,6 +19,7 @@
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -184,6 +185,26 @@ void TestBackground::autostartFollowsSwitch()
 {
     const QString path = MacBackground::autostartPath();
     QCOMPARE(path, home.path() + QStringLiteral("/config/autostart/co.pelvo.app.desktop"));
+    // The first launch, the switch never set: on for the tray, yet nothing is added
+    // to the session's autostart.
+    QVERIFY(MacBackground::menuBarOn());
+    agent->applyMenuBar();
+    QVERIFY(!QFileInfo::exists(path));
+    // An entry of an earlier version stays what it is while the switch is unset.
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    {
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("[Desktop Entry]\nType=Application\nName=Pelvo\nExec=pelvo --background\n");
+    }
+    agent->applyMenuBar();
+    {
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("[Desktop Entry]\nType=Application\nName=Pelvo\nExec=pelvo --background\n"));
+    }
+    // Set by the user, the entry follows the switch.
+    UserDefaults::standard()->setValue(MacBackground::MENUBAR_KEY, true);
     agent->applyMenuBar();
     QVERIFY(QFileInfo::exists(path));
     QFile file(path);

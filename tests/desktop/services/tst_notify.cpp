@@ -9,6 +9,7 @@
 #include "Desktop/Background/MacNotify.h"
 #include "Desktop/Watch/FolderWatch.h"
 #include "Desktop/MacWidget/MacWidgetData.h"
+#include "Desktop/Platform/MacAppId.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
@@ -17,6 +18,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QGuiApplication>
+#include <QSystemTrayIcon>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QDateTime>
@@ -35,6 +37,7 @@ struct Posted
 {
     QString app;
     uint replaces = 0;
+    QString icon;
     QString summary;
     QString body;
     QStringList actions;
@@ -67,11 +70,11 @@ public:
     }
 
 public Q_SLOTS:
-    uint Notify(const QString &app, uint replaces, const QString &, const QString &summary, const QString &body,
+    uint Notify(const QString &app, uint replaces, const QString &icon, const QString &summary, const QString &body,
                 const QStringList &actions, const QVariantMap &hints, int)
     {
         QMutexLocker hold(&lock);
-        Posted p{app, replaces, summary, body, actions, hints, replaces ? replaces : ++next};
+        Posted p{app, replaces, icon, summary, body, actions, hints, replaces ? replaces : ++next};
         posted.append(p);
         return p.id;
     }
@@ -116,6 +119,7 @@ private Q_SLOTS:
     void removeCloses();
     void foreignIdsIgnored();
     void agentWiring();
+    void trayComesLater();
     void folderWatchNotices();
     void badgeSignal();
 
@@ -182,6 +186,10 @@ void TestNotify::message()
     QCOMPARE(p.body, QStringLiteral("הקובץ נשלח לקריאה"));
     QCOMPARE(p.actions, (QStringList{"default", "Pelvo"}));
     QVERIFY(!p.hints.contains(QStringLiteral("category")));
+    // The service finds the program by its desktop entry and shows its icon.
+    QCOMPARE(p.hints.value(QStringLiteral("desktop-entry")).toString(), macAppId());
+    QCOMPARE(p.hints.value(QStringLiteral("image-path")).toString(), QStringLiteral("pelvo"));
+    QCOMPARE(p.icon, QStringLiteral("pelvo"));
 
     DesktopTest::useLang(QStringLiteral("en"));
     notify->say(QStringLiteral("הקובץ נשלח לקריאה"));
@@ -197,10 +205,14 @@ void TestNotify::folderFile()
                        QStringLiteral("Downloads"));
     QVERIFY(until([this] { return fake->posts().size() == 1; }));
     const Posted p = fake->posts().first();
-    QCOMPARE(p.summary, QStringLiteral("קובץ חדש בDownloads"));
+    // The Latin name set apart from the Hebrew around it, with no space between.
+    QCOMPARE(p.summary, QStringLiteral("קובץ חדש ב\u2068Downloads\u2069"));
     QCOMPARE(p.body, QStringLiteral("inv.pdf"));
     QCOMPARE(p.actions, (QStringList{"default", "", "folder_add", "הוספה", "folder_ignore", "התעלמות"}));
-    QCOMPARE(p.hints.value(QStringLiteral("category")).toString(), QStringLiteral("folder_file"));
+    // A category of the vendor's own form, beside the standard ones.
+    QCOMPARE(p.hints.value(QStringLiteral("category")).toString(), QStringLiteral("x-pelvo.folder_file"));
+    QCOMPARE(p.hints.value(QStringLiteral("desktop-entry")).toString(), macAppId());
+    QCOMPARE(p.icon, QStringLiteral("pelvo"));
     QVERIFY(until([this, p] { return notify->idOf(QStringLiteral("inv.pdf|1200|1700000000")) == p.id; }));
 }
 
@@ -292,6 +304,37 @@ void TestNotify::agentWiring()
     QVERIFY(!f.model->toast());
 }
 
+// The tray's watcher starts after the program, as at a log-in: the agent waits for
+// it on the bus and makes the tray icon when it comes, without asking Qt's tray
+// before (Qt keeps its first answer). The offscreen platform has no tray of its
+// own, so the test's answer stands in for Qt's once the watcher is there.
+void TestNotify::trayComesLater()
+{
+    QVERIFY(!MacBackground::trayNow());
+    Fixture f;
+    QVERIFY(f.start());
+    DesktopTest::settledStore(f);
+    MacWidgetData feed(*f.model);
+    MacBackground agent(*f.model, feed, false);
+    agent.isActive = [] { return false; };
+    agent.trayAvailable = [] {
+        return QDBusConnection::sessionBus().interface()->isServiceRegistered(MacBackground::TRAY_WATCHER).value();
+    };
+    agent.start();
+    QVERIFY(!agent.status());
+
+    bool registered = false;
+    QMetaObject::invokeMethod(
+        fake, [&registered] { registered = QDBusConnection(FAKE_BUS).registerService(MacBackground::TRAY_WATCHER); },
+        Qt::BlockingQueuedConnection);
+    QVERIFY(registered);
+    QVERIFY(until([&agent] { return agent.status() != nullptr; }));
+    QVERIFY(agent.status()->isVisible());
+    QMetaObject::invokeMethod(
+        fake, [] { QDBusConnection(FAKE_BUS).unregisterService(MacBackground::TRAY_WATCHER); },
+        Qt::BlockingQueuedConnection);
+}
+
 // The watched folder's notices go through the service: at most five a scan, each
 // titled with the folder's name and carrying the file name; ignoring a file
 // closes its notice, switching the watch off closes the rest.
@@ -327,7 +370,7 @@ void TestNotify::folderWatchNotices()
     settle();
     QCOMPARE(fake->posts().size(), FolderWatch::MAX_NOTICES);
     const QString folderName = QFileInfo(dir.path()).fileName();
-    QCOMPARE(fake->posts().first().summary, QStringLiteral("קובץ חדש ב") + folderName);
+    QCOMPARE(fake->posts().first().summary, QStringLiteral("קובץ חדש ב\u2068") + folderName + QStringLiteral("\u2069"));
     QCOMPARE(fake->posts().first().body, QStringLiteral("חשבונית-0.pdf"));
 
     const FolderWatch::Waiting first = watch.waiting().first();

@@ -203,9 +203,9 @@ void TestCashWork::csv_data()
                                 "text/csv; charset=utf-8")
         << dated
         << QByteArray("\xEF\xBB\xBF" "date,details,amount\r\n"
-                      "\"2026-03-01\",\"'=HYPERLINK(\"\"https://x.example\"\")\",-120.50\r\n"
-                      "\"2026-03-02\",\"'=cmd|' /C calc'!A0\",300\r\n"
-                      "\"2026-03-03\",\"'@SUM(A1)\",\"'+5\"")
+                      "\"2026-03-01\",\"=\"\"=HYPERLINK(\"\"\"\"https://x.example\"\"\"\")\"\"\",-120.50\r\n"
+                      "\"2026-03-02\",\"=\"\"=cmd|' /C calc'!A0\"\"\",300\r\n"
+                      "\"2026-03-03\",\"=\"\"@SUM(A1)\"\"\",\"=\"\"+5\"\"\"")
         << QStringLiteral("<none>");
     QTest::newRow("refused") << ScriptedReply::error(403, "forbidden", "אין הרשאה לייצא") << QString() << QByteArray()
                              << QStringLiteral("אין הרשאה לייצא");

@@ -142,12 +142,17 @@ private Q_SLOTS:
         Client quoted = client("q", QStringLiteral("חברת \"הכל\", בע״מ"));
         quoted.taxId = QStringLiteral("=1+2");
         quoted.address.city = QStringLiteral("חיפה");
-        const QByteArray bytes = clientsCsv({quoted, client("e", QString())});
+        // A tax id led by a zero and a phone number reach a spreadsheet whole.
+        Client whole = client("w", QStringLiteral("דנה"));
+        whole.taxId = QStringLiteral("012345674");
+        whole.phone = QStringLiteral("+972-52-1234567");
+        const QByteArray bytes = clientsCsv({quoted, whole, client("e", QString())});
         const QByteArray bom("\xEF\xBB\xBF");
         QVERIFY(bytes.startsWith(bom));
         const QString text = QString::fromUtf8(bytes.mid(3));
         QCOMPARE(text, QStringLiteral("שם,מספר עוסק,דוא״ל,טלפון,עיר\r\n"
-                                      "\"חברת \"\"הכל\"\", בע״מ\",\"'=1+2\",\"\",\"\",\"חיפה\"\r\n"
+                                      "\"חברת \"\"הכל\"\", בע״מ\",\"=\"\"=1+2\"\"\",\"\",\"\",\"חיפה\"\r\n"
+                                      "\"דנה\",\"=\"\"012345674\"\"\",\"\",\"=\"\"+972-52-1234567\"\"\",\"\"\r\n"
                                       "\"\",\"\",\"\",\"\",\"\""));
         // No clients: the mark and the header alone, no line end.
         QCOMPARE(clientsCsv({}), bom + QStringLiteral("שם,מספר עוסק,דוא״ל,טלפון,עיר").toUtf8());
