@@ -67,7 +67,11 @@ bool MacBackground::menuBarOn()
     const auto stored = UserDefaults::standard()->value(MENUBAR_KEY);
     if (stored && stored->isBool())
         return stored->toBool();
-    return true;
+    // Unset, the switch is off: the program starts at log-in, stays in the tray and
+    // keeps working with its window closed only once the user has asked for it, all
+    // three being the one switch. A log-in entry that an earlier version wrote on
+    // its first launch stands for an answer of that user's, and keeps it on.
+    return QFileInfo::exists(autostartPath());
 }
 
 void MacBackground::start()

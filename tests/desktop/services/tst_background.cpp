@@ -24,6 +24,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QScopeGuard>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeData>
@@ -165,19 +166,31 @@ MMenuPanel *TestBackground::panel()
 void TestBackground::switchValue_data()
 {
     QTest::addColumn<QJsonValue>("stored");
+    QTest::addColumn<bool>("earlierEntry"); // a log-in entry an earlier version wrote
     QTest::addColumn<bool>("on");
-    QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << true;
-    QTest::newRow("true") << QJsonValue(true) << true;
-    QTest::newRow("false") << QJsonValue(false) << false;
-    QTest::newRow("a string") << QJsonValue(QStringLiteral("false")) << true;
-    QTest::newRow("a number") << QJsonValue(0) << true;
+    QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << false << false;
+    QTest::newRow("absent, an earlier log-in entry") << QJsonValue(QJsonValue::Undefined) << true << true;
+    QTest::newRow("true") << QJsonValue(true) << false << true;
+    QTest::newRow("false") << QJsonValue(false) << false << false;
+    QTest::newRow("false, an earlier log-in entry") << QJsonValue(false) << true << false;
+    QTest::newRow("a string") << QJsonValue(QStringLiteral("true")) << false << false;
+    QTest::newRow("a number, an earlier log-in entry") << QJsonValue(1) << true << true;
 }
 
 void TestBackground::switchValue()
 {
     QFETCH(QJsonValue, stored);
+    QFETCH(bool, earlierEntry);
     if (!stored.isUndefined())
         UserDefaults::standard()->setValue(MacBackground::MENUBAR_KEY, stored);
+    const QString path = MacBackground::autostartPath();
+    if (earlierEntry) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("[Desktop Entry]\nType=Application\nName=Pelvo\nExec=pelvo --background\n");
+    }
+    const auto gone = qScopeGuard([&path] { QFile::remove(path); });
     QTEST(MacBackground::menuBarOn(), "on");
 }
 
@@ -185,18 +198,20 @@ void TestBackground::autostartFollowsSwitch()
 {
     const QString path = MacBackground::autostartPath();
     QCOMPARE(path, home.path() + QStringLiteral("/config/autostart/co.pelvo.app.desktop"));
-    // The first launch, the switch never set: on for the tray, yet nothing is added
-    // to the session's autostart.
-    QVERIFY(MacBackground::menuBarOn());
+    // The first launch, the switch never set: off, and nothing is added to the
+    // session's autostart.
+    QVERIFY(!MacBackground::menuBarOn());
     agent->applyMenuBar();
     QVERIFY(!QFileInfo::exists(path));
-    // An entry of an earlier version stays what it is while the switch is unset.
+    // An entry of an earlier version stays what it is while the switch is unset,
+    // and keeps the switch on.
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
     {
         QFile earlier(path);
         QVERIFY(earlier.open(QIODevice::WriteOnly));
         earlier.write("[Desktop Entry]\nType=Application\nName=Pelvo\nExec=pelvo --background\n");
     }
+    QVERIFY(MacBackground::menuBarOn());
     agent->applyMenuBar();
     {
         QFile earlier(path);

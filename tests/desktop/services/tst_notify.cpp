@@ -5,6 +5,7 @@
 // of a file's notice. Also the launcher badge signal.
 
 #include "DesktopTest.h"
+#include "Core/UserDefaults.h"
 #include "Desktop/Background/MacBackground.h"
 #include "Desktop/Background/MacNotify.h"
 #include "Desktop/Watch/FolderWatch.h"
@@ -14,6 +15,7 @@
 #include "tests/TestMain.h"
 
 #include <QDBusConnection>
+#include <QScopeGuard>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -311,6 +313,9 @@ void TestNotify::agentWiring()
 void TestNotify::trayComesLater()
 {
     QVERIFY(!MacBackground::trayNow());
+    // The tray is the user's choice: on here.
+    UserDefaults::standard()->setFlag(MacBackground::MENUBAR_KEY, true);
+    const auto unset = qScopeGuard([] { UserDefaults::standard()->remove(MacBackground::MENUBAR_KEY); });
     Fixture f;
     QVERIFY(f.start());
     DesktopTest::settledStore(f);

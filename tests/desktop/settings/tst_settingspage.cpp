@@ -449,12 +449,13 @@ void TestSettingsPage::appTab()
     PageWindow w(*s.m);
     MAppSettings::setMenuBarHook([&] { ++applied; });
     w.page->setTab(QStringLiteral("app"));
-    // Menu bar: on by default; a click stores it and asks the agent once.
-    QVERIFY(w.page->menuBar());
-    w.page->menuBarSwitch()->click();
+    // The tray and log-in switch: off until the user turns it on; a click stores it
+    // and asks the agent once.
     QVERIFY(!w.page->menuBar());
+    w.page->menuBarSwitch()->click();
+    QVERIFY(w.page->menuBar());
     QCOMPARE(applied, 1);
-    QCOMPARE(UserDefaults::standard()->value(QStringLiteral("menubar.on")), std::optional<QJsonValue>(false));
+    QCOMPARE(UserDefaults::standard()->value(QStringLiteral("menubar.on")), std::optional<QJsonValue>(true));
     // Theme: the current option calls nothing; another one chooses it.
     const QString before = s.m->theme();
     w.page->themeOpts()->option(2)->click();
