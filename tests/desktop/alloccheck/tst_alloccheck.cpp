@@ -19,6 +19,7 @@
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
@@ -151,6 +152,45 @@ private Q_SLOTS:
         // An edit clears the answer at once.
         typeInto(page.numberField(), QStringLiteral("1"));
         QVERIFY(!page.answerBox()->isVisibleTo(&page));
+    }
+
+    // On the business the demo connects (the first), Enter in either field runs the
+    // check as the button does, and the button is drawn as one: most of it is its
+    // own fill, not the card it stands on.
+    void enterChecks()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        QVERIFY(until([&] { return app->catalog().has_value(); }));
+        QVERIFY(app->catalog()->itaConnected);
+        MRouter router;
+        MAllocCheck page(*app, router);
+        page.resize(1100, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        int sent = 0;
+        for (MFloatField *field : {page.numberField(), page.supplierField()}) {
+            typeInto(page.supplierField(), SUPPLIER);
+            typeInto(page.numberField(), QStringLiteral("123456789"));
+            field->edit()->setFocus();
+            QTest::keyClick(field->edit(), Qt::Key_Return);
+            ++sent;
+            QVERIFY(until([&] { return page.answerBox()->isVisibleTo(&page) && !page.model().busy(); }));
+            QCOMPARE(page.answerTitle()->shown(), QStringLiteral("מספר ההקצאה תקף"));
+            QCOMPARE(f.count("POST", "/api/ita/verify"), sent);
+        }
+
+        const QImage button = page.checkButton()->grab().toImage();
+        const QRect around = page.checkButton()->geometry().adjusted(-6, -6, 6, 6);
+        const QImage card = page.checkButton()->parentWidget()->grab(around).toImage();
+        const QRgb ground = card.pixel(2, 2);
+        qsizetype same = 0;
+        for (int y = 0; y < button.height(); ++y)
+            for (int x = 0; x < button.width(); ++x)
+                same += button.pixel(x, y) == ground ? 1 : 0;
+        QVERIFY2(same * 2 < qsizetype(button.width()) * button.height(),
+                 qPrintable(QStringLiteral("%1 of %2 pixels are the card's").arg(same).arg(button.width() * button.height())));
     }
 
     void shots()
