@@ -19,7 +19,6 @@
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
-#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
@@ -181,16 +180,7 @@ private Q_SLOTS:
             QCOMPARE(f.count("POST", "/api/ita/verify"), sent);
         }
 
-        const QImage button = page.checkButton()->grab().toImage();
-        const QRect around = page.checkButton()->geometry().adjusted(-6, -6, 6, 6);
-        const QImage card = page.checkButton()->parentWidget()->grab(around).toImage();
-        const QRgb ground = card.pixel(2, 2);
-        qsizetype same = 0;
-        for (int y = 0; y < button.height(); ++y)
-            for (int x = 0; x < button.width(); ++x)
-                same += button.pixel(x, y) == ground ? 1 : 0;
-        QVERIFY2(same * 2 < qsizetype(button.width()) * button.height(),
-                 qPrintable(QStringLiteral("%1 of %2 pixels are the card's").arg(same).arg(button.width() * button.height())));
+        QVERIFY(ViewkitTest::drawnAsButton(page.checkButton()));
     }
 
     void shots()
