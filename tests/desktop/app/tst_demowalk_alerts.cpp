@@ -91,12 +91,8 @@ void TestAlertsWalk::openPanelLeavesOnlyItsUnreadCounted()
 {
     QFETCH(QString, business);
     Fixture f;
-    AppModel *app = readyDemo(f);
+    AppModel *app = readyDemoIn(f, business);
     QVERIFY(app);
-    if (app->business()->id != business) {
-        app->switchBusiness(business);
-        QVERIFY(until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == business; }));
-    }
     MRouter router;
     auto root = std::make_unique<MRoot>(*app, router, servicesOf(f));
     root->resize(1280, 800);
