@@ -80,19 +80,21 @@ QWidget *WideView::tiles()
     auto *column = new QWidget(this);
     column->setFixedWidth(ST.tileColumn);
     QBoxLayout *stack = box(QBoxLayout::TopToBottom, column, 0);
-    const WidgetData none;
-    const WidgetData &d = e.data ? *e.data : none;
-    QWidget *debt = tile(Links::due(), debtTitle(e.lang), true, d.open);
+    // Without figures (signed out, nothing read yet) the tiles show none: a ₪0
+    // there would read as a business that is owed nothing and earned nothing.
+    const std::optional<double> open = e.data ? std::optional<double>(e.data->open) : std::nullopt;
+    const std::optional<double> earned = e.data ? std::optional<double>(e.data->income) : std::nullopt;
+    QWidget *debt = tile(Links::due(), debtTitle(e.lang), true, open);
     debt->layout()->setContentsMargins(0, 0, 0, ST.tilePad);
     stack->addWidget(debt, 1);
     stack->addWidget(new WLine(Qt::Horizontal, column));
-    QWidget *income = tile(Links::home(), incomeTitle(e.data ? d.month : QString(), e.lang), false, d.income);
+    QWidget *income = tile(Links::home(), incomeTitle(e.data ? e.data->month : QString(), e.lang), false, earned);
     income->layout()->setContentsMargins(0, ST.tilePad, 0, 0);
     stack->addWidget(income, 1);
     return column;
 }
 
-QWidget *WideView::tile(const QUrl &link, const QString &title, bool debt, double amount)
+QWidget *WideView::tile(const QUrl &link, const QString &title, bool debt, std::optional<double> amount)
 {
     auto *square = new LinkArea(link, this);
     square->setObjectName(debt ? QStringLiteral("debt") : QStringLiteral("income"));
@@ -105,7 +107,8 @@ QWidget *WideView::tile(const QUrl &link, const QString &title, bool debt, doubl
         look.minScale = 1; // Hebrew titles are cut, never shrunk
     label->addWidget(new WText(title, look, square), 1);
     stack->addLayout(label);
-    auto *figure = new WText(money0(amount), ST.amount, square);
+    auto *figure = new WText(amount ? money0(*amount) : QString(), ST.amount, square);
+    figure->setObjectName(QStringLiteral("figure"));
     figure->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     stack->addWidget(figure, 1);
     return square;

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class WText;
 
 // What the widget shows for one entry: beside each other, the column of two tiles
@@ -32,7 +34,7 @@ protected:
 
 private:
     QWidget *tiles();
-    QWidget *tile(const QUrl &link, const QString &title, bool debt, double amount);
+    QWidget *tile(const QUrl &link, const QString &title, bool debt, std::optional<double> amount);
     QWidget *list();
     QWidget *row(const WidgetRow &row);
 

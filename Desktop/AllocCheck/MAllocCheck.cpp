@@ -13,6 +13,7 @@
 #include "Desktop/Screens/MScreen.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -83,7 +84,8 @@ MAllocCheck::MAllocCheck(AppModel &app, MRouter &router, QWidget *parent)
     number = new MFloatField(QStringLiteral("מספר הקצאה (9 ספרות או המספר המלא)"), W::c().card);
     number->setObjectName(QStringLiteral("numberField"));
     number->setLtr(true);
-    checkBtn = new MBtn(QStringLiteral("בדיקה ברשות המיסים"), MBtnKind::ghost, [this] { m->check(); });
+    // The page's one action: drawn as a button, not as a line of text beside the fields.
+    checkBtn = new MBtn(QStringLiteral("בדיקה ברשות המיסים"), MBtnKind::blue, [this] { m->check(); });
     checkBtn->setObjectName(QStringLiteral("checkButton"));
     row->addWidget(supplier, 1, Qt::AlignBottom);
     row->addWidget(number, 1, Qt::AlignBottom);
@@ -125,6 +127,9 @@ MAllocCheck::MAllocCheck(AppModel &app, MRouter &router, QWidget *parent)
         if (number->text() != m->number())
             number->setText(m->number());
     });
+    // Enter in either field checks, as the button does (busy, it sends nothing more).
+    for (MFloatField *field : {supplier, number})
+        connect(field->edit(), &QLineEdit::returnPressed, this, [this] { m->check(); });
     connect(m.get(), &AllocCheckModel::answerChanged, this, [this] { sync(); });
     connect(m.get(), &AllocCheckModel::busyChanged, this, [this] { sync(); });
     connect(&app, &AppModel::catalogChanged, this, [this] { sync(); });

@@ -300,7 +300,8 @@ void MLwHoursSheet::fill(QWidget *body)
             options.append({l.id, l.name});
         col->addWidget(mlwChoice(options, m->who(), [this](const QString &id) { m->setWho(id); }));
     }
-    col->addWidget(bottomRow(field(QStringLiteral("שעות"), QStringLiteral("1.5"), hours, hours, true, true,
+    // The example reads as one: a bare "1.5" in the empty field looked typed in.
+    col->addWidget(bottomRow(field(QStringLiteral("שעות"), QStringLiteral("למשל 1.5"), hours, hours, true, true,
                                    QStringLiteral("hours")),
                              mlwDate(QStringLiteral("תאריך"), date, [this](LocalDate d) { date = d; })));
     col->addWidget(field(QStringLiteral("מה נעשה"), QStringLiteral("למשל: הכנת כתב תביעה"), desc, desc, false, false,

@@ -64,7 +64,9 @@ private:
     ImportState st;
     std::function<void()> onCancel;
     bool reports = false;
-    bool business = true;
+    // Taking the details found overwrites the business's own (the number there may
+    // differ from it, as the warning beside says): the user ticks it, never finds it ticked.
+    bool business = false;
     MBtn *importBtn = nullptr;
     MBtn *cancelBtn = nullptr;
     MImportCheck *reportsBox = nullptr;

@@ -144,7 +144,8 @@ QWidget *MBusinessSettings::migrationCard()
     card->addWidget(Kit::text(QStringLiteral("לקוחות, פריטים, מסמכים, הוצאות והגדרות מהתוכנה הקודמת: מקובץ במבנה אחיד, מ-Excel, או בחיבור ישיר"),
                               BIZ.note, W::c().sub, {.lines = 0}));
     card->contentLayout()->addSpacing(BUSINESS_CARDS.buttonAbove);
-    auto *go = new MBtn(QStringLiteral("העברת הנתונים"), MBtnKind::ghost, [this] { router.go(MScreen(MScreen::Kind::importer)); });
+    // The card's one action, drawn as a button: a ghost's grey title read as text.
+    auto *go = new MBtn(QStringLiteral("העברת הנתונים"), MBtnKind::grey, [this] { router.go(MScreen(MScreen::Kind::importer)); });
     go->setObjectName(QStringLiteral("migrate"));
     card->addWidget(go);
     return card;

@@ -193,10 +193,14 @@ QWidget *MUsers::table()
                                      return out;
                                  }
                                  const Invitation &inv = all.invitations[i - members];
+                                 // An invitation past its time can no longer be accepted: it
+                                 // says so rather than waiting like a live one.
+                                 const bool expired = inv.status == u"expired";
                                  out.cells = {cell(QStringLiteral("הוזמן"), USERS.cell, W::c().sub, false),
                                               cell(inv.email, USERS.cell, W::c().sub),
                                               cell(inv.roleName, USERS.cell, W::c().ink, false),
-                                              cell(QStringLiteral("מחכה לאישור"), USERS.cell, W::c().warn, false)};
+                                              cell(expired ? QStringLiteral("פג תוקף") : QStringLiteral("מחכה לאישור"),
+                                                   USERS.cell, expired ? W::c().danger : W::c().warn, false)};
                                  if (const auto row = rowOf(true, inv.id))
                                      out.action = [this, r = *row] { m->setOpen(r); };
                                  return out;

@@ -3,6 +3,7 @@
 #include "tests/server/DemoRentals.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/DemoClock.h"
+#include "tests/server/DemoMoney.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
@@ -142,6 +143,54 @@ void DemoBuildings::seed(const QJsonObject &base)
     }
 }
 
+namespace {
+
+// The place of a lease in the page's own order, most urgent first: a month late,
+// then rent owed from before, then a month waiting, then paid, then ended.
+int urgencyOf(const QJsonObject &lease)
+{
+    if (!lease.value("active").toBool())
+        return 4;
+    const QString status = lease.value("month").toObject().value("status").toString();
+    if (status == u"late")
+        return 0;
+    if (demoAgorot(lease.value("open")) > 0)
+        return 1;
+    if (status == u"wait" || status == u"draft")
+        return 2;
+    return 3;
+}
+
+// The page's leases in urgency order: among the late, the longest late and then
+// the most owed first; otherwise as they were.
+QJsonArray byUrgency(const QJsonArray &rentals)
+{
+    QList<QJsonObject> list;
+    for (const QJsonValue &v : rentals)
+        list.append(v.toObject());
+    std::stable_sort(list.begin(), list.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        const int ua = urgencyOf(a);
+        const int ub = urgencyOf(b);
+        if (ua != ub)
+            return ua < ub;
+        if (ua == 0) {
+            const qint64 la = a.value("month").toObject().value("lateDays").toInteger();
+            const qint64 lb = b.value("month").toObject().value("lateDays").toInteger();
+            if (la != lb)
+                return la > lb;
+        }
+        if (ua <= 1)
+            return demoAgorot(a.value("open")) > demoAgorot(b.value("open"));
+        return false;
+    });
+    QJsonArray out;
+    for (const QJsonObject &o : list)
+        out.append(o);
+    return out;
+}
+
+} // namespace
+
 QJsonObject DemoBuildings::page()
 {
     QJsonObject base = demoLandlordRentals(demoToday());
@@ -187,6 +236,8 @@ QJsonObject DemoBuildings::page()
         b.insert("rented", rented);
         buildingList.append(b);
     }
+    // The page comes in urgency order, the list's default sort.
+    rentals = byUrgency(rentals);
     // Each lease and draft names its tenant as the clients list does now.
     name(rentals);
     name(draftList);

@@ -482,8 +482,10 @@ std::optional<QJsonObject> DemoReports::yearFigures(const RecordedRequest &r, in
     const QDate today = demoToday();
     const QList<QJsonObject> &held = docs.documentsOf(*business);
     const QList<QJsonObject> &costs = docs.expensesOf(*business);
-    // The years the business holds, from its first document or expense to the last
-    // complete one; a business with nothing yet has an empty last year.
+    // The years the books hold (the first business's run since January of last
+    // year, the others' start from this year or last): this year and the one
+    // before, the older one from its first document or expense when that came
+    // within it.
     QDate earliest = today;
     for (const QJsonObject &d : held) {
         const QDate date = QDate::fromString(d.value("issueDate").toString(), Qt::ISODate);
@@ -492,14 +494,16 @@ std::optional<QJsonObject> DemoReports::yearFigures(const RecordedRequest &r, in
     }
     for (const QJsonObject &e : costs)
         earliest = std::min(earliest, QDate::fromString(e.value("date").toString(), Qt::ISODate));
-    const int last = today.year() - 1;
+    const int last = today.year();
+    const int first = today.year() - 1;
     QJsonArray years;
-    for (int y = last; y >= std::min(earliest.year(), last); --y)
+    for (int y = last; y >= first; --y)
         years.append(y);
-    if (year > last || year < std::min(earliest.year(), last))
+    if (year > last || year < first)
         return std::nullopt;
     const QDate from(year, 1, 1);
-    const QDate to(year, 12, 31);
+    // The running year as far as it has come, as its package holds it.
+    const QDate to = std::min(QDate(year, 12, 31), today);
 
     // The year's profit and loss as its report works it out, in full and as recognised.
     const auto read = [&](const QString &key, const QString &options) {

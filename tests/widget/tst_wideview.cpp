@@ -122,6 +122,12 @@ private Q_SLOTS:
             QCOMPARE(int(window.view()->layoutDirection()),
                      int(WideView::rtl(entry.lang) ? Qt::RightToLeft : Qt::LeftToRight));
             QCOMPARE(window.toolTip(), PelvoWindow::description(entry.lang));
+            // Figures only where there are some: signed out or loading, the tiles hold no amount.
+            for (const QString &tile : {QStringLiteral("debt"), QStringLiteral("income")}) {
+                const auto *figure = named(&window, tile)->findChild<WText *>(QStringLiteral("figure"));
+                QVERIFY(figure);
+                QCOMPARE(figure->text().isEmpty(), !entry.data.has_value());
+            }
             auto *shownMessage = qobject_cast<WText *>(named(&window, QStringLiteral("message")));
             if (message.isEmpty()) {
                 QVERIFY(!shownMessage);

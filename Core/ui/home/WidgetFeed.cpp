@@ -16,7 +16,18 @@ WidgetFeed::WidgetFeed(AppModel &app, std::function<QString()> place)
     : clock([] { return QDateTime::currentMSecsSinceEpoch(); }), app(app), place(std::move(place))
 {
     // The summary is open charges, income and who has not paid: documents and clients.
-    app.onChange(&changesContext, {ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}, [this] { ++changes; });
+    // The widget follows such a change at once, not at the owner's next tick.
+    app.onChange(&changesContext, {ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}, [this] {
+        ++changes;
+        tick(false);
+    });
+    // The file carries the interface language: a new one is written at once, in
+    // either envelope.
+    QObject::connect(&app, &AppModel::langChanged, &changesContext, [this] {
+        if (lastRev == SIGNED_OUT)
+            lastRev = -1;
+        tick(true);
+    });
 }
 
 WidgetFeed::~WidgetFeed()
@@ -87,4 +98,8 @@ Task<void> WidgetFeed::fetch(qint64 seen)
             written();
     }
     running = false;
+    // A change announced while this read was on the wire is not in the file yet
+    // (a new language is: the envelope took it after the answer): read once more.
+    if (lastRev == seen && changes != seen)
+        tick(true);
 }

@@ -19,7 +19,9 @@ class JObj;
 // user may enter.
 //
 // Main thread only. Its owner ticks it every minute (unforced) and whenever the
-// model's phase, business or alert count changes (forced while ready).
+// model's phase, business or alert count changes (forced while ready); the feed
+// ticks itself when the documents or clients change and when the interface
+// language does.
 class WidgetFeed
 {
 public:

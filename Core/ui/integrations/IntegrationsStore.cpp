@@ -258,6 +258,10 @@ void IntegrationsStore::loadMailAlert()
         }
         if (Async::isCancelled() || app.openBusinessId() != biz)
             co_return;
+        // The same arrival marked seen here while this read was out stays seen:
+        // the server may have answered before the mark reached it.
+        if (mailAlert_ && !mailbox.waitingAt.isEmpty() && mailAlert_->waitingSeen == mailbox.waitingAt)
+            mailbox.waitingSeen = mailbox.waitingAt;
         // Kept only while received items wait.
         setMailAlert(mailbox.waiting > 0 ? std::optional<Mailbox>(mailbox) : std::nullopt);
         Q_EMIT unseenChanged();

@@ -31,12 +31,13 @@ QList<RentStep> sortedSteps(const Rental &x)
 }
 
 // The rent of a contract row, with " + מע״מ" where the rent is before VAT on a
-// document that carries it.
+// document that carries it. A flat's rent carries no VAT whatever its document:
+// its months bill the rent alone.
 QString rentValue(const Rental &x, const Decimal &rent, bool patur)
 {
     static const QStringList VAT_TYPES{QStringLiteral("tax_invoice"), QStringLiteral("proforma"),
                                        QStringLiteral("tax_receipt")};
-    const bool suffix = VAT_TYPES.contains(x.type) && !patur && !x.rentIncludesVat;
+    const bool suffix = VAT_TYPES.contains(x.type) && !patur && !x.rentIncludesVat && x.kind != u"apartment";
     return rtMoney(rent) + (suffix ? u' ' + I18n::t(QStringLiteral("+ מע״מ")) : QString());
 }
 
@@ -217,7 +218,11 @@ QList<LeaseRow> leaseContractRows(const Rental &x, bool patur)
                                ? I18n::t(QStringLiteral("מ-{0}"), {leaseDate(start)})
                                : I18n::t(QStringLiteral("{0} עד {1}"), {leaseDate(start), leaseDate(x.endsOn)});
     rows.append({QStringLiteral("תקופה"), period, QString()});
-    const QList<RentStep> steps = sortedSteps(x);
+    QList<RentStep> steps = sortedSteps(x);
+    // An ended lease bills no month after its end: a change of rent dated later
+    // never takes effect, and is not listed.
+    if (ended)
+        steps.removeIf([&x](const RentStep &s) { return s.from.left(7) > x.endedOn.left(7); });
     if (steps.isEmpty()) {
         rows.append({QStringLiteral("שכר דירה"), rentValue(x, x.rent, patur), QString()});
     } else {

@@ -105,10 +105,12 @@ std::optional<QString> rtNextDue(const Rental &x)
 {
     if (!x.active)
         return std::nullopt;
-    for (auto it = x.months.crbegin(); it != x.months.crend(); ++it)
-        if (it->status == u"wait")
-            return it->due;
     const LocalDate today = israelToday();
+    // A month waiting on a cheque may wait past its due day: that day is behind
+    // us and is no next payment.
+    for (auto it = x.months.crbegin(); it != x.months.crend(); ++it)
+        if (it->status == u"wait" && (it->due.isEmpty() || it->due.left(10) >= today.toString()))
+            return it->due;
     const qint64 day = std::clamp<qint64>(x.payDay, 1, 28);
     const QString candidate = ymd(today.year(), today.monthValue(), day);
     if (today.toString() < candidate)

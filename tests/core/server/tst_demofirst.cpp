@@ -282,7 +282,6 @@ void DemoFirstTest::yearEndIsTheYearsBooks_data()
 {
     QTest::addColumn<int>("back");
     QTest::newRow("last year, whole") << 1;
-    QTest::newRow("the year before, from its first document") << 2;
 }
 
 // The year-end summary is the year's books: its income is the year's sales less its
@@ -293,7 +292,8 @@ void DemoFirstTest::yearEndIsTheYearsBooks_data()
 void DemoFirstTest::yearEndIsTheYearsBooks()
 {
     QFETCH(int, back);
-    // A day in May: the books hold last year whole and the year before from May.
+    // A day in May: the books hold this year so far and last year whole, the years
+    // the summary offers; the year before them it does not.
     const DemoCalendar day(QDateTime(QDate(2026, 5, 12), QTime(7, 0), Qt::UTC));
     FirstSession s;
     QVERIFY(s.start());
@@ -303,7 +303,15 @@ void DemoFirstTest::yearEndIsTheYearsBooks()
     const auto summary = [&] { return s.call("GET", "/api/year-end?year=" + QByteArray::number(year)).json; };
     const QJsonObject before = summary();
     QCOMPARE(before.value("year").toInt(), year);
-    QCOMPARE(before.value("years").toArray(), (QJsonArray{demoToday().year() - 1, demoToday().year() - 2}));
+    QCOMPARE(before.value("years").toArray(), (QJsonArray{demoToday().year(), demoToday().year() - 1}));
+    // The same years as the books page lists; none before them.
+    QCOMPARE(s.call("GET", "/api/year-end?year=" + QByteArray::number(demoToday().year() - 2)).status, 404);
+    QSet<int> summaryYears, booksYears;
+    for (const QJsonValue &v : before.value("years").toArray())
+        summaryYears.insert(v.toInt());
+    for (const QJsonValue &v : s.call("GET", "/api/books").json.value("years").toArray())
+        booksYears.insert(v.toInt());
+    QCOMPARE(summaryYears, booksYears);
 
     // The documents, expenses and payroll of the year, as their own lists give them.
     qint64 sales = 0;
@@ -381,8 +389,8 @@ void DemoFirstTest::yearEndIsTheYearsBooks()
 void DemoFirstTest::sixOneOneOneFileCarriesTheSummary_data()
 {
     QTest::addColumn<int>("back");
-    QTest::newRow("last year, partial") << 1;
-    QTest::newRow("the year before") << 2;
+    QTest::newRow("this year") << 0;
+    QTest::newRow("last year") << 1;
 }
 
 // The form 6111 file holds the figures the year-end page shows: the business and

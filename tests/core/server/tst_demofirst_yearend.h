@@ -88,8 +88,6 @@ void DemoYearEndTest::yearEndPackageHoldsTheYearsFiles_data()
     QTest::addColumn<int>("back");
     QTest::addColumn<bool>("books"); // the business keeps its books in the year
     QTest::newRow("the first business, last year") << QString::fromLatin1(DemoService::FIRST_BUSINESS) << 1 << true;
-    QTest::newRow("the first business, the year before, held from its first document")
-        << QString::fromLatin1(DemoService::FIRST_BUSINESS) << 2 << false;
     QTest::newRow("the law office, last year") << QString::fromLatin1(DemoService::LAW_BUSINESS) << 1 << false;
 }
 

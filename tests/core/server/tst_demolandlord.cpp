@@ -93,6 +93,8 @@ private Q_SLOTS:
     void tenantDocumentsAreListedForTheClient();
     void monthsBeforeTrackingTakeAMark();
     void openBalanceIsWhatLateMonthsOwe();
+    void pageComesMostUrgentFirst_data();
+    void pageComesMostUrgentFirst();
     void seededLeaseEndStaysAsTheDaysPass();
     void everyLeaseAnswerCountsTheDaysLeftAsTheList_data();
     void everyLeaseAnswerCountsTheDaysLeftAsTheList();
@@ -292,6 +294,50 @@ void DemoLandlordTest::openBalanceIsWhatLateMonthsOwe()
         QVERIFY2(landlordOwed(x) > 0, id);
         QCOMPARE(demoAgorot(x.value("open")), landlordOwed(x));
     }
+}
+
+void DemoLandlordTest::pageComesMostUrgentFirst_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::newRow("mid-month, rent late") << QDate(2026, 12, 15);
+    QTest::newRow("the month's last days") << QDate(2026, 12, 29);
+    QTest::newRow("early in the month, rent still due") << QDate(2027, 1, 1);
+}
+
+// The rentals list's default sort is the page's own order, and that order is by
+// urgency: the months late first (the longest late, then the most owed, first),
+// then rent owed from earlier months, then a month waiting, then paid, then ended.
+void DemoLandlordTest::pageComesMostUrgentFirst()
+{
+    QFETCH(QDate, day);
+    const DemoCalendar calendar(QDateTime(day, QTime(10, 0), Qt::UTC));
+    LandlordSession s;
+    QVERIFY(s.start());
+    const QJsonArray rows = s.call("GET", "/api/rentals").json.value("rentals").toArray();
+    QVERIFY(!rows.isEmpty());
+    const auto rank = [](const QJsonObject &r) {
+        const QString status = r.value("month").toObject().value("status").toString();
+        if (!r.value("active").toBool())
+            return 4;
+        if (status == u"late")
+            return 0;
+        if (demoAgorot(r.value("open")) > 0)
+            return 1;
+        return status == u"wait" || status == u"draft" ? 2 : 3;
+    };
+    QSet<int> seen;
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        const QJsonObject a = rows.at(i - 1).toObject();
+        const QJsonObject b = rows.at(i).toObject();
+        const QByteArray where = (a.value("id").toString() + QStringLiteral(" before ") + b.value("id").toString()).toUtf8();
+        QVERIFY2(rank(a) <= rank(b), where.constData());
+        if (rank(a) == 0 && rank(b) == 0)
+            QVERIFY2(a.value("month").toObject().value("lateDays").toInteger()
+                         >= b.value("month").toObject().value("lateDays").toInteger(),
+                     where.constData());
+        seen.insert(rank(a));
+    }
+    QVERIFY2(seen.size() >= 2, "the page holds leases of more than one kind of urgency");
 }
 
 // A seeded lease keeps the end date it was seeded with: each day the calendar moves

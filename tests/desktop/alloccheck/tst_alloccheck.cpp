@@ -153,6 +153,36 @@ private Q_SLOTS:
         QVERIFY(!page.answerBox()->isVisibleTo(&page));
     }
 
+    // On the business the demo connects (the first), Enter in either field runs the
+    // check as the button does, and the button is drawn as one: most of it is its
+    // own fill, not the card it stands on.
+    void enterChecks()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        QVERIFY(until([&] { return app->catalog().has_value(); }));
+        QVERIFY(app->catalog()->itaConnected);
+        MRouter router;
+        MAllocCheck page(*app, router);
+        page.resize(1100, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        int sent = 0;
+        for (MFloatField *field : {page.numberField(), page.supplierField()}) {
+            typeInto(page.supplierField(), SUPPLIER);
+            typeInto(page.numberField(), QStringLiteral("123456789"));
+            field->edit()->setFocus();
+            QTest::keyClick(field->edit(), Qt::Key_Return);
+            ++sent;
+            QVERIFY(until([&] { return page.answerBox()->isVisibleTo(&page) && !page.model().busy(); }));
+            QCOMPARE(page.answerTitle()->shown(), QStringLiteral("מספר ההקצאה תקף"));
+            QCOMPARE(f.count("POST", "/api/ita/verify"), sent);
+        }
+
+        QVERIFY(ViewkitTest::drawnAsButton(page.checkButton()));
+    }
+
     void shots()
     {
         Fixture f;

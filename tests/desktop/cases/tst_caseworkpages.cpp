@@ -445,6 +445,11 @@ void TestCaseWork::hoursSheet()
     QVERIFY(until([&] { return sheet->model().lawyers().size() == 3; }));
     QVERIFY(until([&] { return child<MLwChoiceChip>(sheet, QStringLiteral("chip:u-law-2")) != nullptr; }));
     child<MLwChoiceChip>(sheet, QStringLiteral("chip:u-law-2"))->click();
+    // The empty field's example says it is one: no figure that reads as typed in.
+    auto *hoursField = child<MField>(sheet, QStringLiteral("hours"));
+    QVERIFY(hoursField->text().isEmpty());
+    const QString example = hoursField->edit()->placeholderText();
+    QVERIFY2(!example.isEmpty() && !Decimal::strict(example.trimmed()), qPrintable(example));
     typeInto(child<MField>(sheet, QStringLiteral("hours")), QStringLiteral("abc"));
     sheet->primary()->click();
     QVERIFY(until([&] { return sheet->model().error() == QStringLiteral("יש לכתוב כמה שעות"); }));

@@ -209,8 +209,11 @@ private Q_SLOTS:
         QVERIFY2(texts.filter(QStringLiteral("price_list")).size() == 1, qPrintable(texts.filter(QStringLiteral("price")).join(u'|')));
         QVERIFY(find<QWidget>(review, "taxIdWarning"));
         QVERIFY(review->businessCheck());
+        // Beside the warning that its number differs, the choice that would overwrite
+        // the business's details starts unticked: left alone, it sends no.
+        QVERIFY(!review->businessCheck()->isOn());
+        QVERIFY(!review->useBusiness());
         click(review->reportsCheck());
-        click(review->businessCheck());
         click(review->importButton());
         QVERIFY(caseIs(page, QStringLiteral("state:done")));
         const QJsonObject body = f.server.requestsTo("POST", "/api/import/*").last().json();

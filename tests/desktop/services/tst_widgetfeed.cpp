@@ -52,6 +52,8 @@ private Q_SLOTS:
     void oneFetchAtATime();
     void failedFetchLeavesFileAndRetries();
     void failedWriteIsTriedAgain();
+    void followsChangesAtOnce();
+    void followsTheLanguage();
     void developmentBuildName();
     void widgetReadsWhatIsWritten();
     void links_data();
@@ -276,6 +278,58 @@ void TestWidgetFeed::failedWriteIsTriedAgain()
     AppModelTest::setPhase(*f->model, Phase::signedOut);
     feed->tick(false);
     QCOMPARE(written, 2);
+}
+
+// A credit note, a receipt or a client's change reaches the widget with its
+// announcement, not at the agent's next tick; one announced while the read is on
+// the wire is read again after it.
+void TestWidgetFeed::followsChangesAtOnce()
+{
+    DesktopTest::ready(*f->model);
+    feed->tick(true);
+    QVERIFY(until([this] { return !feed->busy(); }));
+    f->server.clearScripts();
+    f->server.on("GET", "/api/widget", json(R"({"open":7906})"));
+    int written = 0;
+    feed->written = [&written] { ++written; };
+    f->model->announce(ApiChange::on({ApiRoot::DOCUMENTS}));
+    QVERIFY(until([&written] { return written == 1; }));
+    QVERIFY(fileBytes().contains(R"("open":7906)"));
+
+    f->server.clearScripts();
+    f->server.queue("GET", "/api/widget", {json(R"({"open":1})")});
+    f->server.on("GET", "/api/widget", json(R"({"open":2})"));
+    f->model->announce(ApiChange::on({ApiRoot::CLIENTS}));
+    QVERIFY(feed->busy());
+    f->model->announce(ApiChange::on({ApiRoot::DOCUMENTS}));
+    QVERIFY(until([&written] { return written == 3; }));
+    QVERIFY(until([this] { return !feed->busy(); }));
+    QVERIFY(fileBytes().contains(R"("open":2)"));
+    QCOMPARE(feed->lastChanges(), feed->changesSeen());
+}
+
+// The file's language is the program's as soon as it changes, signed in or out,
+// and the widget reads it from there.
+void TestWidgetFeed::followsTheLanguage()
+{
+    f->server.on("PUT", "/api/me/lang", json(R"({"ok":true})"));
+    AppModel &m = *f->model;
+    m.chooseLang(QStringLiteral("he"));
+    DesktopTest::ready(m);
+    feed->tick(true);
+    QVERIFY(until([this] { return !feed->busy(); }));
+    QCOMPARE(WidgetSource::load().lang, QStringLiteral("he"));
+    m.chooseLang(QStringLiteral("en"));
+    QVERIFY(until([] { return WidgetSource::load().lang == QLatin1String("en"); }));
+    QCOMPARE(WidgetSource::load().state, WidgetState::ok);
+
+    AppModelTest::setPhase(m, Phase::signedOut);
+    feed->tick(false);
+    QCOMPARE(WidgetSource::load().state, WidgetState::signedOut);
+    m.chooseLang(QStringLiteral("he"));
+    const PelvoEntry out = WidgetSource::load();
+    QCOMPARE(out.state, WidgetState::signedOut);
+    QCOMPARE(out.lang, QStringLiteral("he"));
 }
 
 void TestWidgetFeed::developmentBuildName()

@@ -283,6 +283,17 @@ private Q_SLOTS:
 
     // The licensed-dealer dialog on the exempt… demo has none: an exempt copy of
     // the business in the model shows the row; a past date switches it.
+    // The card that leads to the import has one action, drawn as a button: not a
+    // grey line under its text.
+    void migrationLeadsToTheImport()
+    {
+        BizWindow w(*s.m);
+        QVERIFY(until([&] { return w.page->model().loaded() && w.named<MBtn>("migrate") != nullptr; }));
+        MBtn *go = w.named<MBtn>("migrate");
+        QVERIFY(until([&] { return go->isVisible() && go->width() > 0; }));
+        QVERIFY(ViewkitTest::drawnAsButton(go));
+    }
+
     void licensed()
     {
         Business b = *s.m->business();

@@ -79,7 +79,10 @@ private Q_SLOTS:
         QCOMPARE(rows[4].key, QStringLiteral("i:inv-m-1")); // the newer invitation first
         QVERIFY(hasText(w.window.get(), QStringLiteral("משתמש הדגמה (אני)")));
         QVERIFY(hasText(w.window.get(), QStringLiteral("מושעה")));
-        QVERIFY(hasText(w.window.get(), QStringLiteral("מחכה לאישור")));
+        // The live invitation waits; the expired one says it has expired.
+        auto *table = w.page->findChild<QWidget *>(QStringLiteral("usersTable"));
+        QCOMPARE(countText(table, QStringLiteral("מחכה לאישור")), 1);
+        QCOMPARE(countText(table, QStringLiteral("פג תוקף")), 1);
     }
 
     // Sending: the address emptied, the role kept, the list read again; a refusal
@@ -206,6 +209,11 @@ private Q_SLOTS:
     }
 
 private:
+    static qsizetype countText(QWidget *root, const QString &text)
+    {
+        const QList<MText *> all = root->findChildren<MText *>();
+        return std::count_if(all.cbegin(), all.cend(), [&text](const MText *t) { return t->text() == text; });
+    }
     static bool hasText(QWidget *root, const QString &text)
     {
         for (MText *t : root->findChildren<MText *>()) {

@@ -161,4 +161,21 @@ inline void typeText(QWidget *w, const QString &text)
     }
 }
 
+// Whether a control is drawn as a button on what it stands on: most of its pixels
+// are its own fill, not the ground around it (a title alone on the card, read as
+// plain text, leaves the ground showing through).
+inline bool drawnAsButton(QWidget *control)
+{
+    QWidget *ground = control->parentWidget();
+    // Grabbed through what it stands on, so that its own transparent parts show that.
+    const QImage button = ground->grab(control->geometry()).toImage();
+    const QRect around = control->geometry().adjusted(-6, -6, 6, 6);
+    const QRgb groundColour = ground->grab(around).toImage().pixel(2, 2);
+    qsizetype same = 0;
+    for (int y = 0; y < button.height(); ++y)
+        for (int x = 0; x < button.width(); ++x)
+            same += button.pixel(x, y) == groundColour ? 1 : 0;
+    return same * 2 < qsizetype(button.width()) * button.height();
+}
+
 } // namespace ViewkitTest

@@ -66,7 +66,7 @@ private Q_SLOTS:
         ye->load();
         QVERIFY(until([&] { return ye->data().has_value(); }));
         QCOMPARE(ye->data()->year, qint64(2025));
-        QCOMPARE(ye->data()->years, (QList<qint64>{2025, 2024}));
+        QCOMPARE(ye->data()->years, (QList<qint64>{2026, 2025})); // the years the books hold
         QVERIFY(!ye->data()->problems.isEmpty());
         QVERIFY(ye->data()->startsAt.isEmpty());
         ye->form6111({});
@@ -81,20 +81,18 @@ private Q_SLOTS:
         QCOMPARE(saved.first(), QStringLiteral("6111-2025.txt"));
         QVERIFY(!ye->partial());
 
-        ye->pickYear(2024);
-        QVERIFY(until([&] { return ye->data() && ye->data()->year == 2024; }));
-        QVERIFY(ye->data()->startsAt.startsWith(u"2024-05"));
+        // This year, the books' other one, held whole from its first day: the file
+        // comes at once too.
+        ye->pickYear(2026);
+        QVERIFY(until([&] { return ye->data() && ye->data()->year == 2026; }));
+        QVERIFY(ye->data()->startsAt.isEmpty());
         ye->form6111([&saved](const QByteArray &, const QString &name) {
             saved.append(name);
             return savedNow(true);
         });
-        QVERIFY(until([&] { return ye->partial().has_value(); }));
-        ye->downloadPartial([&saved](const QByteArray &, const QString &name) {
-            saved.append(name);
-            return savedNow(true);
-        });
         QVERIFY(until([&] { return saved.size() == 2; }));
-        QCOMPARE(saved.last(), QStringLiteral("6111-2024.txt"));
+        QVERIFY(!ye->partial());
+        QCOMPARE(saved.last(), QStringLiteral("6111-2026.txt"));
     }
 
 private:

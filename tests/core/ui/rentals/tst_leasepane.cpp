@@ -246,10 +246,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("patur");
         QTest::addColumn<bool>("inclVat");
         QTest::addColumn<bool>("suffix");
-        QTest::newRow("proforma before VAT") << "proforma" << false << false << true;
-        QTest::newRow("receipt") << "receipt" << false << false << false;
-        QTest::newRow("exempt dealer") << "tax_invoice" << true << false << false;
-        QTest::newRow("rent with VAT") << "tax_receipt" << false << true << false;
+        QTest::addColumn<QString>("kind");
+        const QString office = QStringLiteral("office");
+        QTest::newRow("proforma before VAT") << "proforma" << false << false << true << office;
+        QTest::newRow("receipt") << "receipt" << false << false << false << office;
+        QTest::newRow("exempt dealer") << "tax_invoice" << true << false << false << office;
+        QTest::newRow("rent with VAT") << "tax_receipt" << false << true << false << office;
+        // A flat's months bill the rent alone, on any document.
+        QTest::newRow("a flat on a tax invoice") << "tax_invoice" << false << false << false << "apartment";
     }
     void contractRows()
     {
@@ -257,8 +261,10 @@ private Q_SLOTS:
         QFETCH(bool, patur);
         QFETCH(bool, inclVat);
         QFETCH(bool, suffix);
+        QFETCH(QString, kind);
         Rental x = baseLease();
         x.type = type;
+        x.kind = kind;
         x.rentIncludesVat = inclVat;
         x.startsOn = QStringLiteral("2024-01-01");
         x.firstMonth = QStringLiteral("2024-01");
@@ -314,6 +320,16 @@ private Q_SLOTS:
         x.remind = true;
         x.active = false;
         x.endedOn = QStringLiteral("2026-03-15");
+        // A change of rent in its last month stays; one dated after it ended never applied.
+        x.rents = {RentStep{QStringLiteral("2026-03"), Decimal(4300)}, RentStep{QStringLiteral("2026-06"), Decimal(4700)}};
+        const auto rentsListed = [&x] {
+            QStringList subs;
+            for (const LeaseRow &r : leaseContractRows(x, false))
+                if (r.label == u"שכר דירה")
+                    subs.append(r.sub);
+            return subs;
+        };
+        QCOMPARE(rentsListed(), (QStringList{"עד 28/02/2026", "מ-01/03/2026"}));
         QCOMPARE(leaseContractRows(x, false).at(0).value, QStringLiteral("01/01/2025 עד 15/03/2026"));
         for (const std::optional<LeaseSwitch> &sw : {lpDraftSwitch(x, true), lpRemindSwitch(x, true, true)}) {
             QVERIFY(sw);
@@ -324,6 +340,7 @@ private Q_SLOTS:
         x.active = true; // reopened
         x.endedOn.clear();
         QCOMPARE(leaseContractRows(x, false).at(0).value, QStringLiteral("01/01/2025 עד 31/12/2026"));
+        QCOMPARE(rentsListed(), (QStringList{"עד 28/02/2026", "מ-01/03/2026", "מ-01/06/2026"}));
         for (const std::optional<LeaseSwitch> &sw : {lpDraftSwitch(x, true), lpRemindSwitch(x, true, true)})
             QVERIFY(sw && sw->on && sw->enabled);
     }

@@ -182,6 +182,14 @@ private Q_SLOTS:
                                                   << std::optional<QString>(QStringLiteral("2025-04-10"));
         QTest::newRow("waiting with an empty due") << utc(2025, 3, 5) << 10 << true << QStringList{""}
                                                    << std::optional<QString>(QString());
+        // A month waiting on its cheque past its due day: the next payment is ahead.
+        QTest::newRow("a waiting month past its due day") << utc(2026, 12, 29) << 2 << true << QStringList{"2026-12-02"}
+                                                         << std::optional<QString>(QStringLiteral("2027-01-02"));
+        QTest::newRow("a waiting month due today") << utc(2026, 12, 2) << 2 << true << QStringList{"2026-12-02"}
+                                                   << std::optional<QString>(QStringLiteral("2026-12-02"));
+        QTest::newRow("the later waiting month past, the earlier ahead")
+            << utc(2026, 12, 29) << 2 << true << QStringList{"2027-01-02", "2026-12-02"}
+            << std::optional<QString>(QStringLiteral("2027-01-02"));
         QTest::newRow("before the pay day") << utc(2025, 3, 9) << 10 << true << QStringList{}
                                             << std::optional<QString>(QStringLiteral("2025-03-10"));
         QTest::newRow("on the pay day") << utc(2025, 3, 10) << 10 << true << QStringList{}
