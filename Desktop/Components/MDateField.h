@@ -28,7 +28,11 @@ QT_END_NAMESPACE
 // a text that is no date, or a day before `min`, is said in the error line under
 // the box (the field grows by it) with the outline in the error colour, the date
 // left as it was. Escape drops the typing; Return without typing opens the
-// calendar, as a click does.
+// calendar, as a click does. Digits typed while the calendar is open close it and
+// go on in the field, as if typed there. A caller that must count a date while it
+// is still being typed (a button that takes no focus reads the form at once) gives
+// setTyping: it hears the typed text at each keystroke, and nothing (nullopt) when
+// the typing ends, before set for a date that was read.
 //
 //     auto *issued = new MDateField(QStringLiteral("תאריך המסמך"), W::c().card, card);
 //     issued->setDate(model.issueDate());
@@ -48,6 +52,7 @@ public:
     void setMin(std::optional<LocalDate> min);
     void setBg(const Color &bg);
     void setSet(std::function<void(LocalDate)> set);
+    void setTyping(std::function<void(const std::optional<QString> &)> typing);
     // Marked in the error colour until a day is picked (or it is cleared).
     bool bad() const { return badLook; }
     void setBad(bool bad);
@@ -73,10 +78,14 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void picked(const QDate &day);
     void readTyped();
+    bool takeKey(const QKeyEvent *event);
+    void typedChanged();
+    void endTyping();
     void setError(const QString &text);
 
     QString caption;
@@ -84,6 +93,7 @@ private:
     std::optional<LocalDate> lowest;
     Color surface;
     std::function<void(LocalDate)> onSet;
+    std::function<void(const std::optional<QString> &)> onTyping;
     QPointer<QFrame> popover;
     QPointer<QCalendarWidget> cal;
     bool badLook = false;
