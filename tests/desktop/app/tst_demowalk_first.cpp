@@ -40,9 +40,9 @@
 #include "Core/ui/reports/RpNamesModel.h"
 #include "Core/ui/rowacts/RowActsStore.h"
 #include "Desktop/Accountant/MCpaFile.h"
-#include "Desktop/DeskTable/MDeskKV.h"
+#include "Desktop/Docs/DocPageRules.h"
+#include "Desktop/Docs/MDocPage.h"
 #include "Desktop/Docs/MDocsList.h"
-#include "Desktop/Docs/MDue.h"
 #include "Desktop/Editor/MEditor.h"
 #include "Desktop/Home/LobbyCharts.h"
 #include "Desktop/Home/MLobby.h"
@@ -57,6 +57,7 @@
 #include "desktop/app/WalkClients.h"
 #include "desktop/app/WalkFirstList.h"
 #include "desktop/app/WalkFirstPdf.h"
+#include "desktop/app/WalkOpen.h"
 #include "desktop/app/WalkPayroll.h"
 #include "desktop/app/WalkReceipts.h"
 #include "desktop/app/WalkYearEnd.h"
@@ -213,91 +214,34 @@ void TestDemoWalkFirst::incomeListAgreesWithTheRest()
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
-// "Open" is one figure wherever it is said: the income list's panel, home's tile
-// and figures and the open charges page count the documents the widget's summary
-// counts, late ones too, and in a search that finds a late document the panel
-// counts it.
+// "Open" is one figure wherever it is said (the figures are in WalkOpen.h).
 void TestDemoWalkFirst::openIsOneFigureOnEveryScreen()
 {
     Fixture f;
     AppModel *app = readyDemo(f);
     QVERIFY(app);
-    const JObj widget = Async::waitFor(apiOf(*app).widgetSummary());
-    const Decimal open = Records::decimal(widget, "open");
-    const Decimal count = Records::decimal(widget, "openCount");
-    QVERIFY(Records::decimal(widget, "lateCount").signum() > 0); // late documents are among them
-    const QString openText = count.toString() + QStringLiteral(" · ") + money(open, u"ILS");
-
-    WalkFirstList income(*app);
-    QVERIFY(income.loaded());
-    QVERIFY(income.pagedBack());
-    const auto panelOpen = [&income] {
-        const QWidget *panel = income.list.panelContent();
-        if (panel)
-            for (const MDeskKV *kv : panel->findChildren<MDeskKV *>())
-                if (kv->key() == u"פתוחים")
-                    return kv->value();
-        return QString();
-    };
-    QVERIFY2(until([&] { return panelOpen() == openText; }), qPrintable(panelOpen() + u'/' + openText));
-
-    MRouter router;
-    MLobby home(*app, router);
-    home.resize(1200, 1900);
-    home.show();
-    QVERIFY(until([&] { return home.model().docs().has_value() && app->catalog().has_value(); }));
-    const HomeFigures figures =
-        HomeFigures::of(*home.model().docs(), std::nullopt, 12, true, home.signs(), israelToday(), false, false);
-    QCOMPARE(Decimal(figures.open.size()), count);
-    QCOMPARE(figures.openSum.rounded(2), open);
-    const auto tileValue = [&home] {
-        for (const MTile *tile : home.findChildren<MTile *>())
-            if (tile->property("label").toString() == u"חיובים פתוחים")
-                return tile->property("value").toString();
-        return QString();
-    };
-    QVERIFY2(until([&] { return tileValue() == money0(open); }), qPrintable(tileValue() + u'/' + money0(open)));
-
-    MDue due(*app, router);
-    due.resize(1300, 700);
-    due.show();
-    QVERIFY(until([&] { return due.all().has_value(); }));
-    const QList<Doc> dueRows = due.dueRows();
-    QCOMPARE(Decimal(dueRows.size()), count);
-    QCOMPARE(WalkClients::openOf(dueRows), open);
-
-    // A search that finds a late document: the panel counts it with the rest it finds.
-    const QList<JObj> oldest = widget.objs("oldest");
-    QVERIFY(!oldest.isEmpty());
-    const JObj late = oldest.first();
-    QVERIFY(Records::decimal(late, "daysLate").signum() > 0);
-    const Doc *lateDoc = income.find(late.text("id"));
-    QVERIFY(lateDoc);
-    income.list.setQuery(lateDoc->clientName);
-    QVERIFY(until([&] { return income.list.rows().size() < income.list.list().size(); }));
-    QList<Doc> found;
-    for (const Doc &d : income.list.rows())
-        if (d.status == u"issued" && openAmountOf(d).signum() > 0)
-            found.append(d);
-    QVERIFY(std::any_of(found.cbegin(), found.cend(), [&](const Doc &d) { return d.id == lateDoc->id; }));
-    const QString foundText = QString::number(found.size()) + QStringLiteral(" · ") + money(WalkClients::openOf(found), u"ILS");
-    QVERIFY2(until([&] { return panelOpen() == foundText; }), qPrintable(panelOpen() + u'/' + foundText));
+    WalkOpen::isOneFigure(*app);
 }
 
 // A receipt whose money is on no invoice yet, invoiced from its row: the draft
 // opens in the editor and is issued today; the list gains that one document and
 // its total, numbered next in its series and paid by the receipt, which closes;
 // the search, the client's documents and the document's own read find it alike.
+// Sent by mail as it is issued, its page says it was sent to the client, as the
+// toast did.
 void TestDemoWalkFirst::receiptInvoicedFromItsRowAndIssued_data()
 {
     QTest::addColumn<bool>("pagedBack");
-    QTest::newRow("every page loaded") << true;
-    QTest::newRow("the first page only") << false;
+    QTest::addColumn<QString>("mailTo"); // "" for no mail
+    QTest::newRow("every page loaded") << true << QString();
+    QTest::newRow("the first page only") << false << QString();
+    QTest::newRow("sent by mail") << false << QStringLiteral("office1@example.co.il");
 }
 
 void TestDemoWalkFirst::receiptInvoicedFromItsRowAndIssued()
 {
     QFETCH(bool, pagedBack);
+    QFETCH(QString, mailTo);
     Fixture f;
     AppModel *app = readyDemo(f);
     QVERIFY(app);
@@ -330,13 +274,27 @@ void TestDemoWalkFirst::receiptInvoicedFromItsRowAndIssued()
     QVERIFY(until([&] { return page->model()->detail().has_value(); }));
     QCOMPARE(page->model()->detail()->doc.status, QStringLiteral("draft"));
     page->model()->setIssueDate(israelToday());
-    page->model()->setSendEmail(false);
+    page->model()->setEmailTo(mailTo);
+    page->model()->setSendEmail(!mailTo.isEmpty());
     page->openSummary();
     QVERIFY2(page->sheetKey() == u"issue", qPrintable(page->issueError().value_or(QString())));
     page->issue(false);
     QVERIFY(until([&] { return income.router.current().top() == MScreen::doc(made); }));
     QVERIFY(until([&] { return income.find(made) != nullptr; }));
     QVERIFY(settle());
+    {
+        // The document's page, where the editor went, says what the toast said.
+        QVERIFY(app->toast().has_value());
+        QCOMPARE(app->toast()->text.contains(mailTo), true);
+        MDocPage issuedPage(*app, income.router, MScreen::doc(made));
+        issuedPage.resize(1200, 900);
+        issuedPage.show();
+        QVERIFY(until([&] { return issuedPage.model().detail().has_value(); }));
+        const DocDetail &shown = *issuedPage.model().detail();
+        QCOMPARE(DocPageRules::clientDelivery(shown), mailTo.isEmpty() ? QStringLiteral("עוד לא נשלח") : QStringLiteral("נשלח"));
+        if (!mailTo.isEmpty())
+            QCOMPARE(shown.deliveries.last().recipient, mailTo);
+    }
 
     const QList<Doc> after = income.list.list();
     QCOMPARE(after.size(), before.size() + 1);
