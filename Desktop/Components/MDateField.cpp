@@ -158,6 +158,8 @@ bool MDateField::eventFilter(QObject *watched, QEvent *event)
 
 void MDateField::typedChanged()
 {
+    // A screen reader reads what is typed, as the face shows it.
+    setAccessibleName(I18n::t(caption) + QStringLiteral(": ") + faceText());
     update();
     if (onTyping)
         onTyping(typed);
@@ -167,6 +169,7 @@ void MDateField::endTyping()
 {
     typing = false;
     typed.clear();
+    setAccessibleName(I18n::t(caption) + QStringLiteral(": ") + faceText());
     update();
     if (onTyping)
         onTyping(std::nullopt);

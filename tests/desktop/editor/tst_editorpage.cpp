@@ -230,6 +230,7 @@ void TestEditorPage::typedDateIssues()
     QVERIFY(until([&] { return field->hasFocus(); }));
     QTest::keyClicks(field, QStringLiteral("09/03/2031"));
     QCOMPARE(w.page->model()->issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 9)));
+    QCOMPARE(field->accessibleName(), QStringLiteral("Document date: 09/03/2031")); // read as it is typed
     QTest::mouseClick(w.page->issueButton(), Qt::LeftButton);
     QCOMPARE(w.page->sheetKey(), std::optional<QString>(QStringLiteral("issue")));
     // The summary took the focus: the typing is read, the day stays.
