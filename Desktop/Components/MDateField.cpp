@@ -161,14 +161,25 @@ void MDateField::typedChanged()
     // A screen reader reads what is typed, as the face shows it.
     setAccessibleName(I18n::t(caption) + QStringLiteral(": ") + faceText());
     update();
-    if (onTyping)
+    if (onTyping) {
         onTyping(typed);
+        return;
+    }
+    // A form's button takes no focus, so it may be pressed before the field is left:
+    // a whole date, its year in four digits, counts as soon as it is typed.
+    const DateEntry read = readTypedDate(typed);
+    if (read.date && read.fullYear && (!lowest || !(*read.date < *lowest)) && read.date != given) {
+        given = read.date;
+        if (onSet)
+            onSet(*read.date);
+    }
 }
 
 void MDateField::endTyping()
 {
     typing = false;
     typed.clear();
+    given.reset();
     setAccessibleName(I18n::t(caption) + QStringLiteral(": ") + faceText());
     update();
     if (onTyping)
@@ -206,6 +217,7 @@ void MDateField::focusOutEvent(QFocusEvent *event)
 void MDateField::readTyped()
 {
     const DateEntry read = readTypedDate(typed);
+    const std::optional<LocalDate> already = given; // handed to set while it was typed
     endTyping();
     if (read.empty)
         return;
@@ -226,7 +238,7 @@ void MDateField::readTyped()
     }
     setError(QString());
     setBad(false);
-    if (onSet)
+    if (onSet && read.date != already)
         onSet(*read.date);
 }
 

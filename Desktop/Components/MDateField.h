@@ -24,15 +24,18 @@ QT_END_NAMESPACE
 // closing it otherwise calls nothing. The field keeps no date of its own.
 //
 // A date can be typed too, day first, with or without separators (readTypedDate):
-// digits shown on the face as typed, Return or leaving the field reads them, and
+// digits shown on the face as typed; a whole date (its year in four digits, not
+// before `min`) is handed to set as soon as it is typed; Return or leaving the
+// field reads what is typed (a short year too), and
 // a text that is no date, or a day before `min`, is said in the error line under
 // the box (the field grows by it) with the outline in the error colour, the date
 // left as it was. Escape drops the typing; Return without typing opens the
 // calendar, as a click does. Digits typed while the calendar is open close it and
 // go on in the field, as if typed there. A caller that must count a date while it
 // is still being typed (a button that takes no focus reads the form at once) gives
-// setTyping: it hears the typed text at each keystroke, and nothing (nullopt) when
-// the typing ends, before set for a date that was read.
+// setTyping: it hears the typed text at each keystroke (set then waits for the end
+// of the typing), and nothing (nullopt) when the typing ends, before set for a date
+// that was read.
 //
 //     auto *issued = new MDateField(QStringLiteral("תאריך המסמך"), W::c().card, card);
 //     issued->setDate(model.issueDate());
@@ -99,5 +102,6 @@ private:
     bool badLook = false;
     bool typing = false;
     QString typed;
+    std::optional<LocalDate> given; // the typed date handed to set while typing
     QString errorText;
 };
