@@ -64,5 +64,5 @@ DateEntry readTypedDate(QStringView typed)
     const int y = year.size() == 2 ? 2000 + year.toInt() : year.toInt();
     if (y < 1 || m < 1 || m > 12 || d < 1 || d > LocalDate::daysIn(y, m))
         return bad();
-    return DateEntry{LocalDate(y, m, d), false, QString()};
+    return DateEntry{LocalDate(y, m, d), false, QString(), year.size() == 4};
 }

@@ -20,6 +20,7 @@ struct DateEntry
     std::optional<LocalDate> date;
     bool empty = false; // nothing but blanks was typed: no date and no error
     QString error;      // why no date was read; empty when one was, or when empty
+    bool fullYear = false; // a date read with its year in four digits: no digit more makes it another
 };
 
 DateEntry readTypedDate(QStringView typed);

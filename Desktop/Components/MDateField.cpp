@@ -92,7 +92,12 @@ void MDateField::setError(const QString &text)
     update();
 }
 
-void MDateField::keyPressEvent(QKeyEvent *event)
+void MDateField::setTyping(std::function<void(const std::optional<QString> &)> typing)
+{
+    onTyping = std::move(typing);
+}
+
+bool MDateField::takeKey(const QKeyEvent *event)
 {
     const QString text = event->text();
     const QChar c = text.size() == 1 ? text.at(0) : QChar();
@@ -104,28 +109,81 @@ void MDateField::keyPressEvent(QKeyEvent *event)
         typing = true;
         if (typed.size() < DATE_FIELD.typedLimit)
             typed += digit ? QChar(u'0' + c.digitValue()) : (c == u'.' || c == u'-' ? c : QChar(u'/'));
-        update();
+        typedChanged();
+        return true;
+    }
+    if (!typing)
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        typed.chop(1);
+        typedChanged();
+        return true;
+    case Qt::Key_Escape:
+        endTyping();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MDateField::keyPressEvent(QKeyEvent *event)
+{
+    if (takeKey(event)) {
         event->accept();
         return;
     }
-    if (typing) {
-        switch (event->key()) {
-        case Qt::Key_Backspace:
-            typed.chop(1);
-            update();
-            event->accept();
-            return;
-        case Qt::Key_Escape:
-            typing = false;
-            typed.clear();
-            update();
-            event->accept();
-            return;
-        default:
-            break;
+    MHandButton::keyPressEvent(event);
+}
+
+bool MDateField::eventFilter(QObject *watched, QEvent *event)
+{
+    // A digit typed into the open calendar starts the typing here: the calendar
+    // closes and the digit is the first of the date.
+    if (event->type() == QEvent::KeyPress && popover && watched->isWidgetType()
+        && popover->isAncestorOf(static_cast<QWidget *>(watched))) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        const bool digit = text.size() == 1 && text.at(0).digitValue() >= 0
+                           && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (digit) {
+            popover->close();
+            setFocus(Qt::OtherFocusReason);
+            takeKey(key);
+            return true;
         }
     }
-    MHandButton::keyPressEvent(event);
+    return MHandButton::eventFilter(watched, event);
+}
+
+void MDateField::typedChanged()
+{
+    // A screen reader reads what is typed, as the face shows it.
+    setAccessibleName(I18n::t(caption) + QStringLiteral(": ") + faceText());
+    update();
+    if (onTyping) {
+        onTyping(typed);
+        return;
+    }
+    // A form's button takes no focus, so it may be pressed before the field is left:
+    // a whole date, its year in four digits, counts as soon as it is typed.
+    const DateEntry read = readTypedDate(typed);
+    if (read.date && read.fullYear && (!lowest || !(*read.date < *lowest)) && read.date != given) {
+        given = read.date;
+        if (onSet)
+            onSet(*read.date);
+    }
+}
+
+void MDateField::endTyping()
+{
+    typing = false;
+    typed.clear();
+    given.reset();
+    setAccessibleName(I18n::t(caption) + QStringLiteral(": ") + faceText());
+    update();
+    if (onTyping)
+        onTyping(std::nullopt);
 }
 
 bool MDateField::event(QEvent *event)
@@ -159,9 +217,8 @@ void MDateField::focusOutEvent(QFocusEvent *event)
 void MDateField::readTyped()
 {
     const DateEntry read = readTypedDate(typed);
-    typing = false;
-    typed.clear();
-    update();
+    const std::optional<LocalDate> already = given; // handed to set while it was typed
+    endTyping();
     if (read.empty)
         return;
     if (!read.date) {
@@ -181,7 +238,7 @@ void MDateField::readTyped()
     }
     setError(QString());
     setBad(false);
-    if (onSet)
+    if (onSet && read.date != already)
         onSet(*read.date);
 }
 
@@ -233,6 +290,11 @@ QCalendarWidget *MDateField::openCalendar()
         picker->setWeekdayTextFormat(Qt::DayOfWeek(day), format);
     }
     stack->addWidget(picker);
+    // Its own editor would take digits in the calendar's format: the field's typing takes them.
+    picker->setDateEditEnabled(false);
+    frame->installEventFilter(this);
+    for (QWidget *inside : frame->findChildren<QWidget *>())
+        inside->installEventFilter(this);
     connect(picker, &QCalendarWidget::clicked, this, &MDateField::picked);
     connect(picker, &QCalendarWidget::activated, this, &MDateField::picked);
     popover = frame;

@@ -24,11 +24,18 @@ QT_END_NAMESPACE
 // closing it otherwise calls nothing. The field keeps no date of its own.
 //
 // A date can be typed too, day first, with or without separators (readTypedDate):
-// digits shown on the face as typed, Return or leaving the field reads them, and
+// digits shown on the face as typed; a whole date (its year in four digits, not
+// before `min`) is handed to set as soon as it is typed; Return or leaving the
+// field reads what is typed (a short year too), and
 // a text that is no date, or a day before `min`, is said in the error line under
 // the box (the field grows by it) with the outline in the error colour, the date
 // left as it was. Escape drops the typing; Return without typing opens the
-// calendar, as a click does.
+// calendar, as a click does. Digits typed while the calendar is open close it and
+// go on in the field, as if typed there. A caller that must count a date while it
+// is still being typed (a button that takes no focus reads the form at once) gives
+// setTyping: it hears the typed text at each keystroke (set then waits for the end
+// of the typing), and nothing (nullopt) when the typing ends, before set for a date
+// that was read.
 //
 //     auto *issued = new MDateField(QStringLiteral("תאריך המסמך"), W::c().card, card);
 //     issued->setDate(model.issueDate());
@@ -48,6 +55,7 @@ public:
     void setMin(std::optional<LocalDate> min);
     void setBg(const Color &bg);
     void setSet(std::function<void(LocalDate)> set);
+    void setTyping(std::function<void(const std::optional<QString> &)> typing);
     // Marked in the error colour until a day is picked (or it is cleared).
     bool bad() const { return badLook; }
     void setBad(bool bad);
@@ -73,10 +81,14 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void picked(const QDate &day);
     void readTyped();
+    bool takeKey(const QKeyEvent *event);
+    void typedChanged();
+    void endTyping();
     void setError(const QString &text);
 
     QString caption;
@@ -84,10 +96,12 @@ private:
     std::optional<LocalDate> lowest;
     Color surface;
     std::function<void(LocalDate)> onSet;
+    std::function<void(const std::optional<QString> &)> onTyping;
     QPointer<QFrame> popover;
     QPointer<QCalendarWidget> cal;
     bool badLook = false;
     bool typing = false;
     QString typed;
+    std::optional<LocalDate> given; // the typed date handed to set while typing
     QString errorText;
 };

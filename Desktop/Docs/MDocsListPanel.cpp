@@ -11,6 +11,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/docs/DocRules.h"
 #include "Core/ui/docs/DocStatus.h"
+#include "Core/ui/home/DocMoney.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MAmount.h"
@@ -166,13 +167,14 @@ QWidget *MDocsList::panelNone(const QList<DocRow> &rowsNow, const Decimal &rowsS
                                      QString::number(rowsNow.size())));
     boxOf(kv)->addWidget(new MDeskKV(QStringLiteral("סך הכול"), money(rowsSum, u"ILS")));
     if (!draftsOnly) {
-        const LocalDate today = israelToday();
-        QList<DocRow> openRows;
+        // "Open" as home and the open charges page count it: late documents are open too.
+        QList<Doc> docs;
+        docs.reserve(rowsNow.size());
         for (const DocRow &r : rowsNow)
-            if (statusOf(*r.doc, today).text == u"פתוח")
-                openRows.append(r);
-        boxOf(kv)->addWidget(new MDeskKV(QStringLiteral("פתוחים"), QString::number(openRows.size()) + QStringLiteral(" · ")
-                                                                      + money(sumOf(openRows), u"ILS")));
+            docs.append(*r.doc);
+        const OpenCharges open = openCharges(docs);
+        boxOf(kv)->addWidget(new MDeskKV(QStringLiteral("פתוחים"), QString::number(open.docs.size()) + QStringLiteral(" · ")
+                                                                      + money(open.sum, u"ILS")));
     }
     boxOf(out)->addWidget(kv);
     boxOf(out)->addWidget(

@@ -124,12 +124,7 @@ std::optional<QList<Doc>> MDue::all() const
 
 QList<Doc> MDue::openCharges(const QList<Doc> &docs)
 {
-    QList<Doc> out;
-    for (const Doc &d : docs) {
-        if (d.status == u"issued" && PAYABLE_TYPES().contains(d.type) && openAmountOf(d) > Decimal())
-            out.append(d);
-    }
-    return dueOrder(out);
+    return dueOrder(::openCharges(docs).docs);
 }
 
 Decimal MDue::openIls(const Doc &doc)

@@ -170,7 +170,10 @@ void EditorLineRows::refresh(Row *row, const Line &line)
 {
     row->desc->setText(line.description);
     row->qty->setText(plainNum(line.quantity));
-    row->price->setText(money(line.grossUnitPrice ? *line.grossUnitPrice : line.unitPrice, currency));
+    // The unit on the total's basis, before VAT, as the issued document shows it: a
+    // price typed with VAT shows its part before VAT here (the line's editor keeps
+    // it as typed).
+    row->price->setText(money(unitBeforeVat(line), currency));
     row->total->setText(money(line.net ? *line.net : line.quantity * line.unitPrice, currency));
 }
 

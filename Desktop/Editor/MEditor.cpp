@@ -110,6 +110,15 @@ void MEditor::build()
         editor->scheduleSave(EditorModel::SAVE_DELAY_MS);
         editor->saveScratch(true);
     });
+    // The issue button takes no focus: what is typed counts while it is typed.
+    date->setTyping([this](const std::optional<QString> &typed) {
+        const std::optional<LocalDate> before = editor->issueDate();
+        editor->setDateTyping(typed);
+        if (editor->issueDate() != before) {
+            editor->scheduleSave(EditorModel::SAVE_DELAY_MS);
+            editor->saveScratch(true);
+        }
+    });
     // The payment terms, for the types with lines that have terms at all.
     termsMenu = new MFloatMenu(QStringLiteral("תנאי תשלום"), W::c().card, details);
     termsMenu->setFixedWidth(EDITOR_PAGE.termsWidth);

@@ -299,9 +299,9 @@ ScriptedReply DemoCases::bill(const RecordedRequest &request, int i)
     }
     double hours = 0;
     for (const QJsonValue &v : c.value("time").toArray()) {
+        // Only what no draft holds: a held entry is billed by its own draft.
         const QJsonObject t = v.toObject();
-        const QString state = t.value("state").toString();
-        if ((state == u"open" || state == u"draft") && t.value("docId").toString().isEmpty())
+        if (t.value("state").toString() == u"open" && t.value("docId").toString().isEmpty())
             hours += t.value("hours").toString().toDouble();
     }
     const double unbilled = c.value("unbilled").toString().toDouble();
@@ -452,9 +452,8 @@ void DemoCases::markBilled(int i, const QString &feeDoc, const QString &receiptD
         QJsonArray time = c.value("time").toArray();
         for (int k = 0; k < time.size(); ++k) {
             QJsonObject t = time[k].toObject();
-            const QString state = t.value("state").toString();
-            if ((state == u"open" || state == u"draft") && t.value("docId").toString().isEmpty()) {
-                t.insert("state", "billed");
+            if (t.value("state").toString() == u"open" && t.value("docId").toString().isEmpty()) {
+                t.insert("state", "draft"); // billed once its document is issued
                 t.insert("docId", feeDoc);
                 time[k] = t;
             }

@@ -165,7 +165,7 @@ void lawFill(QJsonObject &c)
     if (id == u"case-1") {
         c.insert("time", QJsonArray{lawTime("t-1", 2, "3.5", "450", "1575", QStringLiteral("הכנת כתב תשובה"), "open"),
                                     lawTime("t-2", 5, "2", "450", "900", QStringLiteral("פגישה עם הלקוח"), "open"),
-                                    lawTime("t-3", 9, "1.5", "450", "675", QStringLiteral("עיון בתיק"), "draft"),
+                                    lawTime("t-3", 9, "1.5", "450", "675", QStringLiteral("עיון בתיק"), "open"),
                                     lawTime("t-4", 40, "4", "450", "1800", QStringLiteral("דיון מקדמי"), "billed")});
         c.insert("expenses", QJsonArray{lawCost("x-1", 6, QStringLiteral("אגרת פתיחת תיק"), "350", true, "open", "88213"),
                                         lawCost("x-2", 12, QStringLiteral("שליחויות"), "120", false, "open")});
@@ -204,9 +204,9 @@ void lawFill(QJsonObject &c)
                                      QJsonObject{{"id", "f-agreement"}, {"name", QStringLiteral("הסכם שכר טרחה.pdf")},
                                                  {"contentType", "application/pdf"}, {"size", 120400}}});
     } else if (id == u"case-5") {
-        // Both entries are on the case's draft invoice: billed, nothing left to bill.
-        QJsonObject onDraft[] = {lawTime("t-51", 1, "4", "600", "2400", QStringLiteral("הכנת הסכם ממון"), "billed"),
-                                 lawTime("t-52", 4, "8", "600", "4800", QStringLiteral("גישור"), "billed")};
+        // Both entries are on the case's draft invoice: held by it, nothing left to bill.
+        QJsonObject onDraft[] = {lawTime("t-51", 1, "4", "600", "2400", QStringLiteral("הכנת הסכם ממון"), "draft"),
+                                 lawTime("t-52", 4, "8", "600", "4800", QStringLiteral("גישור"), "draft")};
         for (QJsonObject &t : onDraft)
             t.insert("docId", "d-c5");
         c.insert("time", QJsonArray{onDraft[0], onDraft[1]});
@@ -509,8 +509,7 @@ QJsonObject DemoCases::asOfToday(QJsonObject c)
     double hoursOpen = 0;
     for (const QJsonValue &v : c.value("time").toArray()) {
         const QJsonObject t = v.toObject();
-        const QString state = t.value("state").toString();
-        if ((state == u"open" || state == u"draft") && t.value("docId").toString().isEmpty())
+        if (t.value("state").toString() == u"open" && t.value("docId").toString().isEmpty())
             hoursOpen += t.value("hours").toString().toDouble();
     }
     c.insert("hoursOpen", QString::number(hoursOpen, 'f', 1));
@@ -622,6 +621,22 @@ QJsonObject DemoCases::current(QJsonObject c, const Held &books) const
         }
     }
     c.insert("documents", docs);
+    // What a bill took follows its document: held while the document is a draft,
+    // billed once it is issued, whatever the case kept from the bill's time.
+    for (const char *key : {"time", "expenses"}) {
+        QJsonArray entries = c.value(QLatin1String(key)).toArray();
+        for (int k = 0; k < entries.size(); ++k) {
+            QJsonObject o = entries[k].toObject();
+            const QString docId = o.value("docId").toString();
+            const auto holder = books.byId.constFind(docId);
+            if (docId.isEmpty() || holder == books.byId.cend())
+                continue;
+            const bool draft = holder->value("status").toString() == u"draft";
+            o.insert("state", draft ? "draft" : (qstrcmp(key, "time") == 0 ? "billed" : "done"));
+            entries[k] = o;
+        }
+        c.insert(QLatin1String(key), entries);
+    }
     // A settlement still to make leaves out the fee the case's bills already took of
     // the compensation.
     QJsonObject settle = c.value("settle").toObject();
@@ -763,7 +778,7 @@ std::optional<ScriptedReply> DemoCases::removeEntry(const RecordedRequest &reque
             continue;
         }
         const QString state = o.value("state").toString();
-        if (qstrcmp(key, "time") == 0 && (state == u"open" || state == u"draft") && o.value("docId").toString().isEmpty())
+        if (qstrcmp(key, "time") == 0 && state == u"open" && o.value("docId").toString().isEmpty())
             addFee(i, -o.value("amount").toString().toDouble());
         if (qstrcmp(key, "expenses") == 0 && state == u"open") {
             if (o.value("clientName").toBool())

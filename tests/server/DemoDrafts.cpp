@@ -457,6 +457,8 @@ ScriptedReply DemoDrafts::issue(const QString &business, const QString &id, cons
     QJsonObject reply{{"document", doc}};
     if (body.value(QStringLiteral("sendEmail")).toBool()) {
         const QString to = body.value(QStringLiteral("emailTo")).toString();
+        if (mailed)
+            mailed(business, id, to);
         reply.insert(QStringLiteral("email"),
                      QJsonObject{{"status", "sent"}, {"message", QStringLiteral("נשלח אל %1").arg(to)}});
     }

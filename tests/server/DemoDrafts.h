@@ -45,6 +45,9 @@ public:
     using Publish = std::function<void(const QString &business, const QString &id,
                                        const std::optional<QJsonObject> &listed)>;
     void setPublish(Publish publish) { published = std::move(publish); }
+    // Where a mail sent as a draft is issued goes, for the document's page to list the
+    // delivery as a mail sent from the page does.
+    std::function<void(const QString &business, const QString &id, const QString &to)> mailed;
     // The client's name a document's lists show it with, for its page to show the
     // same when the document itself names none.
     std::function<QString(const QString &business, const QString &id)> listedClientName;

@@ -70,6 +70,13 @@ QByteArray DemoSending::pdfOf(const QJsonObject &document)
     return DemoPages::samplePdf(QString::fromLatin1(englishType(document.value("type").toString())) + u' ' + number);
 }
 
+void DemoSending::recordSent(const QString &id, const QString &to)
+{
+    deliveries[id].append(QJsonObject{{"channel", "email"}, {"recipient", to}, {"status", "sent"}, {"at", nowStamp()}});
+    changed[id].insert("delivery", QJsonObject{{"state", "sent"}, {"channel", "email"}, {"recipient", to},
+                                               {"sentAt", nowStamp()}});
+}
+
 std::optional<QJsonObject> DemoSending::documentOf(const RecordedRequest &request, const QString &id) const
 {
     const std::optional<QString> business = demo->businessOf(request);
@@ -189,10 +196,7 @@ std::optional<ScriptedReply> DemoSending::act(const RecordedRequest &request)
         if (to.contains(u"fail"))
             return answered(QJsonObject{{"email", QJsonObject{{"status", "failed"},
                                                         {"message", QStringLiteral("תיבת הדואר של הנמען אינה קיימת.")}}}});
-        QJsonArray &list = deliveries[id];
-        list.append(QJsonObject{{"channel", "email"}, {"recipient", to}, {"status", "sent"}, {"at", nowStamp()}});
-        changed[id].insert("delivery", QJsonObject{{"state", "sent"}, {"channel", "email"}, {"recipient", to},
-                                                   {"sentAt", nowStamp()}});
+        recordSent(id, to);
         return answered(QJsonObject{{"email", QJsonObject{{"status", "sent"}, {"message", ""}}}});
     }
     if (what == u"share") {

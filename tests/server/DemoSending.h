@@ -39,6 +39,9 @@ public:
 
     // The PDF served for a document: a Hebrew page of its type.
     static QByteArray pdfOf(const QJsonObject &document);
+    // A mail of the document sent to `to` (from its page, or as it was issued): its
+    // page lists the delivery and shows it as the last one.
+    void recordSent(const QString &id, const QString &to);
 
 private:
     std::optional<ScriptedReply> read(const RecordedRequest &request);

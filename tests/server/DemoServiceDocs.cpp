@@ -29,6 +29,8 @@ void DemoService::wireDocuments()
     drafts.setPublish([this](const QString &business, const QString &id, const std::optional<QJsonObject> &listed) {
         publishDraft(business, id, listed);
     });
+    // A draft mailed as it is issued is sent as a mail from its page is.
+    drafts.mailed = [this](const QString &, const QString &id, const QString &to) { sending.recordSent(id, to); };
     // The first business's issued documents go on from its series of each type.
     drafts.setLastNumber([this](const QString &business, const QString &type) {
         qint64 top = 0;

@@ -203,7 +203,8 @@ QList<CaseTime> issueOpenHours(const LegalCase &c)
 {
     QList<CaseTime> out;
     for (const CaseTime &t : c.time) {
-        if ((t.state == u"open" || t.state == u"draft") && t.amount > Decimal())
+        // A "draft" entry is held by a draft already: billing it again would bill it twice.
+        if (t.state == u"open" && t.amount > Decimal())
             out.append(t);
     }
     return out;

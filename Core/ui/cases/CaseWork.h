@@ -81,7 +81,8 @@ inline constexpr qint64 LW_FILE_LIMIT = 20LL * 1024 * 1024;
 
 // ---- The billing sheet ----
 
-// The open hours billed: "open" or "draft" entries with an amount above zero.
+// The open hours billed: "open" entries with an amount above zero (a "draft" one
+// is held by a draft of its own).
 QList<CaseTime> issueOpenHours(const LegalCase &c);
 // The mode used: the chosen one, else the preset, else from what the case holds.
 QString issueMode(const LegalCase &c, const QString &mode, const std::optional<QString> &mode0);

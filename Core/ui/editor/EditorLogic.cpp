@@ -609,6 +609,13 @@ QString emailRemoved(const QString &emailTo, qsizetype position)
 
 // ---- Amounts ----
 
+Decimal unitBeforeVat(const Line &line)
+{
+    if (line.grossUnitPrice && line.unitPrice == *line.grossUnitPrice && line.vatRate && line.vatRate->signum() > 0)
+        return *line.grossUnitPrice / (Decimal(1) + *line.vatRate);
+    return line.unitPrice;
+}
+
 Decimal receiptItemsTotal(const QList<Line> &lines)
 {
     Decimal total;

@@ -248,6 +248,10 @@ QString emailRemoved(const QString &emailTo, qsizetype position);
 
 // ---- Amounts ----
 
+// A line's unit price on the basis of its total, before VAT: the unit price; when
+// the line was priced with VAT and its unit price is still that price (as typed,
+// with the line's VAT rate known), that price less its VAT.
+Decimal unitBeforeVat(const Line &line);
 // The total of a receipt's own item rows: the server's net, else price × quantity
 // less the discount, rounded to agorot.
 Decimal receiptItemsTotal(const QList<Line> &lines);

@@ -10,6 +10,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/BixolApi.h"
+#include "Core/data/DateEntry.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
@@ -318,6 +319,11 @@ Task<void> EditorModel::loadPass()
     setEmailTo(client_ ? client_->email : QString());
     setSendEmail(!isBlank(emailTo_));
 
+    // A new document starts on today; the scratch copy may give the date chosen before.
+    if (!issueDate_) {
+        setIssueDate(israelToday());
+        dateGiven_ = false;
+    }
     const bool restored = restoreScratch();
     bool suggest = false;
     if (restored) {
@@ -584,7 +590,7 @@ void EditorModel::saveScratch(bool user)
         {"line", lineBuf_.toJson()},
         {"editPay", editPay_},
         {"pay", payBuf_.toJson()},
-        {"docDate", issueDate_ ? std::optional<QString>(issueDate_->toString()) : std::nullopt},
+        {"docDate", issueDate_ && dateGiven_ ? std::optional<QString>(issueDate_->toString()) : std::nullopt},
         {"terms", terms_},
         {"sendEmail", sendEmail_},
         {"emailTo", emailTo_},
@@ -1205,6 +1211,8 @@ bool EditorModel::earlierOn() const
 
 std::optional<QString> EditorModel::dateBlocker() const
 {
+    if (dateTypingError_ && ::canPickDate(limits(), israelToday()))
+        return dateTypingError_;
     return ::dateBlocker(limits(), issueDate_, earlierDate_, israelToday());
 }
 
@@ -1332,9 +1340,9 @@ Task<EditorModel::IssueOutcome> EditorModel::issueSteps()
         auto sending = sendState();
         co_await std::move(sending);
     }
-    if (!issueDate_ || !detail_) {
+    if (!issueDate_ || !detail_ || dateTypingError_) {
         setIssuing(false);
-        co_return IssueOutcome{IssueOutcome::Kind::Failed, NO_DATE, false};
+        co_return IssueOutcome{IssueOutcome::Kind::Failed, dateTypingError_.value_or(NO_DATE), false};
     }
     const LocalDate date = *issueDate_;
     const Doc draft = detail_->doc;
@@ -2161,7 +2169,34 @@ void EditorModel::setCreditManual(bool value)
 
 void EditorModel::setIssueDate(std::optional<LocalDate> value)
 {
+    dateGiven_ = true;
     assign(issueDate_, std::move(value), &EditorModel::issueDateChanged);
+}
+
+void EditorModel::setDateTyping(const std::optional<QString> &typed)
+{
+    if (!typed) {
+        if (!dateTyping_)
+            return;
+        dateTyping_ = false;
+        dateTypingError_.reset();
+        const std::optional<LocalDate> before = dateBeforeTyping_;
+        dateBeforeTyping_.reset();
+        setIssueDate(before);
+        dateGiven_ = givenBeforeTyping_;
+        return;
+    }
+    if (!dateTyping_) {
+        dateTyping_ = true;
+        dateBeforeTyping_ = issueDate_;
+        givenBeforeTyping_ = dateGiven_;
+    }
+    const DateEntry read = readTypedDate(*typed);
+    if (read.date)
+        dateTypingError_.reset();
+    else
+        dateTypingError_ = read.empty ? NO_DATE : read.error;
+    setIssueDate(read.date ? read.date : dateBeforeTyping_);
 }
 
 void EditorModel::setTerms(qint64 value)

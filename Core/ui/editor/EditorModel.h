@@ -171,6 +171,10 @@ public:
     void setCreditManual(bool value);
     const std::optional<LocalDate> &issueDate() const { return issueDate_; }
     void setIssueDate(std::optional<LocalDate> value);
+    // The issue date as it is typed (nullopt when the typing ends): a text that reads
+    // as a date is the issue date at once; any other stops the issue with what is
+    // wrong with it, and the end of the typing gives back the date from before it.
+    void setDateTyping(const std::optional<QString> &typed);
     qint64 terms() const { return terms_; }
     void setTerms(qint64 value);
     const QString &currency() const { return currency_; }
@@ -516,6 +520,14 @@ private:
     std::optional<LocalDate> creditRefDate_ = std::nullopt;
     bool creditManual_ = false;
     std::optional<LocalDate> issueDate_ = std::nullopt;
+    // Whether issueDate_ was given (by the user or the scratch copy) rather than the
+    // load's today, which the scratch copy does not keep: a draft opened another day
+    // starts on that day.
+    bool dateGiven_ = false;
+    bool dateTyping_ = false;
+    std::optional<QString> dateTypingError_;
+    std::optional<LocalDate> dateBeforeTyping_;
+    bool givenBeforeTyping_ = false;
     qint64 terms_ = 0;
     QString currency_ = QStringLiteral("ILS");
     QString rate_ = QStringLiteral("1");

@@ -36,6 +36,19 @@ QList<Doc> dueOrder(const QList<Doc> &docs)
     return sorted;
 }
 
+OpenCharges openCharges(const QList<Doc> &docs)
+{
+    OpenCharges open;
+    for (const Doc &d : docs) {
+        const Decimal left = openAmountOf(d);
+        if (left.signum() > 0) {
+            open.docs.append(d);
+            open.sum += left * shekelRate(d);
+        }
+    }
+    return open;
+}
+
 DueTotals dueTotals(const QList<Doc> &docs, const LocalDate &now)
 {
     DueTotals t;

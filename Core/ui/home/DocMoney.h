@@ -1,12 +1,11 @@
 #pragma once
 
 #include "Core/Decimal.h"
+#include "Core/data/models/Doc.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
-
-struct Doc;
 
 // How the figures of the home screen, the client card and the lists read one
 // document's money. Amounts stay exact decimals and are never rounded here.
@@ -32,4 +31,14 @@ struct DueTotals
     friend bool operator==(const DueTotals &, const DueTotals &) = default;
 };
 class LocalDate;
+// The open charges among documents, as every screen that says "open" counts them
+// (home, the documents panel, the open charges page): each document with something
+// still to collect (openAmountOf), late ones too, in input order, and what they
+// leave to collect in shekels.
+struct OpenCharges
+{
+    QList<Doc> docs;
+    Decimal sum;
+};
+OpenCharges openCharges(const QList<Doc> &docs);
 DueTotals dueTotals(const QList<Doc> &docs, const LocalDate &now);

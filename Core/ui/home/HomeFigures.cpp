@@ -92,13 +92,9 @@ HomeFigures HomeFigures::of(const QList<Doc> &docs, const std::optional<QList<Ex
             f.vat += d.vatTotal * shekelRate(d) * Decimal(sign);
     }
 
-    for (const Doc &d : docs) {
-        const Decimal open = openAmountOf(d);
-        if (open > Decimal(0)) {
-            f.open.append(d);
-            f.openSum += open * shekelRate(d);
-        }
-    }
+    OpenCharges open = openCharges(docs);
+    f.open = std::move(open.docs);
+    f.openSum = open.sum;
 
     if (!expenses || expenses->isEmpty() || sample)
         return f;

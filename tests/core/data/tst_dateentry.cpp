@@ -57,6 +57,9 @@ private Q_SLOTS:
         QCOMPARE(read.error.isEmpty(), read.date.has_value() || empty);
         if (!read.error.isEmpty())
             QCOMPARE(read.error, QStringLiteral("התאריך אינו תקין"));
+        // Its year in four digits: no digit typed after it makes it another date.
+        const bool shortYear = typed == u"28.12.26" || typed == u"1/2/27" || typed == u"010327";
+        QCOMPARE(read.fullYear, read.date.has_value() && !shortYear);
     }
 };
 

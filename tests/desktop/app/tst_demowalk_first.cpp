@@ -40,6 +40,8 @@
 #include "Core/ui/reports/RpNamesModel.h"
 #include "Core/ui/rowacts/RowActsStore.h"
 #include "Desktop/Accountant/MCpaFile.h"
+#include "Desktop/Docs/DocPageRules.h"
+#include "Desktop/Docs/MDocPage.h"
 #include "Desktop/Docs/MDocsList.h"
 #include "Desktop/Editor/MEditor.h"
 #include "Desktop/Home/LobbyCharts.h"
@@ -55,6 +57,7 @@
 #include "desktop/app/WalkClients.h"
 #include "desktop/app/WalkFirstList.h"
 #include "desktop/app/WalkFirstPdf.h"
+#include "desktop/app/WalkOpen.h"
 #include "desktop/app/WalkPayroll.h"
 #include "desktop/app/WalkReceipts.h"
 #include "desktop/app/WalkYearEnd.h"
@@ -146,6 +149,7 @@ private Q_SLOTS:
     void cleanupTestCase() { DemoCalendar::clear(); }
 
     void incomeListAgreesWithTheRest();
+    void openIsOneFigureOnEveryScreen();
     void receiptInvoicedFromItsRowAndIssued_data();
     void receiptInvoicedFromItsRowAndIssued();
     void receiptUndoneGivesBackWhatItPaid_data();
@@ -210,20 +214,34 @@ void TestDemoWalkFirst::incomeListAgreesWithTheRest()
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
+// "Open" is one figure wherever it is said (the figures are in WalkOpen.h).
+void TestDemoWalkFirst::openIsOneFigureOnEveryScreen()
+{
+    Fixture f;
+    AppModel *app = readyDemo(f);
+    QVERIFY(app);
+    WalkOpen::isOneFigure(*app);
+}
+
 // A receipt whose money is on no invoice yet, invoiced from its row: the draft
 // opens in the editor and is issued today; the list gains that one document and
 // its total, numbered next in its series and paid by the receipt, which closes;
 // the search, the client's documents and the document's own read find it alike.
+// Sent by mail as it is issued, its page says it was sent to the client, as the
+// toast did.
 void TestDemoWalkFirst::receiptInvoicedFromItsRowAndIssued_data()
 {
     QTest::addColumn<bool>("pagedBack");
-    QTest::newRow("every page loaded") << true;
-    QTest::newRow("the first page only") << false;
+    QTest::addColumn<QString>("mailTo"); // "" for no mail
+    QTest::newRow("every page loaded") << true << QString();
+    QTest::newRow("the first page only") << false << QString();
+    QTest::newRow("sent by mail") << false << QStringLiteral("office1@example.co.il");
 }
 
 void TestDemoWalkFirst::receiptInvoicedFromItsRowAndIssued()
 {
     QFETCH(bool, pagedBack);
+    QFETCH(QString, mailTo);
     Fixture f;
     AppModel *app = readyDemo(f);
     QVERIFY(app);
@@ -256,13 +274,27 @@ void TestDemoWalkFirst::receiptInvoicedFromItsRowAndIssued()
     QVERIFY(until([&] { return page->model()->detail().has_value(); }));
     QCOMPARE(page->model()->detail()->doc.status, QStringLiteral("draft"));
     page->model()->setIssueDate(israelToday());
-    page->model()->setSendEmail(false);
+    page->model()->setEmailTo(mailTo);
+    page->model()->setSendEmail(!mailTo.isEmpty());
     page->openSummary();
     QVERIFY2(page->sheetKey() == u"issue", qPrintable(page->issueError().value_or(QString())));
     page->issue(false);
     QVERIFY(until([&] { return income.router.current().top() == MScreen::doc(made); }));
     QVERIFY(until([&] { return income.find(made) != nullptr; }));
     QVERIFY(settle());
+    {
+        // The document's page, where the editor went, says what the toast said.
+        QVERIFY(app->toast().has_value());
+        QCOMPARE(app->toast()->text.contains(mailTo), true);
+        MDocPage issuedPage(*app, income.router, MScreen::doc(made));
+        issuedPage.resize(1200, 900);
+        issuedPage.show();
+        QVERIFY(until([&] { return issuedPage.model().detail().has_value(); }));
+        const DocDetail &shown = *issuedPage.model().detail();
+        QCOMPARE(DocPageRules::clientDelivery(shown), mailTo.isEmpty() ? QStringLiteral("עוד לא נשלח") : QStringLiteral("נשלח"));
+        if (!mailTo.isEmpty())
+            QCOMPARE(shown.deliveries.last().recipient, mailTo);
+    }
 
     const QList<Doc> after = income.list.list();
     QCOMPARE(after.size(), before.size() + 1);

@@ -16,6 +16,7 @@
 #include "tests/TestMain.h"
 
 #include "Core/data/ApiException.h"
+#include "Core/data/I18n.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/TrustCalls.h"
 #include "Core/data/models/CasesPage.h"
@@ -23,6 +24,7 @@
 #include "Core/data/models/LegalCase.h"
 #include "Core/data/models/TrustBook.h"
 #include "Core/ui/cases/CaseModel.h"
+#include "Core/ui/cases/CaseTexts.h"
 #include "Core/ui/cases/CasesModel.h"
 #include "Core/ui/cases/RegisterModel.h"
 #include "Core/ui/clients/ClientModel.h"
@@ -246,8 +248,7 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce()
     for (const CaseTime &t : billed.lcase->time) {
         if (t.id == u"t-4")
             continue; // billed long ago
-        QCOMPARE(t.state, feeDoc.isEmpty() ? (t.id == u"t-3" ? QStringLiteral("draft") : QStringLiteral("open"))
-                                           : QStringLiteral("billed"));
+        QCOMPARE(t.state, feeDoc.isEmpty() ? QStringLiteral("open") : QStringLiteral("draft")); // held by the draft
         QCOMPARE(t.docId, feeDoc);
     }
     QCOMPARE(plainAmount(casesPage().unbilled), plainAmount(sumBefore - walkDec("3858.6") + *Decimal::strict(unbilledAfter)));
@@ -263,7 +264,40 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce()
     QCOMPARE(plainAmount(again.lcase->hoursOpen), QStringLiteral("7"));
     for (const CaseDoc &d : again.lcase->docs)
         QVERIFY2(!billed.docs.contains(d.id), qPrintable(d.id));
-    QCOMPARE(Async::waitFor(api.caseBill(QStringLiteral("case-1"), body)).docs.size(), made.size());
+    const CaseReply rebilled = Async::waitFor(api.caseBill(QStringLiteral("case-1"), body));
+    QCOMPARE(rebilled.docs.size(), made.size());
+    checkFigures();
+
+    // Issued in the editor, what the drafts held is billed on the case's page, which
+    // follows without being asked, and no draft is offered it again.
+    QVERIFY(until([&] { return page->lcase() && page->lcase()->unbilled == *Decimal::strict(unbilledAfter); }));
+    for (const QString &id : rebilled.docs) {
+        const auto m = editor(id);
+        QVERIFY2(m, qPrintable(id));
+        m->setSendEmail(false);
+        const EditorModel::IssueOutcome issued = Async::waitFor(m->issue());
+        QVERIFY2(issued.kind == EditorModel::IssueOutcome::Kind::Issued, qPrintable(issued.text));
+    }
+    const auto billedOnPage = [&] {
+        if (!page->lcase())
+            return QStringLiteral("no case");
+        QStringList held;
+        for (const CaseTime &t : page->lcase()->time)
+            if (rebilled.docs.contains(t.docId) && t.state != u"billed")
+                held << t.id + u'=' + t.state;
+        for (const CaseCost &c : page->lcase()->costsList)
+            if (rebilled.docs.contains(c.docId) && c.state != u"done")
+                held << c.id + u'=' + c.state;
+        return held.join(u' ');
+    };
+    QVERIFY2(until([&] { return billedOnPage().isEmpty(); }), qPrintable(billedOnPage()));
+    for (const CaseCost &c : page->lcase()->costsList) {
+        if (!rebilled.docs.contains(c.docId))
+            continue;
+        QVERIFY(mlwCostTag(c).has_value());
+        QCOMPARE(mlwCostTag(c)->text, c.clientName ? I18n::t(QStringLiteral("הוחזר")) : I18n::t(QStringLiteral("חויב")));
+    }
+    QCOMPARE(walkRefusal(api.caseBill(QStringLiteral("case-1"), body)), QStringLiteral("אין בתיק מה לחייב."));
     checkFigures();
 }
 

@@ -182,8 +182,10 @@ void TestEditorLines::pickedFromCatalog()
     QVERIFY(w.page->suggestionButtons().isEmpty());
     QTest::mouseClick(w.page->lineDoneButton(), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return w.page->lineRows() == 2 && w.model().lines().at(1).net; }, Hang::MS));
-    // The row shows the price as entered, with VAT.
-    QVERIFY(w.table().rowTexts(1).at(2).contains(QStringLiteral("1,770.00")));
+    // The row shows the price on its total's basis, before VAT; the line's editor
+    // keeps it as entered, with VAT.
+    QVERIFY2(w.table().rowTexts(1).at(2).contains(QStringLiteral("1,500.00")), qPrintable(w.table().rowTexts(1).at(2)));
+    QVERIFY2(w.table().rowTexts(1).at(3).contains(QStringLiteral("1,500.00")), qPrintable(w.table().rowTexts(1).at(3)));
 }
 
 void TestEditorLines::editedInPlaceAndDeleted()
@@ -372,8 +374,11 @@ void TestEditorLines::headingAndRows()
     QCOMPARE(w.table().rowTexts(0).at(1), QStringLiteral("2.5"));
     QVERIFY(w.table().rowTexts(0).at(2).contains(QStringLiteral("1,000.00"))); // money texts group thousands
     QVERIFY(w.table().rowTexts(0).at(3).contains(QStringLiteral("2,500.00")));
+    // A price typed with VAT: its unit is shown on the total's basis, before VAT
+    // (100 with VAT is 84.75), as the issued document shows it.
     QCOMPARE(w.table().rowTexts(1).at(1), QStringLiteral("3"));
-    QVERIFY(w.table().rowTexts(1).at(2).contains(QStringLiteral("100.00")));
+    QVERIFY2(w.table().rowTexts(1).at(2).contains(QStringLiteral("84.75")), qPrintable(w.table().rowTexts(1).at(2)));
+    QVERIFY2(w.table().rowTexts(1).at(3).contains(QStringLiteral("254.24")), qPrintable(w.table().rowTexts(1).at(3)));
     QCOMPARE(w.table().rowTexts(2).at(1), QStringLiteral("0.125"));
     QCOMPARE(EditorLineRows::plainNum(Decimal(1000)), QStringLiteral("1000"));
     QCOMPARE(EditorLineRows::plainNum(*Decimal::strict(u"10")), QStringLiteral("10"));

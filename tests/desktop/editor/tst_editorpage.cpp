@@ -11,18 +11,22 @@
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MDateField.h"
 #include "Desktop/Components/MSheet.h"
+#include "Desktop/Components/MText.h"
 #include "Desktop/Editor/MEditor.h"
 #include "Desktop/Editor/MFloatField.h"
 #include "Desktop/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Theme.h"
+#include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -69,6 +73,7 @@ private Q_SLOTS:
     void lineByKeysAndCtrlReturn();
     void paymentOnReceipt();
     void issueOutcomes();
+    void typedDateIssues();
     void leavingSendsUnsentEdit();
     void shots();
 };
@@ -174,7 +179,10 @@ void TestEditorPage::issueOutcomes()
     PageWindow w(fx.app(), QStringLiteral("d1"));
     QVERIFY(w.loaded());
     w.page->model()->setSendEmail(false);
-    // No date picked yet: the blocker in the bar, nothing sent.
+    // A new document starts on today; with its date taken away, the blocker in the
+    // bar and nothing sent.
+    QCOMPARE(w.page->model()->issueDate(), std::optional<LocalDate>(israelToday()));
+    w.page->model()->setIssueDate(std::nullopt);
     QTest::mouseClick(w.page->issueButton(), Qt::LeftButton);
     QVERIFY(until([&] { return w.page->barText().contains(QStringLiteral("תאריך")); }));
     QCOMPARE(fx.count("POST", "/api/documents/d1/issue"), 0);
@@ -197,6 +205,89 @@ void TestEditorPage::issueOutcomes()
     QCOMPARE(fx.count("POST", "/api/documents/d1/issue"), 1);
     QVERIFY(fx.app().toast().has_value());
     QVERIFY(fx.app().toast()->text.contains(QStringLiteral("הופקה")));
+}
+
+void TestEditorPage::typedDateIssues()
+{
+    // 10 March 2031 in Israel, whatever the day the test runs.
+    DemoCalendar day(QDateTime(QDate(2031, 3, 10), QTime(9, 0), Qt::UTC));
+    ViewkitTest::useLang(QStringLiteral("en"));
+    const auto hebrewAgain = qScopeGuard([] { ViewkitTest::useLang(QStringLiteral("he")); });
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"), {}, pageLine("עיצוב", "200"));
+    PageWindow w(fx.app(), QStringLiteral("d1"));
+    QVERIFY(w.loaded());
+    w.page->model()->setSendEmail(false);
+    MDateField *field = w.page->dateField();
+    QCOMPARE(field->date(), std::optional<LocalDate>(LocalDate(2031, 3, 10)));
+
+    // Typed, and the issue button (which takes no focus) at once: the typed day counts.
+    QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+    QApplication::setActiveWindow(w.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    field->setFocus(Qt::TabFocusReason);
+    QVERIFY(until([&] { return field->hasFocus(); }));
+    QTest::keyClicks(field, QStringLiteral("09/03/2031"));
+    QCOMPARE(w.page->model()->issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 9)));
+    QCOMPARE(field->accessibleName(), QStringLiteral("Document date: 09/03/2031")); // read as it is typed
+    QTest::mouseClick(w.page->issueButton(), Qt::LeftButton);
+    QCOMPARE(w.page->sheetKey(), std::optional<QString>(QStringLiteral("issue")));
+    // The summary took the focus: the typing is read, the day stays.
+    QVERIFY(until([&] { return field->typedText().isEmpty(); }));
+    QCOMPARE(w.page->model()->issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 9)));
+    QCOMPARE(field->date(), std::optional<LocalDate>(LocalDate(2031, 3, 9)));
+    w.page->setSheet(std::nullopt);
+
+    // A digit short: no date, and the bar says so in the interface's language.
+    field->setFocus(Qt::TabFocusReason);
+    QVERIFY(until([&] { return field->hasFocus(); }));
+    QTest::keyClicks(field, QStringLiteral("09/03/203"));
+    QCOMPARE(field->faceText(), QStringLiteral("09/03/203"));
+    QCOMPARE(w.page->model()->issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 9)));
+    QTest::mouseClick(w.page->issueButton(), Qt::LeftButton);
+    QVERIFY(until([&] { return !w.page->barText().isEmpty(); }));
+    QCOMPARE(w.page->barText(), QStringLiteral("התאריך אינו תקין"));
+    const QList<MText *> texts = w.page->findChildren<MText *>();
+    QVERIFY(std::any_of(texts.cbegin(), texts.cend(), [&](const MText *t) {
+        return t->isVisibleTo(w.page) && t->text() == w.page->barText() && t->shown() == u"The date is not valid";
+    }));
+    QVERIFY(!w.page->sheetKey());
+    QCOMPARE(fx.count("POST", "/api/documents/d1/issue"), 0);
+
+    // Escape gives back the date from before the typing.
+    field->setFocus(Qt::TabFocusReason);
+    QVERIFY(until([&] { return field->hasFocus(); }));
+    if (field->typedText().isEmpty()) // the blocker's focus may have come back without the typing
+        QTest::keyClicks(field, QStringLiteral("1"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    QVERIFY(field->typedText().isEmpty());
+    QCOMPARE(w.page->model()->issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 9)));
+    QVERIFY(!w.page->model()->dateBlocker());
+
+    // Digits typed into the open calendar go on in the field.
+    QCalendarWidget *cal = field->openCalendar();
+    QVERIFY(until([&] { return field->isOpen(); }));
+    auto *days = cal->findChild<QAbstractItemView *>();
+    QVERIFY(days);
+    QTest::keyClick(days, Qt::Key_0, Qt::NoModifier);
+    QVERIFY(until([&] { return !field->isOpen(); }));
+    QCOMPARE(field->typedText(), QStringLiteral("0"));
+    QTest::keyClicks(field, QStringLiteral("8032031"));
+    QCOMPARE(w.page->model()->issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 8)));
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(field->typedText().isEmpty());
+    QCOMPARE(field->date(), std::optional<LocalDate>(LocalDate(2031, 3, 8)));
+
+    // Issued with the typed day.
+    QTest::mouseClick(w.page->issueButton(), Qt::LeftButton);
+    QCOMPARE(w.page->sheetKey(), std::optional<QString>(QStringLiteral("issue")));
+    auto *confirm = w.page->sheetView()->findChild<MBtn *>(QStringLiteral("confirmIssue"));
+    QVERIFY(confirm);
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    QVERIFY(until([&] { return fx.count("POST", "/api/documents/d1/issue") == 1; }));
+    QCOMPARE(bodyOf(fx.sent("POST", "/api/documents/d1/issue").last()).value("issueDate").toString(),
+             QStringLiteral("2031-03-08"));
 }
 
 void TestEditorPage::leavingSendsUnsentEdit()

@@ -317,15 +317,16 @@ void TstFormParts::typedDate_data()
     QTest::addColumn<bool>("byReturn"); // else by leaving the field
     QTest::addColumn<QString>("set");   // YYYY-MM-DD, "" for nothing set
     QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("atOnce"); // set while typing: a whole date, its year in four digits
     const QString none;
     const QString notADate = QStringLiteral("התאריך אינו תקין");
-    QTest::newRow("digits alone, Return") << "28122026" << true << "2026-12-28" << none;
-    QTest::newRow("slashes, leaving") << "28/12/2026" << false << "2026-12-28" << none;
-    QTest::newRow("dots and a short year") << "28.12.26" << true << "2026-12-28" << none;
-    QTest::newRow("31 February") << "31/02/2027" << true << "" << notADate;
+    QTest::newRow("digits alone, Return") << "28122026" << true << "2026-12-28" << none << true;
+    QTest::newRow("slashes, leaving") << "28/12/2026" << false << "2026-12-28" << none << true;
+    QTest::newRow("dots and a short year") << "28.12.26" << true << "2026-12-28" << none << false;
+    QTest::newRow("31 February") << "31/02/2027" << true << "" << notADate << false;
     QTest::newRow("before the minimum") << "01012025" << true << ""
-                                        << QStringLiteral("אפשר לבחור תאריך מ-01/02/2025 והלאה");
-    QTest::newRow("the minimum itself") << "01/02/2025" << false << "2025-02-01" << none;
+                                        << QStringLiteral("אפשר לבחור תאריך מ-01/02/2025 והלאה") << false;
+    QTest::newRow("the minimum itself") << "01/02/2025" << false << "2025-02-01" << none << true;
 }
 
 void TstFormParts::typedDate()
@@ -334,6 +335,7 @@ void TstFormParts::typedDate()
     QFETCH(bool, byReturn);
     QFETCH(QString, set);
     QFETCH(QString, error);
+    QFETCH(bool, atOnce);
     QWidget window;
     auto *col = new QVBoxLayout(&window);
     auto *field = new MDateField(QStringLiteral("תאריך המסמך"), W::c().card, &window);
@@ -353,13 +355,15 @@ void TstFormParts::typedDate()
     QTRY_VERIFY(field->hasFocus());
     QTest::keyClicks(field, keys);
     QCOMPARE(field->faceText(), keys); // the face shows the typing
-    QVERIFY(given.isEmpty());
+    // A button that takes no focus may be pressed now: a whole date counts already.
+    QCOMPARE(given.isEmpty() ? QString() : given.first().toString(), atOnce ? set : QString());
     if (byReturn)
         QTest::keyClick(field, Qt::Key_Return);
     else
         next->setFocused(true);
     QTRY_VERIFY(field->typedText().isEmpty());
     QCOMPARE(given.isEmpty() ? QString() : given.first().toString(), set);
+    QVERIFY(given.size() <= 1); // once, whether while typing or at the end
     QCOMPARE(field->error(), error);
     QCOMPARE(field->bad(), !error.isEmpty());
     QVERIFY(!field->isOpen());

@@ -268,8 +268,10 @@ void TstCaseWork::feeLinesByWorker()
     LegalCase c;
     c.unbilled = num("3540"); // net 3000 at 18%
     c.hoursOpen = num("5.5");
-    c.time = {timeEntry("3.5", "1750", "open", "u1", u"עו״ד שחר"), timeEntry("2", "900", "draft", "u2", u"עו״ד נועה"),
-              timeEntry("1", "0", "open", "u3", u"עו״ד רז"), timeEntry("4", "1800", "billed", "u4", u"עו״ד גל")};
+    // Hours another draft holds are that draft's: not offered again, as billed ones are not.
+    c.time = {timeEntry("3.5", "1750", "open", "u1", u"עו״ד שחר"), timeEntry("2", "900", "open", "u2", u"עו״ד נועה"),
+              timeEntry("1", "0", "open", "u3", u"עו״ד רז"), timeEntry("4", "1800", "billed", "u4", u"עו״ד גל"),
+              timeEntry("1.5", "675", "draft", "u5", u"עו״ד טל")};
     QCOMPARE(issueOpenHours(c).size(), 2);
     const IssuePreview p = issuePreview(c, QStringLiteral("demand"), num("0.18"));
     const QList<QPair<QString, QString>> lines = p.cards.first().lines;

@@ -86,6 +86,8 @@ private Q_SLOTS:
     void recipients();
     void prices_data();
     void prices();
+    void unitBeforeVat_data();
+    void unitBeforeVat();
     void itemLines();
     void terms();
     void estimates();
@@ -592,6 +594,34 @@ void TestEditorLogic::prices()
     QCOMPARE(shownPrice(dec("-0.005")), std::make_pair(QStringLiteral("-0.01"), QStringLiteral("-0.005")));
     QCOMPARE(shownPrice(dec("100")), std::make_pair(QStringLiteral("100"), QString()));
     QCOMPARE(shownPrice(dec("12.50")), std::make_pair(QStringLiteral("12.5"), QString()));
+}
+
+void TestEditorLogic::unitBeforeVat_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("gross"); // "" for a price before VAT
+    QTest::addColumn<QString>("rate");  // "" while the server has not said
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("priced before VAT") << "4185" << "" << "0.18" << "4185";
+    QTest::newRow("with VAT, its part before VAT given") << "4185" << "4938.30" << "0.18" << "4185";
+    QTest::newRow("with VAT, the price as typed") << "4938.30" << "4938.30" << "0.18" << "4185";
+    QTest::newRow("with VAT, no rate yet") << "2360" << "2360" << "" << "2360";
+    QTest::newRow("with VAT, exempt") << "2360" << "2360" << "0" << "2360";
+}
+
+void TestEditorLogic::unitBeforeVat()
+{
+    QFETCH(QString, unit);
+    QFETCH(QString, gross);
+    QFETCH(QString, rate);
+    QFETCH(QString, shown);
+    Line line;
+    line.unitPrice = *Decimal::strict(unit);
+    if (!gross.isEmpty())
+        line.grossUnitPrice = *Decimal::strict(gross);
+    if (!rate.isEmpty())
+        line.vatRate = *Decimal::strict(rate);
+    QCOMPARE(::unitBeforeVat(line).rounded(2), *Decimal::strict(shown));
 }
 
 void TestEditorLogic::itemLines()

@@ -7,6 +7,7 @@
 
 #include "Core/data/models/Integrations.h"
 #include "tests/AppModelTest.h"
+#include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 
 #include <QTest>
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void issueOutcomes_data();
     void issueOutcomes();
     void issueRereadAfterTransportFailure();
+    void issueDateStartsTodayAndTyped();
     void refusalsWithoutWords_data();
     void refusalsWithoutWords();
     void issueCreditCancelsOriginal();
@@ -180,8 +182,10 @@ void TestEditorModel::debounceSendsOnce()
     QVERIFY(net([&] { return !m->dirty(); }));
     const auto puts = fx.sent("PUT", "/api/documents/d1");
     QCOMPARE(puts.size(), 1);
+    // The new draft starts on today, so its due date is today plus no terms.
     QCOMPARE(puts[0].body,
-             QByteArray(R"({"type":"tax_invoice","clientId":"c1","currency":"ILS","currencyRate":1,"title":"שני","notes":"","lang":"he","roundAgorot":false,"lines":[],"payments":[]})"));
+             QByteArray(R"({"type":"tax_invoice","clientId":"c1","currency":"ILS","currencyRate":1,"title":"שני","notes":"","lang":"he","roundAgorot":false,"dueDate":")")
+                 + israelToday().toString().toUtf8() + QByteArray(R"(","lines":[],"payments":[]})"));
     QCOMPARE(fx.count("GET", "/api/documents/d1"), 2); // the load and the re-read
 
     // An edit followed by a committed line: one save, at once; a negative delay is 0.
@@ -408,7 +412,7 @@ void TestEditorModel::scratchRestoreNewer()
                       {json(R"({"document":{"id":"d2","type":"tax_invoice","status":"draft"},"draftState":{"terms":21,"at":300}})")});
     auto local = fx.open(QStringLiteral("d2"));
     QCOMPARE(local->terms(), 14);
-    QVERIFY(!local->issueDate());
+    QCOMPARE(local->issueDate(), std::optional<LocalDate>(israelToday())); // the load's today
     QVERIFY(local->attachPdf());
 
     // A broken local entry counts as none.
@@ -864,6 +868,63 @@ void TestEditorModel::issueRereadAfterTransportFailure()
     QCOMPARE(fx.count("POST", "/api/documents/d1/issue"), posts);
 }
 
+void TestEditorModel::issueDateStartsTodayAndTyped()
+{
+    // 10 March 2031 in Israel, whatever the day the test runs.
+    DemoCalendar day(QDateTime(QDate(2031, 3, 10), QTime(9, 0), Qt::UTC));
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"), {}, oneLine());
+    const QString key = EditorModel::scratchKey(QStringLiteral("d1"));
+    {
+        auto m = fx.open(QStringLiteral("d1"));
+        m->setSendEmail(false);
+        QCOMPARE(m->issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 10)));
+        QVERIFY(!m->dateBlocker());
+        // Today by default is not a chosen date: the scratch copy does not keep it.
+        m->saveScratch(false);
+        QVERIFY(!fx.f.prefs->text(key)->contains(QStringLiteral("docDate")));
+
+        // Each keystroke's text: a date is the issue date at once, anything else
+        // stops the issue and leaves the date from before the typing.
+        struct Typed
+        {
+            const char *text;
+            std::optional<LocalDate> date;
+            const char *blocker; // "" for none
+        };
+        const LocalDate before(2031, 3, 10);
+        const Typed steps[] = {
+            {"0", before, "התאריך אינו תקין"},
+            {"09/03/20", LocalDate(2020, 3, 9), ""}, // a year of two digits is a date too
+            {"09/03/203", before, "התאריך אינו תקין"},
+            {"09/03/2031", LocalDate(2031, 3, 9), ""},
+            {"", before, "לא נבחר תאריך למסמך. בוחרים אותו ב״פרטי מסמך״"},
+            {"31/02/2031", before, "התאריך אינו תקין"},
+        };
+        for (const Typed &step : steps) {
+            m->setDateTyping(QString::fromUtf8(step.text));
+            QCOMPARE(m->issueDate(), step.date);
+            QCOMPARE(m->dateBlocker().value_or(QString()), QString::fromUtf8(step.blocker));
+        }
+        // Issued while the text is no date: refused with what is wrong, nothing sent.
+        const auto outcome = Async::waitFor(m->issue());
+        QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Failed));
+        QCOMPARE(outcome.text, QStringLiteral("התאריך אינו תקין"));
+        QCOMPARE(fx.count("POST", "/api/documents/d1/issue"), 0);
+        // The typing ends: the date from before it, and nothing stops the issue.
+        m->setDateTyping(std::nullopt);
+        QCOMPARE(m->issueDate(), std::optional<LocalDate>(before));
+        QVERIFY(!m->dateBlocker());
+        m->saveScratch(false);
+        QVERIFY(!fx.f.prefs->text(key)->contains(QStringLiteral("docDate")));
+    }
+    // Opened two days later, it starts on that day.
+    DemoCalendar::set(QDateTime(QDate(2031, 3, 12), QTime(9, 0), Qt::UTC));
+    auto again = fx.open(QStringLiteral("d1"));
+    QCOMPARE(again->issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 12)));
+}
+
 void TestEditorModel::issueCreditCancelsOriginal()
 {
     EditorFixture fx;
@@ -966,6 +1027,7 @@ void TestEditorModel::previewCaches()
     QVERIFY(fx.ready());
     fx.seed(QStringLiteral("d1"), {}, oneLine());
     auto m = fx.open(QStringLiteral("d1"));
+    m->setIssueDate(std::nullopt);
     const DocPdf first = Async::waitFor(m->previewPdf());
     QVERIFY(first.bytes.startsWith("%PDF"));
     QCOMPARE(fx.sent("POST", "/api/documents/d1/preview-pdf")[0].target, QByteArray("/api/documents/d1/preview-pdf"));

@@ -98,8 +98,9 @@ void TestEditorModelAdds::practiceDocument()
     QCOMPARE(fx.count("POST", "/api/documents/p1/preview-pdf"), 0);
     // Issuing only checks.
     m->setSendEmail(false);
+    m->setIssueDate(std::nullopt); // it started on today: with no date it is refused
     const EditorModel::IssueOutcome blocked = Async::waitFor(m->issue());
-    QCOMPARE(blocked.kind, EditorModel::IssueOutcome::Kind::Failed); // no date yet
+    QCOMPARE(blocked.kind, EditorModel::IssueOutcome::Kind::Failed); // no date
     QVERIFY(!blocked.text.isEmpty());
     QVERIFY(!blocked.offerLater);
     m->setIssueDate(israelToday());
@@ -184,8 +185,8 @@ void TestEditorModelAdds::previewJoinsSameContent()
     const DocPdf b = Async::waitFor(std::move(second));
     QCOMPARE(a.bytes, b.bytes);
     QCOMPARE(fx.count("POST", "/api/documents/d1/preview-pdf"), 1);
-    // A failure reaches the joined call too.
-    m->setIssueDate(israelToday());
+    // A failure reaches the joined call too (another date: another content).
+    m->setIssueDate(israelToday().plusDays(-1));
     fx.f.server.queue("POST", "/api/documents/d1/preview-pdf",
                       {ScriptedReply::error(500, "pdf_failed", QStringLiteral("אין תצוגה"))});
     auto failing = m->previewPdf();
