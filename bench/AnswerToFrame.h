@@ -3,6 +3,8 @@
 #include "Core/Task.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/AnswerDecode.h"
+#include "Core/data/ContentCoding.h"
+#include "MedianReporter.h"
 
 #include <QByteArray>
 #include <QThread>
@@ -13,33 +15,74 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <map>
 #include <string>
+#include <vector>
 
-// A list from the server's answer to its first frame, as the user waits for it:
-// the answer's bytes (the JSON text as the server sends it) go through the
-// transport's own decode step (AnswerDecode, with the parse in the thread pool
-// for a large answer, at once for a small one, as Http does), then the list's
-// record is shown and painted. Each iteration's wall time is its time; beside
-// it the longest stretch the main thread was busy on the way (before the pool's
-// work, and from its record to the painted frame), which is what a user feels
-// as a stalled window. The best of each over the run, in seconds, is kept
-// under the key given for the verdicts.
-struct AnswerFrameBest
+// A list from the server's answer to its painted page, as the user waits for it:
+// the answer's body as it comes off the wire (compressed, as the transport asks
+// for it) goes through the transport's own steps (the inflating, then the parse
+// and the record's decoding, each in the thread pool for a large answer and at
+// once for a small one, as Http does), then the list's record is shown on its
+// real page and painted. Each iteration's wall time is its time; beside it the
+// longest stretch the main thread was busy on the way (before each wait for
+// the pool, and from the record to the painted frame), which is what a user
+// feels as a stalled window.
+//
+// The verdict is the median of every iteration under its key, and the first
+// one is reported beside it: the first opening in a fresh process (fonts,
+// glyphs, memory first touched) is the one a user meets every morning.
+struct AnswerFrameTimes
 {
-    double total = std::numeric_limits<double>::infinity();
-    double gui = std::numeric_limits<double>::infinity();
+    std::vector<double> total;
+    std::vector<double> gui;
     qsizetype rows = 0;
 };
 
-inline std::map<std::string, AnswerFrameBest> &answerFrameBest()
+inline std::map<std::string, AnswerFrameTimes> &answerFrameTimes()
 {
-    static std::map<std::string, AnswerFrameBest> best;
-    return best;
+    static std::map<std::string, AnswerFrameTimes> times;
+    return times;
 }
 
-// show(record) builds the list from the record and paints its first frame,
+// The main thread's stretch of work in progress in an iteration, for the waits
+// a page's own steps make (answerFrameAwait).
+struct AnswerFrameStretch
+{
+    std::chrono::steady_clock::time_point since;
+    double longest = 0;
+};
+
+inline AnswerFrameStretch *&answerFrameStretch()
+{
+    static AnswerFrameStretch *stretch = nullptr;
+    return stretch;
+}
+
+// For a page whose program takes its record through a step of its own in the
+// thread pool before it shows it (the clients' name order, say): waits for the
+// step as the event loop does, the wait not counted as the main thread's work.
+template<class T>
+T answerFrameAwait(Task<T> task)
+{
+    using Clock = std::chrono::steady_clock;
+    AnswerFrameStretch *stretch = answerFrameStretch();
+    if (stretch)
+        stretch->longest = std::max(stretch->longest, std::chrono::duration<double>(Clock::now() - stretch->since).count());
+    T value = Async::waitFor(std::move(task));
+    if (stretch)
+        stretch->since = Clock::now();
+    return value;
+}
+
+// The body the server sends for the JSON text: deflated, as a server answering
+// "Accept-Encoding: gzip, deflate" does.
+inline QByteArray codedAnswer(const QByteArray &json)
+{
+    return qCompress(json).mid(4); // qCompress's zlib stream, without its length prefix
+}
+
+// show(record) builds the page from the record and paints its first frame,
 // answering how many rows it shows; `after` runs untimed after each iteration
 // (closing the page and what the event loop does then). Register the benchmark
 // with ->UseManualTime().
@@ -49,35 +92,43 @@ void answerToFrame(benchmark::State &state, const std::string &key, const QByteA
 {
     using Record = AnswerDecode::RecordOf<Decode>;
     using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     const AnswerDecode::Decoder decoder = AnswerDecode::erased(decode);
-    AnswerFrameBest &best = answerFrameBest()[key];
+    const QByteArray coded = codedAnswer(answer);
+    const QByteArray coding("deflate");
+    constexpr qint64 MAX_BYTES = qint64(1) << 30;
+    AnswerFrameTimes &times = answerFrameTimes()[key];
     double guiSum = 0;
     double poolSum = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        double before = 0;
-        Clock::time_point resumed;
+        auto inflating = ContentCoding::decodeOffLoop(coded, coding, MAX_BYTES);
+        double gui = seconds(Clock::now() - start);
+        ContentCoding::Decoded body = Async::waitFor(std::move(inflating));
+        Clock::time_point resumed = Clock::now();
         AnswerDecode::Record record;
-        if (answer.size() >= AnswerDecode::POOL_BYTES) {
-            auto decoding = AnswerDecode::inPool(answer, 200, decoder);
-            before = std::chrono::duration<double>(Clock::now() - start).count();
+        if (body.bytes.size() >= AnswerDecode::POOL_BYTES) {
+            auto decoding = AnswerDecode::inPool(std::move(body.bytes), 200, decoder);
+            gui = std::max(gui, seconds(Clock::now() - resumed));
             AnswerDecode::Outcome outcome = Async::waitFor(std::move(decoding));
             resumed = Clock::now();
             record = std::move(outcome.record);
         } else {
-            resumed = start;
-            record = AnswerDecode::run(answer, 200, decoder).record;
+            record = AnswerDecode::run(body.bytes, 200, decoder).record;
         }
+        AnswerFrameStretch stretch{resumed, gui};
+        answerFrameStretch() = &stretch;
         const qsizetype rows = show(AnswerDecode::take<Record>(record));
+        answerFrameStretch() = nullptr;
         const Clock::time_point painted = Clock::now();
-        const double total = std::chrono::duration<double>(painted - start).count();
-        const double gui = std::max(before, std::chrono::duration<double>(painted - resumed).count());
+        const double total = seconds(painted - start);
+        gui = std::max(stretch.longest, seconds(painted - stretch.since));
         state.SetIterationTime(total);
         guiSum += gui;
-        poolSum += std::chrono::duration<double>(resumed - start).count();
-        best.total = std::min(best.total, total);
-        best.gui = std::min(best.gui, gui);
-        best.rows = rows;
+        poolSum += total - gui;
+        times.total.push_back(total);
+        times.gui.push_back(gui);
+        times.rows = rows;
         after();
         // What the iteration left to the pool (a replaced page is freed there)
         // ends before the next one's answer is decoded there. Not by the pool's
@@ -87,22 +138,25 @@ void answerToFrame(benchmark::State &state, const std::string &key, const QByteA
     }
     if (state.iterations() > 0) {
         state.counters["gui_ms"] = 1000 * guiSum / double(state.iterations());
-        // Until the record came back from the pool: the parse and the decoding.
+        // Not on the main thread: the inflating, the parse and the decoding in the pool.
         state.counters["pool_ms"] = 1000 * poolSum / double(state.iterations());
     }
-    state.counters["rows"] = double(best.rows);
+    state.counters["rows"] = double(times.rows);
 }
 
-// "<what> from the answer to its first frame / 16 ms frame: 0.80x (goal <= 1.0x: met); the longest stretch of
-// the main thread's work on the way 0.50x (goal <= 1.0x: met)"
+// "<what> from the answer to its painted page / 16 ms frame: median 0.80x of 40 (goal <= 1.0x: met), first 2.10x;
+// the longest stretch of the main thread's work on the way: median 0.50x (goal <= 1.0x: met), first 1.30x"
 inline void printAnswerVerdict(const char *what, const std::string &key, double goalSeconds = 0.016)
 {
-    const auto found = answerFrameBest().find(key);
-    if (found == answerFrameBest().end() || !std::isfinite(found->second.total))
+    const auto found = answerFrameTimes().find(key);
+    if (found == answerFrameTimes().end() || found->second.total.empty())
         return;
-    const double total = found->second.total / goalSeconds;
-    const double gui = found->second.gui / goalSeconds;
-    std::printf("%s from the answer to its first frame / 16 ms frame: %.2fx (goal <= 1.0x: %s); the longest stretch of "
-                "the main thread's work on the way %.2fx (goal <= 1.0x: %s)\n",
-                what, total, total <= 1.0 ? "met" : "MISSED", gui, gui <= 1.0 ? "met" : "MISSED");
+    const AnswerFrameTimes &t = found->second;
+    const double total = MedianReporter::medianOf(t.total) / goalSeconds;
+    const double gui = MedianReporter::medianOf(t.gui) / goalSeconds;
+    std::printf("%s from the answer to its painted page / 16 ms frame: median %.2fx of %zu (goal <= 1.0x: %s), first "
+                "%.2fx; the longest stretch of the main thread's work on the way: median %.2fx (goal <= 1.0x: %s), "
+                "first %.2fx\n",
+                what, total, t.total.size(), total <= 1.0 ? "met" : "MISSED", t.total.front() / goalSeconds, gui,
+                gui <= 1.0 ? "met" : "MISSED", t.gui.front() / goalSeconds);
 }

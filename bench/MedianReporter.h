@@ -10,20 +10,22 @@
 #include <string>
 #include <vector>
 
-// The usual table, and for each benchmark function the fastest of its repeated
-// runs (--benchmark_repetitions) in processor time of its one thread: others'
-// work on a shared machine stretches the wall clock far more than that. A
-// benchmark's own Finalize() prints its verdicts from fastest() (or, for a
-// function run for several arguments, slowestCase()); TimeGoals.h does that for
-// goals that are times.
+// The usual table, and for each benchmark function the median of its repeated
+// runs (--benchmark_repetitions) in wall time per iteration: what the user
+// waits for, the waiting and the other threads' work included. A processor time
+// of the benchmark's thread alone leaves out the thread pool and every wait,
+// and the best of several runs is a figure no user sees. A benchmark's own
+// Finalize() prints its verdicts from median() (or, for a function run for
+// several arguments, slowestCase()); TimeGoals.h does that for goals that are
+// times.
 //
-//     class Goals : public FastestReporter { void Finalize() override { … fastest("BM_X") … } };
-class FastestReporter : public benchmark::ConsoleReporter
+//     class Goals : public MedianReporter { void Finalize() override { … median("BM_X") … } };
+class MedianReporter : public benchmark::ConsoleReporter
 {
 public:
     // Coloured on a terminal only, as the library's own reporter is: a run saved
     // to a file keeps its verdict lines free of escape codes.
-    FastestReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+    MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
@@ -35,25 +37,37 @@ public:
                 failures.emplace(run.run_name.function_name, run.error_message);
                 continue;
             }
-            const double seconds = run.cpu_accumulated_time / double(run.iterations);
-            keepFastest(times, run.run_name.function_name, seconds);
+            // With UseManualTime() the library keeps the times the benchmark gave here.
+            const double seconds = run.real_accumulated_time / double(run.iterations);
+            times[run.run_name.function_name].push_back(seconds);
             std::string name = run.run_name.function_name;
             if (!run.run_name.args.empty())
                 name += '/' + run.run_name.args;
-            keepFastest(cases[run.run_name.function_name], name, seconds);
+            cases[run.run_name.function_name][name].push_back(seconds);
         }
     }
 
-protected:
-    // Seconds per iteration; nothing when the function did not run.
-    std::optional<double> fastest(const std::string &function) const
+    // The middle one of the times (the mean of the middle two for an even count).
+    static double medianOf(std::vector<double> seconds)
     {
-        const auto it = times.find(function);
-        return it == times.end() ? std::nullopt : std::optional<double>(it->second);
+        if (seconds.empty())
+            return 0;
+        std::sort(seconds.begin(), seconds.end());
+        const size_t half = seconds.size() / 2;
+        return seconds.size() % 2 ? seconds[half] : (seconds[half - 1] + seconds[half]) / 2;
     }
 
-    // For a function run for several arguments, its slowest argument's fastest
-    // repetition (for one, its fastest); nothing when the function did not run.
+protected:
+    // Wall seconds per iteration, the median of the function's runs (of all its
+    // arguments together); nothing when the function did not run.
+    std::optional<double> median(const std::string &function) const
+    {
+        const auto it = times.find(function);
+        return it == times.end() ? std::nullopt : std::optional<double>(medianOf(it->second));
+    }
+
+    // For a function run for several arguments, its slowest argument's median
+    // (for one, its median); nothing when the function did not run.
     std::optional<double> slowestCase(const std::string &function) const
     {
         const auto it = cases.find(function);
@@ -61,7 +75,7 @@ protected:
             return std::nullopt;
         double slowest = 0;
         for (const auto &[name, seconds] : it->second)
-            slowest = std::max(slowest, seconds);
+            slowest = std::max(slowest, medianOf(seconds));
         return slowest;
     }
 
@@ -74,14 +88,7 @@ protected:
     }
 
 private:
-    static void keepFastest(std::map<std::string, double> &into, const std::string &name, double seconds)
-    {
-        auto [it, fresh] = into.emplace(name, seconds);
-        if (!fresh)
-            it->second = std::min(it->second, seconds);
-    }
-
-    std::map<std::string, double> times;
-    std::map<std::string, std::map<std::string, double>> cases;
+    std::map<std::string, std::vector<double>> times;
+    std::map<std::string, std::map<std::string, std::vector<double>>> cases;
     std::map<std::string, std::string> failures;
 };

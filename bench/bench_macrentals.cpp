@@ -23,7 +23,7 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Rentals/MRentals.h"
 #include "AnswerToFrame.h"
-#include "FastestReporter.h"
+#include "MedianReporter.h"
 #include "BenchApp.h"
 #include "core/ui/AppModelTestSupport.h"
 
@@ -296,7 +296,7 @@ void BM_RentalsReplacePage(benchmark::State &state)
 }
 BENCHMARK(BM_RentalsReplacePage)->Arg(2000)->Arg(10000)->Iterations(12)->Unit(benchmark::kMillisecond);
 
-class Goal : public FastestReporter
+class Goal : public MedianReporter
 {
     // A measurement beside the verdicts: the same opening read into fresh pages.
     static void printFresh(const char *what, const std::string &key)
@@ -326,9 +326,9 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const std::optional<double> open = fastest("BM_RentalsFirstFrame");
-        const std::optional<double> change = fastest("BM_RentalsFilterFrame");
-        const std::optional<double> decode = fastest("BM_RentalsDecode");
+        const std::optional<double> open = median("BM_RentalsFirstFrame");
+        const std::optional<double> change = median("BM_RentalsFilterFrame");
+        const std::optional<double> decode = median("BM_RentalsDecode");
         if (open) {
             const double r = *open / GOAL_SECONDS;
             std::printf("opening, filtering, sorting and painting 2,000 leases / 16 ms frame: %.2fx (goal <= 1.0x: %s)",

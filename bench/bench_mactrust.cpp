@@ -17,7 +17,7 @@
 #include "Desktop/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
 #include "AnswerToFrame.h"
-#include "FastestReporter.h"
+#include "MedianReporter.h"
 #include "BenchApp.h"
 #include "core/ui/AppModelTestSupport.h"
 
@@ -180,14 +180,14 @@ void BM_TrustPool(benchmark::State &state)
 }
 BENCHMARK(BM_TrustPool)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-class Goal : public FastestReporter
+class Goal : public MedianReporter
 {
 public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const std::optional<double> frame = fastest("BM_TrustFirstFrame");
-        const std::optional<double> decode = fastest("BM_TrustDecode");
+        const std::optional<double> frame = median("BM_TrustFirstFrame");
+        const std::optional<double> decode = median("BM_TrustDecode");
         if (frame) {
             const double r = *frame / GOAL_SECONDS;
             std::printf("register of 10,000 movements, its page and first frame / 16 ms frame: %.2fx (goal <= 1.0x: %s)",
