@@ -694,9 +694,9 @@ Task<JObj> Http::read(QString path, const AnswerDecode::Decoder *decoder, Answer
 {
     for (;;) {
         if (Peek::active.get()) {
-            if (auto cached = cache_.recalled(path))
-                co_return *cached;
-            throw NotRecalled();
+            auto recalling = cache_.recalledInPeek(path, decoder, record);
+            const std::optional<JObj> cached = co_await std::move(recalling);
+            co_return cached ? *cached : throw NotRecalled();
         }
         const qint64 since = cache_.generation();
         const std::weak_ptr<const bool> life = life_;
