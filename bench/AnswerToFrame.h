@@ -6,7 +6,10 @@
 #include "Core/data/ContentCoding.h"
 #include "MedianReporter.h"
 
+#include <QAbstractEventDispatcher>
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
@@ -146,7 +149,8 @@ void answerToFrame(benchmark::State &state, const std::string &key, const QByteA
 
 // "<what> from the answer to its painted page / 16 ms frame: median 0.80x of 40 (goal <= 1.0x: met), first 2.10x;
 // the longest stretch of the main thread's work on the way: median 0.50x (goal <= 1.0x: met), first 1.30x"
-inline void printAnswerVerdict(const char *what, const std::string &key, double goalSeconds = 0.016)
+inline void printAnswerVerdict(const char *what, const std::string &key, double goalSeconds = 0.016,
+                               const char *from = "from the answer")
 {
     const auto found = answerFrameTimes().find(key);
     if (found == answerFrameTimes().end() || found->second.total.empty())
@@ -154,9 +158,63 @@ inline void printAnswerVerdict(const char *what, const std::string &key, double 
     const AnswerFrameTimes &t = found->second;
     const double total = MedianReporter::medianOf(t.total) / goalSeconds;
     const double gui = MedianReporter::medianOf(t.gui) / goalSeconds;
-    std::printf("%s from the answer to its painted page / 16 ms frame: median %.2fx of %zu (goal <= 1.0x: %s), first "
+    std::printf("%s %s to its painted page / 16 ms frame: median %.2fx of %zu (goal <= 1.0x: %s), first "
                 "%.2fx; the longest stretch of the main thread's work on the way: median %.2fx (goal <= 1.0x: %s), "
                 "first %.2fx\n",
-                what, total, t.total.size(), total <= 1.0 ? "met" : "MISSED", t.total.front() / goalSeconds, gui,
+                what, from, total, t.total.size(), total <= 1.0 ? "met" : "MISSED", t.total.front() / goalSeconds, gui,
                 gui <= 1.0 ? "met" : "MISSED", t.gui.front() / goalSeconds);
+}
+
+// A page opened from what the program already holds (the recent answers), to its
+// painted frame: open() makes the page, which may hand work to the thread pool;
+// the event loop runs until ready() says the page holds its rows; paint() lays it
+// out and paints it, answering how many rows it shows; `after` runs untimed. The
+// main thread's stretches are told by the event loop itself: from each waking to
+// its next sleep. Judged and printed as answerToFrame's (printAnswerVerdict).
+template<class Open, class Ready, class Paint, class After>
+void openToFrame(benchmark::State &state, const std::string &key, Open open, Ready ready, Paint paint, After after)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    AnswerFrameTimes &times = answerFrameTimes()[key];
+    QAbstractEventDispatcher *loop = QAbstractEventDispatcher::instance();
+    Clock::time_point since;
+    double longest = 0;
+    bool timing = false;
+    const QMetaObject::Connection sleeps = QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, [&] {
+        if (timing)
+            longest = std::max(longest, seconds(Clock::now() - since));
+    });
+    const QMetaObject::Connection wakes = QObject::connect(loop, &QAbstractEventDispatcher::awake, [&] {
+        if (timing)
+            since = Clock::now();
+    });
+    double guiSum = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        since = start;
+        longest = 0;
+        timing = true;
+        open();
+        while (!ready())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const qsizetype rows = paint();
+        const Clock::time_point painted = Clock::now();
+        timing = false;
+        const double gui = std::max(longest, seconds(painted - since));
+        const double total = seconds(painted - start);
+        state.SetIterationTime(total);
+        guiSum += gui;
+        times.total.push_back(total);
+        times.gui.push_back(gui);
+        times.rows = rows;
+        after();
+        while (Async::jobsInPool() > 0)
+            QThread::msleep(1);
+    }
+    QObject::disconnect(sleeps);
+    QObject::disconnect(wakes);
+    if (state.iterations() > 0)
+        state.counters["gui_ms"] = 1000 * guiSum / double(state.iterations());
+    state.counters["rows"] = double(times.rows);
 }
