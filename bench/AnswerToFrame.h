@@ -40,7 +40,24 @@ struct AnswerFrameTimes
     std::vector<double> total;
     std::vector<double> gui;
     qsizetype rows = 0;
+
+    void add(benchmark::State &state, double seconds, double guiSeconds, qsizetype shown)
+    {
+        state.SetIterationTime(seconds);
+        total.push_back(seconds);
+        gui.push_back(guiSeconds);
+        rows = shown;
+    }
 };
+
+// What an iteration left to the pool (a replaced page is freed there) ends
+// before the next one's answer is decoded there. Not by the pool's
+// waitForDone(), which also ends its threads: the program's pool keeps them.
+inline void poolAtRest()
+{
+    while (Async::jobsInPool() > 0)
+        QThread::msleep(1);
+}
 
 inline std::map<std::string, AnswerFrameTimes> &answerFrameTimes()
 {
@@ -126,18 +143,11 @@ void answerToFrame(benchmark::State &state, const std::string &key, const QByteA
         const Clock::time_point painted = Clock::now();
         const double total = seconds(painted - start);
         gui = std::max(stretch.longest, seconds(painted - stretch.since));
-        state.SetIterationTime(total);
+        times.add(state, total, gui, rows);
         guiSum += gui;
         poolSum += total - gui;
-        times.total.push_back(total);
-        times.gui.push_back(gui);
-        times.rows = rows;
         after();
-        // What the iteration left to the pool (a replaced page is freed there)
-        // ends before the next one's answer is decoded there. Not by the pool's
-        // waitForDone(), which also ends its threads: the program's pool keeps them.
-        while (Async::jobsInPool() > 0)
-            QThread::msleep(1);
+        poolAtRest();
     }
     if (state.iterations() > 0) {
         state.counters["gui_ms"] = 1000 * guiSum / double(state.iterations());
@@ -202,15 +212,10 @@ void openToFrame(benchmark::State &state, const std::string &key, Open open, Rea
         const Clock::time_point painted = Clock::now();
         timing = false;
         const double gui = std::max(longest, seconds(painted - since));
-        const double total = seconds(painted - start);
-        state.SetIterationTime(total);
+        times.add(state, seconds(painted - start), gui, rows);
         guiSum += gui;
-        times.total.push_back(total);
-        times.gui.push_back(gui);
-        times.rows = rows;
         after();
-        while (Async::jobsInPool() > 0)
-            QThread::msleep(1);
+        poolAtRest();
     }
     QObject::disconnect(sleeps);
     QObject::disconnect(wakes);

@@ -35,6 +35,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -154,8 +155,8 @@ BENCHMARK(BM_TrustAnswerToFrame)->UseManualTime()->Unit(benchmark::kMillisecond)
 // The pool's share alone, the register's answer parsed and decoded in one piece
 // against in parts (Core/Spread.h), as the transport's pool job does: a spread
 // that does not pay on this machine's threads must not be taken. Wall time, the
-// best of the run.
-double poolBest[2] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+// median of the run.
+std::vector<double> poolTimes[2];
 
 void BM_TrustPool(benchmark::State &state)
 {
@@ -172,7 +173,7 @@ void BM_TrustPool(benchmark::State &state)
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
-        poolBest[inParts] = std::min(poolBest[inParts], seconds);
+        poolTimes[inParts].push_back(seconds);
         // Letting the records go is the main thread's, later: not timed here.
         record = AnswerDecode::Record();
     }
@@ -197,12 +198,14 @@ public:
             std::printf("\n");
         }
         printAnswerVerdict("register of 10,000 movements", "trust");
-        if (std::isfinite(poolBest[0]) && std::isfinite(poolBest[1])) {
-            const double r = poolBest[1] / poolBest[0];
+        if (!poolTimes[0].empty() && !poolTimes[1].empty()) {
+            const double inParts = medianOf(poolTimes[1]);
+            const double whole = medianOf(poolTimes[0]);
+            const double r = inParts / whole;
             std::printf("register of 10,000 movements parsed and decoded in parts / in one piece, on %d threads: %.2fx "
                         "(goal <= 1.0x: %s); %.1f ms against %.1f ms\n",
                         QThreadPool::globalInstance()->maxThreadCount(), r, r <= 1.0 ? "met" : "MISSED",
-                        poolBest[1] * 1000, poolBest[0] * 1000);
+                        inParts * 1000, whole * 1000);
         }
     }
 };
