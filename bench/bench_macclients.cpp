@@ -5,7 +5,6 @@
 // its painted page within one frame, the main thread never busy longer than a
 // frame on the way; on the offscreen platform. The verdicts are printed as those
 // times over the frame.
-#include "Core/UserDefaults.h"
 #include "Core/LocalDate.h"
 #include "Core/data/ClientSearch.h"
 #include "Core/data/models/RecordSupport.h"
