@@ -3,8 +3,13 @@
 #include "Core/Task.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/AnswerDecode.h"
+#include "Core/data/ContentCoding.h"
+#include "MedianReporter.h"
 
+#include <QAbstractEventDispatcher>
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
@@ -13,33 +18,91 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <map>
 #include <string>
+#include <vector>
 
-// A list from the server's answer to its first frame, as the user waits for it:
-// the answer's bytes (the JSON text as the server sends it) go through the
-// transport's own decode step (AnswerDecode, with the parse in the thread pool
-// for a large answer, at once for a small one, as Http does), then the list's
-// record is shown and painted. Each iteration's wall time is its time; beside
-// it the longest stretch the main thread was busy on the way (before the pool's
-// work, and from its record to the painted frame), which is what a user feels
-// as a stalled window. The best of each over the run, in seconds, is kept
-// under the key given for the verdicts.
-struct AnswerFrameBest
+// A list from the server's answer to its painted page, as the user waits for it:
+// the answer's body as it comes off the wire (compressed, as the transport asks
+// for it) goes through the transport's own steps (the inflating, then the parse
+// and the record's decoding, each in the thread pool for a large answer and at
+// once for a small one, as Http does), then the list's record is shown on its
+// real page and painted. Each iteration's wall time is its time; beside it the
+// longest stretch the main thread was busy on the way (before each wait for
+// the pool, and from the record to the painted frame), which is what a user
+// feels as a stalled window.
+//
+// The verdict is the median of every iteration under its key, and the first
+// one is reported beside it: the first opening in a fresh process (fonts,
+// glyphs, memory first touched) is the one a user meets every morning.
+struct AnswerFrameTimes
 {
-    double total = std::numeric_limits<double>::infinity();
-    double gui = std::numeric_limits<double>::infinity();
+    std::vector<double> total;
+    std::vector<double> gui;
     qsizetype rows = 0;
+
+    void add(benchmark::State &state, double seconds, double guiSeconds, qsizetype shown)
+    {
+        state.SetIterationTime(seconds);
+        total.push_back(seconds);
+        gui.push_back(guiSeconds);
+        rows = shown;
+    }
 };
 
-inline std::map<std::string, AnswerFrameBest> &answerFrameBest()
+// What an iteration left to the pool (a replaced page is freed there) ends
+// before the next one's answer is decoded there. Not by the pool's
+// waitForDone(), which also ends its threads: the program's pool keeps them.
+inline void poolAtRest()
 {
-    static std::map<std::string, AnswerFrameBest> best;
-    return best;
+    while (Async::jobsInPool() > 0)
+        QThread::msleep(1);
 }
 
-// show(record) builds the list from the record and paints its first frame,
+inline std::map<std::string, AnswerFrameTimes> &answerFrameTimes()
+{
+    static std::map<std::string, AnswerFrameTimes> times;
+    return times;
+}
+
+// The main thread's stretch of work in progress in an iteration, for the waits
+// a page's own steps make (answerFrameAwait).
+struct AnswerFrameStretch
+{
+    std::chrono::steady_clock::time_point since;
+    double longest = 0;
+};
+
+inline AnswerFrameStretch *&answerFrameStretch()
+{
+    static AnswerFrameStretch *stretch = nullptr;
+    return stretch;
+}
+
+// For a page whose program takes its record through a step of its own in the
+// thread pool before it shows it (the clients' name order, say): waits for the
+// step as the event loop does, the wait not counted as the main thread's work.
+template<class T>
+T answerFrameAwait(Task<T> task)
+{
+    using Clock = std::chrono::steady_clock;
+    AnswerFrameStretch *stretch = answerFrameStretch();
+    if (stretch)
+        stretch->longest = std::max(stretch->longest, std::chrono::duration<double>(Clock::now() - stretch->since).count());
+    T value = Async::waitFor(std::move(task));
+    if (stretch)
+        stretch->since = Clock::now();
+    return value;
+}
+
+// The body the server sends for the JSON text: deflated, as a server answering
+// "Accept-Encoding: gzip, deflate" does.
+inline QByteArray codedAnswer(const QByteArray &json)
+{
+    return qCompress(json).mid(4); // qCompress's zlib stream, without its length prefix
+}
+
+// show(record) builds the page from the record and paints its first frame,
 // answering how many rows it shows; `after` runs untimed after each iteration
 // (closing the page and what the event loop does then). Register the benchmark
 // with ->UseManualTime().
@@ -49,60 +112,114 @@ void answerToFrame(benchmark::State &state, const std::string &key, const QByteA
 {
     using Record = AnswerDecode::RecordOf<Decode>;
     using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     const AnswerDecode::Decoder decoder = AnswerDecode::erased(decode);
-    AnswerFrameBest &best = answerFrameBest()[key];
+    const QByteArray coded = codedAnswer(answer);
+    const QByteArray coding("deflate");
+    constexpr qint64 MAX_BYTES = qint64(1) << 30;
+    AnswerFrameTimes &times = answerFrameTimes()[key];
     double guiSum = 0;
     double poolSum = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        double before = 0;
-        Clock::time_point resumed;
+        auto inflating = ContentCoding::decodeOffLoop(coded, coding, MAX_BYTES);
+        double gui = seconds(Clock::now() - start);
+        ContentCoding::Decoded body = Async::waitFor(std::move(inflating));
+        Clock::time_point resumed = Clock::now();
         AnswerDecode::Record record;
-        if (answer.size() >= AnswerDecode::POOL_BYTES) {
-            auto decoding = AnswerDecode::inPool(answer, 200, decoder);
-            before = std::chrono::duration<double>(Clock::now() - start).count();
+        if (body.bytes.size() >= AnswerDecode::POOL_BYTES) {
+            auto decoding = AnswerDecode::inPool(std::move(body.bytes), 200, decoder);
+            gui = std::max(gui, seconds(Clock::now() - resumed));
             AnswerDecode::Outcome outcome = Async::waitFor(std::move(decoding));
             resumed = Clock::now();
             record = std::move(outcome.record);
         } else {
-            resumed = start;
-            record = AnswerDecode::run(answer, 200, decoder).record;
+            record = AnswerDecode::run(body.bytes, 200, decoder).record;
         }
+        AnswerFrameStretch stretch{resumed, gui};
+        answerFrameStretch() = &stretch;
         const qsizetype rows = show(AnswerDecode::take<Record>(record));
+        answerFrameStretch() = nullptr;
         const Clock::time_point painted = Clock::now();
-        const double total = std::chrono::duration<double>(painted - start).count();
-        const double gui = std::max(before, std::chrono::duration<double>(painted - resumed).count());
-        state.SetIterationTime(total);
+        const double total = seconds(painted - start);
+        gui = std::max(stretch.longest, seconds(painted - stretch.since));
+        times.add(state, total, gui, rows);
         guiSum += gui;
-        poolSum += std::chrono::duration<double>(resumed - start).count();
-        best.total = std::min(best.total, total);
-        best.gui = std::min(best.gui, gui);
-        best.rows = rows;
+        poolSum += total - gui;
         after();
-        // What the iteration left to the pool (a replaced page is freed there)
-        // ends before the next one's answer is decoded there. Not by the pool's
-        // waitForDone(), which also ends its threads: the program's pool keeps them.
-        while (Async::jobsInPool() > 0)
-            QThread::msleep(1);
+        poolAtRest();
     }
     if (state.iterations() > 0) {
         state.counters["gui_ms"] = 1000 * guiSum / double(state.iterations());
-        // Until the record came back from the pool: the parse and the decoding.
+        // Not on the main thread: the inflating, the parse and the decoding in the pool.
         state.counters["pool_ms"] = 1000 * poolSum / double(state.iterations());
     }
-    state.counters["rows"] = double(best.rows);
+    state.counters["rows"] = double(times.rows);
 }
 
-// "<what> from the answer to its first frame / 16 ms frame: 0.80x (goal <= 1.0x: met); the longest stretch of
-// the main thread's work on the way 0.50x (goal <= 1.0x: met)"
-inline void printAnswerVerdict(const char *what, const std::string &key, double goalSeconds = 0.016)
+// "<what> from the answer to its painted page / 16 ms frame: median 0.80x of 40 (goal <= 1.0x: met), first 2.10x;
+// the longest stretch of the main thread's work on the way: median 0.50x (goal <= 1.0x: met), first 1.30x"
+inline void printAnswerVerdict(const char *what, const std::string &key, double goalSeconds = 0.016,
+                               const char *from = "from the answer")
 {
-    const auto found = answerFrameBest().find(key);
-    if (found == answerFrameBest().end() || !std::isfinite(found->second.total))
+    const auto found = answerFrameTimes().find(key);
+    if (found == answerFrameTimes().end() || found->second.total.empty())
         return;
-    const double total = found->second.total / goalSeconds;
-    const double gui = found->second.gui / goalSeconds;
-    std::printf("%s from the answer to its first frame / 16 ms frame: %.2fx (goal <= 1.0x: %s); the longest stretch of "
-                "the main thread's work on the way %.2fx (goal <= 1.0x: %s)\n",
-                what, total, total <= 1.0 ? "met" : "MISSED", gui, gui <= 1.0 ? "met" : "MISSED");
+    const AnswerFrameTimes &t = found->second;
+    const double total = MedianReporter::medianOf(t.total) / goalSeconds;
+    const double gui = MedianReporter::medianOf(t.gui) / goalSeconds;
+    std::printf("%s %s to its painted page / 16 ms frame: median %.2fx of %zu (goal <= 1.0x: %s), first "
+                "%.2fx; the longest stretch of the main thread's work on the way: median %.2fx (goal <= 1.0x: %s), "
+                "first %.2fx\n",
+                what, from, total, t.total.size(), total <= 1.0 ? "met" : "MISSED", t.total.front() / goalSeconds, gui,
+                gui <= 1.0 ? "met" : "MISSED", t.gui.front() / goalSeconds);
+}
+
+// A page opened from what the program already holds (the recent answers), to its
+// painted frame: open() makes the page, which may hand work to the thread pool;
+// the event loop runs until ready() says the page holds its rows; paint() lays it
+// out and paints it, answering how many rows it shows; `after` runs untimed. The
+// main thread's stretches are told by the event loop itself: from each waking to
+// its next sleep. Judged and printed as answerToFrame's (printAnswerVerdict).
+template<class Open, class Ready, class Paint, class After>
+void openToFrame(benchmark::State &state, const std::string &key, Open open, Ready ready, Paint paint, After after)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    AnswerFrameTimes &times = answerFrameTimes()[key];
+    QAbstractEventDispatcher *loop = QAbstractEventDispatcher::instance();
+    Clock::time_point since;
+    double longest = 0;
+    bool timing = false;
+    const QMetaObject::Connection sleeps = QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, [&] {
+        if (timing)
+            longest = std::max(longest, seconds(Clock::now() - since));
+    });
+    const QMetaObject::Connection wakes = QObject::connect(loop, &QAbstractEventDispatcher::awake, [&] {
+        if (timing)
+            since = Clock::now();
+    });
+    double guiSum = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        since = start;
+        longest = 0;
+        timing = true;
+        open();
+        while (!ready())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const qsizetype rows = paint();
+        const Clock::time_point painted = Clock::now();
+        timing = false;
+        const double gui = std::max(longest, seconds(painted - since));
+        times.add(state, seconds(painted - start), gui, rows);
+        guiSum += gui;
+        after();
+        poolAtRest();
+    }
+    QObject::disconnect(sleeps);
+    QObject::disconnect(wakes);
+    if (state.iterations() > 0)
+        state.counters["gui_ms"] = 1000 * guiSum / double(state.iterations());
+    state.counters["rows"] = double(times.rows);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FastestReporter.h"
+#include "MedianReporter.h"
 
 #include <cstdio>
 #include <initializer_list>
@@ -9,7 +9,7 @@
 #include <vector>
 
 // The verdicts of a benchmark whose goals are times: after the usual table, one
-// line a goal, the fastest repetition's processor time over the goal's time, e.g.
+// line a goal, the median repetition's wall time over the goal's time, e.g.
 //
 //     a keystroke in the search box over 10,000 documents / 16 ms frame: 0.42x (goal <= 1.0x: met)
 //
@@ -30,7 +30,7 @@ struct TimeGoal
     double seconds = FRAME_SECONDS;
 };
 
-class TimeGoals : public FastestReporter
+class TimeGoals : public MedianReporter
 {
 public:
     TimeGoals(std::initializer_list<TimeGoal> goals) : goals(goals) {}

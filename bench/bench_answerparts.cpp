@@ -10,7 +10,7 @@
 #include "Core/Spread.h"
 #include "Core/data/AnswerDecode.h"
 #include "Core/data/models/RentalsPage.h"
-#include "bench/FastestReporter.h"
+#include "bench/MedianReporter.h"
 
 #include <QByteArray>
 #include <QString>
@@ -97,14 +97,14 @@ void BM_InParts(benchmark::State &state)
 }
 BENCHMARK(BM_InParts)->Unit(benchmark::kMillisecond);
 
-class Goal : public FastestReporter
+class Goal : public MedianReporter
 {
 public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const std::optional<double> whole = fastest("BM_InOnePiece");
-        const std::optional<double> parts = fastest("BM_InParts");
+        const std::optional<double> whole = median("BM_InOnePiece");
+        const std::optional<double> parts = median("BM_InParts");
         if (!whole || !parts)
             return;
         const double r = *parts / *whole;

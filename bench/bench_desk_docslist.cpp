@@ -2,7 +2,9 @@
 // served by the loopback server. One keystroke of the search box (filters, sums,
 // status line, table and panel), a column sort, and the first paint of a fresh
 // list screen (its documents from the recent answers). Each within a 16 ms frame;
-// the verdicts are printed as those times over the frame.
+// and a new list screen opened from the recent answers to its painted frame
+// within one frame, the main thread never busy longer than a frame on the way.
+// The verdicts are printed as those times over the frame.
 #include "Core/UserDefaults.h"
 #include "Core/ui/docs/DocsModel.h"
 #include "Desktop/App/MacStyle.h"
@@ -11,6 +13,7 @@
 #include "Desktop/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
+#include "AnswerToFrame.h"
 #include "TimeGoals.h"
 #include "tests/core/ui/AppModelTestSupport.h"
 
@@ -149,6 +152,36 @@ void BM_FirstPaint(benchmark::State &state)
 }
 BENCHMARK(BM_FirstPaint)->Unit(benchmark::kMillisecond);
 
+// A new list screen opened from the recent answers, the 10,000 documents' answer
+// kept there as its text, to its painted frame (bench/AnswerToFrame.h): the
+// model's recall (the parse and the decoding), the rows worked out, the bar, the
+// table and the panel drawn.
+void BM_OpenToFrame(benchmark::State &state)
+{
+    setup().list(); // the documents' answer is remembered from here on
+    QImage image(1300, 800, QImage::Format_ARGB32_Premultiplied);
+    std::unique_ptr<MDocsList> list;
+    openToFrame(
+        state, "docs",
+        [&] {
+            list = std::make_unique<MDocsList>(*setup().app, setup().router, MScreen(MScreen::Kind::docs));
+            list->resize(1300, 800);
+        },
+        [&] { return list->model().shown().has_value(); },
+        [&] {
+            QPainter p(&image);
+            list->render(&p);
+            p.end();
+            return list->list().size();
+        },
+        [&] {
+            list.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::sendPostedEvents();
+        });
+}
+BENCHMARK(BM_OpenToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -166,6 +199,7 @@ int main(int argc, char **argv)
                      {"BM_SortColumn", "a click on the amount header of a list of 10,000 documents"},
                      {"BM_FirstPaint", "the first paint of a new list screen of 10,000 documents"}});
     benchmark::RunSpecifiedBenchmarks(&goals);
+    printAnswerVerdict("a new list screen of 10,000 documents", "docs", 0.016, "from the recent answers");
     benchmark::Shutdown();
     setupSlot().reset();
     return 0;

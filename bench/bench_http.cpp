@@ -11,10 +11,12 @@
 //   HttpPost/size     Http::post with a small JSON body: also the busy count and the
 //                     forgetting of stale answers.
 //
-// The summary at the end gives the client's overhead per request: HttpGet against
-// Raw (transport and JSON together) and against RawParse (the client's own
-// bookkeeping); the goal is that its own bookkeeping costs the event loop under
-// 100 µs of CPU a request.
+// The summary at the end judges Http::get against its anchor measured in the same
+// run: Paired/size fetches the same answer bare and parses it, then through
+// Http::get, one after the other in every iteration, so that a busy spell of the
+// machine falls on both alike. The verdict is the ratio of their median wall
+// times; the goal, that the client's own bookkeeping costs under 100 µs a
+// request, is that ratio's bound over the anchor's median.
 
 #include "Core/Json.h"
 #include "Core/Task.h"
@@ -23,6 +25,7 @@
 #include "Core/data/SecretStore.h"
 #include "Core/data/SessionStore.h"
 #include "tests/server/TestServer.h"
+#include "bench/MedianReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +35,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -167,56 +171,74 @@ void SharedReads(benchmark::State &state)
         state.SkipWithError("identical reads did not share one request");
 }
 
+// Per answer size, the wall times of the pairs' two halves.
+struct PairedTimes
+{
+    std::vector<double> anchor; // the bare fetch and the parse
+    std::vector<double> http;   // Http::get
+};
+
+std::map<int, PairedTimes> &pairedTimes()
+{
+    static std::map<int, PairedTimes> times;
+    return times;
+}
+
+void Paired(benchmark::State &state)
+{
+    using Clock = std::chrono::steady_clock;
+    World &w = world();
+    const QString path = sizedPath(state);
+    PairedTimes &times = pairedTimes()[int(state.range(0))];
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const Json tree = JsonParser::parse(w.rawGet(path));
+        benchmark::DoNotOptimize(tree);
+        const Clock::time_point parsed = Clock::now();
+        const JObj answer = Async::waitFor(w.http->get(path));
+        benchmark::DoNotOptimize(answer);
+        const Clock::time_point got = Clock::now();
+        times.anchor.push_back(std::chrono::duration<double>(parsed - start).count());
+        times.http.push_back(std::chrono::duration<double>(got - parsed).count());
+        state.SetIterationTime(std::chrono::duration<double>(got - start).count());
+    }
+}
+
 BENCHMARK(Raw)->Arg(256)->Arg(16 * 1024)->Arg(256 * 1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawParse)->Arg(256)->Arg(16 * 1024)->Arg(256 * 1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HttpGet)->Arg(256)->Arg(16 * 1024)->Arg(256 * 1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HttpPost)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Paired)->Arg(256)->Arg(16 * 1024)->Arg(256 * 1024)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(SharedReads)->Arg(2)->Arg(16)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// Prints the usual table, then the client's overhead per request by answer size.
-// Wall time includes the test server's thread and the scheduler; the CPU time of
-// the benchmark's own thread (the event loop, where the client does its work)
-// leaves the test server out, so the overhead is judged on it. Answers of 256 KiB
-// and more are parsed on the thread pool, which the CPU time of this thread does
-// not see: there the wall time tells the cost.
-class OverheadReporter : public benchmark::ConsoleReporter
+// Prints the usual table, then per answer size Http::get over its anchor, the
+// bare fetch and parse of the same answer, both medians of Paired's wall times.
+class OverheadReporter : public MedianReporter
 {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (!run.error_occurred)
-                times_[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-        }
-    }
-
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\nOverhead of Http::get per request, microseconds (wall / CPU of the event-loop thread):\n");
-        std::printf("%8s %17s %17s %17s %17s\n", "answer", "raw", "raw+parse", "Http::get", "Http - raw+parse");
+        constexpr double OWN_SECONDS = 100e-6;
+        std::printf("\nHttp::get per request over the bare fetch and parse of the same answer (medians, wall time):\n");
         for (const int size : {256, 16 * 1024, 256 * 1024}) {
-            std::string arg(1, '/');
-            arg += std::to_string(size);
-            const auto raw = times_.find("Raw" + arg);
-            const auto parse = times_.find("RawParse" + arg);
-            const auto http = times_.find("HttpGet" + arg);
-            if (raw == times_.end() || parse == times_.end() || http == times_.end())
+            const auto found = pairedTimes().find(size);
+            if (found == pairedTimes().end() || found->second.anchor.empty())
                 continue;
-            const double ownWall = http->second.first - parse->second.first;
-            const double ownCpu = http->second.second - parse->second.second;
-            std::printf("%8d %8.1f /%7.1f %8.1f /%7.1f %8.1f /%7.1f %8.1f /%7.1f", size, raw->second.first,
-                        raw->second.second, parse->second.first, parse->second.second, http->second.first,
-                        http->second.second, ownWall, ownCpu);
-            if (size < 256 * 1024)
-                std::printf("  (goal: CPU < 100 us: %s)", ownCpu < 100.0 ? "met" : "MISSED");
+            const double anchor = medianOf(found->second.anchor);
+            const double http = medianOf(found->second.http);
+            const double r = http / anchor;
+            std::printf("%8d bytes: Http::get %.1f us / bare fetch and parse %.1f us: %.2fx", size, http * 1e6,
+                        anchor * 1e6, r);
+            if (size < 256 * 1024) {
+                // Answers of 256 KiB and more are parsed in the thread pool: the
+                // bookkeeping's goal is the small answers' (the event loop's own).
+                const double goal = (anchor + OWN_SECONDS) / anchor;
+                std::printf(" (goal <= %.2fx, 100 us over the anchor: %s)", goal, r <= goal ? "met" : "MISSED");
+            }
             std::printf("\n");
         }
     }
-
-private:
-    std::map<std::string, std::pair<double, double>> times_;
 };
 
 } // namespace

@@ -2,17 +2,17 @@
 // generated answer of 10,000 invoice documents (about 10.8 MB) in the shape the
 // anchor figures were measured on. Ours, simdjson's DOM parser (its parser object
 // made once and reused) and nlohmann build and destroy their trees in the same
-// process and run, pinned to one core, 5 repetitions by default, the fastest of
-// each kept. The goals, checked in the summary printed at the end:
+// process and run, pinned to one core, 5 repetitions by default, the median of
+// each in wall time kept. The goals, checked in the summary printed at the end:
 //   parse:  within 1.5x of simdjson's DOM (time ours / time simdjson <= 1.5);
-//   write:  at least 6x nlohmann's dump (MB/s of output), numbers kept as written.
+//   write:  at least 8x nlohmann's dump (MB/s of output), numbers kept as written.
 // And one answer of names made to collide in a fixed hash (about 4.7 MB, one
 // object of 2^16 members) against the same answer with random names:
 //   collide: within 2x of random names (a parse stays linear).
 // Build with -DCMAKE_BUILD_TYPE=Release; run build/bench/bench_json.
 
 #include "Core/Json.h"
-#include "bench/FastestReporter.h"
+#include "bench/MedianReporter.h"
 #include "tests/core/foundation/CollidingNames.h"
 
 #include <benchmark/benchmark.h>
@@ -421,9 +421,9 @@ void printShape()
 }
 
 // Prints the usual table, then the ratios against the goals. Each contender's time
-// is its fastest repetition in processor time of its one thread (pinned, so the
-// same core's).
-class RatioReporter : public FastestReporter
+// is its median repetition in wall time (pinned, so on the same core), the
+// anchors measured in the same run.
+class RatioReporter : public MedianReporter
 {
 public:
     void Finalize() override
@@ -431,7 +431,7 @@ public:
         ConsoleReporter::Finalize();
         printShape();
         ratio("parse: ours / simdjson DOM", "BM_ParseOurs", "BM_ParseSimdjson", 1.5, false);
-        ratio("write: nlohmann / ours", "BM_WriteNlohmann", "BM_WriteOurs", 6.0, true);
+        ratio("write: nlohmann / ours", "BM_WriteNlohmann", "BM_WriteOurs", 8.0, true);
         ratio("parse: nlohmann / ours", "BM_ParseNlohmann", "BM_ParseOurs", 0, true);
         ratio("parse from a view: ours / simdjson DOM", "BM_ParseOursFromView", "BM_ParseSimdjson", 0, false);
         std::printf("colliding answer: %.2f MB\n", double(collidingAnswer().size()) / 1e6);
@@ -441,8 +441,8 @@ public:
 private:
     void ratio(const char *label, const char *top, const char *bottom, double goal, bool atLeast)
     {
-        const auto a = fastest(top);
-        const auto b = fastest(bottom);
+        const auto a = median(top);
+        const auto b = median(bottom);
         if (!a || !b)
             return;
         const double r = *a / *b;
@@ -472,7 +472,7 @@ int main(int argc, char **argv)
     if (sched_setaffinity(0, sizeof one, &one) != 0)
         std::fprintf(stderr, "bench_json: could not pin to one core; figures are noisier\n");
     // Five repetitions unless asked otherwise, the contenders' runs interleaved at
-    // random so that a busy spell of the machine falls on all alike; the fastest
+    // random so that a busy spell of the machine falls on all alike; the median
     // of each is compared.
     std::vector<char *> args(argv, argv + argc);
     std::string repetitions = "--benchmark_repetitions=5";

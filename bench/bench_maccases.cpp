@@ -18,7 +18,7 @@
 #include "Desktop/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
 #include "AnswerToFrame.h"
-#include "FastestReporter.h"
+#include "MedianReporter.h"
 #include "BenchApp.h"
 #include "core/ui/AppModelTestSupport.h"
 
@@ -192,14 +192,14 @@ void BM_CasesAnswerToFrame(benchmark::State &state)
 }
 BENCHMARK(BM_CasesAnswerToFrame)->Arg(5000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-class Goal : public FastestReporter
+class Goal : public MedianReporter
 {
 public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const std::optional<double> frame = fastest("BM_CasesFirstFrame");
-        const std::optional<double> decode = fastest("BM_CasesDecode");
+        const std::optional<double> frame = median("BM_CasesFirstFrame");
+        const std::optional<double> decode = median("BM_CasesDecode");
         if (frame) {
             const double r = *frame / GOAL_SECONDS;
             std::printf("filter and first frame of 5,000 cases / 16 ms frame: %.2fx (goal <= 1.0x: %s)", r,

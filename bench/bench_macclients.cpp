@@ -2,19 +2,21 @@
 // figures worked out from the documents, the shown list for a typed search, and
 // the first paint of the table with the list's own columns, each within one 16 ms
 // frame; and the list from the server's answer of 5,000 and 10,000 clients to
-// its first frame within one frame, the main thread never busy longer than a
+// its painted page within one frame, the main thread never busy longer than a
 // frame on the way; on the offscreen platform. The verdicts are printed as those
 // times over the frame.
-#include "Core/UserDefaults.h"
 #include "Core/LocalDate.h"
 #include "Core/data/ClientSearch.h"
 #include "Core/data/models/RecordSupport.h"
 #include "Core/ui/clients/ClientsListLogic.h"
+#include "Core/ui/editor/WizardLogic.h"
 #include "Desktop/App/MacStyle.h"
 #include "Desktop/Clients/MClientsList.h"
 #include "Desktop/DeskTable/MDeskTable.h"
 #include "Desktop/RubikFont.h"
+#include "Desktop/Screens/MRouter.h"
 #include "AnswerToFrame.h"
+#include "BenchApp.h"
 #include "TimeGoals.h"
 
 #include <QApplication>
@@ -22,6 +24,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLayout>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
@@ -147,36 +150,39 @@ QByteArray clientsAnswer(int count)
     return QJsonDocument(QJsonObject{{"clients", list}}).toJson(QJsonDocument::Compact);
 }
 
-// The clients list from the server's answer to its first frame (bench/AnswerToFrame.h):
-// decoded as the endpoint decodes it, shown, grouped by letter and drawn.
+// The clients list from the server's answer to its painted page (bench/AnswerToFrame.h):
+// decoded as the endpoint decodes it, put in name order as the list's model does,
+// and the real page (its bar, its table with the letter groups) drawn.
 void BM_AnswerToFrame(benchmark::State &state)
 {
+    ModelTest::Fixture f;
+    AppModel *signedIn = benchSignedIn(f, state);
+    if (!signedIn)
+        return;
+    AppModel &app = *signedIn;
+    MRouter router;
     const int count = int(state.range(0));
     const QByteArray answer = clientsAnswer(count);
-    const ClientStats stats = ClientStats::of(documents());
-    QImage into(1100, 700, QImage::Format_ARGB32_Premultiplied);
-    std::unique_ptr<MDeskTable> table;
-    // The clients' store keeps the list it was given: it is let go of after the frame.
-    QList<Client> kept;
+    QImage into(1200, 900, QImage::Format_ARGB32_Premultiplied);
+    std::unique_ptr<MClientsList> list;
     answerToFrame(
         state, "clients" + std::to_string(count), answer,
         [](const JObj &o) { return Records::listOf<Client>(o, "clients"); },
         [&](QList<Client> all) {
-            kept = std::move(all);
-            const QList<Client> rows = shownClients(kept, QString(), false);
-            table = std::make_unique<MDeskTable>(QStringLiteral("clients"));
-            table->setCols(
-                MClientsList::columns([&stats]() -> const ClientStats & { return stats; }, [] { return true; }));
-            table->setRows(rows);
-            table->setGroup<Client>([](const Client &c) { return firstLetter(c.name); });
-            table->resize(into.size());
-            into.fill(Qt::transparent);
-            table->viewport()->render(&into, QPoint(), QRegion(), QWidget::DrawChildren);
-            return rows.size();
+            list = std::make_unique<MClientsList>(app, router);
+            QList<Client> sorted = answerFrameAwait(byNameOffLoop(std::move(all)));
+            list->model().setClients(std::move(sorted));
+            list->resize(into.size());
+            if (list->layout())
+                list->layout()->activate();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            list->render(&into);
+            return list->model().clients() ? list->model().clients()->size() : qsizetype(0);
         },
         [&] {
-            table.reset();
-            kept = {};
+            list.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::sendPostedEvents();
         });
 }
 BENCHMARK(BM_AnswerToFrame)->Arg(5000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -190,7 +196,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setStyle(new MacStyle); // as the program does
     RubikFont::registerFont();
-    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    ModelTest::useMemoryDefaults();
     benchmark::Initialize(&argc, argv);
     TimeGoals goals({{"BM_Figures", "the clients' figures worked out from 10,000 documents"},
                      {"BM_ShownForSearch", "a keystroke in the search of 5,000 clients"},

@@ -1,17 +1,21 @@
 // A year of a busy business's expenses: 10,000 of them reduced to one state, the
 // reduced list sorted by a header and the expenses table's first frame drawn with
 // the page's own columns, each within one 16 ms frame after decoding; and the
-// year from the server's answer to its first frame within one frame, the main
-// thread never busy longer than a frame on the way; on the offscreen platform.
+// year from the server's answer to its first frame, and the real page opened
+// onto the year from the recent answers to its painted frame, within one frame,
+// the main thread never busy longer than a frame on the way; on the offscreen
+// platform.
 // The verdicts are printed as those times over the frame.
-#include "Core/UserDefaults.h"
 #include "Core/data/models/RecordSupport.h"
 #include "Core/ui/expenses/ExpenseSheetLogic.h"
+#include "Core/ui/expenses/ExpensesModel.h"
 #include "Desktop/App/MacStyle.h"
 #include "Desktop/DeskTable/MDeskTable.h"
 #include "Desktop/Expenses/MExpenses.h"
 #include "Desktop/RubikFont.h"
+#include "Desktop/Screens/MRouter.h"
 #include "AnswerToFrame.h"
+#include "BenchApp.h"
 #include "TimeGoals.h"
 
 #include <QApplication>
@@ -19,6 +23,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QImage>
+#include <QLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -192,6 +197,57 @@ void BM_ExpensesAnswerToFrame(benchmark::State &state)
 }
 BENCHMARK(BM_ExpensesAnswerToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The real page opened onto the year's view from the recent answers, the year's
+// answer kept there as its text, to its painted frame (bench/AnswerToFrame.h):
+// the model's recall (the parse and the decoding), the fifth missing an
+// allocation number shown in the page's table beside its bar and panel.
+void BM_ExpensesOpenToFrame(benchmark::State &state)
+{
+    ModelTest::Fixture f;
+    AppModel *signedIn = benchSignedIn(f, state);
+    if (!signedIn)
+        return;
+    AppModel &app = *signedIn;
+    f.server.on("GET", "/api/expenses?from=2025-01-01&to=2025-12-31", ScriptedReply::json(200, yearAnswer()));
+    MRouter router;
+    const ExpYearView view{2025, QStringLiteral("alloc")};
+    const auto whole = [](const MExpenses &page) {
+        return page.model().expenses() && page.model().expenses()->size() == EXPENSES;
+    };
+    {
+        // The year read once: its answer is remembered from here on.
+        MExpenses first(app, router);
+        first.setYearView(view);
+        if (!ModelTest::until([&] { return whole(first); })) {
+            state.SkipWithError("the year did not load");
+            return;
+        }
+    }
+    QImage frame(1200, 900, QImage::Format_ARGB32_Premultiplied);
+    std::unique_ptr<MExpenses> page;
+    openToFrame(
+        state, "expensesOpen",
+        [&] {
+            page = std::make_unique<MExpenses>(app, router);
+            page->resize(frame.size());
+            page->setYearView(view);
+        },
+        [&] { return whole(*page); },
+        [&] {
+            if (page->layout())
+                page->layout()->activate();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            page->render(&frame);
+            return page->table() ? qsizetype(page->table()->rowCount()) : qsizetype(0);
+        },
+        [&] {
+            page.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::sendPostedEvents();
+        });
+}
+BENCHMARK(BM_ExpensesOpenToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -201,14 +257,15 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setStyle(new MacStyle); // as the program does
     RubikFont::registerFont();
-    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    ModelTest::useMemoryDefaults();
     benchmark::Initialize(&argc, argv);
     TimeGoals goals({{"BM_ExpensesReduce", "a year of 10,000 expenses reduced to those without a document"},
                      {"BM_ExpensesSortAndPaint", "a header click over a year of 10,000 expenses, sorted and drawn"},
                      {"BM_ExpensesFirstPaint", "the first frame of a year's expenses missing an allocation number"},
                      {"BM_ExpensesYearView", "the whole year view after decoding, the slower of its two years"}});
     benchmark::RunSpecifiedBenchmarks(&goals);
-    printAnswerVerdict("a year of 10,000 expenses", "expenses");
+    printAnswerVerdict("a year of 10,000 expenses, in a bare table,", "expenses");
+    printAnswerVerdict("the expenses page of a year of 10,000", "expensesOpen", 0.016, "from the recent answers");
     benchmark::Shutdown();
     return 0;
 }

@@ -8,7 +8,7 @@
 
 #include "Desktop/App/MacStyle.h"
 #include "Desktop/Expenses/ExpThumb.h"
-#include "bench/FastestReporter.h"
+#include "bench/MedianReporter.h"
 #include "core/data/ExifFixture.h"
 
 #include <QApplication>
@@ -184,7 +184,7 @@ void BM_FullDecode(benchmark::State &state)
 BENCHMARK(BM_FullDecode)->Unit(benchmark::kMillisecond);
 
 // Prints the table, then each page thumbnail against the 15 ms goal.
-class GoalReporter : public FastestReporter
+class GoalReporter : public MedianReporter
 {
 public:
     void Finalize() override
@@ -194,8 +194,8 @@ public:
         verdict("page thumbnail, photo without a camera thumbnail", "BM_PageThumbnailNoExif");
         // Out of 15 ms's reach, the photo without its thumbnail is held to what
         // libjpeg itself takes for it, with a tenth for the reader around it.
-        const auto noExif = fastest("BM_PageThumbnailNoExif");
-        const auto floor = fastest("BM_LibjpegEighth");
+        const auto noExif = median("BM_PageThumbnailNoExif");
+        const auto floor = median("BM_LibjpegEighth");
         if (noExif && floor && *floor > 0) {
             const double goal = std::max(15.0, *floor * 1e3 * 1.1);
             const double ms = *noExif * 1e3;
@@ -206,8 +206,8 @@ public:
         // What decoding at an eighth saves, against the whole photo in the same run:
         // the rest is the reader going through every coefficient of the file, which
         // no scale skips, so a photo without its own thumbnail costs about that.
-        const auto scaled = fastest("BM_PageThumbnailNoExif");
-        const auto whole = fastest("BM_FullDecode");
+        const auto scaled = median("BM_PageThumbnailNoExif");
+        const auto whole = median("BM_FullDecode");
         if (scaled && whole && *whole > 0)
             std::printf("photo without a camera thumbnail against a whole decode: %.2fx\n", *scaled / *whole);
     }
@@ -215,7 +215,7 @@ public:
 private:
     void verdict(const char *label, const char *name)
     {
-        const auto seconds = fastest(name);
+        const auto seconds = median(name);
         if (!seconds)
             return;
         const double ms = *seconds * 1e3;

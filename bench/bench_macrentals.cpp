@@ -23,14 +23,13 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Rentals/MRentals.h"
 #include "AnswerToFrame.h"
-#include "FastestReporter.h"
+#include "MedianReporter.h"
 #include "BenchApp.h"
 #include "core/ui/AppModelTestSupport.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLayout>
-#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -39,7 +38,6 @@
 #endif
 
 #include <cstdio>
-#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -240,8 +238,7 @@ void answerToFirstFrame(benchmark::State &state, bool trimmed)
             QCoreApplication::sendPostedEvents();
             if (trimmed) {
                 // The last page is freed in the pool: trimmed once that is done.
-                while (Async::jobsInPool() > 0)
-                    QThread::msleep(1);
+                poolAtRest();
 #if defined(__GLIBC__)
                 malloc_trim(0);
 #endif
@@ -276,10 +273,6 @@ void BM_RentalsReplacePage(benchmark::State &state)
     const int leases = int(state.range(0));
     const auto answer = [leases] { return indexedRentalsPage(*JsonParser::parse(pageJson(leases)).asObj()); };
     // The pool's work ended, its threads kept (as the program's pool keeps them).
-    const auto poolAtRest = [] {
-        while (Async::jobsInPool() > 0)
-            QThread::msleep(1);
-    };
     for (auto _ : state) {
         state.PauseTiming();
         app.rentals().setRentals(answer());
@@ -296,39 +289,41 @@ void BM_RentalsReplacePage(benchmark::State &state)
 }
 BENCHMARK(BM_RentalsReplacePage)->Arg(2000)->Arg(10000)->Iterations(12)->Unit(benchmark::kMillisecond);
 
-class Goal : public FastestReporter
+class Goal : public MedianReporter
 {
     // A measurement beside the verdicts: the same opening read into fresh pages.
     static void printFresh(const char *what, const std::string &key)
     {
-        const auto found = answerFrameBest().find(key);
-        if (found == answerFrameBest().end() || !std::isfinite(found->second.total))
+        const auto found = answerFrameTimes().find(key);
+        if (found == answerFrameTimes().end() || found->second.total.empty())
             return;
-        std::printf("%s from the answer to its first frame, read into memory the heap had handed back: %.1f ms, "
+        const double total = medianOf(found->second.total);
+        std::printf("%s from the answer to its painted page, read into memory the heap had handed back: median %.1f ms, "
                     "%.2fx the frame\n",
-                    what, found->second.total * 1000, found->second.total / GOAL_SECONDS);
+                    what, total * 1000, total / GOAL_SECONDS);
     }
 
     // The time over the frame as a measurement, the main thread's stretch as a verdict.
     static void printScale(const char *what, const std::string &key)
     {
-        const auto found = answerFrameBest().find(key);
-        if (found == answerFrameBest().end() || !std::isfinite(found->second.total))
+        const auto found = answerFrameTimes().find(key);
+        if (found == answerFrameTimes().end() || found->second.total.empty())
             return;
-        const double gui = found->second.gui / GOAL_SECONDS;
-        std::printf("%s from the answer to its first frame: %.1f ms, %.2fx the frame; the longest stretch of the "
-                    "main thread's work on the way %.2fx (goal <= 1.0x: %s)\n",
-                    what, found->second.total * 1000, found->second.total / GOAL_SECONDS, gui,
-                    gui <= 1.0 ? "met" : "MISSED");
+        const double total = medianOf(found->second.total);
+        const double gui = medianOf(found->second.gui) / GOAL_SECONDS;
+        std::printf("%s from the answer to its painted page: median %.1f ms, %.2fx the frame; the longest stretch of "
+                    "the main thread's work on the way: median %.2fx (goal <= 1.0x: %s), first %.2fx\n",
+                    what, total * 1000, total / GOAL_SECONDS, gui, gui <= 1.0 ? "met" : "MISSED",
+                    found->second.gui.front() / GOAL_SECONDS);
     }
 
 public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const std::optional<double> open = fastest("BM_RentalsFirstFrame");
-        const std::optional<double> change = fastest("BM_RentalsFilterFrame");
-        const std::optional<double> decode = fastest("BM_RentalsDecode");
+        const std::optional<double> open = median("BM_RentalsFirstFrame");
+        const std::optional<double> change = median("BM_RentalsFilterFrame");
+        const std::optional<double> decode = median("BM_RentalsDecode");
         if (open) {
             const double r = *open / GOAL_SECONDS;
             std::printf("opening, filtering, sorting and painting 2,000 leases / 16 ms frame: %.2fx (goal <= 1.0x: %s)",

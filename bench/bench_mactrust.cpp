@@ -17,7 +17,7 @@
 #include "Desktop/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
 #include "AnswerToFrame.h"
-#include "FastestReporter.h"
+#include "MedianReporter.h"
 #include "BenchApp.h"
 #include "core/ui/AppModelTestSupport.h"
 
@@ -35,6 +35,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -154,8 +155,8 @@ BENCHMARK(BM_TrustAnswerToFrame)->UseManualTime()->Unit(benchmark::kMillisecond)
 // The pool's share alone, the register's answer parsed and decoded in one piece
 // against in parts (Core/Spread.h), as the transport's pool job does: a spread
 // that does not pay on this machine's threads must not be taken. Wall time, the
-// best of the run.
-double poolBest[2] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+// median of the run.
+std::vector<double> poolTimes[2];
 
 void BM_TrustPool(benchmark::State &state)
 {
@@ -172,7 +173,7 @@ void BM_TrustPool(benchmark::State &state)
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
-        poolBest[inParts] = std::min(poolBest[inParts], seconds);
+        poolTimes[inParts].push_back(seconds);
         // Letting the records go is the main thread's, later: not timed here.
         record = AnswerDecode::Record();
     }
@@ -180,14 +181,14 @@ void BM_TrustPool(benchmark::State &state)
 }
 BENCHMARK(BM_TrustPool)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-class Goal : public FastestReporter
+class Goal : public MedianReporter
 {
 public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const std::optional<double> frame = fastest("BM_TrustFirstFrame");
-        const std::optional<double> decode = fastest("BM_TrustDecode");
+        const std::optional<double> frame = median("BM_TrustFirstFrame");
+        const std::optional<double> decode = median("BM_TrustDecode");
         if (frame) {
             const double r = *frame / GOAL_SECONDS;
             std::printf("register of 10,000 movements, its page and first frame / 16 ms frame: %.2fx (goal <= 1.0x: %s)",
@@ -197,12 +198,14 @@ public:
             std::printf("\n");
         }
         printAnswerVerdict("register of 10,000 movements", "trust");
-        if (std::isfinite(poolBest[0]) && std::isfinite(poolBest[1])) {
-            const double r = poolBest[1] / poolBest[0];
+        if (!poolTimes[0].empty() && !poolTimes[1].empty()) {
+            const double inParts = medianOf(poolTimes[1]);
+            const double whole = medianOf(poolTimes[0]);
+            const double r = inParts / whole;
             std::printf("register of 10,000 movements parsed and decoded in parts / in one piece, on %d threads: %.2fx "
                         "(goal <= 1.0x: %s); %.1f ms against %.1f ms\n",
                         QThreadPool::globalInstance()->maxThreadCount(), r, r <= 1.0 ? "met" : "MISSED",
-                        poolBest[1] * 1000, poolBest[0] * 1000);
+                        inParts * 1000, whole * 1000);
         }
     }
 };

@@ -9,7 +9,7 @@
 #include "Core/ui/expenses/ExpMailLogic.h"
 #include "Core/ui/expenses/ExpPick.h"
 #include "Core/ui/received/ReceivedModel.h"
-#include "FastestReporter.h"
+#include "MedianReporter.h"
 #include "core/ui/AppModelTestSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -172,21 +172,21 @@ void BM_ReceivedListArrives(benchmark::State &state)
 }
 BENCHMARK(BM_ReceivedListArrives)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-class Goal : public FastestReporter
+class Goal : public MedianReporter
 {
 public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const std::optional<double> rebuild = fastest("BM_ReceivedPickRebuild");
+        const std::optional<double> rebuild = median("BM_ReceivedPickRebuild");
         if (!rebuild)
             return;
         const double r = *rebuild / FRAME_SECONDS;
         std::printf("a tick and the page's questions among 5,000 papers / 16 ms frame: %.2fx (goal <= 1.0x: %s)", r,
                     r <= 1.0 ? "met" : "MISSED");
-        if (const auto arrives = fastest("BM_ReceivedListArrives"))
+        if (const auto arrives = median("BM_ReceivedListArrives"))
             std::printf("; a new list and the same questions took %.2fx the frame", *arrives / FRAME_SECONDS);
-        if (const auto floor = fastest("BM_ReceivedDerivation"))
+        if (const auto floor = median("BM_ReceivedDerivation"))
             std::printf("; the derivation done once by hand %.2fx", *floor / FRAME_SECONDS);
         std::printf("\n");
     }

@@ -245,6 +245,14 @@ public:
     //   std::optional<QList<Client>> first = api.peek([](BixolApi &a) { return a.clients(); });
     template<class F>
     auto peek(F load) -> std::optional<typename BixolApiDetail::TaskValue<std::invoke_result_t<F &, BixolApi &>>::type>;
+    // peek(), allowed to wait for the thread pool (Peek::offLoop): a large
+    // remembered answer is parsed, and its record decoded, there, so the calling
+    // thread is never held for a list of thousands; a small one answers at once,
+    // the returned task already ended. Sends nothing; nothing when the answer is
+    // not remembered or the load fails otherwise.
+    template<class F>
+    auto recall(F load)
+        -> Task<std::optional<typename BixolApiDetail::TaskValue<std::invoke_result_t<F &, BixolApi &>>::type>>;
 
     // Drops every remembered answer and shared read, then tells onDocuments (with
     // an empty list) and onForget on the main thread, without waiting for them.
@@ -893,6 +901,26 @@ private:
     Task<BankTxPage> sealedPage(CashFilter filter, qint64 offset, qint64 limit, QString biz,
                                 std::shared_ptr<const BankSealKeys> keys);
 };
+
+template<class F>
+auto BixolApi::recall(F load)
+    -> Task<std::optional<typename BixolApiDetail::TaskValue<std::invoke_result_t<F &, BixolApi &>>::type>>
+{
+    using T = typename BixolApiDetail::TaskValue<std::invoke_result_t<F &, BixolApi &>>::type;
+    static_assert(!std::is_void_v<T>, "a recall gives the load's value");
+    std::optional<T> value;
+    try {
+        auto loading = Peek::active.withValue(true, [this, &load] {
+            return Peek::offLoop.withValue(true, [this, &load] { return load(*this); });
+        });
+        value = co_await std::move(loading);
+    } catch (const CancelledError &) {
+        throw;
+    } catch (...) {
+        value.reset();
+    }
+    co_return value;
+}
 
 template<class F>
 auto BixolApi::peek(F load)

@@ -1,5 +1,7 @@
 #include "Core/data/ContentCoding.h"
 
+#include "Core/ThreadPool.h"
+
 #include <QList>
 
 #include <zlib.h>
@@ -79,6 +81,40 @@ Decoded decode(const QByteArray &body, const QByteArray &contentEncoding, qint64
             return current;
     }
     return current;
+}
+
+namespace {
+
+Decoded decodeSqueezed(const QByteArray &body, const QByteArray &contentEncoding, qint64 maxBytes)
+{
+    Decoded decoded = decode(body, contentEncoding, maxBytes);
+    decoded.bytes.squeeze();
+    return decoded;
+}
+
+bool coded(const QByteArray &contentEncoding)
+{
+    for (const QByteArray &coding : contentEncoding.split(',')) {
+        const QByteArray name = coding.trimmed().toLower();
+        if (!name.isEmpty() && name != "identity")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Task<Decoded> decodeOffLoop(QByteArray body, QByteArray contentEncoding, qint64 maxBytes)
+{
+    if (body.size() < POOL_CODED_BYTES || !coded(contentEncoding))
+        co_return decodeSqueezed(body, contentEncoding, maxBytes);
+    auto decoding = Async::runInPool(
+        [body = std::move(body), contentEncoding = std::move(contentEncoding), maxBytes] {
+            return decodeSqueezed(body, contentEncoding, maxBytes);
+        },
+        Async::OnCancel::KeepWaiting);
+    Decoded decoded = co_await std::move(decoding);
+    co_return decoded;
 }
 
 } // namespace ContentCoding

@@ -2,6 +2,8 @@
 
 #include "Core/data/DataLayer.h"
 
+#include "Core/Task.h"
+
 #include <QByteArray>
 
 // The body of an HTTP answer as the server meant it: the transport asks for
@@ -30,5 +32,18 @@ struct Decoded
 };
 
 Decoded decode(const QByteArray &body, const QByteArray &contentEncoding, qint64 maxBytes);
+
+// A coded body at least this large is inflated in the thread pool: a list of
+// thousands of rows inflates for longer than a frame, and the main thread would
+// stand still for it.
+constexpr qsizetype POOL_CODED_BYTES = 16 * 1024;
+
+// decode(), in the thread pool for a coded body of POOL_CODED_BYTES or more, at
+// once for any other. The bytes come back without the room that reading and
+// inflating leave past their end (32 KB for an answer of a few bytes): a parsed
+// answer keeps its text as long as its tree lives, and the recent answers' cache
+// keeps dozens. Not cancellable: the body has come, and its caller decides what
+// to do with it.
+Task<Decoded> decodeOffLoop(QByteArray body, QByteArray contentEncoding, qint64 maxBytes);
 
 } // namespace ContentCoding

@@ -512,14 +512,14 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
         throw tooLarge();
 
     const int code = status.toInt();
-    ContentCoding::Decoded decoded = ContentCoding::decode(reply->readAll(), reply->rawHeader("Content-Encoding"), maxBytes);
+    const auto headers = reply->rawHeaderPairs(); // taken before the wait for the pool (ContentCoding.h)
+    auto decoding = ContentCoding::decodeOffLoop(reply->readAll(), reply->rawHeader("Content-Encoding"), maxBytes);
+    ContentCoding::Decoded decoded = co_await std::move(decoding);
+    if (life.expired())
+        throw CancelledError();
     if (decoded.outcome == ContentCoding::Outcome::tooLarge)
         throw tooLarge();
-    // readAll() and the inflating leave room past the answer's end (32 KB for an
-    // answer of a few bytes), and a parsed answer keeps its text for as long as its
-    // tree lives (the recent answers' cache keeps dozens): the room goes back here.
-    decoded.bytes.squeeze();
-    HttpResponse response = HttpResponse::of(code, std::move(decoded.bytes), reply->rawHeaderPairs());
+    HttpResponse response = HttpResponse::of(code, std::move(decoded.bytes), headers);
     if (session && sentIn == sessionsEnded.load())
         takeCookies(response, *url);
     if (answered)
@@ -694,9 +694,9 @@ Task<JObj> Http::read(QString path, const AnswerDecode::Decoder *decoder, Answer
 {
     for (;;) {
         if (Peek::active.get()) {
-            if (auto cached = cache_.recalled(path))
-                co_return *cached;
-            throw NotRecalled();
+            auto recalling = cache_.recalledInPeek(path, decoder, record);
+            const std::optional<JObj> cached = co_await std::move(recalling);
+            co_return cached ? *cached : throw NotRecalled();
         }
         const qint64 since = cache_.generation();
         const std::weak_ptr<const bool> life = life_;

@@ -1,6 +1,7 @@
 #include "Core/data/HttpCache.h"
 
 #include "Core/data/AnswerDecode.h"
+#include "Core/data/Peek.h"
 
 #include <QByteArrayView>
 #include <QMutexLocker>
@@ -119,20 +120,39 @@ bool HttpCache::keptAsText(const QString &path) const
     return !recent.value(path).text.isEmpty();
 }
 
+std::optional<HttpCache::Kept> HttpCache::take(const QString &path)
+{
+    QMutexLocker locker(&recentLock);
+    const auto found = recent.constFind(path);
+    if (found == recent.cend())
+        return std::nullopt;
+    recentOrder.removeOne(path);
+    recentOrder.append(path);
+    return *found;
+}
+
 std::optional<JObj> HttpCache::recalled(const QString &path)
 {
-    Kept kept;
-    {
-        QMutexLocker locker(&recentLock);
-        const auto found = recent.constFind(path);
-        if (found == recent.cend())
-            return std::nullopt;
-        recentOrder.removeOne(path);
-        recentOrder.append(path);
-        kept = *found;
-    }
     // Parsed outside the lock: other threads' look-ups do not wait for it.
-    return answerOf(kept);
+    const std::optional<Kept> kept = take(path);
+    return kept ? answerOf(*kept) : std::nullopt;
+}
+
+Task<std::optional<JObj>> HttpCache::recalledInPeek(QString path, const AnswerDecode::Decoder *decoder,
+                                                    AnswerDecode::Record *record)
+{
+    const std::optional<Kept> kept = take(path);
+    if (!kept)
+        co_return std::nullopt;
+    if (!Peek::offLoop.get() || kept->text.size() < AnswerDecode::POOL_BYTES)
+        co_return answerOf(*kept);
+    auto decoding = AnswerDecode::inPool(kept->text, 200, decoder ? *decoder : AnswerDecode::Decoder());
+    AnswerDecode::Outcome outcome = co_await std::move(decoding);
+    if (!outcome.parsed)
+        co_return std::nullopt; // it parsed when it came: never so
+    if (record)
+        *record = std::move(outcome.record);
+    co_return outcome.parsed->asObj();
 }
 
 QList<JObj> HttpCache::recalledUnder(QStringView prefix, QByteArrayView holding) const

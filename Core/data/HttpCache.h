@@ -3,6 +3,8 @@
 #include "Core/data/DataLayer.h"
 
 #include "Core/Json.h"
+#include "Core/Task.h"
+#include "Core/data/AnswerDecode.h"
 #include "Core/data/ApiChange.h"
 #include "Core/data/HttpPending.h"
 
@@ -60,6 +62,12 @@ public:
 
     // The cached answer of the path, which becomes the most recently used.
     std::optional<JObj> recalled(const QString &path);
+    // A peek's read (Core/data/Peek.h): recalled(), at once. In a peek off the
+    // loop, an answer kept as a text of AnswerDecode::POOL_BYTES or more is parsed
+    // in the thread pool instead, and the decoder's record, when one is given,
+    // decoded there into *record. Main thread.
+    Task<std::optional<JObj>> recalledInPeek(QString path, const AnswerDecode::Decoder *decoder,
+                                             AnswerDecode::Record *record);
     // The cached answers whose path begins with the prefix, oldest first; the
     // recency order is left as it is. With `holding`, an answer kept as its text
     // is parsed only when its text holds those bytes (a look-up for one record by
@@ -94,6 +102,8 @@ private:
         JObj tree;
     };
     static std::optional<JObj> answerOf(const Kept &kept);
+    // The kept answer of the path, which becomes the most recently used.
+    std::optional<Kept> take(const QString &path);
     void keep(const QString &path, Kept kept, qint64 since, qint64 bytes);
     template<class Drop>
     void dropWhere(Drop drop);

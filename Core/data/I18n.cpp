@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <tuple>
 
 // Resources of a static library are registered only when asked for by name, and
 // the request must be made outside any namespace.
@@ -38,25 +39,100 @@ QRegularExpression compiled(const QString &pattern, QRegularExpression::PatternO
     return re;
 }
 
-struct Expressions
+// Each expression is compiled when first used: a run in English draws its first
+// window from whole-text entries alone, and compiling them all took a good part
+// of the time to that window.
+const QRegularExpression &rxPH()
 {
-    QRegularExpression PH = compiled(QStringLiteral(R"(\{(\d+)\})"), UNICODE);
-    QRegularExpression ZERO = compiled(QStringLiteral(R"(\s*\{0\}\s*)"), UNICODE);
-    QRegularExpression EDGE_END = compiled(QStringLiteral(R"(^(.*\S)\s*\{0\}$)"), UNICODE | DOTALL);
-    QRegularExpression EDGE_START = compiled(QStringLiteral(R"(^\{0\}\s*(\S.*)$)"), UNICODE | DOTALL);
-    QRegularExpression WS = compiled(QStringLiteral(R"(\s+)"), UNICODE);
-    QRegularExpression BIDI = compiled(
-        QStringLiteral(R"([\x{200E}\x{200F}\x{202A}-\x{202E}\x{2066}-\x{2069}])"), UNICODE);
-    QRegularExpression ENDS = compiled(
+    static const QRegularExpression re = compiled(QStringLiteral(R"(\{(\d+)\})"), UNICODE);
+    return re;
+}
+
+const QRegularExpression &rxZERO()
+{
+    static const QRegularExpression re = compiled(QStringLiteral(R"(\s*\{0\}\s*)"), UNICODE);
+    return re;
+}
+
+const QRegularExpression &rxEDGE_END()
+{
+    static const QRegularExpression re = compiled(QStringLiteral(R"(^(.*\S)\s*\{0\}$)"), UNICODE | DOTALL);
+    return re;
+}
+
+const QRegularExpression &rxEDGE_START()
+{
+    static const QRegularExpression re = compiled(QStringLiteral(R"(^\{0\}\s*(\S.*)$)"), UNICODE | DOTALL);
+    return re;
+}
+
+const QRegularExpression &rxWS()
+{
+    static const QRegularExpression re = compiled(QStringLiteral(R"(\s+)"), UNICODE);
+    return re;
+}
+
+const QRegularExpression &rxBIDI()
+{
+    static const QRegularExpression re =
+        compiled(QStringLiteral(R"([\x{200E}\x{200F}\x{202A}-\x{202E}\x{2066}-\x{2069}])"), UNICODE);
+    return re;
+}
+
+const QRegularExpression &rxENDS()
+{
+    static const QRegularExpression re = compiled(
         QStringLiteral(R"(^([^\x{0590}-\x{05FF}]*)([\x{0590}-\x{05FF}](?:.*[\x{0590}-\x{05FF}])?)([^\x{0590}-\x{05FF}]*)$)"),
         UNICODE | DOTALL);
-    QRegularExpression PIECES = compiled(QString::fromUtf8(" · | • | \\| | – |: "), UNICODE);
-};
+    return re;
+}
 
-const Expressions &rx()
+const QRegularExpression &rxPIECES()
 {
-    static const Expressions expressions;
-    return expressions;
+    static const QRegularExpression re = compiled(QString::fromUtf8(" · | • | \\| | – |: "), UNICODE);
+    return re;
+}
+
+bool isBidiMark(char16_t c)
+{
+    return c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// Whether the text holds a placeholder, "{" digits "}", as rxPH() reads it
+// (\d over Unicode: any decimal digit), without the expression.
+bool hasPlaceholder(QStringView s)
+{
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s.at(i) != u'{')
+            continue;
+        qsizetype j = i + 1;
+        while (j < s.size() && s.at(j).isDigit())
+            ++j;
+        if (j > i + 1 && j < s.size() && s.at(j) == u'}')
+            return true;
+    }
+    return false;
+}
+
+// Whether the text is already as a lookup cleans it (no direction marks, no
+// white space but single spaces between words): most texts are, and need no
+// expression run over them.
+bool alreadyClean(QStringView s)
+{
+    if (s.isEmpty())
+        return true;
+    if (s.front().isSpace() || s.back().isSpace())
+        return false;
+    bool lastSpace = false;
+    for (const QChar c : s) {
+        if (isBidiMark(c.unicode()))
+            return false;
+        const bool space = c.isSpace();
+        if (space && (c != u' ' || lastSpace))
+            return false;
+        lastSpace = space;
+    }
+    return true;
 }
 
 constexpr qsizetype CACHE_LIMIT = 4000;
@@ -71,6 +147,9 @@ struct State
     QHash<QString, QString> exact;
     QHash<QString, QString> edge;
     QHash<QString, QList<Pattern>> byWord;
+    // The table's entries with placeholders, compiled into edge and byWord when
+    // a lookup first needs more than a whole-text entry.
+    QList<std::tuple<QString, QString, qint64>> pending;
     QHash<QString, QString> cache;
     QHash<QString, QString> wordByWord; // translation: the text it came from
 };
@@ -140,19 +219,18 @@ struct Compiled
 
 void addPattern(Compiled &out, const QString &name, const QString &value, qint64 seq)
 {
-    const Expressions &x = rx();
 
     // Edge entries: a key that is a fixed text before or after a lone "{0}"
     // also translates that fixed text when it stands alone.
     QString z = value;
-    z.replace(x.ZERO, QStringLiteral(" "));
+    z.replace(rxZERO(), QStringLiteral(" "));
     z = trimmedWs(z);
-    for (const QRegularExpression *edgeRe : {&x.EDGE_END, &x.EDGE_START}) {
+    for (const QRegularExpression *edgeRe : {&rxEDGE_END(), &rxEDGE_START()}) {
         const auto m = edgeRe->match(name);
         if (!m.hasMatch())
             continue;
         const QString fixed = m.captured(1);
-        if (!x.PH.match(fixed).hasMatch())
+        if (!rxPH().match(fixed).hasMatch())
             out.edge.insert(fixed, z);
     }
 
@@ -160,7 +238,7 @@ void addPattern(Compiled &out, const QString &name, const QString &value, qint64
     QStringList literals;
     QList<qint64> order;
     qsizetype from = 0;
-    auto it = x.PH.globalMatch(name);
+    auto it = rxPH().globalMatch(name);
     while (it.hasNext()) {
         const auto m = it.next();
         literals.append(QRegularExpression::escape(name.mid(from, m.capturedStart(0) - from)));
@@ -176,12 +254,12 @@ void addPattern(Compiled &out, const QString &name, const QString &value, qint64
     };
 
     QString bare = name;
-    bare.remove(x.PH);
+    bare.remove(rxPH());
 
     // Anchor word: the longest word that is fixed text with some Hebrew to it.
     QString anchor;
     for (const QString &word : name.split(u' ')) {
-        if (word.isEmpty() || x.PH.match(word).hasMatch() || hebLetters(word) < 2)
+        if (word.isEmpty() || rxPH().match(word).hasMatch() || hebLetters(word) < 2)
             continue;
         if (word.size() > anchor.size())
             anchor = word;
@@ -203,6 +281,19 @@ void addPattern(Compiled &out, const QString &name, const QString &value, qint64
     p.lit = bare.size();
     p.seq = seq;
     out.byWord[anchor].append(p);
+}
+
+// The pending entries compiled into the state's tables (the lock held).
+void compilePending(State &s)
+{
+    if (s.pending.isEmpty())
+        return;
+    Compiled fresh;
+    for (const auto &[name, value, seq] : std::as_const(s.pending))
+        addPattern(fresh, name, value, seq);
+    s.pending.clear();
+    s.edge = std::move(fresh.edge);
+    s.byWord = std::move(fresh.byWord);
 }
 
 // ---- Lookup (runs with the lock held) -------------------------------------
@@ -243,9 +334,11 @@ Found Lookup::one(const QString &s) const
         --end;
 
     QString core = s;
-    core.remove(rx().BIDI);
-    core.replace(rx().WS, QStringLiteral(" "));
-    core = trimmedWs(core);
+    if (!alreadyClean(core)) {
+        core.remove(rxBIDI());
+        core.replace(rxWS(), QStringLiteral(" "));
+        core = trimmedWs(core);
+    }
 
     const auto r = inner(core, 0);
     if (!r)
@@ -261,6 +354,7 @@ std::optional<Found> Lookup::inner(const QString &s, int depth) const
         return Found{*e};
     if (depth > MAX_DEPTH)
         return std::nullopt;
+    compilePending(st);
     if (const auto e = st.edge.constFind(s); e != st.edge.cend())
         return Found{*e};
 
@@ -323,7 +417,7 @@ QList<Found> Lookup::viaPatterns(const QString &s, int depth) const
                 continue;
             Found r;
             qsizetype from = 0;
-            auto it = rx().PH.globalMatch(p->out);
+            auto it = rxPH().globalMatch(p->out);
             while (it.hasNext()) {
                 const auto ph = it.next();
                 r.text += QStringView(p->out).mid(from, ph.capturedStart(0) - from);
@@ -345,7 +439,7 @@ QList<Found> Lookup::viaPatterns(const QString &s, int depth) const
 
 std::optional<Found> Lookup::viaEnds(const QString &s, int depth) const
 {
-    const auto m = rx().ENDS.match(s);
+    const auto m = rxENDS().match(s);
     if (!m.hasMatch())
         return std::nullopt;
     const QString g1 = m.captured(1), g2 = m.captured(2), g3 = m.captured(3);
@@ -395,7 +489,7 @@ std::optional<Found> Lookup::viaPieces(const QString &s, int depth) const
     QStringList separators;
     QStringList pieces;
     qsizetype from = 0;
-    auto it = rx().PIECES.globalMatch(s);
+    auto it = rxPIECES().globalMatch(s);
     while (it.hasNext()) {
         const auto m = it.next();
         pieces.append(s.mid(from, m.capturedStart(0) - from));
@@ -547,22 +641,24 @@ void useWith(const QString &lang, const std::function<void()> &read)
 // installs them for a language.
 void install(const QList<std::pair<QString, QString>> &members, const QString &lang)
 {
-    Compiled fresh;
-    fresh.exact.reserve(2 * members.size());
+    QHash<QString, QString> exact;
+    exact.reserve(2 * members.size());
+    QList<std::tuple<QString, QString, qint64>> pending;
     for (qsizetype seq = 0; seq < members.size(); ++seq) {
         const auto &[name, value] = members.at(seq);
         // A text in a context is looked up whole (t()), placeholders and all.
-        if (rx().PH.match(name).hasMatch() && !name.contains(QChar(0x0004)))
-            addPattern(fresh, name, value, seq);
+        if (hasPlaceholder(name) && !name.contains(QChar(0x0004)))
+            pending.append({name, value, seq});
         else
-            fresh.exact.insert(name, value);
+            exact.insert(name, value);
     }
 
     State &s = state();
     QMutexLocker locker(&s.lock);
-    s.exact = std::move(fresh.exact);
-    s.edge = std::move(fresh.edge);
-    s.byWord = std::move(fresh.byWord);
+    s.exact = std::move(exact);
+    s.edge.clear();
+    s.byWord.clear();
+    s.pending = std::move(pending);
     s.loaded = lang;
     s.cache.clear();
     s.wordByWord.clear();
@@ -711,7 +807,7 @@ QString fill(const QString &text, const QStringList &args)
 {
     QString out;
     qsizetype from = 0;
-    auto it = rx().PH.globalMatch(text);
+    auto it = rxPH().globalMatch(text);
     while (it.hasNext()) {
         const auto m = it.next();
         bool ok = false;
@@ -783,6 +879,7 @@ Tables installed()
 {
     State &s = state();
     QMutexLocker locker(&s.lock);
+    compilePending(s);
     return Tables{s.loaded, s.exact, s.edge, s.byWord};
 }
 

@@ -31,6 +31,8 @@
 #include <QMenu>
 #include <QStackedLayout>
 
+#include <algorithm>
+
 namespace {
 
 struct BarStyle
@@ -260,11 +262,23 @@ void MDocsList::setAmounts(const QString &minAmount, const QString &maxAmount)
 const QList<Doc> &MDocsList::list() const
 {
     if (!listedValid) {
-        QList<Doc> out;
-        for (const Doc &d : m->shown().value_or(QList<Doc>()))
-            if ((d.status == u"draft") == draftsOnly)
-                out.append(d);
-        listed = std::move(out);
+        // The model's list itself when every document belongs here (the usual
+        // case for all documents but drafts): no copy of thousands of documents.
+        const QList<Doc> all = m->shown().value_or(QList<Doc>());
+        const auto belongs = [this](const Doc &d) { return (d.status == u"draft") == draftsOnly; };
+        const auto firstOut = std::find_if_not(all.cbegin(), all.cend(), belongs);
+        if (firstOut == all.cend()) {
+            listed = all;
+        } else {
+            QList<Doc> out;
+            out.reserve(all.size());
+            out.append(all.cbegin(), firstOut);
+            for (auto it = firstOut; it != all.cend(); ++it) {
+                if (belongs(*it))
+                    out.append(*it);
+            }
+            listed = std::move(out);
+        }
         listedValid = true;
     }
     return listed;

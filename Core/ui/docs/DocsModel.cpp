@@ -37,9 +37,15 @@ QList<Doc> pushedOff(const std::optional<QList<Doc>> &before, const QList<Doc> &
 
 DocsModel::DocsModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
 {
-    std::optional<DocPage> first = apiOf(app).peek([](BixolApi &api) { return api.documents(); });
-    if (first)
-        docs_ = std::move(first->items);
+    // From the recent answers: a small page at once, before this returns; a large
+    // one is parsed and decoded in the pool, and shown when it comes unless a
+    // load's answer came first.
+    tasks.start("recall", [this]() -> Task<void> {
+        auto recalling = apiOf(this->app).recall([](BixolApi &api) { return api.documents(); });
+        std::optional<DocPage> first = co_await std::move(recalling);
+        if (first && !docs_ && !Async::isCancelled())
+            setDocs(std::move(first->items));
+    });
 }
 
 DocsModel::~DocsModel() = default;

@@ -11,17 +11,13 @@
 #include "Core/ui/editor/EditorLogic.h"
 
 #include <QCollator>
+#include <QCollatorSortKey>
 #include <QLocale>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
-
-const QCollator &wizHebrew()
-{
-    static const QCollator collator{QLocale(QStringLiteral("he"))};
-    return collator;
-}
 
 // The tasks of these models outlive nothing: each looks at its model's life mark
 // after every wait and ends when the model is gone.
@@ -31,10 +27,14 @@ Task<void> clientsLoad(ClientsModel *model, Alive alive, BixolApi *api)
 {
     try {
         auto reading = api->clients();
-        const QList<Client> list = co_await std::move(reading);
+        QList<Client> list = co_await std::move(reading);
         if (alive.expired())
             co_return;
-        model->setClients(byName(list));
+        auto sorting = byNameOffLoop(std::move(list));
+        QList<Client> sorted = co_await std::move(sorting);
+        if (alive.expired())
+            co_return;
+        model->setClients(std::move(sorted));
     } catch (const ApiException &e) {
         if (!alive.expired())
             model->setError(userMessage(e));
@@ -43,15 +43,51 @@ Task<void> clientsLoad(ClientsModel *model, Alive alive, BixolApi *api)
     }
 }
 
+// The list of the recent answers, put in order away from the event loop; a read
+// that ended meanwhile has given the newer list.
+Task<void> clientsFirst(ClientsModel *model, Alive alive, QList<Client> list)
+{
+    try {
+        auto sorting = byNameOffLoop(std::move(list));
+        QList<Client> sorted = co_await std::move(sorting);
+        if (!alive.expired() && !model->clients())
+            model->setClients(std::move(sorted));
+    } catch (...) {
+        // cancelled: the read gives the list
+    }
+}
+
 } // namespace
 
 QList<Client> byName(const QList<Client> &clients)
 {
-    QList<Client> sorted = clients;
-    const QCollator &collator = wizHebrew();
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [&](const Client &a, const Client &b) { return collator.compare(a.name, b.name) < 0; });
+    // A collator of its own: one collator is not for two threads at once. Each
+    // name's key is made once and the keys compared, rather than the collator
+    // comparing the two names afresh at each of a sort's many comparisons.
+    const QCollator collator{QLocale(QStringLiteral("he"))};
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(size_t(clients.size()));
+    for (const Client &c : clients)
+        keys.push_back(collator.sortKey(c.name));
+    std::vector<qsizetype> order(size_t(clients.size()));
+    for (qsizetype i = 0; i < clients.size(); ++i)
+        order[size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+    QList<Client> sorted;
+    sorted.reserve(clients.size());
+    for (const qsizetype i : order)
+        sorted.append(clients.at(i));
     return sorted;
+}
+
+Task<QList<Client>> byNameOffLoop(QList<Client> clients)
+{
+    if (clients.size() < BY_NAME_AT_ONCE)
+        co_return byName(clients);
+    auto sorting = Async::runInPool([clients = std::move(clients)] { return byName(clients); });
+    QList<Client> sorted = co_await std::move(sorting);
+    co_return sorted;
 }
 
 JObj wizardBody(const DocType &type, const QString &clientId, const std::optional<Client> &client,
@@ -78,8 +114,16 @@ JObj wizardBody(const DocType &type, const QString &clientId, const std::optiona
 
 ClientsModel::ClientsModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
 {
-    if (auto list = apiOf(app).peek([](BixolApi &a) { return a.clients(); }))
-        clients_ = byName(*list);
+    if (auto list = apiOf(app).peek([](BixolApi &a) { return a.clients(); })) {
+        if (list->size() < BY_NAME_AT_ONCE) {
+            clients_ = byName(*list);
+        } else {
+            Alive life = alive;
+            Async::spawn([this, life, list = std::move(*list)]() mutable {
+                return clientsFirst(this, life, std::move(list));
+            });
+        }
+    }
 }
 
 void ClientsModel::setClients(std::optional<QList<Client>> value)

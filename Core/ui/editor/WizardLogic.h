@@ -18,7 +18,15 @@ class AppModel;
 // step, which resolves the chosen client and creates the draft the editor opens.
 
 // Clients in Hebrew name order; clients whose names compare equal keep their order.
+// Any thread.
 QList<Client> byName(const QList<Client> &clients);
+
+// A list at least this long is put in order in the thread pool: 10,000 names
+// take the main thread for longer than a frame.
+constexpr qsizetype BY_NAME_AT_ONCE = 500;
+
+// byName(), in the thread pool for a long list, at once for a short one.
+Task<QList<Client>> byNameOffLoop(QList<Client> clients);
 
 // The body that creates a draft of `type` for the client (none: "clientId" empty).
 JObj wizardBody(const DocType &type, const QString &clientId, const std::optional<Client> &client,

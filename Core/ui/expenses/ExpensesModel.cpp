@@ -91,13 +91,19 @@ void ExpensesModel::load(const QString &key, std::optional<LocalDate> from, std:
     key_ = key;
     month = ym;
     const quint64 mine = ++loads;
-    std::optional<ExpensesAnswer> cached =
-        apiOf(app).peek([from, to](BixolApi &api) { return api.expenses(from, to, std::nullopt); });
-    if (cached) {
+    // Drawn first from the recent answers: a small answer at once, before this
+    // returns; a large one (a year of thousands) parsed and decoded in the pool,
+    // and drawn when it comes unless the server's answer came first.
+    const auto answered = std::make_shared<bool>(false);
+    tasks.start("recall", [this, mine, from, to, answered]() -> Task<void> {
+        auto recalling = apiOf(app).recall([from, to](BixolApi &api) { return api.expenses(from, to, std::nullopt); });
+        std::optional<ExpensesAnswer> cached = co_await std::move(recalling);
+        if (!cached || *answered || mine != loads || Async::isCancelled())
+            co_return;
         setExpenses(std::move(cached->first));
         setTotals(std::move(cached->second));
-    }
-    tasks.start("load", [this, mine, from, to, ym]() -> Task<void> {
+    });
+    tasks.start("load", [this, mine, from, to, ym, answered]() -> Task<void> {
         std::optional<ExpensesAnswer> answer;
         std::optional<QString> refusal;
         try {
@@ -114,6 +120,7 @@ void ExpensesModel::load(const QString &key, std::optional<LocalDate> from, std:
             setError(refusal);
             co_return;
         }
+        *answered = true; // a refusal leaves the remembered list to be drawn
         setExpenses(std::move(answer->first));
         setTotals(std::move(answer->second));
         if (ym) {

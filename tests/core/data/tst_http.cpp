@@ -5,6 +5,7 @@
 #include "tests/TestMain.h"
 
 #include "Core/Deferred.h"
+#include "Core/data/ContentCoding.h"
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/I18n.h"
 
@@ -257,6 +258,24 @@ void TestHttp::largeAnswerParsed()
     const auto failed = apiError(f.http->get(QStringLiteral("/api/failed")));
     QVERIFY(failed);
     QCOMPARE(failed->code, QStringLiteral("http_500"));
+
+    // Compressed, as the server may send it: large enough to be inflated away
+    // from the event loop too, and given whole and in order, or refused whole.
+    const QByteArray deflated = qCompress(big).mid(4);
+    QVERIFY(deflated.size() >= ContentCoding::POOL_CODED_BYTES);
+    f.server.on("GET", "/api/deflated", ScriptedReply::bytes(200, deflated, "application/json").header("Content-Encoding", "deflate"));
+    f.server.on("GET", "/api/deflated-cut",
+                ScriptedReply::bytes(200, deflated.chopped(64), "application/json").header("Content-Encoding", "deflate"));
+    f.server.on("GET", "/api/deflated-failed",
+                ScriptedReply::bytes(500, deflated, "application/json").header("Content-Encoding", "deflate"));
+    const JObj inflated = Async::waitFor(f.http->get(QStringLiteral("/api/deflated")));
+    QCOMPARE(inflated.description(), big);
+    const auto cut = apiError(f.http->get(QStringLiteral("/api/deflated-cut")));
+    QVERIFY(cut);
+    QCOMPARE(cut->code, QStringLiteral("bad_server"));
+    const auto inflatedFailure = apiError(f.http->get(QStringLiteral("/api/deflated-failed")));
+    QVERIFY(inflatedFailure);
+    QCOMPARE(inflatedFailure->code, QStringLiteral("http_500"));
 }
 
 void TestHttp::answersKeepNoRoomPastTheirEnd_data()

@@ -347,6 +347,8 @@ void tst_I18n::translate_data()
     QTest::newRow("direction marks dropped") << u"\u200Fשמירה\u2069"_s << u"Save"_s;
     QTest::newRow("direction marks kept when untranslated") << u"\u200Fלא ידוע"_s << u"\u200Fלא ידוע"_s;
     QTest::newRow("inner white space collapsed") << u"לכל \t\n  המסמכים"_s << u"All documents"_s;
+    QTest::newRow("no-break space read as a space") << u"לכל\u00A0המסמכים"_s << u"All documents"_s;
+    QTest::newRow("space before a direction mark") << u"לכל \u200Fהמסמכים"_s << u"All documents"_s;
     QTest::newRow("two lines") << u"שמירה\nביטול"_s << u"Save\nCancel"_s;
     QTest::newRow("a line untranslated") << u"שמירה\nלא ידוע"_s << u"Save\nלא ידוע"_s;
 

@@ -204,6 +204,44 @@ private Q_SLOTS:
             QVERIFY(d.id != u"d3");
     }
 
+    // The drafts screen lists the drafts of the page and the documents screen the
+    // rest, each in the page's order; a page without drafts is listed whole.
+    void draftsApartInOrder()
+    {
+        Fixture f;
+        const auto doc = [](const char *id, const char *status) {
+            return QJsonObject{{"id", id}, {"type", "tax_invoice"}, {"status", status}, {"total", "10"}};
+        };
+        f.server.on("GET", "/api/documents",
+                    ScriptedReply::json(200, QJsonObject{{"documents", QJsonArray{doc("d1", "issued"), doc("d2", "draft"),
+                                                                                  doc("d3", "issued"), doc("d4", "draft"),
+                                                                                  doc("d5", "cancelled")}},
+                                                         {"more", false},
+                                                         {"next", ""}}));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        MRouter router;
+        const auto ids = [](const QList<Doc> &docs) {
+            QStringList out;
+            for (const Doc &d : docs)
+                out.append(d.id);
+            return out;
+        };
+        MDocsList income(app, router, MScreen(MScreen::Kind::docs));
+        MDocsList drafts(app, router, MScreen(MScreen::Kind::drafts));
+        QVERIFY(until([&] { return income.model().shown() && drafts.model().shown(); }));
+        QCOMPARE(ids(income.list()), (QStringList{"d1", "d3", "d5"}));
+        QCOMPARE(ids(drafts.list()), (QStringList{"d2", "d4"}));
+
+        f.server.on("GET", "/api/documents",
+                    ScriptedReply::json(200, QJsonObject{{"documents", QJsonArray{doc("d7", "issued"), doc("d6", "issued")}},
+                                                         {"more", false},
+                                                         {"next", ""}}));
+        app.announce(ApiChange::on({ApiRoot::DOCUMENTS}));
+        QVERIFY(until([&] { return income.list().size() == 2 && drafts.list().isEmpty(); }));
+        QCOMPARE(ids(income.list()), (QStringList{"d7", "d6"}));
+    }
+
     // A server holding an older page: the footer button brings it, on the income
     // screen only.
     void olderPages()

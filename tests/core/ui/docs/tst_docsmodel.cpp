@@ -5,6 +5,7 @@
 #include "core/ui/AppModelTestSupport.h"
 
 #include "Core/FakeClock.h"
+#include "Core/data/AnswerDecode.h"
 #include "Core/ui/docs/DocsModel.h"
 #include "tests/TestMain.h"
 
@@ -70,6 +71,7 @@ private Q_SLOTS:
     void initTestCase() { useMemoryDefaults(); }
 
     void firstDrawFromTheRememberedPage();
+    void firstDrawFromALargeRememberedPage();
     void pagingBack();
     void refreshKeepsPagedDocuments();
     void olderPageRefused();
@@ -97,6 +99,37 @@ void TestDocsModel::firstDrawFromTheRememberedPage()
     QCOMPARE(idsOf(second.docs()), (QStringList{"d1", "d2"}));
     QVERIFY(!second.more()); // known only from a load
     QCOMPARE(s.count("/api/documents"), 1);
+}
+
+// A remembered page too large to parse on the event loop is parsed and decoded
+// in the pool: the model draws it when it comes, whole and in its order, and
+// still without a request of its own.
+void TestDocsModel::firstDrawFromALargeRememberedPage()
+{
+    Fixture f;
+    QByteArrayList docs;
+    QStringList ids;
+    for (int i = 0; i < 5000; ++i) {
+        const QByteArray id = "d" + QByteArray::number((i * 7919) % 5000);
+        docs.append(docJson(id.constData()));
+        ids.append(QString::fromLatin1(id));
+    }
+    const QByteArray page = R"({"documents":[)" + docs.join(',') + R"(],"more":false,"next":""})";
+    QVERIFY(page.size() >= AnswerDecode::POOL_BYTES);
+    f.server.on("GET", "/api/documents", json(page));
+    QVERIFY(f.start());
+    AppModel &app = f.make();
+    ModelPtr<DocsModel> firstHeld(new DocsModel(app));
+    firstHeld->load();
+    QVERIFY(until([&] { return firstHeld->docs().has_value(); }));
+    QCOMPARE(idsOf(firstHeld->docs()), ids);
+
+    ModelPtr<DocsModel> secondHeld(new DocsModel(app));
+    DocsModel &second = *secondHeld;
+    QVERIFY(until([&] { return second.docs().has_value(); }));
+    QCOMPARE(idsOf(second.docs()), ids);
+    QCOMPARE(second.docs()->at(7).total, Decimal(100));
+    QCOMPARE(f.count("GET", "/api/documents"), 1);
 }
 
 void TestDocsModel::pagingBack()

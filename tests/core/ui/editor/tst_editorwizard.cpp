@@ -23,6 +23,7 @@ private Q_SLOTS:
     void initTestCase() { useMemoryDefaults(); }
 
     void clientsInNameOrder();
+    void longListInNameOrder();
     void firstPageOfDocuments_data();
     void firstPageOfDocuments();
     void typeStepResolvesClient();
@@ -53,6 +54,51 @@ void TestEditorWizard::clientsInNameOrder()
     QCOMPARE(clients.clients()->size(), 3);
     clients.load();
     QVERIFY(!clients.error()); // cleared as a load starts
+}
+
+// A list long enough to be put in order away from the event loop comes in the
+// same order, from the server and from the recent answers: Hebrew names in the
+// alphabet's order, Latin ones after them, equal names in the server's order.
+void TestEditorWizard::longListInNameOrder()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    const QStringList names = {QStringLiteral("תמר"), QStringLiteral("Acme"), QStringLiteral("אבי"),
+                               QStringLiteral("בני"), QStringLiteral("אבי")};
+    const int count = int(BY_NAME_AT_ONCE) + 5;
+    QByteArray body = R"({"clients":[)";
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            body += ',';
+        body += QStringLiteral(R"({"id":"c%1","name":"%2"})").arg(i).arg(names.at(i % names.size())).toUtf8();
+    }
+    body += "]}";
+    fx.f.server.on("GET", "/api/clients", json(body));
+    const auto ordered = [&](const QList<Client> &list) {
+        if (list.size() != count)
+            return QStringLiteral("%1 clients").arg(list.size());
+        const QStringList order = {QStringLiteral("אבי"), QStringLiteral("בני"), QStringLiteral("תמר"),
+                                   QStringLiteral("Acme")};
+        for (int i = 1; i < list.size(); ++i) {
+            const Client &a = list.at(i - 1);
+            const Client &b = list.at(i);
+            const qsizetype ra = order.indexOf(a.name);
+            const qsizetype rb = order.indexOf(b.name);
+            if (ra > rb || (ra == rb && a.id.mid(1).toInt() > b.id.mid(1).toInt()))
+                return QStringLiteral("%1 before %2").arg(a.id, b.id);
+        }
+        return QString();
+    };
+    // The sign-in's own answers may have left a shorter list to start from.
+    const auto whole = [&](const ClientsModel &m) { return m.clients() && m.clients()->size() == count; };
+    ClientsModel clients(fx.app());
+    clients.load();
+    QVERIFY(until([&] { return whole(clients); }));
+    QCOMPARE(ordered(*clients.clients()), QString());
+
+    ClientsModel again(fx.app());
+    QVERIFY(until([&] { return whole(again); }));
+    QCOMPARE(ordered(*again.clients()), QString());
 }
 
 void TestEditorWizard::firstPageOfDocuments_data()

@@ -6,6 +6,7 @@
 #include "core/ui/AppModelTestSupport.h"
 
 #include "Core/LocalDate.h"
+#include "Core/data/AnswerDecode.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/expenses/ExpensesModel.h"
 #include "tests/TestMain.h"
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void monthsAndWarming();
     void periodWithoutMonth();
     void firstDrawFromTheCache();
+    void firstDrawOfALargeRememberedYear();
     void refusal();
     void warmRefusalLeavesNoTrace();
     void replacedLoadDropped();
@@ -183,6 +185,52 @@ void TestExpensesModel::firstDrawFromTheCache()
     m.load(QStringLiteral("2024-01")); // never seen: the list stays until the answer
     QCOMPARE(supplierShown(m), QStringLiteral("2025-07-01"));
     QVERIFY(until([&] { return supplierShown(m) == QLatin1String("2024-01-01"); }));
+}
+
+// A remembered year too large to parse on the event loop is parsed and decoded in
+// the pool: the list is drawn from it when it comes, whole and in its order,
+// with the server's totals, before any answer of its own.
+void TestExpensesModel::firstDrawOfALargeRememberedYear()
+{
+    Expenses s;
+    QVERIFY(s.start());
+    QByteArray body = R"({"expenses":[)";
+    QStringList ids;
+    for (int i = 0; i < 3000; ++i) {
+        if (i)
+            body += ',';
+        const QByteArray id = "e" + QByteArray::number((i * 7919) % 3000);
+        body += R"({"id":")" + id + R"(","date":"2025-06-01","supplierName":"ספק )" + QByteArray::number(i)
+                + R"(","total":"118","vat":"18"})";
+        ids.append(QString::fromLatin1(id));
+    }
+    body += R"(],"totals":{"net":"300000","vat":"54000","vatClaimed":"54000","count":3000}})";
+    QVERIFY(body.size() >= AnswerDecode::POOL_BYTES);
+    s.f.server.on("GET", "/api/expenses?from=2025-01-01&to=2025-12-31", json(body));
+    const auto idsOf = [](const ExpensesModel &m) {
+        QStringList out;
+        for (const Expense &e : m.expenses().value_or(QList<Expense>()))
+            out.append(e.id);
+        return out;
+    };
+    {
+        ModelPtr<ExpensesModel> firstHeld(new ExpensesModel(*s.app));
+        firstHeld->load(QStringLiteral("year"), LocalDate(2025, 1, 1), LocalDate(2025, 12, 31), std::nullopt);
+        QVERIFY(until([&] { return firstHeld->expenses().has_value(); }));
+        QCOMPARE(idsOf(*firstHeld), ids);
+        QVERIFY(s.f.server.waitForIdle());
+    }
+    // The server refuses the year now: what is drawn is the remembered one, the
+    // refusal told beside it.
+    s.f.server.queue("GET", "/api/expenses?from=2025-01-01&to=2025-12-31",
+                     {ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("אין הרשאה להוצאות"))});
+    ModelPtr<ExpensesModel> mHeld(new ExpensesModel(*s.app));
+    ExpensesModel &m = *mHeld;
+    m.load(QStringLiteral("year"), LocalDate(2025, 1, 1), LocalDate(2025, 12, 31), std::nullopt);
+    QVERIFY(until([&] { return m.expenses().has_value() && m.error().has_value(); }));
+    QCOMPARE(idsOf(m), ids);
+    QCOMPARE(m.totals().count, 3000);
+    QCOMPARE(*m.error(), QStringLiteral("אין הרשאה להוצאות"));
 }
 
 void TestExpensesModel::refusal()
