@@ -161,6 +161,13 @@ void TstSignInSteps::passwordStep()
     int calls = 0;
     m->password(QStringLiteral("secret 1"), [&calls] { ++calls; });
     QVERIFY(until([&] { return a->f.count("POST", "/api/auth/step-up") == 1; }));
+    // The outcome the row expects: the step done, or the refusal told. A failed read
+    // of the user is told by the transport's thread after the server is at rest, so
+    // the server's rest alone does not say the step has ended.
+    if (done)
+        QVERIFY(until([&] { return calls == 1; }));
+    else
+        QVERIFY(until([&] { return toastText(*a->app) == toast; }));
     QVERIFY(a->f.server.waitForIdle());
     settle();
     QCOMPARE(calls, done ? 1 : 0);
