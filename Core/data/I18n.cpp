@@ -1,6 +1,7 @@
 #include "Core/data/I18n.h"
 
 #include "Core/data/I18nTable.h"
+#include "Core/data/Money.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -770,7 +771,9 @@ int pluralForm(QStringView lang, qint64 n)
 QString plural(qint64 n, const QString &one, const QString &many, const QStringList &args)
 {
     const QString language = lang();
-    QStringList all{QString::number(n)};
+    // The count in the grouping every other number on the screens has ("1,244").
+    const QString digits = QString::number(n);
+    QStringList all{n < 0 ? u'-' + groupThousands(QStringView(digits).mid(1)) : groupThousands(digits)};
     all += args;
     if (language == u"he")
         return fill(pluralForm(language, n) == 0 ? one : many, all);

@@ -556,6 +556,10 @@ void tst_I18n::pluralPicksTheForm_data()
     QTest::newRow("ar other") << u"ar"_s << ar << qint64(100) << u"100 ملف"_s;
     // Fewer forms than the language has: the last one stands for the rest.
     QTest::newRow("ru short entry") << u"ru"_s << u"{0} файл"_s + mark + u"{0} файлов"_s << qint64(5) << u"5 файлов"_s;
+    // The count is grouped in threes, as every other number shows.
+    QTest::newRow("he thousands") << u"he"_s << QString() << qint64(1244) << u"1,244 קבצים"_s;
+    QTest::newRow("en thousands") << u"en"_s << u"{0} file"_s + mark + u"{0} files"_s << qint64(-1234567)
+                                  << u"-1,234,567 files"_s;
     // No counted entry: the plural's own translation.
     QTest::newRow("en plain entry") << u"en"_s << QString() << qint64(1) << u"1 files"_s;
 }

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void texts();
     void monthName_data();
     void monthName();
+    void employeesText_data();
+    void employeesText();
 };
 
 namespace {
@@ -231,6 +233,31 @@ void TestPayrollRules::monthName()
     const QString got = PayrollRules::monthName(key);
     I18n::use(QStringLiteral("he"));
     QCOMPARE(got, name);
+}
+
+void TestPayrollRules::employeesText_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("he one") << "he" << "1" << QStringLiteral("1 עובד");
+    QTest::newRow("he many") << "he" << "12" << QStringLiteral("12 עובדים");
+    QTest::newRow("en one") << "en" << "1" << QStringLiteral("1 employee");
+    QTest::newRow("en many, grouped") << "en" << "1250" << QStringLiteral("1,250 employees");
+    QTest::newRow("ru few") << "ru" << "3" << QStringLiteral("3 сотрудника");
+    QTest::newRow("no count") << "en" << "" << QString();
+}
+
+// The head count takes the noun's form for its number, in the interface's language.
+void TestPayrollRules::employeesText()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, count);
+    QFETCH(QString, shown);
+    I18n::use(lang);
+    const QString got = PayrollRules::employeesText(count);
+    I18n::use(QStringLiteral("he"));
+    QCOMPARE(got, shown);
 }
 
 PELVO_TEST_GUILESS_MAIN(TestPayrollRules)
