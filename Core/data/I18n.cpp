@@ -470,6 +470,18 @@ QString code(QStringView tag)
 
 QStringList deviceLanguages()
 {
+    // The messages locale as the C library picks it: LC_ALL, else LC_MESSAGES, else
+    // LANG. A machine that names none (or only the C locale) has asked for no
+    // language, and the program then speaks its own, Hebrew, rather than the
+    // English that the C locale stands for.
+    QString messages;
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        messages = qEnvironmentVariable(name).trimmed();
+        if (!messages.isEmpty())
+            break;
+    }
+    if (messages.isEmpty() || messages == u"C" || messages == u"POSIX" || messages.startsWith(u"C."))
+        return {QStringLiteral("he")};
     return QLocale::system().uiLanguages();
 }
 

@@ -78,7 +78,9 @@ QString code(QStringView tag);
 QString localeName(const QString &lang);
 QLocale locale(const QString &lang);
 
-// The device's preferred languages, in the system's order.
+// The device's preferred languages, in the system's order; Hebrew alone when the
+// environment names no messages locale (LC_ALL, LC_MESSAGES and LANG unset, empty
+// or the C locale).
 QStringList deviceLanguages();
 
 QString lang();     // the language in force
