@@ -270,7 +270,7 @@ void TestCaseTrust::reverseAndConfirmation()
     page->model().setLineMove(deposit);
     auto *s = qobject_cast<MLwTrustLineSheet *>(page->moveShown());
     QVERIFY(s);
-    QCOMPARE(s->findChild<MAmount *>(QStringLiteral("moveAmount"))->text(), QStringLiteral("+\u200E₪15,000"));
+    QCOMPARE(s->findChild<MAmount *>(QStringLiteral("moveAmount"))->text(), QStringLiteral("\u200E+₪15,000"));
     // The confirmation through the hooked save panel, under its fixed name.
     s->findChild<MBtn *>(QStringLiteral("moveAck"))->click();
     QVERIFY(until([&] { return QFile::exists(files.filePath(QStringLiteral("ack.pdf"))); }));
