@@ -1,6 +1,7 @@
 #include "Core/data/I18n.h"
 
 #include "Core/data/I18nTable.h"
+#include "Core/data/Money.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -563,6 +564,18 @@ QString code(QStringView tag)
 
 QStringList deviceLanguages()
 {
+    // The messages locale as the C library picks it: LC_ALL, else LC_MESSAGES, else
+    // LANG. A machine that names none (or only the C locale) has asked for no
+    // language, and the program then speaks its own, Hebrew, rather than the
+    // English that the C locale stands for.
+    QString messages;
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        messages = qEnvironmentVariable(name).trimmed();
+        if (!messages.isEmpty())
+            break;
+    }
+    if (messages.isEmpty() || messages == u"C" || messages == u"POSIX" || messages.startsWith(u"C."))
+        return {QStringLiteral("he")};
     return QLocale::system().uiLanguages();
 }
 
@@ -866,7 +879,9 @@ int pluralForm(QStringView lang, qint64 n)
 QString plural(qint64 n, const QString &one, const QString &many, const QStringList &args)
 {
     const QString language = lang();
-    QStringList all{QString::number(n)};
+    // The count in the grouping every other number on the screens has ("1,244").
+    const QString digits = QString::number(n);
+    QStringList all{n < 0 ? u'-' + groupThousands(QStringView(digits).mid(1)) : groupThousands(digits)};
     all += args;
     if (language == u"he")
         return fill(pluralForm(language, n) == 0 ? one : many, all);

@@ -78,7 +78,9 @@ QString code(QStringView tag);
 QString localeName(const QString &lang);
 QLocale locale(const QString &lang);
 
-// The device's preferred languages, in the system's order.
+// The device's preferred languages, in the system's order; Hebrew alone when the
+// environment names no messages locale (LC_ALL, LC_MESSAGES and LANG unset, empty
+// or the C locale).
 QStringList deviceLanguages();
 
 QString lang();     // the language in force
@@ -101,7 +103,7 @@ QString inContext(QStringView context, const QString &text);
 // languages' forms as the entry of the plural in the context "count", its forms
 // joined by PLURAL_MARK in the order of pluralForm() ("{0} file¦{0} files"). A
 // language without such an entry shows the plural's own translation. "{0}" is the
-// count, "{1}" onwards are args.
+// count, its digits grouped by "," in threes ("1,244"); "{1}" onwards are args.
 //     I18n::plural(n, QStringLiteral("{0} קובץ"), QStringLiteral("{0} קבצים"));
 QString plural(qint64 n, const QString &one, const QString &many, const QStringList &args = {});
 inline constexpr QChar PLURAL_MARK{0x00A6};

@@ -275,8 +275,10 @@ QCalendarWidget *MDateField::openCalendar()
     const int pad = DATE_FIELD.calendarPad;
     stack->setContentsMargins(pad, pad, pad, pad);
     auto *picker = new QCalendarWidget(frame);
-    // Hebrew month and weekday names whatever the interface language.
-    picker->setLocale(QLocale(QStringLiteral("he_IL")));
+    // Month and weekday names in the interface language, the week as Israel's
+    // (from Sunday): the calendar is part of the screen around it.
+    picker->setLocale(I18n::locale(I18n::lang()));
+    picker->setLayoutDirection(layoutDirection());
     picker->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     picker->setMinimumDate(lowest ? qdateOf(*lowest) : QDate(100, 1, 1));
     picker->setMaximumDate(QDate(9999, 12, 31));

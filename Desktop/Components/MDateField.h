@@ -18,8 +18,8 @@ QT_END_NAMESPACE
 // The date input of the forms: a button in the floating-label frame (FloatFrame,
 // no focus outline) showing the caller's date as "dd/mm/yyyy" with digits of equal
 // width (the hint "dd/mm/yyyy" in the faint colour without one), whatever the
-// interface language. A click opens a month calendar under it, in Hebrew (he_IL)
-// in every language, showing the date (today in Israel without one); days before
+// interface language. A click opens a month calendar under it, in the interface
+// language (I18n::locale) and direction, showing the date (today in Israel without one); days before
 // `min` cannot be picked. Picking a day calls set with it and closes the calendar;
 // closing it otherwise calls nothing. The field keeps no date of its own.
 //

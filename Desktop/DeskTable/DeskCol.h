@@ -88,7 +88,8 @@ struct DeskColSpec
 };
 
 // One entry of a row's context menu: a page's row action reduced to what the table
-// uses of it (the label is shown unchanged; danger actions come last, marked).
+// uses of it (the label is the Hebrew source text, translated when the menu is
+// made; danger actions come last, marked).
 struct DeskAct
 {
     QString label;

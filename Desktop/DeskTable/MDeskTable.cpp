@@ -739,7 +739,7 @@ QMenu *MDeskTable::contextItems(int idx)
             continue;
         }
         const auto run = a.run;
-        menu->addAction(a.label, this, [run] {
+        menu->addAction(I18n::t(a.label), this, [run] {
             if (run)
                 run();
         });
@@ -748,7 +748,7 @@ QMenu *MDeskTable::contextItems(int idx)
         menu->addSeparator();
         for (const DeskAct &a : danger) {
             const auto run = a.run;
-            QAction *act = menu->addAction(a.label, this, [run] {
+            QAction *act = menu->addAction(I18n::t(a.label), this, [run] {
                 if (run)
                     run();
             });

@@ -288,8 +288,9 @@ QWidget *MDocPanel::headerCard()
     type->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     row->addWidget(type, 0, Qt::AlignVCenter);
     row->addWidget(new PanelRule(card), 0, Qt::AlignVCenter);
-    // "טיוטה" stands as written: it is not a label of the interface but the number's place.
-    auto *number = Kit::text(DraftText::numberText(doc), {st.typeSize, st.typeWeight}, W::c().ink, {.verbatim = true, .parent = card});
+    // A number stands as written; a draft's "טיוטה" in the number's place is a word
+    // of the interface and is translated (a number holds no Hebrew to translate).
+    auto *number = Kit::text(I18n::t(DraftText::numberText(doc)), {st.typeSize, st.typeWeight}, W::c().ink, {.verbatim = true, .parent = card});
     row->addWidget(number, 0, Qt::AlignVCenter);
     row->addStretch(1);
     const StatusLabel status = statusOf(doc, israelToday());

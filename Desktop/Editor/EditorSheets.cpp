@@ -421,7 +421,7 @@ MSheet *MEditor::summarySheet()
             name = I18n::t(QStringLiteral("עוד לא נבחר"));
         }
         if (editor->client() && !isBlank(editor->client()->taxId))
-            name += QStringLiteral(" · ח.פ. ") + editor->client()->taxId;
+            name += QStringLiteral(" · ") + I18n::t(QStringLiteral("ח.פ.")) + u' ' + editor->client()->taxId;
         row(QStringLiteral("לקוח"), name, false, verbatim);
     }
     row(QStringLiteral("תאריך"), dayText(editor->issueDate()));

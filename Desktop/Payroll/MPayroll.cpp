@@ -208,7 +208,7 @@ QWidget *MPayroll::monthRow(const PayrollMonth &m)
     auto *texts = new QVBoxLayout;
     texts->setSpacing(PR_PAGE.textGap);
     texts->addWidget(Kit::text(PayrollRules::monthName(m.month), PR_PAGE.month, W::c().ink, {.verbatim = true}));
-    const QString second = m.amounts.value(QStringLiteral("employees")) + u' ' + I18n::t(QStringLiteral("עובדים"))
+    const QString second = PayrollRules::employeesText(m.amounts.value(QStringLiteral("employees")))
                            + u" · " + I18n::t(QStringLiteral("עלות")) + u' ' + PayrollRules::prMoney(m.cost);
     texts->addWidget(Kit::text(second, PR_PAGE.second, W::c().muted, {.verbatim = true}));
     line->addLayout(texts);

@@ -358,7 +358,7 @@ QWidget *MPayrollMonth::readCard(const std::optional<PayrollEdit> &edit, const s
     head->addWidget(new MCardHead(QStringLiteral("מה נקלט")), 1);
     const QString employees = amounts.value(QStringLiteral("employees"));
     if (!employees.isEmpty())
-        head->addWidget(Kit::text(employees + u' ' + I18n::t(QStringLiteral("עובדים")), PR_MONTH.small, W::c().sub,
+        head->addWidget(Kit::text(PayrollRules::employeesText(employees), PR_MONTH.small, W::c().sub,
                                   {.verbatim = true}));
     card->contentLayout()->addLayout(head);
     auto *list = column(PR_MONTH.readGap);

@@ -114,7 +114,9 @@ void MSideRow::paintEvent(QPaintEvent *)
     }
 
     const QFont font = Kit::font(SIDEROW.title.at(on && !count ? SIDEROW.titleOnWeight : SIDEROW.title.weight));
-    const QString title = companion ? entry.t : I18n::t(entry.t);
+    // A title has a side-column form of its own where the screen's name is too
+    // long for the column in some language ("nav" entries); elsewhere the name.
+    const QString title = companion ? entry.t : I18n::t(I18n::inContext(u"nav", entry.t));
     qreal trailing = SIDEROW.pad;
     const qint64 n = badge();
     if (n > 0) {

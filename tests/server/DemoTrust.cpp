@@ -2,6 +2,7 @@
 
 #include "tests/server/DemoCases.h"
 #include "tests/server/DemoClock.h"
+#include "tests/server/DemoMoney.h"
 #include "tests/server/DemoSettle.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -315,9 +316,17 @@ ScriptedReply DemoTrust::move(int i, const QJsonObject &body)
     if (amount <= 0)
         return ScriptedReply::error(422, QStringLiteral("amount"), QStringLiteral("הסכום צריך להיות גדול מאפס."));
     const int sign = kind == u"deposit" ? 1 : -1;
-    if (sign < 0 && amount > held + 0.001)
+    if (sign < 0 && amount > held + 0.001) {
+        // The balance as the program writes amounts: the shekel sign first, grouped,
+        // agorot only when there are some, opened by a left-to-right mark.
+        const qint64 agorot = qRound64(held * 100);
+        QString balance = demoShekels(agorot);
+        if (agorot % 100 == 0)
+            balance.chop(3);
         return ScriptedReply::error(409, QStringLiteral("balance"),
-                                    QStringLiteral("אין מספיק כסף בפיקדון לתנועה הזאת (יתרה %1 ₪).").arg(sum(held)));
+                                    QStringLiteral("אין מספיק כסף בפיקדון לתנועה הזאת (יתרה %1).")
+                                        .arg(QChar(0x200E) + balance));
+    }
     const double total = c.value("trust").toString().toDouble() + sign * amount;
     c.insert("trust", sum(total));
     by.insert(purpose, sum(held + sign * amount));

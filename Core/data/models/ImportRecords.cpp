@@ -50,7 +50,7 @@ QString KindOutcome::line() const
     QStringList pieces;
     for (const auto &[count, text] : parts)
         if (count >= 1)
-            pieces.append(I18n::t(text, {QString::number(count)}));
+            pieces.append(I18n::t(text, {importCount(count)}));
     return pieces.join(u" \u00B7 ");
 }
 

@@ -1,6 +1,7 @@
 #include "Core/data/models/ImportTexts.h"
 
 #include "Core/LocalDate.h"
+#include "Core/data/I18n.h"
 
 #include <QHashFunctions>
 
@@ -96,6 +97,20 @@ QString importCount(qint64 n)
         out += digits[i];
     }
     return out;
+}
+
+QString importKindCount(qint64 n, QStringView kind)
+{
+    // The singular of each kind's plural label in IMPORT_KINDS.
+    static const QHash<QString, QString> ONE{
+        {QStringLiteral("client"), QStringLiteral("{0} לקוח")},   {QStringLiteral("item"), QStringLiteral("{0} פריט")},
+        {QStringLiteral("supplier"), QStringLiteral("{0} ספק")},  {QStringLiteral("document"), QStringLiteral("{0} מסמך")},
+        {QStringLiteral("expense"), QStringLiteral("{0} הוצאה")}, {QStringLiteral("warning"), QStringLiteral("{0} הערה")},
+    };
+    for (const auto &[key, label] : IMPORT_KINDS())
+        if (key == kind)
+            return I18n::plural(n, ONE.value(key), QStringLiteral("{0} ") + label);
+    return importCount(n);
 }
 
 QList<std::pair<qint64, QString>> importCounts(const ImportCounts &counts)

@@ -37,6 +37,11 @@ const QHash<QString, QString> &IMPORT_STATUS();
 // Digits of the magnitude grouped by "," in threes, "-" in front when negative.
 QString importCount(qint64 n);
 
+// A count of one kind's records with its noun in the form the language gives
+// that number ("1 לקוח", "2 לקוחות"; "1 client" in English), its digits grouped
+// as importCount() groups them. A kind outside IMPORT_KINDS shows the count alone.
+QString importKindCount(qint64 n, QStringView kind);
+
 // The positive counts of the known kinds, in IMPORT_KINDS order, with labels.
 QList<std::pair<qint64, QString>> importCounts(const ImportCounts &counts);
 

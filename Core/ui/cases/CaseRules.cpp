@@ -197,7 +197,7 @@ std::optional<HourBank> caseHourBank(const LegalCase &c)
     if (c.feeKind != u"retainer" || !c.retainerHours || *c.retainerHours <= Decimal())
         return std::nullopt;
     HourBank bank;
-    bank.used = lwHours(c.hoursUsed) + u" / " + lwHours(c.retainerHours) + u' ' + I18n::t(QStringLiteral("שעות"));
+    bank.used = lwFill(QStringLiteral("{0} / {1} שעות"), lwHours(c.hoursUsed), lwHours(c.retainerHours));
     bank.fraction = lwFraction(c.hoursUsed, *c.retainerHours);
     bank.warn = bank.fraction >= 0.8;
     const Decimal left = *c.retainerHours - c.hoursUsed;

@@ -69,7 +69,7 @@ MLwChipText mlwStatus(const LegalCase &c)
     if (c.status == u"draft")
         return {tr(u"טיוטה להפקה"), MLwTone::plain};
     if (c.feeKind == u"retainer")
-        return {lwHours(c.hoursUsed) + u" / " + lwHours(c.retainerHours) + u' ' + tr(u"שעות"), MLwTone::ok};
+        return {lwFill(QStringLiteral("{0} / {1} שעות"), lwHours(c.hoursUsed), lwHours(c.retainerHours)), MLwTone::ok};
     if (c.costs > Decimal())
         return {tr(u"החזר אגרות · קבלה"), MLwTone::pass};
     return {tr(u"פתוח"), MLwTone::plain};

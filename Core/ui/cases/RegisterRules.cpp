@@ -52,7 +52,7 @@ bool registerIn(const RegisterRow &r)
 
 QString registerAmount(const RegisterRow &r)
 {
-    return (registerIn(r) ? u"+" : u"-") + lwAmount(r.amount);
+    return lwSigned(r.amount, registerIn(r) ? u'+' : u'-');
 }
 
 QString registerAccountLine(const std::optional<TrustAccount> &a)

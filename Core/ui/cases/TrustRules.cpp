@@ -222,13 +222,12 @@ bool moneyIn(const CaseMove &m)
 
 QString trustMoveAmount(const CaseMove &m)
 {
-    return (moneyIn(m) ? u"+" : u"-") + lwAmount(m.amount);
+    return lwSigned(m.amount, moneyIn(m) ? u'+' : u'-');
 }
 
 QString trustCounterAmount(const CaseMove &m)
 {
-    const QString lrm = QStringLiteral("\u200E");
-    return lrm + (moneyIn(m) ? u"-" : u"+") + lwAmount(m.amount) + lrm;
+    return lwSigned(m.amount, moneyIn(m) ? u'-' : u'+') + QChar(0x200E);
 }
 
 QString trustMoveDateLine(const CaseMove &m)

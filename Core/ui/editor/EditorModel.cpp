@@ -1367,12 +1367,12 @@ Task<EditorModel::IssueOutcome> EditorModel::issueSteps()
         if (issued.original) {
             if (several) {
                 note = issued.original->cancelled
-                           ? QStringLiteral(" · החשבוניות המקוריות סומנו כמבוטלות")
-                           : QStringLiteral(" · לא כל החשבוניות המקוריות סומנו כמבוטלות: ") + issued.original->message;
+                           ? QStringLiteral("החשבוניות המקוריות סומנו כמבוטלות")
+                           : QStringLiteral("לא כל החשבוניות המקוריות סומנו כמבוטלות: ") + issued.original->message;
             } else {
                 note = issued.original->cancelled
-                           ? QStringLiteral(" · המסמך המקורי סומן כמבוטל")
-                           : QStringLiteral(" · המסמך המקורי לא סומן כמבוטל: ") + issued.original->message;
+                           ? QStringLiteral("המסמך המקורי סומן כמבוטל")
+                           : QStringLiteral("המסמך המקורי לא סומן כמבוטל: ") + issued.original->message;
             }
         } else {
             BixolApi *a = &api();
@@ -1381,12 +1381,12 @@ Task<EditorModel::IssueOutcome> EditorModel::issueSteps()
             try {
                 auto cancelling = app_.grave([a, base, id] { return a->cancel(base, id); });
                 co_await std::move(cancelling);
-                note = QStringLiteral(" · המסמך המקורי סומן כמבוטל");
+                note = QStringLiteral("המסמך המקורי סומן כמבוטל");
             } catch (const ApiException &e) {
-                note = QStringLiteral(" · המסמך המקורי לא סומן כמבוטל: ") + userMessage(e);
+                note = QStringLiteral("המסמך המקורי לא סומן כמבוטל: ") + userMessage(e);
             } catch (...) {
                 // The document is issued: this call only changes the note.
-                note = QStringLiteral(" · המסמך המקורי לא סומן כמבוטל: ")
+                note = QStringLiteral("המסמך המקורי לא סומן כמבוטל: ")
                        + userMessage(std::current_exception()).value_or(GENERIC_FAILURE);
             }
         }
@@ -1400,12 +1400,15 @@ Task<EditorModel::IssueOutcome> EditorModel::issueSteps()
     auto refreshing = app_.refreshCatalog();
     co_await std::move(refreshing);
 
+    // Each part is translated whole and the parts joined after: a line put together
+    // first would reach the tables as one text that no entry holds.
     QString text = I18n::t(issuedText(issued.doc.type, issued.doc.typeName, numberTextOf(issued.doc)));
     if (issued.doc.allocationNumber)
-        text += I18n::t(QStringLiteral(" · מספר הקצאה ") + issued.doc.allocationNumber->right(9));
-    text += I18n::t(note);
+        text += QStringLiteral(" · ") + I18n::t(QStringLiteral("מספר הקצאה {0}"), {issued.doc.allocationNumber->right(9)});
+    if (!note.isEmpty())
+        text += QStringLiteral(" · ") + I18n::t(note);
     if (issued.email && !isBlank(issued.email->message))
-        text += I18n::t(QStringLiteral(" · ") + issued.email->message);
+        text += QStringLiteral(" · ") + I18n::t(issued.email->message);
     setIssuing(false);
     co_return IssueOutcome{IssueOutcome::Kind::Issued, text, false};
 }

@@ -88,7 +88,7 @@ QString historySub(const ImportBatch &batch)
         for (const auto &[kind, label] : IMPORT_KINDS()) {
             const auto it = batch.result->byKind.constFind(kind);
             if (it != batch.result->byKind.cend() && it->created >= 1)
-                made.append(QString::number(it->created) + u' ' + I18n::t(label));
+                made.append(importKindCount(it->created, kind));
         }
         if (!made.isEmpty())
             parts.append(made.join(QStringLiteral(" · ")));
@@ -107,12 +107,14 @@ QString backupSub(const KeptBackup &backup)
 
 QString countsLine(const ImportCounts &counts)
 {
-    const QList<std::pair<qint64, QString>> pairs = importCounts(counts);
-    if (pairs.isEmpty())
-        return I18n::t(QStringLiteral("עוד לא נקרא דבר"));
     QStringList parts;
-    for (const auto &[n, label] : pairs)
-        parts.append(importCount(n) + u' ' + I18n::t(label));
+    for (const auto &[kind, label] : IMPORT_KINDS()) {
+        const auto it = counts.constFind(kind);
+        if (it != counts.cend() && *it >= 1)
+            parts.append(importKindCount(*it, kind));
+    }
+    if (parts.isEmpty())
+        return I18n::t(QStringLiteral("עוד לא נקרא דבר"));
     return parts.join(QStringLiteral("   ·   "));
 }
 

@@ -122,6 +122,18 @@ PayrollEdit editOf(const PayrollMonth &m)
     return e;
 }
 
+QString employeesText(const QString &count)
+{
+    const QString trimmed = count.trimmed();
+    if (trimmed.isEmpty())
+        return QString();
+    bool whole = false;
+    const qint64 n = trimmed.toLongLong(&whole);
+    if (!whole)
+        return trimmed + u' ' + I18n::t(QStringLiteral("עובדים"));
+    return I18n::plural(n, QStringLiteral("{0} עובד"), QStringLiteral("{0} עובדים"));
+}
+
 QString prMoney(const Decimal &amount)
 {
     if (amount.rounded(0) == amount)

@@ -55,6 +55,9 @@ QString newKey();
 
 // Shekels: whole amounts without decimals, others with two.
 QString prMoney(const Decimal &amount);
+// A month's head count with its noun in the form the language gives that number:
+// "1 עובד", "12 עובדים" ("1 employee", "1,250 employees"); "" without a count.
+QString employeesText(const QString &count);
 // "2026-03-05" gives "5.3"; "" unless it is three numbers joined by "-".
 QString prDayMonth(const QString &date);
 // A file's name with a left-to-right mark before its extension, so that the

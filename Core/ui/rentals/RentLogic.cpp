@@ -34,9 +34,12 @@ T at(const QList<T> &list, qsizetype i, T fallback)
     return i < list.size() ? list.at(i) : fallback;
 }
 
+// A month's short name in the language in force. Hebrew writes March, May, June
+// and July whole in the short row too; other languages shorten them as the rest
+// ("short" entries), so a box reads "Mar–Apr" beside "Jan–Feb".
 QString shortLabel(QStringView period)
 {
-    return I18n::t(monShort(period));
+    return I18n::t(I18n::inContext(u"short", monShort(period)));
 }
 
 bool hasMonth(const Rental &x, const QString &period)

@@ -81,6 +81,8 @@ private Q_SLOTS:
     void code();
     void decide_data();
     void decide();
+    void deviceWithoutLocale_data();
+    void deviceWithoutLocale();
     void switching();
     void tablesThatLeaveHebrew_data();
     void tablesThatLeaveHebrew();
@@ -168,6 +170,51 @@ void tst_I18n::decide()
     QCOMPARE(I18n::lang(), lang);
     // At most the one file of the language chosen is read.
     QCOMPARE(*d.asked, lang == u"he" ? QStringList() : QStringList{lang});
+}
+
+void tst_I18n::deviceWithoutLocale_data()
+{
+    QTest::addColumn<QString>("lcAll");
+    QTest::addColumn<QString>("lcMessages");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<bool>("hebrew");
+    QTest::newRow("nothing set") << QString() << QString() << QString() << true;
+    QTest::newRow("the C locale") << QString() << QString() << u"C.UTF-8"_s << true;
+    QTest::newRow("POSIX everywhere") << u"POSIX"_s << QString() << QString() << true;
+    QTest::newRow("LANG names a language") << QString() << QString() << u"ru_RU.UTF-8"_s << false;
+    QTest::newRow("LC_MESSAGES names one") << QString() << u"en_US.UTF-8"_s << QString() << false;
+    QTest::newRow("LC_ALL over LANG") << u"C"_s << QString() << u"en_US.UTF-8"_s << true;
+}
+
+// A first run on a machine whose environment names no language opens in Hebrew.
+void tst_I18n::deviceWithoutLocale()
+{
+    QFETCH(QString, lcAll);
+    QFETCH(QString, lcMessages);
+    QFETCH(QString, lang);
+    QFETCH(bool, hebrew);
+    const QList<std::pair<const char *, QString>> vars{{"LC_ALL", lcAll}, {"LC_MESSAGES", lcMessages}, {"LANG", lang}};
+    QList<std::pair<const char *, QByteArray>> kept;
+    for (const auto &[name, value] : vars) {
+        kept.append({name, qgetenv(name)});
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value.toUtf8());
+    }
+    const QStringList device = I18n::deviceLanguages();
+    for (const auto &[name, value] : kept) {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    QCOMPARE(device == QStringList{u"he"_s}, hebrew);
+    if (hebrew) {
+        forgetTables();
+        I18n::decide(std::nullopt, device, {});
+        QCOMPARE(I18n::lang(), u"he"_s);
+    }
 }
 
 void tst_I18n::switching()
@@ -558,6 +605,10 @@ void tst_I18n::pluralPicksTheForm_data()
     QTest::newRow("ar other") << u"ar"_s << ar << qint64(100) << u"100 ملف"_s;
     // Fewer forms than the language has: the last one stands for the rest.
     QTest::newRow("ru short entry") << u"ru"_s << u"{0} файл"_s + mark + u"{0} файлов"_s << qint64(5) << u"5 файлов"_s;
+    // The count is grouped in threes, as every other number shows.
+    QTest::newRow("he thousands") << u"he"_s << QString() << qint64(1244) << u"1,244 קבצים"_s;
+    QTest::newRow("en thousands") << u"en"_s << u"{0} file"_s + mark + u"{0} files"_s << qint64(-1234567)
+                                  << u"-1,234,567 files"_s;
     // No counted entry: the plural's own translation.
     QTest::newRow("en plain entry") << u"en"_s << QString() << qint64(1) << u"1 files"_s;
 }

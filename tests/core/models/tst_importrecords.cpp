@@ -91,7 +91,9 @@ void TestImportRecords::outcomeLine_data()
                          << QString::fromUtf8("1 נוספו · 2 כבר היו · 3 כבר יובאו קודם · 4 דולגו · 5 נכשלו");
     QTest::newRow("noted only") << QList<qint64>{0, 0, 0, 0, 0, 9} << QString();
     QTest::newRow("negative left out") << QList<qint64>{-1, 0, 0, 0, 2, 0} << QString::fromUtf8("2 נכשלו");
-    QTest::newRow("large, not grouped") << QList<qint64>{12345, 0, 0, 0, 0, 0} << QString::fromUtf8("12345 נוספו");
+    // Grouped in threes, as the counts beside it on the same screen are.
+    QTest::newRow("large, grouped") << QList<qint64>{12345, 0, 0, 1244, 0, 0}
+                                    << QString::fromUtf8("12,345 נוספו · 1,244 דולגו");
 }
 
 void TestImportRecords::outcomeLine()

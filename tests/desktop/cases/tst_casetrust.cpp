@@ -42,6 +42,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -188,7 +189,11 @@ void TestCaseTrust::withdrawalRefusedThenChangedTakesANewKey()
     type(s, QStringLiteral("trustAmount"), QStringLiteral("99999"));
     s->findChild<MBtn *>(QStringLiteral("trustSave"))->click();
     QVERIFY(until([&] { return s->model().error().has_value() && !s->model().busy(); }));
-    QVERIFY(s->findChild<MText *>(QStringLiteral("trustError"))->text().startsWith(u"אין מספיק כסף"));
+    const QString refusal = s->findChild<MText *>(QStringLiteral("trustError"))->text();
+    QVERIFY(refusal.startsWith(u"אין מספיק כסף"));
+    // The balance it names reads as every amount of the program does ("₪12,000").
+    static const QRegularExpression balance(QStringLiteral("\\(יתרה \\x{200E}₪\\d{1,3}(,\\d{3})*(\\.\\d\\d)?\\)"));
+    QVERIFY2(balance.match(refusal).hasMatch(), qPrintable(refusal));
     type(s, QStringLiteral("trustAmount"), QStringLiteral("500"));
     s->findChild<MBtn *>(QStringLiteral("trustSave"))->click();
     QVERIFY(until([&] { return page->sheetShown() == nullptr; }));
@@ -270,7 +275,7 @@ void TestCaseTrust::reverseAndConfirmation()
     page->model().setLineMove(deposit);
     auto *s = qobject_cast<MLwTrustLineSheet *>(page->moveShown());
     QVERIFY(s);
-    QCOMPARE(s->findChild<MAmount *>(QStringLiteral("moveAmount"))->text(), QStringLiteral("+\u200E₪15,000"));
+    QCOMPARE(s->findChild<MAmount *>(QStringLiteral("moveAmount"))->text(), QStringLiteral("\u200E+₪15,000"));
     // The confirmation through the hooked save panel, under its fixed name.
     s->findChild<MBtn *>(QStringLiteral("moveAck"))->click();
     QVERIFY(until([&] { return QFile::exists(files.filePath(QStringLiteral("ack.pdf"))); }));

@@ -465,7 +465,7 @@ void TstDocPage::draftPageLeadsToTheEditor()
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         if (lang != u"he") {
             const QStringList hebrew =
-                ViewkitTest::hebrewFaults(&w, {QStringLiteral("דנה כהן"), QStringLiteral("ייעוץ עסקי"), QStringLiteral("טיוטה")});
+                ViewkitTest::hebrewFaults(&w, {QStringLiteral("דנה כהן"), QStringLiteral("ייעוץ עסקי")});
             QVERIFY2(hebrew.isEmpty(), qPrintable(hebrew.join(u'\n')));
         }
         QVERIFY(w.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("page-draft"), lang, false)));

@@ -1,7 +1,7 @@
 // The income documents and drafts lists over the demo business on the loopback
 // test server: the first page drawn in the table, a search typed into the bar,
 // the empty texts, the status line's sums and picks, and pictures in Hebrew and
-// English, light and dark, under <build>/shots/docslist/.
+// English, light and dark (a row's menu among them), under <build>/shots/docslist/.
 
 #include "Core/data/ApiChange.h"
 #include "Core/data/Money.h"
@@ -16,11 +16,15 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "desktop/app/AppTestSupport.h"
+#include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/lookshots.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 using namespace AppTest;
@@ -272,8 +276,13 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
+        QStringList reports;
         for (const LookShots::Look &look : LookShots::LOOKS) {
             LookShots::apply(look);
+            // The shipped tables in place of the look's one-entry table, so the
+            // screen's own words show translated.
+            I18n::load(QStringLiteral("{}"), QStringLiteral("none"));
+            I18n::use(look.lang);
             AppModelTest::setLang(*app, look.lang);
             for (const bool drafts : {false, true}) {
                 MRouter router;
@@ -283,8 +292,31 @@ private Q_SLOTS:
                 const QString name = (drafts ? QStringLiteral("drafts-") : QStringLiteral("docs-")) + look.tag();
                 QVERIFY(LookShots::grab(&list).save(
                     ViewkitTest::shotsDir(QStringLiteral("docslist")).filePath(name + QStringLiteral(".png"))));
+                if (drafts)
+                    continue;
+                // A row's own menu, in the screen's language: what it opens, makes
+                // from the row and undoes.
+                list.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&list));
+                auto *table = list.findChild<MDeskTable *>();
+                QVERIFY(table);
+                QVERIFY(until([&] { return table->rowCount() > 0; }));
+                const QPoint at = table->rowRect(0).center();
+                QContextMenuEvent ask(QContextMenuEvent::Mouse, at, table->viewport()->mapToGlobal(at));
+                QApplication::sendEvent(table->viewport(), &ask);
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                QVERIFY(menu);
+                QVERIFY(menu->actions().size() > 3);
+                QVERIFY(LookShots::grab(menu).save(ViewkitTest::shotsDir(QStringLiteral("docslist"))
+                                                       .filePath(u"docs-menu-" + look.tag() + u".png")));
+                reports.append(ViewkitTest::hebrewReport(&list, look.lang, u"docs-menu-" + look.tag(), ViewkitTest::DEMO_DATA));
+                menu->close();
+                QVERIFY(until([] { return !QApplication::activePopupWidget(); }));
             }
         }
+        LookShots::apply(LookShots::LOOKS.first());
+        reports.removeAll(QString());
+        QVERIFY2(reports.isEmpty(), qPrintable(reports.join(u'\n')));
     }
 };
 

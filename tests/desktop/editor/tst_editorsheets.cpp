@@ -6,6 +6,7 @@
 
 #include "core/ui/EditorTestSupport.h"
 #include "desktop/editor/EditorWindow.h"
+#include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/ViewkitTest.h"
 
 #include "Core/ui/AppModel.h"
@@ -517,6 +518,13 @@ void TestEditorSheets::shots()
             w.page->setSheet(std::nullopt);
             w.page->openSummary();
             shoot(QStringLiteral("sheet-summary"));
+            // The summary's rows (the client's tax number among them) speak the
+            // interface's language; the client's name and the draft's words are data.
+            QStringList data{QStringLiteral("עיצוב אתר"), QStringLiteral("עיצוב דף הבית")};
+            if (w.page->model()->client())
+                data.append(w.page->model()->client()->name);
+            const QString hebrew = ViewkitTest::hebrewReport(w.page->sheetView(), lang, QStringLiteral("sheet-summary"), data);
+            QVERIFY2(hebrew.isEmpty(), qPrintable(hebrew));
             w.page->setSheet(std::nullopt);
             w.page->showPreview();
             QVERIFY(until([&] { return w.page->sheetKey() == u"preview"; }));

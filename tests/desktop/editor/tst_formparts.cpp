@@ -305,10 +305,15 @@ void TstFormParts::calendar()
     QVERIFY(QTest::qWaitFor([&] { return !field->isOpen(); }, Hang::MS));
     QCOMPARE(*field->date(), LocalDate(2025, 1, 10)); // the caller's date, not the field's
 
-    // Hebrew calendar in English too.
+    // In English the calendar's month and weekday names are English, and it reads
+    // from the left.
     useLang(QStringLiteral("en"));
-    QCOMPARE(field->openCalendar()->locale().name(), QStringLiteral("he_IL"));
+    window.setLayoutDirection(Theme::direction());
+    QCOMPARE(field->openCalendar()->locale().language(), QLocale::English);
+    QCOMPARE(field->calendar()->layoutDirection(), Qt::LeftToRight);
+    QCOMPARE(field->calendar()->firstDayOfWeek(), Qt::Sunday);
     field->calendar()->parentWidget()->close();
+    useLang(QStringLiteral("he"));
 }
 
 void TstFormParts::typedDate_data()
@@ -583,7 +588,19 @@ void TstFormParts::shots()
     calImage.fill(W::c().card.now());
     popup->render(&calImage);
     QVERIFY(calImage.save(shotFile(shotsDir(QStringLiteral("editor")), QStringLiteral("calendar"), lang, dark)));
+    // The page with its calendar open, then with a field's menu open, speaks the
+    // page's language; the typed title and the second date's caption are this
+    // page's own.
+    const QStringList own{title->text(), QStringLiteral("תאריך פירעון")};
+    QStringList reports{hebrewReport(&page, lang, file + QStringLiteral(" with its calendar"), own)};
     popup->close();
+    QVERIFY(QTest::qWaitFor([&] { return !date->isOpen(); }, Hang::MS));
+    terms->optionsMenu()->popup(terms->mapToGlobal(QPoint(0, terms->height())));
+    QVERIFY(QTest::qWaitFor([&] { return terms->optionsMenu()->isVisible(); }, Hang::MS));
+    reports.append(hebrewReport(&page, lang, file + QStringLiteral(" with its menu"), own));
+    terms->optionsMenu()->close();
+    reports.removeAll(QString());
+    QVERIFY2(reports.isEmpty(), qPrintable(reports.join(u'\n')));
 }
 
 PELVO_TEST_MAIN(TstFormParts)

@@ -664,6 +664,18 @@ private Q_SLOTS:
                 for (const auto &type : run.documentTypes)
                     data.append(type.name);
                 data.removeAll(QString());
+                // The tax authority's reply on the transmission is one of the service's
+                // fixed sentences: it reads in the screen's language, not as data.
+                if (lang != u"he" && !run.itaMessage.isEmpty()) {
+                    const QList<MText *> texts = page.findChildren<MText *>();
+                    const auto reply = std::find_if(texts.cbegin(), texts.cend(),
+                                                    [&run](const MText *t) { return t->text() == run.itaMessage; });
+                    QVERIFY(reply != texts.cend());
+                    const QString shown = (*reply)->shown();
+                    QVERIFY2(std::none_of(shown.cbegin(), shown.cend(),
+                                          [](QChar c) { return c.unicode() >= 0x0590 && c.unicode() <= 0x05FF; }),
+                             qPrintable(shown));
+                }
                 const QString report = ViewkitTest::screenReport(&page, file, allow, data);
                 if (!report.isEmpty())
                     faults.append(report);

@@ -14,11 +14,15 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/MText.h"
+#include "Desktop/Components/MToast.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "tests/core/ui/AnsweredTexts.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QString>
@@ -100,6 +104,12 @@ inline void widgetTexts(QWidget *w, QStringList &texts, const QStringList &allow
         add(QStringLiteral("text"), b->text());
     if (auto *e = qobject_cast<QLineEdit *>(w))
         add(QStringLiteral("placeholder"), e->placeholderText());
+    // A toast is read as it will show, whether or not its fade has begun.
+    if (auto *toast = qobject_cast<MToast *>(w); toast && toast->toast()) {
+        add(QStringLiteral("toast"), I18n::t(toast->toast()->text));
+        if (toast->toast()->action)
+            add(QStringLiteral("toast's action"), I18n::t(*toast->toast()->action));
+    }
     add(QStringLiteral("tool tip"), w->toolTip());
     add(QStringLiteral("accessible name"), w->accessibleName());
     for (QObject *o : w->children())
@@ -107,23 +117,63 @@ inline void widgetTexts(QWidget *w, QStringList &texts, const QStringList &allow
             widgetTexts(kid, texts, allowed);
 }
 
+// The windows a screen opened over itself that are on screen now: its context
+// and follow-up menus, a field's calendar, a toast. They are windows of their
+// own, so the walk of the screen's children does not reach them.
+inline QList<QWidget *> popupsOf(QWidget *root)
+{
+    QList<QWidget *> found;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        if (w == root || !w->isVisible())
+            continue;
+        for (QWidget *up = w->parentWidget(); up; up = up->parentWidget()) {
+            if (up == root) {
+                found.append(w);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+// The texts of a menu's entries, its headings and its sub-menus' titles included.
+inline void menuTexts(const QMenu *menu, QStringList &texts, const QStringList &allowed)
+{
+    const QList<QAction *> actions = menu->actions();
+    for (const QAction *a : actions) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        if (!a->text().trimmed().isEmpty() && !pieceOf(a->text(), allowed))
+            texts.append(QStringLiteral("menu entry: \"%1\"").arg(a->text()));
+        if (!a->toolTip().trimmed().isEmpty() && a->toolTip() != a->text() && !pieceOf(a->toolTip(), allowed))
+            texts.append(QStringLiteral("menu entry's tool tip: \"%1\"").arg(a->toolTip()));
+    }
+}
+
 } // namespace LangCheckInternal
 
-// Every text a screen shows (what its widgets hold and what the painter drew) that
-// still has Hebrew letters once the server's data and the allowed names are taken
+// Every text a screen shows (what its widgets hold and what the painter drew, its
+// open menus and popups included) that still has Hebrew letters once the server's data and the allowed names are taken
 // out.
 inline QStringList hebrewFaults(QWidget *root, const QStringList &given = {})
 {
     using namespace LangCheckInternal;
     const QStringList allowed = given + AnsweredTexts::hebrew();
     QStringList shown;
-    widgetTexts(root, shown, allowed);
+    QList<QWidget *> shownRoots{root};
+    shownRoots += popupsOf(root);
+    for (QWidget *w : std::as_const(shownRoots)) {
+        widgetTexts(w, shown, allowed);
+        if (const auto *menu = qobject_cast<QMenu *>(w))
+            menuTexts(menu, shown, allowed);
+        // The painter draws a line in runs, an avatar a name's first letter alone: a
+        // piece of an allowed name is that name.
+        for (const DrawnText &t : drawnTexts(w))
+            if (!pieceOf(t.text, allowed))
+                shown.append(QStringLiteral("drawn: \"%1\"").arg(t.text));
+    }
     QStringList faults;
-    // The painter draws a line in runs, an avatar a name's first letter alone: a
-    // piece of an allowed name is that name.
-    for (const DrawnText &t : drawnTexts(root))
-        if (!pieceOf(t.text, allowed))
-            shown.append(QStringLiteral("drawn: \"%1\"").arg(t.text));
     for (const QString &line : std::as_const(shown)) {
         const QString rest = withoutAllowed(line, allowed);
         const QString fault = QStringLiteral("Hebrew: ") + line;

@@ -4,9 +4,17 @@
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
 
+#include "Desktop/Components/MDateField.h"
+#include "Desktop/Components/MToast.h"
+#include "Desktop/Palette.h"
+#include "tests/server/Hang.h"
+
+#include <QCalendarWidget>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMenu>
+#include <QPointer>
 #include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
@@ -194,6 +202,56 @@ private Q_SLOTS:
         box->setGeometry(10, 10, 200, 90);
         col->activate();
         QVERIFY(!cut());
+    }
+
+    // What a screen opens over itself is read with it: its menus, the toast over its
+    // bottom edge and a field's calendar, each a window of its own (the toast aside)
+    // that the walk of the screen's children does not reach.
+    void opensOverTheScreen_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("a row's menu") << QStringLiteral("menu");
+        QTest::newRow("a toast") << QStringLiteral("toast");
+        QTest::newRow("a calendar") << QStringLiteral("calendar");
+    }
+
+    void opensOverTheScreen()
+    {
+        QFETCH(QString, what);
+        const QJsonObject table{{QStringLiteral("שמירה"), QStringLiteral("Save")}};
+        I18n::load(QString::fromUtf8(QJsonDocument(table).toJson()), QStringLiteral("en"));
+        I18n::use(QStringLiteral("en"), {});
+        QWidget root;
+        root.resize(400, 300);
+        auto *label = new QLabel(I18n::t(QStringLiteral("שמירה")), &root);
+        label->setGeometry(0, 0, 200, 30);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QVERIFY(ViewkitTest::hebrewFaults(&root).isEmpty());
+        QPointer<QWidget> opened;
+        if (what == u"menu") {
+            auto *menu = new QMenu(label);
+            menu->addAction(QStringLiteral("שכפול"));
+            menu->popup(root.mapToGlobal(QPoint(20, 20)));
+            opened = menu;
+        } else if (what == u"toast") {
+            auto *toast = new MToast(&root);
+            toast->setToast(MToast::Shown{1, QStringLiteral("הטיוטה נשמרה"), std::nullopt});
+            opened = toast;
+        } else {
+            auto *field = new MDateField(QStringLiteral("שמירה"), W::c().card, &root);
+            field->setGeometry(0, 40, 200, 42);
+            // Month and weekday names in Hebrew, as a calendar fixed to Hebrew draws them.
+            QCalendarWidget *calendar = field->openCalendar();
+            calendar->setLocale(QLocale(QStringLiteral("he_IL")));
+            opened = calendar->window();
+        }
+        QVERIFY(QTest::qWaitFor([&] { return opened && opened->isVisible(); }, Hang::MS));
+        const QStringList faults = ViewkitTest::hebrewFaults(&root);
+        QVERIFY2(!faults.isEmpty(), qPrintable(what));
+        if (opened && opened->isWindow())
+            opened->close();
+        I18n::use(QStringLiteral("he"), {});
     }
 
     void wordByWord_data()

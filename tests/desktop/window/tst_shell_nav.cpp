@@ -27,7 +27,9 @@
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
+#include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace ShellTest;
@@ -304,6 +306,18 @@ private Q_SLOTS:
         QVERIFY(!bar.devShown());
         MStatusBar::setArgumentsForTests(QStringList{QStringLiteral("pelvo"), QStringLiteral("-nodevx")});
         QVERIFY(bar.devShown());
+        // The program that scripts/run starts against its demo server on this machine
+        // is the one a person tries: it carries no mark.
+        QFile run(qEnvironmentVariable("PELVO_TEST_DATA") + QStringLiteral("/../../scripts/run"));
+        QVERIFY2(run.open(QIODevice::ReadOnly), qPrintable(run.fileName()));
+        const QString script = QString::fromUtf8(run.readAll());
+        static const QRegularExpression started(QStringLiteral("build/Desktop/pelvo((?: [^ \"';&|]+)*) \"\\$@\""));
+        const QRegularExpressionMatch start = started.match(script);
+        QVERIFY2(start.hasMatch(), "scripts/run starts no build/Desktop/pelvo");
+        QStringList args{QStringLiteral("pelvo")};
+        args += start.captured(1).split(u' ', Qt::SkipEmptyParts);
+        MStatusBar::setArgumentsForTests(args);
+        QVERIFY2(!bar.devShown(), qPrintable(args.join(u' ')));
         MStatusBar::setArgumentsForTests(std::nullopt);
     }
 

@@ -100,10 +100,11 @@ class TestShellShots : public QObject
                 allow.trailing = [](const QWidget *w) {
                     return qobject_cast<const MStatusBar *>(w) || qobject_cast<const MSideRow *>(w);
                 };
-                // A side row shortens a title longer than the column, as its design says;
-                // so does a desk table's cell (the clients list's last document).
+                // A desk table's cell shortens a text longer than its column (the
+                // clients list's last document); a side row's title fits the column
+                // whole, at the program's default window width too.
                 allow.mayCut = [](const QString &, const QWidget *w) {
-                    return qobject_cast<const MSideRow *>(w) || (w && qobject_cast<const MDeskTable *>(w->parentWidget()));
+                    return w && qobject_cast<const MDeskTable *>(w->parentWidget());
                 };
                 const QString faults = ViewkitTest::layoutReport(board.get(), file, allow);
                 QVERIFY2(faults.isEmpty(), qPrintable(faults));

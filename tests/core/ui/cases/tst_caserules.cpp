@@ -174,6 +174,13 @@ void TstCaseRules::amountHoursAndFill()
     I18n::use(QStringLiteral("en"));
     QCOMPARE(lwFill(QStringLiteral("באיחור {0} ימים"), QStringLiteral("5")), I18n::t(QStringLiteral("באיחור {0} ימים"), {QStringLiteral("5")}));
     QVERIFY(!lwFill(QStringLiteral("באיחור {0} ימים"), QStringLiteral("5")).contains(u"ימים"));
+    // A retainer's hours read in the unit its fee line uses ("Retainer 10 h").
+    LegalCase retainer = lcase("retainer");
+    retainer.hoursUsed = dec("8.5");
+    retainer.retainerHours = dec("10");
+    retainer.rate = dec("550");
+    QCOMPARE(mlwStatus(retainer).text, QStringLiteral("8.5 / 10 h"));
+    QCOMPARE(caseHourBank(retainer)->used, QStringLiteral("8.5 / 10 h"));
 }
 
 void TstCaseRules::status_data()

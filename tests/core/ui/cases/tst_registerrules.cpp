@@ -91,9 +91,9 @@ void TstRegisterRules::movementLines()
     QCOMPARE(registerTitle(r), QStringLiteral("משה כהן · הפקדה"));
     QCOMPARE(registerSub(r), QStringLiteral("כהן נ׳ עיריית חולון · 07/03/2026"));
     QVERIFY(registerIn(r)); // no sign: a deposit is money in
-    QCOMPARE(registerAmount(r), regShek(QStringLiteral("+₪1,500")));
+    QCOMPARE(registerAmount(r), QStringLiteral("\u200E+₪1,500"));
     r.sign = -1;
-    QCOMPARE(registerAmount(r), regShek(QStringLiteral("-₪1,500")));
+    QCOMPARE(registerAmount(r), QStringLiteral("\u200E-₪1,500"));
     r.sign = 0;
     r.kind = QStringLiteral("refund");
     QVERIFY(!registerIn(r));

@@ -352,8 +352,10 @@ void TstTrustRules::moveTexts()
     m.reversesKind = reversesKind;
     m.reversesDate = QStringLiteral("2026-03-07");
     QCOMPARE(trustMoveName(m), name);
-    QCOMPARE(trustMoveAmount(m), trustShek(shown));
-    QCOMPARE(trustCounterAmount(m), trustShek(counter));
+    // The sign stands inside the amount's left-to-right run, after its mark, so a
+    // minus reads at the amount's left in a right-to-left line, where a plus does.
+    QCOMPARE(trustMoveAmount(m), QChar(0x200E) + shown);
+    QCOMPARE(trustCounterAmount(m), counter);
     QCOMPARE(trustReversesLine(m), reversesKind == u"deposit" ? QStringLiteral("נגד ההפקדה של 07/03/2026") : QString());
     m.date = QStringLiteral("nope");
     QCOMPARE(trustMoveDateLine(m), QStringLiteral("—"));

@@ -5,12 +5,15 @@
 
 #include "core/ui/EditorTestSupport.h"
 
+#include "Core/data/I18n.h"
 #include "Core/data/models/Integrations.h"
 #include "tests/AppModelTest.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 
 #include <QTest>
+
+#include <algorithm>
 
 using namespace EditorTest;
 using std::chrono::milliseconds;
@@ -62,6 +65,8 @@ private Q_SLOTS:
     void refusalsWithoutWords_data();
     void refusalsWithoutWords();
     void issueCreditCancelsOriginal();
+    void issuedLineInEnglish_data();
+    void issuedLineInEnglish();
     void lateAnswersDropped();
     void typeChangeAndClientChange();
     void previewCaches();
@@ -946,6 +951,51 @@ void TestEditorModel::issueCreditCancelsOriginal()
     QCOMPARE(cancels.size(), 1);
     QCOMPARE(cancels[0].body, QByteArray(R"({"creditDocumentId":"cr"})"));
     QCOMPARE(bodyOf(fx.sent("POST", "/api/documents/cr/issue")[0]).value("cancelOriginal").toBool(), true);
+}
+
+// The issued line in English: the type, its number and every note after it in the
+// language in force, each part found in the tables whole.
+void TestEditorModel::issuedLineInEnglish_data()
+{
+    QTest::addColumn<bool>("credit");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("tax invoice with its allocation number and mail")
+        << false << QStringLiteral("Tax invoice | 1001 issued · Allocation number 000000001 · Sent to c@x.co");
+    QTest::newRow("credit that cancels its original")
+        << true << QStringLiteral(" · The original document was marked as cancelled");
+}
+
+void TestEditorModel::issuedLineInEnglish()
+{
+    QFETCH(bool, credit);
+    QFETCH(QString, expected);
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("base"), QJsonObject{{"status", "issued"}}, oneLine("שעה", "1000"));
+    if (credit)
+        fx.seed(QStringLiteral("d1"), QJsonObject{{"type", "credit_invoice"}, {"basedOnId", "base"}}, oneLine("שעה", "1000"));
+    else
+        fx.seed(QStringLiteral("d1"), {}, oneLine("עיצוב", "20000"));
+    auto m = fx.open(QStringLiteral("d1"));
+    if (credit) {
+        Async::waitFor(m->cancelOriginalDefault());
+        QVERIFY(m->cancelOriginal());
+    }
+    m->setIssueDate(israelToday());
+    m->setSendEmail(!credit);
+    if (!credit)
+        m->setEmailTo(QStringLiteral("c@x.co"));
+    I18n::use(QStringLiteral("en"));
+    const auto outcome = Async::waitFor(m->issue());
+    I18n::use(QStringLiteral("he"));
+    QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Issued));
+    if (credit)
+        QVERIFY2(outcome.text.endsWith(expected), qPrintable(outcome.text));
+    else
+        QCOMPARE(outcome.text, expected);
+    const bool hebrew = std::any_of(outcome.text.cbegin(), outcome.text.cend(),
+                                    [](QChar c) { return c.unicode() >= 0x0590 && c.unicode() <= 0x05FF; });
+    QVERIFY2(!hebrew, qPrintable(outcome.text));
 }
 
 void TestEditorModel::lateAnswersDropped()

@@ -73,6 +73,14 @@ private Q_SLOTS:
         r.byKind.insert(QStringLiteral("client"), KindOutcome{12, 0, 0, 0, 0, 0});
         b.result = r;
         QCOMPARE(historySub(b), QStringLiteral("02/01/2024 · 12 לקוחות · 3 מסמכים"));
+        // One record of a kind takes the noun's singular, in English too.
+        r.byKind.insert(QStringLiteral("document"), KindOutcome{1, 0, 0, 0, 0, 0});
+        b.result = r;
+        QCOMPARE(historySub(b), QStringLiteral("02/01/2024 · 12 לקוחות · 1 מסמך"));
+        I18n::use(QStringLiteral("en"));
+        const QString english = historySub(b);
+        I18n::use(QStringLiteral("he"));
+        QCOMPARE(english, QStringLiteral("02/01/2024 · 12 clients · 1 document"));
 
         KeptBackup k;
         k.source = QStringLiteral("greeninvoice");
@@ -85,20 +93,32 @@ private Q_SLOTS:
 
     void countsLine_data()
     {
+        QTest::addColumn<QString>("lang");
         QTest::addColumn<ImportCounts>("counts");
         QTest::addColumn<QString>("line");
-        QTest::newRow("none") << ImportCounts{} << "עוד לא נקרא דבר";
-        QTest::newRow("zeros only") << ImportCounts{{QStringLiteral("client"), 0}} << "עוד לא נקרא דבר";
+        QTest::newRow("none") << "he" << ImportCounts{} << "עוד לא נקרא דבר";
+        QTest::newRow("zeros only") << "he" << ImportCounts{{QStringLiteral("client"), 0}} << "עוד לא נקרא דבר";
         QTest::newRow("clients before documents, grouped")
-            << ImportCounts{{QStringLiteral("document"), 3}, {QStringLiteral("client"), 1234}}
+            << "he" << ImportCounts{{QStringLiteral("document"), 3}, {QStringLiteral("client"), 1234}}
             << "1,234 לקוחות   ·   3 מסמכים";
-        QTest::newRow("warnings counted") << ImportCounts{{QStringLiteral("warning"), 2}} << "2 הערות";
+        QTest::newRow("warnings counted") << "he" << ImportCounts{{QStringLiteral("warning"), 2}} << "2 הערות";
+        QTest::newRow("one of a kind") << "he" << ImportCounts{{QStringLiteral("document"), 1}, {QStringLiteral("expense"), 1}}
+                                       << "1 מסמך   ·   1 הוצאה";
+        QTest::newRow("English, one and many")
+            << "en" << ImportCounts{{QStringLiteral("document"), 1}, {QStringLiteral("client"), 1234}, {QStringLiteral("warning"), 1}}
+            << "1,234 clients   ·   1 document   ·   1 note";
+        QTest::newRow("Russian forms") << "ru" << ImportCounts{{QStringLiteral("item"), 21}, {QStringLiteral("supplier"), 3}}
+                                       << "21 позиция   ·   3 поставщика";
     }
     void countsLine()
     {
+        QFETCH(QString, lang);
         QFETCH(ImportCounts, counts);
         QFETCH(QString, line);
-        QCOMPARE(::countsLine(counts), line);
+        I18n::use(lang);
+        const QString shown = ::countsLine(counts);
+        I18n::use(QStringLiteral("he"));
+        QCOMPARE(shown, line);
     }
 
     void reviewNext_data()

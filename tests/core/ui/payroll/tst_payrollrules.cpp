@@ -23,8 +23,8 @@ private Q_SLOTS:
     void editOfSaved();
     void texts_data();
     void texts();
-    void monthName_data();
-    void monthName();
+    void inTheLanguage_data();
+    void inTheLanguage();
 };
 
 namespace {
@@ -206,31 +206,41 @@ void TestPayrollRules::texts()
     QCOMPARE(got, want);
 }
 
-void TestPayrollRules::monthName_data()
+// What the month pages name, in the interface's language rather than the records'
+// Hebrew: a month ("month", by its key), and a head count with its noun in the
+// form the language gives that number ("employees").
+void TestPayrollRules::inTheLanguage_data()
 {
     QTest::addColumn<QString>("lang");
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("he") << "he" << "2024-03" << QStringLiteral("מרץ 2024");
-    QTest::newRow("he December") << "he" << "2025-12" << QStringLiteral("דצמבר 2025");
-    QTest::newRow("en") << "en" << "2024-03" << QStringLiteral("March 2024");
-    QTest::newRow("en one digit") << "en" << "2024-1" << QStringLiteral("January 2024");
-    QTest::newRow("ar") << "ar" << "2024-03" << QStringLiteral("مارس 2024");
-    QTest::newRow("ru") << "ru" << "2024-03" << QStringLiteral("Март 2024");
-    QTest::newRow("en not a month") << "en" << "2024-13" << QString();
-    QTest::newRow("en title") << "en" << "" << QString();
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("he") << "he" << "month" << "2024-03" << QStringLiteral("מרץ 2024");
+    QTest::newRow("he December") << "he" << "month" << "2025-12" << QStringLiteral("דצמבר 2025");
+    QTest::newRow("en") << "en" << "month" << "2024-03" << QStringLiteral("March 2024");
+    QTest::newRow("en one digit") << "en" << "month" << "2024-1" << QStringLiteral("January 2024");
+    QTest::newRow("ar") << "ar" << "month" << "2024-03" << QStringLiteral("مارس 2024");
+    QTest::newRow("ru") << "ru" << "month" << "2024-03" << QStringLiteral("Март 2024");
+    QTest::newRow("en not a month") << "en" << "month" << "2024-13" << QString();
+    QTest::newRow("en title") << "en" << "month" << "" << QString();
+    QTest::newRow("he one") << "he" << "employees" << "1" << QStringLiteral("1 עובד");
+    QTest::newRow("he many") << "he" << "employees" << "12" << QStringLiteral("12 עובדים");
+    QTest::newRow("en one") << "en" << "employees" << "1" << QStringLiteral("1 employee");
+    QTest::newRow("en many, grouped") << "en" << "employees" << "1250" << QStringLiteral("1,250 employees");
+    QTest::newRow("ru few") << "ru" << "employees" << "3" << QStringLiteral("3 сотрудника");
+    QTest::newRow("no count") << "en" << "employees" << "" << QString();
 }
 
-// The month is named in the interface's language, not in the records' Hebrew.
-void TestPayrollRules::monthName()
+void TestPayrollRules::inTheLanguage()
 {
     QFETCH(QString, lang);
-    QFETCH(QString, key);
-    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QString, given);
+    QFETCH(QString, shown);
     I18n::use(lang);
-    const QString got = PayrollRules::monthName(key);
+    const QString got = kind == u"month" ? PayrollRules::monthName(given) : PayrollRules::employeesText(given);
     I18n::use(QStringLiteral("he"));
-    QCOMPARE(got, name);
+    QCOMPARE(got, shown);
 }
 
 PELVO_TEST_GUILESS_MAIN(TestPayrollRules)

@@ -393,6 +393,28 @@ private Q_SLOTS:
         I18n::use(QStringLiteral("he"));
         QCOMPARE(english, QStringLiteral("April 2025"));
     }
+
+    // The year box's months in English are all shortened alike, the ones Hebrew
+    // writes whole in its short row (March, May, June, July) too.
+    void yearBoxInEnglish()
+    {
+        Rental x;
+        for (int i = 0; i < 12; ++i)
+            x.year.append({mtAddMonth(u"2025-01", i), QStringLiteral("ok")});
+        I18n::use(QStringLiteral("en"));
+        QStringList single;
+        for (const YearBoxItem &it : rentYearItems(x, false))
+            single.append(it.label);
+        x.yearPay = {"2025-01", "2025-01", "2025-03", "2025-03", "2025-05", "2025-05",
+                     "2025-07", "2025-07", "2025-09", "2025-09", "2025-11", "2025-11"};
+        QStringList paired;
+        for (const YearBoxItem &it : rentYearItems(x, false))
+            paired.append(it.label);
+        I18n::use(QStringLiteral("he"));
+        QCOMPARE(single, (QStringList{"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"}));
+        QCOMPARE(paired, (QStringList{QStringLiteral("Jan\u2013Feb"), QStringLiteral("Mar\u2013Apr"), QStringLiteral("May\u2013Jun"), QStringLiteral("Jul\u2013Aug"),
+                                      QStringLiteral("Sep\u2013Oct"), QStringLiteral("Nov\u2013Dec")}));
+    }
 };
 
 
