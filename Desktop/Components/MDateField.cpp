@@ -55,8 +55,12 @@ void MDateField::setLabel(const QString &label)
 void MDateField::setDate(std::optional<LocalDate> date)
 {
     value = date;
-    setAccessibleName(I18n::t(caption) + QStringLiteral(": ") + faceText());
     update();
+}
+
+QString MDateField::spokenName() const
+{
+    return accessibleName().isEmpty() ? I18n::t(caption) : accessibleName();
 }
 
 void MDateField::setMin(std::optional<LocalDate> min)

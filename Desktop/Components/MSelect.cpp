@@ -51,6 +51,19 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
+    // A reader hears a pop-up choice named by the caption (or the name given
+    // to the select), the option shown as its value.
+    Speaks speaks() const override { return Speaks::comboBox; }
+    QString spokenName() const override
+    {
+        if (!accessibleName().isEmpty())
+            return accessibleName();
+        if (!select->accessibleName().isEmpty())
+            return select->accessibleName();
+        return select->caption() ? select->caption()->shown() : select->toolTip();
+    }
+    QString spokenValue() const override { return select->currentTitle(); }
+
     QSize sizeHint() const override
     {
         const qreal tw = Kit::textWidth(select->currentTitle(), Kit::font(SELECT.value));

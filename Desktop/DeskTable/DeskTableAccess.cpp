@@ -164,6 +164,20 @@ void DeskTableAccess::announceSelection(QAbstractScrollArea *table, int only, in
     }
 }
 
+void DeskTableAccess::announceFocus(QAbstractScrollArea *table, int row, int columnCount)
+{
+    // Told whether or not a reader is known to listen: one lookup per key press,
+    // and a reader that comes up later still hears where the focus went.
+    if (row < 0 || columnCount <= 0 || !table->hasFocus())
+        return;
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(table);
+    QAccessibleInterface *cell = face ? face->child(childIndex(row, 0, columnCount)) : nullptr;
+    if (!cell)
+        return;
+    QAccessibleEvent focus(cell, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+}
+
 void DeskTableAccess::announceRows(QAbstractScrollArea *table)
 {
     if (!QAccessible::isActive())

@@ -42,6 +42,9 @@ public:
     // picked, else -1), or its rows or columns did.
     static void announceSelection(QAbstractScrollArea *table, int only, int columnCount);
     static void announceRows(QAbstractScrollArea *table);
+    // The focus moved to a row (the keyboard's current row): told with the row's
+    // first cell, an interface that lives on after the event.
+    static void announceFocus(QAbstractScrollArea *table, int row, int columnCount);
 
     // QAccessibleInterface
     QAccessible::Role role() const override;

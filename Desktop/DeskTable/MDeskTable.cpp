@@ -775,6 +775,7 @@ bool MDeskTable::key(QKeyEvent *event)
             setSelInternal({id});
         }
         setAnchor(id, true);
+        DeskTableAccess::announceFocus(this, accessCurrentRow(), int(cols.size()));
         return true;
     };
     switch (event->key()) {

@@ -1,8 +1,10 @@
 #include "Desktop/DeskTable/MDeskTable.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
+#include "tests/server/Hang.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -57,12 +59,20 @@ struct Seen
     QAccessible::Event type;
     QObject *object;
     int child;
+    int row = -2; // the row of the cell the event names, read as it is sent; -2: no cell
+    bool focused = false; // that cell has the focus then
 };
 QList<Seen> seen;
 
 void record(QAccessibleEvent *event)
 {
-    seen.append(Seen{event->type(), event->object(), event->child()});
+    Seen s{event->type(), event->object(), event->child()};
+    if (QAccessibleInterface *face = event->accessibleInterface(); face && face->isValid())
+        if (QAccessibleTableCellInterface *cell = face->tableCellInterface()) {
+            s.row = cell->rowIndex();
+            s.focused = face->state().focused;
+        }
+    seen.append(s);
 }
 
 int countOf(QAccessible::Event type, QObject *object)
@@ -304,6 +314,29 @@ private Q_SLOTS:
             QCOMPARE(f.iface()->child(named.first())->tableCellInterface()->rowIndex(), oneRow);
             QVERIFY(f.iface()->child(named.first())->state().selected);
         }
+    }
+
+    // The arrow keys move the focus from row to row: each move is told as the
+    // focus coming to the row's first cell, a cell that is there when the event
+    // is read and that has the focus.
+    void arrowsTellTheFocusedRow()
+    {
+        Fixture f(invoices(5));
+        QApplication::setActiveWindow(&f.window);
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.table->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return f.table->hasFocus(); }, Hang::MS));
+        seen.clear();
+        QTest::keyClick(f.table, Qt::Key_Down);
+        QTest::keyClick(f.table, Qt::Key_Down);
+        QTest::keyClick(f.table, Qt::Key_Up);
+        QList<int> rows;
+        for (const Seen &s : std::as_const(seen))
+            if (s.type == QAccessible::Focus) {
+                rows.append(s.row);
+                QVERIFY(s.focused);
+            }
+        QCOMPARE(rows, (QList<int>{0, 1, 0}));
     }
 };
 

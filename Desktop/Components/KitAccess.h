@@ -1,0 +1,24 @@
+#pragma once
+
+class QAccessibleInterface;
+class QObject;
+class QString;
+class QWidget;
+
+// What assistive technology reads of the kit's own widgets: a painted text is
+// static text with its words, a hand button speaks through MHandButton's spoken
+// role, name, value and state, and a modal layer is a dialog named by its title.
+namespace KitAccess {
+
+// Installs the interface factory once per process.
+void install();
+QAccessibleInterface *factory(const QString &className, QObject *object);
+// Marks the widget a modal layer covers (see MScrimLayer).
+void markHost(QWidget *host);
+// The words the kit texts under a widget show, in tree order, skipping those of
+// the buttons inside it (a row's own buttons speak for themselves).
+QString shownWords(const QWidget *root);
+// Tells a reader that the widget's checked or selected state changed.
+void announceState(QWidget *widget, bool checked);
+
+} // namespace KitAccess
