@@ -164,17 +164,25 @@ void DeskTableAccess::announceSelection(QAbstractScrollArea *table, int only, in
     }
 }
 
+DeskTableAccess::Listener &DeskTableAccess::listener()
+{
+    static Listener value;
+    return value;
+}
+
 void DeskTableAccess::announceFocus(QAbstractScrollArea *table, int row, int columnCount)
 {
-    // Told whether or not a reader is known to listen: one lookup per key press,
-    // and a reader that comes up later still hears where the focus went.
-    if (row < 0 || columnCount <= 0 || !table->hasFocus())
+    if ((!QAccessible::isActive() && !listener()) || row < 0 || columnCount <= 0 || !table->hasFocus())
         return;
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(table);
     QAccessibleInterface *cell = face ? face->child(childIndex(row, 0, columnCount)) : nullptr;
     if (!cell)
         return;
+    // Told with the cell's own interface, which the table keeps while the row is
+    // there: a reader that reads the event later still finds what it names.
     QAccessibleEvent focus(cell, QAccessible::Focus);
+    if (listener())
+        listener()(&focus);
     QAccessible::updateAccessibility(&focus);
 }
 

@@ -87,6 +87,9 @@ public:
     {
         return QSize(int(Kit::textWidth(I18n::t(title), face())) + 2 * DS.tabPad + 2, DS.tabH);
     }
+    Speaks speaks() const override { return Speaks::pageTab; }
+    QString spokenName() const override { return I18n::t(title); }
+    bool spokenOn() const override { return chosen; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -117,6 +120,11 @@ public:
         setFixedSize(side, side);
         setObjectName(QStringLiteral("swatch") + this->colour);
     }
+
+    // One of the colours to choose from, selected while it is the accent.
+    Speaks speaks() const override { return Speaks::listItem; }
+    QString spokenName() const override { return I18n::t(QStringLiteral("צבע המסמך")) + u' ' + colour; }
+    bool spokenOn() const override { return chosen(); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -152,6 +160,11 @@ public:
         setObjectName(QStringLiteral("logoBox"));
         connect(&app, &AppModel::logoChanged, this, [this] { decode(); });
         decode();
+    }
+
+    QString spokenName() const override
+    {
+        return I18n::t(image.isNull() && !pending ? QStringLiteral("העלאת לוגו") : QStringLiteral("לוגו"));
     }
 
     // The logo as drawn; null while it is decoded, and when there is none or it

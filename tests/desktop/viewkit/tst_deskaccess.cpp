@@ -1,3 +1,4 @@
+#include "Desktop/DeskTable/DeskTableAccess.h"
 #include "Desktop/DeskTable/MDeskTable.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
@@ -61,12 +62,15 @@ struct Seen
     int child;
     int row = -2; // the row of the cell the event names, read as it is sent; -2: no cell
     bool focused = false; // that cell has the focus then
+    QAccessible::Id id = 0; // the interface an event made of one names
 };
 QList<Seen> seen;
 
 void record(QAccessibleEvent *event)
 {
     Seen s{event->type(), event->object(), event->child()};
+    if (!event->object())
+        s.id = event->uniqueId();
     if (QAccessibleInterface *face = event->accessibleInterface(); face && face->isValid())
         if (QAccessibleTableCellInterface *cell = face->tableCellInterface()) {
             s.row = cell->rowIndex();
@@ -327,14 +331,19 @@ private Q_SLOTS:
         f.table->setFocus();
         QVERIFY(QTest::qWaitFor([&] { return f.table->hasFocus(); }, Hang::MS));
         seen.clear();
+        DeskTableAccess::listener() = record; // no bridge runs here: the test hears in its place
         QTest::keyClick(f.table, Qt::Key_Down);
         QTest::keyClick(f.table, Qt::Key_Down);
         QTest::keyClick(f.table, Qt::Key_Up);
+        DeskTableAccess::listener() = nullptr;
         QList<int> rows;
         for (const Seen &s : std::as_const(seen))
             if (s.type == QAccessible::Focus) {
                 rows.append(s.row);
                 QVERIFY(s.focused);
+                // Still there once the keys are done: a reader reads it late.
+                QAccessibleInterface *named = QAccessible::accessibleInterface(s.id);
+                QVERIFY(named && named->isValid());
             }
         QCOMPARE(rows, (QList<int>{0, 1, 0}));
     }

@@ -59,6 +59,7 @@ bool control(QAccessible::Role r)
 
 struct Walk
 {
+    QStringList blankAllowed; // heads (source texts) of columns the demo's data leaves empty
     QStringList faults;
     QStringList names; // every control's name, for the language check
     QList<QObject *> reached;
@@ -71,10 +72,10 @@ QString describe(QAccessibleInterface *face)
     QStringList within;
     for (QObject *up = o ? o->parent() : nullptr; up && within.size() < 3; up = up->parent())
         within.append(QString::fromLatin1(up->metaObject()->className()));
-    return QStringLiteral("%1 (role %2) in %3")
+    return QStringLiteral("%1%4 (role %2) in %3")
         .arg(o ? QString::fromLatin1(o->metaObject()->className()) : QStringLiteral("?"))
         .arg(int(face->role()))
-        .arg(within.join(QStringLiteral(" < ")));
+        .arg(within.join(QStringLiteral(" < ")), o && !o->objectName().isEmpty() ? u' ' + o->objectName() : QString());
 }
 
 void walk(QAccessibleInterface *face, Walk &w, int depth = 0)
@@ -108,7 +109,10 @@ void walk(QAccessibleInterface *face, Walk &w, int depth = 0)
             QAccessibleInterface *head = face->child(c);
             if (head && head->role() == QAccessible::ColumnHeader && head->text(QAccessible::Name).trimmed().isEmpty())
                 w.faults.append(QStringLiteral("a column head without text in %1, column %2").arg(cls).arg(c));
-            bool said = table->rowCount() == 0;
+            const QString title = head ? head->text(QAccessible::Name) : QString();
+            bool said = table->rowCount() == 0
+                        || std::any_of(w.blankAllowed.cbegin(), w.blankAllowed.cend(),
+                                       [&](const QString &t) { return I18n::t(t) == title; });
             for (int r = 0; r < table->rowCount() && !said; ++r)
                 if (QAccessibleInterface *cell = table->cellAt(r, c))
                     said = !cell->text(QAccessible::Name).trimmed().isEmpty();
@@ -129,7 +133,8 @@ QStringList languageFaults(const QStringList &names, const QString &lang)
     static const QRegularExpression latinOnly(QStringLiteral("^[A-Za-z][A-Za-z ]+$"));
     // The names of products, which stay as they are in every language.
     const QStringList allowed = ViewkitTest::DEMO_DATA + AnsweredTexts::hebrew()
-                                + QStringList{QStringLiteral("Bixol"), QStringLiteral("Pelvo")};
+                                + QStringList{QStringLiteral("Bixol"), QStringLiteral("Pelvo"), QStringLiteral("SUMIT"),
+                                              QStringLiteral("iCount")};
     for (const QString &name : names) {
         if (lang == u"he") {
             if (latinOnly.match(name).hasMatch() && !allowed.contains(name))
@@ -151,6 +156,8 @@ struct Screen
     MScreen screen;
     // A sheet the screen opens, over the shell's screens; none for the screen alone.
     std::function<QWidget *(AppModel &, MRouter &, QWidget *)> sheet;
+    // The heads of its table's columns that the demo's data leaves empty.
+    QStringList blankColumns{};
 };
 
 } // namespace
@@ -191,7 +198,33 @@ void TestReaderTree::everyControlNamed()
         {"clients", nullptr, MScreen(MScreen::Kind::clients), {}},
         {"new-client sheet", nullptr, MScreen(MScreen::Kind::clients), newClient},
         {"business settings", nullptr, MScreen(MScreen::Kind::settings), {}},
+        {"drafts", nullptr, MScreen(MScreen::Kind::drafts), {}},
+        {"catalogue", nullptr, MScreen(MScreen::Kind::items), {}},
+        {"expenses", nullptr, MScreen(MScreen::Kind::expenses), {}, {QStringLiteral("תיאור")}},
+        {"receipts", nullptr, MScreen(MScreen::Kind::receipts), {}},
+        {"suppliers", nullptr, MScreen(MScreen::Kind::suppliers), {}},
+        {"expense classes", nullptr, MScreen(MScreen::Kind::classes), {}},
+        {"open charges", nullptr, MScreen(MScreen::Kind::due), {}},
+        {"reports", nullptr, MScreen::reports(), {}},
+        {"bank", nullptr, MScreen(MScreen::Kind::cash), {}},
+        {"VAT report", nullptr, MScreen(MScreen::Kind::vat), {}},
+        {"account and app settings", nullptr, MScreen(MScreen::Kind::appsettings), {}},
+        {"document settings", nullptr, MScreen(MScreen::Kind::docsettings), {}},
+        {"books settings", nullptr, MScreen(MScreen::Kind::acctsettings), {}},
+        {"users", nullptr, MScreen(MScreen::Kind::users), {}},
+        {"business names", nullptr, MScreen(MScreen::Kind::names), {}},
+        {"tax authority", nullptr, MScreen(MScreen::Kind::itaconnect), {}},
+        {"received invoices", nullptr, MScreen(MScreen::Kind::received), {}},
+        {"allocation check", nullptr, MScreen(MScreen::Kind::allocheck), {}},
+        {"importer", nullptr, MScreen(MScreen::Kind::importer), {}},
+        {"payroll", nullptr, MScreen(MScreen::Kind::payroll), {}},
+        {"year summary", nullptr, MScreen(MScreen::Kind::yearend), {}},
+        {"books", nullptr, MScreen(MScreen::Kind::books), {}},
+        {"new journal entry", nullptr, MScreen(MScreen::Kind::bookNew), {}},
+        {"opening balances", nullptr, MScreen::bookOpen(2026), {}},
+        {"search", nullptr, MScreen::search(QStringLiteral("דנה")), {}},
         {"cases", DemoService::LAW_BUSINESS, MScreen(MScreen::Kind::cases), {}},
+        {"trust book", DemoService::LAW_BUSINESS, MScreen(MScreen::Kind::caseTrust), {}},
         {"rentals", DemoService::LANDLORD_BUSINESS, MScreen(MScreen::Kind::rentals), {}},
     };
     QStringList faults;
@@ -228,6 +261,7 @@ void TestReaderTree::everyControlNamed()
         QVERIFY(ViewkitTest::atRest());
         const QString where = QString::fromLatin1(s.name) + QStringLiteral(" (") + lang + QStringLiteral("): ");
         Walk w;
+        w.blankAllowed = s.blankColumns;
         walk(QAccessible::queryAccessibleInterface(&shell), w);
         if (w.reached.size() < 10)
             faults.append(where + QStringLiteral("the tree holds almost nothing"));
