@@ -4,6 +4,8 @@
 #include "Desktop/Components/MScrimLayer.h"
 #include "Desktop/Components/MText.h"
 
+#include "Core/data/I18n.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPointer>
@@ -12,6 +14,14 @@ namespace KitAccess {
 namespace {
 
 constexpr const char *HOST = "pelvoScrimHost";
+constexpr const char *LIST = "pelvoListName";
+
+// A widget whose interface is made again, now that the factory has something to say of it.
+void remake(QWidget *w)
+{
+    if (QAccessibleInterface *before = QAccessible::queryAccessibleInterface(w))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(before));
+}
 
 QAccessible::Role roleOf(MHandButton::Speaks speaks)
 {
@@ -127,6 +137,20 @@ public:
     }
 };
 
+// A list of rows, named by its source text in the interface's language.
+class ListAccess : public QAccessibleWidget
+{
+public:
+    explicit ListAccess(QWidget *list) : QAccessibleWidget(list, QAccessible::List) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return I18n::t(widget()->property(LIST).toString());
+        return QAccessibleWidget::text(t);
+    }
+};
+
 // The widget a modal layer covers: while a layer is shown over it, the layer is
 // all a reader finds there, as the page behind takes no input.
 class HostAccess : public QAccessibleWidget
@@ -195,8 +219,12 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         return new TextAccess(static_cast<MText *>(object));
     if (className == QLatin1String("MScrimLayer"))
         return new LayerAccess(static_cast<MScrimLayer *>(object));
-    if (className == QLatin1String(object->metaObject()->className()) && object->property(HOST).toBool())
+    if (className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    if (object->property(HOST).toBool())
         return new HostAccess(static_cast<QWidget *>(object));
+    if (object->property(LIST).isValid())
+        return new ListAccess(static_cast<QWidget *>(object));
     return nullptr;
 }
 
@@ -205,9 +233,14 @@ void markHost(QWidget *host)
     if (!host || host->property(HOST).toBool())
         return;
     host->setProperty(HOST, true);
-    // An interface made for it before is made again, this time by the factory.
-    if (QAccessibleInterface *before = QAccessible::queryAccessibleInterface(host))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(before));
+    remake(host);
+}
+
+void markList(QWidget *list, const QString &name)
+{
+    install();
+    list->setProperty(LIST, name);
+    remake(list);
 }
 
 QString shownWords(const QWidget *root)

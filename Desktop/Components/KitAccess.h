@@ -15,6 +15,9 @@ void install();
 QAccessibleInterface *factory(const QString &className, QObject *object);
 // Marks the widget a modal layer covers (see MScrimLayer).
 void markHost(QWidget *host);
+// Marks a widget whose rows (list items) make a list, named by the Hebrew
+// source text, translated when a reader asks.
+void markList(QWidget *list, const QString &name);
 // The words the kit texts under a widget show, in tree order, skipping those of
 // the buttons inside it (a row's own buttons speak for themselves).
 QString shownWords(const QWidget *root);

@@ -11,6 +11,7 @@
 #include "Core/ui/docsettings/DocSettingsModel.h"
 #include "Core/ui/docsettings/NumberingTexts.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MCardHead.h"
@@ -123,7 +124,7 @@ public:
 
     // One of the colours to choose from, selected while it is the accent.
     Speaks speaks() const override { return Speaks::listItem; }
-    QString spokenName() const override { return I18n::t(QStringLiteral("צבע המסמך")) + u' ' + colour; }
+    QString spokenName() const override { return colour; }
     bool spokenOn() const override { return chosen(); }
 
 protected:
@@ -595,6 +596,7 @@ QWidget *MDocSettings::designTab()
     colourCard->addWidget(new MCardHead(QStringLiteral("צבע המסמך")));
     colourCard->contentLayout()->addSpacing(DS.plainHeadBelow);
     auto *swatches = new QWidget;
+    KitAccess::markList(swatches, QStringLiteral("צבע המסמך"));
     auto *swatchRow = new QHBoxLayout(swatches);
     swatchRow->setContentsMargins(0, 0, 0, 0);
     swatchRow->setSpacing(DS.swatchGap - DS.ringRoom());

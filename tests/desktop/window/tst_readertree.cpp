@@ -9,6 +9,7 @@
 #include "Desktop/Clients/MNewClientSheet.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Screens/MRouter.h"
+#include "Desktop/Settings/BusinessKit.h"
 #include "Desktop/Window/MScreenView.h"
 #include "Desktop/Window/MShell.h"
 #include "desktop/app/AppTestSupport.h"
@@ -33,7 +34,7 @@ const QHash<QString, QAccessible::Role> ROLE_OF{
     {QStringLiteral("SelectBox"), QAccessible::ComboBox},   {QStringLiteral("MDateField"), QAccessible::ComboBox},
     {QStringLiteral("MSwitch"), QAccessible::CheckBox},     {QStringLiteral("MTabItem"), QAccessible::PageTab},
     {QStringLiteral("MSideRow"), QAccessible::ListItem},    {QStringLiteral("QLineEdit"), QAccessible::EditableText},
-    {QStringLiteral("MSheet"), QAccessible::Dialog},
+    {QStringLiteral("MSheet"), QAccessible::Dialog},        {QStringLiteral("MQRow"), QAccessible::ListItem},
 };
 
 // Roles of the controls a person works with: each is to have a name.
@@ -96,6 +97,9 @@ void walk(QAccessibleInterface *face, Walk &w, int depth = 0)
             w.names.append(name);
         if (ROLE_OF.contains(cls) && ROLE_OF.value(cls) != face->role())
             w.faults.append(QStringLiteral("wrong role: ") + describe(face) + QStringLiteral(" \"") + name + u'"');
+        if (face->role() == QAccessible::ListItem && (!face->parent() || face->parent()->role() != QAccessible::List)
+            && cls != u"MSideRow")
+            w.faults.append(QStringLiteral("a row outside a list: ") + describe(face) + QStringLiteral(" \"") + name + u'"');
         if (cls == u"MSwitch" && !state.checkable)
             w.faults.append(QStringLiteral("a switch that is not checkable: \"") + name + u'"');
         if (face->role() == QAccessible::Dialog && !state.modal)
@@ -181,6 +185,11 @@ private Q_SLOTS:
         QTest::newRow("en") << QStringLiteral("en");
     }
     void everyControlNamed();
+
+    // The kit's own words a reader hears are those of the interface's language,
+    // asked for when the reader asks: a row of the business settings, a sheet's
+    // close button.
+    void kitWordsFollowTheLanguage();
 };
 
 void TestReaderTree::everyControlNamed()
@@ -291,6 +300,26 @@ void TestReaderTree::everyControlNamed()
     for (const QString &fault : std::as_const(faults))
         qWarning("%s", qPrintable(fault)); // the whole list: the failure's own message is cut short
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+void TestReaderTree::kitWordsFollowTheLanguage()
+{
+    QWidget layer;
+    layer.resize(800, 600);
+    BusinessKit::BlueRow row(QStringLiteral("מעבר מעוסק פטור לעוסק מורשה"), QStringLiteral("פרטים"), &layer);
+    MSheet sheet(QStringLiteral("פרטים"), 420, [] {}, &layer);
+    layer.show();
+    const QList<std::pair<const char *, QWidget *>> named{{"licensed-dealer row", &row},
+                                                          {"sheet's close button", sheet.closeButton()}};
+    for (const QString &lang : {QStringLiteral("en"), QStringLiteral("he")}) {
+        useLang(lang);
+        for (const auto &[what, widget] : named) {
+            const QString name = QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+            const bool hebrew = std::any_of(name.cbegin(), name.cend(), ViewkitTest::LangCheckInternal::hebrewLetter);
+            QVERIFY2(!name.isEmpty() && hebrew == (lang == u"he"),
+                     qPrintable(QStringLiteral("%1 in %2: \"%3\"").arg(QString::fromLatin1(what), lang, name)));
+        }
+    }
 }
 
 PELVO_TEST_MAIN(TestReaderTree)
