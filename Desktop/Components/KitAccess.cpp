@@ -264,4 +264,12 @@ void announceState(QWidget *widget, bool checked)
     QAccessible::updateAccessibility(&event);
 }
 
+void announceValue(QWidget *widget, const QString &value)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent event(widget, value);
+    QAccessible::updateAccessibility(&event);
+}
+
 } // namespace KitAccess

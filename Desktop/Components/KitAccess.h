@@ -23,5 +23,7 @@ void markList(QWidget *list, const QString &name);
 QString shownWords(const QWidget *root);
 // Tells a reader that the widget's checked or selected state changed.
 void announceState(QWidget *widget, bool checked);
+// Tells a reader that the value a pop-up choice shows changed.
+void announceValue(QWidget *widget, const QString &value);
 
 } // namespace KitAccess

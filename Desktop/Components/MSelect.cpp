@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
@@ -120,6 +121,7 @@ void MSelect::setValue(const QString &key)
     chosen = key;
     button->updateGeometry();
     button->update();
+    KitAccess::announceValue(button, currentTitle());
     Q_EMIT valueChanged(chosen);
 }
 

@@ -556,7 +556,7 @@ QList<DeskCol<RentalLine>> MRentalsTable::columns()
         {u"tenant", u"שוכר", st.colTenant + frame, paintTenant, tenantText},
         {u"property", u"נכס", std::nullopt, paintProperty, propertyText},
         {u"rent", u"שכר דירה", st.colRent + frame, paintRent, rentText},
-        {u"year", u"שנה", st.colYear + frame, paintYear, yearText},
+        {u"year", u"12 חודשים", st.colYear + frame, paintYear, yearText},
         {u"month", u"החודש", st.colMonth + frame, paintMonth, monthText},
         {u"open", u"פתוח", st.colOpen + frame, paintOpen, openText},
     };
