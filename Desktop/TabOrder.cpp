@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/FocusRing.h"
+#include "Desktop/Components/KitAccess.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -263,6 +264,8 @@ void release(const QUuid &id)
 void setScope(QWidget *layer)
 {
     layer->setProperty(SCOPE, true);
+    // What Tab keeps to is a modal layer: a reader is told so, too.
+    KitAccess::markDialog(layer);
 }
 
 void setPageScope(QWidget *page)

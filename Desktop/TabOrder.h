@@ -27,7 +27,8 @@ void install();
 void take(const QUuid &id, std::function<void()> next);
 // Gives Tab back, only when the claim is still this id's.
 void release(const QUuid &id);
-// Makes a modal layer a scope of its own for Tab (for its life).
+// Makes a modal layer a scope of its own for Tab (for its life); a reader hears
+// it as a modal dialog (KitAccess::markDialog).
 void setScope(QWidget *layer);
 // Makes a page a scope only for the focus inside it: Tab goes round the page's
 // fields and buttons and never out to the navigation beside it, while Tab from

@@ -15,6 +15,12 @@ namespace {
 
 constexpr const char *HOST = "pelvoScrimHost";
 constexpr const char *LIST = "pelvoListName";
+constexpr const char *DIALOG = "pelvoDialog";
+
+bool dialog(const QObject *o)
+{
+    return qobject_cast<const MScrimLayer *>(o) || o->property(DIALOG).toBool();
+}
 
 // A widget whose interface is made again, now that the factory has something to say of it.
 void remake(QWidget *w)
@@ -121,13 +127,18 @@ public:
 class LayerAccess : public QAccessibleWidget
 {
 public:
-    explicit LayerAccess(MScrimLayer *layer) : QAccessibleWidget(layer, QAccessible::Dialog) {}
+    explicit LayerAccess(QWidget *layer) : QAccessibleWidget(layer, QAccessible::Dialog) {}
 
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return static_cast<const MScrimLayer *>(widget())->spokenTitle();
-        return QAccessibleWidget::text(t);
+        if (t != QAccessible::Name)
+            return QAccessibleWidget::text(t);
+        if (const auto *scrim = qobject_cast<const MScrimLayer *>(widget()))
+            return scrim->spokenTitle();
+        if (!widget()->accessibleName().isEmpty())
+            return widget()->accessibleName();
+        const auto *title = widget()->findChild<MText *>();
+        return title ? title->shown() : QString();
     }
     QAccessible::State state() const override
     {
@@ -158,24 +169,24 @@ class HostAccess : public QAccessibleWidget
 public:
     explicit HostAccess(QWidget *host) : QAccessibleWidget(host) {}
 
-    MScrimLayer *shownLayer() const
+    QWidget *shownLayer() const
     {
-        MScrimLayer *top = nullptr;
+        QWidget *top = nullptr;
         for (QObject *o : widget()->children())
-            if (auto *layer = qobject_cast<MScrimLayer *>(o); layer && !layer->isHidden())
+            if (auto *layer = qobject_cast<QWidget *>(o); layer && dialog(layer) && !layer->isHidden())
                 top = layer;
         return top;
     }
     int childCount() const override { return shownLayer() ? 1 : QAccessibleWidget::childCount(); }
     QAccessibleInterface *child(int index) const override
     {
-        if (MScrimLayer *layer = shownLayer())
+        if (QWidget *layer = shownLayer())
             return index == 0 ? QAccessible::queryAccessibleInterface(layer) : nullptr;
         return QAccessibleWidget::child(index);
     }
     int indexOfChild(const QAccessibleInterface *child) const override
     {
-        if (MScrimLayer *layer = shownLayer())
+        if (QWidget *layer = shownLayer())
             return child && child->object() == layer ? 0 : -1;
         return QAccessibleWidget::indexOfChild(child);
     }
@@ -221,6 +232,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         return new LayerAccess(static_cast<MScrimLayer *>(object));
     if (className != QLatin1String(object->metaObject()->className()))
         return nullptr;
+    if (object->property(DIALOG).toBool() && !qobject_cast<MScrimLayer *>(object))
+        return new LayerAccess(static_cast<QWidget *>(object));
     if (object->property(HOST).toBool())
         return new HostAccess(static_cast<QWidget *>(object));
     if (object->property(LIST).isValid())
@@ -234,6 +247,16 @@ void markHost(QWidget *host)
         return;
     host->setProperty(HOST, true);
     remake(host);
+}
+
+void markDialog(QWidget *layer)
+{
+    install();
+    if (layer->property(DIALOG).toBool())
+        return;
+    layer->setProperty(DIALOG, true);
+    remake(layer);
+    markHost(layer->parentWidget());
 }
 
 void markList(QWidget *list, const QString &name)

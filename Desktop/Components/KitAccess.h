@@ -15,6 +15,10 @@ void install();
 QAccessibleInterface *factory(const QString &className, QObject *object);
 // Marks the widget a modal layer covers (see MScrimLayer).
 void markHost(QWidget *host);
+// Marks a modal layer drawn in the window: a reader finds a modal dialog named
+// by its title (a scrim layer's spokenTitle(), else the layer's accessible name,
+// else its first text), and nothing else of the widget it covers while it shows.
+void markDialog(QWidget *layer);
 // Marks a widget whose rows (list items) make a list, named by the Hebrew
 // source text, translated when a reader asks.
 void markList(QWidget *list, const QString &name);

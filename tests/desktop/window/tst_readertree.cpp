@@ -6,7 +6,12 @@
 // a modal dialog named by its title with nothing of the page behind it left.
 
 #include "Core/data/I18n.h"
+#include "Core/data/DeviceTrust.h"
+#include "Core/data/models/Bank.h"
+#include "Desktop/Bank/CashDocWindow.h"
 #include "Desktop/Clients/MNewClientSheet.h"
+#include "Desktop/Clients/MStatementSheet.h"
+#include "Desktop/Security/MAcctEditDialog.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Settings/BusinessKit.h"
@@ -199,6 +204,21 @@ void TestReaderTree::everyControlNamed()
         return new MNewClientSheet(app, router, QStringLiteral("סטודיו נגה"), false, false, [] {}, [](const Client &) {},
                                    {}, layer);
     };
+    const auto statement = [](AppModel &app, MRouter &, QWidget *layer) -> QWidget * {
+        return new MStatementSheet(app, QStringLiteral("c-demo-1"), QStringLiteral("לקוח הדגמה"), [] {}, layer);
+    };
+    const auto bankDocument = [](AppModel &app, MRouter &router, QWidget *layer) -> QWidget * {
+        BankTx tx;
+        tx.id = QStringLiteral("tx-1");
+        tx.credit = true;
+        tx.name = QStringLiteral("גלבוע הנדסה");
+        tx.amount = Decimal(1180);
+        tx.date = israelToday().toString();
+        return new CashDocWindow(app, router, tx, QStringLiteral("receipt"), std::nullopt, std::nullopt, [] {}, layer);
+    };
+    const auto emailDialog = [](AppModel &app, MRouter &, QWidget *layer) -> QWidget * {
+        return new MAcctEditDialog(app, MAcctEditDialog::Kind::email, SmsStatus(), [] {}, [] {}, layer);
+    };
     const QList<Screen> screens{
         {"home", nullptr, MScreen(MScreen::Kind::lobby), {}},
         {"income documents", nullptr, MScreen(MScreen::Kind::docs), {}},
@@ -206,6 +226,9 @@ void TestReaderTree::everyControlNamed()
         {"document editor", nullptr, MScreen::editor(), {}},
         {"clients", nullptr, MScreen(MScreen::Kind::clients), {}},
         {"new-client sheet", nullptr, MScreen(MScreen::Kind::clients), newClient},
+        {"statement sheet", nullptr, MScreen(MScreen::Kind::clients), statement},
+        {"bank's document window", nullptr, MScreen(MScreen::Kind::cash), bankDocument},
+        {"e-mail dialog", nullptr, MScreen(MScreen::Kind::appsettings), emailDialog},
         {"business settings", nullptr, MScreen(MScreen::Kind::settings), {}},
         {"drafts", nullptr, MScreen(MScreen::Kind::drafts), {}},
         {"catalogue", nullptr, MScreen(MScreen::Kind::items), {}},
