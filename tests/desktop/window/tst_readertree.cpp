@@ -100,6 +100,10 @@ void walk(QAccessibleInterface *face, Walk &w, int depth = 0)
             w.faults.append(QStringLiteral("nameless: ") + describe(face));
         else
             w.names.append(name);
+        // The screens' own tab strips name their tabs "tab:…" or "tab-…".
+        const bool tab = widget->objectName().startsWith(u"tab:") || widget->objectName().startsWith(u"tab-");
+        if (tab && face->role() != QAccessible::PageTab)
+            w.faults.append(QStringLiteral("a tab that is no page tab: ") + describe(face) + QStringLiteral(" \"") + name + u'"');
         if (ROLE_OF.contains(cls) && ROLE_OF.value(cls) != face->role())
             w.faults.append(QStringLiteral("wrong role: ") + describe(face) + QStringLiteral(" \"") + name + u'"');
         if (face->role() == QAccessible::ListItem && (!face->parent() || face->parent()->role() != QAccessible::List)
@@ -226,6 +230,7 @@ void TestReaderTree::everyControlNamed()
         {"document editor", nullptr, MScreen::editor(), {}},
         {"clients", nullptr, MScreen(MScreen::Kind::clients), {}},
         {"new-client sheet", nullptr, MScreen(MScreen::Kind::clients), newClient},
+        {"client page", nullptr, MScreen::client(QStringLiteral("c-demo-1")), {}},
         {"statement sheet", nullptr, MScreen(MScreen::Kind::clients), statement},
         {"bank's document window", nullptr, MScreen(MScreen::Kind::cash), bankDocument},
         {"e-mail dialog", nullptr, MScreen(MScreen::Kind::appsettings), emailDialog},
@@ -257,6 +262,7 @@ void TestReaderTree::everyControlNamed()
         {"search", nullptr, MScreen::search(QStringLiteral("דנה")), {}},
         {"cases", DemoService::LAW_BUSINESS, MScreen(MScreen::Kind::cases), {}},
         {"trust book", DemoService::LAW_BUSINESS, MScreen(MScreen::Kind::caseTrust), {}},
+        {"a case", DemoService::LAW_BUSINESS, MScreen::lcase(QStringLiteral("case-1")), {}},
         {"rentals", DemoService::LANDLORD_BUSINESS, MScreen(MScreen::Kind::rentals), {}},
     };
     QStringList faults;
