@@ -77,7 +77,8 @@ QString describe(QAccessibleInterface *face)
     QObject *o = face->object();
     QStringList within;
     for (QObject *up = o ? o->parent() : nullptr; up && within.size() < 3; up = up->parent())
-        within.append(QString::fromLatin1(up->metaObject()->className()));
+        within.append(QString::fromLatin1(up->metaObject()->className())
+                      + (up->objectName().isEmpty() ? QString() : u'#' + up->objectName()));
     return QStringLiteral("%1%4 (role %2) in %3")
         .arg(o ? QString::fromLatin1(o->metaObject()->className()) : QStringLiteral("?"))
         .arg(int(face->role()))
@@ -263,7 +264,10 @@ void TestReaderTree::everyControlNamed()
         {"cases", DemoService::LAW_BUSINESS, MScreen(MScreen::Kind::cases), {}},
         {"trust book", DemoService::LAW_BUSINESS, MScreen(MScreen::Kind::caseTrust), {}},
         {"a case", DemoService::LAW_BUSINESS, MScreen::lcase(QStringLiteral("case-1")), {}},
+        {"new case", DemoService::LAW_BUSINESS, MScreen::caseForm(QString()), {}},
         {"rentals", DemoService::LANDLORD_BUSINESS, MScreen(MScreen::Kind::rentals), {}},
+        {"new tenant", DemoService::LANDLORD_BUSINESS, MScreen::rentalForm(QString()), {}},
+        {"new building", DemoService::LANDLORD_BUSINESS, MScreen::rentalBuilding(QStringLiteral("new")), {}},
     };
     QStringList faults;
     QString business;
