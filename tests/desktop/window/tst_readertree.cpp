@@ -6,12 +6,6 @@
 // a modal dialog named by its title with nothing of the page behind it left.
 
 #include "Core/data/I18n.h"
-#include "Core/data/DeviceTrust.h"
-#include "Core/data/models/Bank.h"
-#include "Desktop/Bank/CashDocWindow.h"
-#include "Desktop/Clients/MNewClientSheet.h"
-#include "Desktop/Clients/MStatementSheet.h"
-#include "Desktop/Security/MAcctEditDialog.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Settings/BusinessKit.h"
@@ -19,6 +13,7 @@
 #include "Desktop/Window/MShell.h"
 #include "desktop/app/AppTestSupport.h"
 #include "desktop/viewkit/LangCheck.h"
+#include "desktop/window/WindowLayers.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
@@ -169,7 +164,7 @@ struct Screen
     const char *business; // the demo's business the screen belongs to; null: the first
     MScreen screen;
     // A sheet the screen opens, over the shell's screens; none for the screen alone.
-    std::function<QWidget *(AppModel &, MRouter &, QWidget *)> sheet;
+    WindowLayers::Make sheet;
     // The heads of its table's columns that the demo's data leaves empty.
     QStringList blankColumns{};
 };
@@ -205,36 +200,17 @@ private Q_SLOTS:
 void TestReaderTree::everyControlNamed()
 {
     QFETCH(QString, lang);
-    const auto newClient = [](AppModel &app, MRouter &router, QWidget *layer) -> QWidget * {
-        return new MNewClientSheet(app, router, QStringLiteral("סטודיו נגה"), false, false, [] {}, [](const Client &) {},
-                                   {}, layer);
-    };
-    const auto statement = [](AppModel &app, MRouter &, QWidget *layer) -> QWidget * {
-        return new MStatementSheet(app, QStringLiteral("c-demo-1"), QStringLiteral("לקוח הדגמה"), [] {}, layer);
-    };
-    const auto bankDocument = [](AppModel &app, MRouter &router, QWidget *layer) -> QWidget * {
-        BankTx tx;
-        tx.id = QStringLiteral("tx-1");
-        tx.credit = true;
-        tx.name = QStringLiteral("גלבוע הנדסה");
-        tx.amount = Decimal(1180);
-        tx.date = israelToday().toString();
-        return new CashDocWindow(app, router, tx, QStringLiteral("receipt"), std::nullopt, std::nullopt, [] {}, layer);
-    };
-    const auto emailDialog = [](AppModel &app, MRouter &, QWidget *layer) -> QWidget * {
-        return new MAcctEditDialog(app, MAcctEditDialog::Kind::email, SmsStatus(), [] {}, [] {}, layer);
-    };
     const QList<Screen> screens{
         {"home", nullptr, MScreen(MScreen::Kind::lobby), {}},
         {"income documents", nullptr, MScreen(MScreen::Kind::docs), {}},
         {"new document, client step", nullptr, MScreen(MScreen::Kind::wclient), {}},
         {"document editor", nullptr, MScreen::editor(), {}},
         {"clients", nullptr, MScreen(MScreen::Kind::clients), {}},
-        {"new-client sheet", nullptr, MScreen(MScreen::Kind::clients), newClient},
+        {"new-client sheet", nullptr, MScreen(MScreen::Kind::clients), WindowLayers::newClient},
         {"client page", nullptr, MScreen::client(QStringLiteral("c-demo-1")), {}},
-        {"statement sheet", nullptr, MScreen(MScreen::Kind::clients), statement},
-        {"bank's document window", nullptr, MScreen(MScreen::Kind::cash), bankDocument},
-        {"e-mail dialog", nullptr, MScreen(MScreen::Kind::appsettings), emailDialog},
+        {"statement sheet", nullptr, MScreen(MScreen::Kind::clients), WindowLayers::statement},
+        {"bank's document window", nullptr, MScreen(MScreen::Kind::cash), WindowLayers::bankDocument},
+        {"e-mail dialog", nullptr, MScreen(MScreen::Kind::appsettings), WindowLayers::emailDialog},
         {"business settings", nullptr, MScreen(MScreen::Kind::settings), {}},
         {"drafts", nullptr, MScreen(MScreen::Kind::drafts), {}},
         {"catalogue", nullptr, MScreen(MScreen::Kind::items), {}},

@@ -5,22 +5,17 @@
 // sheet is one), the new-client sheet, the statement sheet, the bank's document
 // window and the account's e-mail dialog.
 
-#include "Core/data/DeviceTrust.h"
-#include "Core/data/models/Bank.h"
 #include "Core/data/models/Line.h"
-#include "Desktop/Bank/CashDocWindow.h"
-#include "Desktop/Clients/MNewClientSheet.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Window/MScreenView.h"
 #include "Desktop/Window/MShell.h"
 #include "Desktop/Window/MSideNav.h"
 #include "Desktop/Window/MTopBar.h"
-#include "Desktop/Security/MAcctEditDialog.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Clients/MStatementSheet.h"
 #include "Desktop/TabOrder.h"
 #include "desktop/app/AppTestSupport.h"
+#include "desktop/window/WindowLayers.h"
 #include "tests/TestMain.h"
 
 #include <QAbstractButton>
@@ -118,36 +113,12 @@ void TestShellKeys::tabStaysInEveryLayer()
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
-    BankTx tx;
-    tx.id = QStringLiteral("tx-1");
-    tx.credit = true;
-    tx.name = QStringLiteral("גלבוע הנדסה");
-    tx.amount = Decimal(1180);
-    tx.date = israelToday().toString();
     const QList<std::pair<const char *, std::function<QWidget *(QWidget *)>>> layers{
         {"kit sheet", kitSheet},
-        {"new client",
-         [&](QWidget *layer) {
-             return new MNewClientSheet(*app, router, QStringLiteral("סטודיו נגה"), false, false, [] {},
-                                        [](const Client &) {}, {}, layer);
-         }},
-        {"statement",
-         [&](QWidget *layer) {
-             return new MStatementSheet(*app, QStringLiteral("c-demo-1"), QStringLiteral("לקוח הדגמה"), [] {}, layer);
-         }},
-        {"bank document",
-         [&](QWidget *layer) {
-             auto *w = new CashDocWindow(*app, router, tx, QStringLiteral("receipt"), std::nullopt, std::nullopt, [] {},
-                                         layer);
-             w->show();
-             return w;
-         }},
-        {"e-mail dialog",
-         [&](QWidget *layer) {
-             auto *d = new MAcctEditDialog(*app, MAcctEditDialog::Kind::email, SmsStatus(), [] {}, [] {}, layer);
-             d->show();
-             return d;
-         }},
+        {"new client", [&](QWidget *layer) { return WindowLayers::newClient(*app, router, layer); }},
+        {"statement", [&](QWidget *layer) { return WindowLayers::statement(*app, router, layer); }},
+        {"bank document", [&](QWidget *layer) { return WindowLayers::bankDocument(*app, router, layer); }},
+        {"e-mail dialog", [&](QWidget *layer) { return WindowLayers::emailDialog(*app, router, layer); }},
     };
     for (const auto &[name, make] : layers) {
         QWidget *side = sideControl(*shell);
@@ -251,8 +222,7 @@ void TestShellKeys::tabGoesRegionByRegion()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 
     // The new-client sheet, taller than the window leaves it: each of its controls once a round.
-    auto *sheet = new MNewClientSheet(*app, router, QStringLiteral("סטודיו נגה"), false, false, [] {},
-                                      [](const Client &) {}, {}, shell.screensArea());
+    QWidget *sheet = WindowLayers::newClient(*app, router, shell.screensArea());
     sheet->show();
     QVERIFY(settle());
     const QList<QWidget *> inSheet = MTabOrder::fields(sheet);
