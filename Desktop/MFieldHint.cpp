@@ -23,6 +23,17 @@ MFieldHint::MFieldHint(QWidget *host, const QString &text, qreal textSize)
     setFocusPolicy(Qt::NoFocus);
     host->installEventFilter(this);
     follow();
+    nameField();
+}
+
+void MFieldHint::nameField()
+{
+    // A field that has no name of its own is named by its hint, in the
+    // interface's language, as a reader would otherwise say only "text".
+    if (!field || (!field->accessibleName().isEmpty() && field->accessibleName() != named))
+        return;
+    named = I18n::t(hint);
+    field->setAccessibleName(named);
 }
 
 MFieldHint *MFieldHint::attach(QLineEdit *lineEdit, const QString &text, qreal textSize)
@@ -47,6 +58,7 @@ void MFieldHint::setShow(bool on)
 void MFieldHint::setHint(const QString &text)
 {
     hint = text;
+    nameField();
     update();
 }
 
@@ -69,6 +81,8 @@ bool MFieldHint::eventFilter(QObject *watched, QEvent *event)
     if (watched == field && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutDirectionChange
                              || event->type() == QEvent::ContentsRectChange))
         follow();
+    else if (watched == field && event->type() == QEvent::Show)
+        nameField();
     return QWidget::eventFilter(watched, event);
 }
 

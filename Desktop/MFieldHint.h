@@ -47,10 +47,12 @@ protected:
 
 private:
     void follow();
+    void nameField();
 
     QPointer<QWidget> field;
     QString hint;
     qreal size;
     bool show = true;
+    QString named; // the name the hint gave its field, taken back when the hint changes
     QMargins insets;
 };

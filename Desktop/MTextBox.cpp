@@ -76,6 +76,8 @@ void MTextBox::refresh()
 {
     if ((!forceLtr && Theme::rtl()) != isRtl)
         style();
+    // A reader names the editor by the name its owner gave the box.
+    edit->setAccessibleName(accessibleName());
 }
 
 void MTextBox::style()

@@ -40,7 +40,8 @@ public:
     // Left to right in every language (English texts); otherwise the interface's.
     void setLtr(bool ltr);
     // Brings the direction in line with the interface language, restyling only
-    // when it changed. Runs on show and on a language-change event too.
+    // when it changed, and names the editor by the box's accessible name (what
+    // its owner calls it). Runs on show and on a language-change event too.
     void refresh();
 
     QPlainTextEdit *editor() const { return edit; }

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/FocusRing.h"
+#include "Desktop/Components/KitAccess.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -54,29 +55,120 @@ bool faded(QWidget *w)
     return effect && effect->opacity() < 0.01;
 }
 
+// What Tab makes of a child widget: passed over (with all it holds), a field
+// it stops at, or a widget to look into.
+enum class Seen : quint8 { skip, field, inside };
+
+Seen seen(QWidget *v)
+{
+    if (!v || v->isWindow() || v->isHidden() || faded(v))
+        return Seen::skip;
+    if (auto *line = qobject_cast<QLineEdit *>(v))
+        return !line->isReadOnly() && line->isEnabled() ? Seen::field : Seen::skip;
+    if (editableText(v) || control(v))
+        return v->isEnabled() ? Seen::field : Seen::skip;
+    return Seen::inside;
+}
+
 void collect(QWidget *w, QList<QWidget *> &out)
 {
     for (QObject *child : w->children()) {
         auto *v = qobject_cast<QWidget *>(child);
-        if (!v || v->isWindow() || v->isHidden() || faded(v))
-            continue;
-        if (auto *line = qobject_cast<QLineEdit *>(v)) {
-            if (!line->isReadOnly() && line->isEnabled())
-                out.append(line);
-            continue;
+        switch (seen(v)) {
+        case Seen::field:
+            out.append(v);
+            break;
+        case Seen::inside:
+            collect(v, out);
+            break;
+        case Seen::skip:
+            break;
         }
-        if (editableText(v)) {
-            if (v->isEnabled())
-                out.append(v);
-            continue;
-        }
-        if (control(v)) {
-            if (v->isEnabled())
-                out.append(v);
-            continue;
-        }
-        collect(v, out);
     }
+}
+
+constexpr const char *REGION = "pelvoTabRegion";
+
+// A stop of Tab inside a frame: one field, or a block of them taken whole (a
+// region of the window, the content of a scroll view) in its own order.
+struct Unit
+{
+    QRectF rect; // in the frame's own coordinates, as if nothing were scrolled
+    int rank = 0; // a region's rank plus one; 0 for the others
+    QList<QWidget *> fields;
+};
+
+QList<QWidget *> ordered(QWidget *frame);
+
+void units(QWidget *w, QWidget *frame, QList<Unit> &out)
+{
+    for (QObject *child : w->children()) {
+        auto *v = qobject_cast<QWidget *>(child);
+        const Seen s = seen(v);
+        if (s == Seen::skip)
+            continue;
+        const QRectF rect(QPointF(v->mapTo(frame, QPoint(0, 0))), QSizeF(v->size()));
+        if (s == Seen::field) {
+            out.append({rect, 0, {v}});
+            continue;
+        }
+        if (const int rank = v->property(REGION).toInt(); rank > 0) {
+            out.append({rect, rank, ordered(v)});
+            continue;
+        }
+        // A scroll view's content keeps its order while it scrolls: its fields are
+        // placed where they stand in the content and go as one block.
+        if (auto *scroll = qobject_cast<QScrollArea *>(v); scroll && scroll->widget()) {
+            out.append({rect, 0, ordered(scroll->widget())});
+            continue;
+        }
+        units(v, frame, out);
+    }
+}
+
+// Rows from the top, each row in the reading direction; equal tops keep their order.
+template <typename T>
+void sortReading(QList<T> &items, const std::function<QRectF(const T &)> &rectOf)
+{
+    std::stable_sort(items.begin(), items.end(), [&](const T &a, const T &b) { return rectOf(a).top() < rectOf(b).top(); });
+    QList<QList<T>> rows;
+    QRectF opener;
+    for (const T &item : std::as_const(items)) {
+        const QRectF r = rectOf(item);
+        const qreal mid = r.center().y();
+        if (!rows.isEmpty() && mid >= opener.top() && mid <= opener.bottom()) {
+            rows.last().append(item);
+        } else {
+            rows.append({item});
+            opener = r;
+        }
+    }
+    const QString lang = I18n::lang();
+    const bool rtl = lang == u"he" || lang == u"ar";
+    items.clear();
+    for (QList<T> &row : rows) {
+        std::stable_sort(row.begin(), row.end(), [&](const T &a, const T &b) {
+            return rtl ? rectOf(a).center().x() > rectOf(b).center().x() : rectOf(a).center().x() < rectOf(b).center().x();
+        });
+        items += row;
+    }
+}
+
+// The fields under a frame in Tab's order: the regions first, by rank, then the
+// rest in reading order.
+QList<QWidget *> ordered(QWidget *frame)
+{
+    QList<Unit> all;
+    units(frame, frame, all);
+    QList<Unit> regions, rest;
+    for (Unit &u : all)
+        (u.rank > 0 ? regions : rest).append(std::move(u));
+    std::stable_sort(regions.begin(), regions.end(), [](const Unit &a, const Unit &b) { return a.rank < b.rank; });
+    sortReading<Unit>(rest, [](const Unit &u) { return u.rect; });
+    QList<QWidget *> out;
+    for (const Unit &u : std::as_const(regions) + rest)
+        out += u.fields;
+    return out;
 }
 
 // The text field or control a focused widget belongs to (the viewport of a text box).
@@ -172,6 +264,8 @@ void release(const QUuid &id)
 void setScope(QWidget *layer)
 {
     layer->setProperty(SCOPE, true);
+    // What Tab keeps to is a modal layer: a reader is told so, too.
+    KitAccess::markDialog(layer);
 }
 
 void setPageScope(QWidget *page)
@@ -206,55 +300,35 @@ QList<QWidget *> fields(QWidget *root)
 
 QList<QWidget *> readingOrder(const QList<QWidget *> &views)
 {
-    struct Placed
-    {
-        QWidget *view;
-        QRectF rect;
-    };
-    QList<Placed> placed;
-    for (QWidget *v : views) {
-        const QWidget *window = v->window();
-        placed.append({v, QRectF(v->mapTo(window, QPoint(0, 0)), QSizeF(v->size()))});
-    }
-    // Top edge first (y grows downwards here); equal tops keep their order.
-    std::stable_sort(placed.begin(), placed.end(),
-                     [](const Placed &a, const Placed &b) { return a.rect.top() < b.rect.top(); });
-    QList<QList<Placed>> rows;
-    QRectF opener;
-    for (const Placed &p : placed) {
-        const qreal mid = p.rect.center().y();
-        if (!rows.isEmpty() && mid >= opener.top() && mid <= opener.bottom()) {
-            rows.last().append(p);
-        } else {
-            rows.append({p});
-            opener = p.rect;
-        }
-    }
-    const QString lang = I18n::lang();
-    const bool rtl = lang == u"he" || lang == u"ar";
-    QList<QWidget *> out;
-    for (QList<Placed> &row : rows) {
-        std::stable_sort(row.begin(), row.end(), [rtl](const Placed &a, const Placed &b) {
-            return rtl ? a.rect.center().x() > b.rect.center().x() : a.rect.center().x() < b.rect.center().x();
-        });
-        for (const Placed &p : row)
-            out.append(p.view);
-    }
+    QList<QWidget *> out = views;
+    sortReading<QWidget *>(out, [](QWidget *const &v) {
+        return QRectF(QPointF(v->mapTo(v->window(), QPoint(0, 0))), QSizeF(v->size()));
+    });
     return out;
+}
+
+QList<QWidget *> order(QWidget *root)
+{
+    return root ? ordered(root) : QList<QWidget *>();
+}
+
+void setRegion(QWidget *region, int rank)
+{
+    region->setProperty(REGION, rank + 1);
 }
 
 bool move(QWidget *from, bool back)
 {
     if (!from || !from->window())
         return false;
-    const QList<QWidget *> order = readingOrder(fields(from->window()));
-    const qsizetype n = order.size();
+    const QList<QWidget *> all = order(from->window());
+    const qsizetype n = all.size();
     if (n < 2)
         return false;
-    const qsizetype i = order.indexOf(from);
+    const qsizetype i = all.indexOf(from);
     if (i < 0)
         return false;
-    QWidget *target = order[back ? (i + n - 1) % n : (i + 1) % n];
+    QWidget *target = all[back ? (i + n - 1) % n : (i + 1) % n];
     target->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
     if (auto *line = qobject_cast<QLineEdit *>(target))
         line->selectAll();
@@ -270,14 +344,14 @@ bool move(QWidget *from, bool back)
 // last) field. The press is taken whatever the scope holds.
 static bool moveInScope(QWidget *scope, QWidget *field, bool back)
 {
-    const QList<QWidget *> order = readingOrder(fields(scope));
-    const qsizetype n = order.size();
+    const QList<QWidget *> all = order(scope);
+    const qsizetype n = all.size();
     if (n == 0)
         return true;
-    const qsizetype i = field ? order.indexOf(field) : -1;
+    const qsizetype i = field ? all.indexOf(field) : -1;
     if (i >= 0 && n < 2)
         return true;
-    QWidget *target = i < 0 ? order[back ? n - 1 : 0] : order[back ? (i + n - 1) % n : (i + 1) % n];
+    QWidget *target = i < 0 ? all[back ? n - 1 : 0] : all[back ? (i + n - 1) % n : (i + 1) % n];
     target->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
     if (auto *line = qobject_cast<QLineEdit *>(target))
         line->selectAll();

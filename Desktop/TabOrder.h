@@ -9,7 +9,8 @@ class QWidget;
 
 // Tab and Shift-Tab between the editable text fields and the controls (buttons,
 // links, switches, segments, radio rows, side-navigation rows, tabs) of the
-// program's windows in reading order: row by row from the top, each row right to left in Hebrew and
+// program's windows, one region of the window after the other (see setRegion),
+// each in reading order: row by row from the top, each row right to left in Hebrew and
 // Arabic and left to right otherwise, wrapping at the ends. The order is worked
 // out afresh on every press from the window's live widgets. A field may claim Tab
 // for itself while it has the focus (Shift-Tab still moves back). Dialogs of the
@@ -26,7 +27,8 @@ void install();
 void take(const QUuid &id, std::function<void()> next);
 // Gives Tab back, only when the claim is still this id's.
 void release(const QUuid &id);
-// Makes a modal layer a scope of its own for Tab (for its life).
+// Makes a modal layer a scope of its own for Tab (for its life); a reader hears
+// it as a modal dialog (KitAccess::markDialog).
 void setScope(QWidget *layer);
 // Makes a page a scope only for the focus inside it: Tab goes round the page's
 // fields and buttons and never out to the navigation beside it, while Tab from
@@ -39,8 +41,16 @@ QWidget *scopeFor(QWidget *focus);
 // Moves the focus from the field to the next (or previous) one; false when it
 // cannot (no window, fewer than two fields, the field not among them).
 bool move(QWidget *from, bool back);
-// The widgets in reading order.
+// Marks a region of the window (the page, the side column, the top bar): Tab
+// goes through every field of a region before the next, regions by rank
+// (lowest first), then the fields outside any region in reading order.
+void setRegion(QWidget *region, int rank);
+// The widgets in reading order, by where they stand in the window now.
 QList<QWidget *> readingOrder(const QList<QWidget *> &views);
+// The fields under a widget in Tab's order: its regions by rank, then the rest
+// in reading order, where the content of a scroll view is one block ordered by
+// where its fields stand in the content, so that scrolling does not change it.
+QList<QWidget *> order(QWidget *root);
 // The editable text fields and controls under a widget, in the order of the widget tree.
 QList<QWidget *> fields(QWidget *root);
 // The handler of one Tab press: true when it was taken.

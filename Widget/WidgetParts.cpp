@@ -2,7 +2,10 @@
 
 #include "WidgetLinks.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,8 +24,36 @@ struct PartsStyle
     int camera = 26;
     qreal cameraGlyph = 13;
     qreal stroke = 1.6;
+    qreal focusRing = 2;
+    qreal focusRadius = 6;
 };
 const PartsStyle ST;
+
+// What a reader hears of a link area: a link, pressed as a click would.
+class LinkAccess : public QAccessibleWidget
+{
+public:
+    explicit LinkAccess(LinkArea *area) : QAccessibleWidget(area, QAccessible::Link) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<const LinkArea *>(widget())->spokenName();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction())
+            Links::open(static_cast<const LinkArea *>(widget())->link());
+    }
+};
+
+QAccessibleInterface *linkAccess(const QString &className, QObject *object)
+{
+    auto *area = qobject_cast<LinkArea *>(object);
+    return area && className == QLatin1String("LinkArea") ? new LinkAccess(area) : nullptr;
+}
 
 } // namespace
 
@@ -101,6 +132,64 @@ void WText::paintEvent(QPaintEvent *)
 LinkArea::LinkArea(const QUrl &link, QWidget *parent) : QWidget(parent), target(link)
 {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    static const bool installed = [] {
+        QAccessible::installFactory(&linkAccess);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+QString LinkArea::spokenName() const
+{
+    if (!accessibleName().isEmpty())
+        return accessibleName();
+    QStringList words;
+    for (const WText *t : findChildren<WText *>())
+        if (!t->isHidden() && !t->text().isEmpty())
+            words.append(t->text());
+    return words.join(QStringLiteral(", "));
+}
+
+void LinkArea::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            Links::open(target);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void LinkArea::paintEvent(QPaintEvent *)
+{
+    if (!ringShown())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(WColor::blue.now(), ST.focusRing));
+    p.setBrush(Qt::NoBrush);
+    const qreal in = ST.focusRing / 2;
+    p.drawRoundedRect(QRectF(rect()).adjusted(in, in, -in, -in), ST.focusRadius, ST.focusRadius);
+}
+
+void LinkArea::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    // Only the keyboard's focus is marked: the window's first part takes the focus
+    // when the window comes up, and a pointer user sees no ring on it.
+    byKeys = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    update();
+}
+
+void LinkArea::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    byKeys = false;
+    update();
 }
 
 void LinkArea::mouseReleaseEvent(QMouseEvent *event)
@@ -181,6 +270,12 @@ void CameraButton::paintEvent(QPaintEvent *)
     p.drawPath(body);
     const qreal lens = g * 0.2;
     p.drawEllipse(box.center(), lens, lens);
+    if (ringShown()) {
+        // The ring in the names' ink: the blue of the button would hide it.
+        p.setPen(QPen(WColor::ink1.now(), ST.focusRing));
+        const qreal in = ST.focusRing / 2;
+        p.drawEllipse(QRectF(rect()).adjusted(in, in, -in, -in));
+    }
 }
 
 WLine::WLine(Qt::Orientation orientation, QWidget *parent) : QWidget(parent)

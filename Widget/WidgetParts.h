@@ -50,6 +50,9 @@ private:
 };
 
 // A part of the widget that opens a link when clicked, empty parts included.
+// Tab reaches it (a ring marks it while it has the focus) and Return, Enter or
+// Space opens the link; a screen reader hears a link named by the name it was
+// given, else by the texts it holds.
 class LinkArea : public QWidget
 {
     Q_OBJECT
@@ -57,12 +60,20 @@ class LinkArea : public QWidget
 public:
     explicit LinkArea(const QUrl &link, QWidget *parent = nullptr);
     QUrl link() const { return target; }
+    QString spokenName() const;
+    // The focus ring shows: the focus came by Tab or Shift-Tab.
+    bool ringShown() const { return hasFocus() && byKeys; }
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QUrl target;
+    bool byKeys = false;
 };
 
 // A tile's icon square: a glyph on a rounded gradient.

@@ -193,6 +193,11 @@ BkChip::BkChip(QString text, bool on, const Type::Face &face, int pad, int heigh
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+QString BkChip::spokenName() const
+{
+    return verbatim ? label : I18n::t(label);
+}
+
 void BkChip::setOn(bool on)
 {
     if (chosen == on)

@@ -197,6 +197,7 @@ public:
     void setOn(bool on);
     QString text() const { return label; }
     QSize sizeHint() const override;
+    QString spokenName() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -180,6 +180,9 @@ QWidget *MBookOpen::lineRow(int index)
 
     parts.debit = new MField();
     parts.credit = new MField();
+    // Named as the columns' heads over them are.
+    parts.debit->setAccessibleName(I18n::t(I18n::inContext(u"debit", QStringLiteral("חובה"))));
+    parts.credit->setAccessibleName(I18n::t(QStringLiteral("זכות")));
     for (MField *f : {parts.debit, parts.credit}) {
         f->setLtr(true);
         f->setFixedWidth(s.wideFigureW);

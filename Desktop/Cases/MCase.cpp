@@ -71,6 +71,8 @@ public:
     }
 
     QSize sizeHint() const override { return layout()->sizeHint(); }
+    Speaks speaks() const override { return Speaks::pageTab; }
+    bool spokenOn() const override { return isChecked(); }
 
 protected:
     void paintEvent(QPaintEvent *) override {}

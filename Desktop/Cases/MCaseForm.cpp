@@ -533,6 +533,8 @@ QWidget *MCaseForm::hourlyRates()
         line->addWidget(Kit::text(caseRateName(rows[i], m->lawyers()), st.name, W::c().ink, {.verbatim = true}), 1);
         auto *rate = cfAmountField(QString(), u"rate:" + QString::number(i), rows[i].rate);
         rate->setFixedWidth(st.rateField);
+        rate->setAccessibleName(I18n::t(QStringLiteral("תעריף לשעה")) + QStringLiteral(", ")
+                                + caseRateName(rows[i], m->lawyers()));
         connect(rate, &MField::textChanged, this, [this, i](const QString &t) { edit([&](CaseInput &x) { caseEditRate(x, i, t); }); });
         line->addWidget(rate);
         if (rows.size() >= 2)

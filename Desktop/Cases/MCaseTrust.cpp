@@ -89,6 +89,7 @@ public:
         bankCol->addWidget(Kit::text(QStringLiteral("הבנק"), Type::caption, W::c().sub));
         bank = new MSelect(std::nullopt, accountBankOptions());
         bank->setObjectName(QStringLiteral("accountBank"));
+        bank->setAccessibleName(I18n::t(QStringLiteral("הבנק"))); // the caption above it
         bank->setValue(a ? a->bank : QString());
         bankCol->addWidget(bank);
         col->addWidget(bankBlock);

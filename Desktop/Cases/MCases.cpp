@@ -230,6 +230,7 @@ QWidget *MCases::bar()
         {QStringLiteral("all"), QStringLiteral("הכול")}};
     auto *filter = new MSelect(std::nullopt, options);
     filter->setObjectName(QStringLiteral("casesFilter"));
+    filter->setAccessibleName(I18n::t(QStringLiteral("מצב")));
     filter->setFixedWidth(st.filterWidth);
     filter->setValue(m->filter());
     connect(filter, &MSelect::valueChanged, this, [this](const QString &key) { m->setFilter(key); });
@@ -434,6 +435,7 @@ QList<DeskCol<CaseLine>> MCases::columns()
         };
         return cell;
     });
+    cols.last().spoken = QStringLiteral("שעון"); // its head draws nothing
     return cols;
 }
 

@@ -301,6 +301,9 @@ public:
         setMinimumWidth(int(Kit::textWidth(I18n::t(this->title), Kit::font(face()))) + 2 * st.tabPad + 1);
     }
     QSize sizeHint() const override { return {minimumWidth(), pageStyle().tabHeight}; }
+    Speaks speaks() const override { return Speaks::pageTab; }
+    QString spokenName() const override { return I18n::t(title); }
+    bool spokenOn() const override { return open; }
 
 protected:
     Type::Face face() const { return open ? pageStyle().tab.at(Type::HEAVY) : pageStyle().tab; }

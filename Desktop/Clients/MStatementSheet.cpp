@@ -296,6 +296,7 @@ void MStatementSheet::rebuild()
     auto *inside = new QVBoxLayout(frame);
     inside->setContentsMargins(s.boxPad, s.boxPad, s.boxPad, s.boxPad);
     msgBox = new MTextBox(msg, 15.4);
+    msgBox->setAccessibleName(I18n::t(QStringLiteral("ההודעה")));
     inside->addWidget(msgBox);
     connect(msgBox, &MTextBox::textChanged, this, [this](const QString &t) {
         const QString kept = clipped(t, MESSAGE_MAX);

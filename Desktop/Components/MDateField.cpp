@@ -4,6 +4,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Components/FloatFrame.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Palette.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
@@ -55,8 +56,13 @@ void MDateField::setLabel(const QString &label)
 void MDateField::setDate(std::optional<LocalDate> date)
 {
     value = date;
-    setAccessibleName(I18n::t(caption) + QStringLiteral(": ") + faceText());
+    KitAccess::announceValue(this, faceText());
     update();
+}
+
+QString MDateField::spokenName() const
+{
+    return accessibleName().isEmpty() ? I18n::t(caption) : accessibleName();
 }
 
 void MDateField::setMin(std::optional<LocalDate> min)

@@ -67,6 +67,10 @@ public:
 
     // The face's text: "dd/mm/yyyy" as a hint, the typing, or the date.
     QString faceText() const;
+    // A reader hears a pop-up choice named by the label, the face as its value.
+    Speaks speaks() const override { return Speaks::comboBox; }
+    QString spokenName() const override;
+    QString spokenValue() const override { return faceText(); }
     // Opens the calendar (what a click does); it lives while it is open.
     QCalendarWidget *openCalendar();
     QCalendarWidget *calendar() const;

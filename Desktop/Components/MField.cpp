@@ -79,6 +79,7 @@ void MField::restyle()
     pal.setColor(QPalette::PlaceholderText, W::c().muted);
     line->setPalette(pal);
     line->setPlaceholderText(I18n::t(hint));
+    nameBox();
     update();
 }
 
@@ -111,6 +112,19 @@ void MField::setPlaceholder(const QString &placeholder)
 {
     hint = placeholder;
     line->setPlaceholderText(I18n::t(hint));
+    nameBox();
+}
+
+void MField::nameBox()
+{
+    // A reader names the box by the field's own name, else its caption, else
+    // what it asks for, in the interface's language.
+    QString name = accessibleName();
+    if (name.isEmpty() && cap)
+        name = cap->shown();
+    if (name.isEmpty())
+        name = I18n::t(hint);
+    line->setAccessibleName(name);
 }
 
 void MField::setSecure(bool secure)
@@ -157,6 +171,7 @@ bool MField::eventFilter(QObject *watched, QEvent *event)
             }
         } else if (event->type() == QEvent::Show) {
             line->setPlaceholderText(I18n::t(hint));
+            nameBox();
         }
     } else if (watched == frame && event->type() == QEvent::MouseButtonPress) {
         // The whole box, padding and outline included, focuses the field.

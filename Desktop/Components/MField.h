@@ -63,6 +63,7 @@ private:
     void edited(const QString &raw);
     QString stored(const QString &raw) const;
     void restyle();
+    void nameBox();
 
     QString value;
     QString hint;

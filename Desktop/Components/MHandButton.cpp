@@ -1,5 +1,6 @@
 #include "Desktop/Components/MHandButton.h"
 
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/PointingHand.h"
 
 #include <QEvent>
@@ -12,6 +13,7 @@ MHandButton::MHandButton(QWidget *parent) : QAbstractButton(parent)
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover, true);
     PointingHand::apply(this, true);
+    KitAccess::install();
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (run)
             run();
@@ -70,4 +72,14 @@ void MHandButton::setHover(bool on)
 void MHandButton::hoverUpdated(bool)
 {
     update();
+}
+
+QString MHandButton::spokenName() const
+{
+    if (!accessibleName().isEmpty())
+        return accessibleName();
+    if (!text().isEmpty())
+        return text();
+    const QString words = KitAccess::shownWords(this);
+    return words.isEmpty() ? toolTip() : words;
 }

@@ -19,6 +19,18 @@ public:
 
     bool hovered() const { return hoverFlag; }
 
+    // What a screen reader is told the button is (KitAccess speaks for it).
+    enum class Speaks : quint8 { button, pageTab, listItem, comboBox, checkBox };
+    virtual Speaks speaks() const { return Speaks::button; }
+    // The name a reader says: the accessible name when one is set, else the
+    // button's text, else the words it shows (its kit texts, in the interface's
+    // language), else its tooltip.
+    virtual QString spokenName() const;
+    // The value a pop-up choice or a date field shows; empty for the others.
+    virtual QString spokenValue() const { return {}; }
+    // The chosen tab or page, the switch turned on.
+    virtual bool spokenOn() const { return false; }
+
     void setAction(std::function<void()> action);
 
 Q_SIGNALS:

@@ -1,5 +1,7 @@
 #include "Desktop/Components/MScrimLayer.h"
 
+#include "Desktop/Components/KitAccess.h"
+#include "Desktop/Components/MText.h"
 #include "Desktop/Palette.h"
 
 #include <QApplication>
@@ -12,6 +14,16 @@ MScrimLayer::MScrimLayer(std::function<void()> close, QWidget *layerWidget)
     : QWidget(layerWidget), onClose(std::move(close)), layer(layerWidget)
 {
     setFocusPolicy(Qt::StrongFocus);
+    KitAccess::install();
+    KitAccess::markHost(layerWidget);
+}
+
+QString MScrimLayer::spokenTitle() const
+{
+    if (!accessibleName().isEmpty())
+        return accessibleName();
+    const auto *text = panelPart ? panelPart->findChild<MText *>() : nullptr;
+    return text ? text->shown() : QString();
 }
 
 void MScrimLayer::watch(QWidget *panel, QWidget *body)

@@ -18,6 +18,10 @@ class MScrimLayer : public QWidget
 public:
     MScrimLayer(std::function<void()> onClose, QWidget *layer);
 
+    // The name a screen reader gives the layer, a dialog: its accessible name
+    // when set, else the words of the panel's first text.
+    virtual QString spokenTitle() const;
+
 protected:
     void watch(QWidget *panel, QWidget *body);
     QWidget *layerWidget() const { return layer; }

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
@@ -50,6 +51,19 @@ public:
         setFixedHeight(SELECT.boxHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
+
+    // A reader hears a pop-up choice named by the caption (or the name given
+    // to the select), the option shown as its value.
+    Speaks speaks() const override { return Speaks::comboBox; }
+    QString spokenName() const override
+    {
+        if (!accessibleName().isEmpty())
+            return accessibleName();
+        if (!select->accessibleName().isEmpty())
+            return select->accessibleName();
+        return select->caption() ? select->caption()->shown() : select->toolTip();
+    }
+    QString spokenValue() const override { return select->currentTitle(); }
 
     QSize sizeHint() const override
     {
@@ -107,6 +121,7 @@ void MSelect::setValue(const QString &key)
     chosen = key;
     button->updateGeometry();
     button->update();
+    KitAccess::announceValue(button, currentTitle());
     Q_EMIT valueChanged(chosen);
 }
 

@@ -1,5 +1,6 @@
 #include "Desktop/Components/MSheet.h"
 
+#include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MHandButton.h"
@@ -52,8 +53,10 @@ public:
     explicit CloseButton(QWidget *parent) : MHandButton(parent)
     {
         setFixedSize(int(SHEET.closeIcon), int(SHEET.closeIcon));
-        setAccessibleName(QStringLiteral("Close"));
     }
+
+    // In the interface's language at the moment a reader asks.
+    QString spokenName() const override { return I18n::t(QStringLiteral("סגירה")); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -125,6 +128,11 @@ MSheet::MSheet(const QString &title, qreal width, std::function<void()> close, Q
     qApp->installEventFilter(this);
     follow();
     fit();
+}
+
+QString MSheet::spokenTitle() const
+{
+    return accessibleName().isEmpty() ? head->shown() : accessibleName();
 }
 
 bool MSheet::eventFilter(QObject *watched, QEvent *event)

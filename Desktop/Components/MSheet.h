@@ -59,6 +59,9 @@ public:
     // The top edge the panel keeps, once the user has worked in it.
     std::optional<int> keptTop() const { return pinnedTop; }
 
+    // A reader hears the sheet as a dialog named by its title.
+    QString spokenTitle() const override;
+
 protected:
     void follow() override;
     void fit() override;

@@ -2,6 +2,7 @@
 
 #include "Desktop/Components/Fade.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Palette.h"
 
 #include <QPainter>
@@ -33,6 +34,14 @@ MSwitch::MSwitch(bool on, QWidget *parent) : MHandButton(parent), flag(on), fade
     connect(this, &QAbstractButton::clicked, this, [this] { setOn(!flag); });
 }
 
+QString MSwitch::spokenName() const
+{
+    if (!accessibleName().isEmpty())
+        return accessibleName();
+    const QString row = parentWidget() ? KitAccess::shownWords(parentWidget()) : QString();
+    return row.isEmpty() ? toolTip() : row;
+}
+
 MSwitch::~MSwitch()
 {
     delete fade;
@@ -44,6 +53,7 @@ void MSwitch::setOn(bool on)
         return;
     flag = on;
     fade->go(on, SWITCH().easeMs);
+    KitAccess::announceState(this, true);
     Q_EMIT onChanged(on);
 }
 

@@ -27,6 +27,12 @@ public:
 
     QSize sizeHint() const override;
 
+    // A reader hears a check box, checked while on, named by the name given or
+    // else by the texts of the row it stands in.
+    Speaks speaks() const override { return Speaks::checkBox; }
+    QString spokenName() const override;
+    bool spokenOn() const override { return flag; }
+
 Q_SIGNALS:
     void onChanged(bool on);
 

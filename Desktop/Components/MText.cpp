@@ -1,6 +1,7 @@
 #include "Desktop/Components/MText.h"
 
 #include "Core/data/I18n.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Palette.h"
 
@@ -59,6 +60,7 @@ size_t qHash(const MText::WrapKey &k, size_t seed) noexcept
 MText::MText(const QString &text, QWidget *parent) : QWidget(parent), source(text), ink(W::c().ink)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    KitAccess::install();
 }
 
 void MText::setText(const QString &text)

@@ -62,6 +62,8 @@ struct DeskCell
 //   tip      the tooltip over a row's cell, shown as given (an empty text: none);
 //            absent: the column has no tooltips. Assistive technology reads it as
 //            the cell's description.
+//   spoken   Hebrew source text a reader hears as the header of a column whose
+//            header draws no title (a column of buttons); ignored when title is set
 template<class Row>
 struct DeskCol
 {
@@ -74,6 +76,7 @@ struct DeskCol
     std::function<DeskCell(const Row &, bool)> cell;
     // Braces, not "= {}": g++ 12 fails on that initialiser in nested braced lists.
     std::function<QString(const Row &)> tip{};
+    QString spoken{};
 };
 
 // What the table needs of a column apart from its rows.
@@ -85,6 +88,7 @@ struct DeskColSpec
     bool end = false;
     bool sortable = false;
     std::optional<qreal> minWidth;
+    QString spoken{};
 };
 
 // One entry of a row's context menu: a page's row action reduced to what the table

@@ -164,6 +164,28 @@ void DeskTableAccess::announceSelection(QAbstractScrollArea *table, int only, in
     }
 }
 
+DeskTableAccess::Listener &DeskTableAccess::listener()
+{
+    static Listener value;
+    return value;
+}
+
+void DeskTableAccess::announceFocus(QAbstractScrollArea *table, int row, int columnCount)
+{
+    if ((!QAccessible::isActive() && !listener()) || row < 0 || columnCount <= 0 || !table->hasFocus())
+        return;
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(table);
+    QAccessibleInterface *cell = face ? face->child(childIndex(row, 0, columnCount)) : nullptr;
+    if (!cell)
+        return;
+    // Told with the cell's own interface, which the table keeps while the row is
+    // there: a reader that reads the event later still finds what it names.
+    QAccessibleEvent focus(cell, QAccessible::Focus);
+    if (listener())
+        listener()(&focus);
+    QAccessible::updateAccessibility(&focus);
+}
+
 void DeskTableAccess::announceRows(QAbstractScrollArea *table)
 {
     if (!QAccessible::isActive())

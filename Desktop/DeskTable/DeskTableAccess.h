@@ -4,6 +4,8 @@
 #include <QAccessibleWidget>
 #include <QHash>
 
+#include <functional>
+
 QT_BEGIN_NAMESPACE
 class QAbstractScrollArea;
 QT_END_NAMESPACE
@@ -42,6 +44,13 @@ public:
     // picked, else -1), or its rows or columns did.
     static void announceSelection(QAbstractScrollArea *table, int only, int columnCount);
     static void announceRows(QAbstractScrollArea *table);
+    // The focus moved to a row (the keyboard's current row): told with the row's
+    // first cell, an interface that lives on after the event.
+    static void announceFocus(QAbstractScrollArea *table, int row, int columnCount);
+    // Where the announcements go besides a reader's bridge: a test listens here,
+    // where no bridge runs (unset: nowhere else).
+    using Listener = std::function<void(QAccessibleEvent *)>;
+    static Listener &listener();
 
     // QAccessibleInterface
     QAccessible::Role role() const override;

@@ -509,7 +509,8 @@ QString MDeskTable::columnTitle(int col) const
 {
     if (col < 0 || col >= cols.size())
         return {};
-    return I18n::t(cols.at(col).title);
+    const DeskColSpec &c = cols.at(col);
+    return I18n::t(c.title.isEmpty() ? c.spoken : c.title);
 }
 
 int MDeskTable::groupCount(const QString &key) const
@@ -775,6 +776,7 @@ bool MDeskTable::key(QKeyEvent *event)
             setSelInternal({id});
         }
         setAnchor(id, true);
+        DeskTableAccess::announceFocus(this, accessCurrentRow(), int(cols.size()));
         return true;
     };
     switch (event->key()) {

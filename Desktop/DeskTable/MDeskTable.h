@@ -278,7 +278,7 @@ void MDeskTable::setCols(QList<DeskCol<Row>> newCols)
     QList<DeskColSpec> specs;
     specs.reserve(newCols.size());
     for (const auto &c : newCols)
-        specs.append(DeskColSpec{c.id, c.title, c.width, c.end, bool(c.sort), c.minWidth});
+        specs.append(DeskColSpec{c.id, c.title, c.width, c.end, bool(c.sort), c.minWidth, c.spoken});
     typed<Row>().cols = std::move(newCols);
     colsChanged(std::move(specs));
 }

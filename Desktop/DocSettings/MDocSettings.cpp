@@ -11,6 +11,7 @@
 #include "Core/ui/docsettings/DocSettingsModel.h"
 #include "Core/ui/docsettings/NumberingTexts.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MCardHead.h"
@@ -87,6 +88,9 @@ public:
     {
         return QSize(int(Kit::textWidth(I18n::t(title), face())) + 2 * DS.tabPad + 2, DS.tabH);
     }
+    Speaks speaks() const override { return Speaks::pageTab; }
+    QString spokenName() const override { return I18n::t(title); }
+    bool spokenOn() const override { return chosen; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -117,6 +121,11 @@ public:
         setFixedSize(side, side);
         setObjectName(QStringLiteral("swatch") + this->colour);
     }
+
+    // One of the colours to choose from, selected while it is the accent.
+    Speaks speaks() const override { return Speaks::listItem; }
+    QString spokenName() const override { return colour; }
+    bool spokenOn() const override { return chosen(); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -152,6 +161,11 @@ public:
         setObjectName(QStringLiteral("logoBox"));
         connect(&app, &AppModel::logoChanged, this, [this] { decode(); });
         decode();
+    }
+
+    QString spokenName() const override
+    {
+        return I18n::t(image.isNull() && !pending ? QStringLiteral("העלאת לוגו") : QStringLiteral("לוגו"));
     }
 
     // The logo as drawn; null while it is decoded, and when there is none or it
@@ -582,6 +596,7 @@ QWidget *MDocSettings::designTab()
     colourCard->addWidget(new MCardHead(QStringLiteral("צבע המסמך")));
     colourCard->contentLayout()->addSpacing(DS.plainHeadBelow);
     auto *swatches = new QWidget;
+    KitAccess::markList(swatches, QStringLiteral("צבע המסמך"));
     auto *swatchRow = new QHBoxLayout(swatches);
     swatchRow->setContentsMargins(0, 0, 0, 0);
     swatchRow->setSpacing(DS.swatchGap - DS.ringRoom());

@@ -32,6 +32,8 @@ MTextArea::MTextArea(std::optional<QString> hintText, bool ltr, qreal height, QW
     box->setContentsMargins(AREA.inset, AREA.inset, AREA.inset, AREA.inset);
     box->addWidget(inner);
     inner->setLtr(ltr);
+    if (hint)
+        inner->setAccessibleName(I18n::t(*hint));
     if (hint) {
         auto *shown = new MFieldHint(this, *hint);
         shown->setInsets(QMargins(AREA.hintLead, AREA.hintTop, AREA.hintLead, 0));

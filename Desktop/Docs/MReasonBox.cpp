@@ -1,5 +1,6 @@
 #include "Desktop/Docs/MReasonBox.h"
 
+#include "Core/data/I18n.h"
 #include "Core/ui/expenses/ExpensesLogic.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MText.h"
@@ -30,6 +31,7 @@ MReasonBox::MReasonBox(const QString &placeholder, int height, QWidget *parent)
 {
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    edit->setAccessibleName(I18n::t(placeholder));
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(REASON.inset, REASON.inset, REASON.inset, REASON.inset);
     box->addWidget(edit);

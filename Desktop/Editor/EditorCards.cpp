@@ -320,6 +320,7 @@ MSecCard *MEditor::buildMoreCard()
     auto *frameBox = new QVBoxLayout(frame);
     frameBox->setContentsMargins(CARDS.notesPad, CARDS.notesPad, CARDS.notesPad, CARDS.notesPad);
     notes = new MTextBox(editor->notes(), CARDS.notesText, frame);
+    notes->setAccessibleName(I18n::t(QStringLiteral("הערות במסמך")));
     frameBox->addWidget(notes);
     body->addWidget(frame);
     connect(notes, &MTextBox::textChanged, this, [this](const QString &text) {

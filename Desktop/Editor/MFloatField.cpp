@@ -1,5 +1,6 @@
 #include "Desktop/Editor/MFloatField.h"
 
+#include "Core/data/I18n.h"
 #include "Desktop/Components/FieldAlign.h"
 #include "Desktop/Components/FloatFrame.h"
 #include "Desktop/Components/Kit.h"
@@ -38,6 +39,7 @@ MFloatField::MFloatField(QString label, Color bg, QWidget *parent)
     };
     connect(&Theme::shared(), &Theme::changed, this, restyle);
     restyle();
+    nameBox();
 }
 
 MFloatField::~MFloatField()
@@ -48,7 +50,14 @@ MFloatField::~MFloatField()
 void MFloatField::setLabel(const QString &label)
 {
     caption = label;
+    nameBox();
     update();
+}
+
+void MFloatField::nameBox()
+{
+    // A reader names the box by the field's own name, else by its label.
+    line->setAccessibleName(accessibleName().isEmpty() ? I18n::t(caption) : accessibleName());
 }
 
 QString MFloatField::text() const
@@ -139,6 +148,8 @@ bool MFloatField::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == line && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         focusMoved(event->type() == QEvent::FocusIn);
+    else if (watched == line && event->type() == QEvent::Show)
+        nameBox();
     return QWidget::eventFilter(watched, event);
 }
 

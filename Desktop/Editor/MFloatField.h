@@ -72,6 +72,7 @@ protected:
 private:
     void focusMoved(bool now);
     void placeLine();
+    void nameBox();
 
     QString caption;
     Color surface;

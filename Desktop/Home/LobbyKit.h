@@ -56,6 +56,9 @@ public:
           QWidget *trailing, QWidget *parent = nullptr);
 
     MText *nameText() const { return nameLine; }
+    // A reader hears a row of the card's list, selected while the keyboard picks it.
+    Speaks speaks() const override { return Speaks::listItem; }
+    bool spokenOn() const override { return picked(); }
     // Puts the hover action bar on the row; the name lines and the trailing
     // column give way where its buttons cover them.
     void setRowActs(const QString &id, qreal endPad, std::function<RowActs()> acts);

@@ -15,6 +15,7 @@
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Clients/ClientRowActions.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MCard.h"
@@ -696,6 +697,7 @@ QWidget *MLobby::upperCards(bool sampleOn, bool clientButton, bool docButton)
     });
     clients->addWidget(spaced(clientsTitle, st.headBelow));
     clientsRows = new QWidget;
+    KitAccess::markList(clientsRows, cspec.title);
     clients->addWidget(clientsRows);
     clients->contentLayout()->addStretch(1);
     clients->addWidget(bottomLink(QStringLiteral("לכל הלקוחות ←"),
@@ -726,6 +728,7 @@ QWidget *MLobby::upperCards(bool sampleOn, bool clientButton, bool docButton)
     });
     docsCard->addWidget(spaced(docsTitle, st.headBelow));
     docsRows = new QWidget;
+    KitAccess::markList(docsRows, dspec.title);
     docsCard->addWidget(docsRows);
     docsCard->contentLayout()->addStretch(1);
     docsCard->addWidget(bottomLink(QStringLiteral("לכל המסמכים ←"),
@@ -1052,6 +1055,7 @@ QWidget *MLobby::makeMainClients()
     v->addWidget(new MCardHead(QStringLiteral("לקוחות עיקריים"),
                                QStringLiteral("ההכנסות בתקופה, וחלקו של כל לקוח במחזור • לחיצה לכרטיס הלקוח")));
     mainRows = new QWidget;
+    KitAccess::markList(mainRows, QStringLiteral("לקוחות עיקריים"));
     vbox(mainRows, 0);
     v->addWidget(mainRows);
     return box;

@@ -146,6 +146,7 @@ QWidget *MNewBuilding::floorCard(int f)
     fname->setFrame(false);
     fname->setFont(Kit::font(nbSt().floorName));
     fname->setPlaceholderText(I18n::t(QStringLiteral("שם הקומה")));
+    fname->setAccessibleName(fname->placeholderText());
     fname->setMaxLength(NewBuildingForm::NAME_LIMIT);
     QPalette pal = fname->palette();
     pal.setColor(QPalette::Text, W::c().ink);

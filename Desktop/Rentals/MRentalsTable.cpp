@@ -375,9 +375,20 @@ void paintProperty(QPainter &p, const QRectF &r, const RentalLine &line, bool rt
     drawText(p, r, propertyText(line), rentStyle().rowSub, W::c().sub, rtl, line.kind == Kind::Draft);
 }
 
+// What a reader hears of each cell: the words and figures it draws.
 QString rentText(const RentalLine &line)
 {
-    return line.kind == Kind::Lease ? rtMoney(monthRentOf(leaseOf(line))) : QString();
+    switch (line.kind) {
+    case Kind::Draft: {
+        const std::optional<Decimal> rent = draftRent(draftOf(line));
+        return rent ? rtMoney(*rent) : QStringLiteral("—");
+    }
+    case Kind::Building:
+        return rtMoney(buildingOf(line).expected);
+    case Kind::Lease:
+        break;
+    }
+    return rtMoney(monthRentOf(leaseOf(line)));
 }
 
 void paintRent(QPainter &p, const QRectF &r, const RentalLine &line, bool rtl)
@@ -446,10 +457,34 @@ void paintYear(QPainter &p, const QRectF &r, const RentalLine &line, bool rtl)
     }
 }
 
-QString monthText(const RentalLine &line)
+QString yearText(const RentalLine &line)
 {
+    if (line.kind == Kind::Draft && line.rows->canDraft)
+        return I18n::t(QStringLiteral("השלמת הפרטים"));
     if (line.kind != Kind::Lease)
         return QString();
+    // What is late and open, else the strip's months with the state each square shows.
+    const Rental &x = leaseOf(line);
+    if (const QString summary = rentYearSummary(x); !summary.isEmpty())
+        return summary;
+    QStringList months;
+    for (const YearEntry &month : x.year)
+        months.append(I18n::t(monShort(month.first)) + u' ' + I18n::t(rentYearStateName(month.second)));
+    return months.join(QStringLiteral(", "));
+}
+
+QString monthText(const RentalLine &line)
+{
+    if (line.kind == Kind::Draft)
+        return I18n::t(QStringLiteral("טיוטה"));
+    if (line.kind == Kind::Building) {
+        const RentalBuilding &b = buildingOf(line);
+        if (b.lateCount >= 1)
+            return I18n::t(QStringLiteral("{0} באיחור"), {QString::number(b.lateCount)});
+        if (b.expected > Decimal() && b.received >= b.expected)
+            return I18n::t(QStringLiteral("שולם"));
+        return QString();
+    }
     const Rental &x = leaseOf(line);
     return x.active ? rentChip(x.month).text : I18n::t(QStringLiteral("הסתיימה"));
 }
@@ -481,6 +516,13 @@ void paintMonth(QPainter &p, const QRectF &r, const RentalLine &line, bool rtl)
         drawText(p, r, I18n::t(QStringLiteral("הסתיימה")), s.ended, c.muted, rtl);
 }
 
+QString openText(const RentalLine &line)
+{
+    if (line.kind == Kind::Draft)
+        return QStringLiteral("—");
+    return rtMoney(line.kind == Kind::Building ? buildingOf(line).open : leaseOf(line).open);
+}
+
 void paintOpen(QPainter &p, const QRectF &r, const RentalLine &line, bool rtl)
 {
     const Palette &c = W::c();
@@ -505,22 +547,24 @@ QList<DeskCol<RentalLine>> MRentalsTable::columns()
     struct Spec
     {
         const char16_t *id;
+        const char16_t *title; // what a reader hears of the column's head
         std::optional<qreal> width;
         Painter content;
         Texter text;
     };
     const Spec specs[] = {
-        {u"tenant", st.colTenant + frame, paintTenant, tenantText},
-        {u"property", std::nullopt, paintProperty, propertyText},
-        {u"rent", st.colRent + frame, paintRent, rentText},
-        {u"year", st.colYear + frame, paintYear, nullptr},
-        {u"month", st.colMonth + frame, paintMonth, monthText},
-        {u"open", st.colOpen + frame, paintOpen, nullptr},
+        {u"tenant", u"שוכר", st.colTenant + frame, paintTenant, tenantText},
+        {u"property", u"נכס", std::nullopt, paintProperty, propertyText},
+        {u"rent", u"שכר דירה", st.colRent + frame, paintRent, rentText},
+        {u"year", u"12 חודשים", st.colYear + frame, paintYear, yearText},
+        {u"month", u"החודש", st.colMonth + frame, paintMonth, monthText},
+        {u"open", u"פתוח", st.colOpen + frame, paintOpen, openText},
     };
     QList<DeskCol<RentalLine>> cols;
     for (const Spec &spec : specs) {
         DeskCol<RentalLine> c;
         c.id = QString::fromUtf16(spec.id);
+        c.title = QString::fromUtf16(spec.title);
         // The first and last columns also hold the line's padding at its edge.
         const qreal lead = cols.isEmpty() ? edge : 0;
         const qreal trail = c.id == u"open" ? edge : 0;

@@ -105,7 +105,7 @@ BlueRow::BlueRow(const QString &title, const QString &sub, QWidget *parent) : MH
     col->setSpacing(BIZ.rowLines);
     col->addWidget(Kit::text(title, BIZ.rowTitle, W::c().accent, {.lines = 0}));
     col->addWidget(Kit::text(sub, BIZ.rowSub, W::c().sub, {.lines = 0}));
-    setAccessibleName(title);
+    // Named by the words it shows, in the interface's language when asked.
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 

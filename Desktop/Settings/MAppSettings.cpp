@@ -85,6 +85,9 @@ public:
         const qreal w = Kit::textWidth(I18n::t(title), Kit::font(Type::body.at(Type::HEAVY)));
         return QSize(qCeil(w) + 32, 50);
     }
+    Speaks speaks() const override { return Speaks::pageTab; }
+    QString spokenName() const override { return I18n::t(title); }
+    bool spokenOn() const override { return selected(); }
 
 protected:
     void paintEvent(QPaintEvent *) override

@@ -121,6 +121,12 @@ std::optional<QString> MBusinessSwitcher::guestWho(const AppModel &app)
     return text;
 }
 
+QString MBusinessSwitcher::spokenName() const
+{
+    const std::optional<QString> guest = guestWho(app);
+    return guest ? displayName(app) + QStringLiteral(", ") + *guest : displayName(app);
+}
+
 void MBusinessSwitcher::follow()
 {
     setFixedHeight(sizeHint().height());

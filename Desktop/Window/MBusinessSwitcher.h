@@ -32,6 +32,8 @@ public:
     QMenu *makeMenu(QWidget *parent);
 
     QSize sizeHint() const override;
+    // The business's name and, for a guest, whose business it is.
+    QString spokenName() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

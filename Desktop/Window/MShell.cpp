@@ -13,6 +13,7 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Support/MSupportLayer.h"
+#include "Desktop/TabOrder.h"
 #include "Desktop/Window/MDeskPeekLayer.h"
 #include "Desktop/Window/MDeskRule.h"
 #include "Desktop/Window/MSideNav.h"
@@ -71,6 +72,10 @@ MShell::MShell(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent), 
     column->addWidget(lines);
     column->addWidget(area, 1);
     column->addWidget(status);
+    // Tab goes through the page first, then the side column, then the top bar.
+    MTabOrder::setRegion(area, 0);
+    MTabOrder::setRegion(side, 1);
+    MTabOrder::setRegion(top, 2);
     row->addWidget(main, 1);
 
     acts = new RowActsLayer(this);

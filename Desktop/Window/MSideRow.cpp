@@ -82,6 +82,13 @@ void MSideRow::contextMenuEvent(QContextMenuEvent *event)
     menu->popup(event->globalPos());
 }
 
+QString MSideRow::spokenName() const
+{
+    const QString title = companion ? entry.t : I18n::t(entry.t);
+    const qint64 n = badge();
+    return n > 0 ? title + QStringLiteral(" (") + QString::number(n) + u')' : title;
+}
+
 void MSideRow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

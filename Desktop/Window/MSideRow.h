@@ -34,6 +34,12 @@ public:
 
     QSize sizeHint() const override { return {204, 26}; }
 
+    // A reader hears a list item, selected for the page shown, named by its
+    // title (and the alerts' count).
+    Speaks speaks() const override { return Speaks::listItem; }
+    QString spokenName() const override;
+    bool spokenOn() const override { return selected(); }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;

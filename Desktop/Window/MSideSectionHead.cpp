@@ -55,3 +55,8 @@ void MSideSectionHead::paintEvent(QPaintEvent *)
                          st.ink.now(), true, rtl);
     }
 }
+
+QString MSideSectionHead::spokenName() const
+{
+    return I18n::t(source);
+}

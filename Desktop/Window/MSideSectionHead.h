@@ -20,6 +20,7 @@ public:
     bool chevronShown() const { return hovered(); }
 
     QSize sizeHint() const override;
+    QString spokenName() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -70,6 +70,7 @@ bool MTabItem::closeShown() const
 void MTabItem::follow()
 {
     closer->setEnabled(router.tabs().size() >= 2);
+    closer->setAccessibleName(I18n::t(QStringLiteral("סגירת הלשונית")) + QStringLiteral(" ") + shownTitle());
     // Transparent, not removed: the title keeps its place.
     closer->setVisible(true);
     closer->setAttribute(Qt::WA_TransparentForMouseEvents, !closeShown());

@@ -26,6 +26,11 @@ public:
     // The context menu, made for the caller to show (or to trigger in tests).
     class QMenu *makeMenu(QWidget *parent);
 
+    // A reader hears a page tab, selected while active, named by its title.
+    Speaks speaks() const override { return Speaks::pageTab; }
+    QString spokenName() const override { return shownTitle(); }
+    bool spokenOn() const override { return active(); }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;

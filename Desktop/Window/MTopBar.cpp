@@ -348,6 +348,7 @@ void MTopBar::retranslate()
     search->setToolTip(I18n::t(QStringLiteral("חיפוש כללי")) + QStringLiteral(" (")
                        + Kit::keysText(QKeySequence(Qt::CTRL | Qt::Key_F)) + u')');
     field->setPlaceholderText(I18n::t(QStringLiteral("חיפוש")));
+    field->setAccessibleName(field->placeholderText());
     QPalette pal = field->palette();
     pal.setColor(QPalette::Text, W::c().ink.now());
     pal.setColor(QPalette::PlaceholderText, W::c().muted.now());

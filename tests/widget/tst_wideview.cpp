@@ -11,7 +11,10 @@
 #include "WidgetTexts.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "tests/TestMain.h"
+#include "tests/server/Hang.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -279,6 +282,62 @@ private Q_SLOTS:
         QWidget *under = window.childAt(at);
         QTest::mouseClick(under ? under : &window, Qt::LeftButton, {}, (under ? under : &window)->mapFrom(&window, at));
         QCOMPARE(opened, QList<QUrl>{link});
+    }
+
+    // Every part a click opens takes the focus from Tab, opens its link with
+    // Return, Enter or Space, and is heard as a link named by what it shows.
+    void keyboardAndReader_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QUrl>("link");
+        QTest::addColumn<QString>("hears"); // a text the name holds
+        for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+            const QByteArray l = lang.toLatin1();
+            QTest::addRow("open charges %s", l.constData()) << lang << "debt" << Links::due() << money0(12480.5);
+            QTest::addRow("income %s", l.constData()) << lang << "income" << Links::home() << money0(38650);
+            QTest::addRow("camera %s", l.constData())
+                << lang << "camera" << Links::camera() << T::tr(QStringLiteral("צילום הוצאה"), lang);
+            QTest::addRow("a row %s", l.constData()) << lang << "row1"
+                                                     << Links::doc(QStringLiteral("d-1047"), QStringLiteral("b-demo-1"))
+                                                     << QStringLiteral("Oren & Co");
+        }
+    }
+    void keyboardAndReader()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, target);
+        QFETCH(QUrl, link);
+        QFETCH(QString, hears);
+        PelvoWindow window;
+        window.showEntry(entryOf(WidgetState::ok, lang, demoData()));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget *part = named(&window, target);
+        QVERIFY(part);
+        QVERIFY(part->focusPolicy() & Qt::TabFocus);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(part);
+        QCOMPARE(face->role(), QAccessible::Link);
+        const QString name = face->text(QAccessible::Name);
+        QVERIFY2(name.contains(hears), qPrintable(name));
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            opened.clear();
+            QTest::keyClick(part, key);
+            QCOMPARE(opened, QList<QUrl>{link});
+        }
+        // The ring marks the keyboard's focus only, not the focus the window hands
+        // its first part when it comes up.
+        auto *area = qobject_cast<LinkArea *>(part);
+        QVERIFY(area);
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        area->setFocus(Qt::ActiveWindowFocusReason);
+        QVERIFY(QTest::qWaitFor([&] { return area->hasFocus(); }, Hang::MS));
+        QVERIFY(!area->ringShown());
+        area->clearFocus();
+        area->setFocus(Qt::TabFocusReason);
+        QVERIFY(QTest::qWaitFor([&] { return area->hasFocus(); }, Hang::MS));
+        QVERIFY(area->ringShown());
     }
 
     void rightClickOpensNothing()

@@ -39,6 +39,8 @@ public:
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 
+    QString spokenName() const override { return title(); }
+
     QSize sizeHint() const override
     {
         const QFontMetricsF fm(stepFont());

@@ -1,8 +1,11 @@
+#include "Desktop/DeskTable/DeskTableAccess.h"
 #include "Desktop/DeskTable/MDeskTable.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
+#include "tests/server/Hang.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -57,12 +60,23 @@ struct Seen
     QAccessible::Event type;
     QObject *object;
     int child;
+    int row = -2; // the row of the cell the event names, read as it is sent; -2: no cell
+    bool focused = false; // that cell has the focus then
+    QAccessible::Id id = 0; // the interface an event made of one names
 };
 QList<Seen> seen;
 
 void record(QAccessibleEvent *event)
 {
-    seen.append(Seen{event->type(), event->object(), event->child()});
+    Seen s{event->type(), event->object(), event->child()};
+    if (!event->object())
+        s.id = event->uniqueId();
+    if (QAccessibleInterface *face = event->accessibleInterface(); face && face->isValid())
+        if (QAccessibleTableCellInterface *cell = face->tableCellInterface()) {
+            s.row = cell->rowIndex();
+            s.focused = face->state().focused;
+        }
+    seen.append(s);
 }
 
 int countOf(QAccessible::Event type, QObject *object)
@@ -304,6 +318,34 @@ private Q_SLOTS:
             QCOMPARE(f.iface()->child(named.first())->tableCellInterface()->rowIndex(), oneRow);
             QVERIFY(f.iface()->child(named.first())->state().selected);
         }
+    }
+
+    // The arrow keys move the focus from row to row: each move is told as the
+    // focus coming to the row's first cell, a cell that is there when the event
+    // is read and that has the focus.
+    void arrowsTellTheFocusedRow()
+    {
+        Fixture f(invoices(5));
+        QApplication::setActiveWindow(&f.window);
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.table->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return f.table->hasFocus(); }, Hang::MS));
+        seen.clear();
+        DeskTableAccess::listener() = record; // no bridge runs here: the test hears in its place
+        QTest::keyClick(f.table, Qt::Key_Down);
+        QTest::keyClick(f.table, Qt::Key_Down);
+        QTest::keyClick(f.table, Qt::Key_Up);
+        DeskTableAccess::listener() = nullptr;
+        QList<int> rows;
+        for (const Seen &s : std::as_const(seen))
+            if (s.type == QAccessible::Focus) {
+                rows.append(s.row);
+                QVERIFY(s.focused);
+                // Still there once the keys are done: a reader reads it late.
+                QAccessibleInterface *named = QAccessible::accessibleInterface(s.id);
+                QVERIFY(named && named->isValid());
+            }
+        QCOMPARE(rows, (QList<int>{0, 1, 0}));
     }
 };
 

@@ -5,26 +5,26 @@
 // sheet is one), the new-client sheet, the statement sheet, the bank's document
 // window and the account's e-mail dialog.
 
-#include "Core/data/DeviceTrust.h"
-#include "Core/data/models/Bank.h"
 #include "Core/data/models/Line.h"
-#include "Desktop/Bank/CashDocWindow.h"
-#include "Desktop/Clients/MNewClientSheet.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MSheet.h"
+#include "Desktop/Window/MScreenView.h"
 #include "Desktop/Window/MShell.h"
 #include "Desktop/Window/MSideNav.h"
-#include "Desktop/Security/MAcctEditDialog.h"
+#include "Desktop/Window/MTopBar.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Clients/MStatementSheet.h"
 #include "Desktop/TabOrder.h"
 #include "desktop/app/AppTestSupport.h"
+#include "desktop/window/WindowLayers.h"
 #include "tests/TestMain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -87,6 +87,12 @@ private Q_SLOTS:
     }
 
     void tabStaysInEveryLayer();
+
+    // Tab goes through the page, then the side column, then the top bar, each
+    // control once in a round, however far the page was scrolled; inside a sheet
+    // each of its controls comes once in a round too.
+    void tabGoesRegionByRegion_data() { tabStaysInEveryLayer_data(); }
+    void tabGoesRegionByRegion();
 };
 
 void TestShellKeys::tabStaysInEveryLayer()
@@ -107,36 +113,12 @@ void TestShellKeys::tabStaysInEveryLayer()
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
-    BankTx tx;
-    tx.id = QStringLiteral("tx-1");
-    tx.credit = true;
-    tx.name = QStringLiteral("גלבוע הנדסה");
-    tx.amount = Decimal(1180);
-    tx.date = israelToday().toString();
     const QList<std::pair<const char *, std::function<QWidget *(QWidget *)>>> layers{
         {"kit sheet", kitSheet},
-        {"new client",
-         [&](QWidget *layer) {
-             return new MNewClientSheet(*app, router, QStringLiteral("סטודיו נגה"), false, false, [] {},
-                                        [](const Client &) {}, {}, layer);
-         }},
-        {"statement",
-         [&](QWidget *layer) {
-             return new MStatementSheet(*app, QStringLiteral("c-demo-1"), QStringLiteral("לקוח הדגמה"), [] {}, layer);
-         }},
-        {"bank document",
-         [&](QWidget *layer) {
-             auto *w = new CashDocWindow(*app, router, tx, QStringLiteral("receipt"), std::nullopt, std::nullopt, [] {},
-                                         layer);
-             w->show();
-             return w;
-         }},
-        {"e-mail dialog",
-         [&](QWidget *layer) {
-             auto *d = new MAcctEditDialog(*app, MAcctEditDialog::Kind::email, SmsStatus(), [] {}, [] {}, layer);
-             d->show();
-             return d;
-         }},
+        {"new client", [&](QWidget *layer) { return WindowLayers::newClient(*app, router, layer); }},
+        {"statement", [&](QWidget *layer) { return WindowLayers::statement(*app, router, layer); }},
+        {"bank document", [&](QWidget *layer) { return WindowLayers::bankDocument(*app, router, layer); }},
+        {"e-mail dialog", [&](QWidget *layer) { return WindowLayers::emailDialog(*app, router, layer); }},
     };
     for (const auto &[name, make] : layers) {
         QWidget *side = sideControl(*shell);
@@ -163,6 +145,99 @@ void TestShellKeys::tabStaysInEveryLayer()
         }
         delete layer;
     }
+}
+
+namespace {
+
+// One round of Tab from `start`: the focused widget after each press, until the
+// focus is back at the start (or twice as many presses as controls went by).
+QList<QWidget *> round(QWidget *start, qsizetype most)
+{
+    QList<QWidget *> seen{start};
+    start->setFocus(Qt::TabFocusReason);
+    for (qsizetype i = 0; i < most; ++i) {
+        tab(false);
+        if (focused() == start)
+            break;
+        seen.append(focused());
+    }
+    return seen;
+}
+
+} // namespace
+
+void TestShellKeys::tabGoesRegionByRegion()
+{
+    QFETCH(QString, lang);
+    useLang(lang);
+    Fixture f;
+    AppModel *app = readyDemo(f);
+    QVERIFY(app);
+    MRouter router;
+    MShell shell(*app, router);
+    shell.resize(1280, 820);
+    shell.show();
+    QApplication::setActiveWindow(&shell);
+    QVERIFY(QTest::qWaitForWindowActive(&shell));
+    router.go(MScreen::Kind::lobby);
+    QVERIFY(until([&] { return shell.screenOf(router.active()) && shell.screenOf(router.active())->current(); }));
+    QVERIFY(settle());
+    // The page scrolled part of the way down, so that its controls stand level
+    // with the side column's rows.
+    for (QScrollArea *scroll : shell.screensArea()->findChildren<QScrollArea *>())
+        if (scroll->isVisible())
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
+    QCoreApplication::processEvents();
+
+    const QList<QWidget *> all = MTabOrder::fields(&shell);
+    QVERIFY(all.size() > 10);
+    const auto regionOf = [&](QWidget *w) {
+        if (shell.screensArea()->isAncestorOf(w))
+            return 0;
+        if (shell.sideNav()->isAncestorOf(w))
+            return 1;
+        if (shell.topBar()->isAncestorOf(w))
+            return 2;
+        return 3;
+    };
+    QWidget *first = nullptr;
+    for (QWidget *w : MTabOrder::order(&shell))
+        if (regionOf(w) == 0 && (first = w))
+            break;
+    QVERIFY(first);
+    const QList<QWidget *> seen = round(first, 2 * all.size());
+    QStringList faults;
+    int region = 0;
+    QSet<QWidget *> once;
+    for (QWidget *w : seen) {
+        const int r = regionOf(w);
+        if (r < region)
+            faults.append(QStringLiteral("back to region %1 after region %2: %3").arg(r).arg(region).arg(QString::fromLatin1(w->metaObject()->className())));
+        region = std::max(region, r);
+        if (once.contains(w))
+            faults.append(QStringLiteral("twice in a round: ") + QString::fromLatin1(w->metaObject()->className()));
+        once.insert(w);
+    }
+    QVERIFY2(seen.size() == all.size(), qPrintable(QStringLiteral("%1 of %2 controls in a round").arg(seen.size()).arg(all.size())));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+
+    // The new-client sheet, taller than the window leaves it: each of its controls once a round.
+    QWidget *sheet = WindowLayers::newClient(*app, router, shell.screensArea());
+    sheet->show();
+    QVERIFY(settle());
+    const QList<QWidget *> inSheet = MTabOrder::fields(sheet);
+    QVERIFY(inSheet.size() > 4);
+    const QList<QWidget *> sheetRound = round(MTabOrder::order(sheet).first(), 2 * inSheet.size());
+    QStringList twice;
+    QSet<QWidget *> met;
+    for (QWidget *w : sheetRound) {
+        if (met.contains(w))
+            twice.append(QString::fromLatin1(w->metaObject()->className()));
+        met.insert(w);
+    }
+    QVERIFY2(twice.isEmpty(), qPrintable(QStringLiteral("twice in the sheet's round: ") + twice.join(u' ')));
+    QCOMPARE(sheetRound.size(), inSheet.size());
+    delete sheet;
 }
 
 PELVO_TEST_MAIN(TestShellKeys)

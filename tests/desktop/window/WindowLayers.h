@@ -1,0 +1,55 @@
+#pragma once
+
+// The kinds of modal layer the program draws inside its window, each made over
+// a layer widget of a window signed in to the demo business: the new-client
+// sheet, the statement sheet, the bank's document window and the account's
+// e-mail dialog. Shown by the caller.
+
+#include "Core/LocalDate.h"
+#include "Core/data/DeviceTrust.h"
+#include "Core/data/models/Bank.h"
+#include "Core/ui/AppModel.h"
+#include "Desktop/Bank/CashDocWindow.h"
+#include "Desktop/Clients/MNewClientSheet.h"
+#include "Desktop/Clients/MStatementSheet.h"
+#include "Desktop/Screens/MRouter.h"
+#include "Desktop/Security/MAcctEditDialog.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+namespace WindowLayers {
+
+using Make = std::function<QWidget *(AppModel &, MRouter &, QWidget *layer)>;
+
+inline QWidget *newClient(AppModel &app, MRouter &router, QWidget *layer)
+{
+    return new MNewClientSheet(app, router, QStringLiteral("סטודיו נגה"), false, false, [] {}, [](const Client &) {}, {},
+                               layer);
+}
+
+inline QWidget *statement(AppModel &app, MRouter &, QWidget *layer)
+{
+    return new MStatementSheet(app, QStringLiteral("c-demo-1"), QStringLiteral("לקוח הדגמה"), [] {}, layer);
+}
+
+// A receipt for a credit on the bank page.
+inline QWidget *bankDocument(AppModel &app, MRouter &router, QWidget *layer)
+{
+    BankTx tx;
+    tx.id = QStringLiteral("tx-1");
+    tx.credit = true;
+    tx.name = QStringLiteral("גלבוע הנדסה");
+    tx.amount = Decimal(1180);
+    tx.date = israelToday().toString();
+    return new CashDocWindow(app, router, tx, QStringLiteral("receipt"), std::nullopt, std::nullopt, [] {}, layer);
+}
+
+inline QWidget *emailDialog(AppModel &app, MRouter &, QWidget *layer)
+{
+    return new MAcctEditDialog(app, MAcctEditDialog::Kind::email, SmsStatus(), [] {}, [] {}, layer);
+}
+
+} // namespace WindowLayers
