@@ -16,10 +16,15 @@
 #include "Core/data/models/MinusPreview.h"
 #include "Core/data/models/RecordSupport.h"
 #include "Core/ui/ModelApi.h"
+#include "Core/ui/docs/DocModel.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/docs/DocsListActions.h"
 #include "Core/ui/home/HomeFigures.h"
 #include "Core/ui/home/LobbyRules.h"
+#include "Desktop/Docs/DocPageRules.h"
+#include "Desktop/Docs/MDocPage.h"
+#include "Desktop/Screens/MRouter.h"
+#include "Desktop/Screens/MScreen.h"
 
 #include <QHash>
 #include <QStringList>
@@ -170,6 +175,23 @@ inline void undoneGivesBack(AppModel &app)
     const QList<Client> clients = Async::waitFor(api.clientsAll());
     const QString wrong = WalkClients::ownDocuments(api, clients);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+// The document's page says what the toast said of its mail: sent to the
+// address the toast names, or not sent yet when no address was given.
+inline void pageSaysItWasSent(AppModel &app, MRouter &router, const QString &made, const QString &mailTo)
+{
+    QVERIFY(app.toast().has_value());
+    QCOMPARE(app.toast()->text.contains(mailTo), true);
+    MDocPage issuedPage(app, router, MScreen::doc(made));
+    issuedPage.resize(1200, 900);
+    issuedPage.show();
+    QVERIFY(until([&] { return issuedPage.model().detail().has_value(); }));
+    const DocDetail &shown = *issuedPage.model().detail();
+    QCOMPARE(DocPageRules::clientDelivery(shown),
+             mailTo.isEmpty() ? QStringLiteral("עוד לא נשלח") : QStringLiteral("נשלח"));
+    if (!mailTo.isEmpty())
+        QCOMPARE(shown.deliveries.last().recipient, mailTo);
 }
 
 } // namespace WalkReceipts

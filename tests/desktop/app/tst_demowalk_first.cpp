@@ -282,19 +282,10 @@ void TestDemoWalkFirst::receiptInvoicedFromItsRowAndIssued()
     QVERIFY(until([&] { return income.router.current().top() == MScreen::doc(made); }));
     QVERIFY(until([&] { return income.find(made) != nullptr; }));
     QVERIFY(settle());
-    {
-        // The document's page, where the editor went, says what the toast said.
-        QVERIFY(app->toast().has_value());
-        QCOMPARE(app->toast()->text.contains(mailTo), true);
-        MDocPage issuedPage(*app, income.router, MScreen::doc(made));
-        issuedPage.resize(1200, 900);
-        issuedPage.show();
-        QVERIFY(until([&] { return issuedPage.model().detail().has_value(); }));
-        const DocDetail &shown = *issuedPage.model().detail();
-        QCOMPARE(DocPageRules::clientDelivery(shown), mailTo.isEmpty() ? QStringLiteral("עוד לא נשלח") : QStringLiteral("נשלח"));
-        if (!mailTo.isEmpty())
-            QCOMPARE(shown.deliveries.last().recipient, mailTo);
-    }
+    // The document's page, where the editor went, says what the toast said.
+    WalkReceipts::pageSaysItWasSent(*app, income.router, made, mailTo);
+    if (QTest::currentTestFailed())
+        return;
 
     const QList<Doc> after = income.list.list();
     QCOMPARE(after.size(), before.size() + 1);
