@@ -493,6 +493,12 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("invoice (2).pdf"), QStringLiteral("invoice (3).pdf"),
                               QStringLiteral("invoice.pdf")}));
         QCOMPARE(pageToast(app), QStringLiteral("3 מסמכים נשמרו"));
+
+        // The receipt's write, held above, is answered: a write is awaited to its end
+        // even once its page is gone, so a write left held would hold the test's end.
+        QVERIFY(f.server.respond(f.server.requestsTo("POST", "/api/documents").first().index,
+                                 ScriptedReply::error(503, QStringLiteral("unavailable"), QStringLiteral("השירות אינו זמין"))));
+        QVERIFY(until([&] { return !page.receiptBusy(); }));
     }
 
     // Linking picked documents: the link sheet for exactly the picks; closing it

@@ -6,6 +6,7 @@
 // the sheet drawn in Hebrew and English, light and dark.
 
 #include "Core/FakeClock.h"
+#include "Core/TaskScope.h"
 #include "Core/data/BixolApi.h"
 #include "Core/ui/AppModel.h"
 #include "Desktop/Components/MBtn.h"
@@ -417,6 +418,11 @@ private Q_SLOTS:
         h.f.server.waitForIdle();
         QCOMPARE(h.f.count("POST", "/api/expense-uploads/u2/read"), 1);
         delete s;
+        // The held round is answered: a POST is awaited to its end even once its
+        // sheet is gone, so a round left held would hold the test's end.
+        QVERIFY(h.f.server.respond(h.f.server.requestsTo("POST", "/api/expense-uploads/u2/read").first().index,
+                                   ScriptedReply::error(503, QStringLiteral("unavailable"), QStringLiteral("תקלה"))));
+        QVERIFY(until([] { return TaskScope::letGo() == 0; }));
     }
 
     // The invoice is already recorded: no footer, the box opens the recorded
