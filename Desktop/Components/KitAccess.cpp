@@ -107,6 +107,11 @@ public:
         case MHandButton::Speaks::button:
             break;
         }
+        if (const std::optional<bool> open = button()->spokenExpanded()) {
+            s.expandable = true;
+            s.expanded = *open;
+            s.collapsed = !*open;
+        }
         return s;
     }
 

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 
 #include <functional>
+#include <optional>
 
 // The clickable base of the kit's buttons: no pressed look, the whole rectangle
 // takes clicks, the pointing hand while enabled, and a hover flag that starts
@@ -30,6 +31,9 @@ public:
     virtual QString spokenValue() const { return {}; }
     // The chosen tab or page, the switch turned on.
     virtual bool spokenOn() const { return false; }
+    // Whether what the button opens and closes is open; none for a button that
+    // opens and closes nothing.
+    virtual std::optional<bool> spokenExpanded() const { return std::nullopt; }
 
     void setAction(std::function<void()> action);
 

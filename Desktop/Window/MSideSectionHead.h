@@ -21,6 +21,9 @@ public:
 
     QSize sizeHint() const override;
     QString spokenName() const override;
+    // A reader hears whether the section is open (the header is drawn anew when it
+    // is toggled).
+    std::optional<bool> spokenExpanded() const override { return !closed; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -27,6 +27,7 @@
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -182,8 +183,14 @@ private Q_SLOTS:
         QCOMPARE(UserDefaults::standard()->text(MSideNav::CLOSED_KEY), QStringLiteral("דוחות|שונות"));
         // The rows are drawn again once, from the event loop, after both toggles.
         QTRY_COMPARE(int(nav.rows().size()), open - 5 - 9);
-        for (MSideSectionHead *h : nav.heads())
+        for (MSideSectionHead *h : nav.heads()) {
             QCOMPARE(h->collapsed(), h->title() == u"דוחות" || h->title() == u"שונות");
+            // A reader hears each header as one that opens and closes its section.
+            const QAccessible::State heard = QAccessible::queryAccessibleInterface(h)->state();
+            QVERIFY(heard.expandable);
+            QCOMPARE(bool(heard.expanded), !h->collapsed());
+            QCOMPARE(bool(heard.collapsed), h->collapsed());
+        }
         // A click on a header toggles its section; the stored key is the source title.
         useLang(QStringLiteral("en"));
         for (MSideSectionHead *h : nav.heads()) {
