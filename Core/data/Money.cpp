@@ -68,6 +68,12 @@ QString money0(const std::optional<Decimal> &value, QStringView currency)
     return moneyText(value, currency, 0);
 }
 
+QString withSign(QString amount, QChar sign)
+{
+    amount.insert(amount.startsWith(QChar(LeftToRightMark)) ? 1 : 0, sign);
+    return amount;
+}
+
 QString fixedDigits(const Decimal &value, int digits)
 {
     if (value.isOutOfRange())

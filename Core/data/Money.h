@@ -26,6 +26,12 @@ QString outOfRangeText();
 QString money(const std::optional<Decimal> &value, QStringView currency = u"ILS");
 QString money0(const std::optional<Decimal> &value, QStringView currency = u"ILS");
 
+// A money text of a magnitude (money(), money0(), or a text made the same way)
+// with an explicit sign: the sign inside the amount's left-to-right run, after its
+// mark, so that a right-to-left line puts a minus where it puts a plus rather than
+// at the far end of the digits.
+QString withSign(QString amount, QChar sign);
+
 // Grouped digits of a non-negative value with exactly `digits` fraction digits
 // (rounded half-to-even, padded with zeros); outOfRangeText() when out of range.
 QString fixedDigits(const Decimal &value, int digits);

@@ -1,5 +1,6 @@
 #include "Desktop/Background/MacNotify.h"
 
+#include "Core/Text.h"
 #include "Core/data/I18n.h"
 #include "Desktop/Platform/MacAppId.h"
 
@@ -74,7 +75,7 @@ void MacNotify::folderFile(const QString &key, const QString &path, const QStrin
     // directional isolate): a Latin name would otherwise run into the Hebrew
     // letter before it and take the punctuation around it along.
     QString title = I18n::t(QStringLiteral("קובץ חדש ב{0}"));
-    title.replace(QStringLiteral("{0}"), QChar(0x2068) + folderName + QChar(0x2069));
+    title.replace(QStringLiteral("{0}"), bidiIsolated(folderName));
     post(QStringLiteral("folder:") + key, key, title, QFileInfo(path).fileName(),
          {DEFAULT, QString(), ADD, I18n::t(QStringLiteral("הוספה")), IGNORE,
           I18n::t(QStringLiteral("התעלמות"))});

@@ -311,8 +311,7 @@ Task<void> MClientLogoRow::convert(QPointer<MClientLogoRow> self, AppModel *app,
     const auto &[png, refused] = converted;
     if (refused) {
         // Refused unread: the limit named, or the file that could not be opened.
-        app->toast(*refused == LocalFile::Failure::tooLarge ? QStringLiteral("הקובץ גדול מ-60MB")
-                                                            : QStringLiteral("לא הצלחנו לפתוח את הקובץ"));
+        app->toast(MacFile::refusedText(*refused));
         co_return;
     }
     if (!png) {

@@ -946,8 +946,7 @@ void MDocSettings::logoPicked(const QList<QUrl> &picked)
         // A file refused unread says why, its limit named; one that is no picture
         // leaves the logo as it was and says so, as the client's logo does.
         if (refused)
-            self->app.toast(*refused == LocalFile::Failure::tooLarge ? QStringLiteral("הקובץ גדול מ-60MB")
-                                                                     : QStringLiteral("לא הצלחנו לפתוח את הקובץ"));
+            self->app.toast(MacFile::refusedText(*refused));
         else if (png.isEmpty())
             self->app.toast(QStringLiteral("אפשר להעלות קובץ תמונה בלבד"));
         else

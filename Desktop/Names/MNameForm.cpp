@@ -413,9 +413,7 @@ void MNameForm::logoPicked(const QList<QUrl> &urls)
         if (!self)
             co_return;
         if (picked.refused)
-            self->app.toast(*picked.refused == LocalFile::Failure::tooLarge
-                                ? QStringLiteral("הקובץ גדול מ-60MB")
-                                : QStringLiteral("לא הצלחנו לפתוח את הקובץ"));
+            self->app.toast(MacFile::refusedText(*picked.refused));
         if (picked.image.isNull())
             co_return;
         self->logo = picked.image;

@@ -255,4 +255,10 @@ QString jpgName(const QString &name)
     return stem + QStringLiteral(".jpg");
 }
 
+QString refusedText(LocalFile::Failure failure)
+{
+    return failure == LocalFile::Failure::tooLarge ? QStringLiteral("הקובץ גדול מ-60MB")
+                                                   : QStringLiteral("לא הצלחנו לפתוח את הקובץ");
+}
+
 } // namespace MacFile

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/LocalFile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -32,6 +34,10 @@ struct Prepared
 inline constexpr qint64 MAX_ON_DISK = 62'914'560;  // 60 MiB
 inline constexpr qint64 MAX_PREPARED = 20'971'520; // 20 MiB
 inline constexpr int MAX_PAGE_SIDE = 2400;         // photos read page by page
+
+// What a picker tells the user of a picture refused unread at MAX_ON_DISK: the
+// limit named, or the file that could not be opened (a FIFO, a device, a folder).
+QString refusedText(LocalFile::Failure failure);
 
 // Nothing when the bytes are no kind the server reads and no photo to convert.
 std::optional<Prepared> forServer(const QByteArray &data);

@@ -26,11 +26,7 @@ QString yeAmount(const YeRow &row)
         return money0(row.amount, u"ILS");
     const bool up = row.amount > Decimal();
     const Decimal magnitude = row.amount < Decimal() ? -row.amount : row.amount;
-    // The sign inside the amount's left-to-right run, after its mark: before the
-    // mark, a right-to-left line would put it at the far end of the digits.
-    QString text = money0(magnitude, u"ILS");
-    text.insert(text.startsWith(QChar(LeftToRightMark)) ? 1 : 0, up ? QChar(u'+') : QChar(0x2212));
-    return text;
+    return withSign(money0(magnitude, u"ILS"), up ? QChar(u'+') : QChar(0x2212));
 }
 
 QString yeSectionTitle(const YearEndData::Section &section)

@@ -25,9 +25,7 @@ QString lwAmount(const std::optional<Decimal> &value)
 
 QString lwSigned(const Decimal &magnitude, QChar sign)
 {
-    QString amount = lwAmount(magnitude.abs());
-    amount.insert(amount.startsWith(QChar(0x200E)) ? 1 : 0, sign);
-    return amount;
+    return withSign(lwAmount(magnitude.abs()), sign);
 }
 
 QString lwHours(const std::optional<Decimal> &value)
