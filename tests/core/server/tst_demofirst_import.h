@@ -1,6 +1,6 @@
 #pragma once
 
-// The first business's import from another program (included by tst_demofirst.cpp):
+// The first business's import from another program (part of tst_demofirstimport.cpp):
 // what the review counts is what the commit writes (documents, clients, expenses and
 // catalogue items), every list and report reads it,
 // and the undo takes it all out again.
@@ -84,7 +84,7 @@ struct ImportSeen
 
 } // namespace
 
-void DemoFirstTest::importWritesWhatItsReviewCounts_data()
+void DemoFirstImportTest::importWritesWhatItsReviewCounts_data()
 {
     QTest::addColumn<QString>("business");
     QTest::addColumn<bool>("books"); // the business keeps double-entry books
@@ -101,7 +101,7 @@ void DemoFirstTest::importWritesWhatItsReviewCounts_data()
 // of the period count both; the books, which start after the imported years, warn
 // of them and keep the reports' profit. The undo takes out every record it wrote
 // and puts the numbering back.
-void DemoFirstTest::importWritesWhatItsReviewCounts()
+void DemoFirstImportTest::importWritesWhatItsReviewCounts()
 {
     QFETCH(QString, business);
     QFETCH(bool, books);
@@ -256,7 +256,7 @@ void DemoFirstTest::importWritesWhatItsReviewCounts()
 // catalogue items are the ones the first run brought (duplicates, matched), so
 // nothing is written twice;
 // the one document whose number the backup holds twice is still the one left out.
-void DemoFirstTest::importAgainWritesNothingTwice()
+void DemoFirstImportTest::importAgainWritesNothingTwice()
 {
     const DemoCalendar day(QDateTime(QDate(2026, 5, 12), QTime(7, 0), Qt::UTC));
     FirstSession s;
@@ -321,7 +321,7 @@ struct ImportCounted
 
 } // namespace
 
-void DemoFirstTest::importVatReportsFollowTheRunsChoice_data()
+void DemoFirstImportTest::importVatReportsFollowTheRunsChoice_data()
 {
     QTest::addColumn<QString>("business");
     QTest::addColumn<bool>("committedIn"); // the commit's choice
@@ -342,7 +342,7 @@ void DemoFirstTest::importVatReportsFollowTheRunsChoice_data()
 // and the uniform-structure files, and the switch of a past import moves them, but
 // for what lies in a locked period; the income and the advances' turnover count
 // them either way.
-void DemoFirstTest::importVatReportsFollowTheRunsChoice()
+void DemoFirstImportTest::importVatReportsFollowTheRunsChoice()
 {
     QFETCH(QString, business);
     QFETCH(bool, committedIn);
@@ -405,7 +405,7 @@ void DemoFirstTest::importVatReportsFollowTheRunsChoice()
     QCOMPARE(batch.value("options").toObject().value("inReports").toBool(), switchedTo >= 0 ? switchedTo == 1 : committedIn);
 }
 
-void DemoFirstTest::importedClientsAreTheBusinesssClients_data()
+void DemoFirstImportTest::importedClientsAreTheBusinesssClients_data()
 {
     QTest::addColumn<QString>("business");
     QTest::newRow("the first business") << QString::fromLatin1(DemoService::FIRST_BUSINESS);
@@ -417,7 +417,7 @@ void DemoFirstTest::importedClientsAreTheBusinesssClients_data()
 // business's clients list once each, beside its tenants or its cases' clients, and
 // their documents in its documents list, its search and the client's own list; the
 // undo takes them out of every one.
-void DemoFirstTest::importedClientsAreTheBusinesssClients()
+void DemoFirstImportTest::importedClientsAreTheBusinesssClients()
 {
     QFETCH(QString, business);
     const DemoCalendar day(QDateTime(QDate(2026, 5, 12), QTime(7, 0), Qt::UTC));
@@ -457,7 +457,7 @@ void DemoFirstTest::importedClientsAreTheBusinesssClients()
         QVERIFY(d.value("id").toString() != doc.value("id").toString());
 }
 
-void DemoFirstTest::importPastRunIsWhatTheBusinessHolds_data()
+void DemoFirstImportTest::importPastRunIsWhatTheBusinessHolds_data()
 {
     QTest::addColumn<QString>("business");
     QTest::addColumn<bool>("brought"); // the business holds documents an earlier run brought
@@ -470,7 +470,7 @@ void DemoFirstTest::importPastRunIsWhatTheBusinessHolds_data()
 // documents marked with its source, as many as it created, their clients matched
 // among the business's own; undone, they leave the documents list and the VAT
 // report. A business that holds no such documents lists no such run.
-void DemoFirstTest::importPastRunIsWhatTheBusinessHolds()
+void DemoFirstImportTest::importPastRunIsWhatTheBusinessHolds()
 {
     QFETCH(QString, business);
     QFETCH(bool, brought);
@@ -529,7 +529,7 @@ void DemoFirstTest::importPastRunIsWhatTheBusinessHolds()
 // The automatic plan over two businesses: each item, once done, has written its
 // run's records into its own business (its documents and new clients there, as
 // many as its run reports) and none into the other's.
-void DemoFirstTest::importPlanWritesEachItemsBusiness()
+void DemoFirstImportTest::importPlanWritesEachItemsBusiness()
 {
     const DemoCalendar day(QDateTime(QDate(2026, 5, 12), QTime(7, 0), Qt::UTC));
     FirstSession s;

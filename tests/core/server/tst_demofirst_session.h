@@ -113,17 +113,6 @@ class DemoFirstTest : public QObject
 private Q_SLOTS:
     void receiptInvoiceFollowsItsSeriesAndIsPaid();
     void paymentsAreTheReceiptsPayments();
-    void importGoesOnFromTheImportedSeries();
-    void importWritesWhatItsReviewCounts_data();
-    void importWritesWhatItsReviewCounts();
-    void importAgainWritesNothingTwice();
-    void importVatReportsFollowTheRunsChoice_data();
-    void importVatReportsFollowTheRunsChoice();
-    void importedClientsAreTheBusinesssClients_data();
-    void importedClientsAreTheBusinesssClients();
-    void importPastRunIsWhatTheBusinessHolds_data();
-    void importPastRunIsWhatTheBusinessHolds();
-    void importPlanWritesEachItemsBusiness();
     void renewalConnectsOnlyOnceConsented();
     void taxAuthorityConnectionIsOneFact();
     void reportsCountOtherCurrenciesInShekels();

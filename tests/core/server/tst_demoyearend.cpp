@@ -1,6 +1,5 @@
-// The demo's year end and its accountant over real sockets: the year's package and
-// its parts, the form 6111 settings of each business, the accountant's monthly ZIP
-// and the Drive's count. They make whole packages of files, so they run apart from
+// The demo's year end over real sockets: the year's package and its parts, the form
+// 6111 settings of each business and the Drive's count. They make whole packages of files, so they run apart from
 // the first business's other cases.
 
 #include "core/server/tst_demofirst_session.h"
@@ -16,7 +15,6 @@ private Q_SLOTS:
     void yearEndSettingsStayInTheirBusiness();
     void yearEndPackageIsKeptAsMade_data();
     void yearEndPackageIsKeptAsMade();
-    void accountantZipHoldsEachClientsFiles();
     void driveCountsWhatItSaved_data();
     void driveCountsWhatItSaved();
 };
