@@ -145,6 +145,19 @@ constexpr SideCell CELLS[] = {MSCREEN_TABLE(MSCREEN_SIDE)};
 #undef noSide
 static_assert(std::size(CELLS) == MScreen::KIND_COUNT);
 
+// No two rows share a place: the column's order is the table's to say.
+constexpr bool placesApart()
+{
+    for (const SideCell &a : CELLS) {
+        for (const SideCell &b : CELLS) {
+            if (&a != &b && a.at != SideAt::none && a.at == b.at && a.place == b.place)
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(placesApart(), "two rows of the side column share a section and a place");
+
 // The rows at one place of the column that the user and the business see, in
 // their order there.
 QList<SideItem> rowsAt(SideAt at, const AppModel &app)
