@@ -18,6 +18,14 @@ void registerFont();
 // (nominal 15.4 gives 13.09). The desk chrome passes its sizes unscaled.
 inline constexpr qreal TEXT_SCALE = 0.85;
 
+// A page view's size in pixels from its nominal size (nominal × TEXT_SCALE): the
+// one place the scale is applied, so no view multiplies by it by hand.
+//     qreal detail = RubikFont::pageSize(13.5); // 11.475 px
+constexpr qreal pageSize(qreal nominal)
+{
+    return nominal * TEXT_SCALE;
+}
+
 // The weights that have a file of their own, lightest first.
 inline constexpr int FILE_WEIGHTS[] = {300, 400, 500, 600, 700, 800, 900};
 

@@ -26,6 +26,7 @@ struct PartsStyle
     qreal stroke = 1.6;
     qreal focusRing = 2;
     qreal focusRadius = 6;
+    int line = 1; // a hairline's thickness
 };
 const PartsStyle ST;
 
@@ -281,10 +282,10 @@ void CameraButton::paintEvent(QPaintEvent *)
 WLine::WLine(Qt::Orientation orientation, QWidget *parent) : QWidget(parent)
 {
     if (orientation == Qt::Horizontal) {
-        setFixedHeight(1);
+        setFixedHeight(ST.line);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     } else {
-        setFixedWidth(1);
+        setFixedWidth(ST.line);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     }
 }

@@ -86,6 +86,7 @@ struct BackupStyle
     Kit::Shadow near{W::c().shadowLiftNear, 1, QPointF(0, 1)};
     Kit::Shadow far{W::c().shadowLift, 3, QPointF(0, 2)};
     int noticeMs = 3200;
+    int phoneTileSide = 40; // the phone's tile, a square
 };
 
 const BackupStyle &backupStyle()
@@ -141,7 +142,7 @@ private:
 class PhoneTile : public QWidget
 {
 public:
-    PhoneTile() { setFixedSize(40, 40); }
+    PhoneTile() { setFixedSize(backupStyle().phoneTileSide, backupStyle().phoneTileSide); }
 
 protected:
     void paintEvent(QPaintEvent *) override

@@ -81,6 +81,7 @@ struct DocWindowStyle
     Color typeOnFill = W::c().tintGreenWash;
     Color typeInk = W::c().ink;
     Color typeFill = W::c().lift;
+    int reasonMark = 13; // the reason's mark, a square
 };
 
 const DocWindowStyle &docStyle()
@@ -145,7 +146,7 @@ class ReasonMark : public QWidget
 public:
     ReasonMark()
     {
-        setFixedSize(13, 13);
+        setFixedSize(docStyle().reasonMark, docStyle().reasonMark);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 

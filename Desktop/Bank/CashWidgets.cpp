@@ -6,6 +6,7 @@
 #include "Desktop/Bank/CashDialog.h"
 #include "Desktop/Components/FieldAlign.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/PointingHand.h"
@@ -60,6 +61,8 @@ struct CashWidgetsStyle
     int markPad = 8;                   // around the bank's mark in its tile
     QMargins getsPad{16, 12, 16, 12};  // inside the box of what one gets
     int getsLines = 8;
+    int boxMaxWidth = 540; // the empty screen's boxes, at their widest
+    int tileSide = 40;     // a box's icon tile, a square
 };
 
 const CashWidgetsStyle &widgetsStyle()
@@ -264,7 +267,7 @@ CashEmptyBoxes::CashEmptyBoxes(bool editable, std::function<void()> onBackup, QW
 
     auto box = [](QWidget *content) {
         auto *frame = cashLift(content, 12);
-        frame->setMaximumWidth(540);
+        frame->setMaximumWidth(widgetsStyle().boxMaxWidth);
         return frame;
     };
     auto *invite = new QWidget;
@@ -274,7 +277,7 @@ CashEmptyBoxes::CashEmptyBoxes(bool editable, std::function<void()> onBackup, QW
     auto *head = new QHBoxLayout;
     head->setSpacing(st.boxHeadGap);
     auto *tile = new QWidget;
-    tile->setFixedSize(40, 40);
+    tile->setFixedSize(widgetsStyle().tileSide, widgetsStyle().tileSide);
     auto *tl = new QVBoxLayout(tile);
     tl->setContentsMargins(st.markPad, st.markPad, st.markPad, st.markPad);
     tl->addWidget(new PoalimMark(24));
@@ -338,7 +341,7 @@ DarkWash::DarkWash(QWidget *content, qreal radius, QWidget *parent)
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(content);
-    line->setFixedHeight(1);
+    line->setFixedHeight(KitSizes::hairline);
 }
 
 void DarkWash::paintEvent(QPaintEvent *)

@@ -8,6 +8,7 @@
 #include "Core/ui/cases/CaseTexts.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MError.h"
@@ -275,7 +276,7 @@ QWidget *MCase::tabsRow(const LegalCase &c)
     line->addStretch(1);
     col->addLayout(line);
     auto *rule = new Filled(W::c().divider, 0);
-    rule->setFixedHeight(1);
+    rule->setFixedHeight(KitSizes::hairline);
     col->addWidget(rule);
     return w;
 }

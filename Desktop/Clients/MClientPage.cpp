@@ -23,6 +23,7 @@
 #include "Desktop/ClientPick/MPickBox.h"
 #include "Desktop/Clients/MClientOverview.h"
 #include "Desktop/Clients/MClientForm.h"
+#include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MAvatar.h"
 #include "Desktop/Components/MFillBox.h"
 #include "Desktop/Clients/MStatementSheet.h"
@@ -133,6 +134,7 @@ struct ClientPageStyle
     QMargins overviewPad{44, 36, 44, 42};
     QMargins statementPad{46, 0, 0, 14}; // around the statement button under the figures
     int pillSide = 10;                   // at each side of a row's status pill
+    int descriptionMin = 72; // the narrowest a table's description column gets
 };
 
 const ClientPageStyle &pageStyle()
@@ -178,7 +180,7 @@ QWidget *cdFrame(QWidget *cell, Col col, int width = 0)
         return framed;
     }
     if (col == Col::description) {
-        cell->setMinimumWidth(72);
+        cell->setMinimumWidth(pageStyle().descriptionMin);
         cell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         return cell;
     }
@@ -280,7 +282,7 @@ QVBoxLayout *stackOf(QWidget *w)
 class PageLine : public QWidget
 {
 public:
-    PageLine() { setFixedHeight(1); }
+    PageLine() { setFixedHeight(KitSizes::hairline); }
 
 protected:
     void paintEvent(QPaintEvent *) override

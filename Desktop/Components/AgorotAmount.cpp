@@ -12,7 +12,6 @@
 namespace {
 struct AgorotStyle
 {
-    qreal scale = RubikFont::TEXT_SCALE;
     qreal agorot = 0.45;
 };
 const AgorotStyle AGOROT;
@@ -36,12 +35,12 @@ void AgorotAmount::setText(const QString &text)
 
 qreal AgorotAmount::mainSize() const
 {
-    return nominal * AGOROT.scale;
+    return RubikFont::pageSize(nominal);
 }
 
 qreal AgorotAmount::agorotSize() const
 {
-    return nominal * AGOROT.agorot * AGOROT.scale;
+    return RubikFont::pageSize(nominal * AGOROT.agorot);
 }
 
 QList<std::pair<QString, qreal>> AgorotAmount::pieces() const

@@ -15,4 +15,7 @@ inline constexpr int cardPad = 30;
 // boxes of the account, add-on and accountant pages).
 inline constexpr int boxSide = 16;
 
+// The thickness of a hairline rule between rows, sections and areas.
+inline constexpr int hairline = 1;
+
 } // namespace KitSizes

@@ -7,14 +7,6 @@
 #include <QPainter>
 #include <QtMath>
 
-namespace {
-struct AmountStyle
-{
-    qreal scale = RubikFont::TEXT_SCALE;
-};
-const AmountStyle AMOUNT;
-} // namespace
-
 MAmount::MAmount(const QString &text, qreal size, qreal w, const Color &color, QWidget *parent)
     : QWidget(parent), source(text), nominal(size), weight(w), ink(color)
 {
@@ -32,7 +24,7 @@ void MAmount::setText(const QString &text)
 
 qreal MAmount::textSize() const
 {
-    return nominal * AMOUNT.scale;
+    return RubikFont::pageSize(nominal);
 }
 
 QFont MAmount::textFont() const

@@ -13,7 +13,7 @@
 namespace {
 
 // Letter size over diameter: 18 on a 42 circle, drawn at 0.85.
-constexpr qreal LETTER_RATIO = 18.0 / 42.0 * RubikFont::TEXT_SCALE;
+constexpr qreal LETTER_RATIO = RubikFont::pageSize(18.0 / 42.0);
 constexpr qreal LETTER_WEIGHT = 500;
 
 } // namespace

@@ -12,7 +12,6 @@
 namespace {
 struct LinkStyle
 {
-    qreal scale = RubikFont::TEXT_SCALE;
     qreal weight = 400;
 };
 const LinkStyle LINK;
@@ -44,7 +43,7 @@ void MLink::setSize(qreal size)
 
 qreal MLink::textSize() const
 {
-    return nominal * LINK.scale;
+    return RubikFont::pageSize(nominal);
 }
 
 QFont MLink::textFont() const

@@ -1,12 +1,13 @@
 #include "Desktop/Components/MRowLine.h"
 
+#include "Desktop/Components/KitSizes.h"
 #include "Desktop/Palette.h"
 
 #include <QPainter>
 
 MRowLine::MRowLine(QWidget *parent) : QWidget(parent)
 {
-    setFixedHeight(1);
+    setFixedHeight(KitSizes::hairline);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

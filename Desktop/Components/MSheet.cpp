@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Palette.h"
@@ -37,7 +38,7 @@ const SheetStyle SHEET;
 class Rule : public QWidget
 {
 public:
-    explicit Rule(QWidget *parent) : QWidget(parent) { setFixedHeight(1); }
+    explicit Rule(QWidget *parent) : QWidget(parent) { setFixedHeight(KitSizes::hairline); }
 
 protected:
     void paintEvent(QPaintEvent *) override

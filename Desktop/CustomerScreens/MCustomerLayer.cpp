@@ -33,6 +33,13 @@ struct CustomerLayerStyle
     int dialogGap = 14; // between the request's title, text and buttons
     int buttonGap = 10;
     int blockGap = 14;  // between the update screen's parts
+    int dialogWidth = 440 + 28; // the request card and its shadow's room on each side
+    Type::Face dialogTitle{16.83, Type::BOLD};
+    Type::Face text = Type::body;
+    Type::Face button = Type::label.at(Type::SEMIBOLD);
+    Type::Face blockTitle{18.7, Type::BOLD};
+    int whyWidth = 380; // the update screen's reason, in lines under its title
+    Type::Face version = Type::footnote;
 };
 const CustomerLayerStyle CUSTOMER;
 
@@ -100,21 +107,21 @@ MCustomerLayer::MCustomerLayer(AppModel &model, QWidget *parent) : QWidget(paren
 
     // The request dialog (card with 14 points of room for its shadow).
     dialog = new Card(this);
-    dialog->setFixedWidth(440 + 28);
+    dialog->setFixedWidth(CUSTOMER.dialogWidth);
     auto *box = new QVBoxLayout(dialog);
     const int pad = qRound(CUSTOMER.cardInset) + CUSTOMER.dialogPad;
     box->setContentsMargins(pad, pad, pad, pad);
     box->setSpacing(CUSTOMER.dialogGap);
-    box->addWidget(Kit::text(QStringLiteral("לאפשר לתמיכה לצפות?"), {16.83, 700}, W::c().ink, {.parent = dialog}));
-    message = Kit::text(QString(), {13.09, 400}, W::c().sub, {.parent = dialog});
+    box->addWidget(Kit::text(QStringLiteral("לאפשר לתמיכה לצפות?"), CUSTOMER.dialogTitle, W::c().ink, {.parent = dialog}));
+    message = Kit::text(QString(), CUSTOMER.text, W::c().sub, {.parent = dialog});
     message->setMaxLines(0);
     box->addWidget(message);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(CUSTOMER.buttonGap);
     buttons->addStretch(1);
-    refuse = new MCapsuleButton(QStringLiteral("לא עכשיו"), 12.75, 600, W::c().soft, W::c().ink, QSizeF(18, 9),
+    refuse = new MCapsuleButton(QStringLiteral("לא עכשיו"), CUSTOMER.button.px, CUSTOMER.button.weight, W::c().soft, W::c().ink, QSizeF(18, 9),
                                 [this] { answer(false); }, dialog);
-    allow = new MCapsuleButton(QStringLiteral("אישור"), 12.75, 600, W::c().blue, W::c().white,
+    allow = new MCapsuleButton(QStringLiteral("אישור"), CUSTOMER.button.px, CUSTOMER.button.weight, W::c().blue, W::c().white,
                                QSizeF(22, 9), [this] { answer(true); }, dialog);
     buttons->addWidget(refuse);
     buttons->addWidget(allow);
@@ -126,18 +133,18 @@ MCustomerLayer::MCustomerLayer(AppModel &model, QWidget *parent) : QWidget(paren
     column->setSpacing(CUSTOMER.blockGap);
     column->addStretch(1);
     column->addWidget(new Badge(block), 0, Qt::AlignHCenter);
-    column->addWidget(Kit::text(QStringLiteral("צריך לעדכן את Pelvo"), {18.7, 700}, W::c().ink, {.parent = block}), 0,
+    column->addWidget(Kit::text(QStringLiteral("צריך לעדכן את Pelvo"), CUSTOMER.blockTitle, W::c().ink, {.parent = block}), 0,
                       Qt::AlignHCenter);
-    auto *why = Kit::text(QStringLiteral("הגרסה הזו כבר לא נתמכת. העדכון לוקח דקה, וכל המסמכים שלך מחכים בדיוק איפה שהשארת."), {13.09, 400}, W::c().sub, {.parent = block});
+    auto *why = Kit::text(QStringLiteral("הגרסה הזו כבר לא נתמכת. העדכון לוקח דקה, וכל המסמכים שלך מחכים בדיוק איפה שהשארת."), CUSTOMER.text, W::c().sub, {.parent = block});
     why->setMaxLines(0);
     why->setAlign(MText::Align::Center);
-    why->setFixedWidth(380);
+    why->setFixedWidth(CUSTOMER.whyWidth);
     column->addWidget(why, 0, Qt::AlignHCenter);
-    update = new MCapsuleButton(QStringLiteral("עדכון"), 12.75, 600, W::c().blue, W::c().white, QSizeF(0, 11),
+    update = new MCapsuleButton(QStringLiteral("עדכון"), CUSTOMER.button.px, CUSTOMER.button.weight, W::c().blue, W::c().white, QSizeF(0, 11),
                                 [] { macUpdateNow(); }, block);
     update->setWidth(220);
     column->addWidget(update, 0, Qt::AlignHCenter);
-    version = Kit::text(QString(), {11.22, 400}, W::c().muted, {.parent = block});
+    version = Kit::text(QString(), CUSTOMER.version, W::c().muted, {.parent = block});
     version->setAlign(MText::Align::Center);
     column->addWidget(version, 0, Qt::AlignHCenter);
     column->addStretch(1);

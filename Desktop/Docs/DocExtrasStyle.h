@@ -52,7 +52,6 @@ struct DocExtrasStyle
     qreal ilsSize = 13.4, ilsHeight = 30;
     qreal rowSize = 14.5, rowHeight = 38;
     qreal boldWeight = 650, dueWeight = 600, plainWeight = 400;
-    qreal labelScale = RubikFont::TEXT_SCALE;
 };
 
 inline const DocExtrasStyle &docExtrasStyle()

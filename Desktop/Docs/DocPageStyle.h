@@ -2,6 +2,7 @@
 
 #include "Desktop/Components/TypeScale.h"
 #include "Desktop/Palette.h"
+#include "Desktop/RubikFont.h"
 
 // Sizes of the document page, its side panel, its PDF pane and its send sheet.
 // Text sizes are the drawn pixel sizes of Rubik.
@@ -30,7 +31,7 @@ struct DocPageStyle
     // Lines card
     qreal linesRadius = 14, linesPadSide = 16, linesHeadTop = 12, linesHeadBottom = 10;
     qreal linesTitle = 12.75, linesCaption = 11.05, linesRowPad = 12, linesRowGap = 4, linesDesc = 13.6;
-    qreal linesDetail = 11.475, linesAmount = 16, linesAmountWeight = 500, linesButtonPad = 14;
+    qreal linesDetailNominal = 13.5, linesDetail = RubikFont::pageSize(linesDetailNominal), linesAmount = 16, linesAmountWeight = 500, linesButtonPad = 14;
     qreal linesHeadLines = 2, linesTitleGap = 4; // the head's lines; the title and its count
     qreal linesTopGap = 12, linesTextLines = 3, linesDetailGap = 4; // a row: its texts and amount, its lines, its details
     qreal linesButtonGap = 12; // between the add button's mark and words
@@ -41,6 +42,7 @@ struct DocPageStyle
 
     // Send sheet
     qreal sheetWidth = 440, sheetGap = 14, switchGap = 10, switchLabel = 12.665;
+    QSize linesChevron{20, 20}; // the room of the delivery notes' button's chevron
 };
 
 inline const DocPageStyle &docPageStyle()

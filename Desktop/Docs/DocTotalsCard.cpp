@@ -51,7 +51,7 @@ QWidget *DocTotalsCard::line(const DocRules::TotalRow &row, QWidget *parent)
         size = st.ilsSize;
         least = st.ilsHeight;
     }
-    label->setFont(size * st.labelScale, weight);
+    label->setFont(RubikFont::pageSize(size), weight);
     label->setColor(row.due ? W::c().danger : (row.big || row.bold) ? W::c().ink : W::c().muted);
     h->addWidget(label, 1);
     const QString text = money(row.value, row.ils ? QStringLiteral("ILS") : row.currency);

@@ -490,7 +490,7 @@ QWidget *MDocPanel::items()
         details->setSpacing(int(st.linesDetailGap));
         // Quantity times price reads left to right in every language.
         auto *qty = agorot(plain(l.quantity) + QStringLiteral(" × ") + money(l.unitPrice, doc.currency),
-                                                  st.linesDetail / RubikFont::TEXT_SCALE, Type::REGULAR, W::c().muted, row);
+                                                  st.linesDetailNominal, Type::REGULAR, W::c().muted, row);
         details->addWidget(qty);
         if (!isBlank(l.unit))
             details->addWidget(Kit::text(l.unit, {st.linesDetail, Type::REGULAR}, W::c().muted, {.verbatim = true, .parent = row}));
@@ -532,7 +532,7 @@ QWidget *MDocPanel::items()
         lb->addWidget(Kit::text(QStringLiteral("חשבונית מס על כמה תעודות משלוח"), {st.linesTitle, Type::SEMIBOLD}, W::c().accent, {.parent = label}));
         lb->addStretch(1);
         auto *chevron = new QWidget(label);
-        chevron->setFixedSize(20, 20);
+        chevron->setFixedSize(st.linesChevron);
         lb->addWidget(chevron);
         button->setLabel(label);
         MDocPage *owner = &page;

@@ -14,6 +14,7 @@
 #include "Core/ui/home/DocMoney.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Desk/MDeskList.h"
@@ -262,7 +263,7 @@ QWidget *MDocsList::panelOne(const Doc &doc)
         for (qsizetype i = 0; i < g.links.size(); ++i) {
             if (i > 0) {
                 auto *rule = new QWidget;
-                rule->setFixedHeight(1);
+                rule->setFixedHeight(KitSizes::hairline);
                 rule->setAutoFillBackground(true);
                 QPalette pal = rule->palette();
                 pal.setColor(QPalette::Window, QColor(W::c().deskLine));

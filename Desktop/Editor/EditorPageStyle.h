@@ -21,9 +21,10 @@ struct EditorPageStyle
     Type::Face saveError = Type::caption;
     qreal headerPad = 24;
     int headerRowGap = 14;
-    Type::Face headerLabel{20.4 * RubikFont::TEXT_SCALE, Type::REGULAR};
-    Type::Face headerValue{20.4 * RubikFont::TEXT_SCALE, Type::HEAVY};
+    Type::Face headerLabel{RubikFont::pageSize(20.4), Type::REGULAR};
+    Type::Face headerValue{RubikFont::pageSize(20.4), Type::HEAVY};
     qreal headerLink = 15.4;
+    Type::Face brandCaption{RubikFont::pageSize(15.4) * 1.2, Type::REGULAR}; // a fifth over the header's links
 
     // The details card.
     int dateWidth = 156;

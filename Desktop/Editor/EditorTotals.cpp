@@ -71,7 +71,7 @@ EditorTotals::Row EditorTotals::makeRow(bool isGrand)
     const qreal weight = isGrand ? TOTALS.grandWeight : TOTALS.rowWeight;
     r.label = new MText(QString(), r.box);
     r.label->setVerbatim(true);
-    r.label->setFont(size * RubikFont::TEXT_SCALE, weight);
+    r.label->setFont(RubikFont::pageSize(size), weight);
     r.label->setColor(isGrand ? W::c().ink : W::c().sub);
     r.amount = new MAmount(QString(), size, weight, W::c().ink, r.box);
     auto *amountBox = new QWidget(r.box);

@@ -216,7 +216,7 @@ QWidget *MEditor::buildHeader()
     brandLine->setContentsMargins(0, 0, 0, 0);
     brandLine->setSpacing(EDITOR_PAGE.fieldGap);
     auto *brandCaption = new MText(QStringLiteral("הפקה בשם:"), brandRow);
-    brandCaption->setFont(EDITOR_PAGE.headerLink * RubikFont::TEXT_SCALE * 1.2, Type::REGULAR);
+    brandCaption->setFont(EDITOR_PAGE.brandCaption);
     brandCaption->setColor(W::c().ink);
     brandMenu = new MFloatMenu(QStringLiteral("שם מסחרי"), W::c().card, brandRow);
     brandMenu->setPick([this](const QString &key) {

@@ -61,6 +61,7 @@ struct ExpItemsStyle
     int totalsLineGap = 10; // between a total's label and its amount
     int catalogGap = 7;    // between the catalog button and its note
     int catalogMsgGap = 6; // between the catalog message's check and its text
+    int chevron = 18; // the header's chevron, a square
 };
 
 const ExpItemsStyle &EXP_ITEMS()
@@ -73,7 +74,7 @@ const ExpItemsStyle &EXP_ITEMS()
 class ExpBar : public QWidget
 {
 public:
-    explicit ExpBar(QWidget *parent = nullptr) : QWidget(parent) { setFixedHeight(4); }
+    explicit ExpBar(QWidget *parent = nullptr) : QWidget(parent) { setFixedHeight(int(EXP_ITEMS().barHeight)); }
     double share = 0.06;
 
 protected:
@@ -93,7 +94,7 @@ protected:
 class ExpChevron : public QWidget
 {
 public:
-    explicit ExpChevron(QWidget *parent = nullptr) : QWidget(parent) { setFixedSize(18, 18); }
+    explicit ExpChevron(QWidget *parent = nullptr) : QWidget(parent) { setFixedSize(EXP_ITEMS().chevron, EXP_ITEMS().chevron); }
     bool open = false;
 
 protected:

@@ -39,7 +39,7 @@ const ExpMoreStyle &EXP_MORE()
 class ExpMoreChevron : public QWidget
 {
 public:
-    explicit ExpMoreChevron(QWidget *parent) : QWidget(parent) { setFixedSize(18, 18); }
+    explicit ExpMoreChevron(QWidget *parent) : QWidget(parent) { setFixedSize(int(EXP_MORE().chevron), int(EXP_MORE().chevron)); }
     bool open = false;
 
 protected:

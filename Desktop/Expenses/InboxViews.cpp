@@ -48,7 +48,6 @@ const RowStyle ROW;
 
 struct LinkStyle
 {
-    qreal scale = RubikFont::TEXT_SCALE;
     qreal weight = Type::SEMIBOLD;
 };
 const LinkStyle LINK;
@@ -135,7 +134,7 @@ InboxLink::InboxLink(const QString &title, qreal size, std::function<void()> act
 
 qreal InboxLink::textSize() const
 {
-    return nominal * LINK.scale;
+    return RubikFont::pageSize(nominal);
 }
 
 QFont InboxLink::textFont() const

@@ -38,7 +38,7 @@ MTile::MTile(const QString &label, const std::optional<QString> &meta, const QSt
         setFocusPolicy(Qt::NoFocus);
     }
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setMinimumWidth(120);
+    setMinimumWidth(LOBBY().tileMinWidth);
     setContent(label, meta, value);
 }
 

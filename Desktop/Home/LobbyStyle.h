@@ -128,6 +128,7 @@ struct LobbyStyle
     int lowerEmptyAbove = 8; // over the ageing card's empty line
     int lowerRowPad = 10;    // around a charge's or a share's row, and between its parts
     int lowerLinkAbove = 18; // over the charges' link
+    int tileMinWidth = 120; // a figure tile, so that a row of them keeps its labels
 };
 
 const LobbyStyle &LOBBY();

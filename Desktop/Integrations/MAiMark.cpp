@@ -11,7 +11,7 @@ namespace {
 
 struct AiMarkStyle
 {
-    qreal letters = 0.375 * RubikFont::TEXT_SCALE; // the letters' size, as a share of the side
+    qreal letters = RubikFont::pageSize(0.375); // the letters' size, as a share of the side
     qreal radius = 11.0 / 40.0;   // the corners, as a share of the side
 };
 

@@ -5,6 +5,7 @@
 #include "Core/ui/payroll/PayrollRules.h"
 #include "Core/ui/payroll/PayrollStore.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MCardHead.h"
@@ -84,7 +85,7 @@ protected:
 class Line : public QWidget
 {
 public:
-    Line() { setFixedHeight(1); }
+    Line() { setFixedHeight(KitSizes::hairline); }
 
 protected:
     void paintEvent(QPaintEvent *) override

@@ -92,6 +92,7 @@ struct ChecksStyle
     int sumMinH = 40;
     Type::Face sumMinus = Type::body.at(Type::BOLD);
     Type::Face lead = Type::body;
+    int deleteHeight = 36; // the delete link under a sheet's fields
 };
 
 inline const ChecksStyle &checksStyle()

@@ -29,7 +29,7 @@ class DeleteLink : public MPlainButton
 public:
     DeleteLink()
     {
-        setMinimumHeight(36);
+        setMinimumHeight(checksStyle().deleteHeight);
         auto *box = new QHBoxLayout(this);
         box->setContentsMargins(0, 0, 0, 0);
         text = Kit::text(QStringLiteral("מחיקת הצ׳ק"), checksStyle().kvValue, W::c().danger);

@@ -69,7 +69,7 @@ MRentalChargeSheet::MRentalChargeSheet(AppModel &app, MRouter &router, const Ren
     if (offered.remove) {
         auto *link = new MPlainButton;
         link->setObjectName(QStringLiteral("chargeDelete"));
-        link->setMinimumHeight(36);
+        link->setMinimumHeight(checksStyle().deleteHeight);
         auto *box = new QHBoxLayout(link);
         box->setContentsMargins(0, 0, 0, 0);
         deleteText = Kit::text(QStringLiteral("מחיקת החיוב"), st.kvValue, W::c().danger);

@@ -10,6 +10,7 @@
 #include "Core/ui/rentals/RentLogic.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MFillBox.h"
 #include "Desktop/Components/MLink.h"
@@ -38,6 +39,10 @@ struct RentDocCardStyle
     QMargins tagPad{9, 3, 9, 3};
     int footTop = 8;
     int moveGap = 8;         // between the move sheet's question and its buttons
+    Type::Face tag{10.54, Type::SEMIBOLD};
+    Type::Face what{10.625, Type::REGULAR}; // under the card's title
+    int holderHeight = 38;
+    int tileSide = 28; // the card's icon tile, a square
 };
 
 const RentDocCardStyle DOC_CARD;
@@ -49,12 +54,12 @@ QWidget *kvRow(const QString &label, const QString &value, bool bad)
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     auto *rule = new MFillBox(W::c().hairline, 0);
-    rule->setFixedHeight(1);
+    rule->setFixedHeight(KitSizes::hairline);
     col->addWidget(rule);
     auto *line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
     auto *holder = new QWidget;
-    holder->setMinimumHeight(38);
+    holder->setMinimumHeight(DOC_CARD.holderHeight);
     holder->setLayout(line);
     line->addWidget(Kit::text(label, Type::callout, W::c().sub));
     line->addStretch(1);
@@ -72,7 +77,7 @@ QWidget *tagOf(const DocCardTag &t)
     pill->setObjectName(QStringLiteral("docTag"));
     auto *in = new QHBoxLayout(pill);
     in->setContentsMargins(DOC_CARD.tagPad);
-    in->addWidget(Kit::text(t.text, {10.54, Type::SEMIBOLD}, ink, {.verbatim = true}));
+    in->addWidget(Kit::text(t.text, DOC_CARD.tag, ink, {.verbatim = true}));
     return pill;
 }
 
@@ -146,7 +151,7 @@ QWidget *MRentalDocCard::body(const RentalDocCard &c)
     head->setContentsMargins(0, 0, 0, DOC_CARD.headBelow);
     head->setSpacing(DOC_CARD.headGap);
     auto *tile = new MFillBox(W::c().navRose, 8);
-    tile->setFixedSize(28, 28);
+    tile->setFixedSize(DOC_CARD.tileSide, DOC_CARD.tileSide);
     auto *tb = new QHBoxLayout(tile);
     tb->setContentsMargins(0, 0, 0, 0);
     tb->addWidget(new MIcon(Icons::TitleRentals(), 17, W::c().white), 0, Qt::AlignCenter);
@@ -156,7 +161,7 @@ QWidget *MRentalDocCard::body(const RentalDocCard &c)
     auto *title = Kit::text(docCardTitle(c), Type::label.at(Type::BOLD), W::c().ink, {.verbatim = true});
     title->setObjectName(QStringLiteral("docCardTitle"));
     names->addWidget(title);
-    names->addWidget(Kit::text(x.what(), {10.625, Type::REGULAR}, W::c().muted, {.verbatim = true}));
+    names->addWidget(Kit::text(x.what(), DOC_CARD.what, W::c().muted, {.verbatim = true}));
     head->addLayout(names);
     head->addStretch(1);
     if (const std::optional<RentalMonth> mo = docCardMonth(c)) {

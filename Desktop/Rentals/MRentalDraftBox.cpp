@@ -24,6 +24,8 @@ struct DraftBoxStyle
     int bottom = 12;              // over the rule under the box
     int lineGap = 4;              // between the address, the missing details and the link
     int chipGap = 10;             // the least room between the address and the draft chip
+    Type::Face address = Type::body.at(Type::SEMIBOLD);
+    Type::Face missing{10.625, Type::REGULAR}; // what the draft still lacks
 };
 
 const DraftBoxStyle DRAFT_BOX;
@@ -67,12 +69,12 @@ MRentalDraftBox::MRentalDraftBox(AppModel &app, MRouter &router, const RentalDra
     col->setSpacing(DRAFT_BOX.lineGap);
     auto *head = new QHBoxLayout;
     head->addWidget(Kit::text(d.data.address.isEmpty() ? I18n::t(QStringLiteral("שכירות")) : d.data.address,
-                              {13.09, Type::SEMIBOLD}, W::c().ink, {.verbatim = true}));
+                              DRAFT_BOX.address, W::c().ink, {.verbatim = true}));
     head->addStretch(1);
     head->addSpacing(DRAFT_BOX.chipGap);
     head->addWidget(new MToneChip(I18n::t(QStringLiteral("טיוטה")), QStringLiteral("plain")));
     col->addLayout(head);
-    col->addWidget(Kit::text(d.missText(), {10.625, Type::REGULAR}, W::c().muted, {.verbatim = true, .lines = 0}));
+    col->addWidget(Kit::text(d.missText(), DRAFT_BOX.missing, W::c().muted, {.verbatim = true, .lines = 0}));
     if (app.hasPermission(QStringLiteral("documents.draft")))
         col->addWidget(mDraftDone(app, router, d), 0, Qt::AlignLeading);
 }

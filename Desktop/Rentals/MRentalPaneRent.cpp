@@ -8,6 +8,7 @@
 #include "Core/ui/rentals/LeasePaneLogic.h"
 #include "Core/ui/rentals/RentLogic.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MFillBox.h"
@@ -276,7 +277,7 @@ QWidget *MRentalPane::months(const Rental &x)
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     auto *rule = new MFillBox(W::c().hairline, 0);
-    rule->setFixedHeight(1);
+    rule->setFixedHeight(KitSizes::hairline);
     col->addWidget(rule);
     if (x.months.isEmpty()) {
         auto *first = Kit::text(

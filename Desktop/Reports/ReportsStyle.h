@@ -200,5 +200,6 @@ struct ReportsStyle
     int namesNoteAbove = 6;
     int namesNoteBelow = 12;
     Color bars[4] = {W::c().check, W::c().barTeal, W::c().barOrange, W::c().barPurple};
+    int gridCellMinW = 10; // a month grid's cell, so that twelve share a narrow row
 };
 const ReportsStyle &reportsStyle();

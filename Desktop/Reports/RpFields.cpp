@@ -47,7 +47,7 @@ public:
         setAccessibleName(this->text);
         setFixedHeight(reportsStyle().gridCellH);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setMinimumWidth(10);
+        setMinimumWidth(reportsStyle().gridCellMinW);
     }
     bool chosen() const { return isChosen; }
 

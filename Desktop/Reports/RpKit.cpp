@@ -22,7 +22,6 @@ namespace {
 
 struct RpKitStyle
 {
-    qreal scale = RubikFont::TEXT_SCALE;
     qreal greyHeight = 36;
     qreal greyHeightSmall = 30;
     qreal greyInset = 16;
@@ -65,7 +64,7 @@ void RpLinkWord::setTitle(const QString &title)
 
 QFont RpLinkWord::face() const
 {
-    return Kit::font(size * rpStyle().scale, weight);
+    return Kit::pageFont(size, weight);
 }
 
 QSize RpLinkWord::sizeHint() const

@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Palette.h"
@@ -19,7 +20,7 @@ namespace {
 class RpRule : public QWidget
 {
 public:
-    RpRule() { setFixedHeight(1); }
+    RpRule() { setFixedHeight(KitSizes::hairline); }
 
 protected:
     void paintEvent(QPaintEvent *) override

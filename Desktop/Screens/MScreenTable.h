@@ -23,67 +23,80 @@ class MScreen;
 //             the text payload after the prefix, or a rule
 //   factory   placeholder (names the screen to come), or view<Class> for a
 //             delivered one
+//   side      its row in the side column, or noSide:
+//               side(section, place, icon, tint, gate)  one row under the screen's
+//                   title; the section is top (above the sections, without a
+//                   header), income, expenses, reports, tax, more or bottom (under
+//                   the hairline), the place its order there (from 1), the icon a
+//                   name of Shared/Icons.h, the tint a nav colour of the palette
+//                   (Green for navGreen), the gate who sees it: always,
+//                   rentalsArea, casesArea, booksArea or accountantFiles
+//               sideOf("payload", section, place, icon, tint, gate)  the same row,
+//                   opening the screen on that text payload
+//               sideRows(section, place, rows, gate)  several rows of the screen,
+//                   each opening it on one payload (the reports, one per report)
 //
 // Readers: MScreen.h (kinds), MScreen.cpp (names, payloads, titles, nav keys),
-// Desktop/Window/MScreenView.cpp (screens, identities, factories).
+// Desktop/Window/MScreenView.cpp (screens, identities, factories),
+// Desktop/Window/MSideNav.cpp (the side column's rows).
 //
 #define MSCREEN_TABLE(X) \
-/*  kind            payload       title                                      navKey          screen               identity    factory */ \
-  X(lobby,          none,         u"ראשי",                                   "lobby",        "MLobby",            noId,       view<MLobby>) \
-  X(docs,           none,         u"מסמכי הכנסות",                           "docs",         "MDocsList",         noId,       view<MDocsList>) \
-  X(drafts,         none,         u"טיוטות",                                 "drafts",       "MDocsList",         noId,       view<MDocsList>) \
-  X(doc,            text,         u"מסמך",                                   "docs",         "MDocPage",          noId,       view<MDocPage>) /* document id */ \
-  X(editor,         optionalText, u"מסמך חדש",                               "docs",         editorScreen,        noId,       editorView)  /* draft id; none: a new document */ \
-  X(wclient,        none,         u"מסמך חדש",                               "new",          "MWizClient",        noId,       view<MWizClient>) \
-  X(wtype,          optionalText, u"מסמך חדש",                               "new",          "MWizType",          noId,       view<MWizType>) /* client id; none: no client chosen */ \
-  X(cpafiles,       none,         u"התיקים שלי",                             "cpafiles",     "MCpaFiles",         noId,       view<MCpaFiles>) \
-  X(cpafile,        twoTexts,     u"תיק",                                    "cpafiles",     "MCpaFile",          cpafileId,  view<MCpaFile>)  /* client file id, month */ \
-  X(clients,        none,         u"לקוחות",                                 "clients",      "MClientsList",      noId,       view<MClientsList>) \
-  X(client,         text,         u"לקוח",                                   "clients",      "MClientPage",       noId,       view<MClientPage>) /* client id */ \
-  X(items,          none,         u"קטלוג מוצרים או שירותים",                "items",        "MItems",            noId,       view<MItems>) \
-  X(expenses,       none,         u"מסמכי הוצאות",                           "expenses",     "MExpenses",         noId,       view<MExpenses>) \
-  X(receipts,       none,         u"תקבולים",                                "receipts",     "MReceipts",         noId,       view<MReceipts>) \
-  X(suppliers,      none,         u"ספקים",                                  "suppliers",    "MSuppliers",        noId,       view<MSuppliers>) \
-  X(classes,        none,         u"סיווגי הוצאות",                          "classes",      "MClasses",          noId,       view<MClasses>) \
-  X(due,            none,         u"חיובים פתוחים",                          "due",          "MDue",              noId,       view<MDue>) \
-  X(alerts,         none,         u"התראות",                                 "alerts",       "MNotBuilt",         noId,       view<MNotBuilt>) \
-  X(search,         text,         u"חיפוש",                                  searchKey,      "MSearch",           noId,       view<MSearch>) /* searched text */ \
-  X(reports,        optionalText, u"הפקת דוחות",                             reportsKey,     reportsScreen,       noId,       reportsView) /* report key */ \
-  X(cash,           none,         u"תנועות כספים",                           "cash",         "MCash",             noId,       view<MCash>) \
-  X(vat,            none,         u"דוח מע\u05F4מ",                          "vat",          "MVat",              noId,       view<MVat>) \
-  X(settings,       none,         u"הגדרות העסק",                            "settings",     "MBusinessSettings", noId,       view<MBusinessSettings>) \
-  X(appsettings,    none,         u"הגדרות החשבון והאפליקציה",               "appsettings",  "MAppSettings",      noId,       view<MAppSettings>) \
-  X(docsettings,    none,         u"הגדרות מסמכים",                          "docsettings",  "MDocSettings",      noId,       view<MDocSettings>) \
-  X(acctsettings,   none,         u"הגדרות דוחות והנה״ח",                    "acctsettings", "MAcctSettings",     noId,       view<MAcctSettings>) \
-  X(users,          none,         u"משתמשים והרשאות",                        "users",        "MUsers",            noId,       view<MUsers>) \
-  X(names,          none,         u"שמות העסק",                              "settings",     "MNames",            noId,       view<MNames>) \
-  X(recurring,      none,         u"מסמכים חוזרים",                          "recurring",    "MNotBuilt",         noId,       view<MNotBuilt>) \
-  X(more,           none,         u"עוד",                                    "more",         "MNotBuilt",         noId,       view<MNotBuilt>) \
-  X(itaconnect,     none,         u"חיבור לרשות המיסים",                     "itaconnect",   "MItaConnect",       noId,       view<MItaConnect>) \
-  X(received,       none,         u"חשבוניות שהתקבלו",                       "expenses",     "MReceived",         noId,       view<MReceived>) \
-  X(folder,         none,         u"תיקיית חשבוניות",                        "expenses",     "MFolder",           noId,       view<MFolder>) \
-  X(nameform,       text,         u"שם העסק",                                "settings",     "MNameForm",         id(""),     view<MNameForm>) /* business name id */ \
-  X(allocheck,      none,         u"בדיקת מספר הקצאה",                       "allocheck",    "MAllocCheck",       noId,       view<MAllocCheck>) \
-  X(market,         text,         u"תוספים לעסק",                            marketKey,      "MMarket",           noId,       view<MMarket>) /* category key */ \
-  X(addon,          text,         u"תוסף",                                   "market:all",   addonScreen,         storeId,    addonView)   /* add-on kind */ \
-  X(importer,       none,         u"מעבר מתוכנה אחרת",                       "importer",     "MImport",           noId,       view<MImport>) \
-  X(payroll,        none,         u"שכר",                                    "payroll",      "MPayroll",          noId,       view<MPayroll>) \
-  X(payrollMonth,   text,         u"שכר",                                    "payroll",      "MPayrollMonth",     noId,       view<MPayrollMonth>) /* month key */ \
-  X(yearend,        none,         u"סיכום שנתי",                             "yearend",      "MYearEnd",          noId,       view<MYearEnd>) \
-  X(books,          none,         u"הנהלת חשבונות",                          "books",        "MBooks",            noId,       view<MBooks>) \
-  X(bookList,       text,         u"הנהלת חשבונות",                          "books",        "MBookList",         noId,       view<MBookList>) /* list kind */ \
-  X(bookLedger,     text,         u"כרטסת",                                  "books",        "MBookLedger",       noId,       view<MBookLedger>) /* account id */ \
-  X(bookEntry,      text,         u"פקודת יומן",                             "books",        "MBookEntry",        noId,       view<MBookEntry>) /* journal entry id */ \
-  X(bookNew,        none,         u"פקודת יומן חדשה",                        "books",        "MBookNew",          noId,       view<MBookNew>) \
-  X(bookOpen,       year,         u"יתרות פתיחה",                            "books",        "MBookOpen",         noId,       view<MBookOpen>) \
-  X(rentals,        none,         u"שוכרים",                                 "rentals",      "MRentals",          noId,       view<MRentals>) \
-  X(rental,         text,         u"שוכרים",                                 "rentals",      "MRental",           id(""),     view<MRental>) /* lease id */ \
-  X(rentalForm,     text,         newOr(u"שוכר חדש", u"עריכת השכירות"),      "rentals",      "MRentalForm",       id("rf|"),  view<MRentalForm>) /* lease id */ \
-  X(rentalBuilding, text,         u"בניין",                                  "rentals",      "MRentalBuilding",   id("rb|"),  view<MRentalBuilding>) /* building id */ \
-  X(cases,          none,         u"תיקים",                                  "cases",        "MCases",            noId,       view<MCases>) \
-  X(lcase,          text,         u"תיקים",                                  "cases",        "MCase",             id(""),     view<MCase>) /* case id */ \
-  X(caseForm,       text,         newOr(u"תיק חדש", u"עריכת התיק"),          "cases",        "MCaseForm",         id("cf|"),  view<MCaseForm>) /* case id */ \
-  X(caseTrust,      none,         u"ספר פיקדונות",                           "cases",        "MCaseTrust",        noId,       view<MCaseTrust>)
+/*  kind            payload       title                                      navKey          screen               identity    factory                  side */ \
+  X(lobby,          none,         u"ראשי",                                   "lobby",        "MLobby",            noId,       view<MLobby>,            side(top, 1, Home, Green, always)) \
+  X(docs,           none,         u"מסמכי הכנסות",                           "docs",         "MDocsList",         noId,       view<MDocsList>,         side(income, 1, Docs, Blue, always)) \
+  X(drafts,         none,         u"טיוטות",                                 "drafts",       "MDocsList",         noId,       view<MDocsList>,         side(income, 2, Edit, Violet, always)) \
+  X(doc,            text,         u"מסמך",                                   "docs",         "MDocPage",          noId,       view<MDocPage>,          noSide) /* document id */ \
+  X(editor,         optionalText, u"מסמך חדש",                               "docs",         editorScreen,        noId,       editorView,              noSide)  /* draft id; none: a new document */ \
+  X(wclient,        none,         u"מסמך חדש",                               "new",          "MWizClient",        noId,       view<MWizClient>,        noSide) \
+  X(wtype,          optionalText, u"מסמך חדש",                               "new",          "MWizType",          noId,       view<MWizType>,          noSide) /* client id; none: no client chosen */ \
+  X(cpafiles,       none,         u"התיקים שלי",                             "cpafiles",     "MCpaFiles",         noId,       view<MCpaFiles>,         side(top, 2, Briefcase, Blue, accountantFiles)) \
+  X(cpafile,        twoTexts,     u"תיק",                                    "cpafiles",     "MCpaFile",          cpafileId,  view<MCpaFile>,          noSide)  /* client file id, month */ \
+  X(clients,        none,         u"לקוחות",                                 "clients",      "MClientsList",      noId,       view<MClientsList>,      side(income, 3, People, Blue, always)) \
+  X(client,         text,         u"לקוח",                                   "clients",      "MClientPage",       noId,       view<MClientPage>,       noSide) /* client id */ \
+  X(items,          none,         u"קטלוג מוצרים או שירותים",                "items",        "MItems",            noId,       view<MItems>,            side(more, 1, Box, Amber, always)) \
+  X(expenses,       none,         u"מסמכי הוצאות",                           "expenses",     "MExpenses",         noId,       view<MExpenses>,         side(expenses, 1, Wallet, Red, always)) \
+  X(receipts,       none,         u"תקבולים",                                "receipts",     "MReceipts",         noId,       view<MReceipts>,         side(income, 6, Receipt, Green, always)) \
+  X(suppliers,      none,         u"ספקים",                                  "suppliers",    "MSuppliers",        noId,       view<MSuppliers>,        side(expenses, 3, Truck, Grey, always)) \
+  X(classes,        none,         u"סיווגי הוצאות",                          "classes",      "MClasses",          noId,       view<MClasses>,          side(expenses, 2, ItemLines, Amber, always)) \
+  X(due,            none,         u"חיובים פתוחים",                          "due",          "MDue",              noId,       view<MDue>,              side(income, 7, Clock, Amber, always)) \
+  X(alerts,         none,         u"התראות",                                 "alerts",       "MNotBuilt",         noId,       view<MNotBuilt>,         side(top, 3, Bell, Amber, always)) \
+  X(search,         text,         u"חיפוש",                                  searchKey,      "MSearch",           noId,       view<MSearch>,           noSide) /* searched text */ \
+  X(reports,        optionalText, u"הפקת דוחות",                             reportsKey,     reportsScreen,       noId,       reportsView,             sideRows(reports, 3, reportRows, always)) /* report key */ \
+  X(cash,           none,         u"תנועות כספים",                           "cash",         "MCash",             noId,       view<MCash>,             side(more, 2, Bank, Green, always)) \
+  X(vat,            none,         u"דוח מע\u05F4מ",                          "vat",          "MVat",              noId,       view<MVat>,              noSide) \
+  X(settings,       none,         u"הגדרות העסק",                            "settings",     "MBusinessSettings", noId,       view<MBusinessSettings>, side(bottom, 1, Gear, Grey, always)) \
+  X(appsettings,    none,         u"הגדרות החשבון והאפליקציה",               "appsettings",  "MAppSettings",      noId,       view<MAppSettings>,      noSide) \
+  X(docsettings,    none,         u"הגדרות מסמכים",                          "docsettings",  "MDocSettings",      noId,       view<MDocSettings>,      side(more, 4, Sliders, Grey, always)) \
+  X(acctsettings,   none,         u"הגדרות דוחות והנה״ח",                    "acctsettings", "MAcctSettings",     noId,       view<MAcctSettings>,     side(more, 5, Sliders, Grey, always)) \
+  X(users,          none,         u"משתמשים והרשאות",                        "users",        "MUsers",            noId,       view<MUsers>,            noSide) \
+  X(names,          none,         u"שמות העסק",                              "settings",     "MNames",            noId,       view<MNames>,            noSide) \
+  X(recurring,      none,         u"מסמכים חוזרים",                          "recurring",    "MNotBuilt",         noId,       view<MNotBuilt>,         noSide) \
+  X(more,           none,         u"עוד",                                    "more",         "MNotBuilt",         noId,       view<MNotBuilt>,         noSide) \
+  X(itaconnect,     none,         u"חיבור לרשות המיסים",                     "itaconnect",   "MItaConnect",       noId,       view<MItaConnect>,       side(tax, 1, Building, Blue, always)) \
+  X(received,       none,         u"חשבוניות שהתקבלו",                       "expenses",     "MReceived",         noId,       view<MReceived>,         noSide) \
+  X(folder,         none,         u"תיקיית חשבוניות",                        "expenses",     "MFolder",           noId,       view<MFolder>,           noSide) \
+  X(nameform,       text,         u"שם העסק",                                "settings",     "MNameForm",         id(""),     view<MNameForm>,         noSide) /* business name id */ \
+  X(allocheck,      none,         u"בדיקת מספר הקצאה",                       "allocheck",    "MAllocCheck",       noId,       view<MAllocCheck>,       side(tax, 2, Check, Green, always)) \
+  X(market,         text,         u"תוספים לעסק",                            marketKey,      "MMarket",           noId,       view<MMarket>,           sideOf("all", more, 3, AddOns, Violet, always)) /* category key */ \
+  X(addon,          text,         u"תוסף",                                   "market:all",   addonScreen,         storeId,    addonView,               noSide)   /* add-on kind */ \
+  X(importer,       none,         u"מעבר מתוכנה אחרת",                       "importer",     "MImport",           noId,       view<MImport>,           noSide) \
+  X(payroll,        none,         u"שכר",                                    "payroll",      "MPayroll",          noId,       view<MPayroll>,          side(expenses, 4, Payroll, Green, always)) \
+  X(payrollMonth,   text,         u"שכר",                                    "payroll",      "MPayrollMonth",     noId,       view<MPayrollMonth>,     noSide) /* month key */ \
+  X(yearend,        none,         u"סיכום שנתי",                             "yearend",      "MYearEnd",          noId,       view<MYearEnd>,          side(reports, 1, Calendar, Violet, always)) \
+  X(books,          none,         u"הנהלת חשבונות",                          "books",        "MBooks",            noId,       view<MBooks>,            side(reports, 2, Ledger, Blue, booksArea)) \
+  X(bookList,       text,         u"הנהלת חשבונות",                          "books",        "MBookList",         noId,       view<MBookList>,         noSide) /* list kind */ \
+  X(bookLedger,     text,         u"כרטסת",                                  "books",        "MBookLedger",       noId,       view<MBookLedger>,       noSide) /* account id */ \
+  X(bookEntry,      text,         u"פקודת יומן",                             "books",        "MBookEntry",        noId,       view<MBookEntry>,        noSide) /* journal entry id */ \
+  X(bookNew,        none,         u"פקודת יומן חדשה",                        "books",        "MBookNew",          noId,       view<MBookNew>,          noSide) \
+  X(bookOpen,       year,         u"יתרות פתיחה",                            "books",        "MBookOpen",         noId,       view<MBookOpen>,         noSide) \
+  X(rentals,        none,         u"שוכרים",                                 "rentals",      "MRentals",          noId,       view<MRentals>,          side(income, 4, Key, Rose, rentalsArea)) \
+  X(rental,         text,         u"שוכרים",                                 "rentals",      "MRental",           id(""),     view<MRental>,           noSide) /* lease id */ \
+  X(rentalForm,     text,         newOr(u"שוכר חדש", u"עריכת השכירות"),      "rentals",      "MRentalForm",       id("rf|"),  view<MRentalForm>,       noSide) /* lease id */ \
+  X(rentalBuilding, text,         u"בניין",                                  "rentals",      "MRentalBuilding",   id("rb|"),  view<MRentalBuilding>,   noSide) /* building id */ \
+  X(cases,          none,         u"תיקים",                                  "cases",        "MCases",            noId,       view<MCases>,            side(income, 5, Scale, Indigo, casesArea)) \
+  X(lcase,          text,         u"תיקים",                                  "cases",        "MCase",             id(""),     view<MCase>,             noSide) /* case id */ \
+  X(caseForm,       text,         newOr(u"תיק חדש", u"עריכת התיק"),          "cases",        "MCaseForm",         id("cf|"),  view<MCaseForm>,         noSide) /* case id */ \
+  X(caseTrust,      none,         u"ספר פיקדונות",                           "cases",        "MCaseTrust",        noId,       view<MCaseTrust>,        noSide)
 
 // A text cell of the table: fixed, or made from the route by a rule.
 struct MScreenCell

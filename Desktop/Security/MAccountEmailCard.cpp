@@ -32,6 +32,7 @@ struct EmailCardStyle
     int googleGap = 16;            // under the rule, over the Google line
     int googleLines = 1;           // between the Google line and its note
     int buttonGap = 16;            // between connect and remove
+    int editHeight = 26; // the edit link's button
 };
 const EmailCardStyle EMAIL_CARD;
 
@@ -73,7 +74,7 @@ MAccountEmailCard::MAccountEmailCard(AppModel &app, std::function<void()> onEdit
     head->addWidget(SecKit::text(QStringLiteral("אימייל החשבון"), Type::headline, W::c().ink, this));
     head->addStretch(1);
     edit = new PlainButton(this);
-    edit->setFixedHeight(26);
+    edit->setFixedHeight(EMAIL_CARD.editHeight);
     edit->setAccessibleName(I18n::t(QStringLiteral("עריכת אימייל החשבון")));
     auto *editRow = new QHBoxLayout(edit);
     editRow->setContentsMargins(EMAIL_CARD.editPad);

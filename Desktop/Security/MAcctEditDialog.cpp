@@ -206,7 +206,7 @@ void MAcctEditDialog::build()
         col->addWidget(noteLine);
         if (!phone) {
             MText *spam = SecKit::text(QStringLiteral("לא מוצאים את המייל? בודקים גם בתיקיית הספאם, ומסמנים שהוא לא ספאם."),
-                                       10.71, 400, MUTED, block);
+                                       Type::tiny.px, Type::tiny.weight, MUTED, block);
             spam->setMaxLines(0);
             col->addSpacing(ACCT_EDIT.spamGap);
             col->addWidget(spam);

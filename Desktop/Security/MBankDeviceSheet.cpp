@@ -18,6 +18,7 @@ namespace {
 struct BankDeviceSheetStyle
 {
     QMargins pad{4, 10, 4, 0}; // around the approval line
+    Type::Face when{11.39, Type::REGULAR};
 };
 const BankDeviceSheetStyle BANK_DEVICE_SHEET;
 } // namespace
@@ -33,7 +34,7 @@ MBankDeviceSheet::MBankDeviceSheet(AppModel &app, BankDevice device, std::functi
     auto *col = new QVBoxLayout(holder);
     col->setContentsMargins(BANK_DEVICE_SHEET.pad);
     MText *when = SecKit::text(SecKit::fillPlain(QStringLiteral("אושר ב-{0}"), heDateOf(this->device.approvedAt)),
-                               11.39, 400, W::c().sub, holder);
+                               BANK_DEVICE_SHEET.when.px, BANK_DEVICE_SHEET.when.weight, W::c().sub, holder);
     when->setVerbatim(true);
     col->addWidget(when);
     frame->addContent(holder);

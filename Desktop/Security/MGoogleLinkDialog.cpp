@@ -24,6 +24,8 @@ struct GoogleButtonStyle
 {
     int padX = 22;
     int gap = 10; // between the spinner, the G and the words
+    int height = 42;
+    int rowHeight = 44; // the button's row, a little taller than the button
 };
 const GoogleButtonStyle GOOGLE_BUTTON;
 } // namespace
@@ -84,12 +86,12 @@ MGoogleLinkDialog::MGoogleLinkDialog(AppModel &app, std::optional<GoogleUnlinked
     content()->addWidget(errLine);
 
     auto *holder = new QWidget(card());
-    holder->setMinimumHeight(44);
+    holder->setMinimumHeight(GOOGLE_BUTTON.rowHeight);
     auto *row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch(1);
     google = new GoogleButton(holder);
-    google->setFixedHeight(42);
+    google->setFixedHeight(GOOGLE_BUTTON.height);
     auto *inner = new QHBoxLayout(google);
     inner->setContentsMargins(GOOGLE_BUTTON.padX, 0, GOOGLE_BUTTON.padX, 0);
     inner->setSpacing(GOOGLE_BUTTON.gap);

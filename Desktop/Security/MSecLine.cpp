@@ -1,6 +1,7 @@
 #include "Desktop/Security/MSecLine.h"
 
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitSizes.h"
 #include "Desktop/Palette.h"
 
 #include <QPainter>
@@ -17,7 +18,7 @@ const LineStyle LINE;
 
 MSecLine::MSecLine(bool full, QWidget *parent) : QWidget(parent), isFull(full)
 {
-    setFixedHeight(1);
+    setFixedHeight(KitSizes::hairline);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

@@ -5,6 +5,7 @@
 #include "Core/ui/settings/AcctSettingsLogic.h"
 #include "Core/ui/settings/AcctSettingsModel.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MCardHead.h"
@@ -87,7 +88,7 @@ QWidget *divider()
     class Line : public QWidget
     {
     public:
-        Line() { setFixedHeight(1); }
+        Line() { setFixedHeight(KitSizes::hairline); }
 
     protected:
         void paintEvent(QPaintEvent *) override

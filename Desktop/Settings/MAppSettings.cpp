@@ -67,6 +67,7 @@ struct AppSettingsStyle
     int themeAbove = 3;   // between the theme card's head and its options
     int menuGap = 10;     // between the menu bar switch and its texts
     int menuLines = 2;    // between the menu bar line and its note
+    int tabHeight = 50;
 };
 const AppSettingsStyle APP_SETTINGS;
 
@@ -77,7 +78,7 @@ public:
     TabButton(const QString &title, std::function<bool()> selected, QWidget *parent)
         : MHandButton(parent), title(title), selected(std::move(selected))
     {
-        setFixedHeight(50);
+        setFixedHeight(APP_SETTINGS.tabHeight);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
     QSize sizeHint() const override

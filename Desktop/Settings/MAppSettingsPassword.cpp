@@ -38,6 +38,8 @@ struct AppPasswordStyle
     int spamGap = 10;    // around the spam note
     int pairGap = 7;     // between the new password and its repeat
     int buttonAbove = 2; // over the button, beyond the gap
+    int fieldWidth = 340; // a password field, and the code block under them
+    int rulesWidth = 300; // the password rules, in lines under the new password
 };
 const AppPasswordStyle APP_PASSWORD;
 
@@ -68,7 +70,7 @@ MField *passwordField(const QString &placeholder, QWidget *parent)
 {
     auto *f = new MField(std::nullopt, placeholder, parent);
     f->setSecure(true);
-    f->setFixedWidth(340);
+    f->setFixedWidth(APP_PASSWORD.fieldWidth);
     return f;
 }
 } // namespace
@@ -108,7 +110,7 @@ QWidget *MAppSettings::buildPassword()
     col->addWidget(currentRow);
 
     codeBlock = new QWidget(card);
-    codeBlock->setMaximumWidth(340);
+    codeBlock->setMaximumWidth(APP_PASSWORD.fieldWidth);
     auto *code = new QVBoxLayout(codeBlock);
     code->setContentsMargins(0, 0, 0, 0);
     code->setSpacing(APP_PASSWORD.codeGap);
@@ -157,11 +159,11 @@ QWidget *MAppSettings::buildPassword()
     nextInput = passwordField(QStringLiteral("סיסמה חדשה"), card);
     connect(nextInput, &MField::textChanged, this, [this](const QString &t) { nextPw = t; });
     nextRow->addWidget(nextInput);
-    MText *rules = SecKit::text(QStringLiteral("לפחות 8 תווים, בלי רצפים וחזרות (כמו 12345678), ובלי הדוא״ל או השם."), 10.71,
-                                400, MUTED, card);
+    MText *rules = SecKit::text(QStringLiteral("לפחות 8 תווים, בלי רצפים וחזרות (כמו 12345678), ובלי הדוא״ל או השם."),
+                                Type::tiny.px, Type::tiny.weight, MUTED, card);
     rules->setMaxLines(0);
-    rules->setFixedWidth(300);
-    rules->setMinimumHeight(rules->heightForWidth(300));
+    rules->setFixedWidth(APP_PASSWORD.rulesWidth);
+    rules->setMinimumHeight(rules->heightForWidth(APP_PASSWORD.rulesWidth));
     nextRow->addWidget(rules);
     nextRow->addStretch(1);
     group->addLayout(nextRow);

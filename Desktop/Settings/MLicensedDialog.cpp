@@ -34,6 +34,7 @@ struct LicensedStyle
     int lineGap = 4;    // between a part's head and its line
     int partGap = 6;    // between the from and the until parts, beyond the line gap
     int saveAbove = 4;  // over the button, beyond the gap
+    int closeSide = 24; // the close button, a square
 };
 const LicensedStyle LIC;
 
@@ -55,7 +56,7 @@ protected:
 class CloseX : public MHandButton
 {
 public:
-    CloseX() { setFixedSize(24, 24); }
+    CloseX() { setFixedSize(LIC.closeSide, LIC.closeSide); }
 
 protected:
     void paintEvent(QPaintEvent *) override

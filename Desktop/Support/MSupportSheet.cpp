@@ -24,6 +24,7 @@ struct SupportSheetStyle
     int gap = 14;      // between the body's parts
     int codeGap = 18;  // between the QR code and the words beside it
     int sideGap = 8;   // between those words and the link
+    int codeSide = 136; // the QR code, a square
 };
 const SupportSheetStyle SUPPORT_SHEET;
 } // namespace
@@ -46,7 +47,7 @@ MSupportSheet::MSupportSheet(AppModel &model, std::function<void()> onClose, QWi
     rowBox->setContentsMargins(0, 0, 0, 0);
     rowBox->setSpacing(SUPPORT_SHEET.codeGap);
     code = new MQrImage(QString(), row);
-    code->setFixedSize(136, 136);
+    code->setFixedSize(SUPPORT_SHEET.codeSide, SUPPORT_SHEET.codeSide);
     rowBox->addWidget(code, 0, Qt::AlignVCenter);
     auto *side = new QWidget(row);
     auto *sideBox = new QVBoxLayout(side);

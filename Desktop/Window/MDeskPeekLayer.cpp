@@ -27,6 +27,7 @@ struct PeekStyle
     qreal closeLine = 1.8;
     qreal closeArm = 3.6; // half the cross's side
     int headerPadX = 14; // the header's room at each side
+    int headerHeight = 40;
 };
 const PeekStyle PEEK;
 
@@ -99,7 +100,7 @@ MDeskPeekLayer::MDeskPeekLayer(AppModel &model, QWidget *parent) : QWidget(paren
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     header = new Header(card);
-    header->setFixedHeight(40);
+    header->setFixedHeight(PEEK.headerHeight);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(PEEK.headerPadX, 0, PEEK.headerPadX, 0);
     caption = new MText(QString(), header);

@@ -1,5 +1,6 @@
 #include "Desktop/Window/MDeskRule.h"
 
+#include "Desktop/Components/KitSizes.h"
 #include "Desktop/Palette.h"
 
 #include <QPainter>
@@ -8,10 +9,10 @@ MDeskRule::MDeskRule(Qt::Orientation orientation, QWidget *parent) : QWidget(par
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     if (orientation == Qt::Horizontal) {
-        setFixedHeight(1);
+        setFixedHeight(KitSizes::hairline);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     } else {
-        setFixedWidth(1);
+        setFixedWidth(KitSizes::hairline);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     }
 }

@@ -213,7 +213,7 @@ struct ScreenRow
     Factory factory;
 };
 
-#define MSCREEN_VIEW(kind, payload, title, navKey, screen, identity, factory) {screen, identity, factory},
+#define MSCREEN_VIEW(kind, payload, title, navKey, screen, identity, factory, side) {screen, identity, factory},
 constexpr ScreenRow SCREENS[] = {MSCREEN_TABLE(MSCREEN_VIEW)};
 #undef MSCREEN_VIEW
 static_assert(std::size(SCREENS) == MScreen::KIND_COUNT);

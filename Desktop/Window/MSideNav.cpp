@@ -34,21 +34,13 @@
 
 namespace {
 
-const Color GREEN = W::c().navGreen;
-const Color BLUE = W::c().navBlue;
-const Color VIOLET = W::c().navViolet;
-const Color AMBER = W::c().navAmber;
-const Color RED = W::c().navRed;
-const Color GREY = W::c().navGrey;
-const Color ROSE = W::c().navRose;
-const Color INDIGO = W::c().navIndigo;
-
 struct SideNavStyle
 {
     int switcherTop = 12;              // over the business switcher, without the title strip
     QMargins bottomPad{10, 8, 10, 8};  // around the settings and help rows
     QMargins listPad{10, 0, 10, 10};   // around the screens' rows
     int rowGap = 1;                    // between rows
+    int stripRoom = 42;                // the title strip's room, when the window's buttons are drawn in it
 };
 const SideNavStyle SIDE_NAV;
 
@@ -65,45 +57,129 @@ SideItem report(const QString &name, const char *key, const IconDef &icon, const
     return SideItem{name, MScreen::reports(QString::fromLatin1(key)), &icon, tint};
 }
 
-QList<SideSection> table()
+// The reports' rows, in their order under the reports section.
+QList<SideItem> reportRows()
 {
-    using K = MScreen::Kind;
-    return {
-        {QStringLiteral("הכנסות"),
-         {item(K::docs, Icons::Docs(), BLUE),
-          item(K::drafts, Icons::Edit(), VIOLET),
-          item(K::clients, Icons::People(), BLUE),
-          item(K::rentals, Icons::Key(), ROSE),
-          item(K::cases, Icons::Scale(), INDIGO),
-          item(K::receipts, Icons::Receipt(), GREEN),
-          item(K::due, Icons::Clock(), AMBER)}},
-        {QStringLiteral("הוצאות"),
-         {item(K::expenses, Icons::Wallet(), RED),
-          item(K::classes, Icons::ItemLines(), AMBER),
-          item(K::suppliers, Icons::Truck(), GREY),
-          item(K::payroll, Icons::Payroll(), GREEN)}},
-        {QStringLiteral("דוחות"),
-         {item(K::yearend, Icons::Calendar(), VIOLET),
-          item(K::books, Icons::Ledger(), BLUE),
-          report(QStringLiteral("דוח הכנסות"), "income", Icons::Chart(), GREEN),
-          report(QStringLiteral("דוח הוצאות"), "expenses", Icons::Chart(), RED),
-          report(QStringLiteral("דוח רווח והפסד"), "pnl", Icons::Chart(), VIOLET),
-          report(QStringLiteral("דוח מע״מ"), "vat", Icons::Percent(), AMBER),
-          report(QStringLiteral("דוח מקדמות"), "advance", Icons::Calculator(), BLUE),
-          report(QStringLiteral("מבנה קבצים אחיד"), "export", Icons::Download(), GREY),
-          report(QStringLiteral("ספר תקבולים ותשלומים"), "book", Icons::Ledger(), GREEN),
-          report(QStringLiteral("רציפות מספור מסמכים"), "continuity", Icons::Hash(),
-               GREY)}},
-        {QStringLiteral("רשות המיסים"),
-         {item(K::itaconnect, Icons::Building(), BLUE),
-          item(K::allocheck, Icons::Check(), GREEN)}},
-        {QStringLiteral("שונות"),
-         {item(K::items, Icons::Box(), AMBER),
-          item(K::cash, Icons::Bank(), GREEN),
-          item(MScreen::market(QStringLiteral("all")), Icons::AddOns(), VIOLET),
-          item(K::docsettings, Icons::Sliders(), GREY),
-          item(K::acctsettings, Icons::Sliders(), GREY)}},
-    };
+    const Palette &c = W::c();
+    return {report(QStringLiteral("דוח הכנסות"), "income", Icons::Chart(), c.navGreen),
+            report(QStringLiteral("דוח הוצאות"), "expenses", Icons::Chart(), c.navRed),
+            report(QStringLiteral("דוח רווח והפסד"), "pnl", Icons::Chart(), c.navViolet),
+            report(QStringLiteral("דוח מע״מ"), "vat", Icons::Percent(), c.navAmber),
+            report(QStringLiteral("דוח מקדמות"), "advance", Icons::Calculator(), c.navBlue),
+            report(QStringLiteral("מבנה קבצים אחיד"), "export", Icons::Download(), c.navGrey),
+            report(QStringLiteral("ספר תקבולים ותשלומים"), "book", Icons::Ledger(), c.navGreen),
+            report(QStringLiteral("רציפות מספור מסמכים"), "continuity", Icons::Hash(), c.navGrey)};
+}
+
+// Who sees a row: the gates the screen table names.
+namespace SideGate {
+
+bool always(const AppModel &)
+{
+    return true;
+}
+
+bool rentalsArea(const AppModel &app)
+{
+    return app.me() && app.me()->rentals && app.business() && app.business()->rentalsOn;
+}
+
+bool casesArea(const AppModel &app)
+{
+    return app.me() && app.me()->lawyers && app.business() && app.business()->lawyersOn;
+}
+
+bool booksArea(const AppModel &app)
+{
+    return app.me() && app.me()->books;
+}
+
+// The accountant's files, while the accountant has any.
+bool accountantFiles(const AppModel &app)
+{
+    return CpaFiles::shared().on(CpaFiles::ownerOf(app));
+}
+
+} // namespace SideGate
+
+// Where a row stands: above the sections, in one of them (in this order), or at
+// the bottom.
+enum class SideAt : quint8 { none, top, income, expenses, reports, tax, more, bottom };
+
+struct SideSectionRow
+{
+    SideAt at;
+    const char16_t *title;
+};
+constexpr SideSectionRow SECTIONS[] = {{SideAt::income, u"הכנסות"},
+                                       {SideAt::expenses, u"הוצאות"},
+                                       {SideAt::reports, u"דוחות"},
+                                       {SideAt::tax, u"רשות המיסים"},
+                                       {SideAt::more, u"שונות"}};
+
+// The side cell of a screen table row.
+struct SideCell
+{
+    SideAt at = SideAt::none;
+    int place = 0;
+    const IconDef &(*icon)() = nullptr;
+    const Color Palette::*tint = nullptr;
+    bool (*gate)(const AppModel &) = nullptr;
+    const char *payload = nullptr;       // the text the row opens the screen on
+    QList<SideItem> (*rows)() = nullptr; // the rows, when the screen has several
+};
+
+#define noSide SideCell{}
+#define side(section, place, icon, tint, gate) \
+    SideCell{SideAt::section, place, &Icons::icon, &Palette::nav##tint, &SideGate::gate, nullptr, nullptr}
+#define sideOf(payload, section, place, icon, tint, gate) \
+    SideCell{SideAt::section, place, &Icons::icon, &Palette::nav##tint, &SideGate::gate, payload, nullptr}
+#define sideRows(section, place, rows, gate) \
+    SideCell{SideAt::section, place, nullptr, nullptr, &SideGate::gate, nullptr, &rows}
+#define MSCREEN_SIDE(kind, payload, title, navKey, screen, identity, factory, cell) cell,
+constexpr SideCell CELLS[] = {MSCREEN_TABLE(MSCREEN_SIDE)};
+#undef MSCREEN_SIDE
+#undef sideRows
+#undef sideOf
+#undef side
+#undef noSide
+static_assert(std::size(CELLS) == MScreen::KIND_COUNT);
+
+// No two rows share a place: the column's order is the table's to say.
+constexpr bool placesApart()
+{
+    for (const SideCell &a : CELLS) {
+        for (const SideCell &b : CELLS) {
+            if (&a != &b && a.at != SideAt::none && a.at == b.at && a.place == b.place)
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(placesApart(), "two rows of the side column share a section and a place");
+
+// The rows at one place of the column that the user and the business see, in
+// their order there.
+QList<SideItem> rowsAt(SideAt at, const AppModel &app)
+{
+    QList<int> kinds;
+    for (int k = 0; k < MScreen::KIND_COUNT; ++k) {
+        if (CELLS[k].at == at && CELLS[k].gate(app))
+            kinds.append(k);
+    }
+    std::sort(kinds.begin(), kinds.end(), [](int a, int b) { return CELLS[a].place < CELLS[b].place; });
+    QList<SideItem> out;
+    for (int k : std::as_const(kinds)) {
+        const SideCell &cell = CELLS[k];
+        if (cell.rows) {
+            out.append(cell.rows());
+            continue;
+        }
+        const auto kind = MScreen::Kind(k);
+        const MScreen screen = cell.payload ? MScreen::of(kind, QString::fromLatin1(cell.payload)) : MScreen(kind);
+        out.append(item(screen, cell.icon(), W::c().*cell.tint));
+    }
+    return out;
 }
 
 } // namespace
@@ -117,7 +193,7 @@ MSideNav::MSideNav(AppModel &model, MRouter &r, QWidget *parent) : QWidget(paren
     const bool strip = Desk::buttonsInContent() && Desk::lightsOnSide();
     if (strip) {
         auto *room = new QWidget(this);
-        room->setFixedHeight(42);
+        room->setFixedHeight(SIDE_NAV.stripRoom);
         column->addWidget(room);
     }
     column->addSpacing(strip ? 0 : SIDE_NAV.switcherTop);
@@ -138,16 +214,20 @@ MSideNav::MSideNav(AppModel &model, MRouter &r, QWidget *parent) : QWidget(paren
     auto *bottomBox = new QVBoxLayout(bottom);
     bottomBox->setContentsMargins(SIDE_NAV.bottomPad);
     bottomBox->setSpacing(SIDE_NAV.rowGap);
-    const SideItem settings = item(MScreen::Kind::settings, Icons::Gear(), GREY);
-    auto *settingsRow = new MSideRow(settings, [this] { return isSelected(MScreen::Kind::settings); },
-                                     [this] { router.go(MScreen::Kind::settings); }, bottom);
-    settingsRow->setNewTab(&router);
-    bottomBox->addWidget(settingsRow);
+    // Made once: the bottom rows' gates do not change with the user.
+    for (const SideItem &i : rowsAt(SideAt::bottom, app)) {
+        const MScreen screen = i.screen;
+        auto *row = new MSideRow(i, [this, screen] { return isSelected(screen); }, [this, screen] { router.go(screen); },
+                                 bottom);
+        row->setNewTab(&router);
+        bottomBox->addWidget(row);
+        bottomRows.append(row);
+    }
     auto *companion = new MSideRow(SideItem{QStringLiteral("Bixol"), MScreen(), nullptr, Color()}, [] { return false; },
                                    [] { WebOpen::https(QStringLiteral(BIXOL_ADMIN_HOST "/admin")); }, bottom);
     companion->setCompanion(QStringLiteral("ניהול עובדים"));
     bottomBox->addWidget(companion);
-    bottomRows = {settingsRow, companion};
+    bottomRows.append(companion);
     column->addWidget(bottom);
 
     connect(&app, &AppModel::meChanged, this, &MSideNav::scheduleRebuild);
@@ -160,7 +240,7 @@ MSideNav::MSideNav(AppModel &model, MRouter &r, QWidget *parent) : QWidget(paren
     connect(&app, &AppModel::businessChanged, this, &MSideNav::startUp);
     // The accountant's files row comes and goes with the list of files.
     connect(&CpaFiles::shared(), &CpaFiles::changed, this, [this] {
-        if (CpaFiles::shared().on(CpaFiles::ownerOf(app)) != filesShown)
+        if (SideGate::accountantFiles(app) != filesShown)
             scheduleRebuild();
     });
     rebuild();
@@ -177,25 +257,11 @@ MSideNav::~MSideNav()
 
 QList<SideSection> MSideNav::sectionsFor(const AppModel &app)
 {
-    const auto &me = app.me();
-    const auto &biz = app.business();
     QList<SideSection> out;
-    for (SideSection s : table()) {
-        QList<SideItem> kept;
-        for (const SideItem &i : std::as_const(s.items)) {
-            const MScreen::Kind k = i.screen.kind();
-            if (k == MScreen::Kind::rentals && !(me && me->rentals && biz && biz->rentalsOn))
-                continue;
-            if (k == MScreen::Kind::cases && !(me && me->lawyers && biz && biz->lawyersOn))
-                continue;
-            if (k == MScreen::Kind::books && !(me && me->books))
-                continue;
-            kept.append(i);
-        }
-        if (!kept.isEmpty()) {
-            s.items = kept;
-            out.append(s);
-        }
+    for (const SideSectionRow &s : SECTIONS) {
+        QList<SideItem> kept = rowsAt(s.at, app);
+        if (!kept.isEmpty())
+            out.append(SideSection{QString::fromUtf16(s.title), std::move(kept)});
     }
     return out;
 }
@@ -285,15 +351,19 @@ void MSideNav::rebuild()
         row->setNewTab(&router);
         box->addWidget(row);
     };
-    addRow(item(MScreen::Kind::lobby, Icons::Home(), GREEN));
-    filesShown = CpaFiles::shared().on(CpaFiles::ownerOf(app));
-    if (filesShown)
-        addRow(item(MScreen::Kind::cpafiles, Icons::Briefcase(), BLUE));
-    alerts = new MSideRow(item(MScreen::Kind::alerts, Icons::Bell(), AMBER),
-                          [this] { return router.alertsOpen(); },
-                          [this] { router.setAlertsOpen(!router.alertsOpen()); }, content);
-    alerts->setBadge([this] { return app.alerts().alerts(); });
-    box->addWidget(alerts);
+    filesShown = SideGate::accountantFiles(app);
+    alerts = nullptr;
+    for (const SideItem &i : rowsAt(SideAt::top, app)) {
+        if (i.screen.kind() != MScreen::Kind::alerts) {
+            addRow(i);
+            continue;
+        }
+        // The alerts open as a panel over the screen, with their count on the row.
+        alerts = new MSideRow(i, [this] { return router.alertsOpen(); },
+                              [this] { router.setAlertsOpen(!router.alertsOpen()); }, content);
+        alerts->setBadge([this] { return app.alerts().alerts(); });
+        box->addWidget(alerts);
+    }
     const QSet<QString> shut = closed();
     for (const SideSection &s : sectionsFor(app)) {
         const QString title = s.t;

@@ -62,6 +62,7 @@ struct TopBarStyle
     int actsGap = 2; // between the actions
     int searchGap = 6; // between the magnifier, the text and the clear mark
     int searchTrail = 8; // after the clear mark
+    QSize search{200, 28}; // the search field: magnifier, text, clear button
 };
 const TopBarStyle TOPBAR;
 
@@ -140,7 +141,7 @@ MTopBar::MTopBar(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent)
 
     // The search field: magnifier, text, clear button.
     search = new QWidget(this);
-    search->setFixedSize(200, 28);
+    search->setFixedSize(TOPBAR.search);
     search->installEventFilter(this);
     auto *searchBox = new QHBoxLayout(search);
     searchBox->setContentsMargins(searchLead(), 0, TOPBAR.searchTrail, 0);

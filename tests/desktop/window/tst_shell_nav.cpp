@@ -12,6 +12,7 @@
 #include "Desktop/Window/MScreenView.h"
 #include "Desktop/Screens/DeskEnv.h"
 #include "Desktop/Screens/MRouter.h"
+#include "Desktop/Screens/MScreenTable.h"
 #include "Desktop/Theme.h"
 #include "Desktop/Window/MBusinessSwitcher.h"
 #include "Desktop/Window/MShell.h"
@@ -33,8 +34,40 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace ShellTest;
 using K = MScreen::Kind;
+
+namespace {
+
+// The side cells of the screen table, read here on their own: where each screen's
+// row stands and who sees it.
+struct TableSide
+{
+    QString section; // empty: not in the side column
+    int place = 0;
+    QString gate;
+    bool several = false; // one row per payload (the reports)
+};
+
+#define noSide TableSide{}
+#define side(section, place, icon, tint, gate) TableSide{QStringLiteral(#section), place, QStringLiteral(#gate), false}
+#define sideOf(payload, section, place, icon, tint, gate) \
+    TableSide{QStringLiteral(#section), place, QStringLiteral(#gate), false}
+#define sideRows(section, place, rows, gate) TableSide{QStringLiteral(#section), place, QStringLiteral(#gate), true}
+#define TABLE_SIDE(kind, payload, title, navKey, screen, identity, factory, cell) {K::kind, cell},
+const std::pair<K, TableSide> TABLE[] = {MSCREEN_TABLE(TABLE_SIDE)};
+#undef TABLE_SIDE
+#undef sideRows
+#undef sideOf
+#undef side
+#undef noSide
+
+// The column from its top to its bottom.
+const QStringList SIDE_ORDER{"top", "income", "expenses", "reports", "tax", "more", "bottom"};
+
+} // namespace
 
 class TestShellNav : public QObject
 {
@@ -78,6 +111,7 @@ private Q_SLOTS:
     }
     void init()
     {
+        useLang(QStringLiteral("he"));
         UserDefaults::standard()->remove(MSideNav::CLOSED_KEY);
         AppModelTest::setMe(*app, user(QStringLiteral("u1")));
         AppModelTest::setBusiness(*app, business(QStringLiteral("b1")));
@@ -126,6 +160,80 @@ private Q_SLOTS:
         QCOMPARE(rowTitles(s, QStringLiteral("הכנסות")).contains(QStringLiteral("תיקים")), meLawyers && bizLawyers);
         // The last row is titled by its route, with a plain double quote.
         QCOMPARE(rowTitles(s, QStringLiteral("שונות")).last(), QStringLiteral("הגדרות דוחות והנה״ח"));
+    }
+
+    void everySideScreenOfTheTableIsARow_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<bool>("areas");
+        QTest::newRow("Hebrew, no areas") << QStringLiteral("he") << false;
+        QTest::newRow("Hebrew, every area") << QStringLiteral("he") << true;
+        QTest::newRow("English, no areas") << QStringLiteral("en") << false;
+        QTest::newRow("English, every area") << QStringLiteral("en") << true;
+    }
+    void everySideScreenOfTheTableIsARow()
+    {
+        QFETCH(QString, lang);
+        QFETCH(bool, areas);
+        AppModelTest::setMe(*app, user(QStringLiteral("u1"), areas, areas, areas));
+        AppModelTest::setBusiness(*app, business(QStringLiteral("b1"), areas, areas));
+        app->alerts().setAlerts(0);
+        useLang(lang);
+        // What the table asks for, top to bottom: the screens whose gate lets the
+        // user in (the accountant's files stay out: this user has none).
+        QList<std::pair<K, TableSide>> wanted;
+        for (const auto &[kind, cell] : TABLE) {
+            if (cell.section.isEmpty())
+                continue;
+            QVERIFY2(SIDE_ORDER.contains(cell.section), qPrintable(cell.section));
+            const QHash<QString, bool> gates{{"always", true}, {"rentalsArea", areas}, {"casesArea", areas},
+                                             {"booksArea", areas}, {"accountantFiles", false}};
+            QVERIFY2(gates.contains(cell.gate), qPrintable(QStringLiteral("a gate this test does not know: ") + cell.gate));
+            if (gates.value(cell.gate))
+                wanted.append({kind, cell});
+        }
+        std::stable_sort(wanted.begin(), wanted.end(), [](const auto &a, const auto &b) {
+            const auto at = [](const TableSide &c) { return std::pair(SIDE_ORDER.indexOf(c.section), c.place); };
+            return at(a.second) < at(b.second);
+        });
+        QList<K> kinds;
+        for (const auto &w : std::as_const(wanted))
+            kinds.append(w.first);
+
+        MRouter router;
+        MSideNav nav(*app, router);
+        QList<K> shown;
+        QList<MSideRow *> several;
+        for (MSideRow *r : nav.rows()) {
+            if (!r->item().icon) // the companion application's row, no screen of ours
+                continue;
+            const K kind = r->item().screen.kind();
+            const bool many = std::any_of(std::begin(TABLE), std::end(TABLE),
+                                          [kind](const auto &row) { return row.first == kind && row.second.several; });
+            if (many)
+                several.append(r);
+            if (!(many && !shown.isEmpty() && shown.last() == kind))
+                shown.append(kind);
+            // Under its title in the interface's language, as the reader hears it.
+            const QString heard = r->spokenName();
+            QCOMPARE(heard, I18n::t(r->item().t));
+            if (lang == u"en")
+                QVERIFY2(heard != r->item().t, qPrintable(r->item().t));
+            if (!many)
+                QCOMPARE(r->item().t, r->item().screen.title());
+        }
+        QCOMPARE(shown, kinds);
+        QVERIFY(kinds.contains(K::docs) && kinds.contains(K::settings));
+        QCOMPARE(kinds.contains(K::rentals), areas);
+        QCOMPARE(kinds.contains(K::cases), areas);
+        QCOMPARE(kinds.contains(K::books), areas);
+        QVERIFY(!kinds.contains(K::cpafiles));
+        // The screen with a row per payload has its rows together, each its own.
+        QCOMPARE(several.size(), 8);
+        QSet<QString> payloads;
+        for (MSideRow *r : std::as_const(several))
+            payloads.insert(r->item().screen.id());
+        QCOMPARE(payloads.size(), several.size());
     }
 
     void rowsNavigateTheActiveTab()
