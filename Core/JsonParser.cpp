@@ -183,9 +183,11 @@ private:
 
     qsizetype offset() const { return p_ - begin_; }
 
+    // The byte at end_ is no white space (see JsonParser::parse), so the loop
+    // needs no bound of its own: most calls meet a byte that is none at once.
     void skipWs()
     {
-        while (p_ < end_ && uchar(*p_) <= ' ' && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
+        while (uchar(*p_) <= ' ' && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
             ++p_;
     }
 
@@ -195,18 +197,35 @@ private:
         return quint32(s_.nodes.size() - 1);
     }
 
+    // A member's value or an array's element. Texts and numbers, most of an
+    // answer's values, are read in place, without a call of the recursive
+    // reader (value), whose frame is a large one to set up and take down.
+    [[gnu::always_inline]] quint32 element()
+    {
+        const char c = *p_;
+        if (c == '"')
+            return stringValue();
+        if (isDigit(c) || c == '-')
+            return number();
+        return value();
+    }
+
+    quint32 stringValue()
+    {
+        const Text t = string();
+        const quint32 at = push(Node{StrNode, t.flags(), 0, t.off(), t.len()});
+        if ((t.flags() & InOwn) && sites_) [[unlikely]]
+            sites_->nodes.push_back(at);
+        return at;
+    }
+
+    // At end_ lies a byte no value starts with (see skipWs): the end is told
+    // apart where the byte is met.
     quint32 value()
     {
-        if (p_ >= end_)
-            fail(QStringLiteral("unexpected end"));
         switch (*p_) {
-        case '"': {
-            const Text t = string();
-            const quint32 at = push(Node{StrNode, t.flags(), 0, t.off(), t.len()});
-            if ((t.flags() & InOwn) && sites_) [[unlikely]]
-                sites_->nodes.push_back(at);
-            return at;
-        }
+        case '"':
+            return stringValue();
         case '{':
             return objValue();
         case '[':
@@ -233,6 +252,8 @@ private:
         case '9':
             return number();
         default:
+            if (p_ >= end_)
+                fail(QStringLiteral("unexpected end"));
             fail(QStringLiteral("unexpected '") + shown(*p_) + QStringLiteral("' at ")
                  + QString::number(offset()));
         }
@@ -263,9 +284,6 @@ private:
             return node;
         }
         const size_t start = memberStack_.size();
-        // Names seen so far, as a 256-bit filter of fingerprints: a repeated name is
-        // rare, and only a name that hits the filter is compared with the others.
-        quint64 seen[4] = {};
         bool ownKey = false;
         for (;;) {
             skipWs();
@@ -283,18 +301,8 @@ private:
                 fail(QStringLiteral("expected ':' at ") + QString::number(offset()));
             ++p_;
             skipWs();
-            m.value = value();
-            bool repeated = false;
-            if (memberStack_.size() - start < HashMin) {
-                const char *key = flags & InOwn ? s_.own.constData() + m.keyOff : begin_ + m.keyOff;
-                const char *limit = flags & InOwn ? s_.own.constData() + s_.own.size() : end_;
-                const quint32 f = fingerprint(key, len, limit);
-                const quint64 bit = quint64(1) << (f & 63);
-                repeated = (seen[f >> 6] & bit) && replaceRepeated(start, m, key, len);
-                seen[f >> 6] |= bit;
-            }
-            if (!repeated)
-                memberStack_.push_back(m);
+            m.value = element();
+            memberStack_.push_back(m);
             skipWs();
             if (p_ >= end_)
                 fail(QStringLiteral("unexpected end in object"));
@@ -308,7 +316,7 @@ private:
             }
             fail(QStringLiteral("expected ',' or '}' at ") + QString::number(offset()));
         }
-        s_.closeObject(node, memberStack_.data() + start, quint32(memberStack_.size() - start), true);
+        s_.closeObject(node, memberStack_.data() + start, quint32(memberStack_.size() - start));
         memberStack_.resize(start);
         if (ownKey && sites_) [[unlikely]] {
             const Node &n = s_.nodes[node];
@@ -319,20 +327,6 @@ private:
         }
         --depth_;
         return node;
-    }
-
-    // Gives an earlier member of the same name the value of m; false when there is
-    // no such member.
-    bool replaceRepeated(size_t start, const Member &m, const char *key, quint32 len)
-    {
-        for (size_t i = start; i < memberStack_.size(); ++i) {
-            Member &earlier = memberStack_[i];
-            if (Store::keyLen(earlier) == len && std::memcmp(s_.keyData(earlier), key, len) == 0) {
-                earlier.value = m.value;
-                return true;
-            }
-        }
-        return false;
     }
 
     quint32 arrValue()
@@ -353,7 +347,7 @@ private:
         }
         for (;;) {
             skipWs();
-            const quint32 item = value();
+            const quint32 item = element();
             itemStack_.push_back(item);
             skipWs();
             if (p_ >= end_)
@@ -402,7 +396,7 @@ private:
     // the texts of most answers). Stops at the first byte that needs a closer
     // look: a quote, a backslash, a control byte, or a byte of a longer or broken
     // sequence (or the end).
-    void scanPlain()
+    [[gnu::always_inline]] void scanPlain()
     {
 #if defined(__SSE2__)
         const __m128i leadLow = _mm_set1_epi8(char(0xc2));
@@ -476,7 +470,7 @@ private:
     // Reads a string whose opening quote is at p_. The text is left where it lies
     // in the input when it holds neither an escape nor broken UTF-8 (the common
     // case); otherwise its decoded form is appended to the store's own buffer.
-    Text string()
+    [[gnu::always_inline]] Text string()
     {
         ++p_;
         const char *start = p_;
@@ -932,7 +926,8 @@ Json JsonParser::parse(const QByteArray &utf8)
     auto store = std::make_unique<Store>();
     store->input = utf8;
     // Bytes lent with fromRawData may die before the tree: keep a copy of those.
-    if (!store->input.data_ptr().isMutable())
+    // A copy is ended by a zero byte, as the reader needs (Parser::skipWs).
+    if (!store->input.data_ptr().isMutable() || store->input.constData()[store->input.size()] != '\0')
         store->input = QByteArray(utf8.constData(), utf8.size());
     if (store->input.size() > MaxBytes)
         throw JsonParseException(QStringLiteral("document too large"));
