@@ -341,18 +341,22 @@ void Store::closeObject(quint32 node, Member *m, quint32 count)
         if (dropped) // the places move: made again below, over the members kept
             members.truncate(members.size() - 1);
     } else if (count > 1) {
-        // A few members: each name's length and first and last bytes, packed
-        // into a word, against the earlier ones'; only an equal word is
-        // compared in full.
-        quint32 packed[SmallMin];
+        // A few members: a bit for each name's length and first and last bytes,
+        // in one word; only a name whose bit was set already is compared with
+        // the earlier ones.
+        quint64 seen = 0;
         for (quint32 i = 0; i < count; ++i) {
             const quint32 len = keyLen(m[i]);
             const char *key = keyData(m[i]);
-            packed[i] = len ? (len << 16) ^ (quint32(quint8(key[0])) << 8) ^ quint8(key[len - 1]) : 0;
-            for (quint32 j = 0; j < i; ++j) {
-                if (packed[j] == packed[i] && m[j].keyLen != KeyDropped && replaces(m[j], m[i]))
-                    break;
+            const quint32 mix = len ? (len << 16) ^ (quint32(quint8(key[0])) << 8) ^ quint8(key[len - 1]) : 0;
+            const quint64 bit = quint64(1) << ((mix * 0x9e3779b9u) >> 26);
+            if (seen & bit) [[unlikely]] {
+                for (quint32 j = 0; j < i; ++j) {
+                    if (m[j].keyLen != KeyDropped && replaces(m[j], m[i]))
+                        break;
+                }
             }
+            seen |= bit;
         }
     }
     if (dropped) {

@@ -121,6 +121,11 @@ bool joinParts(Store &s, Splice &splice)
 // A recursive reader over the UTF-8 bytes of one document. Nodes go straight into
 // the store; the children of the containers being read wait on two stacks and are
 // moved into the store, contiguous, when their container closes.
+//
+// The byte at end_ is no white space and none of a number's, nor a quote, a
+// colon or a byte a value starts with: the zero byte past the text, or the ','
+// or ']' where a part of a long array ends (see Splice). Loops over white space
+// and numbers need no bound of their own then, and most marks are checked once.
 class Parser
 {
 public:
@@ -183,7 +188,7 @@ private:
 
     qsizetype offset() const { return p_ - begin_; }
 
-    // The byte at end_ is no white space (see JsonParser::parse), so the loop
+    // The byte at end_ is no white space (see the class), so the loop
     // needs no bound of its own: most calls meet a byte that is none at once.
     void skipWs()
     {
@@ -214,7 +219,7 @@ private:
     {
         const Text t = string();
         const quint32 at = push(Node{StrNode, t.flags(), 0, t.off(), t.len()});
-        if ((t.flags() & InOwn) && sites_) [[unlikely]]
+        if (t.inOwn() && sites_) [[unlikely]]
             sites_->nodes.push_back(at);
         return at;
     }
@@ -286,23 +291,32 @@ private:
         const size_t start = memberStack_.size();
         bool ownKey = false;
         for (;;) {
-            skipWs();
-            if (p_ >= end_ || *p_ != '"')
-                fail(QStringLiteral("expected key at ") + QString::number(offset()));
+            // Compact text, the most of answers, meets each mark at once; white
+            // space is skipped only where a mark is not met.
+            if (*p_ != '"') {
+                skipWs();
+                if (*p_ != '"')
+                    fail(QStringLiteral("expected key at ") + QString::number(offset()));
+            }
             const Text name = string();
-            const quint8 flags = name.flags();
-            ownKey = ownKey || (flags & InOwn);
-            const quint32 len = name.len();
+            ownKey = ownKey || name.inOwn();
             Member m;
             m.keyOff = name.off();
-            m.keyLen = len | (flags & InOwn ? KeyInOwn : 0) | (flags & NeedsEscape ? KeyNeedsEscape : 0);
-            skipWs();
-            if (p_ >= end_ || *p_ != ':')
-                fail(QStringLiteral("expected ':' at ") + QString::number(offset()));
+            m.keyLen = name.keyLen();
+            if (*p_ != ':') {
+                skipWs();
+                if (*p_ != ':')
+                    fail(QStringLiteral("expected ':' at ") + QString::number(offset()));
+            }
             ++p_;
             skipWs();
             m.value = element();
             memberStack_.push_back(m);
+            // A part's reading ends at a comma (see Splice): never past it.
+            if (*p_ == ',' && p_ < end_) {
+                ++p_;
+                continue;
+            }
             skipWs();
             if (p_ >= end_)
                 fail(QStringLiteral("unexpected end in object"));
@@ -317,7 +331,7 @@ private:
             fail(QStringLiteral("expected ',' or '}' at ") + QString::number(offset()));
         }
         s_.closeObject(node, memberStack_.data() + start, quint32(memberStack_.size() - start));
-        memberStack_.resize(start);
+        memberStack_.truncate(start);
         if (ownKey && sites_) [[unlikely]] {
             const Node &n = s_.nodes[node];
             for (quint32 k = n.a; k < n.a + n.b; ++k) {
@@ -373,7 +387,7 @@ private:
         n.a = quint32(s_.items.size());
         n.b = quint32(itemStack_.size() - start);
         s_.items.append(itemStack_.data() + start, itemStack_.size() - start);
-        itemStack_.resize(start);
+        itemStack_.truncate(start);
         --depth_;
         return node;
     }
@@ -386,7 +400,7 @@ private:
             fail(QStringLiteral("the parts were read at another depth")); // the quick pass was wrong
         splice_->done = true;
         for (const auto &part : splice_->parts)
-            itemStack_.insert(itemStack_.end(), part->elements.begin(), part->elements.end());
+            itemStack_.append(part->elements.data(), part->elements.size());
         Q_ASSERT(itemStack_.size() > start);
         p_ = begin_ + splice_->close + 1;
     }
@@ -398,17 +412,26 @@ private:
     // sequence (or the end).
     [[gnu::always_inline]] void scanPlain()
     {
+        const char *p = p_;
+        const char *const end = end_;
+        scanPlain(p, end);
+        p_ = p;
+    }
+
+    // The same over a pointer of the caller's, held in a register throughout.
+    [[gnu::always_inline]] static void scanPlain(const char *&p, const char *const end)
+    {
 #if defined(__SSE2__)
         const __m128i leadLow = _mm_set1_epi8(char(0xc2));
         const __m128i leadHigh = _mm_set1_epi8(char(0xdf));
         const __m128i contBits = _mm_set1_epi8(char(0xc0));
         const __m128i contValue = _mm_set1_epi8(char(0x80));
-        while (end_ - p_ >= 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p_));
+        while (end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
             const unsigned special = escapeBits(v);
             const unsigned high = unsigned(_mm_movemask_epi8(v));
             if (!(special | high)) {
-                p_ += 16;
+                p += 16;
                 continue;
             }
             // The bytes up to the first special one (all 16 when none) pass when
@@ -428,23 +451,23 @@ private:
                                    && (cont & checked) == ((lead << 1) & checked)
                                    && !((lead & checked) & ~(checked >> 1)); // no lead left open at the stop
                 if (!whole) {
-                    p_ += __builtin_ctz(special | high); // the closer look starts at the first such byte
+                    p += __builtin_ctz(special | high); // the closer look starts at the first such byte
                     return;
                 }
                 if (upto == 16) {
-                    p_ += cut ? 15 : 16;
+                    p += cut ? 15 : 16;
                     continue;
                 }
             }
-            p_ += upto;
+            p += upto;
             return;
         }
 #endif
-        while (p_ < end_) {
-            const auto c = uchar(*p_);
+        while (p < end) {
+            const auto c = uchar(*p);
             if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)
                 return;
-            ++p_;
+            ++p;
         }
     }
 
@@ -457,45 +480,55 @@ private:
     {
         quint64 bits;
 
+        // The top word is a member's keyLen as it is (length and key flags).
         static Text of(quint32 off, qsizetype len, quint8 flags)
         {
-            return Text{quint64(off) | quint64(len) << 32 | quint64(flags) << 62};
+            const quint32 keyFlags = (flags & InOwn ? KeyInOwn : 0) | (flags & NeedsEscape ? KeyNeedsEscape : 0);
+            return Text{quint64(off) | quint64(quint32(len) | keyFlags) << 32};
         }
         quint32 off() const { return quint32(bits); }
         quint32 len() const { return quint32(bits >> 32) & KeyLenMask; }
-        quint8 flags() const { return quint8(bits >> 62); }
+        quint32 keyLen() const { return quint32(bits >> 32); }
+        quint8 flags() const
+        {
+            return quint8((keyLen() & KeyInOwn ? InOwn : 0) | (keyLen() & KeyNeedsEscape ? NeedsEscape : 0));
+        }
+        bool inOwn() const { return keyLen() & KeyInOwn; }
     };
-    static_assert(MaxBytes <= KeyLenMask && (InOwn | NeedsEscape) < 4);
+    static_assert(MaxBytes <= KeyLenMask);
 
     // Reads a string whose opening quote is at p_. The text is left where it lies
     // in the input when it holds neither an escape nor broken UTF-8 (the common
     // case); otherwise its decoded form is appended to the store's own buffer.
     [[gnu::always_inline]] Text string()
     {
-        ++p_;
-        const char *start = p_;
+        const char *const start = p_ + 1;
+        const char *p = start;
         for (;;) {
-            scanPlain();
-            if (p_ >= end_)
+            scanPlain(p, end_);
+            if (p >= end_) {
+                p_ = p;
                 fail(QStringLiteral("unterminated string"));
-            const auto c = uchar(*p_);
-            if (c == '"') {
-                const Text t = Text::of(quint32(start - begin_), p_ - start, 0);
-                ++p_;
-                return t;
             }
-            if (c < 0x20)
+            const auto c = uchar(*p);
+            if (c == '"') {
+                p_ = p + 1;
+                return Text::of(quint32(start - begin_), p - start, 0);
+            }
+            if (c < 0x20) {
+                p_ = p;
                 fail(QStringLiteral("control character in string"));
+            }
             if (c >= 0x80) {
                 bool broken = false;
                 do {
-                    const int n = utf8Sequence(reinterpret_cast<const uchar *>(p_), reinterpret_cast<const uchar *>(end_));
+                    const int n = utf8Sequence(reinterpret_cast<const uchar *>(p), reinterpret_cast<const uchar *>(end_));
                     if (n < 0) {
                         broken = true;
                         break;
                     }
-                    p_ += n;
-                } while (p_ < end_ && uchar(*p_) >= 0x80);
+                    p += n;
+                } while (p < end_ && uchar(*p) >= 0x80);
                 if (!broken)
                     continue;
             }
@@ -590,48 +623,50 @@ private:
         return Text::of(quint32(at), size, InOwn | (special ? NeedsEscape : 0));
     }
 
+    // Over a pointer in a register, with no bound: the byte at end_ is none of
+    // a number's.
     quint32 number()
     {
-        const char *token = p_;
-        if (*p_ == '-')
-            ++p_;
+        const char *const token = p_;
+        const char *p = token + (*token == '-');
         // RFC 8259: an integer part of one zero or of digits not led by a zero,
         // then a point only with digits after it.
-        const char *digitsAt = p_;
-        while (p_ < end_ && isDigit(*p_))
-            ++p_;
-        qsizetype digits = p_ - digitsAt;
+        const char *const digitsAt = p;
+        while (isDigit(*p))
+            ++p;
+        qsizetype digits = p - digitsAt;
         bool ok = digits > 0 && (digits == 1 || *digitsAt != '0');
-        if (p_ < end_ && *p_ == '.') {
-            const char *fraction = ++p_;
-            while (p_ < end_ && isDigit(*p_))
-                ++p_;
-            ok = ok && p_ > fraction;
-            digits += p_ - fraction;
+        if (*p == '.') {
+            const char *const fraction = ++p;
+            while (isDigit(*p))
+                ++p;
+            ok = ok && p > fraction;
+            digits += p - fraction;
         }
         bool plain = true;
-        if (ok && p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+        if (ok && (*p == 'e' || *p == 'E')) {
             plain = false;
-            ++p_;
-            if (p_ < end_ && (*p_ == '+' || *p_ == '-'))
-                ++p_;
-            const char *exponent = p_;
-            while (p_ < end_ && isDigit(*p_))
-                ++p_;
-            ok = p_ > exponent;
+            ++p;
+            if (*p == '+' || *p == '-')
+                ++p;
+            const char *const exponent = p;
+            while (isDigit(*p))
+                ++p;
+            ok = p > exponent;
         }
         // The token is the whole run of number bytes, however it breaks the syntax.
-        if (p_ < end_ && inNumber(*p_)) {
+        if (inNumber(*p)) [[unlikely]] {
             ok = false;
-            while (p_ < end_ && inNumber(*p_))
-                ++p_;
+            while (inNumber(*p))
+                ++p;
         }
-        const QLatin1StringView text(token, p_ - token);
+        p_ = p;
+        const QLatin1StringView text(token, p - token);
         // The syntax above is the decimal reader's own; only numbers it might not
         // hold (an exponent, many digits) are handed to it to decide.
-        if (ok && (!plain || digits > Decimal::MaxDigits))
+        if (ok && (!plain || digits > Decimal::MaxDigits)) [[unlikely]]
             ok = Decimal::strict(text).has_value();
-        if (!ok)
+        if (!ok) [[unlikely]]
             fail(QStringLiteral("bad number '") + text + QStringLiteral("'"));
         return push(Node{NumNode, 0, 0, quint32(token - begin_), quint32(text.size())});
     }
@@ -643,8 +678,8 @@ private:
     int depth_ = 0;
     Splice *splice_ = nullptr;
     OwnSites *sites_ = nullptr;
-    std::vector<quint32> itemStack_;
-    std::vector<Member> memberStack_;
+    PodArray<quint32> itemStack_;
+    PodArray<Member> memberStack_;
 };
 
 // Texts below this size are read in one piece; at least this much of one array
