@@ -525,6 +525,48 @@ inline int utf8Sequence(const uchar *p, const uchar *end)
     return need + 1;
 }
 
+// Appends to a byte array through a pointer: the array is grown ahead, by
+// doubling, and cut to what was written by done(). A call of Qt's append per
+// piece cost more than the piece: a decoded text is runs and escapes of a few
+// bytes each. After a fault the array is left longer; its store is let go then.
+class Appender
+{
+public:
+    explicit Appender(QByteArray &out) : out_(out), used_(out.size()) {}
+
+    void append(const char *bytes, qsizetype n)
+    {
+        std::memcpy(room(n), bytes, size_t(n));
+        used_ += n;
+    }
+    void append(char c)
+    {
+        *room(1) = c;
+        ++used_;
+    }
+    // The array as long as what was written, for a writer of its own; taken
+    // back by took() after it.
+    QByteArray &array()
+    {
+        out_.resize(used_);
+        return out_;
+    }
+    void took() { used_ = out_.size(); }
+    qsizetype size() const { return used_; }
+    void done() { out_.resize(used_); }
+
+private:
+    char *room(qsizetype n)
+    {
+        if (out_.size() - used_ < n)
+            out_.resize(std::max(used_ + n, out_.size() * 2 + 64));
+        return out_.data() + used_;
+    }
+
+    QByteArray &out_;
+    qsizetype used_;
+};
+
 // Appends bytes to out, replacing each ill-formed UTF-8 sequence by U+FFFD.
 void appendRepairedUtf8(QByteArray &out, const char *begin, const char *end);
 

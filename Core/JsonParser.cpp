@@ -8,6 +8,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -543,7 +544,7 @@ private:
     // must escape is noted on the way.
     Text decodeString()
     {
-        QByteArray &out = s_.own;
+        Appender out(s_.own);
         const qsizetype at = out.size();
         bool special = false; // a control byte, a quote or a backslash in the text
         QVarLengthArray<char16_t, 16> pending;
@@ -554,7 +555,8 @@ private:
                 return;
             for (const char16_t u : pending)
                 special = special || u < 0x20 || u == u'"' || u == u'\\';
-            appendUtf8(out, QStringView(pending.constData(), pending.size()));
+            appendUtf8(out.array(), QStringView(pending.constData(), pending.size()));
+            out.took();
             pending.clear();
         };
         for (;;) {
@@ -579,7 +581,8 @@ private:
                 // A longer sequence or a broken one: its high bytes, repaired.
                 while (p_ < end_ && uchar(*p_) >= 0x80)
                     ++p_;
-                appendRepairedUtf8(out, run, p_);
+                appendRepairedUtf8(out.array(), run, p_);
+                out.took();
                 continue;
             }
             if (end_ - p_ < 2)
@@ -617,6 +620,7 @@ private:
             out.append(decoded);
             p_ += 2;
         }
+        out.done();
         const qsizetype size = out.size() - at;
         if (size > MaxBytes)
             fail(QStringLiteral("string too long"));
