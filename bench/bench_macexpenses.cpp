@@ -2,7 +2,8 @@
 // reduced list sorted by a header and the expenses table's first frame drawn with
 // the page's own columns, each within one 16 ms frame after decoding; and the
 // year from the server's answer to its first frame, and the real page opened
-// onto the year from the recent answers to its painted frame, within one frame,
+// onto the year from the recent answers, and onto a year not read yet from its
+// request to the test server, to its painted frame, within one frame,
 // the main thread never busy longer than a frame on the way; on the offscreen
 // platform.
 // The verdicts are printed as those times over the frame.
@@ -248,6 +249,54 @@ void BM_ExpensesOpenToFrame(benchmark::State &state)
 }
 BENCHMARK(BM_ExpensesOpenToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The real page opened onto a year the program has not read yet, to its painted
+// frame (bench/AnswerToFrame.h): each opening asks the loopback test server for
+// another year (the same 10,000 expenses), so that every answer is a fresh one,
+// through the transport, the parse and the decoding in the pool, the model and
+// the page. The clock starts at the page's request, so the wire to the test
+// server is in the time too.
+constexpr int FRESH_YEARS = 24;
+
+void BM_ExpensesFreshToFrame(benchmark::State &state)
+{
+    ModelTest::Fixture f;
+    AppModel *signedIn = benchSignedIn(f, state);
+    if (!signedIn)
+        return;
+    AppModel &app = *signedIn;
+    const QByteArray answer = yearAnswer();
+    constexpr int FIRST_YEAR = 2000;
+    for (int y = FIRST_YEAR; y < FIRST_YEAR + FRESH_YEARS; ++y)
+        f.server.on("GET", QStringLiteral("/api/expenses?from=%1-01-01&to=%1-12-31").arg(y).toUtf8(),
+                    ScriptedReply::json(200, answer));
+    MRouter router;
+    QImage frame(1200, 900, QImage::Format_ARGB32_Premultiplied);
+    std::unique_ptr<MExpenses> page;
+    int year = FIRST_YEAR;
+    openToFrame(
+        state, "expensesFresh",
+        [&] {
+            page = std::make_unique<MExpenses>(app, router);
+            page->resize(frame.size());
+            page->setYearView(ExpYearView{year++, QStringLiteral("alloc")});
+        },
+        [&] { return page->model().expenses() && page->model().expenses()->size() == EXPENSES; },
+        [&] {
+            if (page->layout())
+                page->layout()->activate();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            page->render(&frame);
+            return page->table() ? qsizetype(page->table()->rowCount()) : qsizetype(0);
+        },
+        [&] {
+            page.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::sendPostedEvents();
+        });
+}
+// One year a time, each asked once.
+BENCHMARK(BM_ExpensesFreshToFrame)->Iterations(FRESH_YEARS)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -266,6 +315,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&goals);
     printAnswerVerdict("a year of 10,000 expenses, in a bare table,", "expenses");
     printAnswerVerdict("the expenses page of a year of 10,000", "expensesOpen", 0.016, "from the recent answers");
+    printAnswerVerdict("the expenses page of a year of 10,000", "expensesFresh", 0.016,
+                       "from its request to the test server");
     benchmark::Shutdown();
     return 0;
 }
