@@ -287,13 +287,22 @@ size_t hashSeed()
     return seed;
 }
 
-void Store::closeObject(quint32 node, Member *m, quint32 count, bool unique)
+void Store::closeObject(quint32 node, Member *m, quint32 count)
 {
     auto same = [this](const Member &x, const Member &y) {
         const quint32 len = keyLen(x);
-        return len == keyLen(y) && std::memcmp(keyData(x), keyData(y), len) == 0;
+        return len == keyLen(y) && sameBytes(keyData(x), keyData(y), len);
     };
+    // A later member of an earlier one's name gives it its value and is dropped.
     quint32 dropped = 0;
+    auto replaces = [&](Member &earlier, Member &later) {
+        if (!same(earlier, later))
+            return false;
+        earlier.value = later.value;
+        later.keyLen = KeyDropped;
+        ++dropped;
+        return true;
+    };
     const qsizetype tableAt = qsizetype(index.size());
     if (count > HashMin) {
         // The look-up table doubles as the repeated-name check.
@@ -301,40 +310,53 @@ void Store::closeObject(quint32 node, Member *m, quint32 count, bool unique)
         index.resize(tableAt + size, 0);
         quint32 *table = index.data() + tableAt;
         for (quint32 i = 0; i < count; ++i) {
-            quint32 h = hashKey(keyData(m[i]), keyLen(m[i])) & (size - 1);
-            for (;; h = (h + 1) & (size - 1)) {
+            for (quint32 h = hashKey(keyData(m[i]), keyLen(m[i])) & (size - 1);; h = (h + 1) & (size - 1)) {
                 if (!table[h]) {
                     table[h] = i + 1;
                     break;
                 }
-                Member &earlier = m[table[h] - 1];
-                if (same(earlier, m[i])) {
-                    earlier.value = m[i].value;
-                    m[i].keyLen = KeyDropped;
-                    ++dropped;
+                if (replaces(m[table[h] - 1], m[i]))
                     break;
-                }
             }
         }
-    } else if (count > 1 && !unique) {
-        // Repeated names are rare: a 256-bit filter of name fingerprints sends only
-        // the suspects to the pairwise comparison.
-        quint64 seen[4] = {};
+    } else if (count > SmallMin) {
+        // Records of a dozen or two members are read name by name, many of the
+        // names absent: a table spares each look-up a pass over every member.
+        // Made here, it finds the repeated names too: a name meets only those
+        // that probe where it does.
+        const quint32 size = smallTableSize(count);
+        members.push_back(Member{0, 0, quint32(tableAt)});
+        index.resize(tableAt + size / 4, 0);
+        auto *table = reinterpret_cast<quint8 *>(index.data() + tableAt);
         for (quint32 i = 0; i < count; ++i) {
-            const bool inOwn = m[i].keyLen & KeyInOwn;
-            const quint32 f = fingerprint(keyData(m[i]), keyLen(m[i]), base(inOwn) + (inOwn ? own.size() : input.size()));
-            const quint64 bit = quint64(1) << (f & 63);
-            if (seen[f >> 6] & bit) {
+            for (quint32 h = smallHash(keyData(m[i]), keyLen(m[i])) & (size - 1);; h = (h + 1) & (size - 1)) {
+                if (!table[h]) {
+                    table[h] = quint8(i + 1);
+                    break;
+                }
+                if (replaces(m[table[h] - 1], m[i]))
+                    break;
+            }
+        }
+        if (dropped) // the places move: made again below, over the members kept
+            members.truncate(members.size() - 1);
+    } else if (count > 1) {
+        // A few members: a bit for each name's length and first and last bytes,
+        // in one word; only a name whose bit was set already is compared with
+        // the earlier ones.
+        quint64 seen = 0;
+        for (quint32 i = 0; i < count; ++i) {
+            const quint32 len = keyLen(m[i]);
+            const char *key = keyData(m[i]);
+            const quint32 mix = len ? (len << 16) ^ (quint32(quint8(key[0])) << 8) ^ quint8(key[len - 1]) : 0;
+            const quint64 bit = quint64(1) << ((mix * 0x9e3779b9u) >> 26);
+            if (seen & bit) [[unlikely]] {
                 for (quint32 j = 0; j < i; ++j) {
-                    if (m[j].keyLen != KeyDropped && same(m[j], m[i])) {
-                        m[j].value = m[i].value;
-                        m[i].keyLen = KeyDropped;
-                        ++dropped;
+                    if (m[j].keyLen != KeyDropped && replaces(m[j], m[i]))
                         break;
-                    }
                 }
             }
-            seen[f >> 6] |= bit;
+            seen |= bit;
         }
     }
     if (dropped) {
@@ -345,24 +367,19 @@ void Store::closeObject(quint32 node, Member *m, quint32 count, bool unique)
         }
         count = k;
         index.truncate(tableAt);
-    }
-    if (count > SmallMin && count <= HashMin) {
-        // Records of a dozen or two members are read name by name, many of the
-        // names absent: a table spares each look-up a pass over every member.
-        const quint32 size = smallTableSize(count);
-        const auto at = quint32(index.size());
-        members.push_back(Member{0, 0, at});
-        index.resize(index.size() + size / 4, 0);
-        auto *table = reinterpret_cast<quint8 *>(index.data() + at);
-        for (quint32 i = 0; i < count; ++i) {
-            quint32 h = smallHash(keyData(m[i]), keyLen(m[i])) & (size - 1);
-            while (table[h])
-                h = (h + 1) & (size - 1);
-            table[h] = quint8(i + 1);
-        }
-    } else if (count > HashMin) {
-        members.push_back(Member{0, 0, quint32(tableAt)});
-        if (dropped) {
+        if (count > SmallMin && count <= HashMin) {
+            const quint32 size = smallTableSize(count);
+            members.push_back(Member{0, 0, quint32(tableAt)});
+            index.resize(tableAt + size / 4, 0);
+            auto *table = reinterpret_cast<quint8 *>(index.data() + tableAt);
+            for (quint32 i = 0; i < count; ++i) {
+                quint32 h = smallHash(keyData(m[i]), keyLen(m[i])) & (size - 1);
+                while (table[h])
+                    h = (h + 1) & (size - 1);
+                table[h] = quint8(i + 1);
+            }
+        } else if (count > HashMin) {
+            members.push_back(Member{0, 0, quint32(tableAt)});
             const quint32 size = tableSize(count);
             index.resize(tableAt + size, 0);
             quint32 *table = index.data() + tableAt;
@@ -373,6 +390,8 @@ void Store::closeObject(quint32 node, Member *m, quint32 count, bool unique)
                 table[h] = i + 1;
             }
         }
+    } else if (count > HashMin) {
+        members.push_back(Member{0, 0, quint32(tableAt)});
     }
     Node &n = nodes[node];
     n.kind = ObjNode;
@@ -520,7 +539,7 @@ Json makeObject(qsizetype count, auto &&pairAt)
     }
     if (scratch.empty())
         return JObj();
-    b.s->closeObject(0, scratch.data(), quint32(scratch.size()), false);
+    b.s->closeObject(0, scratch.data(), quint32(scratch.size()));
     return b.finish();
 }
 

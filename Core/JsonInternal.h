@@ -286,26 +286,6 @@ inline quint32 tableSize(quint32 count)
     return size;
 }
 
-// Fingerprint of a name for the repeated-name filter, 0..255. `limit` is the end
-// of the buffer holding the name: reading eight bytes at once when they are
-// there avoids a byte loop and a stall on a partly written word.
-inline quint32 fingerprint(const char *data, quint32 len, const char *limit)
-{
-    quint64 w = 0;
-    if (limit - data >= 8) {
-        std::memcpy(&w, data, 8);
-        if (len < 8)
-            w &= (quint64(1) << (len * 8)) - 1;
-    } else {
-        for (quint32 i = 0; i < len && i < 8; ++i)
-            w |= quint64(quint8(data[i])) << (i * 8);
-    }
-    w ^= quint64(len) << 56;
-    if (len > 8)
-        w ^= quint64(quint8(data[len - 1])) << 48;
-    return quint32((w * 0x9e3779b97f4a7c15ull) >> 56);
-}
-
 // The small tables: byte entries (a member's position + 1, 0 for none), twice
 // as many as the members rounded up to a power of two, in whole index words.
 inline quint32 smallTableSize(quint32 count)
@@ -409,10 +389,8 @@ struct Store
 
     // Appends one object's members (taken from `first`, which is scratch space and
     // may be changed), keeping the first position and the last value of a repeated
-    // name, and fills node `node` with them. `unique`: the caller has already
-    // merged repeated names (the parser does, as it reads) unless the object is
-    // larger than HashMin, where the look-up table finds them anyway.
-    void closeObject(quint32 node, Member *first, quint32 count, bool unique);
+    // name, and fills node `node` with them.
+    void closeObject(quint32 node, Member *first, quint32 count);
 
     // Position of the member named `name` in object node `n`, or -1.
     qint64 find(const Node &n, QByteArrayView name) const;
@@ -546,6 +524,48 @@ inline int utf8Sequence(const uchar *p, const uchar *end)
     }
     return need + 1;
 }
+
+// Appends to a byte array through a pointer: the array is grown ahead, by
+// doubling, and cut to what was written by done(). A call of Qt's append per
+// piece cost more than the piece: a decoded text is runs and escapes of a few
+// bytes each. After a fault the array is left longer; its store is let go then.
+class Appender
+{
+public:
+    explicit Appender(QByteArray &out) : out_(out), used_(out.size()) {}
+
+    void append(const char *bytes, qsizetype n)
+    {
+        std::memcpy(room(n), bytes, size_t(n));
+        used_ += n;
+    }
+    void append(char c)
+    {
+        *room(1) = c;
+        ++used_;
+    }
+    // The array as long as what was written, for a writer of its own; taken
+    // back by took() after it.
+    QByteArray &array()
+    {
+        out_.resize(used_);
+        return out_;
+    }
+    void took() { used_ = out_.size(); }
+    qsizetype size() const { return used_; }
+    void done() { out_.resize(used_); }
+
+private:
+    char *room(qsizetype n)
+    {
+        if (out_.size() - used_ < n)
+            out_.resize(std::max(used_ + n, out_.size() * 2 + 64));
+        return out_.data() + used_;
+    }
+
+    QByteArray &out_;
+    qsizetype used_;
+};
 
 // Appends bytes to out, replacing each ill-formed UTF-8 sequence by U+FFFD.
 void appendRepairedUtf8(QByteArray &out, const char *begin, const char *end);

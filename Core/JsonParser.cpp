@@ -8,6 +8,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -121,6 +122,11 @@ bool joinParts(Store &s, Splice &splice)
 // A recursive reader over the UTF-8 bytes of one document. Nodes go straight into
 // the store; the children of the containers being read wait on two stacks and are
 // moved into the store, contiguous, when their container closes.
+//
+// The byte at end_ is no white space and none of a number's, nor a quote, a
+// colon or a byte a value starts with: the zero byte past the text, or the ','
+// or ']' where a part of a long array ends (see Splice). Loops over white space
+// and numbers need no bound of their own then, and most marks are checked once.
 class Parser
 {
 public:
@@ -183,9 +189,11 @@ private:
 
     qsizetype offset() const { return p_ - begin_; }
 
+    // The byte at end_ is no white space (see the class), so the loop
+    // needs no bound of its own: most calls meet a byte that is none at once.
     void skipWs()
     {
-        while (p_ < end_ && uchar(*p_) <= ' ' && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
+        while (uchar(*p_) <= ' ' && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
             ++p_;
     }
 
@@ -195,18 +203,35 @@ private:
         return quint32(s_.nodes.size() - 1);
     }
 
+    // A member's value or an array's element. Texts and numbers, most of an
+    // answer's values, are read in place, without a call of the recursive
+    // reader (value), whose frame is a large one to set up and take down.
+    [[gnu::always_inline]] quint32 element()
+    {
+        const char c = *p_;
+        if (c == '"')
+            return stringValue();
+        if (isDigit(c) || c == '-')
+            return number();
+        return value();
+    }
+
+    quint32 stringValue()
+    {
+        const Text t = string();
+        const quint32 at = push(Node{StrNode, t.flags(), 0, t.off(), t.len()});
+        if (t.inOwn() && sites_) [[unlikely]]
+            sites_->nodes.push_back(at);
+        return at;
+    }
+
+    // At end_ lies a byte no value starts with (see skipWs): the end is told
+    // apart where the byte is met.
     quint32 value()
     {
-        if (p_ >= end_)
-            fail(QStringLiteral("unexpected end"));
         switch (*p_) {
-        case '"': {
-            const Text t = string();
-            const quint32 at = push(Node{StrNode, t.flags(), 0, t.off(), t.len()});
-            if ((t.flags() & InOwn) && sites_) [[unlikely]]
-                sites_->nodes.push_back(at);
-            return at;
-        }
+        case '"':
+            return stringValue();
         case '{':
             return objValue();
         case '[':
@@ -233,6 +258,8 @@ private:
         case '9':
             return number();
         default:
+            if (p_ >= end_)
+                fail(QStringLiteral("unexpected end"));
             fail(QStringLiteral("unexpected '") + shown(*p_) + QStringLiteral("' at ")
                  + QString::number(offset()));
         }
@@ -263,38 +290,34 @@ private:
             return node;
         }
         const size_t start = memberStack_.size();
-        // Names seen so far, as a 256-bit filter of fingerprints: a repeated name is
-        // rare, and only a name that hits the filter is compared with the others.
-        quint64 seen[4] = {};
         bool ownKey = false;
         for (;;) {
-            skipWs();
-            if (p_ >= end_ || *p_ != '"')
-                fail(QStringLiteral("expected key at ") + QString::number(offset()));
+            // Compact text, the most of answers, meets each mark at once; white
+            // space is skipped only where a mark is not met.
+            if (*p_ != '"') {
+                skipWs();
+                if (*p_ != '"')
+                    fail(QStringLiteral("expected key at ") + QString::number(offset()));
+            }
             const Text name = string();
-            const quint8 flags = name.flags();
-            ownKey = ownKey || (flags & InOwn);
-            const quint32 len = name.len();
+            ownKey = ownKey || name.inOwn();
             Member m;
             m.keyOff = name.off();
-            m.keyLen = len | (flags & InOwn ? KeyInOwn : 0) | (flags & NeedsEscape ? KeyNeedsEscape : 0);
-            skipWs();
-            if (p_ >= end_ || *p_ != ':')
-                fail(QStringLiteral("expected ':' at ") + QString::number(offset()));
+            m.keyLen = name.keyLen();
+            if (*p_ != ':') {
+                skipWs();
+                if (*p_ != ':')
+                    fail(QStringLiteral("expected ':' at ") + QString::number(offset()));
+            }
             ++p_;
             skipWs();
-            m.value = value();
-            bool repeated = false;
-            if (memberStack_.size() - start < HashMin) {
-                const char *key = flags & InOwn ? s_.own.constData() + m.keyOff : begin_ + m.keyOff;
-                const char *limit = flags & InOwn ? s_.own.constData() + s_.own.size() : end_;
-                const quint32 f = fingerprint(key, len, limit);
-                const quint64 bit = quint64(1) << (f & 63);
-                repeated = (seen[f >> 6] & bit) && replaceRepeated(start, m, key, len);
-                seen[f >> 6] |= bit;
+            m.value = element();
+            memberStack_.push_back(m);
+            // A part's reading ends at a comma (see Splice): never past it.
+            if (*p_ == ',' && p_ < end_) {
+                ++p_;
+                continue;
             }
-            if (!repeated)
-                memberStack_.push_back(m);
             skipWs();
             if (p_ >= end_)
                 fail(QStringLiteral("unexpected end in object"));
@@ -308,8 +331,8 @@ private:
             }
             fail(QStringLiteral("expected ',' or '}' at ") + QString::number(offset()));
         }
-        s_.closeObject(node, memberStack_.data() + start, quint32(memberStack_.size() - start), true);
-        memberStack_.resize(start);
+        s_.closeObject(node, memberStack_.data() + start, quint32(memberStack_.size() - start));
+        memberStack_.truncate(start);
         if (ownKey && sites_) [[unlikely]] {
             const Node &n = s_.nodes[node];
             for (quint32 k = n.a; k < n.a + n.b; ++k) {
@@ -319,20 +342,6 @@ private:
         }
         --depth_;
         return node;
-    }
-
-    // Gives an earlier member of the same name the value of m; false when there is
-    // no such member.
-    bool replaceRepeated(size_t start, const Member &m, const char *key, quint32 len)
-    {
-        for (size_t i = start; i < memberStack_.size(); ++i) {
-            Member &earlier = memberStack_[i];
-            if (Store::keyLen(earlier) == len && std::memcmp(s_.keyData(earlier), key, len) == 0) {
-                earlier.value = m.value;
-                return true;
-            }
-        }
-        return false;
     }
 
     quint32 arrValue()
@@ -353,7 +362,7 @@ private:
         }
         for (;;) {
             skipWs();
-            const quint32 item = value();
+            const quint32 item = element();
             itemStack_.push_back(item);
             skipWs();
             if (p_ >= end_)
@@ -379,7 +388,7 @@ private:
         n.a = quint32(s_.items.size());
         n.b = quint32(itemStack_.size() - start);
         s_.items.append(itemStack_.data() + start, itemStack_.size() - start);
-        itemStack_.resize(start);
+        itemStack_.truncate(start);
         --depth_;
         return node;
     }
@@ -392,7 +401,7 @@ private:
             fail(QStringLiteral("the parts were read at another depth")); // the quick pass was wrong
         splice_->done = true;
         for (const auto &part : splice_->parts)
-            itemStack_.insert(itemStack_.end(), part->elements.begin(), part->elements.end());
+            itemStack_.append(part->elements.data(), part->elements.size());
         Q_ASSERT(itemStack_.size() > start);
         p_ = begin_ + splice_->close + 1;
     }
@@ -402,19 +411,28 @@ private:
     // the texts of most answers). Stops at the first byte that needs a closer
     // look: a quote, a backslash, a control byte, or a byte of a longer or broken
     // sequence (or the end).
-    void scanPlain()
+    [[gnu::always_inline]] void scanPlain()
+    {
+        const char *p = p_;
+        const char *const end = end_;
+        scanPlain(p, end);
+        p_ = p;
+    }
+
+    // The same over a pointer of the caller's, held in a register throughout.
+    [[gnu::always_inline]] static void scanPlain(const char *&p, const char *const end)
     {
 #if defined(__SSE2__)
         const __m128i leadLow = _mm_set1_epi8(char(0xc2));
         const __m128i leadHigh = _mm_set1_epi8(char(0xdf));
         const __m128i contBits = _mm_set1_epi8(char(0xc0));
         const __m128i contValue = _mm_set1_epi8(char(0x80));
-        while (end_ - p_ >= 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p_));
+        while (end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
             const unsigned special = escapeBits(v);
             const unsigned high = unsigned(_mm_movemask_epi8(v));
             if (!(special | high)) {
-                p_ += 16;
+                p += 16;
                 continue;
             }
             // The bytes up to the first special one (all 16 when none) pass when
@@ -434,23 +452,23 @@ private:
                                    && (cont & checked) == ((lead << 1) & checked)
                                    && !((lead & checked) & ~(checked >> 1)); // no lead left open at the stop
                 if (!whole) {
-                    p_ += __builtin_ctz(special | high); // the closer look starts at the first such byte
+                    p += __builtin_ctz(special | high); // the closer look starts at the first such byte
                     return;
                 }
                 if (upto == 16) {
-                    p_ += cut ? 15 : 16;
+                    p += cut ? 15 : 16;
                     continue;
                 }
             }
-            p_ += upto;
+            p += upto;
             return;
         }
 #endif
-        while (p_ < end_) {
-            const auto c = uchar(*p_);
+        while (p < end) {
+            const auto c = uchar(*p);
             if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)
                 return;
-            ++p_;
+            ++p;
         }
     }
 
@@ -463,45 +481,55 @@ private:
     {
         quint64 bits;
 
+        // The top word is a member's keyLen as it is (length and key flags).
         static Text of(quint32 off, qsizetype len, quint8 flags)
         {
-            return Text{quint64(off) | quint64(len) << 32 | quint64(flags) << 62};
+            const quint32 keyFlags = (flags & InOwn ? KeyInOwn : 0) | (flags & NeedsEscape ? KeyNeedsEscape : 0);
+            return Text{quint64(off) | quint64(quint32(len) | keyFlags) << 32};
         }
         quint32 off() const { return quint32(bits); }
         quint32 len() const { return quint32(bits >> 32) & KeyLenMask; }
-        quint8 flags() const { return quint8(bits >> 62); }
+        quint32 keyLen() const { return quint32(bits >> 32); }
+        quint8 flags() const
+        {
+            return quint8((keyLen() & KeyInOwn ? InOwn : 0) | (keyLen() & KeyNeedsEscape ? NeedsEscape : 0));
+        }
+        bool inOwn() const { return keyLen() & KeyInOwn; }
     };
-    static_assert(MaxBytes <= KeyLenMask && (InOwn | NeedsEscape) < 4);
+    static_assert(MaxBytes <= KeyLenMask);
 
     // Reads a string whose opening quote is at p_. The text is left where it lies
     // in the input when it holds neither an escape nor broken UTF-8 (the common
     // case); otherwise its decoded form is appended to the store's own buffer.
-    Text string()
+    [[gnu::always_inline]] Text string()
     {
-        ++p_;
-        const char *start = p_;
+        const char *const start = p_ + 1;
+        const char *p = start;
         for (;;) {
-            scanPlain();
-            if (p_ >= end_)
+            scanPlain(p, end_);
+            if (p >= end_) {
+                p_ = p;
                 fail(QStringLiteral("unterminated string"));
-            const auto c = uchar(*p_);
-            if (c == '"') {
-                const Text t = Text::of(quint32(start - begin_), p_ - start, 0);
-                ++p_;
-                return t;
             }
-            if (c < 0x20)
+            const auto c = uchar(*p);
+            if (c == '"') {
+                p_ = p + 1;
+                return Text::of(quint32(start - begin_), p - start, 0);
+            }
+            if (c < 0x20) {
+                p_ = p;
                 fail(QStringLiteral("control character in string"));
+            }
             if (c >= 0x80) {
                 bool broken = false;
                 do {
-                    const int n = utf8Sequence(reinterpret_cast<const uchar *>(p_), reinterpret_cast<const uchar *>(end_));
+                    const int n = utf8Sequence(reinterpret_cast<const uchar *>(p), reinterpret_cast<const uchar *>(end_));
                     if (n < 0) {
                         broken = true;
                         break;
                     }
-                    p_ += n;
-                } while (p_ < end_ && uchar(*p_) >= 0x80);
+                    p += n;
+                } while (p < end_ && uchar(*p) >= 0x80);
                 if (!broken)
                     continue;
             }
@@ -516,7 +544,7 @@ private:
     // must escape is noted on the way.
     Text decodeString()
     {
-        QByteArray &out = s_.own;
+        Appender out(s_.own);
         const qsizetype at = out.size();
         bool special = false; // a control byte, a quote or a backslash in the text
         QVarLengthArray<char16_t, 16> pending;
@@ -527,7 +555,8 @@ private:
                 return;
             for (const char16_t u : pending)
                 special = special || u < 0x20 || u == u'"' || u == u'\\';
-            appendUtf8(out, QStringView(pending.constData(), pending.size()));
+            appendUtf8(out.array(), QStringView(pending.constData(), pending.size()));
+            out.took();
             pending.clear();
         };
         for (;;) {
@@ -552,7 +581,8 @@ private:
                 // A longer sequence or a broken one: its high bytes, repaired.
                 while (p_ < end_ && uchar(*p_) >= 0x80)
                     ++p_;
-                appendRepairedUtf8(out, run, p_);
+                appendRepairedUtf8(out.array(), run, p_);
+                out.took();
                 continue;
             }
             if (end_ - p_ < 2)
@@ -590,54 +620,57 @@ private:
             out.append(decoded);
             p_ += 2;
         }
+        out.done();
         const qsizetype size = out.size() - at;
         if (size > MaxBytes)
             fail(QStringLiteral("string too long"));
         return Text::of(quint32(at), size, InOwn | (special ? NeedsEscape : 0));
     }
 
+    // Over a pointer in a register, with no bound: the byte at end_ is none of
+    // a number's.
     quint32 number()
     {
-        const char *token = p_;
-        if (*p_ == '-')
-            ++p_;
+        const char *const token = p_;
+        const char *p = token + (*token == '-');
         // RFC 8259: an integer part of one zero or of digits not led by a zero,
         // then a point only with digits after it.
-        const char *digitsAt = p_;
-        while (p_ < end_ && isDigit(*p_))
-            ++p_;
-        qsizetype digits = p_ - digitsAt;
+        const char *const digitsAt = p;
+        while (isDigit(*p))
+            ++p;
+        qsizetype digits = p - digitsAt;
         bool ok = digits > 0 && (digits == 1 || *digitsAt != '0');
-        if (p_ < end_ && *p_ == '.') {
-            const char *fraction = ++p_;
-            while (p_ < end_ && isDigit(*p_))
-                ++p_;
-            ok = ok && p_ > fraction;
-            digits += p_ - fraction;
+        if (*p == '.') {
+            const char *const fraction = ++p;
+            while (isDigit(*p))
+                ++p;
+            ok = ok && p > fraction;
+            digits += p - fraction;
         }
         bool plain = true;
-        if (ok && p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+        if (ok && (*p == 'e' || *p == 'E')) {
             plain = false;
-            ++p_;
-            if (p_ < end_ && (*p_ == '+' || *p_ == '-'))
-                ++p_;
-            const char *exponent = p_;
-            while (p_ < end_ && isDigit(*p_))
-                ++p_;
-            ok = p_ > exponent;
+            ++p;
+            if (*p == '+' || *p == '-')
+                ++p;
+            const char *const exponent = p;
+            while (isDigit(*p))
+                ++p;
+            ok = p > exponent;
         }
         // The token is the whole run of number bytes, however it breaks the syntax.
-        if (p_ < end_ && inNumber(*p_)) {
+        if (inNumber(*p)) [[unlikely]] {
             ok = false;
-            while (p_ < end_ && inNumber(*p_))
-                ++p_;
+            while (inNumber(*p))
+                ++p;
         }
-        const QLatin1StringView text(token, p_ - token);
+        p_ = p;
+        const QLatin1StringView text(token, p - token);
         // The syntax above is the decimal reader's own; only numbers it might not
         // hold (an exponent, many digits) are handed to it to decide.
-        if (ok && (!plain || digits > Decimal::MaxDigits))
+        if (ok && (!plain || digits > Decimal::MaxDigits)) [[unlikely]]
             ok = Decimal::strict(text).has_value();
-        if (!ok)
+        if (!ok) [[unlikely]]
             fail(QStringLiteral("bad number '") + text + QStringLiteral("'"));
         return push(Node{NumNode, 0, 0, quint32(token - begin_), quint32(text.size())});
     }
@@ -649,8 +682,8 @@ private:
     int depth_ = 0;
     Splice *splice_ = nullptr;
     OwnSites *sites_ = nullptr;
-    std::vector<quint32> itemStack_;
-    std::vector<Member> memberStack_;
+    PodArray<quint32> itemStack_;
+    PodArray<Member> memberStack_;
 };
 
 // Texts below this size are read in one piece; at least this much of one array
@@ -932,7 +965,8 @@ Json JsonParser::parse(const QByteArray &utf8)
     auto store = std::make_unique<Store>();
     store->input = utf8;
     // Bytes lent with fromRawData may die before the tree: keep a copy of those.
-    if (!store->input.data_ptr().isMutable())
+    // A copy is ended by a zero byte, as the reader needs (Parser::skipWs).
+    if (!store->input.data_ptr().isMutable() || store->input.constData()[store->input.size()] != '\0')
         store->input = QByteArray(utf8.constData(), utf8.size());
     if (store->input.size() > MaxBytes)
         throw JsonParseException(QStringLiteral("document too large"));

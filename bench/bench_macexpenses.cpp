@@ -2,7 +2,8 @@
 // reduced list sorted by a header and the expenses table's first frame drawn with
 // the page's own columns, each within one 16 ms frame after decoding; and the
 // year from the server's answer to its first frame, and the real page opened
-// onto the year from the recent answers to its painted frame, within one frame,
+// onto the year from the recent answers, and onto a year not read yet from its
+// request to the test server, to its painted frame, within one frame,
 // the main thread never busy longer than a frame on the way; on the offscreen
 // platform.
 // The verdicts are printed as those times over the frame.
@@ -197,42 +198,28 @@ void BM_ExpensesAnswerToFrame(benchmark::State &state)
 }
 BENCHMARK(BM_ExpensesAnswerToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The real page opened onto the year's view from the recent answers, the year's
-// answer kept there as its text, to its painted frame (bench/AnswerToFrame.h):
-// the model's recall (the parse and the decoding), the fifth missing an
-// allocation number shown in the page's table beside its bar and panel.
-void BM_ExpensesOpenToFrame(benchmark::State &state)
+// Whether the page holds the whole year.
+bool wholeYear(const MExpenses &page)
 {
-    ModelTest::Fixture f;
-    AppModel *signedIn = benchSignedIn(f, state);
-    if (!signedIn)
-        return;
-    AppModel &app = *signedIn;
-    f.server.on("GET", "/api/expenses?from=2025-01-01&to=2025-12-31", ScriptedReply::json(200, yearAnswer()));
-    MRouter router;
-    const ExpYearView view{2025, QStringLiteral("alloc")};
-    const auto whole = [](const MExpenses &page) {
-        return page.model().expenses() && page.model().expenses()->size() == EXPENSES;
-    };
-    {
-        // The year read once: its answer is remembered from here on.
-        MExpenses first(app, router);
-        first.setYearView(view);
-        if (!ModelTest::until([&] { return whole(first); })) {
-            state.SkipWithError("the year did not load");
-            return;
-        }
-    }
+    return page.model().expenses() && page.model().expenses()->size() == EXPENSES;
+}
+
+// The real page opened onto a year's view to its painted frame, as openToFrame
+// times it (bench/AnswerToFrame.h): each opening a fresh page onto the view
+// next() gives, the page's table beside its bar and panel.
+template<class Next>
+void yearPageToFrame(benchmark::State &state, const std::string &key, AppModel &app, MRouter &router, Next next)
+{
     QImage frame(1200, 900, QImage::Format_ARGB32_Premultiplied);
     std::unique_ptr<MExpenses> page;
     openToFrame(
-        state, "expensesOpen",
+        state, key,
         [&] {
             page = std::make_unique<MExpenses>(app, router);
             page->resize(frame.size());
-            page->setYearView(view);
+            page->setYearView(next());
         },
-        [&] { return whole(*page); },
+        [&] { return wholeYear(*page); },
         [&] {
             if (page->layout())
                 page->layout()->activate();
@@ -246,7 +233,58 @@ void BM_ExpensesOpenToFrame(benchmark::State &state)
             QCoreApplication::sendPostedEvents();
         });
 }
+
+// The real page opened onto the year's view from the recent answers, the year's
+// answer kept there as its text, to its painted frame: the model's recall (the
+// parse and the decoding), the fifth missing an allocation number shown.
+void BM_ExpensesOpenToFrame(benchmark::State &state)
+{
+    ModelTest::Fixture f;
+    AppModel *signedIn = benchSignedIn(f, state);
+    if (!signedIn)
+        return;
+    AppModel &app = *signedIn;
+    f.server.on("GET", "/api/expenses?from=2025-01-01&to=2025-12-31", ScriptedReply::json(200, yearAnswer()));
+    MRouter router;
+    const ExpYearView view{2025, QStringLiteral("alloc")};
+    {
+        // The year read once: its answer is remembered from here on.
+        MExpenses first(app, router);
+        first.setYearView(view);
+        if (!ModelTest::until([&] { return wholeYear(first); })) {
+            state.SkipWithError("the year did not load");
+            return;
+        }
+    }
+    yearPageToFrame(state, "expensesOpen", app, router, [&] { return view; });
+}
 BENCHMARK(BM_ExpensesOpenToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The real page opened onto a year the program has not read yet, to its painted
+// frame: each opening asks the loopback test server for another year (the same
+// 10,000 expenses), so that every answer is a fresh one, through the transport,
+// the parse and the decoding in the pool, the model and the page. The clock
+// starts at the page's request, so the wire to the test server is in the time too.
+constexpr int FRESH_YEARS = 24;
+
+void BM_ExpensesFreshToFrame(benchmark::State &state)
+{
+    ModelTest::Fixture f;
+    AppModel *signedIn = benchSignedIn(f, state);
+    if (!signedIn)
+        return;
+    AppModel &app = *signedIn;
+    const QByteArray answer = yearAnswer();
+    constexpr int FIRST_YEAR = 2000;
+    for (int y = FIRST_YEAR; y < FIRST_YEAR + FRESH_YEARS; ++y)
+        f.server.on("GET", QStringLiteral("/api/expenses?from=%1-01-01&to=%1-12-31").arg(y).toUtf8(),
+                    ScriptedReply::json(200, answer));
+    MRouter router;
+    int year = FIRST_YEAR;
+    yearPageToFrame(state, "expensesFresh", app, router, [&] { return ExpYearView{year++, QStringLiteral("alloc")}; });
+}
+// One year a time, each asked once.
+BENCHMARK(BM_ExpensesFreshToFrame)->Iterations(FRESH_YEARS)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -266,6 +304,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&goals);
     printAnswerVerdict("a year of 10,000 expenses, in a bare table,", "expenses");
     printAnswerVerdict("the expenses page of a year of 10,000", "expensesOpen", 0.016, "from the recent answers");
+    printAnswerVerdict("the expenses page of a year of 10,000", "expensesFresh", 0.016,
+                       "from its request to the test server");
     benchmark::Shutdown();
     return 0;
 }
