@@ -99,6 +99,20 @@ bool RowActsHover::eventFilter(QObject *watched, QEvent *event)
             RowActsBar::shared().left(key);
         }
         break;
+    case QEvent::Move:
+        // The row moved under a pointer that stayed (a scroll of the page it is
+        // on): the bar's buttons stand where the row was, over whatever is there
+        // now, so they go; the next move over the row shows them at its new place.
+        if (tracking) {
+            const auto *moved = qobject_cast<const QWidget *>(watched);
+            if (moved && (moved == row || moved->isAncestorOf(row))) {
+                RowActsBar &bar = RowActsBar::shared();
+                if (bar.rowId() == key)
+                    bar.hide();
+                bar.left(key);
+            }
+        }
+        break;
     case QEvent::MouseMove:
         if (tracking) {
             const QPointF global = static_cast<QMouseEvent *>(event)->globalPosition();
