@@ -219,8 +219,9 @@ private Q_SLOTS:
     }
 
     // A scroll moves the row from under a pointer that stays: the buttons go at
-    // once instead of floating where the row was, and the next move over the row
-    // brings them back at its new place.
+    // once instead of floating where the row was, and come back at the row's new
+    // place while the pointer is still over it; a row scrolled out from under the
+    // pointer shows none.
     void scrollTakesTheButtonsAway()
     {
         useLang(QStringLiteral("en"));
@@ -253,16 +254,18 @@ private Q_SLOTS:
         QCOMPARE(bar.rowId(), std::optional<QString>(QStringLiteral("t:s")));
         const qreal shownAt = bar.y();
 
-        area->verticalScrollBar()->setValue(20);
+        area->verticalScrollBar()->setValue(10);
         QVERIFY(!bar.rowId());
-        QVERIFY(!bar.pendingId());
-
-        const QPoint nowInRow = row->mapTo(&host, QPoint(row->width() / 2 + 20, row->height() / 2));
-        QTest::mouseMove(&host, nowInRow);
-        QTRY_COMPARE(bar.pendingId(), std::optional<QString>(QStringLiteral("t:s")));
+        QCOMPARE(bar.pendingId(), std::optional<QString>(QStringLiteral("t:s")));
         clock.advance(milliseconds(RowActsBar::SHOW_MS));
         QCOMPARE(bar.rowId(), std::optional<QString>(QStringLiteral("t:s")));
-        QCOMPARE(bar.y(), shownAt - 20);
+        QCOMPARE(bar.y(), shownAt - 10);
+
+        area->verticalScrollBar()->setValue(200);
+        QVERIFY(!bar.rowId());
+        QVERIFY(!bar.pendingId());
+        clock.advance(milliseconds(RowActsBar::SHOW_MS));
+        QVERIFY(!bar.rowId());
     }
 
     // The bar open over a row's end with a button's name showing, in each
