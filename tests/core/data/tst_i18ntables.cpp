@@ -66,8 +66,8 @@ private Q_SLOTS:
     void shape();
     void lookups_data();
     void lookups();
-    void serverSentencesInEnglish_data();
-    void serverSentencesInEnglish();
+    void countsAndLabelsInEnglish_data();
+    void countsAndLabelsInEnglish();
     void compiledInMatchesJson_data();
     void compiledInMatchesJson();
 };
@@ -167,10 +167,10 @@ void tst_I18nTables::lookups()
         QVERIFY2(shown.contains(kept), qPrintable(shown));
 }
 
-// Sentences the server writes in Hebrew with counts inside, as the English tables
-// read them: a count of things in the middle of a sentence is in lower case, as a
-// label at the start of a line is not.
-void tst_I18nTables::serverSentencesInEnglish_data()
+// Counts in a sentence and labels of a line, as the English tables read them: a
+// count of things in the middle of a sentence (as the server writes a removed
+// name's uses) is in lower case, a label at the start of a line is not.
+void tst_I18nTables::countsAndLabelsInEnglish_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("english");
@@ -179,9 +179,11 @@ void tst_I18nTables::serverSentencesInEnglish_data()
     QTest::newRow("a removed name's two uses") << u"3 מסמכים ו-2 לקוחות ממשיכים להפיק בו"_s
                                                << u"3 documents and 2 clients still issue under this name"_s;
     QTest::newRow("the label alone") << u"לקוחות קבועים"_s << u"Regular clients"_s;
+    QTest::newRow("a row's label") << u"נכשלו"_s << u"Failed"_s;
+    QTest::newRow("a count of failures") << u"3 נכשלו"_s << u"3 failed"_s;
 }
 
-void tst_I18nTables::serverSentencesInEnglish()
+void tst_I18nTables::countsAndLabelsInEnglish()
 {
     QFETCH(QString, text);
     QFETCH(QString, english);
