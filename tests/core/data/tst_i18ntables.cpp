@@ -181,6 +181,9 @@ void tst_I18nTables::countsAndLabelsInEnglish_data()
     QTest::newRow("the label alone") << u"לקוחות קבועים"_s << u"Regular clients"_s;
     QTest::newRow("a row's label") << u"נכשלו"_s << u"Failed"_s;
     QTest::newRow("a count of failures") << u"3 נכשלו"_s << u"3 failed"_s;
+    // A range's two date fields, side by side on every form that has them.
+    QTest::newRow("a range's start") << u"מתאריך"_s << u"From"_s;
+    QTest::newRow("a range's end") << u"עד תאריך"_s << u"To"_s;
 }
 
 void tst_I18nTables::countsAndLabelsInEnglish()
