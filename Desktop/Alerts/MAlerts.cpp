@@ -263,6 +263,12 @@ void MAlerts::act(const AlertRow &row, bool renew)
     case AlertRow::Go::lawCase:
         router.go(MScreen::lcase(row.id));
         break;
+    case AlertRow::Go::vat:
+        router.go(MScreen::reports(QStringLiteral("vat")));
+        break;
+    case AlertRow::Go::addon:
+        router.go(MScreen::addon(row.id));
+        break;
     case AlertRow::Go::rental:
         if (renew)
             app.rentals().handOver().renewNext = row.id;

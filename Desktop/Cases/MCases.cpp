@@ -353,15 +353,19 @@ QList<DeskCol<CaseLine>> MCases::columns()
         c.cell = std::move(cell);
         cols.append(std::move(c));
     };
-    col(u"case", u"תיק ולקוח", std::nullopt, [](const CaseLine &line, bool) {
-        const LegalCase &c = line.c();
+    // The case's name and field under the client's name, as one line.
+    const auto caseWhat = [](const LegalCase &c) {
         QStringList what;
         for (const QString &part : {c.name, c.field}) {
             if (!part.isEmpty())
                 what.append(part);
         }
+        return what.join(u" · ");
+    };
+    col(u"case", u"תיק ולקוח", std::nullopt, [caseWhat](const CaseLine &line, bool) {
+        const LegalCase &c = line.c();
         DeskCell cell(c.clientName);
-        cell.paint = [who = c.clientName, what = what.join(u" · "), active = c.active](
+        cell.paint = [who = c.clientName, what = caseWhat(c), active = c.active](
                          QPainter &p, const QRectF &r, const DeskCellState &state) {
             const CasesStyle &s = casesStyle();
             if (!active)
@@ -382,6 +386,9 @@ QList<DeskCol<CaseLine>> MCases::columns()
         };
         return cell;
     });
+    // A long case name is cut in its line: the tooltip, which a reader hears as the
+    // cell's description, says it whole.
+    cols.last().tip = [caseWhat](const CaseLine &line) { return caseWhat(line.c()); };
     col(u"number", u"מספר תיק", st.numberWidth, [](const CaseLine &line, bool) {
         const LegalCase &c = line.c();
         return c.caseNumber.isEmpty() ? dashCell(c) : textCell(c, c.caseNumber, W::c().sub, casesStyle().cell, false);

@@ -5,6 +5,7 @@
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Palette.h"
 
+#include <algorithm>
 #include <QCache>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -14,17 +15,32 @@
 
 namespace {
 
-// The direction of a text by its first strong letter; one with none (digits,
-// signs) takes the widget's.
+// The direction of a text by its first strong letter outside isolates, as the
+// bidirectional algorithm finds a paragraph's: a name isolated in a sentence
+// (bidiIsolated, shownFileName) does not turn the sentence around it. One with
+// none (digits, signs) takes the widget's.
 Qt::LayoutDirection ownDirection(const QString &text, Qt::LayoutDirection fallback)
 {
+    int isolates = 0;
     for (const QChar c : text) {
         switch (c.direction()) {
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+            ++isolates;
+            break;
+        case QChar::DirPDI:
+            isolates = std::max(0, isolates - 1);
+            break;
         case QChar::DirL:
-            return Qt::LeftToRight;
+            if (isolates == 0)
+                return Qt::LeftToRight;
+            break;
         case QChar::DirR:
         case QChar::DirAL:
-            return Qt::RightToLeft;
+            if (isolates == 0)
+                return Qt::RightToLeft;
+            break;
         default:
             break;
         }
@@ -107,6 +123,11 @@ void MText::setAlign(Align a)
 {
     align = a;
     update();
+}
+
+Qt::LayoutDirection MText::readingDirection() const
+{
+    return ownDirection(shown(), layoutDirection());
 }
 
 QString MText::shown() const

@@ -38,6 +38,9 @@ public:
 
     // The text as painted now (translated unless verbatim).
     QString shown() const;
+    // The direction its lines read in: that of its first strong letter outside
+    // isolated names, else the widget's.
+    Qt::LayoutDirection readingDirection() const;
     QFont textFont() const;
 
     QSize sizeHint() const override;

@@ -10,6 +10,7 @@
 #include "Desktop/Docs/MPdfPages.h"
 #include "Desktop/MirulLogo.h"
 #include "Desktop/Palette.h"
+#include "Shared/Logo.h"
 
 #include <QVBoxLayout>
 
@@ -19,7 +20,9 @@ namespace {
 
 constexpr qreal A4_RATIO = 297.0 / 210.0;
 
-// A narrow strip of the wordmark: the logo centred under a window 30 wide.
+// A narrow strip of the wordmark: its first letter, the brand's mark, centred in
+// a window 30 wide. A window over the middle of the word would show the halves
+// of two letters and a whole one, which reads as a broken word.
 QWidget *logoStrip(QWidget *parent)
 {
     const DocPageStyle &st = docPageStyle();
@@ -27,7 +30,8 @@ QWidget *logoStrip(QWidget *parent)
     strip->setFixedSize(int(st.logoStrip), int(st.logoHeight));
     auto *logo = new MirulLogo(st.logoHeight, W::c().navy, false, std::nullopt, strip);
     const QSize size = logo->sizeHint();
-    logo->setGeometry(int(std::round((st.logoStrip - size.width()) / 2)), 0, size.width(), size.height());
+    const qreal mark = Logo::MIRUL_MARK().boundingRect().right() * st.logoHeight / Logo::MIRUL_HEIGHT;
+    logo->setGeometry(int(std::round((st.logoStrip - mark) / 2)), 0, size.width(), size.height());
     return strip;
 }
 

@@ -16,6 +16,7 @@
 #include "Core/ui/integrations/IntegrationsStore.h"
 #include "Core/ui/notices/NoticesStore.h"
 #include "Core/ui/rentals/RentalsStore.h"
+#include "Core/ui/vat/VatStore.h"
 
 namespace {
 
@@ -167,6 +168,20 @@ Row rentOtherRow(const AppModel &app, const RentalAlert &a)
     return r;
 }
 
+Row storeOrderRow(const IntegrationsStore::FailedOrder &f)
+{
+    Row r;
+    r.source = Row::Source::storeOrder;
+    r.icon = Row::Icon::bell;
+    r.tone = Row::Tone::danger;
+    r.title = I18n::t(QStringLiteral("הזמנה {0} מ-{1} לא קיבלה מסמך"), {f.order.order, f.storeName});
+    r.sub = joined({f.order.buyer, f.order.amount ? money(*f.order.amount) : QString(), f.order.error.value_or(QString())});
+    r.unread = f.unseen;
+    r.go = Row::Go::addon;
+    r.id = f.addon;
+    return r;
+}
+
 Row suggestedRow(const AppModel &app, const Doc &d)
 {
     Row r;
@@ -219,6 +234,18 @@ QList<AlertRow> rows(const AppModel &app, const QList<Doc> &docs, qint64 now)
         out.append(r);
     }
 
+    if (const auto vat = app.vat().vatAlert()) {
+        Row r;
+        r.source = Row::Source::vat;
+        r.icon = Row::Icon::clock;
+        r.tone = Row::Tone::warning;
+        r.title = I18n::t(QStringLiteral("הגיע הזמן לדוח מע״מ"));
+        r.sub = isBlank(vat->due) ? QString() : I18n::t(QStringLiteral("להגשה עד {0}"), {heDate(vat->due)});
+        r.unread = app.vat().vatUnseen();
+        r.go = Row::Go::vat;
+        out.append(r);
+    }
+
     if (const auto &mail = app.integrations().mailAlert()) {
         Row r;
         r.source = Row::Source::mail;
@@ -231,6 +258,9 @@ QList<AlertRow> rows(const AppModel &app, const QList<Doc> &docs, qint64 now)
         r.go = Row::Go::received;
         out.append(r);
     }
+
+    for (const IntegrationsStore::FailedOrder &f : app.integrations().failedOrders())
+        out.append(storeOrderRow(f));
 
     for (const ShipAlert &a : shipAlerts(docs, now))
         out.append(shipRow(app, a));

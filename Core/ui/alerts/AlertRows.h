@@ -17,11 +17,12 @@ struct Doc;
 // screen; it decides nothing else.
 struct AlertRow
 {
-    enum class Source : quint8 { notice, ita, mail, ship, lawCase, rentCheck, rentOther, suggested };
+    enum class Source : quint8 { notice, ita, vat, mail, storeOrder, ship, lawCase, rentCheck, rentOther, suggested };
     enum class Icon : quint8 { bell, lock, share, opened, quoteNo, quoteYes, mailBack, clock, suggestDoc };
     enum class Tone : quint8 { accent, positive, warning, danger };
-    // Where a click leads. rental opens the lease on the client page at `section`.
-    enum class Go : quint8 { none, settings, received, doc, editor, cases, lawCase, rental };
+    // Where a click leads. rental opens the lease on the client page at `section`;
+    // vat the VAT report; addon the add-on page named by `id`.
+    enum class Go : quint8 { none, settings, received, doc, editor, cases, lawCase, rental, vat, addon };
     // The renewal button of a lease-end row.
     enum class Renew : quint8 { none, blue, grey };
 
@@ -35,7 +36,7 @@ struct AlertRow
     // suggestions); none for the others.
     std::optional<OpenedAlert> opens;
     Go go = Go::none;
-    QString id;      // of the document, case or rental
+    QString id;      // of the document, case or rental; the add-on's kind
     QString section; // rental: "checks", "contract" or "" (the rent tab)
     Renew renew = Renew::none;
 
@@ -55,9 +56,10 @@ namespace AlertRows {
 QString keySafe(const QString &text);
 
 // Every row of the panel, section by section (notices, the tax authority's
-// connection, received invoices, sent-document events, case alerts, rental cheques,
-// other rental alerts, suggested documents), for the documents given and `now` in
-// milliseconds since 1970.
+// connection, the VAT reminder, received invoices, store orders that got no
+// document, sent-document events, case alerts, rental cheques, other rental
+// alerts, suggested documents), for the documents given and `now` in milliseconds
+// since 1970. Whatever the side bar's unseen count counts has its row here.
 QList<AlertRow> rows(const AppModel &app, const QList<Doc> &docs, qint64 now);
 
 // The opening items of the rows that read as unopened, in order.

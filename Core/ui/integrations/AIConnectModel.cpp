@@ -92,8 +92,12 @@ QString rowLine(const AIConnection &c)
     QStringList parts;
     if (!c.userName.isEmpty())
         parts.append(c.userName);
-    const QString last = c.lastUsedAt ? heDate(c.lastUsedAt) : I18n::t(QStringLiteral("עוד לא"));
-    parts.append(I18n::t(QStringLiteral("שימוש אחרון")) + u' ' + last);
+    // Never used is one phrase of its own: the label and "not yet" put side by side
+    // read as two labels in other languages ("Last used Not yet").
+    if (c.lastUsedAt)
+        parts.append(I18n::t(QStringLiteral("שימוש אחרון")) + u' ' + heDate(c.lastUsedAt));
+    else
+        parts.append(I18n::t(QStringLiteral("שימוש אחרון עוד לא")));
     return parts.join(QStringLiteral(" · "));
 }
 

@@ -76,6 +76,25 @@ qint64 IntegrationsStore::unseen() const
     return sum + shopifyUnseen.size() + wooUnseen.size() + wixUnseen.size();
 }
 
+QList<IntegrationsStore::FailedOrder> IntegrationsStore::failedOrders() const
+{
+    QList<FailedOrder> out;
+    const auto add = [&out](const char *addon, const char *name, bool on, const QList<ShopifyOrder> &failed,
+                            const QStringList &unseen) {
+        if (!on)
+            return;
+        for (const ShopifyOrder &order : failed)
+            out.append({QString::fromLatin1(addon), QString::fromLatin1(name), order, unseen.contains(order.id)});
+    };
+    if (shopify_)
+        add("shopify", "Shopify", shopify_->on, shopify_->failed, shopifyUnseen);
+    if (woo_)
+        add("woo", "WooCommerce", woo_->on, woo_->failed, wooUnseen);
+    if (wix_)
+        add("wix", "Wix", wix_->on, wix_->failed, wixUnseen);
+    return out;
+}
+
 void IntegrationsStore::markSeen()
 {
     const std::optional<QString> biz = app.openBusinessId();

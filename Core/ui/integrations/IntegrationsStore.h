@@ -45,6 +45,18 @@ public:
 
     // The part of the alert count: failed orders unseen, a mailbox waiting unseen.
     qint64 unseen() const;
+    // A store's order that got no document, with the add-on it came through
+    // ("shopify", "woo", "wix") and whether it is among those counted unseen.
+    struct FailedOrder
+    {
+        QString addon;
+        QString storeName;
+        ShopifyOrder order;
+        bool unseen = false;
+    };
+    // The failed orders of the stores that are on, Shopify's, WooCommerce's, then
+    // Wix's, each in the server's order: the rows the alert count's orders stand for.
+    QList<FailedOrder> failedOrders() const;
     // Records those as seen.
     void markSeen();
     // Forgets what was loaded for the business (AppModel::forgetIta()).

@@ -67,6 +67,8 @@ void RowActsHover::pointer(QPointF global)
     RowActsBar &bar = RowActsBar::shared();
     const QPointF p = hostPoint(row, global);
     const QRectF f = frame();
+    lastGlobal = global;
+    lastFrame = f;
     if (skipStart > 0) {
         const qreal fromStart = RowActsBar::rtl() ? f.right() - p.x() : p.x() - f.left();
         if (fromStart < skipStart) {
@@ -97,6 +99,24 @@ bool RowActsHover::eventFilter(QObject *watched, QEvent *event)
         if (watched == row) {
             track(false);
             RowActsBar::shared().left(key);
+        }
+        break;
+    case QEvent::Move:
+        // The row moved under a pointer that stayed (a scroll of the page it is
+        // on): the bar's buttons stand where the row was, over whatever is there
+        // now, so they go, and come back at the row's new place while the pointer
+        // is still over it.
+        if (tracking) {
+            const auto *moved = qobject_cast<const QWidget *>(watched);
+            if (moved && (moved == row || moved->isAncestorOf(row)) && frame() != lastFrame) {
+                RowActsBar &bar = RowActsBar::shared();
+                if (bar.rowId() == key)
+                    bar.hide();
+                bar.left(key);
+                lastFrame = frame();
+                if (row->isVisible() && row->rect().contains(row->mapFromGlobal(lastGlobal).toPoint()))
+                    pointer(lastGlobal);
+            }
         }
         break;
     case QEvent::MouseMove:

@@ -3,6 +3,8 @@
 #include "Desktop/Screens/RowAct.h"
 
 #include <QObject>
+#include <QPointF>
+#include <QRectF>
 #include <QPointer>
 
 #include <functional>
@@ -46,4 +48,8 @@ private:
     qreal endPad;
     std::function<RowActs()> acts;
     bool tracking = false;
+    // Where the pointer and the row were at the last look: a row that moves from
+    // under a still pointer is looked at again.
+    QPointF lastGlobal;
+    QRectF lastFrame;
 };

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Palette.h"
@@ -33,12 +34,17 @@ class StepButton : public MHandButton
 public:
     StepButton(int index, int at, QWidget *parent) : MHandButton(parent), index(index), at(at)
     {
-        setFocusPolicy(index < at ? Qt::TabFocus : Qt::NoFocus);
+        // The current step takes focus too, though a click on it does nothing: Tab
+        // reaches it, and a reader hears where the user is in the trail.
+        setFocusPolicy(index <= at ? Qt::TabFocus : Qt::NoFocus);
         if (index >= at)
             setAttribute(Qt::WA_TransparentForMouseEvents);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 
+    // A step of the trail is an item of its list, the current one selected.
+    Speaks speaks() const override { return Speaks::listItem; }
+    bool spokenOn() const override { return index == at; }
     QString spokenName() const override { return title(); }
 
     QSize sizeHint() const override
@@ -100,6 +106,7 @@ MSteps::MSteps(MRouter &router, int at, QWidget *parent) : QWidget(parent), rout
         row->addWidget(button, 0, Qt::AlignVCenter);
     }
     row->addStretch();
+    KitAccess::markList(this, QStringLiteral("שלבי המסמך"));
 }
 
 QWidget *MSteps::step(int index) const

@@ -7,7 +7,8 @@ class MRouter;
 // The step bar over the new-document wizard and the editor: "בית › לקוח › סוג
 // מסמך › מילוי המסמך", the current step green and heavy, the finished ones
 // underlined and clickable, the coming ones muted (the pointer passes through
-// them). at is 1 on the client step, 2 on the type step, 3 in the editor.
+// them). at is 1 on the client step, 2 on the type step, 3 in the editor. A reader
+// hears a list of the steps with the current one selected.
 //
 //     page->setTop(new MSteps(router, 2));
 //

@@ -66,6 +66,8 @@ private Q_SLOTS:
     void shape();
     void lookups_data();
     void lookups();
+    void countsAndLabelsInEnglish_data();
+    void countsAndLabelsInEnglish();
     void compiledInMatchesJson_data();
     void compiledInMatchesJson();
 };
@@ -163,6 +165,33 @@ void tst_I18nTables::lookups()
     QVERIFY2(!shown.contains(u"{0}"_s), qPrintable(shown));
     if (!kept.isEmpty())
         QVERIFY2(shown.contains(kept), qPrintable(shown));
+}
+
+// Counts in a sentence and labels of a line, as the English tables read them: a
+// count of things in the middle of a sentence (as the server writes a removed
+// name's uses) is in lower case, a label at the start of a line is not.
+void tst_I18nTables::countsAndLabelsInEnglish_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("english");
+    QTest::newRow("a removed name's uses") << u"2 לקוחות קבועים ממשיכים להפיק בו"_s
+                                           << u"2 regular clients still issue under this name"_s;
+    QTest::newRow("a removed name's two uses") << u"3 מסמכים ו-2 לקוחות ממשיכים להפיק בו"_s
+                                               << u"3 documents and 2 clients still issue under this name"_s;
+    QTest::newRow("the label alone") << u"לקוחות קבועים"_s << u"Regular clients"_s;
+    QTest::newRow("a row's label") << u"נכשלו"_s << u"Failed"_s;
+    QTest::newRow("a count of failures") << u"3 נכשלו"_s << u"3 failed"_s;
+    // A range's two date fields, side by side on every form that has them.
+    QTest::newRow("a range's start") << u"מתאריך"_s << u"From"_s;
+    QTest::newRow("a range's end") << u"עד תאריך"_s << u"To"_s;
+}
+
+void tst_I18nTables::countsAndLabelsInEnglish()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, english);
+    I18n::use(u"en"_s, I18n::bundled);
+    QCOMPARE(I18n::t(text), english);
 }
 
 void tst_I18nTables::compiledInMatchesJson_data()

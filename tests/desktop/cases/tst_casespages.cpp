@@ -38,6 +38,7 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
@@ -252,6 +253,21 @@ void TestCasesPages::listFilterTilesAndRows()
     Q_EMIT filter->valueChanged(QStringLiteral("all"));
     QCOMPARE(rowIds(p).size(), 20);
     QCOMPARE(rowIds(p).first(), p->model().page()->cases.first().id);
+    // The case's name, cut in its line when long, is whole in the tooltip and in
+    // what a reader hears of the cell.
+    {
+        MDeskTable *t = p->casesTable();
+        const int col = t->columnIndex(QStringLiteral("case"));
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(t);
+        QVERIFY(face && face->tableInterface());
+        for (const LegalCase &c : p->model().page()->cases) {
+            const int row = t->rowNumber(c.id);
+            QVERIFY(!c.name.isEmpty());
+            QVERIFY2(t->cellTip(row, col).startsWith(c.name), qPrintable(c.id));
+            QVERIFY2(face->tableInterface()->cellAt(row, col)->text(QAccessible::Description).startsWith(c.name),
+                     qPrintable(c.id));
+        }
+    }
     // The table shows every row without a scroll of its own: the page scrolls.
     MDeskTable *t = p->casesTable();
     QCOMPARE(t->height(), t->contentHeight());

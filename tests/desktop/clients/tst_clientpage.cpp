@@ -430,6 +430,10 @@ private Q_SLOTS:
         QCOMPARE(router.current().top(), MScreen::of(MScreen::Kind::editor, QStringLiteral("d4")));
 
         // The pointer over a row shows its actions; "לקוח" is absent without a client.
+        // The rows are where they stay first: a row that moves from under the
+        // pointer takes its buttons away.
+        QVERIFY(f.server.waitForIdle());
+        QVERIFY(ViewkitTest::atRest());
         issued = shown<QWidget>(page, QStringLiteral("row:n1"));
         QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), issued->mapToGlobal(QPointF(10, 10)));
         QApplication::sendEvent(issued, &enter);

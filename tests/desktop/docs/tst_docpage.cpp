@@ -25,6 +25,7 @@
 #include "Desktop/Docs/LiftBtn.h"
 #include "Desktop/Docs/DocPageRules.h"
 #include "Desktop/Docs/MPdfPages.h"
+#include "Desktop/MirulLogo.h"
 #include "Desktop/Platform/MacFiles.h"
 #include "Desktop/RubikFont.h"
 #include "tests/AppModelTest.h"
@@ -664,6 +665,24 @@ void TstDocPage::pdfFallbacks()
                  QStringLiteral("טיוטה – אין עדיין מסמך להצגה. אפשר לערוך ולהפיק אותה בעורך."));
         QVERIFY(!pane->caption()->isVisible());
         QCOMPARE(pane->draftNote()->height(), qRound(w.page->paneWidth() * 297 / 210));
+
+        // The logo's strip shows a whole letter: its edge columns hold no more than the
+        // faint edge of a curve, where a letter cut in two would leave a solid stroke.
+        auto *logo = pane->draftNote()->findChild<MirulLogo *>();
+        QVERIFY(logo);
+        QWidget *strip = logo->parentWidget();
+        QImage drawn(strip->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        strip->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        const auto solid = [&drawn](int x) {
+            int n = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                n += qAlpha(drawn.pixel(x, y)) > 127 ? 1 : 0;
+            return n;
+        };
+        QCOMPARE(solid(0), 0);
+        QCOMPARE(solid(drawn.width() - 1), 0);
+        QVERIFY(solid(drawn.width() / 2) > 0);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Core/ui/accountant/CpaTexts.h"
 #include "Core/ui/cases/RegisterRules.h"
 #include "Core/ui/cases/SettleRules.h"
+#include "Desktop/Components/MText.h"
 #include "tests/TestMain.h"
 
 #include <QFont>
@@ -21,6 +22,8 @@ class TestBidi : public QObject
 private Q_SLOTS:
     void visualOrder_data();
     void visualOrder();
+    void aTextReadsInItsSentencesDirection_data();
+    void aTextReadsInItsSentencesDirection();
 };
 
 namespace {
@@ -104,4 +107,34 @@ void TestBidi::visualOrder()
 }
 
 PELVO_TEST_MAIN(TestBidi)
+// A text reads in the direction of its first strong letter, as a paragraph does:
+// letters inside an isolated name do not count, so an English line that starts
+// with a Hebrew file name reads left to right, name first.
+void TestBidi::aTextReadsInItsSentencesDirection_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("rtlWidget");
+    QTest::addColumn<bool>("rtl");
+    const QString file = shownFileName(QStringLiteral("מוסך הים.pdf"));
+    QTest::newRow("isolated Hebrew name, English line") << file + QStringLiteral(": The file is damaged") << false << false;
+    QTest::newRow("isolated Hebrew name, English line, right-to-left window")
+        << file + QStringLiteral(": The file is damaged") << true << false;
+    QTest::newRow("isolated English name, Hebrew line")
+        << bidiIsolated(QStringLiteral("Drive")) + QStringLiteral(" מחובר") << false << true;
+    QTest::newRow("Hebrew message in an English window") << QStringLiteral("הקובץ פגום.") << false << true;
+    QTest::newRow("only an isolated name takes the window's") << file << false << false;
+    QTest::newRow("digits take the window's") << QStringLiteral("61–120") << true << true;
+}
+
+void TestBidi::aTextReadsInItsSentencesDirection()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, rtlWidget);
+    QFETCH(bool, rtl);
+    MText label(text);
+    label.setVerbatim(true);
+    label.setLayoutDirection(rtlWidget ? Qt::RightToLeft : Qt::LeftToRight);
+    QCOMPARE(label.readingDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
 #include "tst_bidi.moc"

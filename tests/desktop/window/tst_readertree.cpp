@@ -237,6 +237,7 @@ void TestReaderTree::everyControlNamed()
         {"new journal entry", nullptr, MScreen(MScreen::Kind::bookNew), {}},
         {"opening balances", nullptr, MScreen::bookOpen(2026), {}},
         {"search", nullptr, MScreen::search(QStringLiteral("דנה")), {}},
+        {"a document", nullptr, MScreen::doc(QStringLiteral("d-0001")), {}},
         {"cases", DemoService::LAW_BUSINESS, MScreen(MScreen::Kind::cases), {}},
         {"trust book", DemoService::LAW_BUSINESS, MScreen(MScreen::Kind::caseTrust), {}},
         {"a case", DemoService::LAW_BUSINESS, MScreen::lcase(QStringLiteral("case-1")), {}},
@@ -244,6 +245,8 @@ void TestReaderTree::everyControlNamed()
         {"rentals", DemoService::LANDLORD_BUSINESS, MScreen(MScreen::Kind::rentals), {}},
         {"new tenant", DemoService::LANDLORD_BUSINESS, MScreen::rentalForm(QString()), {}},
         {"new building", DemoService::LANDLORD_BUSINESS, MScreen::rentalBuilding(QStringLiteral("new")), {}},
+        {"a lease", DemoService::LANDLORD_BUSINESS, MScreen::rental(QStringLiteral("rg-1")), {}},
+        {"a building", DemoService::LANDLORD_BUSINESS, MScreen::rentalBuilding(QStringLiteral("bg1")), {}},
     };
     QStringList faults;
     QString business;

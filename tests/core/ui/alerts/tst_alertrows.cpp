@@ -17,6 +17,7 @@
 #include "Core/ui/integrations/IntegrationsStore.h"
 #include "Core/ui/notices/NoticesStore.h"
 #include "Core/ui/rentals/RentalsStore.h"
+#include "Core/ui/vat/VatStore.h"
 
 #include <QTest>
 
@@ -219,6 +220,65 @@ private Q_SLOTS:
         m.alerts().openAlerts(AlertRows::unread(o.rows()), true);
         QCOMPARE(unread(), (QList<bool>{false, false, false, true, true}));
         QTRY_COMPARE(o.f.count("POST", "/api/alerts/opened"), 1);
+    }
+
+    // The side bar's unseen count and the panel agree: each thing the count counts
+    // is a row that reads as unopened, and opening the panel leaves the rows listed
+    // but read. The VAT reminder and a store's orders that got no document are counted
+    // too, so they have rows of their own.
+    void unseenCountIsTheUnreadRows()
+    {
+        Open o;
+        QVERIFY(o.start({"documents.draft", "documents.view", "settings.business"}));
+        AppModel &m = *o.m;
+        o.f.store->setShopifySeen(QStringLiteral("b1"), {QStringLiteral("o1")});
+        o.f.server.on("GET", "/api/shopify",
+                      json(R"({"on":true,"failed":[{"id":"o1","order":"#1052","status":"failed"},)"
+                           R"({"id":"o2","order":"#1053","buyer":"אורי שמש","amount":"120","status":"failed",)"
+                           R"("error":"כתובת המייל של הקונה לא תקינה"}]})"));
+        m.integrations().loadShopify();
+        QVERIFY(until([&] { return m.integrations().shopify().has_value(); }));
+        Reminders::VatDue vat;
+        vat.to = QStringLiteral("2025-02-28");
+        vat.due = QStringLiteral("2025-03-15");
+        o.f.prefs->setText(QStringLiteral("vat_closed:b1"), vat.to);
+        m.vat().setVatReminder(vat);
+        Mailbox mail;
+        mail.waiting = 2;
+        mail.waitingAt = stamp(NOW - DAY);
+        m.integrations().setMailAlert(mail);
+        m.alerts().recountAlerts(); // as the mailbox's loader does
+
+        const auto unreadCount = [&o] {
+            qint64 n = 0;
+            for (const AlertRow &r : o.rows())
+                n += r.unread ? 1 : 0;
+            return n;
+        };
+        QCOMPARE(m.alerts().alerts(), 3);
+        QCOMPARE(unreadCount(), m.alerts().alerts());
+
+        const QList<AlertRow> rows = o.rows();
+        QList<Source> sources;
+        for (const AlertRow &r : rows)
+            sources.append(r.source);
+        QCOMPARE(sources, (QList<Source>{Source::vat, Source::mail, Source::storeOrder, Source::storeOrder}));
+        QCOMPARE(rows[0].title, QStringLiteral("הגיע הזמן לדוח מע״מ"));
+        QCOMPARE(rows[0].sub, QStringLiteral("להגשה עד 15/03/2025"));
+        QCOMPARE(rows[0].go, AlertRow::Go::vat);
+        // The order seen before is listed, read; the new one is unread, with what went wrong.
+        QVERIFY(!rows[2].unread);
+        QVERIFY(rows[3].unread);
+        QCOMPARE(rows[3].title, QStringLiteral("הזמנה #1053 מ-Shopify לא קיבלה מסמך"));
+        QCOMPARE(rows[3].sub,
+                 QStringLiteral("אורי שמש · ") + money(Decimal(120)) + QStringLiteral(" · כתובת המייל של הקונה לא תקינה"));
+        QCOMPARE(rows[3].go, AlertRow::Go::addon);
+        QCOMPARE(rows[3].id, QStringLiteral("shopify"));
+
+        m.alerts().markAlertsSeen();
+        QCOMPARE(m.alerts().alerts(), 0);
+        QCOMPARE(unreadCount(), 0);
+        QCOMPARE(o.rows().size(), rows.size());
     }
 
     void rentalRows_data()

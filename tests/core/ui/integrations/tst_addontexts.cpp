@@ -68,6 +68,17 @@ private Q_SLOTS:
         QCOMPARE(AiTexts::rowLine(c), line);
     }
 
+    // In English the line reads as a sentence, never used as one phrase.
+    void rowLineInEnglish()
+    {
+        I18n::use(QStringLiteral("en"));
+        AIConnection c;
+        c.userName = QStringLiteral("דנה");
+        QCOMPARE(AiTexts::rowLine(c), QStringLiteral("דנה · Not used yet"));
+        c.lastUsedAt = QStringLiteral("2026-03-05");
+        QCOMPARE(AiTexts::rowLine(c), QStringLiteral("דנה · Last used 05/03/2026"));
+    }
+
     void examplesQuoted()
     {
         QStringList he = AiTexts::examples();

@@ -17,6 +17,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -214,6 +216,56 @@ private Q_SLOTS:
         QCOMPARE(ran, QStringList{QStringLiteral("a1")});
         QVERIFY(!bar.rowId());
         QTRY_VERIFY(tail->isVisible());
+    }
+
+    // A scroll moves the row from under a pointer that stays: the buttons go at
+    // once instead of floating where the row was, and come back at the row's new
+    // place while the pointer is still over it; a row scrolled out from under the
+    // pointer shows none.
+    void scrollTakesTheButtonsAway()
+    {
+        useLang(QStringLiteral("en"));
+        FakeClock clock;
+        QWidget host;
+        host.resize(800, 300);
+        auto *outer = new QVBoxLayout(&host);
+        auto *area = new QScrollArea;
+        area->setWidgetResizable(true);
+        outer->addWidget(area);
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        auto *row = new QWidget;
+        row->setFixedHeight(44);
+        row->setAttribute(Qt::WA_Hover);
+        column->addSpacing(40);
+        column->addWidget(row);
+        column->addSpacing(600);
+        area->setWidget(content);
+        new RowActsLayer(&host);
+        RowActsHover::attach(row, QStringLiteral("t:s"), 0, 10, [] { return actsOf(2); });
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+
+        RowActsBar &bar = RowActsBar::shared();
+        const QPoint inRow = row->mapTo(&host, QPoint(row->width() / 2, row->height() / 2));
+        QTest::mouseMove(&host, inRow);
+        QTRY_COMPARE(bar.pendingId(), std::optional<QString>(QStringLiteral("t:s")));
+        clock.advance(milliseconds(RowActsBar::SHOW_MS));
+        QCOMPARE(bar.rowId(), std::optional<QString>(QStringLiteral("t:s")));
+        const qreal shownAt = bar.y();
+
+        area->verticalScrollBar()->setValue(10);
+        QVERIFY(!bar.rowId());
+        QCOMPARE(bar.pendingId(), std::optional<QString>(QStringLiteral("t:s")));
+        clock.advance(milliseconds(RowActsBar::SHOW_MS));
+        QCOMPARE(bar.rowId(), std::optional<QString>(QStringLiteral("t:s")));
+        QCOMPARE(bar.y(), shownAt - 10);
+
+        area->verticalScrollBar()->setValue(200);
+        QVERIFY(!bar.rowId());
+        QVERIFY(!bar.pendingId());
+        clock.advance(milliseconds(RowActsBar::SHOW_MS));
+        QVERIFY(!bar.rowId());
     }
 
     // The bar open over a row's end with a button's name showing, in each

@@ -21,6 +21,7 @@
 #include "tests/TestMain.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLineEdit>
 #include <QTest>
 
@@ -187,6 +188,30 @@ private Q_SLOTS:
             QCOMPARE(topOf(router).kind(), MScreen::Kind::editor);
         else
             QCOMPARE(int(topOf(router).kind()), kind);
+    }
+
+    // A reader hears the trail as a list of steps with the current one selected, and
+    // Tab reaches the current step as well as the finished ones.
+    void stepBarSpeaksTheCurrentStep()
+    {
+        for (int at = 1; at < MSteps::STEP_COUNT; ++at) {
+            MRouter router;
+            MSteps steps(router, at);
+            steps.resize(400, 30);
+            steps.show();
+            QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(&steps);
+            QVERIFY(bar);
+            QCOMPARE(bar->role(), QAccessible::List);
+            QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("שלבי המסמך"));
+            for (int i = 0; i < MSteps::STEP_COUNT; ++i) {
+                QAccessibleInterface *step = QAccessible::queryAccessibleInterface(steps.step(i));
+                QVERIFY(step);
+                QCOMPARE(step->role(), QAccessible::ListItem);
+                QVERIFY(!step->text(QAccessible::Name).isEmpty());
+                QCOMPARE(bool(step->state().selected), i == at);
+                QCOMPARE(bool(steps.step(i)->focusPolicy() & Qt::TabFocus), i <= at);
+            }
+        }
     }
 
     void typeStepCreates()
