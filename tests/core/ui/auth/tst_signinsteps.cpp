@@ -1,18 +1,21 @@
 // The auth area's steps over the test server: how a sign-in step comes out (done,
 // refused in the server's words or the fallback, dropped), the business picked
-// (the body, a refusal toasted), and the window's step-up prompts: a code checked
+// (the body, a refusal toasted) with the picker's model showing the step and
+// going while it runs, and the window's step-up prompts: a code checked
 // or refused, the password step that reads the user again or is toasted, and a
 // layer that goes while its check waits hearing nothing.
 
 #include "core/ui/AppModelTestSupport.h"
 
 #include "Core/data/UserMessage.h"
+#include "Core/ui/auth/PickBusinessModel.h"
 #include "Core/ui/auth/SignInSteps.h"
 #include "Core/ui/auth/StepUpAsks.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QPointer>
+#include <QSignalSpy>
 
 #include <stdexcept>
 
@@ -28,6 +31,7 @@ private Q_SLOTS:
     void outcomes_data();
     void outcomes();
     void pickBusiness();
+    void pickerModel();
     void codeChecked_data();
     void codeChecked();
     void passwordStep_data();
@@ -95,6 +99,40 @@ void TstSignInSteps::pickBusiness()
     QCOMPARE(toastText(*a->app), QStringLiteral("אין גישה לעסק הזה"));
     const JObj body = parsed(a->f.server.requestsTo("POST", "/api/session/business").first().body);
     QCOMPARE(body.text("businessId"), QStringLiteral("b2"));
+}
+
+void TstSignInSteps::pickerModel()
+{
+    const QByteArray path = "/api/session/business";
+    const auto held = [&] {
+        const QList<RecordedRequest> sent = a->f.server.requests();
+        for (int i = int(sent.size()) - 1; i >= 0; --i)
+            if (sent[i].path() == path)
+                return i;
+        return -1;
+    };
+    // The business shows as picked while its step runs (its row spins), and no longer
+    // once refused.
+    a->f.server.queue("POST", path, {ScriptedReply::never()});
+    ModelPtr<PickBusinessModel> m(new PickBusinessModel(*a->app));
+    QSignalSpy changed(m.get(), &PickBusinessModel::changed);
+    m->pick(QStringLiteral("b2"));
+    QCOMPARE(m->picking(), QStringLiteral("b2"));
+    QVERIFY(until([&] { return held() >= 0; }));
+    QVERIFY(a->f.server.respond(held(), ScriptedReply::error(403, QStringLiteral("forbidden"),
+                                                             QStringLiteral("אין גישה לעסק הזה"))));
+    QVERIFY(until([&] { return !m->picking(); }));
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(toastText(*a->app), QStringLiteral("אין גישה לעסק הזה"));
+
+    // The picker goes while its step runs: the model goes once the step has ended.
+    a->f.server.queue("POST", path, {ScriptedReply::never()});
+    m->pick(QStringLiteral("b3"));
+    QVERIFY(until([&] { return a->f.count("POST", path) == 2; }));
+    const QPointer<PickBusinessModel> gone(m.get());
+    m.reset();
+    QVERIFY(a->f.server.respond(held(), ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("לא"))));
+    QVERIFY(until([&] { return gone.isNull(); }));
 }
 
 void TstSignInSteps::codeChecked_data()
