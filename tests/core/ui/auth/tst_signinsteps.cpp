@@ -1,7 +1,8 @@
 // The auth area's steps over the test server: how a sign-in step comes out (done,
 // refused in the server's words or the fallback, dropped), the business picked
 // (the body, a refusal toasted) with the picker's model showing the step and
-// going while it runs, and the window's step-up prompts: a code checked
+// going while it runs, the sign-in screen's steps (a code sent or refused, a code
+// checked, a new code toasted, a password refused) outliving their screen, and the window's step-up prompts: a code checked
 // or refused, the password step that reads the user again or is toasted, and a
 // layer that goes while its check waits hearing nothing.
 
@@ -9,6 +10,7 @@
 
 #include "Core/data/UserMessage.h"
 #include "Core/ui/auth/PickBusinessModel.h"
+#include "Core/ui/auth/SignInModel.h"
 #include "Core/ui/auth/SignInSteps.h"
 #include "Core/ui/auth/StepUpAsks.h"
 #include "tests/AppModelTest.h"
@@ -32,6 +34,8 @@ private Q_SLOTS:
     void outcomes();
     void pickBusiness();
     void pickerModel();
+    void signInModel();
+    void signInModelOutlivesItsScreen();
     void codeChecked_data();
     void codeChecked();
     void passwordStep_data();
@@ -133,6 +137,63 @@ void TstSignInSteps::pickerModel()
     m.reset();
     QVERIFY(a->f.server.respond(held(), ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("לא"))));
     QVERIFY(until([&] { return gone.isNull(); }));
+}
+
+void TstSignInSteps::signInModel()
+{
+    const ScriptedReply refused = ScriptedReply::error(400, QStringLiteral("bad"), QStringLiteral("לא הפעם"));
+    a->f.server.queue("POST", "/api/auth/code", {refused, json("{}")});
+    a->f.server.on("POST", "/api/auth/code/verify",
+                   ScriptedReply::error(400, QStringLiteral("bad_code"), QStringLiteral("הקוד שגוי")));
+    a->f.server.on("POST", "/api/auth/login", ScriptedReply::error(401, QStringLiteral("bad"), QStringLiteral("סיסמה שגויה")));
+    auto m = std::make_shared<SignInModel>(*a->app);
+    QStringList told;
+    const auto said = [&told](const QString &step, const SignInModel::Outcome &o) {
+        told << step + QLatin1Char(':') + QString::number(int(o.kind)) + QLatin1Char(':') + o.message;
+    };
+    connect(m.get(), &SignInModel::codeSent, this, [&](const QString &address, const SignInModel::Outcome &o) { said(address, o); });
+    connect(m.get(), &SignInModel::checked, this, [&](const QString &code, const SignInModel::Outcome &o) { said(code, o); });
+    connect(m.get(), &SignInModel::signedIn, this, [&](const SignInModel::Outcome &o) { said(QStringLiteral("in"), o); });
+    int resent = 0;
+    connect(m.get(), &SignInModel::resent, this, [&resent] { ++resent; });
+
+    using K = SignInModel::Outcome::Kind;
+    const auto row = [](const QString &step, K kind, const QString &message = QString()) -> QString {
+        return step + QLatin1Char(':') + QString::number(int(kind)) + QLatin1Char(':') + message;
+    };
+    m->sendCode(QStringLiteral("dana@example.com"));
+    QVERIFY(until([&] { return told.size() == 1; }));
+    m->resendCode(QStringLiteral("dana@example.com"));
+    QVERIFY(until([&] { return resent == 1; }));
+    QCOMPARE(toastText(*a->app), QStringLiteral("נשלח קוד חדש"));
+    m->checkEmailCode(QStringLiteral("dana@example.com"), QStringLiteral("123456"));
+    QVERIFY(until([&] { return told.size() == 2; }));
+    m->login(QStringLiteral("dana@example.com"), QStringLiteral(" secret "));
+    QVERIFY(until([&] { return told.size() == 3; }));
+    QCOMPARE(told, QStringList({row(QStringLiteral("dana@example.com"), K::refused, QStringLiteral("לא הפעם")),
+                                row(QStringLiteral("123456"), K::refused, QStringLiteral("הקוד שגוי")),
+                                row(QStringLiteral("in"), K::refused, QStringLiteral("סיסמה שגויה"))}));
+    const JObj verify = parsed(a->f.server.requestsTo("POST", "/api/auth/code/verify").first().body);
+    QCOMPARE(verify.text("email"), QStringLiteral("dana@example.com"));
+    QCOMPARE(verify.text("code"), QStringLiteral("123456"));
+    QCOMPARE(parsed(a->f.server.requestsTo("POST", "/api/auth/login").first().body).text("password"),
+             QStringLiteral(" secret ")); // as typed
+}
+
+void TstSignInSteps::signInModelOutlivesItsScreen()
+{
+    // The screen lets go of its model while a code is on its way: the step still ends
+    // (the model with it), and its refusal reaches no one.
+    a->f.server.queue("POST", "/api/auth/code", {ScriptedReply::never()});
+    auto m = std::make_shared<SignInModel>(*a->app);
+    const QPointer<SignInModel> kept(m.get());
+    m->sendCode(QStringLiteral("dana@example.com"));
+    QVERIFY(until([&] { return a->f.count("POST", "/api/auth/code") == 1; }));
+    m.reset();
+    QVERIFY(!kept.isNull());
+    QVERIFY(a->f.server.respond(a->f.server.requestsTo("POST", "/api/auth/code").first().index,
+                                ScriptedReply::error(400, QStringLiteral("bad"), QStringLiteral("לא"))));
+    QVERIFY(until([&] { return kept.isNull(); }));
 }
 
 void TstSignInSteps::codeChecked_data()
