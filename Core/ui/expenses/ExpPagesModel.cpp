@@ -1,5 +1,6 @@
 #include "Core/ui/expenses/ExpPagesModel.h"
 
+#include "Core/Assign.h"
 #include "Core/Clock.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
@@ -35,34 +36,22 @@ ExpPage::ExpPage(QByteArray data, QString name)
 
 void ExpPage::setFile(std::optional<ReceiptFile> value)
 {
-    if (file_ == value)
-        return;
-    file_ = std::move(value);
-    Q_EMIT changed();
+    assignChanged(*this, file_, std::move(value), &ExpPage::changed);
 }
 
 void ExpPage::setError(const QString &value)
 {
-    if (error_ == value)
-        return;
-    error_ = value;
-    Q_EMIT changed();
+    assignChanged(*this, error_, value, &ExpPage::changed);
 }
 
 void ExpPage::setDone(bool value)
 {
-    if (done_ == value)
-        return;
-    done_ = value;
-    Q_EMIT changed();
+    assignChanged(*this, done_, value, &ExpPage::changed);
 }
 
 void ExpPage::setRunning(bool value)
 {
-    if (running_ == value)
-        return;
-    running_ = value;
-    Q_EMIT changed();
+    assignChanged(*this, running_, value, &ExpPage::changed);
 }
 
 ExpPagesModel::ExpPagesModel(AppModel &app) : store(app.feature<ExpensesStore>())
@@ -291,24 +280,15 @@ Task<void> ExpPagesModel::join()
 
 void ExpPagesModel::setBusy(bool value)
 {
-    if (busy_ == value)
-        return;
-    busy_ = value;
-    Q_EMIT stateChanged();
+    assignChanged(*this, busy_, value, &ExpPagesModel::stateChanged);
 }
 
 void ExpPagesModel::setFailed(bool value)
 {
-    if (failed_ == value)
-        return;
-    failed_ = value;
-    Q_EMIT stateChanged();
+    assignChanged(*this, failed_, value, &ExpPagesModel::stateChanged);
 }
 
 void ExpPagesModel::setJoinErr(const QString &value)
 {
-    if (joinErr_ == value)
-        return;
-    joinErr_ = value;
-    Q_EMIT stateChanged();
+    assignChanged(*this, joinErr_, value, &ExpPagesModel::stateChanged);
 }
