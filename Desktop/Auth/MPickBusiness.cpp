@@ -2,7 +2,6 @@
 
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
-#include "Core/ui/auth/SignInSteps.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MText.h"
@@ -11,7 +10,6 @@
 #include "Desktop/Auth/MBusinessRow.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,7 +29,7 @@ const QString EXIT = QStringLiteral("יציאה");
 } // namespace
 
 MPickBusiness::MPickBusiness(AppModel &model, QWidget *parent)
-    : QWidget(parent), app(model), box(new QWidget),
+    : QWidget(parent), app(model), m(new PickBusinessModel(model)), box(new QWidget),
       logo(new MLogo(PICK.logoHeight, PICK.logoInk, isDevServer(model.sessionStore().serverUrl()))),
       title(new MText(QUESTION)), card(new MCard(PICK.cardPadding)), exit(new MBtn(EXIT, MBtnKind::link))
 {
@@ -63,6 +61,7 @@ MPickBusiness::MPickBusiness(AppModel &model, QWidget *parent)
 
     exit->setAction([this] { app.logout(); });
     connect(&app, &AppModel::businessesChanged, this, &MPickBusiness::rebuild);
+    connect(m.get(), &PickBusinessModel::changed, this, &MPickBusiness::render);
     rebuild();
 }
 
@@ -84,21 +83,10 @@ void MPickBusiness::rebuild()
 void MPickBusiness::render()
 {
     for (MBusinessRow *row : std::as_const(list))
-        row->setBusy(busy && *busy == row->business().id);
+        row->setBusy(m->picking() == row->business().id);
 }
 
 void MPickBusiness::pick(const QString &id)
 {
-    busy = id;
-    render();
-    QPointer<MPickBusiness> self(this);
-    AppModel *model = &app;
-    app.detached([self, model, id]() -> Task<void> {
-        auto picking = SignInSteps::pickBusiness(*model, id);
-        co_await std::move(picking);
-        if (!self)
-            co_return;
-        self->busy.reset();
-        self->render();
-    });
+    m->pick(id);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Core/TaskScope.h"
+#include "Core/ui/auth/PickBusinessModel.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -28,7 +31,7 @@ public:
     void pick(const QString &id);
 
     // The business whose selection runs now (its row spins), or nothing.
-    const std::optional<QString> &busyId() const { return busy; }
+    const std::optional<QString> &busyId() const { return m->picking(); }
     QList<MBusinessRow *> rows() const { return list; }
     MBtn *exitButton() const { return exit; }
     MText *titleText() const { return title; }
@@ -39,7 +42,7 @@ private:
     void render();
 
     AppModel &app;
-    std::optional<QString> busy;
+    ModelPtr<PickBusinessModel> m;
     QWidget *box;
     MLogo *logo;
     MText *title;

@@ -5,7 +5,7 @@
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/auth/AuthLogic.h"
-#include "Core/ui/auth/SignInSteps.h"
+#include "Core/ui/auth/SignInModel.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
@@ -67,7 +67,6 @@ const QString EMPTY_ADDRESS = QStringLiteral("כותבים את הדוא״ל ב�
 const QString BAD_ADDRESS = QStringLiteral("כתובת הדוא״ל אינה תקינה");
 const QString HINT_SENT = QStringLiteral("שלחנו קוד ל-{0}. הקוד תקף לעשר דקות.");
 const QString HINT_NEW = QStringLiteral("חדשים כאן? הקוד פותח לכם חשבון.");
-const QString NEW_CODE_SENT = QStringLiteral("נשלח קוד חדש");
 const QString MFA_METHOD = QStringLiteral("email");
 
 QString normalised(const QString &text)
@@ -79,12 +78,6 @@ QString normalised(const QString &text)
 QString isolated(const QString &text)
 {
     return QChar(0x2068) + text + QChar(0x2069);
-}
-
-Task<void> verifyEmailCode(AppModel *model, QString address, QString code)
-{
-    auto verifying = model->codeVerify(address, code, std::nullopt);
-    co_await std::move(verifying);
 }
 
 MText *makeTagline()
@@ -118,9 +111,22 @@ const QList<MSignIn::DemoKind> &MSignIn::demoKinds()
     return kinds;
 }
 
-MSignIn::MSignIn(AppModel &model, QWidget *parent) : QWidget(parent), app(model)
+MSignIn::MSignIn(AppModel &model, QWidget *parent)
+    : QWidget(parent), app(model), steps(std::make_shared<SignInModel>(model))
 {
     build();
+    connect(steps.get(), &SignInModel::codeSent, this, &MSignIn::codeSent);
+    connect(steps.get(), &SignInModel::checked, this, &MSignIn::checked);
+    connect(steps.get(), &SignInModel::resent, this, [this] {
+        resending = false;
+        render();
+    });
+    connect(steps.get(), &SignInModel::signedIn, this, [this](const SignInModel::Outcome &signedIn) {
+        if (signedIn.refused())
+            error = signedIn.message;
+        busy = false;
+        render();
+    });
     connect(&app, &AppModel::phaseChanged, this, &MSignIn::phaseChanged);
     connect(&app, &AppModel::demoAvailableChanged, this, [this] { renderSheet(); });
     connect(&app, &AppModel::signInNoteChanged, this, &MSignIn::render);
@@ -550,12 +556,10 @@ void MSignIn::go()
         return;
     }
     error.reset();
-    QPointer<MSignIn> self(this);
-    AppModel *model = &app;
-
     if (passOn) {
-        const QString secret = password; // as typed, never trimmed
-        signInWhileBusy([model, address, secret] { return model->login(address, secret, false); });
+        busy = true;
+        render();
+        steps->login(address, password); // as typed, never trimmed
         return;
     }
 
@@ -565,15 +569,16 @@ void MSignIn::go()
     startMorph();
     codeFor = address;
     render();
-    app.detached([self, model, address]() -> Task<void> {
-        auto sending = SignInSteps::outcomeOf([model, address] { return SignInSteps::sendCode(*model, address); });
-        const SignInSteps::Outcome sent = co_await std::move(sending);
-        if (!self || !sent.refused() || self->codeFor != address)
-            co_return;
-        self->codeFor.reset();
-        self->error = sent.message;
-        self->render();
-    });
+    steps->sendCode(address);
+}
+
+void MSignIn::codeSent(const QString &address, const SignInModel::Outcome &sent)
+{
+    if (!sent.refused() || codeFor != address)
+        return;
+    codeFor.reset();
+    error = sent.message;
+    render();
 }
 
 void MSignIn::emailChanged(const QString &text)
@@ -624,90 +629,59 @@ void MSignIn::usePassword()
 
 void MSignIn::verifyCode()
 {
-    if (!codeFor || code.size() < 4)
+    if (!codeFor || code.size() < 4 || !startCheck())
         return;
-    AppModel *model = &app;
-    const QString address = *codeFor;
-    check([model, address](QString typed) { return verifyEmailCode(model, address, std::move(typed)); });
+    steps->checkEmailCode(*codeFor, code);
 }
 
 void MSignIn::verifyMfa()
 {
-    if (code.isEmpty())
+    if (code.isEmpty() || !startCheck())
         return;
-    AppModel *model = &app;
-    check([model](QString typed) { return SignInSteps::verifySecondFactor(*model, std::move(typed)); });
+    steps->checkSecondFactor(code);
 }
 
-void MSignIn::check(std::function<Task<void>(QString)> run)
+bool MSignIn::startCheck()
 {
     if (busy)
-        return;
+        return false;
     busy = true;
     codeState = MCodeState::checking;
-    const QString checked = code;
     render();
-    QPointer<MSignIn> self(this);
-    app.detached([self, run, checked]() -> Task<void> {
-        // A cancel leaves the outcome as it was.
-        auto running = SignInSteps::outcomeOf([run, checked] { return run(checked); });
-        const SignInSteps::Outcome outcome = co_await std::move(running);
-        if (!self)
-            co_return;
-        if (self->code == checked) {
-            if (outcome.done()) {
-                self->codeState = MCodeState::good;
-            } else if (outcome.refused()) {
-                self->error = outcome.message;
-                self->codeState = MCodeState::bad;
-            } else {
-                self->codeState = MCodeState::idle;
-            }
+    return true;
+}
+
+void MSignIn::checked(const QString &checkedCode, const SignInModel::Outcome &outcome)
+{
+    if (code == checkedCode) {
+        if (outcome.done()) {
+            codeState = MCodeState::good;
+        } else if (outcome.refused()) {
+            error = outcome.message;
+            codeState = MCodeState::bad;
+        } else {
+            codeState = MCodeState::idle;
         }
-        self->busy = false;
-        self->render();
-        // A code completed while this one was checked is checked now.
-        if (self->code != checked && self->code.size() == 6) {
-            if (self->app.phase() == Phase::mfa)
-                self->verifyMfa();
-            else
-                self->verifyCode();
-        }
-    });
+    }
+    busy = false;
+    render();
+    // A code completed while this one was checked is checked now.
+    if (code != checkedCode && code.size() == 6) {
+        if (app.phase() == Phase::mfa)
+            verifyMfa();
+        else
+            verifyCode();
+    }
 }
 
 void MSignIn::resendCode(QString address)
 {
-    AppModel *model = &app;
-    resend([model, address] { return SignInSteps::sendCode(*model, address); });
+    steps->resendCode(address);
 }
 
 void MSignIn::resendMfa()
 {
-    AppModel *model = &app;
-    resend([model]() -> Task<void> {
-        auto sending = SignInSteps::sendMfaCode(*model);
-        co_await std::move(sending);
-    });
-}
-
-void MSignIn::resend(std::function<Task<void>()> send)
-{
-    QPointer<MSignIn> self(this);
-    AppModel *model = &app;
-    app.detached([self, model, send]() -> Task<void> {
-        // A cancel shows nothing.
-        auto sending = SignInSteps::outcomeOf(send);
-        const SignInSteps::Outcome sent = co_await std::move(sending);
-        if (sent.done())
-            model->toast(NEW_CODE_SENT);
-        else if (sent.refused())
-            model->toast(sent.message);
-        if (!self)
-            co_return;
-        self->resending = false;
-        self->render();
-    });
+    steps->resendCode(std::nullopt);
 }
 
 // ---- Other ways in ----
@@ -715,26 +689,9 @@ void MSignIn::resend(std::function<Task<void>()> send)
 void MSignIn::demo(const QString &kind)
 {
     more = false;
-    AppModel *model = &app;
-    signInWhileBusy([model, kind] { return model->demoLogin(kind); });
-}
-
-void MSignIn::signInWhileBusy(std::function<Task<void>()> signIn)
-{
     busy = true;
     render();
-    QPointer<MSignIn> self(this);
-    app.detached([self, signIn]() -> Task<void> {
-        // A cancel leaves no failure to show.
-        auto signingIn = SignInSteps::outcomeOf(signIn);
-        const SignInSteps::Outcome signedIn = co_await std::move(signingIn);
-        if (!self)
-            co_return;
-        if (signedIn.refused())
-            self->error = signedIn.message;
-        self->busy = false;
-        self->render();
-    });
+    steps->demo(kind);
 }
 
 // ---- The button turning into the boxes ----

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
+#include "Core/ui/auth/SignInModel.h"
 #include "Desktop/CodeBoxes/MCodeBoxes.h"
 
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AppModel;
@@ -33,9 +35,10 @@ class MWayRow;
 // application model; what the screen shows follows its own state fields, redrawn
 // by render() after each change.
 //
-// Server calls run as tasks of the application model (not cancelled when the
-// screen goes); a late answer is applied only while the field it concerns still
-// holds the value it started with, and never to a screen that has gone.
+// The steps that speak to the server are SignInModel's, run as tasks of the
+// application model (not cancelled when the screen goes); their outcomes come back
+// by signals, applied only while the field they concern still holds the value they
+// started with, and never to a screen that has gone.
 class MSignIn : public QWidget
 {
     Q_OBJECT
@@ -121,20 +124,24 @@ private:
 
     void emailChanged(const QString &text);
     void codeEdited(const QString &text);
-    void check(std::function<Task<void>(QString)> run);
+    // The screen is busy and the code checking; false while another step runs.
+    bool startCheck();
+    // A step's outcome, applied while the field it concerns holds what it started with.
+    void codeSent(const QString &address, const SignInModel::Outcome &sent);
+    void checked(const QString &checkedCode, const SignInModel::Outcome &outcome);
+    // A new code is asked for; the model's toast tells how it went.
     void resendCode(QString address);
     void resendMfa();
-    // A new code is asked for; the toast tells how it went.
-    void resend(std::function<Task<void>()> send);
     void usePassword();
-    void demo(const QString &kind);
     // A sign-in that leaves this screen when it succeeds (password, demo): the screen
     // is busy meanwhile, and a refusal shows its message under the form.
-    void signInWhileBusy(std::function<Task<void>()> signIn);
+    void demo(const QString &kind);
     void startMorph();
     void phaseChanged();
 
     AppModel &app;
+    // The steps that speak to the server; each holds the model until it ends.
+    std::shared_ptr<SignInModel> steps;
 
     // ---- State ----
     QString email;

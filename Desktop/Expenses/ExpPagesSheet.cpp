@@ -183,6 +183,7 @@ ExpPagesSheet::ExpPagesSheet(ExpPagesJob *job, std::function<void()> onMore, std
     frame->addContent(holder);
     connect(job, &ExpPagesJob::stateChanged, this, &ExpPagesSheet::later);
     connect(job, &ExpPagesJob::pagesChanged, this, &ExpPagesSheet::later);
+    connect(job, &ExpPagesJob::thumbMade, this, &ExpPagesSheet::later);
     redraw();
     frame->show();
     frame->raise();
@@ -294,7 +295,7 @@ void ExpPagesSheet::redraw()
     flow->setContentsMargins(0, st.stripPad, 0, st.stripPad);
     int number = 0;
     for (const ExpPagesJob::Page &p : job->pages())
-        flow->addWidget(new ExpPageTile(p->thumb(), ++number, !p->done(), p->done() && !p->error().isEmpty(), strip));
+        flow->addWidget(new ExpPageTile(job->thumb(p), ++number, !p->done(), p->done() && !p->error().isEmpty(), strip));
     if (!job->busy() && !job->failed()) {
         auto *add = new ExpAddTile(strip);
         add->setToolTip(I18n::t(QStringLiteral("צילום עמוד נוסף")));

@@ -400,7 +400,7 @@ MExpenses::~MExpenses()
     disconnect(m.get(), nullptr, this, nullptr);
     tasks.release();
     if (job)
-        job->gone = true;
+        job->stop();
     delete sheet.data();
     delete many.data();
     delete pagesView.data();
@@ -1374,7 +1374,7 @@ void MExpenses::startJob(const QList<File> &pages)
             if (!self)
                 return;
             if (self->job) {
-                self->job->gone = true;
+                self->job->stop();
                 self->job->deleteLater();
             }
             self->job = nullptr;
@@ -1411,7 +1411,7 @@ void MExpenses::addPages(ExpPagesJob *running, const QList<QUrl> &urls)
     tasks.start([self, target, some]() -> Task<void> {
         auto reading = loading(self, some, true);
         const std::optional<QList<File>> loaded = co_await std::move(reading);
-        if (loaded && target && !target->gone)
+        if (loaded && target && !target->stopped())
             target->add(*loaded);
     });
 }

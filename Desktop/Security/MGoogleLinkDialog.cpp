@@ -3,6 +3,7 @@
 #include "Core/Task.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/security/SecurityStore.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MSpinner.h"
@@ -137,25 +138,15 @@ void MGoogleLinkDialog::link()
     isBusy = true;
     err.reset();
     refresh();
-    const std::optional<GoogleLink> before = app.me() ? app.me()->google : std::nullopt;
-    QPointer<MGoogleLinkDialog> self(this);
-    AppModel *model = &app;
-    std::function<void()> close = onClose;
-    Async::spawn([self, model, close, before]() -> Task<void> {
-        auto linking = model->googleLink();
-        const std::optional<QString> message = co_await std::move(linking);
-        if (message) {
-            if (self) {
-                self->err = *message;
-            }
-        } else {
-            const std::optional<GoogleLink> after = model->me() ? model->me()->google : std::nullopt;
-            if (after && after != before && close)
+    app.feature<SecurityStore>().linkGoogle(
+        [self = QPointer<MGoogleLinkDialog>(this), close = onClose](bool linked, std::optional<QString> failure) {
+            if (failure && self)
+                self->err = *failure;
+            if (linked && close)
                 close();
-        }
-        if (self) {
-            self->isBusy = false;
-            self->refresh();
-        }
-    });
+            if (self) {
+                self->isBusy = false;
+                self->refresh();
+            }
+        });
 }

@@ -15,9 +15,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 QT_BEGIN_NAMESPACE
+class PasswordModel;
 class QVBoxLayout;
 QT_END_NAMESPACE
 
@@ -139,6 +141,8 @@ private:
     void renderPassword();
     // A failed call: its message shown (through userMessage), no longer busy.
     void failed(const std::optional<QString> &message);
+    // The password steps' model, made and connected on first use.
+    PasswordModel &passwordSteps();
     void renderTabs();
     void startLoad();
     bool hasPassword() const;
@@ -147,6 +151,7 @@ private:
 
     AppModel &app;
     MRouter &router;
+    std::shared_ptr<PasswordModel> passwordModel; // each step holds it until it ends
     MPage *frame;
 
     // Page state.

@@ -6,7 +6,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
-#include "Core/ui/settings/PasswordSteps.h"
+#include "Core/ui/settings/PasswordModel.h"
 #include "Desktop/CodeBoxes/MCodeBoxes.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCardHead.h"
@@ -257,35 +257,65 @@ void MAppSettings::changePassword()
     errorValue.reset();
     busyValue = true;
     renderPassword();
+    // The new password is read when the request goes out (also on the retry).
     QPointer<MAppSettings> self(this);
-    AppModel *model = &app;
-    Async::spawn([self, model, byCode, proof, pw]() -> Task<void> {
-        // The new password is read when the request goes out (also on the retry).
-        auto changing = PasswordSteps::change(*model, byCode, proof, [self] { return self ? self->nextPw : QString(); });
-        const PasswordSteps::Changed outcome = co_await std::move(changing);
-        if (!outcome.ok) {
-            if (self)
-                self->failed(outcome.failure);
-            co_return;
-        }
-        if (self) {
-            self->currentPw.clear();
-            self->nextPw.clear();
-            self->next2Pw.clear();
-            self->passCodeTypedValue.clear();
-            self->passCodeValue.reset();
-            self->passCodeStateValue = MCodeState::idle;
-            self->passCodeNoteValue.reset();
-            self->renderPassword();
-        }
-        auto after = PasswordSteps::changed(*model, pw, outcome.revoked);
-        co_await std::move(after);
-        if (self) {
-            self->bumpReload();
-            self->busyValue = false;
-            self->renderPassword();
-        }
+    passwordSteps().change(byCode, proof, [self] { return self ? self->nextPw : QString(); }, pw);
+}
+
+PasswordModel &MAppSettings::passwordSteps()
+{
+    if (passwordModel)
+        return *passwordModel;
+    passwordModel = std::make_shared<PasswordModel>(app);
+    PasswordModel *m = passwordModel.get();
+    connect(m, &PasswordModel::changeFailed, this, &MAppSettings::failed);
+    connect(m, &PasswordModel::changed, this, [this] {
+        currentPw.clear();
+        nextPw.clear();
+        next2Pw.clear();
+        passCodeTypedValue.clear();
+        passCodeValue.reset();
+        passCodeStateValue = MCodeState::idle;
+        passCodeNoteValue.reset();
+        renderPassword();
     });
+    connect(m, &PasswordModel::settled, this, [this] {
+        bumpReload();
+        busyValue = false;
+        renderPassword();
+    });
+    connect(m, &PasswordModel::codeSent, this, [this](const PasswordSteps::CodeSent &sent) {
+        if (!sent.address) {
+            if (sent.refused)
+                errorValue = *sent.refused;
+            sendingCodeValue = false;
+            renderPassword();
+            return;
+        }
+        passCodeValue = *sent.address;
+        passCodeTypedValue.clear();
+        passCodeAskedValue.clear();
+        passCodeStateValue = MCodeState::idle;
+        passCodeNoteValue.reset();
+        sendingCodeValue = false;
+        renderPassword();
+        if (codeBoxes->isVisible())
+            codeBoxes->setFocus();
+    });
+    connect(m, &PasswordModel::codeChecked, this, [this](const QString &code, const PasswordSteps::CodeChecked &checked) {
+        if (passCodeAskedValue != code || checked.kind == PasswordSteps::CodeChecked::Kind::dropped)
+            return;
+        if (checked.kind == PasswordSteps::CodeChecked::Kind::bad) {
+            passCodeStateValue = MCodeState::bad;
+            passCodeNoteValue = I18n::t(checked.note);
+            renderPassword();
+            return;
+        }
+        passCodeStateValue = MCodeState::good;
+        passCodeNoteValue = I18n::t(QStringLiteral("הקוד נכון, אפשר לקבוע סיסמה חדשה"));
+        renderPassword();
+    });
+    return *passwordModel;
 }
 
 void MAppSettings::sendPassCode()
@@ -295,30 +325,7 @@ void MAppSettings::sendPassCode()
     sendingCodeValue = true;
     errorValue.reset();
     renderPassword();
-    QPointer<MAppSettings> self(this);
-    AppModel *model = &app;
-    Async::spawn([self, model]() -> Task<void> {
-        auto sending = PasswordSteps::sendCode(*model);
-        const PasswordSteps::CodeSent sent = co_await std::move(sending);
-        if (!self)
-            co_return;
-        if (!sent.address) {
-            if (sent.refused)
-                self->errorValue = *sent.refused;
-            self->sendingCodeValue = false;
-            self->renderPassword();
-            co_return;
-        }
-        self->passCodeValue = *sent.address;
-        self->passCodeTypedValue.clear();
-        self->passCodeAskedValue.clear();
-        self->passCodeStateValue = MCodeState::idle;
-        self->passCodeNoteValue.reset();
-        self->sendingCodeValue = false;
-        self->renderPassword();
-        if (self->codeBoxes->isVisible())
-            self->codeBoxes->setFocus();
-    });
+    passwordSteps().sendCode();
 }
 
 void MAppSettings::setPassCodeTyped(const QString &code)
@@ -344,23 +351,7 @@ void MAppSettings::passCodeChanged(const QString &code)
     passCodeStateValue = MCodeState::checking;
     passCodeNoteValue = I18n::t(QStringLiteral("בודקים את הקוד…"));
     renderPassword();
-    QPointer<MAppSettings> self(this);
-    AppModel *model = &app;
-    Async::spawn([self, model, code]() -> Task<void> {
-        auto checking = PasswordSteps::checkCode(*model, code);
-        const PasswordSteps::CodeChecked checked = co_await std::move(checking);
-        if (!self || self->passCodeAskedValue != code || checked.kind == PasswordSteps::CodeChecked::Kind::dropped)
-            co_return;
-        if (checked.kind == PasswordSteps::CodeChecked::Kind::bad) {
-            self->passCodeStateValue = MCodeState::bad;
-            self->passCodeNoteValue = I18n::t(checked.note);
-            self->renderPassword();
-            co_return;
-        }
-        self->passCodeStateValue = MCodeState::good;
-        self->passCodeNoteValue = I18n::t(QStringLiteral("הקוד נכון, אפשר לקבוע סיסמה חדשה"));
-        self->renderPassword();
-    });
+    passwordSteps().checkCode(code);
 }
 
 void MAppSettings::failed(const std::optional<QString> &message)

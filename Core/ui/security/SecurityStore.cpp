@@ -79,6 +79,17 @@ void SecurityStore::removeBankDevice(QString id, std::function<void(bool)> done)
     });
 }
 
+void SecurityStore::linkGoogle(std::function<void(bool, std::optional<QString>)> done)
+{
+    const std::optional<GoogleLink> before = app.me() ? app.me()->google : std::nullopt;
+    tasks.start([this, done, before]() -> Task<void> {
+        auto linking = app.googleLink();
+        const std::optional<QString> failure = co_await std::move(linking);
+        const std::optional<GoogleLink> after = app.me() ? app.me()->google : std::nullopt;
+        done(!failure && after && after != before, failure);
+    });
+}
+
 void SecurityStore::removeGoogleLink(std::function<void(bool, std::optional<QString>)> done)
 {
     tasks.start([this, done]() -> Task<void> {

@@ -42,6 +42,11 @@ public:
     // toast. ok: removed.
     void removeBankDevice(QString id, std::function<void(bool ok)> done);
 
+    // Links a Google account through the browser (AppModel::googleLink()), then calls
+    // done: linked when the user read again holds another Google account than before;
+    // failure: the words for the dialog (none when done or given up).
+    void linkGoogle(std::function<void(bool linked, std::optional<QString> failure)> done);
+
     // Removes the Google sign-in (through the guarded retry), reads the user again,
     // then calls done and says so by a toast. failure: the words for the dialog
     // (none for a declined prompt or a cancel).

@@ -49,6 +49,7 @@
 #include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
+#include <QPointer>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -531,6 +532,7 @@ private Q_SLOTS:
         QCOMPARE(toastText(*p.app), I18n::t(QStringLiteral("אפשר עד {0} קבצים בבת אחת")).replace(QStringLiteral("{0}"), QStringLiteral("30")));
 
         // The job hands over nothing: the new sheet opens with the note and the advice.
+        const QPointer<ExpPagesModel> model(&page.pagesJob()->model());
         page.pagesJob()->onReady(std::nullopt, ReceiptSrc{}, QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
         QTRY_VERIFY(page.expenseSheet());
         QVERIFY(!page.pagesJob());
@@ -538,6 +540,19 @@ private Q_SLOTS:
         QCOMPARE(note.title, QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
         QCOMPARE(note.text, QStringLiteral("נסו צילום ישר וקרוב יותר, באור טוב, או מלאו בעצמכם."));
         QVERIFY(!page.expenseSheet()->params().attach);
+
+        // The reads held on the wire are answered as they come (one cancelled
+        // before it was sent never comes): the job's model, which went with the job,
+        // ends with them and sends no other.
+        QVERIFY(until([&] {
+            const QList<RecordedRequest> sent = p.f.server.requests();
+            for (int i = 0; i < sent.size(); ++i)
+                if (sent[i].path() == "/api/expenses/read")
+                    p.f.server.respond(i, ScriptedReply::error(400, "bad", "")); // false once answered
+            return model.isNull();
+        }));
+        QVERIFY(p.f.server.waitForIdle());
+        QVERIFY(p.f.count("POST", "/api/expenses/read") <= ExpPagesModel::MAX_READS);
     }
 
 

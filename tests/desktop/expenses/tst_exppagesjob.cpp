@@ -1,22 +1,18 @@
-// The page-reading job over real sockets against the test server, with time on a
-// FakeClock: three reads at a time and the page cap, transient and final failures
-// with their retries, follow-up reads and their limit, one page and several joined,
-// join failures and "upload_gone", retry, without, and the owner leaving.
+// The pages sheet's job over real sockets against the test server: each page's
+// thumbnail made in the pool and shown as soon as it is made, the model's file
+// handed to onReady, and the job's going.
 
 #include "Core/FakeClock.h"
-#include "Core/ui/ModelApi.h"
 #include "Desktop/Expenses/ExpPagesJob.h"
 #include "Desktop/Expenses/ExpThumb.h"
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/TestMain.h"
-#include "Core/data/api/ItemIdeas.h"
-#include "Core/data/api/TaxSection.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -27,19 +23,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QByteArray READ = "/api/expenses/read";
-// Follow-ups and joins live under one prefix; routes match a prefix only.
-QByteArray moreOf(const QByteArray &upload)
-{
-    return "/api/expense-uploads/" + upload + "/read";
-}
-const QByteArray JOIN = "/api/expense-uploads/join";
-
-ScriptedReply reading(const QString &upload, bool more = false, int pages = 1)
-{
-    QJsonObject o{{"upload", upload}, {"pages", pages}, {"more", more}, {"documents", QJsonArray()}};
-    return ScriptedReply::json(200, o);
-}
+const QByteArray PAGE_READ = "/api/expenses/read";
 
 QByteArray jpeg(Qt::GlobalColor colour = Qt::darkCyan)
 {
@@ -52,29 +36,13 @@ QByteArray jpeg(Qt::GlobalColor colour = Qt::darkCyan)
     return bytes;
 }
 
-QList<std::pair<QByteArray, QString>> photos(int n)
-{
-    QList<std::pair<QByteArray, QString>> list;
-    for (int i = 1; i <= n; ++i)
-        list.append({QByteArray("photo-") + QByteArray::number(i), QStringLiteral("p%1.jpg").arg(i)});
-    return list;
-}
-
-struct Ready
-{
-    int calls = 0;
-    std::optional<ReceiptFile> file;
-    ReceiptSrc src;
-    QString message;
-};
-
-struct Rig
+struct JobRig
 {
     Fixture f;
     FakeClock clock;
-    AppModel *app = nullptr;
     std::unique_ptr<ExpPagesJob> job;
-    Ready ready;
+    int ready = 0;
+    ReceiptSrc src;
 
     bool start()
     {
@@ -82,58 +50,26 @@ struct Rig
         if (!f.start())
             return false;
         f.signedIn();
-        app = &f.make();
-        job = std::make_unique<ExpPagesJob>(*app);
-        job->onReady = [this](std::optional<ReceiptFile> file, ReceiptSrc src, QString message) {
-            ++ready.calls;
-            ready.file = std::move(file);
-            ready.src = std::move(src);
-            ready.message = std::move(message);
+        job = std::make_unique<ExpPagesJob>(f.make());
+        job->onReady = [this](std::optional<ReceiptFile>, ReceiptSrc s, QString) {
+            ++ready;
+            src = std::move(s);
         };
+        // Each page's read answers the upload "u-<name>".
+        f.server.on("POST", PAGE_READ, [](const RecordedRequest &r) {
+            const QString upload = QStringLiteral("u-") + parsed(r.body).text("name");
+            QJsonObject o{{"upload", upload},
+                          {"pages", 1},
+                          {"more", false},
+                          {"documents", QJsonArray()}};
+            return ScriptedReply::json(200, o);
+        });
         return true;
     }
 
-    // Each page's read answers the upload "u-<name>", and the join "joined".
-    void answerReads()
+    bool allDone() const
     {
-        f.server.on("POST", READ, [](const RecordedRequest &r) {
-            return reading(QStringLiteral("u-") + parsed(r.body).text("name"));
-        });
-    }
-
-    int sent(const QByteArray &pattern) const { return f.count("POST", pattern); }
-
-    // The join task looks at its pages every 0.15 s of the clock: time moves on in
-    // those steps while the condition is awaited, each once what the step set going
-    // (reads, thumbnails in the pool, answers) has come to rest, however long that
-    // takes on a busy machine.
-    bool ticking(const std::function<bool()> &condition, int steps = 400)
-    {
-        for (int i = 0; i < steps; ++i) {
-            if (!settle())
-                return false;
-            if (condition())
-                return true;
-            clock.advance(150ms);
-        }
-        return condition();
-    }
-
-    // The arrival index of the read of the page with this name, -1 without one.
-    int readOf(const QString &name) const
-    {
-        const QList<RecordedRequest> all = f.server.requests();
-        for (int i = 0; i < all.size(); ++i)
-            if (all[i].path() == READ && parsed(all[i].body).text("name") == name)
-                return i;
-        return -1;
-    }
-
-    // Nothing more is on its way: tasks drained, the server idle.
-    bool quiet()
-    {
-        Async::drain();
-        return f.server.waitForIdle();
+        return std::all_of(job->pages().cbegin(), job->pages().cend(), [](const auto &p) { return p->done(); });
     }
 };
 
@@ -144,96 +80,40 @@ class TestExpPagesJob : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void threeAtATimeInPageOrder();
     void pageCapAndThumbnails();
     void eachThumbnailShowsWhenMade();
-    void retries_data();
-    void retries();
-    void followUps();
-    void followUpLimit();
-    void failedFollowUpSendsThePhotoAgain();
-    void onePageNeedsNoJoin();
-    void severalPagesJoined();
-    void joinFailures_data();
-    void joinFailures();
-    void uploadGoneReadsAgain();
-    void retryAndWithout();
-    void withoutEverything();
-    void finishGuards();
-    void goneStopsNewWork();
-    void demoAnswers();
+    void onePageHandedOver();
+    void jobGoneCancelsItsRead();
 };
-
-void TestExpPagesJob::threeAtATimeInPageOrder()
-{
-    Rig rig;
-    QVERIFY(rig.start());
-    QList<ScriptedReply> held;
-    for (int i = 0; i < 5; ++i)
-        held.append(ScriptedReply::never());
-    rig.f.server.queue("POST", READ, held);
-    rig.job->add(photos(5));
-    QVERIFY(until([&] { return rig.sent(READ) == 3; }));
-    QVERIFY(rig.quiet());
-    QCOMPARE(rig.sent(READ), 3);
-    QStringList names;
-    for (const RecordedRequest &r : rig.f.server.requestsTo("POST", READ)) {
-        const JObj body = parsed(r.body);
-        names << body.text("name");
-        QCOMPARE(body.boolean("all"), true);
-        QCOMPARE(body.boolean("scanned"), false);
-    }
-    names.sort();
-    QCOMPARE(names, QStringList({"p1.jpg", "p2.jpg", "p3.jpg"}));
-    QCOMPARE(parsed(rig.f.server.request(rig.readOf("p1.jpg")).body).text("file"),
-             QString::fromLatin1(QByteArray("photo-1").toBase64()));
-
-    QVERIFY(rig.f.server.respond(rig.readOf("p2.jpg"), reading("u2")));
-    QVERIFY(until([&] { return rig.sent(READ) == 4; }));
-    QVERIFY(rig.quiet());
-    QCOMPARE(rig.sent(READ), 4);
-    QVERIFY(rig.readOf("p4.jpg") >= 0);
-    QCOMPARE(rig.readOf("p5.jpg"), -1);
-    QVERIFY(rig.job->pages()[1]->done());
-    QCOMPARE(rig.job->pages()[1]->file()->upload, QStringLiteral("u2"));
-    QVERIFY(rig.f.server.respond(rig.readOf("p1.jpg"), reading("u1")));
-    QVERIFY(until([&] { return rig.sent(READ) == 5; }));
-    QVERIFY(rig.readOf("p5.jpg") > rig.readOf("p4.jpg"));
-}
 
 void TestExpPagesJob::pageCapAndThumbnails()
 {
-    Rig rig;
+    JobRig rig;
     QVERIFY(rig.start());
-    rig.answerReads();
-    auto many = photos(35);
+    QList<std::pair<QByteArray, QString>> many;
+    for (int i = 1; i <= 35; ++i)
+        many.append({QByteArray("photo-") + QByteArray::number(i), QStringLiteral("p%1.jpg").arg(i)});
     many[0].first = jpeg();
     rig.job->add(many);
-    QCOMPARE(rig.job->pages().size(), 30);
-    QCOMPARE(rig.job->pages().last()->name, QStringLiteral("p30.jpg"));
+    QCOMPARE(rig.job->pages().size(), ExpPagesJob::MAX_PAGES);
     // The thumbnails come from the pool.
-    QVERIFY(rig.job->pages()[0]->thumb().isNull());
-    QVERIFY(until([&] { return !rig.job->pages()[0]->thumb().isNull(); }));
-    QVERIFY(rig.job->pages()[0]->thumb().width() <= 140);
-    QVERIFY(rig.job->pages()[1]->thumb().isNull()); // no picture, still read
-    QVERIFY(until([&] {
-        return std::all_of(rig.job->pages().cbegin(), rig.job->pages().cend(),
-                           [](const auto &p) { return p->done(); });
-    }));
-    QCOMPARE(rig.sent(READ), 30);
-    rig.job->add(photos(1));
-    QCOMPARE(rig.job->pages().size(), 30);
-    QVERIFY(rig.quiet());
-    QCOMPARE(rig.sent(READ), 30);
+    const auto first = rig.job->pages()[0];
+    QVERIFY(rig.job->thumb(first).isNull());
+    QVERIFY(until([&] { return !rig.job->thumb(first).isNull(); }));
+    QVERIFY(rig.job->thumb(first).width() <= 140);
+    QVERIFY(until([&] { return rig.allDone(); }));
+    Async::drain();
+    QVERIFY(rig.f.server.waitForIdle());
+    QVERIFY(rig.job->thumb(rig.job->pages()[1]).isNull()); // no picture, still read
+    QCOMPARE(rig.f.count("POST", PAGE_READ), 30);
 }
 
 void TestExpPagesJob::eachThumbnailShowsWhenMade()
 {
-    Rig rig;
+    JobRig rig;
     QVERIFY(rig.start());
-    rig.answerReads();
     // The second photo's thumbnail is held back until the end: the others show
-    // meanwhile, each announced by its own page.
+    // meanwhile, each announced as it is made.
     const QByteArray held = jpeg(Qt::darkRed);
     auto gate = std::make_shared<QSemaphore>();
     const auto open = qScopeGuard([gate] { gate->release(100); });
@@ -242,415 +122,69 @@ void TestExpPagesJob::eachThumbnailShowsWhenMade()
             gate->acquire();
         return expThumb(bytes, 140);
     };
+    QSignalSpy made(rig.job.get(), &ExpPagesJob::thumbMade);
     rig.job->add({{jpeg(), "a.jpg"}, {held, "b.jpg"}, {jpeg(Qt::yellow), "c.jpg"}});
     const QList<ExpPagesJob::Page> pages = rig.job->pages();
-    QSignalSpy first(pages[0].get(), &ExpPage::changed);
-    QSignalSpy third(pages[2].get(), &ExpPage::changed);
-    QVERIFY(until([&] { return !pages[0]->thumb().isNull() && !pages[2]->thumb().isNull(); }));
-    QVERIFY(pages[1]->thumb().isNull());
-    QVERIFY(first.count() >= 1 && third.count() >= 1);
-    QVERIFY(pages[0]->thumb().pixelColor(10, 10).red() < 60); // each page its own photo
-    QVERIFY(pages[2]->thumb().pixelColor(10, 10).red() > 200);
+    const auto thumb = [&](int i) { return rig.job->thumb(pages[i]); };
+    QVERIFY(until([&] { return !thumb(0).isNull() && !thumb(2).isNull(); }));
+    QVERIFY(thumb(1).isNull());
+    QCOMPARE(made.count(), 2);
+    QVERIFY(thumb(0).pixelColor(10, 10).red() < 60); // each page its own photo
+    QVERIFY(thumb(2).pixelColor(10, 10).red() > 200);
     gate->release();
-    QVERIFY(until([&] { return !pages[1]->thumb().isNull(); }));
-    QVERIFY(pages[1]->thumb().pixelColor(10, 10).red() > 100);
-    QVERIFY(until([&] {
-        return std::all_of(pages.cbegin(), pages.cend(), [](const auto &p) { return p->done(); });
-    }));
+    QVERIFY(until([&] { return !thumb(1).isNull(); }));
+    QVERIFY(thumb(1).pixelColor(10, 10).red() > 100);
+    QCOMPARE(made.last().first().toUuid(), pages[1]->id);
+    QVERIFY(until([&] { return rig.allDone(); }));
 }
 
-void TestExpPagesJob::retries_data()
+void TestExpPagesJob::onePageHandedOver()
 {
-    QTest::addColumn<QList<ScriptedReply>>("answers");
-    QTest::addColumn<int>("sends");
-    QTest::addColumn<QString>("error");
-    QTest::addColumn<bool>("read");
-    const QString couldNot = QStringLiteral("לא הצלחנו לקרוא את הקובץ");
-    QTest::newRow("503, 503, then read")
-        << QList<ScriptedReply>{ScriptedReply::error(503, "busy", "עמוס"), ScriptedReply::error(503, "busy", "עמוס"),
-                                reading("u1")}
-        << 3 << "" << true;
-    QTest::newRow("400 with no message: once")
-        << QList<ScriptedReply>{ScriptedReply::error(400, "bad", "")} << 1 << couldNot << false;
-    QTest::newRow("429 three times")
-        << QList<ScriptedReply>{ScriptedReply::error(429, "slow", "א"), ScriptedReply::error(429, "slow", "ב"),
-                                ScriptedReply::error(429, "slow", "ג")}
-        << 3 << "ג" << false;
-    QTest::newRow("500, then read")
-        << QList<ScriptedReply>{ScriptedReply::error(500, "oops", "תקלה"), reading("u1")} << 2 << "" << true;
-    QTest::newRow("no upload in the answer: failed, no text")
-        << QList<ScriptedReply>{ScriptedReply::json(200, QByteArray("{}"))} << 1 << "" << false;
-}
-
-void TestExpPagesJob::retries()
-{
-    QFETCH(QList<ScriptedReply>, answers);
-    QFETCH(int, sends);
-    QFETCH(QString, error);
-    QFETCH(bool, read);
-    Rig rig;
+    JobRig rig;
     QVERIFY(rig.start());
-    rig.f.server.queue("POST", READ, answers);
-    rig.job->add(photos(1));
-    const auto page = rig.job->pages().first();
-    for (int attempt = 1; attempt < sends; ++attempt) {
-        // During the wait the page still runs and shows the failure.
-        QVERIFY(until([&] { return !page->error().isEmpty(); }));
-        QVERIFY(rig.quiet());
-        QVERIFY(page->running());
-        QVERIFY(!page->done());
-        QCOMPARE(rig.sent(READ), attempt);
-        rig.clock.advance(std::chrono::seconds(2 * attempt - 1)); // not yet
-        QVERIFY(rig.quiet());
-        QCOMPARE(rig.sent(READ), attempt);
-        rig.clock.advance(1s);
-        QVERIFY(until([&] { return rig.sent(READ) == attempt + 1; }));
-    }
-    QVERIFY(until([&] { return page->done(); }));
-    QVERIFY(!page->running());
-    QCOMPARE(page->error(), error);
-    QCOMPARE(page->good(), read);
-    rig.clock.advance(10s);
-    QVERIFY(rig.quiet());
-    QCOMPARE(rig.sent(READ), sends);
-    QCOMPARE(rig.job->bad().size(), read ? 0 : 1);
-}
-
-void TestExpPagesJob::followUps()
-{
-    Rig rig;
-    QVERIFY(rig.start());
-    rig.f.server.queue("POST", READ, {reading("u 1", true, 1)});
-    rig.f.server.queue("POST", moreOf("u%201"), {reading("ignored", true, 2), reading("ignored", false, 3)});
-    rig.job->add(photos(1));
-    const auto page = rig.job->pages().first();
-    QVERIFY(until([&] { return page->done(); }));
-    QCOMPARE(rig.sent(moreOf("u%201")), 2);
-    QCOMPARE(page->file()->upload, QStringLiteral("u 1"));
-    QCOMPARE(page->file()->pages, 3);
-    QVERIFY(!page->file()->more);
-}
-
-void TestExpPagesJob::followUpLimit()
-{
-    Rig rig;
-    QVERIFY(rig.start());
-    rig.f.server.queue("POST", READ, {reading("u1", true)});
-    rig.f.server.on("POST", moreOf("u1"), reading("u1", true));
-    rig.job->add(photos(1));
-    const auto page = rig.job->pages().first();
-    QVERIFY(until([&] { return page->done(); }));
-    QCOMPARE(rig.sent(moreOf("u1")), 60);
-    QVERIFY(page->file()->more); // stored as it stands
-    QVERIFY(page->good());
-}
-
-void TestExpPagesJob::failedFollowUpSendsThePhotoAgain()
-{
-    Rig rig;
-    QVERIFY(rig.start());
-    rig.f.server.queue("POST", READ, {reading("u1", true), reading("u2")});
-    rig.f.server.queue("POST", moreOf("u1"), {ScriptedReply::error(500, "oops", "תקלה")});
-    rig.job->add(photos(1));
-    const auto page = rig.job->pages().first();
-    QVERIFY(until([&] { return page->error() == QStringLiteral("תקלה"); }));
-    QVERIFY(!page->file());
-    rig.clock.advance(2s);
-    QVERIFY(until([&] { return page->done(); }));
-    QCOMPARE(rig.sent(READ), 2);
-    QCOMPARE(page->file()->upload, QStringLiteral("u2"));
-    QCOMPARE(page->error(), QString());
-}
-
-void TestExpPagesJob::onePageNeedsNoJoin()
-{
-    Rig rig;
-    QVERIFY(rig.start());
-    rig.f.server.queue("POST", READ, {reading("u1", false, 0)});
     rig.job->add({{QByteArray("12345"), QStringLiteral("IMG_1.HEIC")}});
     rig.job->finish();
     QVERIFY(rig.job->busy());
-    QVERIFY(rig.ticking([&] { return rig.ready.calls == 1; }));
-    QVERIFY(!rig.job->busy());
-    QCOMPARE(rig.sent(JOIN), 0);
-    QCOMPARE(rig.ready.file->upload, QStringLiteral("u1"));
-    QCOMPARE(rig.ready.src.upload, QStringLiteral("u1"));
-    QVERIFY(!rig.ready.src.pdf);
-    QCOMPARE(rig.ready.src.name, QStringLiteral("IMG_1.HEIC"));
-    QCOMPARE(rig.ready.src.pages, 1); // at least one
-    QCOMPARE(rig.ready.src.size, 5);
-    QCOMPARE(rig.ready.message, QString());
-}
-
-void TestExpPagesJob::severalPagesJoined()
-{
-    Rig rig;
-    QVERIFY(rig.start());
-    rig.answerReads();
-    rig.f.server.on("POST", JOIN, ScriptedReply::json(200, QByteArray(R"({"upload":"j1","pages":2})")));
-    rig.job->add({{QByteArray("aaa"), QStringLiteral("IMG_1.HEIC")}, {QByteArray("bb"), QStringLiteral("IMG_2.HEIC")}});
-    rig.job->finish();
-    QVERIFY(rig.ticking([&] { return rig.ready.calls == 1; }));
-    QCOMPARE(rig.sent(JOIN), 1);
-    QCOMPARE(parsed(rig.f.server.requestsTo("POST", JOIN).first().body).strings("uploads"),
-             QStringList({"u-IMG_1.HEIC", "u-IMG_2.HEIC"}));
-    QCOMPARE(rig.ready.src.upload, QStringLiteral("j1"));
-    QVERIFY(rig.ready.src.pdf);
-    QCOMPARE(rig.ready.src.name, QStringLiteral("IMG_1.pdf"));
-    QCOMPARE(rig.ready.src.pages, 2);
-    QCOMPARE(rig.ready.src.size, 5);
-    QVERIFY(!rig.job->busy());
-    QVERIFY(!rig.job->failed());
-}
-
-void TestExpPagesJob::joinFailures_data()
-{
-    QTest::addColumn<QList<ScriptedReply>>("answers");
-    QTest::addColumn<int>("joins");
-    QTest::addColumn<QString>("joinErr");
-    const ScriptedReply bad = ScriptedReply::error(502, "gateway", "שער");
-    QTest::newRow("502 three times, 3 s apart") << QList<ScriptedReply>{bad, bad, bad} << 3 << "שער";
-    QTest::newRow("no message: ours") << QList<ScriptedReply>{ScriptedReply::error(502, "gateway", ""),
-                                                              ScriptedReply::error(502, "gateway", ""),
-                                                              ScriptedReply::error(502, "gateway", "")}
-                                      << 3 << "לא הצלחנו לחבר את הצילומים";
-    QTest::newRow("422: once") << QList<ScriptedReply>{ScriptedReply::error(422, "invalid", "קבצים לא מתאימים")}
-                               << 1 << "קבצים לא מתאימים";
-}
-
-void TestExpPagesJob::joinFailures()
-{
-    QFETCH(QList<ScriptedReply>, answers);
-    QFETCH(int, joins);
-    QFETCH(QString, joinErr);
-    Rig rig;
-    QVERIFY(rig.start());
-    rig.answerReads();
-    rig.f.server.queue("POST", JOIN, answers);
-    rig.job->add(photos(2));
-    rig.job->finish();
-    for (int i = 1; i <= joins; ++i) {
-        QVERIFY(rig.ticking([&] { return rig.sent(JOIN) == i; }));
-        if (joins > 1) {
-            // The 3 s wait follows every failure, the last one too.
-            QVERIFY(rig.quiet());
-            QVERIFY(rig.job->busy());
-            rig.clock.advance(2900ms);
-            QVERIFY(rig.quiet());
-            QVERIFY(rig.job->busy());
-            QCOMPARE(rig.sent(JOIN), i);
-            rig.clock.advance(100ms);
-        }
-    }
-    QVERIFY(rig.ticking([&] { return !rig.job->busy(); }));
-    QCOMPARE(rig.job->joinErr(), joinErr);
-    QVERIFY(!rig.job->failed());
-    QCOMPARE(rig.ready.calls, 0);
-    QVERIFY(rig.quiet());
-    QCOMPARE(rig.sent(JOIN), joins);
-    QCOMPARE(rig.sent(READ), 2);
-
-    // Finishing again joins the same uploads without reading the pages again.
-    rig.f.server.on("POST", JOIN, ScriptedReply::json(200, QByteArray(R"({"upload":"j"})")));
-    rig.job->finish();
-    QVERIFY(rig.job->joinErr().isEmpty());
-    QVERIFY(rig.ticking([&] { return rig.ready.calls == 1; }));
-    QCOMPARE(rig.sent(READ), 2);
-}
-
-void TestExpPagesJob::uploadGoneReadsAgain()
-{
-    Rig rig;
-    QVERIFY(rig.start());
-    int round = 0;
-    rig.f.server.on("POST", READ, [&round](const RecordedRequest &r) {
-        return reading(QStringLiteral("u%1-").arg(round) + parsed(r.body).text("name"));
-    });
-    rig.f.server.queue("POST", JOIN, [&round](const RecordedRequest &) {
-        round = 1;
-        return ScriptedReply::error(410, "upload_gone", "הקובץ כבר לא אצלנו");
-    });
-    rig.f.server.on("POST", JOIN, ScriptedReply::json(200, QByteArray(R"({"upload":"j2"})")));
-    rig.job->add(photos(4));
-    rig.job->finish();
-    QVERIFY(rig.ticking([&] { return rig.ready.calls == 1; }));
-    QCOMPARE(rig.sent(READ), 8);
-    QCOMPARE(rig.sent(JOIN), 2);
-    QCOMPARE(parsed(rig.f.server.requestsTo("POST", JOIN).last().body).strings("uploads"),
-             QStringList({"u1-p1.jpg", "u1-p2.jpg", "u1-p3.jpg", "u1-p4.jpg"}));
-    QCOMPARE(rig.ready.src.upload, QStringLiteral("j2"));
-}
-
-void TestExpPagesJob::retryAndWithout()
-{
-    Rig rig;
-    QVERIFY(rig.start());
-    rig.f.server.on("POST", READ, [](const RecordedRequest &r) {
-        const QString name = parsed(r.body).text("name");
-        return name == u"p2.jpg" || name == u"p4.jpg" ? ScriptedReply::error(400, "bad", "לא ברור")
-                                                       : reading(QStringLiteral("u-") + name);
-    });
-    rig.f.server.on("POST", JOIN, ScriptedReply::json(200, QByteArray(R"({"upload":"j"})")));
-    rig.job->add(photos(4));
-    rig.job->finish();
-    QVERIFY(rig.ticking([&] { return !rig.job->busy(); }));
-    QVERIFY(rig.job->failed());
-    QCOMPARE(rig.job->joinErr(), QString());
-    QCOMPARE(rig.job->bad().size(), 2);
-    QCOMPARE(rig.sent(JOIN), 0);
-
-    // Retry reads the two bad pages only, then joins all four.
-    rig.f.server.on("POST", READ, [](const RecordedRequest &r) {
-        return reading(QStringLiteral("u-") + parsed(r.body).text("name"));
-    });
-    rig.job->retry();
-    QVERIFY(rig.job->busy());
-    QVERIFY(!rig.job->failed());
-    QVERIFY(rig.ticking([&] { return rig.ready.calls == 1; }));
-    QCOMPARE(rig.sent(READ), 6);
-    QCOMPARE(parsed(rig.f.server.requestsTo("POST", JOIN).first().body).strings("uploads").size(), 4);
-
-    // Without: two of three pages failed; the one left is delivered alone.
-    Rig other;
-    QVERIFY(other.start());
-    other.f.server.on("POST", READ, [](const RecordedRequest &r) {
-        const QString name = parsed(r.body).text("name");
-        return name == u"p1.jpg" ? reading("u-1") : ScriptedReply::error(400, "bad", "");
-    });
-    other.job->add(photos(3));
-    other.job->finish();
-    QVERIFY(other.ticking([&] { return other.job->failed(); }));
-    QVERIFY(!other.job->without());
-    QCOMPARE(other.job->pages().size(), 1);
-    QVERIFY(other.ticking([&] { return other.ready.calls == 1; }));
-    QCOMPARE(other.ready.src.upload, QStringLiteral("u-1"));
-}
-
-void TestExpPagesJob::withoutEverything()
-{
-    Rig rig;
-    QVERIFY(rig.start());
-    rig.f.server.on("POST", READ, ScriptedReply::error(400, "bad", ""));
-    rig.job->add(photos(2));
-    rig.job->finish();
-    QVERIFY(rig.ticking([&] { return rig.job->failed(); }));
-    QVERIFY(rig.job->without());
-    QVERIFY(rig.job->pages().isEmpty());
-    QVERIFY(!rig.job->failed());
-    QVERIFY(!rig.job->busy());
-    QVERIFY(rig.quiet());
-    QCOMPARE(rig.sent(JOIN), 0);
-}
-
-void TestExpPagesJob::finishGuards()
-{
-    Rig rig;
-    QVERIFY(rig.start());
-    rig.job->finish(); // no pages
-    QVERIFY(!rig.job->busy());
-    rig.f.server.queue("POST", READ, {ScriptedReply::never()});
-    rig.job->add(photos(1));
-    rig.job->finish();
-    rig.job->finish(); // one join task only
-    QVERIFY(rig.job->busy());
-    QVERIFY(until([&] { return rig.readOf("p1.jpg") >= 0; }));
-    QVERIFY(rig.f.server.respond(rig.readOf("p1.jpg"), reading("u1")));
-    QVERIFY(rig.ticking([&] { return rig.ready.calls == 1; }));
-    rig.clock.advance(1s);
-    QVERIFY(rig.quiet());
-    QCOMPARE(rig.ready.calls, 1);
-}
-
-void TestExpPagesJob::goneStopsNewWork()
-{
-    Rig rig;
-    QVERIFY(rig.start());
-    rig.f.server.queue("POST", READ,
-                       {ScriptedReply::never(), ScriptedReply::never(), ScriptedReply::never()});
-    rig.job->add(photos(5));
-    rig.job->finish();
-    QVERIFY(until([&] { return rig.sent(READ) == 3; }));
-    rig.job->gone = true;
-    QVERIFY(rig.f.server.respond(rig.readOf("p1.jpg"), reading("u1")));
-    QVERIFY(rig.f.server.respond(rig.readOf("p2.jpg"), ScriptedReply::error(503, "busy", "עמוס")));
-    QVERIFY(rig.f.server.respond(rig.readOf("p3.jpg"), reading("u3")));
-    const auto &pages = rig.job->pages();
-    QVERIFY(until([&] { return pages[0]->done() && pages[1]->done() && pages[2]->done(); }));
-    QCOMPARE(pages[1]->error(), QStringLiteral("עמוס")); // no retry wait once gone
-    rig.clock.advance(10s);
-    QVERIFY(rig.quiet());
-    QCOMPARE(rig.sent(READ), 3);
-    QVERIFY(!pages[3]->running());
-    QVERIFY(!pages[4]->running());
-    QCOMPARE(rig.ready.calls, 0);
-
-    // The owner drops the job while a read is on its way: the read still ends.
-    Rig dropped;
-    QVERIFY(dropped.start());
-    dropped.f.server.queue("POST", READ, {ScriptedReply::never()});
-    dropped.job->add(photos(1));
-    const auto page = dropped.job->pages().first();
-    QVERIFY(until([&] { return dropped.readOf("p1.jpg") >= 0; }));
-    dropped.job->gone = true;
-    dropped.job.reset();
-    QVERIFY(dropped.f.server.respond(dropped.readOf("p1.jpg"), reading("u1")));
-    QVERIFY(until([&] { return page->done(); }));
-    QCOMPARE(page->file()->upload, QStringLiteral("u1"));
-}
-
-void TestExpPagesJob::demoAnswers()
-{
-    // The demo business: a long file read with follow-ups and joined with another
-    // page; categories under their form-6111 sections; item ideas added.
-    Fixture f;
-    useMemoryDefaults();
-    QVERIFY(f.startDemo());
-    AppModel &app = f.make();
-    QVERIFY(outcomeOf(app.demoLogin()).isEmpty());
-    QVERIFY(until([&] { return app.phase() == Phase::ready; }));
-
-    FakeClock clock;
-    ExpPagesJob job(app);
-    int ready = 0;
-    ReceiptSrc src;
-    std::optional<ReceiptFile> joined;
-    job.onReady = [&](std::optional<ReceiptFile> file, ReceiptSrc s, QString) {
-        ++ready;
-        joined = file;
-        src = s;
-    };
-    job.add({{QByteArray("page one"), QStringLiteral("long-invoice.jpg")}, {QByteArray("page two"), QStringLiteral("p2.jpg")}});
-    job.finish();
     QVERIFY(until([&] {
-        clock.advance(150ms);
-        return ready == 1;
+        rig.clock.advance(150ms);
+        return rig.ready == 1;
     }));
-    QVERIFY(src.pdf);
-    QCOMPARE(src.name, QStringLiteral("long-invoice.pdf"));
-    QCOMPARE(joined->pages, 2);
-    const ReceiptFile &first = *job.pages().first()->file();
-    QVERIFY(!first.more); // followed to its end
-    QCOMPARE(first.docs.first().read.supplierName, QStringLiteral("אופיס פלוס בע״מ"));
-    QVERIFY(first.docs.first().read.items.size() >= 4);
+    QVERIFY(!rig.job->busy());
+    QCOMPARE(rig.src.upload, QStringLiteral("u-IMG_1.HEIC"));
+    QCOMPARE(rig.src.size, 5);
+}
 
-    BixolApi &api = apiOf(app);
-    const QList<TaxSection> sections = Async::waitFor(api.taxSections());
-    QVERIFY(std::any_of(sections.cbegin(), sections.cend(), [](const TaxSection &s) { return s.group == 0; }));
-    const qsizetype before = Async::waitFor(api.expenseCategories()).size();
-    QVERIFY(before > 0);
-    Async::waitFor(api.saveExpenseCategory(std::nullopt, obj({{"name", u"פרסום"}, {"taxCode", qint64(3545)},
-                                                              {"taxShare", u"100"}, {"vatShare", u"100"}})));
-    QList<ExpenseCategory> cats = Async::waitFor(api.expenseCategories());
-    QCOMPARE(cats.size(), before + 1);
-    QCOMPARE(cats.last().taxCode, 3545);
-    Async::waitFor(api.deleteExpenseCategory(cats.last().id));
-    QCOMPARE(Async::waitFor(api.expenseCategories()).size(), before);
-
-    const ItemIdeas ideas = Async::waitFor(api.suggestItems());
-    QVERIFY(!ideas.activity.isEmpty());
-    QVERIFY(ideas.names.size() > 8);
-    QCOMPARE(Async::waitFor(api.addItems({ideas.names.first()})), 1);
-    QVERIFY(!Async::waitFor(api.suggestItems()).names.contains(ideas.names.first()));
+void TestExpPagesJob::jobGoneCancelsItsRead()
+{
+    // The sheet's owner drops the job while a read is on its way and a thumbnail is
+    // being made: the read is cancelled, the model goes once it has ended, and the
+    // thumbnail finds the job gone.
+    JobRig rig;
+    QVERIFY(rig.start());
+    rig.f.server.queue("POST", PAGE_READ, {ScriptedReply::never()});
+    auto gate = std::make_shared<QSemaphore>();
+    const auto open = qScopeGuard([gate] { gate->release(100); });
+    rig.job->makeThumb = [gate](const QByteArray &bytes) {
+        gate->acquire();
+        return expThumb(bytes, 140);
+    };
+    rig.job->add({{jpeg(), "a.jpg"}});
+    const auto page = rig.job->pages().first();
+    QVERIFY(until([&] { return rig.f.count("POST", PAGE_READ) == 1; }));
+    const QPointer<ExpPagesModel> model(&rig.job->model());
+    rig.job->stop();
+    rig.job.reset();
+    // The read is awaited to its end (a write to the transport); its answer comes
+    // to a model that is going.
+    const QList<RecordedRequest> sent = rig.f.server.requests();
+    const auto read = std::find_if(sent.cbegin(), sent.cend(), [](const RecordedRequest &r) { return r.path() == PAGE_READ; });
+    QVERIFY(read != sent.cend());
+    QVERIFY(rig.f.server.respond(int(read - sent.cbegin()), ScriptedReply::json(200, QByteArray(R"({"upload":"u1"})"))));
+    QVERIFY(until([&] { return model.isNull(); }));
+    gate->release();
+    QVERIFY(until([&] { return TaskScope::letGo() == 0; }));
+    QVERIFY(!page->file());
+    QCOMPARE(rig.ready, 0);
 }
 
 PELVO_TEST_MAIN(TestExpPagesJob)

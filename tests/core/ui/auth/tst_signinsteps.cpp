@@ -1,18 +1,23 @@
 // The auth area's steps over the test server: how a sign-in step comes out (done,
 // refused in the server's words or the fallback, dropped), the business picked
-// (the body, a refusal toasted), and the window's step-up prompts: a code checked
+// (the body, a refusal toasted) with the picker's model showing the step and
+// going while it runs, the sign-in screen's steps (a code sent or refused, a code
+// checked, a new code toasted, a password refused) outliving their screen, and the window's step-up prompts: a code checked
 // or refused, the password step that reads the user again or is toasted, and a
 // layer that goes while its check waits hearing nothing.
 
 #include "core/ui/AppModelTestSupport.h"
 
 #include "Core/data/UserMessage.h"
+#include "Core/ui/auth/PickBusinessModel.h"
+#include "Core/ui/auth/SignInModel.h"
 #include "Core/ui/auth/SignInSteps.h"
 #include "Core/ui/auth/StepUpAsks.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QPointer>
+#include <QSignalSpy>
 
 #include <stdexcept>
 
@@ -28,6 +33,9 @@ private Q_SLOTS:
     void outcomes_data();
     void outcomes();
     void pickBusiness();
+    void pickerModel();
+    void signInModel();
+    void signInModelOutlivesItsScreen();
     void codeChecked_data();
     void codeChecked();
     void passwordStep_data();
@@ -95,6 +103,97 @@ void TstSignInSteps::pickBusiness()
     QCOMPARE(toastText(*a->app), QStringLiteral("אין גישה לעסק הזה"));
     const JObj body = parsed(a->f.server.requestsTo("POST", "/api/session/business").first().body);
     QCOMPARE(body.text("businessId"), QStringLiteral("b2"));
+}
+
+void TstSignInSteps::pickerModel()
+{
+    const QByteArray path = "/api/session/business";
+    const auto held = [&] {
+        const QList<RecordedRequest> sent = a->f.server.requests();
+        for (int i = int(sent.size()) - 1; i >= 0; --i)
+            if (sent[i].path() == path)
+                return i;
+        return -1;
+    };
+    // The business shows as picked while its step runs (its row spins), and no longer
+    // once refused.
+    a->f.server.queue("POST", path, {ScriptedReply::never()});
+    ModelPtr<PickBusinessModel> m(new PickBusinessModel(*a->app));
+    QSignalSpy changed(m.get(), &PickBusinessModel::changed);
+    m->pick(QStringLiteral("b2"));
+    QCOMPARE(m->picking(), QStringLiteral("b2"));
+    QVERIFY(until([&] { return held() >= 0; }));
+    QVERIFY(a->f.server.respond(held(), ScriptedReply::error(403, QStringLiteral("forbidden"),
+                                                             QStringLiteral("אין גישה לעסק הזה"))));
+    QVERIFY(until([&] { return !m->picking(); }));
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(toastText(*a->app), QStringLiteral("אין גישה לעסק הזה"));
+
+    // The picker goes while its step runs: the model goes once the step has ended.
+    a->f.server.queue("POST", path, {ScriptedReply::never()});
+    m->pick(QStringLiteral("b3"));
+    QVERIFY(until([&] { return a->f.count("POST", path) == 2; }));
+    const QPointer<PickBusinessModel> gone(m.get());
+    m.reset();
+    QVERIFY(a->f.server.respond(held(), ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("לא"))));
+    QVERIFY(until([&] { return gone.isNull(); }));
+}
+
+void TstSignInSteps::signInModel()
+{
+    const ScriptedReply refused = ScriptedReply::error(400, QStringLiteral("bad"), QStringLiteral("לא הפעם"));
+    a->f.server.queue("POST", "/api/auth/code", {refused, json("{}")});
+    a->f.server.on("POST", "/api/auth/code/verify",
+                   ScriptedReply::error(400, QStringLiteral("bad_code"), QStringLiteral("הקוד שגוי")));
+    a->f.server.on("POST", "/api/auth/login", ScriptedReply::error(401, QStringLiteral("bad"), QStringLiteral("סיסמה שגויה")));
+    auto m = std::make_shared<SignInModel>(*a->app);
+    QStringList told;
+    const auto said = [&told](const QString &step, const SignInModel::Outcome &o) {
+        told << step + QLatin1Char(':') + QString::number(int(o.kind)) + QLatin1Char(':') + o.message;
+    };
+    connect(m.get(), &SignInModel::codeSent, this, [&](const QString &address, const SignInModel::Outcome &o) { said(address, o); });
+    connect(m.get(), &SignInModel::checked, this, [&](const QString &code, const SignInModel::Outcome &o) { said(code, o); });
+    connect(m.get(), &SignInModel::signedIn, this, [&](const SignInModel::Outcome &o) { said(QStringLiteral("in"), o); });
+    int resent = 0;
+    connect(m.get(), &SignInModel::resent, this, [&resent] { ++resent; });
+
+    using K = SignInModel::Outcome::Kind;
+    const auto row = [](const QString &step, K kind, const QString &message = QString()) -> QString {
+        return step + QLatin1Char(':') + QString::number(int(kind)) + QLatin1Char(':') + message;
+    };
+    m->sendCode(QStringLiteral("dana@example.com"));
+    QVERIFY(until([&] { return told.size() == 1; }));
+    m->resendCode(QStringLiteral("dana@example.com"));
+    QVERIFY(until([&] { return resent == 1; }));
+    QCOMPARE(toastText(*a->app), QStringLiteral("נשלח קוד חדש"));
+    m->checkEmailCode(QStringLiteral("dana@example.com"), QStringLiteral("123456"));
+    QVERIFY(until([&] { return told.size() == 2; }));
+    m->login(QStringLiteral("dana@example.com"), QStringLiteral(" secret "));
+    QVERIFY(until([&] { return told.size() == 3; }));
+    QCOMPARE(told, QStringList({row(QStringLiteral("dana@example.com"), K::refused, QStringLiteral("לא הפעם")),
+                                row(QStringLiteral("123456"), K::refused, QStringLiteral("הקוד שגוי")),
+                                row(QStringLiteral("in"), K::refused, QStringLiteral("סיסמה שגויה"))}));
+    const JObj verify = parsed(a->f.server.requestsTo("POST", "/api/auth/code/verify").first().body);
+    QCOMPARE(verify.text("email"), QStringLiteral("dana@example.com"));
+    QCOMPARE(verify.text("code"), QStringLiteral("123456"));
+    QCOMPARE(parsed(a->f.server.requestsTo("POST", "/api/auth/login").first().body).text("password"),
+             QStringLiteral(" secret ")); // as typed
+}
+
+void TstSignInSteps::signInModelOutlivesItsScreen()
+{
+    // The screen lets go of its model while a code is on its way: the step still ends
+    // (the model with it), and its refusal reaches no one.
+    a->f.server.queue("POST", "/api/auth/code", {ScriptedReply::never()});
+    auto m = std::make_shared<SignInModel>(*a->app);
+    const QPointer<SignInModel> kept(m.get());
+    m->sendCode(QStringLiteral("dana@example.com"));
+    QVERIFY(until([&] { return a->f.count("POST", "/api/auth/code") == 1; }));
+    m.reset();
+    QVERIFY(!kept.isNull());
+    QVERIFY(a->f.server.respond(a->f.server.requestsTo("POST", "/api/auth/code").first().index,
+                                ScriptedReply::error(400, QStringLiteral("bad"), QStringLiteral("לא"))));
+    QVERIFY(until([&] { return kept.isNull(); }));
 }
 
 void TstSignInSteps::codeChecked_data()

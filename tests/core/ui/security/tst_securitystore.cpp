@@ -1,16 +1,19 @@
 // The security page's writes over the test server: ending the other sign-ins (its
 // toast or refusal, as a table), a bank-detail device removed after its sheet
 // went, and a typed phone code in its steps: refused, accepted and settled with
-// the user read again, and a code whose dialog moved on.
+// the user read again, and a code whose dialog moved on; a Google account linked
+// through the browser, or refused in the server's words.
 
 #include "core/ui/AppModelTestSupport.h"
 
 #include "Core/FakeClock.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/security/SecurityStore.h"
+#include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QPointer>
+#include <QUrlQuery>
 
 #include <chrono>
 
@@ -45,6 +48,8 @@ private Q_SLOTS:
     void phoneCode_data();
     void phoneCode();
     void codeNoLongerAwaited();
+    void googleLinked_data();
+    void googleLinked();
 };
 
 void TstSecurityStore::revokeOthers_data()
@@ -166,6 +171,40 @@ void TstSecurityStore::codeNoLongerAwaited()
     QCOMPARE(steps, 1);
     QCOMPARE(toastText(*s.app), QStringLiteral("<none>"));
     QCOMPARE(s.f.count("GET", "/api/me"), 0);
+}
+
+void TstSecurityStore::googleLinked_data()
+{
+    QTest::addColumn<ScriptedReply>("exchange");
+    QTest::addColumn<bool>("linked");
+    QTest::addColumn<std::optional<QString>>("failure");
+    QTest::newRow("linked") << json(R"({"google":{"email":"d@gmail.com"}})") << true << std::optional<QString>();
+    QTest::newRow("refused") << ScriptedReply::error(409, QStringLiteral("taken"), QStringLiteral("החשבון כבר מקושר"))
+                             << false << std::optional<QString>(QStringLiteral("החשבון כבר מקושר"));
+}
+
+void TstSecurityStore::googleLinked()
+{
+    QFETCH(ScriptedReply, exchange);
+    QFETCH(bool, linked);
+    QFETCH(std::optional<QString>, failure);
+    Store s;
+    QVERIFY(s.start());
+    s.f.server.on("POST", "/api/account/google/exchange", exchange);
+    if (linked)
+        s.f.server.on("GET", "/api/me", json(R"({"id":"u1","businessId":"b1","email":"a@b.co","google":{"email":"d@gmail.com"}})"));
+    s.f.platform->answer = [](const QUrl &page) -> std::optional<QUrl> {
+        const QString state = QUrlQuery(page).queryItemValue(QStringLiteral("state"));
+        return QUrl(QStringLiteral("mirul://auth?link=L1&state=") + state);
+    };
+    AppModelTest::setPhase(*s.app, Phase::ready); // a return is taken from a signed-in user only
+    std::optional<std::pair<bool, std::optional<QString>>> got;
+    s.app->feature<SecurityStore>().linkGoogle([&got](bool ok, std::optional<QString> words) { got = {ok, words}; });
+    QVERIFY(until([&] { return got.has_value(); }));
+    QCOMPARE(got->first, linked);
+    QCOMPARE(got->second, failure);
+    QCOMPARE(s.f.count("POST", "/api/account/google/exchange"), 1);
+    QCOMPARE(bool(s.app->me() && s.app->me()->google), linked);
 }
 
 PELVO_TEST_GUILESS_MAIN(TstSecurityStore)

@@ -2,15 +2,19 @@
 // current one or by a mailed code (the body, the new password read as the request
 // goes, a refusal in words, a declined prompt silent), what follows a change (the
 // toast, the user read again), the code mailed and checked, and the business
-// details' set-up (done, a taken tax number marked on the model, a refusal).
+// details' set-up (done, a taken tax number marked on the model, a refusal); the
+// page's password model telling each step's outcome, past the page that let it go.
 
 #include "core/ui/AppModelTestSupport.h"
 
 #include "Core/data/StepAsk.h"
 #include "Core/ui/settings/BusinessSetup.h"
+#include "Core/ui/settings/PasswordModel.h"
 #include "Core/ui/settings/PasswordSteps.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
+
+#include <QPointer>
 
 using namespace ModelTest;
 
@@ -26,6 +30,7 @@ private Q_SLOTS:
     void afterChange_data();
     void afterChange();
     void codeSentAndChecked();
+    void passwordModel();
     void businessSetup_data();
     void businessSetup();
 
@@ -167,6 +172,50 @@ void TstAccountSteps::codeSentAndChecked()
     }
     const JObj body = parsed(a->f.server.requestsTo("POST", "/api/auth/password/code/check").last().body);
     QCOMPARE(body.text("code"), QStringLiteral("123456"));
+}
+
+void TstAccountSteps::passwordModel()
+{
+    signIn(QStringLiteral("old@example.com"));
+    a->f.server.on("POST", "/api/auth/password/code", json(R"({"sentTo":"d***@example.com"})"));
+    a->f.server.on("POST", "/api/auth/password/code/check",
+                   ScriptedReply::error(400, QStringLiteral("bad_code"), QStringLiteral("הקוד פג")));
+    a->f.server.queue("POST", "/api/auth/password",
+                      {ScriptedReply::error(400, QStringLiteral("bad_password"), QStringLiteral("הסיסמה הנוכחית שגויה"))});
+    a->f.server.on("POST", "/api/auth/password", ScriptedReply::never());
+    a->f.server.on("GET", "/api/me", json(meJson()));
+    auto m = std::make_shared<PasswordModel>(*a->app);
+    QStringList told;
+    connect(m.get(), &PasswordModel::codeSent, this,
+            [&told](const PasswordSteps::CodeSent &sent) { told << QStringLiteral("sent ") + sent.address.value_or(QString()); });
+    connect(m.get(), &PasswordModel::codeChecked, this, [&told](const QString &code, const PasswordSteps::CodeChecked &c) {
+        told << QStringLiteral("checked ") + code + QLatin1Char(' ') + c.note;
+    });
+    connect(m.get(), &PasswordModel::changeFailed, this,
+            [&told](const std::optional<QString> &failure) { told << QStringLiteral("failed ") + failure.value_or(QString()); });
+    connect(m.get(), &PasswordModel::changed, this, [&told] { told << QStringLiteral("changed"); });
+    connect(m.get(), &PasswordModel::settled, this, [&told] { told << QStringLiteral("settled"); });
+    m->sendCode();
+    QVERIFY(until([&] { return told.size() == 1; }));
+    m->checkCode(QStringLiteral("123456"));
+    QVERIFY(until([&] { return told.size() == 2; }));
+    m->change(false, QStringLiteral("old"), [] { return QStringLiteral("new secret 1"); }, true);
+    QVERIFY(until([&] { return told.size() == 3; }));
+    QCOMPARE(told, QStringList({QStringLiteral("sent d***@example.com"), QStringLiteral("checked 123456 הקוד פג"),
+                                QStringLiteral("failed הסיסמה הנוכחית שגויה")}));
+
+    // The page lets go of the model while the change waits for its answer: the
+    // change still ends, with its toast and the user read again, and the model with it.
+    m->change(false, QStringLiteral("old"), [] { return QStringLiteral("new secret 1"); }, true);
+    QVERIFY(until([&] { return a->f.count("POST", "/api/auth/password") == 2; }));
+    const QPointer<PasswordModel> kept(m.get());
+    m.reset();
+    QVERIFY(!kept.isNull());
+    QVERIFY(a->f.server.respond(a->f.server.requestsTo("POST", "/api/auth/password").last().index, json("{}")));
+    QVERIFY(until([&] { return kept.isNull(); }));
+    QCOMPARE(told.mid(3), QStringList({QStringLiteral("changed"), QStringLiteral("settled")}));
+    QCOMPARE(toastText(*a->app), QStringLiteral("הסיסמה שונתה"));
+    QCOMPARE(a->app->me()->email, QStringLiteral("dana@example.com"));
 }
 
 void TstAccountSteps::businessSetup_data()
