@@ -347,14 +347,14 @@ MSecCard *MEditor::buildMoreCard()
     connect(rate, &MFloatField::textChanged, this, [this](const QString &text) {
         if (filling)
             return;
-        editor->setRate(text);
+        editor->totalsPart().setRate(text);
         editor->scheduleSave(EditorModel::SAVE_DELAY_MS);
     });
     rateTake = new MBtn(QString(), MBtnKind::link, [this] {
         const auto &info = editor->rateInfo();
         if (!info || info->rate.isEmpty())
             return;
-        editor->setRate(info->rate);
+        editor->totalsPart().setRate(info->rate);
         editor->scheduleSave(EditorModel::SAVE_DELAY_MS);
     }, currencyRow);
     rateNote = Kit::text(QString(), CARDS.caption, W::c().sub, {.parent = currencyRow});
@@ -368,9 +368,10 @@ MSecCard *MEditor::buildMoreCard()
     moreCard->content()->addWidget(moreBody);
 
     EditorModel *m = editor.get();
-    for (auto signal : {&EditorModel::notesChanged, &EditorModel::currencyChanged, &EditorModel::rateChanged,
-                        &EditorModel::rateInfoChanged})
-        connect(m, signal, this, [this] { showMore(); });
+    connect(m, &EditorModel::notesChanged, this, [this] { showMore(); });
+    for (auto signal : {&EditorTotalsPart::currencyChanged, &EditorTotalsPart::rateChanged,
+                        &EditorTotalsPart::rateInfoChanged})
+        connect(&m->totalsPart(), signal, this, [this] { showMore(); });
     return moreCard;
 }
 

@@ -112,8 +112,6 @@ QString issuedWithoutNumber(const std::optional<DocDetail> &draft)
     return draft->doc.typeName + (draft->doc.type == u"proforma" ? QStringLiteral(" הופק") : QStringLiteral(" הופקה"));
 }
 
-const QString NO_DATE = QStringLiteral("לא נבחר תאריך למסמך. בוחרים אותו ב״פרטי מסמך״");
-
 // One sending of the issue request: the body is read from the model each time, so
 // a run after a prompt sends the values as they are then.
 Task<BixolApi::Issued> issueOnce(EditorModel *m, LocalDate date, bool cancelFlag)
@@ -163,12 +161,6 @@ EditorModel::~EditorModel()
 {
     if (onMainThread())
         onCleared();
-}
-
-template<class T>
-void EditorModel::assign(T &field, std::type_identity_t<T> value, void (EditorModel::*changed)())
-{
-    assignChanged(*this, field, std::move(value), changed);
 }
 
 BixolApi &EditorModel::api() const
@@ -251,8 +243,8 @@ Task<void> EditorModel::loadPass()
         co_return;
     }
     setDetail(d);
-    setLines(d.lines);
-    setPayments(d.payments);
+    linesPart_.setLines(d.lines);
+    paymentsPart_.setPayments(d.payments);
     if (cached) {
         std::weak_ptr<EditorModel> weak = weak_from_this();
         Async::spawn([weak, d]() -> Task<void> {
@@ -275,10 +267,10 @@ Task<void> EditorModel::loadPass()
     setBrandId(doc.brandId);
     if (d.lines.isEmpty())
         brandFromClient(doc.clientId);
-    setCurrency(doc.currency);
-    setRate(plainText(doc.currencyRate));
+    totalsPart_.setCurrency(doc.currency);
+    totalsPart_.setRate(plainText(doc.currencyRate));
     setLang(doc.lang);
-    setRoundAgorot(doc.roundAgorot);
+    totalsPart_.setRoundAgorot(doc.roundAgorot);
     setPayOnline(doc.payOnline);
 
     std::optional<QList<Client>> freshClients;
@@ -293,11 +285,11 @@ Task<void> EditorModel::loadPass()
     std::optional<QList<Item>> freshItems;
     bool itemsTaken = false;
     if (auto list = a.peek([](BixolApi &api) { return api.items(); })) {
-        setItems(*list);
+        linesPart_.setItems(*list);
     } else {
         freshItems = co_await std::move(itemsTask);
         itemsTaken = true;
-        setItems(freshItems);
+        linesPart_.setItems(freshItems);
     }
     std::optional<Client> found;
     if (doc.clientId) {
@@ -320,21 +312,19 @@ Task<void> EditorModel::loadPass()
     setSendEmail(!isBlank(emailTo_));
 
     // A new document starts on today; the scratch copy may give the date chosen before.
-    if (!issueDate_) {
-        setIssueDate(israelToday());
-        dateGiven_ = false;
-    }
+    if (!issueDate())
+        numberingPart_.setIssueDate(israelToday(), false);
     const bool restored = restoreScratch();
     bool suggest = false;
     if (restored) {
-        suggest = doc.basedOnId && doc.type == u"receipt" && payments_.isEmpty() && editPay_ == 0
-                  && !payBuf_.touched && isBlank(payBuf_.amount);
-    } else if (const auto t = type(); t && t->hasPayments && payments_.isEmpty()) {
-        setEditPay(0);
-        PayBuf buf = PayBuf::fresh(issueDate_);
+        suggest = doc.basedOnId && doc.type == u"receipt" && payments().isEmpty() && editPay() == 0
+                  && !payBuf().touched && isBlank(payBuf().amount);
+    } else if (const auto t = type(); t && t->hasPayments && payments().isEmpty()) {
+        paymentsPart_.setEditPay(0);
+        PayBuf buf = PayBuf::fresh(issueDate());
         const auto left = remaining();
         buf.amount = left ? plainText(*left) : QString();
-        setPayBuf(buf);
+        paymentsPart_.setPayBuf(buf);
         suggest = doc.basedOnId && doc.type == u"receipt";
     }
     if (suggest) {
@@ -361,7 +351,7 @@ Task<void> EditorModel::loadPass()
     if (!itemsTaken)
         freshItems = co_await std::move(itemsTask);
     if (freshItems)
-        setItems(freshItems);
+        linesPart_.setItems(freshItems);
 }
 
 Task<void> EditorModel::refreshCached(DocDetail cached)
@@ -378,8 +368,8 @@ Task<void> EditorModel::refreshCached(DocDetail cached)
     if (fresh.doc.status == u"draft") {
         if (!(fresh == cached)) {
             setDetail(fresh);
-            setLines(fresh.lines);
-            setPayments(fresh.payments);
+            linesPart_.setLines(fresh.lines);
+            paymentsPart_.setPayments(fresh.payments);
         }
     } else {
         setNotDraft(true);
@@ -407,15 +397,15 @@ JObj EditorModel::body(std::optional<QList<Line>> lines, std::optional<QList<Pay
             in.type = given;
     }
     in.clientId = clientId ? clientId : doc.clientId;
-    in.currency = currency_;
-    in.rate = rate_;
+    in.currency = currency();
+    in.rate = rate();
     in.title = title_;
     in.notes = notes_;
     in.lang = lang_;
-    in.roundAgorot = roundAgorot_;
+    in.roundAgorot = roundAgorot();
     if (payOnlineShown())
         in.payOnline = payOnline_;
-    in.issueDate = issueDate_;
+    in.issueDate = issueDate();
     in.terms = terms_;
     in.basedOnId = doc.basedOnId;
     const auto &business = app_.business();
@@ -427,8 +417,8 @@ JObj EditorModel::body(std::optional<QList<Line>> lines, std::optional<QList<Pay
     in.creditRefNumber = creditRefNumber_;
     in.creditRefDate = creditRefDate_;
     in.rcItems = rcItems();
-    in.lines = lines ? *lines : lines_;
-    in.payments = payments ? *payments : payments_;
+    in.lines = lines ? *lines : linesPart_.lines();
+    in.payments = payments ? *payments : paymentsPart_.payments();
     return draftBody(in);
 }
 
@@ -518,14 +508,14 @@ Task<void> EditorModel::saveUnderLock(JObj body, qint64 builtAt)
         throw;
     }
     setDetail(d);
-    setLines(d.lines);
-    setPayments(d.payments);
+    linesPart_.setLines(d.lines);
+    paymentsPart_.setPayments(d.payments);
     const auto t = type();
-    if (editPay_ >= payments_.size() && !payBuf_.touched && ((t && t->hasLines) || rcItemsTotal())) {
-        PayBuf buf = payBuf_;
+    if (paymentsPart_.newPayUntouched() && ((t && t->hasLines) || rcItemsTotal())) {
+        PayBuf buf = payBuf();
         const auto left = remaining();
         buf.amount = left ? plainText(*left) : QString();
-        setPayBuf(buf);
+        paymentsPart_.setPayBuf(buf);
     }
     // An edit asked for after this body was built is not on the server yet.
     if (builtAt == editCount_)
@@ -563,12 +553,12 @@ Task<void> EditorModel::saveBeforeLeaving()
         lineSave_.cancel();
         lineSaveWaiting_ = false;
         ++lineSaveGen_;
-        setLineSavePending(false);
+        linesPart_.setLineSavePending(false);
         try {
             auto saving = saveLine();
             co_await std::move(saving);
         } catch (const ApiException &e) {
-            setLineError(userMessage(e));
+            linesPart_.setLineError(userMessage(e));
         }
     }
     try {
@@ -586,11 +576,11 @@ void EditorModel::saveScratch(bool user)
 {
     Q_UNUSED(user) // the write and the push are the same for every caller
     const JObj state = obj({
-        {"editLine", editLine_},
-        {"line", lineBuf_.toJson()},
-        {"editPay", editPay_},
-        {"pay", payBuf_.toJson()},
-        {"docDate", issueDate_ && dateGiven_ ? std::optional<QString>(issueDate_->toString()) : std::nullopt},
+        {"editLine", editLine()},
+        {"line", lineBuf().toJson()},
+        {"editPay", editPay()},
+        {"pay", payBuf().toJson()},
+        {"docDate", issueDate() && numberingPart_.dateGiven() ? std::optional<QString>(issueDate()->toString()) : std::nullopt},
         {"terms", terms_},
         {"sendEmail", sendEmail_},
         {"emailTo", emailTo_},
@@ -646,15 +636,15 @@ bool EditorModel::restoreScratch()
         const auto value = s.dec(key);
         return value ? value->toLong() : fallback;
     };
-    setEditLine(std::min<qint64>(intOr("editLine", -1), lines_.size()));
-    setLineNew(editLine_ >= lines_.size());
+    linesPart_.setEditLine(std::min<qint64>(intOr("editLine", -1), lines().size()));
+    linesPart_.setLineNew(editLine() >= lines().size());
     if (const auto line = s.obj("line"))
-        setLineBuf(LineBuf::of(*line));
-    setEditPay(std::min<qint64>(intOr("editPay", -1), payments_.size()));
+        linesPart_.setLineBuf(LineBuf::of(*line));
+    paymentsPart_.setEditPay(std::min<qint64>(intOr("editPay", -1), payments().size()));
     if (const auto pay = s.obj("pay"))
-        setPayBuf(PayBuf::of(*pay));
+        paymentsPart_.setPayBuf(PayBuf::of(*pay));
     if (const auto date = parseIso(s.str("docDate")); date && *date <= israelToday())
-        setIssueDate(date);
+        numberingPart_.setIssueDate(date);
     if (const auto days = s.dec("terms"))
         setTerms(days->toLong());
     if (s.contains("sendEmail"))
@@ -741,13 +731,13 @@ bool EditorModel::abandonedEmpty() const
         return false;
     if (detail_->doc.basedOnId)
         return false;
-    if (!lines_.isEmpty() || !payments_.isEmpty())
+    if (!lines().isEmpty() || !payments().isEmpty())
         return false;
     if (!isBlank(title_) || !isBlank(notes_))
         return false;
-    if (!isBlank(lineBuf_.desc) || !isBlank(lineBuf_.price))
+    if (!isBlank(lineBuf().desc) || !isBlank(lineBuf().price))
         return false;
-    return isBlank(payBuf_.amount) || !payBuf_.touched;
+    return isBlank(payBuf().amount) || !payBuf().touched;
 }
 
 void EditorModel::onCleared()
@@ -785,11 +775,6 @@ void EditorModel::onCleared()
 
 // ---- Lines ----
 
-bool EditorModel::lineEmptyNew() const
-{
-    return lineNew_ && isBlank(lineBuf_.desc) && isBlank(lineBuf_.price);
-}
-
 LineBuf EditorModel::newLine() const
 {
     LineBuf buf;
@@ -801,21 +786,21 @@ LineBuf EditorModel::newLine() const
 
 void EditorModel::openLine(qint64 index)
 {
-    if (index == editLine_ && editLine_ >= 0) {
-        if (index >= lines_.size() && isBlank(lineBuf_.desc) && isBlank(lineBuf_.price))
+    if (index == editLine() && editLine() >= 0) {
+        if (index >= lines().size() && isBlank(lineBuf().desc) && isBlank(lineBuf().price))
             return;
         settleLineSave();
-        setEditLine(-1);
-        setLineError(std::nullopt);
+        linesPart_.setEditLine(-1);
+        linesPart_.setLineError(std::nullopt);
         saveScratch(false);
         return;
     }
-    if (editLine_ >= 0)
+    if (editLine() >= 0)
         settleLineSave();
-    setEditLine(index);
-    setLineNew(index >= lines_.size());
-    setLineBuf(index >= lines_.size() ? newLine() : LineBuf::of(lines_.at(index)));
-    setLineError(std::nullopt);
+    linesPart_.setEditLine(index);
+    linesPart_.setLineNew(index >= lines().size());
+    linesPart_.setLineBuf(index >= lines().size() ? newLine() : LineBuf::of(lines().at(index)));
+    linesPart_.setLineError(std::nullopt);
     saveScratch(false);
 }
 
@@ -826,33 +811,31 @@ void EditorModel::settleLineSave()
     lineSave_.cancel();
     lineSaveWaiting_ = false;
     ++lineSaveGen_;
-    setLineSavePending(false);
-    if (waiting && lineFrom(lineBuf_, lang_).line)
+    linesPart_.setLineSavePending(false);
+    if (waiting && lineFrom(lineBuf(), lang_).line)
         Async::spawn([self = shared_from_this()] { return self->saveLineReporting(); });
 }
 
 void EditorModel::editLineDesc(const QString &text)
 {
-    LineBuf buf = lineBuf_;
+    LineBuf buf = lineBuf();
     buf.desc = text;
-    const QString trimmed = text.trimmed();
-    if (items_) {
-        const auto match = std::find_if(items_->cbegin(), items_->cend(), [&](const Item &i) { return i.name == trimmed; });
-        if (match != items_->cend())
-            withItem(buf, *match);
+    if (items()) {
+        if (const auto item = linesPart_.itemNamed(text))
+            withItem(buf, *item);
         else
             buf.sku.clear();
     }
-    setLineBuf(buf);
-    setLineError(std::nullopt);
+    linesPart_.setLineBuf(buf);
+    linesPart_.setLineError(std::nullopt);
     saveScratch(false);
     scheduleLineSave();
 }
 
 void EditorModel::editLineBuf(LineBuf buf)
 {
-    setLineBuf(std::move(buf));
-    setLineError(std::nullopt);
+    linesPart_.setLineBuf(std::move(buf));
+    linesPart_.setLineError(std::nullopt);
     saveScratch(false);
     scheduleLineSave();
 }
@@ -862,11 +845,11 @@ void EditorModel::closeLine()
     lineSave_.cancel();
     lineSaveWaiting_ = false;
     ++lineSaveGen_;
-    setLineSavePending(false);
-    setEditLine(-1);
-    setLineNew(false);
-    setLineBuf(LineBuf());
-    setLineError(std::nullopt);
+    linesPart_.setLineSavePending(false);
+    linesPart_.setEditLine(-1);
+    linesPart_.setLineNew(false);
+    linesPart_.setLineBuf(LineBuf());
+    linesPart_.setLineError(std::nullopt);
     saveScratch(false);
 }
 
@@ -875,15 +858,15 @@ void EditorModel::scheduleLineSave()
     lineSave_.cancel();
     lineSaveWaiting_ = false;
     ++lineSaveGen_;
-    setLineSavePending(false);
+    linesPart_.setLineSavePending(false);
     lineSave_ = Task<void>();
     lineSaveWaiting_ = false;
     ++lineSaveGen_;
-    setLineSavePending(false);
-    if (editLine_ < 0 || !lineFrom(lineBuf_, lang_).line)
+    linesPart_.setLineSavePending(false);
+    if (editLine() < 0 || !lineFrom(lineBuf(), lang_).line)
         return;
     lineSaveWaiting_ = true;
-    setLineSavePending(true);
+    linesPart_.setLineSavePending(true);
     std::weak_ptr<EditorModel> weak = weak_from_this();
     const qint64 gen = lineSaveGen_;
     lineSave_ = Async::startApart([weak, gen]() -> Task<void> {
@@ -893,7 +876,7 @@ void EditorModel::scheduleLineSave()
         auto saving = self->lineSaveAfterWait();
         co_await std::move(saving);
         if (self->lineSaveGen_ == gen) // a newer schedule or a cancel owns the mark now
-            self->setLineSavePending(false);
+            self->linesPart_.setLineSavePending(false);
     });
 }
 
@@ -916,7 +899,7 @@ Task<void> EditorModel::saveLineReporting()
         auto saving = saveLine();
         co_await std::move(saving);
     } catch (const ApiException &e) {
-        setLineError(userMessage(e));
+        linesPart_.setLineError(userMessage(e));
     } catch (...) {
         // cancelled: the next change schedules another try
     }
@@ -924,13 +907,13 @@ Task<void> EditorModel::saveLineReporting()
 
 Task<void> EditorModel::saveLine()
 {
-    const qint64 i = editLine_;
-    const LineRead read = lineFrom(lineBuf_, lang_);
+    const qint64 i = editLine();
+    const LineRead read = lineFrom(lineBuf(), lang_);
     if (i < 0 || !read.line)
         co_return;
-    if (i < lines_.size() && lines_.at(i) == *read.line)
+    if (i < lines().size() && lines().at(i) == *read.line)
         co_return;
-    QList<Line> copy = lines_;
+    QList<Line> copy = lines();
     if (i < copy.size())
         copy[i] = *read.line;
     else
@@ -946,33 +929,33 @@ void EditorModel::commitLine()
     lineSave_.cancel();
     lineSaveWaiting_ = false;
     ++lineSaveGen_;
-    setLineSavePending(false);
-    if (editLine_ < 0)
+    linesPart_.setLineSavePending(false);
+    if (editLine() < 0)
         return;
-    const qint64 i = editLine_;
-    if (lineEmptyNew()) {
-        if (i < lines_.size())
+    const qint64 i = editLine();
+    if (linesPart_.lineEmptyNew()) {
+        if (i < lines().size())
             removeOpenLine(i);
         else
             closeLine();
         return;
     }
-    const LineRead read = lineFrom(lineBuf_, lang_);
+    const LineRead read = lineFrom(lineBuf(), lang_);
     if (!read.line) {
-        setLineError(read.error);
+        linesPart_.setLineError(read.error);
         return;
     }
-    if (i < lines_.size() && lines_.at(i) == *read.line) {
+    if (i < lines().size() && lines().at(i) == *read.line) {
         estClear(QStringLiteral("lines"), i);
         closeLine();
         return;
     }
-    QList<Line> copy = lines_;
+    QList<Line> copy = lines();
     if (i < copy.size())
         copy[i] = *read.line;
     else
         copy.append(*read.line);
-    setLines(copy);
+    linesPart_.setLines(copy);
     scheduleSave(0);
     estClear(QStringLiteral("lines"), i);
     closeLine();
@@ -980,9 +963,9 @@ void EditorModel::commitLine()
 
 void EditorModel::removeOpenLine(qint64 index)
 {
-    QList<Line> copy = lines_;
+    QList<Line> copy = lines();
     copy.removeAt(index);
-    setLines(copy);
+    linesPart_.setLines(copy);
     estShift(QStringLiteral("lines"), index);
     closeLine();
     scheduleSave(0);
@@ -993,9 +976,9 @@ void EditorModel::cancelLine()
     lineSave_.cancel();
     lineSaveWaiting_ = false;
     ++lineSaveGen_;
-    setLineSavePending(false);
-    if (editLine_ >= 0 && editLine_ < lines_.size())
-        removeOpenLine(editLine_);
+    linesPart_.setLineSavePending(false);
+    if (editLine() >= 0 && editLine() < lines().size())
+        removeOpenLine(editLine());
     else
         closeLine();
 }
@@ -1007,9 +990,9 @@ void EditorModel::deleteLine()
 
 void EditorModel::removeLine(qint64 index)
 {
-    if (index < 0 || index >= lines_.size() || editLine_ >= 0)
+    if (index < 0 || index >= lines().size() || editLine() >= 0)
         return;
-    QList<Line> copy = lines_;
+    QList<Line> copy = lines();
     copy.removeAt(index);
     auto self = shared_from_this();
     Async::spawn([self, index, copy] { return self->removeLineTask(index, copy); });
@@ -1062,7 +1045,7 @@ void EditorModel::setRentMonth(const QString &title, const Decimal &rent, bool i
                                const QList<Decimal> &autoAmounts)
 {
     static const QString RENT = QStringLiteral("שכר דירה");
-    if (editLine_ >= 0 || notDraft_)
+    if (editLine() >= 0 || notDraft_)
         return;
     const auto isRent = [](const Line &l) { return l.description.startsWith(RENT); };
     const auto isEmpty = [](const Line &l) { return l.description.isEmpty() && l.unitPrice.isZero(); };
@@ -1073,23 +1056,23 @@ void EditorModel::setRentMonth(const QString &title, const Decimal &rent, bool i
         while (!t.isEmpty() && (t.back() == u' ' || t.back() == u'\t'))
             t.chop(1);
         const bool rentTitle = t.isEmpty() || t.startsWith(RENT);
-        const bool rentLines = std::any_of(lines_.cbegin(), lines_.cend(), isRent)
-                               || std::all_of(lines_.cbegin(), lines_.cend(), isEmpty);
+        const bool rentLines = std::any_of(lines().cbegin(), lines().cend(), isRent)
+                               || std::all_of(lines().cbegin(), lines().cend(), isEmpty);
         if (!rentTitle || !rentLines)
             return;
     }
     qint64 index = -1;
-    for (qint64 i = 0; i < lines_.size() && index < 0; ++i) {
-        if (isRent(lines_.at(i)))
+    for (qint64 i = 0; i < lines().size() && index < 0; ++i) {
+        if (isRent(lines().at(i)))
             index = i;
     }
-    for (qint64 i = 0; i < lines_.size() && index < 0; ++i) {
-        if (isEmpty(lines_.at(i)))
+    for (qint64 i = 0; i < lines().size() && index < 0; ++i) {
+        if (isEmpty(lines().at(i)))
             index = i;
     }
     Line target;
     if (index >= 0) {
-        target = lines_.at(index);
+        target = lines().at(index);
     } else {
         target.description.clear();
         target.quantity = 1;
@@ -1112,7 +1095,7 @@ void EditorModel::setRentMonth(const QString &title, const Decimal &rent, bool i
             target.quantity = months;
     }
     target.description = RENT;
-    QList<Line> copy = lines_;
+    QList<Line> copy = lines();
     if (index >= 0)
         copy[index] = target;
     else
@@ -1196,7 +1179,7 @@ bool EditorModel::canPickDate() const
 
 std::optional<LocalDate> EditorModel::pickMin() const
 {
-    return ::pickMin(limits(), earlierDate_);
+    return ::pickMin(limits(), earlierDate());
 }
 
 std::optional<QString> EditorModel::minIssueText() const
@@ -1206,21 +1189,21 @@ std::optional<QString> EditorModel::minIssueText() const
 
 bool EditorModel::earlierOn() const
 {
-    return ::earlierOn(limits(), earlierDate_);
+    return ::earlierOn(limits(), earlierDate());
 }
 
 std::optional<QString> EditorModel::dateBlocker() const
 {
-    if (dateTypingError_ && ::canPickDate(limits(), israelToday()))
-        return dateTypingError_;
-    return ::dateBlocker(limits(), issueDate_, earlierDate_, israelToday());
+    if (const auto &typing = numberingPart_.typingError(); typing && ::canPickDate(limits(), israelToday()))
+        return typing;
+    return ::dateBlocker(limits(), issueDate(), earlierDate(), israelToday());
 }
 
 void EditorModel::setEarlierDate(bool on)
 {
-    assign(earlierDate_, on, &EditorModel::earlierDateChanged);
-    if (!on && issueDate_ && detail_ && detail_->minIssueDate && *issueDate_ < *detail_->minIssueDate) {
-        setIssueDate(std::nullopt);
+    numberingPart_.setEarlierDate(on);
+    if (!on && issueDate() && detail_ && detail_->minIssueDate && *issueDate() < *detail_->minIssueDate) {
+        numberingPart_.setIssueDate(std::nullopt);
         scheduleSave(SAVE_DELAY_MS);
         saveScratch(true);
     }
@@ -1240,15 +1223,15 @@ std::optional<EditorModel::IssueBlock> EditorModel::issueBlock() const
         return block(QStringLiteral("סוג המסמך אינו מוכר"));
     if (api().devEmpty())
         return block(QStringLiteral("מצב בדיקה ״משתמש בלי לקוחות״: כאן לא מפיקים מסמך אמיתי. כדי להפיק, מכבים את המצב בהגדרות."));
-    if (editLine_ >= 0)
+    if (editLine() >= 0)
         return block(QStringLiteral("יש שורה פתוחה לעריכה. לחצו ״עדכן״ או סגרו אותה"), "line");
-    if (editPay_ >= 0)
+    if (editPay() >= 0)
         return block(QStringLiteral("יש תשלום פתוח לעריכה. לחצו ״עדכן״ או סגרו אותו"), "pay");
     const Doc &doc = detail_->doc;
-    if (t->hasLines && lines_.isEmpty())
+    if (t->hasLines && lines().isEmpty())
         return block(QStringLiteral("אין שורות במסמך"), "lines");
     if (t->hasPayments) {
-        if (payments_.isEmpty())
+        if (payments().isEmpty())
             return block(QStringLiteral("אין תשלומים במסמך"), "payments");
         if (t->hasLines && doc.paidTotal != doc.total)
             return block(QStringLiteral("סכום התשלומים אינו שווה לסכום המסמך"), "payments");
@@ -1266,7 +1249,7 @@ std::optional<EditorModel::IssueBlock> EditorModel::issueBlock() const
             return block(QStringLiteral("כתובת המייל אינה תקינה"), "email");
     }
     // A foreign currency is issued at the rate the user gave, never at the fallback.
-    if (!currency_.isEmpty() && currency_ != u"ILS" && !rateReads(rate_))
+    if (totalsPart_.rateMissing())
         return block(I18n::t(QStringLiteral("יש להזין שער המרה")), "rate");
     return std::nullopt;
 }
@@ -1340,11 +1323,11 @@ Task<EditorModel::IssueOutcome> EditorModel::issueSteps()
         auto sending = sendState();
         co_await std::move(sending);
     }
-    if (!issueDate_ || !detail_ || dateTypingError_) {
+    if (const auto &typing = numberingPart_.typingError(); !issueDate() || !detail_ || typing) {
         setIssuing(false);
-        co_return IssueOutcome{IssueOutcome::Kind::Failed, dateTypingError_.value_or(NO_DATE), false};
+        co_return IssueOutcome{IssueOutcome::Kind::Failed, typing.value_or(EditorNumberingPart::noDateText()), false};
     }
-    const LocalDate date = *issueDate_;
+    const LocalDate date = *issueDate();
     const Doc draft = detail_->doc;
     const bool cancelFlag = draft.basedOnId && draft.type == u"credit_invoice" && cancelOriginal_;
 
@@ -1468,7 +1451,7 @@ Task<EditorModel::IssueOutcome> EditorModel::issueFailed(std::exception_ptr fail
     if (error->code == u"ita_consent_missing")
         co_return IssueOutcome{IssueOutcome::Kind::Failed, told, true};
     if (error->code == u"client_tax_id_required") {
-        if (noAllocation_)
+        if (noAllocation())
             co_return IssueOutcome{IssueOutcome::Kind::Failed, told, false};
         co_return IssueOutcome{IssueOutcome::Kind::NoVat, told, false};
     }
@@ -1479,33 +1462,33 @@ Task<EditorModel::IssueOutcome> EditorModel::issueFailed(std::exception_ptr fail
 
 void EditorModel::openPay(qint64 index)
 {
-    if (index == editPay_) {
-        setEditPay(-1);
+    if (index == editPay()) {
+        paymentsPart_.setEditPay(-1);
     } else {
-        setEditPay(index);
-        if (index < payments_.size()) {
-            setPayBuf(PayBuf::of(payments_.at(index)));
+        paymentsPart_.setEditPay(index);
+        if (index < payments().size()) {
+            paymentsPart_.setPayBuf(PayBuf::of(payments().at(index)));
         } else {
-            PayBuf buf = PayBuf::fresh(issueDate_);
+            PayBuf buf = PayBuf::fresh(issueDate());
             const auto left = remaining();
             buf.amount = left ? plainText(*left) : QString();
-            setPayBuf(fillBank(buf));
+            paymentsPart_.setPayBuf(fillBank(buf));
         }
     }
-    setPayError(std::nullopt);
+    paymentsPart_.setPayError(std::nullopt);
     saveScratch(false);
 }
 
 void EditorModel::editPayBuf(PayBuf buf)
 {
-    setPayBuf(std::move(buf));
-    setPayError(std::nullopt);
+    paymentsPart_.setPayBuf(std::move(buf));
+    paymentsPart_.setPayError(std::nullopt);
     saveScratch(false);
 }
 
 void EditorModel::editPayAmount(const QString &typed)
 {
-    PayBuf buf = payBuf_;
+    PayBuf buf = payBuf();
     buf.amount = amountText(typed);
     buf.touched = true; // no save answer replaces what the user typed
     editPayBuf(buf);
@@ -1513,7 +1496,7 @@ void EditorModel::editPayAmount(const QString &typed)
 
 void EditorModel::pickPayMethod(const QString &key)
 {
-    PayBuf buf = payBuf_;
+    PayBuf buf = payBuf();
     buf.method = key;
     buf.picked = true;
     editPayBuf(fillBank(buf));
@@ -1521,16 +1504,16 @@ void EditorModel::pickPayMethod(const QString &key)
 
 void EditorModel::commitPay()
 {
-    if (editPay_ < 0)
+    if (editPay() < 0)
         return;
-    const PayRead read = payFrom(payBuf_, app_.catalog());
+    const PayRead read = payFrom(payBuf(), app_.catalog());
     if (!read.payment) {
-        setPayError(read.error);
+        paymentsPart_.setPayError(read.error);
         return;
     }
-    setPayError(std::nullopt);
-    const qint64 i = editPay_;
-    QList<Payment> copy = payments_;
+    paymentsPart_.setPayError(std::nullopt);
+    const qint64 i = editPay();
+    QList<Payment> copy = payments();
     if (i < copy.size())
         copy[i] = *read.payment;
     else
@@ -1542,14 +1525,14 @@ void EditorModel::commitPay()
 
 void EditorModel::deletePay()
 {
-    const qint64 i = editPay_;
-    if (i < 0 || i >= payments_.size()) {
-        setEditPay(-1);
-        setPayBuf(PayBuf::fresh());
+    const qint64 i = editPay();
+    if (i < 0 || i >= payments().size()) {
+        paymentsPart_.setEditPay(-1);
+        paymentsPart_.setPayBuf(PayBuf::fresh());
         saveScratch(false);
         return;
     }
-    QList<Payment> copy = payments_;
+    QList<Payment> copy = payments();
     copy.removeAt(i);
     auto self = shared_from_this();
     Async::spawn([self, i, copy] { return self->payTask(i, copy, std::nullopt); });
@@ -1561,7 +1544,7 @@ Task<void> EditorModel::payTask(qint64 index, QList<Payment> copy, std::optional
         auto pushing = push(body(std::nullopt, copy));
         co_await std::move(pushing);
     } catch (const ApiException &e) {
-        setPayError(userMessage(e));
+        paymentsPart_.setPayError(userMessage(e));
         co_return;
     } catch (...) {
         co_return;
@@ -1570,13 +1553,13 @@ Task<void> EditorModel::payTask(qint64 index, QList<Payment> copy, std::optional
         estClear(QStringLiteral("payments"), index);
     else
         estShift(QStringLiteral("payments"), index);
-    if (editPay_ != -1)
-        setEditPay(-1);
-    setPayBuf(PayBuf::fresh());
+    if (editPay() != -1)
+        paymentsPart_.setEditPay(-1);
+    paymentsPart_.setPayBuf(PayBuf::fresh());
     saveScratch(false);
     if (committed) {
         offerBank(*committed);
-        setPayCommits(payCommits_ + 1);
+        paymentsPart_.setPayCommits(payCommits() + 1);
     }
 }
 
@@ -1594,15 +1577,15 @@ bool EditorModel::rcItems() const
         return false;
     if (!business->licensedFrom)
         return true;
-    const QString date = (issueDate_ ? *issueDate_ : israelToday()).toString();
+    const QString date = (issueDate() ? *issueDate() : israelToday()).toString();
     return date < *business->licensedFrom;
 }
 
 std::optional<Decimal> EditorModel::rcItemsTotal() const
 {
-    if (!rcItems() || lines_.isEmpty())
+    if (!rcItems() || lines().isEmpty())
         return std::nullopt;
-    return receiptItemsTotal(lines_);
+    return receiptItemsTotal(lines());
 }
 
 std::optional<Decimal> EditorModel::remaining() const
@@ -1617,7 +1600,7 @@ std::optional<Decimal> EditorModel::remaining() const
     } else {
         return std::nullopt;
     }
-    return remainingAfter(due, payments_);
+    return remainingAfter(due, payments());
 }
 
 Task<void> EditorModel::suggestPay(QString baseId, std::optional<QString> clientId)
@@ -1654,8 +1637,8 @@ Task<void> EditorModel::suggestPay(QString baseId, std::optional<QString> client
             // the last method only informs the suggestion
         }
     }
-    PayBuf copy = payBuf_;
-    if (!payments_.isEmpty() || editPay_ != 0 || copy.touched)
+    PayBuf copy = payBuf();
+    if (!payments().isEmpty() || editPay() != 0 || copy.touched)
         co_return;
     if (lastMethod && !copy.picked)
         copy.method = *lastMethod;
@@ -1667,7 +1650,7 @@ Task<void> EditorModel::suggestPay(QString baseId, std::optional<QString> client
     if (open && *open > Decimal(0))
         copy.amount = plainText(*open);
     copy.suggested = true;
-    setPayBuf(fillBank(copy));
+    paymentsPart_.setPayBuf(fillBank(copy));
     saveScratch(false);
 }
 
@@ -1683,7 +1666,7 @@ bool EditorModel::payOnlineShown() const
         key = detail_->doc.type;
     static const QStringList GROW_TYPES = {QStringLiteral("tax_invoice"), QStringLiteral("proforma"),
                                            QStringLiteral("quote"), QStringLiteral("order")};
-    return GROW_TYPES.contains(key) && (currency_.isEmpty() || currency_ == u"ILS");
+    return GROW_TYPES.contains(key) && totalsPart_.inShekels();
 }
 
 // ---- Client bank details ----
@@ -1709,7 +1692,7 @@ PayBuf EditorModel::fillBank(PayBuf buf) const
 void EditorModel::offerBank(const Payment &payment)
 {
     if (practice_) {
-        setBankOffer(std::nullopt);
+        paymentsPart_.setBankOffer(std::nullopt);
         return;
     }
     if (!client_)
@@ -1720,19 +1703,19 @@ void EditorModel::offerBank(const Payment &payment)
     const bool offer = app_.hasPermission(QStringLiteral("clients.edit")) && method && method->needsBank
                        && entered.has() && entered.key() != client_->bank.key() && key != bankDismissed_;
     if (!offer) {
-        setBankOffer(std::nullopt);
+        paymentsPart_.setBankOffer(std::nullopt);
         return;
     }
-    setBankOffer(BankOffer{client_->name, entered,
+    paymentsPart_.setBankOffer(BankOffer{client_->name, entered,
                            client_->bank.has() ? std::optional<BankAccount>(client_->bank) : std::nullopt, false});
 }
 
 void EditorModel::dismissBankOffer()
 {
-    if (!bankOffer_)
+    if (!bankOffer())
         return;
-    bankDismissed_ = (client_ ? client_->id : QString()) + u':' + bankOffer_->entered.key();
-    setBankOffer(std::nullopt);
+    bankDismissed_ = (client_ ? client_->id : QString()) + u':' + bankOffer()->entered.key();
+    paymentsPart_.setBankOffer(std::nullopt);
 }
 
 void EditorModel::saveBankOffer()
@@ -1749,9 +1732,9 @@ void EditorModel::saveBankOffer()
 
 Task<void> EditorModel::bankSaveTask()
 {
-    if (!bankOffer_ || !client_)
+    if (!bankOffer() || !client_)
         co_return;
-    const BankOffer offer = *bankOffer_;
+    const BankOffer offer = *bankOffer();
     Client updated = *client_;
     try {
         auto saving = api().saveClientBank(updated.id, offer.entered);
@@ -1770,15 +1753,15 @@ Task<void> EditorModel::bankSaveTask()
     setClients(list);
     BankOffer done = offer;
     done.done = true;
-    setBankOffer(done);
+    paymentsPart_.setBankOffer(done);
     try {
         auto waiting = Async::sleep(milliseconds(BANK_DONE_MS));
         co_await std::move(waiting);
     } catch (...) {
         co_return;
     }
-    if (bankOffer_ && bankOffer_->done)
-        setBankOffer(std::nullopt);
+    if (bankOffer() && bankOffer()->done)
+        paymentsPart_.setBankOffer(std::nullopt);
 }
 
 // ---- Client, brand, VAT ----
@@ -1800,7 +1783,7 @@ Task<void> EditorModel::changeClient(Client picked)
     setSendEmail(!isBlank(picked.email));
     saveScratch(false);
     brandFromClient(picked.id);
-    vatFromClient(picked, lines_.isEmpty());
+    vatFromClient(picked, lines().isEmpty());
 }
 
 void EditorModel::brandFromClient(const std::optional<QString> &clientId)
@@ -1887,7 +1870,7 @@ Task<void> EditorModel::loadNextNumber(QString typeKey)
     auto self = shared_from_this();
     if (practice_)
         co_return;
-    setNextNumber(std::nullopt);
+    numberingPart_.setNextNumber(std::nullopt);
     std::optional<NextNumber> answer;
     try {
         auto asking = api().nextNumber(typeKey, docId_);
@@ -1896,7 +1879,7 @@ Task<void> EditorModel::loadNextNumber(QString typeKey)
     } catch (...) {
         // no answer: no number shown, the limits stay
     }
-    setNextNumber(answer && !isBlank(answer->text) ? std::optional<QString>(answer->text) : std::nullopt);
+    numberingPart_.setNextNumber(answer && !isBlank(answer->text) ? std::optional<QString>(answer->text) : std::nullopt);
     if (answer && detail_ && detail_->doc.type == typeKey) {
         const DocDetail &d = *detail_;
         if (d.minIssueDate != answer->minIssueDate || d.booksLockedUntil != answer->booksLockedUntil
@@ -1911,13 +1894,13 @@ Task<void> EditorModel::loadNextNumber(QString typeKey)
             setDetail(fresh);
         }
     }
-    setFirstNumber(answer && answer->canSet ? answer : std::nullopt);
+    numberingPart_.setFirstNumber(answer && answer->canSet ? answer : std::nullopt);
 }
 
 void EditorModel::loadRate()
 {
-    setRateInfo(std::nullopt);
-    const QString code = currency_;
+    totalsPart_.setRateInfo(std::nullopt);
+    const QString code = currency();
     if (code == u"ILS")
         return;
     std::weak_ptr<EditorModel> weak = weak_from_this();
@@ -1944,14 +1927,14 @@ Task<void> EditorModel::rateTask(QString code)
             co_return; // cancelled
         info.error = text;
     }
-    if (currency_ == code)
-        setRateInfo(info);
+    if (currency() == code)
+        totalsPart_.setRateInfo(info);
 }
 
 void EditorModel::pickCurrency(const QString &code)
 {
-    setCurrency(code);
-    setRate(code == u"ILS" ? QStringLiteral("1") : QString());
+    totalsPart_.setCurrency(code);
+    totalsPart_.setRate(code == u"ILS" ? QStringLiteral("1") : QString());
     scheduleSave(SAVE_DELAY_MS);
     loadRate();
 }
@@ -1960,7 +1943,7 @@ void EditorModel::pickCurrency(const QString &code)
 
 QString EditorModel::previewKey() const
 {
-    return QString::fromUtf8(body().description()) + u'|' + (issueDate_ ? issueDate_->toString() : QString());
+    return QString::fromUtf8(body().description()) + u'|' + (issueDate() ? issueDate()->toString() : QString());
 }
 
 Task<std::optional<QByteArray>> EditorModel::previewForUser()
@@ -1981,7 +1964,7 @@ Task<std::optional<QByteArray>> EditorModel::previewForUser()
 Task<DocPdf> EditorModel::previewPdf()
 {
     auto self = shared_from_this();
-    const std::optional<QString> date = issueDate_ ? std::optional<QString>(issueDate_->toString()) : std::nullopt;
+    const std::optional<QString> date = issueDate() ? std::optional<QString>(issueDate()->toString()) : std::nullopt;
     if (practice_) {
         auto asking = api().practicePdf(body(), date);
         DocPdf pdf = co_await std::move(asking);
@@ -1990,7 +1973,7 @@ Task<DocPdf> EditorModel::previewPdf()
     auto flushing = flush();
     co_await std::move(flushing);
     const std::optional<QString> sentDate =
-        issueDate_ ? std::optional<QString>(issueDate_->toString()) : std::nullopt;
+        issueDate() ? std::optional<QString>(issueDate()->toString()) : std::nullopt;
     const QString key = previewKey();
     if (ready_ && ready_->first == key)
         co_return ready_->second;
@@ -2023,292 +2006,4 @@ Task<DocPdf> EditorModel::previewPdf()
     co_return *made;
 }
 
-// ---- Setters ----
 
-void EditorModel::setDetail(std::optional<DocDetail> value)
-{
-    assign(detail_, std::move(value), &EditorModel::detailChanged);
-}
-
-void EditorModel::setPayCommits(qint64 value)
-{
-    assign(payCommits_, value, &EditorModel::payCommitsChanged);
-}
-
-void EditorModel::setLineSavePending(bool value)
-{
-    assign(lineSavePending_, value, &EditorModel::lineSavePendingChanged);
-}
-
-void EditorModel::setGone(bool value)
-{
-    assign(gone_, value, &EditorModel::goneChanged);
-}
-
-void EditorModel::setClient(std::optional<Client> value)
-{
-    assign(client_, std::move(value), &EditorModel::clientChanged);
-}
-
-void EditorModel::setBrandId(QString value)
-{
-    assign(brandId_, std::move(value), &EditorModel::brandIdChanged);
-}
-
-void EditorModel::setNextNumber(std::optional<QString> value)
-{
-    assign(nextNumber_, std::move(value), &EditorModel::nextNumberChanged);
-}
-
-void EditorModel::setFirstNumber(std::optional<NextNumber> value)
-{
-    assign(firstNumber_, std::move(value), &EditorModel::firstNumberChanged);
-}
-
-void EditorModel::setClients(QList<Client> value)
-{
-    assign(clients_, std::move(value), &EditorModel::clientsChanged);
-}
-
-void EditorModel::setLoadError(std::optional<QString> value)
-{
-    assign(loadError_, std::move(value), &EditorModel::loadErrorChanged);
-}
-
-void EditorModel::setNotDraft(bool value)
-{
-    assign(notDraft_, value, &EditorModel::notDraftChanged);
-}
-
-void EditorModel::setLines(QList<Line> value)
-{
-    assign(lines_, std::move(value), &EditorModel::linesChanged);
-}
-
-void EditorModel::setItems(std::optional<QList<Item>> value)
-{
-    assign(items_, std::move(value), &EditorModel::itemsChanged);
-}
-
-void EditorModel::setPayments(QList<Payment> value)
-{
-    assign(payments_, std::move(value), &EditorModel::paymentsChanged);
-}
-
-void EditorModel::setEditLine(qint64 value)
-{
-    assign(editLine_, value, &EditorModel::editLineChanged);
-}
-
-void EditorModel::setLineBuf(LineBuf value)
-{
-    assign(lineBuf_, std::move(value), &EditorModel::lineBufChanged);
-}
-
-void EditorModel::setLineError(std::optional<QString> value)
-{
-    assign(lineError_, std::move(value), &EditorModel::lineErrorChanged);
-}
-
-void EditorModel::setLineNew(bool value)
-{
-    assign(lineNew_, value, &EditorModel::lineNewChanged);
-}
-
-void EditorModel::setEditPay(qint64 value)
-{
-    assign(editPay_, value, &EditorModel::editPayChanged);
-}
-
-void EditorModel::setPayBuf(PayBuf value)
-{
-    assign(payBuf_, std::move(value), &EditorModel::payBufChanged);
-}
-
-void EditorModel::setPayError(std::optional<QString> value)
-{
-    assign(payError_, std::move(value), &EditorModel::payErrorChanged);
-}
-
-void EditorModel::setBankOffer(std::optional<BankOffer> value)
-{
-    assign(bankOffer_, std::move(value), &EditorModel::bankOfferChanged);
-}
-
-void EditorModel::setTitle(QString value)
-{
-    assign(title_, std::move(value), &EditorModel::titleChanged);
-}
-
-void EditorModel::setNotes(QString value)
-{
-    assign(notes_, std::move(value), &EditorModel::notesChanged);
-}
-
-void EditorModel::setCreditReason(QString value)
-{
-    assign(creditReason_, std::move(value), &EditorModel::creditReasonChanged);
-}
-
-void EditorModel::setCreditOther(bool value)
-{
-    assign(creditOther_, value, &EditorModel::creditOtherChanged);
-}
-
-void EditorModel::setCreditRefNumber(QString value)
-{
-    assign(creditRefNumber_, std::move(value), &EditorModel::creditRefNumberChanged);
-}
-
-void EditorModel::setCreditRefDate(std::optional<LocalDate> value)
-{
-    assign(creditRefDate_, std::move(value), &EditorModel::creditRefDateChanged);
-}
-
-void EditorModel::setCreditManual(bool value)
-{
-    assign(creditManual_, value, &EditorModel::creditManualChanged);
-}
-
-void EditorModel::setIssueDate(std::optional<LocalDate> value)
-{
-    dateGiven_ = true;
-    assign(issueDate_, std::move(value), &EditorModel::issueDateChanged);
-}
-
-void EditorModel::setDateTyping(const std::optional<QString> &typed)
-{
-    if (!typed) {
-        if (!dateTyping_)
-            return;
-        dateTyping_ = false;
-        dateTypingError_.reset();
-        const std::optional<LocalDate> before = dateBeforeTyping_;
-        dateBeforeTyping_.reset();
-        setIssueDate(before);
-        dateGiven_ = givenBeforeTyping_;
-        return;
-    }
-    if (!dateTyping_) {
-        dateTyping_ = true;
-        dateBeforeTyping_ = issueDate_;
-        givenBeforeTyping_ = dateGiven_;
-    }
-    const DateEntry read = readTypedDate(*typed);
-    if (read.date)
-        dateTypingError_.reset();
-    else
-        dateTypingError_ = read.empty ? NO_DATE : read.error;
-    setIssueDate(read.date ? read.date : dateBeforeTyping_);
-}
-
-void EditorModel::setTerms(qint64 value)
-{
-    assign(terms_, value, &EditorModel::termsChanged);
-}
-
-void EditorModel::setCurrency(QString value)
-{
-    assign(currency_, std::move(value), &EditorModel::currencyChanged);
-}
-
-void EditorModel::setRate(QString value)
-{
-    assign(rate_, std::move(value), &EditorModel::rateChanged);
-}
-
-void EditorModel::setLang(QString value)
-{
-    assign(lang_, std::move(value), &EditorModel::langChanged);
-}
-
-void EditorModel::setSendEmail(bool value)
-{
-    assign(sendEmail_, value, &EditorModel::sendEmailChanged);
-}
-
-void EditorModel::setEmailTo(QString value)
-{
-    assign(emailTo_, std::move(value), &EditorModel::emailToChanged);
-}
-
-void EditorModel::setEmailTyped(QString value)
-{
-    assign(emailTyped_, std::move(value), &EditorModel::emailTypedChanged);
-}
-
-void EditorModel::setAttachPdf(bool value)
-{
-    assign(attachPdf_, value, &EditorModel::attachPdfChanged);
-}
-
-void EditorModel::setAllocLater(bool value)
-{
-    assign(allocLater_, value, &EditorModel::allocLaterChanged);
-}
-
-void EditorModel::setNoAllocation(bool value)
-{
-    assign(noAllocation_, value, &EditorModel::noAllocationChanged);
-}
-
-void EditorModel::setCancelOriginal(bool value)
-{
-    assign(cancelOriginal_, value, &EditorModel::cancelOriginalChanged);
-}
-
-
-void EditorModel::setRoundAgorot(bool value)
-{
-    assign(roundAgorot_, value, &EditorModel::roundAgorotChanged);
-}
-
-void EditorModel::setPayOnline(bool value)
-{
-    assign(payOnline_, value, &EditorModel::payOnlineChanged);
-}
-
-void EditorModel::setSaving(bool value)
-{
-    assign(saving_, value, &EditorModel::savingChanged);
-}
-
-void EditorModel::setSaveError(std::optional<QString> value)
-{
-    assign(saveError_, std::move(value), &EditorModel::saveErrorChanged);
-}
-
-void EditorModel::setIssuing(bool value)
-{
-    assign(issuing_, value, &EditorModel::issuingChanged);
-}
-
-void EditorModel::setDirty(bool value)
-{
-    assign(dirty_, value, &EditorModel::dirtyChanged);
-}
-
-void EditorModel::setRateInfo(std::optional<RateInfo> value)
-{
-    assign(rateInfo_, std::move(value), &EditorModel::rateInfoChanged);
-}
-
-void EditorModel::setEstimates(QSet<QString> value)
-{
-    assign(estimates_, std::move(value), &EditorModel::estimatesChanged);
-}
-
-void EditorModel::setRentGeneral(bool value)
-{
-    assign(rentGeneral_, value, &EditorModel::rentGeneralChanged);
-}
-
-void EditorModel::setRentWhat(QString value)
-{
-    assign(rentWhat_, std::move(value), &EditorModel::rentWhatChanged);
-}
-
-void EditorModel::setDiscarded(bool value)
-{
-    assign(discarded_, value, &EditorModel::discardedChanged);
-}

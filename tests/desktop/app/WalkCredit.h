@@ -93,7 +93,7 @@ inline QString cancelWithCredit(AppModel &app, BixolApi &api, const QString &inv
         return {};
     editor->setCreditReason(QStringLiteral("ביטול עסקה"));
     editor->setCancelOriginal(true);
-    editor->setIssueDate(israelToday());
+    editor->numberingPart().setIssueDate(israelToday());
     editor->setSendEmail(false);
     const EditorModel::IssueOutcome outcome = Async::waitFor(editor->issue());
     if (note)

@@ -273,7 +273,7 @@ void TestDemoWalkFirst::receiptInvoicedFromItsRowAndIssued()
     window.show();
     QVERIFY(until([&] { return page->model()->detail().has_value(); }));
     QCOMPARE(page->model()->detail()->doc.status, QStringLiteral("draft"));
-    page->model()->setIssueDate(israelToday());
+    page->model()->numberingPart().setIssueDate(israelToday());
     page->model()->setEmailTo(mailTo);
     page->model()->setSendEmail(!mailTo.isEmpty());
     page->openSummary();

@@ -101,7 +101,7 @@ void TestLawMinusWalk::minusReceiptGivesBackWhatTheReceiptPaid()
     receipt->editPayAmount(paid);
     receipt->commitPay();
     QVERIFY(until([&] { return receipt->payments().size() == 1 && receipt->editPay() == -1 && f->server.waitForIdle(); }));
-    receipt->setIssueDate(israelToday());
+    receipt->numberingPart().setIssueDate(israelToday());
     receipt->setSendEmail(false);
     QCOMPARE(int(Async::waitFor(receipt->issue()).kind), int(EditorModel::IssueOutcome::Kind::Issued));
     receipt.reset();

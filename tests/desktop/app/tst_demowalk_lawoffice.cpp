@@ -633,7 +633,7 @@ void TestLawOfficeWalk::paymentLowersWhatTheCaseWaitsFor()
         receipt->commitPay();
         if (!until([&] { return receipt->payments().size() == 1 && receipt->editPay() == -1 && f->server.waitForIdle(); }))
             return QString();
-        receipt->setIssueDate(israelToday());
+        receipt->numberingPart().setIssueDate(israelToday());
         receipt->setSendEmail(false);
         const EditorModel::IssueOutcome outcome = Async::waitFor(receipt->issue());
         if (outcome.kind != EditorModel::IssueOutcome::Kind::Issued)
@@ -745,7 +745,7 @@ void TestLawOfficeWalk::receiptForSeveralInvoicesPaysEach()
         receipt->commitPay();
         QVERIFY(until([&] { return receipt->editPay() == -1 && f->server.waitForIdle(); }));
     }
-    receipt->setIssueDate(israelToday());
+    receipt->numberingPart().setIssueDate(israelToday());
     receipt->setSendEmail(false);
     const EditorModel::IssueOutcome outcome = Async::waitFor(receipt->issue());
     QVERIFY2(outcome.kind == EditorModel::IssueOutcome::Kind::Issued, qPrintable(outcome.text));

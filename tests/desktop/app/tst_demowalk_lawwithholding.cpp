@@ -137,7 +137,7 @@ void TestLawWithholdingWalk::withheldTaxReachesTheAdvancesSheet()
         QVERIFY2(payLabel(editor->payments().last(), false).startsWith(u"ניכוי במקור"),
                  qPrintable(payLabel(editor->payments().last(), false)));
     }
-    editor->setIssueDate(parseIso(issueDate));
+    editor->numberingPart().setIssueDate(parseIso(issueDate));
     editor->setSendEmail(false);
     const EditorModel::IssueOutcome outcome = Async::waitFor(editor->issue());
     QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Issued));
@@ -227,7 +227,7 @@ void TestLawWithholdingWalk::percentFeeBilledFromTheCompensation()
     QCOMPARE(editor->payments().size(), wh.isEmpty() ? 1 : 2);
     QCOMPARE(plainAmount(editor->payments().first().amount.value_or(Decimal())),
              plainAmount(*Decimal::strict(total) - tax));
-    editor->setIssueDate(israelToday());
+    editor->numberingPart().setIssueDate(israelToday());
     editor->setSendEmail(false);
     const EditorModel::IssueOutcome outcome = Async::waitFor(editor->issue());
     QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Issued));

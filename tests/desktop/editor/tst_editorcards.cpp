@@ -176,13 +176,13 @@ void TestEditorCards::detailsCardDateNoteAndEarlierDate()
         QCOMPARE(w.page->dateField()->min(), std::optional<LocalDate>(earliest));
 
         // Off with a date on the usual minimum: kept.
-        m.setIssueDate(last);
+        m.numberingPart().setIssueDate(last);
         QTest::mouseClick(earlier, Qt::LeftButton);
         QVERIFY(!m.earlierDate());
         QCOMPARE(m.issueDate(), std::optional<LocalDate>(last));
         // Off with a date before it: cleared.
         QTest::mouseClick(earlier, Qt::LeftButton);
-        m.setIssueDate(last.plusDays(-1));
+        m.numberingPart().setIssueDate(last.plusDays(-1));
         QTest::mouseClick(earlier, Qt::LeftButton);
         QCOMPARE(m.issueDate(), std::nullopt);
         QVERIFY(!w.page->earlierChecked()->isVisibleTo(w.page));

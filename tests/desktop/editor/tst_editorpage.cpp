@@ -182,7 +182,7 @@ void TestEditorPage::issueOutcomes()
     // A new document starts on today; with its date taken away, the blocker in the
     // bar and nothing sent.
     QCOMPARE(w.page->model()->issueDate(), std::optional<LocalDate>(israelToday()));
-    w.page->model()->setIssueDate(std::nullopt);
+    w.page->model()->numberingPart().setIssueDate(std::nullopt);
     QTest::mouseClick(w.page->issueButton(), Qt::LeftButton);
     QVERIFY(until([&] { return w.page->barText().contains(QStringLiteral("תאריך")); }));
     QCOMPARE(fx.count("POST", "/api/documents/d1/issue"), 0);

@@ -109,7 +109,7 @@ struct SheetWindow : EditorWindow
     void readyToIssue()
     {
         page->model()->setSendEmail(false);
-        page->model()->setIssueDate(israelToday());
+        page->model()->numberingPart().setIssueDate(israelToday());
     }
 };
 

@@ -203,7 +203,7 @@ void TestShellWork::newClientsWorkShowsInEveryList()
     QVERIFY(!hasDoc(docs()->list(), id, QStringLiteral("draft")));
 
     // Issued: it leaves the drafts and is listed with its number everywhere.
-    model->setIssueDate(israelToday());
+    model->numberingPart().setIssueDate(israelToday());
     model->setSendEmail(false);
     editor->openSummary();
     QVERIFY2(editor->sheetKey() == u"issue", qPrintable(editor->issueError().value_or(QString())));
@@ -249,7 +249,7 @@ void TestShellWork::newClientsWorkShowsInEveryList()
         }));
     QCOMPARE(receipt->payments().first().amount, std::optional<Decimal>(Decimal(2832)));
     const QString receiptId = receipt->docId();
-    receipt->setIssueDate(israelToday());
+    receipt->numberingPart().setIssueDate(israelToday());
     receipt->setSendEmail(false);
     editor->openSummary();
     QVERIFY2(editor->sheetKey() == u"issue", qPrintable(editor->issueError().value_or(QString())));
