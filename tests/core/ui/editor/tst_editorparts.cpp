@@ -18,7 +18,7 @@ using std::chrono::milliseconds;
 
 namespace {
 
-QJsonArray oneLine(const char *price)
+QJsonArray pricedLine(const char *price)
 {
     return QJsonArray{QJsonObject{{"description", QStringLiteral("שעת עבודה")}, {"quantity", 1},
                                   {"unitPrice", QString::fromLatin1(price)}, {"discountPct", 0},
@@ -62,16 +62,16 @@ void TestEditorParts::dateTyping_data()
     const LocalDate typed(2024, 3, 1);
     // The load's today (not given) and a date the user picked (given) come back alike.
     for (const bool given : {false, true}) {
-        const QByteArray suffix = given ? " after a picked date" : " after the load's today";
-        QTest::newRow("a date that reads, then the end" + suffix)
+        const QByteArray suffix(given ? " after a picked date" : " after the load's today");
+        QTest::newRow(QByteArray(QByteArray("a date that reads, then the end") + suffix).constData())
             << given << QList<TypingStep>{{"01/03/2024", typed, true, false}, {std::nullopt, start, given, false}};
-        QTest::newRow("no such day keeps the date before" + suffix)
+        QTest::newRow(QByteArray(QByteArray("no such day keeps the date before") + suffix).constData())
             << given << QList<TypingStep>{{"31/02/2024", start, true, true}, {std::nullopt, start, given, false}};
-        QTest::newRow("a good date after a bad one" + suffix)
+        QTest::newRow(QByteArray(QByteArray("a good date after a bad one") + suffix).constData())
             << given
             << QList<TypingStep>{{"31/02", start, true, true}, {"1/3/2024", typed, true, false},
                                  {std::nullopt, start, given, false}};
-        QTest::newRow("a bad text after a good one goes back to the date before it all" + suffix)
+        QTest::newRow(QByteArray(QByteArray("a bad text after a good one goes back to the date before it all") + suffix).constData())
             << given
             << QList<TypingStep>{{"1/3/2024", typed, true, false}, {"1/13/2024", start, true, true},
                                  {std::nullopt, start, given, false}};
@@ -167,7 +167,7 @@ void TestEditorParts::newPaymentFollowsTheLines()
 {
     EditorFixture fx;
     QVERIFY(fx.ready());
-    fx.seed(QStringLiteral("r1"), QJsonObject{{"type", "tax_receipt"}}, oneLine("100"));
+    fx.seed(QStringLiteral("r1"), QJsonObject{{"type", "tax_receipt"}}, pricedLine("100"));
     auto m = fx.open(QStringLiteral("r1"));
     FakeClock clock;
     QCOMPARE(m->editPay(), 0);
