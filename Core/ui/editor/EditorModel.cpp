@@ -495,10 +495,7 @@ Task<void> EditorModel::saveBeforeLeaving()
     }
     // A line still waiting for its autosave goes now: the session may end right after.
     if (lineSaveWaiting_) {
-        lineSave_.cancel();
-        lineSaveWaiting_ = false;
-        ++lineSaveGen_;
-        linesPart_.setLineSavePending(false);
+        stopLineSave();
         try {
             auto saving = saveLine();
             co_await std::move(saving);

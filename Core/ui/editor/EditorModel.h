@@ -450,6 +450,8 @@ private:
     void vatFromClient(const std::optional<Client> &client, bool empty);
     LineBuf newLine() const;
     void closeLine();
+    // Cancels the line autosave waiting or on its way and clears its pending mark.
+    void stopLineSave();
     void scheduleLineSave();
     void removeOpenLine(qint64 index);
     void onCleared();

@@ -57,10 +57,7 @@ void EditorModel::settleLineSave()
 {
     // Leaving the open line: its typing that still waited for the autosave goes now.
     const bool waiting = lineSaveWaiting_;
-    lineSave_.cancel();
-    lineSaveWaiting_ = false;
-    ++lineSaveGen_;
-    linesPart_.setLineSavePending(false);
+    stopLineSave();
     if (waiting && lineFrom(lineBuf(), lang_).line)
         Async::spawn([self = shared_from_this()] { return self->saveLineReporting(); });
 }
@@ -91,10 +88,7 @@ void EditorModel::editLineBuf(LineBuf buf)
 
 void EditorModel::closeLine()
 {
-    lineSave_.cancel();
-    lineSaveWaiting_ = false;
-    ++lineSaveGen_;
-    linesPart_.setLineSavePending(false);
+    stopLineSave();
     linesPart_.setEditLine(-1);
     linesPart_.setLineNew(false);
     linesPart_.setLineBuf(LineBuf());
@@ -102,16 +96,18 @@ void EditorModel::closeLine()
     saveScratch(false);
 }
 
-void EditorModel::scheduleLineSave()
+void EditorModel::stopLineSave()
 {
     lineSave_.cancel();
     lineSaveWaiting_ = false;
-    ++lineSaveGen_;
+    ++lineSaveGen_; // a line save still running leaves the pending mark alone
     linesPart_.setLineSavePending(false);
+}
+
+void EditorModel::scheduleLineSave()
+{
+    stopLineSave();
     lineSave_ = Task<void>();
-    lineSaveWaiting_ = false;
-    ++lineSaveGen_;
-    linesPart_.setLineSavePending(false);
     if (editLine() < 0 || !lineFrom(lineBuf(), lang_).line)
         return;
     lineSaveWaiting_ = true;
@@ -175,10 +171,7 @@ Task<void> EditorModel::saveLine()
 
 void EditorModel::commitLine()
 {
-    lineSave_.cancel();
-    lineSaveWaiting_ = false;
-    ++lineSaveGen_;
-    linesPart_.setLineSavePending(false);
+    stopLineSave();
     if (editLine() < 0)
         return;
     const qint64 i = editLine();
@@ -222,10 +215,7 @@ void EditorModel::removeOpenLine(qint64 index)
 
 void EditorModel::cancelLine()
 {
-    lineSave_.cancel();
-    lineSaveWaiting_ = false;
-    ++lineSaveGen_;
-    linesPart_.setLineSavePending(false);
+    stopLineSave();
     if (editLine() >= 0 && editLine() < lines().size())
         removeOpenLine(editLine());
     else

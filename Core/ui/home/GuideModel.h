@@ -62,6 +62,9 @@ class GuideModel : public QObject
 
 public:
     GuideModel(AppModel &app, qint64 step, QObject *parent = nullptr);
+    // Stores the guide state under the guide's key (the home card's answers, kept
+    // before the guide opens and reads them).
+    static void keep(AppModel &app, const GuideState &state);
     ~GuideModel() override;
     // Its tasks use it after their awaits: held through ModelPtr (Core/TaskScope.h).
     TaskScope &taskScope() { return tasks; }

@@ -2,7 +2,6 @@
 
 #include "Core/Text.h"
 #include "Core/data/I18n.h"
-#include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/home/GuideModel.h"
 #include "Desktop/Components/Kit.h"
@@ -184,7 +183,7 @@ void MGuideCard::open()
         s.clientId.clear();
     if (!typed.isEmpty())
         s.name = typed;
-    app.sessionStore().prefs().setText(QStringLiteral("guide:") + app.guideKey(), s.toJson());
+    GuideModel::keep(app, s);
     if (onOpen) {
         if (typed.isEmpty())
             onOpen(1, true);
