@@ -58,6 +58,15 @@ class UserDefaults;
 // editor's own work reports into loadError, saveError, lineError, payError and
 // rateInfo.error; lookups that only inform fail silently. Cancellation is dropped.
 //
+// Parts: the lines, the payments, the totals (currency, rate, rounding) and the
+// numbering (next number, issue date, allocation switches) each hold their fields
+// with their setters and change signals (linesPart() and the rest); the model
+// reads through to them and runs the flows that change them. A screen connects to
+// the part whose field it shows:
+//
+//   connect(&m->paymentsPart(), &EditorPaymentsPart::payBufChanged, view, [view] { … });
+//   m->numberingPart().setIssueDate(day);
+//
 // Observed fields signal only real changes (assignChanged). Main thread only.
 class EditorModel : public QObject, public std::enable_shared_from_this<EditorModel>
 {
