@@ -19,3 +19,13 @@ std::optional<Item> EditorLinesPart::itemNamed(const QString &typed) const
         return std::nullopt;
     return *match;
 }
+
+QList<Line> EditorLinesPart::withLine(qint64 index, const Line &line) const
+{
+    QList<Line> copy = lines_;
+    if (index >= 0 && index < copy.size())
+        copy[index] = line;
+    else
+        copy.append(line);
+    return copy;
+}

@@ -58,6 +58,13 @@ public:
 
     // The open line is a new one on which nothing is typed yet.
     bool lineEmptyNew() const;
+    // The line at this index is this one already.
+    bool hasLine(qint64 index, const Line &line) const
+    {
+        return index >= 0 && index < lines_.size() && lines_.at(index) == line;
+    }
+    // The lines with this one at the index: in place of the one there, or after the last.
+    QList<Line> withLine(qint64 index, const Line &line) const;
     // The catalog's item whose name is the typed text, trimmed; none without one.
     std::optional<Item> itemNamed(const QString &typed) const;
 

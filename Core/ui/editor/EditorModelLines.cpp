@@ -156,14 +156,9 @@ Task<void> EditorModel::saveLine()
     const LineRead read = lineFrom(lineBuf(), lang_);
     if (i < 0 || !read.line)
         co_return;
-    if (i < lines().size() && lines().at(i) == *read.line)
+    if (linesPart_.hasLine(i, *read.line))
         co_return;
-    QList<Line> copy = lines();
-    if (i < copy.size())
-        copy[i] = *read.line;
-    else
-        copy.append(*read.line);
-    auto pushing = push(body(copy));
+    auto pushing = push(body(linesPart_.withLine(i, *read.line)));
     co_await std::move(pushing);
     estClear(QStringLiteral("lines"), i);
     saveScratch(false);
@@ -187,17 +182,12 @@ void EditorModel::commitLine()
         linesPart_.setLineError(read.error);
         return;
     }
-    if (i < lines().size() && lines().at(i) == *read.line) {
+    if (linesPart_.hasLine(i, *read.line)) {
         estClear(QStringLiteral("lines"), i);
         closeLine();
         return;
     }
-    QList<Line> copy = lines();
-    if (i < copy.size())
-        copy[i] = *read.line;
-    else
-        copy.append(*read.line);
-    linesPart_.setLines(copy);
+    linesPart_.setLines(linesPart_.withLine(i, *read.line));
     scheduleSave(0);
     estClear(QStringLiteral("lines"), i);
     closeLine();

@@ -145,6 +145,17 @@ void TestEditorParts::linesPartAlone()
     part.setLines({l}); // the same list again: no second signal
     QCOMPARE(lineChanges.count(), 1);
 
+    // A committed line takes the place of the one at its index, or comes after the last.
+    Line other;
+    other.description = QStringLiteral("עוד");
+    QVERIFY(part.hasLine(0, l));
+    QVERIFY(!part.hasLine(0, other));
+    QVERIFY(!part.hasLine(1, l));
+    QVERIFY(!part.hasLine(-1, l));
+    QCOMPARE(part.withLine(0, other), QList<Line>{other});
+    QCOMPARE(part.withLine(1, other), (QList<Line>{l, other}));
+    QCOMPARE(part.lines(), QList<Line>{l}); // the part's own lines stay until set
+
     // An item is found by its name as typed, blanks around it aside; no list, no item.
     QVERIFY(!part.itemNamed(QStringLiteral("עיצוב")));
     Item design;
