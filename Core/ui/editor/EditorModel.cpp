@@ -202,12 +202,12 @@ Task<void> EditorModel::loadPass()
     }
     setTitle(doc.title);
     setNotes(doc.notes);
-    setCreditReason(doc.creditReason);
-    setCreditOther(!isBlank(creditReason_) && !CREDIT_REASONS().contains(creditReason_));
+    creditPart_.setCreditReason(doc.creditReason);
+    creditPart_.setCreditOther(!isBlank(creditReason()) && !CREDIT_REASONS().contains(creditReason()));
     if (doc.creditRef) {
-        setCreditRefNumber(doc.creditRef->number);
-        setCreditRefDate(parseIso(doc.creditRef->date));
-        setCreditManual(true);
+        creditPart_.setCreditRefNumber(doc.creditRef->number);
+        creditPart_.setCreditRefDate(parseIso(doc.creditRef->date));
+        creditPart_.setCreditManual(true);
     }
     setBrandId(doc.brandId);
     if (d.lines.isEmpty())
@@ -253,8 +253,8 @@ Task<void> EditorModel::loadPass()
     }
     vatFromClient(client_, d.lines.isEmpty());
     setTerms(client_ ? client_->paymentTermsDays : 0);
-    setEmailTo(client_ ? client_->email : QString());
-    setSendEmail(!isBlank(emailTo_));
+    mailPart_.setEmailTo(client_ ? client_->email : QString());
+    mailPart_.setSendEmail(!isBlank(emailTo()));
 
     // A new document starts on today; the scratch copy may give the date chosen before.
     if (!issueDate())
@@ -357,10 +357,10 @@ JObj EditorModel::body(std::optional<QList<Line>> lines, std::optional<QList<Pay
     if (business && std::any_of(business->names.cbegin(), business->names.cend(),
                                 [](const BrandName &n) { return !n.hidden; }))
         in.brandId = brandId_;
-    in.creditReason = creditReason_;
-    in.creditManual = creditManual_;
-    in.creditRefNumber = creditRefNumber_;
-    in.creditRefDate = creditRefDate_;
+    in.creditReason = creditReason();
+    in.creditManual = creditManual();
+    in.creditRefNumber = creditRefNumber();
+    in.creditRefDate = creditRefDate();
     in.rcItems = rcItems();
     in.lines = lines ? *lines : linesPart_.lines();
     in.payments = payments ? *payments : paymentsPart_.payments();
@@ -524,9 +524,9 @@ void EditorModel::saveScratch(bool user)
         {"pay", payBuf().toJson()},
         {"docDate", issueDate() && numberingPart_.dateGiven() ? std::optional<QString>(issueDate()->toString()) : std::nullopt},
         {"terms", terms_},
-        {"sendEmail", sendEmail_},
-        {"emailTo", emailTo_},
-        {"attachPdf", attachPdf_},
+        {"sendEmail", sendEmail()},
+        {"emailTo", emailTo()},
+        {"attachPdf", attachPdf()},
         {"estimates", [this] {
              QStringList marks(estimates_.cbegin(), estimates_.cend());
              marks.sort();
@@ -590,10 +590,10 @@ bool EditorModel::restoreScratch()
     if (const auto days = s.dec("terms"))
         setTerms(days->toLong());
     if (s.contains("sendEmail"))
-        setSendEmail(s.boolean("sendEmail"));
+        mailPart_.setSendEmail(s.boolean("sendEmail"));
     if (const auto to = s.str("emailTo"))
-        setEmailTo(*to);
-    setAttachPdf(s.boolean("attachPdf"));
+        mailPart_.setEmailTo(*to);
+    mailPart_.setAttachPdf(s.boolean("attachPdf"));
     const QStringList marks = s.strings("estimates");
     setEstimates(QSet<QString>(marks.cbegin(), marks.cend()));
     setRentGeneral(s.boolean("rentGeneral"));
@@ -730,8 +730,8 @@ Task<void> EditorModel::changeClient(Client picked)
     setClient(picked);
     app_.rememberClient(picked.id);
     setTerms(picked.paymentTermsDays);
-    setEmailTo(picked.email);
-    setSendEmail(!isBlank(picked.email));
+    mailPart_.setEmailTo(picked.email);
+    mailPart_.setSendEmail(!isBlank(picked.email));
     saveScratch(false);
     brandFromClient(picked.id);
     vatFromClient(picked, lines().isEmpty());

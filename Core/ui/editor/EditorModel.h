@@ -12,8 +12,10 @@
 #include "Core/data/models/Item.h"
 #include "Core/data/models/Line.h"
 #include "Core/data/models/Members.h"
+#include "Core/ui/editor/EditorCreditPart.h"
 #include "Core/ui/editor/EditorLinesPart.h"
 #include "Core/ui/editor/EditorLogic.h"
+#include "Core/ui/editor/EditorMailPart.h"
 #include "Core/ui/editor/EditorNumberingPart.h"
 #include "Core/ui/editor/EditorPaymentsPart.h"
 #include "Core/ui/editor/EditorTotalsPart.h"
@@ -58,9 +60,10 @@ class UserDefaults;
 // editor's own work reports into loadError, saveError, lineError, payError and
 // rateInfo.error; lookups that only inform fail silently. Cancellation is dropped.
 //
-// Parts: the lines, the payments, the totals (currency, rate, rounding) and the
-// numbering (next number, issue date, allocation switches) each hold their fields
-// with their setters and change signals (linesPart() and the rest); the model
+// Parts: the lines, the payments, the totals (currency, rate, rounding), the
+// numbering (next number, issue date, allocation switches), the mail and the
+// credit note each hold their fields with their setters and change signals
+// (linesPart() and the rest); the model
 // reads through to them and runs the flows that change them. A screen connects to
 // the part whose field it shows:
 //
@@ -120,6 +123,10 @@ public:
     const EditorTotalsPart &totalsPart() const { return totalsPart_; }
     EditorNumberingPart &numberingPart() { return numberingPart_; }
     const EditorNumberingPart &numberingPart() const { return numberingPart_; }
+    EditorMailPart &mailPart() { return mailPart_; }
+    const EditorMailPart &mailPart() const { return mailPart_; }
+    EditorCreditPart &creditPart() { return creditPart_; }
+    const EditorCreditPart &creditPart() const { return creditPart_; }
 
     // ---- Observed fields (those of the parts read through to them) ----
     const std::optional<DocDetail> &detail() const { return detail_; }
@@ -166,25 +173,11 @@ public:
     void setTitle(QString value) { assignChanged(*this, title_, std::move(value), &EditorModel::titleChanged); }
     const QString &notes() const { return notes_; }
     void setNotes(QString value) { assignChanged(*this, notes_, std::move(value), &EditorModel::notesChanged); }
-    const QString &creditReason() const { return creditReason_; }
-    void setCreditReason(QString value)
-    {
-        assignChanged(*this, creditReason_, std::move(value), &EditorModel::creditReasonChanged);
-    }
-    bool creditOther() const { return creditOther_; }
-    void setCreditOther(bool value) { assignChanged(*this, creditOther_, value, &EditorModel::creditOtherChanged); }
-    const QString &creditRefNumber() const { return creditRefNumber_; }
-    void setCreditRefNumber(QString value)
-    {
-        assignChanged(*this, creditRefNumber_, std::move(value), &EditorModel::creditRefNumberChanged);
-    }
-    const std::optional<LocalDate> &creditRefDate() const { return creditRefDate_; }
-    void setCreditRefDate(std::optional<LocalDate> value)
-    {
-        assignChanged(*this, creditRefDate_, std::move(value), &EditorModel::creditRefDateChanged);
-    }
-    bool creditManual() const { return creditManual_; }
-    void setCreditManual(bool value) { assignChanged(*this, creditManual_, value, &EditorModel::creditManualChanged); }
+    const QString &creditReason() const { return creditPart_.creditReason(); }
+    bool creditOther() const { return creditPart_.creditOther(); }
+    const QString &creditRefNumber() const { return creditPart_.creditRefNumber(); }
+    const std::optional<LocalDate> &creditRefDate() const { return creditPart_.creditRefDate(); }
+    bool creditManual() const { return creditPart_.creditManual(); }
     const std::optional<LocalDate> &issueDate() const { return numberingPart_.issueDate(); }
     qint64 terms() const { return terms_; }
     void setTerms(qint64 value) { assignChanged(*this, terms_, value, &EditorModel::termsChanged); }
@@ -192,17 +185,10 @@ public:
     const QString &rate() const { return totalsPart_.rate(); }
     const QString &lang() const { return lang_; }
     void setLang(QString value) { assignChanged(*this, lang_, std::move(value), &EditorModel::langChanged); }
-    bool sendEmail() const { return sendEmail_; }
-    void setSendEmail(bool value) { assignChanged(*this, sendEmail_, value, &EditorModel::sendEmailChanged); }
-    const QString &emailTo() const { return emailTo_; }
-    void setEmailTo(QString value) { assignChanged(*this, emailTo_, std::move(value), &EditorModel::emailToChanged); }
-    const QString &emailTyped() const { return emailTyped_; }
-    void setEmailTyped(QString value)
-    {
-        assignChanged(*this, emailTyped_, std::move(value), &EditorModel::emailTypedChanged);
-    }
-    bool attachPdf() const { return attachPdf_; }
-    void setAttachPdf(bool value) { assignChanged(*this, attachPdf_, value, &EditorModel::attachPdfChanged); }
+    bool sendEmail() const { return mailPart_.sendEmail(); }
+    const QString &emailTo() const { return mailPart_.emailTo(); }
+    const QString &emailTyped() const { return mailPart_.emailTyped(); }
+    bool attachPdf() const { return mailPart_.attachPdf(); }
     bool allocLater() const { return numberingPart_.allocLater(); }
     bool noAllocation() const { return numberingPart_.noAllocation(); }
     bool cancelOriginal() const { return cancelOriginal_; }
@@ -406,17 +392,8 @@ Q_SIGNALS:
     void goneChanged();
     void titleChanged();
     void notesChanged();
-    void creditReasonChanged();
-    void creditOtherChanged();
-    void creditRefNumberChanged();
-    void creditRefDateChanged();
-    void creditManualChanged();
     void termsChanged();
     void langChanged();
-    void sendEmailChanged();
-    void emailToChanged();
-    void emailTypedChanged();
-    void attachPdfChanged();
     void cancelOriginalChanged();
     void payOnlineChanged();
     void savingChanged();
@@ -489,6 +466,8 @@ private:
     EditorPaymentsPart paymentsPart_;
     EditorTotalsPart totalsPart_;
     EditorNumberingPart numberingPart_;
+    EditorMailPart mailPart_;
+    EditorCreditPart creditPart_;
 
     std::optional<DocDetail> detail_ = std::nullopt;
     std::optional<Client> client_ = std::nullopt;
@@ -499,17 +478,8 @@ private:
     bool gone_ = false;
     QString title_;
     QString notes_;
-    QString creditReason_;
-    bool creditOther_ = false;
-    QString creditRefNumber_;
-    std::optional<LocalDate> creditRefDate_ = std::nullopt;
-    bool creditManual_ = false;
     qint64 terms_ = 0;
     QString lang_ = QStringLiteral("he");
-    bool sendEmail_ = true;
-    QString emailTo_;
-    QString emailTyped_;
-    bool attachPdf_ = false;
     bool cancelOriginal_ = false;
     bool payOnline_ = false;
     bool saving_ = false;

@@ -86,11 +86,11 @@ Task<void> warmQuietly(BixolApi *a, QString id)
 
 void EditorModel::pickCreditReason(std::optional<QString> reason)
 {
-    setCreditOther(!reason.has_value());
+    creditPart_.setCreditOther(!reason.has_value());
     if (reason)
-        setCreditReason(*reason);
-    else if (CREDIT_REASONS().contains(creditReason_))
-        setCreditReason(QString());
+        creditPart_.setCreditReason(*reason);
+    else if (CREDIT_REASONS().contains(creditReason()))
+        creditPart_.setCreditReason(QString());
     scheduleSave(SAVE_DELAY_MS);
 }
 
@@ -208,8 +208,8 @@ std::optional<EditorModel::IssueBlock> EditorModel::issueBlock() const
         return block(QStringLiteral("לפני ההפקה בוחרים לקוח"), "client");
     if (const auto date = dateBlocker())
         return block(*date, "date");
-    if (sendEmail_) {
-        const QStringList typed = mailSplit(emailTyped_);
+    if (sendEmail()) {
+        const QStringList typed = mailSplit(emailTyped());
         const bool typedBad = std::any_of(typed.cbegin(), typed.cend(), [](const QString &p) { return !isEmailAddress(p); });
         if (!emailRecipients().contains(u'@') || typedBad)
             return block(QStringLiteral("כתובת המייל אינה תקינה"), "email");
@@ -229,26 +229,26 @@ std::optional<QString> EditorModel::issueBlocker() const
 
 QString EditorModel::emailRecipients() const
 {
-    return emailRecipientsOf(emailTo_, emailTyped_);
+    return emailRecipientsOf(emailTo(), emailTyped());
 }
 
 bool EditorModel::addEmails(const QString &text, bool send)
 {
-    const auto added = emailsAdded(emailTo_, text);
+    const auto added = emailsAdded(emailTo(), text);
     if (!added)
         return false;
     if (mailSplit(text).isEmpty())
         return true;
-    setEmailTo(*added);
+    mailPart_.setEmailTo(*added);
     if (send)
-        setSendEmail(true);
+        mailPart_.setSendEmail(true);
     saveScratch(true);
     return true;
 }
 
 void EditorModel::removeEmail(qsizetype position)
 {
-    setEmailTo(emailRemoved(emailTo_, position));
+    mailPart_.setEmailTo(emailRemoved(emailTo(), position));
     saveScratch(true);
 }
 

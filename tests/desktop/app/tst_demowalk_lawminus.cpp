@@ -102,7 +102,7 @@ void TestLawMinusWalk::minusReceiptGivesBackWhatTheReceiptPaid()
     receipt->commitPay();
     QVERIFY(until([&] { return receipt->payments().size() == 1 && receipt->editPay() == -1 && f->server.waitForIdle(); }));
     receipt->numberingPart().setIssueDate(israelToday());
-    receipt->setSendEmail(false);
+    receipt->mailPart().setSendEmail(false);
     QCOMPARE(int(Async::waitFor(receipt->issue()).kind), int(EditorModel::IssueOutcome::Kind::Issued));
     receipt.reset();
     QCOMPARE(waiting(), waitingPaid);

@@ -138,7 +138,7 @@ void TestLawWithholdingWalk::withheldTaxReachesTheAdvancesSheet()
                  qPrintable(payLabel(editor->payments().last(), false)));
     }
     editor->numberingPart().setIssueDate(parseIso(issueDate));
-    editor->setSendEmail(false);
+    editor->mailPart().setSendEmail(false);
     const EditorModel::IssueOutcome outcome = Async::waitFor(editor->issue());
     QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Issued));
     editor.reset();
@@ -228,7 +228,7 @@ void TestLawWithholdingWalk::percentFeeBilledFromTheCompensation()
     QCOMPARE(plainAmount(editor->payments().first().amount.value_or(Decimal())),
              plainAmount(*Decimal::strict(total) - tax));
     editor->numberingPart().setIssueDate(israelToday());
-    editor->setSendEmail(false);
+    editor->mailPart().setSendEmail(false);
     const EditorModel::IssueOutcome outcome = Async::waitFor(editor->issue());
     QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Issued));
     editor.reset();

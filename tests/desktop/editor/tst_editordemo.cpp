@@ -76,7 +76,7 @@ void TestEditorDemo::demoDraftsOpenPreviewAndIssue()
     QVERIFY(until([&] { return !pages->pages().isEmpty(); }));
     page->setSheet(std::nullopt);
     page->model()->numberingPart().setIssueDate(israelToday());
-    page->model()->setSendEmail(false);
+    page->model()->mailPart().setSendEmail(false);
     page->openSummary();
     QVERIFY2(page->sheetKey() == u"issue", qPrintable(page->issueError().value_or(QString())));
     page->issue(false);

@@ -108,7 +108,7 @@ struct SheetWindow : EditorWindow
 
     void readyToIssue()
     {
-        page->model()->setSendEmail(false);
+        page->model()->mailPart().setSendEmail(false);
         page->model()->numberingPart().setIssueDate(israelToday());
     }
 };

@@ -204,7 +204,7 @@ void TestShellWork::newClientsWorkShowsInEveryList()
 
     // Issued: it leaves the drafts and is listed with its number everywhere.
     model->numberingPart().setIssueDate(israelToday());
-    model->setSendEmail(false);
+    model->mailPart().setSendEmail(false);
     editor->openSummary();
     QVERIFY2(editor->sheetKey() == u"issue", qPrintable(editor->issueError().value_or(QString())));
     editor->issue(false);
@@ -250,7 +250,7 @@ void TestShellWork::newClientsWorkShowsInEveryList()
     QCOMPARE(receipt->payments().first().amount, std::optional<Decimal>(Decimal(2832)));
     const QString receiptId = receipt->docId();
     receipt->numberingPart().setIssueDate(israelToday());
-    receipt->setSendEmail(false);
+    receipt->mailPart().setSendEmail(false);
     editor->openSummary();
     QVERIFY2(editor->sheetKey() == u"issue", qPrintable(editor->issueError().value_or(QString())));
     editor->issue(false);

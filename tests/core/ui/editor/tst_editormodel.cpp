@@ -680,8 +680,8 @@ void TestEditorModel::issueSucceeds()
     auto m = fx.open(QStringLiteral("d1"));
     FakeClock clock;
     m->numberingPart().setIssueDate(israelToday());
-    m->setSendEmail(true);
-    m->setEmailTo(QStringLiteral("c@x.co"));
+    m->mailPart().setSendEmail(true);
+    m->mailPart().setEmailTo(QStringLiteral("c@x.co"));
     m->setTitle(QStringLiteral("לא נשמר עדיין"));
     m->scheduleSave(700);
     QCOMPARE(m->issueBlocker(), std::nullopt);
@@ -742,7 +742,7 @@ void TestEditorModel::issueOutcomes()
     fx.seed(QStringLiteral("d1"), {}, oneLine());
     auto m = fx.open(QStringLiteral("d1"));
     m->numberingPart().setIssueDate(israelToday());
-    m->setSendEmail(false);
+    m->mailPart().setSendEmail(false);
     m->numberingPart().setNoAllocation(noAllocation);
     m->saveScratch(false);
     fx.f.server.queue("POST", "/api/documents/d1/issue",
@@ -798,7 +798,7 @@ void TestEditorModel::refusalsWithoutWords()
     auto m = fx.open(QStringLiteral("d1"));
     if (action == u"issue") {
         m->numberingPart().setIssueDate(israelToday());
-        m->setSendEmail(false);
+        m->mailPart().setSendEmail(false);
         fx.f.server.queue("POST", "/api/documents/d1/issue", {reply});
         const auto outcome = Async::waitFor(m->issue());
         QCOMPARE(int(outcome.kind), kind);
@@ -831,7 +831,7 @@ void TestEditorModel::issueRereadAfterTransportFailure()
     fx.seed(QStringLiteral("d1"), {}, oneLine());
     auto m = fx.open(QStringLiteral("d1"));
     m->numberingPart().setIssueDate(israelToday());
-    m->setSendEmail(false);
+    m->mailPart().setSendEmail(false);
     // The answer timed out, yet the server had issued it: the re-read says so.
     fx.f.server.queue("POST", "/api/documents/d1/issue", {ScriptedReply::error(504, "timeout", QStringLiteral("זמן ההמתנה עבר"))});
     fx.f.server.queue("GET", "/api/documents/d1",
@@ -883,7 +883,7 @@ void TestEditorModel::issueDateStartsTodayAndTyped()
     const QString key = EditorModel::scratchKey(QStringLiteral("d1"));
     {
         auto m = fx.open(QStringLiteral("d1"));
-        m->setSendEmail(false);
+        m->mailPart().setSendEmail(false);
         QCOMPARE(m->issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 10)));
         QVERIFY(!m->dateBlocker());
         // Today by default is not a chosen date: the scratch copy does not keep it.
@@ -943,7 +943,7 @@ void TestEditorModel::issueCreditCancelsOriginal()
     Async::waitFor(m->cancelOriginalDefault());
     QVERIFY(m->cancelOriginal());
     m->numberingPart().setIssueDate(israelToday());
-    m->setSendEmail(false);
+    m->mailPart().setSendEmail(false);
     const auto outcome = Async::waitFor(m->issue());
     QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Issued));
     QVERIFY2(outcome.text.endsWith(QStringLiteral(" · המסמך המקורי סומן כמבוטל")), qPrintable(outcome.text));
@@ -982,9 +982,9 @@ void TestEditorModel::issuedLineInEnglish()
         QVERIFY(m->cancelOriginal());
     }
     m->numberingPart().setIssueDate(israelToday());
-    m->setSendEmail(!credit);
+    m->mailPart().setSendEmail(!credit);
     if (!credit)
-        m->setEmailTo(QStringLiteral("c@x.co"));
+        m->mailPart().setEmailTo(QStringLiteral("c@x.co"));
     I18n::use(QStringLiteral("en"));
     const auto outcome = Async::waitFor(m->issue());
     I18n::use(QStringLiteral("he"));
@@ -1015,7 +1015,7 @@ void TestEditorModel::lateAnswersDropped()
     QCOMPARE(m->rateInfo()->rate, QStringLiteral("4.02"));
     // A foreign currency without a rate is not issued at the fallback.
     m->numberingPart().setIssueDate(israelToday());
-    m->setSendEmail(false);
+    m->mailPart().setSendEmail(false);
     QCOMPARE(m->issueBlocker(), std::optional<QString>(QStringLiteral("יש להזין שער המרה")));
     m->totalsPart().setRate(QStringLiteral("4,02"));
     QCOMPARE(m->issueBlocker(), std::nullopt);
@@ -1111,12 +1111,12 @@ void TestEditorModel::headerRules()
     m->cancelLine();
 
     // Credit reasons: "other" empties a preset, keeps free words.
-    m->setCreditReason(QStringLiteral("טעות בחשבונית"));
+    m->creditPart().setCreditReason(QStringLiteral("טעות בחשבונית"));
     m->pickCreditReason(std::nullopt);
     QVERIFY(m->creditOther());
     QCOMPARE(m->creditReason(), QString());
     QVERIFY(m->dirty());
-    m->setCreditReason(QStringLiteral("מילים שלי"));
+    m->creditPart().setCreditReason(QStringLiteral("מילים שלי"));
     m->pickCreditReason(std::nullopt);
     QCOMPARE(m->creditReason(), QStringLiteral("מילים שלי"));
     m->pickCreditReason(QStringLiteral("החזרת סחורה"));
@@ -1140,7 +1140,7 @@ void TestEditorModel::headerRules()
 
     // Recipients are the user's change: each writes the scratch copy.
     const QString key = EditorModel::scratchKey(QStringLiteral("d1"));
-    m->setSendEmail(false);
+    m->mailPart().setSendEmail(false);
     QVERIFY(m->addEmails(QStringLiteral("a@x.co; b@y.co"), true));
     QVERIFY(m->sendEmail());
     QCOMPARE(m->emailTo(), QStringLiteral("a@x.co, b@y.co"));

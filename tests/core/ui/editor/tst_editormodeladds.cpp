@@ -97,7 +97,7 @@ void TestEditorModelAdds::practiceDocument()
     QCOMPARE(bodyOf(asked[0]).value("title").toString(), QStringLiteral("תרגול"));
     QCOMPARE(fx.count("POST", "/api/documents/p1/preview-pdf"), 0);
     // Issuing only checks.
-    m->setSendEmail(false);
+    m->mailPart().setSendEmail(false);
     m->numberingPart().setIssueDate(std::nullopt); // it started on today: with no date it is refused
     const EditorModel::IssueOutcome blocked = Async::waitFor(m->issue());
     QCOMPARE(blocked.kind, EditorModel::IssueOutcome::Kind::Failed); // no date
