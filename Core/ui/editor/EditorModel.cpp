@@ -370,12 +370,8 @@ JObj EditorModel::body(std::optional<QList<Line>> lines, std::optional<QList<Pay
 Task<void> EditorModel::changeType(DocType newType)
 {
     auto self = shared_from_this();
-    try {
-        auto pushing = push(body(std::nullopt, std::nullopt, newType.key));
-        co_await std::move(pushing);
-    } catch (...) {
-        toastFailure(std::current_exception());
-    }
+    auto pushing = pushOrToast(body(std::nullopt, std::nullopt, newType.key));
+    co_await std::move(pushing);
 }
 
 // ---- Saving ----
@@ -430,6 +426,18 @@ Task<void> EditorModel::push(JObj body)
 {
     auto saving = saveNow(std::move(body), editCount_);
     co_await std::move(saving);
+}
+
+Task<bool> EditorModel::pushOrToast(JObj body)
+{
+    try {
+        auto pushing = push(std::move(body));
+        co_await std::move(pushing);
+    } catch (...) {
+        toastFailure(std::current_exception());
+        co_return false;
+    }
+    co_return true;
 }
 
 Task<void> EditorModel::saveNow(JObj body, qint64 builtAt)
@@ -720,13 +728,10 @@ void EditorModel::onCleared()
 Task<void> EditorModel::changeClient(Client picked)
 {
     auto self = shared_from_this();
-    try {
-        auto pushing = push(body(std::nullopt, std::nullopt, std::nullopt, picked.id));
-        co_await std::move(pushing);
-    } catch (...) {
-        toastFailure(std::current_exception());
+    auto pushing = pushOrToast(body(std::nullopt, std::nullopt, std::nullopt, picked.id));
+    const bool saved = co_await std::move(pushing);
+    if (!saved)
         co_return;
-    }
     setClient(picked);
     app_.rememberClient(picked.id);
     setTerms(picked.paymentTermsDays);

@@ -265,6 +265,8 @@ public:
     void scheduleSave(int ms);
     // One save with this body under the save lock; the caller handles its failure.
     Task<void> push(JObj body);
+    // The same for a change the user made: a refusal is a toast. Whether it was saved.
+    Task<bool> pushOrToast(JObj body);
     // Cancels the waiting save and, while anything is unsent, saves at once and waits.
     Task<void> flush();
     // The last save before the business is left: an untouched empty draft is

@@ -229,13 +229,10 @@ void EditorModel::removeLine(qint64 index)
 
 Task<void> EditorModel::removeLineTask(qint64 index, QList<Line> copy)
 {
-    try {
-        auto pushing = push(body(copy));
-        co_await std::move(pushing);
-    } catch (...) {
-        toastFailure(std::current_exception());
+    auto pushing = pushOrToast(body(copy));
+    const bool saved = co_await std::move(pushing);
+    if (!saved)
         co_return;
-    }
     estShift(QStringLiteral("lines"), index);
     saveScratch(false);
 }
@@ -335,13 +332,10 @@ void EditorModel::setRentMonth(const QString &title, const Decimal &rent, bool i
 
 Task<void> EditorModel::rentSaveTask(QList<Line> copy)
 {
-    try {
-        auto pushing = push(body(copy));
-        co_await std::move(pushing);
-    } catch (...) {
-        toastFailure(std::current_exception());
+    auto pushing = pushOrToast(body(copy));
+    const bool saved = co_await std::move(pushing);
+    if (!saved)
         co_return;
-    }
     saveScratch(false);
 }
 
