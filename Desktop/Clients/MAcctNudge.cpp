@@ -256,7 +256,7 @@ MAcctNudge::MAcctNudge(std::shared_ptr<EditorModel> m, AppModel &app, QWidget *p
         refresh();
     });
 
-    connect(model.get(), &EditorModel::bankOfferChanged, this, [this] { refresh(); });
+    connect(&model->paymentsPart(), &EditorPaymentsPart::bankOfferChanged, this, [this] { refresh(); });
     connect(model.get(), &EditorModel::clientChanged, this, [this] { refresh(); });
     page->installEventFilter(this);
     refresh();

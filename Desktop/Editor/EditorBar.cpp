@@ -194,7 +194,7 @@ void MEditor::issue(bool later)
         return;
     }
     if (later)
-        editor->setAllocLater(true);
+        editor->numberingPart().setAllocLater(true);
     showBar();
     refreshSheet();
     tasks.start([this, later] { return issueTask(later); });
@@ -237,7 +237,7 @@ Task<void> MEditor::issueTask(bool)
     const std::shared_ptr<EditorModel> model = editor; // the model outlives a page that goes
     auto issuing = model->issue();
     const EditorModel::IssueOutcome outcome = co_await std::move(issuing);
-    model->setNoAllocation(false); // one attempt only, whatever came of it
+    model->numberingPart().setNoAllocation(false); // one attempt only, whatever came of it
     if (!self)
         co_return;
     using Kind = EditorModel::IssueOutcome::Kind;

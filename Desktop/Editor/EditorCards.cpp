@@ -215,11 +215,11 @@ MSecCard *MEditor::buildCreditCard()
             creditRefNumber->setText(cut);
             filling = false;
         }
-        editor->setCreditRefNumber(cut);
+        editor->creditPart().setCreditRefNumber(cut);
         editor->scheduleSave(EditorModel::SAVE_DELAY_MS);
     });
     creditRefDate->setSet([this](LocalDate day) {
-        editor->setCreditRefDate(day);
+        editor->creditPart().setCreditRefDate(day);
         editor->scheduleSave(EditorModel::SAVE_DELAY_MS);
     });
 
@@ -228,8 +228,8 @@ MSecCard *MEditor::buildCreditCard()
     chipLine->setContentsMargins(0, CARDS.reasonTop, 0, 0);
     for (const QString &reason : CREDIT_REASONS()) {
         MChoiceChip *c = chip(reason, false, [this, reason] {
-            editor->setCreditOther(false);
-            editor->setCreditReason(reason);
+            editor->creditPart().setCreditOther(false);
+            editor->creditPart().setCreditReason(reason);
             editor->scheduleSave(EditorModel::SAVE_DELAY_MS);
         }, chipsRow);
         reasonChips.append(c);
@@ -252,15 +252,15 @@ MSecCard *MEditor::buildCreditCard()
     connect(creditOtherText, &MFloatField::textChanged, this, [this](const QString &text) {
         if (filling)
             return;
-        editor->setCreditReason(text);
+        editor->creditPart().setCreditReason(text);
         editor->scheduleSave(EditorModel::SAVE_DELAY_MS);
     });
 
     EditorModel *m = editor.get();
-    for (auto signal : {&EditorModel::creditReasonChanged, &EditorModel::creditOtherChanged,
-                        &EditorModel::creditRefNumberChanged, &EditorModel::creditRefDateChanged,
-                        &EditorModel::creditManualChanged})
-        connect(m, signal, this, [this] { showCredit(); });
+    for (auto signal : {&EditorCreditPart::creditReasonChanged, &EditorCreditPart::creditOtherChanged,
+                        &EditorCreditPart::creditRefNumberChanged, &EditorCreditPart::creditRefDateChanged,
+                        &EditorCreditPart::creditManualChanged})
+        connect(&m->creditPart(), signal, this, [this] { showCredit(); });
     return creditCard;
 }
 
@@ -347,14 +347,14 @@ MSecCard *MEditor::buildMoreCard()
     connect(rate, &MFloatField::textChanged, this, [this](const QString &text) {
         if (filling)
             return;
-        editor->setRate(text);
+        editor->totalsPart().setRate(text);
         editor->scheduleSave(EditorModel::SAVE_DELAY_MS);
     });
     rateTake = new MBtn(QString(), MBtnKind::link, [this] {
         const auto &info = editor->rateInfo();
         if (!info || info->rate.isEmpty())
             return;
-        editor->setRate(info->rate);
+        editor->totalsPart().setRate(info->rate);
         editor->scheduleSave(EditorModel::SAVE_DELAY_MS);
     }, currencyRow);
     rateNote = Kit::text(QString(), CARDS.caption, W::c().sub, {.parent = currencyRow});
@@ -368,9 +368,10 @@ MSecCard *MEditor::buildMoreCard()
     moreCard->content()->addWidget(moreBody);
 
     EditorModel *m = editor.get();
-    for (auto signal : {&EditorModel::notesChanged, &EditorModel::currencyChanged, &EditorModel::rateChanged,
-                        &EditorModel::rateInfoChanged})
-        connect(m, signal, this, [this] { showMore(); });
+    connect(m, &EditorModel::notesChanged, this, [this] { showMore(); });
+    for (auto signal : {&EditorTotalsPart::currencyChanged, &EditorTotalsPart::rateChanged,
+                        &EditorTotalsPart::rateInfoChanged})
+        connect(&m->totalsPart(), signal, this, [this] { showMore(); });
     return moreCard;
 }
 
@@ -416,7 +417,7 @@ MSecCard *MEditor::buildMailCard()
     connect(sendMail, &MSwitch::onChanged, this, [this](bool on) {
         if (filling || on == editor->sendEmail())
             return;
-        editor->setSendEmail(on);
+        editor->mailPart().setSendEmail(on);
         editor->saveScratch(true);
     });
 
@@ -436,7 +437,7 @@ MSecCard *MEditor::buildMailCard()
     emailField->setSubmit([this] { addTypedEmails(); });
     connect(emailField, &MField::textChanged, this, [this](const QString &text) {
         if (!filling)
-            editor->setEmailTyped(text);
+            editor->mailPart().setEmailTyped(text);
     });
     emailAdd = new LineIconBtn(Icons::Plus(), QStringLiteral("הוספה"), false, [this] { addTypedEmails(); }, inputRow);
     inputLine->addWidget(emailField, 1);
@@ -462,7 +463,7 @@ MSecCard *MEditor::buildMailCard()
     connect(attachPdf, &MSwitch::onChanged, this, [this](bool on) {
         if (filling || on == editor->attachPdf())
             return;
-        editor->setAttachPdf(on);
+        editor->mailPart().setAttachPdf(on);
         editor->saveScratch(true);
     });
     mailCard->content()->addWidget(recipients);
@@ -471,10 +472,10 @@ MSecCard *MEditor::buildMailCard()
     recipients->setGraphicsEffect(fade);
 
     EditorModel *m = editor.get();
-    for (auto signal : {&EditorModel::sendEmailChanged, &EditorModel::emailToChanged, &EditorModel::emailTypedChanged,
-                        &EditorModel::attachPdfChanged})
-        connect(m, signal, this, [this] { showMail(); });
-    connect(m, &EditorModel::sendEmailChanged, this, [this] {
+    for (auto signal : {&EditorMailPart::sendEmailChanged, &EditorMailPart::emailToChanged,
+                        &EditorMailPart::emailTypedChanged, &EditorMailPart::attachPdfChanged})
+        connect(&m->mailPart(), signal, this, [this] { showMail(); });
+    connect(&m->mailPart(), &EditorMailPart::sendEmailChanged, this, [this] {
         auto *effect = static_cast<QGraphicsOpacityEffect *>(recipients->graphicsEffect());
         auto *ease = new QPropertyAnimation(effect, "opacity", effect);
         ease->setDuration(CARDS.fadeMs);
@@ -529,7 +530,7 @@ void MEditor::removeChip(int position)
 void MEditor::addTypedEmails()
 {
     if (editor->addEmails(editor->emailTyped(), false)) {
-        editor->setEmailTyped(QString());
+        editor->mailPart().setEmailTyped(QString());
         return;
     }
     app.toast(QStringLiteral("כתובת המייל אינה תקינה"));

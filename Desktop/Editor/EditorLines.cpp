@@ -321,8 +321,8 @@ void MEditor::buildLinesCard()
         b.exact.clear();
     });
     typed(disc, [](LineBuf &b, const QString &t) { b.disc = t; });
-    connect(editor.get(), &EditorModel::itemsChanged, this, [this] { showLineEditor(); });
-    connect(editor.get(), &EditorModel::lineNewChanged, this, [this] { showLineEditor(); });
+    connect(&editor->linesPart(), &EditorLinesPart::itemsChanged, this, [this] { showLineEditor(); });
+    connect(&editor->linesPart(), &EditorLinesPart::lineNewChanged, this, [this] { showLineEditor(); });
 }
 
 void MEditor::showLines()

@@ -229,7 +229,7 @@ void MEditor::buildSheet()
             const bool needs = type && type->needsAllocation && catalog && catalog->threshold
                                && *catalog->threshold < amount;
             const bool connected = catalog && catalog->itaConnected;
-            editor->setAllocLater(needs && !connected);
+            editor->numberingPart().setAllocLater(needs && !connected);
             if (d->doc.type == u"credit_invoice" && d->doc.basedOnId) {
                 const std::shared_ptr<EditorModel> model = editor;
                 tasks.start("creditDefault", [model] { return model->cancelOriginalDefault(); });
@@ -338,7 +338,7 @@ MSheet *MEditor::noVatSheet()
     });
     auto *without = new MBtn(QStringLiteral("הלקוח אינו עוסק מורשה, להפיק בלי מספר"), MBtnKind::grey, [this] {
         setSheet(std::nullopt);
-        editor->setNoAllocation(true);
+        editor->numberingPart().setNoAllocation(true);
         issue(false);
     });
     add->setObjectName(QStringLiteral("addTaxId"));

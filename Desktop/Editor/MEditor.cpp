@@ -106,14 +106,14 @@ void MEditor::build()
     details->content()->addSpacing(EDITOR_PAGE.fieldGap);
     date = new MDateField(QStringLiteral("תאריך המסמך"), W::c().card, details);
     date->setSet([this](LocalDate day) {
-        editor->setIssueDate(day);
+        editor->numberingPart().setIssueDate(day);
         editor->scheduleSave(EditorModel::SAVE_DELAY_MS);
         editor->saveScratch(true);
     });
     // The issue button takes no focus: what is typed counts while it is typed.
     date->setTyping([this](const std::optional<QString> &typed) {
         const std::optional<LocalDate> before = editor->issueDate();
-        editor->setDateTyping(typed);
+        editor->numberingPart().setDateTyping(typed);
         if (editor->issueDate() != before) {
             editor->scheduleSave(EditorModel::SAVE_DELAY_MS);
             editor->saveScratch(true);
@@ -302,17 +302,17 @@ void MEditor::bind()
     });
     connect(m, &EditorModel::clientChanged, this, [this] { showDetail(); });
     connect(m, &EditorModel::titleChanged, this, [this] { showDetail(); });
-    connect(m, &EditorModel::issueDateChanged, this, [this] { showDetail(); });
-    connect(m, &EditorModel::earlierDateChanged, this, [this] { showDetail(); });
+    connect(&m->numberingPart(), &EditorNumberingPart::issueDateChanged, this, [this] { showDetail(); });
+    connect(&m->numberingPart(), &EditorNumberingPart::earlierDateChanged, this, [this] { showDetail(); });
     connect(m, &EditorModel::termsChanged, this, [this] { showDetail(); });
-    connect(m, &EditorModel::linesChanged, this, [this] { showLines(); });
-    connect(m, &EditorModel::editLineChanged, this, [this] { showLineEditor(); });
-    connect(m, &EditorModel::lineBufChanged, this, [this] { showLineEditor(); });
-    connect(m, &EditorModel::lineErrorChanged, this, [this] { showLineEditor(); });
-    connect(m, &EditorModel::paymentsChanged, this, [this] { showPayments(); });
-    connect(m, &EditorModel::editPayChanged, this, [this] { showPayments(); });
-    connect(m, &EditorModel::payBufChanged, this, [this] { showPayments(); });
-    connect(m, &EditorModel::payErrorChanged, this, [this] { showPayments(); });
+    connect(&m->linesPart(), &EditorLinesPart::linesChanged, this, [this] { showLines(); });
+    connect(&m->linesPart(), &EditorLinesPart::editLineChanged, this, [this] { showLineEditor(); });
+    connect(&m->linesPart(), &EditorLinesPart::lineBufChanged, this, [this] { showLineEditor(); });
+    connect(&m->linesPart(), &EditorLinesPart::lineErrorChanged, this, [this] { showLineEditor(); });
+    connect(&m->paymentsPart(), &EditorPaymentsPart::paymentsChanged, this, [this] { showPayments(); });
+    connect(&m->paymentsPart(), &EditorPaymentsPart::editPayChanged, this, [this] { showPayments(); });
+    connect(&m->paymentsPart(), &EditorPaymentsPart::payBufChanged, this, [this] { showPayments(); });
+    connect(&m->paymentsPart(), &EditorPaymentsPart::payErrorChanged, this, [this] { showPayments(); });
     connect(m, &EditorModel::issuingChanged, this, [this] {
         showBar();
         refreshSheet();
@@ -320,9 +320,9 @@ void MEditor::bind()
     connect(m, &EditorModel::savingChanged, this, [this] { showBar(); });
     connect(m, &EditorModel::saveErrorChanged, this, [this] { showBar(); });
     connect(m, &EditorModel::cancelOriginalChanged, this, [this] { refreshSheet(); });
-    connect(m, &EditorModel::nextNumberChanged, this, [this] { showHeader(); });
+    connect(&m->numberingPart(), &EditorNumberingPart::nextNumberChanged, this, [this] { showHeader(); });
     connect(m, &EditorModel::brandIdChanged, this, [this] { showHeader(); });
-    connect(m, &EditorModel::rateInfoChanged, this, [this] { showTotals(); });
+    connect(&m->totalsPart(), &EditorTotalsPart::rateInfoChanged, this, [this] { showTotals(); });
     connect(&app, &AppModel::businessChanged, this, [this] {
         showHeader();
         showLines();

@@ -274,7 +274,7 @@ MRentMonthField::MRentMonthField(std::shared_ptr<EditorModel> m, AppModel &app, 
     connect(&app, &AppModel::businessChanged, this, [this] { reload(); });
     connect(&app, &AppModel::meChanged, this, [this] { reload(); });
     connect(model.get(), &EditorModel::titleChanged, this, [this] { refresh(); });
-    connect(model.get(), &EditorModel::linesChanged, this, [this] { refresh(); });
+    connect(&model->linesPart(), &EditorLinesPart::linesChanged, this, [this] { refresh(); });
     hide();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Assign.h"
 #include "Core/Decimal.h"
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
@@ -11,7 +12,13 @@
 #include "Core/data/models/Item.h"
 #include "Core/data/models/Line.h"
 #include "Core/data/models/Members.h"
+#include "Core/ui/editor/EditorCreditPart.h"
+#include "Core/ui/editor/EditorLinesPart.h"
 #include "Core/ui/editor/EditorLogic.h"
+#include "Core/ui/editor/EditorMailPart.h"
+#include "Core/ui/editor/EditorNumberingPart.h"
+#include "Core/ui/editor/EditorPaymentsPart.h"
+#include "Core/ui/editor/EditorTotalsPart.h"
 #include "Core/ui/editor/SaveMutex.h"
 
 #include <QList>
@@ -53,30 +60,24 @@ class UserDefaults;
 // editor's own work reports into loadError, saveError, lineError, payError and
 // rateInfo.error; lookups that only inform fail silently. Cancellation is dropped.
 //
+// Parts: the lines, the payments, the totals (currency, rate, rounding), the
+// numbering (next number, issue date, allocation switches), the mail and the
+// credit note each hold their fields with their setters and change signals
+// (linesPart() and the rest); the model
+// reads through to them and runs the flows that change them. A screen connects to
+// the part whose field it shows:
+//
+//   connect(&m->paymentsPart(), &EditorPaymentsPart::payBufChanged, view, [view] { … });
+//   m->numberingPart().setIssueDate(day);
+//
 // Observed fields signal only real changes (assignChanged). Main thread only.
 class EditorModel : public QObject, public std::enable_shared_from_this<EditorModel>
 {
     Q_OBJECT
 
 public:
-    // The representative exchange rate offered for the picked currency.
-    struct RateInfo
-    {
-        QString rate;
-        QString date;
-        std::optional<QString> error;
-        friend bool operator==(const RateInfo &, const RateInfo &) = default;
-    };
-
-    // The offer to keep a payment's bank account on the client's card.
-    struct BankOffer
-    {
-        QString clientName;
-        BankAccount entered;
-        std::optional<BankAccount> saved;
-        bool done = false;
-        friend bool operator==(const BankOffer &, const BankOffer &) = default;
-    };
+    using RateInfo = EditorTotalsPart::RateInfo;
+    using BankOffer = EditorPaymentsPart::BankOffer;
 
     // What issue() ended with; the screen acts on it.
     struct IssueOutcome
@@ -113,121 +114,124 @@ public:
     const QString &docId() const { return docId_; }
     bool practice() const { return practice_; }
 
-    // ---- Observed fields ----
+    // ---- The parts: each holds its fields, their setters and change signals ----
+    EditorLinesPart &linesPart() { return linesPart_; }
+    const EditorLinesPart &linesPart() const { return linesPart_; }
+    EditorPaymentsPart &paymentsPart() { return paymentsPart_; }
+    const EditorPaymentsPart &paymentsPart() const { return paymentsPart_; }
+    EditorTotalsPart &totalsPart() { return totalsPart_; }
+    const EditorTotalsPart &totalsPart() const { return totalsPart_; }
+    EditorNumberingPart &numberingPart() { return numberingPart_; }
+    const EditorNumberingPart &numberingPart() const { return numberingPart_; }
+    EditorMailPart &mailPart() { return mailPart_; }
+    const EditorMailPart &mailPart() const { return mailPart_; }
+    EditorCreditPart &creditPart() { return creditPart_; }
+    const EditorCreditPart &creditPart() const { return creditPart_; }
+
+    // ---- Observed fields (those of the parts read through to them) ----
     const std::optional<DocDetail> &detail() const { return detail_; }
-    void setDetail(std::optional<DocDetail> value);
+    void setDetail(std::optional<DocDetail> value)
+    {
+        assignChanged(*this, detail_, std::move(value), &EditorModel::detailChanged);
+    }
     const std::optional<Client> &client() const { return client_; }
-    void setClient(std::optional<Client> value);
+    void setClient(std::optional<Client> value)
+    {
+        assignChanged(*this, client_, std::move(value), &EditorModel::clientChanged);
+    }
     const QString &brandId() const { return brandId_; }
-    void setBrandId(QString value);
-    const std::optional<QString> &nextNumber() const { return nextNumber_; }
-    void setNextNumber(std::optional<QString> value);
-    const std::optional<NextNumber> &firstNumber() const { return firstNumber_; }
-    void setFirstNumber(std::optional<NextNumber> value);
+    void setBrandId(QString value) { assignChanged(*this, brandId_, std::move(value), &EditorModel::brandIdChanged); }
+    const std::optional<QString> &nextNumber() const { return numberingPart_.nextNumber(); }
+    const std::optional<NextNumber> &firstNumber() const { return numberingPart_.firstNumber(); }
     const QList<Client> &clients() const { return clients_; }
-    void setClients(QList<Client> value);
+    void setClients(QList<Client> value)
+    {
+        assignChanged(*this, clients_, std::move(value), &EditorModel::clientsChanged);
+    }
     const std::optional<QString> &loadError() const { return loadError_; }
-    void setLoadError(std::optional<QString> value);
+    void setLoadError(std::optional<QString> value)
+    {
+        assignChanged(*this, loadError_, std::move(value), &EditorModel::loadErrorChanged);
+    }
     bool notDraft() const { return notDraft_; }
-    void setNotDraft(bool value);
+    void setNotDraft(bool value) { assignChanged(*this, notDraft_, value, &EditorModel::notDraftChanged); }
     // The server no longer has the draft (it answered 404 on load); no loadError then.
     bool gone() const { return gone_; }
-    void setGone(bool value);
-    const QList<Line> &lines() const { return lines_; }
-    void setLines(QList<Line> value);
-    const std::optional<QList<Item>> &items() const { return items_; }
-    void setItems(std::optional<QList<Item>> value);
-    const QList<Payment> &payments() const { return payments_; }
-    void setPayments(QList<Payment> value);
-    qint64 editLine() const { return editLine_; }
-    void setEditLine(qint64 value);
-    const LineBuf &lineBuf() const { return lineBuf_; }
-    void setLineBuf(LineBuf value);
-    const std::optional<QString> &lineError() const { return lineError_; }
-    void setLineError(std::optional<QString> value);
-    bool lineNew() const { return lineNew_; }
-    void setLineNew(bool value);
-    qint64 editPay() const { return editPay_; }
-    void setEditPay(qint64 value);
-    const PayBuf &payBuf() const { return payBuf_; }
-    void setPayBuf(PayBuf value);
-    const std::optional<QString> &payError() const { return payError_; }
-    void setPayError(std::optional<QString> value);
-    const std::optional<BankOffer> &bankOffer() const { return bankOffer_; }
-    void setBankOffer(std::optional<BankOffer> value);
+    void setGone(bool value) { assignChanged(*this, gone_, value, &EditorModel::goneChanged); }
+    const QList<Line> &lines() const { return linesPart_.lines(); }
+    const std::optional<QList<Item>> &items() const { return linesPart_.items(); }
+    const QList<Payment> &payments() const { return paymentsPart_.payments(); }
+    qint64 editLine() const { return linesPart_.editLine(); }
+    const LineBuf &lineBuf() const { return linesPart_.lineBuf(); }
+    const std::optional<QString> &lineError() const { return linesPart_.lineError(); }
+    bool lineNew() const { return linesPart_.lineNew(); }
+    qint64 editPay() const { return paymentsPart_.editPay(); }
+    const PayBuf &payBuf() const { return paymentsPart_.payBuf(); }
+    const std::optional<QString> &payError() const { return paymentsPart_.payError(); }
+    const std::optional<BankOffer> &bankOffer() const { return paymentsPart_.bankOffer(); }
     const QString &title() const { return title_; }
-    void setTitle(QString value);
+    void setTitle(QString value) { assignChanged(*this, title_, std::move(value), &EditorModel::titleChanged); }
     const QString &notes() const { return notes_; }
-    void setNotes(QString value);
-    const QString &creditReason() const { return creditReason_; }
-    void setCreditReason(QString value);
-    bool creditOther() const { return creditOther_; }
-    void setCreditOther(bool value);
-    const QString &creditRefNumber() const { return creditRefNumber_; }
-    void setCreditRefNumber(QString value);
-    const std::optional<LocalDate> &creditRefDate() const { return creditRefDate_; }
-    void setCreditRefDate(std::optional<LocalDate> value);
-    bool creditManual() const { return creditManual_; }
-    void setCreditManual(bool value);
-    const std::optional<LocalDate> &issueDate() const { return issueDate_; }
-    void setIssueDate(std::optional<LocalDate> value);
-    // The issue date as it is typed (nullopt when the typing ends): a text that reads
-    // as a date is the issue date at once; any other stops the issue with what is
-    // wrong with it, and the end of the typing gives back the date from before it.
-    void setDateTyping(const std::optional<QString> &typed);
+    void setNotes(QString value) { assignChanged(*this, notes_, std::move(value), &EditorModel::notesChanged); }
+    const QString &creditReason() const { return creditPart_.creditReason(); }
+    bool creditOther() const { return creditPart_.creditOther(); }
+    const QString &creditRefNumber() const { return creditPart_.creditRefNumber(); }
+    const std::optional<LocalDate> &creditRefDate() const { return creditPart_.creditRefDate(); }
+    bool creditManual() const { return creditPart_.creditManual(); }
+    const std::optional<LocalDate> &issueDate() const { return numberingPart_.issueDate(); }
     qint64 terms() const { return terms_; }
-    void setTerms(qint64 value);
-    const QString &currency() const { return currency_; }
-    void setCurrency(QString value);
-    const QString &rate() const { return rate_; }
-    void setRate(QString value);
+    void setTerms(qint64 value) { assignChanged(*this, terms_, value, &EditorModel::termsChanged); }
+    const QString &currency() const { return totalsPart_.currency(); }
+    const QString &rate() const { return totalsPart_.rate(); }
     const QString &lang() const { return lang_; }
-    void setLang(QString value);
-    bool sendEmail() const { return sendEmail_; }
-    void setSendEmail(bool value);
-    const QString &emailTo() const { return emailTo_; }
-    void setEmailTo(QString value);
-    const QString &emailTyped() const { return emailTyped_; }
-    void setEmailTyped(QString value);
-    bool attachPdf() const { return attachPdf_; }
-    void setAttachPdf(bool value);
-    bool allocLater() const { return allocLater_; }
-    void setAllocLater(bool value);
-    bool noAllocation() const { return noAllocation_; }
-    void setNoAllocation(bool value);
+    void setLang(QString value) { assignChanged(*this, lang_, std::move(value), &EditorModel::langChanged); }
+    bool sendEmail() const { return mailPart_.sendEmail(); }
+    const QString &emailTo() const { return mailPart_.emailTo(); }
+    const QString &emailTyped() const { return mailPart_.emailTyped(); }
+    bool attachPdf() const { return mailPart_.attachPdf(); }
+    bool allocLater() const { return numberingPart_.allocLater(); }
+    bool noAllocation() const { return numberingPart_.noAllocation(); }
     bool cancelOriginal() const { return cancelOriginal_; }
-    void setCancelOriginal(bool value);
-    bool earlierDate() const { return earlierDate_; }
+    void setCancelOriginal(bool value)
+    {
+        assignChanged(*this, cancelOriginal_, value, &EditorModel::cancelOriginalChanged);
+    }
+    bool earlierDate() const { return numberingPart_.earlierDate(); }
     // The confirmation switch: turned off, a date that only it allowed is cleared.
     void setEarlierDate(bool on);
-    bool roundAgorot() const { return roundAgorot_; }
-    void setRoundAgorot(bool value);
+    bool roundAgorot() const { return totalsPart_.roundAgorot(); }
     bool payOnline() const { return payOnline_; }
-    void setPayOnline(bool value);
+    void setPayOnline(bool value) { assignChanged(*this, payOnline_, value, &EditorModel::payOnlineChanged); }
     bool saving() const { return saving_; }
-    void setSaving(bool value);
+    void setSaving(bool value) { assignChanged(*this, saving_, value, &EditorModel::savingChanged); }
     const std::optional<QString> &saveError() const { return saveError_; }
-    void setSaveError(std::optional<QString> value);
+    void setSaveError(std::optional<QString> value)
+    {
+        assignChanged(*this, saveError_, std::move(value), &EditorModel::saveErrorChanged);
+    }
     bool issuing() const { return issuing_; }
-    void setIssuing(bool value);
+    void setIssuing(bool value) { assignChanged(*this, issuing_, value, &EditorModel::issuingChanged); }
     bool dirty() const { return dirty_; }
-    void setDirty(bool value);
-    const std::optional<RateInfo> &rateInfo() const { return rateInfo_; }
-    void setRateInfo(std::optional<RateInfo> value);
+    void setDirty(bool value) { assignChanged(*this, dirty_, value, &EditorModel::dirtyChanged); }
+    const std::optional<RateInfo> &rateInfo() const { return totalsPart_.rateInfo(); }
     const QSet<QString> &estimates() const { return estimates_; }
-    void setEstimates(QSet<QString> value);
+    void setEstimates(QSet<QString> value)
+    {
+        assignChanged(*this, estimates_, std::move(value), &EditorModel::estimatesChanged);
+    }
     bool rentGeneral() const { return rentGeneral_; }
-    void setRentGeneral(bool value);
+    void setRentGeneral(bool value) { assignChanged(*this, rentGeneral_, value, &EditorModel::rentGeneralChanged); }
     const QString &rentWhat() const { return rentWhat_; }
-    void setRentWhat(QString value);
+    void setRentWhat(QString value)
+    {
+        assignChanged(*this, rentWhat_, std::move(value), &EditorModel::rentWhatChanged);
+    }
     bool discarded() const { return discarded_; }
-    void setDiscarded(bool value);
+    void setDiscarded(bool value) { assignChanged(*this, discarded_, value, &EditorModel::discardedChanged); }
     // Raised by one after each payment the server accepted.
-    qint64 payCommits() const { return payCommits_; }
-    void setPayCommits(qint64 value);
+    qint64 payCommits() const { return paymentsPart_.payCommits(); }
     // A line save is scheduled or on its way.
-    bool lineSavePending() const { return lineSavePending_; }
-    void setLineSavePending(bool value);
+    bool lineSavePending() const { return linesPart_.lineSavePending(); }
 
     // ---- Plain fields ----
     bool brandTouched() const { return brandTouched_; }
@@ -261,6 +265,8 @@ public:
     void scheduleSave(int ms);
     // One save with this body under the save lock; the caller handles its failure.
     Task<void> push(JObj body);
+    // The same for a change the user made: a refusal is a toast. Whether it was saved.
+    Task<bool> pushOrToast(JObj body);
     // Cancels the waiting save and, while anything is unsent, saves at once and waits.
     Task<void> flush();
     // The last save before the business is left: an untouched empty draft is
@@ -286,7 +292,6 @@ public:
     Task<bool> deleteByUser();
 
     // ---- Lines ----
-    bool lineEmptyNew() const;
     void openLine(qint64 index);
     void editLineDesc(const QString &text);
     // A change the screen made to the open line's buffer (quantity, price, discount,
@@ -383,61 +388,26 @@ Q_SIGNALS:
     void detailChanged();
     void clientChanged();
     void brandIdChanged();
-    void nextNumberChanged();
-    void firstNumberChanged();
     void clientsChanged();
     void loadErrorChanged();
     void notDraftChanged();
     void goneChanged();
-    void linesChanged();
-    void itemsChanged();
-    void paymentsChanged();
-    void editLineChanged();
-    void lineBufChanged();
-    void lineErrorChanged();
-    void lineNewChanged();
-    void editPayChanged();
-    void payBufChanged();
-    void payErrorChanged();
-    void bankOfferChanged();
     void titleChanged();
     void notesChanged();
-    void creditReasonChanged();
-    void creditOtherChanged();
-    void creditRefNumberChanged();
-    void creditRefDateChanged();
-    void creditManualChanged();
-    void issueDateChanged();
     void termsChanged();
-    void currencyChanged();
-    void rateChanged();
     void langChanged();
-    void sendEmailChanged();
-    void emailToChanged();
-    void emailTypedChanged();
-    void attachPdfChanged();
-    void allocLaterChanged();
-    void noAllocationChanged();
     void cancelOriginalChanged();
-    void earlierDateChanged();
-    void roundAgorotChanged();
     void payOnlineChanged();
     void savingChanged();
     void saveErrorChanged();
     void issuingChanged();
     void dirtyChanged();
-    void rateInfoChanged();
     void estimatesChanged();
     void rentGeneralChanged();
     void rentWhatChanged();
     void discardedChanged();
-    void payCommitsChanged();
-    void lineSavePendingChanged();
 
 private:
-    template<class T>
-    void assign(T &field, std::type_identity_t<T> value, void (EditorModel::*changed)());
-
     BixolApi &api() const;
     UserDefaults &prefs() const;
     void toastFailure(const std::exception_ptr &failure);
@@ -468,6 +438,8 @@ private:
     void vatFromClient(const std::optional<Client> &client, bool empty);
     LineBuf newLine() const;
     void closeLine();
+    // Cancels the line autosave waiting or on its way and clears its pending mark.
+    void stopLineSave();
     void scheduleLineSave();
     void removeOpenLine(qint64 index);
     void onCleared();
@@ -492,65 +464,32 @@ private:
     bool lineSaveWaiting_ = false; // lineSave_ still waits out its delay
     Task<void> statePush_;
 
+    EditorLinesPart linesPart_;
+    EditorPaymentsPart paymentsPart_;
+    EditorTotalsPart totalsPart_;
+    EditorNumberingPart numberingPart_;
+    EditorMailPart mailPart_;
+    EditorCreditPart creditPart_;
+
     std::optional<DocDetail> detail_ = std::nullopt;
     std::optional<Client> client_ = std::nullopt;
     QString brandId_;
-    std::optional<QString> nextNumber_ = std::nullopt;
-    std::optional<NextNumber> firstNumber_ = std::nullopt;
     QList<Client> clients_;
     std::optional<QString> loadError_ = std::nullopt;
     bool notDraft_ = false;
     bool gone_ = false;
-    QList<Line> lines_;
-    std::optional<QList<Item>> items_ = std::nullopt;
-    QList<Payment> payments_;
-    qint64 editLine_ = -1;
-    LineBuf lineBuf_;
-    std::optional<QString> lineError_ = std::nullopt;
-    bool lineNew_ = false;
-    qint64 editPay_ = -1;
-    PayBuf payBuf_ = PayBuf::fresh();
-    std::optional<QString> payError_ = std::nullopt;
-    std::optional<BankOffer> bankOffer_ = std::nullopt;
     QString title_;
     QString notes_;
-    QString creditReason_;
-    bool creditOther_ = false;
-    QString creditRefNumber_;
-    std::optional<LocalDate> creditRefDate_ = std::nullopt;
-    bool creditManual_ = false;
-    std::optional<LocalDate> issueDate_ = std::nullopt;
-    // Whether issueDate_ was given (by the user or the scratch copy) rather than the
-    // load's today, which the scratch copy does not keep: a draft opened another day
-    // starts on that day.
-    bool dateGiven_ = false;
-    bool dateTyping_ = false;
-    std::optional<QString> dateTypingError_;
-    std::optional<LocalDate> dateBeforeTyping_;
-    bool givenBeforeTyping_ = false;
     qint64 terms_ = 0;
-    QString currency_ = QStringLiteral("ILS");
-    QString rate_ = QStringLiteral("1");
     QString lang_ = QStringLiteral("he");
-    bool sendEmail_ = true;
-    QString emailTo_;
-    QString emailTyped_;
-    bool attachPdf_ = false;
-    bool allocLater_ = false;
-    bool noAllocation_ = false;
     bool cancelOriginal_ = false;
-    bool earlierDate_ = false;
-    bool roundAgorot_ = false;
     bool payOnline_ = false;
     bool saving_ = false;
     std::optional<QString> saveError_ = std::nullopt;
     bool issuing_ = false;
     bool dirty_ = false;
-    std::optional<RateInfo> rateInfo_ = std::nullopt;
     QSet<QString> estimates_;
     bool rentGeneral_ = false;
     QString rentWhat_;
     bool discarded_ = false;
-    qint64 payCommits_ = 0;
-    bool lineSavePending_ = false;
 };

@@ -27,6 +27,11 @@ bool taxDocType(const QString &type)
 
 } // namespace
 
+void GuideModel::keep(AppModel &app, const GuideState &state)
+{
+    app.sessionStore().prefs().setText(QStringLiteral("guide:") + app.guideKey(), state.toJson());
+}
+
 GuideModel::GuideModel(AppModel &app, qint64 step, QObject *parent) : QObject(parent), app(app)
 {
     anon_ = app.phase() == Phase::signedOut && app.anonWanted();

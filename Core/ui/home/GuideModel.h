@@ -62,6 +62,9 @@ class GuideModel : public QObject
 
 public:
     GuideModel(AppModel &app, qint64 step, QObject *parent = nullptr);
+    // Stores the guide state under the guide's key (the home card's answers, kept
+    // before the guide opens and reads them).
+    static void keep(AppModel &app, const GuideState &state);
     ~GuideModel() override;
     // Its tasks use it after their awaits: held through ModelPtr (Core/TaskScope.h).
     TaskScope &taskScope() { return tasks; }
@@ -191,6 +194,21 @@ public:
     void itaDone();
     Task<void> itaBack();
     void checkIta();
+    // What the tax authority's web window takes to reach the server as this
+    // session: the server's address and the session's cookie pairs (none when
+    // signed out). The window reads them here, never from the session itself.
+    struct ItaWebAccess
+    {
+        QString server;
+        std::optional<QString> cookie;
+    };
+    ItaWebAccess itaWebAccess() const;
+    // The server's own page under this key ("terms", "privacy"), which the consent's
+    // line links to.
+    QString serverPage(const QString &key) const;
+    // Whether a page the web window finished is the server's own page after the
+    // consent; any other is the tax authority's, which the window lets pass.
+    bool itaCallbackPage(const QString &address) const;
     // The step forms clear an error when its field is typed into.
     void typedInto(const QString &key);
     // The guide closes: saves the answers and records "guide_close" unless a

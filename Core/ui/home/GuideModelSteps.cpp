@@ -12,6 +12,7 @@
 #include "Core/data/Money.h"
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/BrowserAddress.h"
 #include "Core/data/api/ClientRead.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocRecords.h"
@@ -667,6 +668,22 @@ Task<void> GuideModel::itaOpenTask()
         if (const auto text = userMessage(std::current_exception()))
             app.toast(*text);
     }
+}
+
+GuideModel::ItaWebAccess GuideModel::itaWebAccess() const
+{
+    SessionStore &store = app.sessionStore();
+    return ItaWebAccess{store.serverUrl(), store.cookie()};
+}
+
+QString GuideModel::serverPage(const QString &key) const
+{
+    return app.sessionStore().serverUrl() + u'/' + key;
+}
+
+bool GuideModel::itaCallbackPage(const QString &address) const
+{
+    return address.startsWith(BrowserAddress::itaCallback(app.sessionStore().serverUrl()));
 }
 
 void GuideModel::itaLater()

@@ -257,7 +257,7 @@ GdField::GdField(const QString &label, const QString &text, bool ltr, QWidget *p
     head->setContentsMargins(0, 0, 0, 0);
     head->setSpacing(GUIDE_KIT.captionLineGap);
     caption = new MText(label);
-    caption->setFont(11.05, 400);
+    caption->setFont(Type::compact);
     caption->setColor(W::c().sub);
     caption->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     head->addWidget(caption);
@@ -344,21 +344,21 @@ MChipsFlow *gdFlow(QWidget *host)
     return flow;
 }
 
-MText *gdText(const QString &text, qreal px, qreal weight, const Color &color)
+MText *gdText(const QString &text, const Type::Face &face, const Color &color)
 {
-    return Kit::text(text, {px, weight}, color, {.lines = 0});
+    return Kit::text(text, face, color, {.lines = 0});
 }
 
 MText *gdErr(const QString &text)
 {
-    auto *t = gdText(text, 11.475, 400, W::c().danger);
+    auto *t = gdText(text, GUIDE_FACES.note, W::c().danger);
     t->setContentsMargins(0, GUIDE_KIT.errAbove, 0, 0);
     return t;
 }
 
 MText *gdHint(const QString &text)
 {
-    auto *t = gdText(text, 10.88, 400, W::c().muted);
+    auto *t = gdText(text, GUIDE_FACES.hint, W::c().muted);
     t->setContentsMargins(0, GUIDE_KIT.hintAbove, 0, 0);
     return t;
 }

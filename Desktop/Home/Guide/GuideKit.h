@@ -53,10 +53,16 @@ const GuideColors &MGD();
 // The guide's own text sizes (every other size is the type scale's).
 struct GuideFaces
 {
-    Type::Face tag{10.625, Type::SEMIBOLD};       // the eyebrow over a step's title
-    Type::Face option{13.6, Type::MEDIUM};        // a choice box's title
-    Type::Face optionNote{11.475, Type::REGULAR}; // its note
-    Type::Face tallLine{14.45, Type::REGULAR};    // a tall paragraph's lines (nominal 17)
+    Type::Face tag{10.625, Type::SEMIBOLD};       // the eyebrow over a step's title, the pills (nominal 12.5)
+    Type::Face option{13.6, Type::MEDIUM};        // a choice box's title, a summary row's value (16)
+    Type::Face optionNote{11.475, Type::REGULAR}; // its note (13.5)
+    Type::Face note{11.475, Type::REGULAR};       // the step counter, an error, a line under a button (13.5)
+    Type::Face hint{10.88, Type::REGULAR};        // a field's hint (12.8)
+    Type::Face tallLine{14.45, Type::REGULAR};    // a tall paragraph's lines (17)
+    Type::Face stepTitle{20.4, Type::BOLD};       // a step's title (24)
+    Type::Face doneTitle{22.95, Type::BOLD};      // the done page's and the card's title (27)
+    Type::Face rowTitle{13.175, Type::SEMIBOLD};  // a shortcut row's title on the card (15.5)
+    Type::Face caption{10.2, Type::SEMIBOLD};     // the caption over the paper (12)
 };
 inline constexpr GuideFaces GUIDE_FACES{};
 
@@ -246,6 +252,6 @@ MChipsFlow *gdFlow(QWidget *host);
 MText *gdErr(const QString &text);
 MText *gdHint(const QString &text);
 // A caption, a heading, a sub-heading.
-MText *gdText(const QString &text, qreal px, qreal weight, const Color &color);
+MText *gdText(const QString &text, const Type::Face &face, const Color &color);
 // A small green label ("צעד ראשון").
 QWidget *gdEyebrow(const QString &text);

@@ -2,7 +2,6 @@
 
 #include "Core/Text.h"
 #include "Core/data/I18n.h"
-#include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/home/GuideModel.h"
 #include "Desktop/Components/Kit.h"
@@ -62,10 +61,10 @@ public:
         auto *v = new QVBoxLayout;
         v->setSpacing(st.linkLineGap);
         auto *t = new MText(title);
-        t->setFont(13.175, 600);
+        t->setFont(GUIDE_FACES.rowTitle);
         t->setColor(W::c().ink);
         auto *s = new MText(sub);
-        s->setFont(11.05, 400);
+        s->setFont(Type::compact);
         s->setColor(W::c().sub);
         v->addWidget(t);
         v->addWidget(s);
@@ -128,7 +127,7 @@ MGuideCard::MGuideCard(AppModel &app, MRouter &router, OnOpen onOpen, QWidget *p
     lead->addWidget(gdEyebrow(QStringLiteral("צעד ראשון")), 0, Qt::AlignLeading);
     lead->addWidget(gdText(invoice ? QStringLiteral("הפיקו את החשבונית הראשונה שלכם")
                                    : QStringLiteral("הפיקו את המסמך הראשון שלכם"),
-                           22.95, 700, W::c().ink));
+                           GUIDE_FACES.doneTitle, W::c().ink));
     auto *ask = new QHBoxLayout;
     ask->setSpacing(GUIDE_CARD.askGap);
     nameBox = new GdField(invoice ? QStringLiteral("למי החשבונית?") : QStringLiteral("למי המסמך?"), pv->st().name, false);
@@ -184,7 +183,7 @@ void MGuideCard::open()
         s.clientId.clear();
     if (!typed.isEmpty())
         s.name = typed;
-    app.sessionStore().prefs().setText(QStringLiteral("guide:") + app.guideKey(), s.toJson());
+    GuideModel::keep(app, s);
     if (onOpen) {
         if (typed.isEmpty())
             onOpen(1, true);
@@ -208,9 +207,9 @@ MGuideRow::MGuideRow(AppModel &app, std::function<void()> onOpen, QWidget *paren
     h->setContentsMargins(GUIDE_CARD.rowPad);
     h->setSpacing(GUIDE_CARD.rowGap);
     h->addWidget(gdText(MGuideCard::invoiceWording(app) ? QStringLiteral("החשבונית הראשונה") : QStringLiteral("המסמך הראשון"),
-                        13.175, 600, W::c().ink),
+                        GUIDE_FACES.rowTitle, W::c().ink),
                  1);
-    auto *more = gdText(QStringLiteral("להמשך"), 12.325, 600, W::c().accent);
+    auto *more = gdText(QStringLiteral("להמשך"), Type::choice.at(Type::SEMIBOLD), W::c().accent);
     more->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     h->addWidget(more);
     setAccessibleName(I18n::t(QStringLiteral("להמשך")));

@@ -44,6 +44,10 @@ struct MGuideOpen
 // retires the model it took over (ModelPtr): its work ends after the window.
 //
 //     auto *window = new MGuideWindow(app, new GuideModel(app, open.step), onClose, open, host);
+//
+// This file's source builds the frame; each stage's page is built in a file of
+// its own (GuideStepDocument, GuideStepBusiness, GuideStepIssue, GuideStepIta,
+// GuideStepDone; what several show in GuideStepBlocks), from GuideWindowKit's sizes.
 class MGuideWindow : public QWidget
 {
     Q_OBJECT

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void checks();
     void closing();
     void codeCheck();
+    void itaWebWindowReach();
 };
 
 void TestGuideModel::keyAndEntry()
@@ -364,6 +365,29 @@ void TestGuideModel::codeCheck()
     QVERIFY(five.held());
     five.termsChanged(true);
     QCOMPARE(five.codeState(), GuideCodeState::idle);
+}
+
+// The tax authority's web window reaches the server as this session through the
+// guide: its address and cookie, the server's callback page told from the
+// authority's own pages, and the terms' pages under the same server.
+void TestGuideModel::itaWebWindowReach()
+{
+    Fixture f;
+    QVERIFY(readyModel(f, GUIDE_RIGHTS));
+    ModelPtr<GuideModel> guideHeld(new GuideModel(*f.model, 3));
+    GuideModel &g = *guideHeld;
+    const QString server = f.server.baseUrl();
+    const GuideModel::ItaWebAccess access = g.itaWebAccess();
+    QCOMPARE(access.server, server);
+    QCOMPARE(access.cookie, std::optional<QString>(QStringLiteral("sid=s1")));
+    QVERIFY(g.itaCallbackPage(server + QStringLiteral("/api/ita/callback?state=1")));
+    QVERIFY(!g.itaCallbackPage(QStringLiteral("https://secapp.taxes.gov.il/consent")));
+    QVERIFY(!g.itaCallbackPage(server + QStringLiteral("/api/other")));
+    QCOMPARE(g.serverPage(QStringLiteral("terms")), server + QStringLiteral("/terms"));
+
+    // Signed out, the window is given no cookie to send.
+    f.store->setCookie(std::nullopt);
+    QCOMPARE(g.itaWebAccess().cookie, std::nullopt);
 }
 
 PELVO_TEST_MAIN(TestGuideModel)

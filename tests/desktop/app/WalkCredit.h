@@ -91,10 +91,10 @@ inline QString cancelWithCredit(AppModel &app, BixolApi &api, const QString &inv
     if (!until([&] { return editor->detail().has_value() || editor->loadError().has_value() || editor->gone(); })
         || !editor->detail())
         return {};
-    editor->setCreditReason(QStringLiteral("ביטול עסקה"));
+    editor->creditPart().setCreditReason(QStringLiteral("ביטול עסקה"));
     editor->setCancelOriginal(true);
-    editor->setIssueDate(israelToday());
-    editor->setSendEmail(false);
+    editor->numberingPart().setIssueDate(israelToday());
+    editor->mailPart().setSendEmail(false);
     const EditorModel::IssueOutcome outcome = Async::waitFor(editor->issue());
     if (note)
         *note = outcome.text;

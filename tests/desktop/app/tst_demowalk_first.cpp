@@ -273,9 +273,9 @@ void TestDemoWalkFirst::receiptInvoicedFromItsRowAndIssued()
     window.show();
     QVERIFY(until([&] { return page->model()->detail().has_value(); }));
     QCOMPARE(page->model()->detail()->doc.status, QStringLiteral("draft"));
-    page->model()->setIssueDate(israelToday());
-    page->model()->setEmailTo(mailTo);
-    page->model()->setSendEmail(!mailTo.isEmpty());
+    page->model()->numberingPart().setIssueDate(israelToday());
+    page->model()->mailPart().setEmailTo(mailTo);
+    page->model()->mailPart().setSendEmail(!mailTo.isEmpty());
     page->openSummary();
     QVERIFY2(page->sheetKey() == u"issue", qPrintable(page->issueError().value_or(QString())));
     page->issue(false);

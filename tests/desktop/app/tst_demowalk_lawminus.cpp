@@ -101,8 +101,8 @@ void TestLawMinusWalk::minusReceiptGivesBackWhatTheReceiptPaid()
     receipt->editPayAmount(paid);
     receipt->commitPay();
     QVERIFY(until([&] { return receipt->payments().size() == 1 && receipt->editPay() == -1 && f->server.waitForIdle(); }));
-    receipt->setIssueDate(israelToday());
-    receipt->setSendEmail(false);
+    receipt->numberingPart().setIssueDate(israelToday());
+    receipt->mailPart().setSendEmail(false);
     QCOMPARE(int(Async::waitFor(receipt->issue()).kind), int(EditorModel::IssueOutcome::Kind::Issued));
     receipt.reset();
     QCOMPARE(waiting(), waitingPaid);

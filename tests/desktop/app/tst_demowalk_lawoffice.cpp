@@ -274,7 +274,7 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce()
     for (const QString &id : rebilled.docs) {
         const auto m = editor(id);
         QVERIFY2(m, qPrintable(id));
-        m->setSendEmail(false);
+        m->mailPart().setSendEmail(false);
         const EditorModel::IssueOutcome issued = Async::waitFor(m->issue());
         QVERIFY2(issued.kind == EditorModel::IssueOutcome::Kind::Issued, qPrintable(issued.text));
     }
@@ -633,8 +633,8 @@ void TestLawOfficeWalk::paymentLowersWhatTheCaseWaitsFor()
         receipt->commitPay();
         if (!until([&] { return receipt->payments().size() == 1 && receipt->editPay() == -1 && f->server.waitForIdle(); }))
             return QString();
-        receipt->setIssueDate(israelToday());
-        receipt->setSendEmail(false);
+        receipt->numberingPart().setIssueDate(israelToday());
+        receipt->mailPart().setSendEmail(false);
         const EditorModel::IssueOutcome outcome = Async::waitFor(receipt->issue());
         if (outcome.kind != EditorModel::IssueOutcome::Kind::Issued)
             return QString();
@@ -745,8 +745,8 @@ void TestLawOfficeWalk::receiptForSeveralInvoicesPaysEach()
         receipt->commitPay();
         QVERIFY(until([&] { return receipt->editPay() == -1 && f->server.waitForIdle(); }));
     }
-    receipt->setIssueDate(israelToday());
-    receipt->setSendEmail(false);
+    receipt->numberingPart().setIssueDate(israelToday());
+    receipt->mailPart().setSendEmail(false);
     const EditorModel::IssueOutcome outcome = Async::waitFor(receipt->issue());
     QVERIFY2(outcome.kind == EditorModel::IssueOutcome::Kind::Issued, qPrintable(outcome.text));
     receipt.reset();

@@ -137,8 +137,8 @@ void TestLawWithholdingWalk::withheldTaxReachesTheAdvancesSheet()
         QVERIFY2(payLabel(editor->payments().last(), false).startsWith(u"ניכוי במקור"),
                  qPrintable(payLabel(editor->payments().last(), false)));
     }
-    editor->setIssueDate(parseIso(issueDate));
-    editor->setSendEmail(false);
+    editor->numberingPart().setIssueDate(parseIso(issueDate));
+    editor->mailPart().setSendEmail(false);
     const EditorModel::IssueOutcome outcome = Async::waitFor(editor->issue());
     QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Issued));
     editor.reset();
@@ -227,8 +227,8 @@ void TestLawWithholdingWalk::percentFeeBilledFromTheCompensation()
     QCOMPARE(editor->payments().size(), wh.isEmpty() ? 1 : 2);
     QCOMPARE(plainAmount(editor->payments().first().amount.value_or(Decimal())),
              plainAmount(*Decimal::strict(total) - tax));
-    editor->setIssueDate(israelToday());
-    editor->setSendEmail(false);
+    editor->numberingPart().setIssueDate(israelToday());
+    editor->mailPart().setSendEmail(false);
     const EditorModel::IssueOutcome outcome = Async::waitFor(editor->issue());
     QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Issued));
     editor.reset();

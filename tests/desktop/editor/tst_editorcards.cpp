@@ -176,13 +176,13 @@ void TestEditorCards::detailsCardDateNoteAndEarlierDate()
         QCOMPARE(w.page->dateField()->min(), std::optional<LocalDate>(earliest));
 
         // Off with a date on the usual minimum: kept.
-        m.setIssueDate(last);
+        m.numberingPart().setIssueDate(last);
         QTest::mouseClick(earlier, Qt::LeftButton);
         QVERIFY(!m.earlierDate());
         QCOMPARE(m.issueDate(), std::optional<LocalDate>(last));
         // Off with a date before it: cleared.
         QTest::mouseClick(earlier, Qt::LeftButton);
-        m.setIssueDate(last.plusDays(-1));
+        m.numberingPart().setIssueDate(last.plusDays(-1));
         QTest::mouseClick(earlier, Qt::LeftButton);
         QCOMPARE(m.issueDate(), std::nullopt);
         QVERIFY(!w.page->earlierChecked()->isVisibleTo(w.page));
@@ -348,7 +348,7 @@ void TestEditorCards::mailChips()
     fx.seed(QStringLiteral("d1"), {}, cardLine());
     CardWindow w(fx.app(), QStringLiteral("d1"));
     QVERIFY(w.loaded());
-    w.page->model()->setSendEmail(true);
+    w.page->model()->mailPart().setSendEmail(true);
     QLineEdit *input = w.page->emailInput()->edit();
     // Return in an empty input: nothing, no toast.
     input->setFocus();
@@ -394,7 +394,7 @@ void TestEditorCards::mailOffGreysTheBlock()
     fx.seed(QStringLiteral("d1"), {}, cardLine());
     CardWindow w(fx.app(), QStringLiteral("d1"));
     QVERIFY(w.loaded());
-    w.page->model()->setSendEmail(true);
+    w.page->model()->mailPart().setSendEmail(true);
     QVERIFY(w.page->model()->addEmails(QStringLiteral("dana@example.co.il"), false));
     QVERIFY(w.page->recipientsBlock()->isEnabled());
     QTest::mouseClick(w.page->sendSwitch(), Qt::LeftButton);
@@ -471,8 +471,8 @@ void TestEditorCards::shots()
             CardWindow w(fx.app(), QStringLiteral("cn"));
             QVERIFY(w.loaded());
             w.page->model()->pickCreditReason(std::nullopt);
-            w.page->model()->setCreditReason(QStringLiteral("פיצוי על איחור"));
-            w.page->model()->setSendEmail(true);
+            w.page->model()->creditPart().setCreditReason(QStringLiteral("פיצוי על איחור"));
+            w.page->model()->mailPart().setSendEmail(true);
             w.page->model()->addEmails(QStringLiteral("dana@example.co.il, yossi@mail-box.com"), false);
             QTest::mouseClick(w.page->moreHead(), Qt::LeftButton);
             w.page->model()->loadRate();

@@ -75,8 +75,8 @@ void TestEditorDemo::demoDraftsOpenPreviewAndIssue()
     QVERIFY(pages);
     QVERIFY(until([&] { return !pages->pages().isEmpty(); }));
     page->setSheet(std::nullopt);
-    page->model()->setIssueDate(israelToday());
-    page->model()->setSendEmail(false);
+    page->model()->numberingPart().setIssueDate(israelToday());
+    page->model()->mailPart().setSendEmail(false);
     page->openSummary();
     QVERIFY2(page->sheetKey() == u"issue", qPrintable(page->issueError().value_or(QString())));
     page->issue(false);
@@ -102,10 +102,10 @@ void TestEditorDemo::priceBeyondWhatTheServiceKeepsIsRefused()
     const std::shared_ptr<EditorModel> model = page->model();
     QVERIFY(until([&] { return model->detail().has_value() && !model->lines().isEmpty(); }));
     const Decimal before = model->detail()->doc.total;
-    model->setEditLine(0);
+    model->linesPart().setEditLine(0);
     LineBuf buf = LineBuf::of(model->lines().first());
     buf.price = QStringLiteral("99999999999999999999999999");
-    model->setLineBuf(buf);
+    model->linesPart().setLineBuf(buf);
     model->commitLine();
     QVERIFY(until([&] {
         return (model->saveError() && model->saveError()->contains(QStringLiteral("הסכום גדול מהמותר.")))

@@ -167,7 +167,7 @@ void TestEditorPage::issueOutcomes()
     {
         PageWindow w(fx.app(), QStringLiteral("empty"));
         QVERIFY(w.loaded());
-        w.page->model()->setSendEmail(false);
+        w.page->model()->mailPart().setSendEmail(false);
         w.page->openSummary();
         QVERIFY(until([&] { return !w.page->barText().isEmpty(); }));
         QCOMPARE(w.router.current().top(), MScreen::editor(QStringLiteral("empty")));
@@ -178,11 +178,11 @@ void TestEditorPage::issueOutcomes()
     fx.seed(QStringLiteral("d1"), {}, pageLine("עיצוב", "200"));
     PageWindow w(fx.app(), QStringLiteral("d1"));
     QVERIFY(w.loaded());
-    w.page->model()->setSendEmail(false);
+    w.page->model()->mailPart().setSendEmail(false);
     // A new document starts on today; with its date taken away, the blocker in the
     // bar and nothing sent.
     QCOMPARE(w.page->model()->issueDate(), std::optional<LocalDate>(israelToday()));
-    w.page->model()->setIssueDate(std::nullopt);
+    w.page->model()->numberingPart().setIssueDate(std::nullopt);
     QTest::mouseClick(w.page->issueButton(), Qt::LeftButton);
     QVERIFY(until([&] { return w.page->barText().contains(QStringLiteral("תאריך")); }));
     QCOMPARE(fx.count("POST", "/api/documents/d1/issue"), 0);
@@ -218,7 +218,7 @@ void TestEditorPage::typedDateIssues()
     fx.seed(QStringLiteral("d1"), {}, pageLine("עיצוב", "200"));
     PageWindow w(fx.app(), QStringLiteral("d1"));
     QVERIFY(w.loaded());
-    w.page->model()->setSendEmail(false);
+    w.page->model()->mailPart().setSendEmail(false);
     MDateField *field = w.page->dateField();
     QCOMPARE(field->date(), std::optional<LocalDate>(LocalDate(2031, 3, 10)));
 

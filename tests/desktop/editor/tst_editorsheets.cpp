@@ -108,8 +108,8 @@ struct SheetWindow : EditorWindow
 
     void readyToIssue()
     {
-        page->model()->setSendEmail(false);
-        page->model()->setIssueDate(israelToday());
+        page->model()->mailPart().setSendEmail(false);
+        page->model()->numberingPart().setIssueDate(israelToday());
     }
 };
 

@@ -203,8 +203,8 @@ void TestShellWork::newClientsWorkShowsInEveryList()
     QVERIFY(!hasDoc(docs()->list(), id, QStringLiteral("draft")));
 
     // Issued: it leaves the drafts and is listed with its number everywhere.
-    model->setIssueDate(israelToday());
-    model->setSendEmail(false);
+    model->numberingPart().setIssueDate(israelToday());
+    model->mailPart().setSendEmail(false);
     editor->openSummary();
     QVERIFY2(editor->sheetKey() == u"issue", qPrintable(editor->issueError().value_or(QString())));
     editor->issue(false);
@@ -249,8 +249,8 @@ void TestShellWork::newClientsWorkShowsInEveryList()
         }));
     QCOMPARE(receipt->payments().first().amount, std::optional<Decimal>(Decimal(2832)));
     const QString receiptId = receipt->docId();
-    receipt->setIssueDate(israelToday());
-    receipt->setSendEmail(false);
+    receipt->numberingPart().setIssueDate(israelToday());
+    receipt->mailPart().setSendEmail(false);
     editor->openSummary();
     QVERIFY2(editor->sheetKey() == u"issue", qPrintable(editor->issueError().value_or(QString())));
     editor->issue(false);

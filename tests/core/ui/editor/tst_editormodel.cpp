@@ -92,13 +92,13 @@ void TestEditorModel::newModelDefaults()
     QCOMPARE(m->payBuf().date, israelToday().toString());
     int changes = 0;
     connect(m.get(), &EditorModel::notDraftChanged, [&] { ++changes; });
-    connect(m.get(), &EditorModel::lineBufChanged, [&] { ++changes; });
+    connect(&m->linesPart(), &EditorLinesPart::lineBufChanged, [&] { ++changes; });
     m->setNotDraft(false);
     QCOMPARE(changes, 0);
     LineBuf buf = m->lineBuf();
     buf.incVat = true;
-    m->setLineBuf(buf);
-    m->setLineBuf(buf);
+    m->linesPart().setLineBuf(buf);
+    m->linesPart().setLineBuf(buf);
     QCOMPARE(changes, 1);
     const int before = fx.f.server.requestCount();
     m.reset(); // never started: nothing sent, nothing registered
@@ -328,7 +328,7 @@ void TestEditorModel::scratchWriteAndPush()
     auto m = fx.open(QStringLiteral("d1"));
     FakeClock clock;
     AppModelTest::setWallClock(fx.app(), [] { return qint64(1700000000123); });
-    m->setIssueDate(LocalDate(2024, 5, 1));
+    m->numberingPart().setIssueDate(LocalDate(2024, 5, 1));
     m->setTerms(30);
     m->saveScratch(true);
     const QString key = EditorModel::scratchKey(QStringLiteral("d1"));
@@ -439,7 +439,7 @@ void TestEditorModel::releaseDeletesEmptyDraft()
         auto m = fx.open(QStringLiteral("empty"));
         PayBuf buf = m->payBuf();
         buf.amount = QStringLiteral("50"); // an amount not typed by the user keeps it abandoned
-        m->setPayBuf(buf);
+        m->paymentsPart().setPayBuf(buf);
         QVERIFY(m->abandonedEmpty());
     }
     const ChangeLog changes(fx.app());
@@ -679,9 +679,9 @@ void TestEditorModel::issueSucceeds()
     fx.seed(QStringLiteral("d1"), {}, oneLine("עיצוב", "20000"));
     auto m = fx.open(QStringLiteral("d1"));
     FakeClock clock;
-    m->setIssueDate(israelToday());
-    m->setSendEmail(true);
-    m->setEmailTo(QStringLiteral("c@x.co"));
+    m->numberingPart().setIssueDate(israelToday());
+    m->mailPart().setSendEmail(true);
+    m->mailPart().setEmailTo(QStringLiteral("c@x.co"));
     m->setTitle(QStringLiteral("לא נשמר עדיין"));
     m->scheduleSave(700);
     QCOMPARE(m->issueBlocker(), std::nullopt);
@@ -741,9 +741,9 @@ void TestEditorModel::issueOutcomes()
     QVERIFY(fx.ready());
     fx.seed(QStringLiteral("d1"), {}, oneLine());
     auto m = fx.open(QStringLiteral("d1"));
-    m->setIssueDate(israelToday());
-    m->setSendEmail(false);
-    m->setNoAllocation(noAllocation);
+    m->numberingPart().setIssueDate(israelToday());
+    m->mailPart().setSendEmail(false);
+    m->numberingPart().setNoAllocation(noAllocation);
     m->saveScratch(false);
     fx.f.server.queue("POST", "/api/documents/d1/issue",
                       {ScriptedReply::error(422, QString::fromLatin1(code), QStringLiteral("נדחה"))});
@@ -797,8 +797,8 @@ void TestEditorModel::refusalsWithoutWords()
     fx.seed(QStringLiteral("d1"), QJsonObject{{"typeName", "חשבונית מס"}}, oneLine());
     auto m = fx.open(QStringLiteral("d1"));
     if (action == u"issue") {
-        m->setIssueDate(israelToday());
-        m->setSendEmail(false);
+        m->numberingPart().setIssueDate(israelToday());
+        m->mailPart().setSendEmail(false);
         fx.f.server.queue("POST", "/api/documents/d1/issue", {reply});
         const auto outcome = Async::waitFor(m->issue());
         QCOMPARE(int(outcome.kind), kind);
@@ -830,8 +830,8 @@ void TestEditorModel::issueRereadAfterTransportFailure()
     QVERIFY(fx.ready());
     fx.seed(QStringLiteral("d1"), {}, oneLine());
     auto m = fx.open(QStringLiteral("d1"));
-    m->setIssueDate(israelToday());
-    m->setSendEmail(false);
+    m->numberingPart().setIssueDate(israelToday());
+    m->mailPart().setSendEmail(false);
     // The answer timed out, yet the server had issued it: the re-read says so.
     fx.f.server.queue("POST", "/api/documents/d1/issue", {ScriptedReply::error(504, "timeout", QStringLiteral("זמן ההמתנה עבר"))});
     fx.f.server.queue("GET", "/api/documents/d1",
@@ -867,7 +867,7 @@ void TestEditorModel::issueRereadAfterTransportFailure()
 
     // No issue date: refused before anything is sent.
     const int posts = fx.count("POST", "/api/documents/d1/issue");
-    m->setIssueDate(std::nullopt);
+    m->numberingPart().setIssueDate(std::nullopt);
     outcome = Async::waitFor(m->issue());
     QCOMPARE(outcome.text, QStringLiteral("לא נבחר תאריך למסמך. בוחרים אותו ב״פרטי מסמך״"));
     QCOMPARE(fx.count("POST", "/api/documents/d1/issue"), posts);
@@ -883,7 +883,7 @@ void TestEditorModel::issueDateStartsTodayAndTyped()
     const QString key = EditorModel::scratchKey(QStringLiteral("d1"));
     {
         auto m = fx.open(QStringLiteral("d1"));
-        m->setSendEmail(false);
+        m->mailPart().setSendEmail(false);
         QCOMPARE(m->issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 10)));
         QVERIFY(!m->dateBlocker());
         // Today by default is not a chosen date: the scratch copy does not keep it.
@@ -908,7 +908,7 @@ void TestEditorModel::issueDateStartsTodayAndTyped()
             {"31/02/2031", before, "התאריך אינו תקין"},
         };
         for (const Typed &step : steps) {
-            m->setDateTyping(QString::fromUtf8(step.text));
+            m->numberingPart().setDateTyping(QString::fromUtf8(step.text));
             QCOMPARE(m->issueDate(), step.date);
             QCOMPARE(m->dateBlocker().value_or(QString()), QString::fromUtf8(step.blocker));
         }
@@ -918,7 +918,7 @@ void TestEditorModel::issueDateStartsTodayAndTyped()
         QCOMPARE(outcome.text, QStringLiteral("התאריך אינו תקין"));
         QCOMPARE(fx.count("POST", "/api/documents/d1/issue"), 0);
         // The typing ends: the date from before it, and nothing stops the issue.
-        m->setDateTyping(std::nullopt);
+        m->numberingPart().setDateTyping(std::nullopt);
         QCOMPARE(m->issueDate(), std::optional<LocalDate>(before));
         QVERIFY(!m->dateBlocker());
         m->saveScratch(false);
@@ -942,8 +942,8 @@ void TestEditorModel::issueCreditCancelsOriginal()
     QVERIFY(m->creditOther()); // a preset followed by a space is the user's own words
     Async::waitFor(m->cancelOriginalDefault());
     QVERIFY(m->cancelOriginal());
-    m->setIssueDate(israelToday());
-    m->setSendEmail(false);
+    m->numberingPart().setIssueDate(israelToday());
+    m->mailPart().setSendEmail(false);
     const auto outcome = Async::waitFor(m->issue());
     QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Issued));
     QVERIFY2(outcome.text.endsWith(QStringLiteral(" · המסמך המקורי סומן כמבוטל")), qPrintable(outcome.text));
@@ -981,10 +981,10 @@ void TestEditorModel::issuedLineInEnglish()
         Async::waitFor(m->cancelOriginalDefault());
         QVERIFY(m->cancelOriginal());
     }
-    m->setIssueDate(israelToday());
-    m->setSendEmail(!credit);
+    m->numberingPart().setIssueDate(israelToday());
+    m->mailPart().setSendEmail(!credit);
     if (!credit)
-        m->setEmailTo(QStringLiteral("c@x.co"));
+        m->mailPart().setEmailTo(QStringLiteral("c@x.co"));
     I18n::use(QStringLiteral("en"));
     const auto outcome = Async::waitFor(m->issue());
     I18n::use(QStringLiteral("he"));
@@ -1014,10 +1014,10 @@ void TestEditorModel::lateAnswersDropped()
     settle();
     QCOMPARE(m->rateInfo()->rate, QStringLiteral("4.02"));
     // A foreign currency without a rate is not issued at the fallback.
-    m->setIssueDate(israelToday());
-    m->setSendEmail(false);
+    m->numberingPart().setIssueDate(israelToday());
+    m->mailPart().setSendEmail(false);
     QCOMPARE(m->issueBlocker(), std::optional<QString>(QStringLiteral("יש להזין שער המרה")));
-    m->setRate(QStringLiteral("4,02"));
+    m->totalsPart().setRate(QStringLiteral("4,02"));
     QCOMPARE(m->issueBlocker(), std::nullopt);
     fx.f.server.queue("GET", "/api/exchange-rate?currency=GBP", {ScriptedReply::error(503, "down", QStringLiteral("אין שער כעת"))});
     m->pickCurrency(QStringLiteral("GBP"));
@@ -1077,13 +1077,13 @@ void TestEditorModel::previewCaches()
     QVERIFY(fx.ready());
     fx.seed(QStringLiteral("d1"), {}, oneLine());
     auto m = fx.open(QStringLiteral("d1"));
-    m->setIssueDate(std::nullopt);
+    m->numberingPart().setIssueDate(std::nullopt);
     const DocPdf first = Async::waitFor(m->previewPdf());
     QVERIFY(first.bytes.startsWith("%PDF"));
     QCOMPARE(fx.sent("POST", "/api/documents/d1/preview-pdf")[0].target, QByteArray("/api/documents/d1/preview-pdf"));
     Async::waitFor(m->previewPdf());
     QCOMPARE(fx.count("POST", "/api/documents/d1/preview-pdf"), 1);
-    m->setIssueDate(israelToday());
+    m->numberingPart().setIssueDate(israelToday());
     Async::waitFor(m->previewPdf());
     QCOMPARE(fx.count("POST", "/api/documents/d1/preview-pdf"), 2);
     QCOMPARE(fx.sent("POST", "/api/documents/d1/preview-pdf")[1].target,
@@ -1111,12 +1111,12 @@ void TestEditorModel::headerRules()
     m->cancelLine();
 
     // Credit reasons: "other" empties a preset, keeps free words.
-    m->setCreditReason(QStringLiteral("טעות בחשבונית"));
+    m->creditPart().setCreditReason(QStringLiteral("טעות בחשבונית"));
     m->pickCreditReason(std::nullopt);
     QVERIFY(m->creditOther());
     QCOMPARE(m->creditReason(), QString());
     QVERIFY(m->dirty());
-    m->setCreditReason(QStringLiteral("מילים שלי"));
+    m->creditPart().setCreditReason(QStringLiteral("מילים שלי"));
     m->pickCreditReason(std::nullopt);
     QCOMPARE(m->creditReason(), QStringLiteral("מילים שלי"));
     m->pickCreditReason(QStringLiteral("החזרת סחורה"));
@@ -1130,7 +1130,7 @@ void TestEditorModel::headerRules()
 
     // The earlier-date switch: off again, the date it allowed is cleared and saved.
     m->setEarlierDate(true);
-    m->setIssueDate(LocalDate(2020, 3, 1));
+    m->numberingPart().setIssueDate(LocalDate(2020, 3, 1));
     QCOMPARE(m->dateBlocker(), std::nullopt);
     const int writes = fx.count("PUT", "/api/documents/d1");
     m->setEarlierDate(false);
@@ -1140,7 +1140,7 @@ void TestEditorModel::headerRules()
 
     // Recipients are the user's change: each writes the scratch copy.
     const QString key = EditorModel::scratchKey(QStringLiteral("d1"));
-    m->setSendEmail(false);
+    m->mailPart().setSendEmail(false);
     QVERIFY(m->addEmails(QStringLiteral("a@x.co; b@y.co"), true));
     QVERIFY(m->sendEmail());
     QCOMPARE(m->emailTo(), QStringLiteral("a@x.co, b@y.co"));

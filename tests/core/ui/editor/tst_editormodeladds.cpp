@@ -97,13 +97,13 @@ void TestEditorModelAdds::practiceDocument()
     QCOMPARE(bodyOf(asked[0]).value("title").toString(), QStringLiteral("תרגול"));
     QCOMPARE(fx.count("POST", "/api/documents/p1/preview-pdf"), 0);
     // Issuing only checks.
-    m->setSendEmail(false);
-    m->setIssueDate(std::nullopt); // it started on today: with no date it is refused
+    m->mailPart().setSendEmail(false);
+    m->numberingPart().setIssueDate(std::nullopt); // it started on today: with no date it is refused
     const EditorModel::IssueOutcome blocked = Async::waitFor(m->issue());
     QCOMPARE(blocked.kind, EditorModel::IssueOutcome::Kind::Failed); // no date
     QVERIFY(!blocked.text.isEmpty());
     QVERIFY(!blocked.offerLater);
-    m->setIssueDate(israelToday());
+    m->numberingPart().setIssueDate(israelToday());
     const EditorModel::IssueOutcome checked = Async::waitFor(m->issue());
     QCOMPARE(checked.kind, EditorModel::IssueOutcome::Kind::PracticeChecked);
     QCOMPARE(fx.count("POST", "/api/documents/p1/issue"), 0);
@@ -186,7 +186,7 @@ void TestEditorModelAdds::previewJoinsSameContent()
     QCOMPARE(a.bytes, b.bytes);
     QCOMPARE(fx.count("POST", "/api/documents/d1/preview-pdf"), 1);
     // A failure reaches the joined call too (another date: another content).
-    m->setIssueDate(israelToday().plusDays(-1));
+    m->numberingPart().setIssueDate(israelToday().plusDays(-1));
     fx.f.server.queue("POST", "/api/documents/d1/preview-pdf",
                       {ScriptedReply::error(500, "pdf_failed", QStringLiteral("אין תצוגה"))});
     auto failing = m->previewPdf();

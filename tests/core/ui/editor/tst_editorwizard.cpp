@@ -226,7 +226,7 @@ void TestEditorWizard::demoDraftIssued()
     m->commitLine();
     QVERIFY(until([&] { return !m->dirty() && m->lines().size() == 1 && m->lines()[0].net.has_value(); }));
     QCOMPARE(m->detail()->doc.total, *Decimal::strict(u"295"));
-    m->setIssueDate(israelToday());
+    m->numberingPart().setIssueDate(israelToday());
     QCOMPARE(m->issueBlocker(), std::nullopt);
     // The invoice goes on from the business's series of tax invoices.
     const qint64 next = Records::integer(

@@ -1,0 +1,503 @@
+// The editor's issue: the credit note's reason and base, the issue date's limits,
+// what stops the issue, the recipients, the issue itself with its outcomes, and the
+// next number and the exchange rate it is issued at.
+
+#include "Core/ui/editor/EditorModel.h"
+
+#include "Core/Assign.h"
+#include "Core/Clock.h"
+#include "Core/Text.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/DateTexts.h"
+#include "Core/data/ErrorCodes.h"
+#include "Core/data/I18n.h"
+#include "Core/data/Money.h"
+#include "Core/data/Quiet.h"
+#include "Core/data/UserMessage.h"
+#include "Core/data/api/BusinessRecords.h"
+#include "Core/data/api/DocIssue.h"
+#include "Core/data/api/DocRecords.h"
+#include "Core/data/models/Business.h"
+#include "Core/data/models/Me.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
+#include "Core/ui/docs/DocStatus.h"
+
+#include <algorithm>
+
+namespace {
+
+QString numberTextOf(const Doc &doc)
+{
+    if (doc.numberText)
+        return *doc.numberText;
+    if (doc.number)
+        return QString::number(*doc.number);
+    return QStringLiteral("טיוטה");
+}
+
+const QString DEV_EMPTY_TEXT = QStringLiteral(
+    "מצב בדיקה ״משתמש בלי לקוחות״: כאן לא מפיקים מסמך אמיתי. כדי להפיק, מכבים את המצב בהגדרות.");
+const QString ISSUE_FAILED = QStringLiteral("ההפקה נכשלה");
+
+// The issued line of a document whose number is not known yet: its type name and
+// "הופקה" ("הופק" for a proforma).
+QString issuedWithoutNumber(const std::optional<DocDetail> &draft)
+{
+    if (!draft || isBlank(draft->doc.typeName))
+        return QStringLiteral("המסמך הופק");
+    return draft->doc.typeName + (draft->doc.type == u"proforma" ? QStringLiteral(" הופק") : QStringLiteral(" הופקה"));
+}
+
+// One sending of the issue request: the body is read from the model each time, so
+// a run after a prompt sends the values as they are then.
+Task<BixolApi::Issued> issueOnce(EditorModel *m, LocalDate date, bool cancelFlag)
+{
+    BixolApi &a = apiOf(m->app());
+    if (a.devEmpty())
+        throw ApiException(409, QStringLiteral("dev_empty"), DEV_EMPTY_TEXT);
+    const JObj body = obj({
+        {"issueDate", date.toString()},
+        {"allocateLater", m->allocLater()},
+        {"sendEmail", m->sendEmail()},
+        {"emailTo", m->emailRecipients().trimmed()},
+        {"attachPdf", m->attachPdf()},
+        {"cancelOriginal", cancelFlag},
+        {"earlierDate", m->earlierOn()},
+        {"noAllocation", m->noAllocation() ? std::optional<bool>(true) : std::nullopt},
+    });
+    auto call = issueDocument(a, m->docId(), body);
+    BixolApi::Issued issued = co_await std::move(call);
+    co_return issued;
+}
+
+Task<void> warmQuietly(BixolApi *a, QString id)
+{
+    try {
+        auto warming = Quiet::active.withValue(true, [a, id] { return a->warmIssuedPdf(id); });
+        co_await std::move(warming);
+    } catch (...) {
+        // the PDF is only made ready ahead; nobody waits for it
+    }
+}
+
+} // namespace
+
+void EditorModel::pickCreditReason(std::optional<QString> reason)
+{
+    creditPart_.setCreditOther(!reason.has_value());
+    if (reason)
+        creditPart_.setCreditReason(*reason);
+    else if (CREDIT_REASONS().contains(creditReason()))
+        creditPart_.setCreditReason(QString());
+    scheduleSave(SAVE_DELAY_MS);
+}
+
+Task<void> EditorModel::cancelOriginalDefault()
+{
+    auto self = shared_from_this();
+    if (!detail_)
+        co_return;
+    const Doc doc = detail_->doc;
+    if (!doc.basedOnId || doc.type != u"credit_invoice")
+        co_return;
+    if (doc.creditOf.size() >= 2) {
+        setCancelOriginal(true);
+        co_return;
+    }
+    DocDetail base;
+    try {
+        auto reading = api().document(*doc.basedOnId);
+        base = co_await std::move(reading);
+    } catch (...) {
+        co_return;
+    }
+    setCancelOriginal(creditCoversBase(doc.total, base.doc.total));
+}
+
+QString EditorModel::creditBaseText(const LocalDate &date) const
+{
+    return ::creditBaseText(date, detail_ && detail_->doc.creditOf.size() >= 2);
+}
+
+// ---- Issue date ----
+
+IssueLimits EditorModel::limits() const
+{
+    IssueLimits l;
+    if (!detail_)
+        return l;
+    l.loaded = true;
+    l.minIssueDate = detail_->minIssueDate;
+    l.booksLockedUntil = detail_->booksLockedUntil;
+    l.earlierMinIssueDate = detail_->earlierMinIssueDate;
+    l.creditBaseDate = detail_->creditBaseDate;
+    l.canIssueEarlier = detail_->canIssueEarlier;
+    l.severalCredited = detail_->doc.creditOf.size() >= 2;
+    return l;
+}
+
+bool EditorModel::canPickDate() const
+{
+    return ::canPickDate(limits(), israelToday());
+}
+
+std::optional<LocalDate> EditorModel::pickMin() const
+{
+    return ::pickMin(limits(), earlierDate());
+}
+
+std::optional<QString> EditorModel::minIssueText() const
+{
+    return ::minIssueText(limits());
+}
+
+bool EditorModel::earlierOn() const
+{
+    return ::earlierOn(limits(), earlierDate());
+}
+
+std::optional<QString> EditorModel::dateBlocker() const
+{
+    if (const auto &typing = numberingPart_.typingError(); typing && ::canPickDate(limits(), israelToday()))
+        return typing;
+    return ::dateBlocker(limits(), issueDate(), earlierDate(), israelToday());
+}
+
+void EditorModel::setEarlierDate(bool on)
+{
+    numberingPart_.setEarlierDate(on);
+    if (!on && issueDate() && detail_ && detail_->minIssueDate && *issueDate() < *detail_->minIssueDate) {
+        numberingPart_.setIssueDate(std::nullopt);
+        scheduleSave(SAVE_DELAY_MS);
+        saveScratch(true);
+    }
+}
+
+// ---- Readiness and recipients ----
+
+std::optional<EditorModel::IssueBlock> EditorModel::issueBlock() const
+{
+    const auto block = [](QString text, const char *field = "") {
+        return std::optional<IssueBlock>(IssueBlock{std::move(text), QString::fromLatin1(field)});
+    };
+    if (!detail_)
+        return block(QStringLiteral("המסמך עדיין נטען"));
+    const auto t = type();
+    if (!t)
+        return block(QStringLiteral("סוג המסמך אינו מוכר"));
+    if (api().devEmpty())
+        return block(QStringLiteral("מצב בדיקה ״משתמש בלי לקוחות״: כאן לא מפיקים מסמך אמיתי. כדי להפיק, מכבים את המצב בהגדרות."));
+    if (editLine() >= 0)
+        return block(QStringLiteral("יש שורה פתוחה לעריכה. לחצו ״עדכן״ או סגרו אותה"), "line");
+    if (editPay() >= 0)
+        return block(QStringLiteral("יש תשלום פתוח לעריכה. לחצו ״עדכן״ או סגרו אותו"), "pay");
+    const Doc &doc = detail_->doc;
+    if (t->hasLines && lines().isEmpty())
+        return block(QStringLiteral("אין שורות במסמך"), "lines");
+    if (t->hasPayments) {
+        if (payments().isEmpty())
+            return block(QStringLiteral("אין תשלומים במסמך"), "payments");
+        if (t->hasLines && doc.paidTotal != doc.total)
+            return block(QStringLiteral("סכום התשלומים אינו שווה לסכום המסמך"), "payments");
+    }
+    if (const auto items = rcItemsTotal(); items && doc.paidTotal != *items)
+        return block(QStringLiteral("סכום התשלומים אינו שווה לסכום הפריטים"), "payments");
+    if (!doc.clientId)
+        return block(QStringLiteral("לפני ההפקה בוחרים לקוח"), "client");
+    if (const auto date = dateBlocker())
+        return block(*date, "date");
+    if (sendEmail()) {
+        const QStringList typed = mailSplit(emailTyped());
+        const bool typedBad = std::any_of(typed.cbegin(), typed.cend(), [](const QString &p) { return !isEmailAddress(p); });
+        if (!emailRecipients().contains(u'@') || typedBad)
+            return block(QStringLiteral("כתובת המייל אינה תקינה"), "email");
+    }
+    // A foreign currency is issued at the rate the user gave, never at the fallback.
+    if (totalsPart_.rateMissing())
+        return block(I18n::t(QStringLiteral("יש להזין שער המרה")), "rate");
+    return std::nullopt;
+}
+
+std::optional<QString> EditorModel::issueBlocker() const
+{
+    if (const std::optional<IssueBlock> b = issueBlock())
+        return b->text;
+    return std::nullopt;
+}
+
+QString EditorModel::emailRecipients() const
+{
+    return emailRecipientsOf(emailTo(), emailTyped());
+}
+
+bool EditorModel::addEmails(const QString &text, bool send)
+{
+    const auto added = emailsAdded(emailTo(), text);
+    if (!added)
+        return false;
+    if (mailSplit(text).isEmpty())
+        return true;
+    mailPart_.setEmailTo(*added);
+    if (send)
+        mailPart_.setSendEmail(true);
+    saveScratch(true);
+    return true;
+}
+
+void EditorModel::removeEmail(qsizetype position)
+{
+    mailPart_.setEmailTo(emailRemoved(emailTo(), position));
+    saveScratch(true);
+}
+
+// ---- Issuing ----
+
+Task<EditorModel::IssueOutcome> EditorModel::issue()
+{
+    auto self = shared_from_this();
+    if (issuing_)
+        co_return IssueOutcome{IssueOutcome::Kind::Failed, QStringLiteral("ההפקה כבר בדרך"), false};
+    if (practice_) {
+        // A practice document is only checked; nothing is sent.
+        if (auto blocker = issueBlocker())
+            co_return IssueOutcome{IssueOutcome::Kind::Failed, *blocker, false};
+        co_return IssueOutcome{IssueOutcome::Kind::PracticeChecked, QString(), false};
+    }
+    setIssuing(true);
+    auto steps = issueSteps();
+    IssueOutcome outcome = co_await std::move(steps);
+    co_return outcome;
+}
+
+Task<EditorModel::IssueOutcome> EditorModel::issueSteps()
+{
+    std::exception_ptr failure;
+    try {
+        auto flushing = flush();
+        co_await std::move(flushing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        auto failing = issueFailed(failure);
+        IssueOutcome outcome = co_await std::move(failing);
+        co_return outcome;
+    }
+    if (unsentState_) {
+        auto sending = sendState();
+        co_await std::move(sending);
+    }
+    if (const auto &typing = numberingPart_.typingError(); !issueDate() || !detail_ || typing) {
+        setIssuing(false);
+        co_return IssueOutcome{IssueOutcome::Kind::Failed, typing.value_or(EditorNumberingPart::noDateText()), false};
+    }
+    const LocalDate date = *issueDate();
+    const Doc draft = detail_->doc;
+    const bool cancelFlag = draft.basedOnId && draft.type == u"credit_invoice" && cancelOriginal_;
+
+    BixolApi::Issued issued;
+    try {
+        auto sending = app_.grave([this, date, cancelFlag] { return issueOnce(this, date, cancelFlag); });
+        issued = co_await std::move(sending);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        auto failing = issueFailed(failure);
+        IssueOutcome outcome = co_await std::move(failing);
+        co_return outcome;
+    }
+
+    QString note;
+    const bool several = draft.creditOf.size() >= 2;
+    if (draft.basedOnId && issued.doc.type == u"credit_invoice" && cancelFlag) {
+        if (issued.original) {
+            if (several) {
+                note = issued.original->cancelled
+                           ? QStringLiteral("החשבוניות המקוריות סומנו כמבוטלות")
+                           : QStringLiteral("לא כל החשבוניות המקוריות סומנו כמבוטלות: ") + issued.original->message;
+            } else {
+                note = issued.original->cancelled
+                           ? QStringLiteral("המסמך המקורי סומן כמבוטל")
+                           : QStringLiteral("המסמך המקורי לא סומן כמבוטל: ") + issued.original->message;
+            }
+        } else {
+            BixolApi *a = &api();
+            const QString base = *draft.basedOnId;
+            const QString id = docId_;
+            try {
+                auto cancelling = app_.grave([a, base, id] { return a->cancel(base, id); });
+                co_await std::move(cancelling);
+                note = QStringLiteral("המסמך המקורי סומן כמבוטל");
+            } catch (const ApiException &e) {
+                note = QStringLiteral("המסמך המקורי לא סומן כמבוטל: ") + userMessage(e);
+            } catch (...) {
+                // The document is issued: this call only changes the note.
+                note = QStringLiteral("המסמך המקורי לא סומן כמבוטל: ")
+                       + userMessage(std::current_exception()).value_or(GENERIC_FAILURE);
+            }
+        }
+    }
+    dropState();
+    if (app_.me() && app_.me()->permissions.contains(QStringLiteral("documents.send"))) {
+        BixolApi *a = &api();
+        const QString id = issued.doc.id;
+        Async::spawn([a, id] { return warmQuietly(a, id); });
+    }
+    auto refreshing = app_.refreshCatalog();
+    co_await std::move(refreshing);
+
+    // Each part is translated whole and the parts joined after: a line put together
+    // first would reach the tables as one text that no entry holds.
+    QString text = I18n::t(issuedText(issued.doc.type, issued.doc.typeName, numberTextOf(issued.doc)));
+    if (issued.doc.allocationNumber)
+        text += QStringLiteral(" · ") + I18n::t(QStringLiteral("מספר הקצאה {0}"), {issued.doc.allocationNumber->right(9)});
+    if (!note.isEmpty())
+        text += QStringLiteral(" · ") + I18n::t(note);
+    if (issued.email && !isBlank(issued.email->message))
+        text += QStringLiteral(" · ") + I18n::t(issued.email->message);
+    setIssuing(false);
+    co_return IssueOutcome{IssueOutcome::Kind::Issued, text, false};
+}
+
+Task<EditorModel::IssueOutcome> EditorModel::issueFailed(std::exception_ptr failure)
+{
+    std::optional<ApiException> error;
+    bool undecodable = false; // a 2xx answer that did not read as an issue answer
+    try {
+        std::rethrow_exception(failure);
+    } catch (const BixolApi::MissingInResponse &) {
+        undecodable = true;
+    } catch (const ApiException &e) {
+        error = e;
+        undecodable = e.code == u"bad_server" && e.status >= 200 && e.status < 300;
+    } catch (...) {
+        // not a server error: the issue failed on this side
+    }
+    static const QStringList MAYBE_ISSUED = {QStringLiteral("timeout"), QStringLiteral("network"),
+                                             ErrorCode::OUTCOME_UNKNOWN, QStringLiteral("not_draft"),
+                                             QStringLiteral("document_frozen")};
+    if (undecodable || (error && MAYBE_ISSUED.contains(error->code))) {
+        std::optional<DocDetail> reread;
+        try {
+            auto reading = api().document(docId_);
+            DocDetail d = co_await std::move(reading);
+            reread = d;
+        } catch (...) {
+            // the re-read only tells whether the draft was issued after all
+        }
+        if (reread && reread->doc.status != u"draft") {
+            dropState();
+            announceIssued();
+            setIssuing(false);
+            const Doc &doc = reread->doc;
+            const auto kind = doc.status == u"issuing" ? IssueOutcome::Kind::IssuedAllocationOpen
+                                                       : IssueOutcome::Kind::Issued;
+            co_return IssueOutcome{kind, issuedText(doc.type, doc.typeName, numberTextOf(doc)), false};
+        }
+    }
+    setIssuing(false);
+    if (!error || undecodable)
+        co_return IssueOutcome{IssueOutcome::Kind::Failed, ISSUE_FAILED, false};
+    static const QStringList ALLOCATION = {
+        QStringLiteral("allocation_held"),     QStringLiteral("allocation_failed"),
+        QStringLiteral("allocation_busy"),     QStringLiteral("allocation_rejected"),
+        QStringLiteral("allocation_invalid"),  QStringLiteral("allocation_decided"),
+        QStringLiteral("allocation_incomplete"),
+    };
+    if (ALLOCATION.contains(error->code)) {
+        announceIssued();
+        // Issued all the same: without the server's words, the issued line of the draft's type.
+        co_return IssueOutcome{IssueOutcome::Kind::IssuedAllocationOpen, userMessage(*error, issuedWithoutNumber(detail_)),
+                               false};
+    }
+    const QString told = userMessage(*error, ISSUE_FAILED);
+    if (error->code == u"ita_consent_missing")
+        co_return IssueOutcome{IssueOutcome::Kind::Failed, told, true};
+    if (error->code == u"client_tax_id_required") {
+        if (noAllocation())
+            co_return IssueOutcome{IssueOutcome::Kind::Failed, told, false};
+        co_return IssueOutcome{IssueOutcome::Kind::NoVat, told, false};
+    }
+    co_return IssueOutcome{IssueOutcome::Kind::Failed, told, false};
+}
+
+// ---- Payments ----
+
+Task<void> EditorModel::loadNextNumber(QString typeKey)
+{
+    auto self = shared_from_this();
+    if (practice_)
+        co_return;
+    numberingPart_.setNextNumber(std::nullopt);
+    std::optional<NextNumber> answer;
+    try {
+        auto asking = api().nextNumber(typeKey, docId_);
+        NextNumber n = co_await std::move(asking);
+        answer = n;
+    } catch (...) {
+        // no answer: no number shown, the limits stay
+    }
+    numberingPart_.setNextNumber(answer && !isBlank(answer->text) ? std::optional<QString>(answer->text) : std::nullopt);
+    if (answer && detail_ && detail_->doc.type == typeKey) {
+        const DocDetail &d = *detail_;
+        if (d.minIssueDate != answer->minIssueDate || d.booksLockedUntil != answer->booksLockedUntil
+            || d.canIssueEarlier != answer->canIssueEarlier || d.earlierMinIssueDate != answer->earlierMinIssueDate
+            || d.creditBaseDate != answer->creditBaseDate) {
+            DocDetail fresh = d;
+            fresh.minIssueDate = answer->minIssueDate;
+            fresh.booksLockedUntil = answer->booksLockedUntil;
+            fresh.canIssueEarlier = answer->canIssueEarlier;
+            fresh.earlierMinIssueDate = answer->earlierMinIssueDate;
+            fresh.creditBaseDate = answer->creditBaseDate;
+            setDetail(fresh);
+        }
+    }
+    numberingPart_.setFirstNumber(answer && answer->canSet ? answer : std::nullopt);
+}
+
+void EditorModel::loadRate()
+{
+    totalsPart_.setRateInfo(std::nullopt);
+    const QString code = currency();
+    if (code == u"ILS")
+        return;
+    std::weak_ptr<EditorModel> weak = weak_from_this();
+    Async::spawn([weak, code]() -> Task<void> {
+        auto self = weak.lock();
+        if (!self)
+            co_return;
+        auto asking = self->rateTask(code);
+        co_await std::move(asking);
+    });
+}
+
+Task<void> EditorModel::rateTask(QString code)
+{
+    RateInfo info;
+    try {
+        auto asking = api().exchangeRate(code);
+        const ExchangeRate answer = co_await std::move(asking);
+        info.rate = answer.rate;
+        info.date = answer.date;
+    } catch (...) {
+        const auto text = userMessage(std::current_exception());
+        if (!text)
+            co_return; // cancelled
+        info.error = text;
+    }
+    if (currency() == code)
+        totalsPart_.setRateInfo(info);
+}
+
+void EditorModel::pickCurrency(const QString &code)
+{
+    totalsPart_.setCurrency(code);
+    totalsPart_.setRate(code == u"ILS" ? QStringLiteral("1") : QString());
+    scheduleSave(SAVE_DELAY_MS);
+    loadRate();
+}
+
+// ---- Preview ----

@@ -1,0 +1,335 @@
+// The editor's payments: opening, committing and deleting one, the amount left to
+// pay and the receipt's suggestion, and the offer to keep a bank account.
+
+#include "Core/ui/editor/EditorModel.h"
+
+#include "Core/Assign.h"
+#include "Core/Clock.h"
+#include "Core/Text.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/DateTexts.h"
+#include "Core/data/ErrorCodes.h"
+#include "Core/data/Money.h"
+#include "Core/data/UserMessage.h"
+#include "Core/data/api/BusinessRecords.h"
+#include "Core/data/api/DocRecords.h"
+#include "Core/data/models/Business.h"
+#include "Core/data/models/Integrations.h"
+#include "Core/data/models/Me.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelWrites.h"
+#include "Core/ui/ModelApi.h"
+#include "Core/ui/docs/DocStatus.h"
+#include "Core/ui/integrations/IntegrationsStore.h"
+
+#include <algorithm>
+#include <chrono>
+
+using std::chrono::milliseconds;
+
+void EditorModel::openPay(qint64 index)
+{
+    if (index == editPay()) {
+        paymentsPart_.setEditPay(-1);
+    } else {
+        paymentsPart_.setEditPay(index);
+        if (index < payments().size()) {
+            paymentsPart_.setPayBuf(PayBuf::of(payments().at(index)));
+        } else {
+            PayBuf buf = PayBuf::fresh(issueDate());
+            const auto left = remaining();
+            buf.amount = left ? plainText(*left) : QString();
+            paymentsPart_.setPayBuf(fillBank(buf));
+        }
+    }
+    paymentsPart_.setPayError(std::nullopt);
+    saveScratch(false);
+}
+
+void EditorModel::editPayBuf(PayBuf buf)
+{
+    paymentsPart_.setPayBuf(std::move(buf));
+    paymentsPart_.setPayError(std::nullopt);
+    saveScratch(false);
+}
+
+void EditorModel::editPayAmount(const QString &typed)
+{
+    PayBuf buf = payBuf();
+    buf.amount = amountText(typed);
+    buf.touched = true; // no save answer replaces what the user typed
+    editPayBuf(buf);
+}
+
+void EditorModel::pickPayMethod(const QString &key)
+{
+    PayBuf buf = payBuf();
+    buf.method = key;
+    buf.picked = true;
+    editPayBuf(fillBank(buf));
+}
+
+void EditorModel::commitPay()
+{
+    if (editPay() < 0)
+        return;
+    const PayRead read = payFrom(payBuf(), app_.catalog());
+    if (!read.payment) {
+        paymentsPart_.setPayError(read.error);
+        return;
+    }
+    paymentsPart_.setPayError(std::nullopt);
+    const qint64 i = editPay();
+    QList<Payment> copy = payments();
+    if (i < copy.size())
+        copy[i] = *read.payment;
+    else
+        copy.append(*read.payment);
+    auto self = shared_from_this();
+    const Payment row = *read.payment;
+    Async::spawn([self, i, copy, row] { return self->payTask(i, copy, row); });
+}
+
+void EditorModel::deletePay()
+{
+    const qint64 i = editPay();
+    if (i < 0 || i >= payments().size()) {
+        paymentsPart_.setEditPay(-1);
+        paymentsPart_.setPayBuf(PayBuf::fresh());
+        saveScratch(false);
+        return;
+    }
+    QList<Payment> copy = payments();
+    copy.removeAt(i);
+    auto self = shared_from_this();
+    Async::spawn([self, i, copy] { return self->payTask(i, copy, std::nullopt); });
+}
+
+Task<void> EditorModel::payTask(qint64 index, QList<Payment> copy, std::optional<Payment> committed)
+{
+    try {
+        auto pushing = push(body(std::nullopt, copy));
+        co_await std::move(pushing);
+    } catch (const ApiException &e) {
+        paymentsPart_.setPayError(userMessage(e));
+        co_return;
+    } catch (...) {
+        co_return;
+    }
+    if (committed)
+        estClear(QStringLiteral("payments"), index);
+    else
+        estShift(QStringLiteral("payments"), index);
+    if (editPay() != -1)
+        paymentsPart_.setEditPay(-1);
+    paymentsPart_.setPayBuf(PayBuf::fresh());
+    saveScratch(false);
+    if (committed) {
+        offerBank(*committed);
+        paymentsPart_.setPayCommits(payCommits() + 1);
+    }
+}
+
+// ---- Remaining amount and suggestion ----
+
+bool EditorModel::rcItems() const
+{
+    if (!detail_)
+        return false;
+    const Doc &doc = detail_->doc;
+    if (doc.type != u"receipt" || doc.basedOnId || !doc.receiptOf.isEmpty())
+        return false;
+    const auto &business = app_.business();
+    if (!business || business->entityType != u"osek_patur")
+        return false;
+    if (!business->licensedFrom)
+        return true;
+    const QString date = (issueDate() ? *issueDate() : israelToday()).toString();
+    return date < *business->licensedFrom;
+}
+
+std::optional<Decimal> EditorModel::rcItemsTotal() const
+{
+    if (!rcItems() || lines().isEmpty())
+        return std::nullopt;
+    return receiptItemsTotal(lines());
+}
+
+std::optional<Decimal> EditorModel::remaining() const
+{
+    if (!detail_)
+        return std::nullopt;
+    Decimal due;
+    if (const auto t = type(); t && t->hasLines) {
+        due = detail_->doc.total;
+    } else if (const auto items = rcItemsTotal()) {
+        due = *items;
+    } else {
+        return std::nullopt;
+    }
+    return remainingAfter(due, payments());
+}
+
+Task<void> EditorModel::suggestPay(QString baseId, std::optional<QString> clientId)
+{
+    auto self = shared_from_this();
+    std::optional<DocDetail> base = api().peek([baseId](BixolApi &a) { return a.document(baseId); });
+    if (!base) {
+        try {
+            auto reading = api().document(baseId);
+            DocDetail d = co_await std::move(reading);
+            base = d;
+        } catch (...) {
+            // no base document: no amount to suggest
+        }
+    }
+    std::optional<Decimal> open;
+    if (base) {
+        const Doc &b = base->doc;
+        if (b.status == u"issued" && PAYABLE_TYPES().contains(b.type)) {
+            Decimal left = b.openAmount ? *b.openAmount : b.total - b.paidTotal;
+            open = left < Decimal(0) ? Decimal(0) : left;
+        } else {
+            open = Decimal(0);
+        }
+    }
+    std::optional<QString> lastMethod;
+    if (clientId) {
+        try {
+            auto asking = api().clientLastPayment(*clientId);
+            std::optional<QString> key = co_await std::move(asking);
+            if (key && app_.catalog() && app_.catalog()->method(*key))
+                lastMethod = key;
+        } catch (...) {
+            // the last method only informs the suggestion
+        }
+    }
+    PayBuf copy = payBuf();
+    if (!payments().isEmpty() || editPay() != 0 || copy.touched)
+        co_return;
+    if (lastMethod && !copy.picked)
+        copy.method = *lastMethod;
+    // An amount left for this very document elsewhere in the application comes first.
+    if (const auto &hint = app_.receiptHint(); hint && hint->id == docId_) {
+        open = hint->amount;
+        AppModelWrites(app_).setReceiptHint(std::nullopt);
+    }
+    if (open && *open > Decimal(0))
+        copy.amount = plainText(*open);
+    copy.suggested = true;
+    paymentsPart_.setPayBuf(fillBank(copy));
+    saveScratch(false);
+}
+
+bool EditorModel::payOnlineShown() const
+{
+    const auto &grow = app_.integrations().grow();
+    if (!grow || !grow->available || grow->status != u"active")
+        return false;
+    QString key;
+    if (const auto t = type())
+        key = t->key;
+    else if (detail_)
+        key = detail_->doc.type;
+    static const QStringList GROW_TYPES = {QStringLiteral("tax_invoice"), QStringLiteral("proforma"),
+                                           QStringLiteral("quote"), QStringLiteral("order")};
+    return GROW_TYPES.contains(key) && totalsPart_.inShekels();
+}
+
+// ---- Client bank details ----
+
+PayBuf EditorModel::fillBank(PayBuf buf) const
+{
+    if (!client_ || !app_.catalog())
+        return buf;
+    const auto method = app_.catalog()->method(buf.method);
+    if (!method)
+        return buf;
+    if (method->needsBank && !buf.acctFilled && client_->bank.has()) {
+        if (isBlank(buf.bank) && isBlank(buf.branch) && isBlank(buf.account)) {
+            buf.bank = client_->bank.bank;
+            buf.branch = client_->bank.branch;
+            buf.account = client_->bank.account;
+        }
+        buf.acctFilled = true;
+    }
+    return buf;
+}
+
+void EditorModel::offerBank(const Payment &payment)
+{
+    if (practice_) {
+        paymentsPart_.setBankOffer(std::nullopt);
+        return;
+    }
+    if (!client_)
+        return;
+    const BankAccount entered{payment.bankCode, payment.branchCode, payment.accountNumber};
+    const QString key = client_->id + u':' + entered.key();
+    const auto method = app_.catalog() ? app_.catalog()->method(payment.methodKey) : std::nullopt;
+    const bool offer = app_.hasPermission(QStringLiteral("clients.edit")) && method && method->needsBank
+                       && entered.has() && entered.key() != client_->bank.key() && key != bankDismissed_;
+    if (!offer) {
+        paymentsPart_.setBankOffer(std::nullopt);
+        return;
+    }
+    paymentsPart_.setBankOffer(BankOffer{client_->name, entered,
+                           client_->bank.has() ? std::optional<BankAccount>(client_->bank) : std::nullopt, false});
+}
+
+void EditorModel::dismissBankOffer()
+{
+    if (!bankOffer())
+        return;
+    bankDismissed_ = (client_ ? client_->id : QString()) + u':' + bankOffer()->entered.key();
+    paymentsPart_.setBankOffer(std::nullopt);
+}
+
+void EditorModel::saveBankOffer()
+{
+    std::weak_ptr<EditorModel> weak = weak_from_this();
+    Async::spawn([weak]() -> Task<void> {
+        auto self = weak.lock();
+        if (!self)
+            co_return;
+        auto saving = self->bankSaveTask();
+        co_await std::move(saving);
+    });
+}
+
+Task<void> EditorModel::bankSaveTask()
+{
+    if (!bankOffer() || !client_)
+        co_return;
+    const BankOffer offer = *bankOffer();
+    Client updated = *client_;
+    try {
+        auto saving = api().saveClientBank(updated.id, offer.entered);
+        co_await std::move(saving);
+    } catch (...) {
+        toastFailure(std::current_exception());
+        co_return;
+    }
+    updated.bank = offer.entered;
+    setClient(updated);
+    QList<Client> list = clients_;
+    for (Client &c : list) {
+        if (c.id == updated.id)
+            c = updated;
+    }
+    setClients(list);
+    BankOffer done = offer;
+    done.done = true;
+    paymentsPart_.setBankOffer(done);
+    try {
+        auto waiting = Async::sleep(milliseconds(BANK_DONE_MS));
+        co_await std::move(waiting);
+    } catch (...) {
+        co_return;
+    }
+    if (bankOffer() && bankOffer()->done)
+        paymentsPart_.setBankOffer(std::nullopt);
+}
+
+// ---- Client, brand, VAT ----

@@ -1,0 +1,152 @@
+// The guide's first step: whether the client paid and how, whom the document is
+// for and on how much.
+
+#include "Desktop/Home/Guide/MGuideWindow.h"
+
+#include "Core/Text.h"
+#include "Core/data/I18n.h"
+#include "Core/data/Money.h"
+#include "Core/data/models/Client.h"
+#include "Core/ui/AppModel.h"
+#include "Desktop/Components/MChipsFlow.h"
+#include "Desktop/Home/Guide/GuideKit.h"
+#include "Desktop/Home/Guide/GuideWindowKit.h"
+#include "Desktop/Palette.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+void MGuideWindow::step1(QVBoxLayout *v)
+{
+    const GuideModel &m = *g;
+    const GuideState &s = m.st();
+    const auto submit = [this] { g->next1(false); };
+    if (m.anon() || app.guideBizNeeded())
+        v->addWidget(entGroup());
+    const bool receiptKind = m.type() == u"tax_receipt" || m.type() == u"receipt";
+    const bool ans = answered();
+    v->addWidget(gdChipGroup(QStringLiteral("הלקוח כבר שילם?"), m.errFor() == u"paid" ? m.err() : std::nullopt,
+                           {new GdChip(QStringLiteral("כן"), ans && receiptKind, false, [this] { g->pickPaid(true); }),
+                            new GdChip(QStringLiteral("עוד לא"), ans && !receiptKind, false,
+                                       [this] { g->pickPaid(false); })}));
+    if (ans && receiptKind) {
+        auto *pv = gdColumn(GUIDE_WIN.chipGroupGap);
+        pv->addWidget(gdText(QStringLiteral("איך שילם?"), Type::compact, W::c().sub));
+        pv->addWidget(pays());
+        if (s.pay == u"cheque")
+            pv->addWidget(cheque());
+        v->addWidget(gdHost(pv));
+    }
+    QString heading = QStringLiteral("עבור מי המסמך, ועל סך כמה?");
+    if (ans) {
+        heading = m.type() == u"receipt"    ? QStringLiteral("עבור מי הקבלה, ועל סך כמה?")
+                  : m.type() == u"proforma" ? QStringLiteral("עבור מי חשבון העסקה, ועל סך כמה?")
+                                            : QStringLiteral("עבור מי החשבונית, ועל סך כמה?");
+    }
+    v->addWidget(gdText(heading, GUIDE_FACES.stepTitle, W::c().ink));
+
+    auto *nameBox = gdColumn(0);
+    nameBox->addWidget(textField(GuideFocus::name, QStringLiteral("שם הלקוח"), QStringLiteral("name"), &GuideState::name,
+                                 200, false, submit));
+    errUnder(nameBox, QStringLiteral("name"));
+    nameBox->addWidget(gdHint(QStringLiteral("הפרטים משמשים רק למסמכים שלכם.")));
+    v->addWidget(gdHost(nameBox));
+
+    // Client suggestions.
+    if (isBlank(s.clientId) && !isBlank(s.name)) {
+        const QString typed = s.name.trimmed();
+        QList<Client> found;
+        for (const Client &c : app.guideClients()) {
+            if (c.status != u"archived" && c.name != typed && c.name.toLower().contains(typed.toLower()))
+                found.append(c);
+        }
+        if (found.size() >= 5)
+            found = found.mid(0, 4);
+        if (!found.isEmpty()) {
+            auto *host = new QWidget;
+            host->setObjectName(QStringLiteral("suggestions"));
+            MChipsFlow *flow = gdFlow(host);
+            for (const Client &c : found)
+                flow->addWidget(new GdChip(c.name, false, true, [this, c] { g->pickClient(c); }));
+            v->addWidget(host);
+        }
+    }
+
+    auto *contactBox = gdColumn(0);
+    contactBox->addWidget(textField(GuideFocus::contact, QStringLiteral("דוא״ל או נייד, לשליחה"), QStringLiteral("contact"),
+                                    &GuideState::contact, 200, true, submit));
+    errUnder(contactBox, QStringLiteral("contact"));
+    contactBox->addWidget(gdHint(QStringLiteral("אפשר גם בלי. אז תקבלו קישור לשלוח בעצמכם.")));
+    v->addWidget(gdHost(contactBox));
+
+    auto *descBox = gdColumn(0);
+    GdField *desc = textField(GuideFocus::desc, QStringLiteral("על מה?"), QStringLiteral("desc"), &GuideState::desc, 300,
+                              false, submit);
+    desc->setPlaceholder(QStringLiteral("לדוגמה: עיצוב לוגו"));
+    descBox->addWidget(desc);
+    errUnder(descBox, QStringLiteral("desc"));
+    v->addWidget(gdHost(descBox));
+
+    auto *amountRow = new QHBoxLayout;
+    amountRow->setContentsMargins(0, 0, 0, 0);
+    amountRow->setSpacing(GUIDE_WIN.fieldGap);
+    GdField *amount = textField(GuideFocus::amount, QStringLiteral("סכום (₪)"), QStringLiteral("amount"),
+                                &GuideState::amount, 0, true, submit);
+    amount->setMaximumWidth(280);
+    amountRow->addWidget(amount, 0, Qt::AlignBottom);
+    if (m.vatBiz() && m.type() != u"receipt") {
+        const auto flip = [this] {
+            GuideState st = g->st();
+            st.incVat = !st.incVat;
+            g->set(st);
+        };
+        auto *sw = new GdSwitch(s.incVat, flip);
+        sw->setObjectName(QStringLiteral("vatSwitch"));
+        amountRow->addWidget(sw, 0, Qt::AlignBottom);
+        amountRow->addWidget(new GdLink(QStringLiteral("כולל מע״מ"), W::c().ink, flip), 0, Qt::AlignBottom);
+    }
+    amountRow->addStretch(1);
+    auto *amountBox = gdColumn(0);
+    amountBox->addLayout(amountRow);
+    errUnder(amountBox, QStringLiteral("amount"));
+    v->addWidget(gdHost(amountBox));
+
+    if (m.needsTax1() && m.threshold1()) {
+        auto *taxBox = gdColumn(0);
+        GdField *ctax = textField(GuideFocus::ctax, QStringLiteral("ח.פ. של הלקוח, בשביל מספר הקצאה"), QStringLiteral("ctax"),
+                                  &GuideState::clientTax, 12, true, submit);
+        const QString typed = s.clientTax;
+        const bool idBad = !IlId::canon(typed) && (asciiDigitsOf(typed).size() >= 9 || (m.ctaxLeft() && !isBlank(typed)));
+        ctax->setBad(idBad || (m.errFor() == u"ctax" && m.err()));
+        connect(ctax->edit(), &QLineEdit::editingFinished, this, [this] {
+            if (!g->ctaxLeft())
+                g->setCtaxLeft(true);
+        });
+        taxBox->addWidget(ctax);
+        errUnder(taxBox, QStringLiteral("ctax"));
+        taxBox->addWidget(gdHint(I18n::t(QStringLiteral("מעל ") + money0(*m.threshold1(), u"ILS")
+                                         + QStringLiteral(" לפני מע״מ הלקוח צריך מספר הקצאה מרשות המיסים, כדי לקזז את המע״מ."))));
+        v->addWidget(gdHost(taxBox));
+    }
+
+    if (ans) {
+        auto *line = new QHBoxLayout;
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(GUIDE_WIN.answerGap);
+        line->addWidget(gdText(QStringLiteral("המסמך שיופק:"), Type::small.at(Type::REGULAR), W::c().sub));
+        auto *badge = gdText(m.typeName(m.type()), Type::small, MGD().blueInk);
+        badge->setContentsMargins(GUIDE_WIN.typeBadgePad);
+        badge->setAutoFillBackground(true);
+        QPalette pal = badge->palette();
+        pal.setColor(QPalette::Window, MGD().blueSoft.now());
+        badge->setPalette(pal);
+        badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        line->addWidget(badge);
+        line->addStretch(1);
+        v->addWidget(gdHost(line));
+    }
+
+    // The full program instead, a little closer to the answers above.
+    v->addSpacing(-GUIDE_WIN.fullLineLift);
+    v->addWidget(fullLine());
+}

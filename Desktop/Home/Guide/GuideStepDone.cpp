@@ -1,0 +1,209 @@
+// The guide's last page: the document issued, its allocation number or what is
+// still to do for it, and the ways on.
+
+#include "Desktop/Home/Guide/MGuideWindow.h"
+
+#include "Core/Text.h"
+#include "Core/data/I18n.h"
+#include "Core/data/Money.h"
+#include "Core/ui/docs/DocStatus.h"
+#include "Core/ui/home/GuideBody.h"
+#include "Desktop/Components/Kit.h"
+#include "Desktop/Components/MAmount.h"
+#include "Desktop/Components/MText.h"
+#include "Desktop/Home/Guide/GdStores.h"
+#include "Desktop/Home/Guide/GuideKit.h"
+#include "Desktop/Home/Guide/GuideWindowKit.h"
+#include "Desktop/Palette.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+QWidget *MGuideWindow::donePara(const QString &text)
+{
+    MText *t = gdText(text, Type::label, W::c().sub);
+    t->setAlign(MText::Align::Center);
+    t->setMaximumWidth(310);
+    auto *h = new QHBoxLayout;
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addStretch(1);
+    h->addWidget(t);
+    h->addStretch(1);
+    return gdHost(h);
+}
+
+QWidget *MGuideWindow::twoBtn(const QString &title, std::function<void()> action)
+{
+    class Two : public MHandButton
+    {
+    public:
+        explicit Two(QString title) : title(std::move(title))
+        {
+            setMinimumHeight(48);
+            setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            setAccessibleName(I18n::t(this->title));
+        }
+        QSize sizeHint() const override { return QSize(160, 48); }
+
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter p(this);
+            Kit::HighQuality hq(p);
+            const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -2);
+            QColor face = MGD().plane.now();
+            if (hovered())
+                face = Kit::brighten(face, 0.05);
+            Kit::paintShadow(p, box, 14, Kit::Shadow{W::c().shadowPop, 4, QPointF(0, 1)});
+            p.fillPath(Kit::rounded(box, 14), face);
+            Kit::strokeRounded(p, box, 14, 1, W::c().hairline.now(), true);
+            p.setFont(Kit::font(GUIDE_FACES.option));
+            p.setPen(W::c().ink.now());
+            p.drawText(box.adjusted(8, 0, -8, 0), Qt::AlignCenter | Qt::TextWordWrap, I18n::t(title));
+        }
+
+    private:
+        QString title;
+    };
+    auto *b = new Two(title);
+    b->setAction(std::move(action));
+    return b;
+}
+
+void MGuideWindow::donePage(QVBoxLayout *v)
+{
+    const GuideDone &d = *g->done();
+    v->setSpacing(GUIDE_WIN.doneGap);
+    v->setContentsMargins(GUIDE_WIN.pageSide, GUIDE_WIN.pageV + GUIDE_WIN.doneAbove, GUIDE_WIN.pageSide, GUIDE_WIN.pageV);
+    class Check : public QWidget
+    {
+    public:
+        Check() { setFixedSize(76, 76); }
+
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter p(this);
+            Kit::HighQuality hq(p);
+            p.setPen(Qt::NoPen);
+            p.setBrush(MGD().greenSoft.now());
+            p.drawEllipse(QRectF(rect()));
+            Kit::paintIcon(p, GD_CHECK(), QRectF(19, 19, 38, 38), MGD().green.now(), false);
+        }
+    };
+    v->addWidget(new Check, 0, Qt::AlignHCenter);
+
+    const bool sent = guideSent(d);
+    const QString name = isBlank(d.doc.clientName) ? g->st().name : d.doc.clientName;
+    QString title = I18n::t(guideDoneTitle(d.doc.type, sent));
+    title.replace(QStringLiteral("{0}"), name);
+    auto *t = gdText(title, GUIDE_FACES.doneTitle, W::c().ink);
+    t->setVerbatim(true);
+    t->setAlign(MText::Align::Center);
+    t->setObjectName(QStringLiteral("doneTitle"));
+    t->setContentsMargins(0, GUIDE_WIN.doneTitleAbove, 0, 0);
+    v->addWidget(t);
+
+    const bool hasAlloc = d.doc.allocationNumber && !isBlank(*d.doc.allocationNumber);
+    if (hasAlloc)
+        v->addWidget(donePara(QStringLiteral("עם מספר הקצאה מרשות המיסים. הלקוח יכול לקזז את המע״מ.")));
+    const QString type = d.doc.type;
+    const QString next =
+        type == u"tax_invoice"
+            ? QStringLiteral("אפשר לבדוק את המסמך, להפיק ממנו קבלה או חשבונית זיכוי, ולהפיק מסמכים נוספים באפליקציה לאנדרואיד או "
+                             "באתר. האפליקציה לאייפון תגיע בקרוב.")
+        : type == u"tax_receipt"
+            ? QStringLiteral("אפשר לבדוק את המסמך, להפיק ממנו חשבונית זיכוי, ולהפיק מסמכים נוספים באפליקציה לאנדרואיד או באתר. "
+                             "האפליקציה לאייפון תגיע בקרוב.")
+        : type == u"proforma"
+            ? QStringLiteral("אפשר לבדוק את המסמך, להפיק ממנו קבלה, ולהפיק מסמכים נוספים באפליקציה לאנדרואיד או באתר. "
+                             "האפליקציה לאייפון תגיע בקרוב.")
+            : QStringLiteral("אפשר לבדוק את המסמך ולהפיק מסמכים נוספים באפליקציה לאנדרואיד או באתר. האפליקציה לאייפון תגיע "
+                             "בקרוב.");
+    v->addWidget(donePara(next));
+    if (d.email && !isBlank(d.email->message))
+        v->addWidget(donePara(d.email->message));
+
+    // The document's card.
+    auto *card = new QHBoxLayout;
+    card->setContentsMargins(GUIDE_WIN.docCardPad);
+    card->setSpacing(GUIDE_WIN.docCardGap);
+    MText *pill = gdText(g->typeName(type), GUIDE_FACES.tag.at(Type::MEDIUM), MGD().blueInk);
+    pill->setContentsMargins(GUIDE_WIN.typePillPad);
+    pill->setAutoFillBackground(true);
+    QPalette pal = pill->palette();
+    pal.setColor(QPalette::Window, MGD().blueSoft.now());
+    pill->setPalette(pal);
+    pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    pill->setFixedHeight(21);
+    card->addWidget(pill);
+    const QString number = d.doc.numberText ? *d.doc.numberText
+                           : d.doc.number   ? QString::number(*d.doc.number)
+                                            : I18n::t(QStringLiteral("טיוטה"));
+    MText *num = gdText(number, GUIDE_FACES.option, W::c().ink);
+    num->setVerbatim(true);
+    num->setObjectName(QStringLiteral("doneNumber"));
+    card->addWidget(num);
+    card->addStretch(1);
+    card->addWidget(new MAmount(money0(shownTotal(d.doc), u"ILS"), 15.4, 700, W::c().ink));
+    auto *cardHost = gdHost(card);
+    cardHost->setObjectName(QStringLiteral("doneCard"));
+    v->addWidget(cardHost);
+
+    if (hasAlloc) {
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(GUIDE_WIN.rowPad);
+        row->setSpacing(GUIDE_WIN.lineGap);
+        row->addWidget(gdText(QStringLiteral("מספר הקצאה"), Type::label, W::c().sub));
+        row->addStretch(1);
+        const QString full = *d.doc.allocationNumber;
+        MText *alloc = gdText(full.right(9), GUIDE_FACES.option.at(Type::BOLD), MGD().greenInk);
+        alloc->setVerbatim(true);
+        alloc->setLayoutDirection(Qt::LeftToRight);
+        alloc->setObjectName(QStringLiteral("doneAlloc"));
+        row->addWidget(alloc);
+        v->addWidget(gdHost(row));
+    } else if (d.later) {
+        auto *pending = gdColumn(GUIDE_WIN.pendingGap);
+        pending->setContentsMargins(GUIDE_WIN.blockPad);
+        pending->addWidget(gdText(QStringLiteral("מספר הקצאה: עוד לא"), GUIDE_FACES.option.at(Type::BOLD), W::c().ink));
+        const QStringList steps{QStringLiteral("חיבור לרשות המיסים, פעם אחת, דקה באזור האישי."),
+                                QStringLiteral("בקשת מספר הקצאה מתוך המסמך. הוא יתווסף לחשבונית.")};
+        auto *list = gdColumn(GUIDE_WIN.pendingStepsGap);
+        for (int i = 0; i < steps.size(); ++i) {
+            auto *h = new QHBoxLayout;
+            h->setContentsMargins(0, 0, 0, 0);
+            h->setSpacing(GUIDE_WIN.pendingNumGap);
+            MText *n = gdText(QString::number(i + 1) + u'.', Type::choice.at(Type::REGULAR), W::c().sub);
+            n->setVerbatim(true);
+            h->addWidget(n, 0, Qt::AlignTop);
+            h->addWidget(gdText(steps[i], Type::choice.at(Type::REGULAR), W::c().sub), 1, Qt::AlignTop);
+            list->addLayout(h);
+        }
+        pending->addWidget(gdHost(list));
+        auto *connectBtn = new GdBtn(QStringLiteral("לחיבור לרשות המיסים"), false, [this] {
+            g->closeTo(GuideExit{GuideExit::To::itaConnect, QString()});
+        });
+        connectBtn->setObjectName(QStringLiteral("doneConnect"));
+        pending->addWidget(connectBtn, 0, Qt::AlignLeading);
+        auto *pendingHost = gdHost(pending);
+        pendingHost->setObjectName(QStringLiteral("donePending"));
+        v->addWidget(pendingHost);
+    }
+
+    auto *acts = new QHBoxLayout;
+    acts->setContentsMargins(0, 0, 0, 0);
+    acts->setSpacing(GUIDE_WIN.doneActsGap);
+    const QString id = d.doc.id;
+    QWidget *view = twoBtn(QStringLiteral("צפייה במסמך"), [this, id] { g->closeTo(GuideExit{GuideExit::To::doc, id}); });
+    view->setObjectName(QStringLiteral("doneView"));
+    acts->addWidget(view, 1);
+    QWidget *share = twoBtn(QStringLiteral("שליחה בוואטסאפ"), [this] { g->share(); });
+    share->setObjectName(QStringLiteral("whatsApp"));
+    acts->addWidget(share, 1);
+    v->addLayout(acts);
+    auto *stores = new GdStores;
+    stores->setContentsMargins(0, GUIDE_WIN.storesAbove, 0, 0);
+    v->addWidget(stores);
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "Desktop/Components/TypeScale.h"
+
+#include <QList>
+#include <QMargins>
+#include <QString>
+
+#include <optional>
+
+QT_BEGIN_NAMESPACE
+class QLayout;
+class QVBoxLayout;
+class QWidget;
+QT_END_NAMESPACE
+
+// What the guide window's files share: the window's sizes and the small layout
+// pieces its steps are built of (the window's own files only; the card and the
+// paper keep theirs).
+//
+//     auto *v = gdColumn(GUIDE_WIN.chipGroupGap);
+//     v->addWidget(gdText(title, GUIDE_FACES.stepTitle, W::c().ink));
+//     page->addWidget(gdHost(v));
+
+struct GuideWindowStyle
+{
+    // The window's frame: its head, the step bar, the page and its foot.
+    QMargins headPad{26, 14, 26, 0};
+    int headGap = 12;       // between the head's parts
+    int pageSide = 30;      // the room at each side of the bar, the page and the foot
+    int pageV = 20;         // above and below a step's page
+    int footAbove = 14;
+    int footBelow = 22;
+    int footGap = 16;       // between the foot's buttons
+    int stepGap = 16;       // between a step's parts
+    QMargins sidePad{24, 30, 24, 30}; // the column with the paper
+    int sideGap = 12;       // between the paper's caption and the paper
+    QMargins sheetTextPad{0, 10, 0, 10}; // the taken-number sheet's text
+    int sheetActsGap = 8;   // between the taken-number sheet's buttons
+
+    // The steps' fields and lines.
+    int fieldGap = 12;      // between fields side by side
+    int chipGroupGap = 8;   // between a chip group's label, its chips and its error
+    int answerGap = 8;      // between "the document made:" and its type
+    QMargins typeBadgePad{10, 2, 10, 2};
+    int fullLineLift = 4;   // the full-program line drawn up towards the answers
+    QMargins chequePad{0, 14, 0, 14};
+    int chequeGap = 10;     // between the cheque's note and its button
+    int chequeAbove = 12;   // between the ways of payment and the cheque's note
+    QMargins blockPad{16, 14, 16, 14}; // a boxed block: the tax number, the pending number
+    int taxLineGap = 8;     // between the tax field, its tip and its hints
+    QMargins tipDark{12, 9, 12, 9};    // the tax tip, boxed in the dark look
+    QMargins tipLight{0, 9, 0, 9};     // and open in the light one
+    int numErrGap = 8;      // between the next number's field and its error
+    int laterAbove = 18;    // above "don't know the number now?"
+    int termsGap = 12;      // between the terms' switch and its line
+    int termsErrGap = 10;   // between the terms and "they must be accepted"
+    int importLift = 10;    // the import line drawn up towards the step above
+    int pillGap = 8;        // between a heading or a link and its pill
+    QMargins allocPillPad{8, 1, 8, 1};
+    QMargins importPillPad{9, 1, 9, 1};
+
+    // The summary's boxed rows (and the done page's allocation row).
+    QMargins rowPad{16, 13, 16, 13};
+    int rowLineGap = 6;     // between a row's lines
+    int lineGap = 10;       // between a line's label and its value
+
+    // The allocation number's box and the tax authority's page.
+    QMargins allocPad{16, 16, 16, 16};
+    int allocGap = 12;      // between the box's head, notes and links
+    int allocLinkPad = 4;   // above and below each of the box's links
+    int itaGap = 16;        // between the page's badge, title, texts and steps
+    int itaStepsGap = 12;   // between the steps
+    int itaStepGap = 12;    // between a step's number and its text
+    int itaStepDrop = 3;    // a step's text lowered to sit level with its number
+    QMargins itaHeadPad{14, 14, 14, 14}; // the sign-in panel's head
+
+    // The done page.
+    int doneGap = 16;       // between the page's parts
+    int doneAbove = 24;     // the page's own room above the check mark
+    int doneTitleAbove = 6; // between the check mark and the title
+    QMargins docCardPad{16, 12, 16, 12};
+    int docCardGap = 10;    // between the card's pill, number and amount
+    QMargins typePillPad{8, 2, 8, 2};
+    int pendingGap = 8;     // between the pending box's heading and its steps
+    int pendingStepsGap = 4; // between the pending steps
+    int pendingNumGap = 6;  // between a pending step's number and its text
+    int doneActsGap = 8;    // between the done page's buttons
+    int storesAbove = 4;    // above the app stores' badges
+};
+inline const GuideWindowStyle GUIDE_WIN{};
+
+// A widget holding the layout.
+QWidget *gdHost(QLayout *layout);
+// A vertical layout without margins and with this spacing.
+QVBoxLayout *gdColumn(int spacing);
+// A chip group: its label, the chips in a wrapping row, its error.
+QWidget *gdChipGroup(const QString &label, const std::optional<QString> &err, const QList<QWidget *> &chips);
