@@ -116,7 +116,7 @@ QWidget *MGuideWindow::info()
     class Info : public MHandButton
     {
     public:
-        Info() { setFixedSize(32, 28); }
+        Info() { setFixedSize(GUIDE_WIN.infoMark); }
 
     protected:
         void paintEvent(QPaintEvent *) override

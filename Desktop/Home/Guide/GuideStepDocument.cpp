@@ -92,7 +92,7 @@ void MGuideWindow::step1(QVBoxLayout *v)
     amountRow->setSpacing(GUIDE_WIN.fieldGap);
     GdField *amount = textField(GuideFocus::amount, QStringLiteral("סכום (₪)"), QStringLiteral("amount"),
                                 &GuideState::amount, 0, true, submit);
-    amount->setMaximumWidth(280);
+    amount->setMaximumWidth(GUIDE_WIN.amountWidth);
     amountRow->addWidget(amount, 0, Qt::AlignBottom);
     if (m.vatBiz() && m.type() != u"receipt") {
         const auto flip = [this] {

@@ -24,7 +24,7 @@ QWidget *MGuideWindow::donePara(const QString &text)
 {
     MText *t = gdText(text, Type::label, W::c().sub);
     t->setAlign(MText::Align::Center);
-    t->setMaximumWidth(310);
+    t->setMaximumWidth(GUIDE_WIN.doneTextWidth);
     auto *h = new QHBoxLayout;
     h->setContentsMargins(0, 0, 0, 0);
     h->addStretch(1);
@@ -40,7 +40,7 @@ QWidget *MGuideWindow::twoBtn(const QString &title, std::function<void()> action
     public:
         explicit Two(QString title) : title(std::move(title))
         {
-            setMinimumHeight(48);
+            setMinimumHeight(GUIDE_WIN.twoRowHeight);
             setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             setAccessibleName(I18n::t(this->title));
         }
@@ -79,7 +79,7 @@ void MGuideWindow::donePage(QVBoxLayout *v)
     class Check : public QWidget
     {
     public:
-        Check() { setFixedSize(76, 76); }
+        Check() { setFixedSize(GUIDE_WIN.doneCheck); }
 
     protected:
         void paintEvent(QPaintEvent *) override
@@ -136,7 +136,7 @@ void MGuideWindow::donePage(QVBoxLayout *v)
     pal.setColor(QPalette::Window, MGD().blueSoft.now());
     pill->setPalette(pal);
     pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    pill->setFixedHeight(21);
+    pill->setFixedHeight(GUIDE_WIN.pillHeight);
     card->addWidget(pill);
     const QString number = d.doc.numberText ? *d.doc.numberText
                            : d.doc.number   ? QString::number(*d.doc.number)

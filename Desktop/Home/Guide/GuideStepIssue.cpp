@@ -8,6 +8,7 @@
 #include "Core/data/Money.h"
 #include "Core/data/models/Client.h"
 #include "Core/ui/AppModel.h"
+#include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MChipsFlow.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Home/Guide/GuideKit.h"
@@ -32,7 +33,7 @@ QWidget *MGuideWindow::summary()
         auto *h = new QHBoxLayout;
         h->setContentsMargins(GUIDE_WIN.rowPad.left(), 0, GUIDE_WIN.rowPad.right(), 0);
         auto *line = new QWidget;
-        line->setFixedHeight(1);
+        line->setFixedHeight(KitSizes::hairline);
         line->setAutoFillBackground(true);
         QPalette pal = line->palette();
         pal.setColor(QPalette::Window, W::c().faint.now());

@@ -23,7 +23,7 @@ void MGuideWindow::itaPage(QVBoxLayout *v)
     class Badge : public QWidget
     {
     public:
-        Badge() { setFixedSize(64, 64); }
+        Badge() { setFixedSize(GUIDE_WIN.itaBadge); }
 
     protected:
         void paintEvent(QPaintEvent *) override
@@ -47,7 +47,7 @@ void MGuideWindow::itaPage(QVBoxLayout *v)
         class Num : public QWidget
         {
         public:
-            explicit Num(int n) : n(n) { setFixedSize(26, 26); }
+            explicit Num(int n) : n(n) { setFixedSize(GUIDE_WIN.itaStepNum); }
 
         protected:
             void paintEvent(QPaintEvent *) override

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMargins>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -87,6 +88,16 @@ struct GuideWindowStyle
     int pendingNumGap = 6;  // between a pending step's number and its text
     int doneActsGap = 8;    // between the done page's buttons
     int storesAbove = 4;    // above the app stores' badges
+
+    // The steps' own marks and widths.
+    QSize infoMark{32, 28};   // the tax number's "i" beside its field
+    int amountWidth = 280;    // the document's amount field at its widest
+    int doneTextWidth = 310;  // the done page's lines at their widest
+    int twoRowHeight = 48;    // a done page's row of two buttons, at its lowest
+    QSize doneCheck{76, 76};  // the done page's check mark
+    int pillHeight = 21;      // the done page's type pill
+    QSize itaBadge{64, 64};   // the tax authority's badge
+    QSize itaStepNum{26, 26}; // a tax authority step's number
 };
 inline const GuideWindowStyle GUIDE_WIN{};
 
