@@ -1,6 +1,5 @@
 #include "Desktop/Auth/MPickBusiness.h"
 
-#include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/auth/SignInSteps.h"
 #include "Desktop/Components/MBtn.h"
@@ -32,7 +31,7 @@ const QString EXIT = QStringLiteral("יציאה");
 
 MPickBusiness::MPickBusiness(AppModel &model, QWidget *parent)
     : QWidget(parent), app(model), box(new QWidget),
-      logo(new MLogo(PICK.logoHeight, PICK.logoInk, isDevServer(model.sessionStore().serverUrl()))),
+      logo(new MLogo(PICK.logoHeight, PICK.logoInk, isDevServer(model.serverUrl()))),
       title(new MText(QUESTION)), card(new MCard(PICK.cardPadding)), exit(new MBtn(EXIT, MBtnKind::link))
 {
     auto *outer = new QVBoxLayout(this);

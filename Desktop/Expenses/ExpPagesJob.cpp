@@ -3,7 +3,7 @@
 #include "Core/Clock.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/I18n.h"
-#include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/expenses/ExpensesStore.h"
 #include "Desktop/Expenses/ExpThumb.h"
 
@@ -120,7 +120,7 @@ void ExpPagesJob::pump()
         p->setRunning(true);
         --free;
         QPointer<ExpPagesJob> self(this);
-        ExpensesStore *store = &app.feature<ExpensesStore>();
+        ExpensesStore *store = &AppStores::of(app).feature<ExpensesStore>();
         Async::spawn([self, store, p] { return read(self, store, p); });
     }
 }
@@ -161,7 +161,7 @@ void ExpPagesJob::finish()
     setFailed(false);
     setJoinErr(QString());
     QPointer<ExpPagesJob> self(this);
-    ExpensesStore *store = &app.feature<ExpensesStore>();
+    ExpensesStore *store = &AppStores::of(app).feature<ExpensesStore>();
     Async::spawn([self, store] { return join(self, store); });
 }
 

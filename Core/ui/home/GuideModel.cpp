@@ -11,6 +11,7 @@
 #include "Core/data/models/Client.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelWrites.h"
+#include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
 
 namespace {
@@ -93,7 +94,7 @@ void GuideModel::setSt(GuideState value) { assign(st_, std::move(value), &GuideM
 void GuideModel::set(GuideState value)
 {
     setSt(std::move(value));
-    app.sessionStore().setText(QStringLiteral("guide:") + app.guideKey(), st_.toJson());
+    sessionOf(app).setText(QStringLiteral("guide:") + app.guideKey(), st_.toJson());
 }
 
 // ---- Derived values ----
@@ -338,7 +339,7 @@ void GuideModel::back()
 void GuideModel::leave()
 {
     if (!done_) {
-        app.sessionStore().setText(QStringLiteral("guide:") + app.guideKey(), st_.toJson());
+        sessionOf(app).setText(QStringLiteral("guide:") + app.guideKey(), st_.toJson());
         app.usage().event(QStringLiteral("guide_close"));
     }
     if (anon_)

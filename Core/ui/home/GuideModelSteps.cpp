@@ -18,6 +18,7 @@
 #include "Core/data/models/Client.h"
 #include "Core/data/models/DocDetail.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/home/GuideBody.h"
@@ -610,7 +611,7 @@ Task<void> GuideModel::issueTask(bool noAlloc, bool later, QString email, QStrin
         }
         auto refreshing = app.refreshCatalog();
         co_await std::move(refreshing);
-        app.sessionStore().prefs().remove(QStringLiteral("guide:") + app.guideKey());
+        sessionOf(app).prefs().remove(QStringLiteral("guide:") + app.guideKey());
         setDone(GuideDone{issued.doc, issued.email, email, later, phone});
         setBusy(false);
     } catch (const CancelledError &) {
@@ -621,7 +622,7 @@ Task<void> GuideModel::issueTask(bool noAlloc, bool later, QString email, QStrin
         } else if (e.code.startsWith(u"allocation_")) {
             // Issued all the same, its allocation number still open.
             app.announce(ApiChange::on({ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}));
-            app.sessionStore().prefs().remove(QStringLiteral("guide:") + app.guideKey());
+            sessionOf(app).prefs().remove(QStringLiteral("guide:") + app.guideKey());
             app.closeGuide();
             setBusy(false);
             Q_EMIT closed(GuideExit{GuideExit::To::doc, draftId});

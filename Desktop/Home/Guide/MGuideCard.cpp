@@ -1,8 +1,8 @@
 #include "Desktop/Home/Guide/MGuideCard.h"
 
 #include "Core/Text.h"
+#include "Core/UserDefaults.h"
 #include "Core/data/I18n.h"
-#include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/home/GuideModel.h"
 #include "Desktop/Components/Kit.h"
@@ -184,7 +184,7 @@ void MGuideCard::open()
         s.clientId.clear();
     if (!typed.isEmpty())
         s.name = typed;
-    app.sessionStore().prefs().setText(QStringLiteral("guide:") + app.guideKey(), s.toJson());
+    app.prefs().setText(QStringLiteral("guide:") + app.guideKey(), s.toJson());
     if (onOpen) {
         if (typed.isEmpty())
             onOpen(1, true);

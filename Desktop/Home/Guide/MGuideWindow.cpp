@@ -14,7 +14,6 @@
 #include "Desktop/Home/Guide/GuideKit.h"
 #include "Desktop/Home/Guide/MGuidePaper.h"
 #include "Core/data/Cookies.h"
-#include "Core/data/SessionStore.h"
 #include "Core/data/api/BrowserAddress.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Desktop/Components/MAmount.h"
@@ -1108,7 +1107,7 @@ QWidget *MGuideWindow::terms()
 QWidget *MGuideWindow::termsLine()
 {
     const bool hebrew = I18n::lang() == u"he";
-    const QString server = app.sessionStore().serverUrl();
+    const QString server = app.serverUrl();
     struct Piece
     {
         QString holder;
@@ -1608,8 +1607,8 @@ void MGuideWindow::itaWindowFor(const QString &url)
     itaButton = close;
     head->addWidget(close);
     v->addLayout(head);
-    const SessionStore &store = app.sessionStore();
-    auto *web = new MItaWebView(url, store.serverUrl(), app.sessionStore().cookie(),
+    const AppModel::WebSession session = app.webSession();
+    auto *web = new MItaWebView(url, session.server, session.cookie,
                                 [this](std::optional<QString> at, std::optional<QString> ita) { itaPageFinished(at, ita); });
     itaView = web;
     connect(web, &MItaWebView::closedByUser, this, [this] { closeIta(); });
@@ -1633,7 +1632,7 @@ void MGuideWindow::itaPageFinished(const std::optional<QString> &address, const 
 {
     if (!address)
         return;
-    const QString prefix = BrowserAddress::itaCallback(app.sessionStore().serverUrl());
+    const QString prefix = BrowserAddress::itaCallback(app.serverUrl());
     if (!address->startsWith(prefix))
         return; // the tax authority's own pages pass
     if (ita && *ita == u"ok") {
