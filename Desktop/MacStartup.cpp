@@ -4,9 +4,8 @@
 #include "Core/Text.h"
 #include "Core/data/BackgroundSecretStore.h"
 #include "Core/data/BankLockStore.h"
-#include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
-#include "Core/ui/BixolApp.h"
+#include "Core/ui/AppStart.h"
 #include "Desktop/MacPlatform.h"
 #include "Desktop/RubikFont.h"
 #include "Shared/KeychainSecretStore.h"
@@ -77,10 +76,10 @@ void configurePelvo()
     // a thread of its own, and the items the start needs are read ahead (the two
     // pending sign-in items are the application model's).
     auto keyring = std::make_shared<KeychainSecretStore>(QStringLiteral("com.tolen.bixol.session"));
-    QStringList items = SessionStore::SECRET_ITEMS;
+    QStringList items = AppStart::secretItems();
     items << QString::fromLatin1(BankLockStore::ITEM) << QString::fromLatin1(AppModel::PENDING_ITEM)
           << QString::fromLatin1(AppModel::APPLE_VERIFIER_ITEM);
     auto secrets = std::make_shared<BackgroundSecretStore>(keyring, items);
-    BixolApp::configure(defaultServer(), secrets, std::make_unique<MacPlatform>(), userAgent(),
-                        nullptr, UserDefaults::standard());
+    AppStart::configure(defaultServer(), secrets, std::make_unique<MacPlatform>(), userAgent(), nullptr,
+                        UserDefaults::standard());
 }

@@ -4,7 +4,7 @@
 // back to the server's return page, with the session's cookie. The demo has no
 // consent site, so a test that follows a consent to its end takes this step itself.
 //
-//   QVERIFY(demoConsentReturns(app.sessionStore().serverUrl(), app.sessionStore().cookie()));
+//   QVERIFY(demoConsentReturns(sessionOf(app).serverUrl(), sessionOf(app).cookie()));
 
 #include "tests/server/TestServer.h"
 

@@ -14,7 +14,7 @@
 //
 // The transport works one out for every write (ApiChange::of): it drops the
 // cached answers the change covers, success or not, and announces the change of
-// a write that succeeded (Http::setOnChange; AppModel::changed passes it on to
+// a write that succeeded (Http::setOnChange; AppChanges::changed passes it on to
 // the screens). Writes that only make previews change nothing; writes to who is
 // signed in or which business is open change everything; other writes change
 // their own root, plus the roots they change as a side effect (documents change

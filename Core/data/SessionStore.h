@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/data/DataLayer.h"
+
 #include "Core/data/ClientFrequency.h"
 #include "Core/data/SecretStore.h"
 #include "Core/UserDefaults.h"

@@ -13,6 +13,7 @@
 #include "Core/data/Measure.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppPlatform.h"
+#include "Core/ui/AppServices.h"
 #include "Core/ui/BixolApp.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/Nav.h"
@@ -58,6 +59,41 @@ BixolApi &apiOf(const AppModel &app)
     return app.api;
 }
 
+SessionStore &sessionOf(const AppModel &app)
+{
+    return app.store;
+}
+
+QString AppModel::serverUrl() const
+{
+    return store.serverUrl();
+}
+
+UserDefaults &AppModel::prefs() const
+{
+    return store.prefs();
+}
+
+QMap<QString, FreqEntry> AppModel::clientFreq(const QString &businessId) const
+{
+    return store.clientFreq(businessId);
+}
+
+int AppModel::catalogPct() const
+{
+    return store.catalogPct();
+}
+
+QString AppModel::catalogRound() const
+{
+    return store.catalogRound();
+}
+
+AppModel::WebSession AppModel::webSession() const
+{
+    return WebSession{store.serverUrl(), store.cookie()};
+}
+
 AppModel &AppModel::shared()
 {
     // Made once on the main thread after start-up configured the holder; never
@@ -86,35 +122,35 @@ Design AppModel::defaultDesign()
 }
 
 AppModel::AppModel(Services services_, QObject *parent)
-    : QObject(parent), services(services_), store(services_.store), api(services_.api),
-      measure(services_.measure), platform(services_.platform)
+    : QObject(parent), store(services_.store), api(services_.api), measure(services_.measure),
+      platform(services_.platform), bankLock(services_.bankLock)
 {
     // The feature stores: each is made, emptied, closed and joined as one of this list.
-    alertsStore = make<AlertsStore>();
-    vatStore = make<VatStore>();
-    integrationsStore = make<IntegrationsStore>();
-    rentalsStore = make<RentalsStore>();
-    casesStore = make<CasesStore>();
-    eventsStore = make<EventsStore>();
-    noticesStore = make<NoticesStore>();
-    supportStore = make<SupportStore>();
-    changeWatchStore = make<ChangeWatch>();
-    make<PayrollStore>();
-    make<BooksStore>();
-    make<ExpensesStore>();
-    make<RowActsStore>();
-    make<RowSheet>();
-    make<DeskPeek>();
-    make<DocsStore>();
-    make<ClientsStore>();
-    make<SecurityStore>();
-    make<AccountantStore>();
-    make<NamesStore>();
-    make<ImportModel>();
+    stores_.alertsStore = stores_.make<AlertsStore>(*this);
+    stores_.vatStore = stores_.make<VatStore>(*this);
+    stores_.integrationsStore = stores_.make<IntegrationsStore>(*this);
+    stores_.rentalsStore = stores_.make<RentalsStore>(*this);
+    stores_.casesStore = stores_.make<CasesStore>(*this);
+    stores_.eventsStore = stores_.make<EventsStore>(*this);
+    stores_.noticesStore = stores_.make<NoticesStore>(*this);
+    stores_.supportStore = stores_.make<SupportStore>(*this);
+    stores_.changeWatchStore = stores_.make<ChangeWatch>(*this);
+    stores_.make<PayrollStore>(*this);
+    stores_.make<BooksStore>(*this);
+    stores_.make<ExpensesStore>(*this);
+    stores_.make<RowActsStore>(*this);
+    stores_.make<RowSheet>(*this);
+    stores_.make<DeskPeek>(*this);
+    stores_.make<DocsStore>(*this);
+    stores_.make<ClientsStore>(*this);
+    stores_.make<SecurityStore>(*this);
+    stores_.make<AccountantStore>(*this);
+    stores_.make<NamesStore>(*this);
+    stores_.make<ImportModel>(*this);
     // Stores that follow another connect once all are made: the one that is
     // followed tells by a signal, so its area never includes the follower's.
-    alertsStore->followParts();
-    noticesStore->followSupport();
+    stores_.alertsStore->followParts();
+    stores_.noticesStore->followSupport();
 
     lang_ = I18n::lang();
     theme_ = store.theme();
@@ -134,7 +170,7 @@ AppModel::AppModel(Services services_, QObject *parent)
         if (self && !self->closing)
             self->forgetIta();
     });
-    api.setBankOpener(std::make_shared<BankSealOpener>(services.bankLock));
+    api.setBankOpener(std::make_shared<BankSealOpener>(bankLock));
 
     Http &http = api.http();
     http.setUnauthenticated([self] {
@@ -172,8 +208,9 @@ AppModel::~AppModel()
     // before they destroy the store. Without it the tasks are only cancelled and
     // let go, and the scopes below say so in the log.
     closing = true;
+    changes_.close();
     tasks.close();
-    for (FeatureStore *store : featureStores())
+    for (FeatureStore *store : stores_.all())
         store->closeTasks();
     prompts.reset(); // asks still waiting get false
     // A child of this model goes now, while the stores it may touch are whole, not
@@ -185,7 +222,7 @@ AppModel::~AppModel()
         delete child.data();
 }
 
-QList<FeatureStore *> AppModel::featureStores() const
+QList<FeatureStore *> AppStores::all() const
 {
     QList<FeatureStore *> list;
     for (const std::unique_ptr<FeatureStore> &store : stores)
@@ -193,122 +230,51 @@ QList<FeatureStore *> AppModel::featureStores() const
     return list;
 }
 
+AppStores &AppStores::of(const AppModel &app)
+{
+    return const_cast<AppStores &>(app.stores_);
+}
+
+AppChanges &AppChanges::of(const AppModel &app)
+{
+    return const_cast<AppChanges &>(app.changes_);
+}
+
 bool AppModel::shutdown(std::chrono::milliseconds timeout)
 {
     closing = true;
+    changes_.close();
     // Everything is cancelled first, so that a task cancelled late still finds the
     // whole model and every feature store in place; then the work is waited for:
     // the store's, its feature stores', and what screens let go (their retired
     // models and released tasks use this model).
     tasks.close();
-    for (FeatureStore *store : featureStores())
+    for (FeatureStore *store : stores_.all())
         store->closeTasks();
     QDeadlineTimer deadline(timeout);
     const auto left = [&deadline] { return std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime())); };
     bool ended = TaskScope::drainLetGo(left());
     ended = tasks.join(left()) && ended;
-    for (FeatureStore *store : featureStores())
+    for (FeatureStore *store : stores_.all())
         ended = store->joinTasks(left()) && ended;
     // The stores' ends may have let go of more.
     ended = TaskScope::drainLetGo(left()) && ended;
     return ended;
 }
 
-AlertsStore &AppModel::alerts() const
-{
-    return *alertsStore;
-}
 
-VatStore &AppModel::vat() const
-{
-    return *vatStore;
-}
 
-IntegrationsStore &AppModel::integrations() const
-{
-    return *integrationsStore;
-}
 
-RentalsStore &AppModel::rentals() const
-{
-    return *rentalsStore;
-}
 
-CasesStore &AppModel::cases() const
-{
-    return *casesStore;
-}
 
-EventsStore &AppModel::events() const
-{
-    return *eventsStore;
-}
 
-NoticesStore &AppModel::notices() const
-{
-    return *noticesStore;
-}
 
-SupportStore &AppModel::support() const
-{
-    return *supportStore;
-}
 
-ChangeWatch &AppModel::changeWatch() const
-{
-    return *changeWatchStore;
-}
 
 void AppModel::forgetStores()
 {
-    for (const std::unique_ptr<FeatureStore> &store : stores)
+    for (FeatureStore *store : stores_.all())
         store->forget();
-}
-
-// ---- Changes ----
-
-void AppModel::announce(const ApiChange &change)
-{
-    if (change.isNothing())
-        return;
-    if (changeHolds > 0) {
-        heldChange |= change;
-        return;
-    }
-    Q_EMIT changed(change);
-}
-
-AppModel::ChangeHold::ChangeHold(AppModel &model) : app(&model)
-{
-    ++model.changeHolds;
-}
-
-AppModel::ChangeHold::~ChangeHold()
-{
-    if (!app || --app->changeHolds > 0)
-        return;
-    const ApiChange held = std::exchange(app->heldChange, ApiChange());
-    if (!app->closing)
-        app->announce(held);
-}
-
-QMetaObject::Connection AppModel::onChange(const QObject *context, QStringList roots, std::function<void()> reload)
-{
-    return connect(this, &AppModel::changed, context,
-                   [context, roots = std::move(roots), reload = std::move(reload)](const ApiChange &change) {
-                       // A write the context made as its own is in place already.
-                       if (change.writer() != context && change.touchesAny(roots))
-                           reload();
-                   });
-}
-
-QMetaObject::Connection AppModel::onChange(const QObject *context, std::initializer_list<QStringView> roots,
-                                           std::function<void()> reload)
-{
-    QStringList list;
-    for (const QStringView root : roots)
-        list.append(root.toString());
-    return onChange(context, std::move(list), std::move(reload));
 }
 
 qint64 AppModel::nowMs() const

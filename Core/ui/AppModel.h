@@ -17,12 +17,15 @@
 #include "Core/data/models/Me.h"
 #include "Core/data/models/Members.h"
 #include "Core/data/models/Suggestions.h"
+#include "Core/ui/AppChanges.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/FeatureStore.h"
 #include "Core/ui/Phase.h"
 #include "Core/ui/ToastMsg.h"
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -41,6 +44,7 @@
 class AppPlatform;
 class BankLockStore;
 struct BankTx;
+struct FreqEntry;
 struct GuideState;
 class BixolApi;
 class BixolApp;
@@ -50,15 +54,7 @@ class Measure;
 class GravePrompts;
 class QUrlQuery;
 class SessionStore;
-class AlertsStore;
-class CasesStore;
-class ChangeWatch;
-class EventsStore;
-class IntegrationsStore;
-class NoticesStore;
-class RentalsStore;
-class SupportStore;
-class VatStore;
+class UserDefaults;
 
 // The one observable store of the application: the session phase, the signed-in
 // user, the open business with its design and catalog, step-up prompts, the
@@ -66,26 +62,12 @@ class VatStore;
 // of the sign-in flow and of the business lifecycle is one of its methods. The state of each feature of the
 // open business (alerts, VAT reminder, connections and online stores, rentals,
 // cases, events, notices, support view, change polling, payroll, books) is kept
-// in a store of its own (Core/ui/<feature>/, a FeatureStore): one line of the
-// model's store list makes it, and the model owns it, hands it out (feature<S>(),
-// or a named accessor such as rentals()) and empties it through its forget() on
-// every change of business and sign-out; state a feature gains goes into its
-// store.
-//
-// Changes, by resource. Every write that succeeds tells what it changed, as the
-// transport works it out from the write's path (Core/data/ApiChange.h): the
-// model passes it on as changed(). A screen's model listens to the roots of the
-// paths it reads and reloads once per change that touches them; other changes
-// leave it alone:
-//
-//   app.onChange(this, {ApiRoot::EXPENSES}, [this] { reload(); });
-//
-// A write announces itself: nothing to do after a BixolApi write. A change that
-// no write of this program made (the server's change mark moved, a business
-// switch, the rest of an upload read on the server, the user's "refresh") is
-// announced with announce(): ApiChange::everything() or ApiChange::on({roots}).
-// Writes to who is signed in or which business is open are not passed on: the
-// business lifecycle announces everything once the new business is in place.
+// in a store of its own (Core/ui/<feature>/, a FeatureStore), which the model
+// makes, owns and empties on every change of business and sign-out: their
+// registry is Core/ui/AppStores.h; state a feature gains goes into its store.
+// What changed on the server is announced through Core/ui/AppChanges.h. A screen
+// that needs only a store or the changes includes that header alone; the model
+// forwards to both for the stores and models of Core/ui.
 //
 // Main thread only. Each observed field has a getter, a setter and a signal
 // <field>Changed(); a setter signals only when the value really changes (records
@@ -106,15 +88,10 @@ class AppModel : public QObject, private GravePrompter
     Q_OBJECT
 
 public:
-    // The process-wide services the store works with.
-    struct Services
-    {
-        SessionStore &store;
-        BixolApi &api;
-        Measure &measure;
-        AppPlatform &platform;
-        BankLockStore &bankLock;
-    };
+    // The process-wide services the store works with: the session and the API
+    // client among them, so they are the data layer's (Core/ui/AppServices.h), which
+    // a view cannot include.
+    struct Services;
     static Services servicesOf(BixolApp &app);
 
     // The amount the editor proposes for a document.
@@ -161,10 +138,28 @@ public:
     // The design of a store without a business.
     static Design defaultDesign();
 
-    // The session store the store works with (the window's bars read the server
-    // address and the preferences). The API client is the models' alone: they reach
-    // it through apiOf() (Core/ui/ModelApi.h), which the views cannot include.
-    SessionStore &sessionStore() const { return store; }
+    // What the screens read of the session. The session store itself (its cookies
+    // among the rest) and the API client are the models' alone: they reach them
+    // through sessionOf() (Core/ui/AppServices.h) and apiOf() (Core/ui/ModelApi.h),
+    // which the views cannot include.
+    // The server's address.
+    QString serverUrl() const;
+    // The preferences and marks kept on this device.
+    UserDefaults &prefs() const;
+    // How often each client of a business was picked (FreqMap, Core/data/ClientFrequency.h).
+    QMap<QString, FreqEntry> clientFreq(const QString &businessId) const;
+    // The markup the catalog sheet proposes for expense items: its percent and
+    // rounding ("none", "10", "90", "1").
+    int catalogPct() const;
+    QString catalogRound() const;
+    // What a page of the server's shown in the web window's program opens with:
+    // the server and the session's cookie, which that program sends to it alone.
+    struct WebSession
+    {
+        QString server;
+        std::optional<QString> cookie;
+    };
+    WebSession webSession() const;
     // The usage events (the guide records its closing).
     Measure &usage() const { return measure; }
 
@@ -226,44 +221,39 @@ public:
     const QList<Client> &guideClients() const { return guideClients_; }
 
     // ---- Feature stores ----
-    // The state of each feature of the open business, in a store of its own.
-    AlertsStore &alerts() const;
-    VatStore &vat() const;
-    IntegrationsStore &integrations() const;
-    RentalsStore &rentals() const;
-    CasesStore &cases() const;
-    EventsStore &events() const;
-    NoticesStore &notices() const;
-    SupportStore &support() const;
-    ChangeWatch &changeWatch() const;
-    // The store of type S, made with the model (every FeatureStore of the list).
+    // The state of each feature of the open business, in a store of its own
+    // (Core/ui/AppStores.h).
+    AlertsStore &alerts() const { return stores_.alerts(); }
+    VatStore &vat() const { return stores_.vat(); }
+    IntegrationsStore &integrations() const { return stores_.integrations(); }
+    RentalsStore &rentals() const { return stores_.rentals(); }
+    CasesStore &cases() const { return stores_.cases(); }
+    EventsStore &events() const { return stores_.events(); }
+    NoticesStore &notices() const { return stores_.notices(); }
+    SupportStore &support() const { return stores_.support(); }
+    ChangeWatch &changeWatch() const { return stores_.changeWatch(); }
     template<class S>
-    S &feature() const;
+    S &feature() const
+    {
+        return stores_.feature<S>();
+    }
 
-    // ---- Changes on the server ----
-    // Tells every listener that the change happened (see above); nothing for a
-    // change of nothing. Main thread.
-    void announce(const ApiChange &change);
-    // Calls reload for every change that touches one of the roots (everything
-    // does), for as long as context lives: one call per change, however many of
-    // the roots it touches; none for a write the context made as its own
-    // (ApiChange::writtenBy), whose answer it applied in place.
-    QMetaObject::Connection onChange(const QObject *context, QStringList roots, std::function<void()> reload);
+    // ---- Changes on the server (Core/ui/AppChanges.h) ----
+    void announce(const ApiChange &change) { changes_.announce(change); }
+    QMetaObject::Connection onChange(const QObject *context, QStringList roots, std::function<void()> reload)
+    {
+        return changes_.onChange(context, std::move(roots), std::move(reload));
+    }
     QMetaObject::Connection onChange(const QObject *context, std::initializer_list<QStringView> roots,
-                                     std::function<void()> reload);
-    // Holds the announcements back while it lives, then makes them one: a run
-    // of writes (a batch of saves) has its listeners read once, at its end.
-    // Harmless when the model goes first.
-    class ChangeHold
+                                     std::function<void()> reload)
+    {
+        return changes_.onChange(context, roots, std::move(reload));
+    }
+    // Holds the model's announcements back while it lives (AppChanges::Hold).
+    class ChangeHold : public AppChanges::Hold
     {
     public:
-        explicit ChangeHold(AppModel &app);
-        ChangeHold(const ChangeHold &) = delete;
-        ChangeHold &operator=(const ChangeHold &) = delete;
-        ~ChangeHold();
-
-    private:
-        QPointer<AppModel> app;
+        explicit ChangeHold(AppModel &app) : AppChanges::Hold(app.changes_) {}
     };
 
     // ---- toast ----
@@ -496,11 +486,12 @@ Q_SIGNALS:
     void guideClientsChanged();
     // toast
     void toastChanged();
-    // What a write or the server changed (see announce()).
-    void changed(const ApiChange &change);
 
 private:
     friend BixolApi &apiOf(const AppModel &app);
+    friend class AppStores;
+    friend class AppChanges;
+    friend SessionStore &sessionOf(const AppModel &app);
     // ---- Setters ----
     // The observed fields are written by the model's own files; the stores and
     // models of Core/ui write the few their work ends in through AppModelWrites
@@ -619,11 +610,11 @@ private:
     void show(GraveStep step, std::shared_ptr<StepAsk> ask) override;
     void hide(GraveStep step, const std::shared_ptr<StepAsk> &ask) override;
 
-    Services services;
     SessionStore &store;
     BixolApi &api;
     Measure &measure;
     AppPlatform &platform;
+    BankLockStore &bankLock;
     std::function<qint64()> wallClock;
 
     // ---- Observed fields ----
@@ -695,51 +686,20 @@ private:
     std::unique_ptr<BankTx> cashFind_;
 
     std::unique_ptr<GravePrompts> prompts;
-    // Announcements held back (ChangeHold) and the holds that live.
-    ApiChange heldChange;
-    int changeHolds = 0;
+    // What changed on the server, announced (ChangeHold holds it back).
+    AppChanges changes_;
 
     // The feature stores, made in the constructor in the order of the list (a
-    // new store is one line there), and the ones with an accessor of their own.
-    std::vector<std::unique_ptr<FeatureStore>> stores;
-    template<class S>
-    S *make();
-    AlertsStore *alertsStore = nullptr;
-    VatStore *vatStore = nullptr;
-    IntegrationsStore *integrationsStore = nullptr;
-    RentalsStore *rentalsStore = nullptr;
-    CasesStore *casesStore = nullptr;
-    EventsStore *eventsStore = nullptr;
-    NoticesStore *noticesStore = nullptr;
-    SupportStore *supportStore = nullptr;
-    ChangeWatch *changeWatchStore = nullptr;
+    // new store is one line there).
+    AppStores stores_;
 
     // Every task of the store: loaders in named slots (a newer load replaces the
     // older), the rest loose. closing: the store is being destroyed.
     TaskScope tasks;
     bool closing = false;
-    QList<FeatureStore *> featureStores() const;
 };
 
 // ---- Templates ----
-
-template<class S>
-S *AppModel::make()
-{
-    stores.push_back(std::make_unique<S>(*this));
-    return static_cast<S *>(stores.back().get());
-}
-
-template<class S>
-S &AppModel::feature() const
-{
-    static_assert(std::is_base_of_v<FeatureStore, S>);
-    for (const std::unique_ptr<FeatureStore> &s : stores) {
-        if (S *found = dynamic_cast<S *>(s.get()))
-            return *found;
-    }
-    qFatal("AppModel::feature: a store missing from the list");
-}
 
 template<class F>
 void AppModel::detached(F op)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/data/DataLayer.h"
+
 #include "Core/Task.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/models/Business.h"

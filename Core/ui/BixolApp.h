@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/data/DataLayer.h"
+
 #include <QString>
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/accountant/AccountantStore.h"
 #include "Core/ui/accountant/CpaFileModel.h"
 #include "Core/ui/accountant/CpaTexts.h"
@@ -48,7 +48,7 @@ const FileStyle &fileStyle()
 } // namespace
 
 MCpaFile::MCpaFile(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
-    : QWidget(parent), app(app), store(app.feature<AccountantStore>()),
+    : QWidget(parent), app(app), store(AppStores::of(app).feature<AccountantStore>()),
       m(new CpaFileModel(app, screen.id(), screen.month()))
 {
     setObjectName(QStringLiteral("MCpaFile"));

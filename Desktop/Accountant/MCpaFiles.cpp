@@ -4,7 +4,8 @@
 #include "Core/Text.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/accountant/AccountantStore.h"
 #include "Core/ui/accountant/CpaFiles.h"
 #include "Desktop/Accountant/MCpaChip.h"
@@ -99,7 +100,7 @@ void clearBox(QWidget *box)
 
 MCpaFiles::MCpaFiles(AppModel &app, MRouter &router, QWidget *parent)
     : MDeskPage(router, MScreen(MScreen::Kind::cpafiles).title(), parent), app(app),
-      store(app.feature<AccountantStore>()), m(CpaFiles::shared())
+      store(AppStores::of(app).feature<AccountantStore>()), m(CpaFiles::shared())
 {
     setObjectName(QStringLiteral("MCpaFiles"));
     months = new QWidget;
@@ -122,7 +123,7 @@ MCpaFiles::MCpaFiles(AppModel &app, MRouter &router, QWidget *parent)
         redraw();
     });
     connect(&store, &AccountantStore::busyChanged, this, [this] { redraw(); });
-    app.onChange(this, {CPA_ROOT}, [this] { store.load(); });
+    AppChanges::of(app).onChange(this, {CPA_ROOT}, [this] { store.load(); });
     redraw();
 }
 

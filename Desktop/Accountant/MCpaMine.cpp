@@ -3,7 +3,6 @@
 #include "Core/LocalDate.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
-#include "Core/ui/AppModel.h"
 #include "Core/ui/accountant/CpaMineModel.h"
 #include "Core/ui/accountant/CpaTexts.h"
 #include "Desktop/Components/Kit.h"

@@ -2,7 +2,6 @@
 
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/ui/AppModel.h"
 #include "Core/ui/accountant/YearEndModel.h"
 #include "Core/ui/accountant/YearEndTexts.h"
 #include "Core/ui/expenses/ExpenseSheetLogic.h"

@@ -1,7 +1,7 @@
 #include "Desktop/Alerts/MAlerts.h"
 
 #include "Core/data/I18n.h"
-#include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/alerts/AlertsModel.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Alerts/MAlertRow.h"
@@ -241,7 +241,7 @@ void MAlerts::act(const AlertRow &row, bool renew)
     if (row.opens)
         m->open(row);
     const auto rentals = [this]() -> std::optional<QList<Rental>> {
-        const auto &page = app.rentals().rentals();
+        const auto &page = AppStores::of(app).rentals().rentals();
         return page ? std::optional<QList<Rental>>(page->rentals) : std::nullopt;
     };
     switch (row.go) {
@@ -271,7 +271,7 @@ void MAlerts::act(const AlertRow &row, bool renew)
         break;
     case AlertRow::Go::rental:
         if (renew)
-            app.rentals().handOver().renewNext = row.id;
+            AppStores::of(app).rentals().handOver().renewNext = row.id;
         mOpenRentalCard(app, router, rentals(), row.id, renew ? QString() : row.section, false);
         break;
     case AlertRow::Go::none:

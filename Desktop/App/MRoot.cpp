@@ -1,8 +1,6 @@
 #include "Desktop/App/MRoot.h"
 
 #include "Core/data/I18n.h"
-#include "Core/data/SessionStore.h"
-#include "Core/ui/BixolApp.h"
 #include "Core/ui/watch/ChangeWatch.h"
 #include "Desktop/App/MAsks.h"
 #include "Desktop/App/MRootScreens.h"
@@ -46,13 +44,8 @@ const QString MRoot::SET_PASSWORD_NOTE
     = QStringLiteral("נשאר רק לקבוע סיסמה לחשבון. עד אז אפשר להעביר את הנתונים מחשבונית ירוקה.");
 
 MRoot::MRoot(AppModel &model, MRouter &r, QWidget *parent)
-    : MRoot(model, r, AppModel::servicesOf(*BixolApp::instance()), parent)
-{
-}
-
-MRoot::MRoot(AppModel &model, MRouter &r, AppModel::Services s, QWidget *parent)
     : QWidget(parent), openBrowser([](const QUrl &url) { WebOpen::browse(url); }), app(model),
-      router(r), services(s), lastBusiness(businessIdOf(model))
+      router(r), lastBusiness(businessIdOf(model))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(RubikFont::ctFont(BASE_FONT, 400));
@@ -198,7 +191,7 @@ QWidget *MRoot::centred(QWidget *content, int spacing, int width)
 
 bool MRoot::devMark() const
 {
-    return isDevServer(services.store.serverUrl());
+    return isDevServer(app.serverUrl());
 }
 
 QWidget *MRoot::makeScreen(Screen screen)
@@ -221,7 +214,7 @@ QWidget *MRoot::makeScreen(Screen screen)
     case Screen::note:
         return new MSignInNote(app,
                                app.phase() == Phase::weakPassword ? WEAK_PASSWORD_NOTE : SET_PASSWORD_NOTE,
-                               services.store.serverUrl(), devMark(),
+                               app.serverUrl(), devMark(),
                                [this](const QUrl &url) {
                                    if (openBrowser)
                                        openBrowser(url);

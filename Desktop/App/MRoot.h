@@ -32,7 +32,6 @@ public:
 
     // The program's root, over the configured services.
     MRoot(AppModel &app, MRouter &router, QWidget *parent = nullptr);
-    MRoot(AppModel &app, MRouter &router, AppModel::Services services, QWidget *parent = nullptr);
     ~MRoot() override;
 
     // The screen a phase shows.
@@ -79,7 +78,6 @@ private:
 
     AppModel &app;
     MRouter &router;
-    AppModel::Services services;
     Screen shown = Screen::spinner;
     QPointer<QWidget> view;
     QString viewBusiness; // the business the shell was made for

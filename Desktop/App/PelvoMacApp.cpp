@@ -3,8 +3,7 @@
 #include "Core/ThreadPool.h"
 #include "Core/data/BucketPut.h"
 #include "Core/data/I18n.h"
-#include "Core/data/SessionStore.h"
-#include "Core/ui/BixolApp.h"
+#include "Core/ui/AppStart.h"
 #include "Desktop/Window/MMainWindow.h"
 #include "Desktop/App/MRoot.h"
 #include "Desktop/App/PelvoCommands.h"
@@ -36,7 +35,7 @@ namespace {
 AppModel &startUp()
 {
     configurePelvo();
-    Theme::shared().setChoice(BixolApp::instance()->store().theme());
+    Theme::shared().setChoice(AppStart::theme());
     Theme::shared().followDesktop();
     QApplication::setFont(Kit::font(Type::deskBody));
     QApplication::setLayoutDirection(Theme::direction());
@@ -67,8 +66,7 @@ PelvoMacApp::Launch PelvoMacApp::launchOf(const QStringList &arguments, const QS
 }
 
 PelvoMacApp::PelvoMacApp(Launch l, QObject *parent)
-    : QObject(parent), app(startUp()), services(AppModel::servicesOf(*BixolApp::instance())),
-      router(MRouter::shared()), launch(std::move(l)), program(true), incoming(app)
+    : QObject(parent), app(startUp()), router(MRouter::shared()), launch(std::move(l)), program(true), incoming(app)
 {
     incoming.dropFiles = [](const QList<QUrl> &files) {
         // Expense intake decides, including whether a user may add expenses now.
@@ -78,7 +76,7 @@ PelvoMacApp::PelvoMacApp(Launch l, QObject *parent)
     };
     incoming.widget = [](const QUrl &link) { MacBackground::shared().openWidgetLink(link); };
     incoming.browserReturn = [](const QUrl &link) {
-        auto *platform = dynamic_cast<MacPlatform *>(&BixolApp::instance()->platform());
+        auto *platform = dynamic_cast<MacPlatform *>(AppStart::platform());
         return platform && platform->deliver(link);
     };
     trayShown = [] { return MacBackground::menuBarOn() && MacBackground::shared().status() != nullptr; };
@@ -90,8 +88,8 @@ PelvoMacApp::PelvoMacApp(Launch l, QObject *parent)
     });
 }
 
-PelvoMacApp::PelvoMacApp(AppModel &model, AppModel::Services s, MRouter &r, Launch l, QObject *parent)
-    : QObject(parent), app(model), services(s), router(r), launch(std::move(l)), program(false), incoming(app)
+PelvoMacApp::PelvoMacApp(AppModel &model, MRouter &r, Launch l, QObject *parent)
+    : QObject(parent), app(model), router(r), launch(std::move(l)), program(false), incoming(app)
 {
     trayShown = [] { return false; };
     build();
@@ -106,10 +104,10 @@ void PelvoMacApp::build()
 {
     quit = [] { QCoreApplication::quit(); };
     mainWindow = new MMainWindow;
-    rootView = new MRoot(app, router, services, mainWindow);
+    rootView = new MRoot(app, router, mainWindow);
     mainWindow->setCentralWidget(rootView);
     menus = new PelvoCommands(
-        app, router, [store = &services.store] { return store->serverUrl(); }, this);
+        app, router, [this] { return app.serverUrl(); }, this);
     menus->quit = [this] {
         if (quit)
             quit();

@@ -49,10 +49,8 @@ public:
     // wired to the tray agent, the widget feed, expense intake and the browser
     // sessions of the platform.
     explicit PelvoMacApp(Launch launch, QObject *parent = nullptr);
-    // Over a model and services of the caller's, with none of the process-wide
-    // services (tests).
-    PelvoMacApp(AppModel &app, AppModel::Services services, MRouter &router, Launch launch,
-                QObject *parent = nullptr);
+    // Over a model of the caller's, with none of the process-wide services (tests).
+    PelvoMacApp(AppModel &app, MRouter &router, Launch launch, QObject *parent = nullptr);
     ~PelvoMacApp() override;
 
     // After the window exists: the tray agent, the update checker, then, for a
@@ -92,7 +90,6 @@ private:
     static constexpr std::chrono::milliseconds QUIT_WAIT{3000};
 
     AppModel &app;
-    AppModel::Services services;
     MRouter &router;
     Launch launch;
     bool program;

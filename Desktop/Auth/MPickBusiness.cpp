@@ -1,6 +1,5 @@
 #include "Desktop/Auth/MPickBusiness.h"
 
-#include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
@@ -30,7 +29,7 @@ const QString EXIT = QStringLiteral("יציאה");
 
 MPickBusiness::MPickBusiness(AppModel &model, QWidget *parent)
     : QWidget(parent), app(model), m(new PickBusinessModel(model)), box(new QWidget),
-      logo(new MLogo(PICK.logoHeight, PICK.logoInk, isDevServer(model.sessionStore().serverUrl()))),
+      logo(new MLogo(PICK.logoHeight, PICK.logoInk, isDevServer(model.serverUrl()))),
       title(new MText(QUESTION)), card(new MCard(PICK.cardPadding)), exit(new MBtn(EXIT, MBtnKind::link))
 {
     auto *outer = new QVBoxLayout(this);

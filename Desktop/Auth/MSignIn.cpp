@@ -2,7 +2,6 @@
 
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/auth/AuthLogic.h"
 #include "Core/ui/auth/SignInModel.h"
@@ -170,7 +169,7 @@ void MSignIn::build()
     auto *column = new QVBoxLayout(si);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    mark = new MLogo(s.logoHeight, s.logoInk, isDevServer(app.sessionStore().serverUrl()));
+    mark = new MLogo(s.logoHeight, s.logoInk, isDevServer(app.serverUrl()));
     column->addWidget(mark, 0, Qt::AlignHCenter);
     column->addSpacing(s.logoBelow);
     emailPage = buildEmailStep();

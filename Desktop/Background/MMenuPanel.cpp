@@ -3,9 +3,7 @@
 #include "Core/LocalDate.h"
 #include "Core/Text.h"
 #include "Core/data/I18n.h"
-#include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
-#include "Core/ui/BixolApp.h"
 #include "Core/ui/docs/ShipLogic.h"
 #include "Core/ui/home/TrayDocs.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
@@ -41,10 +39,6 @@ struct MenuPanelStyle
 };
 const MenuPanelStyle MENU_PANEL;
 
-QString serverUrl()
-{
-    return BixolApp::instance() ? BixolApp::instance()->store().serverUrl() : QString();
-}
 } // namespace
 
 MMenuPanel::MMenuPanel(AppModel &app, MacBackground &background, bool readDocs, std::function<void()> close,
@@ -165,7 +159,7 @@ void MMenuPanel::rebuild()
     // Header.
     auto *header = new QHBoxLayout();
     header->setSpacing(MENU_PANEL.headerGap);
-    header->addWidget(new MLogo(22, brandInk, isDevServer(serverUrl()), body), 0, Qt::AlignVCenter);
+    header->addWidget(new MLogo(22, brandInk, isDevServer(app.serverUrl()), body), 0, Qt::AlignVCenter);
     header->addStretch(1);
     if (ready && app.business()) {
         const Business &b = *app.business();

@@ -3,7 +3,7 @@
 #include "Core/UserDefaults.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
-#include "Core/ui/BixolApp.h"
+#include "Core/ui/AppStart.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
 #include "Core/ui/watch/ChangeWatch.h"
@@ -58,7 +58,7 @@ MacBackground::~MacBackground()
 MacBackground &MacBackground::shared()
 {
     static MacBackground *agent
-        = new MacBackground(AppModel::shared(), MacWidgetData::shared(), BixolApp::instance() != nullptr);
+        = new MacBackground(AppModel::shared(), MacWidgetData::shared(), AppStart::configured());
     return *agent;
 }
 

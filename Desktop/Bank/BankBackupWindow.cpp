@@ -2,7 +2,6 @@
 
 #include "Core/Clock.h"
 #include "Core/data/I18n.h"
-#include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/bank/BankBackup.h"
 #include "Core/ui/bank/BankImportModel.h"
@@ -526,7 +525,7 @@ BankBackupWindow::BankBackupWindow(AppModel &app, std::function<void()> onClose,
     addWidget(body);
 
     // Against any other server than the trusted one, nothing is fetched.
-    if (trusted(app.sessionStore().serverUrl())) {
+    if (trusted(app.serverUrl())) {
         m->loadScript([self](const std::optional<QString> &script) {
             if (self)
                 self->scriptRead(script);

@@ -4,7 +4,6 @@
 
 #include "Core/Text.h"
 #include "Core/data/I18n.h"
-#include "Core/ui/AppModel.h"
 #include "Core/ui/bank/CashModel.h"
 #include "Desktop/Bank/MCashTable.h"
 #include "Desktop/Components/Kit.h"

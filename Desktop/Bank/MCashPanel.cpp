@@ -6,7 +6,6 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/ui/AppModel.h"
 #include "Core/ui/bank/CashModel.h"
 #include "Desktop/Bank/CashDialog.h"
 #include "Desktop/Bank/MCashTable.h"

@@ -4,7 +4,6 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/ui/AppModel.h"
 #include "Core/ui/bank/PaymentsModel.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MText.h"

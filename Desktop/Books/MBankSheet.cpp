@@ -2,7 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/books/BooksKit.h"
 #include "Desktop/Books/BooksKit.h"
 #include "Desktop/Books/MBookAccountSheet.h"
@@ -179,7 +179,7 @@ void MBankSheet::send(const QString &account, const QString &entry)
     sending = true;
     sendBtn->setBusy(true);
     // The booking ends after the sheet: its caller hears of a success all the same.
-    app.feature<BooksStore>().bookBankLine(line.id, account, entry, [self = QPointer<MBankSheet>(this), done = onDone](bool ok) {
+    AppStores::of(app).feature<BooksStore>().bookBankLine(line.id, account, entry, [self = QPointer<MBankSheet>(this), done = onDone](bool ok) {
         if (ok && done)
             done();
         if (self) {

@@ -1,6 +1,6 @@
 #include "Desktop/Books/MBookAccountSheet.h"
 
-#include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/books/BooksStore.h"
 #include "Core/ui/books/BooksKit.h"
 #include "Desktop/Books/BooksKit.h"
@@ -82,7 +82,7 @@ void MBookAccountSheet::save()
         return;
     setBusy(true);
     // The save ends after the sheet; a sheet still there hands the account over.
-    app.feature<BooksStore>().addAccount(code->text(), name->text(), kind->value(), section->text(),
+    AppStores::of(app).feature<BooksStore>().addAccount(code->text(), name->text(), kind->value(), section->text(),
                            [self = QPointer<MBookAccountSheet>(this), saved = onSaved](std::optional<QString> id) {
                                if (self && id)
                                    saved(*id);

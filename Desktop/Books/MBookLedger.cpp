@@ -1,7 +1,6 @@
 #include "Desktop/Books/MBookLedger.h"
 
 #include "Core/data/I18n.h"
-#include "Core/ui/AppModel.h"
 #include "Core/ui/books/BooksKit.h"
 #include "Desktop/Books/BkRows.h"
 #include "Desktop/Books/BooksKit.h"

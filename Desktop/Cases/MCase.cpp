@@ -2,7 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CaseRules.h"
 #include "Core/ui/cases/CaseTexts.h"
@@ -167,7 +167,7 @@ QWidget *MCase::content(const LegalCase &c)
         box->addWidget(banner, 0, Qt::AlignLeading);
     }
     if (m->timing())
-        box->addWidget(new MLwTimerBar(app, *app.cases().shared().timer(), [this] { m->toggleTimer(); }));
+        box->addWidget(new MLwTimerBar(app, *AppStores::of(app).cases().shared().timer(), [this] { m->toggleTimer(); }));
     if (m->edit())
         box->addWidget(actionRow(c));
     box->addWidget(figures(c));

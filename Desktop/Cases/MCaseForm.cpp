@@ -2,7 +2,6 @@
 
 #include "Core/data/I18n.h"
 #include "Core/data/models/LawWords.h"
-#include "Core/ui/AppModel.h"
 #include "Core/ui/cases/CaseFormModel.h"
 #include "Core/ui/cases/CaseFormRules.h"
 #include "Core/ui/cases/CaseRules.h"

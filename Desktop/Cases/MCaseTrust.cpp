@@ -1,7 +1,7 @@
 #include "Desktop/Cases/MCaseTrust.h"
 
 #include "Core/data/I18n.h"
-#include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/cases/CaseTexts.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/cases/RegisterModel.h"
@@ -360,8 +360,8 @@ QWidget *MCaseTrust::byCase(const TrustBook &b)
     });
     list->setAction([this, cases = b.byCase](qsizetype i) {
         const QString id = cases.at(i).caseId;
-        app.cases().shared().setOne(std::nullopt);
-        app.cases().shared().setTab(QStringLiteral("trust"));
+        AppStores::of(app).cases().shared().setOne(std::nullopt);
+        AppStores::of(app).cases().shared().setTab(QStringLiteral("trust"));
         router.go(MScreen::lcase(id));
     });
     card->addWidget(list);

@@ -1,7 +1,6 @@
 #include "Desktop/Cases/MLwSettleSheet.h"
 
 #include "Core/ThreadPool.h"
-#include "Core/ui/AppModel.h"
 #include "Core/ui/cases/CaseTexts.h"
 #include "Core/ui/cases/SettleModel.h"
 #include "Core/ui/cases/SettleRules.h"

@@ -3,7 +3,7 @@
 #include "Core/Clock.h"
 #include "Core/LocalDate.h"
 #include "Core/data/I18n.h"
-#include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/cases/CaseSheets.h"
 #include "Core/ui/cases/CaseWork.h"
 #include "Core/ui/cases/CasesStore.h"
@@ -108,7 +108,7 @@ MLwTimerBar::MLwTimerBar(AppModel &app, const CaseTimer &t, std::function<void()
     line->addSpacing(st.askBefore);
     auto *link = new MLink(QStringLiteral("עדיין עובדים על התיק?"), st.ask);
     link->setObjectName(QStringLiteral("stillAsk"));
-    link->setAction([&app] { app.cases().shared().setAsking(true); });
+    link->setAction([&app] { AppStores::of(app).cases().shared().setAsking(true); });
     ask = link;
     line->addWidget(link);
     auto *stop = new MBtn(QStringLiteral("עצירה"), MBtnKind::grey, std::move(onStop));
@@ -163,7 +163,7 @@ void MLwTimerBar::tick()
     isDue = due;
     ask->setVisible(due);
     if (changed && due && firstAsk(clockStampKey(t)))
-        app.cases().shared().setAsking(true);
+        AppStores::of(app).cases().shared().setAsking(true);
     if (isVisible())
         schedule();
 }
@@ -250,14 +250,14 @@ void MLwStillSheet::tick()
 
 MLwStillHost::MLwStillHost(AppModel &app, QWidget *over) : QObject(over), app(app), over(over)
 {
-    connect(&app.cases().shared(), &MCaseStore::askingChanged, this, &MLwStillHost::sync);
-    connect(&app.cases().shared(), &MCaseStore::timerChanged, this, &MLwStillHost::sync);
+    connect(&AppStores::of(app).cases().shared(), &MCaseStore::askingChanged, this, &MLwStillHost::sync);
+    connect(&AppStores::of(app).cases().shared(), &MCaseStore::timerChanged, this, &MLwStillHost::sync);
     sync();
 }
 
 void MLwStillHost::sync()
 {
-    MCaseStore &store = app.cases().shared();
+    MCaseStore &store = AppStores::of(app).cases().shared();
     if (!store.asking() || !store.timer()) {
         Kit::dispose(sheet.data());
         sheet = nullptr;
@@ -267,7 +267,7 @@ void MLwStillHost::sync()
         return;
     AppModel &model = app;
     sheet = new MLwStillSheet(
-        app, *store.timer(), [&store] { store.setAsking(false); }, [&model] { model.cases().keepTimer(); },
+        app, *store.timer(), [&store] { store.setAsking(false); }, [&model] { AppStores::of(model).cases().keepTimer(); },
         [&model](const CaseReply &r) { stillStopped(model, r); }, over);
     sheet->show();
 }

@@ -4,7 +4,6 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/data/models/LawWords.h"
-#include "Core/ui/AppModel.h"
 #include "Core/ui/cases/CaseTexts.h"
 #include "Core/ui/cases/TrustModel.h"
 #include "Core/ui/cases/TrustRules.h"

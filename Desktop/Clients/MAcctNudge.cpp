@@ -3,7 +3,7 @@
 #include "Core/Clock.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/clients/ClientsStore.h"
 #include "Core/ui/clients/ClientFormValues.h"
 #include "Desktop/Components/Kit.h"
@@ -400,7 +400,7 @@ void MAcctNudge::save(const EditorModel::BankOffer &offer)
     sent.account = asciiDigitsOf(offer.entered.account);
     // The model outlives a closed editor until the save has ended.
     const std::shared_ptr<EditorModel> m = model;
-    app.feature<ClientsStore>().saveBank(model->client()->id, sent,
+    AppStores::of(app).feature<ClientsStore>().saveBank(model->client()->id, sent,
                            [self = QPointer<MAcctNudge>(this), m, sent, name = offer.clientName](
                                bool ok, std::optional<QString> why) {
                                if (!ok) {

@@ -6,7 +6,6 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/SessionStore.h"
 #include "Core/data/models/RentalsPage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/docs/DocsListActions.h"
@@ -441,7 +440,7 @@ MClientPage::MClientPage(AppModel &app, MRouter &router, const MScreen &screen, 
       tabKey(openTab.value_or(QStringLiteral("docs"))), scroll(new QScrollArea(this))
 {
     openTab.reset();
-    drafts = app.sessionStore().prefs().flag(QStringLiteral("client_drafts"));
+    drafts = app.prefs().flag(QStringLiteral("client_drafts"));
     const ClientPageStyle &st = pageStyle();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -588,7 +587,7 @@ void MClientPage::setShowDrafts(bool on)
     if (on == drafts)
         return;
     drafts = on;
-    app.sessionStore().prefs().setFlag(QStringLiteral("client_drafts"), on);
+    app.prefs().setFlag(QStringLiteral("client_drafts"), on);
     schedule();
 }
 

@@ -1,6 +1,6 @@
 #include "Desktop/CustomerScreens/CustomerVersion.h"
 
-#include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/notices/NoticesStore.h"
 #include "Desktop/MacStartup.h"
 
@@ -15,7 +15,7 @@ std::optional<QString> &testBuild()
 
 bool belowIn(const AppModel &app, const QString &mode)
 {
-    const auto &min = app.notices().minVersion();
+    const auto &min = AppStores::of(app).notices().minVersion();
     return min && min->mode == mode && min->below(build());
 }
 

@@ -1,6 +1,6 @@
 #include "Desktop/CustomerScreens/MCustomerLayer.h"
 
-#include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/notices/NoticesStore.h"
 #include "Core/ui/support/SupportStore.h"
 #include "Desktop/Components/Kit.h"
@@ -149,8 +149,8 @@ MCustomerLayer::MCustomerLayer(AppModel &model, QWidget *parent) : QWidget(paren
     column->addWidget(version, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
-    connect(&app.support(), &SupportStore::supportAskChanged, this, &MCustomerLayer::follow);
-    connect(&app.notices(), &NoticesStore::minVersionChanged, this, &MCustomerLayer::follow);
+    connect(&AppStores::of(app).support(), &SupportStore::supportAskChanged, this, &MCustomerLayer::follow);
+    connect(&AppStores::of(app).notices(), &NoticesStore::minVersionChanged, this, &MCustomerLayer::follow);
     follow();
 }
 
@@ -167,13 +167,13 @@ bool MCustomerLayer::blockShown() const
 void MCustomerLayer::follow()
 {
     const bool blocked = CustomerVersion::blocked(app);
-    const bool asking = app.support().supportAsk().has_value() && !blocked;
+    const bool asking = AppStores::of(app).support().supportAsk().has_value() && !blocked;
     if (asking) {
-        const QString by = app.support().supportAsk()->by.trimmed().isEmpty() ? QStringLiteral("התמיכה") : app.support().supportAsk()->by;
+        const QString by = AppStores::of(app).support().supportAsk()->by.trimmed().isEmpty() ? QStringLiteral("התמיכה") : AppStores::of(app).support().supportAsk()->by;
         message->setText(by + ASK_TAIL);
     }
     if (blocked) {
-        const QString min = app.notices().minVersion() ? app.notices().minVersion()->min : QString();
+        const QString min = AppStores::of(app).notices().minVersion() ? AppStores::of(app).notices().minVersion()->min : QString();
         version->setText(QStringLiteral("הגרסה שלך ") + CustomerVersion::build() + QStringLiteral(" · נדרשת ") + min);
     }
     dialog->setVisible(asking);
@@ -189,8 +189,8 @@ void MCustomerLayer::follow()
 
 void MCustomerLayer::answer(bool yes)
 {
-    if (const auto &ask = app.support().supportAsk())
-        app.support().answerSupportView(ask->id, yes);
+    if (const auto &ask = AppStores::of(app).support().supportAsk())
+        AppStores::of(app).support().answerSupportView(ask->id, yes);
 }
 
 

@@ -1,7 +1,7 @@
 #include "Desktop/CustomerScreens/MCustomerLines.h"
 
 #include "Core/data/models/Integrations.h"
-#include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/notices/NoticesStore.h"
 #include "Core/ui/support/SupportStore.h"
 #include "Desktop/CustomerScreens/CustomerVersion.h"
@@ -22,21 +22,21 @@ MCustomerLines::MCustomerLines(AppModel &model, QWidget *parent) : QWidget(paren
     column->setSpacing(0);
     const Palette &c = W::c();
     support = new MTopLine(VIEWING, c.supportLineBg, c.supportLineInk, c.supportLineBtn, c.supportLineBtnInk,
-                           QStringLiteral("הפסקה"), [this] { app.support().stopSupportView(); }, this);
+                           QStringLiteral("הפסקה"), [this] { AppStores::of(app).support().stopSupportView(); }, this);
     update = new MTopLine(QStringLiteral("יש גרסה חדשה של Pelvo"), c.updateLineBg, c.updateLineInk, c.updateLineBtn,
                           c.updateLineInk, QStringLiteral("עדכון"), [] { macUpdateNow(); },
                           this);
     column->addWidget(support);
     column->addWidget(update);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
-    connect(&app.support(), &SupportStore::supportActiveChanged, this, &MCustomerLines::follow);
-    connect(&app.notices(), &NoticesStore::minVersionChanged, this, &MCustomerLines::follow);
+    connect(&AppStores::of(app).support(), &SupportStore::supportActiveChanged, this, &MCustomerLines::follow);
+    connect(&AppStores::of(app).notices(), &NoticesStore::minVersionChanged, this, &MCustomerLines::follow);
     follow();
 }
 
 void MCustomerLines::follow()
 {
-    const auto &active = app.support().supportActive();
+    const auto &active = AppStores::of(app).support().supportActive();
     // The whole line goes through the translation, end time included, as one text.
     if (active)
         support->setText(VIEWING + hhmm(active->endsAt));

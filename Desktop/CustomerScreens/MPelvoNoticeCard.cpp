@@ -1,7 +1,7 @@
 #include "Desktop/CustomerScreens/MPelvoNoticeCard.h"
 
 #include "Core/data/I18n.h"
-#include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/notices/NoticesStore.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MHandButton.h"
@@ -99,7 +99,7 @@ MPelvoNoticeCard::MPelvoNoticeCard(AppModel &model, PelvoNotice notice, QWidget 
     head->addStretch(1);
     closer = new Closer(this);
     const QString id = n.id;
-    closer->setAction([this, id] { app.notices().closePelvoNotice(id); });
+    closer->setAction([this, id] { AppStores::of(app).notices().closePelvoNotice(id); });
     head->addWidget(closer);
     column->addLayout(head);
 
@@ -113,7 +113,7 @@ MPelvoNoticeCard::MPelvoNoticeCard(AppModel &model, PelvoNotice notice, QWidget 
     if (!n.buttonLabel.trimmed().isEmpty()) {
         const QString url = n.buttonUrl;
         link = new MCapsuleButton(n.buttonLabel, 11.9, 600, W::c().soft, W::c().ink, QSizeF(14, 6),
-                                  [this, url] { app.notices().openNoticeLink(url); }, this);
+                                  [this, url] { AppStores::of(app).notices().openNoticeLink(url); }, this);
         link->setVerbatim(true);
         column->addWidget(link, 0, Qt::AlignLeading);
     }

@@ -3,7 +3,6 @@
 #include "Core/LocalFile.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/I18n.h"
-#include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/DesignImage.h"
 #include "Core/ui/docs/BodyPresetsLogic.h"
@@ -371,7 +370,7 @@ MDocSettings::~MDocSettings()
 
 QString MDocSettings::webAddress() const
 {
-    return app.sessionStore().serverUrl() + QStringLiteral("/#docsettings");
+    return app.serverUrl() + QStringLiteral("/#docsettings");
 }
 
 void MDocSettings::setTab(const QString &id)

@@ -6,7 +6,7 @@
 
 #include "Core/LocalDate.h"
 #include "Core/data/I18n.h"
-#include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/docs/DocRules.h"
 #include "Core/ui/docs/DocsListActions.h"
 #include "Core/ui/docs/DocsListLogic.h"
@@ -69,7 +69,7 @@ void MDocsList::runReceipt(QList<Doc> ordered)
     receiptNow = true;
     QPointer<MDocsList> self(this);
     QPointer<MRouter> to(&router);
-    app.feature<DocsStore>().receipt(ordered, [self, to](std::optional<QString> made) {
+    AppStores::of(app).feature<DocsStore>().receipt(ordered, [self, to](std::optional<QString> made) {
         if (self) {
             self->receiptNow = false;
             if (made)
@@ -117,7 +117,7 @@ void MDocsList::downloadInto(const QString &folder, const QList<Doc> &chosen)
     const QList<Doc> docs = DocsListActions::savable(chosen);
     QPointer<MDocsList> self(this);
     const QDir dir(folder);
-    app.feature<DocsStore>().saveAll(
+    AppStores::of(app).feature<DocsStore>().saveAll(
         docs, [dir](const QByteArray &bytes, const QString &name) { return MacFiles::writeAtomically(bytes, dir.filePath(name)); },
         [self] {
             if (self) {
@@ -146,9 +146,9 @@ void MDocsList::open(const Doc &doc, bool newTab)
 void MDocsList::peek(const Doc &doc)
 {
     const QString title = DocsListActions::peekTitle(doc);
-    app.feature<DocsStore>().peek(doc, [model = &app, title](const QByteArray &bytes) {
-        model->feature<DeskPeek>().setData(bytes);
-        model->feature<DeskPeek>().setTitle(title);
+    AppStores::of(app).feature<DocsStore>().peek(doc, [model = &app, title](const QByteArray &bytes) {
+        AppStores::of(*model).feature<DeskPeek>().setData(bytes);
+        AppStores::of(*model).feature<DeskPeek>().setTitle(title);
     });
 }
 
@@ -182,7 +182,7 @@ void MDocsList::unlink(const Doc &doc, const QString &other)
     unlinkNow = true;
     redraw();
     QPointer<MDocsList> self(this);
-    app.feature<DocsStore>().unlink(doc.id, other, [self] {
+    AppStores::of(app).feature<DocsStore>().unlink(doc.id, other, [self] {
         if (self) {
             self->unlinkNow = false;
             self->redraw();

@@ -3,7 +3,7 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/docs/DocsStore.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
@@ -145,7 +145,7 @@ MLinkSheet::~MLinkSheet()
 void MLinkSheet::load()
 {
     QPointer<MLinkSheet> self(this);
-    DocsStore *store = &app.feature<DocsStore>();
+    DocsStore *store = &AppStores::of(app).feature<DocsStore>();
     const QStringList ids = picked;
     tasks.start("plan", [self, store, ids]() -> Task<void> {
         auto planning = store->linkPlan(ids);
@@ -285,7 +285,7 @@ void MLinkSheet::link(const LinkPlan &plan)
     QPointer<QWidget> host(parentWidget());
     std::function<void()> close = onClose;
     std::function<void()> done = onDone;
-    app.feature<DocsStore>().link(
+    AppStores::of(app).feature<DocsStore>().link(
         picked, plan.token,
         [host, close, done] {
             if (host && done)

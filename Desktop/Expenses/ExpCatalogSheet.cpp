@@ -3,7 +3,6 @@
 #include "Core/Text.h"
 #include "Core/UserDefaults.h"
 #include "Core/data/I18n.h"
-#include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/docs/DocsListLogic.h"
 #include "Desktop/Components/Kit.h"
@@ -76,9 +75,8 @@ ExpCatalogSheet::ExpCatalogSheet(AppModel &app, QList<ExpenseItem> items,
     : QObject(layer), app(app), items(std::move(items)), onSave(std::move(onSave))
 {
     const ExpCatalogStyle &st = EXP_CATALOG();
-    const SessionStore &store = app.sessionStore();
-    percent = store.catalogPct();
-    key = store.catalogRound();
+    percent = app.catalogPct();
+    key = app.catalogRound();
     frame = new MSheet(I18n::plural(this->items.size(), QStringLiteral("הוספת הפריט לקטלוג"), QStringLiteral("הוספת {0} הפריטים לקטלוג")),
                        st.width, onClose, layer);
     new ExpEscape(frame, onClose);
@@ -176,7 +174,7 @@ void ExpCatalogSheet::setRound(const QString &value)
 
 void ExpCatalogSheet::save()
 {
-    UserDefaults &prefs = app.sessionStore().prefs();
+    UserDefaults &prefs = app.prefs();
     prefs.setInteger(QStringLiteral("catalog_pct"), percent);
     prefs.setText(QStringLiteral("catalog_round"), key);
     if (onSave)

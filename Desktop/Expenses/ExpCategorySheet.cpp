@@ -2,7 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/data/api/TaxSection.h"
-#include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/expenses/ExpensesLogic.h"
 #include "Core/ui/expenses/ExpensesStore.h"
 #include "Desktop/Components/Kit.h"
@@ -149,7 +149,7 @@ ExpCategorySheet::ExpCategorySheet(AppModel &app, std::optional<ExpenseCategory>
     vatShare->setText(cat ? shareText(cat->vatShare) : QStringLiteral("100"));
     pick->onPick = [](qint64) {};
 
-    ExpensesStore &store = app.feature<ExpensesStore>();
+    ExpensesStore &store = AppStores::of(app).feature<ExpensesStore>();
     if (std::optional<QList<TaxSection>> cached = store.cachedTaxSections())
         pick->setSections(*cached);
     store.loadTaxSections(this, [this](const QList<TaxSection> &fresh) { pick->setSections(fresh); });
@@ -201,7 +201,7 @@ void ExpCategorySheet::save()
     setError(QString());
     QPointer<ExpCategorySheet> self(this);
     const std::optional<QString> id = cat ? std::optional<QString>(cat->id) : std::nullopt;
-    app.feature<ExpensesStore>().saveCategory(id, trimmed, pick->code(), *tax, *vat, ended(self));
+    AppStores::of(app).feature<ExpensesStore>().saveCategory(id, trimmed, pick->code(), *tax, *vat, ended(self));
 }
 
 void ExpCategorySheet::remove()
@@ -210,7 +210,7 @@ void ExpCategorySheet::remove()
         return;
     setBusy(true);
     QPointer<ExpCategorySheet> self(this);
-    app.feature<ExpensesStore>().removeCategory(cat->id, ended(self));
+    AppStores::of(app).feature<ExpensesStore>().removeCategory(cat->id, ended(self));
 }
 
 // The write runs to its end in the store, whoever waits: onDone comes after its

@@ -2,7 +2,7 @@
 
 #include "Core/Deferred.h"
 #include "Core/ThreadPool.h"
-#include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/expenses/ExpMailLogic.h"
 #include "Core/ui/expenses/ExpensesStore.h"
 #include "Desktop/Color.h"
@@ -154,7 +154,7 @@ void ExpMailThumb::load()
         return;
     }
     QPointer<ExpMailThumb> self(this);
-    ExpensesStore *store = &app.feature<ExpensesStore>();
+    ExpensesStore *store = &AppStores::of(app).feature<ExpensesStore>();
     const QString path = key;
     tasks.start("thumb", [self, store, path]() -> Task<void> {
         auto getting = ExpThumbs::get(*store, path);

@@ -2,7 +2,6 @@
 
 #include "Core/Text.h"
 #include "Core/data/I18n.h"
-#include "Core/ui/AppModel.h"
 #include "Core/ui/expenses/InboxModel.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"

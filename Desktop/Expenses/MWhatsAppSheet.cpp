@@ -2,7 +2,6 @@
 
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
-#include "Core/ui/AppModel.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MInfoButton.h"

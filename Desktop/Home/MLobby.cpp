@@ -4,7 +4,6 @@
 #include "Core/data/ClientFrequency.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/docs/DocStatus.h"
@@ -333,23 +332,23 @@ QHash<QString, qint64> MLobby::signs() const
 
 qint64 MLobby::period() const
 {
-    return app.sessionStore().prefs().integer(QString::fromLatin1(PERIOD_KEY), 12);
+    return app.prefs().integer(QString::fromLatin1(PERIOD_KEY), 12);
 }
 
 void MLobby::setPeriod(qint64 months)
 {
-    app.sessionStore().prefs().setInteger(QString::fromLatin1(PERIOD_KEY), months);
+    app.prefs().setInteger(QString::fromLatin1(PERIOD_KEY), months);
     scheduleRebuild();
 }
 
 bool MLobby::withVat() const
 {
-    return app.sessionStore().prefs().flag(QString::fromLatin1(WITH_VAT_KEY), false);
+    return app.prefs().flag(QString::fromLatin1(WITH_VAT_KEY), false);
 }
 
 void MLobby::setWithVat(bool on)
 {
-    app.sessionStore().prefs().setFlag(QString::fromLatin1(WITH_VAT_KEY), on);
+    app.prefs().setFlag(QString::fromLatin1(WITH_VAT_KEY), on);
     scheduleRebuild();
 }
 
@@ -386,7 +385,7 @@ qint64 MLobby::rowCount() const
 QList<Client> MLobby::clientRows() const
 {
     const QString biz = app.business() ? app.business()->id : QString();
-    return Lobby::clientsCardRows(m->clientList().value_or(QList<Client>()), app.sessionStore().clientFreq(biz),
+    return Lobby::clientsCardRows(m->clientList().value_or(QList<Client>()), app.clientFreq(biz),
                                   realDocs, cs, shownRows, freqNow());
 }
 

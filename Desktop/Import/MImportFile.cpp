@@ -2,7 +2,6 @@
 
 #include "Core/Text.h"
 #include "Core/data/I18n.h"
-#include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/import/ImportModel.h"
 #include "Desktop/Components/Kit.h"
@@ -244,7 +243,7 @@ QWidget *MImportFile::backupZone()
     label->addStretch(1);
     holder->layout()->addWidget(dz);
     auto *how = new MBtn(QStringLiteral("איך מורידים את הגיבוי"), MBtnKind::link, [this] {
-        WebOpen::https(app.sessionStore().serverUrl() + u"/#import");
+        WebOpen::https(app.serverUrl() + u"/#import");
     });
     how->setObjectName(QStringLiteral("howTo"));
     how->setSmall(true);

@@ -2,7 +2,6 @@
 
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
-#include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/integrations/ApiKeysModel.h"
 #include "Desktop/Integrations/MScopeRow.h"
@@ -279,7 +278,7 @@ QWidget *MApiKeys::developers()
     card->contentLayout()->addSpacing(KEYS.devLinkAbove);
     AppModel *model = &app;
     auto *guide = new MBtn(QStringLiteral("למדריך למפתחים ←"), MBtnKind::link, [model] {
-        QString base = model->sessionStore().serverUrl();
+        QString base = model->serverUrl();
         while (base.endsWith(u'/'))
             base.chop(1);
         WebOpen::https(base + QStringLiteral("/developers"));

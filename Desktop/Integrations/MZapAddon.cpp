@@ -3,7 +3,6 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/models/Intake.h"
-#include "Core/ui/AppModel.h"
 #include "Core/ui/integrations/ZapModel.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitSizes.h"

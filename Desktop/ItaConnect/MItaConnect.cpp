@@ -1,7 +1,6 @@
 #include "Desktop/ItaConnect/MItaConnect.h"
 
 #include "Core/data/I18n.h"
-#include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/itaconnect/ItaConnectLogic.h"
 #include "Core/ui/itaconnect/ItaConnectModel.h"
@@ -378,8 +377,8 @@ void MItaConnect::openOverlay(const QString &url)
     closer = close;
     head->addWidget(close);
     v->addLayout(head);
-    SessionStore &store = app.sessionStore();
-    auto *view = new MItaWebView(url, store.serverUrl(), store.cookie(),
+    const AppModel::WebSession session = app.webSession();
+    auto *view = new MItaWebView(url, session.server, session.cookie,
                                  [this](std::optional<QString> at, std::optional<QString> ita) { m->pageFinished(at, ita); });
     web = view;
     connect(view, &MItaWebView::closedByUser, this, [this] { m->closeOverlay(); });

@@ -2,7 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/data/models/RentalWords.h"
-#include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/rentals/RentLogic.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Rentals/RentalCard.h"
@@ -317,8 +317,8 @@ QWidget *MBuildingPage::unitRow(const RentalUnit &u, const RentalBuilding &b, co
         bpCell(line, bpMoney(r.open, r.open > Decimal() ? c.ink : c.muted), bpSt().colOpen);
         static_cast<QHBoxLayout *>(button->layout())->addWidget(label, 1);
         button->setAction([this, r] {
-            app.rentals().handOver().one = r;
-            const auto &held = app.rentals().rentals();
+            AppStores::of(app).rentals().handOver().one = r;
+            const auto &held = AppStores::of(app).rentals().rentals();
             mOpenRentalCard(app, router, held ? std::optional(held->rentals) : std::nullopt, r.id, QString(), false);
         });
         controls.insert(u"lease:" + u.id, button);
@@ -335,7 +335,7 @@ QWidget *MBuildingPage::unitRow(const RentalUnit &u, const RentalBuilding &b, co
         const QString address = b.address;
         const RentalUnit unit = u;
         auto *start = new MBtn(QStringLiteral("+ ") + I18n::t(QStringLiteral("שוכר")), MBtnKind::link, [this, address, unit] {
-            RentalsStore::HandOver &ho = app.rentals().handOver();
+            RentalsStore::HandOver &ho = AppStores::of(app).rentals().handOver();
             ho.edit.reset();
             ho.unit = RentalsStore::HandOver::Unit{address, unit.name, unit.id};
             ho.unitKind = RentalsStore::HandOver::UnitKind{unit.kind, unit.sizeM2};

@@ -2,7 +2,6 @@
 
 #include "Core/data/I18n.h"
 #include "Core/data/models/RentalWords.h"
-#include "Core/ui/AppModel.h"
 #include "Core/ui/rentals/RentalFormLogic.h"
 #include "Desktop/Screens/ClientTab.h"
 #include "Desktop/Rentals/RentalCard.h"

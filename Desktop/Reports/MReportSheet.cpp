@@ -1,6 +1,5 @@
 #include "Desktop/Reports/MReportSheet.h"
 
-#include "Core/ui/AppModel.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Expenses/MExpenses.h"
 #include "Desktop/Palette.h"

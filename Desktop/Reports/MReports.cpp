@@ -1,7 +1,6 @@
 #include "Desktop/Reports/MReports.h"
 
 #include "Core/data/I18n.h"
-#include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/reports/ReportsLogic.h"
 #include "Desktop/Components/Kit.h"
@@ -114,7 +113,7 @@ MReports::MReports(AppModel &app, MRouter &router, std::optional<QString> open, 
     names = new RpNamesBox(app);
     box->addWidget(names);
 
-    const bool dev = isDevServer(app.sessionStore().serverUrl());
+    const bool dev = isDevServer(app.serverUrl());
     auto *groups = new QHBoxLayout;
     groups->setSpacing(st.hubGroupGap);
     groups->addWidget(group(QStringLiteral("דוחות חשבונאיים"), Icons::BxChart(), true, rpAccountingRows(dev)), 1,

@@ -1,6 +1,5 @@
 #include "Desktop/Search/MNavFound.h"
 
-#include "Core/ui/AppModel.h"
 #include "Core/ui/market/MFoundAddon.h"
 #include "Core/ui/search/FoundModel.h"
 #include "Core/ui/search/SearchLogic.h"

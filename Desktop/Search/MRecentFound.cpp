@@ -13,7 +13,7 @@
 MRecentFound::MRecentFound(AppModel &model, MRouter &r, QWidget *parent)
     : MFoundList(parent), app(model), router(r), found(new FoundModel(model, false))
 {
-    recent = RecentSearch::load(app.sessionStore(), biz());
+    recent = RecentSearch::load(app.prefs(), biz());
     connect(found.get(), &FoundModel::listsChanged, this, &MRecentFound::rebuild);
     connect(this, &MFoundList::picked, this, &MRecentFound::pick);
     connect(this, &MFoundList::removed, this, &MRecentFound::remove);
@@ -126,7 +126,7 @@ void MRecentFound::pick(int index)
         return;
     const Row row = rows_[index];
     if (row.opened) {
-        RecentSearch::keep(app.sessionStore(), biz(), row.opened, QString());
+        RecentSearch::keep(app.prefs(), biz(), row.opened, QString());
         row.run();
         Q_EMIT closeRequested();
         return;
@@ -141,17 +141,17 @@ void MRecentFound::remove(int index)
         return;
     const Row &row = rows_[index];
     if (row.opened)
-        RecentSearch::removeOpened(app.sessionStore(), biz(), *row.opened);
+        RecentSearch::removeOpened(app.prefs(), biz(), *row.opened);
     else
-        RecentSearch::removeQuery(app.sessionStore(), biz(), row.look.title);
-    recent = RecentSearch::load(app.sessionStore(), biz());
+        RecentSearch::removeQuery(app.prefs(), biz(), row.look.title);
+    recent = RecentSearch::load(app.prefs(), biz());
     rebuild();
 }
 
 void MRecentFound::clearAll()
 {
-    RecentSearch::save(app.sessionStore(), biz(), RecentSearchData{});
-    recent = RecentSearch::load(app.sessionStore(), biz());
+    RecentSearch::save(app.prefs(), biz(), RecentSearchData{});
+    recent = RecentSearch::load(app.prefs(), biz());
     rebuild();
     setAt(std::nullopt);
 }

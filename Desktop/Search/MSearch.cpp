@@ -119,7 +119,7 @@ QList<MSearch::Extra> MSearch::extraHits(AppModel &app, MRouter &router, const Q
 void MSearch::keep(AppModel &app, const std::optional<RecentOpen> &opened, const QString &query)
 {
     const QString biz = app.business() ? app.business()->id : QString();
-    RecentSearch::keep(app.sessionStore(), biz, opened, query);
+    RecentSearch::keep(app.prefs(), biz, opened, query);
 }
 
 void MSearch::openAddon(AppModel &app, MRouter &router, const MFoundAddon &hit)

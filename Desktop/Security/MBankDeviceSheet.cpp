@@ -1,7 +1,7 @@
 #include "Desktop/Security/MBankDeviceSheet.h"
 
 #include "Core/data/DeviceTrust.h"
-#include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/security/BankDevicesModel.h"
 #include "Core/ui/security/SecurityStore.h"
 #include "Desktop/Components/MSheet.h"
@@ -55,7 +55,7 @@ void MBankDeviceSheet::remove()
     red->setBusy(true);
     // The removal ends even when the sheet goes first; what follows it is told
     // only to a sheet still there.
-    app.feature<SecurityStore>().removeBankDevice(device.id, [self = QPointer<MBankDeviceSheet>(this), removed = onRemoved](bool ok) {
+    AppStores::of(app).feature<SecurityStore>().removeBankDevice(device.id, [self = QPointer<MBankDeviceSheet>(this), removed = onRemoved](bool ok) {
         if (ok && removed)
             removed();
         if (self) {

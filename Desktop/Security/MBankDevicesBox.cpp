@@ -2,7 +2,7 @@
 
 #include "Core/data/DeviceTrust.h"
 #include "Core/ui/AppModel.h"
-#include "Core/ui/BixolApp.h"
+#include "Core/ui/AppStart.h"
 #include "Core/ui/security/BankDevicesModel.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Security/MSecBox.h"
@@ -21,8 +21,7 @@ MBankDevicesBox::MBankDevicesBox(AppModel &app, qreal gap, std::function<void(co
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    BixolApp *instance = BixolApp::instance();
-    model.reset(new BankDevicesModel(app, instance ? &instance->bankLock() : nullptr));
+    model.reset(new BankDevicesModel(app, AppStart::bankLock()));
     connect(model.get(), &BankDevicesModel::loaded, this, [this] { render(); });
     connect(&app, &AppModel::meChanged, this, [this] {
         if (started && key() != loadedKey)

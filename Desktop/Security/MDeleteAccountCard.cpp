@@ -1,6 +1,5 @@
 #include "Desktop/Security/MDeleteAccountCard.h"
 
-#include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MHandButton.h"
@@ -57,7 +56,7 @@ std::optional<QUrl> MDeleteAccountCard::deletePage(const QString &serverUrl)
 
 void MDeleteAccountCard::open()
 {
-    const std::optional<QUrl> page = deletePage(app.sessionStore().serverUrl());
+    const std::optional<QUrl> page = deletePage(app.serverUrl());
     if (!page)
         return;
     if (opener)

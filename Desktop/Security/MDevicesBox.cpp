@@ -1,7 +1,7 @@
 #include "Desktop/Security/MDevicesBox.h"
 
 #include "Core/data/I18n.h"
-#include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/security/SecurityStore.h"
 #include "Desktop/Security/MBoxPara.h"
 #include "Desktop/Security/MSecAdd.h"
@@ -63,7 +63,7 @@ void MDevicesBox::revoke()
         revoker->setDisabled(true);
     // The others are signed out even when the box goes first; what follows is
     // told only to a box still there (the page's reload goes on regardless).
-    app.feature<SecurityStore>().revokeOthers([self = QPointer<MDevicesBox>(this), revoked = onRevoked](bool ok) {
+    AppStores::of(app).feature<SecurityStore>().revokeOthers([self = QPointer<MDevicesBox>(this), revoked = onRevoked](bool ok) {
         if (self) {
             self->isBusy = false;
             if (self->revoker)

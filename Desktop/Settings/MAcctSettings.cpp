@@ -1,7 +1,6 @@
 #include "Desktop/Settings/MAcctSettings.h"
 
 #include "Core/data/I18n.h"
-#include "Core/ui/AppModel.h"
 #include "Core/ui/settings/AcctSettingsLogic.h"
 #include "Core/ui/settings/AcctSettingsModel.h"
 #include "Desktop/Components/Kit.h"

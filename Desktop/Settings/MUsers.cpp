@@ -1,7 +1,6 @@
 #include "Desktop/Settings/MUsers.h"
 
 #include "Core/data/I18n.h"
-#include "Core/ui/AppModel.h"
 #include "Core/ui/settings/UsersModel.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"

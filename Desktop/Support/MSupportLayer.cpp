@@ -1,6 +1,5 @@
 #include "Desktop/Support/MSupportLayer.h"
 
-#include "Core/ui/AppModel.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Support/MSupportSheet.h"
 #include "Desktop/Support/SupportChat.h"

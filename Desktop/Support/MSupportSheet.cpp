@@ -1,7 +1,6 @@
 #include "Desktop/Support/MSupportSheet.h"
 
 #include "Core/data/I18n.h"
-#include "Core/ui/AppModel.h"
 #include "Core/ui/support/SupportReads.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MText.h"

@@ -2,7 +2,6 @@
 
 #include "Core/Assign.h"
 #include "Core/Json.h"
-#include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/support/SupportReads.h"
 #include "Desktop/Support/WebOpen.h"
@@ -62,5 +61,5 @@ void MacAdmin::reset()
 
 void MacAdmin::open(const AppModel &app)
 {
-    WebOpen::https(app.sessionStore().serverUrl() + QStringLiteral("/admin"));
+    WebOpen::https(app.serverUrl() + QStringLiteral("/admin"));
 }

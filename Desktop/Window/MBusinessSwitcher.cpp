@@ -1,7 +1,6 @@
 #include "Desktop/Window/MBusinessSwitcher.h"
 
 #include "Core/data/I18n.h"
-#include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/MacLogo.h"
@@ -195,7 +194,7 @@ void MBusinessSwitcher::paintEvent(QPaintEvent *)
         p.drawText(vis(QRectF(textX, y, textW, guestH)), lead | Qt::TextWordWrap, *guest);
         y += guestH + st.lineGap;
     }
-    const bool dev = isDevServer(app.sessionStore().serverUrl());
+    const bool dev = isDevServer(app.serverUrl());
     const qreal logoW = st.logo * st.logoBoxWidth / st.logoBoxHeight;
     const QRectF logo = vis(QRectF(textX, y, logoW + (dev ? st.devLogoExtra : 0), st.logo));
     p.save();

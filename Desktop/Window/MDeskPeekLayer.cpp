@@ -1,6 +1,6 @@
 #include "Desktop/Window/MDeskPeekLayer.h"
 
-#include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/docs/DeskPeek.h"
 
 #include "Desktop/Components/Kit.h"
@@ -113,8 +113,8 @@ MDeskPeekLayer::MDeskPeekLayer(AppModel &model, QWidget *parent) : QWidget(paren
     closer->setAction([this] { closePeek(); });
     row->addWidget(closer);
     column->addWidget(header);
-    connect(&app.feature<DeskPeek>(), &DeskPeek::dataChanged, this, &MDeskPeekLayer::follow);
-    connect(&app.feature<DeskPeek>(), &DeskPeek::titleChanged, this, &MDeskPeekLayer::follow);
+    connect(&AppStores::of(app).feature<DeskPeek>(), &DeskPeek::dataChanged, this, &MDeskPeekLayer::follow);
+    connect(&AppStores::of(app).feature<DeskPeek>(), &DeskPeek::titleChanged, this, &MDeskPeekLayer::follow);
     follow();
 }
 
@@ -125,13 +125,13 @@ QString MDeskPeekLayer::shownTitle() const
 
 void MDeskPeekLayer::closePeek()
 {
-    app.feature<DeskPeek>().setData(std::nullopt);
+    AppStores::of(app).feature<DeskPeek>().setData(std::nullopt);
 }
 
 void MDeskPeekLayer::follow()
 {
-    const std::optional<QByteArray> data = app.feature<DeskPeek>().data();
-    caption->setText(app.feature<DeskPeek>().title());
+    const std::optional<QByteArray> data = AppStores::of(app).feature<DeskPeek>().data();
+    caption->setText(AppStores::of(app).feature<DeskPeek>().title());
     if (data) {
         // Made with the first peek: the PDF module loads only when a PDF shows.
         if (!pdf) {

@@ -1,6 +1,5 @@
 #include "Desktop/Window/MNotBuilt.h"
 
-#include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MBtn.h"
@@ -33,7 +32,7 @@ MNotBuilt::MNotBuilt(AppModel &app, MRouter &router, MScreen screen, QWidget *pa
     card->contentLayout()->addSpacing(NOT_BUILT.buttonGap);
     open = new MBtn(QStringLiteral(u"פתיחה באתר"), MBtnKind::blue);
     // Only an https address leaves the program; anything else opens nothing.
-    open->setAction([this] { WebOpen::https(this->app.sessionStore().serverUrl()); });
+    open->setAction([this] { WebOpen::https(this->app.serverUrl()); });
     card->addWidget(open);
     setContent(card);
 }

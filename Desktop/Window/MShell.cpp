@@ -1,6 +1,6 @@
 #include "Desktop/Window/MShell.h"
 
-#include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/import/ImportModel.h"
 #include "Desktop/Alerts/MAlerts.h"
 #include "Desktop/Components/Kit.h"
@@ -95,7 +95,7 @@ MShell::MShell(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent), 
     connect(&router, &MRouter::alertsOpenChanged, this, dropBar);
     // The toast that reports a finished import plan offers its page; the model only
     // raises the wish, the window takes the user there.
-    connect(&app.feature<ImportModel>(), &ImportModel::openAskChanged, this, &MShell::followImportAsk);
+    connect(&AppStores::of(app).feature<ImportModel>(), &ImportModel::openAskChanged, this, &MShell::followImportAsk);
     followTabs();
     followStatus();
     followAlerts();
@@ -104,7 +104,7 @@ MShell::MShell(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent), 
 
 void MShell::followImportAsk()
 {
-    ImportModel &imports = app.feature<ImportModel>();
+    ImportModel &imports = AppStores::of(app).feature<ImportModel>();
     if (!imports.openAsk())
         return;
     imports.setOpenAsk(false);

@@ -1,6 +1,5 @@
 #include "Desktop/Window/MStatusBar.h"
 
-#include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/MacLogo.h"
@@ -57,7 +56,7 @@ void MStatusBar::setArgumentsForTests(std::optional<QStringList> arguments)
 
 bool MStatusBar::devShown() const
 {
-    return isDevServer(app.sessionStore().serverUrl()) && !noDev();
+    return isDevServer(app.serverUrl()) && !noDev();
 }
 
 void MStatusBar::paintEvent(QPaintEvent *)

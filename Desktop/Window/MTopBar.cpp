@@ -1,7 +1,6 @@
 #include "Desktop/Window/MTopBar.h"
 
 #include "Core/data/I18n.h"
-#include "Core/ui/AppModel.h"
 #include "Desktop/Components/FieldAlign.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitLogical.h"

@@ -8,6 +8,7 @@
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/models/Doc.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/Nav.h"
 #include "Core/ui/docs/ShipLogic.h"
@@ -80,7 +81,7 @@ bool AlertsStore::itaUnseen() const
     if (!itaAlert_ || !business)
         return false;
     const QString seen =
-        app.sessionStore().text(QStringLiteral("ita_alert_seen:") + business->id).value_or(QString());
+        sessionOf(app).text(QStringLiteral("ita_alert_seen:") + business->id).value_or(QString());
     return seen != heDateOf(itaAlert_->expiresAt);
 }
 
@@ -116,7 +117,7 @@ void AlertsStore::followParts()
 void AlertsStore::markAlertsSeen()
 {
     const std::optional<QString> biz = app.openBusinessId();
-    SessionStore &store = app.sessionStore();
+    SessionStore &store = sessionOf(app);
     if (itaAlert_ && biz) {
         const QString key = QStringLiteral("ita_alert_seen:") + *biz;
         const QString date = heDateOf(itaAlert_->expiresAt);

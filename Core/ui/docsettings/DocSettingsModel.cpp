@@ -11,6 +11,7 @@
 #include "Core/data/models/Business.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelWrites.h"
+#include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docsettings/DocSettingsLogic.h"
 
@@ -76,7 +77,7 @@ Task<void> sendPendingWith(App app, std::shared_ptr<DocTextSaver> saver, Self se
 
 DocSettingsModel::DocSettingsModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
 {
-    tEn = app.sessionStore().prefs().flag(EN_KEY, false);
+    tEn = sessionOf(app).prefs().flag(EN_KEY, false);
     connect(&app, &AppModel::suggestionsChanged, this, &DocSettingsModel::slogansChanged);
     connect(&app, &AppModel::logoChanged, this, &DocSettingsModel::logoChanged);
 }
@@ -405,7 +406,7 @@ void DocSettingsModel::textsFill()
 void DocSettingsModel::setEnglish(bool on)
 {
     tEn = on;
-    app.sessionStore().prefs().setFlag(EN_KEY, on);
+    sessionOf(app).prefs().setFlag(EN_KEY, on);
     Q_EMIT textsChanged();
 }
 

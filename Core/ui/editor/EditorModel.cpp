@@ -23,6 +23,7 @@
 #include "Core/data/models/Me.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelWrites.h"
+#include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
@@ -115,7 +116,7 @@ BixolApi &EditorModel::api() const
 
 UserDefaults &EditorModel::prefs() const
 {
-    return app_.sessionStore().prefs();
+    return sessionOf(app_).prefs();
 }
 
 void EditorModel::toastFailure(const std::exception_ptr &failure)

@@ -11,6 +11,7 @@
 #include "Core/data/models/Client.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelWrites.h"
+#include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
 
 namespace {
@@ -29,7 +30,7 @@ bool taxDocType(const QString &type)
 
 void GuideModel::keep(AppModel &app, const GuideState &state)
 {
-    app.sessionStore().prefs().setText(QStringLiteral("guide:") + app.guideKey(), state.toJson());
+    sessionOf(app).prefs().setText(QStringLiteral("guide:") + app.guideKey(), state.toJson());
 }
 
 GuideModel::GuideModel(AppModel &app, qint64 step, QObject *parent) : QObject(parent), app(app)
@@ -98,7 +99,7 @@ void GuideModel::setSt(GuideState value) { assign(st_, std::move(value), &GuideM
 void GuideModel::set(GuideState value)
 {
     setSt(std::move(value));
-    app.sessionStore().setText(QStringLiteral("guide:") + app.guideKey(), st_.toJson());
+    sessionOf(app).setText(QStringLiteral("guide:") + app.guideKey(), st_.toJson());
 }
 
 // ---- Derived values ----
@@ -343,7 +344,7 @@ void GuideModel::back()
 void GuideModel::leave()
 {
     if (!done_) {
-        app.sessionStore().setText(QStringLiteral("guide:") + app.guideKey(), st_.toJson());
+        sessionOf(app).setText(QStringLiteral("guide:") + app.guideKey(), st_.toJson());
         app.usage().event(QStringLiteral("guide_close"));
     }
     if (anon_)

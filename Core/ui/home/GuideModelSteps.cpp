@@ -19,6 +19,7 @@
 #include "Core/data/models/Client.h"
 #include "Core/data/models/DocDetail.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/home/GuideBody.h"
@@ -611,7 +612,7 @@ Task<void> GuideModel::issueTask(bool noAlloc, bool later, QString email, QStrin
         }
         auto refreshing = app.refreshCatalog();
         co_await std::move(refreshing);
-        app.sessionStore().prefs().remove(QStringLiteral("guide:") + app.guideKey());
+        sessionOf(app).prefs().remove(QStringLiteral("guide:") + app.guideKey());
         setDone(GuideDone{issued.doc, issued.email, email, later, phone});
         setBusy(false);
     } catch (const CancelledError &) {
@@ -622,7 +623,7 @@ Task<void> GuideModel::issueTask(bool noAlloc, bool later, QString email, QStrin
         } else if (e.code.startsWith(u"allocation_")) {
             // Issued all the same, its allocation number still open.
             app.announce(ApiChange::on({ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}));
-            app.sessionStore().prefs().remove(QStringLiteral("guide:") + app.guideKey());
+            sessionOf(app).prefs().remove(QStringLiteral("guide:") + app.guideKey());
             app.closeGuide();
             setBusy(false);
             Q_EMIT closed(GuideExit{GuideExit::To::doc, draftId});
@@ -672,18 +673,18 @@ Task<void> GuideModel::itaOpenTask()
 
 GuideModel::ItaWebAccess GuideModel::itaWebAccess() const
 {
-    SessionStore &store = app.sessionStore();
+    SessionStore &store = sessionOf(app);
     return ItaWebAccess{store.serverUrl(), store.cookie()};
 }
 
 QString GuideModel::serverPage(const QString &key) const
 {
-    return app.sessionStore().serverUrl() + u'/' + key;
+    return sessionOf(app).serverUrl() + u'/' + key;
 }
 
 bool GuideModel::itaCallbackPage(const QString &address) const
 {
-    return address.startsWith(BrowserAddress::itaCallback(app.sessionStore().serverUrl()));
+    return address.startsWith(BrowserAddress::itaCallback(sessionOf(app).serverUrl()));
 }
 
 void GuideModel::itaLater()

@@ -12,6 +12,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelWrites.h"
+#include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
 
 #include <QDir>
@@ -195,14 +196,14 @@ void ImportModel::set(std::optional<ImportState> value)
     const bool open = value && IMPORT_OPEN().contains(value->batch.status);
     const std::optional<QString> id = open ? std::optional<QString>(value->batch.id) : std::nullopt;
     setState(std::move(value));
-    app.sessionStore().setImportId(biz(), id);
+    sessionOf(app).setImportId(biz(), id);
 }
 
 void ImportModel::saveAuto()
 {
     const std::optional<QString> text
         = auto_ ? std::optional<QString>(QString::fromUtf8(auto_->toJson().description())) : std::nullopt;
-    app.sessionStore().setImportAuto(autoKey(), text);
+    sessionOf(app).setImportAuto(autoKey(), text);
 }
 
 void ImportModel::toastFailure(std::exception_ptr failure)
@@ -269,7 +270,7 @@ Task<void> ImportModel::startJob(quint64 g)
         co_return;
     }
     if (!auto_) {
-        const std::optional<QString> text = app.sessionStore().importAuto(autoKey());
+        const std::optional<QString> text = sessionOf(app).importAuto(autoKey());
         std::optional<JObj> stored;
         if (text) {
             try {
@@ -283,7 +284,7 @@ Task<void> ImportModel::startJob(quint64 g)
                 setAuto(std::move(plan));
         }
     }
-    const std::optional<QString> saved = app.sessionStore().importId(biz());
+    const std::optional<QString> saved = sessionOf(app).importId(biz());
     if (!state_ && saved) {
         try {
             auto reading = api.importRead(*saved);
@@ -301,7 +302,7 @@ Task<void> ImportModel::startJob(quint64 g)
             }
             // The server no longer knows the run: forgotten, as if none was saved.
             setState(std::nullopt);
-            app.sessionStore().setImportId(biz(), std::nullopt);
+            sessionOf(app).setImportId(biz(), std::nullopt);
         } catch (...) {
             if (g == gen)
                 starting = false;

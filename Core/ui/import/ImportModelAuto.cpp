@@ -11,6 +11,7 @@
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
 
 #include <QPointer>
@@ -226,6 +227,6 @@ void ImportModel::finishAuto()
 {
     tasks.cancel("auto");
     setAuto(std::nullopt);
-    app.sessionStore().setImportAuto(autoKey(), std::nullopt);
+    sessionOf(app).setImportAuto(autoKey(), std::nullopt);
     loadHistory();
 }

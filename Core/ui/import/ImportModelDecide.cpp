@@ -9,6 +9,7 @@
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
 
 void ImportModel::connect(ImportSource source)
@@ -114,7 +115,7 @@ void ImportModel::reset()
 {
     tasks.cancel("loop");
     setState(std::nullopt);
-    app.sessionStore().setImportId(biz(), std::nullopt);
+    sessionOf(app).setImportId(biz(), std::nullopt);
     setErr(std::nullopt);
     setStopped(false);
     setUnsent(std::nullopt);

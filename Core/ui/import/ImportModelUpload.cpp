@@ -17,6 +17,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelWrites.h"
+#include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
 
 #include <QDir>
@@ -342,7 +343,7 @@ void ImportModel::take(const ImportUploadOut &out)
         return;
     }
     setState(std::nullopt);
-    app.sessionStore().setImportId(biz(), std::nullopt);
+    sessionOf(app).setImportId(biz(), std::nullopt);
     setAuto(out.autoPlan);
     saveAuto();
     followAuto();

@@ -3,6 +3,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
 
 #include <QSet>
@@ -98,7 +99,7 @@ QList<IntegrationsStore::FailedOrder> IntegrationsStore::failedOrders() const
 void IntegrationsStore::markSeen()
 {
     const std::optional<QString> biz = app.openBusinessId();
-    SessionStore &store = app.sessionStore();
+    SessionStore &store = sessionOf(app);
     if (!shopifyUnseen.isEmpty()) {
         if (biz)
             store.setShopifySeen(*biz, withSeen(store.shopifySeen(*biz), shopifyUnseen));
@@ -180,7 +181,7 @@ void IntegrationsStore::loadShopify()
         if (Async::isCancelled() || app.openBusinessId() != biz)
             co_return;
         setShopify(state);
-        shopifyUnseen = unseenOrders(state.on, state.failed, biz ? app.sessionStore().shopifySeen(*biz) : QStringList());
+        shopifyUnseen = unseenOrders(state.on, state.failed, biz ? sessionOf(app).shopifySeen(*biz) : QStringList());
         Q_EMIT unseenChanged();
     });
 }
@@ -206,7 +207,7 @@ void IntegrationsStore::loadWoo()
         if (Async::isCancelled() || app.openBusinessId() != biz)
             co_return;
         setWoo(state);
-        wooUnseen = unseenOrders(state.on, state.failed, biz ? app.sessionStore().wooSeen(*biz) : QStringList());
+        wooUnseen = unseenOrders(state.on, state.failed, biz ? sessionOf(app).wooSeen(*biz) : QStringList());
         Q_EMIT unseenChanged();
     });
 }
@@ -232,7 +233,7 @@ void IntegrationsStore::loadWix()
         if (Async::isCancelled() || app.openBusinessId() != biz)
             co_return;
         setWix(state);
-        wixUnseen = unseenOrders(state.on, state.failed, biz ? app.sessionStore().wixSeen(*biz) : QStringList());
+        wixUnseen = unseenOrders(state.on, state.failed, biz ? sessionOf(app).wixSeen(*biz) : QStringList());
         Q_EMIT unseenChanged();
     });
 }

@@ -8,6 +8,7 @@
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/itaconnect/ItaConnectLogic.h"
@@ -104,7 +105,7 @@ void ItaConnectModel::start()
 void ItaConnectModel::pageFinished(const std::optional<QString> &address, const std::optional<QString> &ita)
 {
     // The tax authority's own pages pass; the server address is read now.
-    if (!url_ || !ItaConnectLogic::isCallback(address, app.sessionStore().serverUrl()))
+    if (!url_ || !ItaConnectLogic::isCallback(address, sessionOf(app).serverUrl()))
         return;
     if (ita && *ita == u"ok") {
         setUrl(std::nullopt);

@@ -10,6 +10,7 @@
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/AppModelSupport.h"
 #include "Core/ui/AppPlatform.h"
+#include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/support/SupportStore.h"
 
@@ -149,6 +150,6 @@ std::optional<QUrl> NoticesStore::noticeLinkUrl(const QString &link, const QStri
 
 void NoticesStore::openNoticeLink(const QString &link)
 {
-    if (const std::optional<QUrl> url = noticeLinkUrl(link, app.sessionStore().serverUrl()))
+    if (const std::optional<QUrl> url = noticeLinkUrl(link, sessionOf(app).serverUrl()))
         app.appPlatform().openUrl(*url);
 }

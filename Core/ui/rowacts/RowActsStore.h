@@ -21,7 +21,7 @@ struct DocPdf;
 // invoice from a receipt). Each call starts a task; what the caller gets back comes
 // through its callback, on the main thread, only on success. A server refusal is
 // shown as a toast in the user's words; other failures end the action silently.
-// The writes announce the documents they changed themselves (AppModel::changed).
+// The writes announce the documents they changed themselves (AppChanges::changed).
 //
 // One draft per click: while an action that makes a draft runs for a row, the same
 // action on that row does nothing (draft() and receiptInvoice() answer false).

@@ -1,8 +1,8 @@
 #include "Core/ui/search/RecentSearch.h"
 
 #include "Core/Text.h"
+#include "Core/UserDefaults.h"
 #include "Core/data/ClientSearch.h"
-#include "Core/data/SessionStore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -66,9 +66,9 @@ void cut(QList<T> &list)
 
 namespace RecentSearch {
 
-RecentSearchData load(const SessionStore &store, const QString &business)
+RecentSearchData load(const UserDefaults &prefs, const QString &business)
 {
-    std::optional<RecentSearchData> read = decode(store.text(keyOf(business)).value_or(QString()));
+    std::optional<RecentSearchData> read = decode(prefs.text(keyOf(business)).value_or(QString()));
     if (!read)
         return {};
     read->opened.removeIf([](const RecentOpen &o) { return o.k.isEmpty() || o.id.isEmpty(); });
@@ -76,19 +76,19 @@ RecentSearchData load(const SessionStore &store, const QString &business)
     return *read;
 }
 
-void save(SessionStore &store, const QString &business, const RecentSearchData &record)
+void save(UserDefaults &prefs, const QString &business, const RecentSearchData &record)
 {
     QJsonArray opened;
     for (const RecentOpen &o : record.opened)
         opened.append(QJsonObject{{QStringLiteral("k"), o.k}, {QStringLiteral("id"), o.id}, {QStringLiteral("t"), o.t}, {QStringLiteral("d"), o.d}});
     const QJsonObject root{{QStringLiteral("opened"), opened}, {QStringLiteral("qs"), QJsonArray::fromStringList(record.qs)}};
-    store.setText(keyOf(business), QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact)));
+    prefs.setText(keyOf(business), QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact)));
 }
 
-void keep(SessionStore &store, const QString &business, const std::optional<RecentOpen> &opened,
+void keep(UserDefaults &prefs, const QString &business, const std::optional<RecentOpen> &opened,
           const QString &query)
 {
-    RecentSearchData record = load(store, business);
+    RecentSearchData record = load(prefs, business);
     const QString q = query.trimmed();
     if (characters(q) >= 2) {
         const QString bare = searchBare(q);
@@ -101,21 +101,21 @@ void keep(SessionStore &store, const QString &business, const std::optional<Rece
         record.opened.prepend(*opened);
         cut(record.opened);
     }
-    save(store, business, record);
+    save(prefs, business, record);
 }
 
-void removeOpened(SessionStore &store, const QString &business, const RecentOpen &opened)
+void removeOpened(UserDefaults &prefs, const QString &business, const RecentOpen &opened)
 {
-    RecentSearchData record = load(store, business);
+    RecentSearchData record = load(prefs, business);
     record.opened.removeIf([&opened](const RecentOpen &o) { return o.k == opened.k && o.id == opened.id; });
-    save(store, business, record);
+    save(prefs, business, record);
 }
 
-void removeQuery(SessionStore &store, const QString &business, const QString &query)
+void removeQuery(UserDefaults &prefs, const QString &business, const QString &query)
 {
-    RecentSearchData record = load(store, business);
+    RecentSearchData record = load(prefs, business);
     record.qs.removeIf([&query](const QString &q) { return q == query; });
-    save(store, business, record);
+    save(prefs, business, record);
 }
 
 } // namespace RecentSearch

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-class SessionStore;
+class UserDefaults;
 
 // One thing opened from a search: its kind ("p" a page or other destination,
 // whose id and title are its Hebrew title; "c" a client; "d" a document), its id,
@@ -41,17 +41,17 @@ inline constexpr qsizetype LIMIT = 6; // entries each list keeps
 
 // The stored record; anything unreadable is the empty record. Entries without a
 // kind or id and blank queries are left out.
-RecentSearchData load(const SessionStore &store, const QString &business);
-void save(SessionStore &store, const QString &business, const RecentSearchData &record);
+RecentSearchData load(const UserDefaults &prefs, const QString &business);
+void save(UserDefaults &prefs, const QString &business, const RecentSearchData &record);
 // Records a search: the query trimmed, when it has two characters or more, goes
 // first (replacing the stored ones equal to it without quote marks); what was
 // opened, when given, goes first (replacing the stored ones of its kind and id).
 // Each list keeps its newest six. Always writes the record back.
-void keep(SessionStore &store, const QString &business, const std::optional<RecentOpen> &opened,
+void keep(UserDefaults &prefs, const QString &business, const std::optional<RecentOpen> &opened,
           const QString &query);
 // Forgets every opened entry of that kind and id.
-void removeOpened(SessionStore &store, const QString &business, const RecentOpen &opened);
+void removeOpened(UserDefaults &prefs, const QString &business, const RecentOpen &opened);
 // Forgets every stored query exactly equal to the text.
-void removeQuery(SessionStore &store, const QString &business, const QString &query);
+void removeQuery(UserDefaults &prefs, const QString &business, const QString &query);
 
 } // namespace RecentSearch

@@ -2,6 +2,7 @@
 
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppServices.h"
 
 VatStore::VatStore(AppModel &app) : FeatureStore(app) {}
 
@@ -31,7 +32,7 @@ bool VatStore::vatUnseen() const
     const auto &business = app.business();
     if (!vat || !business)
         return false;
-    return app.sessionStore().text(QStringLiteral("vat_seen:") + business->id).value_or(QString()) != vat->to;
+    return sessionOf(app).text(QStringLiteral("vat_seen:") + business->id).value_or(QString()) != vat->to;
 }
 
 void VatStore::markSeen()
@@ -39,8 +40,8 @@ void VatStore::markSeen()
     const std::optional<QString> biz = app.openBusinessId();
     if (const auto vat = vatAlert(); vat && biz) {
         const QString key = QStringLiteral("vat_seen:") + *biz;
-        if (app.sessionStore().text(key) != vat->to)
-            app.sessionStore().setText(key, vat->to);
+        if (sessionOf(app).text(key) != vat->to)
+            sessionOf(app).setText(key, vat->to);
     }
 }
 
@@ -48,7 +49,7 @@ void VatStore::setVatReminder(std::optional<Reminders::VatDue> vat)
 {
     setVatDue(std::move(vat));
     const auto &business = app.business();
-    setVatClosedTo(business ? app.sessionStore().text(QStringLiteral("vat_closed:") + business->id).value_or(QString())
+    setVatClosedTo(business ? sessionOf(app).text(QStringLiteral("vat_closed:") + business->id).value_or(QString())
                             : QString());
     Q_EMIT unseenChanged();
 }

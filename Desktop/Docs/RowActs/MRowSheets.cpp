@@ -3,7 +3,7 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/docs/DocScreenLogic.h"
 #include "Core/ui/rowacts/RowActsLogic.h"
 #include "Core/ui/rowacts/RowSheet.h"
@@ -126,7 +126,7 @@ protected:
 MRowSheets::MRowSheets(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent), app(model), router(r)
 {
     hide();
-    connect(&app.feature<RowSheet>(), &RowSheet::kindChanged, this, &MRowSheets::follow);
+    connect(&AppStores::of(app).feature<RowSheet>(), &RowSheet::kindChanged, this, &MRowSheets::follow);
     follow();
 }
 
@@ -147,7 +147,7 @@ void MRowSheets::follow()
     total = nullptr;
     payList = nullptr;
     payRows.clear();
-    const auto &kind = app.feature<RowSheet>().kind();
+    const auto &kind = AppStores::of(app).feature<RowSheet>().kind();
     if (!kind) {
         hide();
         return;
@@ -164,7 +164,7 @@ void MRowSheets::follow()
 
 void MRowSheets::showPreview(const QString &title, const QByteArray &pdf)
 {
-    shown = new MSheet(title, ST.previewWidth, [this] { app.feature<RowSheet>().clear(); }, this);
+    shown = new MSheet(title, ST.previewWidth, [this] { AppStores::of(app).feature<RowSheet>().clear(); }, this);
     auto *top = new QWidget(shown);
     top->setFixedHeight(ST.previewTop);
     shown->addContent(top);
@@ -180,7 +180,7 @@ void MRowSheets::showPays(const DocDetail &d)
     for (const Payment &p : RowActsLogic::openPayments(receipt))
         picks.insert(p.lineNo);
 
-    shown = new MSheet(QStringLiteral("חשבונית מס על"), ST.pickerWidth, [this] { app.feature<RowSheet>().clear(); }, this);
+    shown = new MSheet(QStringLiteral("חשבונית מס על"), ST.pickerWidth, [this] { AppStores::of(app).feature<RowSheet>().clear(); }, this);
     auto *actions = new QWidget(shown);
     // The two buttons share the sheet's whole width.
     actions->setMinimumWidth(int(ST.pickerWidth) - 2 * ST.sheetActionsPad);
@@ -190,7 +190,7 @@ void MRowSheets::showPays(const DocDetail &d)
     goBtn = new MBtn(QStringLiteral("המשך לחשבונית"), MBtnKind::blue, [this] { go(); }, actions);
     goBtn->setWide(true);
     goBtn->setBusy(working);
-    auto *cancel = new MBtn(QStringLiteral("ביטול"), MBtnKind::ghost, [this] { app.feature<RowSheet>().clear(); }, actions);
+    auto *cancel = new MBtn(QStringLiteral("ביטול"), MBtnKind::ghost, [this] { AppStores::of(app).feature<RowSheet>().clear(); }, actions);
     cancel->setWide(true);
     row->addWidget(goBtn, 1);
     row->addWidget(cancel, 1);
@@ -267,7 +267,7 @@ void MRowSheets::go()
     const QPointer<MRowSheets> self(this);
     RowActions::invoiceReceipt(receipt, chosen, router, app, [self, model = &app](bool made) {
         if (made)
-            model->feature<RowSheet>().clear();
+            AppStores::of(*model).feature<RowSheet>().clear();
         if (!self)
             return;
         self->working = false;

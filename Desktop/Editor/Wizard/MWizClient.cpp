@@ -1,7 +1,6 @@
 #include "Desktop/Editor/Wizard/MWizClient.h"
 
 #include "Core/data/I18n.h"
-#include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/editor/WizardDocsModel.h"
 #include "Core/ui/editor/WizardLogic.h"
@@ -288,7 +287,7 @@ void MWizClient::setQuery(const QString &query)
 QList<Client> MWizClient::shown() const
 {
     const QString business = app.openBusinessId().value_or(QString());
-    return WizardSteps::shownClients(cm->clients(), search, app.sessionStore().clientFreq(business), docsModel->docs(),
+    return WizardSteps::shownClients(cm->clients(), search, app.clientFreq(business), docsModel->docs(),
                                      app.nowMs());
 }
 

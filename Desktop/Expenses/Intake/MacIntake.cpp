@@ -1,7 +1,6 @@
 #include "Desktop/Expenses/Intake/MacIntake.h"
 
 #include "Core/ThreadPool.h"
-#include "Core/ui/AppModel.h"
 
 #include <QFileInfo>
 

@@ -3,10 +3,8 @@
 #include "Core/Text.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/SessionStore.h"
 #include "Core/data/models/Business.h"
 #include "Core/ui/AppModel.h"
-#include "Core/ui/BixolApp.h"
 #include "Core/ui/auth/AuthLogic.h"
 #include "Core/ui/settings/BusinessSetup.h"
 #include "Desktop/Components/Kit.h"
@@ -103,7 +101,7 @@ QString MBusinessForm::taxLabel(const QString &key)
 
 MBusinessForm::MBusinessForm(AppModel &app, const QString &reason, bool inlineLayout, QWidget *parent)
     : QWidget(parent),
-      serverUrl([] { return BixolApp::instance() ? BixolApp::instance()->store().serverUrl() : QString(); }),
+      serverUrl([&app] { return app.serverUrl(); }),
       openLink([](const QUrl &url) {
           // Only web pages leave the program.
           if (url.scheme() == QLatin1String("https"))

@@ -7,6 +7,7 @@
 
 #include "Core/Text.h"
 #include "Core/data/SessionStore.h"
+#include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/home/GuideBody.h"
 #include "Core/ui/home/GuideModel.h"
@@ -222,7 +223,7 @@ private Q_SLOTS:
         QVERIFY(g.cat());
         QCOMPARE(g.rate().normalized().toString(), QStringLiteral("0.18"));
         // The answers are stored as they stand.
-        QCOMPARE(GuideState::of(app->sessionStore().prefs().text(QStringLiteral("guide:") + app->guideKey())), saved);
+        QCOMPARE(GuideState::of(sessionOf(*app).prefs().text(QStringLiteral("guide:") + app->guideKey())), saved);
 
         // Back and again, unchanged: the client is not touched, the draft replaced.
         g.back();
@@ -265,7 +266,7 @@ private Q_SLOTS:
         QVERIFY2(g.done(), qPrintable(g.err().value_or(QString())));
         QCOMPARE(g.done()->doc.status, QStringLiteral("issued"));
         QCOMPARE(g.done()->doc.number, std::optional<qint64>(next));
-        QVERIFY(!app->sessionStore().prefs().contains(QStringLiteral("guide:") + app->guideKey()));
+        QVERIFY(!sessionOf(*app).prefs().contains(QStringLiteral("guide:") + app->guideKey()));
         QCOMPARE(g.done()->sentTo, QStringLiteral("new@client.example"));
         QVERIFY(guideSent(*g.done()));
 

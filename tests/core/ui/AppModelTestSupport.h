@@ -20,6 +20,7 @@
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppPlatform.h"
+#include "Core/ui/AppServices.h"
 #include "tests/DemoCalendar.h"
 #include "tests/core/ui/AnsweredTexts.h"
 #include "tests/server/DemoService.h"
@@ -369,13 +370,13 @@ inline bool toastIs(const AppModel &m, const QString &text)
     return m.toast() && m.toast()->text == text;
 }
 
-// The changes a model announces from its making on (AppModel::changed).
+// The changes a model announces from its making on (AppChanges::changed).
 class ChangeLog
 {
 public:
     explicit ChangeLog(AppModel &app)
     {
-        QObject::connect(&app, &AppModel::changed, &context, [this](const ApiChange &c) { seen.append(c); });
+        QObject::connect(&AppChanges::of(app), &AppChanges::changed, &context, [this](const ApiChange &c) { seen.append(c); });
     }
 
     // The announcements that touched the root (everything touches every root).

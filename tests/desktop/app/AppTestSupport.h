@@ -18,11 +18,6 @@ using namespace ModelTest;
 
 using ViewkitTest::setUp;
 
-inline AppModel::Services servicesOf(Fixture &f)
-{
-    return AppModel::Services{*f.store, *f.api, *f.measure, *f.platform, *f.bankLock};
-}
-
 using ViewkitTest::useLang;
 
 } // namespace AppTest

@@ -81,7 +81,7 @@ private Q_SLOTS:
         QVERIFY(f.startDemo());
         AppModel &m = f.make();
         MRouter router;
-        PelvoMacApp app(m, servicesOf(f), router, {});
+        PelvoMacApp app(m, router, {});
         int quits = 0;
         app.quit = [&] { ++quits; };
         app.finishLaunching();
@@ -119,14 +119,14 @@ private Q_SLOTS:
         MRouter router;
         {
             // With a tray to come back through: no window.
-            PelvoMacApp app(m, servicesOf(f), router, {{}, true});
+            PelvoMacApp app(m, router, {{}, true});
             app.trayShown = [] { return true; };
             app.finishLaunching();
             QVERIFY(!app.window()->isVisible());
         }
         {
             // Without one the window opens: never a program nobody can reach.
-            PelvoMacApp app(m, servicesOf(f), router, {{}, true});
+            PelvoMacApp app(m, router, {{}, true});
             app.finishLaunching();
             QVERIFY(app.window()->isVisible());
         }
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write("%PDF");
         out.close();
-        PelvoMacApp app(m, servicesOf(f), router, {{file, QStringLiteral("javascript:x"), QStringLiteral("mirul://widget/home")}, false});
+        PelvoMacApp app(m, router, {{file, QStringLiteral("javascript:x"), QStringLiteral("mirul://widget/home")}, false});
         QList<QUrl> dropped;
         QList<QUrl> widget;
         app.links().dropFiles = [&](const QList<QUrl> &files) { dropped += files; };

@@ -48,7 +48,7 @@ private Q_SLOTS:
             AppModelTest::setLang(m, look.lang);
             for (const auto &[name, phase] : phases) {
                 MRouter router;
-                MRoot root(m, router, servicesOf(f));
+                MRoot root(m, router);
                 root.resize(1280, 860);
                 AppModelTest::setPhase(m, phase);
                 const QImage image = LookShots::grab(&root);
@@ -73,7 +73,7 @@ private Q_SLOTS:
             AppModelTest::setLang(m, lang);
             for (const auto &[name, phase] : phases) {
                 MRouter router;
-                MRoot root(m, router, servicesOf(f));
+                MRoot root(m, router);
                 root.resize(1280, 860);
                 AppModelTest::setPhase(m, phase);
                 const QString hebrew = ViewkitTest::hebrewReport(&root, lang, name + u'-' + lang, ViewkitTest::DEMO_DATA);
@@ -91,7 +91,7 @@ private Q_SLOTS:
             LookShots::apply(look);
             AppModelTest::setLang(*m, look.lang);
             MRouter router;
-            MRoot root(*m, router, servicesOf(f));
+            MRoot root(*m, router);
             root.resize(1280, 860);
             QCOMPARE(root.screen(), MRoot::Screen::shell);
             QVERIFY(LookShots::grab(&root).save(shotPath(QStringLiteral("ready-") + look.tag())));
@@ -103,7 +103,7 @@ private Q_SLOTS:
             ViewkitTest::useLang(lang);
             AppModelTest::setLang(*m, lang);
             MRouter router;
-            MRoot root(*m, router, servicesOf(f));
+            MRoot root(*m, router);
             root.resize(1280, 860);
             const QString hebrew = ViewkitTest::hebrewReport(&root, lang, QStringLiteral("ready-") + lang, ViewkitTest::DEMO_DATA);
             QVERIFY2(hebrew.isEmpty(), qPrintable(hebrew));

@@ -221,7 +221,7 @@ private Q_SLOTS:
         AppModel *app = readyDemo(f);
         QVERIFY(app);
         MRouter router;
-        auto root = std::make_unique<MRoot>(*app, router, servicesOf(f));
+        auto root = std::make_unique<MRoot>(*app, router);
         root->resize(1280, 800);
         root->show();
         QVERIFY(QTest::qWaitForWindowExposed(root.get()));

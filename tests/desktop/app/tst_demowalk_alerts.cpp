@@ -94,7 +94,7 @@ void TestAlertsWalk::openPanelLeavesOnlyItsUnreadCounted()
     AppModel *app = readyDemoIn(f, business);
     QVERIFY(app);
     MRouter router;
-    auto root = std::make_unique<MRoot>(*app, router, servicesOf(f));
+    auto root = std::make_unique<MRoot>(*app, router);
     root->resize(1280, 800);
     root->show();
     QVERIFY(QTest::qWaitForWindowExposed(root.get()));

@@ -167,7 +167,7 @@ void TestClassesWalk::renamedClassIsTheNameEverywhere()
     QVERIFY(app);
     QCOMPARE(app->business()->id, QString::fromLatin1(DemoService::FIRST_BUSINESS));
     MRouter router;
-    auto root = std::make_unique<MRoot>(*app, router, servicesOf(f));
+    auto root = std::make_unique<MRoot>(*app, router);
     root->resize(1280, 800);
     root->show();
     QVERIFY(QTest::qWaitForWindowExposed(root.get()));

@@ -118,7 +118,7 @@ struct Shown
         if (!app)
             return false;
         window.resize(1280, 800);
-        root = new MRoot(*app, router, servicesOf(f), &window);
+        root = new MRoot(*app, router, &window);
         root->resize(1280, 800);
         window.show();
         return QTest::qWaitForWindowExposed(&window);
@@ -189,7 +189,7 @@ private Q_SLOTS:
         // goes (hiding the toast) while the root is still whole.
         QWidget window;
         window.resize(1280, 800);
-        auto *root = new MRoot(*app, router, servicesOf(f), &window);
+        auto *root = new MRoot(*app, router, &window);
         root->resize(1280, 800);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -550,7 +550,7 @@ private Q_SLOTS:
         QVERIFY(app);
         MRouter router;
         // The root as a window of its own: it hides only in QWidget's destructor.
-        auto *root = new MRoot(*app, router, servicesOf(f));
+        auto *root = new MRoot(*app, router);
         root->resize(1280, 800);
         root->show();
         QVERIFY(QTest::qWaitForWindowExposed(root));

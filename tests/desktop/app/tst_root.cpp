@@ -42,7 +42,7 @@ struct DemoRoot
         }
         if (!m)
             return false;
-        root = std::make_unique<MRoot>(*m, router, servicesOf(f));
+        root = std::make_unique<MRoot>(*m, router);
         return true;
     }
 };
@@ -242,7 +242,7 @@ private Q_SLOTS:
         AppModel &m = f.make();
         QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
         MRouter router;
-        MRoot root(m, router, servicesOf(f));
+        MRoot root(m, router);
         AppModelTest::setPhase(m, Phase::offline(QStringLiteral("אין חיבור לשרת")));
         QCOMPARE(root.screen(), MRoot::Screen::offline);
         auto *error = root.screenView()->findChild<MError *>();

@@ -353,7 +353,7 @@ private Q_SLOTS:
         AppModel *app = readyDemo(f);
         QVERIFY(app);
         MRouter router;
-        MRoot root(*app, router, servicesOf(f));
+        MRoot root(*app, router);
         root.resize(1280, 860);
         root.show();
         auto *shell = qobject_cast<MShell *>(root.screenView());

@@ -5,6 +5,7 @@
 // that goes through; and the pictures of the page and its three dialogs in
 // Hebrew and English, light and dark.
 
+#include "Core/ui/AppServices.h"
 #include "core/ui/AppModelTestSupport.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
@@ -148,7 +149,7 @@ void TestApiKeysPage::rows()
     QList<QUrl> opened;
     WebOpen::setOpener([&](const QUrl &u) { opened.append(u); });
     p->findChild<MBtn *>(QStringLiteral("developersGuide"))->click();
-    QCOMPARE(opened.size(), app->sessionStore().serverUrl().startsWith(u"https://") ? 1 : 0);
+    QCOMPARE(opened.size(), sessionOf(*app).serverUrl().startsWith(u"https://") ? 1 : 0);
 }
 
 void TestApiKeysPage::create()
@@ -263,7 +264,7 @@ void TestApiKeysPage::newKeyGoesWithTheSession()
     QCOMPARE(p->model().secret(), QString());
     QCOMPARE(p->model().dlg(), QString());
     QVERIFY(until([&] { return p->sheet() == nullptr; }));
-    QCOMPARE(app->sessionStore().cookie(), std::nullopt);
+    QCOMPARE(sessionOf(*app).cookie(), std::nullopt);
 }
 
 void TestApiKeysPage::shots()

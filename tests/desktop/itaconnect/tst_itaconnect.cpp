@@ -7,6 +7,7 @@
 // English, light and dark.
 
 #include "Core/data/ApiException.h"
+#include "Core/ui/AppServices.h"
 #include "Core/ui/itaconnect/ItaConnectModel.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MConfirm.h"
@@ -176,7 +177,7 @@ private Q_SLOTS:
             QSKIP("the web window program is not built here");
         ItaWindow w(*s.m);
         QVERIFY(w.loaded());
-        const QByteArray server = s.m->sessionStore().serverUrl().toUtf8();
+        const QByteArray server = sessionOf(*s.m).serverUrl().toUtf8();
         s.f.server.on("GET", "/consent-page",
                       ScriptedReply::bytes(200,
                                            "<html><body><script>setTimeout(function(){location.href='" + server
@@ -209,7 +210,7 @@ private Q_SLOTS:
         ItaWindow w(*s.m);
         QVERIFY(w.loaded());
         s.f.server.on("GET", "/broken-consent", ScriptedReply::closeConnection());
-        w.page->model().setUrl(s.m->sessionStore().serverUrl() + QStringLiteral("/broken-consent"));
+        w.page->model().setUrl(sessionOf(*s.m).serverUrl() + QStringLiteral("/broken-consent"));
         QVERIFY(until([&] { return w.page->overlay() != nullptr; }));
         QVERIFY(until([&] { return w.page->pageFailed(); }));
         QVERIFY(w.named<MText>("itaOpenFailed")->isVisible());
@@ -227,7 +228,7 @@ private Q_SLOTS:
         s.f.server.queue("POST", "/api/ita/connect", {ScriptedReply::json(200, QJsonObject{{"url", "https://consent.example/x"}})});
         m.start();
         QVERIFY(until([&] { return m.url().has_value() && !m.busy(); }));
-        const QString server = s.m->sessionStore().serverUrl();
+        const QString server = sessionOf(*s.m).serverUrl();
         m.pageFinished(QStringLiteral("https://evil.example/api/ita/callback"), QStringLiteral("ok"));
         m.pageFinished(std::nullopt, QStringLiteral("ok"));
         QVERIFY(m.url().has_value());
@@ -275,8 +276,8 @@ private Q_SLOTS:
         // The law office connected: its consent asked for and come back.
         QVERIFY(switchTo(*s.m, DemoService::LAW_BUSINESS));
         Async::waitFor(s.f.api->itaConnect());
-        QVERIFY(demoConsentReturns(s.m->sessionStore().serverUrl(), s.m->sessionStore().cookie()));
-        const QString standIn = s.m->sessionStore().serverUrl() + QStringLiteral("/consent-shot");
+        QVERIFY(demoConsentReturns(sessionOf(*s.m).serverUrl(), sessionOf(*s.m).cookie()));
+        const QString standIn = sessionOf(*s.m).serverUrl() + QStringLiteral("/consent-shot");
         s.f.server.on("GET", "/consent-shot",
                       ScriptedReply::bytes(200, "<html><body>consent</body></html>", "text/html"));
         for (const char *business : {DemoService::SECOND_BUSINESS, DemoService::THIRD_BUSINESS, DemoService::LAW_BUSINESS}) {

@@ -116,7 +116,7 @@ private Q_SLOTS:
         QCOMPARE(hits.size(), 5);
         hits[2]->click();
         QCOMPARE(router.current().top(), MScreen::doc(QStringLiteral("d1")));
-        const RecentSearchData kept = RecentSearch::load(*f.store, business(app));
+        const RecentSearchData kept = RecentSearch::load(f.store->prefs(), business(app));
         QCOMPARE(kept.qs, QStringList{QStringLiteral("כהן")});
         QCOMPARE(kept.opened.value(0),
                  (RecentOpen{QStringLiteral("d"), QStringLiteral("d1"), QStringLiteral("חשבונית מס | 1001"),
@@ -124,7 +124,7 @@ private Q_SLOTS:
         // An item opens the catalogue and keeps the query alone.
         hits[4]->click();
         QCOMPARE(router.current().top(), MScreen(MScreen::Kind::items));
-        QCOMPARE(RecentSearch::load(*f.store, business(app)).opened.size(), 1);
+        QCOMPARE(RecentSearch::load(f.store->prefs(), business(app)).opened.size(), 1);
     }
 
     void pagesFoundWithoutReading()
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return !page.model().loading() && page.model().items(); }));
         hitsOf(page).value(1)->click();
         QCOMPARE(router.current().top(), MScreen(MScreen::Kind::expenses));
-        QCOMPARE(RecentSearch::load(*f.store, business(app)).opened.value(0).id, QStringLiteral("מסמכי הוצאות"));
+        QCOMPARE(RecentSearch::load(f.store->prefs(), business(app)).opened.value(0).id, QStringLiteral("מסמכי הוצאות"));
     }
 
     void failedReadShowsItsMessageAndRetries()
@@ -213,7 +213,7 @@ private Q_SLOTS:
         QCOMPARE(router.current().top(), MScreen::client(QStringLiteral("c1")));
         QCOMPARE(host.bar->query(), QString());
         QVERIFY(!host.field()->hasFocus());
-        const RecentSearchData kept = RecentSearch::load(*f.store, business(app));
+        const RecentSearchData kept = RecentSearch::load(f.store->prefs(), business(app));
         QCOMPARE(kept.qs, QStringList{QStringLiteral("כהן")});
         QCOMPARE(kept.opened.value(0),
                  (RecentOpen{QStringLiteral("c"), QStringLiteral("c1"), QStringLiteral("כהן נגרות"),
@@ -225,7 +225,7 @@ private Q_SLOTS:
         host.field()->insert(QStringLiteral("לוי"));
         QTest::keyClick(host.field(), Qt::Key_Return);
         QCOMPARE(router.current().top(), MScreen::search(QStringLiteral("לוי")));
-        QCOMPARE(RecentSearch::load(*f.store, business(app)).qs.value(0), QStringLiteral("לוי"));
+        QCOMPARE(RecentSearch::load(f.store->prefs(), business(app)).qs.value(0), QStringLiteral("לוי"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -235,7 +235,7 @@ private Q_SLOTS:
         scriptLists(f.server);
         QVERIFY(f.start());
         AppModel &app = f.make();
-        SessionStore &store = *f.store;
+        UserDefaults &store = f.store->prefs();
         const QString biz = business(app);
         // c9 is gone from the server and c2 archived: they show by their stored
         // titles only until the clients are read.
@@ -306,7 +306,7 @@ private Q_SLOTS:
         scriptLists(f.server);
         QVERIFY(f.start());
         AppModel &app = f.make();
-        SessionStore &store = *f.store;
+        UserDefaults &store = f.store->prefs();
         const QString biz = business(app);
         for (const char *q : {"q1", "q2"})
             RecentSearch::keep(store, biz, std::nullopt, QString::fromLatin1(q));
@@ -428,12 +428,12 @@ private Q_SLOTS:
         AppModel &app = f.make();
         // The recent list: two opened records and a page, and two searches.
         const QString biz = business(app);
-        RecentSearch::keep(*f.store, biz, RecentOpen{"p", QStringLiteral("ספקים"), QStringLiteral("ספקים"), {}}, QString());
-        RecentSearch::keep(*f.store, biz, RecentOpen{"d", "d1", QStringLiteral("חשבונית מס 1001"), QStringLiteral("כהן נגרות")},
+        RecentSearch::keep(f.store->prefs(), biz, RecentOpen{"p", QStringLiteral("ספקים"), QStringLiteral("ספקים"), {}}, QString());
+        RecentSearch::keep(f.store->prefs(), biz, RecentOpen{"d", "d1", QStringLiteral("חשבונית מס 1001"), QStringLiteral("כהן נגרות")},
                            QString());
-        RecentSearch::keep(*f.store, biz, RecentOpen{"c", "c1", QStringLiteral("כהן נגרות"), "512345678"}, QString());
+        RecentSearch::keep(f.store->prefs(), biz, RecentOpen{"c", "c1", QStringLiteral("כהן נגרות"), "512345678"}, QString());
         for (const QString &q : {QStringLiteral("לוי"), QStringLiteral("כהן")})
-            RecentSearch::keep(*f.store, biz, std::nullopt, q);
+            RecentSearch::keep(f.store->prefs(), biz, std::nullopt, q);
         QStringList reports;
         for (const LookShots::Look &look : LookShots::LOOKS) {
             LookShots::apply(look);

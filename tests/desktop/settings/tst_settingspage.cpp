@@ -476,7 +476,7 @@ void TestSettingsPage::languageTurnsWindow()
     Session s;
     QVERIFY(s.start());
     MRouter rootRouter;
-    MRoot root(*s.m, rootRouter, AppModel::Services{*s.f.store, *s.f.api, *s.f.measure, *s.f.platform, *s.f.bankLock});
+    MRoot root(*s.m, rootRouter);
     root.resize(900, 700);
     root.show();
     QCOMPARE(root.layoutDirection(), Qt::RightToLeft);

@@ -28,7 +28,7 @@ RecentOpen client(const QString &id, const QString &name = QStringLiteral("לק�
 
 // Applies "q:<text>" (a search), "o:<id>" (a client opened with no query),
 // "x:<id>" (removeOpened) and "r:<text>" (removeQuery) in order.
-void run(SessionStore &store, const QStringList &steps)
+void run(UserDefaults &store, const QStringList &steps)
 {
     for (const QString &step : steps) {
         const QString arg = step.mid(2);
@@ -91,20 +91,20 @@ private Q_SLOTS:
         QFETCH(QStringList, qs);
         QFETCH(QStringList, opened);
         Store s;
-        run(s.store, steps);
-        const RecentSearchData d = RecentSearch::load(s.store, QStringLiteral("b1"));
+        run(s.store.prefs(), steps);
+        const RecentSearchData d = RecentSearch::load(s.store.prefs(), QStringLiteral("b1"));
         QCOMPARE(d.qs, qs);
         QCOMPARE(openedIds(d), opened);
-        QCOMPARE(RecentSearch::load(s.store, QStringLiteral("b2")), RecentSearchData{});
+        QCOMPARE(RecentSearch::load(s.store.prefs(), QStringLiteral("b2")), RecentSearchData{});
     }
 
     void newTitleReplacesOldAndKindsDiffer()
     {
         Store s;
-        RecentSearch::keep(s.store, {}, client(QStringLiteral("1"), QStringLiteral("ישן")), QString());
-        RecentSearch::keep(s.store, {}, RecentOpen{QStringLiteral("d"), QStringLiteral("1"), QStringLiteral("חשבונית"), QString()}, QString());
-        RecentSearch::keep(s.store, {}, client(QStringLiteral("1"), QStringLiteral("חדש")), QStringLiteral("ab"));
-        const RecentSearchData d = RecentSearch::load(s.store, QString());
+        RecentSearch::keep(s.store.prefs(), {}, client(QStringLiteral("1"), QStringLiteral("ישן")), QString());
+        RecentSearch::keep(s.store.prefs(), {}, RecentOpen{QStringLiteral("d"), QStringLiteral("1"), QStringLiteral("חשבונית"), QString()}, QString());
+        RecentSearch::keep(s.store.prefs(), {}, client(QStringLiteral("1"), QStringLiteral("חדש")), QStringLiteral("ab"));
+        const RecentSearchData d = RecentSearch::load(s.store.prefs(), QString());
         QCOMPARE(d.opened.size(), 2);
         QCOMPARE(d.opened[0].t, QStringLiteral("חדש"));
         QCOMPARE(d.opened[1].k, QStringLiteral("d"));
@@ -134,12 +134,12 @@ private Q_SLOTS:
         QFETCH(QStringList, opened);
         Store s;
         s.store.setText(QStringLiteral("recent_search:b1"), stored);
-        const RecentSearchData d = RecentSearch::load(s.store, QStringLiteral("b1"));
+        const RecentSearchData d = RecentSearch::load(s.store.prefs(), QStringLiteral("b1"));
         QCOMPARE(d.qs, qs);
         QCOMPARE(openedIds(d), opened);
         // The next recorded search writes a valid record over it.
-        RecentSearch::keep(s.store, QStringLiteral("b1"), std::nullopt, QStringLiteral("zz"));
-        QCOMPARE(RecentSearch::load(s.store, QStringLiteral("b1")).qs, QStringList{QStringLiteral("zz")} + qs);
+        RecentSearch::keep(s.store.prefs(), QStringLiteral("b1"), std::nullopt, QStringLiteral("zz"));
+        QCOMPARE(RecentSearch::load(s.store.prefs(), QStringLiteral("b1")).qs, QStringList{QStringLiteral("zz")} + qs);
     }
 };
 

@@ -109,7 +109,7 @@ struct DocChanges
 
     explicit DocChanges(AppModel &app)
     {
-        QObject::connect(&app, &AppModel::changed, &context, [this](const ApiChange &c) {
+        QObject::connect(&AppChanges::of(app), &AppChanges::changed, &context, [this](const ApiChange &c) {
             if (c.touches(ApiRoot::DOCUMENTS))
                 ++count;
         });

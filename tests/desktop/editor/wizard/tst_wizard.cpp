@@ -5,6 +5,7 @@
 // English, light and dark, under <build>/shots/wizard/.
 
 #include "Core/data/SessionStore.h"
+#include "Core/ui/AppServices.h"
 #include "Core/ui/editor/WizardLogic.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MText.h"
@@ -83,7 +84,7 @@ private Q_SLOTS:
         clickButton(w.rows().last());
         QCOMPARE(topOf(router).kind(), MScreen::Kind::wtype);
         QCOMPARE(topOf(router).id(), picked.id);
-        QVERIFY(app->sessionStore().clientFreq(*app->openBusinessId()).contains(picked.id));
+        QVERIFY(sessionOf(*app).clientFreq(*app->openBusinessId()).contains(picked.id));
         // Remembered, it now leads the list.
         w.setQuery(QStringLiteral("x"));
         w.setQuery(QString());

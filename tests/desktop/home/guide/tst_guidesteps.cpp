@@ -7,6 +7,7 @@
 // and English, light and dark, under <build>/shots/firstinvoice/.
 
 #include "Core/data/SessionStore.h"
+#include "Core/ui/AppServices.h"
 #include "Core/ui/home/HomeModel.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MText.h"
@@ -285,19 +286,19 @@ private Q_SLOTS:
         QCOMPARE(g.f.server.requestsTo("PUT", "/api/business/setup").size(), setups);
         // The sentence links the server's own pages.
         auto *line = named<QLabel>(g.win, "termsLine");
-        QVERIFY(line->text().contains(g.app->sessionStore().serverUrl() + QStringLiteral("/terms")));
-        QVERIFY(line->text().contains(g.app->sessionStore().serverUrl() + QStringLiteral("/privacy")));
+        QVERIFY(line->text().contains(sessionOf(*g.app).serverUrl() + QStringLiteral("/terms")));
+        QVERIFY(line->text().contains(sessionOf(*g.app).serverUrl() + QStringLiteral("/privacy")));
         // Its links go to the browser only for the server's own safe addresses.
         QList<QUrl> browsed;
         WebOpen::setDesktop([&browsed](const QUrl &u) {
             browsed.append(u);
             return true;
         });
-        Q_EMIT line->linkActivated(g.app->sessionStore().serverUrl() + QStringLiteral("/terms"));
+        Q_EMIT line->linkActivated(sessionOf(*g.app).serverUrl() + QStringLiteral("/terms"));
         Q_EMIT line->linkActivated(QStringLiteral("http://elsewhere.example/terms"));
         Q_EMIT line->linkActivated(QStringLiteral("file:///etc/passwd"));
         WebOpen::setDesktop(nullptr);
-        QCOMPARE(browsed, QList<QUrl>{QUrl(g.app->sessionStore().serverUrl() + QStringLiteral("/terms"))});
+        QCOMPARE(browsed, QList<QUrl>{QUrl(sessionOf(*g.app).serverUrl() + QStringLiteral("/terms"))});
         // The full-editor line of step 1 is the guide's own link: nothing reaches
         // the desktop from it (it is checked in the step-1 tests of the window).
         click(g.win->termsSwitch());
@@ -348,7 +349,7 @@ private Q_SLOTS:
         // The owner consents on the authority's site, which sends the browser back to
         // the server; Escape closes the web window, not the guide, and checking back
         // finds the business connected and goes on to step 3.
-        QVERIFY(demoConsentReturns(g.app->sessionStore().serverUrl(), g.app->sessionStore().cookie()));
+        QVERIFY(demoConsentReturns(sessionOf(*g.app).serverUrl(), sessionOf(*g.app).cookie()));
         QTest::keyClick(g.win, Qt::Key_Escape);
         QVERIFY(until([&] { return g.win->itaWindow() == nullptr; }));
         QVERIFY(g.home->guideWindow());
@@ -378,7 +379,7 @@ private Q_SLOTS:
         Guide g;
         QVERIFY(g.open());
         QVERIFY(g.toStep3());
-        const QByteArray server = g.app->sessionStore().serverUrl().toUtf8();
+        const QByteArray server = sessionOf(*g.app).serverUrl().toUtf8();
         g.f.server.on("GET", "/consent-page",
                       ScriptedReply::bytes(200,
                                            "<html><body><script>setTimeout(function(){location.href='" + server
@@ -441,7 +442,7 @@ private Q_SLOTS:
         Guide g;
         QVERIFY(g.open());
         QVERIFY(g.toStep3());
-        const QByteArray server = g.app->sessionStore().serverUrl().toUtf8();
+        const QByteArray server = sessionOf(*g.app).serverUrl().toUtf8();
         g.f.server.on("GET", "/consent-page",
                       ScriptedReply::bytes(200,
                                            "<html><body><a href='/x' target='_blank' id=a>x</a><script>"

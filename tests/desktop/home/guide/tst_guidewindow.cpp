@@ -6,6 +6,7 @@
 // dark, under <build>/shots/firstinvoice/.
 
 #include "Core/data/SessionStore.h"
+#include "Core/ui/AppServices.h"
 #include "Core/ui/home/HomeModel.h"
 #include "Desktop/Home/Guide/GuideKit.h"
 #include "Desktop/Home/Guide/MGuideCard.h"
@@ -238,7 +239,7 @@ private Q_SLOTS:
             QVERIFY(toSecond(*app));
             LookShots::apply(look);
             AppModelTest::setLang(*app, look.lang);
-            app->sessionStore().prefs().remove(QStringLiteral("guide:") + app->guideKey());
+            sessionOf(*app).prefs().remove(QStringLiteral("guide:") + app->guideKey());
             AppModelTest::setGuideRev(*app, app->guideRev() + 1);
             MRouter router;
             MLobby home(*app, router);
@@ -284,7 +285,7 @@ private Q_SLOTS:
             // The compact row.
             GuideState later = app->guideLoad();
             later.later = true;
-            app->sessionStore().prefs().setText(QStringLiteral("guide:") + app->guideKey(), later.toJson());
+            sessionOf(*app).prefs().setText(QStringLiteral("guide:") + app->guideKey(), later.toJson());
             AppModelTest::setGuideRev(*app, app->guideRev() + 1);
             QVERIFY(settle());
             if (qobject_cast<MGuideRow *>(home.guideEntry()))

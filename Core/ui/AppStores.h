@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Core/ui/FeatureStore.h"
+
+#include <QList>
+#include <QtGlobal>
+
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+class AppModel;
+class AlertsStore;
+class CasesStore;
+class ChangeWatch;
+class EventsStore;
+class IntegrationsStore;
+class NoticesStore;
+class RentalsStore;
+class SupportStore;
+class VatStore;
+
+// The feature stores of the open business (alerts, VAT reminder, connections and
+// online stores, rentals, cases, events, notices, support view, change polling,
+// payroll, books, …), each in a store of its own (Core/ui/<feature>/, a
+// FeatureStore): one line of the application model's store list makes it, the
+// model owns it and empties it through its forget() on every change of business
+// and sign-out. A screen that only reads a store includes this header alone, not
+// the model's. Main thread only.
+class AppStores
+{
+public:
+    AppStores() = default;
+    AppStores(const AppStores &) = delete;
+    AppStores &operator=(const AppStores &) = delete;
+
+    // The application model's stores.
+    static AppStores &of(const AppModel &app);
+
+    AlertsStore &alerts() const { return *alertsStore; }
+    VatStore &vat() const { return *vatStore; }
+    IntegrationsStore &integrations() const { return *integrationsStore; }
+    RentalsStore &rentals() const { return *rentalsStore; }
+    CasesStore &cases() const { return *casesStore; }
+    EventsStore &events() const { return *eventsStore; }
+    NoticesStore &notices() const { return *noticesStore; }
+    SupportStore &support() const { return *supportStore; }
+    ChangeWatch &changeWatch() const { return *changeWatchStore; }
+    // The store of type S (every FeatureStore of the list).
+    template<class S>
+    S &feature() const;
+    // Every store, in the order of the list.
+    QList<FeatureStore *> all() const;
+
+private:
+    friend class AppModel;
+    // The model's store list (AppModel's constructor) makes them in its order.
+    template<class S>
+    S *make(AppModel &app);
+
+    std::vector<std::unique_ptr<FeatureStore>> stores;
+    // The ones with an accessor of their own.
+    AlertsStore *alertsStore = nullptr;
+    VatStore *vatStore = nullptr;
+    IntegrationsStore *integrationsStore = nullptr;
+    RentalsStore *rentalsStore = nullptr;
+    CasesStore *casesStore = nullptr;
+    EventsStore *eventsStore = nullptr;
+    NoticesStore *noticesStore = nullptr;
+    SupportStore *supportStore = nullptr;
+    ChangeWatch *changeWatchStore = nullptr;
+};
+
+template<class S>
+S *AppStores::make(AppModel &app)
+{
+    stores.push_back(std::make_unique<S>(app));
+    return static_cast<S *>(stores.back().get());
+}
+
+template<class S>
+S &AppStores::feature() const
+{
+    static_assert(std::is_base_of_v<FeatureStore, S>);
+    for (const std::unique_ptr<FeatureStore> &s : stores) {
+        if (S *found = dynamic_cast<S *>(s.get()))
+            return *found;
+    }
+    qFatal("AppStores::feature: a store missing from the list");
+}
