@@ -2,10 +2,7 @@
 
 #include "Core/data/DataLayer.h"
 
-#include "Core/Json.h"
-#include "Core/Task.h"
-#include "Core/TaskLocal.h"
-#include "Core/data/Peek.h"
+#include "Core/data/ApiCore.h"
 #include "Core/data/api/LoginAnswer.h"
 
 #include <QByteArray>
@@ -26,7 +23,6 @@
 #include <utility>
 #include <vector>
 
-class BankOpener;
 class Http;
 namespace LocalFile {
 class Opened;
@@ -38,17 +34,8 @@ class Opened;
 struct AlertsOpened;
 struct Business;
 struct BusinessRef;
-struct CaseFile;
-struct CaseConflict;
-struct CaseInput;
-struct CaseLink;
-struct CaseReply;
-struct CaseSuggest;
-struct CaseSwitch;
-struct CaseTimer;
 struct CasesPage;
 struct Catalog;
-struct CheckMinus;
 struct Client;
 struct Design;
 struct Doc;
@@ -58,8 +45,6 @@ struct EmailChanged;
 struct EmailResult;
 struct ExchangeRate;
 struct InactiveBusiness;
-struct Lawyer;
-struct LeaseDoc;
 struct GrowState;
 struct Mailbox;
 struct WaBox;
@@ -67,22 +52,11 @@ struct Me;
 struct MemberList;
 struct MinVersion;
 struct MyInvitation;
-struct NewUnit;
 struct PelvoNotice;
 struct PhoneSent;
-struct Rental;
-struct RentalDocCard;
-struct RentalFile;
-struct RentalInput;
-struct RentalSaved;
-struct RentalSwitch;
-struct RentalsPage;
-struct SealedSearch;
 struct ShopifyState;
 struct Suggestions;
 struct SupportViews;
-struct TrustAccount;
-struct TrustBook;
 struct TrustedDevice;
 struct WixState;
 struct WooState;
@@ -157,16 +131,6 @@ struct VatReport;
 struct YearEndData;
 struct ZapConnections;
 
-namespace BixolApiDetail {
-template<class>
-struct TaskValue;
-template<class T>
-struct TaskValue<Task<T>>
-{
-    using type = T;
-};
-} // namespace BixolApiDetail
-
 // The server API client: one asynchronous operation per server endpoint, each
 // returning its record or failing with ApiException. Built once at start-up
 // right after the transport and kept for the life of the process; sends nothing
@@ -188,75 +152,18 @@ struct TaskValue<Task<T>>
 // Every id or other outside value placed in a path goes through enc(), so it stays
 // one path segment (or one query value) whatever it holds.
 //
-// Operations are grouped by feature below; each group lives in its own source
-// file (Core/data/BixolApi.cpp for the frame, Core/data/api/BixolApi*.cpp for
-// the rest). Add a new group as a new section and a new file.
+// What every area shares (the transport, the hooks, the peeks) is ApiCore
+// (Core/data/ApiCore.h). An area with a client of its own declares its operations
+// in Core/data/api/<Area>Api.h, so that a change to one of them recompiles that
+// area alone; the rest are grouped by feature below, each group in its own source
+// file (Core/data/api/). A new area is a new client, not a new section here.
 //
 // Nothing here logs: sign-in, account-security and key bodies carry secrets.
-class BixolApi
+class BixolApi : public ApiCore, public ApiPeeks<BixolApi>
 {
 public:
-    // An answer lacked a member the operation needs.
-    class MissingInResponse : public std::exception
-    {
-    public:
-        const char *what() const noexcept override { return "missing in response"; }
-    };
-
     explicit BixolApi(Http &http);
-    ~BixolApi();
-    BixolApi(const BixolApi &) = delete;
-    BixolApi &operator=(const BixolApi &) = delete;
-
-    Http &http() const { return http_; }
-
-    // The one path-segment encoder (Core/data/PathEncoding.h).
-    static QString enc(QStringView value);
-
-    // ---- Frame: what the application model installs ----
-
-    // Called on the main thread by forget().
-    void setOnForget(std::function<void()> callback) { onForget_ = std::move(callback); }
-    // Called on the main thread with each fresh list of all documents, and with an
-    // empty list by forget().
-    void setOnDocuments(std::function<void(const QList<Doc> &)> callback)
-    {
-        onDocuments_ = std::move(callback);
-    }
-    // Test mode of a user without clients: the client, item, document and
-    // allocation lists answer empty without a request.
-    void setDevEmpty(bool on) { devEmpty_ = on; }
-    bool devEmpty() const { return devEmpty_; }
-    // Opens sealed bank data for the bank operations.
-    void setBankOpener(std::shared_ptr<BankOpener> opener) { bankOpener_ = std::move(opener); }
-    std::shared_ptr<BankOpener> bankOpener() const { return bankOpener_; }
-
-    // The business of the last answer of me(); the sealed bank operations pick the
-    // bank-lock secret by it.
-    QString sealBusiness() const;
-
-    // ---- Frame: first draw, forgetting, cached lookups ----
-
-    // Runs load(*this) as a peek (Peek::active bound, apart from the calling task)
-    // and gives its result when it has ended by the time this returns; nothing when
-    // it fails or would have to wait (that load is cancelled). Never fails, never
-    // waits and never turns the event loop: under a peek every read answers at once
-    // from the remembered answers, so a load made of reads ends before this returns.
-    //   std::optional<QList<Client>> first = api.peek([](BixolApi &a) { return a.clients(); });
-    template<class F>
-    auto peek(F load) -> std::optional<typename BixolApiDetail::TaskValue<std::invoke_result_t<F &, BixolApi &>>::type>;
-    // peek(), allowed to wait for the thread pool (Peek::offLoop): a large
-    // remembered answer is parsed, and its record decoded, there, so the calling
-    // thread is never held for a list of thousands; a small one answers at once,
-    // the returned task already ended. Sends nothing; nothing when the answer is
-    // not remembered or the load fails otherwise.
-    template<class F>
-    auto recall(F load)
-        -> Task<std::optional<typename BixolApiDetail::TaskValue<std::invoke_result_t<F &, BixolApi &>>::type>>;
-
-    // Drops every remembered answer and shared read, then tells onDocuments (with
-    // an empty list) and onForget on the main thread, without waiting for them.
-    void forget();
+    ~BixolApi() override;
 
     // All clients, and one of them from a peek (Core/data/api/ApiClients.cpp).
     Task<QList<Client>> clients();
@@ -394,100 +301,6 @@ public:
     Task<DocPdf> designSample(Design design);
     Task<std::optional<QString>> clientLastPayment(QString clientId); // a method key
 
-    // ---- Rentals (Core/data/api/BixolApiRentals.cpp) ----
-
-    Task<RentalsPage> rentals(QString month); // month "": the current one
-    Task<RentalSwitch> rentalSwitch();
-    Task<RentalSwitch> setRentalSwitch(bool on);
-    Task<void> closeRentalOffer();
-    Task<void> deleteRentalUnit(QString id);
-    Task<QString> newRentalBuilding(QString name, QString address, QList<NewUnit> units);
-    Task<Rental> rental(QString id);
-    Task<RentalDocCard> rentalDoc(QString documentId);
-    Task<RentalDocCard> setRentalDocMonth(QString documentId, QString period);
-    Task<RentalSaved> createRental(RentalInput form);
-    Task<RentalSaved> makeTenant(QString clientId);
-    // Deletes a lease draft that waits for its missing details.
-    Task<void> deleteRentalDraft(QString id);
-    Task<Rental> updateRental(QString id, RentalInput form);
-    Task<Rental> rentStep(QString id, QString rent, QString from);
-    Task<Rental> markRentalMonth(QString id, QString period, QString state); // "paid", "open"
-    Task<Rental> endRental(QString id, bool undo);
-    Task<std::optional<QByteArray>> rentalFile(QString id);
-    Task<void> rentalFileDelete(QString id);
-    // The lease renewed: body {"startsOn", "endsOn", "rent", "rentFrom"}.
-    Task<Rental> renewRental(QString id, JObj body);
-    // A file attached to the lease, sent as it is with its content type.
-    Task<RentalFile> addRentalFile(QString id, QString name, QString contentType, QByteArray bytes);
-
-    // ---- Tenants' cheques and charges (Core/data/api/BixolApiRentalChecks.cpp) ----
-
-    Task<LeaseDoc> createChecksReceipt(QString rentalId);
-    Task<Rental> deleteCheck(QString id);
-    Task<LeaseDoc> depositCheck(QString id);
-    Task<LeaseDoc> returnCheck(QString id); // the document already issued for it, if any
-    Task<CheckMinus> minusCheck(QString id, QString reason, bool send);
-    Task<Rental> undoCheck(QString id);
-    Task<Rental> stopCharge(QString id);
-    Task<Rental> deleteCharge(QString id);
-    Task<std::optional<QByteArray>> chargeFile(QString id);
-    // ---- Tenants' cheque series, cheque edits and extra charges (Core/data/api/BixolApiTenantChecks.cpp) ----
-    Task<Rental> editCheck(QString id, JObj body);
-    Task<JObj> readChecks(JObj body); // what a photo of cheques shows
-    Task<LeaseDoc> addChecks(QString rentalId, JObj body);
-    Task<JObj> readBill(JObj body); // what a bill shows
-    Task<LeaseDoc> addCharge(QString rentalId, JObj body);
-
-    // ---- Legal cases (Core/data/api/BixolApiCases.cpp) ----
-
-    Task<QList<CaseSuggest>> caseSuggest();
-    // One case with the running timer; fails with 404 for a case the server does not know.
-    Task<CaseReply> legalCase(QString id);
-    Task<CaseReply> createCase(CaseInput form);
-    Task<CaseReply> updateCase(QString id, CaseInput form);
-    Task<CaseReply> closeCase(QString id, bool undo);
-    Task<CaseSwitch> caseSwitchOffer();
-    Task<void> closeCaseOffer();
-    Task<bool> setCaseSwitch(bool on);
-    // lcase: the case being edited, "" for a new one.
-    Task<QList<CaseConflict>> caseConflicts(QString client, QString opposing, QString opposingId,
-                                            QString lcase);
-    Task<QList<Lawyer>> caseLawyers();
-    Task<std::optional<QByteArray>> caseFile(QString id);
-    Task<void> caseFileDelete(QString id);
-    Task<CaseLink> caseLinkUntil(QString id);
-    Task<CaseReply> caseLinksOff(QString id);
-
-    // ---- Case time, costs and bills (Core/data/api/BixolApiCaseWork.cpp) ----
-
-    Task<CaseReply> caseTimerStart(QString caseId);
-    Task<CaseReply> caseTimerStop();
-    Task<CaseReply> caseTimerStopAt(QString stoppedAt); // a time of day as typed: "10:30"
-    Task<std::optional<CaseTimer>> caseTimerKeep();
-    Task<CaseReply> caseTimeDelete(QString id);
-    Task<CaseReply> caseCost(QString caseId, JObj body);
-    Task<CaseReply> caseCostDelete(QString id);
-    Task<CaseReply> caseReach(QString milestoneId);
-    Task<CaseReply> caseBill(QString caseId, JObj body);
-    // Hours recorded by hand on a case.
-    Task<CaseReply> caseTime(QString caseId, JObj body);
-    // A file sent as it is (raw body) to a case, under a cost when expenseId is
-    // given, under a role when one is given ("agreement": the signed fee
-    // agreement); answers the stored file.
-    Task<CaseFile> caseFileUpload(QString caseId, QString name, QString expenseId, QString contentType,
-                                  QByteArray bytes, QString role = QString());
-
-    // ---- Client money held in trust (Core/data/api/BixolApiTrust.cpp) ----
-
-    Task<CaseReply> caseTrust(QString caseId, JObj body);
-    Task<CaseReply> caseTrustDelete(QString id);
-    Task<CaseReply> caseTrustReverse(QString id, QString reason);
-    Task<std::optional<QByteArray>> caseTrustAck(QString id);
-    Task<std::optional<QByteArray>> caseTrustStatement(QString caseId);
-    Task<std::optional<TrustAccount>> caseTrustAccount(QString bank, QString branch, QString account);
-    Task<TrustBook> caseTrustCheck(QString month, QString bankBalance);
-    Task<CaseReply> caseSettle(QString caseId);
-
     // ==== Feature operations, second group ====
     // Clients, documents, receipts, items, expenses and their intake, payroll, API
     // keys and connections, stores, accountants, Drive, import, bank, reports,
@@ -500,13 +313,10 @@ public:
 
     // What a report file is made for (reportFile).
     enum class ReportKind { Income, Expenses, Pnl, Vat, Advance, Pcn, Book, Continuity };
-    // The reports of the books (bookReport).
-    enum class BookReport { Trial, Pnl, Balance };
     // What an accountant downloads for a client file (cpaDownload).
     enum class CpaKind { Vat, Pnl, Expenses };
     // The path word of each, as the server names it.
     static QString reportKindKey(ReportKind kind);
-    static QString bookReportKey(BookReport report);
     static QString cpaKindKey(CpaKind kind);
 
     // ---- Clients (Core/data/api/ApiClients.cpp) ----
@@ -815,36 +625,6 @@ public:
     Task<std::pair<QString, QString>> sendOpenFormat(QString from, QString to);
     Task<OpenFormatExport> exportOpenFormat(QString from, QString to);
 
-    // ---- Books (Core/data/api/ApiBooks.cpp) ----
-    // A year below 1 asks for the server's default year; an offset below 1 for
-    // the first page. Answers are passed on as the server sent them.
-
-    using OpeningLine = QMap<QString, QString>; // accountId, debit, credit, note
-
-    Task<JObj> books(qint64 year);
-    Task<JObj> bookAccounts(qint64 year);
-    Task<JObj> bookLedger(QString account, qint64 year);
-    Task<JObj> bookEntries(qint64 year, QString kind, qint64 offset);
-    Task<JObj> bookEntry(QString id);
-    Task<JObj> bookStartInfo(qint64 year);
-    Task<JObj> bookBank(qint64 offset);
-    Task<JObj> bookBankEntries(QString id);
-    Task<JObj> bookReport(BookReport report, qint64 year);
-    Task<std::optional<HttpFile>> bookTrialPdf(qint64 year);
-    Task<std::optional<HttpFile>> bookJournalPdf(qint64 year);
-    Task<std::optional<HttpFile>> bookLedgerPdf(qint64 year, QString account);
-    Task<JObj> bookReverse(QString id);
-    Task<JObj> bookStart(qint64 year, QList<OpeningLine> lines);
-    Task<JObj> bookOpening(QList<OpeningLine> lines);
-    Task<JObj> bookBankBook(QString id, QString accountId, QString entryId);
-    Task<JObj> bookClose(qint64 year);
-    // A new account of the chart ({"code","name","kind","section"}); answers its "id".
-    Task<JObj> bookAddAccount(JObj body);
-    // A new manual journal entry; answers its "id" and "number".
-    Task<JObj> bookPost(JObj body);
-    // Takes a bank transaction out of the books (or cuts its link to an entry).
-    Task<JObj> bookUnbank(QString txId);
-
     // ---- Year end (Core/data/api/ApiYearEnd.cpp) ----
 
     Task<YearEndData> yearEnd(qint64 year); // year < 1: the server's default year
@@ -876,22 +656,6 @@ public:
     Task<qint64> revokeOthers(); // how many other sign-ins ended
 
 private:
-    // A file download's bytes (nothing for a 404).
-    Task<std::optional<QByteArray>> download(QString path);
-    // A PDF file request, named from the answer or the fallback.
-    Task<DocPdf> pdfFile(QString path, JObj body, QString fallback);
-
-    Http &http_;
-
-    std::function<void()> onForget_;
-    std::function<void(const QList<Doc> &)> onDocuments_;
-    bool devEmpty_ = false;
-    std::shared_ptr<BankOpener> bankOpener_;
-
-    mutable QMutex sealLock; // held only for one read or write of the two below
-    QString sealBiz_;
-    std::shared_ptr<const SealedSearch> sealedSearch_;
-
     // ---- Second group: the bank's sealed data (Core/data/api/ApiBank.cpp) ----
 
     // The keys of the current business, when an opener, a business and its
@@ -901,43 +665,3 @@ private:
     Task<BankTxPage> sealedPage(CashFilter filter, qint64 offset, qint64 limit, QString biz,
                                 std::shared_ptr<const BankSealKeys> keys);
 };
-
-template<class F>
-auto BixolApi::recall(F load)
-    -> Task<std::optional<typename BixolApiDetail::TaskValue<std::invoke_result_t<F &, BixolApi &>>::type>>
-{
-    using T = typename BixolApiDetail::TaskValue<std::invoke_result_t<F &, BixolApi &>>::type;
-    static_assert(!std::is_void_v<T>, "a recall gives the load's value");
-    std::optional<T> value;
-    try {
-        auto loading = Peek::active.withValue(true, [this, &load] {
-            return Peek::offLoop.withValue(true, [this, &load] { return load(*this); });
-        });
-        value = co_await std::move(loading);
-    } catch (const CancelledError &) {
-        throw;
-    } catch (...) {
-        value.reset();
-    }
-    co_return value;
-}
-
-template<class F>
-auto BixolApi::peek(F load)
-    -> std::optional<typename BixolApiDetail::TaskValue<std::invoke_result_t<F &, BixolApi &>>::type>
-{
-    using T = typename BixolApiDetail::TaskValue<std::invoke_result_t<F &, BixolApi &>>::type;
-    static_assert(!std::is_void_v<T>, "a peek gives the load's value");
-    auto shared = std::make_shared<F>(std::move(load));
-    BixolApi *self = this;
-    Task<T> task = Async::startApart([self, shared] {
-        return Peek::active.withValue(true, [self, shared] { return (*shared)(*self); });
-    });
-    if (!TaskAccess::core(task)->isDone())
-        return std::nullopt; // dropping the task cancels the load that would wait
-    try {
-        return task.takeResult();
-    } catch (...) {
-        return std::nullopt;
-    }
-}

@@ -7,6 +7,7 @@
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/RentalsApi.h"
 #include "Core/data/models/Catalog.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
@@ -45,11 +46,11 @@ void ClientsStore::setTenant(QString id, bool on, QList<RentalDraft> waiting, st
         RentalSaved saved;
         try {
             if (on) {
-                auto call = apiOf(app).makeTenant(id);
+                auto call = apiOf<RentalsApi>(app).makeTenant(id);
                 saved = co_await std::move(call);
             } else {
                 for (const RentalDraft &d : waiting) {
-                    auto call = apiOf(app).deleteRentalDraft(d.id);
+                    auto call = apiOf<RentalsApi>(app).deleteRentalDraft(d.id);
                     co_await std::move(call);
                 }
             }

@@ -7,6 +7,7 @@
 #include "Core/LocalDate.h"
 #include "Core/data/HttpFile.h"
 #include "Core/data/YearEndData.h"
+#include "Core/data/api/BooksApi.h"
 #include "Core/data/models/OpenFormatExport.h"
 #include "Core/data/models/Reports.h"
 
@@ -77,7 +78,7 @@ ReportSettings changed()
 
 QList<Endpoint> reportsTable()
 {
-    using BR = BixolApi::BookReport;
+    using BR = BooksApi::BookReport;
     return {
         {"VAT preview", shown([](BixolApi &a) { return a.vatReportRange(JAN1, FEB29); }),
          Sent::none("GET", "/api/reports/vat?from=2024-01-01&to=2024-02-29"),
@@ -131,63 +132,63 @@ QList<Endpoint> reportsTable()
          Sent::json("POST", "/api/export/openformat", R"({"from":"2024-01-01","to":"2024-02-29"})"),
          {{json(R"({"fileName":"OPENFRMT.zip","zip":"UEs"})"), "OPENFRMT.zip bytes:PK"}}},
         // Books.
-        {"books", shown([](BixolApi &a) { return a.books(0); }), Sent::none("GET", "/api/books"), {{json(R"({"year":2024})"), R"({"year":2024})"}}},
-        {"books of a year", shown([](BixolApi &a) { return a.books(2024); }), Sent::none("GET", "/api/books?year=2024"), {{json("{}"), "{}"}}},
-        {"accounts", shown([](BixolApi &a) { return a.bookAccounts(-1); }), Sent::none("GET", "/api/books/accounts"), {{json("{}"), "{}"}}},
-        {"ledger", shown([](BixolApi &a) { return a.bookLedger("40/1", 2023); }), Sent::none("GET", "/api/books/ledger/40%2F1?year=2023"),
+        {"books", shown([](BooksApi &a) { return a.books(0); }), Sent::none("GET", "/api/books"), {{json(R"({"year":2024})"), R"({"year":2024})"}}},
+        {"books of a year", shown([](BooksApi &a) { return a.books(2024); }), Sent::none("GET", "/api/books?year=2024"), {{json("{}"), "{}"}}},
+        {"accounts", shown([](BooksApi &a) { return a.bookAccounts(-1); }), Sent::none("GET", "/api/books/accounts"), {{json("{}"), "{}"}}},
+        {"ledger", shown([](BooksApi &a) { return a.bookLedger("40/1", 2023); }), Sent::none("GET", "/api/books/ledger/40%2F1?year=2023"),
          {{json("{}"), "{}"}}},
-        {"entries", shown([](BixolApi &a) { return a.bookEntries(0, "manual", 0); }), Sent::none("GET", "/api/books/entries?kind=manual"),
+        {"entries", shown([](BooksApi &a) { return a.bookEntries(0, "manual", 0); }), Sent::none("GET", "/api/books/entries?kind=manual"),
          {{json("{}"), "{}"}}},
-        {"entries of a year from 50", shown([](BixolApi &a) { return a.bookEntries(2024, "manual", 50); }),
+        {"entries of a year from 50", shown([](BooksApi &a) { return a.bookEntries(2024, "manual", 50); }),
          Sent::none("GET", "/api/books/entries?kind=manual&year=2024&offset=50"), {{json("{}"), "{}"}}},
-        {"all entries", shown([](BixolApi &a) { return a.bookEntries(0, "", 0); }), Sent::none("GET", "/api/books/entries?kind="),
+        {"all entries", shown([](BooksApi &a) { return a.bookEntries(0, "", 0); }), Sent::none("GET", "/api/books/entries?kind="),
          {{json("{}"), "{}"}}},
-        {"one entry", shown([](BixolApi &a) { return a.bookEntry("e 1"); }), Sent::none("GET", "/api/books/entries/e%201"),
+        {"one entry", shown([](BooksApi &a) { return a.bookEntry("e 1"); }), Sent::none("GET", "/api/books/entries/e%201"),
          {{json("{}"), "{}"}}},
-        {"start info", shown([](BixolApi &a) { return a.bookStartInfo(2025); }), Sent::none("GET", "/api/books/start?year=2025"),
+        {"start info", shown([](BooksApi &a) { return a.bookStartInfo(2025); }), Sent::none("GET", "/api/books/start?year=2025"),
          {{json("{}"), "{}"}}},
-        {"bank lines", shown([](BixolApi &a) { return a.bookBank(0); }), Sent::none("GET", "/api/books/bank"), {{json("{}"), "{}"}}},
-        {"bank lines from 40", shown([](BixolApi &a) { return a.bookBank(40); }), Sent::none("GET", "/api/books/bank?offset=40"),
+        {"bank lines", shown([](BooksApi &a) { return a.bookBank(0); }), Sent::none("GET", "/api/books/bank"), {{json("{}"), "{}"}}},
+        {"bank lines from 40", shown([](BooksApi &a) { return a.bookBank(40); }), Sent::none("GET", "/api/books/bank?offset=40"),
          {{json("{}"), "{}"}}},
-        {"bank line entries", shown([](BixolApi &a) { return a.bookBankEntries("l1"); }), Sent::none("GET", "/api/books/bank/l1/entries"),
+        {"bank line entries", shown([](BooksApi &a) { return a.bookBankEntries("l1"); }), Sent::none("GET", "/api/books/bank/l1/entries"),
          {{json("{}"), "{}"}}},
-        {"profit and loss", shown([](BixolApi &a) { return a.bookReport(BR::Pnl, 2024); }), Sent::none("GET", "/api/books/pnl?year=2024"),
+        {"profit and loss", shown([](BooksApi &a) { return a.bookReport(BR::Pnl, 2024); }), Sent::none("GET", "/api/books/pnl?year=2024"),
          {{json("{}"), "{}"}}},
-        {"trial balance", shown([](BixolApi &a) { return a.bookReport(BR::Trial, 0); }), Sent::none("GET", "/api/books/trial"),
+        {"trial balance", shown([](BooksApi &a) { return a.bookReport(BR::Trial, 0); }), Sent::none("GET", "/api/books/trial"),
          {{json("{}"), "{}"}}},
-        {"balance sheet", shown([](BixolApi &a) { return a.bookReport(BR::Balance, 2024); }), Sent::none("GET", "/api/books/balance?year=2024"),
+        {"balance sheet", shown([](BooksApi &a) { return a.bookReport(BR::Balance, 2024); }), Sent::none("GET", "/api/books/balance?year=2024"),
          {{json("{}"), "{}"}}},
-        {"trial PDF", shown([](BixolApi &a) { return a.bookTrialPdf(2024); }), Sent::none("GET", "/api/books/trial.pdf?year=2024"),
+        {"trial PDF", shown([](BooksApi &a) { return a.bookTrialPdf(2024); }), Sent::none("GET", "/api/books/trial.pdf?year=2024"),
          {{file("%PDF"), "bytes:%PDF name=none emailed=0 failed=[]"},
           {file("%PDF").header("Content-Disposition", "attachment; filename*=UTF-8''%2E%2E%2Fmaazan.pdf"),
            R"(bytes:%PDF name="-maazan.pdf" emailed=0 failed=[])"},
           {missing(), "none"}}},
-        {"journal PDF", shown([](BixolApi &a) { return a.bookJournalPdf(0); }), Sent::none("GET", "/api/books/journal.pdf"),
+        {"journal PDF", shown([](BooksApi &a) { return a.bookJournalPdf(0); }), Sent::none("GET", "/api/books/journal.pdf"),
          {{missing(), "none"}}},
-        {"ledger PDF of a year", shown([](BixolApi &a) { return a.bookLedgerPdf(2024, ""); }),
+        {"ledger PDF of a year", shown([](BooksApi &a) { return a.bookLedgerPdf(2024, ""); }),
          Sent::none("GET", "/api/books/ledger.pdf?year=2024"), {{missing(), "none"}}},
-        {"ledger PDF of an account", shown([](BixolApi &a) { return a.bookLedgerPdf(0, "4000"); }),
+        {"ledger PDF of an account", shown([](BooksApi &a) { return a.bookLedgerPdf(0, "4000"); }),
          Sent::none("GET", "/api/books/ledger.pdf?account=4000"), {{missing(), "none"}}},
-        {"ledger PDF of both", shown([](BixolApi &a) { return a.bookLedgerPdf(2024, "4000 a"); }),
+        {"ledger PDF of both", shown([](BooksApi &a) { return a.bookLedgerPdf(2024, "4000 a"); }),
          Sent::none("GET", "/api/books/ledger.pdf?year=2024&account=4000%20a"), {{missing(), "none"}}},
-        {"reverse", shown([](BixolApi &a) { return a.bookReverse("e1"); }), Sent::none("POST", "/api/books/entries/e1/reverse"),
+        {"reverse", shown([](BooksApi &a) { return a.bookReverse("e1"); }), Sent::none("POST", "/api/books/entries/e1/reverse"),
          {{json(R"({"entry":"e2"})"), R"({"entry":"e2"})"}}},
-        {"open the books", shown([](BixolApi &a) { return a.bookStart(2024, {}); }),
+        {"open the books", shown([](BooksApi &a) { return a.bookStart(2024, {}); }),
          Sent::json("POST", "/api/books/start", R"({"year":2024,"lines":[]})"), {{json("{}"), "{}"}}},
         {"open with balances", shown([](BixolApi &a) {
-             BixolApi::OpeningLine line;
+             BooksApi::OpeningLine line;
              line.insert("note", "פתיחה");
              line.insert("accountId", "1000");
              line.insert("debit", "10.00");
-             return a.bookStart(0, {line});
+             return a.client<BooksApi>().bookStart(0, {line});
          }),
          Sent::json("POST", "/api/books/start", R"({"year":0,"lines":[{"accountId":"1000","debit":"10.00","note":"פתיחה"}]})"),
          {{json("{}"), "{}"}}},
-        {"opening balances", shown([](BixolApi &a) { return a.bookOpening({}); }),
+        {"opening balances", shown([](BooksApi &a) { return a.bookOpening({}); }),
          Sent::json("POST", "/api/books/opening", R"({"lines":[]})"), {{json("{}"), "{}"}}},
-        {"book a bank line", shown([](BixolApi &a) { return a.bookBankBook("l1", "", "e1"); }),
+        {"book a bank line", shown([](BooksApi &a) { return a.bookBankBook("l1", "", "e1"); }),
          Sent::json("POST", "/api/books/bank/l1", R"({"accountId":"","entryId":"e1"})"), {{json("{}"), "{}"}}},
-        {"close a year", shown([](BixolApi &a) { return a.bookClose(2023); }), Sent::json("POST", "/api/books/close", R"({"year":2023})"),
+        {"close a year", shown([](BooksApi &a) { return a.bookClose(2023); }), Sent::json("POST", "/api/books/close", R"({"year":2023})"),
          {{json("{}"), "{}"}}},
         // Year end.
         {"year end", shown([](BixolApi &a) { return a.yearEnd(0); }), Sent::none("GET", "/api/year-end"),
@@ -279,7 +280,7 @@ void TestApi2Reports::booksWritesForgetTheBooks()
     QVERIFY(f.remember("/api/books?year=2024", "{}"));
     QVERIFY(f.remember("/api/books/entries?kind=", "{}"));
     QVERIFY(f.remember("/api/bank/accounts", "{}"));
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.bookReverse("e1"); }), *f.api), REFUSED);
+    QCOMPARE(outcome(shown([](BooksApi &a) { return a.bookReverse("e1"); }), *f.api), REFUSED);
     QVERIFY(!f.remembered("/api/books?year=2024"));
     QVERIFY(!f.remembered("/api/books/entries?kind="));
     QVERIFY(f.remembered("/api/bank/accounts"));

@@ -15,6 +15,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/Http.h"
+#include "Core/data/api/BooksApi.h"
 #include "Core/data/models/Bank.h"
 #include "Core/data/models/CashFilter.h"
 #include "Core/data/models/DocDetail.h"
@@ -60,7 +61,7 @@ inline QList<JObj> waitingLines(AppModel &app)
 {
     QList<JObj> lines;
     for (qint64 offset = 0;;) {
-        const JObj page = Async::waitFor(apiOf(app).bookBank(offset));
+        const JObj page = Async::waitFor(apiOf<BooksApi>(app).bookBank(offset));
         lines += page.objs("lines");
         if (!page.boolean("more"))
             return lines;
@@ -172,7 +173,7 @@ inline void isTheBooks(AppModel &app, const QDateTime &startedAt)
     std::optional<BankTx> waiting = moveOf(rows, move);
     QVERIFY(waiting);
     QVERIFY(!waiting->handled && !waiting->document && !waiting->expense);
-    Async::waitFor(apiOf(app).bookBankBook(line, QStringLiteral("x-fees"), QString()));
+    Async::waitFor(apiOf<BooksApi>(app).bookBankBook(line, QStringLiteral("x-fees"), QString()));
     QVERIFY(!lineOf(waitingLines(app), line));
     rows = businessMoves(app);
     std::optional<BankTx> booked = moveOf(rows, move);
@@ -189,7 +190,7 @@ inline void isTheBooks(AppModel &app, const QDateTime &startedAt)
     agrees(app, "with a bank line booked");
     if (QTest::currentTestFailed())
         return;
-    Async::waitFor(apiOf(app).bookUnbank(line));
+    Async::waitFor(apiOf<BooksApi>(app).bookUnbank(line));
     QVERIFY(lineOf(waitingLines(app), line));
     booked = moveOf(businessMoves(app), move);
     QVERIFY(booked && !booked->matched && !booked->handled);

@@ -15,6 +15,7 @@
 #include "Core/TaskScope.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/Http.h"
+#include "Core/data/api/BooksApi.h"
 #include "Core/data/models/Bank.h"
 #include "Core/data/models/Doc.h"
 #include "Core/data/models/DocDetail.h"
@@ -38,9 +39,9 @@ using namespace AppTest;
 // overview's profit of the year said alike.
 inline Decimal profitOf(AppModel &app, qint64 year)
 {
-    const JObj pnl = Async::waitFor(apiOf(app).bookReport(BixolApi::BookReport::Pnl, year));
+    const JObj pnl = Async::waitFor(apiOf<BooksApi>(app).bookReport(BooksApi::BookReport::Pnl, year));
     const Decimal profit = Records::decimal(pnl, "profit");
-    const JObj overview = Async::waitFor(apiOf(app).books(year));
+    const JObj overview = Async::waitFor(apiOf<BooksApi>(app).books(year));
     if (Records::decimal(overview, "profit") != profit)
         QTest::qFail("the books' overview and profit and loss disagree", __FILE__, __LINE__);
     return profit;
@@ -50,7 +51,7 @@ inline Decimal profitOf(AppModel &app, qint64 year)
 inline QList<JObj> ledgerRows(AppModel &app, const QString &account, qint64 year, const QString &entryId)
 {
     QList<JObj> rows;
-    for (const JObj &row : Async::waitFor(apiOf(app).bookLedger(account, year)).objs("rows"))
+    for (const JObj &row : Async::waitFor(apiOf<BooksApi>(app).bookLedger(account, year)).objs("rows"))
         if (row.text("entryId") == entryId)
             rows.append(row);
     return rows;
@@ -65,7 +66,7 @@ inline void followRecords(AppModel &app)
             const PnlReport reported = WalkPayroll::pnlOf(app, LocalDate(int(y), 1, 1), LocalDate(int(y), 12, 31));
             QVERIFY2(profitOf(app, y) == reported.profit,
                      qPrintable(QStringLiteral("%1, %2: %3").arg(QLatin1String(when)).arg(y).arg(reported.profit.toString())));
-            const JObj trial = Async::waitFor(apiOf(app).bookReport(BixolApi::BookReport::Trial, y));
+            const JObj trial = Async::waitFor(apiOf<BooksApi>(app).bookReport(BooksApi::BookReport::Trial, y));
             QVERIFY2(trial.obj("totals").value_or(JObj()).boolean("balanced"), when);
         }
     };
@@ -94,7 +95,7 @@ inline void followRecords(AppModel &app)
     QCOMPARE(profitOf(app, year), before + invoice.subtotal);
     // Its entry: the client owes the total, sales take the net.
     QString entryId;
-    for (const JObj &row : Async::waitFor(apiOf(app).bookLedger(QStringLiteral("a-clients"), year)).objs("rows"))
+    for (const JObj &row : Async::waitFor(apiOf<BooksApi>(app).bookLedger(QStringLiteral("a-clients"), year)).objs("rows"))
         if (row.text("details").contains(invoice.numberText.value_or(QStringLiteral("?")))
             && row.text("details").contains(invoice.clientName))
             entryId = row.text("entryId");
@@ -144,7 +145,7 @@ inline std::optional<Reminders::VatDue> vatReminder(AppModel &app)
 inline QHash<QString, Decimal> vatPayments(AppModel &app, qint64 year)
 {
     QHash<QString, Decimal> paid;
-    for (const JObj &row : Async::waitFor(apiOf(app).bookLedger(QStringLiteral("a-bank"), year)).objs("rows"))
+    for (const JObj &row : Async::waitFor(apiOf<BooksApi>(app).bookLedger(QStringLiteral("a-bank"), year)).objs("rows"))
         if (row.text("details").contains(QStringLiteral("מע״מ ·")))
             paid[row.text("date")] += Records::decimal(row, "credit") - Records::decimal(row, "debit");
     return paid;
@@ -154,10 +155,10 @@ inline QHash<QString, Decimal> vatPayments(AppModel &app, qint64 year)
 // the bank lines not in the books yet.
 inline void bankAgrees(AppModel &app, const char *when)
 {
-    Decimal books = Records::decimal(Async::waitFor(apiOf(app).bookLedger(QStringLiteral("a-bank"), israelToday().year())),
+    Decimal books = Records::decimal(Async::waitFor(apiOf<BooksApi>(app).bookLedger(QStringLiteral("a-bank"), israelToday().year())),
                                      "closing");
     for (qint64 offset = 0;;) {
-        const JObj page = Async::waitFor(apiOf(app).bookBank(offset));
+        const JObj page = Async::waitFor(apiOf<BooksApi>(app).bookBank(offset));
         for (const JObj &line : page.objs("lines"))
             books += Records::decimal(line, "amount");
         if (!page.boolean("more"))
@@ -200,7 +201,7 @@ inline void vatPaid(AppModel &app, const QDateTime &startedAt)
     // The books' VAT on sales waits for the periods not paid yet.
     const VatReport unpaid = Async::waitFor(apiOf(app).vatReportRange(next->from, today.toString(Qt::ISODate)));
     Decimal vatOut;
-    for (const JObj &a : Async::waitFor(apiOf(app).bookAccounts(today.year())).objs("accounts"))
+    for (const JObj &a : Async::waitFor(apiOf<BooksApi>(app).bookAccounts(today.year())).objs("accounts"))
         if (a.text("id") == u"l-vatout")
             vatOut = Records::decimal(a, "balance");
     QCOMPARE(vatOut, unpaid.salesVat);

@@ -15,6 +15,7 @@
 #include "Core/TaskScope.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/YearEndData.h"
+#include "Core/data/api/BooksApi.h"
 #include "Core/data/api/PayrollRecords.h"
 #include "Core/data/models/Accountant.h"
 #include "Core/data/models/RecordSupport.h"
@@ -169,7 +170,7 @@ inline void agree(AppModel &app, const QString &clientName, bool staffed, bool b
     QCOMPARE(section == ye->data()->sections.cend() ? std::nullopt : std::optional<Decimal>(section->amount),
              expected(lastYear.cost));
 
-    const JObj started = Async::waitFor(apiOf(app).books(0));
+    const JObj started = Async::waitFor(apiOf<BooksApi>(app).books(0));
     QCOMPARE(!started.text("started").isEmpty(), books);
     if (!books)
         return;
@@ -178,11 +179,11 @@ inline void agree(AppModel &app, const QString &clientName, bool staffed, bool b
     // profit and loss has them; the trial balance stays balanced.
     for (const qint64 y : {year, qint64(today.year())}) {
         const Span span = spanOf(months, QString::number(y));
-        const JObj ledger = Async::waitFor(apiOf(app).bookLedger(QStringLiteral("x-salary"), y));
+        const JObj ledger = Async::waitFor(apiOf<BooksApi>(app).bookLedger(QStringLiteral("x-salary"), y));
         QCOMPARE(Records::decimal(ledger, "closing"), span.cost);
-        const JObj entries = Async::waitFor(apiOf(app).bookEntries(y, QStringLiteral("payroll"), 0));
+        const JObj entries = Async::waitFor(apiOf<BooksApi>(app).bookEntries(y, QStringLiteral("payroll"), 0));
         QCOMPARE(qsizetype(entries.objs("entries").size()), span.months);
-        const JObj pnl = Async::waitFor(apiOf(app).bookReport(BixolApi::BookReport::Pnl, y));
+        const JObj pnl = Async::waitFor(apiOf<BooksApi>(app).bookReport(BooksApi::BookReport::Pnl, y));
         std::optional<Decimal> booked;
         for (const JObj &g : pnl.objs("groups"))
             for (const JObj &row : g.objs("rows"))
@@ -191,7 +192,7 @@ inline void agree(AppModel &app, const QString &clientName, bool staffed, bool b
         QCOMPARE(booked, expected(span.cost));
         const PnlReport reported = pnlOf(app, LocalDate(int(y), 1, 1), LocalDate(int(y), 12, 31));
         QCOMPARE(wagesOf(reported), booked);
-        const JObj trial = Async::waitFor(apiOf(app).bookReport(BixolApi::BookReport::Trial, y));
+        const JObj trial = Async::waitFor(apiOf<BooksApi>(app).bookReport(BooksApi::BookReport::Trial, y));
         QVERIFY(trial.obj("totals").value_or(JObj()).boolean("balanced"));
         for (const JObj &row : trial.objs("rows"))
             if (row.text("id") == u"x-salary")

@@ -10,6 +10,7 @@
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
 #include "Core/data/BixolApi.h"
+#include "Core/data/api/BooksApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/models/Client.h"
 #include "Core/data/models/DocDetail.h"
@@ -115,7 +116,7 @@ inline void undoneGivesBack(AppModel &app)
         // The books take the money in the bank from the clients' account.
         for (const QString &account : {QStringLiteral("a-bank"), QStringLiteral("a-clients")}) {
             shown << account + u' '
-                         + Records::decimal(Async::waitFor(api.bookLedger(account, today.year())), "closing").toString();
+                         + Records::decimal(Async::waitFor(api.client<BooksApi>().bookLedger(account, today.year())), "closing").toString();
         }
         return shown;
     };

@@ -14,6 +14,7 @@
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
 #include "Core/data/BixolApi.h"
+#include "Core/data/api/BooksApi.h"
 #include "Core/data/models/RecordSupport.h"
 #include "Core/data/models/Expense.h"
 #include "Core/data/models/Reports.h"
@@ -130,7 +131,7 @@ std::optional<Decimal> classWalkLine(const PnlReport &pnl, const QString &label)
 // spend, by account id.
 QHash<QString, Decimal> classWalkBooksCosts(AppModel &app)
 {
-    auto reading = apiOf(app).bookReport(BixolApi::BookReport::Pnl, CLASS_WALK_DAY.date().year());
+    auto reading = apiOf<BooksApi>(app).bookReport(BooksApi::BookReport::Pnl, CLASS_WALK_DAY.date().year());
     const JObj pnl = Async::waitFor(std::move(reading));
     QHash<QString, Decimal> costs;
     for (const JObj &group : pnl.objs("groups"))

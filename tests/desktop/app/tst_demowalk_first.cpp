@@ -21,6 +21,7 @@
 #include "Core/data/HttpFile.h"
 #include "Core/data/Money.h"
 #include "Core/data/YearEndData.h"
+#include "Core/data/api/BooksApi.h"
 #include "Core/data/api/PayrollRecords.h"
 #include "Core/data/models/Accountant.h"
 #include "Core/data/models/Expense.h"
@@ -833,14 +834,14 @@ void TestDemoWalkFirst::payrollCountsOnEveryScreen()
     const QList<PayrollMonth> before = Async::waitFor(apiOf(*app).payrollList());
     QVERIFY(before.size() > 2);
     // The books read the payroll before the write: the write must reach them.
-    QCOMPARE(Records::decimal(Async::waitFor(apiOf(*app).bookLedger(QStringLiteral("x-salary"), israelToday().year())),
+    QCOMPARE(Records::decimal(Async::waitFor(apiOf<BooksApi>(*app).bookLedger(QStringLiteral("x-salary"), israelToday().year())),
                               "closing"),
              WalkPayroll::spanOf(before, QString::number(israelToday().year())).cost);
     // The bank's payments to national insurance (both shares) and to the pension
     // funds, waiting to be booked, pay the month before's payroll.
     qsizetype payments = 0;
     for (qint64 offset = 0;; offset += 10) {
-        const JObj page = Async::waitFor(apiOf(*app).bookBank(offset));
+        const JObj page = Async::waitFor(apiOf<BooksApi>(*app).bookBank(offset));
         for (const JObj &line : page.objs("lines")) {
             const QString name = line.text("name");
             if (name != u"ביטוח לאומי" && name != u"קופת גמל")
@@ -922,7 +923,7 @@ void TestDemoWalkFirst::booksFilesCarryTheBooks()
     const qint64 year = israelToday().year();
     QStringList figures;
     const auto shows = [&figures](const Decimal &amount) { figures.append(money(amount, u"ILS")); };
-    const JObj trial = Async::waitFor(api.bookReport(BixolApi::BookReport::Trial, year));
+    const JObj trial = Async::waitFor(api.client<BooksApi>().bookReport(BooksApi::BookReport::Trial, year));
     std::optional<HttpFile> pdf;
     if (file == u"trial") {
         for (const JObj &row : trial.objs("rows"))
@@ -930,17 +931,17 @@ void TestDemoWalkFirst::booksFilesCarryTheBooks()
         const JObj totals = trial.obj("totals").value_or(JObj());
         shows(Records::decimal(totals, "debit"));
         shows(Records::decimal(totals, "credit"));
-        pdf = Async::waitFor(api.bookTrialPdf(year));
+        pdf = Async::waitFor(api.client<BooksApi>().bookTrialPdf(year));
     } else if (file == u"journal") {
         for (qint64 offset = 0;;) {
-            const JObj page = Async::waitFor(api.bookEntries(year, QString(), offset));
+            const JObj page = Async::waitFor(api.client<BooksApi>().bookEntries(year, QString(), offset));
             for (const JObj &row : page.objs("entries"))
                 shows(Records::decimal(row, "total"));
             if (!page.boolean("more"))
                 break;
             offset = Records::integer(page, "next");
         }
-        pdf = Async::waitFor(api.bookJournalPdf(year));
+        pdf = Async::waitFor(api.client<BooksApi>().bookJournalPdf(year));
     } else {
         const QString account = file.section(u' ', 1);
         QStringList accounts{account};
@@ -950,13 +951,13 @@ void TestDemoWalkFirst::booksFilesCarryTheBooks()
                 accounts.append(row.text("id"));
         }
         for (const QString &id : std::as_const(accounts)) {
-            const JObj ledger = Async::waitFor(api.bookLedger(id, year));
+            const JObj ledger = Async::waitFor(api.client<BooksApi>().bookLedger(id, year));
             shows(Records::decimal(ledger, "opening"));
             for (const JObj &row : ledger.objs("rows"))
                 shows(Records::decimal(row, "balance"));
             shows(Records::decimal(ledger, "closing"));
         }
-        pdf = Async::waitFor(api.bookLedgerPdf(year, account));
+        pdf = Async::waitFor(api.client<BooksApi>().bookLedgerPdf(year, account));
     }
     QVERIFY(pdf && pdf->bytes.startsWith("%PDF"));
     QVERIFY(figures.size() >= 3);

@@ -138,7 +138,7 @@ private Q_SLOTS:
         Decimal paidBefore = first ? first->paid : Decimal(0);
         Decimal otherMonths;
         for (const QString &state : states) {
-            const Rental after = Async::waitFor(demo.api().markRentalMonth(lease, period, state));
+            const Rental after = Async::waitFor(demo.api().client<RentalsApi>().markRentalMonth(lease, period, state));
             const std::optional<RentalMonth> m = monthOf(after);
             QCOMPARE(m.has_value(), !state.isEmpty() || first.has_value());
             if (m)
@@ -173,7 +173,7 @@ private Q_SLOTS:
         const JObj body = *JsonParser::parse(QByteArrayLiteral(
             "{\"kind\":\"electricity\",\"amount\":\"486.20\",\"share\":\"50\",\"how\":\"now\",\"monthly\":false,"
             "\"month\":\"\",\"title\":\"\",\"periodText\":\"10-11 2026\",\"fileName\":\"\"}")).asObj();
-        const LeaseDoc added = Async::waitFor(demo.api().addCharge(lease.id, body));
+        const LeaseDoc added = Async::waitFor(demo.api().client<RentalsApi>().addCharge(lease.id, body));
         QVERIFY(!added.documentId.isEmpty());
         foundEverywhere(demo, added.documentId, lease.clientName, lease.clientId);
         const DocDetail draft = Async::waitFor(demo.api().document(added.documentId));
@@ -307,3 +307,4 @@ private Q_SLOTS:
 
 PELVO_TEST_MAIN(TestDemoWalkLandlord)
 #include "tst_demowalk_landlord.moc"
+#include "Core/data/api/RentalsApi.h"

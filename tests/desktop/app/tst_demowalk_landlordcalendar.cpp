@@ -157,7 +157,7 @@ private Q_SLOTS:
         in.startsOn = startsOn;
         in.endsOn = QStringLiteral("2028-01-01");
         in.firstMonth = firstMonth;
-        const RentalSaved saved = Async::waitFor(demo.api().createRental(in));
+        const RentalSaved saved = Async::waitFor(demo.api().client<RentalsApi>().createRental(in));
         QVERIFY(saved.rental);
         QVERIFY(!saved.rental->months.isEmpty());
         QCOMPARE(saved.rental->months.first().period, firstPeriod);
@@ -204,7 +204,7 @@ private Q_SLOTS:
         in.payDay = payDay;
         in.startsOn = startsOn;
         in.endsOn = QStringLiteral("2028-06-01");
-        const RentalSaved saved = Async::waitFor(demo.api().createRental(in));
+        const RentalSaved saved = Async::waitFor(demo.api().client<RentalsApi>().createRental(in));
         QVERIFY(saved.rental);
         const QString first = startsOn.left(7);
         formLeaseOnTheDay(demo, saved.rental->id, first, made);
@@ -220,3 +220,4 @@ private Q_SLOTS:
 
 PELVO_TEST_MAIN(TestDemoWalkLandlordCalendar)
 #include "tst_demowalk_landlordcalendar.moc"
+#include "Core/data/api/RentalsApi.h"

@@ -50,7 +50,7 @@ private Q_SLOTS:
         in.startsOn = QStringLiteral("2026-01-01");
         in.endsOn = endsOn;
         in.firstMonth = QStringLiteral("2026-12");
-        const RentalSaved saved = Async::waitFor(demo.api().createRental(in));
+        const RentalSaved saved = Async::waitFor(demo.api().client<RentalsApi>().createRental(in));
         QVERIFY(saved.rental);
         const QString id = saved.rental->id;
         // The lease's end alert as "<days> <end date>"; "none" without one.
@@ -133,3 +133,4 @@ private Q_SLOTS:
 
 PELVO_TEST_MAIN(TestDemoWalkLandlordTerms)
 #include "tst_demowalk_landlordterms.moc"
+#include "Core/data/api/RentalsApi.h"

@@ -8,6 +8,7 @@
 #include "Core/FakeClock.h"
 #include "Core/LocalDate.h"
 #include "Core/data/DateTexts.h"
+#include "Core/data/api/BooksApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/models/DocDetail.h"
@@ -297,10 +298,10 @@ void TestDemoDocs::businessAddsUp()
     const auto business = std::find_if(accounts.cbegin(), accounts.cend(),
                                        [](const CashAccount &a) { return a.kind == u"business"; });
     QVERIFY(business != accounts.cend() && business->balance);
-    const JObj ledger = Async::waitFor(api.bookLedger(QStringLiteral("a-bank"), israelToday().year()));
+    const JObj ledger = Async::waitFor(api.client<BooksApi>().bookLedger(QStringLiteral("a-bank"), israelToday().year()));
     Decimal books = *Decimal::strict(ledger.text("closing"));
     for (qint64 offset = 0;;) {
-        const JObj page = Async::waitFor(api.bookBank(offset));
+        const JObj page = Async::waitFor(api.client<BooksApi>().bookBank(offset));
         for (const JObj &line : page.objs("lines"))
             books += *Decimal::strict(line.text("amount"));
         if (!page.boolean("more"))
