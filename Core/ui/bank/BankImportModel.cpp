@@ -7,6 +7,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/ImportApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/bank/BankBackup.h"
@@ -22,7 +23,7 @@ void BankImportModel::loadScript(std::function<void(std::optional<QString>)> don
     tasks.start("script", [this, done]() -> Task<void> {
         std::optional<QString> script;
         try {
-            auto fetching = apiOf(app).backupScript(QStringLiteral("/bank-hapoalim.js"));
+            auto fetching = apiOf<ImportApi>(app).backupScript(QStringLiteral("/bank-hapoalim.js"));
             script = co_await std::move(fetching);
         } catch (const CancelledError &) {
             co_return;

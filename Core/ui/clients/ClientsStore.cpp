@@ -7,6 +7,7 @@
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/ImportApi.h"
 #include "Core/data/api/RentalsApi.h"
 #include "Core/data/models/Catalog.h"
 #include "Core/ui/AppModel.h"
@@ -244,7 +245,7 @@ void ClientsStore::importFile(QString name, QByteArray data, std::function<void(
     tasks.start([this, name, data, done]() -> Task<void> {
         Uploaded out;
         try {
-            BixolApi *api = &apiOf(app);
+            ImportApi *api = &apiOf<ImportApi>(app);
             auto uploading = app.grave([api, name, data] { return api->importClientsFile(name, data); });
             out.review = co_await std::move(uploading);
             out.kind = Uploaded::Kind::review;
@@ -267,7 +268,7 @@ void ClientsStore::importFile(QString name, QByteArray data, std::function<void(
 void ClientsStore::importCommit(QString batch, std::function<void()> begun, std::function<void(bool)> done)
 {
     tasks.start([this, batch, begun, done]() -> Task<void> {
-        BixolApi *api = &apiOf(app);
+        ImportApi *api = &apiOf<ImportApi>(app);
         std::optional<QString> toast;
         bool added = false;
         bool longToast = false;
@@ -343,7 +344,7 @@ void ClientsStore::importCancel(QString batch)
 {
     tasks.start([this, batch]() -> Task<void> {
         try {
-            auto cancelling = apiOf(app).importCancel(batch);
+            auto cancelling = apiOf<ImportApi>(app).importCancel(batch);
             co_await std::move(cancelling);
         } catch (const CancelledError &) {
             throw;

@@ -20,6 +20,7 @@
 #include "Core/data/api/BusinessRecords.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/data/api/ItemsApi.h"
 #include "Core/data/models/Business.h"
 #include "Core/data/models/Integrations.h"
 #include "Core/data/models/Me.h"
@@ -223,7 +224,7 @@ Task<void> EditorModel::loadPass()
     setLoadError(std::nullopt);
     BixolApi &a = api();
     auto clientsTask = Async::startApart([&a] { return orNothing(a.clients()); });
-    auto itemsTask = Async::startApart([&a] { return orNothing(a.items()); });
+    auto itemsTask = Async::startApart([&a] { return orNothing(a.client<ItemsApi>().items()); });
 
     const QString id = docId_;
     std::optional<DocDetail> cached = a.peek([id](BixolApi &api) { return api.document(id); });
@@ -292,7 +293,7 @@ Task<void> EditorModel::loadPass()
     }
     std::optional<QList<Item>> freshItems;
     bool itemsTaken = false;
-    if (auto list = a.peek([](BixolApi &api) { return api.items(); })) {
+    if (auto list = a.peek([](BixolApi &api) { return api.client<ItemsApi>().items(); })) {
         setItems(*list);
     } else {
         freshItems = co_await std::move(itemsTask);

@@ -2,6 +2,7 @@
 // draft and the business's details, the first number, the issue, the share text
 // and the tax-authority connection.
 
+#include "Core/data/api/ItaApi.h"
 #include "Core/ui/home/GuideModel.h"
 
 #include "Core/Assign.h"
@@ -651,7 +652,7 @@ void GuideModel::itaOpen()
 Task<void> GuideModel::itaOpenTask()
 {
     try {
-        auto asking = app.grave([this] { return apiOf(app).itaConnect(); });
+        auto asking = app.grave([this] { return apiOf<ItaApi>(app).itaConnect(); });
         const QString url = co_await std::move(asking);
         setBusy(false);
         if (!isBlank(url))

@@ -5,6 +5,7 @@
 #include "tests/TestMain.h"
 
 #include "Core/Clock.h"
+#include "Core/data/api/ItemsApi.h"
 #include "Core/data/models/Client.h"
 #include "Core/data/models/Item.h"
 
@@ -81,7 +82,7 @@ void TestApi2Peek::nothingRememberedIsNothing()
         co_return me.boolean("admin");
     });
     QVERIFY(!admin.has_value());
-    QVERIFY(!f.api->peek([](BixolApi &a) { return a.items(); }));
+    QVERIFY(!f.api->peek([](BixolApi &a) { return a.client<ItemsApi>().items(); }));
     QCOMPARE(f.server.requestCount(), 0);
 }
 

@@ -7,7 +7,9 @@
 #include "Core/LocalDate.h"
 #include "Core/data/HttpFile.h"
 #include "Core/data/YearEndData.h"
+#include "Core/data/api/AccountantApi.h"
 #include "Core/data/api/BooksApi.h"
+#include "Core/data/api/ReportsApi.h"
 #include "Core/data/models/OpenFormatExport.h"
 #include "Core/data/models/Reports.h"
 
@@ -80,32 +82,32 @@ QList<Endpoint> reportsTable()
 {
     using BR = BooksApi::BookReport;
     return {
-        {"VAT preview", shown([](BixolApi &a) { return a.vatReportRange(JAN1, FEB29); }),
+        {"VAT preview", shown([](ReportsApi &a) { return a.vatReportRange(JAN1, FEB29); }),
          Sent::none("GET", "/api/reports/vat?from=2024-01-01&to=2024-02-29"),
          {{json(R"({"from":"2024-01-01","to":"2024-02-29","sales":{"vat":"18"},"due":12.5})"), "2024-01-01..2024-02-29 vat=18 due=12.5"},
           {json("{}"), ".. vat=0 due=0"}}},
-        {"VAT preview of months", shown([](BixolApi &a) { return a.vatReportRange("2024-01", "2024-02"); }),
+        {"VAT preview of months", shown([](ReportsApi &a) { return a.vatReportRange("2024-01", "2024-02"); }),
          Sent::none("GET", "/api/reports/vat?from=2024-01&to=2024-02"), {{json("{}"), ".. vat=0 due=0"}}},
-        {"a period that is no date stays in its member", shown([](BixolApi &a) { return a.vatReportRange("2024-01&x=1", "2024-02"); }),
+        {"a period that is no date stays in its member", shown([](ReportsApi &a) { return a.vatReportRange("2024-01&x=1", "2024-02"); }),
          Sent::none("GET", "/api/reports/vat?from=2024-01%26x%3D1&to=2024-02"), {{json("{}"), ".. vat=0 due=0"}}},
-        {"profit and loss preview", shown([](BixolApi &a) { return a.pnlReport("2024-01", "2024-03", "full", "code"); }),
+        {"profit and loss preview", shown([](ReportsApi &a) { return a.pnlReport("2024-01", "2024-03", "full", "code"); }),
          Sent::none("GET", "/api/reports/pnl?from=2024-01&to=2024-03&share=full&by=code"),
          {{json(R"({"method":"cash","lines":[{"label":"שכירות","amount":"100"}],"profit":"-5"})"), "cash lines=1 profit=-5"}}},
-        {"report settings", shown([](BixolApi &a) { return a.reportSettings(); }), Sent::none("GET", "/api/report-settings"),
+        {"report settings", shown([](ReportsApi &a) { return a.reportSettings(); }), Sent::none("GET", "/api/report-settings"),
          {{json(R"({"settings":{"vatMonths":2}})"), "day=5 monthly vatMonths=2"}}},
-        {"a report by its key", shown([](BixolApi &a) { return a.reportFile(QStringLiteral("a/b"), parsed("{}")); }),
+        {"a report by its key", shown([](ReportsApi &a) { return a.reportFile(QStringLiteral("a/b"), parsed("{}")); }),
          Sent::json("POST", "/api/reports/file/a%2Fb", "{}"), {{reportReply({}), "bytes:%PDF name=none emailed=0 failed=[]"}}},
-        {"advance preview", shown([](BixolApi &a) { return a.advanceReport(JAN1, FEB29); }),
+        {"advance preview", shown([](ReportsApi &a) { return a.advanceReport(JAN1, FEB29); }),
          Sent::none("GET", "/api/reports/advance?from=2024-01-01&to=2024-02-29"), {{json(R"({"advance":"300"})"), "advance=300"}}},
-        {"expense preview", shown([](BixolApi &a) { return a.expenseReport(JAN1, FEB29, std::nullopt); }),
+        {"expense preview", shown([](ReportsApi &a) { return a.expenseReport(JAN1, FEB29, std::nullopt); }),
          Sent::none("GET", "/api/reports/expenses?from=2024-01-01&to=2024-02-29"), {{json(R"({"count":3})"), "count=3 total=0"}}},
-        {"expense preview of a supplier", shown([](BixolApi &a) { return a.expenseReport(JAN1, FEB29, QStringLiteral("דלק ישראל")); }),
+        {"expense preview of a supplier", shown([](ReportsApi &a) { return a.expenseReport(JAN1, FEB29, QStringLiteral("דלק ישראל")); }),
          Sent::none("GET", "/api/reports/expenses?from=2024-01-01&to=2024-02-29&supplier=%D7%93%D7%9C%D7%A7%20%D7%99%D7%A9%D7%A8%D7%90%D7%9C"),
          {{json("{}"), "count=0 total=0"}}},
-        {"expense preview, empty supplier", shown([](BixolApi &a) { return a.expenseReport(JAN1, FEB29, QString()); }),
+        {"expense preview, empty supplier", shown([](ReportsApi &a) { return a.expenseReport(JAN1, FEB29, QString()); }),
          Sent::none("GET", "/api/reports/expenses?from=2024-01-01&to=2024-02-29&supplier="), {{json("{}"), "count=0 total=0"}}},
-        {"report file", shown([](BixolApi &a) {
-             return a.reportFile(BixolApi::ReportKind::Income, parsed(R"({"from":"2024-01-01","to":"2024-01-31","types":["receipt"]})"));
+        {"report file", shown([](ReportsApi &a) {
+             return a.reportFile(ReportsApi::ReportKind::Income, parsed(R"({"from":"2024-01-01","to":"2024-01-31","types":["receipt"]})"));
          }),
          Sent::json("POST", "/api/reports/file/income", R"({"from":"2024-01-01","to":"2024-01-31","types":["receipt"]})"),
          {{reportReply({{"X-Report-Emailed", "2"}, {"Content-Disposition", "attachment; filename=\"r.pdf\""}}),
@@ -115,20 +117,20 @@ QList<Endpoint> reportsTable()
           {reportReply({{"Content-Disposition", "attachment; filename=\"../../etc/\u202Ex.pdf\""}}),
            R"(bytes:%PDF name="-.-etc-x.pdf" emailed=0 failed=[])"},
           {reportReply({{"Content-Disposition", "attachment; filename=\"...\""}}), "bytes:%PDF name=none emailed=0 failed=[]"}}},
-        {"continuity file", shown([](BixolApi &a) { return a.reportFile(BixolApi::ReportKind::Continuity, parsed("{}")); }),
+        {"continuity file", shown([](ReportsApi &a) { return a.reportFile(ReportsApi::ReportKind::Continuity, parsed("{}")); }),
          Sent::json("POST", "/api/reports/file/continuity", "{}"), {{reportReply({}), "bytes:%PDF name=none emailed=0 failed=[]"}}},
-        {"settings", shown([](BixolApi &a) { return a.updateReportSettings(changed()); }),
+        {"settings", shown([](ReportsApi &a) { return a.updateReportSettings(changed()); }),
          Sent::json("PUT", "/api/report-settings", changed().toJson().description()),
          {{json(R"({"settings":{"vatMonths":2,"reportDay":15}})"), "day=15 monthly vatMonths=2"},
           {json("{}"), "day=5 monthly vatMonths=1"}}},
-        {"lock a VAT period", shown([](BixolApi &a) { return a.lockVatPeriod(QStringLiteral("2024-01"), 2); }),
+        {"lock a VAT period", shown([](ReportsApi &a) { return a.lockVatPeriod(QStringLiteral("2024-01"), 2); }),
          Sent::json("POST", "/api/reports/vat/lock", R"({"period":"2024-01","months":2})"),
          {{json(R"({"booksLockedUntil":"2024-02-29"})"), "\"2024-02-29\""}, {json(R"({"booksLockedUntil":1})"), "\"\""}}},
-        {"send the export", shown([](BixolApi &a) { return a.sendOpenFormat(JAN1, FEB29); }),
+        {"send the export", shown([](ReportsApi &a) { return a.sendOpenFormat(JAN1, FEB29); }),
          Sent::json("POST", "/api/export/openformat/send", R"({"from":"2024-01-01","to":"2024-02-29"})"),
          {{json(R"({"sentTo":"a@b.co","ita":{"message":"נקלט"}})"), R"("a@b.co" & "נקלט")"},
           {json(R"({"sentTo":"a@b.co","ita":"x"})"), R"("a@b.co" & "")"}}},
-        {"make the export", shown([](BixolApi &a) { return a.exportOpenFormat(JAN1, FEB29); }),
+        {"make the export", shown([](ReportsApi &a) { return a.exportOpenFormat(JAN1, FEB29); }),
          Sent::json("POST", "/api/export/openformat", R"({"from":"2024-01-01","to":"2024-02-29"})"),
          {{json(R"({"fileName":"OPENFRMT.zip","zip":"UEs"})"), "OPENFRMT.zip bytes:PK"}}},
         // Books.
@@ -191,15 +193,15 @@ QList<Endpoint> reportsTable()
         {"close a year", shown([](BooksApi &a) { return a.bookClose(2023); }), Sent::json("POST", "/api/books/close", R"({"year":2023})"),
          {{json("{}"), "{}"}}},
         // Year end.
-        {"year end", shown([](BixolApi &a) { return a.yearEnd(0); }), Sent::none("GET", "/api/year-end"),
+        {"year end", shown([](AccountantApi &a) { return a.yearEnd(0); }), Sent::none("GET", "/api/year-end"),
          {{json(R"({"year":2024,"asOf":"t"})"), "year=2024 years=[] patur=false income=0 missing=0/0/0/0/0 sections=[] parts=1 asOf=t"}}},
-        {"year end of a year", shown([](BixolApi &a) { return a.yearEnd(2024); }), Sent::none("GET", "/api/year-end?year=2024"),
+        {"year end of a year", shown([](AccountantApi &a) { return a.yearEnd(2024); }), Sent::none("GET", "/api/year-end?year=2024"),
          {{json("{}"), "year=0 years=[] patur=false income=0 missing=0/0/0/0/0 sections=[] parts=1 asOf="}}},
-        {"form 6111 settings", shown([](BixolApi &a) { return a.yearEndSettings("1234", 3); }),
+        {"form 6111 settings", shown([](AccountantApi &a) { return a.yearEndSettings("1234", 3); }),
          Sent::json("PUT", "/api/year-end/settings", R"({"branch":"1234","kind":3})"), {{json("{}"), "done"}}},
-        {"form 6111", shown([](BixolApi &a) { return a.yearEnd6111(2024); }), Sent::json("POST", "/api/year-end/6111", R"({"year":2024})"),
+        {"form 6111", shown([](AccountantApi &a) { return a.yearEnd6111(2024); }), Sent::json("POST", "/api/year-end/6111", R"({"year":2024})"),
          {{file("6111"), "bytes:6111 name=none emailed=0 failed=[]"}}},
-        {"package part", shown([](BixolApi &a) { return a.yearEndPackage(2024, 2, ""); }),
+        {"package part", shown([](AccountantApi &a) { return a.yearEndPackage(2024, 2, ""); }),
          Sent::json("POST", "/api/year-end/package", R"({"year":2024,"part":2,"asOf":""})"), {{file("PK"), "bytes:PK name=none emailed=0 failed=[]"}}},
     };
 }
@@ -259,7 +261,7 @@ void TestApi2Reports::lockingForgetsDocumentsAndSettings()
                             "/api/clients?status=all"};
     for (const QString &p : paths)
         QVERIFY(f.remember(p.toUtf8(), "{}"));
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.lockVatPeriod(QStringLiteral("2024-01"), 1); }), *f.api), REFUSED);
+    QCOMPARE(outcome(shown([](ReportsApi &a) { return a.lockVatPeriod(QStringLiteral("2024-01"), 1); }), *f.api), REFUSED);
     QVERIFY(!f.remembered(paths[0]));
     QVERIFY(!f.remembered(paths[1]));
     QVERIFY(!f.remembered(paths[2]));
@@ -267,7 +269,7 @@ void TestApi2Reports::lockingForgetsDocumentsAndSettings()
 
     for (const QString &p : paths)
         QVERIFY(f.remember(p.toUtf8(), "{}"));
-    outcome(shown([](BixolApi &a) { return a.updateReportSettings(ReportSettings::of(std::nullopt)); }), *f.api);
+    outcome(shown([](ReportsApi &a) { return a.updateReportSettings(ReportSettings::of(std::nullopt)); }), *f.api);
     QVERIFY(f.remembered(paths[0]));
     QVERIFY(!f.remembered(paths[1]));
 }

@@ -5,10 +5,12 @@
 #include "tests/TestMain.h"
 
 #include "Core/Clock.h"
+#include "Core/data/api/AccountApi.h"
 #include "Core/data/api/BooksApi.h"
 #include "Core/data/api/CasesApi.h"
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/api/MemberRecords.h"
+#include "Core/data/api/MembersApi.h"
 #include "Core/data/models/Me.h"
 #include "Core/data/models/Client.h"
 #include "Core/data/models/LegalCase.h"
@@ -166,15 +168,15 @@ void TestApiFrame::peekRefusesWritesAndFiles()
         });
         return refused && !got;
     };
-    QVERIFY(refusedInPeek(finished([](BixolApi &a) { return a.invite("a@b", "r", false); })));
+    QVERIFY(refusedInPeek(finished([](MembersApi &a) { return a.invite("a@b", "r", false); })));
     QVERIFY(refusedInPeek(finished([](BixolApi &a) { return a.deleteBrand("n1", false); })));
     QVERIFY(refusedInPeek(finished([](BixolApi &a) { return a.putBrandLogo("n1", "PNG"); })));
     QVERIFY(refusedInPeek(finished([](BixolApi &a) { return a.brandLogo("n1"); })));
     QVERIFY(refusedInPeek(finished([](BixolApi &a) { return a.previewPdf("d1", std::nullopt); })));
-    QVERIFY(refusedInPeek(finished([](BixolApi &a) { return a.login("a", "b", false); })));
+    QVERIFY(refusedInPeek(finished([](AccountApi &a) { return a.login("a", "b", false); })));
     // A read with nothing remembered refuses too; a remembered one answers.
     QVERIFY(refusedInPeek(finished([](BixolApi &a) { return a.me(); })));
-    QCOMPARE(f.api->peek([](BixolApi &a) { return a.members(); }).has_value(), true);
+    QCOMPARE(f.api->peek([](BixolApi &a) { return a.client<MembersApi>().members(); }).has_value(), true);
     QCOMPARE(f.api->peek([](BixolApi &a) { return a.client<CasesApi>().setCaseSwitch(true); }), std::nullopt); // not false
 
     QCOMPARE(f.server.requestCount(), before);

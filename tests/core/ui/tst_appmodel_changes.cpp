@@ -8,6 +8,7 @@
 #include "tests/TestMain.h"
 
 #include "Core/data/ApiChange.h"
+#include "Core/data/api/ExpensesApi.h"
 
 using namespace ModelTest;
 
@@ -103,7 +104,7 @@ private Q_SLOTS:
         r.f.server.on("POST", "/api/session/business", json("{}"));
 
         ExpenseInput in;
-        QCOMPARE(outcomeOf(r.f.api->updateExpense(QStringLiteral("e1"), in)), QString());
+        QCOMPARE(outcomeOf(r.f.api->client<ExpensesApi>().updateExpense(QStringLiteral("e1"), in)), QString());
         QCOMPARE(changes.total(), 1);
         QCOMPARE(described(changes.seen.first()), QStringLiteral("expenses"));
         QCOMPARE(outcomeOf(r.f.api->archiveClient(QStringLiteral("c1"))), QStringLiteral("in_use"));
@@ -151,9 +152,9 @@ private Q_SLOTS:
             const AppModel::ChangeHold outer(*r.m);
             {
                 const AppModel::ChangeHold inner(*r.m);
-                QCOMPARE(outcomeOf(r.f.api->deleteMailItem(QStringLiteral("m1"))), QString());
+                QCOMPARE(outcomeOf(r.f.api->client<ExpensesApi>().deleteMailItem(QStringLiteral("m1"))), QString());
             }
-            QCOMPARE(outcomeOf(r.f.api->deleteMailItem(QStringLiteral("m2"))), QString());
+            QCOMPARE(outcomeOf(r.f.api->client<ExpensesApi>().deleteMailItem(QStringLiteral("m2"))), QString());
             r.m->announce(ApiChange::on({ApiRoot::CLIENTS}));
             QCOMPARE(changes.total(), 0);
         }
@@ -173,7 +174,7 @@ private Q_SLOTS:
         QVERIFY(r.start());
         const ChangeLog changes(*r.m);
         r.f.server.on("PUT", "/api/expenses/e1", json(R"({"expense":{"id":"e1"}})").after(200));
-        Task<Expense> writing = r.f.api->updateExpense(QStringLiteral("e1"), ExpenseInput());
+        Task<Expense> writing = r.f.api->client<ExpensesApi>().updateExpense(QStringLiteral("e1"), ExpenseInput());
         QVERIFY(until([&] { return r.f.count("PUT", "/api/expenses/e1") == 1; }));
         writing.cancel();
         QCOMPARE(outcomeOf(std::move(writing)), QStringLiteral("cancelled"));

@@ -16,6 +16,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/Http.h"
 #include "Core/data/api/BooksApi.h"
+#include "Core/data/api/ExpensesApi.h"
 #include "Core/data/models/Bank.h"
 #include "Core/data/models/CashFilter.h"
 #include "Core/data/models/DocDetail.h"
@@ -100,7 +101,7 @@ inline void agrees(AppModel &app, const char *when)
                  qPrintable(t.id));
     }
     QSet<QString> expenses;
-    for (const Expense &x : Async::waitFor(apiOf(app).expenses(std::nullopt, std::nullopt, 5000)).first)
+    for (const Expense &x : Async::waitFor(apiOf<ExpensesApi>(app).expenses(std::nullopt, std::nullopt, 5000)).first)
         expenses.insert(x.id);
     int documented = 0;
     for (const BankTx &t : rows) {

@@ -16,6 +16,8 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/Http.h"
 #include "Core/data/api/BooksApi.h"
+#include "Core/data/api/ExpensesApi.h"
+#include "Core/data/api/ReportsApi.h"
 #include "Core/data/models/Bank.h"
 #include "Core/data/models/Doc.h"
 #include "Core/data/models/DocDetail.h"
@@ -119,13 +121,13 @@ inline void followRecords(AppModel &app)
     input.categoryId = QStringLiteral("office");
     input.total = QStringLiteral("1180");
     input.vat = QStringLiteral("180");
-    const Expense spent = Async::waitFor(apiOf(app).createExpense(input));
+    const Expense spent = Async::waitFor(apiOf<ExpensesApi>(app).createExpense(input));
     QCOMPARE(spent.net, Decimal(1000));
     QCOMPARE(profitOf(app, year), withInvoice - spent.net);
     agree("an expense added");
     if (QTest::currentTestFailed())
         return;
-    Async::waitFor(apiOf(app).deleteExpense(spent.id));
+    Async::waitFor(apiOf<ExpensesApi>(app).deleteExpense(spent.id));
     QCOMPARE(profitOf(app, year), withInvoice);
     agree("the expense deleted");
 }
@@ -187,19 +189,19 @@ inline void vatPaid(AppModel &app, const QDateTime &startedAt)
     const QDate to = QDate::fromString(next->to, Qt::ISODate);
     const QDate payDay = QDate::fromString(next->due, Qt::ISODate);
     QVERIFY2(from.isValid() && to > from && payDay == to.addDays(15) && payDay > today, qPrintable(next->from + u'/' + next->due));
-    const VatReport owed = Async::waitFor(apiOf(app).vatReportRange(next->from, next->to));
+    const VatReport owed = Async::waitFor(apiOf<ReportsApi>(app).vatReportRange(next->from, next->to));
     QCOMPARE(next->amount, owed.due);
     // The period before it, as long, was paid on its own payment day.
     const int months = (to.year() - from.year()) * 12 + to.month() - from.month() + 1;
     const QDate before = from.addDays(-1);
     const VatReport last = Async::waitFor(
-        apiOf(app).vatReportRange(from.addMonths(-months).toString(Qt::ISODate), before.toString(Qt::ISODate)));
+        apiOf<ReportsApi>(app).vatReportRange(from.addMonths(-months).toString(Qt::ISODate), before.toString(Qt::ISODate)));
     QVERIFY(last.due != Decimal());
     const QDate lastPaid = before.addDays(15);
     QCOMPARE(vatPayments(app, lastPaid.year()).value(lastPaid.toString(Qt::ISODate)), last.due);
     QVERIFY(!vatPayments(app, payDay.year()).contains(payDay.toString(Qt::ISODate)));
     // The books' VAT on sales waits for the periods not paid yet.
-    const VatReport unpaid = Async::waitFor(apiOf(app).vatReportRange(next->from, today.toString(Qt::ISODate)));
+    const VatReport unpaid = Async::waitFor(apiOf<ReportsApi>(app).vatReportRange(next->from, today.toString(Qt::ISODate)));
     Decimal vatOut;
     for (const JObj &a : Async::waitFor(apiOf<BooksApi>(app).bookAccounts(today.year())).objs("accounts"))
         if (a.text("id") == u"l-vatout")
@@ -217,7 +219,7 @@ inline void vatPaid(AppModel &app, const QDateTime &startedAt)
     const std::optional<Reminders::VatDue> then = vatReminder(app);
     QVERIFY(then);
     QCOMPARE(then->from, to.addDays(1).toString(Qt::ISODate));
-    QCOMPARE(then->amount, Async::waitFor(apiOf(app).vatReportRange(then->from, then->to)).due);
+    QCOMPARE(then->amount, Async::waitFor(apiOf<ReportsApi>(app).vatReportRange(then->from, then->to)).due);
 }
 
 } // namespace WalkBooks

@@ -15,8 +15,11 @@
 #include "Core/TaskScope.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/YearEndData.h"
+#include "Core/data/api/AccountantApi.h"
 #include "Core/data/api/BooksApi.h"
+#include "Core/data/api/PayrollApi.h"
 #include "Core/data/api/PayrollRecords.h"
+#include "Core/data/api/ReportsApi.h"
 #include "Core/data/models/Accountant.h"
 #include "Core/data/models/RecordSupport.h"
 #include "Core/data/models/Reports.h"
@@ -88,14 +91,14 @@ inline std::optional<Decimal> expected(const Decimal &cost)
 
 inline PnlReport pnlOf(AppModel &app, const LocalDate &from, const LocalDate &to)
 {
-    return Async::waitFor(apiOf(app).pnlReport(from.toString(), to.toString(), QStringLiteral("full"), QString()));
+    return Async::waitFor(apiOf<ReportsApi>(app).pnlReport(from.toString(), to.toString(), QStringLiteral("full"), QString()));
 }
 
 // The payroll page as the business's owner opens it: a row for each month the
 // payroll lists, or its empty payroll's text. Hands back the months it shows.
 inline QList<PayrollMonth> payrollPage(AppModel &app)
 {
-    const QList<PayrollMonth> months = Async::waitFor(apiOf(app).payrollList());
+    const QList<PayrollMonth> months = Async::waitFor(apiOf<PayrollApi>(app).payrollList());
     MRouter router;
     MPayroll page(app, router);
     page.resize(1000, 800);
@@ -148,7 +151,7 @@ inline void agree(AppModel &app, const QString &clientName, bool staffed, bool b
     Decimal monthSpent;
     for (const PnlLine &l : monthPnl.lines)
         monthSpent += l.amount;
-    const QList<CpaFile> files = Async::waitFor(apiOf(app).cpaFiles(month));
+    const QList<CpaFile> files = Async::waitFor(apiOf<AccountantApi>(app).cpaFiles(month));
     const auto file = std::find_if(files.cbegin(), files.cend(), [&](const CpaFile &c) { return c.name == clientName; });
     QVERIFY2(file != files.cend(), qPrintable(clientName));
     QCOMPARE(file->expenses, monthSpent);

@@ -15,6 +15,8 @@
 #include "Core/LocalDate.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/api/BooksApi.h"
+#include "Core/data/api/ExpensesApi.h"
+#include "Core/data/api/ReportsApi.h"
 #include "Core/data/models/RecordSupport.h"
 #include "Core/data/models/Expense.h"
 #include "Core/data/models/Reports.h"
@@ -116,7 +118,7 @@ ExpCategorySheet *classWalkOpen(MClasses &page, MDeskTable *table, int row)
 PnlReport classWalkPnl(AppModel &app)
 {
     const QDate today = CLASS_WALK_DAY.date();
-    auto reading = apiOf(app).pnlReport(QDate(today.year(), 1, 1).toString(Qt::ISODate), today.toString(Qt::ISODate),
+    auto reading = apiOf<ReportsApi>(app).pnlReport(QDate(today.year(), 1, 1).toString(Qt::ISODate), today.toString(Qt::ISODate),
                                         QStringLiteral("full"), QString());
     return Async::waitFor(std::move(reading));
 }
@@ -175,7 +177,7 @@ void TestClassesWalk::renamedClassIsTheNameEverywhere()
     QVERIFY(until([&] { return root->findChild<MShell *>() != nullptr; }));
 
     // The page counts the class's expenses as the list of every expense holds them.
-    auto reading = apiOf(*app).expenses(std::nullopt, std::nullopt, std::nullopt);
+    auto reading = apiOf<ExpensesApi>(*app).expenses(std::nullopt, std::nullopt, std::nullopt);
     const QList<Expense> all = Async::waitFor(std::move(reading)).first;
     QList<Expense> held;
     std::copy_if(all.cbegin(), all.cend(), std::back_inserter(held), [&](const Expense &e) { return e.categoryName == office; });

@@ -21,8 +21,12 @@
 #include "Core/data/HttpFile.h"
 #include "Core/data/Money.h"
 #include "Core/data/YearEndData.h"
+#include "Core/data/api/AccountantApi.h"
 #include "Core/data/api/BooksApi.h"
+#include "Core/data/api/ExpensesApi.h"
+#include "Core/data/api/PayrollApi.h"
 #include "Core/data/api/PayrollRecords.h"
+#include "Core/data/api/ReportsApi.h"
 #include "Core/data/models/Accountant.h"
 #include "Core/data/models/Expense.h"
 #include "Core/data/models/Reports.h"
@@ -520,7 +524,7 @@ void TestDemoWalkFirst::clientFileCarriesItsBusinesssBooks()
     QVERIFY(app);
     const LocalDate lastMonth = israelToday().plusMonths(-1);
     const YearMonth month(lastMonth.year(), lastMonth.monthValue());
-    const QList<CpaFile> files = Async::waitFor(apiOf(*app).cpaFiles(month));
+    const QList<CpaFile> files = Async::waitFor(apiOf<AccountantApi>(*app).cpaFiles(month));
     QCOMPARE(files.size(), DemoAccountant::CLIENTS);
     const auto found = std::find_if(files.cbegin(), files.cend(), [&](const CpaFile &c) { return c.name == name; });
     QVERIFY2(found != files.cend(), qPrintable(name));
@@ -531,13 +535,13 @@ void TestDemoWalkFirst::clientFileCarriesItsBusinesssBooks()
         QVERIFY(walkFirstIn(*app, business));
         const QString from = month.toString() + QStringLiteral("-01");
         const QString to = LocalDate(month.year(), month.monthValue(), LocalDate::daysIn(month.year(), month.monthValue())).toString();
-        const PnlReport pnl = Async::waitFor(apiOf(*app).pnlReport(from, to, QStringLiteral("full"), QString()));
+        const PnlReport pnl = Async::waitFor(apiOf<ReportsApi>(*app).pnlReport(from, to, QStringLiteral("full"), QString()));
         Decimal spent;
         for (const PnlLine &l : pnl.lines)
             spent += l.amount;
         QCOMPARE(listed.income, pnl.sales + pnl.credits);
         QCOMPARE(listed.expenses, spent);
-        const VatReport vat = Async::waitFor(apiOf(*app).vatReportRange(listed.vatMonths == 2 ? listed.vatFrom : from,
+        const VatReport vat = Async::waitFor(apiOf<ReportsApi>(*app).vatReportRange(listed.vatMonths == 2 ? listed.vatFrom : from,
                                                                        listed.vatMonths == 2 ? listed.vatTo : to));
         QCOMPARE(listed.vatDue, vat.due);
         if (business == QLatin1String(DemoService::FIRST_BUSINESS)) {
@@ -626,7 +630,7 @@ void TestDemoWalkFirst::monthsIncomeIsOneFigure()
     const QString last = month + u'-' + QString::number(LocalDate::daysIn(today.year(), today.monthValue()));
 
     // The profit and loss of the month: the figure the others are held to.
-    const PnlReport pnl = Async::waitFor(apiOf(*app).pnlReport(first, last, QStringLiteral("full"), QString()));
+    const PnlReport pnl = Async::waitFor(apiOf<ReportsApi>(*app).pnlReport(first, last, QStringLiteral("full"), QString()));
     // A credit note may take back more than the month has brought so far.
     const Decimal income = pnl.sales + pnl.credits;
     QVERIFY(pnl.sales > Decimal());
@@ -648,7 +652,7 @@ void TestDemoWalkFirst::monthsIncomeIsOneFigure()
     const HomeFigures year = HomeFigures::of(*home.model().docs(), std::nullopt, 12, false, home.signs(), today, false, false);
     const QString yearFirst = QString::asprintf("%04lld-%02lld-01", qlonglong(year.months.first().year()),
                                                 qlonglong(year.months.first().monthValue()));
-    const PnlReport twelve = Async::waitFor(apiOf(*app).pnlReport(yearFirst, last, QStringLiteral("full"), QString()));
+    const PnlReport twelve = Async::waitFor(apiOf<ReportsApi>(*app).pnlReport(yearFirst, last, QStringLiteral("full"), QString()));
     QCOMPARE(year.revenue.rounded(2), twelve.sales + twelve.credits);
     const auto tileValue = [&home] {
         for (const MTile *tile : home.findChildren<MTile *>())
@@ -720,13 +724,13 @@ void TestDemoWalkFirst::lastYearEndsInAProfitThePayrollCarries()
     const LocalDate latestFirst = LocalDate::parseOrNull(QString(latest.month + QStringLiteral("-01"))).value();
     const LocalDate latestLast(latestFirst.year(), latestFirst.monthValue(),
                                LocalDate::daysIn(latestFirst.year(), latestFirst.monthValue()));
-    const auto [spentList, totals] = Async::waitFor(apiOf(*app).expenses(latestFirst, latestLast, std::nullopt));
+    const auto [spentList, totals] = Async::waitFor(apiOf<ExpensesApi>(*app).expenses(latestFirst, latestLast, std::nullopt));
     const auto record = std::find_if(spentList.cbegin(), spentList.cend(), [](const Expense &e) { return e.categoryName == u"שכר"; });
     QVERIFY(record != spentList.cend());
     QCOMPARE(record->total, latest.cost);
 
     // The profit and loss of the year, in full: its salaries are the payroll's.
-    const PnlReport pnl = Async::waitFor(apiOf(*app).pnlReport(from, to, QStringLiteral("full"), QString()));
+    const PnlReport pnl = Async::waitFor(apiOf<ReportsApi>(*app).pnlReport(from, to, QStringLiteral("full"), QString()));
     Decimal spent;
     std::optional<Decimal> wages;
     for (const PnlLine &l : pnl.lines) {
@@ -831,7 +835,7 @@ void TestDemoWalkFirst::payrollCountsOnEveryScreen()
     Fixture f;
     AppModel *app = WalkPayroll::accountantIn(f, QString::fromLatin1(DemoService::FIRST_BUSINESS));
     QVERIFY(app);
-    const QList<PayrollMonth> before = Async::waitFor(apiOf(*app).payrollList());
+    const QList<PayrollMonth> before = Async::waitFor(apiOf<PayrollApi>(*app).payrollList());
     QVERIFY(before.size() > 2);
     // The books read the payroll before the write: the write must reach them.
     QCOMPARE(Records::decimal(Async::waitFor(apiOf<BooksApi>(*app).bookLedger(QStringLiteral("x-salary"), israelToday().year())),
@@ -877,13 +881,13 @@ void TestDemoWalkFirst::payrollCountsOnEveryScreen()
     const LocalDate today = israelToday();
     if (write == u"save") {
         const QString month = YearMonth(today.year(), today.monthValue()).toString();
-        const PayrollMonth saved = Async::waitFor(apiOf(*app).payrollSave(month, body("6000", "5430", false)));
+        const PayrollMonth saved = Async::waitFor(apiOf<PayrollApi>(*app).payrollSave(month, body("6000", "5430", false)));
         QCOMPARE(saved.cost, Decimal(6960));
     } else if (write == u"replace") {
-        const PayrollMonth saved = Async::waitFor(apiOf(*app).payrollSave(before.first().month, body("6200", "5630", true)));
+        const PayrollMonth saved = Async::waitFor(apiOf<PayrollApi>(*app).payrollSave(before.first().month, body("6200", "5630", true)));
         QCOMPARE(saved.cost, Decimal(7160));
     } else if (write == u"delete") {
-        Async::waitFor(apiOf(*app).payrollDelete(before.last().month));
+        Async::waitFor(apiOf<PayrollApi>(*app).payrollDelete(before.last().month));
     }
     WalkPayroll::agree(*app, QStringLiteral("סטודיו הדגמה"), true, true);
 }

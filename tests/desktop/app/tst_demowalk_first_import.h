@@ -3,6 +3,7 @@
 // The first business's import from another program, walked through the program
 // (included by tst_demowalk_first.cpp).
 
+#include "Core/data/api/ReportsApi.h"
 #include "Core/data/models/DocDetail.h"
 #include "Core/ui/docs/DocModel.h"
 #include "Core/ui/import/ImportModel.h"
@@ -159,7 +160,7 @@ WalkImportVat walkImportVat(AppModel &app, const QString &from, const QString &t
     const DocPage docs = Async::waitFor(api.documents(std::nullopt));
     const HomeFigures home = HomeFigures::of(docs.items, std::nullopt, 12, true, Lobby::signsOf(Async::waitFor(api.catalog())),
                                              israelToday(), false, false);
-    return {Async::waitFor(api.vatReportRange(from, to)).salesVat, home.vat, home.revenue};
+    return {Async::waitFor(api.client<ReportsApi>().vatReportRange(from, to)).salesVat, home.vat, home.revenue};
 }
 
 } // namespace

@@ -19,6 +19,9 @@
 #include "desktop/app/WalkCredit.h"
 #include "desktop/app/WalkPayroll.h"
 #include "desktop/app/tst_demowalk_landlord_books.h"
+#include "Core/data/api/AccountApi.h"
+#include "Core/data/api/RentalsApi.h"
+#include "Core/data/api/ReportsApi.h"
 
 using namespace AppTest;
 using namespace LandlordWalk;
@@ -257,10 +260,10 @@ private Q_SLOTS:
         Fixture bare;
         QVERIFY(bare.startDemo());
         BixolApi &api = *bare.api;
-        Async::waitFor(api.demoLogin(std::nullopt));
+        Async::waitFor(api.client<AccountApi>().demoLogin(std::nullopt));
         Async::waitFor(api.selectBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS)));
         const PnlReport firstReport = Async::waitFor(
-            api.pnlReport(QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), QStringLiteral("full"), QString()));
+            api.client<ReportsApi>().pnlReport(QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), QStringLiteral("full"), QString()));
         const Seen first = seen(api);
         QVERIFY(first.report > Decimal(0));
         QCOMPARE(lwMoney(firstReport.sales + firstReport.credits), lwMoney(first.report));
@@ -307,4 +310,3 @@ private Q_SLOTS:
 
 PELVO_TEST_MAIN(TestDemoWalkLandlord)
 #include "tst_demowalk_landlord.moc"
-#include "Core/data/api/RentalsApi.h"

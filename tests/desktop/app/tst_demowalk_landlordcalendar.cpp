@@ -4,6 +4,7 @@
 // on with the calendar as the seeded ones, billed once, every screen agreeing.
 
 #include "desktop/app/tst_demowalk_landlord_books.h"
+#include "Core/data/api/RentalsApi.h"
 
 using namespace AppTest;
 using namespace LandlordWalk;
@@ -220,4 +221,3 @@ private Q_SLOTS:
 
 PELVO_TEST_MAIN(TestDemoWalkLandlordCalendar)
 #include "tst_demowalk_landlordcalendar.moc"
-#include "Core/data/api/RentalsApi.h"

@@ -10,6 +10,7 @@
 // the next ones in the alerts centre until they are given.
 
 #include "desktop/app/tst_demowalk_landlord_books.h"
+#include "Core/data/api/RentalsApi.h"
 
 using namespace AppTest;
 using namespace LandlordWalk;
@@ -677,4 +678,3 @@ private Q_SLOTS:
 
 PELVO_TEST_MAIN(TestDemoWalkLandlordCheques)
 #include "tst_demowalk_landlordcheques.moc"
-#include "Core/data/api/RentalsApi.h"

@@ -5,6 +5,7 @@
 // nothing. Every screen agrees.
 
 #include "desktop/app/WalkLandlordBill.h"
+#include "Core/data/api/RentalsApi.h"
 
 using namespace AppTest;
 using namespace LandlordWalk;
@@ -229,4 +230,3 @@ private Q_SLOTS:
 
 PELVO_TEST_MAIN(TestDemoWalkLandlordPicked)
 #include "tst_demowalk_landlordpicked.moc"
-#include "Core/data/api/RentalsApi.h"

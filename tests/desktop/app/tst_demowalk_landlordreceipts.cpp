@@ -5,6 +5,7 @@
 // the month its debt back. Every screen agrees after each step.
 
 #include "desktop/app/WalkLandlordBill.h"
+#include "Core/data/api/RentalsApi.h"
 
 using namespace AppTest;
 using namespace LandlordWalk;
@@ -204,4 +205,3 @@ private Q_SLOTS:
 
 PELVO_TEST_MAIN(TestDemoWalkLandlordReceipts)
 #include "tst_demowalk_landlordreceipts.moc"
-#include "Core/data/api/RentalsApi.h"

@@ -8,6 +8,7 @@
 // in batches, and the clients' helpers must not see those names.
 #include "desktop/app/WalkClients.h"
 #include "desktop/app/tst_demowalk_landlord_books.h"
+#include "Core/data/api/RentalsApi.h"
 
 using namespace AppTest;
 using namespace LandlordWalk;
@@ -133,4 +134,3 @@ private Q_SLOTS:
 
 PELVO_TEST_MAIN(TestDemoWalkLandlordTerms)
 #include "tst_demowalk_landlordterms.moc"
-#include "Core/data/api/RentalsApi.h"

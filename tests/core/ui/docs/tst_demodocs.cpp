@@ -11,6 +11,7 @@
 #include "Core/data/api/BooksApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocPdf.h"
+#include "Core/data/api/ExpensesApi.h"
 #include "Core/data/models/DocDetail.h"
 #include "Core/ui/clients/ClientPageLogic.h"
 #include "Core/ui/docs/DocStatus.h"
@@ -287,7 +288,7 @@ void TestDemoDocs::businessAddsUp()
     QHash<QString, qint64> counts;
     for (const QJsonObject &e : s.f.demo.documents().expenses())
         ++counts[e.value("supplierName").toString()];
-    const QList<Supplier> suppliers = Async::waitFor(api.suppliers());
+    const QList<Supplier> suppliers = Async::waitFor(api.client<ExpensesApi>().suppliers());
     QCOMPARE(suppliers.size(), counts.size());
     for (const Supplier &sup : suppliers)
         QCOMPARE(sup.count, counts.value(sup.name));
