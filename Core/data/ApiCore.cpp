@@ -3,7 +3,6 @@
 #include "Core/data/Http.h"
 #include "Core/data/PathEncoding.h"
 #include "Core/data/api/DocPdf.h"
-#include "Core/data/api/SealedSearch.h"
 #include "Core/data/models/Doc.h"
 
 #include <QCoreApplication>

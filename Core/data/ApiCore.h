@@ -27,7 +27,6 @@ class BankOpener;
 class Http;
 struct Doc;
 struct DocPdf;
-struct SealedSearch;
 
 namespace BixolApiDetail {
 template<class>
@@ -124,9 +123,8 @@ protected:
     bool devEmpty_ = false;
     std::shared_ptr<BankOpener> bankOpener_;
 
-    mutable QMutex sealLock; // held only for one read or write of the two below
+    mutable QMutex sealLock; // held only for one read or write of the business below
     QString sealBiz_;
-    std::shared_ptr<const SealedSearch> sealedSearch_;
 
 private:
     ApiArea &area(std::type_index type, std::unique_ptr<ApiArea> (*make)(ApiCore &));

@@ -23,9 +23,6 @@
 #include <vector>
 
 class Http;
-namespace LocalFile {
-class Opened;
-}
 
 // Records the operations answer with. Each is declared in its own header; include
 // the one you use (Core/data/models/…, or Core/data/api/… for the small records
@@ -57,19 +54,11 @@ struct WooState;
 
 // Records of the feature operations of the second group (clients, documents,
 // expenses, bank, reports and the rest below).
-class BankSealKeys;
-struct BankAccount;
-struct BankSuggest;
-struct BankTx;
-struct BankTxPage;
-struct CashAccount;
-struct CashFilter;
 struct ClientStatement;
 struct Device;
 struct DocDetail;
 struct DocPage;
 struct DocShare;
-struct HttpFile;
 struct LinkPlan;
 struct MfaStatus;
 struct MinusPreview;
@@ -221,24 +210,6 @@ public:
     // The answer of issuing a document (Core/data/api/DocRecords.h).
     struct Issued;
 
-    // ---- Clients (Core/data/api/ApiClients.cpp) ----
-
-    // Clients of every status, occasional ones too.
-    Task<QList<Client>> clientsAll();
-    // Nothing also when the read fails in any way.
-    Task<std::optional<Client>> clientOrNull(QString id);
-    Task<QString> createClient(Client client); // the new id ("" when the answer has none)
-    Task<QString> createTenantClient(Client client, JObj rental);
-    Task<void> updateClient(QString id, Client client);
-    Task<void> saveClientNotes(QString id, QString notes);
-    Task<void> saveClientBank(QString id, BankAccount bank);
-    Task<void> archiveClient(QString id);
-    Task<void> activateClient(QString id);
-    // rev: the logo's revision, so each revision has its own address.
-    Task<std::optional<QByteArray>> clientLogo(QString id, qint64 rev);
-    Task<void> putClientLogo(QString id, QByteArray png);
-    Task<void> deleteClientLogo(QString id);
-
     // ---- Document lists and alerts (Core/data/api/ApiDocLists.cpp) ----
 
     // The first page of all documents, or of one client's (Core/data/api/DocRecords.h).
@@ -310,24 +281,6 @@ public:
     Task<std::pair<QString, std::optional<QString>>> createOccasionalClient(QString name, QString taxId,
                                                                            QString email, QString phone);
 
-    // ---- Bank (Core/data/api/ApiBank.cpp) ----
-
-    Task<QList<CashAccount>> bankAccounts();
-    Task<QMap<QString, QString>> bankAccountNames(); // id -> the name shown
-    // A bank backup archive, checked and opened beforehand (LocalFile::open),
-    // sent under the file name and read as it goes, never whole in memory.
-    Task<JObj> bankImportZip(QString fileName, LocalFile::Opened file);
-    Task<JObj> bankKeys(std::optional<QString> device);
-    Task<JObj> removeBankDevice(QString id);
-    Task<std::optional<QByteArray>> chequeImage(QString id);
-    // A search over sealed transactions runs on the device (all rows of the
-    // filter fetched, opened and kept a minute, per business); else the server pages.
-    Task<BankTxPage> bankTxPage(CashFilter filter, qint64 offset, qint64 limit);
-    Task<std::optional<HttpFile>> bankCsv(CashFilter filter);
-    Task<BankTx> updateBankTx(QString id, JObj body);
-    Task<BankSuggest> bankTxSuggest(QString id, QString payer, QString client, QString why);
-    Task<void> rememberPayer(QString name, QString clientId);
-
     // ---- Numbering and devices (Core/data/api/ApiNumbering.cpp) ----
 
     Task<QList<Series>> numbering();
@@ -339,13 +292,4 @@ public:
     Task<QList<Device>> devices();
     Task<qint64> revokeOthers(); // how many other sign-ins ended
 
-private:
-    // ---- Second group: the bank's sealed data (Core/data/api/ApiBank.cpp) ----
-
-    // The keys of the current business, when an opener, a business and its
-    // secret are there; with the business they belong to.
-    std::pair<QString, std::shared_ptr<const BankSealKeys>> sealKeys() const;
-    // The search over every opened transaction of the filter, on the device.
-    Task<BankTxPage> sealedPage(CashFilter filter, qint64 offset, qint64 limit, QString biz,
-                                std::shared_ptr<const BankSealKeys> keys);
 };

@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-class Opened;
 struct Doc;
 struct DocPdf;
 struct AutoPlan;

@@ -8,6 +8,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/CaseRecords.h"
 #include "Core/data/api/CasesApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/models/Client.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
@@ -267,7 +268,7 @@ Task<void> PageSheetModel::opening()
     if (phone_.isEmpty()) {
         std::optional<Client> client = apiOf(app).cachedClient(x.clientId);
         if (!client) {
-            auto asking = apiOf(app).clientOrNull(x.clientId);
+            auto asking = apiOf<ClientsApi>(app).clientOrNull(x.clientId);
             client = co_await std::move(asking);
         }
         phone_ = lwWaPhone(client ? client->phone : QString());

@@ -7,6 +7,7 @@
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/ImportApi.h"
 #include "Core/data/api/RentalsApi.h"
 #include "Core/data/models/Catalog.h"
@@ -24,10 +25,10 @@ void ClientsStore::setActive(QString id, bool on, std::function<void(bool, std::
         std::optional<QString> why;
         try {
             if (on) {
-                auto call = apiOf(app).activateClient(id);
+                auto call = apiOf<ClientsApi>(app).activateClient(id);
                 co_await std::move(call);
             } else {
-                auto call = apiOf(app).archiveClient(id);
+                auto call = apiOf<ClientsApi>(app).archiveClient(id);
                 co_await std::move(call);
             }
         } catch (...) {
@@ -88,7 +89,7 @@ void ClientsStore::saveDetails(QString id, Client updated, std::function<void(bo
 {
     tasks.start([this, id, updated, done]() -> Task<void> {
         try {
-            auto sending = apiOf(app).updateClient(id, updated);
+            auto sending = apiOf<ClientsApi>(app).updateClient(id, updated);
             co_await std::move(sending);
         } catch (...) {
             if (const auto text = userMessage(std::current_exception()))
@@ -106,10 +107,10 @@ void ClientsStore::setLogo(QString id, std::optional<QByteArray> png, std::funct
     tasks.start([this, id, png, done]() -> Task<void> {
         try {
             if (png) {
-                auto putting = apiOf(app).putClientLogo(id, *png);
+                auto putting = apiOf<ClientsApi>(app).putClientLogo(id, *png);
                 co_await std::move(putting);
             } else {
-                auto removing = apiOf(app).deleteClientLogo(id);
+                auto removing = apiOf<ClientsApi>(app).deleteClientLogo(id);
                 co_await std::move(removing);
             }
         } catch (...) {
@@ -127,14 +128,14 @@ void ClientsStore::setLogo(QString id, std::optional<QByteArray> png, std::funct
 
 Task<std::optional<QByteArray>> ClientsStore::logo(QString id, qint64 rev)
 {
-    return apiOf(app).clientLogo(std::move(id), rev);
+    return apiOf<ClientsApi>(app).clientLogo(std::move(id), rev);
 }
 
 void ClientsStore::saveBank(QString id, BankAccount bank, std::function<void(bool, std::optional<QString>)> done)
 {
     tasks.start([this, id, bank, done]() -> Task<void> {
         try {
-            auto call = apiOf(app).saveClientBank(id, bank);
+            auto call = apiOf<ClientsApi>(app).saveClientBank(id, bank);
             co_await std::move(call);
         } catch (...) {
             const std::optional<QString> text = userMessage(std::current_exception(), QString());
@@ -225,7 +226,7 @@ void ClientsStore::wake(QString id, std::function<void(bool, std::optional<QStri
 {
     tasks.start([this, id, done]() -> Task<void> {
         try {
-            auto waking = apiOf(app).activateClient(id);
+            auto waking = apiOf<ClientsApi>(app).activateClient(id);
             co_await std::move(waking);
         } catch (const ApiException &e) {
             done(false, userMessage(e));

@@ -18,6 +18,7 @@
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/BusinessRecords.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/api/ItemsApi.h"
@@ -311,7 +312,7 @@ Task<void> EditorModel::loadPass()
     }
     setClient(found);
     if (!client_ && doc.clientId) {
-        auto asking = a.clientOrNull(*doc.clientId);
+        auto asking = a.client<ClientsApi>().clientOrNull(*doc.clientId);
         std::optional<Client> one = co_await std::move(asking);
         setClient(one);
     }
@@ -1755,7 +1756,7 @@ Task<void> EditorModel::bankSaveTask()
     const BankOffer offer = *bankOffer_;
     Client updated = *client_;
     try {
-        auto saving = api().saveClientBank(updated.id, offer.entered);
+        auto saving = api().client<ClientsApi>().saveClientBank(updated.id, offer.entered);
         co_await std::move(saving);
     } catch (...) {
         toastFailure(std::current_exception());

@@ -6,6 +6,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/AccountApi.h"
+#include "Core/data/api/BankApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
@@ -66,7 +67,7 @@ void SecurityStore::removeBankDevice(QString id, std::function<void(bool)> done)
 {
     tasks.start([this, id, done]() -> Task<void> {
         try {
-            auto removing = apiOf(app).removeBankDevice(id);
+            auto removing = apiOf<BankApi>(app).removeBankDevice(id);
             co_await std::move(removing);
         } catch (const ApiException &e) {
             app.toast(userMessage(e));

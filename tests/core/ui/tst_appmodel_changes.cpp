@@ -8,6 +8,7 @@
 #include "tests/TestMain.h"
 
 #include "Core/data/ApiChange.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/ExpensesApi.h"
 
 using namespace ModelTest;
@@ -107,7 +108,7 @@ private Q_SLOTS:
         QCOMPARE(outcomeOf(r.f.api->client<ExpensesApi>().updateExpense(QStringLiteral("e1"), in)), QString());
         QCOMPARE(changes.total(), 1);
         QCOMPARE(described(changes.seen.first()), QStringLiteral("expenses"));
-        QCOMPARE(outcomeOf(r.f.api->archiveClient(QStringLiteral("c1"))), QStringLiteral("in_use"));
+        QCOMPARE(outcomeOf(r.f.api->client<ClientsApi>().archiveClient(QStringLiteral("c1"))), QStringLiteral("in_use"));
         QCOMPARE(outcomeOf(r.f.api->saveDraftState(QStringLiteral("d1"), JObj())), QString());
         QCOMPARE(outcomeOf(r.f.http->post(QStringLiteral("/api/session/business"), JObj())), QString());
         QCOMPARE(changes.total(), 1); // refused, quiet, and another business: none of them

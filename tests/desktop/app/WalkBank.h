@@ -15,6 +15,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/Http.h"
+#include "Core/data/api/BankApi.h"
 #include "Core/data/api/BooksApi.h"
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/data/models/Bank.h"
@@ -42,7 +43,7 @@ inline QList<BankTx> businessMoves(AppModel &app)
     all.accounts = {QStringLiteral("acc-1")};
     QList<BankTx> rows;
     for (;;) {
-        const BankTxPage page = Async::waitFor(apiOf(app).bankTxPage(all, rows.size(), 200));
+        const BankTxPage page = Async::waitFor(apiOf<BankApi>(app).bankTxPage(all, rows.size(), 200));
         rows += page.rows;
         if (page.rows.isEmpty() || rows.size() >= page.total)
             return rows;
@@ -90,7 +91,7 @@ inline void agrees(AppModel &app, const char *when)
     if (QTest::currentTestFailed())
         return;
     std::optional<Decimal> account;
-    for (const CashAccount &a : Async::waitFor(apiOf(app).bankAccounts()))
+    for (const CashAccount &a : Async::waitFor(apiOf<BankApi>(app).bankAccounts()))
         if (a.id == u"acc-1")
             account = a.balance;
     QVERIFY2(account && rows.first().balance == account, when);
@@ -186,7 +187,7 @@ inline void isTheBooks(AppModel &app, const QDateTime &startedAt)
     documented.period = QStringLiteral("all");
     documented.status = QStringLiteral("documented");
     documented.q = waiting->name.isEmpty() ? waiting->description : waiting->name;
-    const BankTxPage found = Async::waitFor(apiOf(app).bankTxPage(documented, 0, 200));
+    const BankTxPage found = Async::waitFor(apiOf<BankApi>(app).bankTxPage(documented, 0, 200));
     QVERIFY(moveOf(found.rows, move));
     agrees(app, "with a bank line booked");
     if (QTest::currentTestFailed())
@@ -204,7 +205,7 @@ inline void isTheBooks(AppModel &app, const QDateTime &startedAt)
     });
     QVERIFY(transfer != rows.cend());
     const QByteArray link = QStringLiteral(R"({"documentId":"%1"})").arg(receipt).toUtf8();
-    const BankTx linked = Async::waitFor(apiOf(app).updateBankTx(transfer->id, *JsonParser::parse(link).asObj()));
+    const BankTx linked = Async::waitFor(apiOf<BankApi>(app).updateBankTx(transfer->id, *JsonParser::parse(link).asObj()));
     QVERIFY(linked.document && linked.document->id == receipt);
     QVERIFY(!lineOf(waitingLines(app), transfer->id.mid(3)));
     rows = businessMoves(app);
@@ -219,7 +220,7 @@ inline void isTheBooks(AppModel &app, const QDateTime &startedAt)
         return !t.credit && !t.handled && !t.expense && lineOf(lines, t.id.mid(3));
     });
     QVERIFY(debit != rows.cend());
-    Async::waitFor(apiOf(app).updateBankTx(debit->id, *JsonParser::parse(QByteArray(R"({"handled":true})")).asObj()));
+    Async::waitFor(apiOf<BankApi>(app).updateBankTx(debit->id, *JsonParser::parse(QByteArray(R"({"handled":true})")).asObj()));
     const std::optional<JObj> marked = lineOf(waitingLines(app), debit->id.mid(3));
     QVERIFY(marked && marked->boolean("handled"));
 

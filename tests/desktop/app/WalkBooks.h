@@ -15,6 +15,7 @@
 #include "Core/TaskScope.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/Http.h"
+#include "Core/data/api/BankApi.h"
 #include "Core/data/api/BooksApi.h"
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/data/api/ReportsApi.h"
@@ -168,7 +169,7 @@ inline void bankAgrees(AppModel &app, const char *when)
         offset = Records::integer(page, "next");
     }
     std::optional<Decimal> bank;
-    for (const CashAccount &a : Async::waitFor(apiOf(app).bankAccounts()))
+    for (const CashAccount &a : Async::waitFor(apiOf<BankApi>(app).bankAccounts()))
         if (a.kind == u"business")
             bank = a.balance;
     QVERIFY2(bank && *bank == books, qPrintable(QStringLiteral("%1: %2 / %3").arg(QLatin1String(when), bank.value_or(Decimal()).toString(), books.toString())));

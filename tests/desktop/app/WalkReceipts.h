@@ -11,6 +11,7 @@
 #include "Core/LocalDate.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/api/BooksApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/models/Client.h"
 #include "Core/data/models/DocDetail.h"
@@ -102,7 +103,7 @@ inline void undoneGivesBack(AppModel &app)
                 issued.append(d);
         }
         shown << QStringLiteral("page ") + WalkClients::openOf(issued).toString();
-        for (const Client &c : Async::waitFor(api.clientsAll())) {
+        for (const Client &c : Async::waitFor(api.client<ClientsApi>().clientsAll())) {
             if (c.id == client)
                 shown << QStringLiteral("list ") + c.openTotal.value_or(Decimal(-1)).toString();
         }
@@ -173,7 +174,7 @@ inline void undoneGivesBack(AppModel &app)
         if (!first.isEmpty() && p.id == picked.first().id)
             QVERIFY(std::any_of(links.cbegin(), links.cend(), [&](const DocLink &l) { return l.id == first; }));
     }
-    const QList<Client> clients = Async::waitFor(api.clientsAll());
+    const QList<Client> clients = Async::waitFor(api.client<ClientsApi>().clientsAll());
     const QString wrong = WalkClients::ownDocuments(api, clients);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }

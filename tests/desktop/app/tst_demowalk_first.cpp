@@ -23,6 +23,7 @@
 #include "Core/data/YearEndData.h"
 #include "Core/data/api/AccountantApi.h"
 #include "Core/data/api/BooksApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/data/api/PayrollApi.h"
 #include "Core/data/api/PayrollRecords.h"
@@ -214,7 +215,7 @@ void TestDemoWalkFirst::incomeListAgreesWithTheRest()
 
     // A document seeded for one client under another's name once gave the first the
     // second's name: two clients of one name, one's page the other's debts.
-    const QList<Client> clients = Async::waitFor(apiOf(*app).clientsAll());
+    const QList<Client> clients = Async::waitFor(apiOf<ClientsApi>(*app).clientsAll());
     const QString wrong = WalkClients::ownDocuments(apiOf(*app), clients);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }

@@ -3,6 +3,7 @@
 // The first business's import from another program, walked through the program
 // (included by tst_demowalk_first.cpp).
 
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/ReportsApi.h"
 #include "Core/data/models/DocDetail.h"
 #include "Core/ui/docs/DocModel.h"
@@ -110,7 +111,7 @@ void TestDemoWalkFirst::importedDocumentsJoinTheList()
     QCOMPARE(income.list.list().size(), before + imported.size());
     // Each client of the list, the import's among them, is its page's documents'
     // client and owes what they still wait for (the source's open invoices too).
-    const QList<Client> clients = Async::waitFor(apiOf(*app).clientsAll());
+    const QList<Client> clients = Async::waitFor(apiOf<ClientsApi>(*app).clientsAll());
     QVERIFY(clients.size() > 100);
     const QString wrong = WalkClients::ownDocuments(apiOf(*app), clients);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));

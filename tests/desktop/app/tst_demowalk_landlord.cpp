@@ -20,6 +20,7 @@
 #include "desktop/app/WalkPayroll.h"
 #include "desktop/app/tst_demowalk_landlord_books.h"
 #include "Core/data/api/AccountApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/RentalsApi.h"
 #include "Core/data/api/ReportsApi.h"
 
@@ -301,7 +302,7 @@ private Q_SLOTS:
         DemoCalendar::set(lwNoon(QDate(2026, 12, 28)));
         LwDemo demo;
         QVERIFY(demo.open());
-        const QList<Client> clients = Async::waitFor(demo.api().clientsAll());
+        const QList<Client> clients = Async::waitFor(demo.api().client<ClientsApi>().clientsAll());
         QVERIFY(clients.size() > 30);
         const QString wrong = WalkClients::ownDocuments(demo.api(), clients);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));

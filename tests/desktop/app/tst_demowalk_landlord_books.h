@@ -8,6 +8,7 @@
 #include "Core/Task.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/api/DocRecords.h"
@@ -339,7 +340,7 @@ struct TenantFigures
         s.tenant = page.open;
         s.income = page.income;
         s.listed = Decimal(-1);
-        for (const Client &c : Async::waitFor(demo.api().clientsAll())) {
+        for (const Client &c : Async::waitFor(demo.api().client<ClientsApi>().clientsAll())) {
             if (c.id == clientId)
                 s.listed = c.openTotal.value_or(Decimal(-1));
         }

@@ -18,6 +18,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/I18n.h"
 #include "Core/data/api/CasesApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/TrustCalls.h"
 #include "Core/data/models/CasesPage.h"
@@ -978,7 +979,7 @@ PELVO_TEST_MAIN(TestLawOfficeWalk)
 void TestLawOfficeWalk::eachClientHoldsItsOwnDocuments()
 {
     QVERIFY(open());
-    const QList<Client> clients = Async::waitFor(apiOf(*app).clientsAll());
+    const QList<Client> clients = Async::waitFor(apiOf<ClientsApi>(*app).clientsAll());
     QVERIFY(clients.size() > 5);
     const QString wrong = WalkClients::ownDocuments(apiOf(*app), clients);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));

@@ -8,7 +8,9 @@
 #include "Core/FakeClock.h"
 #include "Core/LocalDate.h"
 #include "Core/data/DateTexts.h"
+#include "Core/data/api/BankApi.h"
 #include "Core/data/api/BooksApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/api/ExpensesApi.h"
@@ -223,7 +225,7 @@ void TestDemoDocs::businessAddsUp()
                  qPrintable(all.at(i).id));
 
     // Each client: its open amount is its documents' and its statement's.
-    const QList<Client> clients = Async::waitFor(api.clientsAll());
+    const QList<Client> clients = Async::waitFor(api.client<ClientsApi>().clientsAll());
     int withOpen = 0;
     for (const Client &c : clients) {
         Decimal open;
@@ -295,7 +297,7 @@ void TestDemoDocs::businessAddsUp()
 
     // The books' bank ledger and the lines not booked yet (marked as needing no
     // document or not) come to the bank's balance.
-    const QList<CashAccount> accounts = Async::waitFor(api.bankAccounts());
+    const QList<CashAccount> accounts = Async::waitFor(api.client<BankApi>().bankAccounts());
     const auto business = std::find_if(accounts.cbegin(), accounts.cend(),
                                        [](const CashAccount &a) { return a.kind == u"business"; });
     QVERIFY(business != accounts.cend() && business->balance);
