@@ -2,11 +2,7 @@
 
 #include "Core/data/DataLayer.h"
 
-#include "Core/Json.h"
-#include "Core/Task.h"
-#include "Core/TaskLocal.h"
-#include "Core/data/Peek.h"
-#include "Core/data/api/LoginAnswer.h"
+#include "Core/data/ApiCore.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -26,11 +22,7 @@
 #include <utility>
 #include <vector>
 
-class BankOpener;
 class Http;
-namespace LocalFile {
-class Opened;
-}
 
 // Records the operations answer with. Each is declared in its own header; include
 // the one you use (Core/data/models/…, or Core/data/api/… for the small records
@@ -38,134 +30,45 @@ class Opened;
 struct AlertsOpened;
 struct Business;
 struct BusinessRef;
-struct CaseFile;
-struct CaseConflict;
-struct CaseInput;
-struct CaseLink;
-struct CaseReply;
-struct CaseSuggest;
-struct CaseSwitch;
-struct CaseTimer;
 struct CasesPage;
 struct Catalog;
-struct CheckMinus;
 struct Client;
 struct Design;
 struct Doc;
 struct DocPdf;
 struct DocText;
-struct EmailChanged;
 struct EmailResult;
 struct ExchangeRate;
 struct InactiveBusiness;
-struct Lawyer;
-struct LeaseDoc;
 struct GrowState;
 struct Mailbox;
 struct WaBox;
 struct Me;
-struct MemberList;
 struct MinVersion;
-struct MyInvitation;
-struct NewUnit;
 struct PelvoNotice;
-struct PhoneSent;
-struct Rental;
-struct RentalDocCard;
-struct RentalFile;
-struct RentalInput;
-struct RentalSaved;
-struct RentalSwitch;
-struct RentalsPage;
-struct SealedSearch;
 struct ShopifyState;
 struct Suggestions;
 struct SupportViews;
-struct TrustAccount;
-struct TrustBook;
-struct TrustedDevice;
 struct WixState;
 struct WooState;
 
 // Records of the feature operations of the second group (clients, documents,
 // expenses, bank, reports and the rest below).
-class BankSealKeys;
-class LocalDate;
-class YearMonth;
-struct AdvanceReport;
-struct Attention;
-struct AIConnections;
-struct ApiKey;
-struct AutoPlan;
-struct BankAccount;
-struct BankSuggest;
-struct BankTx;
-struct BankTxPage;
-struct CashAccount;
-struct CashFilter;
 struct ClientStatement;
-struct ClientsFileReview;
-struct Consent;
-struct CpaFile;
 struct Device;
 struct DocDetail;
 struct DocPage;
 struct DocShare;
-struct DriveFile;
-struct DriveStatus;
-struct Expense;
-struct ExpenseCategory;
-struct ExpenseInput;
-struct ExpenseReport;
-struct ExpenseTotals;
-struct HttpFile;
-struct ImportBatch;
-struct ImportSource;
-struct ImportState;
-struct KeptBackup;
-struct ImportUploadOut;
-struct Item;
-struct ItemIdeas;
-struct ItaVerify;
 struct LinkPlan;
-struct MailGroup;
-struct MailItem;
 struct MfaStatus;
 struct MinusPreview;
 struct NextNumber;
 struct OpenedAlert;
-struct OpenFormatExport;
 struct OpenNote;
-struct PaymentsList;
-struct PayrollCheck;
-struct PayrollFile;
-struct PayrollMonth;
-struct PnlReport;
 struct RegistryHit;
 struct Reminders;
-struct ReceiptFile;
-struct ReportSettings;
 struct Series;
 struct ShipMark;
-struct ShopifyOrder;
-struct SloganIdea;
-struct Supplier;
-struct SupportWa;
-struct TaxSection;
-struct UploadResume;
-struct VatReport;
-struct YearEndData;
-struct ZapConnections;
-
-namespace BixolApiDetail {
-template<class>
-struct TaskValue;
-template<class T>
-struct TaskValue<Task<T>>
-{
-    using type = T;
-};
-} // namespace BixolApiDetail
 
 // The server API client: one asynchronous operation per server endpoint, each
 // returning its record or failing with ApiException. Built once at start-up
@@ -188,75 +91,18 @@ struct TaskValue<Task<T>>
 // Every id or other outside value placed in a path goes through enc(), so it stays
 // one path segment (or one query value) whatever it holds.
 //
-// Operations are grouped by feature below; each group lives in its own source
-// file (Core/data/BixolApi.cpp for the frame, Core/data/api/BixolApi*.cpp for
-// the rest). Add a new group as a new section and a new file.
+// What every area shares (the transport, the hooks, the peeks) is ApiCore
+// (Core/data/ApiCore.h). An area with a client of its own declares its operations
+// in Core/data/api/<Area>Api.h, so that a change to one of them recompiles that
+// area alone; the rest are grouped by feature below, each group in its own source
+// file (Core/data/api/). A new area is a new client, not a new section here.
 //
 // Nothing here logs: sign-in, account-security and key bodies carry secrets.
-class BixolApi
+class BixolApi : public ApiCore, public ApiPeeks<BixolApi>
 {
 public:
-    // An answer lacked a member the operation needs.
-    class MissingInResponse : public std::exception
-    {
-    public:
-        const char *what() const noexcept override { return "missing in response"; }
-    };
-
     explicit BixolApi(Http &http);
-    ~BixolApi();
-    BixolApi(const BixolApi &) = delete;
-    BixolApi &operator=(const BixolApi &) = delete;
-
-    Http &http() const { return http_; }
-
-    // The one path-segment encoder (Core/data/PathEncoding.h).
-    static QString enc(QStringView value);
-
-    // ---- Frame: what the application model installs ----
-
-    // Called on the main thread by forget().
-    void setOnForget(std::function<void()> callback) { onForget_ = std::move(callback); }
-    // Called on the main thread with each fresh list of all documents, and with an
-    // empty list by forget().
-    void setOnDocuments(std::function<void(const QList<Doc> &)> callback)
-    {
-        onDocuments_ = std::move(callback);
-    }
-    // Test mode of a user without clients: the client, item, document and
-    // allocation lists answer empty without a request.
-    void setDevEmpty(bool on) { devEmpty_ = on; }
-    bool devEmpty() const { return devEmpty_; }
-    // Opens sealed bank data for the bank operations.
-    void setBankOpener(std::shared_ptr<BankOpener> opener) { bankOpener_ = std::move(opener); }
-    std::shared_ptr<BankOpener> bankOpener() const { return bankOpener_; }
-
-    // The business of the last answer of me(); the sealed bank operations pick the
-    // bank-lock secret by it.
-    QString sealBusiness() const;
-
-    // ---- Frame: first draw, forgetting, cached lookups ----
-
-    // Runs load(*this) as a peek (Peek::active bound, apart from the calling task)
-    // and gives its result when it has ended by the time this returns; nothing when
-    // it fails or would have to wait (that load is cancelled). Never fails, never
-    // waits and never turns the event loop: under a peek every read answers at once
-    // from the remembered answers, so a load made of reads ends before this returns.
-    //   std::optional<QList<Client>> first = api.peek([](BixolApi &a) { return a.clients(); });
-    template<class F>
-    auto peek(F load) -> std::optional<typename BixolApiDetail::TaskValue<std::invoke_result_t<F &, BixolApi &>>::type>;
-    // peek(), allowed to wait for the thread pool (Peek::offLoop): a large
-    // remembered answer is parsed, and its record decoded, there, so the calling
-    // thread is never held for a list of thousands; a small one answers at once,
-    // the returned task already ended. Sends nothing; nothing when the answer is
-    // not remembered or the load fails otherwise.
-    template<class F>
-    auto recall(F load)
-        -> Task<std::optional<typename BixolApiDetail::TaskValue<std::invoke_result_t<F &, BixolApi &>>::type>>;
-
-    // Drops every remembered answer and shared read, then tells onDocuments (with
-    // an empty list) and onForget on the main thread, without waiting for them.
-    void forget();
+    ~BixolApi() override;
 
     // All clients, and one of them from a peek (Core/data/api/ApiClients.cpp).
     Task<QList<Client>> clients();
@@ -266,35 +112,6 @@ public:
     // The first document with this id among the remembered document lists, oldest
     // first; sends nothing, never waits (Core/data/api/ApiDocLists.cpp).
     std::optional<Doc> cachedDocSummary(const QString &id) const;
-
-    // ---- Sign-in (Core/data/api/BixolApiSignIn.cpp) ----
-
-    // key: an e-mail address, or a phone number when phone is true.
-    Task<LoginAnswer> login(QString key, QString password, bool phone);
-    Task<LoginAnswer> demoLogin(std::optional<QString> kind);
-    Task<LoginAnswer> googleExchange(QString code, QString verifier);
-    Task<LoginAnswer> appleExchange(QString code, QString verifier);
-    Task<void> codeSend(QString email);
-    // The login, and whether the account was just made.
-    Task<std::pair<LoginAnswer, bool>> codeVerify(QString email, QString code);
-    Task<void> verifyMfa(QString code, QString method);
-    Task<QString> sendMfaEmail(); // the address the code went to
-    Task<bool> stepUp(QString password); // whether the account has a password
-
-    // ---- Account security (Core/data/api/BixolApiAccount.cpp) ----
-
-    Task<QList<TrustedDevice>> trustedDevices();
-    Task<void> forgetDevice(QString id);
-    Task<QString> changeEmail(QString email); // where the code went
-    Task<EmailChanged> confirmEmailChange(QString code);
-    Task<QString> googleLinkExchange(QString code, QString verifier); // the linked address
-    Task<PhoneSent> smsEnroll(QString phone, QString via);
-    Task<QString> smsConfirm(QString code); // the confirmed number
-    // Both answer how many other sessions the change ended.
-    Task<qint64> changePassword(QString current, QString fresh);
-    Task<QString> sendPasswordCode(); // where the code went
-    Task<void> checkPasswordCode(QString code);
-    Task<qint64> changePasswordByCode(QString code, QString fresh);
 
     // ---- User, support view, notices (Core/data/api/BixolApiUser.cpp) ----
 
@@ -369,15 +186,6 @@ public:
     Task<void> removeSmsFactor();
     Task<void> removeGoogleLink();
 
-    // ---- Members and invitations (Core/data/api/BixolApiMembers.cpp) ----
-
-    Task<MemberList> members();
-    Task<bool> invite(QString email, QString roleKey, bool isExternal); // true: sent again
-    Task<void> cancelInvitation(QString id);
-    Task<void> removeMember(QString userId);
-    Task<QString> acceptInvitation(QString token); // the business joined
-    Task<QList<MyInvitation>> myInvitations();
-
     // ---- Design, PDFs, document texts (Core/data/api/BixolApiDesign.cpp) ----
 
     Task<Design> updateDesign(Design design);
@@ -394,138 +202,13 @@ public:
     Task<DocPdf> designSample(Design design);
     Task<std::optional<QString>> clientLastPayment(QString clientId); // a method key
 
-    // ---- Rentals (Core/data/api/BixolApiRentals.cpp) ----
-
-    Task<RentalsPage> rentals(QString month); // month "": the current one
-    Task<RentalSwitch> rentalSwitch();
-    Task<RentalSwitch> setRentalSwitch(bool on);
-    Task<void> closeRentalOffer();
-    Task<void> deleteRentalUnit(QString id);
-    Task<QString> newRentalBuilding(QString name, QString address, QList<NewUnit> units);
-    Task<Rental> rental(QString id);
-    Task<RentalDocCard> rentalDoc(QString documentId);
-    Task<RentalDocCard> setRentalDocMonth(QString documentId, QString period);
-    Task<RentalSaved> createRental(RentalInput form);
-    Task<RentalSaved> makeTenant(QString clientId);
-    // Deletes a lease draft that waits for its missing details.
-    Task<void> deleteRentalDraft(QString id);
-    Task<Rental> updateRental(QString id, RentalInput form);
-    Task<Rental> rentStep(QString id, QString rent, QString from);
-    Task<Rental> markRentalMonth(QString id, QString period, QString state); // "paid", "open"
-    Task<Rental> endRental(QString id, bool undo);
-    Task<std::optional<QByteArray>> rentalFile(QString id);
-    Task<void> rentalFileDelete(QString id);
-    // The lease renewed: body {"startsOn", "endsOn", "rent", "rentFrom"}.
-    Task<Rental> renewRental(QString id, JObj body);
-    // A file attached to the lease, sent as it is with its content type.
-    Task<RentalFile> addRentalFile(QString id, QString name, QString contentType, QByteArray bytes);
-
-    // ---- Tenants' cheques and charges (Core/data/api/BixolApiRentalChecks.cpp) ----
-
-    Task<LeaseDoc> createChecksReceipt(QString rentalId);
-    Task<Rental> deleteCheck(QString id);
-    Task<LeaseDoc> depositCheck(QString id);
-    Task<LeaseDoc> returnCheck(QString id); // the document already issued for it, if any
-    Task<CheckMinus> minusCheck(QString id, QString reason, bool send);
-    Task<Rental> undoCheck(QString id);
-    Task<Rental> stopCharge(QString id);
-    Task<Rental> deleteCharge(QString id);
-    Task<std::optional<QByteArray>> chargeFile(QString id);
-    // ---- Tenants' cheque series, cheque edits and extra charges (Core/data/api/BixolApiTenantChecks.cpp) ----
-    Task<Rental> editCheck(QString id, JObj body);
-    Task<JObj> readChecks(JObj body); // what a photo of cheques shows
-    Task<LeaseDoc> addChecks(QString rentalId, JObj body);
-    Task<JObj> readBill(JObj body); // what a bill shows
-    Task<LeaseDoc> addCharge(QString rentalId, JObj body);
-
-    // ---- Legal cases (Core/data/api/BixolApiCases.cpp) ----
-
-    Task<QList<CaseSuggest>> caseSuggest();
-    // One case with the running timer; fails with 404 for a case the server does not know.
-    Task<CaseReply> legalCase(QString id);
-    Task<CaseReply> createCase(CaseInput form);
-    Task<CaseReply> updateCase(QString id, CaseInput form);
-    Task<CaseReply> closeCase(QString id, bool undo);
-    Task<CaseSwitch> caseSwitchOffer();
-    Task<void> closeCaseOffer();
-    Task<bool> setCaseSwitch(bool on);
-    // lcase: the case being edited, "" for a new one.
-    Task<QList<CaseConflict>> caseConflicts(QString client, QString opposing, QString opposingId,
-                                            QString lcase);
-    Task<QList<Lawyer>> caseLawyers();
-    Task<std::optional<QByteArray>> caseFile(QString id);
-    Task<void> caseFileDelete(QString id);
-    Task<CaseLink> caseLinkUntil(QString id);
-    Task<CaseReply> caseLinksOff(QString id);
-
-    // ---- Case time, costs and bills (Core/data/api/BixolApiCaseWork.cpp) ----
-
-    Task<CaseReply> caseTimerStart(QString caseId);
-    Task<CaseReply> caseTimerStop();
-    Task<CaseReply> caseTimerStopAt(QString stoppedAt); // a time of day as typed: "10:30"
-    Task<std::optional<CaseTimer>> caseTimerKeep();
-    Task<CaseReply> caseTimeDelete(QString id);
-    Task<CaseReply> caseCost(QString caseId, JObj body);
-    Task<CaseReply> caseCostDelete(QString id);
-    Task<CaseReply> caseReach(QString milestoneId);
-    Task<CaseReply> caseBill(QString caseId, JObj body);
-    // Hours recorded by hand on a case.
-    Task<CaseReply> caseTime(QString caseId, JObj body);
-    // A file sent as it is (raw body) to a case, under a cost when expenseId is
-    // given, under a role when one is given ("agreement": the signed fee
-    // agreement); answers the stored file.
-    Task<CaseFile> caseFileUpload(QString caseId, QString name, QString expenseId, QString contentType,
-                                  QByteArray bytes, QString role = QString());
-
-    // ---- Client money held in trust (Core/data/api/BixolApiTrust.cpp) ----
-
-    Task<CaseReply> caseTrust(QString caseId, JObj body);
-    Task<CaseReply> caseTrustDelete(QString id);
-    Task<CaseReply> caseTrustReverse(QString id, QString reason);
-    Task<std::optional<QByteArray>> caseTrustAck(QString id);
-    Task<std::optional<QByteArray>> caseTrustStatement(QString caseId);
-    Task<std::optional<TrustAccount>> caseTrustAccount(QString bank, QString branch, QString account);
-    Task<TrustBook> caseTrustCheck(QString month, QString bankBalance);
-    Task<CaseReply> caseSettle(QString caseId);
-
     // ==== Feature operations, second group ====
-    // Clients, documents, receipts, items, expenses and their intake, payroll, API
-    // keys and connections, stores, accountants, Drive, import, bank, reports,
-    // books, year end, the tax authority, numbering and devices. Each group lives
-    // in its own file Core/data/api/Api*.cpp; their small records are in
-    // Core/data/api/*Records.h.
+    // Clients, documents, receipts, the home screen, the bank, numbering and
+    // devices. Each group lives in its own file Core/data/api/Api*.cpp; their
+    // small records are in Core/data/api/*Records.h.
 
     // The answer of issuing a document (Core/data/api/DocRecords.h).
     struct Issued;
-
-    // What a report file is made for (reportFile).
-    enum class ReportKind { Income, Expenses, Pnl, Vat, Advance, Pcn, Book, Continuity };
-    // The reports of the books (bookReport).
-    enum class BookReport { Trial, Pnl, Balance };
-    // What an accountant downloads for a client file (cpaDownload).
-    enum class CpaKind { Vat, Pnl, Expenses };
-    // The path word of each, as the server names it.
-    static QString reportKindKey(ReportKind kind);
-    static QString bookReportKey(BookReport report);
-    static QString cpaKindKey(CpaKind kind);
-
-    // ---- Clients (Core/data/api/ApiClients.cpp) ----
-
-    // Clients of every status, occasional ones too.
-    Task<QList<Client>> clientsAll();
-    // Nothing also when the read fails in any way.
-    Task<std::optional<Client>> clientOrNull(QString id);
-    Task<QString> createClient(Client client); // the new id ("" when the answer has none)
-    Task<QString> createTenantClient(Client client, JObj rental);
-    Task<void> updateClient(QString id, Client client);
-    Task<void> saveClientNotes(QString id, QString notes);
-    Task<void> saveClientBank(QString id, BankAccount bank);
-    Task<void> archiveClient(QString id);
-    Task<void> activateClient(QString id);
-    // rev: the logo's revision, so each revision has its own address.
-    Task<std::optional<QByteArray>> clientLogo(QString id, qint64 rev);
-    Task<void> putClientLogo(QString id, QByteArray png);
-    Task<void> deleteClientLogo(QString id);
 
     // ---- Document lists and alerts (Core/data/api/ApiDocLists.cpp) ----
 
@@ -598,272 +281,6 @@ public:
     Task<std::pair<QString, std::optional<QString>>> createOccasionalClient(QString name, QString taxId,
                                                                            QString email, QString phone);
 
-    // ---- Item catalog (Core/data/api/ApiItems.cpp) ----
-
-    Task<QList<Item>> items();
-    Task<QString> createItem(Item item);
-    Task<void> updateItem(QString id, Item item);
-    Task<void> deleteItem(QString id);
-    Task<ItemIdeas> suggestItems();
-    Task<qint64> addItems(QStringList names); // how many were added
-    Task<QList<SloganIdea>> suggestSlogans();
-
-    // ---- Expenses, payments, suppliers, categories (Core/data/api/ApiExpenses.cpp) ----
-
-    Task<std::pair<QList<Expense>, ExpenseTotals>> expenses(std::optional<LocalDate> from,
-                                                            std::optional<LocalDate> to,
-                                                            std::optional<qint64> limit);
-    Task<Expense> createExpense(ExpenseInput input);             // MissingInResponse without "expense"
-    Task<Expense> updateExpense(QString id, ExpenseInput input); // likewise
-    Task<void> deleteExpense(QString id);
-    Task<std::shared_ptr<const PaymentsList>> payments();
-    Task<QList<Supplier>> suppliers();
-    Task<QList<ExpenseCategory>> expenseCategories();
-    Task<QList<TaxSection>> taxSections();
-    Task<void> deleteExpenseCategory(QString id);
-    // Creates (no id) or changes a category; the body is the category object.
-    Task<void> saveExpenseCategory(std::optional<QString> id, JObj category);
-    // The reading of an upload from an answer about it; sends nothing.
-    static ReceiptFile receiptFile(const QString &upload, const JObj &answer);
-
-    // ---- Expense intake (Core/data/api/ApiIntake.cpp) ----
-
-    // Reads one photographed page (its bytes already in base64) as a new upload.
-    Task<ReceiptFile> readReceiptPage(QString base64, QString name);
-    Task<ReceiptFile> readMore(QString upload);
-    Task<ReceiptFile> joinUploads(QStringList uploads);
-    Task<QList<MailGroup>> mailList();
-    Task<QString> joinMailItems(QStringList items); // the share made of them
-    // wait: seconds the server may hold the answer while the share is not done.
-    Task<bool> shareDone(QString share, qint64 wait);
-    Task<void> deleteMailItem(QString id);
-    // Reads one whole file (its bytes in base64); scanned: a photo from the phone camera.
-    Task<ReceiptFile> readExpenseFile(QString base64, QString name, bool scanned);
-    // Sends one file into the received documents as a share upload ("wait" 0: the
-    // answer does not wait for the reading); id: the share's id, awaited with
-    // shareDone. The answer's body is not read.
-    Task<void> shareFile(QString id, QString name, QByteArray bytes);
-    // Where a received document's thumbnail is: its saved expense's original when
-    // there is one, else its upload (with the page past the first); none without
-    // either. Ids are encoded with enc(), so none can reach another path.
-    static std::optional<QString> mailThumbPath(const MailItem &item);
-    // The thumbnail's bytes at a path of mailThumbPath; none for a 404.
-    Task<std::optional<QByteArray>> mailThumb(QString path);
-    // Adds the missing first or last page to an upload; the answer as the server gives it.
-    Task<JObj> addExpensePage(QString upload, QString base64, QString name, QString where);
-    // Puts an invoice's items into the catalog; the answer counts "added" and "existing".
-    Task<JObj> itemsFromInvoice(JObj body);
-    Task<SupportWa> supportWa();
-    // Without the session: the support link, "" when support is not available.
-    Task<QString> publicSupportLink(QString lang);
-    Task<void> unlinkWa(QString id);
-
-    // ---- Payroll (Core/data/api/ApiPayroll.cpp) ----
-    // month: a payroll month's key (its "month"); id: an attached file's id.
-
-    Task<QList<PayrollMonth>> payrollList();
-    Task<PayrollMonth> payroll(QString month);
-    // The remarks on the amounts, and whether the month is already recorded.
-    Task<std::pair<QList<PayrollCheck>, bool>> payrollCheck(QString month, QHash<QString, QString> amounts,
-                                                            QString employerTaxId);
-    Task<PayrollMonth> payrollAddFiles(QString month, QList<PayrollFile> uploads);
-    // An absent flag is left out of the body.
-    Task<PayrollMonth> payroll102(QString month, std::optional<bool> paid, std::optional<bool> remind);
-    Task<void> payrollDelete(QString month);
-    Task<std::optional<QByteArray>> payrollFile(QString id);
-    Task<std::optional<PayrollMonth>> payrollFileDelete(QString id);
-    // Saves the month being entered (PUT under the month): body as PayrollSave
-    // writes it; the saved month. Refused with "month_exists" or "other_business"
-    // when an override is needed.
-    Task<PayrollMonth> payrollSave(QString month, JObj body);
-    // Sends one payroll file, its bytes in Base64 (read: the server reads a
-    // summary report's amounts); the answer as PayrollUpload::of reads it.
-    Task<JObj> payrollUpload(QByteArray bytes, QString name, bool read);
-
-    // ---- API keys, AI and automation (Core/data/api/ApiKeys.cpp) ----
-
-    Task<QList<ApiKey>> apiKeys();
-    // The whole new key, given by the server this once; nothing keeps it.
-    Task<QString> createApiKey(QString name, QStringList scopes, qint64 days);
-    Task<void> revokeApiKey(QString id);
-    Task<AIConnections> aiConnections();
-    Task<void> aiSetIssue(QString id, bool on);
-    Task<void> aiDisconnect(QString id); // AI and automation connections alike
-    Task<ZapConnections> zapConnections();
-
-    // ---- Online stores (Core/data/api/ApiStores.cpp) ----
-
-    Task<void> shopifyUnlink(QString id);
-    Task<std::optional<ShopifyOrder>> shopifyRetry(QString id);
-    Task<void> wixUnlink(QString id);
-    Task<std::optional<ShopifyOrder>> wixRetry(QString id);
-    // The store's authorisation address, to open in the browser: https only
-    // (ApiException "bad_address" otherwise), "" when the answer has none.
-    Task<QString> wooConnect(QString url);
-    Task<void> wooUnlink(QString id);
-    Task<std::optional<ShopifyOrder>> wooRetry(QString id);
-    // One store's options by kind ("woo", "wix", any other Shopify): the members
-    // given ("sendEmail", "creditRefunds", "brandId"), the others left alone.
-    Task<void> storeOptions(QString kind, QString id, std::optional<bool> sendEmail, std::optional<bool> creditRefunds,
-                            std::optional<QString> brandId);
-
-    // ---- Accountant (Core/data/api/ApiAccountant.cpp) ----
-
-    Task<void> inviteAccountant(QString email, QString fullName);
-    Task<void> resendInvitation(QString id);
-    // An absent flag is left out of the body.
-    Task<void> accountantSettings(QString id, std::optional<bool> monthlyMail,
-                                  std::optional<bool> missingNotice);
-    Task<QList<CpaFile>> cpaFiles(YearMonth month);
-    Task<std::optional<CpaFile>> cpaFile(QString id, YearMonth month);
-    Task<HttpFile> cpaDownload(QString id, CpaKind kind, YearMonth month);
-    Task<HttpFile> cpaZip(YearMonth month, qint64 part); // part counts from 1
-    Task<void> cpaRemind(QString id, YearMonth month);
-    Task<void> cpaInviteClient(QString name, QString email);
-
-    // ---- Drive backup (Core/data/api/ApiDrive.cpp) ----
-
-    // The two addresses to open in the browser are https only (ApiException
-    // "bad_address" otherwise), "" when the answer has none.
-    Task<QString> driveConnect();
-    Task<QString> driveDisconnect(); // the message for the user
-    Task<QString> drivePickStart();
-    Task<QString> driveFolderReset(); // the message for the user
-    Task<DriveStatus> driveSync();
-    // The backup's state as it is now (an empty status without a "drive" member).
-    Task<DriveStatus> driveStatus();
-    // kind: "income", "expense" or "vat"; period: the first month; months: how many.
-    Task<QList<DriveFile>> driveReport(QString kind, YearMonth period, qint64 months);
-
-    // ---- Import (Core/data/api/ApiImport.cpp) ----
-
-    Task<ClientsFileReview> importClientsFile(QString fileName, QByteArray data);
-    // The sources the business can import from, one run as it stands now, the
-    // business's past runs and the backups the server keeps.
-    Task<QList<ImportSource>> importSources();
-    Task<ImportState> importRead(QString id);
-    Task<QList<ImportBatch>> importHistory();
-    Task<QList<KeptBackup>> importBackups();
-    Task<ImportUploadOut> importUploadAny(QString source, QString kind,
-                                          QList<std::pair<QString, QByteArray>> files, QString stage);
-    // The same with files from disk, checked and opened beforehand (LocalFile::open,
-    // in the thread pool), read as they are sent.
-    Task<ImportUploadOut> importUploadFrom(QString source, QString kind,
-                                           std::vector<std::pair<QString, LocalFile::Opened>> files, QString stage);
-    // The import id and the storage address to send the archive to.
-    Task<std::pair<QString, QString>> importUploadStart(QString fileName, qint64 size);
-    Task<UploadResume> importUploadResume(QString id);
-    Task<ImportUploadOut> importUploadDone(QString id);
-    Task<ImportUploadOut> importBackupAgain(QString id);
-    Task<void> deleteImportBackup(QString id);
-    Task<ImportState> importConnect(QString source, QMap<QString, QString> credentials);
-    Task<ImportState> importStep(QString id);
-    Task<ImportState> importCancel(QString id);
-    Task<ImportState> importCommit(QString id, bool inReports, bool useBusinessDetails);
-    Task<ImportState> importCommitStep(QString id);
-    Task<ImportState> importUndo(QString id);
-    // Whether the documents count in the reports, and whether that is locked.
-    Task<std::pair<bool, bool>> importSetReports(QString id, bool inReports,
-                                                 std::optional<QString> business);
-    // The plan with the answer merged in, and whether the server goes on alone.
-    Task<std::pair<AutoPlan, bool>> importAuto(AutoPlan plan, bool step, std::optional<QString> retry);
-    Task<std::optional<DocPdf>> importedFile(Doc doc);
-    // A script the server serves outside "/api/" (a plain absolute path such as
-    // "/bank-hapoalim.js"). A 404: ApiException "not_found".
-    Task<QString> backupScript(QString path);
-
-    // ---- Bank (Core/data/api/ApiBank.cpp) ----
-
-    Task<QList<CashAccount>> bankAccounts();
-    Task<QMap<QString, QString>> bankAccountNames(); // id -> the name shown
-    // A bank backup archive, checked and opened beforehand (LocalFile::open),
-    // sent under the file name and read as it goes, never whole in memory.
-    Task<JObj> bankImportZip(QString fileName, LocalFile::Opened file);
-    Task<JObj> bankKeys(std::optional<QString> device);
-    Task<JObj> removeBankDevice(QString id);
-    Task<std::optional<QByteArray>> chequeImage(QString id);
-    // A search over sealed transactions runs on the device (all rows of the
-    // filter fetched, opened and kept a minute, per business); else the server pages.
-    Task<BankTxPage> bankTxPage(CashFilter filter, qint64 offset, qint64 limit);
-    Task<std::optional<HttpFile>> bankCsv(CashFilter filter);
-    Task<BankTx> updateBankTx(QString id, JObj body);
-    Task<BankSuggest> bankTxSuggest(QString id, QString payer, QString client, QString why);
-    Task<void> rememberPayer(QString name, QString clientId);
-
-    // ---- Reports (Core/data/api/ApiReports.cpp) ----
-
-    // The periods' ends are days ("yyyy-MM-dd") or months ("yyyy-MM"), as the
-    // report screens hold them.
-    Task<VatReport> vatReportRange(QString from, QString to);
-    Task<AdvanceReport> advanceReport(QString from, QString to);
-    Task<ExpenseReport> expenseReport(QString from, QString to, std::optional<QString> supplier);
-    // share: "recognized" or "full"; by: "category" or "code".
-    Task<PnlReport> pnlReport(QString from, QString to, QString share, QString by);
-    Task<HttpFile> reportFile(ReportKind kind, JObj body);
-    // The same by the report's key (its path segment encoded).
-    Task<HttpFile> reportFile(QString key, JObj body);
-    // The business's report settings (the defaults without a "settings" member).
-    Task<ReportSettings> reportSettings();
-    Task<ReportSettings> updateReportSettings(ReportSettings settings);
-    // Locks the VAT period that starts in the month `period` ("yyyy-MM") and spans
-    // `months`; the date up to which the books are now locked.
-    Task<QString> lockVatPeriod(QString period, qint64 months);
-    // Opens the VAT period lock: documents and expenses may again be dated in the
-    // reported periods.
-    Task<void> unlockVatPeriod();
-    // Where the export went, and the tax authority's message.
-    Task<std::pair<QString, QString>> sendOpenFormat(QString from, QString to);
-    Task<OpenFormatExport> exportOpenFormat(QString from, QString to);
-
-    // ---- Books (Core/data/api/ApiBooks.cpp) ----
-    // A year below 1 asks for the server's default year; an offset below 1 for
-    // the first page. Answers are passed on as the server sent them.
-
-    using OpeningLine = QMap<QString, QString>; // accountId, debit, credit, note
-
-    Task<JObj> books(qint64 year);
-    Task<JObj> bookAccounts(qint64 year);
-    Task<JObj> bookLedger(QString account, qint64 year);
-    Task<JObj> bookEntries(qint64 year, QString kind, qint64 offset);
-    Task<JObj> bookEntry(QString id);
-    Task<JObj> bookStartInfo(qint64 year);
-    Task<JObj> bookBank(qint64 offset);
-    Task<JObj> bookBankEntries(QString id);
-    Task<JObj> bookReport(BookReport report, qint64 year);
-    Task<std::optional<HttpFile>> bookTrialPdf(qint64 year);
-    Task<std::optional<HttpFile>> bookJournalPdf(qint64 year);
-    Task<std::optional<HttpFile>> bookLedgerPdf(qint64 year, QString account);
-    Task<JObj> bookReverse(QString id);
-    Task<JObj> bookStart(qint64 year, QList<OpeningLine> lines);
-    Task<JObj> bookOpening(QList<OpeningLine> lines);
-    Task<JObj> bookBankBook(QString id, QString accountId, QString entryId);
-    Task<JObj> bookClose(qint64 year);
-    // A new account of the chart ({"code","name","kind","section"}); answers its "id".
-    Task<JObj> bookAddAccount(JObj body);
-    // A new manual journal entry; answers its "id" and "number".
-    Task<JObj> bookPost(JObj body);
-    // Takes a bank transaction out of the books (or cuts its link to an entry).
-    Task<JObj> bookUnbank(QString txId);
-
-    // ---- Year end (Core/data/api/ApiYearEnd.cpp) ----
-
-    Task<YearEndData> yearEnd(qint64 year); // year < 1: the server's default year
-    Task<void> yearEndSettings(QString branch, qint64 kind);
-    Task<HttpFile> yearEnd6111(qint64 year);
-    Task<HttpFile> yearEndPackage(qint64 year, qint64 part, QString asOf);
-
-    // ---- Tax authority (Core/data/api/ApiIta.cpp) ----
-
-    Task<QList<Doc>> allocationInvoices();
-    Task<Consent> consent();
-    // The consent page to open: https only (ApiException "bad_address"
-    // otherwise), "" when the answer has none.
-    Task<QString> itaConnect();
-    Task<QString> itaDisconnect(); // the server's message
-    Task<qint64> itaCheck();       // milliseconds the test call took
-    Task<ItaVerify> itaVerify(QString supplierTaxId, QString allocationNumber);
-    Task<QList<Attention>> attention();
-
     // ---- Numbering and devices (Core/data/api/ApiNumbering.cpp) ----
 
     Task<QList<Series>> numbering();
@@ -875,69 +292,4 @@ public:
     Task<QList<Device>> devices();
     Task<qint64> revokeOthers(); // how many other sign-ins ended
 
-private:
-    // A file download's bytes (nothing for a 404).
-    Task<std::optional<QByteArray>> download(QString path);
-    // A PDF file request, named from the answer or the fallback.
-    Task<DocPdf> pdfFile(QString path, JObj body, QString fallback);
-
-    Http &http_;
-
-    std::function<void()> onForget_;
-    std::function<void(const QList<Doc> &)> onDocuments_;
-    bool devEmpty_ = false;
-    std::shared_ptr<BankOpener> bankOpener_;
-
-    mutable QMutex sealLock; // held only for one read or write of the two below
-    QString sealBiz_;
-    std::shared_ptr<const SealedSearch> sealedSearch_;
-
-    // ---- Second group: the bank's sealed data (Core/data/api/ApiBank.cpp) ----
-
-    // The keys of the current business, when an opener, a business and its
-    // secret are there; with the business they belong to.
-    std::pair<QString, std::shared_ptr<const BankSealKeys>> sealKeys() const;
-    // The search over every opened transaction of the filter, on the device.
-    Task<BankTxPage> sealedPage(CashFilter filter, qint64 offset, qint64 limit, QString biz,
-                                std::shared_ptr<const BankSealKeys> keys);
 };
-
-template<class F>
-auto BixolApi::recall(F load)
-    -> Task<std::optional<typename BixolApiDetail::TaskValue<std::invoke_result_t<F &, BixolApi &>>::type>>
-{
-    using T = typename BixolApiDetail::TaskValue<std::invoke_result_t<F &, BixolApi &>>::type;
-    static_assert(!std::is_void_v<T>, "a recall gives the load's value");
-    std::optional<T> value;
-    try {
-        auto loading = Peek::active.withValue(true, [this, &load] {
-            return Peek::offLoop.withValue(true, [this, &load] { return load(*this); });
-        });
-        value = co_await std::move(loading);
-    } catch (const CancelledError &) {
-        throw;
-    } catch (...) {
-        value.reset();
-    }
-    co_return value;
-}
-
-template<class F>
-auto BixolApi::peek(F load)
-    -> std::optional<typename BixolApiDetail::TaskValue<std::invoke_result_t<F &, BixolApi &>>::type>
-{
-    using T = typename BixolApiDetail::TaskValue<std::invoke_result_t<F &, BixolApi &>>::type;
-    static_assert(!std::is_void_v<T>, "a peek gives the load's value");
-    auto shared = std::make_shared<F>(std::move(load));
-    BixolApi *self = this;
-    Task<T> task = Async::startApart([self, shared] {
-        return Peek::active.withValue(true, [self, shared] { return (*shared)(*self); });
-    });
-    if (!TaskAccess::core(task)->isDone())
-        return std::nullopt; // dropping the task cancels the load that would wait
-    try {
-        return task.takeResult();
-    } catch (...) {
-        return std::nullopt;
-    }
-}

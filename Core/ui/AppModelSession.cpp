@@ -1,6 +1,7 @@
 // Session resolution at start, after a sign-in or a change of business, and the
 // session's loss: an expired session, a removed business, a password demand.
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/MembersApi.h"
 #include "Core/ui/AppModel.h"
 
 #include "Core/Clock.h"
@@ -111,7 +112,7 @@ Task<void> AppModel::resolveSteps()
     const QList<InactiveBusiness> inactive = (co_await std::move(readingInactive)).value_or(QList<InactiveBusiness>());
     setInactiveBusinesses(inactive);
 
-    auto readingInvites = AppModelSupport::maybe(api.myInvitations());
+    auto readingInvites = AppModelSupport::maybe(api.client<MembersApi>().myInvitations());
     const std::optional<QList<MyInvitation>> invitesRead = co_await std::move(readingInvites);
     const QList<MyInvitation> invites = invitesRead.value_or(QList<MyInvitation>());
     setInvitations(invites);
@@ -163,7 +164,7 @@ Task<void> AppModel::resolveFailed(std::exception_ptr failure)
         setBusinesses(list);
         QList<MyInvitation> invites;
         try {
-            auto reading = api.myInvitations();
+            auto reading = api.client<MembersApi>().myInvitations();
             invites = co_await std::move(reading);
         } catch (...) {
             // Without the invitations the picker shows none; nothing else depends on them.
@@ -242,7 +243,7 @@ Task<bool> AppModel::acceptInvite()
         co_return false;
     std::optional<ApiException> refused;
     try {
-        auto accepting = api.acceptInvitation(*inviteToken_);
+        auto accepting = api.client<MembersApi>().acceptInvitation(*inviteToken_);
         co_await std::move(accepting);
     } catch (const ApiException &e) {
         if (e.status == 0)
@@ -326,7 +327,7 @@ Task<void> AppModel::lostBusiness()
     auto readingList = AppModelSupport::maybe(api.businesses());
     const QList<BusinessRef> list = (co_await std::move(readingList)).value_or(QList<BusinessRef>());
     setBusinesses(list);
-    auto readingInvites = AppModelSupport::maybe(api.myInvitations());
+    auto readingInvites = AppModelSupport::maybe(api.client<MembersApi>().myInvitations());
     const QList<MyInvitation> invites = (co_await std::move(readingInvites)).value_or(QList<MyInvitation>());
     setInvitations(invites);
     if (!(phase_ == Phase::ready))

@@ -1,5 +1,6 @@
 // The ways to sign in: password, demonstration account, mailed code, Google and
 // Apple through the browser; and linking a Google account.
+#include "Core/data/api/AccountApi.h"
 #include "Core/ui/AppModel.h"
 
 #include "Core/Text.h"
@@ -82,7 +83,7 @@ Task<void> AppModel::login(QString identifier, QString password, bool afterSignU
 {
     Q_UNUSED(afterSignUp);
     const QString key = identifier.trimmed();
-    auto signingIn = api.login(key, password, false);
+    auto signingIn = api.client<AccountApi>().login(key, password, false);
     const LoginAnswer answer = co_await std::move(signingIn);
     measure.event(QStringLiteral("login"), QStringLiteral("password"));
     store.setEmail(key);
@@ -91,7 +92,7 @@ Task<void> AppModel::login(QString identifier, QString password, bool afterSignU
 
 Task<void> AppModel::demoLogin(std::optional<QString> kind)
 {
-    auto signingIn = api.demoLogin(kind);
+    auto signingIn = api.client<AccountApi>().demoLogin(kind);
     const LoginAnswer answer = co_await std::move(signingIn);
     measure.event(QStringLiteral("login"), QStringLiteral("demo"));
     acceptLogin(answer.mfaMethods, answer.mfaRequired);
@@ -99,7 +100,7 @@ Task<void> AppModel::demoLogin(std::optional<QString> kind)
 
 Task<void> AppModel::codeVerify(QString email, QString code, std::optional<QString> carry)
 {
-    auto verifying = api.codeVerify(email, code);
+    auto verifying = api.client<AccountApi>().codeVerify(email, code);
     const std::pair<LoginAnswer, bool> answer = co_await std::move(verifying);
     const bool created = answer.second;
     if (created) {
@@ -237,7 +238,7 @@ void AppModel::googleReturn(std::optional<QString> code, std::optional<QString> 
 
 Task<void> AppModel::googleExchange(QString code, QString verifier, Phase before)
 {
-    auto exchanging = api.googleExchange(code, verifier);
+    auto exchanging = api.client<AccountApi>().googleExchange(code, verifier);
     auto finishing = browserLogin(std::move(exchanging), GOOGLE_FAILED, QStringLiteral("google"), before);
     co_await std::move(finishing);
 }
@@ -304,7 +305,7 @@ Task<std::optional<QString>> AppModel::googleLink()
     const QString v = *verifier;
     std::optional<QString> failure;
     try {
-        auto exchanging = grave([this, code, v] { return api.googleLinkExchange(code, v); });
+        auto exchanging = grave([this, code, v] { return api.client<AccountApi>().googleLinkExchange(code, v); });
         co_await std::move(exchanging);
     } catch (...) {
         AppModelSupport::keepCancellation();
@@ -369,7 +370,7 @@ Task<void> AppModel::appleReturn(QUrlQuery query)
     }
     const Phase before = phase_;
     setPhase(Phase::entering);
-    auto exchanging = api.appleExchange(*value, *verifier);
+    auto exchanging = api.client<AccountApi>().appleExchange(*value, *verifier);
     auto finishing = browserLogin(std::move(exchanging), APPLE_FAILED, QStringLiteral("apple"), before);
     co_await std::move(finishing);
 }

@@ -2,7 +2,7 @@
 // accountant lists the client businesses' files of a month, downloads their
 // reports and the month's ZIP in parts, reminds owners and invites new clients.
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/AccountantApi.h"
 
 #include "Core/LocalDate.h"
 #include "Core/data/Http.h"
@@ -13,12 +13,12 @@ namespace {
 
 QString filePath(const QString &id)
 {
-    return u"/api/accountant/files/" + BixolApi::enc(id);
+    return u"/api/accountant/files/" + AccountantApi::enc(id);
 }
 
 } // namespace
 
-QString BixolApi::cpaKindKey(CpaKind kind)
+QString AccountantApi::cpaKindKey(CpaKind kind)
 {
     switch (kind) {
     case CpaKind::Vat:
@@ -31,27 +31,27 @@ QString BixolApi::cpaKindKey(CpaKind kind)
     return {};
 }
 
-Task<void> BixolApi::inviteAccountant(QString email, QString fullName)
+Task<void> AccountantApi::inviteAccountant(QString email, QString fullName)
 {
     auto call = http_.post(QStringLiteral("/api/members/invite"),
                            obj({{"email", email}, {"fullName", fullName}, {"roleKey", "accountant"}}));
     co_await std::move(call);
 }
 
-Task<void> BixolApi::resendInvitation(QString id)
+Task<void> AccountantApi::resendInvitation(QString id)
 {
     auto call = http_.post(u"/api/invitations/" + enc(id) + u"/resend");
     co_await std::move(call);
 }
 
-Task<void> BixolApi::accountantSettings(QString id, std::optional<bool> monthlyMail, std::optional<bool> missingNotice)
+Task<void> AccountantApi::accountantSettings(QString id, std::optional<bool> monthlyMail, std::optional<bool> missingNotice)
 {
     auto call = http_.put(u"/api/accountant/mine/" + enc(id),
                           obj({{"monthlyMail", monthlyMail}, {"missingNotice", missingNotice}}));
     co_await std::move(call);
 }
 
-Task<QList<CpaFile>> BixolApi::cpaFiles(YearMonth month)
+Task<QList<CpaFile>> AccountantApi::cpaFiles(YearMonth month)
 {
     auto reading = http_.get(u"/api/accountant/files?month=" + enc(month.toString()));
     const JObj answer = co_await std::move(reading);
@@ -61,7 +61,7 @@ Task<QList<CpaFile>> BixolApi::cpaFiles(YearMonth month)
     co_return files;
 }
 
-Task<std::optional<CpaFile>> BixolApi::cpaFile(QString id, YearMonth month)
+Task<std::optional<CpaFile>> AccountantApi::cpaFile(QString id, YearMonth month)
 {
     auto reading = http_.get(filePath(id) + u"?month=" + enc(month.toString()));
     const JObj answer = co_await std::move(reading);
@@ -71,27 +71,27 @@ Task<std::optional<CpaFile>> BixolApi::cpaFile(QString id, YearMonth month)
     co_return CpaFile::of(*file);
 }
 
-Task<HttpFile> BixolApi::cpaDownload(QString id, CpaKind kind, YearMonth month)
+Task<HttpFile> AccountantApi::cpaDownload(QString id, CpaKind kind, YearMonth month)
 {
     auto call = http_.postFile(filePath(id) + u"/file/" + enc(cpaKindKey(kind)), obj({{"month", month.toString()}}));
     HttpFile file = co_await std::move(call);
     co_return withSafeName(std::move(file));
 }
 
-Task<HttpFile> BixolApi::cpaZip(YearMonth month, qint64 part)
+Task<HttpFile> AccountantApi::cpaZip(YearMonth month, qint64 part)
 {
     auto call = http_.postFile(QStringLiteral("/api/accountant/zip"), obj({{"month", month.toString()}, {"part", part}}));
     HttpFile file = co_await std::move(call);
     co_return withSafeName(std::move(file));
 }
 
-Task<void> BixolApi::cpaRemind(QString id, YearMonth month)
+Task<void> AccountantApi::cpaRemind(QString id, YearMonth month)
 {
     auto call = http_.post(filePath(id) + u"/remind", obj({{"month", month.toString()}}));
     co_await std::move(call);
 }
 
-Task<void> BixolApi::cpaInviteClient(QString name, QString email)
+Task<void> AccountantApi::cpaInviteClient(QString name, QString email)
 {
     auto call = http_.post(QStringLiteral("/api/accountant/clients/invite"), obj({{"name", name}, {"email", email}}));
     co_await std::move(call);

@@ -10,7 +10,7 @@
 // minute, and the search, the paging and the totals are made from those rows.
 // The kept rows belong to one business: they are never served to another.
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/BankApi.h"
 
 #include "Core/LocalDate.h"
 #include "Core/LocalFile.h"
@@ -63,29 +63,30 @@ struct FetchedRows
 
 } // namespace
 
-std::pair<QString, std::shared_ptr<const BankSealKeys>> BixolApi::sealKeys() const
+std::pair<QString, std::shared_ptr<const BankSealKeys>> BankApi::sealKeys() const
 {
-    const QString biz = sealBusiness();
-    if (!bankOpener_ || biz.isEmpty())
+    const QString biz = core_.sealBusiness();
+    const std::shared_ptr<BankOpener> opener = core_.bankOpener();
+    if (!opener || biz.isEmpty())
         return {biz, nullptr};
-    return {biz, bankOpener_->keysFor(biz)};
+    return {biz, opener->keysFor(biz)};
 }
 
-Task<QList<CashAccount>> BixolApi::bankAccounts()
+Task<QList<CashAccount>> BankApi::bankAccounts()
 {
     auto reading = http_.get(QStringLiteral("/api/bank/accounts"));
     const JObj answer = co_await std::move(reading);
     const auto keys = sealKeys().second;
     QList<CashAccount> accounts;
     for (JObj o : answer.objs("accounts")) {
-        if (bankOpener_ && o.member("sealed").value_or(Json()).isStr())
+        if (core_.bankOpener() && o.member("sealed").value_or(Json()).isStr())
             o = BankSeal::openAccount(o, keys.get());
         accounts.append(CashAccount::of(o));
     }
     co_return accounts;
 }
 
-Task<QMap<QString, QString>> BixolApi::bankAccountNames()
+Task<QMap<QString, QString>> BankApi::bankAccountNames()
 {
     auto reading = http_.get(QStringLiteral("/api/bank/accounts"));
     const JObj answer = co_await std::move(reading);
@@ -97,13 +98,13 @@ Task<QMap<QString, QString>> BixolApi::bankAccountNames()
     co_return names;
 }
 
-Task<JObj> BixolApi::bankImportZip(QString fileName, LocalFile::Opened file)
+Task<JObj> BankApi::bankImportZip(QString fileName, LocalFile::Opened file)
 {
     return http_.postFileFrom(QStringLiteral("/api/bank/import"), QStringLiteral("file"), std::move(fileName),
                               std::move(file));
 }
 
-Task<JObj> BixolApi::bankKeys(std::optional<QString> device)
+Task<JObj> BankApi::bankKeys(std::optional<QString> device)
 {
     QString path = QStringLiteral("/api/bank/keys");
     if (device)
@@ -111,19 +112,19 @@ Task<JObj> BixolApi::bankKeys(std::optional<QString> device)
     return http_.get(path);
 }
 
-Task<JObj> BixolApi::removeBankDevice(QString id)
+Task<JObj> BankApi::removeBankDevice(QString id)
 {
     return http_.del(u"/api/bank/devices/" + enc(id));
 }
 
-Task<std::optional<QByteArray>> BixolApi::chequeImage(QString id)
+Task<std::optional<QByteArray>> BankApi::chequeImage(QString id)
 {
     return download(u"/api/bank/cheques/" + enc(id) + u"/image");
 }
 
-Task<BankTxPage> BixolApi::bankTxPage(CashFilter filter, qint64 offset, qint64 limit)
+Task<BankTxPage> BankApi::bankTxPage(CashFilter filter, qint64 offset, qint64 limit)
 {
-    if (!isBlank(filter.q) && bankOpener_) {
+    if (!isBlank(filter.q) && core_.bankOpener()) {
         auto [biz, keys] = sealKeys();
         if (keys) {
             auto searching = sealedPage(filter, offset, limit, biz, keys);
@@ -132,7 +133,7 @@ Task<BankTxPage> BixolApi::bankTxPage(CashFilter filter, qint64 offset, qint64 l
         }
     }
     // The keys are taken as the request leaves, for the business it asks for.
-    const bool opening = bankOpener_ != nullptr;
+    const bool opening = core_.bankOpener() != nullptr;
     const auto keys = opening ? sealKeys().second : nullptr;
     auto reading = http_.get(transactionsPath(filter.query(israelToday()), offset, limit),
                              [opening, keys](const JObj &answer) {
@@ -142,7 +143,7 @@ Task<BankTxPage> BixolApi::bankTxPage(CashFilter filter, qint64 offset, qint64 l
     co_return page;
 }
 
-Task<BankTxPage> BixolApi::sealedPage(CashFilter filter, qint64 offset, qint64 limit, QString biz,
+Task<BankTxPage> BankApi::sealedPage(CashFilter filter, qint64 offset, qint64 limit, QString biz,
                                       std::shared_ptr<const BankSealKeys> keys)
 {
     CashFilter bare = filter;
@@ -171,7 +172,7 @@ Task<BankTxPage> BixolApi::sealedPage(CashFilter filter, qint64 offset, qint64 l
                 break;
         }
         // Rows fetched across a change of business are nobody's: drop them.
-        if (sealBusiness() != biz)
+        if (core_.sealBusiness() != biz)
             throw CancelledError();
         auto fresh = std::make_shared<SealedSearch>(SealedSearch{key, currentInstant(), rows});
         const QMutexLocker locked(&sealLock);
@@ -197,7 +198,7 @@ Task<BankTxPage> BixolApi::sealedPage(CashFilter filter, qint64 offset, qint64 l
     co_return result;
 }
 
-Task<std::optional<HttpFile>> BixolApi::bankCsv(CashFilter filter)
+Task<std::optional<HttpFile>> BankApi::bankCsv(CashFilter filter)
 {
     const QString query = filter.query(israelToday());
     QString path = QStringLiteral("/api/bank/transactions.csv");
@@ -208,16 +209,16 @@ Task<std::optional<HttpFile>> BixolApi::bankCsv(CashFilter filter)
     co_return withSafeName(std::move(file));
 }
 
-Task<BankTx> BixolApi::updateBankTx(QString id, JObj body)
+Task<BankTx> BankApi::updateBankTx(QString id, JObj body)
 {
     auto call = http_.post(u"/api/bank/transactions/" + enc(id), std::move(body));
     const JObj answer = co_await std::move(call);
     const JObj tx = answer.obj("transaction").value_or(JObj());
-    const auto keys = bankOpener_ ? sealKeys().second : nullptr;
-    co_return BankTx::of(bankOpener_ ? BankSeal::openTx(tx, keys.get()) : tx);
+    const auto keys = core_.bankOpener() ? sealKeys().second : nullptr;
+    co_return BankTx::of(core_.bankOpener() ? BankSeal::openTx(tx, keys.get()) : tx);
 }
 
-Task<BankSuggest> BixolApi::bankTxSuggest(QString id, QString payer, QString client, QString why)
+Task<BankSuggest> BankApi::bankTxSuggest(QString id, QString payer, QString client, QString why)
 {
     QStringList query;
     if (!payer.isEmpty())
@@ -234,7 +235,7 @@ Task<BankSuggest> BixolApi::bankTxSuggest(QString id, QString payer, QString cli
     co_return BankSuggest::of(answer);
 }
 
-Task<void> BixolApi::rememberPayer(QString name, QString clientId)
+Task<void> BankApi::rememberPayer(QString name, QString clientId)
 {
     auto call = http_.put(QStringLiteral("/api/bank/payers"), obj({{"name", name}, {"clientId", clientId}}));
     co_await std::move(call);

@@ -4,7 +4,7 @@
 // closing of a year. The server computes everything; answers go to the books
 // screens as they came. Every write forgets the remembered books answers.
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/BooksApi.h"
 
 #include "Core/data/Http.h"
 #include "Core/data/api/SafeReplyName.h"
@@ -19,11 +19,11 @@ QString yearQuery(qint64 year)
     return year >= 1 ? u"?year=" + QString::number(year) : QString();
 }
 
-QList<Json> lineObjects(const QList<BixolApi::OpeningLine> &lines)
+QList<Json> lineObjects(const QList<BooksApi::OpeningLine> &lines)
 {
     QList<Json> list;
     list.reserve(lines.size());
-    for (const BixolApi::OpeningLine &line : lines)
+    for (const BooksApi::OpeningLine &line : lines)
         list.append(toJson(line)); // members in key order
     return list;
 }
@@ -40,7 +40,7 @@ Task<std::optional<HttpFile>> safely(Task<std::optional<HttpFile>> fetching)
 
 } // namespace
 
-QString BixolApi::bookReportKey(BookReport report)
+QString BooksApi::bookReportKey(BookReport report)
 {
     switch (report) {
     case BookReport::Trial:
@@ -53,22 +53,22 @@ QString BixolApi::bookReportKey(BookReport report)
     return {};
 }
 
-Task<JObj> BixolApi::books(qint64 year)
+Task<JObj> BooksApi::books(qint64 year)
 {
     return http_.get(u"/api/books" + yearQuery(year));
 }
 
-Task<JObj> BixolApi::bookAccounts(qint64 year)
+Task<JObj> BooksApi::bookAccounts(qint64 year)
 {
     return http_.get(u"/api/books/accounts" + yearQuery(year));
 }
 
-Task<JObj> BixolApi::bookLedger(QString account, qint64 year)
+Task<JObj> BooksApi::bookLedger(QString account, qint64 year)
 {
     return http_.get(u"/api/books/ledger/" + enc(account) + yearQuery(year));
 }
 
-Task<JObj> BixolApi::bookEntries(qint64 year, QString kind, qint64 offset)
+Task<JObj> BooksApi::bookEntries(qint64 year, QString kind, qint64 offset)
 {
     QString path = u"/api/books/entries?kind=" + enc(kind);
     if (year >= 1)
@@ -78,42 +78,42 @@ Task<JObj> BixolApi::bookEntries(qint64 year, QString kind, qint64 offset)
     return http_.get(path);
 }
 
-Task<JObj> BixolApi::bookEntry(QString id)
+Task<JObj> BooksApi::bookEntry(QString id)
 {
     return http_.get(u"/api/books/entries/" + enc(id));
 }
 
-Task<JObj> BixolApi::bookStartInfo(qint64 year)
+Task<JObj> BooksApi::bookStartInfo(qint64 year)
 {
     return http_.get(u"/api/books/start" + yearQuery(year));
 }
 
-Task<JObj> BixolApi::bookBank(qint64 offset)
+Task<JObj> BooksApi::bookBank(qint64 offset)
 {
     return http_.get(offset >= 1 ? u"/api/books/bank?offset=" + QString::number(offset) : QStringLiteral("/api/books/bank"));
 }
 
-Task<JObj> BixolApi::bookBankEntries(QString id)
+Task<JObj> BooksApi::bookBankEntries(QString id)
 {
     return http_.get(u"/api/books/bank/" + enc(id) + u"/entries");
 }
 
-Task<JObj> BixolApi::bookReport(BookReport report, qint64 year)
+Task<JObj> BooksApi::bookReport(BookReport report, qint64 year)
 {
     return http_.get(u"/api/books/" + bookReportKey(report) + yearQuery(year));
 }
 
-Task<std::optional<HttpFile>> BixolApi::bookTrialPdf(qint64 year)
+Task<std::optional<HttpFile>> BooksApi::bookTrialPdf(qint64 year)
 {
     return safely(http_.getFile(u"/api/books/trial.pdf" + yearQuery(year)));
 }
 
-Task<std::optional<HttpFile>> BixolApi::bookJournalPdf(qint64 year)
+Task<std::optional<HttpFile>> BooksApi::bookJournalPdf(qint64 year)
 {
     return safely(http_.getFile(u"/api/books/journal.pdf" + yearQuery(year)));
 }
 
-Task<std::optional<HttpFile>> BixolApi::bookLedgerPdf(qint64 year, QString account)
+Task<std::optional<HttpFile>> BooksApi::bookLedgerPdf(qint64 year, QString account)
 {
     QStringList query;
     if (year >= 1)
@@ -126,42 +126,42 @@ Task<std::optional<HttpFile>> BixolApi::bookLedgerPdf(qint64 year, QString accou
     return safely(http_.getFile(path));
 }
 
-Task<JObj> BixolApi::bookReverse(QString id)
+Task<JObj> BooksApi::bookReverse(QString id)
 {
     return http_.post(u"/api/books/entries/" + enc(id) + u"/reverse");
 }
 
-Task<JObj> BixolApi::bookStart(qint64 year, QList<OpeningLine> lines)
+Task<JObj> BooksApi::bookStart(qint64 year, QList<OpeningLine> lines)
 {
     return http_.post(QStringLiteral("/api/books/start"), obj({{"year", year}, {"lines", JArr(lineObjects(lines))}}));
 }
 
-Task<JObj> BixolApi::bookOpening(QList<OpeningLine> lines)
+Task<JObj> BooksApi::bookOpening(QList<OpeningLine> lines)
 {
     return http_.post(QStringLiteral("/api/books/opening"), obj({{"lines", JArr(lineObjects(lines))}}));
 }
 
-Task<JObj> BixolApi::bookBankBook(QString id, QString accountId, QString entryId)
+Task<JObj> BooksApi::bookBankBook(QString id, QString accountId, QString entryId)
 {
     return http_.post(u"/api/books/bank/" + enc(id), obj({{"accountId", accountId}, {"entryId", entryId}}));
 }
 
-Task<JObj> BixolApi::bookClose(qint64 year)
+Task<JObj> BooksApi::bookClose(qint64 year)
 {
     return http_.post(QStringLiteral("/api/books/close"), obj({{"year", year}}));
 }
 
-Task<JObj> BixolApi::bookAddAccount(JObj body)
+Task<JObj> BooksApi::bookAddAccount(JObj body)
 {
     return http_.post(QStringLiteral("/api/books/accounts"), std::move(body));
 }
 
-Task<JObj> BixolApi::bookPost(JObj body)
+Task<JObj> BooksApi::bookPost(JObj body)
 {
     return http_.post(QStringLiteral("/api/books/entries"), std::move(body));
 }
 
-Task<JObj> BixolApi::bookUnbank(QString txId)
+Task<JObj> BooksApi::bookUnbank(QString txId)
 {
     return http_.del(u"/api/books/bank/" + enc(txId));
 }

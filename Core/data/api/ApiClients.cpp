@@ -3,6 +3,7 @@
 // the client's logo. Every write here lies under "/api/clients" and so forgets
 // the remembered client answers.
 
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/BixolApi.h"
 
 #include "Core/data/Http.h"
@@ -44,16 +45,16 @@ std::optional<Client> BixolApi::cachedClient(const QString &id)
     return std::nullopt;
 }
 
-Task<QList<Client>> BixolApi::clientsAll()
+Task<QList<Client>> ClientsApi::clientsAll()
 {
-    if (devEmpty_)
+    if (core_.devEmpty())
         co_return QList<Client>();
     auto reading = http_.get(QStringLiteral("/api/clients?status=all&occasional=1"), &clientsIn);
     QList<Client> list = co_await std::move(reading);
     co_return list;
 }
 
-Task<std::optional<Client>> BixolApi::clientOrNull(QString id)
+Task<std::optional<Client>> ClientsApi::clientOrNull(QString id)
 {
     // Callers cannot tell a missing client from a failed read, by design: any
     // failure, a peek's NotRecalled and a cancellation included, is "no client".
@@ -69,14 +70,14 @@ Task<std::optional<Client>> BixolApi::clientOrNull(QString id)
     }
 }
 
-Task<QString> BixolApi::createClient(Client client)
+Task<QString> ClientsApi::createClient(Client client)
 {
     auto call = http_.post(QStringLiteral("/api/clients"), client.toJson());
     const JObj answer = co_await std::move(call);
     co_return answer.text("id");
 }
 
-Task<QString> BixolApi::createTenantClient(Client client, JObj rental)
+Task<QString> ClientsApi::createTenantClient(Client client, JObj rental)
 {
     auto pairs = client.toJson().entries();
     pairs.append({QStringLiteral("rental"), rental});
@@ -85,31 +86,31 @@ Task<QString> BixolApi::createTenantClient(Client client, JObj rental)
     co_return answer.text("id");
 }
 
-Task<void> BixolApi::updateClient(QString id, Client client)
+Task<void> ClientsApi::updateClient(QString id, Client client)
 {
     auto call = http_.put(clientPath(id), client.toJson());
     co_await std::move(call);
 }
 
-Task<void> BixolApi::saveClientNotes(QString id, QString notes)
+Task<void> ClientsApi::saveClientNotes(QString id, QString notes)
 {
     auto call = http_.put(clientPath(id) + u"/notes", obj({{"notes", notes}}));
     co_await std::move(call);
 }
 
-Task<void> BixolApi::saveClientBank(QString id, BankAccount bank)
+Task<void> ClientsApi::saveClientBank(QString id, BankAccount bank)
 {
     auto call = http_.put(clientPath(id) + u"/bank", bank.toJson());
     co_await std::move(call);
 }
 
-Task<void> BixolApi::archiveClient(QString id)
+Task<void> ClientsApi::archiveClient(QString id)
 {
     auto call = http_.post(clientPath(id) + u"/archive");
     co_await std::move(call);
 }
 
-Task<void> BixolApi::activateClient(QString id)
+Task<void> ClientsApi::activateClient(QString id)
 {
     auto call = http_.post(clientPath(id) + u"/activate");
     co_await std::move(call);
@@ -118,18 +119,18 @@ Task<void> BixolApi::activateClient(QString id)
 // The logo paths take the id through enc() like every other path: an id the
 // server gave stays one path segment whatever it holds.
 
-Task<std::optional<QByteArray>> BixolApi::clientLogo(QString id, qint64 rev)
+Task<std::optional<QByteArray>> ClientsApi::clientLogo(QString id, qint64 rev)
 {
     return download(clientPath(id) + u"/logo?v=" + QString::number(rev));
 }
 
-Task<void> BixolApi::putClientLogo(QString id, QByteArray png)
+Task<void> ClientsApi::putClientLogo(QString id, QByteArray png)
 {
     auto call = http_.putBytes(clientPath(id) + u"/logo", QStringLiteral("image/png"), std::move(png));
     co_await std::move(call);
 }
 
-Task<void> BixolApi::deleteClientLogo(QString id)
+Task<void> ClientsApi::deleteClientLogo(QString id)
 {
     auto call = http_.del(clientPath(id) + u"/logo");
     co_await std::move(call);

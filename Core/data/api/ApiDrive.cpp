@@ -3,7 +3,7 @@
 // month's reports now. The server does the saving; every write forgets the
 // remembered Drive status.
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/IntegrationsApi.h"
 
 #include "Core/LocalDate.h"
 #include "Core/data/Http.h"
@@ -19,49 +19,49 @@ DriveFile driveFileOf(const JObj &o)
 
 } // namespace
 
-Task<QString> BixolApi::driveConnect()
+Task<QString> IntegrationsApi::driveConnect()
 {
     auto call = http_.post(QStringLiteral("/api/drive/connect"));
     const JObj answer = co_await std::move(call);
     co_return browserAddress(answer.text("url"));
 }
 
-Task<QString> BixolApi::driveDisconnect()
+Task<QString> IntegrationsApi::driveDisconnect()
 {
     auto call = http_.post(QStringLiteral("/api/drive/disconnect"));
     const JObj answer = co_await std::move(call);
     co_return answer.text("message");
 }
 
-Task<QString> BixolApi::drivePickStart()
+Task<QString> IntegrationsApi::drivePickStart()
 {
     auto call = http_.post(QStringLiteral("/api/drive/pick/start"));
     const JObj answer = co_await std::move(call);
     co_return browserAddress(answer.text("url"));
 }
 
-Task<QString> BixolApi::driveFolderReset()
+Task<QString> IntegrationsApi::driveFolderReset()
 {
     auto call = http_.del(QStringLiteral("/api/drive/folder"));
     const JObj answer = co_await std::move(call);
     co_return answer.text("message");
 }
 
-Task<DriveStatus> BixolApi::driveSync()
+Task<DriveStatus> IntegrationsApi::driveSync()
 {
     auto call = http_.post(QStringLiteral("/api/drive/sync"));
     const JObj answer = co_await std::move(call);
     co_return DriveStatus::of(answer.obj("drive").value_or(JObj()));
 }
 
-Task<DriveStatus> BixolApi::driveStatus()
+Task<DriveStatus> IntegrationsApi::driveStatus()
 {
     auto reading = http_.get(QStringLiteral("/api/drive"));
     const JObj answer = co_await std::move(reading);
     co_return DriveStatus::of(answer.obj("drive").value_or(JObj()));
 }
 
-Task<QList<DriveFile>> BixolApi::driveReport(QString kind, YearMonth period, qint64 months)
+Task<QList<DriveFile>> IntegrationsApi::driveReport(QString kind, YearMonth period, qint64 months)
 {
     auto call = http_.post(QStringLiteral("/api/drive/reports"),
                            obj({{"kind", kind}, {"period", period.toString()}, {"months", months}}));

@@ -1,12 +1,12 @@
 // The expense sheet's own writes: a missing page added to an upload, and an
 // invoice's items put into the catalog.
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/ExpensesApi.h"
 
 #include "Core/data/Http.h"
 #include "Core/data/models/ReceiptRead.h"
 
-Task<JObj> BixolApi::addExpensePage(QString upload, QString base64, QString name, QString where)
+Task<JObj> ExpensesApi::addExpensePage(QString upload, QString base64, QString name, QString where)
 {
     auto call = http_.post(u"/api/expense-uploads/" + enc(upload) + u"/add-page",
                            obj({{"file", base64}, {"name", name}, {"scanned", false}, {"where", where}}));
@@ -14,14 +14,14 @@ Task<JObj> BixolApi::addExpensePage(QString upload, QString base64, QString name
     co_return answer;
 }
 
-Task<JObj> BixolApi::itemsFromInvoice(JObj body)
+Task<JObj> ExpensesApi::itemsFromInvoice(JObj body)
 {
     auto call = http_.post(QStringLiteral("/api/items/from-invoice"), body);
     JObj answer = co_await std::move(call);
     co_return answer;
 }
 
-Task<ReceiptFile> BixolApi::readExpenseFile(QString base64, QString name, bool scanned)
+Task<ReceiptFile> ExpensesApi::readExpenseFile(QString base64, QString name, bool scanned)
 {
     auto call = http_.post(QStringLiteral("/api/expenses/read"),
                            obj({{"file", base64}, {"all", true}, {"name", name}, {"scanned", scanned}}));

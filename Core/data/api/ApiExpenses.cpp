@@ -3,7 +3,7 @@
 // expense categories with the form 6111 sections they may point to, and the
 // reading of an uploaded receipt file.
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/ExpensesApi.h"
 
 #include "Core/LocalDate.h"
 #include "Core/data/Http.h"
@@ -22,7 +22,7 @@ Expense expenseIn(const JObj &answer)
 {
     const auto expense = answer.obj("expense");
     if (!expense)
-        throw BixolApi::MissingInResponse();
+        throw ExpensesApi::MissingInResponse();
     return Expense::of(*expense);
 }
 
@@ -45,7 +45,7 @@ ExpenseCategory categoryOf(const JObj &o)
 
 } // namespace
 
-Task<std::pair<QList<Expense>, ExpenseTotals>> BixolApi::expenses(std::optional<LocalDate> from,
+Task<std::pair<QList<Expense>, ExpenseTotals>> ExpensesApi::expenses(std::optional<LocalDate> from,
                                                                   std::optional<LocalDate> to,
                                                                   std::optional<qint64> limit)
 {
@@ -68,27 +68,27 @@ Task<std::pair<QList<Expense>, ExpenseTotals>> BixolApi::expenses(std::optional<
     co_return result;
 }
 
-Task<Expense> BixolApi::createExpense(ExpenseInput input)
+Task<Expense> ExpensesApi::createExpense(ExpenseInput input)
 {
     auto call = http_.post(QStringLiteral("/api/expenses"), input.toJson());
     const JObj answer = co_await std::move(call);
     co_return expenseIn(answer);
 }
 
-Task<Expense> BixolApi::updateExpense(QString id, ExpenseInput input)
+Task<Expense> ExpensesApi::updateExpense(QString id, ExpenseInput input)
 {
     auto call = http_.put(u"/api/expenses/" + enc(id), input.toJson());
     const JObj answer = co_await std::move(call);
     co_return expenseIn(answer);
 }
 
-Task<void> BixolApi::deleteExpense(QString id)
+Task<void> ExpensesApi::deleteExpense(QString id)
 {
     auto call = http_.del(u"/api/expenses/" + enc(id));
     co_await std::move(call);
 }
 
-Task<std::shared_ptr<const PaymentsList>> BixolApi::payments()
+Task<std::shared_ptr<const PaymentsList>> ExpensesApi::payments()
 {
     auto reading = http_.get(QStringLiteral("/api/payments"), [](const JObj &answer) {
         auto list = std::make_shared<PaymentsList>();
@@ -101,7 +101,7 @@ Task<std::shared_ptr<const PaymentsList>> BixolApi::payments()
     co_return list;
 }
 
-Task<QList<Supplier>> BixolApi::suppliers()
+Task<QList<Supplier>> ExpensesApi::suppliers()
 {
     auto reading = http_.get(QStringLiteral("/api/suppliers"));
     const JObj answer = co_await std::move(reading);
@@ -111,7 +111,7 @@ Task<QList<Supplier>> BixolApi::suppliers()
     co_return list;
 }
 
-Task<QList<ExpenseCategory>> BixolApi::expenseCategories()
+Task<QList<ExpenseCategory>> ExpensesApi::expenseCategories()
 {
     auto reading = http_.get(QStringLiteral("/api/expense-categories"));
     const JObj answer = co_await std::move(reading);
@@ -121,7 +121,7 @@ Task<QList<ExpenseCategory>> BixolApi::expenseCategories()
     co_return list;
 }
 
-Task<QList<TaxSection>> BixolApi::taxSections()
+Task<QList<TaxSection>> ExpensesApi::taxSections()
 {
     auto reading = http_.get(QStringLiteral("/api/expense-categories/tax-codes"));
     const JObj answer = co_await std::move(reading);
@@ -131,13 +131,13 @@ Task<QList<TaxSection>> BixolApi::taxSections()
     co_return list;
 }
 
-Task<void> BixolApi::deleteExpenseCategory(QString id)
+Task<void> ExpensesApi::deleteExpenseCategory(QString id)
 {
     auto call = http_.del(u"/api/expense-categories/" + enc(id));
     co_await std::move(call);
 }
 
-Task<void> BixolApi::saveExpenseCategory(std::optional<QString> id, JObj category)
+Task<void> ExpensesApi::saveExpenseCategory(std::optional<QString> id, JObj category)
 {
     if (id) {
         auto call = http_.put(u"/api/expense-categories/" + enc(*id), category);
@@ -148,7 +148,7 @@ Task<void> BixolApi::saveExpenseCategory(std::optional<QString> id, JObj categor
     }
 }
 
-ReceiptFile BixolApi::receiptFile(const QString &upload, const JObj &answer)
+ReceiptFile ExpensesApi::receiptFile(const QString &upload, const JObj &answer)
 {
     return ReceiptFile::of(upload, answer);
 }

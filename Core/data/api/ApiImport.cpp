@@ -5,7 +5,7 @@
 // automatic plan over several businesses, and the file a document came from.
 // Every write lies under "/api/import" and forgets the remembered import answers.
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/ImportApi.h"
 
 #include "Core/LocalFile.h"
 #include "Core/Text.h"
@@ -25,7 +25,7 @@ namespace {
 
 QString importPath(const QString &id)
 {
-    return u"/api/import/" + BixolApi::enc(id);
+    return u"/api/import/" + ImportApi::enc(id);
 }
 
 // A path of our own server outside "/api/": one absolute path, nothing that
@@ -47,7 +47,7 @@ bool plainServerPath(const QString &path)
 
 } // namespace
 
-Task<ClientsFileReview> BixolApi::importClientsFile(QString fileName, QByteArray data)
+Task<ClientsFileReview> ImportApi::importClientsFile(QString fileName, QByteArray data)
 {
     auto call = http_.postFiles(QStringLiteral("/api/import/upload?source=sheet&kind=clients"), QStringLiteral("file"),
                                 {{fileName, data}});
@@ -55,28 +55,28 @@ Task<ClientsFileReview> BixolApi::importClientsFile(QString fileName, QByteArray
     co_return ClientsFileReview::of(answer);
 }
 
-Task<QList<ImportSource>> BixolApi::importSources()
+Task<QList<ImportSource>> ImportApi::importSources()
 {
     auto reading = http_.get(QStringLiteral("/api/import/sources"));
     const JObj answer = co_await std::move(reading);
     co_return ImportSource::list(answer);
 }
 
-Task<ImportState> BixolApi::importRead(QString id)
+Task<ImportState> ImportApi::importRead(QString id)
 {
     auto reading = http_.get(importPath(id));
     const JObj answer = co_await std::move(reading);
     co_return ImportState::of(answer);
 }
 
-Task<QList<ImportBatch>> BixolApi::importHistory()
+Task<QList<ImportBatch>> ImportApi::importHistory()
 {
     auto reading = http_.get(QStringLiteral("/api/import"));
     const JObj answer = co_await std::move(reading);
     co_return ImportBatch::list(answer);
 }
 
-Task<QList<KeptBackup>> BixolApi::importBackups()
+Task<QList<KeptBackup>> ImportApi::importBackups()
 {
     auto reading = http_.get(QStringLiteral("/api/import/backups"));
     const JObj answer = co_await std::move(reading);
@@ -88,17 +88,17 @@ namespace {
 // The upload's address: its source, and its kind and stage when given.
 QString importUploadPath(const QString &source, const QString &kind, const QString &stage)
 {
-    QString path = u"/api/import/upload?source=" + BixolApi::enc(source);
+    QString path = u"/api/import/upload?source=" + ImportApi::enc(source);
     if (!isBlank(kind))
-        path += u"&kind=" + BixolApi::enc(kind);
+        path += u"&kind=" + ImportApi::enc(kind);
     if (!isBlank(stage))
-        path += u"&stage=" + BixolApi::enc(stage);
+        path += u"&stage=" + ImportApi::enc(stage);
     return path;
 }
 
 } // namespace
 
-Task<ImportUploadOut> BixolApi::importUploadAny(QString source, QString kind, QList<std::pair<QString, QByteArray>> files,
+Task<ImportUploadOut> ImportApi::importUploadAny(QString source, QString kind, QList<std::pair<QString, QByteArray>> files,
                                                 QString stage)
 {
     auto call = http_.postFiles(importUploadPath(source, kind, stage), QStringLiteral("file"), std::move(files));
@@ -106,7 +106,7 @@ Task<ImportUploadOut> BixolApi::importUploadAny(QString source, QString kind, QL
     co_return ImportUploadOut::of(answer);
 }
 
-Task<ImportUploadOut> BixolApi::importUploadFrom(QString source, QString kind,
+Task<ImportUploadOut> ImportApi::importUploadFrom(QString source, QString kind,
                                                  std::vector<std::pair<QString, LocalFile::Opened>> files, QString stage)
 {
     auto call = http_.postFilesFrom(importUploadPath(source, kind, stage), QStringLiteral("file"), std::move(files));
@@ -114,7 +114,7 @@ Task<ImportUploadOut> BixolApi::importUploadFrom(QString source, QString kind,
     co_return ImportUploadOut::of(answer);
 }
 
-Task<std::pair<QString, QString>> BixolApi::importUploadStart(QString fileName, qint64 size)
+Task<std::pair<QString, QString>> ImportApi::importUploadStart(QString fileName, qint64 size)
 {
     auto call = http_.post(QStringLiteral("/api/import/upload/start"), obj({{"name", fileName}, {"size", size}}));
     const JObj answer = co_await std::move(call);
@@ -122,34 +122,34 @@ Task<std::pair<QString, QString>> BixolApi::importUploadStart(QString fileName, 
     co_return started;
 }
 
-Task<UploadResume> BixolApi::importUploadResume(QString id)
+Task<UploadResume> ImportApi::importUploadResume(QString id)
 {
     auto call = http_.post(importPath(id) + u"/upload/resume");
     const JObj answer = co_await std::move(call);
     co_return UploadResume::of(answer);
 }
 
-Task<ImportUploadOut> BixolApi::importUploadDone(QString id)
+Task<ImportUploadOut> ImportApi::importUploadDone(QString id)
 {
     auto call = http_.post(importPath(id) + u"/upload/done");
     const JObj answer = co_await std::move(call);
     co_return ImportUploadOut::of(answer);
 }
 
-Task<ImportUploadOut> BixolApi::importBackupAgain(QString id)
+Task<ImportUploadOut> ImportApi::importBackupAgain(QString id)
 {
     auto call = http_.post(u"/api/import/backups/" + enc(id) + u"/import");
     const JObj answer = co_await std::move(call);
     co_return ImportUploadOut::of(answer);
 }
 
-Task<void> BixolApi::deleteImportBackup(QString id)
+Task<void> ImportApi::deleteImportBackup(QString id)
 {
     auto call = http_.del(u"/api/import/backups/" + enc(id));
     co_await std::move(call);
 }
 
-Task<ImportState> BixolApi::importConnect(QString source, QMap<QString, QString> credentials)
+Task<ImportState> ImportApi::importConnect(QString source, QMap<QString, QString> credentials)
 {
     // The credentials go in the body only; nothing here keeps or shows them.
     auto call = http_.post(QStringLiteral("/api/import/connect"), obj({{"source", source}, {"credentials", credentials}}));
@@ -157,21 +157,21 @@ Task<ImportState> BixolApi::importConnect(QString source, QMap<QString, QString>
     co_return ImportState::of(answer);
 }
 
-Task<ImportState> BixolApi::importStep(QString id)
+Task<ImportState> ImportApi::importStep(QString id)
 {
     auto call = http_.post(importPath(id) + u"/step");
     const JObj answer = co_await std::move(call);
     co_return ImportState::of(answer);
 }
 
-Task<ImportState> BixolApi::importCancel(QString id)
+Task<ImportState> ImportApi::importCancel(QString id)
 {
     auto call = http_.post(importPath(id) + u"/cancel");
     const JObj answer = co_await std::move(call);
     co_return ImportState::of(answer);
 }
 
-Task<ImportState> BixolApi::importCommit(QString id, bool inReports, bool useBusinessDetails)
+Task<ImportState> ImportApi::importCommit(QString id, bool inReports, bool useBusinessDetails)
 {
     auto call = http_.post(importPath(id) + u"/commit",
                            obj({{"inReports", inReports}, {"useBusinessDetails", useBusinessDetails}}));
@@ -179,21 +179,21 @@ Task<ImportState> BixolApi::importCommit(QString id, bool inReports, bool useBus
     co_return ImportState::of(answer);
 }
 
-Task<ImportState> BixolApi::importCommitStep(QString id)
+Task<ImportState> ImportApi::importCommitStep(QString id)
 {
     auto call = http_.post(importPath(id) + u"/commit/step");
     const JObj answer = co_await std::move(call);
     co_return ImportState::of(answer);
 }
 
-Task<ImportState> BixolApi::importUndo(QString id)
+Task<ImportState> ImportApi::importUndo(QString id)
 {
     auto call = http_.post(importPath(id) + u"/undo");
     const JObj answer = co_await std::move(call);
     co_return ImportState::of(answer);
 }
 
-Task<std::pair<bool, bool>> BixolApi::importSetReports(QString id, bool inReports, std::optional<QString> business)
+Task<std::pair<bool, bool>> ImportApi::importSetReports(QString id, bool inReports, std::optional<QString> business)
 {
     auto call = http_.post(importPath(id) + u"/reports", obj({{"inReports", inReports}, {"business", business}}));
     const JObj answer = co_await std::move(call);
@@ -202,7 +202,7 @@ Task<std::pair<bool, bool>> BixolApi::importSetReports(QString id, bool inReport
     co_return reports;
 }
 
-Task<std::pair<AutoPlan, bool>> BixolApi::importAuto(AutoPlan plan, bool step, std::optional<QString> retry)
+Task<std::pair<AutoPlan, bool>> ImportApi::importAuto(AutoPlan plan, bool step, std::optional<QString> retry)
 {
     QList<Json> items;
     items.reserve(plan.items.size());
@@ -215,7 +215,7 @@ Task<std::pair<AutoPlan, bool>> BixolApi::importAuto(AutoPlan plan, bool step, s
     co_return followed;
 }
 
-Task<std::optional<DocPdf>> BixolApi::importedFile(Doc doc)
+Task<std::optional<DocPdf>> ImportApi::importedFile(Doc doc)
 {
     auto fetching = http_.getFile(u"/api/documents/" + enc(doc.id) + u"/imported-file");
     const std::optional<HttpFile> file = co_await std::move(fetching);
@@ -234,7 +234,7 @@ Task<std::optional<DocPdf>> BixolApi::importedFile(Doc doc)
     co_return pdf;
 }
 
-Task<QString> BixolApi::backupScript(QString path)
+Task<QString> ImportApi::backupScript(QString path)
 {
     if (!plainServerPath(path))
         throw std::invalid_argument("backupScript takes a plain absolute path");

@@ -2,14 +2,14 @@
 // the mailbox of received documents (mail, WhatsApp and shares), and the
 // support contact links.
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/ExpensesApi.h"
 
 #include "Core/data/Http.h"
 #include "Core/data/api/SupportWa.h"
 #include "Core/data/models/Intake.h"
 #include "Core/data/models/ReceiptRead.h"
 
-Task<ReceiptFile> BixolApi::readReceiptPage(QString base64, QString name)
+Task<ReceiptFile> ExpensesApi::readReceiptPage(QString base64, QString name)
 {
     auto call = http_.post(QStringLiteral("/api/expenses/read"),
                            obj({{"file", base64}, {"all", true}, {"name", name}, {"scanned", false}}));
@@ -17,21 +17,21 @@ Task<ReceiptFile> BixolApi::readReceiptPage(QString base64, QString name)
     co_return receiptFile(answer.text("upload"), answer);
 }
 
-Task<ReceiptFile> BixolApi::readMore(QString upload)
+Task<ReceiptFile> ExpensesApi::readMore(QString upload)
 {
     auto call = http_.post(u"/api/expense-uploads/" + enc(upload) + u"/read");
     const JObj answer = co_await std::move(call);
     co_return receiptFile(upload, answer);
 }
 
-Task<ReceiptFile> BixolApi::joinUploads(QStringList uploads)
+Task<ReceiptFile> ExpensesApi::joinUploads(QStringList uploads)
 {
     auto call = http_.post(QStringLiteral("/api/expense-uploads/join"), obj({{"uploads", uploads}}));
     const JObj answer = co_await std::move(call);
     co_return receiptFile(answer.text("upload"), answer);
 }
 
-Task<QList<MailGroup>> BixolApi::mailList()
+Task<QList<MailGroup>> ExpensesApi::mailList()
 {
     auto reading = http_.get(QStringLiteral("/api/expenses/mail"));
     const JObj answer = co_await std::move(reading);
@@ -41,27 +41,27 @@ Task<QList<MailGroup>> BixolApi::mailList()
     co_return groups;
 }
 
-Task<QString> BixolApi::joinMailItems(QStringList items)
+Task<QString> ExpensesApi::joinMailItems(QStringList items)
 {
     auto call = http_.post(QStringLiteral("/api/expenses/mail/join"), obj({{"items", items}}));
     const JObj answer = co_await std::move(call);
     co_return answer.text("share");
 }
 
-Task<bool> BixolApi::shareDone(QString share, qint64 wait)
+Task<bool> ExpensesApi::shareDone(QString share, qint64 wait)
 {
     auto reading = http_.get(u"/api/expense-shares/" + enc(share) + u"?wait=" + QString::number(wait));
     const JObj answer = co_await std::move(reading);
     co_return answer.boolean("done");
 }
 
-Task<void> BixolApi::deleteMailItem(QString id)
+Task<void> ExpensesApi::deleteMailItem(QString id)
 {
     auto call = http_.del(u"/api/expenses/mail/" + enc(id));
     co_await std::move(call);
 }
 
-Task<void> BixolApi::shareFile(QString id, QString name, QByteArray bytes)
+Task<void> ExpensesApi::shareFile(QString id, QString name, QByteArray bytes)
 {
     auto call = http_.post(QStringLiteral("/api/expenses/share"),
                            obj({{"id", id},
@@ -71,7 +71,7 @@ Task<void> BixolApi::shareFile(QString id, QString name, QByteArray bytes)
     co_await std::move(call);
 }
 
-std::optional<QString> BixolApi::mailThumbPath(const MailItem &item)
+std::optional<QString> ExpensesApi::mailThumbPath(const MailItem &item)
 {
     if (item.expense && item.expense->original)
         return u"/api/expenses/" + enc(item.expense->id) + u"/original/thumb";
@@ -83,7 +83,7 @@ std::optional<QString> BixolApi::mailThumbPath(const MailItem &item)
     return path;
 }
 
-Task<std::optional<QByteArray>> BixolApi::mailThumb(QString path)
+Task<std::optional<QByteArray>> ExpensesApi::mailThumb(QString path)
 {
     auto fetching = http_.getFile(path);
     std::optional<HttpFile> file = co_await std::move(fetching);
@@ -92,21 +92,21 @@ Task<std::optional<QByteArray>> BixolApi::mailThumb(QString path)
     co_return file->bytes;
 }
 
-Task<SupportWa> BixolApi::supportWa()
+Task<SupportWa> ExpensesApi::supportWa()
 {
     auto reading = http_.get(QStringLiteral("/api/support/whatsapp"));
     const JObj answer = co_await std::move(reading);
     co_return SupportWa::of(answer);
 }
 
-Task<QString> BixolApi::publicSupportLink(QString lang)
+Task<QString> ExpensesApi::publicSupportLink(QString lang)
 {
     auto reading = http_.getPublic(u"/api/public/support?lang=" + enc(lang));
     const JObj answer = co_await std::move(reading);
     co_return answer.boolean("available") ? answer.text("link") : QString();
 }
 
-Task<void> BixolApi::unlinkWa(QString id)
+Task<void> ExpensesApi::unlinkWa(QString id)
 {
     auto call = http_.del(u"/api/expenses/whatsapp/links/" + enc(id));
     co_await std::move(call);

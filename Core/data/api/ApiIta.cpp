@@ -3,7 +3,7 @@
 // ending the connection, checking a supplier's allocation number, and the
 // invoices of the allocation-only service.
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/ItaApi.h"
 
 #include "Core/data/Http.h"
 #include "Core/data/api/Attention.h"
@@ -14,9 +14,9 @@
 #include "Core/data/models/RecordSupport.h"
 #include "Core/data/models/Reminders.h"
 
-Task<QList<Doc>> BixolApi::allocationInvoices()
+Task<QList<Doc>> ItaApi::allocationInvoices()
 {
-    if (devEmpty_)
+    if (core_.devEmpty())
         co_return QList<Doc>();
     auto reading = http_.get(QStringLiteral("/api/allocation-only?invoices=1"));
     const JObj answer = co_await std::move(reading);
@@ -26,35 +26,35 @@ Task<QList<Doc>> BixolApi::allocationInvoices()
     co_return docs;
 }
 
-Task<Consent> BixolApi::consent()
+Task<Consent> ItaApi::consent()
 {
     auto reading = http_.get(QStringLiteral("/api/ita/consent"));
     const JObj answer = co_await std::move(reading);
     co_return Consent::of(answer.obj("consent").value_or(JObj()));
 }
 
-Task<QString> BixolApi::itaConnect()
+Task<QString> ItaApi::itaConnect()
 {
     auto call = http_.post(QStringLiteral("/api/ita/connect"));
     const JObj answer = co_await std::move(call);
     co_return browserAddress(answer.text("url"));
 }
 
-Task<QString> BixolApi::itaDisconnect()
+Task<QString> ItaApi::itaDisconnect()
 {
     auto call = http_.post(QStringLiteral("/api/ita/disconnect"));
     const JObj answer = co_await std::move(call);
     co_return answer.text("message");
 }
 
-Task<qint64> BixolApi::itaCheck()
+Task<qint64> ItaApi::itaCheck()
 {
     auto call = http_.post(QStringLiteral("/api/ita/check"));
     const JObj answer = co_await std::move(call);
     co_return Records::integer(answer, "ms");
 }
 
-Task<ItaVerify> BixolApi::itaVerify(QString supplierTaxId, QString allocationNumber)
+Task<ItaVerify> ItaApi::itaVerify(QString supplierTaxId, QString allocationNumber)
 {
     auto call = http_.post(QStringLiteral("/api/ita/verify"),
                            obj({{"supplierTaxId", supplierTaxId}, {"allocationNumber", allocationNumber}}));
@@ -62,7 +62,7 @@ Task<ItaVerify> BixolApi::itaVerify(QString supplierTaxId, QString allocationNum
     co_return ItaVerify::of(answer);
 }
 
-Task<QList<Attention>> BixolApi::attention()
+Task<QList<Attention>> ItaApi::attention()
 {
     auto reading = http_.get(QStringLiteral("/api/ita/attention"));
     const JObj answer = co_await std::move(reading);

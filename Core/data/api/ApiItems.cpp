@@ -2,7 +2,7 @@
 // delete, item names suggested for the business's activity and added in bulk,
 // and slogan ideas for the document design.
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/ItemsApi.h"
 
 #include "Core/data/Http.h"
 #include "Core/data/api/ItemIdeas.h"
@@ -27,14 +27,14 @@ Item itemOf(const JObj &o)
 
 QString itemPath(const QString &id)
 {
-    return u"/api/items/" + BixolApi::enc(id);
+    return u"/api/items/" + ItemsApi::enc(id);
 }
 
 } // namespace
 
-Task<QList<Item>> BixolApi::items()
+Task<QList<Item>> ItemsApi::items()
 {
-    if (devEmpty_)
+    if (core_.devEmpty())
         co_return QList<Item>();
     auto reading = http_.get(QStringLiteral("/api/items"), [](const JObj &answer) {
         QList<Item> list;
@@ -46,26 +46,26 @@ Task<QList<Item>> BixolApi::items()
     co_return list;
 }
 
-Task<QString> BixolApi::createItem(Item item)
+Task<QString> ItemsApi::createItem(Item item)
 {
     auto call = http_.post(QStringLiteral("/api/items"), item.toJson());
     const JObj answer = co_await std::move(call);
     co_return answer.text("id");
 }
 
-Task<void> BixolApi::updateItem(QString id, Item item)
+Task<void> ItemsApi::updateItem(QString id, Item item)
 {
     auto call = http_.put(itemPath(id), item.toJson());
     co_await std::move(call);
 }
 
-Task<void> BixolApi::deleteItem(QString id)
+Task<void> ItemsApi::deleteItem(QString id)
 {
     auto call = http_.del(itemPath(id));
     co_await std::move(call);
 }
 
-Task<ItemIdeas> BixolApi::suggestItems()
+Task<ItemIdeas> ItemsApi::suggestItems()
 {
     auto call = http_.post(QStringLiteral("/api/items/suggest"));
     const JObj answer = co_await std::move(call);
@@ -73,14 +73,14 @@ Task<ItemIdeas> BixolApi::suggestItems()
     co_return ideas;
 }
 
-Task<qint64> BixolApi::addItems(QStringList names)
+Task<qint64> ItemsApi::addItems(QStringList names)
 {
     auto call = http_.post(QStringLiteral("/api/items/bulk"), obj({{"names", names}}));
     const JObj answer = co_await std::move(call);
     co_return answer.dec("added").value_or(Decimal()).toLong();
 }
 
-Task<QList<SloganIdea>> BixolApi::suggestSlogans()
+Task<QList<SloganIdea>> ItemsApi::suggestSlogans()
 {
     auto call = http_.post(QStringLiteral("/api/design/slogans"));
     const JObj answer = co_await std::move(call);

@@ -1,7 +1,7 @@
 // The ways outside software acts for the business: API keys, AI chat apps and
 // automation platforms. A new key's secret comes back once and is kept nowhere.
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/IntegrationsApi.h"
 
 #include "Core/data/Http.h"
 #include "Core/data/models/Accountant.h"
@@ -24,7 +24,7 @@ ZapConnection zapOf(const JObj &o)
 
 } // namespace
 
-Task<QList<ApiKey>> BixolApi::apiKeys()
+Task<QList<ApiKey>> IntegrationsApi::apiKeys()
 {
     auto reading = http_.get(QStringLiteral("/api/api-keys"));
     const JObj answer = co_await std::move(reading);
@@ -34,20 +34,20 @@ Task<QList<ApiKey>> BixolApi::apiKeys()
     co_return keys;
 }
 
-Task<QString> BixolApi::createApiKey(QString name, QStringList scopes, qint64 days)
+Task<QString> IntegrationsApi::createApiKey(QString name, QStringList scopes, qint64 days)
 {
     auto call = http_.post(QStringLiteral("/api/api-keys"), obj({{"name", name}, {"scopes", scopes}, {"days", days}}));
     const JObj answer = co_await std::move(call);
     co_return answer.text("key");
 }
 
-Task<void> BixolApi::revokeApiKey(QString id)
+Task<void> IntegrationsApi::revokeApiKey(QString id)
 {
     auto call = http_.del(u"/api/api-keys/" + enc(id));
     co_await std::move(call);
 }
 
-Task<AIConnections> BixolApi::aiConnections()
+Task<AIConnections> IntegrationsApi::aiConnections()
 {
     auto reading = http_.get(QStringLiteral("/api/ai/connections"));
     const JObj answer = co_await std::move(reading);
@@ -60,19 +60,19 @@ Task<AIConnections> BixolApi::aiConnections()
     co_return page;
 }
 
-Task<void> BixolApi::aiSetIssue(QString id, bool on)
+Task<void> IntegrationsApi::aiSetIssue(QString id, bool on)
 {
     auto call = http_.put(u"/api/ai/connections/" + enc(id), obj({{"canIssue", on}}));
     co_await std::move(call);
 }
 
-Task<void> BixolApi::aiDisconnect(QString id)
+Task<void> IntegrationsApi::aiDisconnect(QString id)
 {
     auto call = http_.del(u"/api/ai/connections/" + enc(id));
     co_await std::move(call);
 }
 
-Task<ZapConnections> BixolApi::zapConnections()
+Task<ZapConnections> IntegrationsApi::zapConnections()
 {
     auto reading = http_.get(QStringLiteral("/api/zap/connections"));
     const JObj answer = co_await std::move(reading);

@@ -3,7 +3,7 @@
 // payroll file, attaching payslip files, the form 102 state, deleting a month,
 // and one attached file.
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/PayrollApi.h"
 
 #include "Core/data/Http.h"
 #include "Core/data/api/PayrollRecords.h"
@@ -14,7 +14,7 @@ namespace {
 
 QString monthPath(const QString &month)
 {
-    return u"/api/payroll/" + BixolApi::enc(month);
+    return u"/api/payroll/" + PayrollApi::enc(month);
 }
 
 // The month of an answer; a month of defaults when the answer has none.
@@ -25,7 +25,7 @@ PayrollMonth monthIn(const JObj &answer)
 
 } // namespace
 
-Task<QList<PayrollMonth>> BixolApi::payrollList()
+Task<QList<PayrollMonth>> PayrollApi::payrollList()
 {
     auto reading = http_.get(QStringLiteral("/api/payroll"));
     const JObj answer = co_await std::move(reading);
@@ -35,14 +35,14 @@ Task<QList<PayrollMonth>> BixolApi::payrollList()
     co_return months;
 }
 
-Task<PayrollMonth> BixolApi::payroll(QString month)
+Task<PayrollMonth> PayrollApi::payroll(QString month)
 {
     auto reading = http_.get(monthPath(month));
     const JObj answer = co_await std::move(reading);
     co_return monthIn(answer);
 }
 
-Task<std::pair<QList<PayrollCheck>, bool>> BixolApi::payrollCheck(QString month, QHash<QString, QString> amounts,
+Task<std::pair<QList<PayrollCheck>, bool>> PayrollApi::payrollCheck(QString month, QHash<QString, QString> amounts,
                                                                   QString employerTaxId)
 {
     QMap<QString, QString> sorted; // members in key order
@@ -55,7 +55,7 @@ Task<std::pair<QList<PayrollCheck>, bool>> BixolApi::payrollCheck(QString month,
     co_return checked;
 }
 
-Task<PayrollMonth> BixolApi::payrollAddFiles(QString month, QList<PayrollFile> uploads)
+Task<PayrollMonth> PayrollApi::payrollAddFiles(QString month, QList<PayrollFile> uploads)
 {
     QList<Json> files;
     files.reserve(uploads.size());
@@ -66,25 +66,25 @@ Task<PayrollMonth> BixolApi::payrollAddFiles(QString month, QList<PayrollFile> u
     co_return monthIn(answer);
 }
 
-Task<PayrollMonth> BixolApi::payroll102(QString month, std::optional<bool> paid, std::optional<bool> remind)
+Task<PayrollMonth> PayrollApi::payroll102(QString month, std::optional<bool> paid, std::optional<bool> remind)
 {
     auto call = http_.put(monthPath(month) + u"/102", obj({{"paid", paid}, {"remind", remind}}));
     const JObj answer = co_await std::move(call);
     co_return monthIn(answer);
 }
 
-Task<void> BixolApi::payrollDelete(QString month)
+Task<void> PayrollApi::payrollDelete(QString month)
 {
     auto call = http_.del(monthPath(month));
     co_await std::move(call);
 }
 
-Task<std::optional<QByteArray>> BixolApi::payrollFile(QString id)
+Task<std::optional<QByteArray>> PayrollApi::payrollFile(QString id)
 {
     return download(u"/api/payroll/files/" + enc(id));
 }
 
-Task<std::optional<PayrollMonth>> BixolApi::payrollFileDelete(QString id)
+Task<std::optional<PayrollMonth>> PayrollApi::payrollFileDelete(QString id)
 {
     auto call = http_.del(u"/api/payroll/files/" + enc(id));
     const JObj answer = co_await std::move(call);
@@ -94,14 +94,14 @@ Task<std::optional<PayrollMonth>> BixolApi::payrollFileDelete(QString id)
     co_return PayrollMonth::of(*month);
 }
 
-Task<PayrollMonth> BixolApi::payrollSave(QString month, JObj body)
+Task<PayrollMonth> PayrollApi::payrollSave(QString month, JObj body)
 {
     auto call = http_.put(monthPath(month), std::move(body));
     const JObj answer = co_await std::move(call);
     co_return monthIn(answer);
 }
 
-Task<JObj> BixolApi::payrollUpload(QByteArray bytes, QString name, bool read)
+Task<JObj> PayrollApi::payrollUpload(QByteArray bytes, QString name, bool read)
 {
     const QString file = QString::fromLatin1(bytes.toBase64());
     bytes = QByteArray(); // the text is all that is sent

@@ -3,7 +3,7 @@
 // the report settings, locking a VAT period, and the uniform-structure export
 // for the tax authority.
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/ReportsApi.h"
 
 #include "Core/LocalDate.h"
 #include "Core/data/Http.h"
@@ -17,12 +17,12 @@ namespace {
 // which enc() keeps as they are; anything else is encoded, never read as more query.
 QString range(const QString &from, const QString &to)
 {
-    return u"?from=" + BixolApi::enc(from) + u"&to=" + BixolApi::enc(to);
+    return u"?from=" + ReportsApi::enc(from) + u"&to=" + ReportsApi::enc(to);
 }
 
 } // namespace
 
-QString BixolApi::reportKindKey(ReportKind kind)
+QString ReportsApi::reportKindKey(ReportKind kind)
 {
     switch (kind) {
     case ReportKind::Income:
@@ -45,21 +45,21 @@ QString BixolApi::reportKindKey(ReportKind kind)
     return {};
 }
 
-Task<VatReport> BixolApi::vatReportRange(QString from, QString to)
+Task<VatReport> ReportsApi::vatReportRange(QString from, QString to)
 {
     auto reading = http_.get(u"/api/reports/vat" + range(from, to));
     const JObj answer = co_await std::move(reading);
     co_return VatReport::of(answer);
 }
 
-Task<AdvanceReport> BixolApi::advanceReport(QString from, QString to)
+Task<AdvanceReport> ReportsApi::advanceReport(QString from, QString to)
 {
     auto reading = http_.get(u"/api/reports/advance" + range(from, to));
     const JObj answer = co_await std::move(reading);
     co_return AdvanceReport::of(answer);
 }
 
-Task<ExpenseReport> BixolApi::expenseReport(QString from, QString to, std::optional<QString> supplier)
+Task<ExpenseReport> ReportsApi::expenseReport(QString from, QString to, std::optional<QString> supplier)
 {
     QString path = u"/api/reports/expenses" + range(from, to);
     if (supplier)
@@ -69,53 +69,53 @@ Task<ExpenseReport> BixolApi::expenseReport(QString from, QString to, std::optio
     co_return ExpenseReport::of(answer);
 }
 
-Task<HttpFile> BixolApi::reportFile(ReportKind kind, JObj body)
+Task<HttpFile> ReportsApi::reportFile(ReportKind kind, JObj body)
 {
     return reportFile(reportKindKey(kind), std::move(body));
 }
 
-Task<HttpFile> BixolApi::reportFile(QString key, JObj body)
+Task<HttpFile> ReportsApi::reportFile(QString key, JObj body)
 {
     auto call = http_.postFile(u"/api/reports/file/" + enc(key), std::move(body));
     HttpFile file = co_await std::move(call);
     co_return withSafeName(std::move(file));
 }
 
-Task<ReportSettings> BixolApi::reportSettings()
+Task<ReportSettings> ReportsApi::reportSettings()
 {
     auto reading = http_.get(QStringLiteral("/api/report-settings"));
     const JObj answer = co_await std::move(reading);
     co_return ReportSettings::of(answer.obj("settings"));
 }
 
-Task<PnlReport> BixolApi::pnlReport(QString from, QString to, QString share, QString by)
+Task<PnlReport> ReportsApi::pnlReport(QString from, QString to, QString share, QString by)
 {
     auto reading = http_.get(u"/api/reports/pnl" + range(from, to) + u"&share=" + enc(share) + u"&by=" + enc(by));
     const JObj answer = co_await std::move(reading);
     co_return PnlReport::of(answer);
 }
 
-Task<ReportSettings> BixolApi::updateReportSettings(ReportSettings settings)
+Task<ReportSettings> ReportsApi::updateReportSettings(ReportSettings settings)
 {
     auto call = http_.put(QStringLiteral("/api/report-settings"), settings.toJson());
     const JObj answer = co_await std::move(call);
     co_return ReportSettings::of(answer.obj("settings"));
 }
 
-Task<QString> BixolApi::lockVatPeriod(QString period, qint64 months)
+Task<QString> ReportsApi::lockVatPeriod(QString period, qint64 months)
 {
     auto call = http_.post(QStringLiteral("/api/reports/vat/lock"), obj({{"period", period}, {"months", months}}));
     const JObj answer = co_await std::move(call);
     co_return answer.text("booksLockedUntil");
 }
 
-Task<void> BixolApi::unlockVatPeriod()
+Task<void> ReportsApi::unlockVatPeriod()
 {
     auto call = http_.del(QStringLiteral("/api/reports/vat/lock"));
     co_await std::move(call);
 }
 
-Task<std::pair<QString, QString>> BixolApi::sendOpenFormat(QString from, QString to)
+Task<std::pair<QString, QString>> ReportsApi::sendOpenFormat(QString from, QString to)
 {
     auto call = http_.post(QStringLiteral("/api/export/openformat/send"), obj({{"from", from}, {"to", to}}));
     const JObj answer = co_await std::move(call);
@@ -123,7 +123,7 @@ Task<std::pair<QString, QString>> BixolApi::sendOpenFormat(QString from, QString
     co_return sent;
 }
 
-Task<OpenFormatExport> BixolApi::exportOpenFormat(QString from, QString to)
+Task<OpenFormatExport> ReportsApi::exportOpenFormat(QString from, QString to)
 {
     auto call = http_.post(QStringLiteral("/api/export/openformat"), obj({{"from", from}, {"to", to}}));
     const JObj answer = co_await std::move(call);

@@ -1,7 +1,7 @@
 // Connected online stores of three platforms: unlinking a store, retrying an
 // order whose document was not issued, and connecting a WooCommerce store.
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/IntegrationsApi.h"
 
 #include "Core/data/Http.h"
 #include "Core/data/api/BrowserAddress.h"
@@ -19,46 +19,46 @@ std::optional<ShopifyOrder> orderIn(const JObj &answer)
 
 } // namespace
 
-Task<void> BixolApi::shopifyUnlink(QString id)
+Task<void> IntegrationsApi::shopifyUnlink(QString id)
 {
     auto call = http_.del(u"/api/shopify/shops/" + enc(id));
     co_await std::move(call);
 }
 
-Task<std::optional<ShopifyOrder>> BixolApi::shopifyRetry(QString id)
+Task<std::optional<ShopifyOrder>> IntegrationsApi::shopifyRetry(QString id)
 {
     auto call = http_.post(u"/api/shopify/orders/" + enc(id) + u"/retry");
     const JObj answer = co_await std::move(call);
     co_return orderIn(answer);
 }
 
-Task<void> BixolApi::wixUnlink(QString id)
+Task<void> IntegrationsApi::wixUnlink(QString id)
 {
     auto call = http_.del(u"/api/wix/sites/" + enc(id));
     co_await std::move(call);
 }
 
-Task<std::optional<ShopifyOrder>> BixolApi::wixRetry(QString id)
+Task<std::optional<ShopifyOrder>> IntegrationsApi::wixRetry(QString id)
 {
     auto call = http_.post(u"/api/wix/orders/" + enc(id) + u"/retry");
     const JObj answer = co_await std::move(call);
     co_return orderIn(answer);
 }
 
-Task<QString> BixolApi::wooConnect(QString url)
+Task<QString> IntegrationsApi::wooConnect(QString url)
 {
     auto call = http_.post(QStringLiteral("/api/woo/connect"), obj({{"url", url}}));
     const JObj answer = co_await std::move(call);
     co_return browserAddress(answer.text("authorizeUrl"));
 }
 
-Task<void> BixolApi::wooUnlink(QString id)
+Task<void> IntegrationsApi::wooUnlink(QString id)
 {
     auto call = http_.del(u"/api/woo/stores/" + enc(id));
     co_await std::move(call);
 }
 
-Task<void> BixolApi::storeOptions(QString kind, QString id, std::optional<bool> sendEmail,
+Task<void> IntegrationsApi::storeOptions(QString kind, QString id, std::optional<bool> sendEmail,
                                   std::optional<bool> creditRefunds, std::optional<QString> brandId)
 {
     const QString root = kind == u"woo"   ? QStringLiteral("/api/woo/stores/")
@@ -69,7 +69,7 @@ Task<void> BixolApi::storeOptions(QString kind, QString id, std::optional<bool> 
     co_await std::move(call);
 }
 
-Task<std::optional<ShopifyOrder>> BixolApi::wooRetry(QString id)
+Task<std::optional<ShopifyOrder>> IntegrationsApi::wooRetry(QString id)
 {
     auto call = http_.post(u"/api/woo/orders/" + enc(id) + u"/retry");
     const JObj answer = co_await std::move(call);

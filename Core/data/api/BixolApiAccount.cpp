@@ -3,7 +3,7 @@
 // forget every remembered answer; those under "/api/account/" and "/api/mfa/"
 // only their own. Nothing here logs: the bodies carry passwords and codes.
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/AccountApi.h"
 
 #include "Core/data/DeviceTrust.h"
 #include "Core/data/Http.h"
@@ -31,7 +31,7 @@ qint64 revokedOf(const JObj &answer)
 
 } // namespace
 
-Task<QList<TrustedDevice>> BixolApi::trustedDevices()
+Task<QList<TrustedDevice>> AccountApi::trustedDevices()
 {
     auto reading = http_.get(QStringLiteral("/api/auth/trusted"));
     const JObj answer = co_await std::move(reading);
@@ -41,13 +41,13 @@ Task<QList<TrustedDevice>> BixolApi::trustedDevices()
     co_return devices;
 }
 
-Task<void> BixolApi::forgetDevice(QString id)
+Task<void> AccountApi::forgetDevice(QString id)
 {
     auto call = http_.post(u"/api/auth/trusted/" + enc(id) + u"/forget");
     co_await std::move(call);
 }
 
-Task<QString> BixolApi::changeEmail(QString email)
+Task<QString> AccountApi::changeEmail(QString email)
 {
     const JObj body = obj({{"email", email}});
     auto call = http_.post(QStringLiteral("/api/account/email"), body);
@@ -55,7 +55,7 @@ Task<QString> BixolApi::changeEmail(QString email)
     co_return answer.text("sentTo");
 }
 
-Task<EmailChanged> BixolApi::confirmEmailChange(QString code)
+Task<EmailChanged> AccountApi::confirmEmailChange(QString code)
 {
     const JObj body = obj({{"code", asciiDigits(code)}});
     auto call = http_.post(QStringLiteral("/api/account/email/confirm"), body);
@@ -63,7 +63,7 @@ Task<EmailChanged> BixolApi::confirmEmailChange(QString code)
     co_return EmailChanged::of(answer);
 }
 
-Task<QString> BixolApi::googleLinkExchange(QString code, QString verifier)
+Task<QString> AccountApi::googleLinkExchange(QString code, QString verifier)
 {
     const JObj body = obj({{"code", code}, {"verifier", verifier}});
     auto call = http_.post(QStringLiteral("/api/account/google/exchange"), body);
@@ -71,7 +71,7 @@ Task<QString> BixolApi::googleLinkExchange(QString code, QString verifier)
     co_return answer.obj("google").value_or(JObj()).text("email");
 }
 
-Task<PhoneSent> BixolApi::smsEnroll(QString phone, QString via)
+Task<PhoneSent> AccountApi::smsEnroll(QString phone, QString via)
 {
     const JObj body = obj({{"phone", phone}, {"via", via}});
     auto call = http_.post(QStringLiteral("/api/mfa/sms"), body);
@@ -79,7 +79,7 @@ Task<PhoneSent> BixolApi::smsEnroll(QString phone, QString via)
     co_return PhoneSent::of(answer);
 }
 
-Task<QString> BixolApi::smsConfirm(QString code)
+Task<QString> AccountApi::smsConfirm(QString code)
 {
     const JObj body = obj({{"code", asciiDigits(code)}});
     auto call = http_.post(QStringLiteral("/api/mfa/sms/confirm"), body);
@@ -87,7 +87,7 @@ Task<QString> BixolApi::smsConfirm(QString code)
     co_return answer.text("phone");
 }
 
-Task<qint64> BixolApi::changePassword(QString current, QString fresh)
+Task<qint64> AccountApi::changePassword(QString current, QString fresh)
 {
     const JObj body = obj({{"current", current}, {"new", fresh}});
     auto call = http_.post(QStringLiteral("/api/auth/password"), body);
@@ -95,21 +95,21 @@ Task<qint64> BixolApi::changePassword(QString current, QString fresh)
     co_return revokedOf(answer);
 }
 
-Task<QString> BixolApi::sendPasswordCode()
+Task<QString> AccountApi::sendPasswordCode()
 {
     auto call = http_.post(QStringLiteral("/api/auth/password/code"));
     const JObj answer = co_await std::move(call);
     co_return answer.text("sentTo");
 }
 
-Task<void> BixolApi::checkPasswordCode(QString code)
+Task<void> AccountApi::checkPasswordCode(QString code)
 {
     const JObj body = obj({{"code", code}});
     auto call = http_.post(QStringLiteral("/api/auth/password/code/check"), body);
     co_await std::move(call);
 }
 
-Task<qint64> BixolApi::changePasswordByCode(QString code, QString fresh)
+Task<qint64> AccountApi::changePasswordByCode(QString code, QString fresh)
 {
     const JObj body = obj({{"code", code}, {"new", fresh}});
     auto call = http_.post(QStringLiteral("/api/auth/password"), body);

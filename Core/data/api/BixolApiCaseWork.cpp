@@ -4,7 +4,7 @@
 // "/api/case-expenses" and "/api/case-milestones" only their own, so the caller
 // takes the changed case from the returned reply.
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/CasesApi.h"
 
 #include "Core/data/Http.h"
 #include "Core/data/models/CasesPage.h"
@@ -19,21 +19,21 @@ CaseReply replyOf(const JObj &answer)
 
 } // namespace
 
-Task<CaseReply> BixolApi::caseTimerStart(QString caseId)
+Task<CaseReply> CasesApi::caseTimerStart(QString caseId)
 {
     auto call = http_.post(u"/api/cases/" + enc(caseId) + u"/timer", JObj());
     const JObj answer = co_await std::move(call);
     co_return replyOf(answer);
 }
 
-Task<CaseReply> BixolApi::caseTimerStop()
+Task<CaseReply> CasesApi::caseTimerStop()
 {
     auto call = http_.post(QStringLiteral("/api/case-timer/stop"), JObj());
     const JObj answer = co_await std::move(call);
     co_return replyOf(answer);
 }
 
-Task<CaseReply> BixolApi::caseTimerStopAt(QString stoppedAt)
+Task<CaseReply> CasesApi::caseTimerStopAt(QString stoppedAt)
 {
     const JObj body = obj({{"stoppedAt", stoppedAt}});
     auto call = http_.post(QStringLiteral("/api/case-timer/stop"), body);
@@ -41,7 +41,7 @@ Task<CaseReply> BixolApi::caseTimerStopAt(QString stoppedAt)
     co_return replyOf(answer);
 }
 
-Task<std::optional<CaseTimer>> BixolApi::caseTimerKeep()
+Task<std::optional<CaseTimer>> CasesApi::caseTimerKeep()
 {
     auto call = http_.post(QStringLiteral("/api/case-timer/keep"), JObj());
     const JObj answer = co_await std::move(call);
@@ -51,49 +51,49 @@ Task<std::optional<CaseTimer>> BixolApi::caseTimerKeep()
     co_return CaseTimer::of(*timer);
 }
 
-Task<CaseReply> BixolApi::caseTimeDelete(QString id)
+Task<CaseReply> CasesApi::caseTimeDelete(QString id)
 {
     auto call = http_.del(u"/api/case-time/" + enc(id));
     const JObj answer = co_await std::move(call);
     co_return replyOf(answer);
 }
 
-Task<CaseReply> BixolApi::caseCost(QString caseId, JObj body)
+Task<CaseReply> CasesApi::caseCost(QString caseId, JObj body)
 {
     auto call = http_.post(u"/api/cases/" + enc(caseId) + u"/expenses", std::move(body));
     const JObj answer = co_await std::move(call);
     co_return replyOf(answer);
 }
 
-Task<CaseReply> BixolApi::caseCostDelete(QString id)
+Task<CaseReply> CasesApi::caseCostDelete(QString id)
 {
     auto call = http_.del(u"/api/case-expenses/" + enc(id));
     const JObj answer = co_await std::move(call);
     co_return replyOf(answer);
 }
 
-Task<CaseReply> BixolApi::caseReach(QString milestoneId)
+Task<CaseReply> CasesApi::caseReach(QString milestoneId)
 {
     auto call = http_.post(u"/api/case-milestones/" + enc(milestoneId) + u"/reach", JObj());
     const JObj answer = co_await std::move(call);
     co_return replyOf(answer);
 }
 
-Task<CaseReply> BixolApi::caseBill(QString caseId, JObj body)
+Task<CaseReply> CasesApi::caseBill(QString caseId, JObj body)
 {
     auto call = http_.post(u"/api/cases/" + enc(caseId) + u"/bill", std::move(body));
     const JObj answer = co_await std::move(call);
     co_return replyOf(answer);
 }
 
-Task<CaseReply> BixolApi::caseTime(QString caseId, JObj body)
+Task<CaseReply> CasesApi::caseTime(QString caseId, JObj body)
 {
     auto call = http_.post(u"/api/cases/" + enc(caseId) + u"/time", std::move(body));
     const JObj answer = co_await std::move(call);
     co_return replyOf(answer);
 }
 
-Task<CaseFile> BixolApi::caseFileUpload(QString caseId, QString name, QString expenseId, QString contentType,
+Task<CaseFile> CasesApi::caseFileUpload(QString caseId, QString name, QString expenseId, QString contentType,
                                         QByteArray bytes, QString role)
 {
     QString path = u"/api/cases/" + enc(caseId) + u"/files?name=" + enc(name);

@@ -4,7 +4,7 @@
 // under "/api/cases" and "/api/documents"; those under "/api/case-files" only
 // their own.
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/CasesApi.h"
 
 #include "Core/data/Http.h"
 #include "Core/data/api/CaseRecords.h"
@@ -13,21 +13,21 @@
 #include "Core/data/models/CasesPage.h"
 #include "Core/data/models/LegalCase.h"
 
-Task<QList<CaseSuggest>> BixolApi::caseSuggest()
+Task<QList<CaseSuggest>> CasesApi::caseSuggest()
 {
     auto reading = http_.get(QStringLiteral("/api/cases/suggest"));
     const JObj answer = co_await std::move(reading);
     co_return CaseSuggest::listOf(answer);
 }
 
-Task<CaseReply> BixolApi::legalCase(QString id)
+Task<CaseReply> CasesApi::legalCase(QString id)
 {
     auto reading = http_.get(u"/api/cases/" + enc(id));
     const JObj answer = co_await std::move(reading);
     co_return CaseReply::of(answer);
 }
 
-Task<CaseReply> BixolApi::createCase(CaseInput form)
+Task<CaseReply> CasesApi::createCase(CaseInput form)
 {
     const JObj body = form.json();
     auto call = http_.post(QStringLiteral("/api/cases"), body);
@@ -35,7 +35,7 @@ Task<CaseReply> BixolApi::createCase(CaseInput form)
     co_return CaseReply::of(answer);
 }
 
-Task<CaseReply> BixolApi::updateCase(QString id, CaseInput form)
+Task<CaseReply> CasesApi::updateCase(QString id, CaseInput form)
 {
     const JObj body = form.json();
     auto call = http_.put(u"/api/cases/" + enc(id), body);
@@ -43,7 +43,7 @@ Task<CaseReply> BixolApi::updateCase(QString id, CaseInput form)
     co_return CaseReply::of(answer);
 }
 
-Task<CaseReply> BixolApi::closeCase(QString id, bool undo)
+Task<CaseReply> CasesApi::closeCase(QString id, bool undo)
 {
     // Closing sends the empty object; "undo" is never sent as false.
     const JObj body = undo ? obj({{"undo", true}}) : JObj();
@@ -52,20 +52,20 @@ Task<CaseReply> BixolApi::closeCase(QString id, bool undo)
     co_return CaseReply::of(answer);
 }
 
-Task<CaseSwitch> BixolApi::caseSwitchOffer()
+Task<CaseSwitch> CasesApi::caseSwitchOffer()
 {
     auto reading = http_.get(QStringLiteral("/api/cases/switch"));
     const JObj answer = co_await std::move(reading);
     co_return CaseSwitch::of(answer);
 }
 
-Task<void> BixolApi::closeCaseOffer()
+Task<void> CasesApi::closeCaseOffer()
 {
     auto call = http_.post(QStringLiteral("/api/cases/offer/close"), JObj());
     co_await std::move(call);
 }
 
-Task<bool> BixolApi::setCaseSwitch(bool on)
+Task<bool> CasesApi::setCaseSwitch(bool on)
 {
     const JObj body = obj({{"on", on}});
     auto call = http_.put(QStringLiteral("/api/cases/switch"), body);
@@ -73,7 +73,7 @@ Task<bool> BixolApi::setCaseSwitch(bool on)
     co_return answer.boolean("on");
 }
 
-Task<QList<CaseConflict>> BixolApi::caseConflicts(QString client, QString opposing, QString opposingId,
+Task<QList<CaseConflict>> CasesApi::caseConflicts(QString client, QString opposing, QString opposingId,
                                                   QString lcase)
 {
     // All four names always go out, an empty value included.
@@ -87,7 +87,7 @@ Task<QList<CaseConflict>> BixolApi::caseConflicts(QString client, QString opposi
     co_return list;
 }
 
-Task<QList<Lawyer>> BixolApi::caseLawyers()
+Task<QList<Lawyer>> CasesApi::caseLawyers()
 {
     auto reading = http_.get(QStringLiteral("/api/cases/lawyers"));
     const JObj answer = co_await std::move(reading);
@@ -97,18 +97,18 @@ Task<QList<Lawyer>> BixolApi::caseLawyers()
     co_return list;
 }
 
-Task<std::optional<QByteArray>> BixolApi::caseFile(QString id)
+Task<std::optional<QByteArray>> CasesApi::caseFile(QString id)
 {
     return download(u"/api/case-files/" + enc(id));
 }
 
-Task<void> BixolApi::caseFileDelete(QString id)
+Task<void> CasesApi::caseFileDelete(QString id)
 {
     auto call = http_.del(u"/api/case-files/" + enc(id));
     co_await std::move(call);
 }
 
-Task<CaseLink> BixolApi::caseLinkUntil(QString id)
+Task<CaseLink> CasesApi::caseLinkUntil(QString id)
 {
     auto call = http_.post(u"/api/cases/" + enc(id) + u"/link", JObj());
     const JObj answer = co_await std::move(call);
@@ -116,7 +116,7 @@ Task<CaseLink> BixolApi::caseLinkUntil(QString id)
     co_return link;
 }
 
-Task<CaseReply> BixolApi::caseLinksOff(QString id)
+Task<CaseReply> CasesApi::caseLinksOff(QString id)
 {
     auto call = http_.del(u"/api/cases/" + enc(id) + u"/link");
     const JObj answer = co_await std::move(call);

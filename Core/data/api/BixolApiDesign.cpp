@@ -44,13 +44,6 @@ QString documentPdfName(const Doc &doc)
 
 } // namespace
 
-Task<DocPdf> BixolApi::pdfFile(QString path, JObj body, QString fallback)
-{
-    auto call = http_.postFile(std::move(path), std::move(body));
-    const HttpFile file = co_await std::move(call);
-    co_return DocPdf::from(file, fallback);
-}
-
 Task<DocPdf> BixolApi::designSample(Design design)
 {
     auto call = pdfFile(QStringLiteral("/api/design/sample"), design.toJson(), PREVIEW_NAME);

@@ -2,19 +2,19 @@
 // answers under "/api/members"; those under "/api/invitations" forget every
 // remembered answer (accepting one may change the business).
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/MembersApi.h"
 
 #include "Core/data/Http.h"
 #include "Core/data/api/MemberRecords.h"
 
-Task<MemberList> BixolApi::members()
+Task<MemberList> MembersApi::members()
 {
     auto reading = http_.get(QStringLiteral("/api/members"));
     const JObj answer = co_await std::move(reading);
     co_return MemberList::of(answer);
 }
 
-Task<bool> BixolApi::invite(QString email, QString roleKey, bool isExternal)
+Task<bool> MembersApi::invite(QString email, QString roleKey, bool isExternal)
 {
     const JObj body = obj({{"email", email}, {"roleKey", roleKey}, {"isExternal", isExternal}});
     auto call = http_.post(QStringLiteral("/api/members/invite"), body);
@@ -22,19 +22,19 @@ Task<bool> BixolApi::invite(QString email, QString roleKey, bool isExternal)
     co_return answer.boolean("resent");
 }
 
-Task<void> BixolApi::cancelInvitation(QString id)
+Task<void> MembersApi::cancelInvitation(QString id)
 {
     auto call = http_.del(u"/api/invitations/" + enc(id));
     co_await std::move(call);
 }
 
-Task<void> BixolApi::removeMember(QString userId)
+Task<void> MembersApi::removeMember(QString userId)
 {
     auto call = http_.del(u"/api/members/" + enc(userId));
     co_await std::move(call);
 }
 
-Task<QString> BixolApi::acceptInvitation(QString token)
+Task<QString> MembersApi::acceptInvitation(QString token)
 {
     const JObj body = obj({{"token", token}});
     auto call = http_.post(QStringLiteral("/api/invitations/accept"), body);
@@ -42,7 +42,7 @@ Task<QString> BixolApi::acceptInvitation(QString token)
     co_return answer.text("businessId");
 }
 
-Task<QList<MyInvitation>> BixolApi::myInvitations()
+Task<QList<MyInvitation>> MembersApi::myInvitations()
 {
     auto reading = http_.get(QStringLiteral("/api/invitations/mine"));
     const JObj answer = co_await std::move(reading);

@@ -2,7 +2,7 @@
 // extra charges. Each answers with the changed lease; all writes are under
 // "/api/rentals".
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/RentalsApi.h"
 
 #include "Core/data/Http.h"
 #include "Core/data/api/RentalAnswers.h"
@@ -17,35 +17,35 @@ LeaseDoc leaseDocIn(const JObj &answer, QAnyStringView key)
 
 } // namespace
 
-Task<LeaseDoc> BixolApi::createChecksReceipt(QString rentalId)
+Task<LeaseDoc> RentalsApi::createChecksReceipt(QString rentalId)
 {
     auto call = http_.post(u"/api/rentals/" + enc(rentalId) + u"/checks/receipt", JObj());
     const JObj answer = co_await std::move(call);
     co_return leaseDocIn(answer, "documentId");
 }
 
-Task<Rental> BixolApi::deleteCheck(QString id)
+Task<Rental> RentalsApi::deleteCheck(QString id)
 {
     auto call = http_.del(u"/api/rentals/checks/" + enc(id));
     const JObj answer = co_await std::move(call);
     co_return rentalIn(answer);
 }
 
-Task<LeaseDoc> BixolApi::depositCheck(QString id)
+Task<LeaseDoc> RentalsApi::depositCheck(QString id)
 {
     auto call = http_.post(u"/api/rentals/checks/" + enc(id) + u"/deposit", JObj());
     const JObj answer = co_await std::move(call);
     co_return leaseDocIn(answer, "documentId");
 }
 
-Task<LeaseDoc> BixolApi::returnCheck(QString id)
+Task<LeaseDoc> RentalsApi::returnCheck(QString id)
 {
     auto call = http_.post(u"/api/rentals/checks/" + enc(id) + u"/return", JObj());
     const JObj answer = co_await std::move(call);
     co_return leaseDocIn(answer, "issuedDocumentId");
 }
 
-Task<CheckMinus> BixolApi::minusCheck(QString id, QString reason, bool send)
+Task<CheckMinus> RentalsApi::minusCheck(QString id, QString reason, bool send)
 {
     const JObj body = obj({{"reason", reason.trimmed()}, {"send", send}});
     auto call = http_.post(u"/api/rentals/checks/" + enc(id) + u"/minus-receipt", body);
@@ -56,28 +56,28 @@ Task<CheckMinus> BixolApi::minusCheck(QString id, QString reason, bool send)
     co_return minus;
 }
 
-Task<Rental> BixolApi::undoCheck(QString id)
+Task<Rental> RentalsApi::undoCheck(QString id)
 {
     auto call = http_.post(u"/api/rentals/checks/" + enc(id) + u"/undo", JObj());
     const JObj answer = co_await std::move(call);
     co_return rentalIn(answer);
 }
 
-Task<Rental> BixolApi::stopCharge(QString id)
+Task<Rental> RentalsApi::stopCharge(QString id)
 {
     auto call = http_.post(u"/api/rentals/charges/" + enc(id) + u"/stop", JObj());
     const JObj answer = co_await std::move(call);
     co_return rentalIn(answer);
 }
 
-Task<Rental> BixolApi::deleteCharge(QString id)
+Task<Rental> RentalsApi::deleteCharge(QString id)
 {
     auto call = http_.del(u"/api/rentals/charges/" + enc(id));
     const JObj answer = co_await std::move(call);
     co_return rentalIn(answer);
 }
 
-Task<std::optional<QByteArray>> BixolApi::chargeFile(QString id)
+Task<std::optional<QByteArray>> RentalsApi::chargeFile(QString id)
 {
     return download(u"/api/rentals/charges/" + enc(id) + u"/file");
 }

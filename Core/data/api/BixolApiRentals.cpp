@@ -3,7 +3,7 @@
 // lease and its files. Every write here is under "/api/rentals", so it forgets the
 // answers under "/api/rentals" and "/api/documents" (leases draft documents).
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/RentalsApi.h"
 
 #include "Core/data/Http.h"
 #include "Core/data/api/RentalAnswers.h"
@@ -12,7 +12,7 @@
 #include "Core/data/models/RentalsPage.h"
 #include "Core/data/models/RentalsPageIndex.h"
 
-Task<RentalsPage> BixolApi::rentals(QString month)
+Task<RentalsPage> RentalsApi::rentals(QString month)
 {
     QString path = QStringLiteral("/api/rentals");
     if (!month.isEmpty())
@@ -22,14 +22,14 @@ Task<RentalsPage> BixolApi::rentals(QString month)
     co_return page;
 }
 
-Task<RentalSwitch> BixolApi::rentalSwitch()
+Task<RentalSwitch> RentalsApi::rentalSwitch()
 {
     auto reading = http_.get(QStringLiteral("/api/rentals/switch"));
     const JObj answer = co_await std::move(reading);
     co_return RentalSwitch::of(answer);
 }
 
-Task<RentalSwitch> BixolApi::setRentalSwitch(bool on)
+Task<RentalSwitch> RentalsApi::setRentalSwitch(bool on)
 {
     const JObj body = obj({{"on", on}});
     auto call = http_.put(QStringLiteral("/api/rentals/switch"), body);
@@ -37,19 +37,19 @@ Task<RentalSwitch> BixolApi::setRentalSwitch(bool on)
     co_return RentalSwitch::of(answer);
 }
 
-Task<void> BixolApi::closeRentalOffer()
+Task<void> RentalsApi::closeRentalOffer()
 {
     auto call = http_.post(QStringLiteral("/api/rentals/offer/close"), JObj());
     co_await std::move(call);
 }
 
-Task<void> BixolApi::deleteRentalUnit(QString id)
+Task<void> RentalsApi::deleteRentalUnit(QString id)
 {
     auto call = http_.del(u"/api/rentals/units/" + enc(id));
     co_await std::move(call);
 }
 
-Task<QString> BixolApi::newRentalBuilding(QString name, QString address, QList<NewUnit> units)
+Task<QString> RentalsApi::newRentalBuilding(QString name, QString address, QList<NewUnit> units)
 {
     QList<Json> list;
     list.reserve(units.size());
@@ -61,21 +61,21 @@ Task<QString> BixolApi::newRentalBuilding(QString name, QString address, QList<N
     co_return answer.text("buildingId");
 }
 
-Task<Rental> BixolApi::rental(QString id)
+Task<Rental> RentalsApi::rental(QString id)
 {
     auto reading = http_.get(u"/api/rentals/" + enc(id));
     const JObj answer = co_await std::move(reading);
     co_return rentalIn(answer);
 }
 
-Task<RentalDocCard> BixolApi::rentalDoc(QString documentId)
+Task<RentalDocCard> RentalsApi::rentalDoc(QString documentId)
 {
     auto reading = http_.get(u"/api/rentals/doc/" + enc(documentId));
     const JObj answer = co_await std::move(reading);
     co_return RentalDocCard::of(answer);
 }
 
-Task<RentalDocCard> BixolApi::setRentalDocMonth(QString documentId, QString period)
+Task<RentalDocCard> RentalsApi::setRentalDocMonth(QString documentId, QString period)
 {
     const JObj body = obj({{"period", period}});
     auto call = http_.put(u"/api/rentals/doc/" + enc(documentId) + u"/month", body);
@@ -83,7 +83,7 @@ Task<RentalDocCard> BixolApi::setRentalDocMonth(QString documentId, QString peri
     co_return RentalDocCard::of(answer);
 }
 
-Task<RentalSaved> BixolApi::createRental(RentalInput form)
+Task<RentalSaved> RentalsApi::createRental(RentalInput form)
 {
     const JObj body = form.json();
     auto call = http_.post(QStringLiteral("/api/rentals"), body);
@@ -91,7 +91,7 @@ Task<RentalSaved> BixolApi::createRental(RentalInput form)
     co_return RentalSaved::of(answer);
 }
 
-Task<RentalSaved> BixolApi::makeTenant(QString clientId)
+Task<RentalSaved> RentalsApi::makeTenant(QString clientId)
 {
     const JObj body = obj({{"clientId", clientId}});
     auto call = http_.post(QStringLiteral("/api/rentals"), body);
@@ -99,13 +99,13 @@ Task<RentalSaved> BixolApi::makeTenant(QString clientId)
     co_return RentalSaved::of(answer);
 }
 
-Task<void> BixolApi::deleteRentalDraft(QString id)
+Task<void> RentalsApi::deleteRentalDraft(QString id)
 {
     auto call = http_.del(u"/api/rentals/drafts/" + enc(id));
     co_await std::move(call);
 }
 
-Task<Rental> BixolApi::updateRental(QString id, RentalInput form)
+Task<Rental> RentalsApi::updateRental(QString id, RentalInput form)
 {
     const JObj body = form.json();
     auto call = http_.put(u"/api/rentals/" + enc(id), body);
@@ -113,7 +113,7 @@ Task<Rental> BixolApi::updateRental(QString id, RentalInput form)
     co_return rentalIn(answer);
 }
 
-Task<Rental> BixolApi::rentStep(QString id, QString rent, QString from)
+Task<Rental> RentalsApi::rentStep(QString id, QString rent, QString from)
 {
     const JObj body = obj({{"rent", rent}, {"from", from}});
     auto call = http_.post(u"/api/rentals/" + enc(id) + u"/rent", body);
@@ -121,7 +121,7 @@ Task<Rental> BixolApi::rentStep(QString id, QString rent, QString from)
     co_return rentalIn(answer);
 }
 
-Task<Rental> BixolApi::markRentalMonth(QString id, QString period, QString state)
+Task<Rental> RentalsApi::markRentalMonth(QString id, QString period, QString state)
 {
     const JObj body = obj({{"state", state}});
     auto call = http_.put(u"/api/rentals/" + enc(id) + u"/months/" + enc(period) + u"/mark", body);
@@ -129,7 +129,7 @@ Task<Rental> BixolApi::markRentalMonth(QString id, QString period, QString state
     co_return rentalIn(answer);
 }
 
-Task<Rental> BixolApi::endRental(QString id, bool undo)
+Task<Rental> RentalsApi::endRental(QString id, bool undo)
 {
     // Ending sends the empty object; "undo" is never sent as false.
     const JObj body = undo ? obj({{"undo", true}}) : JObj();
@@ -138,25 +138,25 @@ Task<Rental> BixolApi::endRental(QString id, bool undo)
     co_return rentalIn(answer);
 }
 
-Task<std::optional<QByteArray>> BixolApi::rentalFile(QString id)
+Task<std::optional<QByteArray>> RentalsApi::rentalFile(QString id)
 {
     return download(u"/api/rentals/files/" + enc(id));
 }
 
-Task<void> BixolApi::rentalFileDelete(QString id)
+Task<void> RentalsApi::rentalFileDelete(QString id)
 {
     auto call = http_.del(u"/api/rentals/files/" + enc(id));
     co_await std::move(call);
 }
 
-Task<Rental> BixolApi::renewRental(QString id, JObj body)
+Task<Rental> RentalsApi::renewRental(QString id, JObj body)
 {
     auto call = http_.post(u"/api/rentals/" + enc(id) + u"/renew", body);
     const JObj answer = co_await std::move(call);
     co_return rentalIn(answer);
 }
 
-Task<RentalFile> BixolApi::addRentalFile(QString id, QString name, QString contentType, QByteArray bytes)
+Task<RentalFile> RentalsApi::addRentalFile(QString id, QString name, QString contentType, QByteArray bytes)
 {
     auto call = http_.postBytesRaw(u"/api/rentals/" + enc(id) + u"/files?name=" + enc(name), contentType,
                                    std::move(bytes));

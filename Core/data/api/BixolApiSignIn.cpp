@@ -6,7 +6,7 @@
 // with the password in it is written straight into the bytes sent, which the
 // transport overwrites once sent (Http::postSecret): no JSON tree keeps a copy.
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/AccountApi.h"
 
 #include "Core/data/Http.h"
 
@@ -106,7 +106,7 @@ QByteArray secretBody(std::initializer_list<std::pair<QLatin1StringView, QString
 
 } // namespace
 
-Task<LoginAnswer> BixolApi::login(QString key, QString password, bool phone)
+Task<LoginAnswer> AccountApi::login(QString key, QString password, bool phone)
 {
     QByteArray body = secretBody({{phone ? QLatin1StringView("phone") : QLatin1StringView("email"), key},
                                   {QLatin1StringView("password"), password}},
@@ -116,7 +116,7 @@ Task<LoginAnswer> BixolApi::login(QString key, QString password, bool phone)
     co_return loginOf(answer, false);
 }
 
-Task<LoginAnswer> BixolApi::demoLogin(std::optional<QString> kind)
+Task<LoginAnswer> AccountApi::demoLogin(std::optional<QString> kind)
 {
     std::optional<JObj> body;
     if (kind)
@@ -126,7 +126,7 @@ Task<LoginAnswer> BixolApi::demoLogin(std::optional<QString> kind)
     co_return loginOf(answer, false);
 }
 
-Task<LoginAnswer> BixolApi::googleExchange(QString code, QString verifier)
+Task<LoginAnswer> AccountApi::googleExchange(QString code, QString verifier)
 {
     const JObj body = obj({{"code", code}, {"verifier", verifier}});
     auto call = http_.post(QStringLiteral("/api/auth/google/exchange"), body);
@@ -134,7 +134,7 @@ Task<LoginAnswer> BixolApi::googleExchange(QString code, QString verifier)
     co_return loginOf(answer, true);
 }
 
-Task<LoginAnswer> BixolApi::appleExchange(QString code, QString verifier)
+Task<LoginAnswer> AccountApi::appleExchange(QString code, QString verifier)
 {
     const JObj body = obj({{"code", code}, {"verifier", verifier}});
     auto call = http_.post(QStringLiteral("/api/auth/apple/exchange"), body);
@@ -142,14 +142,14 @@ Task<LoginAnswer> BixolApi::appleExchange(QString code, QString verifier)
     co_return loginOf(answer, true);
 }
 
-Task<void> BixolApi::codeSend(QString email)
+Task<void> AccountApi::codeSend(QString email)
 {
     const JObj body = obj({{"email", emailKey(email)}});
     auto call = http_.post(QStringLiteral("/api/auth/code"), body);
     co_await std::move(call);
 }
 
-Task<std::pair<LoginAnswer, bool>> BixolApi::codeVerify(QString email, QString code)
+Task<std::pair<LoginAnswer, bool>> AccountApi::codeVerify(QString email, QString code)
 {
     const JObj body = obj({{"email", emailKey(email)}, {"code", code}, {"oneStep", true}});
     auto call = http_.post(QStringLiteral("/api/auth/code/verify"), body);
@@ -157,21 +157,21 @@ Task<std::pair<LoginAnswer, bool>> BixolApi::codeVerify(QString email, QString c
     co_return std::pair(loginOf(answer, false), answer.boolean("created"));
 }
 
-Task<void> BixolApi::verifyMfa(QString code, QString method)
+Task<void> AccountApi::verifyMfa(QString code, QString method)
 {
     const JObj body = obj({{"code", withoutSpaces(code)}, {"method", method}});
     auto call = http_.post(QStringLiteral("/api/auth/mfa"), body);
     co_await std::move(call);
 }
 
-Task<QString> BixolApi::sendMfaEmail()
+Task<QString> AccountApi::sendMfaEmail()
 {
     auto call = http_.post(QStringLiteral("/api/auth/mfa/email"));
     const JObj answer = co_await std::move(call);
     co_return answer.text("sentTo");
 }
 
-Task<bool> BixolApi::stepUp(QString password)
+Task<bool> AccountApi::stepUp(QString password)
 {
     QByteArray body = secretBody({{QLatin1StringView("password"), password}}, false);
     auto call = http_.postSecret(QStringLiteral("/api/auth/step-up"), std::move(body));

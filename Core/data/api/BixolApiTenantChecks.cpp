@@ -2,41 +2,41 @@
 // of one cheque, and its extra charges (read from a bill). Each write answers
 // with the changed lease; all are under "/api/rentals".
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/RentalsApi.h"
 
 #include "Core/data/Http.h"
 #include "Core/data/api/RentalAnswers.h"
 #include "Core/data/api/RentalRecords.h"
 
-Task<Rental> BixolApi::editCheck(QString id, JObj body)
+Task<Rental> RentalsApi::editCheck(QString id, JObj body)
 {
     auto call = http_.put(u"/api/rentals/checks/" + enc(id), std::move(body));
     const JObj answer = co_await std::move(call);
     co_return rentalIn(answer);
 }
 
-Task<JObj> BixolApi::readChecks(JObj body)
+Task<JObj> RentalsApi::readChecks(JObj body)
 {
     auto call = http_.post(QStringLiteral("/api/rentals/checks/read"), std::move(body));
     const JObj answer = co_await std::move(call);
     co_return answer;
 }
 
-Task<LeaseDoc> BixolApi::addChecks(QString rentalId, JObj body)
+Task<LeaseDoc> RentalsApi::addChecks(QString rentalId, JObj body)
 {
     auto call = http_.post(u"/api/rentals/" + enc(rentalId) + u"/checks", std::move(body));
     const JObj answer = co_await std::move(call);
     co_return LeaseDoc{rentalIn(answer), answer.text("documentId")};
 }
 
-Task<JObj> BixolApi::readBill(JObj body)
+Task<JObj> RentalsApi::readBill(JObj body)
 {
     auto call = http_.post(QStringLiteral("/api/rentals/charges/read"), std::move(body));
     const JObj answer = co_await std::move(call);
     co_return answer;
 }
 
-Task<LeaseDoc> BixolApi::addCharge(QString rentalId, JObj body)
+Task<LeaseDoc> RentalsApi::addCharge(QString rentalId, JObj body)
 {
     auto call = http_.post(u"/api/rentals/" + enc(rentalId) + u"/charges", std::move(body));
     const JObj answer = co_await std::move(call);

@@ -4,7 +4,7 @@
 // under "/api/cases" forget the answers under "/api/cases" and "/api/documents";
 // those under "/api/case-trust" only their own.
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/CasesApi.h"
 
 #include "Core/data/Http.h"
 #include "Core/data/HttpFile.h"
@@ -30,7 +30,7 @@ QString trimSpacesAndTabs(const QString &text)
 
 } // namespace
 
-Task<CaseReply> BixolApi::caseTrust(QString caseId, JObj body)
+Task<CaseReply> CasesApi::caseTrust(QString caseId, JObj body)
 {
     auto call = http_.post(u"/api/cases/" + enc(caseId) + u"/trust", std::move(body));
     const JObj answer = co_await std::move(call);
@@ -53,14 +53,14 @@ Task<std::optional<QByteArray>> caseRegisterCsv(BixolApi &api)
     co_return file->bytes;
 }
 
-Task<CaseReply> BixolApi::caseTrustDelete(QString id)
+Task<CaseReply> CasesApi::caseTrustDelete(QString id)
 {
     auto call = http_.del(u"/api/case-trust/" + enc(id));
     const JObj answer = co_await std::move(call);
     co_return CaseReply::of(answer);
 }
 
-Task<CaseReply> BixolApi::caseTrustReverse(QString id, QString reason)
+Task<CaseReply> CasesApi::caseTrustReverse(QString id, QString reason)
 {
     const JObj body = obj({{"reason", reason}});
     auto call = http_.post(u"/api/case-trust/" + enc(id) + u"/reverse", body);
@@ -68,17 +68,17 @@ Task<CaseReply> BixolApi::caseTrustReverse(QString id, QString reason)
     co_return CaseReply::of(answer);
 }
 
-Task<std::optional<QByteArray>> BixolApi::caseTrustAck(QString id)
+Task<std::optional<QByteArray>> CasesApi::caseTrustAck(QString id)
 {
     return download(u"/api/case-trust/" + enc(id) + u"/ack");
 }
 
-Task<std::optional<QByteArray>> BixolApi::caseTrustStatement(QString caseId)
+Task<std::optional<QByteArray>> CasesApi::caseTrustStatement(QString caseId)
 {
     return download(u"/api/cases/" + enc(caseId) + u"/trust-statement");
 }
 
-Task<std::optional<TrustAccount>> BixolApi::caseTrustAccount(QString bank, QString branch, QString account)
+Task<std::optional<TrustAccount>> CasesApi::caseTrustAccount(QString bank, QString branch, QString account)
 {
     const JObj body = obj({{"bank", trimSpacesAndTabs(bank)},
                            {"branch", trimSpacesAndTabs(branch)},
@@ -91,7 +91,7 @@ Task<std::optional<TrustAccount>> BixolApi::caseTrustAccount(QString bank, QStri
     co_return TrustAccount::of(*saved);
 }
 
-Task<TrustBook> BixolApi::caseTrustCheck(QString month, QString bankBalance)
+Task<TrustBook> CasesApi::caseTrustCheck(QString month, QString bankBalance)
 {
     const JObj body = obj({{"month", month}, {"bankBalance", trimSpacesAndTabs(bankBalance)}});
     auto call = http_.post(QStringLiteral("/api/cases/trust-check"), body);
@@ -99,7 +99,7 @@ Task<TrustBook> BixolApi::caseTrustCheck(QString month, QString bankBalance)
     co_return TrustBook::of(answer);
 }
 
-Task<CaseReply> BixolApi::caseSettle(QString caseId)
+Task<CaseReply> CasesApi::caseSettle(QString caseId)
 {
     auto call = http_.post(u"/api/cases/" + enc(caseId) + u"/settle", JObj());
     const JObj answer = co_await std::move(call);
@@ -109,7 +109,7 @@ Task<CaseReply> BixolApi::caseSettle(QString caseId)
 Task<CaseReply> caseSettleKeyed(BixolApi &api, QString caseId, QString key)
 {
     const JObj body = obj({{"key", key}});
-    auto call = api.http().post(u"/api/cases/" + BixolApi::enc(caseId) + u"/settle", body);
+    auto call = api.http().post(u"/api/cases/" + CasesApi::enc(caseId) + u"/settle", body);
     const JObj answer = co_await std::move(call);
     co_return CaseReply::of(answer);
 }

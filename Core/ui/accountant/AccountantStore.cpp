@@ -4,6 +4,8 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/AccountantApi.h"
+#include "Core/data/api/MembersApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/accountant/CpaFiles.h"
@@ -74,7 +76,7 @@ void AccountantStore::zip(int part, int parts, SaveFile save)
         return;
     const QString month = CpaFiles::shared().month();
     run(key, [this, month, part, parts, save]() -> Task<void> {
-        auto call = apiOf(app).cpaZip(monthOrRefusal(month), part);
+        auto call = apiOf<AccountantApi>(app).cpaZip(monthOrRefusal(month), part);
         const HttpFile file = co_await std::move(call);
         if (!save)
             co_return;
@@ -108,7 +110,7 @@ void AccountantStore::inviteClient(QString name, QString email, std::function<vo
         return;
     BixolApi *api = &apiOf(app);
     run(
-        key, [api, name, email] { return api->cpaInviteClient(name, email); }, QStringLiteral("ההזמנה נשלחה"),
+        key, [api, name, email] { return api->client<AccountantApi>().cpaInviteClient(name, email); }, QStringLiteral("ההזמנה נשלחה"),
         [done](bool ok) {
             if (ok)
                 CpaFiles::shared().setInviteOpen(false);
@@ -133,18 +135,18 @@ void AccountantStore::download(QString id, QString month, QString kindKey, SaveF
 {
     if (id.startsWith(u"sample"))
         return;
-    BixolApi::CpaKind kind = BixolApi::CpaKind::Pnl;
+    AccountantApi::CpaKind kind = AccountantApi::CpaKind::Pnl;
     if (kindKey == u"vat")
-        kind = BixolApi::CpaKind::Vat;
+        kind = AccountantApi::CpaKind::Vat;
     else if (kindKey == u"expenses")
-        kind = BixolApi::CpaKind::Expenses;
+        kind = AccountantApi::CpaKind::Expenses;
     else if (kindKey != u"pnl")
         return;
     const QString key = fileKey(id, month, kindKey);
     if (!take(key))
         return;
     run(key, [this, id, month, kind, kindKey, save]() -> Task<void> {
-        auto call = apiOf(app).cpaDownload(id, kind, monthOrRefusal(month));
+        auto call = apiOf<AccountantApi>(app).cpaDownload(id, kind, monthOrRefusal(month));
         const HttpFile file = co_await std::move(call);
         if (!save)
             co_return;
@@ -164,7 +166,7 @@ void AccountantStore::remind(QString id, QString month, std::function<void(bool)
         return;
     BixolApi *api = &apiOf(app);
     run(
-        key, [api, id, month] { return api->cpaRemind(id, monthOrRefusal(month)); },
+        key, [api, id, month] { return api->client<AccountantApi>().cpaRemind(id, monthOrRefusal(month)); },
         QStringLiteral("התזכורת נשלחה לבעל העסק"), std::move(done));
 }
 
@@ -220,10 +222,10 @@ void AccountantStore::yearEndFile(QString key, qint64 year, qint64 part, QString
         HttpFile file;
         try {
             if (part >= 1) {
-                auto call = apiOf(app).yearEndPackage(year, part, asOf);
+                auto call = apiOf<AccountantApi>(app).yearEndPackage(year, part, asOf);
                 file = co_await std::move(call);
             } else {
-                auto call = apiOf(app).yearEnd6111(year);
+                auto call = apiOf<AccountantApi>(app).yearEnd6111(year);
                 file = co_await std::move(call);
             }
         } catch (const ApiException &) {
@@ -255,7 +257,7 @@ void AccountantStore::inviteAccountant(QString name, QString email, std::functio
     name = name.trimmed();
     BixolApi *api = &apiOf(app);
     run(
-        key, [api, name, email] { return api->inviteAccountant(email, name); }, QStringLiteral("ההזמנה נשלחה"),
+        key, [api, name, email] { return api->client<AccountantApi>().inviteAccountant(email, name); }, QStringLiteral("ההזמנה נשלחה"),
         [sent](bool ok) {
             if (ok && sent)
                 sent();
@@ -265,14 +267,14 @@ void AccountantStore::inviteAccountant(QString name, QString email, std::functio
 void AccountantStore::resendInvitation(QString id)
 {
     BixolApi *api = &apiOf(app);
-    run(QString(), [api, id] { return api->resendInvitation(id); }, QStringLiteral("ההזמנה נשלחה שוב"));
+    run(QString(), [api, id] { return api->client<AccountantApi>().resendInvitation(id); }, QStringLiteral("ההזמנה נשלחה שוב"));
 }
 
 void AccountantStore::cancelInvitation(QString id, std::function<void()> done)
 {
     BixolApi *api = &apiOf(app);
     run(
-        QString(), [api, id] { return api->cancelInvitation(id); }, QStringLiteral("ההזמנה בוטלה"),
+        QString(), [api, id] { return api->client<MembersApi>().cancelInvitation(id); }, QStringLiteral("ההזמנה בוטלה"),
         [done](bool ok) {
             if (ok && done)
                 done();
@@ -286,7 +288,7 @@ void AccountantStore::accountantSetting(QString userId, QString key, bool on, st
     run(
         QString(),
         [api, userId, monthly, on] {
-            return api->accountantSettings(userId, monthly ? std::optional<bool>(on) : std::nullopt,
+            return api->client<AccountantApi>().accountantSettings(userId, monthly ? std::optional<bool>(on) : std::nullopt,
                                            monthly ? std::nullopt : std::optional<bool>(on));
         },
         QString(), std::move(done));
@@ -300,7 +302,7 @@ void AccountantStore::removeAccountant(QString userId, std::function<void()> don
     AppModel *model = &app;
     run(
         key,
-        [model, userId] { return model->grave([model, userId] { return apiOf(*model).removeMember(userId); }); },
+        [model, userId] { return model->grave([model, userId] { return apiOf<MembersApi>(*model).removeMember(userId); }); },
         QStringLiteral("רואה החשבון הוסר"), [done](bool ok) {
             if (ok && done)
                 done();

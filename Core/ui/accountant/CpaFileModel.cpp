@@ -7,6 +7,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/AccountantApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/accountant/CpaTexts.h"
@@ -33,7 +34,7 @@ Task<void> CpaFileModel::read()
         const auto month = YearMonth::parseOrNull(ym);
         if (!month)
             throw ApiException(400, QStringLiteral("bad_month"), I18n::t(QStringLiteral("החודש לא תקין")));
-        auto reading = apiOf(app).cpaFile(id_, *month);
+        auto reading = apiOf<AccountantApi>(app).cpaFile(id_, *month);
         std::optional<CpaFile> answer = co_await std::move(reading);
         const bool found = answer.has_value();
         assignChanged(*this, file_, std::move(answer), &CpaFileModel::changed);

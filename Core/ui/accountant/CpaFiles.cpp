@@ -5,6 +5,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/AccountantApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
@@ -44,7 +45,7 @@ Task<void> CpaFiles::load(AppModel &app)
         co_return;
     }
     try {
-        auto reading = apiOf(app).cpaFiles(*ym);
+        auto reading = apiOf<AccountantApi>(app).cpaFiles(*ym);
         QList<CpaFile> answer = co_await std::move(reading);
         if (month_ != m || owner_ != key)
             co_return;

@@ -5,6 +5,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/AccountantApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/accountant/AccountantStore.h"
@@ -29,7 +30,7 @@ void YearEndModel::load()
 Task<void> YearEndModel::read()
 {
     try {
-        auto reading = apiOf(app).yearEnd(asked);
+        auto reading = apiOf<AccountantApi>(app).yearEnd(asked);
         YearEndData answer = co_await std::move(reading);
         assignChanged(*this, data_, std::optional<YearEndData>(std::move(answer)), &YearEndModel::changed);
         assignChanged(*this, err_, std::optional<QString>(), &YearEndModel::changed);
@@ -127,7 +128,7 @@ Task<void> YearEndModel::saveTask(QString branch, qint64 kind, bool then, qint64
 {
     try {
         // The page reads the year again itself, once: the save is its own write.
-        BixolApi &api = apiOf(app);
+        AccountantApi &api = apiOf<AccountantApi>(app);
         auto saving = ApiChange::writtenBy(this, [&api, &branch, kind] { return api.yearEndSettings(branch, kind); });
         co_await std::move(saving);
     } catch (const ApiException &e) {
@@ -140,7 +141,7 @@ Task<void> YearEndModel::saveTask(QString branch, qint64 kind, bool then, qint64
     assignChanged(*this, settings_, std::optional<bool>(), &YearEndModel::changed);
     YearEndData fresh;
     try {
-        auto reading = apiOf(app).yearEnd(year);
+        auto reading = apiOf<AccountantApi>(app).yearEnd(year);
         fresh = co_await std::move(reading);
     } catch (const ApiException &e) {
         app.toast(userMessage(e));

@@ -6,6 +6,7 @@
 #include "Core/data/Http.h"
 #include "Core/data/SessionStore.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/data/api/ItaApi.h"
 #include "Core/data/models/Doc.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppServices.h"
@@ -201,7 +202,7 @@ void AlertsStore::loadItaAlert()
     tasks.start("ita", [this, biz]() -> Task<void> {
         Consent consent;
         try {
-            auto reading = apiOf(app).consent();
+            auto reading = apiOf<ItaApi>(app).consent();
             consent = co_await std::move(reading);
         } catch (...) {
             co_return;

@@ -6,6 +6,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/ItaApi.h"
 #include "Core/data/models/Catalog.h"
 #include "Core/data/models/Reminders.h"
 #include "Core/ui/AppModel.h"
@@ -120,7 +121,7 @@ void AllocCheckModel::check()
     app.detached([&model, self, supplier, number]() -> Task<void> {
         std::optional<Answer> answer;
         try {
-            auto asking = apiOf(model).itaVerify(supplier, number);
+            auto asking = apiOf<ItaApi>(model).itaVerify(supplier, number);
             const ItaVerify verified = co_await std::move(asking);
             answer = answerOf(verified);
         } catch (...) {

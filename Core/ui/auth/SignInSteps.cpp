@@ -3,6 +3,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/AccountApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
@@ -31,13 +32,13 @@ Task<Outcome> outcomeOf(std::function<Task<void>()> step)
 
 Task<void> sendCode(AppModel &app, QString address)
 {
-    auto sending = apiOf(app).codeSend(address);
+    auto sending = apiOf<AccountApi>(app).codeSend(address);
     co_await std::move(sending);
 }
 
 Task<QString> sendMfaCode(AppModel &app)
 {
-    auto sending = apiOf(app).sendMfaEmail();
+    auto sending = apiOf<AccountApi>(app).sendMfaEmail();
     QString where = co_await std::move(sending);
     co_return where;
 }
@@ -45,7 +46,7 @@ Task<QString> sendMfaCode(AppModel &app)
 Task<void> mailMfaCode(AppModel &app)
 {
     try {
-        auto sending = apiOf(app).sendMfaEmail();
+        auto sending = apiOf<AccountApi>(app).sendMfaEmail();
         co_await std::move(sending);
     } catch (...) {
         // Where the code went, and whether it went, are not shown.
@@ -54,7 +55,7 @@ Task<void> mailMfaCode(AppModel &app)
 
 Task<void> verifySecondFactor(AppModel &app, QString code)
 {
-    auto verifying = apiOf(app).verifyMfa(code, MFA_METHOD);
+    auto verifying = apiOf<AccountApi>(app).verifyMfa(code, MFA_METHOD);
     co_await std::move(verifying);
     app.enter();
 }

@@ -3,6 +3,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/AccountApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
@@ -31,7 +32,7 @@ Task<void> StepUpAsks::verifyTask(QString code, std::function<void(const Checked
 {
     Checked out;
     try {
-        auto checking = apiOf(app).verifyMfa(code, QStringLiteral("email"));
+        auto checking = apiOf<AccountApi>(app).verifyMfa(code, QStringLiteral("email"));
         co_await std::move(checking);
         out.ok = true;
     } catch (const ApiException &e) {
@@ -55,7 +56,7 @@ void StepUpAsks::password(QString typed, std::function<void()> done)
 Task<void> StepUpAsks::passwordTask(QString typed, std::function<void()> done)
 {
     try {
-        auto stepping = apiOf(app).stepUp(typed);
+        auto stepping = apiOf<AccountApi>(app).stepUp(typed);
         typed.clear();
         co_await std::move(stepping);
     } catch (const ApiException &e) {

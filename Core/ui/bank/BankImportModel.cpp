@@ -7,6 +7,8 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/BankApi.h"
+#include "Core/data/api/ImportApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/bank/BankBackup.h"
@@ -22,7 +24,7 @@ void BankImportModel::loadScript(std::function<void(std::optional<QString>)> don
     tasks.start("script", [this, done]() -> Task<void> {
         std::optional<QString> script;
         try {
-            auto fetching = apiOf(app).backupScript(QStringLiteral("/bank-hapoalim.js"));
+            auto fetching = apiOf<ImportApi>(app).backupScript(QStringLiteral("/bank-hapoalim.js"));
             script = co_await std::move(fetching);
         } catch (const CancelledError &) {
             co_return;
@@ -60,7 +62,7 @@ Task<void> BankImportModel::send(QList<QUrl> files, AppModel *app, QString busin
     try {
         bool locked = false;
         try {
-            auto checking = apiOf(*app).bankKeys(std::nullopt);
+            auto checking = apiOf<BankApi>(*app).bankKeys(std::nullopt);
             const JObj keys = co_await std::move(checking);
             locked = keys.boolean("enabled");
         } catch (const CancelledError &) {
@@ -92,7 +94,7 @@ Task<void> BankImportModel::send(QList<QUrl> files, AppModel *app, QString busin
                 throw ApiException(422, ErrorCode::UNREADABLE, QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
             if (moved())
                 throw CancelledError();
-            auto sending = apiOf(*app).bankImportZip(name, std::move(file));
+            auto sending = apiOf<BankApi>(*app).bankImportZip(name, std::move(file));
             const JObj reply = co_await std::move(sending);
             const BankBackup::ImportReply counted = BankBackup::readReply(reply);
             // The server's counts: summed within the range, never wrapped round.

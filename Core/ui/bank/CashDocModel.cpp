@@ -3,6 +3,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/BankApi.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/models/BankTxDraft.h"
 #include "Core/ui/AppModel.h"
@@ -39,7 +40,7 @@ Task<void> CashDocModel::loadTask(QString txId, bool ask)
     }
     if (ask) {
         try {
-            auto asking = apiOf(app).bankTxSuggest(txId, QString(), QString(), QString());
+            auto asking = apiOf<BankApi>(app).bankTxSuggest(txId, QString(), QString(), QString());
             const BankSuggest answer = co_await std::move(asking);
             if (answer.client) {
                 const QString id = answer.client->id;
@@ -77,7 +78,7 @@ void CashDocModel::make(const BankTx &tx, const QString &type, const QString &cl
     app.detached([a, business, tx, type, clientId, remember, done]() -> Task<void> {
         if (remember) {
             try {
-                auto remembering = apiOf(*a).rememberPayer(tx.name, clientId);
+                auto remembering = apiOf<BankApi>(*a).rememberPayer(tx.name, clientId);
                 co_await std::move(remembering);
             } catch (const CancelledError &) {
                 throw;

@@ -12,6 +12,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/BankApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
@@ -23,7 +24,7 @@ CashModel::CashModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
 {
     filter_.period = QStringLiteral("3m");
     if (app.hasPermission(QStringLiteral("bank.view")))
-        accounts_ = apiOf(app).peek([](BixolApi &a) { return a.bankAccounts(); });
+        accounts_ = apiOf<BankApi>(app).peek([](BankApi &a) { return a.bankAccounts(); });
     if (std::optional<BankTx> find = app.takeCashFind()) {
         filter_ = CashFilter();
         filter_.period = QStringLiteral("all");
@@ -71,7 +72,7 @@ Task<void> CashModel::pageTask(qint64 mine, bool reset, CashFilter sent, qint64 
     std::optional<QString> failure;
     bool cancelled = false;
     try {
-        auto reading = apiOf(app).bankTxPage(sent, offset, PAGE);
+        auto reading = apiOf<BankApi>(app).bankTxPage(sent, offset, PAGE);
         page = co_await std::move(reading);
     } catch (const CancelledError &) {
         cancelled = true;
@@ -117,7 +118,7 @@ void CashModel::loadAccounts()
 Task<void> CashModel::accountsTask()
 {
     try {
-        auto reading = apiOf(app).bankAccounts();
+        auto reading = apiOf<BankApi>(app).bankAccounts();
         QList<CashAccount> list = co_await std::move(reading);
         assign(accounts_, std::optional<QList<CashAccount>>(std::move(list)), &CashModel::accountsChanged);
         assign(accountsError_, std::optional<QString>(), &CashModel::accountsErrorChanged);
@@ -151,7 +152,7 @@ Task<void> CashModel::updateTask(QString id, JObj body, ToastOf toastOf, std::fu
 {
     std::optional<BankTx> changed;
     try {
-        auto writing = apiOf(app).updateBankTx(id, body);
+        auto writing = apiOf<BankApi>(app).updateBankTx(id, body);
         changed = co_await std::move(writing);
     } catch (const ApiException &e) {
         app.toast(userMessage(e));
@@ -199,7 +200,7 @@ void CashModel::loadNames()
 Task<void> CashModel::namesTask()
 {
     try {
-        auto reading = apiOf(app).bankAccountNames();
+        auto reading = apiOf<BankApi>(app).bankAccountNames();
         QMap<QString, QString> answer = co_await std::move(reading);
         assign(names_, std::move(answer), &CashModel::accountNamesChanged);
     } catch (const CancelledError &) {
@@ -229,7 +230,7 @@ Task<void> CashModel::csvTask(CashFilter filter, std::function<void(const QByteA
 {
     std::optional<HttpFile> file;
     try {
-        auto reading = apiOf(app).bankCsv(filter);
+        auto reading = apiOf<BankApi>(app).bankCsv(filter);
         std::optional<HttpFile> received = co_await std::move(reading);
         if (received) {
             // A payer's memo is the payer's text: it reaches the spreadsheet only

@@ -3,6 +3,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/BankApi.h"
 #include "Core/data/models/BankTxDraft.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
@@ -16,7 +17,7 @@ void CashTxModel::suggest(QString txId, std::function<void(const std::optional<B
     tasks.start("suggest", [this, txId, done]() -> Task<void> {
         std::optional<BankSuggest> answer;
         try {
-            auto reading = apiOf(app).bankTxSuggest(txId, QString(), QString(), QString());
+            auto reading = apiOf<BankApi>(app).bankTxSuggest(txId, QString(), QString(), QString());
             answer = co_await std::move(reading);
         } catch (const CancelledError &) {
             co_return;

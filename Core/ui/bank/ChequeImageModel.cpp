@@ -1,6 +1,7 @@
 #include "Core/ui/bank/ChequeImageModel.h"
 
 #include "Core/data/BixolApi.h"
+#include "Core/data/api/BankApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
@@ -15,7 +16,7 @@ void ChequeImageModel::load(QString chequeId, std::function<void(const QByteArra
     tasks.start("image", [this, chequeId, done]() -> Task<void> {
         std::optional<QByteArray> bytes;
         try {
-            auto loading = apiOf(app).chequeImage(chequeId);
+            auto loading = apiOf<BankApi>(app).chequeImage(chequeId);
             bytes = co_await std::move(loading);
         } catch (...) {
             co_return; // a missing picture says nothing

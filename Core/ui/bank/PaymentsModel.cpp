@@ -4,6 +4,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/ExpensesApi.h"
 #include "Core/data/models/Reports.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
@@ -12,7 +13,7 @@
 
 PaymentsModel::PaymentsModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
 {
-    if (auto list = apiOf(app).peek([](BixolApi &a) { return a.payments(); }); list && *list) {
+    if (auto list = apiOf<ExpensesApi>(app).peek([](ExpensesApi &a) { return a.payments(); }); list && *list) {
         rows_ = (*list)->rows;
         total_ = (*list)->total;
         top_ = (*list)->topMethod;
@@ -43,7 +44,7 @@ Task<void> PaymentsModel::loadTask(qint64 mine)
 {
     setError(std::nullopt);
     try {
-        auto reading = apiOf(app).payments();
+        auto reading = apiOf<ExpensesApi>(app).payments();
         const std::shared_ptr<const PaymentsList> list = co_await std::move(reading);
         if (mine == gen && list)
             take(*list);

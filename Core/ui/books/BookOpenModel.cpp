@@ -3,6 +3,7 @@
 #include "Core/Assign.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/BooksApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/books/BooksStore.h"
@@ -45,9 +46,9 @@ Task<void> BookOpenModel::read()
     JObj startAnswer;
     JObj accountsAnswer;
     try {
-        auto starting = apiOf(app).bookStartInfo(year_);
+        auto starting = apiOf<BooksApi>(app).bookStartInfo(year_);
         startAnswer = co_await std::move(starting);
-        auto reading = apiOf(app).bookAccounts(0);
+        auto reading = apiOf<BooksApi>(app).bookAccounts(0);
         accountsAnswer = co_await std::move(reading);
     } catch (const CancelledError &) {
         throw;
@@ -130,7 +131,7 @@ void BookOpenModel::accountAdded(int line, const QString &id)
 Task<void> BookOpenModel::readAccounts(int line, QString id)
 {
     try {
-        auto reading = apiOf(app).bookAccounts(0);
+        auto reading = apiOf<BooksApi>(app).bookAccounts(0);
         const JObj answer = co_await std::move(reading);
         accounts_ = shown(answer);
         Q_EMIT dataChanged();

@@ -3,6 +3,7 @@
 #include "Core/Assign.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/BooksApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/books/BooksKit.h"
@@ -79,7 +80,7 @@ void BooksModel::load()
 
 Task<std::optional<BooksYear>> BooksModel::readYear()
 {
-    auto reading = apiOf(app).books(app.feature<BooksStore>().year());
+    auto reading = apiOf<BooksApi>(app).books(app.feature<BooksStore>().year());
     const JObj answer = co_await std::move(reading);
     co_return BooksYear::of(answer);
 }
@@ -90,7 +91,7 @@ Task<void> BooksModel::read(int gen)
     try {
         BixolApi &api = apiOf(app);
         if (kind_ == u"entry") {
-            auto reading = api.bookEntry(id_);
+            auto reading = api.client<BooksApi>().bookEntry(id_);
             const JObj answer = co_await std::move(reading);
             BooksData d = data_;
             d.entry = BookEntry::of(answer);
@@ -118,7 +119,7 @@ Task<void> BooksModel::read(int gen)
         const qint64 y = year->year;
         BooksData d;
         if (kind_ == u"ledger") {
-            auto reading = api.bookLedger(id_, y);
+            auto reading = api.client<BooksApi>().bookLedger(id_, y);
             const JObj answer = co_await std::move(reading);
             if (gen != generation)
                 co_return;
@@ -127,22 +128,22 @@ Task<void> BooksModel::read(int gen)
         } else {
             std::optional<JObj> answer;
             if (kind_ == u"entries") {
-                auto call = api.bookEntries(y, filter_, 0);
+                auto call = api.client<BooksApi>().bookEntries(y, filter_, 0);
                 answer = co_await std::move(call);
             } else if (kind_ == u"accounts") {
-                auto call = api.bookAccounts(y);
+                auto call = api.client<BooksApi>().bookAccounts(y);
                 answer = co_await std::move(call);
             } else if (kind_ == u"trial") {
-                auto call = api.bookReport(BixolApi::BookReport::Trial, y);
+                auto call = api.client<BooksApi>().bookReport(BooksApi::BookReport::Trial, y);
                 answer = co_await std::move(call);
             } else if (kind_ == u"pnl") {
-                auto call = api.bookReport(BixolApi::BookReport::Pnl, y);
+                auto call = api.client<BooksApi>().bookReport(BooksApi::BookReport::Pnl, y);
                 answer = co_await std::move(call);
             } else if (kind_ == u"balance") {
-                auto call = api.bookReport(BixolApi::BookReport::Balance, y);
+                auto call = api.client<BooksApi>().bookReport(BooksApi::BookReport::Balance, y);
                 answer = co_await std::move(call);
             } else if (kind_ == u"bank") {
-                auto call = api.bookBank(0);
+                auto call = api.client<BooksApi>().bookBank(0);
                 answer = co_await std::move(call);
             }
             if (gen != generation)
@@ -222,11 +223,11 @@ Task<void> BooksModel::readPage(int gen, qint64 offset)
     JObj answer;
     try {
         if (bank) {
-            auto call = apiOf(app).bookBank(offset);
+            auto call = apiOf<BooksApi>(app).bookBank(offset);
             answer = co_await std::move(call);
         } else {
             const qint64 year = data_.year ? data_.year->year : 0;
-            auto call = apiOf(app).bookEntries(year, filter_, offset);
+            auto call = apiOf<BooksApi>(app).bookEntries(year, filter_, offset);
             answer = co_await std::move(call);
         }
     } catch (const CancelledError &) {
@@ -258,7 +259,7 @@ Task<void> BooksModel::readAccounts(bool again, std::function<void()> then)
 {
     std::optional<QString> failure;
     try {
-        auto reading = apiOf(app).bookAccounts(0);
+        auto reading = apiOf<BooksApi>(app).bookAccounts(0);
         const JObj answer = co_await std::move(reading);
         QList<BookAccount> shown;
         for (const BookAccount &a : BookAccount::listOf(answer)) {
@@ -285,7 +286,7 @@ Task<void> BooksModel::readAccounts(bool again, std::function<void()> then)
     // accounts gave; their failure is told, the sheet then offers none.
     if (kind_ == u"bankline" && !again) {
         try {
-            auto entriesReading = apiOf(app).bookBankEntries(id_);
+            auto entriesReading = apiOf<BooksApi>(app).bookBankEntries(id_);
             const JObj offered = co_await std::move(entriesReading);
             BooksData withEntries = data_;
             withEntries.offered.clear();

@@ -2,9 +2,9 @@
 
 #include "Core/LocalDate.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/BooksApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
@@ -37,7 +37,7 @@ void BooksStore::opening(qint64 year, QList<QMap<QString, QString>> lines, std::
 {
     tasks.start([this, year, lines, done]() -> Task<void> {
         try {
-            BixolApi &api = apiOf(app);
+            BooksApi &api = apiOf<BooksApi>(app);
             auto saving = app.grave([&api, year, lines] {
                 return year != 0 ? api.bookStart(year, lines) : api.bookOpening(lines);
             });
@@ -63,7 +63,7 @@ void BooksStore::closeYear(qint64 year, std::function<void(std::optional<BookClo
     tasks.start([this, year, done]() -> Task<void> {
         JObj answer;
         try {
-            BixolApi &api = apiOf(app);
+            BooksApi &api = apiOf<BooksApi>(app);
             auto closing = app.grave([&api, year] { return api.bookClose(year); });
             answer = co_await std::move(closing);
         } catch (const ApiException &e) {
@@ -87,7 +87,7 @@ void BooksStore::reverse(QString id, std::function<void(bool)> done)
     tasks.start([this, id, done]() -> Task<void> {
         qint64 number = 0;
         try {
-            auto reversing = apiOf(app).bookReverse(id);
+            auto reversing = apiOf<BooksApi>(app).bookReverse(id);
             const JObj answer = co_await std::move(reversing);
             number = BookEntryRow::of(answer).number;
         } catch (...) {
@@ -108,7 +108,7 @@ void BooksStore::unbook(QStringList ids, bool removing, std::function<void(bool)
         bool failed = false;
         for (const QString &tx : ids) {
             try {
-                auto call = apiOf(app).bookUnbank(tx);
+                auto call = apiOf<BooksApi>(app).bookUnbank(tx);
                 co_await std::move(call);
                 ++handled;
             } catch (...) {
@@ -132,7 +132,7 @@ void BooksStore::post(QString date, QString details, QString ref, QList<BkLine> 
     tasks.start([this, body = bkEntryBody(date, details, ref, lines), done]() -> Task<void> {
         JObj answer;
         try {
-            auto posting = apiOf(app).bookPost(body);
+            auto posting = apiOf<BooksApi>(app).bookPost(body);
             answer = co_await std::move(posting);
         } catch (...) {
             if (const auto text = userMessage(std::current_exception()))
@@ -150,7 +150,7 @@ void BooksStore::bookBankLine(QString lineId, QString accountId, QString entryId
 {
     tasks.start([this, lineId, accountId, entryId, done]() -> Task<void> {
         try {
-            auto booking = apiOf(app).bookBankBook(lineId, accountId, entryId);
+            auto booking = apiOf<BooksApi>(app).bookBankBook(lineId, accountId, entryId);
             co_await std::move(booking);
         } catch (...) {
             if (const auto text = userMessage(std::current_exception()))
@@ -173,7 +173,7 @@ void BooksStore::addAccount(QString code, QString name, QString kind, QString se
     tasks.start([this, body, done]() -> Task<void> {
         QString id;
         try {
-            auto saving = apiOf(app).bookAddAccount(body);
+            auto saving = apiOf<BooksApi>(app).bookAddAccount(body);
             const JObj answer = co_await std::move(saving);
             id = BookAccount::of(answer).id;
         } catch (...) {
@@ -193,7 +193,7 @@ void BooksStore::pdf(Pdf which, qint64 year, QString account,
     tasks.start([this, which, year, account, done]() -> Task<void> {
         std::optional<HttpFile> file;
         try {
-            BixolApi &api = apiOf(app);
+            BooksApi &api = apiOf<BooksApi>(app);
             if (which == Pdf::trial) {
                 auto fetching = api.bookTrialPdf(year);
                 file = co_await std::move(fetching);

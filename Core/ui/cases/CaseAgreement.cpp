@@ -2,6 +2,7 @@
 
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/CasesApi.h"
 #include "Core/data/models/CasesPage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
@@ -14,7 +15,7 @@ void attachAgreement(AppModel &app, const QString &caseId, QByteArray bytes, QSt
                      steps = std::move(steps)]() mutable -> Task<void> {
         CaseFile file;
         try {
-            auto sending = apiOf(*model).caseFileUpload(caseId, name, QString(), mimeOf(name), std::move(bytes),
+            auto sending = apiOf<CasesApi>(*model).caseFileUpload(caseId, name, QString(), mimeOf(name), std::move(bytes),
                                                              QStringLiteral("agreement"));
             file = co_await std::move(sending);
         } catch (...) {
@@ -24,7 +25,7 @@ void attachAgreement(AppModel &app, const QString &caseId, QByteArray bytes, QSt
         }
         steps.attached(file);
         try {
-            auto reading = apiOf(*model).legalCase(caseId);
+            auto reading = apiOf<CasesApi>(*model).legalCase(caseId);
             const CaseReply reply = co_await std::move(reading);
             if (steps.onCase)
                 steps.onCase(reply);

@@ -2,6 +2,7 @@
 
 #include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
+#include "Core/data/api/CasesApi.h"
 #include "Core/data/models/CasesPage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
@@ -30,13 +31,13 @@ Task<std::optional<LegalCase>> mlwToggle(AppModel &app, LegalCase c)
     const auto &running = app.cases().shared().timer();
     const bool stopping = running && running->caseId == c.id;
     if (stopping) {
-        auto stop = apiOf(app).caseTimerStop();
+        auto stop = apiOf<CasesApi>(app).caseTimerStop();
         const CaseReply reply = co_await std::move(stop);
         keep(app, reply);
         app.toast(mlwStoppedText(reply));
         co_return reply.lcase;
     }
-    auto start = apiOf(app).caseTimerStart(c.id);
+    auto start = apiOf<CasesApi>(app).caseTimerStart(c.id);
     const CaseReply reply = co_await std::move(start);
     keep(app, reply);
     app.toast(QStringLiteral("השעון רץ"));
@@ -45,7 +46,7 @@ Task<std::optional<LegalCase>> mlwToggle(AppModel &app, LegalCase c)
 
 Task<void> mlwStop(AppModel &app, QString caseId)
 {
-    auto stop = apiOf(app).caseTimerStop();
+    auto stop = apiOf<CasesApi>(app).caseTimerStop();
     const CaseReply reply = co_await std::move(stop);
     keep(app, reply);
     app.toast(mlwStoppedText(reply));

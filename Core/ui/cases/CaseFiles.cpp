@@ -1,6 +1,7 @@
 // The details tab's work on the case page: its switches, saved at once, and the
 // files kept on the case.
 
+#include "Core/data/api/CasesApi.h"
 #include "Core/ui/cases/CaseModel.h"
 
 #include "Core/LocalFile.h"
@@ -31,7 +32,7 @@ void CaseModel::setFlag(const QString &field, bool on)
             form.trustOn = on;
         else if (field == u"pageTrust")
             form.pageTrust = on;
-        auto saving = apiOf(app).updateCase(id, form);
+        auto saving = apiOf<CasesApi>(app).updateCase(id, form);
         const CaseReply reply = co_await std::move(saving);
         apply(reply);
         app.toast(QStringLiteral("נשמר"));
@@ -44,7 +45,7 @@ void CaseModel::download(const CaseFile &file, Saver save)
     const QString name = safeFileName(file.name, u"file");
     const QString id = file.id;
     tasks.start([this, id, name, save = std::move(save)] {
-        return fetch([this, id] { return apiOf(app).caseFile(id); }, name, QStringLiteral("הקובץ לא נמצא"),
+        return fetch([this, id] { return apiOf<CasesApi>(app).caseFile(id); }, name, QStringLiteral("הקובץ לא נמצא"),
                      QStringLiteral("ההורדה נכשלה"), save);
     });
 }
@@ -53,7 +54,7 @@ void CaseModel::removeFile(const QString &fileId)
 {
     tasks.start([this, fileId]() -> Task<void> {
         try {
-            auto removing = apiOf(app).caseFileDelete(fileId);
+            auto removing = apiOf<CasesApi>(app).caseFileDelete(fileId);
             co_await std::move(removing);
         } catch (...) {
             if (const auto text = userMessage(std::current_exception(), QStringLiteral("לא נמחק. אפשר לנסות שוב.")))
@@ -100,7 +101,7 @@ Task<void> CaseModel::upload(QString caseId, QStringList paths)
         }
         QByteArray bytes = std::move(file.bytes);
         try {
-            auto sending = apiOf(app).caseFileUpload(caseId, name, QString(), mimeOf(name), std::move(bytes));
+            auto sending = apiOf<CasesApi>(app).caseFileUpload(caseId, name, QString(), mimeOf(name), std::move(bytes));
             const CaseFile stored = co_await std::move(sending);
             if (k) {
                 k->files.append(stored);

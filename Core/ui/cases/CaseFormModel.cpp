@@ -5,6 +5,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/ClientSearch.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/CasesApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/cases/CaseFormRules.h"
@@ -124,7 +125,7 @@ void CaseFormModel::load()
 Task<void> CaseFormModel::read()
 {
     try {
-        auto reading = apiOf(app).legalCase(id_);
+        auto reading = apiOf<CasesApi>(app).legalCase(id_);
         const CaseReply reply = co_await std::move(reading);
         loading_ = false;
         if (reply.lcase) {
@@ -157,7 +158,7 @@ Task<void> CaseFormModel::lookups()
     }
     QList<Lawyer> office;
     try {
-        auto reading = apiOf(app).caseLawyers();
+        auto reading = apiOf<CasesApi>(app).caseLawyers();
         office = co_await std::move(reading);
     } catch (...) {
         if (Async::isCancelled())
@@ -195,7 +196,7 @@ Task<void> CaseFormModel::checkConflicts()
         co_return;
     }
     try {
-        auto asking = apiOf(app).caseConflicts(input_.clientId, input_.opposing, input_.opposingId,
+        auto asking = apiOf<CasesApi>(app).caseConflicts(input_.clientId, input_.opposing, input_.opposingId,
                                                     base_ ? base_->id : QString());
         QList<CaseConflict> found = co_await std::move(asking);
         if (Async::isCancelled())
@@ -226,10 +227,10 @@ void CaseFormModel::save()
         try {
             CaseReply reply;
             if (editing) {
-                auto writing = apiOf(app).updateCase(*editing, copy);
+                auto writing = apiOf<CasesApi>(app).updateCase(*editing, copy);
                 reply = co_await std::move(writing);
             } else {
-                auto writing = apiOf(app).createCase(copy);
+                auto writing = apiOf<CasesApi>(app).createCase(copy);
                 reply = co_await std::move(writing);
             }
             MCaseStore &store = app.cases().shared();

@@ -5,6 +5,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/CasesApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/cases/CaseClock.h"
@@ -89,7 +90,7 @@ void CaseModel::load()
 Task<void> CaseModel::read()
 {
     try {
-        auto reading = apiOf(app).legalCase(id_);
+        auto reading = apiOf<CasesApi>(app).legalCase(id_);
         const CaseReply reply = co_await std::move(reading);
         k = reply.lcase;
         app.cases().shared().setOne(reply.lcase);
@@ -161,7 +162,7 @@ void CaseModel::closeCase()
         return;
     const QString id = k->id;
     act([this, id]() -> Task<void> {
-        auto closing = apiOf(app).closeCase(id, false);
+        auto closing = apiOf<CasesApi>(app).closeCase(id, false);
         const CaseReply reply = co_await std::move(closing);
         apply(reply);
         setSheet(QString());
@@ -175,7 +176,7 @@ void CaseModel::reopen()
         return;
     const QString id = k->id;
     act([this, id]() -> Task<void> {
-        auto opening = apiOf(app).closeCase(id, true);
+        auto opening = apiOf<CasesApi>(app).closeCase(id, true);
         const CaseReply reply = co_await std::move(opening);
         apply(reply);
         app.toast(QStringLiteral("התיק נפתח מחדש"));
@@ -188,7 +189,7 @@ void CaseModel::deleteMove()
         return;
     const QString id = delMove_->id;
     act([this, id]() -> Task<void> {
-        auto deleting = apiOf(app).caseTrustDelete(id);
+        auto deleting = apiOf<CasesApi>(app).caseTrustDelete(id);
         const CaseReply reply = co_await std::move(deleting);
         apply(reply);
         setDelMove(std::nullopt);
@@ -199,7 +200,7 @@ void CaseModel::deleteMove()
 void CaseModel::deleteTime(const QString &timeId)
 {
     act([this, timeId]() -> Task<void> {
-        auto deleting = apiOf(app).caseTimeDelete(timeId);
+        auto deleting = apiOf<CasesApi>(app).caseTimeDelete(timeId);
         const CaseReply reply = co_await std::move(deleting);
         apply(reply);
         app.toast(QStringLiteral("הרישום נמחק"));
@@ -209,7 +210,7 @@ void CaseModel::deleteTime(const QString &timeId)
 void CaseModel::deleteCost(const QString &costId)
 {
     act([this, costId]() -> Task<void> {
-        auto deleting = apiOf(app).caseCostDelete(costId);
+        auto deleting = apiOf<CasesApi>(app).caseCostDelete(costId);
         const CaseReply reply = co_await std::move(deleting);
         apply(reply);
     });
@@ -218,7 +219,7 @@ void CaseModel::deleteCost(const QString &costId)
 void CaseModel::reach(const QString &stepId)
 {
     act([this, stepId]() -> Task<void> {
-        auto reaching = apiOf(app).caseReach(stepId);
+        auto reaching = apiOf<CasesApi>(app).caseReach(stepId);
         const CaseReply reply = co_await std::move(reaching);
         apply(reply);
         app.toast(QStringLiteral("אבן הדרך מוכנה לחיוב"));
@@ -249,7 +250,7 @@ void CaseModel::statement(Saver save)
     const QString id = k->id;
     const QString name = I18n::t(QStringLiteral("דף חשבון פיקדון")) + u".pdf";
     tasks.start([this, id, name, save = std::move(save)] {
-        return fetch([this, id] { return apiOf(app).caseTrustStatement(id); }, name,
+        return fetch([this, id] { return apiOf<CasesApi>(app).caseTrustStatement(id); }, name,
                      QStringLiteral("הדף לא נמצא"), QStringLiteral("ההורדה נכשלה"), save);
     });
 }
@@ -260,7 +261,7 @@ void CaseModel::report(const QString &fileId, Saver save)
         return;
     const QString name = settleReportName(*k, fileId);
     tasks.start([this, fileId, name, save = std::move(save)] {
-        return fetch([this, fileId] { return apiOf(app).caseFile(fileId); }, name,
+        return fetch([this, fileId] { return apiOf<CasesApi>(app).caseFile(fileId); }, name,
                      QStringLiteral("הקובץ לא נמצא"), QStringLiteral("ההורדה נכשלה"), save);
     });
 }

@@ -7,6 +7,8 @@
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/CaseRecords.h"
+#include "Core/data/api/CasesApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/models/Client.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
@@ -95,7 +97,7 @@ void HoursSheetModel::load()
     tasks.start("lawyers", [this]() -> Task<void> {
         QList<Lawyer> list;
         try {
-            auto reading = apiOf(app).caseLawyers();
+            auto reading = apiOf<CasesApi>(app).caseLawyers();
             list = co_await std::move(reading);
         } catch (...) {
             list.clear();
@@ -118,7 +120,7 @@ void HoursSheetModel::save(const QString &hours, const LocalDate &date, const QS
     tasks.start([this, body]() -> Task<void> {
         CaseReply reply;
         try {
-            auto writing = apiOf(app).caseTime(x.id, body);
+            auto writing = apiOf<CasesApi>(app).caseTime(x.id, body);
             reply = co_await std::move(writing);
         } catch (...) {
             failed(std::current_exception());
@@ -203,12 +205,12 @@ void CostSheetModel::save(const JObj &body)
         }
         CaseReply reply;
         try {
-            auto adding = apiOf(app).caseCost(x.id, body);
+            auto adding = apiOf<CasesApi>(app).caseCost(x.id, body);
             reply = co_await std::move(adding);
             if (bytes && !reply.expenseId.isEmpty()) {
-                auto sending = apiOf(app).caseFileUpload(x.id, name, reply.expenseId, mimeOf(name), *bytes);
+                auto sending = apiOf<CasesApi>(app).caseFileUpload(x.id, name, reply.expenseId, mimeOf(name), *bytes);
                 co_await std::move(sending);
-                auto reading = apiOf(app).legalCase(x.id);
+                auto reading = apiOf<CasesApi>(app).legalCase(x.id);
                 reply = co_await std::move(reading);
             }
         } catch (...) {
@@ -231,7 +233,7 @@ void IssueSheetModel::go(const JObj &body, qsizetype)
     tasks.start([this, body]() -> Task<void> {
         CaseReply reply;
         try {
-            auto billing = apiOf(app).caseBill(x.id, body);
+            auto billing = apiOf<CasesApi>(app).caseBill(x.id, body);
             reply = co_await std::move(billing);
         } catch (...) {
             failed(std::current_exception());
@@ -266,7 +268,7 @@ Task<void> PageSheetModel::opening()
     if (phone_.isEmpty()) {
         std::optional<Client> client = apiOf(app).cachedClient(x.clientId);
         if (!client) {
-            auto asking = apiOf(app).clientOrNull(x.clientId);
+            auto asking = apiOf<ClientsApi>(app).clientOrNull(x.clientId);
             client = co_await std::move(asking);
         }
         phone_ = lwWaPhone(client ? client->phone : QString());
@@ -276,7 +278,7 @@ Task<void> PageSheetModel::opening()
         co_return;
     CaseLink link;
     try {
-        auto making = apiOf(app).caseLinkUntil(x.id);
+        auto making = apiOf<CasesApi>(app).caseLinkUntil(x.id);
         link = co_await std::move(making);
     } catch (...) {
         setError(userMessage(std::current_exception()).value_or(QString()));
@@ -287,7 +289,7 @@ Task<void> PageSheetModel::opening()
     Q_EMIT changed();
     std::optional<CaseReply> reply;
     try {
-        auto reading = apiOf(app).legalCase(x.id);
+        auto reading = apiOf<CasesApi>(app).legalCase(x.id);
         reply = co_await std::move(reading);
     } catch (const CancelledError &) {
         co_return; // retired with its sheet: the page that gave onChanged may be gone
@@ -315,7 +317,7 @@ void PageSheetModel::linksOff()
     tasks.start("off", [this]() -> Task<void> {
         CaseReply reply;
         try {
-            auto off = apiOf(app).caseLinksOff(x.id);
+            auto off = apiOf<CasesApi>(app).caseLinksOff(x.id);
             reply = co_await std::move(off);
         } catch (...) {
             if (const auto text = userMessage(std::current_exception()))
@@ -356,7 +358,7 @@ void StillSheetModel::stopAt(const QString &typed)
     tasks.start("stop", [this, at]() -> Task<void> {
         CaseReply reply;
         try {
-            auto stopping = apiOf(app).caseTimerStopAt(at);
+            auto stopping = apiOf<CasesApi>(app).caseTimerStopAt(at);
             reply = co_await std::move(stopping);
         } catch (...) {
             error_ = userMessage(std::current_exception()).value_or(QString());

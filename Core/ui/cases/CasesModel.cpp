@@ -3,6 +3,7 @@
 #include "Core/data/ApiChange.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/CasesApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/cases/CaseClock.h"
@@ -92,7 +93,7 @@ void CasesModel::readSuggestions()
     }
     tasks.start("suggest", [this]() -> Task<void> {
         try {
-            auto reading = apiOf(app).caseSuggest();
+            auto reading = apiOf<CasesApi>(app).caseSuggest();
             suggestions_ = co_await std::move(reading);
         } catch (...) {
             if (!userMessage(std::current_exception()))

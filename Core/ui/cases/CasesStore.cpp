@@ -3,6 +3,7 @@
 #include "Core/ThreadPool.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/CasesApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
@@ -39,7 +40,7 @@ void CasesStore::loadCaseOffer()
     tasks.start("caseOffer", [this, id]() -> Task<void> {
         CaseSwitch answer;
         try {
-            auto reading = apiOf(app).caseSwitchOffer();
+            auto reading = apiOf<CasesApi>(app).caseSwitchOffer();
             answer = co_await std::move(reading);
         } catch (...) {
             co_return;
@@ -58,12 +59,12 @@ void CasesStore::loadCaseOffer()
 void CasesStore::closeCaseOffer()
 {
     setCaseOffer(std::nullopt);
-    app.detached([this] { return apiOf(app).closeCaseOffer(); });
+    app.detached([this] { return apiOf<CasesApi>(app).closeCaseOffer(); });
 }
 
 Task<void> CasesStore::setLawyersOn(bool on)
 {
-    auto switching = apiOf(app).setCaseSwitch(on);
+    auto switching = apiOf<CasesApi>(app).setCaseSwitch(on);
     const bool now = co_await std::move(switching);
     app.changeBusiness([now](Business &b) { b.lawyersOn = now; });
     setCaseOffer(std::nullopt);
@@ -104,7 +105,7 @@ void CasesStore::keepTimer()
     tasks.start("keepTimer", [this, biz]() -> Task<void> {
         std::optional<CaseTimer> timer;
         try {
-            auto keeping = apiOf(app).caseTimerKeep();
+            auto keeping = apiOf<CasesApi>(app).caseTimerKeep();
             timer = co_await std::move(keeping);
         } catch (...) {
             if (const auto text = userMessage(std::current_exception()))

@@ -5,6 +5,7 @@
 #include "Core/data/Csv.h"
 #include "Core/data/Money.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/CasesApi.h"
 #include "Core/data/api/TrustCalls.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
@@ -82,7 +83,7 @@ void RegisterModel::mark()
     Q_EMIT changed();
     tasks.start([this, check, month]() -> Task<void> {
         try {
-            auto marking = apiOf(app).caseTrustCheck(check.month, amountText(bal_));
+            auto marking = apiOf<CasesApi>(app).caseTrustCheck(check.month, amountText(bal_));
             TrustBook reply = co_await std::move(marking);
             book_ = std::move(reply);
             bal_.clear();
@@ -127,7 +128,7 @@ void RegisterModel::saveAccount(QString bank, QString branch, QString account, s
     Q_EMIT changed();
     tasks.start([this, bank, branch, account, onSaved = std::move(onSaved)]() -> Task<void> {
         try {
-            auto saving = apiOf(app).caseTrustAccount(bank, branch, account);
+            auto saving = apiOf<CasesApi>(app).caseTrustAccount(bank, branch, account);
             const std::optional<TrustAccount> saved = co_await std::move(saving);
             app.toast(QStringLiteral("נשמר"));
             if (book_)

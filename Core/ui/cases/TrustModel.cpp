@@ -4,6 +4,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/CasesApi.h"
 #include "Core/data/api/TrustCalls.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
@@ -107,7 +108,7 @@ void TrustModel::save(std::function<void(const CaseReply &)> onDone)
     // The write announces its change itself: the lists that show trust reload.
     model->detached([model, body, caseId, onDone = std::move(onDone), finish]() {
         return trustWrite(
-            model, [model, caseId, body] { return apiOf(*model).caseTrust(caseId, body); }, trustToast, onDone,
+            model, [model, caseId, body] { return apiOf<CasesApi>(*model).caseTrust(caseId, body); }, trustToast, onDone,
             finish);
     });
 }
@@ -177,7 +178,7 @@ void TrustLineModel::reverse(std::function<void(const CaseReply &)> onDone)
     };
     model->detached([model, id, reason, onDone = std::move(onDone), finish]() {
         return trustWrite(
-            model, [model, id, reason] { return apiOf(*model).caseTrustReverse(id, reason); },
+            model, [model, id, reason] { return apiOf<CasesApi>(*model).caseTrustReverse(id, reason); },
             [](const CaseReply &) { return QStringLiteral("נוספה שורה נגדית"); }, onDone, finish);
     });
 }
@@ -187,7 +188,7 @@ void TrustLineModel::ack(Saver save)
     const QString id = m.id;
     tasks.start([this, id, save = std::move(save)]() -> Task<void> {
         try {
-            auto fetching = apiOf(app).caseTrustAck(id);
+            auto fetching = apiOf<CasesApi>(app).caseTrustAck(id);
             const std::optional<QByteArray> bytes = co_await std::move(fetching);
             if (!bytes) {
                 fail(I18n::t(QStringLiteral("התנועה לא נמצאה")));

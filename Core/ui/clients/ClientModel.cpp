@@ -7,6 +7,7 @@
 #include "Core/data/I18n.h"
 #include "Core/LocalDate.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/ui/AppModel.h"
@@ -85,7 +86,7 @@ Task<void> ClientModel::refresh()
             }
         }
         if (!found) {
-            auto single = api.clientOrNull(id_);
+            auto single = api.client<ClientsApi>().clientOrNull(id_);
             found = co_await std::move(single);
         }
         if (found)
@@ -144,7 +145,7 @@ void ClientModel::flushNotes()
             const QString trimmed = next->trimmed();
             next.reset();
             try {
-                auto saving = apiOf(*appModel).saveClientNotes(id, trimmed);
+                auto saving = apiOf<ClientsApi>(*appModel).saveClientNotes(id, trimmed);
                 co_await std::move(saving);
                 if (self && !self->notesPending_ && !line->waiting)
                     self->setNotesNote(QStringLiteral("נשמר"));

@@ -2,6 +2,7 @@
 
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/models/Client.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
@@ -52,7 +53,7 @@ Task<ClientSaveOnce::Result> ClientSaveOnce::create(AppModel &app, Client client
     const QString key = saveKey(app, client, occasional);
     BixolApi &api = apiOf(app);
     if (const std::optional<qint64> recorded = recordedTop(key)) {
-        auto reading = api.clientsAll();
+        auto reading = api.client<ClientsApi>().clientsAll();
         const QList<Client> all = co_await std::move(reading);
         if (const std::optional<Client> made = clientMadeAnyway(all, client, *recorded)) {
             // The key names the client, not the rest of what was typed: the
@@ -61,7 +62,7 @@ Task<ClientSaveOnce::Result> ClientSaveOnce::create(AppModel &app, Client client
             // be reported while the server keeps the first values. An occasional
             // client holds nothing beyond its key.
             if (!occasional) {
-                auto updating = api.updateClient(made->id, client);
+                auto updating = api.client<ClientsApi>().updateClient(made->id, client);
                 co_await std::move(updating);
             }
             unsure().remove(key);
@@ -79,11 +80,11 @@ Task<ClientSaveOnce::Result> ClientSaveOnce::create(AppModel &app, Client client
             auto answer = co_await std::move(posting);
             result = Result{answer.first, answer.second};
         } else if (rental) {
-            auto posting = api.createTenantClient(client, *rental);
+            auto posting = api.client<ClientsApi>().createTenantClient(client, *rental);
             QString id = co_await std::move(posting);
             result.id = std::move(id);
         } else {
-            auto posting = api.createClient(client);
+            auto posting = api.client<ClientsApi>().createClient(client);
             QString id = co_await std::move(posting);
             result.id = std::move(id);
         }

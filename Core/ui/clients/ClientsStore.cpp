@@ -7,6 +7,9 @@
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/ClientsApi.h"
+#include "Core/data/api/ImportApi.h"
+#include "Core/data/api/RentalsApi.h"
 #include "Core/data/models/Catalog.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
@@ -22,10 +25,10 @@ void ClientsStore::setActive(QString id, bool on, std::function<void(bool, std::
         std::optional<QString> why;
         try {
             if (on) {
-                auto call = apiOf(app).activateClient(id);
+                auto call = apiOf<ClientsApi>(app).activateClient(id);
                 co_await std::move(call);
             } else {
-                auto call = apiOf(app).archiveClient(id);
+                auto call = apiOf<ClientsApi>(app).archiveClient(id);
                 co_await std::move(call);
             }
         } catch (...) {
@@ -45,11 +48,11 @@ void ClientsStore::setTenant(QString id, bool on, QList<RentalDraft> waiting, st
         RentalSaved saved;
         try {
             if (on) {
-                auto call = apiOf(app).makeTenant(id);
+                auto call = apiOf<RentalsApi>(app).makeTenant(id);
                 saved = co_await std::move(call);
             } else {
                 for (const RentalDraft &d : waiting) {
-                    auto call = apiOf(app).deleteRentalDraft(d.id);
+                    auto call = apiOf<RentalsApi>(app).deleteRentalDraft(d.id);
                     co_await std::move(call);
                 }
             }
@@ -86,7 +89,7 @@ void ClientsStore::saveDetails(QString id, Client updated, std::function<void(bo
 {
     tasks.start([this, id, updated, done]() -> Task<void> {
         try {
-            auto sending = apiOf(app).updateClient(id, updated);
+            auto sending = apiOf<ClientsApi>(app).updateClient(id, updated);
             co_await std::move(sending);
         } catch (...) {
             if (const auto text = userMessage(std::current_exception()))
@@ -104,10 +107,10 @@ void ClientsStore::setLogo(QString id, std::optional<QByteArray> png, std::funct
     tasks.start([this, id, png, done]() -> Task<void> {
         try {
             if (png) {
-                auto putting = apiOf(app).putClientLogo(id, *png);
+                auto putting = apiOf<ClientsApi>(app).putClientLogo(id, *png);
                 co_await std::move(putting);
             } else {
-                auto removing = apiOf(app).deleteClientLogo(id);
+                auto removing = apiOf<ClientsApi>(app).deleteClientLogo(id);
                 co_await std::move(removing);
             }
         } catch (...) {
@@ -125,14 +128,14 @@ void ClientsStore::setLogo(QString id, std::optional<QByteArray> png, std::funct
 
 Task<std::optional<QByteArray>> ClientsStore::logo(QString id, qint64 rev)
 {
-    return apiOf(app).clientLogo(std::move(id), rev);
+    return apiOf<ClientsApi>(app).clientLogo(std::move(id), rev);
 }
 
 void ClientsStore::saveBank(QString id, BankAccount bank, std::function<void(bool, std::optional<QString>)> done)
 {
     tasks.start([this, id, bank, done]() -> Task<void> {
         try {
-            auto call = apiOf(app).saveClientBank(id, bank);
+            auto call = apiOf<ClientsApi>(app).saveClientBank(id, bank);
             co_await std::move(call);
         } catch (...) {
             const std::optional<QString> text = userMessage(std::current_exception(), QString());
@@ -223,7 +226,7 @@ void ClientsStore::wake(QString id, std::function<void(bool, std::optional<QStri
 {
     tasks.start([this, id, done]() -> Task<void> {
         try {
-            auto waking = apiOf(app).activateClient(id);
+            auto waking = apiOf<ClientsApi>(app).activateClient(id);
             co_await std::move(waking);
         } catch (const ApiException &e) {
             done(false, userMessage(e));
@@ -243,7 +246,7 @@ void ClientsStore::importFile(QString name, QByteArray data, std::function<void(
     tasks.start([this, name, data, done]() -> Task<void> {
         Uploaded out;
         try {
-            BixolApi *api = &apiOf(app);
+            ImportApi *api = &apiOf<ImportApi>(app);
             auto uploading = app.grave([api, name, data] { return api->importClientsFile(name, data); });
             out.review = co_await std::move(uploading);
             out.kind = Uploaded::Kind::review;
@@ -266,7 +269,7 @@ void ClientsStore::importFile(QString name, QByteArray data, std::function<void(
 void ClientsStore::importCommit(QString batch, std::function<void()> begun, std::function<void(bool)> done)
 {
     tasks.start([this, batch, begun, done]() -> Task<void> {
-        BixolApi *api = &apiOf(app);
+        ImportApi *api = &apiOf<ImportApi>(app);
         std::optional<QString> toast;
         bool added = false;
         bool longToast = false;
@@ -342,7 +345,7 @@ void ClientsStore::importCancel(QString batch)
 {
     tasks.start([this, batch]() -> Task<void> {
         try {
-            auto cancelling = apiOf(app).importCancel(batch);
+            auto cancelling = apiOf<ImportApi>(app).importCancel(batch);
             co_await std::move(cancelling);
         } catch (const CancelledError &) {
             throw;

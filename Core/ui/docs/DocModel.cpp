@@ -7,6 +7,8 @@
 #include "Core/data/Quiet.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/DocPdf.h"
+#include "Core/data/api/ImportApi.h"
+#include "Core/data/api/ItaApi.h"
 #include "Core/data/models/Catalog.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
@@ -100,7 +102,7 @@ Task<void> DocModel::reload()
     const auto &me = app.me();
     if (allocNoticeDue(doc) && me && me->permissions.contains(QStringLiteral("documents.view"))) {
         try {
-            auto listing = api.attention();
+            auto listing = api.client<ItaApi>().attention();
             const QList<Attention> list = co_await std::move(listing);
             for (const Attention &a : list) {
                 if (a.documentId == id_) {
@@ -130,7 +132,7 @@ void DocModel::startOriginal(Doc doc)
     tasks.start([this, doc]() -> Task<void> {
         bool failed = false;
         try {
-            auto fetching = apiOf(app).importedFile(doc);
+            auto fetching = apiOf<ImportApi>(app).importedFile(doc);
             std::optional<DocPdf> file = co_await std::move(fetching);
             setOriginal(file && !file->bytes.isEmpty() ? std::optional<QByteArray>(file->bytes) : std::nullopt);
         } catch (...) {

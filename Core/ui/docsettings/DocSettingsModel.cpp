@@ -8,6 +8,7 @@
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/DocPdf.h"
+#include "Core/data/api/ItemsApi.h"
 #include "Core/data/models/Business.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelWrites.h"
@@ -346,7 +347,7 @@ void DocSettingsModel::moreSlogans()
     tasks.start("slogans", [this]() -> Task<void> {
         const Self self(this);
         try {
-            auto call = apiOf(app).suggestSlogans();
+            auto call = apiOf<ItemsApi>(app).suggestSlogans();
             const QList<SloganIdea> got = co_await std::move(call);
             if (!self)
                 co_return;

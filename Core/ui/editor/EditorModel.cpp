@@ -8,6 +8,8 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/BixolApi.h"
+#include "Core/data/api/ClientsApi.h"
+#include "Core/data/api/ItemsApi.h"
 #include "Core/data/DateEntry.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
@@ -161,7 +163,7 @@ Task<void> EditorModel::loadPass()
     setLoadError(std::nullopt);
     BixolApi &a = api();
     auto clientsTask = Async::startApart([&a] { return orNothing(a.clients()); });
-    auto itemsTask = Async::startApart([&a] { return orNothing(a.items()); });
+    auto itemsTask = Async::startApart([&a] { return orNothing(a.client<ItemsApi>().items()); });
 
     const QString id = docId_;
     std::optional<DocDetail> cached = a.peek([id](BixolApi &api) { return api.document(id); });
@@ -230,7 +232,7 @@ Task<void> EditorModel::loadPass()
     }
     std::optional<QList<Item>> freshItems;
     bool itemsTaken = false;
-    if (auto list = a.peek([](BixolApi &api) { return api.items(); })) {
+    if (auto list = a.peek([](BixolApi &api) { return api.client<ItemsApi>().items(); })) {
         linesPart_.setItems(*list);
     } else {
         freshItems = co_await std::move(itemsTask);
@@ -248,7 +250,7 @@ Task<void> EditorModel::loadPass()
     }
     setClient(found);
     if (!client_ && doc.clientId) {
-        auto asking = a.clientOrNull(*doc.clientId);
+        auto asking = a.client<ClientsApi>().clientOrNull(*doc.clientId);
         std::optional<Client> one = co_await std::move(asking);
         setClient(one);
     }

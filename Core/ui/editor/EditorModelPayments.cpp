@@ -13,6 +13,7 @@
 #include "Core/data/Money.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/BusinessRecords.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/models/Business.h"
 #include "Core/data/models/Integrations.h"
@@ -305,7 +306,7 @@ Task<void> EditorModel::bankSaveTask()
     const BankOffer offer = *bankOffer();
     Client updated = *client_;
     try {
-        auto saving = api().saveClientBank(updated.id, offer.entered);
+        auto saving = api().client<ClientsApi>().saveClientBank(updated.id, offer.entered);
         co_await std::move(saving);
     } catch (...) {
         toastFailure(std::current_exception());

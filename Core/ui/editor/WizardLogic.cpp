@@ -3,6 +3,7 @@
 #include "Core/Assign.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/data/BixolApi.h"
@@ -210,7 +211,7 @@ Task<void> WizTypeModel::loadTask()
     }
     setClient(found);
     if (!client_) {
-        auto asking = api.clientOrNull(id);
+        auto asking = api.client<ClientsApi>().clientOrNull(id);
         std::optional<Client> one = co_await std::move(asking);
         if (life.expired())
             co_return;

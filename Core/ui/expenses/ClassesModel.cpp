@@ -4,6 +4,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/ExpensesApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
@@ -19,7 +20,7 @@ void ClassesModel::load()
 Task<void> ClassesModel::loadTask()
 {
     try {
-        auto reading = apiOf(app).expenseCategories();
+        auto reading = apiOf<ExpensesApi>(app).expenseCategories();
         QList<ExpenseCategory> answer = co_await std::move(reading);
         list = std::move(answer);
     } catch (const ApiException &e) {
@@ -30,7 +31,7 @@ Task<void> ClassesModel::loadTask()
 
 void ClassesModel::loadSections()
 {
-    if (auto cached = apiOf(app).peek([](BixolApi &a) { return a.taxSections(); }))
+    if (auto cached = apiOf<ExpensesApi>(app).peek([](ExpensesApi &a) { return a.taxSections(); }))
         taxSections = *cached;
     tasks.start([this] { return sectionsTask(); });
 }
@@ -38,7 +39,7 @@ void ClassesModel::loadSections()
 Task<void> ClassesModel::sectionsTask()
 {
     try {
-        auto reading = apiOf(app).taxSections();
+        auto reading = apiOf<ExpensesApi>(app).taxSections();
         QList<TaxSection> answer = co_await std::move(reading);
         taxSections = std::move(answer);
     } catch (...) {
@@ -59,7 +60,7 @@ Task<void> ClassesModel::addTask(QString name, std::function<void()> onAdded)
                            {"taxShare", JValue(Json::null())},
                            {"vatShare", JValue(Json::null())}});
     try {
-        auto saving = apiOf(app).saveExpenseCategory(std::nullopt, body);
+        auto saving = apiOf<ExpensesApi>(app).saveExpenseCategory(std::nullopt, body);
         co_await std::move(saving);
     } catch (const ApiException &e) {
         app.toast(userMessage(e));

@@ -2,6 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Core/data/BixolApi.h"
+#include "Core/data/api/ExpensesApi.h"
 #include "Core/data/models/ReceiptRead.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
@@ -15,7 +16,7 @@ Task<void> finishRead(AppModel *app, QString upload)
     for (int pass = 0; pass < EXP_FINISH_PASSES; ++pass) {
         bool more = false;
         try {
-            auto reading = apiOf(*app).readMore(upload);
+            auto reading = apiOf<ExpensesApi>(*app).readMore(upload);
             const ReceiptFile file = co_await std::move(reading);
             more = file.more;
         } catch (const CancelledError &) {

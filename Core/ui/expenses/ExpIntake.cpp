@@ -4,6 +4,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/ExpensesApi.h"
 #include "Core/data/models/Intake.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
@@ -32,7 +33,7 @@ void reloadLists(AppModel &app)
 // upload of that name is never touched.
 Task<void> settle(AppModel *app, QString id, QString name, bool skipNotInvoice, Tell tell)
 {
-    BixolApi &api = apiOf(*app);
+    ExpensesApi &api = apiOf<ExpensesApi>(*app);
     for (int poll = 0; poll < SHARE_POLLS; ++poll) {
         bool done = false;
         try {
@@ -101,7 +102,7 @@ Task<void> dropRun(AppModel *app, QStringList paths, Read read, Tell tell)
             auto reading = read(path);
             const Named ready = co_await std::move(reading);
             const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
-            auto sending = apiOf(*app).shareFile(id, ready.name, ready.bytes);
+            auto sending = apiOf<ExpensesApi>(*app).shareFile(id, ready.name, ready.bytes);
             co_await std::move(sending);
             ++sent;
             startSettle(*app, id, ready.name, false, tell);
@@ -201,7 +202,7 @@ Task<void> addFromFolder(AppModel &app, Named file, Tell tell)
     checkGate(app);
     AppModel *model = &app;
     const QString id = stableId(model->business()->id, file.bytes);
-    auto sending = apiOf(*model).shareFile(id, file.name, file.bytes);
+    auto sending = apiOf<ExpensesApi>(*model).shareFile(id, file.name, file.bytes);
     co_await std::move(sending);
     startSettle(*model, id, file.name, true, tell);
 }
@@ -216,7 +217,7 @@ Task<SendResult> sendMany(AppModel &app, QList<Named> files)
     for (const Named &file : files) {
         const QString id = stableId(business, file.bytes);
         try {
-            auto sending = apiOf(*model).shareFile(id, file.name, file.bytes);
+            auto sending = apiOf<ExpensesApi>(*model).shareFile(id, file.name, file.bytes);
             co_await std::move(sending);
             ++result.sent;
             startSettle(*model, id, file.name, false, {});

@@ -6,6 +6,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/ExpensesApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/expenses/ExpenseSheetLogic.h"
@@ -222,7 +223,7 @@ Task<void> ExpenseSheetModel::appear(QPointer<ExpenseSheetModel> self)
     // 4. The categories; without them the menu offers only "choose".
     QList<ExpenseCategory> cats;
     try {
-        auto call = apiOf(self->app).expenseCategories();
+        auto call = apiOf<ExpensesApi>(self->app).expenseCategories();
         cats = co_await std::move(call);
     } catch (const CancelledError &) {
         co_return;
@@ -290,7 +291,7 @@ Task<void> ExpenseSheetModel::moreLoop(QPointer<ExpenseSheetModel> self, QString
             co_return;
         ReceiptFile answer;
         try {
-            auto call = apiOf(self->app).readMore(upload);
+            auto call = apiOf<ExpensesApi>(self->app).readMore(upload);
             answer = co_await std::move(call);
         } catch (...) {
             if (self && !Async::isCancelled())
@@ -354,7 +355,7 @@ Task<void> ExpenseSheetModel::addingPage(QPointer<ExpenseSheetModel> self, AppMo
     std::optional<QString> toast;
     bool noAnswer = false;
     try {
-        auto call = apiOf(app).addExpensePage(upload, QString::fromLatin1(page->first.toBase64()), page->second,
+        auto call = apiOf<ExpensesApi>(app).addExpensePage(upload, QString::fromLatin1(page->first.toBase64()), page->second,
                                                    where);
         const JObj answer = co_await std::move(call);
         const ExpAddedPage added = ExpAddedPage::of(answer);
@@ -371,7 +372,7 @@ Task<void> ExpenseSheetModel::addingPage(QPointer<ExpenseSheetModel> self, AppMo
         // No answer came: the page may have arrived all the same.
         std::optional<ReceiptFile> again;
         try {
-            auto call = apiOf(app).readMore(upload);
+            auto call = apiOf<ExpensesApi>(app).readMore(upload);
             again = co_await std::move(call);
         } catch (...) {
             again.reset();
@@ -414,7 +415,7 @@ void ExpenseSheetModel::openDup(const DupRef &d, std::function<void(const Expens
         QList<Expense> list;
         try {
             const std::optional<LocalDate> day = LocalDate::parseOrNull(d.date);
-            auto call = apiOf(*model).expenses(day, day, std::nullopt);
+            auto call = apiOf<ExpensesApi>(*model).expenses(day, day, std::nullopt);
             auto answer = co_await std::move(call);
             list = answer.first;
         } catch (const CancelledError &) {

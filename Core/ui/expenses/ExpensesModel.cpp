@@ -5,6 +5,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/ExpensesApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/expenses/ExpensesStore.h"
@@ -96,7 +97,7 @@ void ExpensesModel::load(const QString &key, std::optional<LocalDate> from, std:
     // and drawn when it comes unless the server's answer came first.
     const auto answered = std::make_shared<bool>(false);
     tasks.start("recall", [this, mine, from, to, answered]() -> Task<void> {
-        auto recalling = apiOf(app).recall([from, to](BixolApi &api) { return api.expenses(from, to, std::nullopt); });
+        auto recalling = apiOf<ExpensesApi>(app).recall([from, to](ExpensesApi &api) { return api.expenses(from, to, std::nullopt); });
         std::optional<ExpensesAnswer> cached = co_await std::move(recalling);
         if (!cached || *answered || mine != loads || Async::isCancelled())
             co_return;
@@ -107,7 +108,7 @@ void ExpensesModel::load(const QString &key, std::optional<LocalDate> from, std:
         std::optional<ExpensesAnswer> answer;
         std::optional<QString> refusal;
         try {
-            auto reading = apiOf(app).expenses(from, to, std::nullopt);
+            auto reading = apiOf<ExpensesApi>(app).expenses(from, to, std::nullopt);
             answer = co_await std::move(reading);
         } catch (const ApiException &e) {
             refusal = userMessage(e);
@@ -143,7 +144,7 @@ void ExpensesModel::warm(const QList<YearMonth> &months)
         const LocalDate to = month.atEndOfMonth();
         tasks.start([this, from, to]() -> Task<void> {
             try {
-                auto reading = apiOf(app).expenses(from, to, std::nullopt);
+                auto reading = apiOf<ExpensesApi>(app).expenses(from, to, std::nullopt);
                 co_await std::move(reading);
             } catch (...) {
                 // Warming only fills the cache: a refusal leaves no trace.

@@ -5,7 +5,9 @@
 #include "Core/data/I18n.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/ExpensesApi.h"
 #include "Core/data/api/ItemIdeas.h"
+#include "Core/data/api/ItemsApi.h"
 #include "Core/data/api/TaxSection.h"
 #include "Core/data/models/Intake.h"
 #include "Core/ui/AppModel.h"
@@ -38,10 +40,10 @@ void ExpensesStore::save(std::optional<QString> id, ExpenseInput body, Done done
         try {
             BixolApi *api = &apiOf(app);
             if (id) {
-                auto call = app.grave([api, id, body] { return api->updateExpense(*id, body); });
+                auto call = app.grave([api, id, body] { return api->client<ExpensesApi>().updateExpense(*id, body); });
                 saved = co_await std::move(call);
             } else {
-                auto call = app.grave([api, body] { return api->createExpense(body); });
+                auto call = app.grave([api, body] { return api->client<ExpensesApi>().createExpense(body); });
                 saved = co_await std::move(call);
             }
         } catch (...) {
@@ -64,7 +66,7 @@ void ExpensesStore::remove(QString id, Done done)
         std::exception_ptr failure;
         try {
             BixolApi *api = &apiOf(app);
-            auto call = app.grave([api, id] { return api->deleteExpense(id); });
+            auto call = app.grave([api, id] { return api->client<ExpensesApi>().deleteExpense(id); });
             co_await std::move(call);
         } catch (...) {
             failure = std::current_exception();
@@ -83,7 +85,7 @@ void ExpensesStore::removeMailItem(QString id, Done done)
     tasks.start([this, id = std::move(id), done = std::move(done)]() -> Task<void> {
         std::exception_ptr failure;
         try {
-            auto call = apiOf(app).deleteMailItem(id);
+            auto call = apiOf<ExpensesApi>(app).deleteMailItem(id);
             co_await std::move(call);
         } catch (...) {
             failure = std::current_exception();
@@ -101,7 +103,7 @@ void ExpensesStore::toCatalog(JObj body, std::function<void(std::optional<Catalo
         std::optional<CatalogResult> result;
         std::exception_ptr failure;
         try {
-            auto call = apiOf(app).itemsFromInvoice(body);
+            auto call = apiOf<ExpensesApi>(app).itemsFromInvoice(body);
             const JObj answer = co_await std::move(call);
             result = expCatalogResult(answer);
         } catch (...) {
@@ -127,7 +129,7 @@ void ExpensesStore::addItems(QStringList names, std::function<void(std::optional
     tasks.start([this, names = std::move(names), added = std::move(added)]() -> Task<void> {
         std::optional<qint64> count;
         try {
-            auto adding = apiOf(app).addItems(names);
+            auto adding = apiOf<ItemsApi>(app).addItems(names);
             const qint64 n = co_await std::move(adding);
             auto refreshing = app.refreshCatalog();
             co_await std::move(refreshing);
@@ -152,7 +154,7 @@ void ExpensesStore::saveCategory(std::optional<QString> id, QString name, qint64
     tasks.start([this, id = std::move(id), body, done = std::move(done)]() -> Task<void> {
         std::exception_ptr failure;
         try {
-            auto saving = apiOf(app).saveExpenseCategory(id, body);
+            auto saving = apiOf<ExpensesApi>(app).saveExpenseCategory(id, body);
             co_await std::move(saving);
         } catch (...) {
             failure = std::current_exception();
@@ -169,7 +171,7 @@ void ExpensesStore::removeCategory(QString id, Done done)
     tasks.start([this, id = std::move(id), done = std::move(done)]() -> Task<void> {
         std::exception_ptr failure;
         try {
-            auto removing = apiOf(app).deleteExpenseCategory(id);
+            auto removing = apiOf<ExpensesApi>(app).deleteExpenseCategory(id);
             co_await std::move(removing);
         } catch (...) {
             failure = std::current_exception();
@@ -183,7 +185,7 @@ void ExpensesStore::removeCategory(QString id, Done done)
 
 std::optional<QList<TaxSection>> ExpensesStore::cachedTaxSections()
 {
-    return apiOf(app).peek([](BixolApi &a) { return a.taxSections(); });
+    return apiOf<ExpensesApi>(app).peek([](ExpensesApi &a) { return a.taxSections(); });
 }
 
 void ExpensesStore::loadTaxSections(QObject *context, std::function<void(const QList<TaxSection> &)> fresh)
@@ -191,7 +193,7 @@ void ExpensesStore::loadTaxSections(QObject *context, std::function<void(const Q
     QPointer<QObject> asker(context);
     startFor("taxSections", context, [this, asker, fresh = std::move(fresh)]() -> Task<void> {
         try {
-            auto reading = apiOf(app).taxSections();
+            auto reading = apiOf<ExpensesApi>(app).taxSections();
             const QList<TaxSection> sections = co_await std::move(reading);
             if (asker && fresh && !Async::isCancelled())
                 fresh(sections);
@@ -209,7 +211,7 @@ void ExpensesStore::loadIdeas(QObject *context,
         std::optional<ItemIdeas> ideas;
         std::optional<QString> error;
         try {
-            auto asking = apiOf(app).suggestItems();
+            auto asking = apiOf<ItemsApi>(app).suggestItems();
             ideas = co_await std::move(asking);
         } catch (const ApiException &e) {
             error = userMessage(e);
@@ -240,7 +242,7 @@ Task<std::optional<ReceiptFile>> ExpensesStore::readFile(QByteArray bytes, QStri
     const QString base64 = QString::fromLatin1(bytes.toBase64());
     std::optional<ReceiptFile> file;
     try {
-        auto call = apiOf(*model).readExpenseFile(base64, name, scanned);
+        auto call = apiOf<ExpensesApi>(*model).readExpenseFile(base64, name, scanned);
         file = co_await std::move(call);
     } catch (const ApiException &e) {
         model->toast(userMessage(e));
@@ -255,7 +257,7 @@ Task<bool> ExpensesStore::shareFile(QString name, QByteArray bytes)
     AppModel *model = &app;
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
     try {
-        auto call = apiOf(*model).shareFile(id, name, bytes);
+        auto call = apiOf<ExpensesApi>(*model).shareFile(id, name, bytes);
         co_await std::move(call);
         co_return true;
     } catch (const ApiException &e) {
@@ -275,10 +277,10 @@ Task<ExpensesStore::PageRead> ExpensesStore::readPage(QByteArray photo, QString 
     try {
         auto encode = Async::runInPool([photo] { return QString::fromLatin1(photo.toBase64()); });
         const QString base64 = co_await std::move(encode);
-        auto first = api->readReceiptPage(base64, name);
+        auto first = api->client<ExpensesApi>().readReceiptPage(base64, name);
         ReceiptFile file = co_await std::move(first);
         for (int follow = 0; file.more && !file.upload.isEmpty() && follow < followUps; ++follow) {
-            auto more = api->readMore(file.upload);
+            auto more = api->client<ExpensesApi>().readMore(file.upload);
             file = co_await std::move(more);
         }
         out.file = std::move(file);
@@ -296,7 +298,7 @@ Task<ExpensesStore::Joined> ExpensesStore::joinUploads(QStringList uploads)
 {
     Joined out;
     try {
-        auto call = apiOf(app).joinUploads(uploads);
+        auto call = apiOf<ExpensesApi>(app).joinUploads(uploads);
         out.file = co_await std::move(call);
     } catch (const ApiException &e) {
         out.refusal = userMessage(e, I18n::t(QStringLiteral("לא הצלחנו לחבר את הצילומים")));
@@ -313,12 +315,12 @@ Task<ExpensesStore::Joined> ExpensesStore::joinUploads(QStringList uploads)
 
 std::optional<QString> ExpensesStore::mailThumbPath(const MailItem &item)
 {
-    return BixolApi::mailThumbPath(item);
+    return ExpensesApi::mailThumbPath(item);
 }
 
 Task<std::optional<QByteArray>> ExpensesStore::mailThumb(QString path)
 {
-    return apiOf(app).mailThumb(std::move(path));
+    return apiOf<ExpensesApi>(app).mailThumb(std::move(path));
 }
 
 std::optional<QString> ExpensesStore::refusal(std::exception_ptr failure, const QString &fallback)

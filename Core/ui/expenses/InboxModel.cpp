@@ -4,6 +4,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/ExpensesApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
@@ -200,7 +201,7 @@ Task<void> WaBoxModel::actRun(std::shared_ptr<WaBoxModel> self, std::optional<Wa
     try {
         WaBox got;
         if (unlink) {
-            auto call = apiOf(app).unlinkWa(unlink->phone);
+            auto call = apiOf<ExpensesApi>(app).unlinkWa(unlink->phone);
             co_await std::move(call);
             auto reading = apiOf(app).waBox(false);
             got = co_await std::move(reading);

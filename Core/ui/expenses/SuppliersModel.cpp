@@ -3,6 +3,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/ExpensesApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/bank/PaymentsModel.h"
@@ -24,7 +25,7 @@ void SuppliersModel::stop()
 Task<void> SuppliersModel::loadTask()
 {
     try {
-        auto reading = apiOf(app).suppliers();
+        auto reading = apiOf<ExpensesApi>(app).suppliers();
         QList<Supplier> answer = co_await std::move(reading);
         list = supplierOrder(answer);
     } catch (const ApiException &e) {

@@ -2,6 +2,8 @@
 // draft and the business's details, the first number, the issue, the share text
 // and the tax-authority connection.
 
+#include "Core/data/api/ClientsApi.h"
+#include "Core/data/api/ItaApi.h"
 #include "Core/ui/home/GuideModel.h"
 
 #include "Core/Assign.h"
@@ -289,7 +291,7 @@ Task<void> GuideModel::save1(QString ctax, QString name, QString email, QString 
             if (taxWanted)
                 c.taxId = ctax;
             if (update) {
-                auto updating = apiOf(app).updateClient(c.id, c);
+                auto updating = apiOf<ClientsApi>(app).updateClient(c.id, c);
                 co_await std::move(updating);
             }
         }
@@ -568,12 +570,12 @@ Task<void> GuideModel::issueTask(bool noAlloc, bool later, QString email, QStrin
     try {
         if (askTax) {
             if (const auto canon = IlId::canon(st().clientTax)) {
-                auto reading = apiOf(app).clientOrNull(st().clientId);
+                auto reading = apiOf<ClientsApi>(app).clientOrNull(st().clientId);
                 const std::optional<Client> c = co_await std::move(reading);
                 if (c) {
                     Client changed = *c;
                     changed.taxId = *canon;
-                    auto updating = apiOf(app).updateClient(changed.id, changed);
+                    auto updating = apiOf<ClientsApi>(app).updateClient(changed.id, changed);
                     co_await std::move(updating);
                 }
             }
@@ -653,7 +655,7 @@ void GuideModel::itaOpen()
 Task<void> GuideModel::itaOpenTask()
 {
     try {
-        auto asking = app.grave([this] { return apiOf(app).itaConnect(); });
+        auto asking = app.grave([this] { return apiOf<ItaApi>(app).itaConnect(); });
         const QString url = co_await std::move(asking);
         setBusy(false);
         if (!isBlank(url))

@@ -6,6 +6,8 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/data/api/ExpensesApi.h"
+#include "Core/data/api/ItaApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
@@ -43,13 +45,13 @@ HomeModel::HomeModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
     BixolApi &api = apiOf(app);
     if (auto page = api.peek([](BixolApi &a) { return a.documents(std::nullopt); }))
         docs_ = page->items;
-    allocs_ = api.peek([](BixolApi &a) { return a.allocationInvoices(); });
+    allocs_ = api.peek([](BixolApi &a) { return a.client<ItaApi>().allocationInvoices(); });
     setClientList(api.peek([](BixolApi &a) { return a.clients(); }));
     if (app.hasPermission(EXPENSES_VIEW)) {
-        if (auto recent = api.peek([](BixolApi &a) { return a.expenses(std::nullopt, std::nullopt, 8); }))
+        if (auto recent = api.peek([](BixolApi &a) { return a.client<ExpensesApi>().expenses(std::nullopt, std::nullopt, 8); }))
             recentExp_ = recent->first;
         const std::optional<LocalDate> from = LocalDate::parseOrNull(homeExpensesFrom());
-        if (auto year = api.peek([from](BixolApi &a) { return a.expenses(from, std::nullopt, std::nullopt); }))
+        if (auto year = api.peek([from](BixolApi &a) { return a.client<ExpensesApi>().expenses(from, std::nullopt, std::nullopt); }))
             expenses_ = year->first;
     }
 }
@@ -116,7 +118,7 @@ Task<std::optional<QList<Client>>> HomeModel::clientsOrNil()
 Task<std::optional<QList<Doc>>> HomeModel::allocsOrNil()
 {
     try {
-        auto reading = apiOf(app).allocationInvoices();
+        auto reading = apiOf<ItaApi>(app).allocationInvoices();
         QList<Doc> list = co_await std::move(reading);
         co_return list;
     } catch (const CancelledError &) {
@@ -131,7 +133,7 @@ Task<std::optional<QList<Expense>>> HomeModel::recentExpOrNil()
     if (!app.hasPermission(EXPENSES_VIEW))
         co_return std::nullopt;
     try {
-        auto reading = apiOf(app).expenses(std::nullopt, std::nullopt, 8);
+        auto reading = apiOf<ExpensesApi>(app).expenses(std::nullopt, std::nullopt, 8);
         auto answer = co_await std::move(reading);
         co_return answer.first;
     } catch (const CancelledError &) {
@@ -241,7 +243,7 @@ Task<void> HomeModel::loadTask(qint64 mine)
     if (app.hasPermission(EXPENSES_VIEW)) {
         std::optional<QList<Expense>> year;
         try {
-            auto reading = apiOf(app).expenses(LocalDate::parseOrNull(homeExpensesFrom()), std::nullopt,
+            auto reading = apiOf<ExpensesApi>(app).expenses(LocalDate::parseOrNull(homeExpensesFrom()), std::nullopt,
                                                     std::nullopt);
             auto answer = co_await std::move(reading);
             year = std::move(answer.first);

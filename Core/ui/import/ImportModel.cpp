@@ -10,6 +10,7 @@
 #include "Core/data/BucketPut.h"
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/ImportApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/AppServices.h"
@@ -42,7 +43,7 @@ qint64 clockMs()
 ImportModel::ImportModel(AppModel &app) : FeatureStore(app)
 {
     // The first draw may find the sources in the recent answers; nothing is asked here.
-    sources_ = apiOf(app).peek([](BixolApi &a) { return a.importSources(); });
+    sources_ = apiOf<ImportApi>(app).peek([](ImportApi &a) { return a.importSources(); });
     // Copies a run that was stopped left behind go (off the main thread).
     const QString folder = copyFolder();
     if (!folder.isEmpty()) {
@@ -252,7 +253,7 @@ void ImportModel::start()
 
 Task<void> ImportModel::startJob(quint64 g)
 {
-    BixolApi &api = apiOf(app);
+    ImportApi &api = apiOf<ImportApi>(app);
     try {
         if (!sources_) {
             auto reading = api.importSources();
@@ -382,7 +383,7 @@ void ImportModel::loadHistory()
 {
     const quint64 g = gen;
     launch([this, g]() -> Task<void> {
-        BixolApi &api = apiOf(app);
+        ImportApi &api = apiOf<ImportApi>(app);
         try {
             auto reading = api.importHistory();
             QList<ImportBatch> list = co_await std::move(reading);
@@ -478,7 +479,7 @@ Task<void> ImportModel::advance(bool committing)
     if (!state_)
         co_return;
     const ImportState snapshot = *state_;
-    BixolApi *api = &apiOf(app);
+    ImportApi *api = &apiOf<ImportApi>(app);
     const QString id = snapshot.batch.id;
     const auto stepOnce = [this, api, id, committing]() -> Task<ImportState> {
         if (committing)

@@ -2,6 +2,7 @@
 // loop until no item runs, then marked finished, told and the business data read
 // again; an item tried again, one item's VAT-report switch, and the plan closed.
 
+#include "Core/data/api/ImportApi.h"
 #include "Core/ui/import/ImportModel.h"
 
 #include "Core/Clock.h"
@@ -88,7 +89,7 @@ Task<void> ImportModel::autoRun(quint64 g)
     qint64 lastChange = Clock::current().now().count();
     QString signature;
     int failures = 0;
-    BixolApi *api = &apiOf(app);
+    ImportApi *api = &apiOf<ImportApi>(app);
     for (;;) {
         if (Async::isCancelled() || g != gen)
             break;
@@ -176,7 +177,7 @@ void ImportModel::retryAuto(QString importId)
     const AutoPlan plan = *auto_;
     const quint64 g = gen;
     launch([this, plan, importId, g]() -> Task<void> {
-        BixolApi *api = &apiOf(app);
+        ImportApi *api = &apiOf<ImportApi>(app);
         try {
             auto asking = app.grave([api, plan, importId] { return api->importAuto(plan, false, importId); });
             const std::pair<AutoPlan, bool> answer = co_await std::move(asking);
@@ -200,7 +201,7 @@ void ImportModel::setAutoReports(AutoItem item, bool include)
     const quint64 g = gen;
     launch([this, item, include, g]() -> Task<void> {
         try {
-            auto setting = apiOf(app).importSetReports(item.import, include, item.business);
+            auto setting = apiOf<ImportApi>(app).importSetReports(item.import, include, item.business);
             const std::pair<bool, bool> answer = co_await std::move(setting);
             if (g != gen)
                 co_return;

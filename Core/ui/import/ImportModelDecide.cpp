@@ -2,6 +2,7 @@
 // a reviewed run, cancel, reset, undo, import a kept backup again, delete one,
 // open a past run, and whether a finished run counts in the VAT reports.
 
+#include "Core/data/api/ImportApi.h"
 #include "Core/ui/import/ImportModel.h"
 
 #include "Core/data/ApiException.h"
@@ -27,7 +28,7 @@ void ImportModel::connect(ImportSource source)
     setErr(std::nullopt);
     const quint64 g = gen;
     launch([this, source, credentials, g]() -> Task<void> {
-        BixolApi *api = &apiOf(app);
+        ImportApi *api = &apiOf<ImportApi>(app);
         try {
             const QString key = source.source;
             auto connecting = app.grave([api, key, credentials] { return api->importConnect(key, credentials); });
@@ -59,7 +60,7 @@ void ImportModel::commit(bool inReports, bool useBusinessDetails)
     setBusy(true);
     const quint64 g = gen;
     launch([this, id, inReports, useBusinessDetails, g]() -> Task<void> {
-        BixolApi *api = &apiOf(app);
+        ImportApi *api = &apiOf<ImportApi>(app);
         try {
             auto committing = app.grave(
                 [api, id, inReports, useBusinessDetails] { return api->importCommit(id, inReports, useBusinessDetails); });
@@ -97,7 +98,7 @@ void ImportModel::cancel()
     tasks.cancel("loop");
     const quint64 g = gen;
     launch([this, id, g]() -> Task<void> {
-        BixolApi *api = &apiOf(app);
+        ImportApi *api = &apiOf<ImportApi>(app);
         try {
             auto cancelling = app.grave([api, id] { return api->importCancel(id); });
             co_await std::move(cancelling);
@@ -129,7 +130,7 @@ void ImportModel::undo(QString id)
     setBusy(true);
     const quint64 g = gen;
     launch([this, id, g]() -> Task<void> {
-        BixolApi *api = &apiOf(app);
+        ImportApi *api = &apiOf<ImportApi>(app);
         try {
             auto undoing = app.grave([api, id] { return api->importUndo(id); });
             co_await std::move(undoing);
@@ -162,7 +163,7 @@ void ImportModel::importAgain(QString id)
     setErr(std::nullopt);
     const quint64 g = gen;
     launch([this, id, g]() -> Task<void> {
-        BixolApi *api = &apiOf(app);
+        ImportApi *api = &apiOf<ImportApi>(app);
         try {
             auto again = app.grave([api, id] { return api->importBackupAgain(id); });
             const ImportUploadOut out = co_await std::move(again);
@@ -187,7 +188,7 @@ void ImportModel::dropBackup(QString id)
 {
     const quint64 g = gen;
     launch([this, id, g]() -> Task<void> {
-        BixolApi *api = &apiOf(app);
+        ImportApi *api = &apiOf<ImportApi>(app);
         try {
             auto dropping = app.grave([api, id] { return api->deleteImportBackup(id); });
             co_await std::move(dropping);
@@ -207,7 +208,7 @@ void ImportModel::open(QString id)
     const quint64 g = gen;
     launch([this, id, g]() -> Task<void> {
         try {
-            auto reading = apiOf(app).importRead(id);
+            auto reading = apiOf<ImportApi>(app).importRead(id);
             ImportState s = co_await std::move(reading);
             if (g != gen)
                 co_return;
@@ -228,7 +229,7 @@ void ImportModel::setReports(ImportBatch batch, bool include)
     const quint64 g = gen;
     launch([this, batch, include, g]() -> Task<void> {
         try {
-            auto setting = apiOf(app).importSetReports(batch.id, include, std::nullopt);
+            auto setting = apiOf<ImportApi>(app).importSetReports(batch.id, include, std::nullopt);
             const std::pair<bool, bool> answer = co_await std::move(setting);
             if (g != gen)
                 co_return;

@@ -4,6 +4,7 @@
 // and opened in the thread pool (a regular file within its limit) and then sent
 // as it is read from disk, never held whole.
 
+#include "Core/data/api/ImportApi.h"
 #include "Core/ui/import/ImportModel.h"
 
 #include "Core/Clock.h"
@@ -171,7 +172,7 @@ Task<void> ImportModel::uploadJob(QString source, QString kind, QList<Picked> fi
         auto named = std::make_shared<Named>();
         for (size_t i = 0; i < opened.size(); ++i)
             named->emplace_back(files.at(qsizetype(i)).name, std::move(opened[i]));
-        BixolApi *api = &apiOf(app);
+        ImportApi *api = &apiOf<ImportApi>(app);
         auto sending = app.grave(
             [api, source, kind, named] { return api->importUploadFrom(source, kind, again(*named), QString()); });
         const ImportUploadOut out = co_await std::move(sending);
@@ -239,7 +240,7 @@ Task<void> ImportModel::backupJob(QString file, QString name, bool temp, quint64
         } else {
             auto one = std::make_shared<Named>();
             one->emplace_back(name, std::move(opened));
-            BixolApi *api = &apiOf(app);
+            ImportApi *api = &apiOf<ImportApi>(app);
             auto sending = app.grave([api, one] {
                 return api->importUploadFrom(QStringLiteral("openformat"), QString(), again(*one), QString());
             });
@@ -270,7 +271,7 @@ Task<void> ImportModel::backupJob(QString file, QString name, bool temp, quint64
 
 Task<ImportUploadOut> ImportModel::bucketUpload(QString file, QString name, qint64 size, quint64 g)
 {
-    BixolApi *api = &apiOf(app);
+    ImportApi *api = &apiOf<ImportApi>(app);
     auto starting = app.grave([api, name, size] { return api->importUploadStart(name, size); });
     const std::pair<QString, QString> started = co_await std::move(starting);
     const QString id = started.first;

@@ -7,6 +7,7 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/IntegrationsApi.h"
 #include "Core/data/api/SitePictures.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
@@ -143,7 +144,7 @@ void AIConnectModel::load()
 Task<void> AIConnectModel::read()
 {
     try {
-        auto reading = apiOf(app).aiConnections();
+        auto reading = apiOf<IntegrationsApi>(app).aiConnections();
         AIConnections answer = co_await std::move(reading);
         assignChanged(*this, st, std::optional<AIConnections>(std::move(answer)), &AIConnectModel::changed);
         assignChanged(*this, err_, std::optional<QString>(), &AIConnectModel::changed);
@@ -212,7 +213,7 @@ Task<void> AIConnectModel::issuing(QString id, bool on)
 {
     try {
         // The switch already shows the new value: the change is this page's own.
-        BixolApi *api = &apiOf(app);
+        IntegrationsApi *api = &apiOf<IntegrationsApi>(app);
         auto call = ApiChange::writtenBy(this, [api, id, on] { return api->aiSetIssue(id, on); });
         co_await std::move(call);
     } catch (const ApiException &e) {
@@ -234,7 +235,7 @@ void AIConnectModel::disconnectFrom(const AIConnection &c)
 Task<void> AIConnectModel::disconnecting(QString id)
 {
     try {
-        BixolApi *api = &apiOf(app);
+        IntegrationsApi *api = &apiOf<IntegrationsApi>(app);
         auto call = ApiChange::writtenBy(this, [api, id] { return api->aiDisconnect(id); });
         co_await std::move(call);
         app.toast(QStringLiteral("החיבור נותק"));

@@ -6,6 +6,7 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/IntegrationsApi.h"
 #include "Core/data/models/Me.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
@@ -142,7 +143,7 @@ void ApiKeysModel::load()
 Task<void> ApiKeysModel::read()
 {
     try {
-        auto reading = apiOf(app).apiKeys();
+        auto reading = apiOf<IntegrationsApi>(app).apiKeys();
         QList<ApiKey> answer = co_await std::move(reading);
         assignChanged(*this, keys_, std::optional<QList<ApiKey>>(std::move(answer)), &ApiKeysModel::changed);
         assignChanged(*this, err_, std::optional<QString>(), &ApiKeysModel::changed);
@@ -240,7 +241,7 @@ void ApiKeysModel::create()
 Task<void> ApiKeysModel::creating(QString name, QStringList scopes, qint64 days)
 {
     try {
-        auto call = app.grave([api = &apiOf(app), name, scopes, days] { return api->createApiKey(name, scopes, days); });
+        auto call = app.grave([api = &apiOf(app), name, scopes, days] { return api->client<IntegrationsApi>().createApiKey(name, scopes, days); });
         QString key = co_await std::move(call);
         secret_ = std::move(key);
         dlg_ = QStringLiteral("shown");
@@ -266,7 +267,7 @@ void ApiKeysModel::revoke()
 Task<void> ApiKeysModel::revoking(ApiKey key)
 {
     try {
-        auto call = app.grave([api = &apiOf(app), id = key.id] { return api->revokeApiKey(id); });
+        auto call = app.grave([api = &apiOf(app), id = key.id] { return api->client<IntegrationsApi>().revokeApiKey(id); });
         co_await std::move(call);
     } catch (...) {
         failed(std::current_exception());

@@ -4,13 +4,15 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/IntegrationsApi.h"
+#include "Core/data/api/ReportsApi.h"
 #include "Core/data/models/Reports.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/integrations/DriveReports.h"
 
 DriveModel::DriveModel(AppModel &app)
-    : app(app), st(apiOf(app).peek([](BixolApi &a) { return a.driveStatus(); })),
+    : app(app), st(apiOf<IntegrationsApi>(app).peek([](IntegrationsApi &a) { return a.driveStatus(); })),
       month_(DriveReports::firstMonth(israelToday()))
 {
     // A status read a moment ago draws at once; the read on showing follows it.
@@ -35,7 +37,7 @@ void DriveModel::load()
 Task<void> DriveModel::read()
 {
     try {
-        auto reading = apiOf(app).driveStatus();
+        auto reading = apiOf<IntegrationsApi>(app).driveStatus();
         DriveStatus answer = co_await std::move(reading);
         assignChanged(*this, st, std::optional<DriveStatus>(std::move(answer)), &DriveModel::changed);
         assignChanged(*this, err_, std::optional<QString>(), &DriveModel::changed);
@@ -76,7 +78,7 @@ void DriveModel::connectDrive()
     AppModel *model = &app;
     const QPointer<DriveModel> self(this);
     run([model, self]() -> Task<std::optional<QString>> {
-        auto call = model->grave([model] { return apiOf(*model).driveConnect(); });
+        auto call = model->grave([model] { return apiOf<IntegrationsApi>(*model).driveConnect(); });
         const QString url = co_await std::move(call);
         if (self)
             Q_EMIT self->openAddress(url);
@@ -89,7 +91,7 @@ void DriveModel::pickFolder()
     AppModel *model = &app;
     const QPointer<DriveModel> self(this);
     run([model, self]() -> Task<std::optional<QString>> {
-        auto call = model->grave([model] { return apiOf(*model).drivePickStart(); });
+        auto call = model->grave([model] { return apiOf<IntegrationsApi>(*model).drivePickStart(); });
         const QString url = co_await std::move(call);
         if (self)
             Q_EMIT self->openAddress(url);
@@ -101,7 +103,7 @@ void DriveModel::disconnectDrive()
 {
     AppModel *model = &app;
     run([model]() -> Task<std::optional<QString>> {
-        auto call = model->grave([model] { return apiOf(*model).driveDisconnect(); });
+        auto call = model->grave([model] { return apiOf<IntegrationsApi>(*model).driveDisconnect(); });
         QString message = co_await std::move(call);
         co_return std::optional<QString>(std::move(message));
     });
@@ -111,7 +113,7 @@ void DriveModel::resetFolder()
 {
     AppModel *model = &app;
     run([model]() -> Task<std::optional<QString>> {
-        auto call = model->grave([model] { return apiOf(*model).driveFolderReset(); });
+        auto call = model->grave([model] { return apiOf<IntegrationsApi>(*model).driveFolderReset(); });
         QString message = co_await std::move(call);
         co_return std::optional<QString>(std::move(message));
     });
@@ -121,7 +123,7 @@ void DriveModel::syncNow()
 {
     AppModel *model = &app;
     run([model]() -> Task<std::optional<QString>> {
-        auto call = apiOf(*model).driveSync();
+        auto call = apiOf<IntegrationsApi>(*model).driveSync();
         const DriveStatus after = co_await std::move(call);
         co_return std::optional<QString>(after.pending == 0 && after.failed == 0 ? QStringLiteral("הכול שמור ב-Drive")
                                                                                   : QStringLiteral("חלק מהקבצים עוד לא נשמרו"));
@@ -142,7 +144,7 @@ Task<std::optional<QString>> DriveModel::reports(AppModel *app, QString month)
         throw CancelledError(); // not a month: nothing to send, nothing to tell
     qint64 vatMonths = 1;
     try {
-        auto reading = apiOf(*app).reportSettings();
+        auto reading = apiOf<ReportsApi>(*app).reportSettings();
         const ReportSettings settings = co_await std::move(reading);
         vatMonths = settings.vatMonths;
     } catch (const CancelledError &) {
@@ -150,7 +152,7 @@ Task<std::optional<QString>> DriveModel::reports(AppModel *app, QString month)
     } catch (...) {
         // Without the settings the VAT report is asked for the month alone.
     }
-    BixolApi &api = apiOf(*app);
+    IntegrationsApi &api = apiOf<IntegrationsApi>(*app);
     QList<DriveFile> files;
     auto income = api.driveReport(QStringLiteral("income"), *period, 1);
     files += co_await std::move(income);

@@ -2,6 +2,7 @@
 
 #include "Core/data/BixolApi.h"
 #include "Core/data/SessionStore.h"
+#include "Core/data/api/IntegrationsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
@@ -298,7 +299,7 @@ void IntegrationsStore::loadZap()
     tasks.start("zap", [this, biz]() -> Task<void> {
         ZapConnections connections;
         try {
-            auto reading = apiOf(app).zapConnections();
+            auto reading = apiOf<IntegrationsApi>(app).zapConnections();
             connections = co_await std::move(reading);
         } catch (...) {
             co_return;

@@ -6,6 +6,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/IntegrationsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
@@ -235,7 +236,7 @@ void StoreAddonModel::connectWoo()
 Task<void> StoreAddonModel::connecting(QString address)
 {
     try {
-        auto call = app.grave([api = &apiOf(app), address] { return api->wooConnect(address); });
+        auto call = app.grave([api = &apiOf<IntegrationsApi>(app), address] { return api->wooConnect(address); });
         const QString authorize = co_await std::move(call);
         Q_EMIT openAddress(authorize);
     } catch (...) {
@@ -264,7 +265,7 @@ Task<void> StoreAddonModel::writing(QString id, QString key, std::optional<bool>
                                     std::optional<QString> brand)
 {
     try {
-        auto call = apiOf(app).storeOptions(kind_, id, sendEmail, credit, brand);
+        auto call = apiOf<IntegrationsApi>(app).storeOptions(kind_, id, sendEmail, credit, brand);
         co_await std::move(call);
     } catch (const CancelledError &) {
         throw;
@@ -289,7 +290,7 @@ void StoreAddonModel::unlink(const QString &id)
 Task<void> StoreAddonModel::unlinking(QString id)
 {
     try {
-        BixolApi &api = apiOf(app);
+        IntegrationsApi &api = apiOf<IntegrationsApi>(app);
         auto call = isWoo(kind_) ? api.wooUnlink(id) : isWix(kind_) ? api.wixUnlink(id) : api.shopifyUnlink(id);
         co_await std::move(call);
     } catch (...) {
@@ -312,7 +313,7 @@ void StoreAddonModel::retry(const QString &orderId)
 Task<void> StoreAddonModel::retrying(QString id)
 {
     try {
-        BixolApi &api = apiOf(app);
+        IntegrationsApi &api = apiOf<IntegrationsApi>(app);
         auto call = isWoo(kind_) ? api.wooRetry(id) : isWix(kind_) ? api.wixRetry(id) : api.shopifyRetry(id);
         const std::optional<ShopifyOrder> order = co_await std::move(call);
         if (!order)

@@ -7,6 +7,7 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/IntegrationsApi.h"
 #include "Core/data/models/Intake.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
@@ -76,7 +77,7 @@ void ZapModel::load()
 Task<void> ZapModel::read()
 {
     try {
-        auto reading = apiOf(app).zapConnections();
+        auto reading = apiOf<IntegrationsApi>(app).zapConnections();
         ZapConnections answer = co_await std::move(reading);
         assignChanged(*this, st, std::optional<ZapConnections>(std::move(answer)), &ZapModel::changed);
         assignChanged(*this, err_, std::optional<QString>(), &ZapModel::changed);
@@ -108,7 +109,7 @@ Task<void> ZapModel::disconnecting(QString id)
 {
     try {
         // Read again below, by this page and for the catalogue's copy.
-        BixolApi *api = &apiOf(app);
+        IntegrationsApi *api = &apiOf<IntegrationsApi>(app);
         auto call = ApiChange::writtenBy(this, [api, id] { return api->aiDisconnect(id); });
         co_await std::move(call);
         app.toast(QStringLiteral("החיבור נותק"));

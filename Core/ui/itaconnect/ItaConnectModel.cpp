@@ -7,6 +7,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/ItaApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
@@ -64,7 +65,7 @@ Task<void> ItaConnectModel::read()
 {
     app.alerts().loadItaAlert();
     try {
-        auto reading = apiOf(app).consent();
+        auto reading = apiOf<ItaApi>(app).consent();
         Consent got = co_await std::move(reading);
         assignChanged(*this, consent_, std::optional<Consent>(std::move(got)), &ItaConnectModel::changed);
         assignChanged(*this, loadError_, std::optional<QString>(), &ItaConnectModel::changed);
@@ -89,7 +90,7 @@ void ItaConnectModel::start()
     const QPointer<ItaConnectModel> self(this);
     app.detached([a, self]() -> Task<void> {
         try {
-            auto asking = a->grave([a] { return apiOf(*a).itaConnect(); });
+            auto asking = a->grave([a] { return apiOf<ItaApi>(*a).itaConnect(); });
             QString address = co_await std::move(asking);
             if (self)
                 self->setUrl(address);
@@ -138,7 +139,7 @@ void ItaConnectModel::check()
     const QPointer<ItaConnectModel> self(this);
     app.detached([a, self]() -> Task<void> {
         try {
-            auto checking = apiOf(*a).itaCheck();
+            auto checking = apiOf<ItaApi>(*a).itaCheck();
             const qint64 ms = co_await std::move(checking);
             if (self)
                 assignChanged(*self, self->checked_, std::optional<LocalDate>(israelToday()), &ItaConnectModel::changed);
@@ -163,7 +164,7 @@ void ItaConnectModel::disconnectIta()
     const QPointer<ItaConnectModel> self(this);
     app.detached([a, self]() -> Task<void> {
         try {
-            auto ending = a->grave([a] { return apiOf(*a).itaDisconnect(); });
+            auto ending = a->grave([a] { return apiOf<ItaApi>(*a).itaDisconnect(); });
             const QString message = co_await std::move(ending);
             a->toast(isBlank(message) ? QStringLiteral("החיבור נותק") : message);
             auto catalog = a->refreshCatalog();

@@ -5,6 +5,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/ClientSearch.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/ItemsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
@@ -13,7 +14,7 @@
 
 ItemsModel::ItemsModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
 {
-    items_ = apiOf(app).peek([](BixolApi &a) { return a.items(); });
+    items_ = apiOf<ItemsApi>(app).peek([](ItemsApi &a) { return a.items(); });
 }
 
 ItemsModel::~ItemsModel() = default;
@@ -38,7 +39,7 @@ Task<void> ItemsModel::loadTask(qint64 mine)
 {
     setError(std::nullopt);
     try {
-        auto reading = apiOf(app).items();
+        auto reading = apiOf<ItemsApi>(app).items();
         QList<Item> list = co_await std::move(reading);
         if (mine == gen)
             setItems(std::move(list));
@@ -79,10 +80,10 @@ Task<void> save(AppModel &app, std::optional<QString> id, Item item, std::functi
 {
     try {
         if (id) {
-            auto call = apiOf(app).updateItem(*id, item);
+            auto call = apiOf<ItemsApi>(app).updateItem(*id, item);
             co_await std::move(call);
         } else {
-            auto call = apiOf(app).createItem(item);
+            auto call = apiOf<ItemsApi>(app).createItem(item);
             co_await std::move(call);
         }
         auto refresh = app.refreshCatalog();
@@ -100,7 +101,7 @@ Task<void> save(AppModel &app, std::optional<QString> id, Item item, std::functi
 Task<void> remove(AppModel &app, QString id, std::function<void()> onDeleted)
 {
     try {
-        auto call = apiOf(app).deleteItem(id);
+        auto call = apiOf<ItemsApi>(app).deleteItem(id);
         co_await std::move(call);
         app.toast(QStringLiteral("הפריט נמחק"));
         onDeleted();

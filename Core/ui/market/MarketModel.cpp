@@ -2,6 +2,7 @@
 
 #include "Core/data/BixolApi.h"
 #include "Core/data/api/AccountantMineRead.h"
+#include "Core/data/api/IntegrationsApi.h"
 #include "Core/data/models/Accountant.h"
 #include "Core/data/models/Integrations.h"
 #include "Core/ui/AppModel.h"
@@ -44,7 +45,7 @@ Task<void> MarketModel::read()
     ints.loadWix();
     ints.loadWoo();
     ints.loadZap();
-    BixolApi &api = apiOf(app);
+    IntegrationsApi &api = apiOf<IntegrationsApi>(app);
     // A failed read counts as not connected; a cancelled one stops the run.
     if (may(app, "documents.view")) {
         bool on = false;
@@ -62,7 +63,7 @@ Task<void> MarketModel::read()
     if (may(app, "users.invite")) {
         bool on = false;
         try {
-            auto reading = accountantMine(api);
+            auto reading = accountantMine(apiOf(app));
             const AccountantMine mine = co_await std::move(reading);
             on = !mine.accountants.isEmpty();
         } catch (const CancelledError &) {

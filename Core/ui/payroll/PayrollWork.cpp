@@ -1,6 +1,7 @@
 // The server work of the payroll pages, kept in the store so that it outlives
 // the page that started it.
 
+#include "Core/data/api/PayrollApi.h"
 #include "Core/ui/payroll/PayrollStore.h"
 
 #include "Core/Clock.h"
@@ -34,7 +35,7 @@ void PayrollStore::loadList(std::function<void(QString)> failed)
 {
     tasks.start("list", [this, failed]() -> Task<void> {
         try {
-            auto reading = apiOf(app).payrollList();
+            auto reading = apiOf<PayrollApi>(app).payrollList();
             QList<PayrollMonth> months = co_await std::move(reading);
             setList(std::move(months));
         } catch (...) {
@@ -52,7 +53,7 @@ void PayrollStore::loadMonth(QString month, std::function<void()> gone, std::fun
         return;
     tasks.start("month", [this, month, gone, failed]() -> Task<void> {
         try {
-            auto reading = apiOf(app).payroll(month);
+            auto reading = apiOf<PayrollApi>(app).payroll(month);
             PayrollMonth m = co_await std::move(reading);
             if (!edit_)
                 setMonth(std::move(m));
@@ -91,7 +92,7 @@ Task<void> PayrollStore::uploadTask(QByteArray bytes, QString name, QString kind
     app.toast(summary ? QStringLiteral("קוראים את הדוח…") : QStringLiteral("מעלים…"));
     std::optional<PayrollUpload> got;
     try {
-        auto sending = apiOf(app).payrollUpload(std::move(bytes), name, summary);
+        auto sending = apiOf<PayrollApi>(app).payrollUpload(std::move(bytes), name, summary);
         const JObj answer = co_await std::move(sending);
         got = PayrollUpload::of(answer, kind);
     } catch (...) {
@@ -122,7 +123,7 @@ Task<void> PayrollStore::uploadTask(QByteArray bytes, QString name, QString kind
     if (savedMonth.isEmpty())
         co_return;
     try {
-        auto attaching = apiOf(app).payrollAddFiles(savedMonth, {got->file});
+        auto attaching = apiOf<PayrollApi>(app).payrollAddFiles(savedMonth, {got->file});
         PayrollMonth m = co_await std::move(attaching);
         if (!edit_ && month_ && month_->month == savedMonth)
             setMonth(std::move(m));
@@ -198,7 +199,7 @@ Task<void> PayrollStore::checkTask()
     }
     std::pair<QList<PayrollCheck>, bool> answer;
     try {
-        auto checking = apiOf(app).payrollCheck(edit_->month, clean, edit_->employerTaxId);
+        auto checking = apiOf<PayrollApi>(app).payrollCheck(edit_->month, clean, edit_->employerTaxId);
         answer = co_await std::move(checking);
     } catch (...) {
         co_return; // the previous checks stay
@@ -218,7 +219,7 @@ void PayrollStore::set102(std::optional<bool> paid, std::optional<bool> remind)
     const QString month = month_->month;
     tasks.start([this, month, paid, remind]() -> Task<void> {
         try {
-            auto marking = apiOf(app).payroll102(month, paid, remind);
+            auto marking = apiOf<PayrollApi>(app).payroll102(month, paid, remind);
             PayrollMonth m = co_await std::move(marking);
             setMonth(std::move(m));
             clearList();
@@ -252,7 +253,7 @@ Task<void> PayrollStore::saveTask(PayrollEdit edit, bool replace, bool otherBusi
 {
     std::optional<Refused> ask;
     try {
-        auto saving = apiOf(app).payrollSave(edit.month, PayrollRules::saveBody(edit, replace, otherBusiness));
+        auto saving = apiOf<PayrollApi>(app).payrollSave(edit.month, PayrollRules::saveBody(edit, replace, otherBusiness));
         PayrollMonth m = co_await std::move(saving);
         const QString name = PayrollRules::monthName(m.month);
         setMonth(std::move(m));
@@ -278,7 +279,7 @@ void PayrollStore::deleteMonth(QString month, std::function<void()> done)
 {
     tasks.start([this, month, done]() -> Task<void> {
         try {
-            auto deleting = apiOf(app).payrollDelete(month);
+            auto deleting = apiOf<PayrollApi>(app).payrollDelete(month);
             co_await std::move(deleting);
         } catch (...) {
             tell(app, QStringLiteral("לא נמחק. אפשר לנסות שוב."));
@@ -297,7 +298,7 @@ void PayrollStore::download(QString fileId, std::function<void(QByteArray)> done
     tasks.start([this, fileId, done]() -> Task<void> {
         std::optional<QByteArray> bytes;
         try {
-            auto reading = apiOf(app).payrollFile(fileId);
+            auto reading = apiOf<PayrollApi>(app).payrollFile(fileId);
             bytes = co_await std::move(reading);
         } catch (...) {
             tell(app, QStringLiteral("ההורדה נכשלה"));
@@ -317,10 +318,10 @@ void PayrollStore::removeSaved(QString fileId, QString month)
     tasks.start([this, fileId, month]() -> Task<void> {
         std::optional<PayrollMonth> m;
         try {
-            auto removing = apiOf(app).payrollFileDelete(fileId);
+            auto removing = apiOf<PayrollApi>(app).payrollFileDelete(fileId);
             m = co_await std::move(removing);
             if (!m) {
-                auto reading = apiOf(app).payroll(month);
+                auto reading = apiOf<PayrollApi>(app).payroll(month);
                 m = co_await std::move(reading);
             }
         } catch (...) {

@@ -4,6 +4,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/ExpensesApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/expenses/ExpMailLogic.h"
@@ -51,7 +52,7 @@ void ReceivedModel::load()
         return;
     error_.reset();
     QPointer<ReceivedModel> self(this);
-    BixolApi *api = &apiOf(app);
+    ExpensesApi *api = &apiOf<ExpensesApi>(app);
     tasks.start("load", [self, api]() -> Task<void> {
         QList<MailGroup> groups;
         try {
@@ -343,7 +344,7 @@ Task<void> ReceivedModel::saveRun(std::shared_ptr<ReceivedModel> self, QList<Exp
         const AppModel::ChangeHold hold(self->app);
         for (const ExpenseInput &in : inputs) {
             try {
-                auto creating = apiOf(self->app).createExpense(in);
+                auto creating = apiOf<ExpensesApi>(self->app).createExpense(in);
                 co_await std::move(creating);
                 ++saved;
             } catch (const ApiException &e) {
@@ -401,7 +402,7 @@ Task<void> ReceivedModel::removeRun(std::shared_ptr<ReceivedModel> self, QList<M
         const AppModel::ChangeHold hold(self->app);
         for (const MailItem &item : items) {
             try {
-                auto removing = apiOf(self->app).deleteMailItem(item.id);
+                auto removing = apiOf<ExpensesApi>(self->app).deleteMailItem(item.id);
                 co_await std::move(removing);
                 ++removed;
             } catch (const ApiException &e) {
@@ -439,7 +440,7 @@ Task<void> ReceivedModel::joinRun(std::shared_ptr<ReceivedModel> self, QStringLi
 {
     QString share;
     try {
-        auto joining = apiOf(self->app).joinMailItems(ids);
+        auto joining = apiOf<ExpensesApi>(self->app).joinMailItems(ids);
         share = co_await std::move(joining);
     } catch (const ApiException &e) {
         self->setActing(false);
@@ -459,7 +460,7 @@ Task<void> ReceivedModel::joinRun(std::shared_ptr<ReceivedModel> self, QStringLi
     for (int poll = 0; poll < SHARE_POLLS; ++poll) {
         bool done = false;
         try {
-            auto waiting = apiOf(self->app).shareDone(share, SHARE_WAIT_S);
+            auto waiting = apiOf<ExpensesApi>(self->app).shareDone(share, SHARE_WAIT_S);
             done = co_await std::move(waiting);
         } catch (const CancelledError &) {
             throw;

@@ -3,6 +3,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/RentalBuildings.h"
+#include "Core/data/api/RentalsApi.h"
 #include "Core/data/models/RentalWords.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
@@ -56,7 +57,7 @@ void BuildingModel::load()
     }
     tasks.start("load", [this]() -> Task<void> {
         try {
-            auto reading = apiOf(app).rentals(QString());
+            auto reading = apiOf<RentalsApi>(app).rentals(QString());
             RentalsPage answer = co_await std::move(reading);
             setPage(answer);
             error_.reset();
@@ -165,7 +166,7 @@ void UnitEditModel::remove()
 {
     tasks.start([this]() -> Task<void> {
         try {
-            auto deleting = apiOf(app).deleteRentalUnit(u.id);
+            auto deleting = apiOf<RentalsApi>(app).deleteRentalUnit(u.id);
             co_await std::move(deleting);
         } catch (...) {
             error_ = bldFailure(BLD_NOT_DELETED);
@@ -191,7 +192,7 @@ void NewBuildingModel::save()
                  list = form_.units()]() -> Task<void> {
         QString id;
         try {
-            auto creating = apiOf(app).newRentalBuilding(n, a, list);
+            auto creating = apiOf<RentalsApi>(app).newRentalBuilding(n, a, list);
             id = co_await std::move(creating);
         } catch (...) {
             error_ = bldFailure(BLD_NOT_SAVED);

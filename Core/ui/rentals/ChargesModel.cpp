@@ -2,10 +2,10 @@
 
 #include "Core/Assign.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/RentalRecords.h"
+#include "Core/data/api/RentalsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/RentalsStore.h"
@@ -41,7 +41,7 @@ void ChargeAddModel::read(const QByteArray &bytes, const QString &name)
     runRead([this, body = std::move(body)]() -> Task<void> {
         const QString failedText = I18n::t(QStringLiteral("לא הצלחנו לקרוא את החשבון. אפשר למלא ביד."));
         try {
-            auto call = apiOf(app).readBill(body);
+            auto call = apiOf<RentalsApi>(app).readBill(body);
             const JObj answer = co_await std::move(call);
             if (Async::isCancelled())
                 co_return;
@@ -62,7 +62,7 @@ void ChargeAddModel::save(std::function<void(const Rental &, const QString &)> d
 {
     if (!begin())
         return;
-    BixolApi *api = &apiOf(app);
+    RentalsApi *api = &apiOf<RentalsApi>(app);
     runWrite([api, leaseId = rentalId, body = chargeBody(form_, nm, file_), done = std::move(done)]() -> Task<Written> {
         auto call = api->addCharge(leaseId, body);
         const LeaseDoc answer = co_await std::move(call);

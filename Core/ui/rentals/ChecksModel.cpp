@@ -3,11 +3,11 @@
 #include "Core/Assign.h"
 #include "Core/data/ApiChange.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/GraveRetry.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/RentalRecords.h"
+#include "Core/data/api/RentalsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/RentalsStore.h"
@@ -115,7 +115,7 @@ void CheckSheetModel::deposit(OnLeaseDoc done)
 {
     if (!begin())
         return;
-    BixolApi *api = &apiOf(app);
+    RentalsApi *api = &apiOf<RentalsApi>(app);
     runWrite([api, id = k.id, done = std::move(done)]() -> Task<Written> {
         auto call = api->depositCheck(id);
         const LeaseDoc answer = co_await std::move(call);
@@ -129,7 +129,7 @@ void CheckSheetModel::markReturned(OnLeaseDoc done)
 {
     if (!begin())
         return;
-    BixolApi *api = &apiOf(app);
+    RentalsApi *api = &apiOf<RentalsApi>(app);
     runWrite([api, id = k.id, done = std::move(done)]() -> Task<Written> {
         auto call = api->returnCheck(id);
         const LeaseDoc answer = co_await std::move(call);
@@ -141,7 +141,7 @@ void CheckSheetModel::undo(OnLease done)
 {
     if (!begin())
         return;
-    BixolApi *api = &apiOf(app);
+    RentalsApi *api = &apiOf<RentalsApi>(app);
     runWrite([api, id = k.id, done = std::move(done)]() -> Task<Written> {
         auto call = api->undoCheck(id);
         const Rental lease = co_await std::move(call);
@@ -153,7 +153,7 @@ void CheckSheetModel::remove(OnLease done)
 {
     if (!begin())
         return;
-    BixolApi *api = &apiOf(app);
+    RentalsApi *api = &apiOf<RentalsApi>(app);
     runWrite([api, id = k.id, done = std::move(done)]() -> Task<Written> {
         auto call = api->deleteCheck(id);
         const Rental lease = co_await std::move(call);
@@ -169,7 +169,7 @@ void CheckEditModel::save(const CheckSeries &fields, std::function<void(const Re
 {
     if (!begin())
         return;
-    BixolApi *api = &apiOf(app);
+    RentalsApi *api = &apiOf<RentalsApi>(app);
     runWrite([api, checkId = id, body = checkEditBody(fields), done = std::move(done)]() -> Task<Written> {
         auto call = api->editCheck(checkId, body);
         const Rental lease = co_await std::move(call);
@@ -194,7 +194,7 @@ void CheckMinusModel::submit(const QString &reason, bool send,
     AppModel *a = &app;
     runWrite(
         [a, checkId = id, reason, send, done = std::move(done)]() -> Task<Written> {
-            BixolApi *api = &apiOf(*a);
+            RentalsApi *api = &apiOf<RentalsApi>(*a);
             auto call = a->grave([api, checkId, reason, send] { return api->minusCheck(checkId, reason, send); });
             const CheckMinus answer = co_await std::move(call);
             const bool sent = answer.email && answer.email->text("status") == u"sent";
@@ -238,7 +238,7 @@ void ChecksAddModel::read(const QByteArray &bytes, const QString &name)
     JObj body = obj({{"file", QString::fromLatin1(bytes.toBase64())}, {"name", name}});
     runRead([this, body = std::move(body)]() -> Task<void> {
         try {
-            auto call = apiOf(app).readChecks(body);
+            auto call = apiOf<RentalsApi>(app).readChecks(body);
             const JObj answer = co_await std::move(call);
             if (Async::isCancelled())
                 co_return;
@@ -260,7 +260,7 @@ void ChecksAddModel::save(std::function<void(const Rental &, const QString &)> d
 {
     if (!begin())
         return;
-    BixolApi *api = &apiOf(app);
+    RentalsApi *api = &apiOf<RentalsApi>(app);
     runWrite([api, leaseId = rentalId, body = checkSeriesBody(series_), done = std::move(done)]() -> Task<Written> {
         auto call = api->addChecks(leaseId, body);
         const LeaseDoc answer = co_await std::move(call);
@@ -278,7 +278,7 @@ void ChecksReceiptModel::issue(const QString &rentalId, std::function<void(const
 {
     if (!begin())
         return;
-    BixolApi *api = &apiOf(app);
+    RentalsApi *api = &apiOf<RentalsApi>(app);
     runWrite(
         [api, rentalId, done = std::move(done)]() -> Task<Written> {
             auto call = api->createChecksReceipt(rentalId);

@@ -6,6 +6,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/RentalRecords.h"
+#include "Core/data/api/RentalsApi.h"
 #include "Core/data/api/SafeFileName.h"
 #include "Core/data/models/RentalInput.h"
 #include "Core/ui/AppModel.h"
@@ -63,7 +64,7 @@ void LeasePaneModel::load()
 Task<void> LeasePaneModel::read(QString id)
 {
     try {
-        auto reading = apiOf(app).rental(id);
+        auto reading = apiOf<RentalsApi>(app).rental(id);
         const Rental got = co_await std::move(reading);
         if (id != curId_)
             co_return;
@@ -125,7 +126,7 @@ void LeasePaneModel::end(bool undo)
     Q_EMIT changed();
     tasks.start([this, id, undo]() -> Task<void> {
         try {
-            auto ending = apiOf(app).endRental(id, undo);
+            auto ending = apiOf<RentalsApi>(app).endRental(id, undo);
             const Rental back = co_await std::move(ending);
             r = back;
             this->ending = false;
@@ -152,7 +153,7 @@ void LeasePaneModel::setFlag(std::optional<bool> autoDraft, std::optional<bool> 
     const QString id = r->id;
     tasks.start([this, id, form, on]() -> Task<void> {
         try {
-            auto saving = apiOf(app).updateRental(id, form);
+            auto saving = apiOf<RentalsApi>(app).updateRental(id, form);
             const Rental back = co_await std::move(saving);
             r = back;
             app.rentals().setRentals(std::nullopt);
@@ -173,7 +174,7 @@ void LeasePaneModel::deposit(const QString &checkId)
     Q_EMIT changed();
     tasks.start([this, checkId]() -> Task<void> {
         try {
-            auto depositing = apiOf(app).depositCheck(checkId);
+            auto depositing = apiOf<RentalsApi>(app).depositCheck(checkId);
             const LeaseDoc back = co_await std::move(depositing);
             deposits.remove(checkId);
             refresh(back.rental, true);
@@ -196,7 +197,7 @@ void LeasePaneModel::download(const RentalFile &file, Saver save)
     const QString name = safeFileName(file.name, u"file");
     tasks.start([this, id, name, save = std::move(save)]() -> Task<void> {
         try {
-            auto reading = apiOf(app).rentalFile(id);
+            auto reading = apiOf<RentalsApi>(app).rentalFile(id);
             const std::optional<QByteArray> bytes = co_await std::move(reading);
             if (!bytes) {
                 app.toast(QStringLiteral("הקובץ לא נמצא"));
@@ -225,7 +226,7 @@ void LeasePaneModel::addFile(const QString &path)
         if (file.failure)
             co_return;
         try {
-            auto sending = apiOf(app).addRentalFile(id, name, leaseFileType(name), file.bytes);
+            auto sending = apiOf<RentalsApi>(app).addRentalFile(id, name, leaseFileType(name), file.bytes);
             const RentalFile added = co_await std::move(sending);
             if (r && r->id == id) {
                 r->files.append(added);
@@ -242,7 +243,7 @@ void LeasePaneModel::removeFile(const QString &fileId)
 {
     tasks.start([this, fileId]() -> Task<void> {
         try {
-            auto removing = apiOf(app).rentalFileDelete(fileId);
+            auto removing = apiOf<RentalsApi>(app).rentalFileDelete(fileId);
             co_await std::move(removing);
             if (r) {
                 r->files.removeIf([&](const RentalFile &f) { return f.id == fileId; });
@@ -298,7 +299,7 @@ void LeaseSheetModel::renew(const Rental &x, const LocalDate &from, const std::o
     }
     const JObj body = renewBody(x, from, to, *value, rentFrom);
     const QString id = x.id;
-    run([this, id, body] { return apiOf(app).renewRental(id, body); }, QStringLiteral("החוזה חודש"), false);
+    run([this, id, body] { return apiOf<RentalsApi>(app).renewRental(id, body); }, QStringLiteral("החוזה חודש"), false);
 }
 
 void LeaseSheetModel::step(const Rental &x, const QString &rent, const std::optional<LocalDate> &from)
@@ -319,7 +320,7 @@ void LeaseSheetModel::step(const Rental &x, const QString &rent, const std::opti
     const QString id = x.id;
     const QString amount = plainAmount(*value);
     const QString day = from->toString();
-    run([this, id, amount, day] { return apiOf(app).rentStep(id, amount, day); },
+    run([this, id, amount, day] { return apiOf<RentalsApi>(app).rentStep(id, amount, day); },
         QStringLiteral("שכר הדירה עודכן"), false);
 }
 
@@ -333,7 +334,7 @@ void LeaseSheetModel::mark(const Rental &x, const QString &period, const QString
         return;
     }
     const QString id = x.id;
-    run([this, id, period, state] { return apiOf(app).markRentalMonth(id, period, state); },
+    run([this, id, period, state] { return apiOf<RentalsApi>(app).markRentalMonth(id, period, state); },
         QStringLiteral("החודש עודכן"), true);
 }
 
@@ -362,7 +363,7 @@ void LeaseRouteModel::open()
     }
     tasks.start("load", [this]() -> Task<void> {
         try {
-            auto reading = apiOf(app).rental(id);
+            auto reading = apiOf<RentalsApi>(app).rental(id);
             const Rental lease = co_await std::move(reading);
             app.rentals().handOver().one = lease;
             reach(lease);

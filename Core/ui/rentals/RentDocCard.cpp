@@ -2,6 +2,7 @@
 
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/RentalsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/RentalsStore.h"
@@ -21,7 +22,7 @@ void RentDocCardModel::load(const QString &status)
     tasks.start("load", [this]() -> Task<void> {
         std::optional<RentalDocCard> got;
         try {
-            auto reading = apiOf(app).rentalDoc(docId);
+            auto reading = apiOf<RentalsApi>(app).rentalDoc(docId);
             got = co_await std::move(reading);
         } catch (...) {
             if (Async::isCancelled())
@@ -36,7 +37,7 @@ void RentDocCardModel::move(const QString &period)
 {
     tasks.start([this, period]() -> Task<void> {
         try {
-            auto moving = apiOf(app).setRentalDocMonth(docId, period);
+            auto moving = apiOf<RentalsApi>(app).setRentalDocMonth(docId, period);
             const RentalDocCard back = co_await std::move(moving);
             card_ = back;
             app.rentals().setRentals(std::nullopt);

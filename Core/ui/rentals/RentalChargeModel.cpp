@@ -2,6 +2,7 @@
 
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/RentalsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/RentalChargeLogic.h"
@@ -30,7 +31,7 @@ void RentalChargeModel::write(bool stopping, OnLease done)
         return;
     tasks.start([this, stopping, done = std::move(done)]() -> Task<void> {
         try {
-            auto call = stopping ? apiOf(app).stopCharge(g.id) : apiOf(app).deleteCharge(g.id);
+            auto call = stopping ? apiOf<RentalsApi>(app).stopCharge(g.id) : apiOf<RentalsApi>(app).deleteCharge(g.id);
             const Rental lease = co_await std::move(call);
             app.rentals().setRentals(std::nullopt);
             if (Async::isCancelled())
@@ -52,7 +53,7 @@ void RentalChargeModel::fetchBill(Saver save)
     const QString name = chargeBillName(g);
     tasks.start([this, name, save = std::move(save)]() -> Task<void> {
         try {
-            auto reading = apiOf(app).chargeFile(g.id);
+            auto reading = apiOf<RentalsApi>(app).chargeFile(g.id);
             const std::optional<QByteArray> bytes = co_await std::move(reading);
             fetching_ = false;
             if (Async::isCancelled())

@@ -2,6 +2,7 @@
 
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/RentalsApi.h"
 #include "Core/data/models/RentalInput.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
@@ -66,7 +67,7 @@ void RentalFormModel::start()
 Task<void> RentalFormModel::readLease()
 {
     try {
-        auto reading = apiOf(app).rental(id_);
+        auto reading = apiOf<RentalsApi>(app).rental(id_);
         const Rental lease = co_await std::move(reading);
         const RentalFormStart begin = rfEditStart(lease);
         input_ = begin.input;
@@ -93,10 +94,10 @@ Task<void> RentalFormModel::send(RentalInput copy)
     RentalSaved reply;
     try {
         if (base_) {
-            auto updating = apiOf(app).updateRental(base_->id, copy);
+            auto updating = apiOf<RentalsApi>(app).updateRental(base_->id, copy);
             reply.rental = co_await std::move(updating);
         } else {
-            auto creating = apiOf(app).createRental(copy);
+            auto creating = apiOf<RentalsApi>(app).createRental(copy);
             reply = co_await std::move(creating);
         }
     } catch (...) {

@@ -4,6 +4,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/Http.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/RentalsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
@@ -42,7 +43,7 @@ void RentalsStore::loadRentalOffer()
     tasks.start("rentalOffer", [this, id]() -> Task<void> {
         RentalSwitch answer;
         try {
-            auto reading = apiOf(app).rentalSwitch();
+            auto reading = apiOf<RentalsApi>(app).rentalSwitch();
             answer = co_await std::move(reading);
         } catch (...) {
             co_return;
@@ -61,12 +62,12 @@ void RentalsStore::loadRentalOffer()
 void RentalsStore::closeRentalOffer()
 {
     setRentalOffer(std::nullopt);
-    app.detached([this] { return apiOf(app).closeRentalOffer(); });
+    app.detached([this] { return apiOf<RentalsApi>(app).closeRentalOffer(); });
 }
 
 Task<void> RentalsStore::setRentalsOn(bool on)
 {
-    auto switching = apiOf(app).setRentalSwitch(on);
+    auto switching = apiOf<RentalsApi>(app).setRentalSwitch(on);
     const RentalSwitch answer = co_await std::move(switching);
     const bool now = answer.on;
     app.changeBusiness([now](Business &b) { b.rentalsOn = now; });
@@ -89,7 +90,7 @@ void RentalsStore::loadRentals(bool force)
     tasks.start("rentals", [this, biz]() -> Task<void> {
         std::optional<RentalsPage> page;
         try {
-            auto reading = apiOf(app).rentals(QString());
+            auto reading = apiOf<RentalsApi>(app).rentals(QString());
             page = co_await std::move(reading);
         } catch (...) {
             // A failed reload leaves the page held; a failed first read is told.

@@ -3,6 +3,7 @@
 #include "Core/Assign.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/ReportsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
@@ -13,7 +14,7 @@ namespace {
 Task<void> exportRun(AppModel &app, QPointer<ExportModel> model, QString from, QString to)
 {
     try {
-        BixolApi *api = &apiOf(app);
+        ReportsApi *api = &apiOf<ReportsApi>(app);
         auto making = app.grave([api, from, to] { return api->exportOpenFormat(from, to); });
         OpenFormatExport made = co_await std::move(making);
         if (model)
@@ -29,7 +30,7 @@ Task<void> exportRun(AppModel &app, QPointer<ExportModel> model, QString from, Q
 Task<void> exportSend(AppModel &app, QPointer<ExportModel> model, QString from, QString to)
 {
     try {
-        BixolApi *api = &apiOf(app);
+        ReportsApi *api = &apiOf<ReportsApi>(app);
         auto sending = app.grave([api, from, to] { return api->sendOpenFormat(from, to); });
         const std::pair<QString, QString> sent = co_await std::move(sending);
         if (model)

@@ -5,6 +5,9 @@
 #include "Core/data/HttpFile.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/ExpensesApi.h"
+#include "Core/data/api/IntegrationsApi.h"
+#include "Core/data/api/ReportsApi.h"
 #include "Core/data/models/Integrations.h"
 #include "Core/data/models/Me.h"
 #include "Core/ui/AppModel.h"
@@ -32,7 +35,7 @@ Task<void> lockTask(AppModel &app, QPointer<ReportSheetModel> model, QString fro
 {
     try {
         BixolApi *api = &apiOf(app);
-        auto locking = app.grave([api, from, months] { return api->lockVatPeriod(from, months); });
+        auto locking = app.grave([api, from, months] { return api->client<ReportsApi>().lockVatPeriod(from, months); });
         const QString until = co_await std::move(locking);
         if (model)
             model->lockedUntil(until);
@@ -48,7 +51,7 @@ Task<void> lockTask(AppModel &app, QPointer<ReportSheetModel> model, QString fro
 Task<void> driveTask(AppModel &app, QPointer<ReportSheetModel> model, YearMonth period, qint64 months)
 {
     try {
-        auto saving = apiOf(app).driveReport(QStringLiteral("vat"), period, months);
+        auto saving = apiOf<IntegrationsApi>(app).driveReport(QStringLiteral("vat"), period, months);
         const QList<DriveFile> files = co_await std::move(saving);
         app.toast(rpDriveToast(files));
     } catch (...) {
@@ -66,7 +69,7 @@ Task<void> monthTask(AppModel &app, QString from, QString to, std::function<void
     std::optional<YearMonth> month = last ? last : first;
     if (first && month) {
         try {
-            auto reading = apiOf(app).expenses(LocalDate(first->year(), first->monthValue(), 1),
+            auto reading = apiOf<ExpensesApi>(app).expenses(LocalDate(first->year(), first->monthValue(), 1),
                                                     month->atEndOfMonth(), std::nullopt);
             const auto answer = co_await std::move(reading);
             QString latest;
@@ -98,7 +101,7 @@ ReportSheetModel::ReportSheetModel(AppModel &app, QString kind, LocalDate today)
     if (opts.kind == u"income")
         clients_ = api.peek([](BixolApi &a) { return a.clients(); }).value_or(QList<Client>());
     if (opts.kind == u"expenses")
-        suppliers_ = api.peek([](BixolApi &a) { return a.suppliers(); }).value_or(QList<Supplier>());
+        suppliers_ = api.peek([](BixolApi &a) { return a.client<ExpensesApi>().suppliers(); }).value_or(QList<Supplier>());
     // A change of what the figures are made of loads them again.
     app.onChange(this, {ApiRoot::DOCUMENTS, ApiRoot::EXPENSES}, [this] {
         ++changes;
@@ -239,7 +242,7 @@ Task<void> ReportSheetModel::startTask()
 {
     BixolApi &api = apiOf(app);
     try {
-        auto reading = api.reportSettings();
+        auto reading = api.client<ReportsApi>().reportSettings();
         ReportSettings read = co_await std::move(reading);
         setSettings(std::move(read));
     } catch (const CancelledError &) {
@@ -267,12 +270,12 @@ Task<void> ReportSheetModel::startTask()
             clients_ = std::move(read);
             Q_EMIT loadedChanged();
         } else if (opts.kind == u"expenses") {
-            auto reading = api.suppliers();
+            auto reading = api.client<ExpensesApi>().suppliers();
             QList<Supplier> read = co_await std::move(reading);
             suppliers_ = std::move(read);
             Q_EMIT loadedChanged();
         } else if (opts.kind == u"vat") {
-            auto reading = api.driveStatus();
+            auto reading = api.client<IntegrationsApi>().driveStatus();
             const DriveStatus status = co_await std::move(reading);
             assignChanged(*this, driveOn_, status.status == u"active", &ReportSheetModel::loadedChanged);
         }
@@ -308,13 +311,13 @@ Task<void> ReportSheetModel::liveTask(QString key)
     const QString to = opts.to;
     try {
         if (opts.kind == u"vat") {
-            auto reading = api.vatReportRange(from, to);
+            auto reading = api.client<ReportsApi>().vatReportRange(from, to);
             VatReport read = co_await std::move(reading);
             if (key != loadedKey)
                 co_return;
             vat_ = std::move(read);
         } else if (opts.kind == u"advance") {
-            auto reading = api.advanceReport(from, to);
+            auto reading = api.client<ReportsApi>().advanceReport(from, to);
             AdvanceReport read = co_await std::move(reading);
             if (key != loadedKey)
                 co_return;
@@ -322,13 +325,13 @@ Task<void> ReportSheetModel::liveTask(QString key)
         } else if (opts.kind == u"expenses") {
             const std::optional<QString> supplier =
                 opts.supplier.isEmpty() ? std::nullopt : std::optional<QString>(opts.supplier);
-            auto reading = api.expenseReport(from, to, supplier);
+            auto reading = api.client<ReportsApi>().expenseReport(from, to, supplier);
             ExpenseReport read = co_await std::move(reading);
             if (key != loadedKey)
                 co_return;
             exp_ = std::move(read);
         } else {
-            auto reading = api.pnlReport(from, to, opts.share, opts.by);
+            auto reading = api.client<ReportsApi>().pnlReport(from, to, opts.share, opts.by);
             PnlReport read = co_await std::move(reading);
             if (key != loadedKey)
                 co_return;
@@ -393,7 +396,7 @@ void ReportSheetModel::produce(SaveFile save)
 Task<void> ReportSheetModel::produceTask(QString key, JObj body, SaveFile save)
 {
     try {
-        auto making = apiOf(app).reportFile(key, body);
+        auto making = apiOf<ReportsApi>(app).reportFile(key, body);
         const HttpFile file = co_await std::move(making);
         if (Async::isCancelled()) { // the sheet closed while the server answered
             setBusy(false);

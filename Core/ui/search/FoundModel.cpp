@@ -5,6 +5,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/data/api/ItemsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
@@ -63,7 +64,7 @@ void FoundModel::open(bool refetchEmpty)
         more_ = page->more;
     }
     if (withItems)
-        items_ = api.peek([](BixolApi &a) { return a.items(); });
+        items_ = api.peek([](BixolApi &a) { return a.client<ItemsApi>().items(); });
     Q_EMIT listsChanged();
     const qint64 mine = ++gen;
     tasks.start("load", [this, refetchEmpty, mine]() { return openTask(refetchEmpty, mine); });
@@ -96,7 +97,7 @@ Task<void> FoundModel::openTask(bool refetchEmpty, qint64 mine)
     }
     if (withItems && missing(items_)) {
         try {
-            auto reading = apiOf(app).items();
+            auto reading = apiOf<ItemsApi>(app).items();
             QList<Item> list = co_await std::move(reading);
             items_ = std::move(list);
             Q_EMIT listsChanged();
@@ -124,7 +125,7 @@ Task<void> FoundModel::loadTask(QString query, qint64 mine)
     auto docsRead = api.documents();
     std::optional<Task<QList<Item>>> itemsRead;
     if (withItems)
-        itemsRead.emplace(api.items());
+        itemsRead.emplace(api.client<ItemsApi>().items());
     try {
         QList<Client> list = co_await std::move(clientsRead);
         if (mine == gen) {

@@ -4,6 +4,7 @@
 #include "Core/data/BankLockStore.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
+#include "Core/data/api/BankApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
@@ -35,7 +36,7 @@ Task<void> BankDevicesModel::read()
         if (lock)
             device = lock->get(QStringLiteral("dev:") + me->businessId);
         try {
-            auto reading = apiOf(app).bankKeys(device);
+            auto reading = apiOf<BankApi>(app).bankKeys(device);
             const JObj answer = co_await std::move(reading);
             found = BankKeys::of(answer).openers();
         } catch (const CancelledError &) {

@@ -1,6 +1,7 @@
 #include "Core/ui/security/SecurityModel.h"
 
 #include "Core/data/BixolApi.h"
+#include "Core/data/api/AccountApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
@@ -18,7 +19,7 @@ Task<void> SecurityModel::read()
     BixolApi &api = apiOf(app);
     {
         auto statusCall = api.mfaStatus();
-        auto trustedCall = api.trustedDevices();
+        auto trustedCall = api.client<AccountApi>().trustedDevices();
         bool failed = false;
         std::optional<MfaStatus> st;
         std::optional<QList<TrustedDevice>> tr;

@@ -5,6 +5,8 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/AccountApi.h"
+#include "Core/data/api/BankApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
@@ -48,7 +50,7 @@ void SecurityStore::forgetDevice(QString id, std::function<void()> done)
 {
     tasks.start([this, id, done]() -> Task<void> {
         try {
-            auto forgetting = apiOf(app).forgetDevice(id);
+            auto forgetting = apiOf<AccountApi>(app).forgetDevice(id);
             co_await std::move(forgetting);
             auto reading = rereadMe();
             co_await std::move(reading);
@@ -65,7 +67,7 @@ void SecurityStore::removeBankDevice(QString id, std::function<void(bool)> done)
 {
     tasks.start([this, id, done]() -> Task<void> {
         try {
-            auto removing = apiOf(app).removeBankDevice(id);
+            auto removing = apiOf<BankApi>(app).removeBankDevice(id);
             co_await std::move(removing);
         } catch (const ApiException &e) {
             app.toast(userMessage(e));
@@ -114,11 +116,11 @@ void SecurityStore::sendCode(bool phone, QString value, QString way,
         PhoneSent sent;
         try {
             if (!phone) {
-                auto sending = app.grave([this, value] { return apiOf(app).changeEmail(value); });
+                auto sending = app.grave([this, value] { return apiOf<AccountApi>(app).changeEmail(value); });
                 sent.sentTo = co_await std::move(sending);
                 sent.via.clear();
             } else {
-                auto sending = app.grave([this, value, way] { return apiOf(app).smsEnroll(value, way); });
+                auto sending = app.grave([this, value, way] { return apiOf<AccountApi>(app).smsEnroll(value, way); });
                 sent = co_await std::move(sending);
             }
         } catch (...) {
@@ -135,10 +137,10 @@ void SecurityStore::confirmCode(bool phone, QString code, std::function<bool(con
         std::optional<EmailChanged> answer;
         try {
             if (phone) {
-                auto confirming = apiOf(app).smsConfirm(code);
+                auto confirming = apiOf<AccountApi>(app).smsConfirm(code);
                 co_await std::move(confirming);
             } else {
-                auto confirming = apiOf(app).confirmEmailChange(code);
+                auto confirming = apiOf<AccountApi>(app).confirmEmailChange(code);
                 answer = co_await std::move(confirming);
             }
         } catch (const ApiException &e) {

@@ -5,6 +5,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/Money.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/ReportsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/settings/AcctSettingsLogic.h"
@@ -58,7 +59,7 @@ void AcctSettingsModel::load()
 Task<void> AcctSettingsModel::read()
 {
     try {
-        auto reading = apiOf(app).reportSettings();
+        auto reading = apiOf<ReportsApi>(app).reportSettings();
         ReportSettings got = co_await std::move(reading);
         advTax_ = plain(got.advanceTaxRate);
         advNi_ = plain(got.advanceNiRate);
@@ -101,7 +102,7 @@ void AcctSettingsModel::save()
     const QPointer<AcctSettingsModel> self(this);
     app.detached([a, self, copy]() -> Task<void> {
         try {
-            auto saving = a->grave([a, copy] { return apiOf(*a).updateReportSettings(copy); });
+            auto saving = a->grave([a, copy] { return apiOf<ReportsApi>(*a).updateReportSettings(copy); });
             ReportSettings stored = co_await std::move(saving);
             if (self) {
                 self->s = std::move(stored);
@@ -128,7 +129,7 @@ void AcctSettingsModel::unlock()
     const QPointer<AcctSettingsModel> self(this);
     app.detached([a, self]() -> Task<void> {
         try {
-            auto opening = a->grave([a] { return apiOf(*a).unlockVatPeriod(); });
+            auto opening = a->grave([a] { return apiOf<ReportsApi>(*a).unlockVatPeriod(); });
             co_await std::move(opening);
             if (self && self->s) {
                 self->s->booksLockedUntil.clear();

@@ -7,6 +7,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/MemberRecords.h"
+#include "Core/data/api/MembersApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
@@ -135,7 +136,7 @@ Task<void> BusinessSettingsModel::decideLeave()
         allowed = true;
     } else if (mine && app.hasPermission(QStringLiteral("users.view"))) {
         try {
-            auto reading = apiOf(app).members();
+            auto reading = apiOf<MembersApi>(app).members();
             const MemberList got = co_await std::move(reading);
             allowed = S::ownersAllowLeaving(got.members);
         } catch (const CancelledError &) {

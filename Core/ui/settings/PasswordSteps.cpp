@@ -4,6 +4,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/AccountApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
@@ -17,8 +18,8 @@ Task<Changed> change(AppModel &app, bool byCode, QString proof, std::function<QS
         AppModel *model = &app;
         auto changing = app.grave([model, byCode, proof, fresh]() -> Task<qint64> {
             if (byCode)
-                return apiOf(*model).changePasswordByCode(proof, fresh());
-            return apiOf(*model).changePassword(proof, fresh());
+                return apiOf<AccountApi>(*model).changePasswordByCode(proof, fresh());
+            return apiOf<AccountApi>(*model).changePassword(proof, fresh());
         });
         out.revoked = co_await std::move(changing);
         out.ok = true;
@@ -46,7 +47,7 @@ Task<CodeSent> sendCode(AppModel &app)
 {
     CodeSent out;
     try {
-        auto sending = apiOf(app).sendPasswordCode();
+        auto sending = apiOf<AccountApi>(app).sendPasswordCode();
         QString address = co_await std::move(sending);
         if (isBlank(address))
             address = app.me() ? app.me()->email : QString();
@@ -63,7 +64,7 @@ Task<CodeChecked> checkCode(AppModel &app, QString code)
 {
     CodeChecked out;
     try {
-        auto checking = apiOf(app).checkPasswordCode(code);
+        auto checking = apiOf<AccountApi>(app).checkPasswordCode(code);
         co_await std::move(checking);
         out.kind = CodeChecked::Kind::good;
     } catch (const ApiException &e) {

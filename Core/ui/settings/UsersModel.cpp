@@ -5,6 +5,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/Money.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/MembersApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
@@ -56,7 +57,7 @@ void UsersModel::load()
 Task<void> UsersModel::read()
 {
     try {
-        auto reading = apiOf(app).members();
+        auto reading = apiOf<MembersApi>(app).members();
         MemberList got = co_await std::move(reading);
         assignChanged(*this, members_, std::optional<MemberList>(std::move(got)), &UsersModel::changed);
     } catch (const ApiException &e) {
@@ -75,7 +76,7 @@ void UsersModel::invite()
     const QPointer<UsersModel> self(this);
     app.detached([a, self, email, role]() -> Task<void> {
         try {
-            auto sending = a->grave([a, email, role] { return apiOf(*a).invite(email, role, false); });
+            auto sending = a->grave([a, email, role] { return apiOf<MembersApi>(*a).invite(email, role, false); });
             co_await std::move(sending);
             if (self) {
                 self->email_.clear();
@@ -108,11 +109,11 @@ void UsersModel::remove()
     app.detached([a, self, row]() -> Task<void> {
         try {
             if (row.invite) {
-                auto cancelling = apiOf(*a).cancelInvitation(row.id);
+                auto cancelling = apiOf<MembersApi>(*a).cancelInvitation(row.id);
                 co_await std::move(cancelling);
             } else {
                 const QString id = row.id;
-                auto removing = a->grave([a, id] { return apiOf(*a).removeMember(id); });
+                auto removing = a->grave([a, id] { return apiOf<MembersApi>(*a).removeMember(id); });
                 co_await std::move(removing);
             }
             a->toast(row.invite ? QStringLiteral("ההזמנה בוטלה") : QStringLiteral("ההרשאה נמחקה"));

@@ -3,6 +3,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/ExpensesApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
@@ -25,7 +26,7 @@ Task<QString> publicLink(AppModel &app)
 {
     QString got;
     try {
-        auto call = apiOf(app).publicSupportLink(app.lang());
+        auto call = apiOf<ExpensesApi>(app).publicSupportLink(app.lang());
         got = co_await std::move(call);
     } catch (...) {
         got.clear();
@@ -35,7 +36,7 @@ Task<QString> publicLink(AppModel &app)
 
 Task<SupportWa> chat(AppModel &app)
 {
-    auto call = apiOf(app).supportWa();
+    auto call = apiOf<ExpensesApi>(app).supportWa();
     SupportWa answer = co_await std::move(call);
     co_return answer;
 }

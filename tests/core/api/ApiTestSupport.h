@@ -169,18 +169,36 @@ Task<QString> finishedTask(Task<T> task)
     co_return QStringLiteral("done");
 }
 
-// call(api) must give a Task; the runner shows its outcome.
+// The client a call takes: BixolApi itself, or an area's client over it.
+template<class>
+struct CallArg;
+template<class C, class R, class A>
+struct CallArg<R (C::*)(A &) const>
+{
+    using type = A;
+};
+template<class F>
+auto &clientFor(BixolApi &api)
+{
+    using Client = typename CallArg<decltype(&F::operator())>::type;
+    if constexpr (std::is_same_v<Client, BixolApi>)
+        return api;
+    else
+        return api.client<Client>();
+}
+
+// call(client) must give a Task; the runner shows its outcome.
 template<class F>
 Call shown(F call)
 {
-    return [call](BixolApi &api) { return shownTask(call(api)); };
+    return [call](BixolApi &api) { return shownTask(call(clientFor<F>(api))); };
 }
 
-// call(api) must give a Task; the runner only sees it end ("done") or fail.
+// call(client) must give a Task; the runner only sees it end ("done") or fail.
 template<class F>
 Call finished(F call)
 {
-    return [call](BixolApi &api) { return finishedTask(call(api)); };
+    return [call](BixolApi &api) { return finishedTask(call(clientFor<F>(api))); };
 }
 
 inline QString outcome(const Call &call, BixolApi &api)

@@ -11,6 +11,7 @@
 #include "Core/data/BankLockStore.h"
 #include "Core/data/BankSealOpener.h"
 #include "Core/data/HttpFile.h"
+#include "Core/data/api/BankApi.h"
 #include "Core/data/models/Bank.h"
 #include "Core/data/models/BankSuggest.h"
 #include "Core/data/models/CashFilter.h"
@@ -124,7 +125,7 @@ CashFilter everything(QString q)
 
 QString page(BixolApi &api, const CashFilter &filter, qint64 offset, qint64 limit)
 {
-    return outcome(shown([=](BixolApi &a) { return a.bankTxPage(filter, offset, limit); }), api);
+    return outcome(shown([=](BankApi &a) { return a.bankTxPage(filter, offset, limit); }), api);
 }
 
 QList<QByteArray> targets(const TestServer &server, int from)
@@ -138,28 +139,28 @@ QList<QByteArray> targets(const TestServer &server, int from)
 QList<Endpoint> bankTable()
 {
     return {
-        {"device keys", shown([](BixolApi &a) { return a.bankKeys(std::nullopt); }), Sent::none("GET", "/api/bank/keys"),
+        {"device keys", shown([](BankApi &a) { return a.bankKeys(std::nullopt); }), Sent::none("GET", "/api/bank/keys"),
          {{json(R"({"enabled":true,"devices":[]})"), R"({"enabled":true,"devices":[]})"}}},
-        {"device keys, empty device", shown([](BixolApi &a) { return a.bankKeys(QString()); }),
+        {"device keys, empty device", shown([](BankApi &a) { return a.bankKeys(QString()); }),
          Sent::none("GET", "/api/bank/keys?device="), {{json("{}"), "{}"}}},
-        {"device keys of a device", shown([](BixolApi &a) { return a.bankKeys(QStringLiteral("d 1/2")); }),
+        {"device keys of a device", shown([](BankApi &a) { return a.bankKeys(QStringLiteral("d 1/2")); }),
          Sent::none("GET", "/api/bank/keys?device=d%201%2F2"), {{json("{}"), "{}"}}},
-        {"remove a device", shown([](BixolApi &a) { return a.removeBankDevice("d1"); }), Sent::none("DELETE", "/api/bank/devices/d1"),
+        {"remove a device", shown([](BankApi &a) { return a.removeBankDevice("d1"); }), Sent::none("DELETE", "/api/bank/devices/d1"),
          {{json(R"({"devices":[]})"), R"({"devices":[]})"}}},
-        {"cheque image", shown([](BixolApi &a) { return a.chequeImage("c 1"); }), Sent::none("GET", "/api/bank/cheques/c%201/image"),
+        {"cheque image", shown([](BankApi &a) { return a.chequeImage("c 1"); }), Sent::none("GET", "/api/bank/cheques/c%201/image"),
          {{file("JPG"), "bytes:JPG"}, {missing(), "none"}}},
-        {"account names", shown([](BixolApi &a) { return a.bankAccountNames(); }), Sent::none("GET", "/api/bank/accounts"),
+        {"account names", shown([](BankApi &a) { return a.bankAccountNames(); }), Sent::none("GET", "/api/bank/accounts"),
          {{json(R"({"accounts":[{"id":"a1","nickname":"","bankName":"הפועלים"},{"id":"a2","nickname":"עסקי","bankName":"x"},)"
                 R"({"bankName":"לאומי"},{"id":"a1","nickname":"שוב"},3]})"),
            "{=לאומי,a1=שוב,a2=עסקי}"}}},
-        {"suggestions", shown([](BixolApi &a) { return a.bankTxSuggest("t1", "", "", ""); }),
+        {"suggestions", shown([](BankApi &a) { return a.bankTxSuggest("t1", "", "", ""); }),
          Sent::none("GET", "/api/bank/transactions/t1/suggest"), {{json("{}"), "{}"}}},
-        {"suggestions, why only", shown([](BixolApi &a) { return a.bankTxSuggest("t1", "", "", "שכר דירה"); }),
+        {"suggestions, why only", shown([](BankApi &a) { return a.bankTxSuggest("t1", "", "", "שכר דירה"); }),
          Sent::none("GET", "/api/bank/transactions/t1/suggest?why=%D7%A9%D7%9B%D7%A8%20%D7%93%D7%99%D7%A8%D7%94"),
          {{json("{}"), "{}"}}},
-        {"suggestions, all three", shown([](BixolApi &a) { return a.bankTxSuggest("t1", " ", "c&1", "w"); }),
+        {"suggestions, all three", shown([](BankApi &a) { return a.bankTxSuggest("t1", " ", "c&1", "w"); }),
          Sent::none("GET", "/api/bank/transactions/t1/suggest?payer=%20&client=c%261&why=w"), {{json("{}"), "{}"}}},
-        {"remember a payer", shown([](BixolApi &a) { return a.rememberPayer("דנה", "c1"); }),
+        {"remember a payer", shown([](BankApi &a) { return a.rememberPayer("דנה", "c1"); }),
          Sent::json("PUT", "/api/bank/payers", R"({"name":"דנה","clientId":"c1"})"), {{json("{}"), "done"}}},
     };
 }
@@ -201,7 +202,7 @@ void TestApi2Bank::accountsOpened()
     const QByteArray answer = R"({"accounts":[{"id":"a1","sealed":")" + sealed + R"("},)"
                               R"({"id":"a2","branch":"1","accountNumber":"2","sealed":true},"x"]})";
     f.server.on("GET", "/api/bank/accounts", json(answer));
-    const auto accounts = shown([](BixolApi &a) { return a.bankAccounts(); });
+    const auto accounts = shown([](BankApi &a) { return a.bankAccounts(); });
     QCOMPARE(outcome(accounts, *f.api), QStringLiteral("[a1|600|12345, a2|1|2]"));
 
     // Without the secret the sealed details stay closed.
@@ -222,7 +223,7 @@ void TestApi2Bank::serverPagesOpenTheirRows()
     f.server.on("GET", "/api/bank/transactions", [](const RecordedRequest &r) { return transactions(r, 3, "b1"); });
     QCOMPARE(page(*f.api, everything(""), 0, 2), QStringLiteral("rows=2 total=3 credit=0 debit=0 days=[]"));
     QCOMPARE(f.server.request(1).target, QByteArray("/api/bank/transactions?offset=0&limit=2"));
-    const auto rows = Async::waitFor(f.api->bankTxPage(everything(""), 0, 2)).rows;
+    const auto rows = Async::waitFor(f.api->client<BankApi>().bankTxPage(everything(""), 0, 2)).rows;
     QCOMPARE(show(rows), QStringLiteral("[t0|דמי שכירות|העברה, t1|קניות|כרטיס]"));
 
     // The server's totals and days as it sends them.
@@ -250,7 +251,7 @@ void TestApi2Bank::largePagesOpenInThePool()
         all.target = "/api/bank/transactions?offset=0&limit=" + QByteArray::number(count);
         return transactions(all, count, "b1");
     });
-    const BankTxPage page = Async::waitFor(f.api->bankTxPage(everything(""), 0, count));
+    const BankTxPage page = Async::waitFor(f.api->client<BankApi>().bankTxPage(everything(""), 0, count));
     QCOMPARE(page.rows.size(), qsizetype(count));
     for (int i = 0; i < count; ++i) {
         const BankTx &tx = page.rows[i];
@@ -260,7 +261,7 @@ void TestApi2Bank::largePagesOpenInThePool()
         QVERIFY(tx.sealed);
     }
     QCOMPARE(page.total, qint64(count));
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.bankTxPage(everything("שכירות"), 0, 2); }), *f.api),
+    QCOMPARE(outcome(shown([](BankApi &a) { return a.bankTxPage(everything("שכירות"), 0, 2); }), *f.api),
              QStringLiteral("rows=2 total=300 credit=30000 debit=0 days=[2024-01-01:300]"));
 }
 
@@ -397,7 +398,7 @@ void TestApi2Bank::importZipAndCsv()
         QFile out(archive);
         QVERIFY(out.open(QIODevice::WriteOnly) && out.write("PK") == 2);
     }
-    QCOMPARE(outcome(shown([archive](BixolApi &a) {
+    QCOMPARE(outcome(shown([archive](BankApi &a) {
                          return a.bankImportZip("גיבוי.zip", LocalFile::open(archive, 100));
                      }),
                      *f.api),
@@ -408,9 +409,9 @@ void TestApi2Bank::importZipAndCsv()
 
     f.server.on("GET", "/api/bank/transactions.csv", ScriptedReply::bytes(200, "a,b", "text/csv"));
     CashFilter filter = everything("שכר דירה");
-    QVERIFY(Async::waitFor(f.api->bankCsv(filter)).has_value());
+    QVERIFY(Async::waitFor(f.api->client<BankApi>().bankCsv(filter)).has_value());
     QCOMPARE(f.server.lastRequest().target, QByteArray("/api/bank/transactions.csv?q=%D7%A9%D7%9B%D7%A8+%D7%93%D7%99%D7%A8%D7%94"));
-    QVERIFY(Async::waitFor(f.api->bankCsv(everything(""))).has_value());
+    QVERIFY(Async::waitFor(f.api->client<BankApi>().bankCsv(everything(""))).has_value());
     QCOMPARE(f.server.lastRequest().target, QByteArray("/api/bank/transactions.csv"));
 }
 
@@ -421,7 +422,7 @@ void TestApi2Bank::updateTransaction()
     const QByteArray sealed = sealedTx("b1", R"({"n":"שם","d":"תיאור"})").toLatin1();
     f.server.queue("POST", "/api/bank/transactions/t%201",
                    {json(R"({"transaction":{"id":"t 1","sealed":")" + sealed + R"("}})"), json(R"({"transaction":5})"), refused()});
-    const auto update = shown([](BixolApi &a) { return a.updateBankTx("t 1", parsed(R"({"class":"private","a":1})")); });
+    const auto update = shown([](BankApi &a) { return a.updateBankTx("t 1", parsed(R"({"class":"private","a":1})")); });
     QCOMPARE(outcome(update, *f.api), QStringLiteral("t 1|שם|תיאור"));
     QCOMPARE(f.server.lastRequest().body, QByteArray(R"({"class":"private","a":1})"));
     QCOMPARE(outcome(update, *f.api), QStringLiteral("||"));

@@ -5,6 +5,7 @@
 #include "tests/TestMain.h"
 
 #include "Core/LocalDate.h"
+#include "Core/data/api/ExpensesApi.h"
 #include "Core/data/api/SupportWa.h"
 #include "Core/data/api/TaxSection.h"
 #include "Core/data/models/Expense.h"
@@ -69,7 +70,7 @@ ExpenseInput sampleInput()
 QList<Endpoint> expensesTable()
 {
     const auto list = [](std::optional<LocalDate> from, std::optional<LocalDate> to, std::optional<qint64> limit) {
-        return shown([=](BixolApi &a) { return a.expenses(from, to, limit); });
+        return shown([=](ExpensesApi &a) { return a.expenses(from, to, limit); });
     };
     return {
         {"expenses", list(std::nullopt, std::nullopt, std::nullopt), Sent::none("GET", "/api/expenses"),
@@ -79,49 +80,49 @@ QList<Endpoint> expensesTable()
          {{json("{}"), "[] & net=0 count=0"}}},
         {"expenses of a range", list(LocalDate(2024, 12, 1), LocalDate(2025, 1, 31), std::nullopt),
          Sent::none("GET", "/api/expenses?from=2024-12-01&to=2025-01-31"), {{json("{}"), "[] & net=0 count=0"}}},
-        {"create", shown([](BixolApi &a) { return a.createExpense(sampleInput()); }),
+        {"create", shown([](ExpensesApi &a) { return a.createExpense(sampleInput()); }),
          Sent::json("POST", "/api/expenses", sampleInput().toJson().description()),
          {{json(R"({"expense":{"id":"e9"}})"), "e9"}, {json(R"({"expense":[]})"), "missing in response"}}},
-        {"update", shown([](BixolApi &a) { return a.updateExpense("e 1", sampleInput()); }),
+        {"update", shown([](ExpensesApi &a) { return a.updateExpense("e 1", sampleInput()); }),
          Sent::json("PUT", "/api/expenses/e%201", sampleInput().toJson().description()),
          {{json(R"({"expense":{"id":"e 1"}})"), "e 1"}, {json("{}"), "missing in response"}}},
-        {"delete", shown([](BixolApi &a) { return a.deleteExpense("e1"); }), Sent::none("DELETE", "/api/expenses/e1"),
+        {"delete", shown([](ExpensesApi &a) { return a.deleteExpense("e1"); }), Sent::none("DELETE", "/api/expenses/e1"),
          {{json("{}"), "done"}}},
-        {"payments", shown([](BixolApi &a) { return a.payments(); }), Sent::none("GET", "/api/payments"),
+        {"payments", shown([](ExpensesApi &a) { return a.payments(); }), Sent::none("GET", "/api/payments"),
          {{json(R"({"payments":[{"documentId":"d1"},"x"],"total":"12.5","topMethod":"bank"})"), "1 rows total=12.5 top=bank"},
           {json("{}"), "0 rows total=0 top="}}},
-        {"suppliers", shown([](BixolApi &a) { return a.suppliers(); }), Sent::none("GET", "/api/suppliers"),
+        {"suppliers", shown([](ExpensesApi &a) { return a.suppliers(); }), Sent::none("GET", "/api/suppliers"),
          {{json(R"({"suppliers":[{"name":"a","count":3.9,"net":"5"},{"name":"b"},[]]})"), "[a|3|5, b|0|0]"}}},
-        {"categories", shown([](BixolApi &a) { return a.expenseCategories(); }), Sent::none("GET", "/api/expense-categories"),
+        {"categories", shown([](ExpensesApi &a) { return a.expenseCategories(); }), Sent::none("GET", "/api/expense-categories"),
          {{json(R"({"categories":[{"id":"c1","taxShare":"x"},{"id":"c2","taxShare":0,"taxCode":"12"},)"
                 R"({"id":"c3","vatShare":66.67,"taxCode":null}]})"),
            "[c1|none|100|100, c2|12|0|100, c3|none|100|66.67]"}}},
-        {"tax sections", shown([](BixolApi &a) { return a.taxSections(); }),
+        {"tax sections", shown([](ExpensesApi &a) { return a.taxSections(); }),
          Sent::none("GET", "/api/expense-categories/tax-codes"),
          {{json(R"({"sections":[{"code":"101","name":"שכר","group":2.5},{}]})"), "[101|שכר|2, 0||0]"}}},
-        {"delete a category", shown([](BixolApi &a) { return a.deleteExpenseCategory("c/1"); }),
+        {"delete a category", shown([](ExpensesApi &a) { return a.deleteExpenseCategory("c/1"); }),
          Sent::none("DELETE", "/api/expense-categories/c%2F1"), {{json("{}"), "done"}}},
         // Intake.
-        {"read again", shown([](BixolApi &a) { return a.readMore("u 1"); }), Sent::none("POST", "/api/expense-uploads/u%201/read"),
+        {"read again", shown([](ExpensesApi &a) { return a.readMore("u 1"); }), Sent::none("POST", "/api/expense-uploads/u%201/read"),
          {{json(R"({"pages":3,"documents":[4,{"pageTo":2,"duplicate":true}],"pending":1,"more":true})"),
            "upload=u 1 pages=3 docs=[1-2d] pending=1 more=true"}}},
-        {"join uploads", shown([](BixolApi &a) { return a.joinUploads({}); }),
+        {"join uploads", shown([](ExpensesApi &a) { return a.joinUploads({}); }),
          Sent::json("POST", "/api/expense-uploads/join", R"({"uploads":[]})"),
          {{json(R"({"upload":"j1","pages":2})"), "upload=j1 pages=2 docs=[] pending=0 more=false"},
           {json("{}"), "upload= pages=1 docs=[] pending=0 more=false"}}},
-        {"mail", shown([](BixolApi &a) { return a.mailList(); }), Sent::none("GET", "/api/expenses/mail"),
+        {"mail", shown([](ExpensesApi &a) { return a.mailList(); }), Sent::none("GET", "/api/expenses/mail"),
          {{json(R"({"mails":[{"id":"g1"},{"id":"g2","channel":"whatsapp"},null]})"), "[g1/mail, g2/whatsapp]"}}},
-        {"join mail items", shown([](BixolApi &a) { return a.joinMailItems({"m1", "m2"}); }),
+        {"join mail items", shown([](ExpensesApi &a) { return a.joinMailItems({"m1", "m2"}); }),
          Sent::json("POST", "/api/expenses/mail/join", R"({"items":["m1","m2"]})"),
          {{json(R"({"share":"s1"})"), "\"s1\""}, {json("{}"), "\"\""}}},
-        {"share done", shown([](BixolApi &a) { return a.shareDone("s1", 25); }), Sent::none("GET", "/api/expense-shares/s1?wait=25"),
+        {"share done", shown([](ExpensesApi &a) { return a.shareDone("s1", 25); }), Sent::none("GET", "/api/expense-shares/s1?wait=25"),
          {{json(R"({"done":true})"), "true"}, {json(R"({"done":"true"})"), "false"}}},
-        {"delete a mail item", shown([](BixolApi &a) { return a.deleteMailItem("m 1"); }),
+        {"delete a mail item", shown([](ExpensesApi &a) { return a.deleteMailItem("m 1"); }),
          Sent::none("DELETE", "/api/expenses/mail/m%201"), {{json("{}"), "done"}}},
-        {"support on WhatsApp", shown([](BixolApi &a) { return a.supportWa(); }), Sent::none("GET", "/api/support/whatsapp"),
+        {"support on WhatsApp", shown([](ExpensesApi &a) { return a.supportWa(); }), Sent::none("GET", "/api/support/whatsapp"),
          {{json(R"({"available":true,"link":"l","web":"w","numberShown":"050"})"), "true|l|w|050"},
           {json("{}"), "false|||"}}},
-        {"unlink a WhatsApp sender", shown([](BixolApi &a) { return a.unlinkWa("w1"); }),
+        {"unlink a WhatsApp sender", shown([](ExpensesApi &a) { return a.unlinkWa("w1"); }),
          Sent::none("DELETE", "/api/expenses/whatsapp/links/w1"), {{json("{}"), "done"}}},
     };
 }
@@ -146,9 +147,9 @@ void TestApi2Expenses::createWithoutExpenseStillForgets()
     QVERIFY(f.start());
     QVERIFY(f.remember("/api/expenses?limit=8", R"({"expenses":[]})"));
     f.server.on("POST", "/api/expenses", json("{}"));
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.createExpense(ExpenseInput()); }), *f.api),
+    QCOMPARE(outcome(shown([](ExpensesApi &a) { return a.createExpense(ExpenseInput()); }), *f.api),
              QStringLiteral("missing in response"));
-    const auto peeked = f.api->peek([](BixolApi &a) { return a.expenses(std::nullopt, std::nullopt, 8); });
+    const auto peeked = f.api->peek([](BixolApi &a) { return a.client<ExpensesApi>().expenses(std::nullopt, std::nullopt, 8); });
     QVERIFY(!peeked);
 }
 
@@ -159,7 +160,7 @@ void TestApi2Expenses::publicSupportLink()
     f.server.queue("GET", "/api/public/support?lang=he",
                    {json(R"({"available":true,"link":"https://wa.example/1"})"), json(R"({"available":false,"link":"x"})"),
                     json(R"({"available":true})"), ScriptedReply::error(503, "down", "x")});
-    const auto link = shown([](BixolApi &a) { return a.publicSupportLink("he"); });
+    const auto link = shown([](ExpensesApi &a) { return a.publicSupportLink("he"); });
     QCOMPARE(outcome(link, *f.api), QStringLiteral("\"https://wa.example/1\""));
     QCOMPARE(outcome(link, *f.api), QStringLiteral("\"\""));
     QCOMPARE(outcome(link, *f.api), QStringLiteral("\"\""));
@@ -169,8 +170,8 @@ void TestApi2Expenses::publicSupportLink()
 
 void TestApi2Expenses::receiptFileDefaults()
 {
-    QCOMPARE(show(BixolApi::receiptFile("u", parsed("{}"))), QStringLiteral("upload=u pages=1 docs=[] pending=0 more=false"));
-    QCOMPARE(show(BixolApi::receiptFile("u", parsed(R"({"documents":[1,{}],"pages":"x"})"))),
+    QCOMPARE(show(ExpensesApi::receiptFile("u", parsed("{}"))), QStringLiteral("upload=u pages=1 docs=[] pending=0 more=false"));
+    QCOMPARE(show(ExpensesApi::receiptFile("u", parsed(R"({"documents":[1,{}],"pages":"x"})"))),
              QStringLiteral("upload=u pages=1 docs=[1-1] pending=0 more=false"));
 }
 

@@ -5,6 +5,7 @@
 #include "tests/TestMain.h"
 
 #include "Core/data/api/Attention.h"
+#include "Core/data/api/ItaApi.h"
 #include "Core/data/api/MfaStatus.h"
 #include "Core/data/models/Accountant.h"
 #include "Core/data/models/Doc.h"
@@ -55,30 +56,30 @@ namespace {
 QList<Endpoint> itaTable()
 {
     return {
-        {"allocation-only invoices", shown([](BixolApi &a) { return a.allocationInvoices(); }),
+        {"allocation-only invoices", shown([](ItaApi &a) { return a.allocationInvoices(); }),
          Sent::none("GET", "/api/allocation-only?invoices=1"),
          {{json(R"({"items":[{"id":"a1","typeCode":320},"x",{"id":"a2","typeCode":999}]})"),
            "[a1|tax_receipt|חשבונית מס - קבלה|allocation, a2|tax_invoice|חשבונית מס|allocation]"},
           {json("{}"), "[]"}}},
-        {"consent", shown([](BixolApi &a) { return a.consent(); }), Sent::none("GET", "/api/ita/consent"),
+        {"consent", shown([](ItaApi &a) { return a.consent(); }), Sent::none("GET", "/api/ita/consent"),
          {{json(R"({"consent":{"configured":true,"connected":true,"status":"active","daysLeft":"12.9"}})"),
            R"(configured=true connected=true status="active" daysLeft=12 expired=false)"},
           {json(R"({"consent":"x"})"), "configured=false connected=false status=none daysLeft=none expired=false"},
           {json("{}"), "configured=false connected=false status=none daysLeft=none expired=false"}}},
-        {"connect", shown([](BixolApi &a) { return a.itaConnect(); }), Sent::none("POST", "/api/ita/connect"),
+        {"connect", shown([](ItaApi &a) { return a.itaConnect(); }), Sent::none("POST", "/api/ita/connect"),
          {{json(R"({"url":"https://openapi.taxes.gov.il/consent?x=1"})"), "\"https://openapi.taxes.gov.il/consent?x=1\""},
           {json("{}"), "\"\""},
           {json(R"({"url":"http://openapi.taxes.gov.il/consent"})"), "error 0 bad_address"}}},
-        {"disconnect", shown([](BixolApi &a) { return a.itaDisconnect(); }), Sent::none("POST", "/api/ita/disconnect"),
+        {"disconnect", shown([](ItaApi &a) { return a.itaDisconnect(); }), Sent::none("POST", "/api/ita/disconnect"),
          {{json(R"({"message":"נותק"})"), "\"נותק\""}, {json("{}"), "\"\""}}},
-        {"check", shown([](BixolApi &a) { return a.itaCheck(); }), Sent::none("POST", "/api/ita/check"),
+        {"check", shown([](ItaApi &a) { return a.itaCheck(); }), Sent::none("POST", "/api/ita/check"),
          {{json(R"({"ms":812.9})"), "812"}, {json(R"({"ms":"97"})"), "97"}, {json(R"({"ms":null})"), "0"}, {json("{}"), "0"}}},
-        {"verify", shown([](BixolApi &a) { return a.itaVerify("", "123"); }),
+        {"verify", shown([](ItaApi &a) { return a.itaVerify("", "123"); }),
          Sent::json("POST", "/api/ita/verify", R"({"supplierTaxId":"","allocationNumber":"123"})"),
          {{json(R"({"valid":true})"), "true|||none|none"},
           {json(R"({"valid":true,"invoice":{"reference":"r","invoiceDate":"2024-01-01","amountBeforeVat":"100","vatAmount":18}})"),
            "true|r|2024-01-01|100|18"}}},
-        {"attention", shown([](BixolApi &a) { return a.attention(); }), Sent::none("GET", "/api/ita/attention"),
+        {"attention", shown([](ItaApi &a) { return a.attention(); }), Sent::none("GET", "/api/ita/attention"),
          {{json(R"({"documents":[{"documentId":"d1","totalIls":"12.50","actions":["retry",3],"numberText":7},)"
                 R"(1,{"documentId":"d2","totalIls":true}]})"),
            "[d1|none|12.50|[retry], d2|none|0|[]]"},
@@ -140,8 +141,8 @@ void TestApi2Ita::failedWritesForgetTheirFamily()
     QVERIFY(f.remember("/api/ita/consent", "{}"));
     QVERIFY(f.remember("/api/numbering", "{}"));
     QVERIFY(f.remember("/api/numbering/next?type=tax_invoice", "{}"));
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.itaDisconnect(); }), *f.api), REFUSED);
-    QVERIFY(!f.api->peek([](BixolApi &a) { return a.consent(); }));
+    QCOMPARE(outcome(shown([](ItaApi &a) { return a.itaDisconnect(); }), *f.api), REFUSED);
+    QVERIFY(!f.api->peek([](BixolApi &a) { return a.client<ItaApi>().consent(); }));
     QVERIFY(f.remembered("/api/numbering"));
 
     // A series saved for one type forgets the list and every next number.

@@ -3,6 +3,7 @@
 #include "core/api/ApiTestSupport.h"
 #include "tests/TestMain.h"
 
+#include "Core/data/api/PayrollApi.h"
 #include "Core/data/api/PayrollRecords.h"
 
 using namespace ApiTest;
@@ -31,40 +32,40 @@ QList<Endpoint> payrollTable()
                              R"("files":[{"id":"f1","kind":"summary","name":"a.pdf"},3],"checks":[{"field":"gross","text":"t"}]}})";
     const QString shownMonth = QStringLiteral("p1|2024-03|gross=1000|due102=250.5|remind=true|files=[f1:summary]|checks=1");
     return {
-        {"months", shown([](BixolApi &a) { return a.payrollList(); }), Sent::none("GET", "/api/payroll"),
+        {"months", shown([](PayrollApi &a) { return a.payrollList(); }), Sent::none("GET", "/api/payroll"),
          {{json(R"({"months":[{"id":"p1","month":"2024-03"},"x",{}]})"),
            "[p1|2024-03|gross=|due102=0|remind=false|files=[]|checks=0, " + EMPTY_MONTH + u']'},
           {json("{}"), "[]"}}},
-        {"one month", shown([](BixolApi &a) { return a.payroll("2024-03"); }), Sent::none("GET", "/api/payroll/2024-03"),
+        {"one month", shown([](PayrollApi &a) { return a.payroll("2024-03"); }), Sent::none("GET", "/api/payroll/2024-03"),
          {{json(month), shownMonth}, {json(R"({"payroll":"x"})"), EMPTY_MONTH}}},
         {"check", shown([](BixolApi &a) {
              QHash<QString, QString> amounts;
              amounts.insert("gross", "1000");
              amounts.insert("employees", "3");
              amounts.insert("net", "800");
-             return a.payrollCheck("2024-03", amounts, "51");
+             return a.client<PayrollApi>().payrollCheck("2024-03", amounts, "51");
          }),
          Sent::json("POST", "/api/payroll/check",
                     R"({"month":"2024-03","amounts":{"employees":"3","gross":"1000","net":"800"},"employerTaxId":"51"})"),
          {{json(R"({"checks":[{"field":"net","text":"גבוה"},5],"existing":true})"), "[net:גבוה] & true"},
           {json(R"({"existing":"true"})"), "[] & false"}}},
-        {"attach files", shown([](BixolApi &a) {
+        {"attach files", shown([](PayrollApi &a) {
              return a.payrollAddFiles("2024-03", {{"f1", "payslips", "a.pdf", "application/pdf"}, {"f2", "summary", "b", "x"}});
          }),
          Sent::json("POST", "/api/payroll/2024-03/files",
                     R"({"uploads":[{"id":"f1","kind":"payslips"},{"id":"f2","kind":"summary"}]})"),
          {{json(month), shownMonth}, {json("{}"), EMPTY_MONTH}}},
-        {"remind only", shown([](BixolApi &a) { return a.payroll102("2024-03", std::nullopt, true); }),
+        {"remind only", shown([](PayrollApi &a) { return a.payroll102("2024-03", std::nullopt, true); }),
          Sent::json("PUT", "/api/payroll/2024-03/102", R"({"remind":true})"), {{json(month), shownMonth}}},
-        {"paid and remind", shown([](BixolApi &a) { return a.payroll102("2024-03", false, true); }),
+        {"paid and remind", shown([](PayrollApi &a) { return a.payroll102("2024-03", false, true); }),
          Sent::json("PUT", "/api/payroll/2024-03/102", R"({"paid":false,"remind":true})"), {{json("{}"), EMPTY_MONTH}}},
-        {"neither", shown([](BixolApi &a) { return a.payroll102("2024 03", std::nullopt, std::nullopt); }),
+        {"neither", shown([](PayrollApi &a) { return a.payroll102("2024 03", std::nullopt, std::nullopt); }),
          Sent::json("PUT", "/api/payroll/2024%2003/102", "{}"), {{json("{}"), EMPTY_MONTH}}},
-        {"delete a month", shown([](BixolApi &a) { return a.payrollDelete("2024-03"); }), Sent::none("DELETE", "/api/payroll/2024-03"),
+        {"delete a month", shown([](PayrollApi &a) { return a.payrollDelete("2024-03"); }), Sent::none("DELETE", "/api/payroll/2024-03"),
          {{json("{}"), "done"}}},
-        {"a file", shown([](BixolApi &a) { return a.payrollFile("f/1"); }), Sent::none("GET", "/api/payroll/files/f%2F1"),
+        {"a file", shown([](PayrollApi &a) { return a.payrollFile("f/1"); }), Sent::none("GET", "/api/payroll/files/f%2F1"),
          {{file("%PDF"), "bytes:%PDF"}, {missing(), "none"}}},
-        {"delete a file", shown([](BixolApi &a) { return a.payrollFileDelete("f1"); }), Sent::none("DELETE", "/api/payroll/files/f1"),
+        {"delete a file", shown([](PayrollApi &a) { return a.payrollFileDelete("f1"); }), Sent::none("DELETE", "/api/payroll/files/f1"),
          {{json(month), shownMonth}, {json("{}"), "none"}}},
     };
 }

@@ -5,6 +5,8 @@
 #include "tests/TestMain.h"
 
 #include "Core/Clock.h"
+#include "Core/data/api/ClientsApi.h"
+#include "Core/data/api/ItemsApi.h"
 #include "Core/data/models/Client.h"
 #include "Core/data/models/Item.h"
 
@@ -81,7 +83,7 @@ void TestApi2Peek::nothingRememberedIsNothing()
         co_return me.boolean("admin");
     });
     QVERIFY(!admin.has_value());
-    QVERIFY(!f.api->peek([](BixolApi &a) { return a.items(); }));
+    QVERIFY(!f.api->peek([](BixolApi &a) { return a.client<ItemsApi>().items(); }));
     QCOMPARE(f.server.requestCount(), 0);
 }
 
@@ -93,8 +95,8 @@ void TestApi2Peek::writesInsideAPeekSendNothing()
     QVERIFY(f.remember("/api/clients?status=all", CLIENTS));
     const int sent = f.server.requestCount();
     QVERIFY(!f.api->peek([](BixolApi &a) { return a.revokeOthers(); }));
-    QVERIFY(!f.api->peek([](BixolApi &a) { return a.createClient(Client()); }));
-    QVERIFY(!f.api->peek([](BixolApi &a) { return a.clientLogo("c1", 1); }));
+    QVERIFY(!f.api->peek([](BixolApi &a) { return a.client<ClientsApi>().createClient(Client()); }));
+    QVERIFY(!f.api->peek([](BixolApi &a) { return a.client<ClientsApi>().clientLogo("c1", 1); }));
     // A load that reads, then writes: nothing for the whole load.
     QVERIFY(!f.api->peek([](BixolApi &a) -> Task<qint64> {
         auto reading = a.clients();

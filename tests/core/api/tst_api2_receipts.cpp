@@ -5,6 +5,7 @@
 #include "tests/TestMain.h"
 
 #include "Core/data/api/ItemIdeas.h"
+#include "Core/data/api/ItemsApi.h"
 #include "Core/data/api/RegistryHit.h"
 #include "Core/data/models/Doc.h"
 #include "Core/data/models/Item.h"
@@ -92,24 +93,24 @@ QList<Endpoint> receiptsTable()
           {json(R"({"document":{"id":"m1"},"email":"sent"})"), "m1  & none"},
           {json(R"({"email":{}})"), "error 0 bad_answer"}}},
         // Items.
-        {"items", shown([](BixolApi &a) { return a.items(); }), Sent::none("GET", "/api/items"),
+        {"items", shown([](ItemsApi &a) { return a.items(); }), Sent::none("GET", "/api/items"),
          {{json(R"({"items":[{"id":"i1","name":"א","unitPrice":"10.5","grossUnitPrice":11.7,"cost":{"price":4}},)"
                 R"(2,{"id":"i2","grossUnitPrice":"x","cost":"c"}]})"),
            "[i1|א|10.5|11.7|cost=4, i2||0|none|cost=none]"},
           {json("{}"), "[]"}}},
-        {"create an item", shown([](BixolApi &a) { return a.createItem(sampleItem()); }),
+        {"create an item", shown([](ItemsApi &a) { return a.createItem(sampleItem()); }),
          Sent::json("POST", "/api/items", sampleItem().toJson().description()),
          {{json(R"({"id":"i9"})"), "\"i9\""}, {json("{}"), "\"\""}}},
-        {"update an item", shown([](BixolApi &a) { return a.updateItem("i 1", sampleItem()); }),
+        {"update an item", shown([](ItemsApi &a) { return a.updateItem("i 1", sampleItem()); }),
          Sent::json("PUT", "/api/items/i%201", sampleItem().toJson().description()), {{json("{}"), "done"}}},
-        {"delete an item", shown([](BixolApi &a) { return a.deleteItem("i1"); }), Sent::none("DELETE", "/api/items/i1"),
+        {"delete an item", shown([](ItemsApi &a) { return a.deleteItem("i1"); }), Sent::none("DELETE", "/api/items/i1"),
          {{json("{}"), "done"}}},
-        {"suggest items", shown([](BixolApi &a) { return a.suggestItems(); }), Sent::none("POST", "/api/items/suggest"),
+        {"suggest items", shown([](ItemsApi &a) { return a.suggestItems(); }), Sent::none("POST", "/api/items/suggest"),
          {{json(R"({"activity":"שיפוצים","items":["צבע",3,"טיח"]})"), "שיפוצים:[צבע,טיח]"}, {json("{}"), ":[]"}}},
-        {"add items", shown([](BixolApi &a) { return a.addItems({"b", "a"}); }),
+        {"add items", shown([](ItemsApi &a) { return a.addItems({"b", "a"}); }),
          Sent::json("POST", "/api/items/bulk", R"({"names":["b","a"]})"),
          {{json(R"({"added":2.9})"), "2"}, {json(R"({"added":"3"})"), "3"}, {json("{}"), "0"}}},
-        {"slogans", shown([](BixolApi &a) { return a.suggestSlogans(); }), Sent::none("POST", "/api/design/slogans"),
+        {"slogans", shown([](ItemsApi &a) { return a.suggestSlogans(); }), Sent::none("POST", "/api/design/slogans"),
          {{json(R"({"slogans":[{"he":"  ","en":"x"},{"he":"א","en":""},5,{"en":"y"},{"he":"ב\n","en":"b"}]})"),
            "[א/, ב\n/b]"}}},
     };

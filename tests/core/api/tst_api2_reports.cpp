@@ -7,6 +7,9 @@
 #include "Core/LocalDate.h"
 #include "Core/data/HttpFile.h"
 #include "Core/data/YearEndData.h"
+#include "Core/data/api/AccountantApi.h"
+#include "Core/data/api/BooksApi.h"
+#include "Core/data/api/ReportsApi.h"
 #include "Core/data/models/OpenFormatExport.h"
 #include "Core/data/models/Reports.h"
 
@@ -77,34 +80,34 @@ ReportSettings changed()
 
 QList<Endpoint> reportsTable()
 {
-    using BR = BixolApi::BookReport;
+    using BR = BooksApi::BookReport;
     return {
-        {"VAT preview", shown([](BixolApi &a) { return a.vatReportRange(JAN1, FEB29); }),
+        {"VAT preview", shown([](ReportsApi &a) { return a.vatReportRange(JAN1, FEB29); }),
          Sent::none("GET", "/api/reports/vat?from=2024-01-01&to=2024-02-29"),
          {{json(R"({"from":"2024-01-01","to":"2024-02-29","sales":{"vat":"18"},"due":12.5})"), "2024-01-01..2024-02-29 vat=18 due=12.5"},
           {json("{}"), ".. vat=0 due=0"}}},
-        {"VAT preview of months", shown([](BixolApi &a) { return a.vatReportRange("2024-01", "2024-02"); }),
+        {"VAT preview of months", shown([](ReportsApi &a) { return a.vatReportRange("2024-01", "2024-02"); }),
          Sent::none("GET", "/api/reports/vat?from=2024-01&to=2024-02"), {{json("{}"), ".. vat=0 due=0"}}},
-        {"a period that is no date stays in its member", shown([](BixolApi &a) { return a.vatReportRange("2024-01&x=1", "2024-02"); }),
+        {"a period that is no date stays in its member", shown([](ReportsApi &a) { return a.vatReportRange("2024-01&x=1", "2024-02"); }),
          Sent::none("GET", "/api/reports/vat?from=2024-01%26x%3D1&to=2024-02"), {{json("{}"), ".. vat=0 due=0"}}},
-        {"profit and loss preview", shown([](BixolApi &a) { return a.pnlReport("2024-01", "2024-03", "full", "code"); }),
+        {"profit and loss preview", shown([](ReportsApi &a) { return a.pnlReport("2024-01", "2024-03", "full", "code"); }),
          Sent::none("GET", "/api/reports/pnl?from=2024-01&to=2024-03&share=full&by=code"),
          {{json(R"({"method":"cash","lines":[{"label":"שכירות","amount":"100"}],"profit":"-5"})"), "cash lines=1 profit=-5"}}},
-        {"report settings", shown([](BixolApi &a) { return a.reportSettings(); }), Sent::none("GET", "/api/report-settings"),
+        {"report settings", shown([](ReportsApi &a) { return a.reportSettings(); }), Sent::none("GET", "/api/report-settings"),
          {{json(R"({"settings":{"vatMonths":2}})"), "day=5 monthly vatMonths=2"}}},
-        {"a report by its key", shown([](BixolApi &a) { return a.reportFile(QStringLiteral("a/b"), parsed("{}")); }),
+        {"a report by its key", shown([](ReportsApi &a) { return a.reportFile(QStringLiteral("a/b"), parsed("{}")); }),
          Sent::json("POST", "/api/reports/file/a%2Fb", "{}"), {{reportReply({}), "bytes:%PDF name=none emailed=0 failed=[]"}}},
-        {"advance preview", shown([](BixolApi &a) { return a.advanceReport(JAN1, FEB29); }),
+        {"advance preview", shown([](ReportsApi &a) { return a.advanceReport(JAN1, FEB29); }),
          Sent::none("GET", "/api/reports/advance?from=2024-01-01&to=2024-02-29"), {{json(R"({"advance":"300"})"), "advance=300"}}},
-        {"expense preview", shown([](BixolApi &a) { return a.expenseReport(JAN1, FEB29, std::nullopt); }),
+        {"expense preview", shown([](ReportsApi &a) { return a.expenseReport(JAN1, FEB29, std::nullopt); }),
          Sent::none("GET", "/api/reports/expenses?from=2024-01-01&to=2024-02-29"), {{json(R"({"count":3})"), "count=3 total=0"}}},
-        {"expense preview of a supplier", shown([](BixolApi &a) { return a.expenseReport(JAN1, FEB29, QStringLiteral("דלק ישראל")); }),
+        {"expense preview of a supplier", shown([](ReportsApi &a) { return a.expenseReport(JAN1, FEB29, QStringLiteral("דלק ישראל")); }),
          Sent::none("GET", "/api/reports/expenses?from=2024-01-01&to=2024-02-29&supplier=%D7%93%D7%9C%D7%A7%20%D7%99%D7%A9%D7%A8%D7%90%D7%9C"),
          {{json("{}"), "count=0 total=0"}}},
-        {"expense preview, empty supplier", shown([](BixolApi &a) { return a.expenseReport(JAN1, FEB29, QString()); }),
+        {"expense preview, empty supplier", shown([](ReportsApi &a) { return a.expenseReport(JAN1, FEB29, QString()); }),
          Sent::none("GET", "/api/reports/expenses?from=2024-01-01&to=2024-02-29&supplier="), {{json("{}"), "count=0 total=0"}}},
-        {"report file", shown([](BixolApi &a) {
-             return a.reportFile(BixolApi::ReportKind::Income, parsed(R"({"from":"2024-01-01","to":"2024-01-31","types":["receipt"]})"));
+        {"report file", shown([](ReportsApi &a) {
+             return a.reportFile(ReportsApi::ReportKind::Income, parsed(R"({"from":"2024-01-01","to":"2024-01-31","types":["receipt"]})"));
          }),
          Sent::json("POST", "/api/reports/file/income", R"({"from":"2024-01-01","to":"2024-01-31","types":["receipt"]})"),
          {{reportReply({{"X-Report-Emailed", "2"}, {"Content-Disposition", "attachment; filename=\"r.pdf\""}}),
@@ -114,91 +117,91 @@ QList<Endpoint> reportsTable()
           {reportReply({{"Content-Disposition", "attachment; filename=\"../../etc/\u202Ex.pdf\""}}),
            R"(bytes:%PDF name="-.-etc-x.pdf" emailed=0 failed=[])"},
           {reportReply({{"Content-Disposition", "attachment; filename=\"...\""}}), "bytes:%PDF name=none emailed=0 failed=[]"}}},
-        {"continuity file", shown([](BixolApi &a) { return a.reportFile(BixolApi::ReportKind::Continuity, parsed("{}")); }),
+        {"continuity file", shown([](ReportsApi &a) { return a.reportFile(ReportsApi::ReportKind::Continuity, parsed("{}")); }),
          Sent::json("POST", "/api/reports/file/continuity", "{}"), {{reportReply({}), "bytes:%PDF name=none emailed=0 failed=[]"}}},
-        {"settings", shown([](BixolApi &a) { return a.updateReportSettings(changed()); }),
+        {"settings", shown([](ReportsApi &a) { return a.updateReportSettings(changed()); }),
          Sent::json("PUT", "/api/report-settings", changed().toJson().description()),
          {{json(R"({"settings":{"vatMonths":2,"reportDay":15}})"), "day=15 monthly vatMonths=2"},
           {json("{}"), "day=5 monthly vatMonths=1"}}},
-        {"lock a VAT period", shown([](BixolApi &a) { return a.lockVatPeriod(QStringLiteral("2024-01"), 2); }),
+        {"lock a VAT period", shown([](ReportsApi &a) { return a.lockVatPeriod(QStringLiteral("2024-01"), 2); }),
          Sent::json("POST", "/api/reports/vat/lock", R"({"period":"2024-01","months":2})"),
          {{json(R"({"booksLockedUntil":"2024-02-29"})"), "\"2024-02-29\""}, {json(R"({"booksLockedUntil":1})"), "\"\""}}},
-        {"send the export", shown([](BixolApi &a) { return a.sendOpenFormat(JAN1, FEB29); }),
+        {"send the export", shown([](ReportsApi &a) { return a.sendOpenFormat(JAN1, FEB29); }),
          Sent::json("POST", "/api/export/openformat/send", R"({"from":"2024-01-01","to":"2024-02-29"})"),
          {{json(R"({"sentTo":"a@b.co","ita":{"message":"נקלט"}})"), R"("a@b.co" & "נקלט")"},
           {json(R"({"sentTo":"a@b.co","ita":"x"})"), R"("a@b.co" & "")"}}},
-        {"make the export", shown([](BixolApi &a) { return a.exportOpenFormat(JAN1, FEB29); }),
+        {"make the export", shown([](ReportsApi &a) { return a.exportOpenFormat(JAN1, FEB29); }),
          Sent::json("POST", "/api/export/openformat", R"({"from":"2024-01-01","to":"2024-02-29"})"),
          {{json(R"({"fileName":"OPENFRMT.zip","zip":"UEs"})"), "OPENFRMT.zip bytes:PK"}}},
         // Books.
-        {"books", shown([](BixolApi &a) { return a.books(0); }), Sent::none("GET", "/api/books"), {{json(R"({"year":2024})"), R"({"year":2024})"}}},
-        {"books of a year", shown([](BixolApi &a) { return a.books(2024); }), Sent::none("GET", "/api/books?year=2024"), {{json("{}"), "{}"}}},
-        {"accounts", shown([](BixolApi &a) { return a.bookAccounts(-1); }), Sent::none("GET", "/api/books/accounts"), {{json("{}"), "{}"}}},
-        {"ledger", shown([](BixolApi &a) { return a.bookLedger("40/1", 2023); }), Sent::none("GET", "/api/books/ledger/40%2F1?year=2023"),
+        {"books", shown([](BooksApi &a) { return a.books(0); }), Sent::none("GET", "/api/books"), {{json(R"({"year":2024})"), R"({"year":2024})"}}},
+        {"books of a year", shown([](BooksApi &a) { return a.books(2024); }), Sent::none("GET", "/api/books?year=2024"), {{json("{}"), "{}"}}},
+        {"accounts", shown([](BooksApi &a) { return a.bookAccounts(-1); }), Sent::none("GET", "/api/books/accounts"), {{json("{}"), "{}"}}},
+        {"ledger", shown([](BooksApi &a) { return a.bookLedger("40/1", 2023); }), Sent::none("GET", "/api/books/ledger/40%2F1?year=2023"),
          {{json("{}"), "{}"}}},
-        {"entries", shown([](BixolApi &a) { return a.bookEntries(0, "manual", 0); }), Sent::none("GET", "/api/books/entries?kind=manual"),
+        {"entries", shown([](BooksApi &a) { return a.bookEntries(0, "manual", 0); }), Sent::none("GET", "/api/books/entries?kind=manual"),
          {{json("{}"), "{}"}}},
-        {"entries of a year from 50", shown([](BixolApi &a) { return a.bookEntries(2024, "manual", 50); }),
+        {"entries of a year from 50", shown([](BooksApi &a) { return a.bookEntries(2024, "manual", 50); }),
          Sent::none("GET", "/api/books/entries?kind=manual&year=2024&offset=50"), {{json("{}"), "{}"}}},
-        {"all entries", shown([](BixolApi &a) { return a.bookEntries(0, "", 0); }), Sent::none("GET", "/api/books/entries?kind="),
+        {"all entries", shown([](BooksApi &a) { return a.bookEntries(0, "", 0); }), Sent::none("GET", "/api/books/entries?kind="),
          {{json("{}"), "{}"}}},
-        {"one entry", shown([](BixolApi &a) { return a.bookEntry("e 1"); }), Sent::none("GET", "/api/books/entries/e%201"),
+        {"one entry", shown([](BooksApi &a) { return a.bookEntry("e 1"); }), Sent::none("GET", "/api/books/entries/e%201"),
          {{json("{}"), "{}"}}},
-        {"start info", shown([](BixolApi &a) { return a.bookStartInfo(2025); }), Sent::none("GET", "/api/books/start?year=2025"),
+        {"start info", shown([](BooksApi &a) { return a.bookStartInfo(2025); }), Sent::none("GET", "/api/books/start?year=2025"),
          {{json("{}"), "{}"}}},
-        {"bank lines", shown([](BixolApi &a) { return a.bookBank(0); }), Sent::none("GET", "/api/books/bank"), {{json("{}"), "{}"}}},
-        {"bank lines from 40", shown([](BixolApi &a) { return a.bookBank(40); }), Sent::none("GET", "/api/books/bank?offset=40"),
+        {"bank lines", shown([](BooksApi &a) { return a.bookBank(0); }), Sent::none("GET", "/api/books/bank"), {{json("{}"), "{}"}}},
+        {"bank lines from 40", shown([](BooksApi &a) { return a.bookBank(40); }), Sent::none("GET", "/api/books/bank?offset=40"),
          {{json("{}"), "{}"}}},
-        {"bank line entries", shown([](BixolApi &a) { return a.bookBankEntries("l1"); }), Sent::none("GET", "/api/books/bank/l1/entries"),
+        {"bank line entries", shown([](BooksApi &a) { return a.bookBankEntries("l1"); }), Sent::none("GET", "/api/books/bank/l1/entries"),
          {{json("{}"), "{}"}}},
-        {"profit and loss", shown([](BixolApi &a) { return a.bookReport(BR::Pnl, 2024); }), Sent::none("GET", "/api/books/pnl?year=2024"),
+        {"profit and loss", shown([](BooksApi &a) { return a.bookReport(BR::Pnl, 2024); }), Sent::none("GET", "/api/books/pnl?year=2024"),
          {{json("{}"), "{}"}}},
-        {"trial balance", shown([](BixolApi &a) { return a.bookReport(BR::Trial, 0); }), Sent::none("GET", "/api/books/trial"),
+        {"trial balance", shown([](BooksApi &a) { return a.bookReport(BR::Trial, 0); }), Sent::none("GET", "/api/books/trial"),
          {{json("{}"), "{}"}}},
-        {"balance sheet", shown([](BixolApi &a) { return a.bookReport(BR::Balance, 2024); }), Sent::none("GET", "/api/books/balance?year=2024"),
+        {"balance sheet", shown([](BooksApi &a) { return a.bookReport(BR::Balance, 2024); }), Sent::none("GET", "/api/books/balance?year=2024"),
          {{json("{}"), "{}"}}},
-        {"trial PDF", shown([](BixolApi &a) { return a.bookTrialPdf(2024); }), Sent::none("GET", "/api/books/trial.pdf?year=2024"),
+        {"trial PDF", shown([](BooksApi &a) { return a.bookTrialPdf(2024); }), Sent::none("GET", "/api/books/trial.pdf?year=2024"),
          {{file("%PDF"), "bytes:%PDF name=none emailed=0 failed=[]"},
           {file("%PDF").header("Content-Disposition", "attachment; filename*=UTF-8''%2E%2E%2Fmaazan.pdf"),
            R"(bytes:%PDF name="-maazan.pdf" emailed=0 failed=[])"},
           {missing(), "none"}}},
-        {"journal PDF", shown([](BixolApi &a) { return a.bookJournalPdf(0); }), Sent::none("GET", "/api/books/journal.pdf"),
+        {"journal PDF", shown([](BooksApi &a) { return a.bookJournalPdf(0); }), Sent::none("GET", "/api/books/journal.pdf"),
          {{missing(), "none"}}},
-        {"ledger PDF of a year", shown([](BixolApi &a) { return a.bookLedgerPdf(2024, ""); }),
+        {"ledger PDF of a year", shown([](BooksApi &a) { return a.bookLedgerPdf(2024, ""); }),
          Sent::none("GET", "/api/books/ledger.pdf?year=2024"), {{missing(), "none"}}},
-        {"ledger PDF of an account", shown([](BixolApi &a) { return a.bookLedgerPdf(0, "4000"); }),
+        {"ledger PDF of an account", shown([](BooksApi &a) { return a.bookLedgerPdf(0, "4000"); }),
          Sent::none("GET", "/api/books/ledger.pdf?account=4000"), {{missing(), "none"}}},
-        {"ledger PDF of both", shown([](BixolApi &a) { return a.bookLedgerPdf(2024, "4000 a"); }),
+        {"ledger PDF of both", shown([](BooksApi &a) { return a.bookLedgerPdf(2024, "4000 a"); }),
          Sent::none("GET", "/api/books/ledger.pdf?year=2024&account=4000%20a"), {{missing(), "none"}}},
-        {"reverse", shown([](BixolApi &a) { return a.bookReverse("e1"); }), Sent::none("POST", "/api/books/entries/e1/reverse"),
+        {"reverse", shown([](BooksApi &a) { return a.bookReverse("e1"); }), Sent::none("POST", "/api/books/entries/e1/reverse"),
          {{json(R"({"entry":"e2"})"), R"({"entry":"e2"})"}}},
-        {"open the books", shown([](BixolApi &a) { return a.bookStart(2024, {}); }),
+        {"open the books", shown([](BooksApi &a) { return a.bookStart(2024, {}); }),
          Sent::json("POST", "/api/books/start", R"({"year":2024,"lines":[]})"), {{json("{}"), "{}"}}},
         {"open with balances", shown([](BixolApi &a) {
-             BixolApi::OpeningLine line;
+             BooksApi::OpeningLine line;
              line.insert("note", "פתיחה");
              line.insert("accountId", "1000");
              line.insert("debit", "10.00");
-             return a.bookStart(0, {line});
+             return a.client<BooksApi>().bookStart(0, {line});
          }),
          Sent::json("POST", "/api/books/start", R"({"year":0,"lines":[{"accountId":"1000","debit":"10.00","note":"פתיחה"}]})"),
          {{json("{}"), "{}"}}},
-        {"opening balances", shown([](BixolApi &a) { return a.bookOpening({}); }),
+        {"opening balances", shown([](BooksApi &a) { return a.bookOpening({}); }),
          Sent::json("POST", "/api/books/opening", R"({"lines":[]})"), {{json("{}"), "{}"}}},
-        {"book a bank line", shown([](BixolApi &a) { return a.bookBankBook("l1", "", "e1"); }),
+        {"book a bank line", shown([](BooksApi &a) { return a.bookBankBook("l1", "", "e1"); }),
          Sent::json("POST", "/api/books/bank/l1", R"({"accountId":"","entryId":"e1"})"), {{json("{}"), "{}"}}},
-        {"close a year", shown([](BixolApi &a) { return a.bookClose(2023); }), Sent::json("POST", "/api/books/close", R"({"year":2023})"),
+        {"close a year", shown([](BooksApi &a) { return a.bookClose(2023); }), Sent::json("POST", "/api/books/close", R"({"year":2023})"),
          {{json("{}"), "{}"}}},
         // Year end.
-        {"year end", shown([](BixolApi &a) { return a.yearEnd(0); }), Sent::none("GET", "/api/year-end"),
+        {"year end", shown([](AccountantApi &a) { return a.yearEnd(0); }), Sent::none("GET", "/api/year-end"),
          {{json(R"({"year":2024,"asOf":"t"})"), "year=2024 years=[] patur=false income=0 missing=0/0/0/0/0 sections=[] parts=1 asOf=t"}}},
-        {"year end of a year", shown([](BixolApi &a) { return a.yearEnd(2024); }), Sent::none("GET", "/api/year-end?year=2024"),
+        {"year end of a year", shown([](AccountantApi &a) { return a.yearEnd(2024); }), Sent::none("GET", "/api/year-end?year=2024"),
          {{json("{}"), "year=0 years=[] patur=false income=0 missing=0/0/0/0/0 sections=[] parts=1 asOf="}}},
-        {"form 6111 settings", shown([](BixolApi &a) { return a.yearEndSettings("1234", 3); }),
+        {"form 6111 settings", shown([](AccountantApi &a) { return a.yearEndSettings("1234", 3); }),
          Sent::json("PUT", "/api/year-end/settings", R"({"branch":"1234","kind":3})"), {{json("{}"), "done"}}},
-        {"form 6111", shown([](BixolApi &a) { return a.yearEnd6111(2024); }), Sent::json("POST", "/api/year-end/6111", R"({"year":2024})"),
+        {"form 6111", shown([](AccountantApi &a) { return a.yearEnd6111(2024); }), Sent::json("POST", "/api/year-end/6111", R"({"year":2024})"),
          {{file("6111"), "bytes:6111 name=none emailed=0 failed=[]"}}},
-        {"package part", shown([](BixolApi &a) { return a.yearEndPackage(2024, 2, ""); }),
+        {"package part", shown([](AccountantApi &a) { return a.yearEndPackage(2024, 2, ""); }),
          Sent::json("POST", "/api/year-end/package", R"({"year":2024,"part":2,"asOf":""})"), {{file("PK"), "bytes:PK name=none emailed=0 failed=[]"}}},
     };
 }
@@ -258,7 +261,7 @@ void TestApi2Reports::lockingForgetsDocumentsAndSettings()
                             "/api/clients?status=all"};
     for (const QString &p : paths)
         QVERIFY(f.remember(p.toUtf8(), "{}"));
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.lockVatPeriod(QStringLiteral("2024-01"), 1); }), *f.api), REFUSED);
+    QCOMPARE(outcome(shown([](ReportsApi &a) { return a.lockVatPeriod(QStringLiteral("2024-01"), 1); }), *f.api), REFUSED);
     QVERIFY(!f.remembered(paths[0]));
     QVERIFY(!f.remembered(paths[1]));
     QVERIFY(!f.remembered(paths[2]));
@@ -266,7 +269,7 @@ void TestApi2Reports::lockingForgetsDocumentsAndSettings()
 
     for (const QString &p : paths)
         QVERIFY(f.remember(p.toUtf8(), "{}"));
-    outcome(shown([](BixolApi &a) { return a.updateReportSettings(ReportSettings::of(std::nullopt)); }), *f.api);
+    outcome(shown([](ReportsApi &a) { return a.updateReportSettings(ReportSettings::of(std::nullopt)); }), *f.api);
     QVERIFY(f.remembered(paths[0]));
     QVERIFY(!f.remembered(paths[1]));
 }
@@ -279,7 +282,7 @@ void TestApi2Reports::booksWritesForgetTheBooks()
     QVERIFY(f.remember("/api/books?year=2024", "{}"));
     QVERIFY(f.remember("/api/books/entries?kind=", "{}"));
     QVERIFY(f.remember("/api/bank/accounts", "{}"));
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.bookReverse("e1"); }), *f.api), REFUSED);
+    QCOMPARE(outcome(shown([](BooksApi &a) { return a.bookReverse("e1"); }), *f.api), REFUSED);
     QVERIFY(!f.remembered("/api/books?year=2024"));
     QVERIFY(!f.remembered("/api/books/entries?kind="));
     QVERIFY(f.remembered("/api/bank/accounts"));

@@ -5,6 +5,7 @@
 #include "tests/TestMain.h"
 
 #include "Core/data/api/CaseRecords.h"
+#include "Core/data/api/CasesApi.h"
 #include "Core/data/models/CaseInput.h"
 #include "Core/data/models/CaseOffer.h"
 #include "Core/data/models/CasesPage.h"
@@ -82,49 +83,49 @@ CaseInput caseForm()
 QList<Endpoint> caseTable()
 {
     return {
-        {"suggested cases", shown([](BixolApi &a) { return a.caseSuggest(); }), Sent::none("GET", "/api/cases/suggest"),
+        {"suggested cases", shown([](CasesApi &a) { return a.caseSuggest(); }), Sent::none("GET", "/api/cases/suggest"),
          {{json(R"({"suggestions":[{"clientId":"c1","caseName":"n","docs":"3","kind":"invoices","total":"1200.50",)"
                 R"("feeKind":"hourly","rate":350},{"docs":"x"},{"docs":2.9,"totalFee":"9"},true]})"),
            "[c1|n|3|invoices|1200.50|hourly|350|none|none, ||0||0||none|none|none, ||2||0||none|none|9]"},
           {json("{}"), "[]"}}},
-        {"new case", shown([](BixolApi &a) { return a.createCase(caseForm()); }),
+        {"new case", shown([](CasesApi &a) { return a.createCase(caseForm()); }),
          Sent::json("POST", "/api/cases", caseForm().json().description()),
          {{json(REPLY), REPLY_SHOWN}, {json("{}"), EMPTY_REPLY}}},
-        {"case updated", shown([](BixolApi &a) { return a.updateCase("c 1", caseForm()); }),
+        {"case updated", shown([](CasesApi &a) { return a.updateCase("c 1", caseForm()); }),
          Sent::json("PUT", "/api/cases/c%201", caseForm().json().description()), {{json(REPLY), REPLY_SHOWN}}},
-        {"case closed", shown([](BixolApi &a) { return a.closeCase("c1", false); }),
+        {"case closed", shown([](CasesApi &a) { return a.closeCase("c1", false); }),
          Sent::json("POST", "/api/cases/c1/close", "{}"), {{json(REPLY), REPLY_SHOWN}}},
-        {"close undone", shown([](BixolApi &a) { return a.closeCase("c1", true); }),
+        {"close undone", shown([](CasesApi &a) { return a.closeCase("c1", true); }),
          Sent::json("POST", "/api/cases/c1/close", R"({"undo":true})"), {{json("{}"), EMPTY_REPLY}}},
-        {"switch and offer", shown([](BixolApi &a) { return a.caseSwitchOffer(); }),
+        {"switch and offer", shown([](CasesApi &a) { return a.caseSwitchOffer(); }),
          Sent::none("GET", "/api/cases/switch"),
          {{json(R"({"on":false,"offer":{"clientId":"c1","docs":"4","feeKind":"hourly","rate":350}})"),
            "on=false offer c1|4|hourly|"},
           {json(R"({"on":true})"), "on=true none"}}},
-        {"offer closed", shown([](BixolApi &a) { return a.closeCaseOffer(); }),
+        {"offer closed", shown([](CasesApi &a) { return a.closeCaseOffer(); }),
          Sent::json("POST", "/api/cases/offer/close", "{}"), {{json("{}"), "done"}}},
-        {"switch set", shown([](BixolApi &a) { return a.setCaseSwitch(true); }),
+        {"switch set", shown([](CasesApi &a) { return a.setCaseSwitch(true); }),
          Sent::json("PUT", "/api/cases/switch", R"({"on":true})"),
          {{json(R"({"on":true,"offer":{"clientId":"c1"}})"), "true"}, {json(R"({"on":1})"), "false"}}},
-        {"conflicts", shown([](BixolApi &a) { return a.caseConflicts("c1", "כהן & בניו", "51-1", "k?1"); }),
+        {"conflicts", shown([](CasesApi &a) { return a.caseConflicts("c1", "כהן & בניו", "51-1", "k?1"); }),
          Sent::none("GET", "/api/cases/conflicts?client=c1&opposing=%D7%9B%D7%94%D7%9F%20%26%20%D7%91%D7%A0%D7%99%D7%95"
                            "&opposingId=51-1&case=k%3F1"),
          {{json(R"({"conflicts":[{"kind":"client","name":"כהן","caseName":"x"},0,{}]})"), "[client|כהן|x, ||]"},
           {json("{}"), "[]"}}},
-        {"conflicts of a new case", shown([](BixolApi &a) { return a.caseConflicts("", "", "", ""); }),
+        {"conflicts of a new case", shown([](CasesApi &a) { return a.caseConflicts("", "", "", ""); }),
          Sent::none("GET", "/api/cases/conflicts?client=&opposing=&opposingId=&case="), {{json("{}"), "[]"}}},
-        {"lawyers", shown([](BixolApi &a) { return a.caseLawyers(); }), Sent::none("GET", "/api/cases/lawyers"),
+        {"lawyers", shown([](CasesApi &a) { return a.caseLawyers(); }), Sent::none("GET", "/api/cases/lawyers"),
          {{json(R"({"lawyers":[{"id":"u1","name":"דנה"},"u2",{"id":"u3"}]})"), "[u1|דנה, u3|]"},
           {json("{}"), "[]"}}},
-        {"case file", shown([](BixolApi &a) { return a.caseFile("f1"); }), Sent::none("GET", "/api/case-files/f1"),
+        {"case file", shown([](CasesApi &a) { return a.caseFile("f1"); }), Sent::none("GET", "/api/case-files/f1"),
          {{file("DOC"), "bytes:DOC"}, {missing(), "none"}}},
-        {"case file removed", shown([](BixolApi &a) { return a.caseFileDelete("f/1"); }),
+        {"case file removed", shown([](CasesApi &a) { return a.caseFileDelete("f/1"); }),
          Sent::none("DELETE", "/api/case-files/f%2F1"), {{json("{}"), "done"}}},
-        {"client link", shown([](BixolApi &a) { return a.caseLinkUntil("c1"); }),
+        {"client link", shown([](CasesApi &a) { return a.caseLinkUntil("c1"); }),
          Sent::json("POST", "/api/cases/c1/link", "{}"),
          {{json(R"({"url":"https://x/c/abc","until":"2024-12-31"})"), "https://x/c/abc until 2024-12-31"},
           {json("{}"), " until "}}},
-        {"client links off", shown([](BixolApi &a) { return a.caseLinksOff("c1"); }),
+        {"client links off", shown([](CasesApi &a) { return a.caseLinksOff("c1"); }),
          Sent::none("DELETE", "/api/cases/c1/link"), {{json(REPLY), REPLY_SHOWN}}},
     };
 }
@@ -132,13 +133,13 @@ QList<Endpoint> caseTable()
 QList<Endpoint> caseWorkTable()
 {
     return {
-        {"timer started", shown([](BixolApi &a) { return a.caseTimerStart("c1"); }),
+        {"timer started", shown([](CasesApi &a) { return a.caseTimerStart("c1"); }),
          Sent::json("POST", "/api/cases/c1/timer", "{}"), {{json(REPLY), REPLY_SHOWN}, {json("{}"), EMPTY_REPLY}}},
-        {"timer stopped", shown([](BixolApi &a) { return a.caseTimerStop(); }),
+        {"timer stopped", shown([](CasesApi &a) { return a.caseTimerStop(); }),
          Sent::json("POST", "/api/case-timer/stop", "{}"), {{json(REPLY), REPLY_SHOWN}}},
-        {"timer stopped at", shown([](BixolApi &a) { return a.caseTimerStopAt(" 10:30 "); }),
+        {"timer stopped at", shown([](CasesApi &a) { return a.caseTimerStopAt(" 10:30 "); }),
          Sent::json("POST", "/api/case-timer/stop", R"({"stoppedAt":" 10:30 "})"), {{json(REPLY), REPLY_SHOWN}}},
-        {"timer kept", shown([](BixolApi &a) { return a.caseTimerKeep(); }),
+        {"timer kept", shown([](CasesApi &a) { return a.caseTimerKeep(); }),
          Sent::json("POST", "/api/case-timer/keep", "{}"),
          {{json(R"({"timer":{"caseId":"c1","caseName":"n","clientName":"k","startedAt":"s","unitMinutes":10,)"
                 R"("checkedAt":"t"}})"),
@@ -147,18 +148,18 @@ QList<Endpoint> caseWorkTable()
           {json(R"({"timer":{}})"), "timer ////6/"},
           {json(R"({"timer":null})"), "none"},
           {json("{}"), "none"}}},
-        {"time removed", shown([](BixolApi &a) { return a.caseTimeDelete("t1"); }),
+        {"time removed", shown([](CasesApi &a) { return a.caseTimeDelete("t1"); }),
          Sent::none("DELETE", "/api/case-time/t1"), {{json(REPLY), REPLY_SHOWN}}},
-        {"cost", shown([](BixolApi &a) { return a.caseCost("c1", parsed(R"({"amount":"120.00","note":"אגרה"})")); }),
+        {"cost", shown([](CasesApi &a) { return a.caseCost("c1", parsed(R"({"amount":"120.00","note":"אגרה"})")); }),
          Sent::json("POST", "/api/cases/c1/expenses", R"({"amount":"120.00","note":"אגרה"})"),
          {{json(REPLY), REPLY_SHOWN}}},
-        {"empty cost", shown([](BixolApi &a) { return a.caseCost("c1", JObj()); }),
+        {"empty cost", shown([](CasesApi &a) { return a.caseCost("c1", JObj()); }),
          Sent::json("POST", "/api/cases/c1/expenses", "{}"), {{json(REPLY), REPLY_SHOWN}}},
-        {"cost removed", shown([](BixolApi &a) { return a.caseCostDelete("e 1"); }),
+        {"cost removed", shown([](CasesApi &a) { return a.caseCostDelete("e 1"); }),
          Sent::none("DELETE", "/api/case-expenses/e%201"), {{json(REPLY), REPLY_SHOWN}}},
-        {"milestone reached", shown([](BixolApi &a) { return a.caseReach("m1"); }),
+        {"milestone reached", shown([](CasesApi &a) { return a.caseReach("m1"); }),
          Sent::json("POST", "/api/case-milestones/m1/reach", "{}"), {{json(REPLY), REPLY_SHOWN}}},
-        {"bill", shown([](BixolApi &a) { return a.caseBill("c1", parsed(R"({"upTo":"2024-05-31","time":true})")); }),
+        {"bill", shown([](CasesApi &a) { return a.caseBill("c1", parsed(R"({"upTo":"2024-05-31","time":true})")); }),
          Sent::json("POST", "/api/cases/c1/bill", R"({"upTo":"2024-05-31","time":true})"),
          {{json(REPLY), REPLY_SHOWN}}},
     };
@@ -167,30 +168,30 @@ QList<Endpoint> caseWorkTable()
 QList<Endpoint> trustTable()
 {
     return {
-        {"movement", shown([](BixolApi &a) { return a.caseTrust("c1", parsed(R"({"kind":"in","amount":"500"})")); }),
+        {"movement", shown([](CasesApi &a) { return a.caseTrust("c1", parsed(R"({"kind":"in","amount":"500"})")); }),
          Sent::json("POST", "/api/cases/c1/trust", R"({"kind":"in","amount":"500"})"),
          {{json(REPLY), REPLY_SHOWN}, {json("{}"), EMPTY_REPLY}}},
-        {"movement removed", shown([](BixolApi &a) { return a.caseTrustDelete("t1"); }),
+        {"movement removed", shown([](CasesApi &a) { return a.caseTrustDelete("t1"); }),
          Sent::none("DELETE", "/api/case-trust/t1"), {{json(REPLY), REPLY_SHOWN}}},
-        {"movement reversed", shown([](BixolApi &a) { return a.caseTrustReverse("t1", "  טעות  "); }),
+        {"movement reversed", shown([](CasesApi &a) { return a.caseTrustReverse("t1", "  טעות  "); }),
          Sent::json("POST", "/api/case-trust/t1/reverse", R"({"reason":"  טעות  "})"), {{json(REPLY), REPLY_SHOWN}}},
-        {"deposit confirmation", shown([](BixolApi &a) { return a.caseTrustAck("t 1"); }),
+        {"deposit confirmation", shown([](CasesApi &a) { return a.caseTrustAck("t 1"); }),
          Sent::none("GET", "/api/case-trust/t%201/ack"), {{file("ACK"), "bytes:ACK"}, {missing(), "none"}}},
-        {"statement", shown([](BixolApi &a) { return a.caseTrustStatement("c1"); }),
+        {"statement", shown([](CasesApi &a) { return a.caseTrustStatement("c1"); }),
          Sent::none("GET", "/api/cases/c1/trust-statement"), {{file("ST"), "bytes:ST"}, {missing(), "none"}}},
-        {"trust account", shown([](BixolApi &a) { return a.caseTrustAccount("\t12 ", " 345\t", " 6789\n"); }),
+        {"trust account", shown([](CasesApi &a) { return a.caseTrustAccount("\t12 ", " 345\t", " 6789\n"); }),
          Sent::json("PUT", "/api/cases/trust-account", R"({"bank":"12","branch":"345","account":"6789\n"})"),
          {{json(R"({"account":{"bank":"12","bankName":"לאומי","branch":"345","account":"6789"}})"),
            "12|לאומי|345|6789"},
           {json(R"({"account":"x"})"), "none"},
           {json("{}"), "none"}}},
-        {"month check", shown([](BixolApi &a) { return a.caseTrustCheck(" 2024-05 ", " 10500.00\t"); }),
+        {"month check", shown([](CasesApi &a) { return a.caseTrustCheck(" 2024-05 ", " 10500.00\t"); }),
          Sent::json("POST", "/api/cases/trust-check", R"({"month":" 2024-05 ","bankBalance":"10500.00"})"),
          {{json(R"({"rows":[{"caseId":"c1","amount":"500"},{"caseId":"c2"}],"total":"10500",)"
                 R"("account":{"bank":"12"},"check":{"month":"2024-05"}})"),
            "rows=2 total=10500 account=12||| check=true"},
           {json("{}"), "rows=0 total=0 account=none check=false"}}},
-        {"settled", shown([](BixolApi &a) { return a.caseSettle("c1"); }),
+        {"settled", shown([](CasesApi &a) { return a.caseSettle("c1"); }),
          Sent::json("POST", "/api/cases/c1/settle", "{}"), {{json(REPLY), REPLY_SHOWN}}},
     };
 }
@@ -221,12 +222,12 @@ void TestApiCases::writesForgetByTheirOwnSegment()
     QVERIFY(f.remember("/api/documents", R"({"documents":[]})"));
     QVERIFY(f.remember("/api/case-timer", "{}"));
 
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.caseTimerStop(); }), *f.api), EMPTY_REPLY);
+    QCOMPARE(outcome(shown([](CasesApi &a) { return a.caseTimerStop(); }), *f.api), EMPTY_REPLY);
     QVERIFY(!f.remembered("/api/case-timer"));
     QVERIFY(f.remembered("/api/cases"));
     QVERIFY(f.remembered("/api/documents"));
 
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.caseSettle("c1"); }), *f.api), EMPTY_REPLY);
+    QCOMPARE(outcome(shown([](CasesApi &a) { return a.caseSettle("c1"); }), *f.api), EMPTY_REPLY);
     QVERIFY(!f.remembered("/api/cases"));
     QVERIFY(!f.remembered("/api/documents"));
 }

@@ -1,14 +1,19 @@
 // The client's frame: the client list, the two look-ups that answer from
-// remembered answers, forgetting, and peeks.
+// remembered answers, forgetting, peeks, and the areas' clients over the core.
 
 #include "core/api/ApiTestSupport.h"
 #include "tests/TestMain.h"
 
 #include "Core/Clock.h"
+#include "Core/data/api/AccountApi.h"
+#include "Core/data/api/BooksApi.h"
+#include "Core/data/api/CasesApi.h"
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/api/MemberRecords.h"
+#include "Core/data/api/MembersApi.h"
 #include "Core/data/models/Me.h"
 #include "Core/data/models/Client.h"
+#include "Core/data/models/LegalCase.h"
 #include "Core/data/models/Doc.h"
 
 #include <QElapsedTimer>
@@ -50,6 +55,7 @@ private Q_SLOTS:
     void forgetWithoutCallbacks();
     void peekRefusesWritesAndFiles();
     void peekNeverWaits();
+    void areaClientsShareTheCore();
 };
 
 void TestApiFrame::devEmptySendsNothing()
@@ -162,16 +168,16 @@ void TestApiFrame::peekRefusesWritesAndFiles()
         });
         return refused && !got;
     };
-    QVERIFY(refusedInPeek(finished([](BixolApi &a) { return a.invite("a@b", "r", false); })));
+    QVERIFY(refusedInPeek(finished([](MembersApi &a) { return a.invite("a@b", "r", false); })));
     QVERIFY(refusedInPeek(finished([](BixolApi &a) { return a.deleteBrand("n1", false); })));
     QVERIFY(refusedInPeek(finished([](BixolApi &a) { return a.putBrandLogo("n1", "PNG"); })));
     QVERIFY(refusedInPeek(finished([](BixolApi &a) { return a.brandLogo("n1"); })));
     QVERIFY(refusedInPeek(finished([](BixolApi &a) { return a.previewPdf("d1", std::nullopt); })));
-    QVERIFY(refusedInPeek(finished([](BixolApi &a) { return a.login("a", "b", false); })));
+    QVERIFY(refusedInPeek(finished([](AccountApi &a) { return a.login("a", "b", false); })));
     // A read with nothing remembered refuses too; a remembered one answers.
     QVERIFY(refusedInPeek(finished([](BixolApi &a) { return a.me(); })));
-    QCOMPARE(f.api->peek([](BixolApi &a) { return a.members(); }).has_value(), true);
-    QCOMPARE(f.api->peek([](BixolApi &a) { return a.setCaseSwitch(true); }), std::nullopt); // not false
+    QCOMPARE(f.api->peek([](BixolApi &a) { return a.client<MembersApi>().members(); }).has_value(), true);
+    QCOMPARE(f.api->peek([](BixolApi &a) { return a.client<CasesApi>().setCaseSwitch(true); }), std::nullopt); // not false
 
     QCOMPARE(f.server.requestCount(), before);
     QVERIFY(f.remembered("/api/members"));
@@ -196,6 +202,32 @@ void TestApiFrame::peekNeverWaits()
 
     // A load that ends without waiting gives its value, also after one was dropped.
     QCOMPARE(f.api->peek([](BixolApi &) -> Task<qint64> { co_return 7; }), std::optional<qint64>(7));
+}
+
+// An area's client is made once per core, sends through the core's transport and
+// peeks at the answers the core remembers; forgetting through the core reaches it.
+void TestApiFrame::areaClientsShareTheCore()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    CasesApi &cases = f.api->client<CasesApi>();
+    QCOMPARE(&f.api->client<CasesApi>(), &cases);
+    QCOMPARE(&cases.core(), static_cast<ApiCore *>(f.api.get()));
+    QCOMPARE(&cases.http(), f.http.get());
+    QVERIFY(static_cast<void *>(&f.api->client<BooksApi>()) != static_cast<void *>(&cases));
+
+    QVERIFY(f.remember("/api/cases/lawyers", R"({"lawyers":[{"id":"u1","name":"רות"}]})"));
+    const int before = f.server.requestCount();
+    const std::optional<QList<Lawyer>> shown = cases.peek([](CasesApi &a) { return a.caseLawyers(); });
+    QVERIFY(shown.has_value());
+    QCOMPARE(shown->size(), 1);
+    const auto recalled = Async::waitFor(cases.recall([](CasesApi &a) { return a.caseLawyers(); }));
+    QVERIFY(recalled.has_value());
+    QCOMPARE(f.server.requestCount(), before);
+
+    f.api->forget();
+    QCOMPARE(cases.peek([](CasesApi &a) { return a.caseLawyers(); }), std::nullopt);
+    QCOMPARE(f.server.requestCount(), before);
 }
 
 PELVO_TEST_GUILESS_MAIN(TestApiFrame)

@@ -4,6 +4,7 @@
 #include "tests/TestMain.h"
 
 #include "Core/data/api/MemberRecords.h"
+#include "Core/data/api/MembersApi.h"
 
 using namespace ApiTest;
 
@@ -29,23 +30,23 @@ namespace {
 QList<Endpoint> membersTable()
 {
     return {
-        {"members", shown([](BixolApi &a) { return a.members(); }), Sent::none("GET", "/api/members"),
+        {"members", shown([](MembersApi &a) { return a.members(); }), Sent::none("GET", "/api/members"),
          {{json(R"({"members":[{"userId":"u1","roleKey":"owner"},1,{"userId":"u2"}],)"
                 R"("invitations":[{"id":"i1","email":"a@b","isExternal":"true","expiresAt":null},)"
                 R"({"id":"i2","isExternal":true,"expiresAt":"t"},"x"]})"),
            "members=[u1 owner, u2 ] invitations=[i1 a@b external=false expires=none, i2  external=true expires=\"t\"]"},
           {json(R"({"members":[{"userId":"u1"}]})"), "members=[u1 ] invitations=[]"}}},
-        {"invite", shown([](BixolApi &a) { return a.invite("a@b.co", "accountant", false); }),
+        {"invite", shown([](MembersApi &a) { return a.invite("a@b.co", "accountant", false); }),
          Sent::json("POST", "/api/members/invite", R"({"email":"a@b.co","roleKey":"accountant","isExternal":false})"),
          {{json(R"({"resent":true})"), "true"}, {json("{}"), "false"}}},
-        {"cancel an invitation", shown([](BixolApi &a) { return a.cancelInvitation("i/1"); }),
+        {"cancel an invitation", shown([](MembersApi &a) { return a.cancelInvitation("i/1"); }),
          Sent::none("DELETE", "/api/invitations/i%2F1"), {{json("{}"), "done"}}},
-        {"remove a member", shown([](BixolApi &a) { return a.removeMember("u2"); }),
+        {"remove a member", shown([](MembersApi &a) { return a.removeMember("u2"); }),
          Sent::none("DELETE", "/api/members/u2"), {{json("{}"), "done"}}},
-        {"accept an invitation", shown([](BixolApi &a) { return a.acceptInvitation("tok+en/="); }),
+        {"accept an invitation", shown([](MembersApi &a) { return a.acceptInvitation("tok+en/="); }),
          Sent::json("POST", "/api/invitations/accept", R"({"token":"tok+en/="})"),
          {{json(R"({"businessId":"b7"})"), "\"b7\""}, {json("{}"), "\"\""}}},
-        {"my invitations", shown([](BixolApi &a) { return a.myInvitations(); }),
+        {"my invitations", shown([](MembersApi &a) { return a.myInvitations(); }),
          Sent::none("GET", "/api/invitations/mine"),
          {{json(R"({"invitations":[{"id":"i1","businessName":"עסק","roleName":"מנהל","inviterName":"דנה"},)"
                 R"(null,{}]})"),
@@ -75,11 +76,11 @@ void TestApiMembers::acceptingForgetsEverythingInvitingOnlyMembers()
     QVERIFY(f.remember("/api/members", R"({"members":[]})"));
     QVERIFY(f.remember("/api/me", "{}"));
 
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.invite("a@b", "r", true); }), *f.api), QStringLiteral("false"));
+    QCOMPARE(outcome(shown([](MembersApi &a) { return a.invite("a@b", "r", true); }), *f.api), QStringLiteral("false"));
     QVERIFY(!f.remembered("/api/members"));
     QVERIFY(f.remembered("/api/me"));
 
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.acceptInvitation("t"); }), *f.api), QStringLiteral("\"\""));
+    QCOMPARE(outcome(shown([](MembersApi &a) { return a.acceptInvitation("t"); }), *f.api), QStringLiteral("\"\""));
     QVERIFY(f.http->cache().paths().isEmpty());
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/api/ApiTestSupport.h"
 #include "tests/TestMain.h"
+#include "Core/data/api/AccountApi.h"
 
 using namespace ApiTest;
 
@@ -23,41 +24,41 @@ const QString LOGIN_EMPTY_SHOWN = QStringLiteral("mfa=false biz=none methods=[] 
 QList<Endpoint> signInTable()
 {
     return {
-        {"login by e-mail", shown([](BixolApi &a) { return a.login(" Dana@X.co ", "p\"w", false); }),
+        {"login by e-mail", shown([](AccountApi &a) { return a.login(" Dana@X.co ", "p\"w", false); }),
          Sent::json("POST", "/api/auth/login", R"({"email":" Dana@X.co ","password":"p\"w","oneStep":true})"),
          {{json(LOGIN_FULL), LOGIN_FULL_SHOWN}, {json("{}"), LOGIN_EMPTY_SHOWN}}},
         // Written straight into the bytes sent (to be cleared once sent), escaped as the JSON writer would.
         {"login with a password to escape",
-         shown([](BixolApi &a) { return a.login("a@b.c", QStringLiteral("ש\"\\/\t\n\r\x01 😀"), false); }),
+         shown([](AccountApi &a) { return a.login("a@b.c", QStringLiteral("ש\"\\/\t\n\r\x01 😀"), false); }),
          Sent::json("POST", "/api/auth/login", R"({"email":"a@b.c","password":"ש\"\\/\t\n\r\u0001 😀","oneStep":true})"),
          {{json("{}"), LOGIN_EMPTY_SHOWN}}},
-        {"login by phone", shown([](BixolApi &a) { return a.login("050-1234567", "pw", true); }),
+        {"login by phone", shown([](AccountApi &a) { return a.login("050-1234567", "pw", true); }),
          Sent::json("POST", "/api/auth/login", R"({"phone":"050-1234567","password":"pw","oneStep":true})"),
          {{json(R"({"businessId":5,"mfaRequired":"true"})"), LOGIN_EMPTY_SHOWN}}},
-        {"demo of a kind", shown([](BixolApi &a) { return a.demoLogin(QStringLiteral("lawyer")); }),
+        {"demo of a kind", shown([](AccountApi &a) { return a.demoLogin(QStringLiteral("lawyer")); }),
          Sent::json("POST", "/api/auth/demo", R"({"kind":"lawyer"})"),
          {{json(LOGIN_FULL), LOGIN_FULL_SHOWN}}},
-        {"demo without a kind", shown([](BixolApi &a) { return a.demoLogin(std::nullopt); }),
+        {"demo without a kind", shown([](AccountApi &a) { return a.demoLogin(std::nullopt); }),
          Sent::none("POST", "/api/auth/demo"), {{json("{}"), LOGIN_EMPTY_SHOWN}}},
-        {"google exchange", shown([](BixolApi &a) { return a.googleExchange("c/1", "v 2"); }),
+        {"google exchange", shown([](AccountApi &a) { return a.googleExchange("c/1", "v 2"); }),
          Sent::json("POST", "/api/auth/google/exchange", R"({"code":"c/1","verifier":"v 2"})"),
          {{json(LOGIN_FULL), LOGIN_CREATED_SHOWN},
           {json(R"({"created":"true"})"), LOGIN_EMPTY_SHOWN}}},
-        {"apple exchange", shown([](BixolApi &a) { return a.appleExchange("c", "v"); }),
+        {"apple exchange", shown([](AccountApi &a) { return a.appleExchange("c", "v"); }),
          Sent::json("POST", "/api/auth/apple/exchange", R"({"code":"c","verifier":"v"})"),
          {{json(LOGIN_FULL), LOGIN_CREATED_SHOWN}, {json("[]"), LOGIN_EMPTY_SHOWN}}},
-        {"code sent", shown([](BixolApi &a) { return a.codeSend(" \tDana Levi@Example.COM\n"); }),
+        {"code sent", shown([](AccountApi &a) { return a.codeSend(" \tDana Levi@Example.COM\n"); }),
          Sent::json("POST", "/api/auth/code", R"({"email":"dana levi@example.com"})"),
          {{json(R"({"sentTo":"x"})"), "done"}}},
-        {"code verified", shown([](BixolApi &a) { return a.codeVerify(" A@B.IL\r\n", " 12 34 "); }),
+        {"code verified", shown([](AccountApi &a) { return a.codeVerify(" A@B.IL\r\n", " 12 34 "); }),
          Sent::json("POST", "/api/auth/code/verify", R"({"email":"a@b.il","code":" 12 34 ","oneStep":true})"),
          {{json(LOGIN_FULL), LOGIN_FULL_SHOWN + u" & true"}, {json("{}"), LOGIN_EMPTY_SHOWN + u" & false"}}},
-        {"second factor", shown([](BixolApi &a) { return a.verifyMfa(" 123\t456\n", "sms"); }),
+        {"second factor", shown([](AccountApi &a) { return a.verifyMfa(" 123\t456\n", "sms"); }),
          Sent::json("POST", "/api/auth/mfa", R"({"code":"123456","method":"sms"})"), {{json("{}"), "done"}}},
-        {"second factor by e-mail", shown([](BixolApi &a) { return a.sendMfaEmail(); }),
+        {"second factor by e-mail", shown([](AccountApi &a) { return a.sendMfaEmail(); }),
          Sent::none("POST", "/api/auth/mfa/email"),
          {{json(R"({"sentTo":"d***@x.co"})"), "\"d***@x.co\""}, {json("{}"), "\"\""}}},
-        {"step up", shown([](BixolApi &a) { return a.stepUp("secret"); }),
+        {"step up", shown([](AccountApi &a) { return a.stepUp("secret"); }),
          Sent::json("POST", "/api/auth/step-up", R"({"password":"secret"})"),
          {{json(R"({"passwordSet":true})"), "true"}, {json(R"({"passwordSet":"yes"})"), "false"}}},
     };
@@ -84,7 +85,7 @@ void TestApiSignIn::refusedSignInForgetsEverything()
     f.server.on("POST", "/api/auth/login",
                 ScriptedReply::error(401, QStringLiteral("bad_password"), QStringLiteral("סיסמה שגויה")));
 
-    const QString got = outcome(shown([](BixolApi &a) { return a.login("a@b.c", "x", false); }), *f.api);
+    const QString got = outcome(shown([](AccountApi &a) { return a.login("a@b.c", "x", false); }), *f.api);
     QCOMPARE(got, QStringLiteral("error 401 bad_password"));
     QVERIFY(f.http->cache().paths().isEmpty());
 }

@@ -7,6 +7,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/LocalDate.h"
 #include "Core/data/Cookies.h"
+#include "Core/data/api/AccountApi.h"
 
 #include <QHostAddress>
 #include <QNetworkInterface>
@@ -565,12 +566,12 @@ void TestHttpCookies::signInCallsFillTheSession()
         std::function<Task<void>(BixolApi &)> call;
     };
     const QList<Row> rows = {
-        {"/api/auth/login", [](BixolApi &api) -> Task<void> { co_await api.login("a@b.c", "pw", false); }},
-        {"/api/auth/demo", [](BixolApi &api) -> Task<void> { co_await api.demoLogin(std::nullopt); }},
-        {"/api/auth/google/exchange", [](BixolApi &api) -> Task<void> { co_await api.googleExchange("c", "v"); }},
-        {"/api/auth/apple/exchange", [](BixolApi &api) -> Task<void> { co_await api.appleExchange("c", "v"); }},
-        {"/api/auth/code/verify", [](BixolApi &api) -> Task<void> { co_await api.codeVerify("a@b.c", "123"); }},
-        {"/api/auth/mfa", [](BixolApi &api) -> Task<void> { co_await api.verifyMfa("123 456", "totp"); }},
+        {"/api/auth/login", [](BixolApi &api) -> Task<void> { co_await api.client<AccountApi>().login("a@b.c", "pw", false); }},
+        {"/api/auth/demo", [](BixolApi &api) -> Task<void> { co_await api.client<AccountApi>().demoLogin(std::nullopt); }},
+        {"/api/auth/google/exchange", [](BixolApi &api) -> Task<void> { co_await api.client<AccountApi>().googleExchange("c", "v"); }},
+        {"/api/auth/apple/exchange", [](BixolApi &api) -> Task<void> { co_await api.client<AccountApi>().appleExchange("c", "v"); }},
+        {"/api/auth/code/verify", [](BixolApi &api) -> Task<void> { co_await api.client<AccountApi>().codeVerify("a@b.c", "123"); }},
+        {"/api/auth/mfa", [](BixolApi &api) -> Task<void> { co_await api.client<AccountApi>().verifyMfa("123 456", "totp"); }},
     };
     for (const Row &row : rows) {
         HttpFixture f;
@@ -587,7 +588,7 @@ void TestHttpCookies::signInCallsFillTheSession()
     BixolApi api(*f.http);
     f.store->setCookie(QString("sid=1"));
     f.server.on("POST", "/api/auth/code", ScriptedReply::json(200, "{}").setCookie("lb=node2"));
-    Async::waitFor(api.codeSend("a@b.c"));
+    Async::waitFor(api.client<AccountApi>().codeSend("a@b.c"));
     QCOMPARE(f.store->cookie(), std::optional<QString>("sid=1"));
 }
 

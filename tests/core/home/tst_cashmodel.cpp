@@ -1,3 +1,4 @@
+#include "Core/data/api/BankApi.h"
 #include "Core/ui/bank/CashModel.h"
 #include "tests/AppModelTest.h"
 #include "tests/core/home/ModelFixture.h"
@@ -178,7 +179,7 @@ void TestCashModel::classification()
     QVERIFY(readyModel(f, {"bank.view"}));
     f.server.on("GET", "/api/bank/accounts", json(R"({"accounts":)" + accounts + "}"));
     f.server.on("GET", "/api/bank/transactions", json(pageJson({}, 0)));
-    Async::waitFor(f.api->bankAccounts()); // a recent answer for the model's peek
+    Async::waitFor(f.api->client<BankApi>().bankAccounts()); // a recent answer for the model's peek
     ModelPtr<CashModel> cashHeld(new CashModel(*f.model));
     CashModel &cash = *cashHeld;
     QVERIFY(cash.accounts().has_value());
@@ -254,7 +255,7 @@ void TestCashModel::accounts()
     Fixture g;
     QVERIFY(readyModel(g, {"documents.view"}));
     g.server.on("GET", "/api/bank/accounts", json(R"({"accounts":[{"id":"a1"}]})"));
-    Async::waitFor(g.api->bankAccounts());
+    Async::waitFor(g.api->client<BankApi>().bankAccounts());
     ModelPtr<CashModel> noneHeld(new CashModel(*g.model));
     CashModel &none = *noneHeld;
     QVERIFY(!none.accounts());

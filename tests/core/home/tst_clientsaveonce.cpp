@@ -1,3 +1,4 @@
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/models/Client.h"
 #include "Core/ui/clients/ClientSaveOnce.h"
 #include "tests/core/home/ModelFixture.h"
@@ -183,7 +184,7 @@ void TestClientSaveOnce::topFromRecentList()
     f.server.on("GET", "/api/clients?status=all", json(listed({{"c3", 3}, {"c12", 12}})));
     Async::waitFor(f.api->clients());
     f.server.on("GET", ALL, json(listed({{"c3", 3}, {"c12", 12}, {"occ", 40}})));
-    Async::waitFor(f.api->clientsAll());
+    Async::waitFor(f.api->client<ClientsApi>().clientsAll());
     f.server.queue("POST", "/api/clients", {ScriptedReply::error(500, "server", "x")});
     ClientSaveOnce saver;
     QCOMPARE(attempt(f, saver, false), QString("500"));

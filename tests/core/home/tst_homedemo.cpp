@@ -1,3 +1,4 @@
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/models/Business.h"
 #include "Core/ui/bank/CashModel.h"
 #include "Core/ui/home/DocMoney.h"
@@ -48,7 +49,7 @@ void TestHomeDemo::demoHome()
     for (const Client &c : clients) {
         if (c.logo > 0) {
             ++withLogo;
-            const auto bytes = Async::waitFor(f.api->clientLogo(c.id, c.logo));
+            const auto bytes = Async::waitFor(f.api->client<ClientsApi>().clientLogo(c.id, c.logo));
             QVERIFY(bytes && bytes->startsWith("\x89PNG"));
         }
     }

@@ -1,4 +1,5 @@
 #include "Core/FakeClock.h"
+#include "Core/data/api/ExpensesApi.h"
 #include "Core/ui/home/HomeModel.h"
 #include "Core/ui/items/ItemsModel.h"
 #include "Core/ui/bank/PaymentsModel.h"
@@ -176,7 +177,7 @@ void TestHomeModels::homeWithoutRights()
     Fixture f;
     QVERIFY(readyModel(f, {"documents.view"}));
     scriptHome(f.server);
-    Async::waitFor(f.api->expenses(std::nullopt, std::nullopt, 8)); // cached, yet not to be shown
+    Async::waitFor(f.api->client<ExpensesApi>().expenses(std::nullopt, std::nullopt, 8)); // cached, yet not to be shown
     AppModel &app = *f.model;
     Reminders::VatDue due;
     due.to = "2024-02-29";

@@ -8,6 +8,8 @@
 #include "tests/TestMain.h"
 
 #include "Core/data/ApiChange.h"
+#include "Core/data/api/ClientsApi.h"
+#include "Core/data/api/ExpensesApi.h"
 
 using namespace ModelTest;
 
@@ -103,10 +105,10 @@ private Q_SLOTS:
         r.f.server.on("POST", "/api/session/business", json("{}"));
 
         ExpenseInput in;
-        QCOMPARE(outcomeOf(r.f.api->updateExpense(QStringLiteral("e1"), in)), QString());
+        QCOMPARE(outcomeOf(r.f.api->client<ExpensesApi>().updateExpense(QStringLiteral("e1"), in)), QString());
         QCOMPARE(changes.total(), 1);
         QCOMPARE(described(changes.seen.first()), QStringLiteral("expenses"));
-        QCOMPARE(outcomeOf(r.f.api->archiveClient(QStringLiteral("c1"))), QStringLiteral("in_use"));
+        QCOMPARE(outcomeOf(r.f.api->client<ClientsApi>().archiveClient(QStringLiteral("c1"))), QStringLiteral("in_use"));
         QCOMPARE(outcomeOf(r.f.api->saveDraftState(QStringLiteral("d1"), JObj())), QString());
         QCOMPARE(outcomeOf(r.f.http->post(QStringLiteral("/api/session/business"), JObj())), QString());
         QCOMPARE(changes.total(), 1); // refused, quiet, and another business: none of them
@@ -151,9 +153,9 @@ private Q_SLOTS:
             const AppModel::ChangeHold outer(*r.m);
             {
                 const AppModel::ChangeHold inner(*r.m);
-                QCOMPARE(outcomeOf(r.f.api->deleteMailItem(QStringLiteral("m1"))), QString());
+                QCOMPARE(outcomeOf(r.f.api->client<ExpensesApi>().deleteMailItem(QStringLiteral("m1"))), QString());
             }
-            QCOMPARE(outcomeOf(r.f.api->deleteMailItem(QStringLiteral("m2"))), QString());
+            QCOMPARE(outcomeOf(r.f.api->client<ExpensesApi>().deleteMailItem(QStringLiteral("m2"))), QString());
             r.m->announce(ApiChange::on({ApiRoot::CLIENTS}));
             QCOMPARE(changes.total(), 0);
         }
@@ -173,7 +175,7 @@ private Q_SLOTS:
         QVERIFY(r.start());
         const ChangeLog changes(*r.m);
         r.f.server.on("PUT", "/api/expenses/e1", json(R"({"expense":{"id":"e1"}})").after(200));
-        Task<Expense> writing = r.f.api->updateExpense(QStringLiteral("e1"), ExpenseInput());
+        Task<Expense> writing = r.f.api->client<ExpensesApi>().updateExpense(QStringLiteral("e1"), ExpenseInput());
         QVERIFY(until([&] { return r.f.count("PUT", "/api/expenses/e1") == 1; }));
         writing.cancel();
         QCOMPARE(outcomeOf(std::move(writing)), QStringLiteral("cancelled"));

@@ -5,6 +5,7 @@
 // opening a case its page finds; the received papers the demo's mailbox counts,
 // each business's own; and pictures under <build>/shots/alerts/.
 
+#include "Core/data/api/ExpensesApi.h"
 #include "Core/data/models/CasesPage.h"
 #include "Core/data/models/Intake.h"
 #include "Core/data/models/LegalCase.h"
@@ -422,13 +423,13 @@ private Q_SLOTS:
                         ids.append(item.id);
             return ids;
         };
-        QList<MailGroup> groups = Async::waitFor(api.mailList());
+        QList<MailGroup> groups = Async::waitFor(api.client<ExpensesApi>().mailList());
         std::sort(groups.begin(), groups.end(), [](const MailGroup &a, const MailGroup &b) { return a.receivedAt > b.receivedAt; });
         const QStringList before = unsaved(groups);
         QVERIFY(before.size() > removed);
         for (const QString &id : before.mid(0, removed))
-            Async::waitFor(api.deleteMailItem(id));
-        groups = Async::waitFor(api.mailList());
+            Async::waitFor(api.client<ExpensesApi>().deleteMailItem(id));
+        groups = Async::waitFor(api.client<ExpensesApi>().mailList());
         const QStringList left = unsaved(groups);
         QCOMPARE(left.size(), before.size() - removed);
         QString newest;
@@ -488,7 +489,7 @@ private Q_SLOTS:
         };
         const auto waiting = [&] {
             QList<MailItem> open;
-            for (const MailGroup &g : Async::waitFor(api.mailList()))
+            for (const MailGroup &g : Async::waitFor(api.client<ExpensesApi>().mailList()))
                 for (const MailItem &item : g.items)
                     if (item.state != u"saved")
                         open.append(item);
@@ -516,7 +517,7 @@ private Q_SLOTS:
         };
         QVERIFY(enter(other));
         const qsizetype otherWaiting = waiting().size();
-        const qsizetype otherExpenses = Async::waitFor(api.expenses(std::nullopt, std::nullopt, std::nullopt)).first.size();
+        const qsizetype otherExpenses = Async::waitFor(api.client<ExpensesApi>().expenses(std::nullopt, std::nullopt, std::nullopt)).first.size();
 
         QVERIFY(enter(business));
         const QList<MailItem> papers = waiting();
@@ -544,9 +545,9 @@ private Q_SLOTS:
         in.vat = QString(read.vat).remove(u',');
         in.mailItem = ready->id;
         in.saveKey = QStringLiteral("walk-") + ready->id;
-        const Expense saved = Async::waitFor(api.createExpense(in));
+        const Expense saved = Async::waitFor(api.client<ExpensesApi>().createExpense(in));
         QVERIFY(!saved.id.isEmpty());
-        const auto [mine, totals] = Async::waitFor(api.expenses(std::nullopt, std::nullopt, std::nullopt));
+        const auto [mine, totals] = Async::waitFor(api.client<ExpensesApi>().expenses(std::nullopt, std::nullopt, std::nullopt));
         QVERIFY(std::any_of(mine.cbegin(), mine.cend(), [&](const Expense &e) { return e.id == saved.id; }));
         QCOMPARE(waiting().size(), papers.size() - 1);
         QCOMPARE(rowSays(), told(papers.size() - 1));
@@ -554,7 +555,7 @@ private Q_SLOTS:
         QVERIFY(enter(other));
         QCOMPARE(waiting().size(), otherWaiting);
         QCOMPARE(rowSays(), told(otherWaiting));
-        const QList<Expense> theirs = Async::waitFor(api.expenses(std::nullopt, std::nullopt, std::nullopt)).first;
+        const QList<Expense> theirs = Async::waitFor(api.client<ExpensesApi>().expenses(std::nullopt, std::nullopt, std::nullopt)).first;
         QCOMPARE(theirs.size(), otherExpenses);
         QVERIFY(std::none_of(theirs.cbegin(), theirs.cend(), [&](const Expense &e) { return e.id == saved.id; }));
     }

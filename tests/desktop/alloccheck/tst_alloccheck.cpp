@@ -4,6 +4,7 @@
 // the connect button while the business is not connected; pictures under
 // <build>/shots/alloccheck/.
 
+#include "Core/data/api/ItaApi.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/data/models/Catalog.h"
 #include "Core/ui/alloccheck/AllocCheckModel.h"
@@ -116,7 +117,7 @@ private Q_SLOTS:
         QVERIFY(app);
         QVERIFY(until([&] { return app->catalog().has_value(); }));
         if (!onServer)
-            Async::waitFor(apiOf(*app).itaDisconnect());
+            Async::waitFor(apiOf<ItaApi>(*app).itaDisconnect());
         connected(*app, isConnected);
         MRouter router;
         MAllocCheck page(*app, router);

@@ -15,6 +15,9 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/Http.h"
+#include "Core/data/api/BankApi.h"
+#include "Core/data/api/BooksApi.h"
+#include "Core/data/api/ExpensesApi.h"
 #include "Core/data/models/Bank.h"
 #include "Core/data/models/CashFilter.h"
 #include "Core/data/models/DocDetail.h"
@@ -40,7 +43,7 @@ inline QList<BankTx> businessMoves(AppModel &app)
     all.accounts = {QStringLiteral("acc-1")};
     QList<BankTx> rows;
     for (;;) {
-        const BankTxPage page = Async::waitFor(apiOf(app).bankTxPage(all, rows.size(), 200));
+        const BankTxPage page = Async::waitFor(apiOf<BankApi>(app).bankTxPage(all, rows.size(), 200));
         rows += page.rows;
         if (page.rows.isEmpty() || rows.size() >= page.total)
             return rows;
@@ -60,7 +63,7 @@ inline QList<JObj> waitingLines(AppModel &app)
 {
     QList<JObj> lines;
     for (qint64 offset = 0;;) {
-        const JObj page = Async::waitFor(apiOf(app).bookBank(offset));
+        const JObj page = Async::waitFor(apiOf<BooksApi>(app).bookBank(offset));
         lines += page.objs("lines");
         if (!page.boolean("more"))
             return lines;
@@ -88,7 +91,7 @@ inline void agrees(AppModel &app, const char *when)
     if (QTest::currentTestFailed())
         return;
     std::optional<Decimal> account;
-    for (const CashAccount &a : Async::waitFor(apiOf(app).bankAccounts()))
+    for (const CashAccount &a : Async::waitFor(apiOf<BankApi>(app).bankAccounts()))
         if (a.id == u"acc-1")
             account = a.balance;
     QVERIFY2(account && rows.first().balance == account, when);
@@ -99,7 +102,7 @@ inline void agrees(AppModel &app, const char *when)
                  qPrintable(t.id));
     }
     QSet<QString> expenses;
-    for (const Expense &x : Async::waitFor(apiOf(app).expenses(std::nullopt, std::nullopt, 5000)).first)
+    for (const Expense &x : Async::waitFor(apiOf<ExpensesApi>(app).expenses(std::nullopt, std::nullopt, 5000)).first)
         expenses.insert(x.id);
     int documented = 0;
     for (const BankTx &t : rows) {
@@ -172,7 +175,7 @@ inline void isTheBooks(AppModel &app, const QDateTime &startedAt)
     std::optional<BankTx> waiting = moveOf(rows, move);
     QVERIFY(waiting);
     QVERIFY(!waiting->handled && !waiting->document && !waiting->expense);
-    Async::waitFor(apiOf(app).bookBankBook(line, QStringLiteral("x-fees"), QString()));
+    Async::waitFor(apiOf<BooksApi>(app).bookBankBook(line, QStringLiteral("x-fees"), QString()));
     QVERIFY(!lineOf(waitingLines(app), line));
     rows = businessMoves(app);
     std::optional<BankTx> booked = moveOf(rows, move);
@@ -184,12 +187,12 @@ inline void isTheBooks(AppModel &app, const QDateTime &startedAt)
     documented.period = QStringLiteral("all");
     documented.status = QStringLiteral("documented");
     documented.q = waiting->name.isEmpty() ? waiting->description : waiting->name;
-    const BankTxPage found = Async::waitFor(apiOf(app).bankTxPage(documented, 0, 200));
+    const BankTxPage found = Async::waitFor(apiOf<BankApi>(app).bankTxPage(documented, 0, 200));
     QVERIFY(moveOf(found.rows, move));
     agrees(app, "with a bank line booked");
     if (QTest::currentTestFailed())
         return;
-    Async::waitFor(apiOf(app).bookUnbank(line));
+    Async::waitFor(apiOf<BooksApi>(app).bookUnbank(line));
     QVERIFY(lineOf(waitingLines(app), line));
     booked = moveOf(businessMoves(app), move);
     QVERIFY(booked && !booked->matched && !booked->handled);
@@ -202,7 +205,7 @@ inline void isTheBooks(AppModel &app, const QDateTime &startedAt)
     });
     QVERIFY(transfer != rows.cend());
     const QByteArray link = QStringLiteral(R"({"documentId":"%1"})").arg(receipt).toUtf8();
-    const BankTx linked = Async::waitFor(apiOf(app).updateBankTx(transfer->id, *JsonParser::parse(link).asObj()));
+    const BankTx linked = Async::waitFor(apiOf<BankApi>(app).updateBankTx(transfer->id, *JsonParser::parse(link).asObj()));
     QVERIFY(linked.document && linked.document->id == receipt);
     QVERIFY(!lineOf(waitingLines(app), transfer->id.mid(3)));
     rows = businessMoves(app);
@@ -217,7 +220,7 @@ inline void isTheBooks(AppModel &app, const QDateTime &startedAt)
         return !t.credit && !t.handled && !t.expense && lineOf(lines, t.id.mid(3));
     });
     QVERIFY(debit != rows.cend());
-    Async::waitFor(apiOf(app).updateBankTx(debit->id, *JsonParser::parse(QByteArray(R"({"handled":true})")).asObj()));
+    Async::waitFor(apiOf<BankApi>(app).updateBankTx(debit->id, *JsonParser::parse(QByteArray(R"({"handled":true})")).asObj()));
     const std::optional<JObj> marked = lineOf(waitingLines(app), debit->id.mid(3));
     QVERIFY(marked && marked->boolean("handled"));
 

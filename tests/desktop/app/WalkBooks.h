@@ -15,6 +15,10 @@
 #include "Core/TaskScope.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/Http.h"
+#include "Core/data/api/BankApi.h"
+#include "Core/data/api/BooksApi.h"
+#include "Core/data/api/ExpensesApi.h"
+#include "Core/data/api/ReportsApi.h"
 #include "Core/data/models/Bank.h"
 #include "Core/data/models/Doc.h"
 #include "Core/data/models/DocDetail.h"
@@ -38,9 +42,9 @@ using namespace AppTest;
 // overview's profit of the year said alike.
 inline Decimal profitOf(AppModel &app, qint64 year)
 {
-    const JObj pnl = Async::waitFor(apiOf(app).bookReport(BixolApi::BookReport::Pnl, year));
+    const JObj pnl = Async::waitFor(apiOf<BooksApi>(app).bookReport(BooksApi::BookReport::Pnl, year));
     const Decimal profit = Records::decimal(pnl, "profit");
-    const JObj overview = Async::waitFor(apiOf(app).books(year));
+    const JObj overview = Async::waitFor(apiOf<BooksApi>(app).books(year));
     if (Records::decimal(overview, "profit") != profit)
         QTest::qFail("the books' overview and profit and loss disagree", __FILE__, __LINE__);
     return profit;
@@ -50,7 +54,7 @@ inline Decimal profitOf(AppModel &app, qint64 year)
 inline QList<JObj> ledgerRows(AppModel &app, const QString &account, qint64 year, const QString &entryId)
 {
     QList<JObj> rows;
-    for (const JObj &row : Async::waitFor(apiOf(app).bookLedger(account, year)).objs("rows"))
+    for (const JObj &row : Async::waitFor(apiOf<BooksApi>(app).bookLedger(account, year)).objs("rows"))
         if (row.text("entryId") == entryId)
             rows.append(row);
     return rows;
@@ -65,7 +69,7 @@ inline void followRecords(AppModel &app)
             const PnlReport reported = WalkPayroll::pnlOf(app, LocalDate(int(y), 1, 1), LocalDate(int(y), 12, 31));
             QVERIFY2(profitOf(app, y) == reported.profit,
                      qPrintable(QStringLiteral("%1, %2: %3").arg(QLatin1String(when)).arg(y).arg(reported.profit.toString())));
-            const JObj trial = Async::waitFor(apiOf(app).bookReport(BixolApi::BookReport::Trial, y));
+            const JObj trial = Async::waitFor(apiOf<BooksApi>(app).bookReport(BooksApi::BookReport::Trial, y));
             QVERIFY2(trial.obj("totals").value_or(JObj()).boolean("balanced"), when);
         }
     };
@@ -94,7 +98,7 @@ inline void followRecords(AppModel &app)
     QCOMPARE(profitOf(app, year), before + invoice.subtotal);
     // Its entry: the client owes the total, sales take the net.
     QString entryId;
-    for (const JObj &row : Async::waitFor(apiOf(app).bookLedger(QStringLiteral("a-clients"), year)).objs("rows"))
+    for (const JObj &row : Async::waitFor(apiOf<BooksApi>(app).bookLedger(QStringLiteral("a-clients"), year)).objs("rows"))
         if (row.text("details").contains(invoice.numberText.value_or(QStringLiteral("?")))
             && row.text("details").contains(invoice.clientName))
             entryId = row.text("entryId");
@@ -118,13 +122,13 @@ inline void followRecords(AppModel &app)
     input.categoryId = QStringLiteral("office");
     input.total = QStringLiteral("1180");
     input.vat = QStringLiteral("180");
-    const Expense spent = Async::waitFor(apiOf(app).createExpense(input));
+    const Expense spent = Async::waitFor(apiOf<ExpensesApi>(app).createExpense(input));
     QCOMPARE(spent.net, Decimal(1000));
     QCOMPARE(profitOf(app, year), withInvoice - spent.net);
     agree("an expense added");
     if (QTest::currentTestFailed())
         return;
-    Async::waitFor(apiOf(app).deleteExpense(spent.id));
+    Async::waitFor(apiOf<ExpensesApi>(app).deleteExpense(spent.id));
     QCOMPARE(profitOf(app, year), withInvoice);
     agree("the expense deleted");
 }
@@ -144,7 +148,7 @@ inline std::optional<Reminders::VatDue> vatReminder(AppModel &app)
 inline QHash<QString, Decimal> vatPayments(AppModel &app, qint64 year)
 {
     QHash<QString, Decimal> paid;
-    for (const JObj &row : Async::waitFor(apiOf(app).bookLedger(QStringLiteral("a-bank"), year)).objs("rows"))
+    for (const JObj &row : Async::waitFor(apiOf<BooksApi>(app).bookLedger(QStringLiteral("a-bank"), year)).objs("rows"))
         if (row.text("details").contains(QStringLiteral("מע״מ ·")))
             paid[row.text("date")] += Records::decimal(row, "credit") - Records::decimal(row, "debit");
     return paid;
@@ -154,10 +158,10 @@ inline QHash<QString, Decimal> vatPayments(AppModel &app, qint64 year)
 // the bank lines not in the books yet.
 inline void bankAgrees(AppModel &app, const char *when)
 {
-    Decimal books = Records::decimal(Async::waitFor(apiOf(app).bookLedger(QStringLiteral("a-bank"), israelToday().year())),
+    Decimal books = Records::decimal(Async::waitFor(apiOf<BooksApi>(app).bookLedger(QStringLiteral("a-bank"), israelToday().year())),
                                      "closing");
     for (qint64 offset = 0;;) {
-        const JObj page = Async::waitFor(apiOf(app).bookBank(offset));
+        const JObj page = Async::waitFor(apiOf<BooksApi>(app).bookBank(offset));
         for (const JObj &line : page.objs("lines"))
             books += Records::decimal(line, "amount");
         if (!page.boolean("more"))
@@ -165,7 +169,7 @@ inline void bankAgrees(AppModel &app, const char *when)
         offset = Records::integer(page, "next");
     }
     std::optional<Decimal> bank;
-    for (const CashAccount &a : Async::waitFor(apiOf(app).bankAccounts()))
+    for (const CashAccount &a : Async::waitFor(apiOf<BankApi>(app).bankAccounts()))
         if (a.kind == u"business")
             bank = a.balance;
     QVERIFY2(bank && *bank == books, qPrintable(QStringLiteral("%1: %2 / %3").arg(QLatin1String(when), bank.value_or(Decimal()).toString(), books.toString())));
@@ -186,21 +190,21 @@ inline void vatPaid(AppModel &app, const QDateTime &startedAt)
     const QDate to = QDate::fromString(next->to, Qt::ISODate);
     const QDate payDay = QDate::fromString(next->due, Qt::ISODate);
     QVERIFY2(from.isValid() && to > from && payDay == to.addDays(15) && payDay > today, qPrintable(next->from + u'/' + next->due));
-    const VatReport owed = Async::waitFor(apiOf(app).vatReportRange(next->from, next->to));
+    const VatReport owed = Async::waitFor(apiOf<ReportsApi>(app).vatReportRange(next->from, next->to));
     QCOMPARE(next->amount, owed.due);
     // The period before it, as long, was paid on its own payment day.
     const int months = (to.year() - from.year()) * 12 + to.month() - from.month() + 1;
     const QDate before = from.addDays(-1);
     const VatReport last = Async::waitFor(
-        apiOf(app).vatReportRange(from.addMonths(-months).toString(Qt::ISODate), before.toString(Qt::ISODate)));
+        apiOf<ReportsApi>(app).vatReportRange(from.addMonths(-months).toString(Qt::ISODate), before.toString(Qt::ISODate)));
     QVERIFY(last.due != Decimal());
     const QDate lastPaid = before.addDays(15);
     QCOMPARE(vatPayments(app, lastPaid.year()).value(lastPaid.toString(Qt::ISODate)), last.due);
     QVERIFY(!vatPayments(app, payDay.year()).contains(payDay.toString(Qt::ISODate)));
     // The books' VAT on sales waits for the periods not paid yet.
-    const VatReport unpaid = Async::waitFor(apiOf(app).vatReportRange(next->from, today.toString(Qt::ISODate)));
+    const VatReport unpaid = Async::waitFor(apiOf<ReportsApi>(app).vatReportRange(next->from, today.toString(Qt::ISODate)));
     Decimal vatOut;
-    for (const JObj &a : Async::waitFor(apiOf(app).bookAccounts(today.year())).objs("accounts"))
+    for (const JObj &a : Async::waitFor(apiOf<BooksApi>(app).bookAccounts(today.year())).objs("accounts"))
         if (a.text("id") == u"l-vatout")
             vatOut = Records::decimal(a, "balance");
     QCOMPARE(vatOut, unpaid.salesVat);
@@ -216,7 +220,7 @@ inline void vatPaid(AppModel &app, const QDateTime &startedAt)
     const std::optional<Reminders::VatDue> then = vatReminder(app);
     QVERIFY(then);
     QCOMPARE(then->from, to.addDays(1).toString(Qt::ISODate));
-    QCOMPARE(then->amount, Async::waitFor(apiOf(app).vatReportRange(then->from, then->to)).due);
+    QCOMPARE(then->amount, Async::waitFor(apiOf<ReportsApi>(app).vatReportRange(then->from, then->to)).due);
 }
 
 } // namespace WalkBooks

@@ -12,6 +12,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/data/api/ReportsApi.h"
 #include "Core/data/models/Catalog.h"
 #include "Core/data/models/DocDetail.h"
 #include "Core/data/models/Reports.h"
@@ -55,7 +56,7 @@ inline MonthIncome monthIncome(BixolApi &api, const QString &clientId)
     m.widget = Async::waitFor(api.widgetSummary()).dec("income").value_or(Decimal(-1));
     const QString month = today.toString().left(7);
     const QString last = month + u'-' + QString::number(LocalDate::daysIn(today.year(), today.monthValue()));
-    const PnlReport pnl = Async::waitFor(api.pnlReport(month + QStringLiteral("-01"), last, QStringLiteral("full"), QString()));
+    const PnlReport pnl = Async::waitFor(api.client<ReportsApi>().pnlReport(month + QStringLiteral("-01"), last, QStringLiteral("full"), QString()));
     m.report = pnl.sales + pnl.credits;
     const DocPage own = Async::waitFor(api.documents(clientId));
     m.client = ClientDocsView::of(own.items, false, false, pageSigns, std::nullopt, today.toString()).income;

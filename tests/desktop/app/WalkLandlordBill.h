@@ -4,6 +4,7 @@
 // receipt from it leaves them. Included by tst_demowalk_landlordreceipts.cpp and
 // tst_demowalk_landlordpicked.cpp, after the walk's demo and helpers.
 
+#include "Core/data/api/RentalsApi.h"
 #include "Core/ui/docs/DocScreenLogic.h"
 #include "Core/ui/docs/DocsListActions.h"
 #include "desktop/app/tst_demowalk_landlord_books.h"
@@ -26,7 +27,7 @@ struct BillWalk
         in.startsOn = QStringLiteral("2026-12-01");
         in.endsOn = QStringLiteral("2028-01-01");
         in.openDebt = QStringLiteral("3500");
-        const RentalSaved saved = Async::waitFor(demo.api().createRental(in));
+        const RentalSaved saved = Async::waitFor(demo.api().client<RentalsApi>().createRental(in));
         return saved.rental ? saved.rental->id : QString();
     }
 

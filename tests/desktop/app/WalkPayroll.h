@@ -15,7 +15,11 @@
 #include "Core/TaskScope.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/YearEndData.h"
+#include "Core/data/api/AccountantApi.h"
+#include "Core/data/api/BooksApi.h"
+#include "Core/data/api/PayrollApi.h"
 #include "Core/data/api/PayrollRecords.h"
+#include "Core/data/api/ReportsApi.h"
 #include "Core/data/models/Accountant.h"
 #include "Core/data/models/RecordSupport.h"
 #include "Core/data/models/Reports.h"
@@ -87,14 +91,14 @@ inline std::optional<Decimal> expected(const Decimal &cost)
 
 inline PnlReport pnlOf(AppModel &app, const LocalDate &from, const LocalDate &to)
 {
-    return Async::waitFor(apiOf(app).pnlReport(from.toString(), to.toString(), QStringLiteral("full"), QString()));
+    return Async::waitFor(apiOf<ReportsApi>(app).pnlReport(from.toString(), to.toString(), QStringLiteral("full"), QString()));
 }
 
 // The payroll page as the business's owner opens it: a row for each month the
 // payroll lists, or its empty payroll's text. Hands back the months it shows.
 inline QList<PayrollMonth> payrollPage(AppModel &app)
 {
-    const QList<PayrollMonth> months = Async::waitFor(apiOf(app).payrollList());
+    const QList<PayrollMonth> months = Async::waitFor(apiOf<PayrollApi>(app).payrollList());
     MRouter router;
     MPayroll page(app, router);
     page.resize(1000, 800);
@@ -147,7 +151,7 @@ inline void agree(AppModel &app, const QString &clientName, bool staffed, bool b
     Decimal monthSpent;
     for (const PnlLine &l : monthPnl.lines)
         monthSpent += l.amount;
-    const QList<CpaFile> files = Async::waitFor(apiOf(app).cpaFiles(month));
+    const QList<CpaFile> files = Async::waitFor(apiOf<AccountantApi>(app).cpaFiles(month));
     const auto file = std::find_if(files.cbegin(), files.cend(), [&](const CpaFile &c) { return c.name == clientName; });
     QVERIFY2(file != files.cend(), qPrintable(clientName));
     QCOMPARE(file->expenses, monthSpent);
@@ -169,7 +173,7 @@ inline void agree(AppModel &app, const QString &clientName, bool staffed, bool b
     QCOMPARE(section == ye->data()->sections.cend() ? std::nullopt : std::optional<Decimal>(section->amount),
              expected(lastYear.cost));
 
-    const JObj started = Async::waitFor(apiOf(app).books(0));
+    const JObj started = Async::waitFor(apiOf<BooksApi>(app).books(0));
     QCOMPARE(!started.text("started").isEmpty(), books);
     if (!books)
         return;
@@ -178,11 +182,11 @@ inline void agree(AppModel &app, const QString &clientName, bool staffed, bool b
     // profit and loss has them; the trial balance stays balanced.
     for (const qint64 y : {year, qint64(today.year())}) {
         const Span span = spanOf(months, QString::number(y));
-        const JObj ledger = Async::waitFor(apiOf(app).bookLedger(QStringLiteral("x-salary"), y));
+        const JObj ledger = Async::waitFor(apiOf<BooksApi>(app).bookLedger(QStringLiteral("x-salary"), y));
         QCOMPARE(Records::decimal(ledger, "closing"), span.cost);
-        const JObj entries = Async::waitFor(apiOf(app).bookEntries(y, QStringLiteral("payroll"), 0));
+        const JObj entries = Async::waitFor(apiOf<BooksApi>(app).bookEntries(y, QStringLiteral("payroll"), 0));
         QCOMPARE(qsizetype(entries.objs("entries").size()), span.months);
-        const JObj pnl = Async::waitFor(apiOf(app).bookReport(BixolApi::BookReport::Pnl, y));
+        const JObj pnl = Async::waitFor(apiOf<BooksApi>(app).bookReport(BooksApi::BookReport::Pnl, y));
         std::optional<Decimal> booked;
         for (const JObj &g : pnl.objs("groups"))
             for (const JObj &row : g.objs("rows"))
@@ -191,7 +195,7 @@ inline void agree(AppModel &app, const QString &clientName, bool staffed, bool b
         QCOMPARE(booked, expected(span.cost));
         const PnlReport reported = pnlOf(app, LocalDate(int(y), 1, 1), LocalDate(int(y), 12, 31));
         QCOMPARE(wagesOf(reported), booked);
-        const JObj trial = Async::waitFor(apiOf(app).bookReport(BixolApi::BookReport::Trial, y));
+        const JObj trial = Async::waitFor(apiOf<BooksApi>(app).bookReport(BooksApi::BookReport::Trial, y));
         QVERIFY(trial.obj("totals").value_or(JObj()).boolean("balanced"));
         for (const JObj &row : trial.objs("rows"))
             if (row.text("id") == u"x-salary")

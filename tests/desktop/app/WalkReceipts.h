@@ -10,6 +10,8 @@
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
 #include "Core/data/BixolApi.h"
+#include "Core/data/api/BooksApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/models/Client.h"
 #include "Core/data/models/DocDetail.h"
@@ -101,7 +103,7 @@ inline void undoneGivesBack(AppModel &app)
                 issued.append(d);
         }
         shown << QStringLiteral("page ") + WalkClients::openOf(issued).toString();
-        for (const Client &c : Async::waitFor(api.clientsAll())) {
+        for (const Client &c : Async::waitFor(api.client<ClientsApi>().clientsAll())) {
             if (c.id == client)
                 shown << QStringLiteral("list ") + c.openTotal.value_or(Decimal(-1)).toString();
         }
@@ -115,7 +117,7 @@ inline void undoneGivesBack(AppModel &app)
         // The books take the money in the bank from the clients' account.
         for (const QString &account : {QStringLiteral("a-bank"), QStringLiteral("a-clients")}) {
             shown << account + u' '
-                         + Records::decimal(Async::waitFor(api.bookLedger(account, today.year())), "closing").toString();
+                         + Records::decimal(Async::waitFor(api.client<BooksApi>().bookLedger(account, today.year())), "closing").toString();
         }
         return shown;
     };
@@ -172,7 +174,7 @@ inline void undoneGivesBack(AppModel &app)
         if (!first.isEmpty() && p.id == picked.first().id)
             QVERIFY(std::any_of(links.cbegin(), links.cend(), [&](const DocLink &l) { return l.id == first; }));
     }
-    const QList<Client> clients = Async::waitFor(api.clientsAll());
+    const QList<Client> clients = Async::waitFor(api.client<ClientsApi>().clientsAll());
     const QString wrong = WalkClients::ownDocuments(api, clients);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }

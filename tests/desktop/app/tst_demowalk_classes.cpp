@@ -14,6 +14,9 @@
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
 #include "Core/data/BixolApi.h"
+#include "Core/data/api/BooksApi.h"
+#include "Core/data/api/ExpensesApi.h"
+#include "Core/data/api/ReportsApi.h"
 #include "Core/data/models/RecordSupport.h"
 #include "Core/data/models/Expense.h"
 #include "Core/data/models/Reports.h"
@@ -115,7 +118,7 @@ ExpCategorySheet *classWalkOpen(MClasses &page, MDeskTable *table, int row)
 PnlReport classWalkPnl(AppModel &app)
 {
     const QDate today = CLASS_WALK_DAY.date();
-    auto reading = apiOf(app).pnlReport(QDate(today.year(), 1, 1).toString(Qt::ISODate), today.toString(Qt::ISODate),
+    auto reading = apiOf<ReportsApi>(app).pnlReport(QDate(today.year(), 1, 1).toString(Qt::ISODate), today.toString(Qt::ISODate),
                                         QStringLiteral("full"), QString());
     return Async::waitFor(std::move(reading));
 }
@@ -130,7 +133,7 @@ std::optional<Decimal> classWalkLine(const PnlReport &pnl, const QString &label)
 // spend, by account id.
 QHash<QString, Decimal> classWalkBooksCosts(AppModel &app)
 {
-    auto reading = apiOf(app).bookReport(BixolApi::BookReport::Pnl, CLASS_WALK_DAY.date().year());
+    auto reading = apiOf<BooksApi>(app).bookReport(BooksApi::BookReport::Pnl, CLASS_WALK_DAY.date().year());
     const JObj pnl = Async::waitFor(std::move(reading));
     QHash<QString, Decimal> costs;
     for (const JObj &group : pnl.objs("groups"))
@@ -174,7 +177,7 @@ void TestClassesWalk::renamedClassIsTheNameEverywhere()
     QVERIFY(until([&] { return root->findChild<MShell *>() != nullptr; }));
 
     // The page counts the class's expenses as the list of every expense holds them.
-    auto reading = apiOf(*app).expenses(std::nullopt, std::nullopt, std::nullopt);
+    auto reading = apiOf<ExpensesApi>(*app).expenses(std::nullopt, std::nullopt, std::nullopt);
     const QList<Expense> all = Async::waitFor(std::move(reading)).first;
     QList<Expense> held;
     std::copy_if(all.cbegin(), all.cend(), std::back_inserter(held), [&](const Expense &e) { return e.categoryName == office; });

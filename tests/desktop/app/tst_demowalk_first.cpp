@@ -21,7 +21,13 @@
 #include "Core/data/HttpFile.h"
 #include "Core/data/Money.h"
 #include "Core/data/YearEndData.h"
+#include "Core/data/api/AccountantApi.h"
+#include "Core/data/api/BooksApi.h"
+#include "Core/data/api/ClientsApi.h"
+#include "Core/data/api/ExpensesApi.h"
+#include "Core/data/api/PayrollApi.h"
 #include "Core/data/api/PayrollRecords.h"
+#include "Core/data/api/ReportsApi.h"
 #include "Core/data/models/Accountant.h"
 #include "Core/data/models/Expense.h"
 #include "Core/data/models/Reports.h"
@@ -209,7 +215,7 @@ void TestDemoWalkFirst::incomeListAgreesWithTheRest()
 
     // A document seeded for one client under another's name once gave the first the
     // second's name: two clients of one name, one's page the other's debts.
-    const QList<Client> clients = Async::waitFor(apiOf(*app).clientsAll());
+    const QList<Client> clients = Async::waitFor(apiOf<ClientsApi>(*app).clientsAll());
     const QString wrong = WalkClients::ownDocuments(apiOf(*app), clients);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
@@ -519,7 +525,7 @@ void TestDemoWalkFirst::clientFileCarriesItsBusinesssBooks()
     QVERIFY(app);
     const LocalDate lastMonth = israelToday().plusMonths(-1);
     const YearMonth month(lastMonth.year(), lastMonth.monthValue());
-    const QList<CpaFile> files = Async::waitFor(apiOf(*app).cpaFiles(month));
+    const QList<CpaFile> files = Async::waitFor(apiOf<AccountantApi>(*app).cpaFiles(month));
     QCOMPARE(files.size(), DemoAccountant::CLIENTS);
     const auto found = std::find_if(files.cbegin(), files.cend(), [&](const CpaFile &c) { return c.name == name; });
     QVERIFY2(found != files.cend(), qPrintable(name));
@@ -530,13 +536,13 @@ void TestDemoWalkFirst::clientFileCarriesItsBusinesssBooks()
         QVERIFY(walkFirstIn(*app, business));
         const QString from = month.toString() + QStringLiteral("-01");
         const QString to = LocalDate(month.year(), month.monthValue(), LocalDate::daysIn(month.year(), month.monthValue())).toString();
-        const PnlReport pnl = Async::waitFor(apiOf(*app).pnlReport(from, to, QStringLiteral("full"), QString()));
+        const PnlReport pnl = Async::waitFor(apiOf<ReportsApi>(*app).pnlReport(from, to, QStringLiteral("full"), QString()));
         Decimal spent;
         for (const PnlLine &l : pnl.lines)
             spent += l.amount;
         QCOMPARE(listed.income, pnl.sales + pnl.credits);
         QCOMPARE(listed.expenses, spent);
-        const VatReport vat = Async::waitFor(apiOf(*app).vatReportRange(listed.vatMonths == 2 ? listed.vatFrom : from,
+        const VatReport vat = Async::waitFor(apiOf<ReportsApi>(*app).vatReportRange(listed.vatMonths == 2 ? listed.vatFrom : from,
                                                                        listed.vatMonths == 2 ? listed.vatTo : to));
         QCOMPARE(listed.vatDue, vat.due);
         if (business == QLatin1String(DemoService::FIRST_BUSINESS)) {
@@ -625,7 +631,7 @@ void TestDemoWalkFirst::monthsIncomeIsOneFigure()
     const QString last = month + u'-' + QString::number(LocalDate::daysIn(today.year(), today.monthValue()));
 
     // The profit and loss of the month: the figure the others are held to.
-    const PnlReport pnl = Async::waitFor(apiOf(*app).pnlReport(first, last, QStringLiteral("full"), QString()));
+    const PnlReport pnl = Async::waitFor(apiOf<ReportsApi>(*app).pnlReport(first, last, QStringLiteral("full"), QString()));
     // A credit note may take back more than the month has brought so far.
     const Decimal income = pnl.sales + pnl.credits;
     QVERIFY(pnl.sales > Decimal());
@@ -647,7 +653,7 @@ void TestDemoWalkFirst::monthsIncomeIsOneFigure()
     const HomeFigures year = HomeFigures::of(*home.model().docs(), std::nullopt, 12, false, home.signs(), today, false, false);
     const QString yearFirst = QString::asprintf("%04lld-%02lld-01", qlonglong(year.months.first().year()),
                                                 qlonglong(year.months.first().monthValue()));
-    const PnlReport twelve = Async::waitFor(apiOf(*app).pnlReport(yearFirst, last, QStringLiteral("full"), QString()));
+    const PnlReport twelve = Async::waitFor(apiOf<ReportsApi>(*app).pnlReport(yearFirst, last, QStringLiteral("full"), QString()));
     QCOMPARE(year.revenue.rounded(2), twelve.sales + twelve.credits);
     const auto tileValue = [&home] {
         for (const MTile *tile : home.findChildren<MTile *>())
@@ -719,13 +725,13 @@ void TestDemoWalkFirst::lastYearEndsInAProfitThePayrollCarries()
     const LocalDate latestFirst = LocalDate::parseOrNull(QString(latest.month + QStringLiteral("-01"))).value();
     const LocalDate latestLast(latestFirst.year(), latestFirst.monthValue(),
                                LocalDate::daysIn(latestFirst.year(), latestFirst.monthValue()));
-    const auto [spentList, totals] = Async::waitFor(apiOf(*app).expenses(latestFirst, latestLast, std::nullopt));
+    const auto [spentList, totals] = Async::waitFor(apiOf<ExpensesApi>(*app).expenses(latestFirst, latestLast, std::nullopt));
     const auto record = std::find_if(spentList.cbegin(), spentList.cend(), [](const Expense &e) { return e.categoryName == u"שכר"; });
     QVERIFY(record != spentList.cend());
     QCOMPARE(record->total, latest.cost);
 
     // The profit and loss of the year, in full: its salaries are the payroll's.
-    const PnlReport pnl = Async::waitFor(apiOf(*app).pnlReport(from, to, QStringLiteral("full"), QString()));
+    const PnlReport pnl = Async::waitFor(apiOf<ReportsApi>(*app).pnlReport(from, to, QStringLiteral("full"), QString()));
     Decimal spent;
     std::optional<Decimal> wages;
     for (const PnlLine &l : pnl.lines) {
@@ -830,17 +836,17 @@ void TestDemoWalkFirst::payrollCountsOnEveryScreen()
     Fixture f;
     AppModel *app = WalkPayroll::accountantIn(f, QString::fromLatin1(DemoService::FIRST_BUSINESS));
     QVERIFY(app);
-    const QList<PayrollMonth> before = Async::waitFor(apiOf(*app).payrollList());
+    const QList<PayrollMonth> before = Async::waitFor(apiOf<PayrollApi>(*app).payrollList());
     QVERIFY(before.size() > 2);
     // The books read the payroll before the write: the write must reach them.
-    QCOMPARE(Records::decimal(Async::waitFor(apiOf(*app).bookLedger(QStringLiteral("x-salary"), israelToday().year())),
+    QCOMPARE(Records::decimal(Async::waitFor(apiOf<BooksApi>(*app).bookLedger(QStringLiteral("x-salary"), israelToday().year())),
                               "closing"),
              WalkPayroll::spanOf(before, QString::number(israelToday().year())).cost);
     // The bank's payments to national insurance (both shares) and to the pension
     // funds, waiting to be booked, pay the month before's payroll.
     qsizetype payments = 0;
     for (qint64 offset = 0;; offset += 10) {
-        const JObj page = Async::waitFor(apiOf(*app).bookBank(offset));
+        const JObj page = Async::waitFor(apiOf<BooksApi>(*app).bookBank(offset));
         for (const JObj &line : page.objs("lines")) {
             const QString name = line.text("name");
             if (name != u"ביטוח לאומי" && name != u"קופת גמל")
@@ -876,13 +882,13 @@ void TestDemoWalkFirst::payrollCountsOnEveryScreen()
     const LocalDate today = israelToday();
     if (write == u"save") {
         const QString month = YearMonth(today.year(), today.monthValue()).toString();
-        const PayrollMonth saved = Async::waitFor(apiOf(*app).payrollSave(month, body("6000", "5430", false)));
+        const PayrollMonth saved = Async::waitFor(apiOf<PayrollApi>(*app).payrollSave(month, body("6000", "5430", false)));
         QCOMPARE(saved.cost, Decimal(6960));
     } else if (write == u"replace") {
-        const PayrollMonth saved = Async::waitFor(apiOf(*app).payrollSave(before.first().month, body("6200", "5630", true)));
+        const PayrollMonth saved = Async::waitFor(apiOf<PayrollApi>(*app).payrollSave(before.first().month, body("6200", "5630", true)));
         QCOMPARE(saved.cost, Decimal(7160));
     } else if (write == u"delete") {
-        Async::waitFor(apiOf(*app).payrollDelete(before.last().month));
+        Async::waitFor(apiOf<PayrollApi>(*app).payrollDelete(before.last().month));
     }
     WalkPayroll::agree(*app, QStringLiteral("סטודיו הדגמה"), true, true);
 }
@@ -922,7 +928,7 @@ void TestDemoWalkFirst::booksFilesCarryTheBooks()
     const qint64 year = israelToday().year();
     QStringList figures;
     const auto shows = [&figures](const Decimal &amount) { figures.append(money(amount, u"ILS")); };
-    const JObj trial = Async::waitFor(api.bookReport(BixolApi::BookReport::Trial, year));
+    const JObj trial = Async::waitFor(api.client<BooksApi>().bookReport(BooksApi::BookReport::Trial, year));
     std::optional<HttpFile> pdf;
     if (file == u"trial") {
         for (const JObj &row : trial.objs("rows"))
@@ -930,17 +936,17 @@ void TestDemoWalkFirst::booksFilesCarryTheBooks()
         const JObj totals = trial.obj("totals").value_or(JObj());
         shows(Records::decimal(totals, "debit"));
         shows(Records::decimal(totals, "credit"));
-        pdf = Async::waitFor(api.bookTrialPdf(year));
+        pdf = Async::waitFor(api.client<BooksApi>().bookTrialPdf(year));
     } else if (file == u"journal") {
         for (qint64 offset = 0;;) {
-            const JObj page = Async::waitFor(api.bookEntries(year, QString(), offset));
+            const JObj page = Async::waitFor(api.client<BooksApi>().bookEntries(year, QString(), offset));
             for (const JObj &row : page.objs("entries"))
                 shows(Records::decimal(row, "total"));
             if (!page.boolean("more"))
                 break;
             offset = Records::integer(page, "next");
         }
-        pdf = Async::waitFor(api.bookJournalPdf(year));
+        pdf = Async::waitFor(api.client<BooksApi>().bookJournalPdf(year));
     } else {
         const QString account = file.section(u' ', 1);
         QStringList accounts{account};
@@ -950,13 +956,13 @@ void TestDemoWalkFirst::booksFilesCarryTheBooks()
                 accounts.append(row.text("id"));
         }
         for (const QString &id : std::as_const(accounts)) {
-            const JObj ledger = Async::waitFor(api.bookLedger(id, year));
+            const JObj ledger = Async::waitFor(api.client<BooksApi>().bookLedger(id, year));
             shows(Records::decimal(ledger, "opening"));
             for (const JObj &row : ledger.objs("rows"))
                 shows(Records::decimal(row, "balance"));
             shows(Records::decimal(ledger, "closing"));
         }
-        pdf = Async::waitFor(api.bookLedgerPdf(year, account));
+        pdf = Async::waitFor(api.client<BooksApi>().bookLedgerPdf(year, account));
     }
     QVERIFY(pdf && pdf->bytes.startsWith("%PDF"));
     QVERIFY(figures.size() >= 3);

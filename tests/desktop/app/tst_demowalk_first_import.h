@@ -3,6 +3,8 @@
 // The first business's import from another program, walked through the program
 // (included by tst_demowalk_first.cpp).
 
+#include "Core/data/api/ClientsApi.h"
+#include "Core/data/api/ReportsApi.h"
 #include "Core/data/models/DocDetail.h"
 #include "Core/ui/docs/DocModel.h"
 #include "Core/ui/import/ImportModel.h"
@@ -109,7 +111,7 @@ void TestDemoWalkFirst::importedDocumentsJoinTheList()
     QCOMPARE(income.list.list().size(), before + imported.size());
     // Each client of the list, the import's among them, is its page's documents'
     // client and owes what they still wait for (the source's open invoices too).
-    const QList<Client> clients = Async::waitFor(apiOf(*app).clientsAll());
+    const QList<Client> clients = Async::waitFor(apiOf<ClientsApi>(*app).clientsAll());
     QVERIFY(clients.size() > 100);
     const QString wrong = WalkClients::ownDocuments(apiOf(*app), clients);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
@@ -159,7 +161,7 @@ WalkImportVat walkImportVat(AppModel &app, const QString &from, const QString &t
     const DocPage docs = Async::waitFor(api.documents(std::nullopt));
     const HomeFigures home = HomeFigures::of(docs.items, std::nullopt, 12, true, Lobby::signsOf(Async::waitFor(api.catalog())),
                                              israelToday(), false, false);
-    return {Async::waitFor(api.vatReportRange(from, to)).salesVat, home.vat, home.revenue};
+    return {Async::waitFor(api.client<ReportsApi>().vatReportRange(from, to)).salesVat, home.vat, home.revenue};
 }
 
 } // namespace

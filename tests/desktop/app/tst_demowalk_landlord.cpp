@@ -19,6 +19,10 @@
 #include "desktop/app/WalkCredit.h"
 #include "desktop/app/WalkPayroll.h"
 #include "desktop/app/tst_demowalk_landlord_books.h"
+#include "Core/data/api/AccountApi.h"
+#include "Core/data/api/ClientsApi.h"
+#include "Core/data/api/RentalsApi.h"
+#include "Core/data/api/ReportsApi.h"
 
 using namespace AppTest;
 using namespace LandlordWalk;
@@ -138,7 +142,7 @@ private Q_SLOTS:
         Decimal paidBefore = first ? first->paid : Decimal(0);
         Decimal otherMonths;
         for (const QString &state : states) {
-            const Rental after = Async::waitFor(demo.api().markRentalMonth(lease, period, state));
+            const Rental after = Async::waitFor(demo.api().client<RentalsApi>().markRentalMonth(lease, period, state));
             const std::optional<RentalMonth> m = monthOf(after);
             QCOMPARE(m.has_value(), !state.isEmpty() || first.has_value());
             if (m)
@@ -173,7 +177,7 @@ private Q_SLOTS:
         const JObj body = *JsonParser::parse(QByteArrayLiteral(
             "{\"kind\":\"electricity\",\"amount\":\"486.20\",\"share\":\"50\",\"how\":\"now\",\"monthly\":false,"
             "\"month\":\"\",\"title\":\"\",\"periodText\":\"10-11 2026\",\"fileName\":\"\"}")).asObj();
-        const LeaseDoc added = Async::waitFor(demo.api().addCharge(lease.id, body));
+        const LeaseDoc added = Async::waitFor(demo.api().client<RentalsApi>().addCharge(lease.id, body));
         QVERIFY(!added.documentId.isEmpty());
         foundEverywhere(demo, added.documentId, lease.clientName, lease.clientId);
         const DocDetail draft = Async::waitFor(demo.api().document(added.documentId));
@@ -257,10 +261,10 @@ private Q_SLOTS:
         Fixture bare;
         QVERIFY(bare.startDemo());
         BixolApi &api = *bare.api;
-        Async::waitFor(api.demoLogin(std::nullopt));
+        Async::waitFor(api.client<AccountApi>().demoLogin(std::nullopt));
         Async::waitFor(api.selectBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS)));
         const PnlReport firstReport = Async::waitFor(
-            api.pnlReport(QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), QStringLiteral("full"), QString()));
+            api.client<ReportsApi>().pnlReport(QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), QStringLiteral("full"), QString()));
         const Seen first = seen(api);
         QVERIFY(first.report > Decimal(0));
         QCOMPARE(lwMoney(firstReport.sales + firstReport.credits), lwMoney(first.report));
@@ -298,7 +302,7 @@ private Q_SLOTS:
         DemoCalendar::set(lwNoon(QDate(2026, 12, 28)));
         LwDemo demo;
         QVERIFY(demo.open());
-        const QList<Client> clients = Async::waitFor(demo.api().clientsAll());
+        const QList<Client> clients = Async::waitFor(demo.api().client<ClientsApi>().clientsAll());
         QVERIFY(clients.size() > 30);
         const QString wrong = WalkClients::ownDocuments(demo.api(), clients);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));

@@ -8,10 +8,12 @@
 #include "Core/Task.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/api/RentalRecords.h"
+#include "Core/data/api/RentalsApi.h"
 #include "Core/data/models/Client.h"
 #include "Core/data/models/DocDetail.h"
 #include "Core/data/models/RentalInput.h"
@@ -82,7 +84,7 @@ struct LwDemo
     BixolApi &api() { return apiOf(*app); }
 
     // The rentals page as its store reads it.
-    RentalsPage page() { return Async::waitFor(api().rentals(QString())); }
+    RentalsPage page() { return Async::waitFor(api().client<RentalsApi>().rentals(QString())); }
 
     // The alerts panel's rows as the program makes them, its rentals page read
     // again first; none when the read did not come.
@@ -316,7 +318,7 @@ inline QString lwTenantInvoice(LwDemo &demo, const Rental &x, const QString &wha
         const JObj body = *JsonParser::parse(QByteArrayLiteral(
             "{\"kind\":\"electricity\",\"amount\":\"486.20\",\"share\":\"50\",\"how\":\"now\",\"monthly\":false,"
             "\"month\":\"\",\"title\":\"\",\"periodText\":\"10-11 2026\",\"fileName\":\"\"}")).asObj();
-        return Async::waitFor(demo.api().addCharge(x.id, body)).documentId;
+        return Async::waitFor(demo.api().client<RentalsApi>().addCharge(x.id, body)).documentId;
     }
     return QString();
 }
@@ -338,7 +340,7 @@ struct TenantFigures
         s.tenant = page.open;
         s.income = page.income;
         s.listed = Decimal(-1);
-        for (const Client &c : Async::waitFor(demo.api().clientsAll())) {
+        for (const Client &c : Async::waitFor(demo.api().client<ClientsApi>().clientsAll())) {
             if (c.id == clientId)
                 s.listed = c.openTotal.value_or(Decimal(-1));
         }
@@ -376,7 +378,7 @@ inline void chequesHoldTheirMonths(LwDemo &demo, const RentalsPage &page)
 {
     int held = 0;
     for (const Rental &listed : page.rentals) {
-        const Rental pane = Async::waitFor(demo.api().rental(listed.id));
+        const Rental pane = Async::waitFor(demo.api().client<RentalsApi>().rental(listed.id));
         for (const Rental *r : {&listed, &pane}) {
             for (const RentalMonth &m : r->months) {
                 if (m.kind == u"debt" || m.marked)

@@ -4,6 +4,7 @@
 // on with the calendar as the seeded ones, billed once, every screen agreeing.
 
 #include "desktop/app/tst_demowalk_landlord_books.h"
+#include "Core/data/api/RentalsApi.h"
 
 using namespace AppTest;
 using namespace LandlordWalk;
@@ -157,7 +158,7 @@ private Q_SLOTS:
         in.startsOn = startsOn;
         in.endsOn = QStringLiteral("2028-01-01");
         in.firstMonth = firstMonth;
-        const RentalSaved saved = Async::waitFor(demo.api().createRental(in));
+        const RentalSaved saved = Async::waitFor(demo.api().client<RentalsApi>().createRental(in));
         QVERIFY(saved.rental);
         QVERIFY(!saved.rental->months.isEmpty());
         QCOMPARE(saved.rental->months.first().period, firstPeriod);
@@ -204,7 +205,7 @@ private Q_SLOTS:
         in.payDay = payDay;
         in.startsOn = startsOn;
         in.endsOn = QStringLiteral("2028-06-01");
-        const RentalSaved saved = Async::waitFor(demo.api().createRental(in));
+        const RentalSaved saved = Async::waitFor(demo.api().client<RentalsApi>().createRental(in));
         QVERIFY(saved.rental);
         const QString first = startsOn.left(7);
         formLeaseOnTheDay(demo, saved.rental->id, first, made);

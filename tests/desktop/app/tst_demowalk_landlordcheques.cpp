@@ -10,6 +10,7 @@
 // the next ones in the alerts centre until they are given.
 
 #include "desktop/app/tst_demowalk_landlord_books.h"
+#include "Core/data/api/RentalsApi.h"
 
 using namespace AppTest;
 using namespace LandlordWalk;
@@ -53,7 +54,7 @@ private Q_SLOTS:
         const JObj body = *JsonParser::parse(QByteArrayLiteral(
             "{\"bank\":\"12\",\"branch\":\"771\",\"account\":\"262961\",\"firstNumber\":\"6101\","
             "\"firstDate\":\"2027-01-10\",\"count\":6,\"amount\":\"10400\"}")).asObj();
-        const LeaseDoc added = Async::waitFor(demo.api().addChecks(lease.id, body));
+        const LeaseDoc added = Async::waitFor(demo.api().client<RentalsApi>().addChecks(lease.id, body));
         QVERIFY(!added.documentId.isEmpty());
         QVERIFY(lastRows().isEmpty());
     }
@@ -128,15 +129,15 @@ private Q_SLOTS:
             }
         }
         QVERIFY(!lease.id.isEmpty());
-        Async::waitFor(demo.api().returnCheck(cheque.id));
+        Async::waitFor(demo.api().client<RentalsApi>().returnCheck(cheque.id));
         bool asked = false;
         try {
-            Async::waitFor(demo.api().minusCheck(cheque.id, QStringLiteral("אין כיסוי"), false));
+            Async::waitFor(demo.api().client<RentalsApi>().minusCheck(cheque.id, QStringLiteral("אין כיסוי"), false));
         } catch (const ApiException &e) {
             asked = e.code == u"mfa_required";
         }
         QVERIFY(asked);
-        const CheckMinus minus = Async::waitFor(demo.api().minusCheck(cheque.id, QStringLiteral("אין כיסוי"), false));
+        const CheckMinus minus = Async::waitFor(demo.api().client<RentalsApi>().minusCheck(cheque.id, QStringLiteral("אין כיסוי"), false));
         QVERIFY(minus.document);
         const QString minusId = minus.document->id;
         QCOMPARE(minus.document->number.value_or(0), lastReceipt + 2);
@@ -174,7 +175,7 @@ private Q_SLOTS:
         const JObj body = *JsonParser::parse(QByteArrayLiteral(
             "{\"bank\":\"10\",\"branch\":\"802\",\"account\":\"4471920\",\"firstNumber\":\"8001\","
             "\"firstDate\":\"2027-01-10\",\"count\":3,\"amount\":\"5100\"}")).asObj();
-        const LeaseDoc added = Async::waitFor(demo.api().addChecks(lease.id, body));
+        const LeaseDoc added = Async::waitFor(demo.api().client<RentalsApi>().addChecks(lease.id, body));
         const QString id = added.documentId;
         QVERIFY(!id.isEmpty());
 
@@ -232,7 +233,7 @@ private Q_SLOTS:
             return QStringLiteral("none");
         };
         QCOMPARE(toDeposit(), QString(lease.id + u' ' + lease.month->check->number + u' ' + lwMoney(lease.month->check->amount)));
-        const LeaseDoc deposited = Async::waitFor(demo.api().depositCheck(lease.month->check->id));
+        const LeaseDoc deposited = Async::waitFor(demo.api().client<RentalsApi>().depositCheck(lease.month->check->id));
         QCOMPARE(toDeposit(), QStringLiteral("none"));
         const QString id = deposited.documentId;
         QVERIFY(!id.isEmpty());
@@ -248,7 +249,7 @@ private Q_SLOTS:
         // unpaid and not late, on the rentals page and the lease's pane, and every
         // screen agrees; a day later too.
         const auto monthIs = [&](const QString &status, const Decimal &paid) {
-            const Rental pane = Async::waitFor(demo.api().rental(lease.id));
+            const Rental pane = Async::waitFor(demo.api().client<RentalsApi>().rental(lease.id));
             for (const Rental &r : demo.page().rentals) {
                 if (r.id != lease.id)
                     continue;
@@ -321,7 +322,7 @@ private Q_SLOTS:
         QCOMPARE(int(periods.size()), int(lease.payEvery));
         const qint64 nextCredit = Async::waitFor(demo.api().nextNumber(QStringLiteral("credit_invoice"), std::nullopt)).number;
 
-        Async::waitFor(demo.api().returnCheck(cheque->id));
+        Async::waitFor(demo.api().client<RentalsApi>().returnCheck(cheque->id));
         QList<Doc> credits;
         for (const Doc &d : lwAllDocs(demo.api())) {
             if (d.type == u"credit_invoice" && d.basedOnId.value_or(QString()) == invoiceId)
@@ -358,7 +359,7 @@ private Q_SLOTS:
         monthsOwe(leaseOf());
         if (QTest::currentTestFailed())
             return;
-        monthsOwe(Async::waitFor(demo.api().rental(lease.id)));
+        monthsOwe(Async::waitFor(demo.api().client<RentalsApi>().rental(lease.id)));
         if (QTest::currentTestFailed())
             return;
         monthAgrees(demo, day, Decimal(0) - invoice.doc.total);
@@ -369,7 +370,7 @@ private Q_SLOTS:
         // found everywhere and the month is paid by it alone.
         Decimal repaid;
         for (const QString &p : periods) {
-            const Rental after = Async::waitFor(demo.api().markRentalMonth(lease.id, p, QStringLiteral("paid")));
+            const Rental after = Async::waitFor(demo.api().client<RentalsApi>().markRentalMonth(lease.id, p, QStringLiteral("paid")));
             const auto m = std::find_if(after.months.cbegin(), after.months.cend(),
                                         [&](const RentalMonth &o) { return o.period == p && o.kind != u"debt"; });
             QVERIFY(m != after.months.cend());
@@ -460,7 +461,7 @@ private Q_SLOTS:
                 return;
         }
 
-        const LeaseDoc deposited = Async::waitFor(demo.api().depositCheck(chequeId));
+        const LeaseDoc deposited = Async::waitFor(demo.api().client<RentalsApi>().depositCheck(chequeId));
         QVERIFY(!deposited.documentId.isEmpty());
         // Its document still a draft, every month the cheque pays that the lease has
         // reached waits on it, unpaid, and the screens count none of it.
@@ -528,7 +529,7 @@ private Q_SLOTS:
             if (QTest::currentTestFailed())
                 return;
             // The lease's pane reads the month as the rentals page does.
-            const Rental pane = Async::waitFor(demo.api().rental(lease.id));
+            const Rental pane = Async::waitFor(demo.api().client<RentalsApi>().rental(lease.id));
             QVERIFY(pane.month);
             QCOMPARE(pane.month->status, QStringLiteral("ok"));
             QVERIFY(pane.month->covered);
@@ -566,14 +567,14 @@ private Q_SLOTS:
                 QCOMPARE(lwMoney(billed), lwMoney(status == u"late" ? m->amount : Decimal(0)));
             }
         };
-        const Rental returned = Async::waitFor(demo.api().returnCheck(chequeId)).rental;
+        const Rental returned = Async::waitFor(demo.api().client<RentalsApi>().returnCheck(chequeId)).rental;
         monthsAre(returned, QStringLiteral("late"));
         if (QTest::currentTestFailed())
             return;
         monthAgrees(demo, day);
         if (QTest::currentTestFailed())
             return;
-        const Rental back = Async::waitFor(demo.api().undoCheck(chequeId));
+        const Rental back = Async::waitFor(demo.api().client<RentalsApi>().undoCheck(chequeId));
         monthsAre(back, QStringLiteral("wait"));
         if (QTest::currentTestFailed())
             return;
@@ -655,7 +656,7 @@ private Q_SLOTS:
             return k.status == u"wait" && k.period == day.toString(QStringLiteral("yyyy-MM"));
         });
         QVERIFY(cheque != lease.checks.cend());
-        const LeaseDoc deposited = Async::waitFor(demo.api().depositCheck(cheque->id));
+        const LeaseDoc deposited = Async::waitFor(demo.api().client<RentalsApi>().depositCheck(cheque->id));
         QVERIFY(!deposited.documentId.isEmpty());
         foundEverywhere(demo, deposited.documentId, lease.clientName, lease.clientId);
         const DocDetail draft = Async::waitFor(demo.api().document(deposited.documentId));

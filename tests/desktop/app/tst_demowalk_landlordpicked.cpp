@@ -5,6 +5,7 @@
 // nothing. Every screen agrees.
 
 #include "desktop/app/WalkLandlordBill.h"
+#include "Core/data/api/RentalsApi.h"
 
 using namespace AppTest;
 using namespace LandlordWalk;
@@ -185,7 +186,7 @@ private Q_SLOTS:
             if (what == u"charge" || what == u"seeded") {
                 // The charge's row in its month is paid as its own document is.
                 Decimal rowPaid(-1);
-                for (const RentalMonth &m : Async::waitFor(demo.api().rental(x.id)).months) {
+                for (const RentalMonth &m : Async::waitFor(demo.api().client<RentalsApi>().rental(x.id)).months) {
                     for (const RentalChargeMonth &c : m.charges) {
                         if (c.doc && c.doc->id == invoiceId)
                             rowPaid = c.paid;

@@ -5,6 +5,7 @@
 // the month its debt back. Every screen agrees after each step.
 
 #include "desktop/app/WalkLandlordBill.h"
+#include "Core/data/api/RentalsApi.h"
 
 using namespace AppTest;
 using namespace LandlordWalk;
@@ -80,7 +81,7 @@ private Q_SLOTS:
         if (back > 0 && !debt) {
             const RentalMonth unmarked = w.month(w.lease());
             credited = unmarked.before ? Decimal(0) : unmarked.paid;
-            Async::waitFor(demo.api().markRentalMonth(lease, w.period, QStringLiteral("open")));
+            Async::waitFor(demo.api().client<RentalsApi>().markRentalMonth(lease, w.period, QStringLiteral("open")));
         }
         const Rental x = w.lease();
         QVERIFY(!x.id.isEmpty());
@@ -115,7 +116,7 @@ private Q_SLOTS:
         Decimal kept = was.paid + take;
         QString off = w.standsPaid(w.lease(), kept);
         QVERIFY2(off.isEmpty(), qPrintable(off));
-        off = w.standsPaid(Async::waitFor(demo.api().rental(lease)), kept);
+        off = w.standsPaid(Async::waitFor(demo.api().client<RentalsApi>().rental(lease)), kept);
         QVERIFY2(off.isEmpty(), qPrintable(off));
         // The month's late alert says what it still owes, and goes once it is paid.
         QCOMPARE(lateAlertOf(demo.page(), lease, w.period, debt), kept < was.amount ? lwMoney(was.amount - kept) : QStringLiteral("none"));
@@ -151,7 +152,7 @@ private Q_SLOTS:
         // Marked paid by hand, the month's invoice-receipt is for what the receipt
         // left, and none when it left nothing: the rent is income once.
         if (markPaid) {
-            const RentalMonth m = w.month(Async::waitFor(demo.api().markRentalMonth(lease, w.period, QStringLiteral("paid"))));
+            const RentalMonth m = w.month(Async::waitFor(demo.api().client<RentalsApi>().markRentalMonth(lease, w.period, QStringLiteral("paid"))));
             QCOMPARE(m.status, QStringLiteral("ok"));
             Decimal receipts;
             for (const RentalDoc &d : m.docs) {

@@ -8,6 +8,7 @@
 // in batches, and the clients' helpers must not see those names.
 #include "desktop/app/WalkClients.h"
 #include "desktop/app/tst_demowalk_landlord_books.h"
+#include "Core/data/api/RentalsApi.h"
 
 using namespace AppTest;
 using namespace LandlordWalk;
@@ -50,7 +51,7 @@ private Q_SLOTS:
         in.startsOn = QStringLiteral("2026-01-01");
         in.endsOn = endsOn;
         in.firstMonth = QStringLiteral("2026-12");
-        const RentalSaved saved = Async::waitFor(demo.api().createRental(in));
+        const RentalSaved saved = Async::waitFor(demo.api().client<RentalsApi>().createRental(in));
         QVERIFY(saved.rental);
         const QString id = saved.rental->id;
         // The lease's end alert as "<days> <end date>"; "none" without one.

@@ -13,6 +13,7 @@
 #include "tests/server/DemoService.h"
 
 #include "Core/Json.h"
+#include "Core/data/api/CasesApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/models/CasesPage.h"
@@ -83,7 +84,7 @@ void TestLawMinusWalk::minusReceiptGivesBackWhatTheReceiptPaid()
     QVERIFY(app);
     BixolApi &api = *f->api;
     const QString invoice = QStringLiteral("d-c1");
-    const auto waiting = [&] { return plainAmount(Async::waitFor(api.legalCase(QStringLiteral("case-1"))).lcase->waiting); };
+    const auto waiting = [&] { return plainAmount(Async::waitFor(api.client<CasesApi>().legalCase(QStringLiteral("case-1"))).lcase->waiting); };
     const QString waitingBefore = waiting();
     QCOMPARE(waitingBefore, QStringLiteral("4680"));
 

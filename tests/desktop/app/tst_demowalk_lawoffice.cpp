@@ -17,6 +17,8 @@
 
 #include "Core/data/ApiException.h"
 #include "Core/data/I18n.h"
+#include "Core/data/api/CasesApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/TrustCalls.h"
 #include "Core/data/models/CasesPage.h"
@@ -187,7 +189,7 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce()
     const Decimal sumBefore = casesPage().unbilled;
 
     const JObj body = obj({{"mode", mode}, {"methodKey", "cheque"}, {"paidDate", "2026-12-27"}, {"hoursReport", false}});
-    const CaseReply billed = Async::waitFor(api.caseBill(QStringLiteral("case-1"), body));
+    const CaseReply billed = Async::waitFor(api.client<CasesApi>().caseBill(QStringLiteral("case-1"), body));
     QCOMPARE(billed.docs.size(), made.size());
     const QList<Doc> listed = Async::waitFor(api.documents()).items;
     const QList<Doc> clients = Async::waitFor(api.documents(QStringLiteral("c-law-case-1"))).items;
@@ -252,19 +254,19 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce()
         QCOMPARE(t.docId, feeDoc);
     }
     QCOMPARE(plainAmount(casesPage().unbilled), plainAmount(sumBefore - walkDec("3858.6") + *Decimal::strict(unbilledAfter)));
-    QCOMPARE(walkRefusal(api.caseBill(QStringLiteral("case-1"), body)), QStringLiteral("אין בתיק מה לחייב."));
+    QCOMPARE(walkRefusal(api.client<CasesApi>().caseBill(QStringLiteral("case-1"), body)), QStringLiteral("אין בתיק מה לחייב."));
     checkFigures();
 
     // The drafts deleted, the case waits for all of it again.
     for (const QString &id : billed.docs)
         Async::waitFor(api.deleteDocument(id));
-    const CaseReply again = Async::waitFor(api.legalCase(QStringLiteral("case-1")));
+    const CaseReply again = Async::waitFor(api.client<CasesApi>().legalCase(QStringLiteral("case-1")));
     QCOMPARE(plainAmount(again.lcase->unbilled), QStringLiteral("3858.6"));
     QCOMPARE(plainAmount(again.lcase->costs), QStringLiteral("350"));
     QCOMPARE(plainAmount(again.lcase->hoursOpen), QStringLiteral("7"));
     for (const CaseDoc &d : again.lcase->docs)
         QVERIFY2(!billed.docs.contains(d.id), qPrintable(d.id));
-    const CaseReply rebilled = Async::waitFor(api.caseBill(QStringLiteral("case-1"), body));
+    const CaseReply rebilled = Async::waitFor(api.client<CasesApi>().caseBill(QStringLiteral("case-1"), body));
     QCOMPARE(rebilled.docs.size(), made.size());
     checkFigures();
 
@@ -297,7 +299,7 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce()
         QVERIFY(mlwCostTag(c).has_value());
         QCOMPARE(mlwCostTag(c)->text, c.clientName ? I18n::t(QStringLiteral("הוחזר")) : I18n::t(QStringLiteral("חויב")));
     }
-    QCOMPARE(walkRefusal(api.caseBill(QStringLiteral("case-1"), body)), QStringLiteral("אין בתיק מה לחייב."));
+    QCOMPARE(walkRefusal(api.client<CasesApi>().caseBill(QStringLiteral("case-1"), body)), QStringLiteral("אין בתיק מה לחייב."));
     checkFigures();
 }
 
@@ -329,11 +331,11 @@ void TestLawOfficeWalk::draftsOpenWithTheirAmounts()
     QVERIFY(m);
     QCOMPARE(m->lines().size(), 1);
     QCOMPARE(plainAmount(m->detail()->doc.total), QStringLiteral("8496"));
-    const CaseReply five = Async::waitFor(api.legalCase(QStringLiteral("case-5")));
+    const CaseReply five = Async::waitFor(api.client<CasesApi>().legalCase(QStringLiteral("case-5")));
     QCOMPARE(plainAmount(five.lcase->unbilled), QStringLiteral("0"));
     for (const CaseTime &t : five.lcase->time)
         QCOMPARE(t.docId, QStringLiteral("d-c5"));
-    QCOMPARE(walkRefusal(api.caseBill(QStringLiteral("case-5"), obj({{"mode", "paid"}}))),
+    QCOMPARE(walkRefusal(api.client<CasesApi>().caseBill(QStringLiteral("case-5"), obj({{"mode", "paid"}}))),
              QStringLiteral("אין בתיק מה לחייב."));
 }
 
@@ -358,11 +360,11 @@ void TestLawOfficeWalk::clockMovesToAnotherCase()
     QVERIFY(before.timer.has_value());
     QCOMPARE(before.timer->caseId, QStringLiteral("case-6"));
 
-    const CaseReply started = Async::waitFor(api.caseTimerStart(start));
+    const CaseReply started = Async::waitFor(api.client<CasesApi>().caseTimerStart(start));
     QVERIFY(started.timer.has_value());
     QCOMPARE(started.timer->caseId, start);
     QCOMPARE(started.timer->startedAt == before.timer->startedAt, start == u"case-6");
-    const CaseReply six = Async::waitFor(api.legalCase(QStringLiteral("case-6")));
+    const CaseReply six = Async::waitFor(api.client<CasesApi>().legalCase(QStringLiteral("case-6")));
     QList<CaseTime> clocked;
     for (const CaseTime &t : six.lcase->time)
         if (t.description == u"עבודה לפי השעון")
@@ -396,7 +398,7 @@ void TestLawOfficeWalk::reconciliationCountsToTheMonthsEnd()
     QFETCH(QString, november);
     QVERIFY(open());
     BixolApi &api = *f->api;
-    Async::waitFor(api.caseTrust(QStringLiteral("case-1"), obj({{"kind", "deposit"}, {"amount", "2500"},
+    Async::waitFor(api.client<CasesApi>().caseTrust(QStringLiteral("case-1"), obj({{"kind", "deposit"}, {"amount", "2500"},
                                                                   {"purpose", "fees"}, {"movedOn", movedOn},
                                                                   {"key", "walk-deposit"}})));
     ModelPtr<RegisterModel> reg(new RegisterModel(*app));
@@ -411,9 +413,9 @@ void TestLawOfficeWalk::reconciliationCountsToTheMonthsEnd()
     // money, case 11's compensation and the deposit.
     QCOMPARE(plainAmount(book.total), QStringLiteral("668860"));
     // The bank's November balance marks the month; the balance of today does not.
-    QCOMPARE(walkRefusal(api.caseTrustCheck(QStringLiteral("2026-11"), plainAmount(book.total))),
+    QCOMPARE(walkRefusal(api.client<CasesApi>().caseTrustCheck(QStringLiteral("2026-11"), plainAmount(book.total))),
              QStringLiteral("היתרה בבנק לא תואמת את הספר."));
-    const TrustBook marked = Async::waitFor(api.caseTrustCheck(QStringLiteral("2026-11"), november));
+    const TrustBook marked = Async::waitFor(api.client<CasesApi>().caseTrustCheck(QStringLiteral("2026-11"), november));
     QVERIFY(marked.check && marked.check->marked);
     QVERIFY(marked.check->reconciled());
     checkFigures();
@@ -425,20 +427,20 @@ void TestLawOfficeWalk::figuresAgreeAcrossScreens()
     checkFigures();
     // After the writes a user makes: hours, a cost, a bill, client money.
     BixolApi &api = *f->api;
-    Async::waitFor(api.caseTime(QStringLiteral("case-13"), obj({{"hours", "1.5"}, {"workerId", "u-law-2"}})));
-    Async::waitFor(api.caseCost(QStringLiteral("case-13"), obj({{"kind", "courier"},
+    Async::waitFor(api.client<CasesApi>().caseTime(QStringLiteral("case-13"), obj({{"hours", "1.5"}, {"workerId", "u-law-2"}})));
+    Async::waitFor(api.client<CasesApi>().caseCost(QStringLiteral("case-13"), obj({{"kind", "courier"},
                                                                  {"description", QStringLiteral("שליח לבית המשפט")},
                                                                  {"amount", "90"}, {"spentOn", "2026-12-27"},
                                                                  {"clientName", false}})));
-    Async::waitFor(api.caseBill(QStringLiteral("case-refuse"), obj({{"mode", "paid"}, {"methodKey", "transfer"}})));
-    Async::waitFor(api.caseTrust(QStringLiteral("case-4"), obj({{"kind", "refund"}, {"amount", "1000"},
+    Async::waitFor(api.client<CasesApi>().caseBill(QStringLiteral("case-refuse"), obj({{"mode", "paid"}, {"methodKey", "transfer"}})));
+    Async::waitFor(api.client<CasesApi>().caseTrust(QStringLiteral("case-4"), obj({{"kind", "refund"}, {"amount", "1000"},
                                                                   {"purpose", "compensation"}, {"key", "walk-refund"}})));
     checkFigures();
     // Case 2's ready milestone demanded and the demand issued: the case waits for it under its number.
-    const CaseReply demanded = Async::waitFor(api.caseBill(QStringLiteral("case-2"), obj({{"mode", "demand"}})));
+    const CaseReply demanded = Async::waitFor(api.client<CasesApi>().caseBill(QStringLiteral("case-2"), obj({{"mode", "demand"}})));
     QCOMPARE(demanded.docs.size(), 1);
     Async::waitFor(issueDocument(api, demanded.docs.first(), obj({{"issueDate", "2026-12-28"}})));
-    const CaseReply two = Async::waitFor(api.legalCase(QStringLiteral("case-2")));
+    const CaseReply two = Async::waitFor(api.client<CasesApi>().legalCase(QStringLiteral("case-2")));
     QCOMPARE(plainAmount(two.lcase->waiting), QStringLiteral("7080"));
     QCOMPARE(plainAmount(two.lcase->unbilled), QStringLiteral("0"));
     const auto demand = std::find_if(two.lcase->docs.cbegin(), two.lcase->docs.cend(),
@@ -596,7 +598,7 @@ void TestLawOfficeWalk::paymentLowersWhatTheCaseWaitsFor()
     QVERIFY(open());
     BixolApi &api = *f->api;
     if (invoice.isEmpty()) {
-        const CaseReply demanded = Async::waitFor(api.caseBill(lcase, obj({{"mode", "demand"}})));
+        const CaseReply demanded = Async::waitFor(api.client<CasesApi>().caseBill(lcase, obj({{"mode", "demand"}})));
         QCOMPARE(demanded.docs.size(), 1);
         invoice = demanded.docs.first();
         Async::waitFor(issueDocument(api, invoice, obj({{"issueDate", israelToday().toString()}})));
@@ -701,7 +703,7 @@ void TestLawOfficeWalk::receiptForSeveralInvoicesPaysEach()
     QVERIFY(open());
     BixolApi &api = *f->api;
     const QString client = QStringLiteral("c-law-case-1");
-    const CaseReply demanded = Async::waitFor(api.caseBill(QStringLiteral("case-1"), obj({{"mode", "demand"}})));
+    const CaseReply demanded = Async::waitFor(api.client<CasesApi>().caseBill(QStringLiteral("case-1"), obj({{"mode", "demand"}})));
     QCOMPARE(demanded.docs.size(), 1);
     const QString demand = demanded.docs.first();
     Async::waitFor(issueDocument(api, demand, obj({{"issueDate", israelToday().toString()}})));
@@ -865,7 +867,7 @@ void TestLawOfficeWalk::checkFigures()
         late += row.late;
         costs += row.costs;
         trust += row.trust;
-        const CaseReply one = Async::waitFor(api.legalCase(row.id));
+        const CaseReply one = Async::waitFor(api.client<CasesApi>().legalCase(row.id));
         QVERIFY(one.lcase.has_value());
         for (const auto &[what, listed, shown] :
              {std::tuple{"unbilled", row.unbilled, one.lcase->unbilled}, std::tuple{"waiting", row.waiting, one.lcase->waiting},
@@ -977,7 +979,7 @@ PELVO_TEST_MAIN(TestLawOfficeWalk)
 void TestLawOfficeWalk::eachClientHoldsItsOwnDocuments()
 {
     QVERIFY(open());
-    const QList<Client> clients = Async::waitFor(apiOf(*app).clientsAll());
+    const QList<Client> clients = Async::waitFor(apiOf<ClientsApi>(*app).clientsAll());
     QVERIFY(clients.size() > 5);
     const QString wrong = WalkClients::ownDocuments(apiOf(*app), clients);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));

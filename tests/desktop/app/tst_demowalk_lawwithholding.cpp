@@ -15,6 +15,7 @@
 
 #include "Core/data/DateTexts.h"
 #include "Core/data/Money.h"
+#include "Core/data/api/CasesApi.h"
 #include "Core/data/models/DocDetail.h"
 #include "Core/data/models/LegalCase.h"
 #include "Core/ui/cases/CaseModel.h"
@@ -151,7 +152,7 @@ void TestLawWithholdingWalk::withheldTaxReachesTheAdvancesSheet()
     QCOMPARE(issued.payments.size(), wh.isEmpty() ? 1 : 2);
     if (!wh.isEmpty())
         QVERIFY(payLabel(issued.payments.last(), false).startsWith(u"ניכוי במקור"));
-    const CaseReply after = Async::waitFor(api.legalCase(QStringLiteral("case-1")));
+    const CaseReply after = Async::waitFor(api.client<CasesApi>().legalCase(QStringLiteral("case-1")));
     QCOMPARE(plainAmount(after.lcase->waiting), plainAmount(before.waiting));
     QCOMPARE(plainAmount(after.lcase->unbilled), QStringLiteral("0"));
 

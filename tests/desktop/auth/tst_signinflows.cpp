@@ -15,6 +15,7 @@
 #include "desktop/auth/SignInTestSupport.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
+#include "Core/data/api/AccountApi.h"
 
 #include <QApplication>
 #include <QTest>
@@ -343,7 +344,7 @@ private Q_SLOTS:
         open();
         // Five requests for the address in a short while; the sixth is refused.
         for (int i = 0; i < DemoService::CODE_SENDS_PER_ADDRESS - 1; ++i)
-            QCOMPARE(outcomeOf(f->api->codeSend(QStringLiteral("dana@example.com"))), QString());
+            QCOMPARE(outcomeOf(f->api->client<AccountApi>().codeSend(QStringLiteral("dana@example.com"))), QString());
         toCodeStep(QStringLiteral("dana@example.com"));
         click(screen->codePart()->resendLink());
         QVERIFY(until([&] { return !screen->isResending(); }));
@@ -582,7 +583,7 @@ private Q_SLOTS:
     {
         open();
         for (int i = 0; i < DemoService::DEMO_SIGN_INS_PER_MINUTE; ++i)
-            QCOMPARE(outcomeOf(f->api->demoLogin(std::nullopt)), QString());
+            QCOMPARE(outcomeOf(f->api->client<AccountApi>().demoLogin(std::nullopt)), QString());
         f->store->setCookie(std::nullopt);
         QVERIFY(until([&] { return app().demoAvailable(); }));
         click(screen->moreLink());
@@ -656,7 +657,7 @@ private Q_SLOTS:
         const QUrl link = followPage(f->platform->opened.last());
         const QString code = QUrlQuery(link).queryItemValue(QStringLiteral("code"));
         // The same answer with another verifier is refused by the server.
-        QCOMPARE(outcomeOf(f->api->googleExchange(code, QString(43, u'a'))), QStringLiteral("invalid_grant"));
+        QCOMPARE(outcomeOf(f->api->client<AccountApi>().googleExchange(code, QString(43, u'a'))), QStringLiteral("invalid_grant"));
         QVERIFY(f->platform->finish(link));
         QVERIFY(until([&] { return !toastText(app()).startsWith(u'<'); }));
         QVERIFY(app().phase() == Phase::signedOut);

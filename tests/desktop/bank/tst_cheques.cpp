@@ -11,6 +11,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
+#include "Core/data/api/BankApi.h"
 #include "Core/data/models/CashFilter.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/bank/CashModel.h"
@@ -57,7 +58,7 @@ QList<BankTx> demoTxs(AppModel &app)
 {
     CashFilter all;
     all.period = QStringLiteral("all");
-    return Async::waitFor(apiOf(app).bankTxPage(all, 0, 200)).rows;
+    return Async::waitFor(apiOf<BankApi>(app).bankTxPage(all, 0, 200)).rows;
 }
 
 BankTx firstTx(const QList<BankTx> &rows, const std::function<bool(const BankTx &)> &test)

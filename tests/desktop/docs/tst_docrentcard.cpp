@@ -11,6 +11,7 @@
 
 #include "Core/data/BixolApi.h"
 #include "Core/data/api/RentalRecords.h"
+#include "Core/data/api/RentalsApi.h"
 #include "Core/data/models/Rental.h"
 #include "Core/data/models/RentalsPage.h"
 #include "Core/ui/AppModel.h"
@@ -89,7 +90,7 @@ std::optional<std::pair<QString, QString>> issuedRentDoc(AppModel &app, const QS
 {
     const std::optional<Rental> lease = [&]() -> std::optional<Rental> {
         try {
-            return Async::waitFor(apiOf(app).rental(leaseId));
+            return Async::waitFor(apiOf<RentalsApi>(app).rental(leaseId));
         } catch (...) {
             return std::nullopt;
         }
@@ -191,7 +192,7 @@ private Q_SLOTS:
             }
         }
         QVERIFY(!check.isEmpty());
-        const LeaseDoc done = Async::waitFor(apiOf(*app).depositCheck(check));
+        const LeaseDoc done = Async::waitFor(apiOf<RentalsApi>(*app).depositCheck(check));
         QVERIFY(!done.documentId.isEmpty());
         // The month waits on the draft: nothing of it is income until it is issued.
         bool waits = false;
@@ -203,7 +204,7 @@ private Q_SLOTS:
         }
         QVERIFY(waits);
         // A second deposit of the same cheque is refused.
-        QCOMPARE(outcomeOf(apiOf(*app).depositCheck(check)), QStringLiteral("not_waiting"));
+        QCOMPARE(outcomeOf(apiOf<RentalsApi>(*app).depositCheck(check)), QStringLiteral("not_waiting"));
 
         DocWindow w(*app, done.documentId);
         QVERIFY(w.loaded());

@@ -8,6 +8,7 @@
 #include "Core/FakeClock.h"
 #include "Core/TaskScope.h"
 #include "Core/data/BixolApi.h"
+#include "Core/data/api/ExpensesApi.h"
 #include "Core/ui/AppModel.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
@@ -52,7 +53,7 @@ QByteArray readingJson(const QByteArray &extra = {})
 
 ReceiptFile fileOf(const QByteArray &answer, const QString &upload = QStringLiteral("u1"))
 {
-    return BixolApi::receiptFile(upload, parsed(answer));
+    return ExpensesApi::receiptFile(upload, parsed(answer));
 }
 
 ReceiptRead readOf(const QByteArray &json)

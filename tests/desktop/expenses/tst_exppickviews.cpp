@@ -7,6 +7,7 @@
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
 
+#include "Core/data/api/ExpensesApi.h"
 #include "Core/ui/expenses/ExpPick.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MText.h"
@@ -223,7 +224,7 @@ void TestExpPickViews::thumbPath()
 {
     QFETCH(MailItem, item);
     QFETCH(QString, path);
-    QCOMPARE(BixolApi::mailThumbPath(item).value_or(QString()), path);
+    QCOMPARE(ExpensesApi::mailThumbPath(item).value_or(QString()), path);
 }
 
 void TestExpPickViews::thumbLook()

@@ -6,6 +6,7 @@
 // backup's sheet; pictures under <build>/shots/import/, the running reads and
 // commits, the refused credentials, the spreadsheet step and the sheets among them.
 
+#include "Core/data/api/ImportApi.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/import/ImportModel.h"
 #include "Core/ui/import/ImportScreenTexts.h"
@@ -440,7 +441,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         qobject_cast<MImportFile *>(page.shown())->take({QUrl::fromLocalFile(made(dir, file))});
         QVERIFY(until([&] { return page.shownCase().startsWith(u"review:"); }));
-        const QList<ImportBatch> past = Async::waitFor(apiOf(*app).importHistory());
+        const QList<ImportBatch> past = Async::waitFor(apiOf<ImportApi>(*app).importHistory());
         QVERIFY(!past.isEmpty());
         QCOMPARE(past.first().source, source); // the newest run
         QCOMPARE(importName(past.first().source), label);

@@ -16,6 +16,7 @@
 #include "Core/data/HttpCache.h"
 #include "Core/data/StepAsk.h"
 #include "Core/data/api/BrowserAddress.h"
+#include "Core/data/api/IntegrationsApi.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/integrations/DriveModel.h"
 #include "Desktop/Components/MBtn.h"
@@ -164,7 +165,7 @@ void TestDriveAddonPage::folderBox()
                                   .replace(R"("canPick":true,)", R"("canPick":true,"folderName":"פלבו שלי","folderSetAt":"2026-03-05T10:00:00Z",)");
     f->server.on("GET", "/api/drive", json(chosen));
     // A status read a moment ago draws at once, before the page's own read answers.
-    QVERIFY(outcomeOf(apiOf(*app).driveStatus()).isEmpty());
+    QVERIFY(outcomeOf(apiOf<IntegrationsApi>(*app).driveStatus()).isEmpty());
     shown = std::make_unique<MDriveAddon>(*app, *router);
     MDriveAddon *p = shown.get();
     QVERIFY(p->model().state().has_value());

@@ -8,6 +8,7 @@
 
 #include "Core/data/ApiException.h"
 #include "Core/ui/AppServices.h"
+#include "Core/data/api/ItaApi.h"
 #include "Core/ui/itaconnect/ItaConnectModel.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MConfirm.h"
@@ -263,7 +264,7 @@ private Q_SLOTS:
         // The application-wide read may have joined the page's: spend what is left.
         s.f.http->forgetAll();
         try {
-            Async::waitFor(s.f.api->consent());
+            Async::waitFor(s.f.api->client<ItaApi>().consent());
         } catch (const ApiException &) {
             // the leftover refusal, spent
         }
@@ -275,7 +276,7 @@ private Q_SLOTS:
         const QDir out = ViewkitTest::shotsDir(QStringLiteral("itaconnect"));
         // The law office connected: its consent asked for and come back.
         QVERIFY(switchTo(*s.m, DemoService::LAW_BUSINESS));
-        Async::waitFor(s.f.api->itaConnect());
+        Async::waitFor(s.f.api->client<ItaApi>().itaConnect());
         QVERIFY(demoConsentReturns(sessionOf(*s.m).serverUrl(), sessionOf(*s.m).cookie()));
         const QString standIn = sessionOf(*s.m).serverUrl() + QStringLiteral("/consent-shot");
         s.f.server.on("GET", "/consent-shot",

@@ -8,6 +8,7 @@
 #include "Core/Task.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/api/RentalRecords.h"
+#include "Core/data/api/RentalsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/RentalsStore.h"
@@ -711,7 +712,7 @@ private Q_SLOTS:
             if (row.checks.isEmpty())
                 continue;
             ++withCheques;
-            const Rental x = Async::waitFor(apiOf(app).rental(row.id));
+            const Rental x = Async::waitFor(apiOf<RentalsApi>(app).rental(row.id));
             QStringList ids;
             for (const RentalCheck &k : x.checks) {
                 ids.append(k.id);
@@ -733,8 +734,8 @@ private Q_SLOTS:
         }
         QVERIFY(withCheques >= 5);
         QVERIFY(!monthCheque.isEmpty());
-        Async::waitFor(apiOf(app).depositCheck(monthCheque));
-        const Rental after = Async::waitFor(apiOf(app).rental(monthLease));
+        Async::waitFor(apiOf<RentalsApi>(app).depositCheck(monthCheque));
+        const Rental after = Async::waitFor(apiOf<RentalsApi>(app).rental(monthLease));
         const auto k = std::find_if(after.checks.cbegin(), after.checks.cend(), [&](const RentalCheck &c) { return c.id == monthCheque; });
         QVERIFY(k != after.checks.cend());
         QCOMPARE(k->status, QStringLiteral("deposited"));

@@ -11,6 +11,7 @@
 #include "Core/Task.h"
 #include "Core/TaskScope.h"
 #include "Core/data/BixolApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/models/Client.h"
@@ -253,7 +254,7 @@ private Q_SLOTS:
         // A client whose card has no tax id, invoiced within the range.
         Client walkIn;
         walkIn.name = QStringLiteral("יוסי מזרחי");
-        const QString clientId = Async::waitFor(f.api->createClient(walkIn));
+        const QString clientId = Async::waitFor(f.api->client<ClientsApi>().createClient(walkIn));
         QVERIFY(!clientId.isEmpty());
         const QString draftId = Async::waitFor(f.api->createDocument(*JsonParser::parse(QString(
             u"{\"type\":\"tax_invoice\",\"clientId\":\"" + clientId + u"\",\"currency\":\"ILS\",\"lines\":"

@@ -6,6 +6,7 @@
 
 #include "Core/Task.h"
 #include "Core/data/BixolApi.h"
+#include "Core/data/api/BooksApi.h"
 #include "Core/data/models/Doc.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/ui/ModelApi.h"
@@ -83,7 +84,7 @@ void TestShellWords::englishScreens()
     QVERIFY(app);
     app->chooseLang(QStringLiteral("en"));
     QVERIFY(until([&] { return I18n::lang() == u"en"; }));
-    const JObj manual = Async::waitFor(apiOf(*app).bookEntries(israelToday().year(), QStringLiteral("manual"), 0));
+    const JObj manual = Async::waitFor(apiOf<BooksApi>(*app).bookEntries(israelToday().year(), QStringLiteral("manual"), 0));
     QVERIFY(!manual.objs("entries").isEmpty());
     const DocPage docs = Async::waitFor(apiOf(*app).documents());
     const auto issued = std::find_if(docs.items.cbegin(), docs.items.cend(),

@@ -6,6 +6,7 @@
 
 #include "Core/Task.h"
 #include "Core/data/BixolApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/bank/CashModel.h"
 #include "Core/ui/clients/ClientModel.h"
@@ -138,7 +139,7 @@ void TestShellWork::newClientsWorkShowsInEveryList()
     Client fresh;
     fresh.name = QStringLiteral("סטודיו נגה");
     fresh.email = QStringLiteral("noga@example.com");
-    const QString clientId = Async::waitFor(apiOf(*app).createClient(fresh));
+    const QString clientId = Async::waitFor(apiOf<ClientsApi>(*app).createClient(fresh));
     QVERIFY(!clientId.isEmpty());
 
     MRouter router;

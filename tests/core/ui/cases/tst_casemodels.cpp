@@ -8,6 +8,7 @@
 
 #include "core/ui/AppModelTestSupport.h"
 
+#include "Core/data/api/CasesApi.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/models/DocDetail.h"
 #include "Core/ui/cases/CaseModel.h"
@@ -592,26 +593,26 @@ void TstCaseModels::unbilledFeeFollowsHoursAndMilestones()
     Law l;
     QVERIFY(l.open());
     BixolApi &api = *l.f.api;
-    const CaseReply one = Async::waitFor(api.caseTimeDelete(QStringLiteral("t-4"))); // billed: no change
+    const CaseReply one = Async::waitFor(api.client<CasesApi>().caseTimeDelete(QStringLiteral("t-4"))); // billed: no change
     // (1575 + 900 + 675 + the courier's 120 in the office's name) × 1.18
     QCOMPARE(unbilledOf(one), QStringLiteral("3858.6"));
-    const CaseReply more = Async::waitFor(api.caseTime(QStringLiteral("case-1"),
+    const CaseReply more = Async::waitFor(api.client<CasesApi>().caseTime(QStringLiteral("case-1"),
                                                        obj({{"hours", "2.3"}, {"workerId", "u-law-2"}})));
     QCOMPARE(unbilledOf(more), QStringLiteral("5079.9")); // and 1035 more
-    const CaseReply less = Async::waitFor(api.caseTimeDelete(QStringLiteral("t-3")));
+    const CaseReply less = Async::waitFor(api.client<CasesApi>().caseTimeDelete(QStringLiteral("t-3")));
     QCOMPARE(unbilledOf(less), QStringLiteral("4283.4"));
 
     // A ready milestone is fee to bill; one reached adds its amount with VAT.
-    const CaseReply ready = Async::waitFor(api.caseReach(QStringLiteral("s-73")));
+    const CaseReply ready = Async::waitFor(api.client<CasesApi>().caseReach(QStringLiteral("s-73")));
     QCOMPARE(unbilledOf(ready), QStringLiteral("5900"));
-    QCOMPARE(unbilledOf(Async::waitFor(api.caseReach(QStringLiteral("s-73")))), QStringLiteral("5900"));
+    QCOMPARE(unbilledOf(Async::waitFor(api.client<CasesApi>().caseReach(QStringLiteral("s-73")))), QStringLiteral("5900"));
     ModelPtr<CaseModel> m(new CaseModel(*l.app, QStringLiteral("case-2")));
     m->load();
     QVERIFY(until([&] { return m->lcase().has_value(); }));
     QCOMPARE(m->lcase()->unbilled.normalized().toString(), QStringLiteral("7080"));
 
     // The milestone's demand is billed from the same body the sheet sends.
-    const CaseReply billed = Async::waitFor(api.caseBill(
+    const CaseReply billed = Async::waitFor(api.client<CasesApi>().caseBill(
         QStringLiteral("case-2"), obj({{"mode", "demand"}, {"methodKey", "transfer"}, {"hoursReport", false}})));
     QCOMPARE(billed.docs.size(), 1);
     const DocDetail demand = Async::waitFor(api.document(billed.docs.first()));
@@ -625,7 +626,7 @@ void TstCaseModels::billedDraftsAreTheBusinessDocuments()
     Law l;
     QVERIFY(l.open());
     BixolApi &api = *l.f.api;
-    const CaseReply billed = Async::waitFor(api.caseBill(QStringLiteral("case-1"), obj({{"mode", "paid"}})));
+    const CaseReply billed = Async::waitFor(api.client<CasesApi>().caseBill(QStringLiteral("case-1"), obj({{"mode", "paid"}})));
     QCOMPARE(billed.docs.size(), 2);
     const QList<Doc> listed = Async::waitFor(api.documents()).items;
     for (const QString &id : billed.docs) {

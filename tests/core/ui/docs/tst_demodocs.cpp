@@ -8,8 +8,12 @@
 #include "Core/FakeClock.h"
 #include "Core/LocalDate.h"
 #include "Core/data/DateTexts.h"
+#include "Core/data/api/BankApi.h"
+#include "Core/data/api/BooksApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocPdf.h"
+#include "Core/data/api/ExpensesApi.h"
 #include "Core/data/models/DocDetail.h"
 #include "Core/ui/clients/ClientPageLogic.h"
 #include "Core/ui/docs/DocStatus.h"
@@ -221,7 +225,7 @@ void TestDemoDocs::businessAddsUp()
                  qPrintable(all.at(i).id));
 
     // Each client: its open amount is its documents' and its statement's.
-    const QList<Client> clients = Async::waitFor(api.clientsAll());
+    const QList<Client> clients = Async::waitFor(api.client<ClientsApi>().clientsAll());
     int withOpen = 0;
     for (const Client &c : clients) {
         Decimal open;
@@ -286,21 +290,21 @@ void TestDemoDocs::businessAddsUp()
     QHash<QString, qint64> counts;
     for (const QJsonObject &e : s.f.demo.documents().expenses())
         ++counts[e.value("supplierName").toString()];
-    const QList<Supplier> suppliers = Async::waitFor(api.suppliers());
+    const QList<Supplier> suppliers = Async::waitFor(api.client<ExpensesApi>().suppliers());
     QCOMPARE(suppliers.size(), counts.size());
     for (const Supplier &sup : suppliers)
         QCOMPARE(sup.count, counts.value(sup.name));
 
     // The books' bank ledger and the lines not booked yet (marked as needing no
     // document or not) come to the bank's balance.
-    const QList<CashAccount> accounts = Async::waitFor(api.bankAccounts());
+    const QList<CashAccount> accounts = Async::waitFor(api.client<BankApi>().bankAccounts());
     const auto business = std::find_if(accounts.cbegin(), accounts.cend(),
                                        [](const CashAccount &a) { return a.kind == u"business"; });
     QVERIFY(business != accounts.cend() && business->balance);
-    const JObj ledger = Async::waitFor(api.bookLedger(QStringLiteral("a-bank"), israelToday().year()));
+    const JObj ledger = Async::waitFor(api.client<BooksApi>().bookLedger(QStringLiteral("a-bank"), israelToday().year()));
     Decimal books = *Decimal::strict(ledger.text("closing"));
     for (qint64 offset = 0;;) {
-        const JObj page = Async::waitFor(api.bookBank(offset));
+        const JObj page = Async::waitFor(api.client<BooksApi>().bookBank(offset));
         for (const JObj &line : page.objs("lines"))
             books += *Decimal::strict(line.text("amount"));
         if (!page.boolean("more"))

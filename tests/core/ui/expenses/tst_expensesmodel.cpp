@@ -7,6 +7,7 @@
 
 #include "Core/LocalDate.h"
 #include "Core/data/AnswerDecode.h"
+#include "Core/data/api/ExpensesApi.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/expenses/ExpensesModel.h"
 #include "tests/TestMain.h"
@@ -172,7 +173,7 @@ void TestExpensesModel::firstDrawFromTheCache()
         QVERIFY(until([&] {
             return apiOf(*s.app)
                 .peek([](BixolApi &api) {
-                    return api.expenses(LocalDate(2025, 7, 1), LocalDate(2025, 7, 31), std::nullopt);
+                    return api.client<ExpensesApi>().expenses(LocalDate(2025, 7, 1), LocalDate(2025, 7, 31), std::nullopt);
                 })
                 .has_value();
         }));

@@ -5,6 +5,8 @@
 // the owner stopping or leaving.
 
 #include "Core/FakeClock.h"
+#include "Core/data/api/ExpensesApi.h"
+#include "Core/data/api/ItemsApi.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/expenses/ExpPagesModel.h"
 #include "core/ui/AppModelTestSupport.h"
@@ -596,23 +598,23 @@ void TestExpPagesModel::demoAnswers()
     QVERIFY(first.docs.first().read.items.size() >= 4);
 
     BixolApi &api = apiOf(app);
-    const QList<TaxSection> sections = Async::waitFor(api.taxSections());
+    const QList<TaxSection> sections = Async::waitFor(api.client<ExpensesApi>().taxSections());
     QVERIFY(std::any_of(sections.cbegin(), sections.cend(), [](const TaxSection &s) { return s.group == 0; }));
-    const qsizetype before = Async::waitFor(api.expenseCategories()).size();
+    const qsizetype before = Async::waitFor(api.client<ExpensesApi>().expenseCategories()).size();
     QVERIFY(before > 0);
-    Async::waitFor(api.saveExpenseCategory(std::nullopt, obj({{"name", u"פרסום"}, {"taxCode", qint64(3545)},
+    Async::waitFor(api.client<ExpensesApi>().saveExpenseCategory(std::nullopt, obj({{"name", u"פרסום"}, {"taxCode", qint64(3545)},
                                                               {"taxShare", u"100"}, {"vatShare", u"100"}})));
-    QList<ExpenseCategory> cats = Async::waitFor(api.expenseCategories());
+    QList<ExpenseCategory> cats = Async::waitFor(api.client<ExpensesApi>().expenseCategories());
     QCOMPARE(cats.size(), before + 1);
     QCOMPARE(cats.last().taxCode, 3545);
-    Async::waitFor(api.deleteExpenseCategory(cats.last().id));
-    QCOMPARE(Async::waitFor(api.expenseCategories()).size(), before);
+    Async::waitFor(api.client<ExpensesApi>().deleteExpenseCategory(cats.last().id));
+    QCOMPARE(Async::waitFor(api.client<ExpensesApi>().expenseCategories()).size(), before);
 
-    const ItemIdeas ideas = Async::waitFor(api.suggestItems());
+    const ItemIdeas ideas = Async::waitFor(api.client<ItemsApi>().suggestItems());
     QVERIFY(!ideas.activity.isEmpty());
     QVERIFY(ideas.names.size() > 8);
-    QCOMPARE(Async::waitFor(api.addItems({ideas.names.first()})), 1);
-    QVERIFY(!Async::waitFor(api.suggestItems()).names.contains(ideas.names.first()));
+    QCOMPARE(Async::waitFor(api.client<ItemsApi>().addItems({ideas.names.first()})), 1);
+    QVERIFY(!Async::waitFor(api.client<ItemsApi>().suggestItems()).names.contains(ideas.names.first()));
 }
 
 PELVO_TEST_MAIN(TestExpPagesModel)
