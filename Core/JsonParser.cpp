@@ -694,8 +694,8 @@ private:
 // room as they write), eat what the second thread gains up to about two
 // megabytes: a list of 2,000 leases (1.9 MB) was shown later when read in parts
 // there, one of 10,000 clients (2.8 MB) as soon, those of 5,000 cases (2.2 MB),
-// 10,000 cases (4.5 MB) and 10,000 leases (9.4 MB) sooner (bench_macrentals,
-// bench_macclients, bench_maccases): such a machine spreads only larger texts.
+// 10,000 cases (4.5 MB) and 10,000 leases (9.4 MB) sooner (bench_view_rentals,
+// bench_view_clients, bench_view_cases): such a machine spreads only larger texts.
 constexpr qsizetype SPREAD_BYTES = 512 * 1024;
 constexpr qsizetype SPREAD_BYTES_TWO_THREADS = 2 * 1024 * 1024;
 constexpr qsizetype PART_BYTES = 192 * 1024;

@@ -1,8 +1,8 @@
 #include "Core/StartMark.h"
 #include "Core/UserDefaults.h"
 #include "Core/data/I18n.h"
-#include "Desktop/App/MacStyle.h"
-#include "Desktop/App/PelvoMacApp.h"
+#include "Desktop/App/AppStyle.h"
+#include "Desktop/App/PelvoDesktopApp.h"
 #include "Desktop/Components/MConfirm.h"
 #include "Desktop/Platform/SingleInstance.h"
 
@@ -39,12 +39,12 @@ int main(int argc, char *argv[])
 {
     QApplication qapp(argc, argv);
     StartMark::install(); // PELVO_FIRST_PAINT: the milliseconds to the first frame
-    QApplication::setStyle(new MacStyle);
+    QApplication::setStyle(new AppStyle);
     QApplication::setApplicationName(QStringLiteral("Pelvo"));
     QApplication::setOrganizationName(QStringLiteral("Pelvo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("pelvo"));
 
-    const PelvoMacApp::Launch launch = PelvoMacApp::launchOf(qapp.arguments().mid(1), QDir::currentPath());
+    const PelvoDesktopApp::Launch launch = PelvoDesktopApp::launchOf(qapp.arguments().mid(1), QDir::currentPath());
     // One program per user: a later launch hands its links and files over and ends.
     SingleInstance instance;
     switch (instance.claim(launch.items)) {
@@ -62,8 +62,8 @@ int main(int argc, char *argv[])
         break;
     }
 
-    PelvoMacApp pelvo(launch);
-    QObject::connect(&instance, &SingleInstance::received, &pelvo, &PelvoMacApp::handOver);
+    PelvoDesktopApp pelvo(launch);
+    QObject::connect(&instance, &SingleInstance::received, &pelvo, &PelvoDesktopApp::handOver);
     pelvo.finishLaunching();
     return qapp.exec();
 }

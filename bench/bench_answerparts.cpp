@@ -9,7 +9,7 @@
 
 #include "Core/Spread.h"
 #include "Core/data/AnswerDecode.h"
-#include "Core/data/models/RentalsPage.h"
+#include "Core/data/records/RentalsPage.h"
 #include "bench/MedianReporter.h"
 
 #include <QByteArray>

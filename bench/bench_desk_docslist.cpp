@@ -7,10 +7,10 @@
 // The verdicts are printed as those times over the frame.
 #include "Core/UserDefaults.h"
 #include "Core/ui/docs/DocsModel.h"
-#include "Desktop/App/MacStyle.h"
-#include "Desktop/DeskTable/MDeskTable.h"
+#include "Desktop/App/AppStyle.h"
+#include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Docs/MDocsList.h"
-#include "Desktop/RubikFont.h"
+#include "Desktop/Style/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "AnswerToFrame.h"
@@ -189,7 +189,7 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setStyle(new MacStyle); // as the program does
+    QApplication::setStyle(new AppStyle); // as the program does
     RubikFont::registerFont();
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
     benchmark::Initialize(&argc, argv);

@@ -2,9 +2,9 @@
 // a page's filter handing the table a new list, the first paint of a fresh table
 // and one frame of scrolling, on the offscreen platform.
 #include "Core/UserDefaults.h"
-#include "Desktop/App/MacStyle.h"
-#include "Desktop/DeskTable/MDeskTable.h"
-#include "Desktop/RubikFont.h"
+#include "Desktop/App/AppStyle.h"
+#include "Desktop/Desk/MDeskTable.h"
+#include "Desktop/Style/RubikFont.h"
 
 #include <QApplication>
 #include <QImage>
@@ -179,7 +179,7 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setStyle(new MacStyle); // as the program does
+    QApplication::setStyle(new AppStyle); // as the program does
     RubikFont::registerFont();
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
     rows();

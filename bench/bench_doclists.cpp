@@ -4,8 +4,8 @@
 // 16 ms frame; the verdicts are printed as those times over the frame, the
 // keystroke's from the slowest of its queries.
 #include "Core/LocalDate.h"
-#include "Core/data/models/Doc.h"
-#include "Core/data/models/Expense.h"
+#include "Core/data/records/Doc.h"
+#include "Core/data/records/Expense.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/docs/DocsListLogic.h"
 #include "Core/ui/expenses/ExpensesLogic.h"

@@ -13,7 +13,7 @@
 
 #include "Core/Json.h"
 #include "bench/MedianReporter.h"
-#include "tests/core/foundation/CollidingNames.h"
+#include "tests/core/CollidingNames.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/data/models/Bank.h"
+#include "Core/data/records/Bank.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/DesignImage.h"
 

@@ -6,11 +6,11 @@
 // readings to the same record (each record's equality covers every field).
 
 #include "Core/Json.h"
-#include "Core/data/models/Catalog.h"
-#include "Core/data/models/Client.h"
-#include "Core/data/models/Expense.h"
-#include "Core/data/models/LegalCase.h"
-#include "Core/data/models/RecordSupport.h"
+#include "Core/data/records/Catalog.h"
+#include "Core/data/records/Client.h"
+#include "Core/data/records/Expense.h"
+#include "Core/data/records/LegalCase.h"
+#include "Core/data/records/RecordSupport.h"
 
 namespace ListRecordsByName {
 

@@ -6,8 +6,8 @@
 // record, field for field.
 
 #include "Core/Json.h"
-#include "Core/data/models/RecordSupport.h"
-#include "Core/data/models/Rental.h"
+#include "Core/data/records/RecordSupport.h"
+#include "Core/data/records/Rental.h"
 
 #include <QString>
 

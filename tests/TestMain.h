@@ -2,9 +2,9 @@
 
 // Registers a test file's class with its folder's test program.
 //
-// The test files of one folder (tests/core/api, say) build into one program, which
-// runs one class per run: `tests-core-api TestApiUser [QtTest options]`; those of the
-// application's folders all build into tests-mac. CTest runs
+// The test files of one folder (tests/core/data/api, say) build into one program, which
+// runs one class per run: `tests-core-data-api TestApiUser [QtTest options]`; those of the
+// application's folders all build into tests-desktop. CTest runs
 // each class as a test of its own, named after its file. A file ends with one of
 //
 //     PELVO_TEST_MAIN(TestClass)           as QTEST_MAIN: the application type

@@ -3,7 +3,7 @@
 #include "Core/data/Http.h"
 #include "Core/data/PathEncoding.h"
 #include "Core/data/api/DocPdf.h"
-#include "Core/data/models/Doc.h"
+#include "Core/data/records/Doc.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

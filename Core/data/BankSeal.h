@@ -2,7 +2,7 @@
 
 #include "Core/Json.h"
 #include "Core/data/BankSealKeys.h"
-#include "Core/data/models/Bank.h"
+#include "Core/data/records/Bank.h"
 
 #include <QList>
 #include <QString>

@@ -25,7 +25,7 @@
 class Http;
 
 // Records the operations answer with. Each is declared in its own header; include
-// the one you use (Core/data/models/…, or Core/data/api/… for the small records
+// the one you use (Core/data/records/…, or Core/data/api/… for the small records
 // that only these operations read).
 struct AlertsOpened;
 struct Business;

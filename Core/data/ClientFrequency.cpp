@@ -4,7 +4,7 @@
 #include "Core/Text.h"
 #include "Core/data/ClientSearch.h"
 #include "Core/data/DateTexts.h"
-#include "Core/data/models/ImportTexts.h"
+#include "Core/data/records/ImportTexts.h"
 
 #include <QDateTime>
 #include <QHash>

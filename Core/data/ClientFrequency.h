@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/data/models/Client.h"
-#include "Core/data/models/Doc.h"
+#include "Core/data/records/Client.h"
+#include "Core/data/records/Doc.h"
 
 #include <QHashFunctions>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/data/models/Client.h"
+#include "Core/data/records/Client.h"
 
 #include <QList>
 #include <QString>

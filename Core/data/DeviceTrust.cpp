@@ -1,7 +1,7 @@
 #include "Core/data/DeviceTrust.h"
 
 #include "Core/data/DateTexts.h"
-#include "Core/data/models/RecordSupport.h"
+#include "Core/data/records/RecordSupport.h"
 
 DeviceTrust DeviceTrust::of(const std::optional<JObj> &o)
 {

@@ -2,7 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/data/SessionStore.h"
-#include "Core/data/models/Me.h"
+#include "Core/data/records/Me.h"
 
 #include <QMutexLocker>
 

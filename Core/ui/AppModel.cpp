@@ -8,7 +8,7 @@
 #include "Core/data/BankSealOpener.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/Http.h"
-#include "Core/data/models/Bank.h"
+#include "Core/data/records/Bank.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Measure.h"
 #include "Core/data/SessionStore.h"

@@ -14,7 +14,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/SessionStore.h"
 #include "Core/data/api/DocRecords.h"
-#include "Core/data/models/DocDetail.h"
+#include "Core/data/records/DocDetail.h"
 #include "Core/ui/AppModelSupport.h"
 
 #include <QCoreApplication>

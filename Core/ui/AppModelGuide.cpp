@@ -10,7 +10,7 @@
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/Money.h"
 #include "Core/data/SessionStore.h"
-#include "Core/data/models/Bank.h"
+#include "Core/data/records/Bank.h"
 #include "Core/ui/AppModelSupport.h"
 #include "Core/ui/home/GuideState.h"
 

@@ -4,7 +4,7 @@
 
 #include "Core/Task.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/models/Business.h"
+#include "Core/data/records/Business.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

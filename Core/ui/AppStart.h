@@ -11,7 +11,7 @@ class MeasureSink;
 class SecretStore;
 class UserDefaults;
 
-// What the program's start (Desktop/MacStartup.cpp, Desktop/App) asks of the
+// What the program's start (Desktop/Platform/DesktopStartup.cpp, Desktop/App) asks of the
 // process-wide services, which are the data layer's (Core/ui/BixolApp.h): it builds
 // them and reads what the first window needs before the application model exists,
 // and reaches neither the session nor the API client.

@@ -3,8 +3,8 @@
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/PointingHand.h"
 #include "Desktop/Components/TypeScale.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Style/Theme.h"
 
 #include <QEnterEvent>
 #include <QFontMetricsF>

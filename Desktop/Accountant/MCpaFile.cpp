@@ -12,8 +12,8 @@
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MPage.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MScreen.h"
 
 #include <QHBoxLayout>
@@ -186,7 +186,7 @@ void MCpaFile::refreshBusy()
 
 void MCpaFile::download(const QString &kind)
 {
-    store.download(m->id(), m->month(), kind, MacFiles::taskSaver(this));
+    store.download(m->id(), m->month(), kind, FilePanels::taskSaver(this));
 }
 
 void MCpaFile::remind()

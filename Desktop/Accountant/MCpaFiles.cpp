@@ -19,13 +19,13 @@
 #include "Desktop/Desk/MDeskList.h"
 #include "Desktop/Desk/MDeskPanelHead.h"
 #include "Desktop/Desk/MDeskSmallBtn.h"
-#include "Desktop/DeskTable/DeskSort.h"
-#include "Desktop/DeskTable/MDeskKV.h"
-#include "Desktop/DeskTable/MDeskPanel.h"
-#include "Desktop/DeskTable/MDeskPanelBtn.h"
-#include "Desktop/DeskTable/MDeskTable.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Desk/DeskSort.h"
+#include "Desktop/Desk/MDeskKV.h"
+#include "Desktop/Desk/MDeskPanel.h"
+#include "Desktop/Desk/MDeskPanelBtn.h"
+#include "Desktop/Desk/MDeskTable.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Shared/Icons.h"
@@ -317,7 +317,7 @@ QMenu *MCpaFiles::olderMenu()
 
 void MCpaFiles::zip(int part, int parts)
 {
-    store.zip(part, parts, MacFiles::taskSaver(this));
+    store.zip(part, parts, FilePanels::taskSaver(this));
 }
 
 void MCpaFiles::fillPanel(const QList<CpaFile> &chosen)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Core/data/models/Accountant.h"
+#include "Core/data/records/Accountant.h"
 #include "Desktop/Desk/DeskRow.h"
 #include "Desktop/Desk/MDeskPage.h"
-#include "Desktop/DeskTable/DeskCol.h"
+#include "Desktop/Desk/DeskCol.h"
 
 #include <QList>
 #include <QPointer>

@@ -18,7 +18,7 @@
 #include "Desktop/Editor/MFloatField.h"
 #include "Desktop/Names/MAzBox.h"
 #include "Desktop/Names/MTint.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Shared/Icons.h"
 

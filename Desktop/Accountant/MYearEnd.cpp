@@ -19,8 +19,8 @@
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Expenses/MExpenses.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 
@@ -253,7 +253,7 @@ QWidget *MYearEnd::actions()
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(st.actionsGap);
     auto *pack = new MBtn(QStringLiteral("חבילת סוף שנה לרואה החשבון"), MBtnKind::blue,
-                          [this] { m->package(1, MacFiles::taskSaver(this)); });
+                          [this] { m->package(1, FilePanels::taskSaver(this)); });
     pack->setObjectName(yePackKey(1));
     pack->setWide(true);
     pack->setBusy(busy == yePackKey(1));
@@ -264,7 +264,7 @@ QWidget *MYearEnd::actions()
                                  st.note, W::c().muted, {.verbatim = true, .lines = 0}));
         for (qint64 n = 2; n <= d.parts; ++n) {
             auto *part = new MBtn(I18n::t(QStringLiteral("חלק {0} מתוך {1}"), {QString::number(n), QString::number(d.parts)}),
-                                  MBtnKind::grey, [this, n] { m->package(n, MacFiles::taskSaver(this)); });
+                                  MBtnKind::grey, [this, n] { m->package(n, FilePanels::taskSaver(this)); });
             part->setObjectName(yePackKey(n));
             part->setWide(true);
             part->setBusy(busy == yePackKey(n));
@@ -272,7 +272,7 @@ QWidget *MYearEnd::actions()
         }
     }
     auto *form = new MBtn(QStringLiteral("קובץ 6111 להגשה"), MBtnKind::grey,
-                          [this] { m->form6111(MacFiles::taskSaver(this)); });
+                          [this] { m->form6111(FilePanels::taskSaver(this)); });
     form->setObjectName(YE_6111_KEY);
     form->setWide(true);
     form->setBusy(busy == YE_6111_KEY);
@@ -346,7 +346,7 @@ void MYearEnd::openSettingsSheet(bool then)
     sheet->addContent(kind);
     const auto save = [this] {
         if (branch && kind)
-            m->saveSettings(branch->text(), kind->value(), MacFiles::taskSaver(this));
+            m->saveSettings(branch->text(), kind->value(), FilePanels::taskSaver(this));
     };
     branch->setSubmit(save);
     auto *button = new MBtn(then ? QStringLiteral("שמירה והורדה") : QStringLiteral("שמירה"), MBtnKind::blue, save);
@@ -374,7 +374,7 @@ void MYearEnd::openPartialSheet()
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(st.buttonGap);
     auto *anyway = new MBtn(QStringLiteral("הורדה בכל זאת"), MBtnKind::grey,
-                            [this] { m->downloadPartial(MacFiles::taskSaver(this)); });
+                            [this] { m->downloadPartial(FilePanels::taskSaver(this)); });
     anyway->setObjectName(QStringLiteral("downloadAnyway"));
     anyway->setWide(true);
     col->addWidget(anyway);

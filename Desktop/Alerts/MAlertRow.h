@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/ui/alerts/AlertRows.h"
-#include "Desktop/Color.h"
+#include "Desktop/Style/Color.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Shared/IconDef.h"
 

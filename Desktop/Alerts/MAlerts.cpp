@@ -14,9 +14,9 @@
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MLink.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Home/LobbyKit.h"
-#include "Desktop/MIcon.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Home/HomeKit.h"
+#include "Desktop/Icons/MIcon.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Shared/Icons.h"
 

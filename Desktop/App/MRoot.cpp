@@ -10,13 +10,13 @@
 #include "Desktop/Components/MSpinner.h"
 #include "Desktop/Components/MToast.h"
 #include "Desktop/Components/TypeScale.h"
-#include "Desktop/MacLogo.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Icons/MLogo.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Docs/RowActs/MRowSheets.h"
-#include "Desktop/RubikFont.h"
+#include "Desktop/Style/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Support/WebOpen.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Theme.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "Desktop/App/MRootScreens.h"
 
-#include "Desktop/CustomerScreens/MCustomerLayer.h"
+#include "Desktop/Notices/MNoticeLayer.h"
 #include "Desktop/Auth/MPickBusiness.h"
 #include "Desktop/Auth/MSignIn.h"
 #include "Desktop/Window/MShell.h"
@@ -22,5 +22,5 @@ QWidget *MRootScreens::shell(AppModel &app, MRouter &router, QWidget *parent)
 
 QWidget *MRootScreens::customerLayer(AppModel &app, QWidget *parent)
 {
-    return new MCustomerLayer(app, parent);
+    return new MNoticeLayer(app, parent);
 }

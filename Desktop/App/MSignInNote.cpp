@@ -3,8 +3,8 @@
 #include "Core/ui/AppModel.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/MacLogo.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Icons/MLogo.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QVBoxLayout>
 

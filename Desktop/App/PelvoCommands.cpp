@@ -5,7 +5,7 @@
 #include "Core/ui/AppModel.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitLogical.h"
-#include "Desktop/MacUpdates.h"
+#include "Desktop/Platform/SoftwareUpdates.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Support/WebOpen.h"
 
@@ -108,8 +108,8 @@ void PelvoCommands::install(QMenuBar *bar, QWidget *w)
     });
     file->addSeparator();
     // Only when the program has an update feed; never on this desktop.
-    if (MacUpdates::shared().controller()) {
-        add(file, QStringLiteral("בדיקת עדכונים…"), QKeySequence(), [] { MacUpdates::shared().checkForUpdates(); });
+    if (SoftwareUpdates::shared().controller()) {
+        add(file, QStringLiteral("בדיקת עדכונים…"), QKeySequence(), [] { SoftwareUpdates::shared().checkForUpdates(); });
     }
     add(file, MScreen(MScreen::Kind::settings).title(), QKeySequence(Qt::CTRL | Qt::Key_Comma), [this] {
         if (ready())

@@ -6,7 +6,7 @@
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MSpinner.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/data/models/Business.h"
+#include "Core/data/records/Business.h"
 #include "Desktop/Components/MHandButton.h"
 
 class MSpinner;

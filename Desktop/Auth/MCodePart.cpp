@@ -1,8 +1,8 @@
 #include "Desktop/Auth/MCodePart.h"
 
 #include "Desktop/Components/MText.h"
-#include "Desktop/MIcon.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Icons/MIcon.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Auth/MSignInLink.h"
 #include "Desktop/Auth/WrapHeight.h"
 #include "Shared/Icons.h"

@@ -1,9 +1,9 @@
 #include "Desktop/Auth/MMorphLayer.h"
 
-#include "Desktop/Color.h"
+#include "Desktop/Style/Color.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/ReduceMotion.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QEasingCurve>
 #include <QPainter>

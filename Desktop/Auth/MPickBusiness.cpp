@@ -4,8 +4,8 @@
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/MacLogo.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Icons/MLogo.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Auth/MBusinessRow.h"
 
 #include <QHBoxLayout>

@@ -3,8 +3,8 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Components/HoverRow.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/MIcon.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Icons/MIcon.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QHBoxLayout>
 

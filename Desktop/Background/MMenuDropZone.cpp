@@ -1,9 +1,9 @@
 #include "Desktop/Background/MMenuDropZone.h"
 
 #include "Core/data/I18n.h"
-#include "Desktop/Color.h"
+#include "Desktop/Style/Color.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
 

@@ -9,15 +9,15 @@
 #include "Core/ui/integrations/IntegrationsStore.h"
 #include "Desktop/Background/MMenuAlertRow.h"
 #include "Desktop/Background/MMenuDropZone.h"
-#include "Desktop/Background/MacBackground.h"
+#include "Desktop/Background/Background.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MLink.h"
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/MacLogo.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Icons/MLogo.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Style/Theme.h"
 #include "Shared/Icons.h"
 
 #include <QDateTime>
@@ -41,7 +41,7 @@ const MenuPanelStyle MENU_PANEL;
 
 } // namespace
 
-MMenuPanel::MMenuPanel(AppModel &app, MacBackground &background, bool readDocs, std::function<void()> close,
+MMenuPanel::MMenuPanel(AppModel &app, Background &background, bool readDocs, std::function<void()> close,
                        QWidget *parent)
     : QWidget(parent), clock([] { return currentInstant().toMSecsSinceEpoch(); }), app(app),
       background(background), docReads(readDocs ? new TrayDocs(app) : nullptr), closer(std::move(close)),
@@ -181,10 +181,10 @@ void MMenuPanel::rebuild()
         newDoc->setSmall(true);
         newDoc->setWide(true);
         newDoc->setAction([this] {
-            MacBackground &bg = background;
+            Background &bg = background;
             act([&bg] {
                 bg.showMainWindow();
-                bg.go(MacPlace::wclient);
+                bg.go(WindowPlace::wclient);
             });
         });
         buttons->addWidget(newDoc, 1);
@@ -193,10 +193,10 @@ void MMenuPanel::rebuild()
             newExpense->setSmall(true);
             newExpense->setWide(true);
             newExpense->setAction([this] {
-                MacBackground &bg = background;
+                Background &bg = background;
                 act([&bg] {
                     bg.showMainWindow();
-                    bg.go(MacPlace::newExpense);
+                    bg.go(WindowPlace::newExpense);
                 });
             });
             buttons->addWidget(newExpense, 1);
@@ -228,10 +228,10 @@ void MMenuPanel::rebuild()
                 auto *row = new MMenuAlertRow(Icons::Share(), W::c().alertMailFrom, W::c().alertMailTo,
                                               mailTitle(0, mail->waiting), QStringLiteral("מחכות להשלמה"), body);
                 row->setAction([this] {
-                    MacBackground &bg = background;
+                    Background &bg = background;
                     act([&bg] {
                         bg.showMainWindow();
-                        bg.go(MacPlace::received);
+                        bg.go(WindowPlace::received);
                     });
                 });
                 rows.append(row);
@@ -242,10 +242,10 @@ void MMenuPanel::rebuild()
                                               shipTitle(alert), shipSub(alert.doc), body);
                 const QString id = alert.doc.id;
                 row->setAction([this, id] {
-                    MacBackground &bg = background;
+                    Background &bg = background;
                     act([&bg, id] {
                         bg.showMainWindow();
-                        bg.go(MacPlace::doc, id);
+                        bg.go(WindowPlace::doc, id);
                     });
                 });
                 rows.append(row);
@@ -260,7 +260,7 @@ void MMenuPanel::rebuild()
     auto *footer = new QHBoxLayout();
     open = new MLink(QStringLiteral("פתיחת Pelvo"), 13.8, body);
     open->setAction([this] {
-        MacBackground &bg = background;
+        Background &bg = background;
         act([&bg] { bg.showMainWindow(); });
     });
     footer->addWidget(open, 0, Qt::AlignVCenter);

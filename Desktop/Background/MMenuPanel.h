@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/Doc.h"
+#include "Core/data/records/Doc.h"
 
 #include <QList>
 #include <QPointer>
@@ -16,7 +16,7 @@ class QVBoxLayout;
 QT_END_NAMESPACE
 
 class AppModel;
-class MacBackground;
+class Background;
 class MBtn;
 class MLink;
 class MMenuAlertRow;
@@ -36,7 +36,7 @@ class MMenuPanel : public QWidget
 
 public:
     // readDocs: whether the documents are read (else no shipping alerts).
-    MMenuPanel(AppModel &app, MacBackground &background, bool readDocs, std::function<void()> close,
+    MMenuPanel(AppModel &app, Background &background, bool readDocs, std::function<void()> close,
                QWidget *parent = nullptr);
     ~MMenuPanel() override;
 
@@ -69,7 +69,7 @@ private:
     void act(const std::function<void()> &then);
 
     AppModel &app;
-    MacBackground &background;
+    Background &background;
     ModelPtr<TrayDocs> docReads; // none: the documents are not read
     std::function<void()> closer;
     std::optional<QList<Doc>> docList;

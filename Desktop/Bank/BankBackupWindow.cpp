@@ -5,14 +5,14 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/bank/BankBackup.h"
 #include "Core/ui/bank/BankImportModel.h"
-#include "Desktop/Bank/CashLayers.h"
+#include "Desktop/Bank/BankLayers.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/PointingHand.h"
 #include "Desktop/Home/Guide/GdStores.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Support/WebOpen.h"
 
 #include <QApplication>
@@ -429,12 +429,12 @@ private:
 
 BankBackupWindow::BankBackupWindow(AppModel &app, std::function<void()> onClose, std::function<void()> onDone,
                                    QWidget *host)
-    : CashDialog(backupStyle().width, onClose, host), app(app), m(new BankImportModel(app)), onClose(onClose),
+    : BankDialog(backupStyle().width, onClose, host), app(app), m(new BankImportModel(app)), onClose(onClose),
       onDone(std::move(onDone))
 {
     const BackupStyle &st = backupStyle();
     const QPointer<BankBackupWindow> self(this);
-    addWidget(new CashDialogTop(QStringLiteral("ייבוא גיבוי מבנק הפועלים"), onClose, new PoalimMark(18)));
+    addWidget(new BankDialogTop(QStringLiteral("ייבוא גיבוי מבנק הפועלים"), onClose, new PoalimMark(18)));
 
     auto *body = new QWidget;
     auto *col = new QVBoxLayout(body);
@@ -639,13 +639,13 @@ Task<void> BankBackupWindow::noticeTask(QPointer<BankBackupWindow> self)
 
 void BankBackupWindow::pick()
 {
-    MacFiles::pick(this, {QStringLiteral("*.zip")}, true, [this](const QList<QUrl> &files) { take(files); });
+    FilePanels::pick(this, {QStringLiteral("*.zip")}, true, [this](const QList<QUrl> &files) { take(files); });
 }
 
 void BankBackupWindow::upload(QList<QUrl> files, AppModel &app, std::function<void(int, int)> progress,
                               std::function<void(bool)> done)
 {
-    bool &running = CashLayers::running();
+    bool &running = BankLayers::running();
     if (running) {
         if (done)
             done(false);
@@ -655,7 +655,7 @@ void BankBackupWindow::upload(QList<QUrl> files, AppModel &app, std::function<vo
     auto finish = [done = std::move(done)](bool ok) {
         if (done)
             done(ok);
-        CashLayers::running() = false;
+        BankLayers::running() = false;
     };
     BankImportModel::upload(app, std::move(files), std::move(progress), std::move(finish));
 }

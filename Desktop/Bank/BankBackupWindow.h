@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Desktop/Bank/CashDialog.h"
+#include "Desktop/Bank/BankDialog.h"
 
 #include <QList>
 #include <QPointer>
@@ -28,7 +28,7 @@ QT_END_NAMESPACE
 // The bookmark's script runs inside the user's signed-in bank site, so it is only
 // fetched over https from the build's own production server; against any other
 // server nothing is fetched and the window says the button did not load.
-class BankBackupWindow : public CashDialog
+class BankBackupWindow : public BankDialog
 {
     Q_OBJECT
 

@@ -4,13 +4,13 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/bank/ChequeImageModel.h"
-#include "Desktop/Bank/CashDialog.h"
+#include "Desktop/Bank/BankDialog.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/PointingHand.h"
-#include "Desktop/MacImage.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Platform/ImageDecode.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -236,7 +236,7 @@ void ChequeCard::decode(QByteArray bytes)
         // Decoded once, in the pool, within the pixel budget, no larger than the
         // big view shows it on a dense screen.
         const int side = int(2 * chequeStyle().bigWidth);
-        auto decoding = MacImage::decodeInPool(bytes, QSize(side, side));
+        auto decoding = ImageDecode::decodeInPool(bytes, QSize(side, side));
         const QImage image = co_await std::move(decoding);
         if (!self || image.isNull())
             co_return;

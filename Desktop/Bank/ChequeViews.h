@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/Bank.h"
+#include "Core/data/records/Bank.h"
 
 #include <QAbstractButton>
 #include <QByteArray>

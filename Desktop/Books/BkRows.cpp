@@ -1,7 +1,7 @@
 #include "Desktop/Books/BkRows.h"
 
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QMouseEvent>
 #include <QPainter>

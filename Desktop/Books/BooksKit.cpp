@@ -9,9 +9,9 @@
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/MTh.h"
-#include "Desktop/MIcon.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Icons/MIcon.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Shared/Icons.h"
 
 #include <QHBoxLayout>
@@ -302,7 +302,7 @@ void MBkPdfButton::press()
                         // Busy until the panel is answered; a button that goes with its
                         // page hears nothing.
                         const QString name = file->name && !file->name->isEmpty() ? *file->name : self->fallback;
-                        MacFiles::save(self, file->bytes, name, [self](const std::optional<QUrl> &saved) {
+                        FilePanels::save(self, file->bytes, name, [self](const std::optional<QUrl> &saved) {
                             if (saved)
                                 self->app.toast(QStringLiteral("הקובץ הורד"));
                             self->setBusy(false);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Core/data/models/Books.h"
+#include "Core/data/records/Books.h"
 #include "Core/ui/books/BooksStore.h"
-#include "Desktop/Color.h"
+#include "Desktop/Style/Color.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/TypeScale.h"
 

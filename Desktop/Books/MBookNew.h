@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/Books.h"
+#include "Core/data/records/Books.h"
 #include "Core/ui/books/BooksKit.h"
 #include "Core/ui/books/BooksModel.h"
 #include "Desktop/Books/BkPage.h"

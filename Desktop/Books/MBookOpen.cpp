@@ -15,7 +15,7 @@
 #include "Desktop/Components/MLoading.h"
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 
 #include <QHBoxLayout>

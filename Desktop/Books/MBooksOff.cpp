@@ -9,7 +9,7 @@
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MCardHead.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 

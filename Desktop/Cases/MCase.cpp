@@ -18,9 +18,9 @@
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Cases/MCaseStyle.h"
-#include "Desktop/Cases/MLw.h"
-#include "Desktop/Cases/MLwTimerBar.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Cases/MCaseKit.h"
+#include "Desktop/Cases/MCaseTimerBar.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 
@@ -167,7 +167,7 @@ QWidget *MCase::content(const LegalCase &c)
         box->addWidget(banner, 0, Qt::AlignLeading);
     }
     if (m->timing())
-        box->addWidget(new MLwTimerBar(app, *AppStores::of(app).cases().shared().timer(), [this] { m->toggleTimer(); }));
+        box->addWidget(new MCaseTimerBar(app, *AppStores::of(app).cases().shared().timer(), [this] { m->toggleTimer(); }));
     if (m->edit())
         box->addWidget(actionRow(c));
     box->addWidget(figures(c));
@@ -217,7 +217,7 @@ QWidget *MCase::actionRow(const LegalCase &c)
     hours->setObjectName(QStringLiteral("hoursBtn"));
     line->addWidget(hours);
     if (caseClocked(c)) {
-        auto *play = new MLwPlay(m->timing(), [this] { m->toggleTimer(); });
+        auto *play = new MCasePlay(m->timing(), [this] { m->toggleTimer(); });
         play->setObjectName(QStringLiteral("casePlay"));
         line->addWidget(play);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/LegalCase.h"
+#include "Core/data/records/LegalCase.h"
 #include "Desktop/Components/MSheet.h"
 
 #include <QPointer>

@@ -16,10 +16,10 @@
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Cases/MCaseStyle.h"
-#include "Desktop/Cases/MLw.h"
-#include "Desktop/MIcon.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Cases/MCaseKit.h"
+#include "Desktop/Icons/MIcon.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Shared/Icons.h"
@@ -171,11 +171,11 @@ QWidget *MCase::detailsCards(const LegalCase &c, bool edit)
         line->addWidget(new MIcon(Icons::Docs(), st.fileIcon, W::lw().LW_INDIGO));
         auto *link = new MLink(f.name, st.fileLink);
         link->setObjectName(QStringLiteral("save"));
-        link->setAction([this, f] { m->download(f, MacFiles::saver(this)); });
+        link->setAction([this, f] { m->download(f, FilePanels::saver(this)); });
         line->addWidget(link);
         line->addStretch(1);
         if (edit) {
-            auto *remove = new MLwRemove(I18n::t(QStringLiteral("הסרת הקובץ")));
+            auto *remove = new MCaseRemove(I18n::t(QStringLiteral("הסרת הקובץ")));
             remove->setObjectName(QStringLiteral("remove"));
             remove->setAction([this, id = f.id] { m->removeFile(id); });
             line->addWidget(remove);
@@ -184,7 +184,7 @@ QWidget *MCase::detailsCards(const LegalCase &c, bool edit)
     }
     if (edit) {
         auto *add = new MBtn(QStringLiteral("הוספת קובץ"), MBtnKind::grey, [this] {
-            MacFiles::pick(this, MLW_FILE_TYPES(), true, [this](const QList<QUrl> &chosen) {
+            FilePanels::pick(this, MLW_FILE_TYPES(), true, [this](const QList<QUrl> &chosen) {
                 QStringList paths;
                 for (const QUrl &u : chosen)
                     paths.append(u.toLocalFile());

@@ -1,7 +1,7 @@
 #include "Desktop/Cases/MCaseForm.h"
 
 #include "Core/data/I18n.h"
-#include "Core/data/models/LawWords.h"
+#include "Core/data/records/LawWords.h"
 #include "Core/ui/cases/CaseFormModel.h"
 #include "Core/ui/cases/CaseFormRules.h"
 #include "Core/ui/cases/CaseRules.h"
@@ -17,13 +17,13 @@
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MLoading.h"
 #include "Desktop/Components/MPage.h"
-#include "Desktop/TabOrder.h"
+#include "Desktop/Components/TabOrder.h"
 #include "Desktop/Components/MSelect.h"
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Cases/MLwChoice.h"
-#include "Desktop/MIcon.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Cases/MCaseChoice.h"
+#include "Desktop/Icons/MIcon.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Shared/Icons.h"
@@ -469,10 +469,10 @@ QWidget *MCaseForm::feeFields()
     auto *w = new QWidget;
     w->setObjectName(QStringLiteral("cfFees"));
     QVBoxLayout *col = cfColumn(w, st.rowGap);
-    QList<MLwChoice::Option> kinds;
+    QList<MCaseChoice::Option> kinds;
     for (const LawWords::Entry &e : LawWords::KINDS)
         kinds.append({e.key.toString(), e.label.toString()});
-    auto *chips = new MLwChoice(kinds, f.feeKind, [this](const QString &kind) {
+    auto *chips = new MCaseChoice(kinds, f.feeKind, [this](const QString &kind) {
         edit([&](CaseInput &x) { casePickKind(x, kind); });
     });
     chips->setObjectName(QStringLiteral("cfKinds"));
@@ -549,10 +549,10 @@ QWidget *MCaseForm::hourlyRates()
                                       [this] { m->setAddingRate(true); }),
                            0, Qt::AlignLeading);
         } else {
-            QList<MLwChoice::Option> names;
+            QList<MCaseChoice::Option> names;
             for (const Lawyer &l : offer)
                 names.append({l.id, l.name});
-            auto *pick = new MLwChoice(names, QString(), [this, offer](const QString &id) {
+            auto *pick = new MCaseChoice(names, QString(), [this, offer](const QString &id) {
                 for (const Lawyer &l : offer) {
                     if (l.id == id)
                         edit([&](CaseInput &x) { caseAddRate(x, l); });

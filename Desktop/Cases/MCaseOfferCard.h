@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/data/models/CaseOffer.h"
+#include "Core/data/records/CaseOffer.h"
 #include "Desktop/Components/MOfferCard.h"
 
 class AppModel;

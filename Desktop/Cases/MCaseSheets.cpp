@@ -17,11 +17,11 @@
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Cases/MCaseStyle.h"
-#include "Desktop/Cases/MLwSettleSheet.h"
-#include "Desktop/Cases/MLwTrustSheets.h"
-#include "Desktop/Cases/MLwWorkSheets.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Cases/MCaseSettleSheet.h"
+#include "Desktop/Cases/MCaseTrustSheets.h"
+#include "Desktop/Cases/MCaseWorkSheets.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 
@@ -81,25 +81,25 @@ MSheet *MCase::openKeyed(const LegalCase &c)
     using Kind = CaseSheet::Kind;
     switch (s.kind) {
     case Kind::none: return nullptr;
-    case Kind::issue: return new MLwIssueSheet(app, c, s.mode0, close, done, this);
-    case Kind::hours: return new MLwHoursSheet(app, c, close, done, this);
-    case Kind::cost: return new MLwCostSheet(app, c, close, done, this);
+    case Kind::issue: return new MCaseIssueSheet(app, c, s.mode0, close, done, this);
+    case Kind::hours: return new MCaseHoursSheet(app, c, close, done, this);
+    case Kind::cost: return new MCaseCostSheet(app, c, close, done, this);
     case Kind::trust: {
-        auto *sheet = new MLwTrustSheet(app, c, s.deposit, s.kind0, m->prefill(), close, this);
+        auto *sheet = new MCaseTrustSheet(app, c, s.deposit, s.kind0, m->prefill(), close, this);
         sheet->onCase = onPage(this, [this](const CaseReply &r) { m->apply(r); });
         sheet->onDone = done;
         return sheet;
     }
     case Kind::settle: {
-        auto *sheet = new MLwSettleSheet(app, c, close, this);
+        auto *sheet = new MCaseSettleSheet(app, c, close, this);
         sheet->onCase = onPage(this, [this](const CaseReply &r) { m->apply(r); });
         sheet->onTransfer = onPage(this, [this](const QString &amount) { m->settleTransfer(amount); });
-        sheet->onReport = onPage(this, [this](const QString &fileId) { m->report(fileId, MacFiles::saver(this)); });
+        sheet->onReport = onPage(this, [this](const QString &fileId) { m->report(fileId, FilePanels::saver(this)); });
         sheet->onDone = done;
         return sheet;
     }
     case Kind::page:
-        return new MLwPageSheet(app, c, close, onPage(this, [this](const std::optional<CaseReply> &r) {
+        return new MCasePageSheet(app, c, close, onPage(this, [this](const std::optional<CaseReply> &r) {
             if (r)
                 m->apply(*r);
         }), this);
@@ -134,7 +134,7 @@ void MCase::syncSheets()
         line = nullptr;
     }
     if (wantLine && !line) {
-        auto *sheet = new MLwTrustLineSheet(app, *k, *m->lineMove(), onPage(this, [this] { m->setLineMove(std::nullopt); }),
+        auto *sheet = new MCaseTrustLineSheet(app, *k, *m->lineMove(), onPage(this, [this] { m->setLineMove(std::nullopt); }),
                                             this);
         sheet->onDoc = onPage(this, [this](const QString &id) { m->moveDoc(id); });
         sheet->onDone = onPage(this, [this](const CaseReply &r) { m->moveDone(r); });

@@ -5,7 +5,7 @@
 
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
-#include "Core/data/models/LawWords.h"
+#include "Core/data/records/LawWords.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CaseRules.h"
@@ -19,9 +19,9 @@
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Cases/MCaseStyle.h"
-#include "Desktop/Cases/MLw.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Cases/MCaseKit.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Shared/Icons.h"
@@ -131,7 +131,7 @@ QWidget *MCase::workTab(const LegalCase &c, bool edit)
         top->addWidget(Kit::text(QStringLiteral("החודש · ניצול בנק השעות"), st.small, W::c().muted), 1);
         top->addWidget(Kit::text(bank->used, st.small.at(Type::BOLD), W::c().ink, {.verbatim = true}));
         card->contentLayout()->addLayout(top);
-        auto *track = new MLwTrack(bank->fraction, bank->warn);
+        auto *track = new MCaseTrack(bank->fraction, bank->warn);
         track->setObjectName(QStringLiteral("bankTrack"));
         card->contentLayout()->addSpacing(st.trackGap);
         card->addWidget(track);
@@ -216,7 +216,7 @@ QWidget *MCase::milestones(const LegalCase &c, bool edit)
     figs->addWidget(mlwFig(I18n::t(QStringLiteral("שולם")), mlwShek(sums.paid), W::c().green, std::nullopt));
     figs->addWidget(mlwFig(I18n::t(QStringLiteral("יתרה")), mlwShek(sums.total - sums.paid), W::c().ink, std::nullopt));
     col->addLayout(figs);
-    col->addWidget(new MLwTrack(sums.fraction, false));
+    col->addWidget(new MCaseTrack(sums.fraction, false));
     col->addWidget(head(QStringLiteral("שלבי התשלום")));
     QList<QWidget *> rows;
     for (qsizetype i = 0; i < c.steps.size(); ++i) {
@@ -233,7 +233,7 @@ QWidget *MCase::milestones(const LegalCase &c, bool edit)
                 button = smallButton(*label, MBtnKind::grey, [this, id = s.id] { m->reach(id); }, u"reach:" + s.id);
         }
         const QString sub = caseStepLine(s);
-        const std::optional<MLwChipText> chip = caseStepChip(s, edit);
+        const std::optional<MCaseChipText> chip = caseStepChip(s, edit);
         rows.append(mlwRow({title, sub, mlwShek(caseGross(c, vat, s.amount)), W::c().ink, chip, std::nullopt, button, {},
                             std::nullopt}));
     }
@@ -310,7 +310,7 @@ QWidget *MCase::moveRow(const CaseMove &mv, bool edit)
     }
     const Color &ink = mv.reversed ? W::c().muted : (in ? W::c().green : W::c().ink);
     const bool deletable = edit && !checked && mv.kind != u"offset" && mv.kind != u"costs";
-    const MLwRowSpec spec{title,
+    const MCaseRowSpec spec{title,
                           sub.join(u" · "),
                           (in ? QStringLiteral("+") : QStringLiteral("-")) + lwAmount(mv.amount),
                           ink,
@@ -388,7 +388,7 @@ QWidget *MCase::trustTab(const LegalCase &c, bool edit)
         col->addWidget(card);
         if (checked)
             col->addWidget(leading(smallButton(QStringLiteral("דף חשבון פיקדון ללקוח"), MBtnKind::grey,
-                                               [this] { m->statement(MacFiles::saver(this)); }, QStringLiteral("statementBtn"))));
+                                               [this] { m->statement(FilePanels::saver(this)); }, QStringLiteral("statementBtn"))));
     }
     auto *book = new MBtn(QStringLiteral("ספר הפיקדונות של כל התיקים"), MBtnKind::link,
                           [this] { router.go(MScreen(MScreen::Kind::caseTrust)); });

@@ -6,7 +6,7 @@
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/cases/RegisterModel.h"
 #include "Core/ui/cases/RegisterRules.h"
-#include "Core/data/models/TrustBook.h"
+#include "Core/data/records/TrustBook.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MBtn.h"
@@ -18,10 +18,10 @@
 #include "Desktop/Components/MSelect.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Cases/MLw.h"
-#include "Desktop/Cases/MLwRowList.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Cases/MCaseKit.h"
+#include "Desktop/Cases/MCaseRowList.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 
@@ -236,7 +236,7 @@ QWidget *MCaseTrust::content(const TrustBook &b)
     col->addWidget(Kit::text(QStringLiteral("כל ההפקדות והמשיכות בכל התיקים. רישום בלבד, מחוץ להכנסות ולמע״מ."),
                              Type::footnote, W::c().muted, {.lines = 0}));
     auto *csv = new MBtn(QStringLiteral("הורדת הקובץ לרואה החשבון"), MBtnKind::grey,
-                         [this] { m->csv(MacFiles::saver(this)); });
+                         [this] { m->csv(FilePanels::saver(this)); });
     csv->setObjectName(QStringLiteral("registerCsv"));
     csv->setSmall(true);
     col->addWidget(csv, 0, Qt::AlignLeading);
@@ -345,13 +345,13 @@ QWidget *MCaseTrust::byCase(const TrustBook &b)
     auto *card = new MCard(0);
     card->setObjectName(QStringLiteral("byCaseCard"));
     card->contentLayout()->setSpacing(0);
-    auto *list = new MLwRowList;
+    auto *list = new MCaseRowList;
     list->setObjectName(QStringLiteral("byCaseList"));
     // The rows are drawn from the register's own list as they come into sight.
     const bool checked = m->checked();
     list->setRows(b.byCase.size(), [cases = b.byCase, checked](qsizetype i) {
         const TrustByCase &c = cases.at(i);
-        MLwRowSpec spec;
+        MCaseRowSpec spec;
         spec.title = c.clientName;
         spec.sub = registerSmall(c, checked);
         spec.amount = lwAmount(c.total);
@@ -380,13 +380,13 @@ QWidget *MCaseTrust::movements(const TrustBook &b)
     auto *card = new MCard(0);
     card->setObjectName(QStringLiteral("movesCard"));
     card->contentLayout()->setSpacing(0);
-    auto *list = new MLwRowList;
+    auto *list = new MCaseRowList;
     list->setObjectName(QStringLiteral("movesList"));
     // Newest first, each row drawn from the register's own list (shared, not
     // copied) when it comes into sight: a large register shows at once.
     list->setRows(b.rows.size(), [rows = b.rows](qsizetype i) {
         const RegisterRow &r = rows.at(rows.size() - 1 - i);
-        MLwRowSpec spec;
+        MCaseRowSpec spec;
         spec.title = registerTitle(r);
         spec.sub = registerSub(r);
         spec.amount = registerAmount(r);

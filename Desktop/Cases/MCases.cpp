@@ -1,7 +1,7 @@
 #include "Desktop/Cases/MCases.h"
 
 #include "Core/data/I18n.h"
-#include "Core/data/models/Business.h"
+#include "Core/data/records/Business.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/cases/CaseRules.h"
 #include "Core/ui/cases/CaseTexts.h"
@@ -18,10 +18,10 @@
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/MSelect.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/DeskTable/MDeskTable.h"
-#include "Desktop/Cases/MLw.h"
-#include "Desktop/Cases/MLwTimerBar.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Desk/MDeskTable.h"
+#include "Desktop/Cases/MCaseKit.h"
+#include "Desktop/Cases/MCaseTimerBar.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Shared/Icons.h"
@@ -145,7 +145,7 @@ DeskCell dashCell(const LegalCase &c)
     return textCell(c, QStringLiteral("—"), W::c().muted, casesStyle().cell, false);
 }
 
-DeskCell chipCell(const LegalCase &c, const QString &text, MLwTone tone)
+DeskCell chipCell(const LegalCase &c, const QString &text, MCaseTone tone)
 {
     DeskCell cell(text);
     cell.paint = [text, tone, active = c.active](QPainter &p, const QRectF &r, const DeskCellState &state) {
@@ -175,7 +175,7 @@ MCases::MCases(AppModel &app, MRouter &router, QWidget *parent)
     page = new MPage(router, MScreen(MScreen::Kind::cases).title(), this);
     page->setShowNew(true);
     box->addWidget(page);
-    new MLwStillHost(app, this);
+    new MCaseStillHost(app, this);
     connect(m.get(), &CasesModel::changed, this, &MCases::redraw);
     redraw();
 }
@@ -209,7 +209,7 @@ QWidget *MCases::content()
     box->setSpacing(casesStyle().gap);
     box->addWidget(bar());
     if (const auto &timer = app.cases().shared().timer())
-        box->addWidget(new MLwTimerBar(app, *timer, [this] { m->stopTimer(); }));
+        box->addWidget(new MCaseTimerBar(app, *timer, [this] { m->stopTimer(); }));
     box->addWidget(main());
     box->addStretch(1);
     return col;
@@ -407,7 +407,7 @@ QList<DeskCol<CaseLine>> MCases::columns()
     });
     col(u"costs", u"אגרות להחזר", st.costsWidth, [](const CaseLine &line, bool) {
         const LegalCase &c = line.c();
-        return c.costs > Decimal() ? chipCell(c, mlwShek(c.costs), MLwTone::pass) : dashCell(c);
+        return c.costs > Decimal() ? chipCell(c, mlwShek(c.costs), MCaseTone::pass) : dashCell(c);
     });
     col(u"waiting", u"ממתין", st.waitingWidth, [](const CaseLine &line, bool) {
         const LegalCase &c = line.c();
@@ -415,11 +415,11 @@ QList<DeskCol<CaseLine>> MCases::columns()
     });
     col(u"trust", u"בנאמנות", st.trustWidth, [](const CaseLine &line, bool) {
         const LegalCase &c = line.c();
-        return c.trust > Decimal() ? chipCell(c, mlwShek(c.trust), MLwTone::trust) : dashCell(c);
+        return c.trust > Decimal() ? chipCell(c, mlwShek(c.trust), MCaseTone::trust) : dashCell(c);
     });
     col(u"status", u"מצב", st.statusWidth, [](const CaseLine &line, bool) {
         const LegalCase &c = line.c();
-        const MLwChipText status = mlwStatus(c);
+        const MCaseChipText status = mlwStatus(c);
         return chipCell(c, status.text, status.tone);
     });
     // The clock of an hourly or retainer case that is open, for a user who may

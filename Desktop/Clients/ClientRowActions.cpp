@@ -1,6 +1,6 @@
 #include "Desktop/Clients/ClientRowActions.h"
 
-#include "Core/data/models/Client.h"
+#include "Core/data/records/Client.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/rowacts/RowActsLogic.h"
 #include "Core/ui/rowacts/RowActsStore.h"

@@ -5,9 +5,9 @@
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/TypeScale.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Security/MSecTile.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -2,14 +2,14 @@
 
 #include "Core/data/I18n.h"
 
-#include "Desktop/Clients/MacClientLogos.h"
+#include "Desktop/Clients/ClientLogos.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MAvatar.h"
 #include "Desktop/Components/MInfoButton.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

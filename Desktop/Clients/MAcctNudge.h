@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/Catalog.h"
+#include "Core/data/records/Catalog.h"
 #include "Core/ui/editor/EditorModel.h"
 
 #include <QPointer>

@@ -8,17 +8,17 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/clients/ClientsLogic.h"
 #include "Desktop/Clients/ClientSheetKit.h"
-#include "Desktop/Clients/MacClientLogos.h"
+#include "Desktop/Clients/ClientLogos.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitPicture.h"
 #include "Desktop/Components/MAvatar.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/TypeScale.h"
 #include "Desktop/Docs/LiftBtn.h"
-#include "Desktop/Platform/MacFile.h"
-#include "Desktop/MacImage.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Platform/UploadFile.h"
+#include "Desktop/Platform/ImageDecode.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Platform/FilePanels.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -158,7 +158,7 @@ void MClientBadge::paint(QPainter &p, const QRectF &box, const Client &client, c
 {
     std::optional<QImage> shown;
     if (client.logo > 0)
-        shown = image ? image : MacClientLogos::cached(client.id, client.logo);
+        shown = image ? image : ClientLogos::cached(client.id, client.logo);
     if (!shown) {
         paintAvatarCached(p, box, client.name);
         return;
@@ -205,7 +205,7 @@ void MClientBadge::showEvent(QShowEvent *event)
 Task<void> MClientBadge::fetch(QString id, qint64 rev)
 {
     const QPointer<MClientBadge> self(this);
-    auto loading = MacClientLogos::load(*logos, id, rev);
+    auto loading = ClientLogos::load(*logos, id, rev);
     const std::optional<QImage> got = co_await std::move(loading);
     if (!self || Async::isCancelled())
         co_return;
@@ -275,7 +275,7 @@ void MClientLogoRow::pick()
 {
     if (running)
         return;
-    MacFiles::pick(this,
+    FilePanels::pick(this,
                    {QStringLiteral("*.png"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.webp"),
                     QStringLiteral("*.gif")},
                    false, [this](const QList<QUrl> &chosen) { picked(chosen); });
@@ -302,16 +302,16 @@ Task<void> MClientLogoRow::convert(QPointer<MClientLogoRow> self, AppModel *app,
     // A regular file only (a FIFO would hold a pool thread for good), decoded
     // within the pixel budget.
     auto converting = Async::runInPool([path]() -> std::pair<std::optional<QByteArray>, std::optional<LocalFile::Failure>> {
-        const LocalFile::Result file = LocalFile::read(path, MacFile::MAX_ON_DISK);
+        const LocalFile::Result file = LocalFile::read(path, UploadFile::MAX_ON_DISK);
         if (file.failure)
             return {std::nullopt, file.failure};
-        return {clientLogoPng(MacImage::decode(file.bytes)), std::nullopt};
+        return {clientLogoPng(ImageDecode::decode(file.bytes)), std::nullopt};
     });
     const auto converted = co_await std::move(converting);
     const auto &[png, refused] = converted;
     if (refused) {
         // Refused unread: the limit named, or the file that could not be opened.
-        app->toast(MacFile::refusedText(*refused));
+        app->toast(UploadFile::refusedText(*refused));
         co_return;
     }
     if (!png) {

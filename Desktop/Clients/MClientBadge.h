@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/Client.h"
+#include "Core/data/records/Client.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -3,9 +3,9 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/ui/home/LobbyRules.h"
+#include "Core/ui/home/HomeRules.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
@@ -57,7 +57,7 @@ QList<double> MClientChart::incomeNumbers() const
     QList<double> out;
     out.reserve(income.size());
     for (const Decimal &d : income)
-        out.append(Lobby::toDouble(d));
+        out.append(HomeRules::toDouble(d));
     return out;
 }
 
@@ -66,7 +66,7 @@ QList<double> MClientChart::receiptsNumbers() const
     QList<double> out;
     if (receipts) {
         for (const Decimal &d : *receipts)
-            out.append(Lobby::toDouble(d));
+            out.append(HomeRules::toDouble(d));
     }
     return out;
 }

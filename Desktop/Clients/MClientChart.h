@@ -3,7 +3,7 @@
 #include "Core/Decimal.h"
 #include "Core/LocalDate.h"
 #include "Desktop/Components/TypeScale.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QList>
 #include <QPainterPath>

@@ -12,7 +12,7 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/TypeScale.h"
 #include "Desktop/Docs/LiftBtn.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

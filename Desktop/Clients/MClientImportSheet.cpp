@@ -11,8 +11,8 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/TypeScale.h"
 #include "Desktop/Docs/LiftBtn.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Style/Theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -6,12 +6,12 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/clients/ClientsFigures.h"
 #include "Core/ui/home/HomeFigures.h"
-#include "Core/ui/home/LobbyRules.h"
+#include "Core/ui/home/HomeRules.h"
 #include "Desktop/Components/MChipsFlow.h"
 #include "Desktop/Clients/MClientChart.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -88,7 +88,7 @@ public:
         QList<double> amounts;
         for (const auto &[amount, color] : bands) {
             if (amount.signum() > 0) {
-                amounts.append(Lobby::toDouble(amount));
+                amounts.append(HomeRules::toDouble(amount));
                 total += amounts.last();
             }
         }
@@ -253,8 +253,8 @@ QString MClientOverview::ageingText(const QString &label, const Decimal &amount,
     QString money = money0(amount, u"ILS");
     if (amount.signum() >= 0)
         money.remove(QChar(0x200E));
-    const double t = Lobby::toDouble(total);
-    const double percent = t > 0 ? Lobby::toDouble(amount) / t * 100 : 0;
+    const double t = HomeRules::toDouble(total);
+    const double percent = t > 0 ? HomeRules::toDouble(amount) / t * 100 : 0;
     return I18n::t(label) + QStringLiteral(": ") + money + QStringLiteral(" (")
            + QString::number(qint64(std::round(percent))) + QStringLiteral("%)");
 }

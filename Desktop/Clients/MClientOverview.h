@@ -3,11 +3,11 @@
 #include "Core/Decimal.h"
 #include "Core/LocalDate.h"
 #include "Core/TaskScope.h"
-#include "Core/data/models/Doc.h"
+#include "Core/data/records/Doc.h"
 #include "Core/ui/clients/ClientOverviewLogic.h"
 #include "Desktop/Clients/MClientChart.h"
 #include "Desktop/Components/TypeScale.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QHash>
 #include <QList>

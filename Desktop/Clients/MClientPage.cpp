@@ -6,7 +6,7 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/models/RentalsPage.h"
+#include "Core/data/records/RentalsPage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/docs/DocsListActions.h"
 #include "Core/ui/clients/ClientModel.h"
@@ -38,9 +38,9 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Docs/MLinkSheet.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Docs/RowActs/RowActsHover.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Docs/RowActs/RowActions.h"
 #include "Desktop/Screens/ClientTab.h"
@@ -1309,11 +1309,11 @@ void MClientPage::download(QList<Doc> docs)
 {
     if (DocsListActions::savable(docs).isEmpty())
         return;
-    MacFiles::chooseFolder(this, QStringLiteral("שמירה כאן"), [this, docs = std::move(docs)](const QString &folder) mutable {
+    FilePanels::chooseFolder(this, QStringLiteral("שמירה כאן"), [this, docs = std::move(docs)](const QString &folder) mutable {
         if (folder.isEmpty())
             return;
         m->download(std::move(docs), [dir = QDir(folder)](const QByteArray &bytes, const QString &name) {
-            return MacFiles::writeAtomically(bytes, dir.filePath(name));
+            return FilePanels::writeAtomically(bytes, dir.filePath(name));
         });
     });
 }

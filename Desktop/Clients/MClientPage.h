@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/Client.h"
-#include "Core/data/models/Doc.h"
-#include "Core/data/models/Rental.h"
-#include "Core/data/models/RentalInput.h"
+#include "Core/data/records/Client.h"
+#include "Core/data/records/Doc.h"
+#include "Core/data/records/Rental.h"
+#include "Core/data/records/RentalInput.h"
 #include "Core/ui/clients/ClientFormValues.h"
 
 #include <QList>

@@ -21,13 +21,13 @@
 #include "Desktop/Desk/MDeskList.h"
 #include "Desktop/Desk/MDeskSearch.h"
 #include "Desktop/Desk/MDeskToggle.h"
-#include "Desktop/DeskTable/MDeskChip.h"
-#include "Desktop/DeskTable/MDeskKV.h"
-#include "Desktop/DeskTable/MDeskPanel.h"
-#include "Desktop/DeskTable/MDeskPanelBtn.h"
-#include "Desktop/DeskTable/MDeskTable.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Desk/MDeskChip.h"
+#include "Desktop/Desk/MDeskKV.h"
+#include "Desktop/Desk/MDeskPanel.h"
+#include "Desktop/Desk/MDeskPanelBtn.h"
+#include "Desktop/Desk/MDeskTable.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Shared/Icons.h"
@@ -183,7 +183,7 @@ QString MClientsList::balanceText(const Decimal &balance, bool complete)
 void MClientsList::exportCsv()
 {
     const QList<Client> all = cm->clients().value_or(QList<Client>());
-    MacFiles::save(this, clientsCsv(exportedClients(all, query(), withInactive)), QStringLiteral("clients.csv"));
+    FilePanels::save(this, clientsCsv(exportedClients(all, query(), withInactive)), QStringLiteral("clients.csv"));
 }
 
 MSheet *MClientsList::newClientSheet() const

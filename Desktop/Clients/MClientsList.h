@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/Client.h"
+#include "Core/data/records/Client.h"
 #include "Desktop/Desk/MDeskPage.h"
-#include "Desktop/DeskTable/DeskCol.h"
+#include "Desktop/Desk/DeskCol.h"
 
 #include <QList>
 #include <QPointer>

@@ -11,7 +11,7 @@
 #include "Core/ui/clients/NewClientModel.h"
 #include "Core/ui/clients/ClientFormValues.h"
 #include "Core/ui/rentals/RentalsStore.h"
-#include "Desktop/Platform/MacFile.h"
+#include "Desktop/Platform/UploadFile.h"
 #include "Desktop/Clients/ClientSheetKit.h"
 #include "Desktop/Clients/MClientImportSheet.h"
 #include "Desktop/Components/Kit.h"
@@ -25,11 +25,11 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/TypeScale.h"
 #include "Desktop/Docs/LiftBtn.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Theme.h"
 
 #include <QDragEnterEvent>
 #include <QFile>
@@ -878,7 +878,7 @@ bool MNewClientSheet::importBusy() const
 
 void MNewClientSheet::pickFile()
 {
-    MacFiles::pick(this, {QStringLiteral("*.xlsx"), QStringLiteral("*.xlsm"), QStringLiteral("*.csv")}, false,
+    FilePanels::pick(this, {QStringLiteral("*.xlsx"), QStringLiteral("*.xlsm"), QStringLiteral("*.csv")}, false,
                    [this](const QList<QUrl> &chosen) {
                        if (!chosen.isEmpty() && chosen.first().isLocalFile())
                            readFile(chosen.first().toLocalFile());
@@ -913,7 +913,7 @@ Task<void> MNewClientSheet::runRead(std::shared_ptr<Hooks> hooks, QString path, 
     // A regular file only, opened without blocking and within the limit: a FIFO
     // named like a spreadsheet never holds a pool thread for good.
     auto reading = Async::runInPool([path]() -> std::optional<QByteArray> {
-        LocalFile::Result file = LocalFile::read(path, MacFile::MAX_ON_DISK);
+        LocalFile::Result file = LocalFile::read(path, UploadFile::MAX_ON_DISK);
         if (file.failure)
             return std::nullopt;
         return std::move(file.bytes);

@@ -2,7 +2,7 @@
 
 #include "Core/TaskScope.h"
 #include "Core/data/api/RegistryHit.h"
-#include "Core/data/models/Client.h"
+#include "Core/data/records/Client.h"
 #include "Core/ui/clients/ClientImportLogic.h"
 #include "Core/ui/clients/NewClientLogic.h"
 #include "Core/ui/clients/NewClientModel.h"

@@ -14,8 +14,8 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/TypeScale.h"
 #include "Desktop/Docs/DocPageRules.h"
-#include "Desktop/MTextBox.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Components/MTextBox.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Support/WebOpen.h"
 
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/CodeBoxes/MCodeField.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QPainter>
 #include <QTextBoundaryFinder>
@@ -49,7 +49,7 @@ QString codeDigits(const QStringList &chars, qsizetype count)
 }
 } // namespace
 
-QString macCodeNext(const QString &raw, const QString &last, bool bad)
+QString codeNext(const QString &raw, const QString &last, bool bad)
 {
     const QStringList now = graphemes(raw);
     const QStringList before = graphemes(last);
@@ -86,7 +86,7 @@ MCodeBoxes::MCodeBoxes(const QString &label, QWidget *parent) : QWidget(parent),
 
 void MCodeBoxes::edited(const QString &raw)
 {
-    const QString next = macCodeNext(raw, value, check == MCodeState::bad);
+    const QString next = codeNext(raw, value, check == MCodeState::bad);
     if (input->text() != next)
         input->setText(next);
     if (input->hasFocus())

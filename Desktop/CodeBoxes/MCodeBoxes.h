@@ -15,10 +15,10 @@ enum class MCodeState { idle, checking, good, bad };
 // the code before, `bad` whether the boxes show a rejected code. What the edit
 // inserted contributes its ASCII digits, appended; what it removed comes off the
 // end. After a rejected code, new digits start a new code. At most six digits.
-QString macCodeNext(const QString &raw, const QString &last, bool bad);
+QString codeNext(const QString &raw, const QString &last, bool bad);
 
 // Six boxes for a six-digit code, one digit each, taking the keyboard through one
-// invisible field over the whole row. Every change passes through macCodeNext, so
+// invisible field over the whole row. Every change passes through codeNext, so
 // the code is always at most six ASCII digits, whether typed, pasted or deleted.
 // The owner holds the code (code(), setCode(), codeChanged()) and the state, and
 // decides when to verify; Return runs the submit action. The row runs left to

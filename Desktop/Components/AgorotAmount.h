@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Desktop/Color.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Color.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QString>
 #include <QWidget>

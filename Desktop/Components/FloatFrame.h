@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Desktop/Color.h"
+#include "Desktop/Style/Color.h"
 #include "Desktop/Components/TypeScale.h"
 
 #include <QRectF>

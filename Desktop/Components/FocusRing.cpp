@@ -1,7 +1,7 @@
 #include "Desktop/Components/FocusRing.h"
 
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include <QWidget>
 
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
-#include "Desktop/RubikFont.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Style/RubikFont.h"
+#include "Desktop/Style/Theme.h"
 
 #include <QCache>
 #include <QFontMetricsF>

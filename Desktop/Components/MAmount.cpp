@@ -1,7 +1,7 @@
 #include "Desktop/Components/MAmount.h"
 
 #include "Desktop/Components/Kit.h"
-#include "Desktop/RubikFont.h"
+#include "Desktop/Style/RubikFont.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -9,7 +9,7 @@
 #include "Desktop/Components/MLit.h"
 #include "Desktop/Components/MAddonCard.h"
 #include "Desktop/Components/TitleTile.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

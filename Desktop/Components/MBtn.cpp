@@ -5,8 +5,8 @@
 #include "Desktop/Components/ShadowEffect.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MSpinner.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Style/Theme.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
 #include "Desktop/Components/MCardHead.h"
 
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QVBoxLayout>
 

@@ -1,7 +1,7 @@
 #include "Desktop/Components/MConfirm.h"
 
 #include "Core/data/I18n.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Theme.h"
 
 #include <QApplication>
 #include <QMessageBox>

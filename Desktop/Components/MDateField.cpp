@@ -5,7 +5,7 @@
 #include "Desktop/Components/FloatFrame.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitAccess.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
 

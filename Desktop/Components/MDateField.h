@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/LocalDate.h"
-#include "Desktop/Color.h"
+#include "Desktop/Style/Color.h"
 #include "Desktop/Components/MHandButton.h"
 
 #include <QPointer>

@@ -5,8 +5,8 @@
 #include "Desktop/Components/FieldAlign.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Style/Theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "Core/ui/AppModel.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QEasingCurve>
 #include <QEvent>

@@ -8,7 +8,7 @@
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
 
 #include <QHBoxLayout>

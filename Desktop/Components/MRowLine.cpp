@@ -1,7 +1,7 @@
 #include "Desktop/Components/MRowLine.h"
 
 #include "Desktop/Components/KitSizes.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QPainter>
 

@@ -6,8 +6,8 @@
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
-#include "Desktop/TabOrder.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Components/TabOrder.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "Desktop/Components/Fade.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitAccess.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QPainter>
 

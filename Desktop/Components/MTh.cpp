@@ -1,6 +1,6 @@
 #include "Desktop/Components/MTh.h"
 
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 namespace {
 struct ThStyle

@@ -6,7 +6,7 @@
 #include "Desktop/Components/ShadowEffect.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MSheet.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

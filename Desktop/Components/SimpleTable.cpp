@@ -6,7 +6,7 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/MTh.h"
 #include "Desktop/Components/TypeScale.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "Desktop/Desk/MDeskBar.h"
 
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

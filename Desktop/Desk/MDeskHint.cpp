@@ -1,6 +1,6 @@
 #include "Desktop/Desk/MDeskHint.h"
 
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 namespace {
 struct DeskHintStyle

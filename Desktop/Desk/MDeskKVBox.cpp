@@ -1,7 +1,7 @@
 #include "Desktop/Desk/MDeskKVBox.h"
 
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

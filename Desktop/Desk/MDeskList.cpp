@@ -1,7 +1,7 @@
 #include "Desktop/Desk/MDeskList.h"
 
 #include "Desktop/Desk/MDeskBar.h"
-#include "Desktop/DeskTable/MDeskPanel.h"
+#include "Desktop/Desk/MDeskPanel.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -2,9 +2,9 @@
 
 #include "Desktop/Components/FieldAlign.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/MFieldHint.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Components/MFieldHint.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Style/Theme.h"
 
 #include <QAbstractButton>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Desktop/Components/TypeScale.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QMargins>
 #include <QSize>

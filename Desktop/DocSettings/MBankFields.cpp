@@ -2,7 +2,7 @@
 
 #include "Core/ui/docsettings/DocSettingsLogic.h"
 #include "Desktop/Editor/MFloatField.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

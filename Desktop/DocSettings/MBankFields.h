@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/data/models/Catalog.h"
+#include "Core/data/records/Catalog.h"
 
 #include <QString>
 #include <QWidget>

@@ -30,10 +30,10 @@
 #include "Desktop/DocSettings/MTextArea.h"
 #include "Desktop/Editor/MFloatField.h"
 #include "Desktop/Editor/MFloatMenu.h"
-#include "Desktop/Platform/MacFile.h"
-#include "Desktop/MacImage.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Platform/UploadFile.h"
+#include "Desktop/Platform/ImageDecode.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Security/MRedBtn.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Support/WebOpen.h"
@@ -218,7 +218,7 @@ private:
         const QSize fit = (QSizeF(DS.logoBox) - QSizeF(pad, pad)).toSize() * 2;
         const QPointer<LogoBox> self(this);
         Async::spawn([self, logo, fit]() -> Task<void> {
-            auto decoding = MacImage::decodeInPool(logo->png(), fit);
+            auto decoding = ImageDecode::decodeInPool(logo->png(), fit);
             const QImage decoded = co_await std::move(decoding);
             if (!self || self->decodedFor != logo)
                 co_return; // gone, or another logo came meanwhile
@@ -913,7 +913,7 @@ void MDocSettings::askRemoveLogo()
 
 void MDocSettings::pickLogo()
 {
-    MacFiles::pick(this, {QStringLiteral("image/*")}, false, [this](const QList<QUrl> &picked) { logoPicked(picked); });
+    FilePanels::pick(this, {QStringLiteral("image/*")}, false, [this](const QList<QUrl> &picked) { logoPicked(picked); });
 }
 
 void MDocSettings::logoPicked(const QList<QUrl> &picked)
@@ -927,10 +927,10 @@ void MDocSettings::logoPicked(const QList<QUrl> &picked)
         // PNG in the pool: a large picture, or a FIFO picked by mistake, never
         // holds the window.
         auto converting = Async::runInPool([path]() -> std::pair<QByteArray, std::optional<LocalFile::Failure>> {
-            const LocalFile::Result file = LocalFile::read(path, MacFile::MAX_ON_DISK);
+            const LocalFile::Result file = LocalFile::read(path, UploadFile::MAX_ON_DISK);
             if (file.failure)
                 return {QByteArray(), file.failure};
-            const QImage image = MacImage::decode(file.bytes);
+            const QImage image = ImageDecode::decode(file.bytes);
             QByteArray png;
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);
@@ -945,7 +945,7 @@ void MDocSettings::logoPicked(const QList<QUrl> &picked)
         // A file refused unread says why, its limit named; one that is no picture
         // leaves the logo as it was and says so, as the client's logo does.
         if (refused)
-            self->app.toast(MacFile::refusedText(*refused));
+            self->app.toast(UploadFile::refusedText(*refused));
         else if (png.isEmpty())
             self->app.toast(QStringLiteral("אפשר להעלות קובץ תמונה בלבד"));
         else

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/data/models/Members.h"
+#include "Core/data/records/Members.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,9 +2,9 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/MFieldHint.h"
-#include "Desktop/MTextBox.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Components/MFieldHint.h"
+#include "Desktop/Components/MTextBox.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

@@ -5,7 +5,7 @@
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Docs/DocExtrasStyle.h"
 #include "Desktop/Docs/LiftFill.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QPainter>
 

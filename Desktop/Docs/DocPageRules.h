@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/LocalDate.h"
-#include "Core/data/models/Business.h"
-#include "Core/data/models/Doc.h"
-#include "Core/data/models/DocDetail.h"
+#include "Core/data/records/Business.h"
+#include "Core/data/records/Doc.h"
+#include "Core/data/records/DocDetail.h"
 
 #include <QList>
 #include <QSet>

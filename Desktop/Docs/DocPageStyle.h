@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Desktop/Components/TypeScale.h"
-#include "Desktop/Palette.h"
-#include "Desktop/RubikFont.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Style/RubikFont.h"
 
 // Sizes of the document page, its side panel, its PDF pane and its send sheet.
 // Text sizes are the drawn pixel sizes of Rubik.

@@ -3,7 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Desktop/Components/MField.h"
-#include "Desktop/DeskTable/MDeskFilter.h"
+#include "Desktop/Desk/MDeskFilter.h"
 
 #include <QPointer>
 

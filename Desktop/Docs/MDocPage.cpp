@@ -17,7 +17,7 @@
 #include "Desktop/Docs/MDocPanel.h"
 #include "Desktop/Docs/MDocPdfPane.h"
 #include "Desktop/Docs/MSendSheet.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 
@@ -382,7 +382,7 @@ const std::optional<QString> &MDocPage::voidPdfErr() const
 
 void MDocPage::download(const Doc &doc)
 {
-    m->download(doc, MacFiles::saver(this));
+    m->download(doc, FilePanels::saver(this));
 }
 
 void MDocPage::decide(const Doc &doc, const QString &decision)

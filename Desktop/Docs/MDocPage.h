@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/Doc.h"
-#include "Core/data/models/DocDetail.h"
+#include "Core/data/records/Doc.h"
+#include "Core/data/records/DocDetail.h"
 
 #include <QByteArray>
 #include <QPointer>

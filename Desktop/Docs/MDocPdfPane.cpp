@@ -8,8 +8,8 @@
 #include "Desktop/Docs/DocPageStyle.h"
 #include "Desktop/Docs/MDocPage.h"
 #include "Desktop/Docs/MPdfPages.h"
-#include "Desktop/MirulLogo.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Icons/MirulLogo.h"
+#include "Desktop/Style/Palette.h"
 #include "Shared/Logo.h"
 
 #include <QVBoxLayout>

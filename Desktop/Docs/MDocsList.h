@@ -2,7 +2,7 @@
 
 #include "Core/Decimal.h"
 #include "Core/TaskScope.h"
-#include "Core/data/models/Doc.h"
+#include "Core/data/records/Doc.h"
 #include "Desktop/Desk/MDeskPage.h"
 #include "Desktop/Screens/RowAct.h"
 

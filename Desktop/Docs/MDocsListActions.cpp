@@ -11,7 +11,7 @@
 #include "Core/ui/docs/DocsListActions.h"
 #include "Core/ui/docs/DocsListLogic.h"
 #include "Core/ui/docs/DocsStore.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Core/ui/docs/DeskPeek.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
@@ -104,7 +104,7 @@ void MDocsList::downloadPicked(const QList<Doc> &chosen)
     // One bulk download at a time: a second press while one runs does nothing.
     if (savingNow)
         return;
-    MacFiles::chooseFolder(this, QStringLiteral("שמירה כאן"), [this, chosen](const QString &folder) {
+    FilePanels::chooseFolder(this, QStringLiteral("שמירה כאן"), [this, chosen](const QString &folder) {
         if (!folder.isEmpty() && !savingNow)
             downloadInto(folder, chosen);
     });
@@ -118,7 +118,7 @@ void MDocsList::downloadInto(const QString &folder, const QList<Doc> &chosen)
     QPointer<MDocsList> self(this);
     const QDir dir(folder);
     AppStores::of(app).feature<DocsStore>().saveAll(
-        docs, [dir](const QByteArray &bytes, const QString &name) { return MacFiles::writeAtomically(bytes, dir.filePath(name)); },
+        docs, [dir](const QByteArray &bytes, const QString &name) { return FilePanels::writeAtomically(bytes, dir.filePath(name)); },
         [self] {
             if (self) {
                 self->savingNow = false;
@@ -130,7 +130,7 @@ void MDocsList::downloadInto(const QString &folder, const QList<Doc> &chosen)
 void MDocsList::exportCsv(const QList<Doc> &docs)
 {
     const QByteArray bytes = DocsListActions::csv(DocsListActions::exportRows(docs, sel()), israelToday());
-    MacFiles::save(this, bytes, draftsOnly ? QStringLiteral("drafts.csv") : QStringLiteral("documents.csv"));
+    FilePanels::save(this, bytes, draftsOnly ? QStringLiteral("drafts.csv") : QStringLiteral("documents.csv"));
 }
 
 void MDocsList::open(const Doc &doc, bool newTab)

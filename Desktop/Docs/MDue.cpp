@@ -10,20 +10,20 @@
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/docs/DocsModel.h"
 #include "Core/ui/home/DocMoney.h"
-#include "Core/ui/home/LobbyRules.h"
+#include "Core/ui/home/HomeRules.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Desk/MDeskHint.h"
 #include "Desktop/Desk/MDeskKVBox.h"
 #include "Desktop/Desk/MDeskList.h"
 #include "Desktop/Desk/MDeskPanelHead.h"
-#include "Desktop/DeskTable/DeskSort.h"
-#include "Desktop/DeskTable/MDeskChip.h"
-#include "Desktop/DeskTable/MDeskKV.h"
-#include "Desktop/DeskTable/MDeskPanel.h"
-#include "Desktop/DeskTable/MDeskPanelBtn.h"
-#include "Desktop/DeskTable/MDeskTable.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Desk/DeskSort.h"
+#include "Desktop/Desk/MDeskChip.h"
+#include "Desktop/Desk/MDeskKV.h"
+#include "Desktop/Desk/MDeskPanel.h"
+#include "Desktop/Desk/MDeskPanelBtn.h"
+#include "Desktop/Desk/MDeskTable.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Docs/RowActs/RowActions.h"
@@ -134,7 +134,7 @@ Decimal MDue::openIls(const Doc &doc)
 
 qint64 MDue::lateDays(const Doc &doc, const LocalDate &today)
 {
-    return Lobby::daysLate(doc, today).value_or(0);
+    return HomeRules::daysLate(doc, today).value_or(0);
 }
 
 QString MDue::dueText(const Doc &doc)

@@ -13,8 +13,8 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Docs/DocSheetKit.h"
 #include "Desktop/Docs/LiftBtn.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Style/Theme.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

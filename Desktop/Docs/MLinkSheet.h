@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/LinkPlan.h"
+#include "Core/data/records/LinkPlan.h"
 #include "Desktop/Components/MSheet.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/Doc.h"
-#include "Core/data/models/MinusPreview.h"
+#include "Core/data/records/Doc.h"
+#include "Core/data/records/MinusPreview.h"
 #include "Desktop/Components/MSheet.h"
 
 #include <QList>

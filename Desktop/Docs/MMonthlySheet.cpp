@@ -15,7 +15,7 @@
 #include "Desktop/Docs/DiFootBtn.h"
 #include "Desktop/Docs/DocSheetKit.h"
 #include "Desktop/Docs/MTickMark.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QHBoxLayout>
 #include <QLayout>

@@ -4,8 +4,8 @@
 #include "Core/ui/expenses/ExpensesLogic.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/MTextBox.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Components/MTextBox.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QEvent>
 #include <QPainter>

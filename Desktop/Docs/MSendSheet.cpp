@@ -11,7 +11,7 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Docs/DocPageRules.h"
 #include "Desktop/Docs/DocPageStyle.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Support/WebOpen.h"
 #include "Shared/Icons.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/DocDetail.h"
+#include "Core/data/records/DocDetail.h"
 #include "Desktop/Components/MSheet.h"
 
 #include <QString>

@@ -10,7 +10,7 @@
 #include "Desktop/Docs/DiFootBtn.h"
 #include "Desktop/Docs/DocSheetKit.h"
 #include "Desktop/Docs/MReasonBox.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

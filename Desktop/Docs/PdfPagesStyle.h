@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QPointF>
 

@@ -18,7 +18,7 @@
 #include "Desktop/Editor/EditorPageStyle.h"
 #include "Desktop/Components/MDateField.h"
 #include "Desktop/Editor/MFloatField.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 

@@ -20,8 +20,8 @@
 #include "Desktop/Editor/MFloatField.h"
 #include "Desktop/Editor/MFloatMenu.h"
 #include "Desktop/Editor/MSecCard.h"
-#include "Desktop/MTextBox.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Components/MTextBox.h"
+#include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
 
 #include <QGraphicsOpacityEffect>

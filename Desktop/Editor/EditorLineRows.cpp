@@ -10,7 +10,7 @@
 #include "Desktop/Components/TypeScale.h"
 #include "Desktop/Editor/LineIconBtn.h"
 #include "Desktop/Editor/MTitleCombo.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/data/models/Line.h"
+#include "Core/data/records/Line.h"
 
 #include <QList>
 #include <QString>

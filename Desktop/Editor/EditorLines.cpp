@@ -24,7 +24,7 @@
 #include "Desktop/Editor/EditorTotals.h"
 #include "Desktop/Editor/MFloatField.h"
 #include "Desktop/Editor/MSecCard.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
 
 #include <QHBoxLayout>

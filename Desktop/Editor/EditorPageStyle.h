@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Desktop/Components/TypeScale.h"
-#include "Desktop/RubikFont.h"
+#include "Desktop/Style/RubikFont.h"
 
 #include <QtGlobal>
 

@@ -22,7 +22,7 @@
 #include "Desktop/Editor/MFloatField.h"
 #include "Desktop/Editor/MFloatMenu.h"
 #include "Desktop/Editor/MSecCard.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
 
 #include <QHBoxLayout>

@@ -21,7 +21,7 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Docs/MPdfPages.h"
 #include "Desktop/Editor/EditorPageStyle.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 

@@ -3,13 +3,13 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/models/Catalog.h"
-#include "Core/data/models/Doc.h"
+#include "Core/data/records/Catalog.h"
+#include "Core/data/records/Doc.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/TypeScale.h"
-#include "Desktop/Palette.h"
-#include "Desktop/RubikFont.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Style/RubikFont.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

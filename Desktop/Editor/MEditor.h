@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/Item.h"
+#include "Core/data/records/Item.h"
 #include "Desktop/Components/MSheet.h"
 
 #include <QByteArray>

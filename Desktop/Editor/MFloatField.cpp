@@ -4,9 +4,9 @@
 #include "Desktop/Components/FieldAlign.h"
 #include "Desktop/Components/FloatFrame.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Palette.h"
-#include "Desktop/TabOrder.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Components/TabOrder.h"
+#include "Desktop/Style/Theme.h"
 
 #include <QEvent>
 #include <QLineEdit>

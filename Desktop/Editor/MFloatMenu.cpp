@@ -4,7 +4,7 @@
 #include "Desktop/Components/FloatFrame.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/PointingHand.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
 

@@ -2,8 +2,8 @@
 
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Style/Theme.h"
 #include "Shared/Icon.h"
 
 #include <QEvent>

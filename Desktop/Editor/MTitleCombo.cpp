@@ -5,8 +5,8 @@
 #include "Desktop/Components/FloatFrame.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/PointingHand.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Style/Theme.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
 

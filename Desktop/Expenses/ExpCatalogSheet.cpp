@@ -13,8 +13,8 @@
 #include "Desktop/Expenses/ExpControls.h"
 #include "Desktop/Expenses/ExpRules.h"
 #include "Desktop/Expenses/ExpSizes.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Style/Theme.h"
 
 #include <QHBoxLayout>
 #include <QMargins>

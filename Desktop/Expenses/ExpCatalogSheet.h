@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Decimal.h"
-#include "Core/data/models/Expense.h"
+#include "Core/data/records/Expense.h"
 
 #include <QList>
 #include <QObject>

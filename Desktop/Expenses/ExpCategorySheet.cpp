@@ -12,7 +12,7 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Expenses/ExpRules.h"
 #include "Desktop/Expenses/ExpTaxPick.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/data/models/Expense.h"
+#include "Core/data/records/Expense.h"
 
 #include <QObject>
 #include <QPointer>

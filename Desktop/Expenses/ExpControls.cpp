@@ -3,9 +3,9 @@
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MSpinner.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/MIcon.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Icons/MIcon.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Style/Theme.h"
 #include "Shared/Icons.h"
 
 #include <QApplication>

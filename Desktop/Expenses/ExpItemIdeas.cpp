@@ -10,8 +10,8 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Expenses/ExpControls.h"
 #include "Desktop/Expenses/ExpFlow.h"
-#include "Desktop/MIcon.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Icons/MIcon.h"
+#include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
 
 #include <QGridLayout>

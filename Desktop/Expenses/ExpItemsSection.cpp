@@ -16,9 +16,9 @@
 #include "Desktop/Expenses/ExpControls.h"
 #include "Desktop/Expenses/ExpRules.h"
 #include "Desktop/Expenses/ExpSizes.h"
-#include "Desktop/MIcon.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Icons/MIcon.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Style/Theme.h"
 #include "Shared/Icons.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/ui/expenses/ReceiptBatchLogic.h"
-#include "Desktop/Color.h"
+#include "Desktop/Style/Color.h"
 #include "Desktop/Components/TypeScale.h"
 
 #include <QWidget>

@@ -5,10 +5,10 @@
 #include "Core/ui/AppStores.h"
 #include "Core/ui/expenses/ExpMailLogic.h"
 #include "Core/ui/expenses/ExpensesStore.h"
-#include "Desktop/Color.h"
+#include "Desktop/Style/Color.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Expenses/ExpThumb.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QCache>
 #include <QPainter>

@@ -11,8 +11,8 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Expenses/ExpRules.h"
 #include "Desktop/Expenses/ExpSizes.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Style/Theme.h"
 #include "Shared/Icons.h"
 
 #include <QHBoxLayout>

@@ -14,7 +14,7 @@
 #include "Desktop/Expenses/ExpPagesJob.h"
 #include "Desktop/Expenses/ExpSizes.h"
 #include "Desktop/Expenses/ExpThumb.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Background/MMenuDropZone.h"
 #include "Shared/Icons.h"
 

@@ -4,7 +4,7 @@
 #include "Core/data/Csv.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/models/Business.h"
+#include "Core/data/records/Business.h"
 #include "Core/ui/docs/DocsListLogic.h"
 #include "Core/ui/expenses/ExpensesLogic.h"
 

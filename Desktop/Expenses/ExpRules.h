@@ -2,8 +2,8 @@
 
 #include "Core/Decimal.h"
 #include "Core/data/api/TaxSection.h"
-#include "Core/data/models/Expense.h"
-#include "Core/data/models/Item.h"
+#include "Core/data/records/Expense.h"
+#include "Core/data/records/Item.h"
 
 #include <QHash>
 #include <QList>

@@ -14,7 +14,7 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Expenses/ExpControls.h"
 #include "Desktop/Expenses/ExpSizes.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
 
 #include <QGridLayout>

@@ -4,8 +4,8 @@
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Expenses/ExpRules.h"
-#include "Desktop/MIcon.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Icons/MIcon.h"
+#include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "Desktop/Expenses/ExpThumb.h"
 
 #include "Core/data/ExifThumb.h"
-#include "Desktop/MacImage.h"
+#include "Desktop/Platform/ImageDecode.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -60,7 +60,7 @@ QImage expThumb(const QByteArray &bytes, int maxSide)
     // Within the pixel budget: a JPEG is decoded straight at up to an eighth of
     // its sides, any other kind whole.
     const qint64 pixels = full.isValid() ? qint64(full.width()) * full.height() : 0;
-    const qint64 budget = reader.format() == "jpeg" ? MacImage::PIXEL_BUDGET * 64 : MacImage::PIXEL_BUDGET;
+    const qint64 budget = reader.format() == "jpeg" ? ImageDecode::PIXEL_BUDGET * 64 : ImageDecode::PIXEL_BUDGET;
     if (pixels > budget)
         return QImage();
     QImage image;

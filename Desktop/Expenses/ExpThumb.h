@@ -9,6 +9,6 @@
 // reader is asked for the scaled size, so a large JPEG is decoded at a fraction of
 // its size and never whole. A null image when the bytes are no picture this
 // build can decode (HEIC, a PDF, garbage) or one over the pixel budget
-// (MacImage::PIXEL_BUDGET; a JPEG may be 64 times that, decoded at an eighth of
+// (ImageDecode::PIXEL_BUDGET; a JPEG may be 64 times that, decoded at an eighth of
 // its sides). Blocks for a while on a large photo: call it in the thread pool.
 QImage expThumb(const QByteArray &bytes, int maxSide);

@@ -8,9 +8,9 @@
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MInfoButton.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/MIcon.h"
-#include "Desktop/Palette.h"
-#include "Desktop/RubikFont.h"
+#include "Desktop/Icons/MIcon.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Style/RubikFont.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Desktop/Components/MHandButton.h"
-#include "Desktop/Color.h"
+#include "Desktop/Style/Color.h"
 #include "Desktop/Components/TypeScale.h"
 #include "Shared/IconDef.h"
 

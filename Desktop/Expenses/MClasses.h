@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/Expense.h"
+#include "Core/data/records/Expense.h"
 #include "Desktop/Desk/MDeskPage.h"
-#include "Desktop/DeskTable/DeskCol.h"
+#include "Desktop/Desk/DeskCol.h"
 #include "Desktop/Screens/RowAct.h"
 
 #include <QList>

@@ -22,12 +22,12 @@
 #include "Desktop/Expenses/ExpNote.h"
 #include "Desktop/Expenses/ExpRules.h"
 #include "Desktop/Expenses/ExpSizes.h"
-#include "Desktop/Platform/MacFile.h"
-#include "Desktop/Expenses/Intake/MacIntake.h"
-#include "Desktop/MacImage.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Platform/MacFiles.h"
-#include "Desktop/RubikFont.h"
+#include "Desktop/Platform/UploadFile.h"
+#include "Desktop/Expenses/Intake/FileIntake.h"
+#include "Desktop/Platform/ImageDecode.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Platform/FilePanels.h"
+#include "Desktop/Style/RubikFont.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -141,10 +141,10 @@ MExpenseSheet::Hooks MExpenseSheet::defaultHooks()
 {
     return Hooks{nullptr,
                  [](const QUrl &url) {
-                     const MacFile::Prepared p = MacIntake::load(url.toLocalFile());
+                     const UploadFile::Prepared p = FileIntake::load(url.toLocalFile());
                      return std::make_pair(p.data, p.converted);
                  },
-                 [](const QByteArray &bytes) { return MacFile::shrink(bytes); }};
+                 [](const QByteArray &bytes) { return UploadFile::shrink(bytes); }};
 }
 
 MExpenseSheet::MExpenseSheet(AppModel &app, Params params, QWidget *layer)
@@ -295,7 +295,7 @@ void MExpenseSheet::build()
         const QPointer<PhotoThumb> shown(thumb);
         const QSize fit = st.photo * 3;
         Async::spawn([box, shown, bytes = *p.photo, fit]() -> Task<void> {
-            auto decoding = MacImage::decodeInPool(bytes, fit);
+            auto decoding = ImageDecode::decodeInPool(bytes, fit);
             const QImage image = co_await std::move(decoding);
             if (!shown || !box)
                 co_return;
@@ -705,7 +705,7 @@ void MExpenseSheet::addPage()
         pagePicked(hooks().pickPage());
         return;
     }
-    MacFiles::pick(this,
+    FilePanels::pick(this,
                    {QStringLiteral("*.pdf"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.png"),
                     QStringLiteral("*.heic"), QStringLiteral("*.heif"), QStringLiteral("*.tif"),
                     QStringLiteral("*.tiff"), QStringLiteral("*.gif"), QStringLiteral("*.bmp"),

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/Decimal.h"
-#include "Core/data/models/Expense.h"
-#include "Core/data/models/Intake.h"
-#include "Core/data/models/ReceiptRead.h"
+#include "Core/data/records/Expense.h"
+#include "Core/data/records/Intake.h"
+#include "Core/data/records/ReceiptRead.h"
 #include "Core/ui/expenses/ExpenseSheetModel.h"
 #include "Core/ui/expenses/ExpensesLogic.h"
 #include "Core/ui/expenses/ReceiptNote.h"

@@ -15,8 +15,8 @@
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MLoading.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/ContinuityCamera/CameraAnchor.h"
-#include "Desktop/ContinuityCamera/CameraMenu.h"
+#include "Desktop/Expenses/Photo/PhotoAnchor.h"
+#include "Desktop/Expenses/Photo/PhotoMenu.h"
 #include "Desktop/Desk/MDeskBar.h"
 #include "Desktop/Desk/MDeskEmpty.h"
 #include "Desktop/Desk/MDeskHint.h"
@@ -25,22 +25,22 @@
 #include "Desktop/Desk/MDeskPanelHead.h"
 #include "Desktop/Desk/MDeskRoller.h"
 #include "Desktop/Desk/MDeskSmallBtn.h"
-#include "Desktop/DeskTable/DeskSort.h"
-#include "Desktop/DeskTable/MDeskKV.h"
-#include "Desktop/DeskTable/MDeskPanel.h"
-#include "Desktop/DeskTable/MDeskPanelBtn.h"
-#include "Desktop/DeskTable/MDeskTable.h"
+#include "Desktop/Desk/DeskSort.h"
+#include "Desktop/Desk/MDeskKV.h"
+#include "Desktop/Desk/MDeskPanel.h"
+#include "Desktop/Desk/MDeskPanelBtn.h"
+#include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Expenses/ExpPagesJob.h"
 #include "Desktop/Expenses/ExpPagesSheet.h"
 #include "Desktop/Expenses/MMailboxSheet.h"
 #include "Desktop/Expenses/MWhatsAppSheet.h"
-#include "Desktop/Platform/MacFile.h"
-#include "Desktop/Expenses/Intake/MacIntake.h"
+#include "Desktop/Platform/UploadFile.h"
+#include "Desktop/Expenses/Intake/FileIntake.h"
 #include "Desktop/Expenses/MExpenseSheet.h"
-#include "Desktop/Home/LobbyKit.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Platform/MacFiles.h"
-#include "Desktop/RubikFont.h"
+#include "Desktop/Home/HomeKit.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Platform/FilePanels.h"
+#include "Desktop/Style/RubikFont.h"
 #include "Desktop/Screens/DeskEnv.h"
 #include "Desktop/Screens/DeskInfo.h"
 #include "Desktop/Screens/DeskTitle.h"
@@ -349,21 +349,21 @@ protected:
 MExpenses::Hooks &MExpenses::hooks()
 {
     static Hooks h{[](const QUrl &url) {
-                       const MacFile::Prepared p = MacIntake::load(url.toLocalFile());
+                       const UploadFile::Prepared p = FileIntake::load(url.toLocalFile());
                        return std::make_pair(p.data, p.converted);
                    },
                    [](const QByteArray &bytes) -> std::optional<QByteArray> {
-                       if (const std::optional<MacFile::Prepared> p = MacFile::forServer(bytes))
+                       if (const std::optional<UploadFile::Prepared> p = UploadFile::forServer(bytes))
                            return p->data;
                        return std::nullopt;
                    },
-                   [](const QByteArray &bytes) { return MacFile::shrink(bytes); }};
+                   [](const QByteArray &bytes) { return UploadFile::shrink(bytes); }};
     return h;
 }
 
 MExpenses::MExpenses(AppModel &app, MRouter &router, QWidget *parent)
     : QWidget(parent), app(app), router(router), m(new ExpensesModel(app)),
-      shownMonth(israelToday().year(), israelToday().monthValue()), camera(new CameraMenu(this)),
+      shownMonth(israelToday().year(), israelToday().monthValue()), camera(new PhotoMenu(this)),
       desk(new MDeskList(this))
 {
     setAcceptDrops(true);
@@ -642,7 +642,7 @@ void MExpenses::redrawBar()
         MDeskSmallBtn *camBtn = add(QStringLiteral("צילום חשבונית"), Icons::Camera(), false,
                                     readings > 0 || isSending, true, [this] { camera->show(); });
         const QPointer<MExpenses> self(this);
-        CameraAnchor::place(
+        PhotoAnchor::place(
             camera, camBtn,
             [self] {
                 if (self)
@@ -1085,7 +1085,7 @@ void MExpenses::dropEvent(QDropEvent *event)
 
 void MExpenses::pickFile()
 {
-    MacFiles::pick(this, fileTypes(false), true, [this](const QList<QUrl> &urls) { take(urls); });
+    FilePanels::pick(this, fileTypes(false), true, [this](const QList<QUrl> &urls) { take(urls); });
 }
 
 MExpenses::Loaded MExpenses::loadAll(const Hooks &h, const QList<QUrl> &urls, bool shrink)
@@ -1219,7 +1219,7 @@ Task<void> MExpenses::reading(QPointer<MExpenses> self, AppModel &app, QByteArra
     // A photo from the phone, or a file's bytes: a kind the server reads goes as
     // it is, at once (readings keep their order); another is converted in the pool.
     std::optional<QByteArray> prepared;
-    if (MacFile::asIs(given)) {
+    if (UploadFile::asIs(given)) {
         prepared = given;
     } else {
         const auto forServer = hooks().forServer;
@@ -1292,12 +1292,12 @@ void MExpenses::toReceived(const QList<File> &files)
 
 Task<void> MExpenses::sendingTask(QPointer<MExpenses> self, AppModel &app, QList<File> files)
 {
-    QList<MacIntake::Named> named;
+    QList<FileIntake::Named> named;
     for (const File &f : files)
         named.append({f.first, f.second});
-    MacIntake::SendResult outcome;
+    FileIntake::SendResult outcome;
     try {
-        auto send = MacIntake::sendMany(app, named);
+        auto send = FileIntake::sendMany(app, named);
         outcome = co_await std::move(send);
     } catch (...) {
         outcome = {};
@@ -1390,7 +1390,7 @@ void MExpenses::morePages(ExpPagesJob *running)
     if (!running)
         return;
     const QPointer<ExpPagesJob> job(running);
-    MacFiles::pick(this, fileTypes(true), true, [this, job](const QList<QUrl> &urls) {
+    FilePanels::pick(this, fileTypes(true), true, [this, job](const QList<QUrl> &urls) {
         if (job)
             addPages(job, urls);
     });

@@ -3,11 +3,11 @@
 #include "Core/LocalDate.h"
 #include "Core/Task.h"
 #include "Core/TaskScope.h"
-#include "Core/data/models/Expense.h"
-#include "Core/data/models/Intake.h"
-#include "Core/data/models/ReceiptRead.h"
+#include "Core/data/records/Expense.h"
+#include "Core/data/records/Intake.h"
+#include "Core/data/records/ReceiptRead.h"
 #include "Core/ui/expenses/ExpenseSheetLogic.h"
-#include "Desktop/DeskTable/DeskCol.h"
+#include "Desktop/Desk/DeskCol.h"
 
 #include <QByteArray>
 #include <QList>
@@ -23,7 +23,7 @@
 #include <utility>
 
 class AppModel;
-class CameraMenu;
+class PhotoMenu;
 class ExpManyPhotosSheet;
 class ExpPagesJob;
 class ExpPagesSheet;
@@ -174,7 +174,7 @@ private:
     std::optional<ReceiptSrc> attach;
     std::optional<QByteArray> photo;
     std::optional<Mailbox> mail;
-    CameraMenu *camera;
+    PhotoMenu *camera;
     QString inboxKind;
     QSet<QString> picks;
     std::optional<ReceiptFile> readFile;

@@ -11,8 +11,8 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Expenses/ExpSizes.h"
 #include "Desktop/Expenses/InboxViews.h"
-#include "Desktop/MIcon.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Icons/MIcon.h"
+#include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
 
 #include <QFontDatabase>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/Expense.h"
+#include "Core/data/records/Expense.h"
 #include "Desktop/Desk/DeskRow.h"
 #include "Desktop/Desk/MDeskPage.h"
-#include "Desktop/DeskTable/DeskCol.h"
+#include "Desktop/Desk/DeskCol.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/data/models/Intake.h"
+#include "Core/data/records/Intake.h"
 #include "Core/ui/expenses/InboxModel.h"
 #include "Desktop/Components/MSheet.h"
 

@@ -6,9 +6,9 @@
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/MIcon.h"
+#include "Desktop/Icons/MIcon.h"
 #include "Desktop/Names/MTint.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
 
 #include <QElapsedTimer>

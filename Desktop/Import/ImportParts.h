@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/data/models/ImportTexts.h"
-#include "Desktop/Color.h"
+#include "Core/data/records/ImportTexts.h"
+#include "Desktop/Style/Color.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/TypeScale.h"
 #include "Shared/IconDef.h"

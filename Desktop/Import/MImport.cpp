@@ -24,7 +24,7 @@
 #include "Desktop/Names/MAzBox.h"
 #include "Desktop/Names/MAzRow.h"
 #include "Desktop/Names/MTint.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Shared/Icons.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/data/models/AutoPlan.h"
-#include "Core/data/models/ImportRecords.h"
+#include "Core/data/records/AutoPlan.h"
+#include "Core/data/records/ImportRecords.h"
 #include "Desktop/Components/MSheet.h"
 
 #include <QPointer>

@@ -8,7 +8,7 @@
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Import/ImportParts.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QVBoxLayout>
 

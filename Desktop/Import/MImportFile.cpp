@@ -13,9 +13,9 @@
 #include "Desktop/Components/PointingHand.h"
 #include "Desktop/Editor/MFloatMenu.h"
 #include "Desktop/Import/ImportParts.h"
-#include "Desktop/MIcon.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Icons/MIcon.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Support/WebOpen.h"
 #include "Shared/Icons.h"
 
@@ -305,7 +305,7 @@ void MImportFile::pickFiles()
 {
     if (kindOf == Variant::backup && m.busy())
         return;
-    MacFiles::pick(this, types(), many(), [this](const QList<QUrl> &chosen) {
+    FilePanels::pick(this, types(), many(), [this](const QList<QUrl> &chosen) {
         if (!chosen.isEmpty())
             take(chosen);
     });

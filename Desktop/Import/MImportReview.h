@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/data/models/ImportRecords.h"
+#include "Core/data/records/ImportRecords.h"
 #include "Desktop/Components/MHandButton.h"
 
 #include <QWidget>

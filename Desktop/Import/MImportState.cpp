@@ -18,7 +18,7 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Import/ImportParts.h"
 #include "Desktop/Import/MImportReview.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Shared/Icons.h"

@@ -16,14 +16,14 @@
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MTag.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/MIcon.h"
-#include "Desktop/MacImage.h"
+#include "Desktop/Icons/MIcon.h"
+#include "Desktop/Platform/ImageDecode.h"
 #include "Desktop/Names/MAzAdd.h"
 #include "Desktop/Names/MAzBox.h"
 #include "Desktop/Names/MAzRow.h"
 #include "Desktop/Names/MTint.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Style/Theme.h"
 #include "Shared/Icons.h"
 
 #include <QHBoxLayout>
@@ -156,7 +156,7 @@ void MAIConnect::showEvent(QShowEvent *event)
 
 Task<bool> MAIConnect::decodePic(QPointer<MAIConnect> self, QString file, QByteArray bytes)
 {
-    auto decoding = MacImage::decodeInPool(std::move(bytes));
+    auto decoding = ImageDecode::decodeInPool(std::move(bytes));
     const QImage image = co_await std::move(decoding);
     if (!self || image.isNull())
         co_return false;

@@ -12,11 +12,11 @@
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/ShadowEffect.h"
-#include "Desktop/MIcon.h"
+#include "Desktop/Icons/MIcon.h"
 #include "Desktop/Names/MTint.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Support/WebOpen.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Theme.h"
 #include "Shared/Icons.h"
 
 #include <QClipboard>

@@ -2,7 +2,7 @@
 
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
 
 #include <QPainter>

@@ -2,8 +2,8 @@
 
 #include "Core/ui/integrations/AIConnectModel.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Palette.h"
-#include "Desktop/RubikFont.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Style/RubikFont.h"
 
 #include <QPainter>
 

@@ -15,7 +15,7 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Editor/MFloatField.h"
 #include "Desktop/Editor/MFloatMenu.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Support/WebOpen.h"
 
 #include <QClipboard>

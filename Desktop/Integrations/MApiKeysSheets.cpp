@@ -3,7 +3,7 @@
 
 #include "Desktop/Integrations/MApiKeys.h"
 
-#include "Core/data/models/Me.h"
+#include "Core/data/records/Me.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/integrations/ApiKeysModel.h"
 #include "Desktop/Integrations/MScopeRow.h"
@@ -13,7 +13,7 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Editor/MFloatField.h"
 #include "Desktop/Editor/MFloatMenu.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QClipboard>
 #include <QFontDatabase>

@@ -20,7 +20,7 @@
 #include "Desktop/Names/MAzBox.h"
 #include "Desktop/Names/MAzRow.h"
 #include "Desktop/Names/MTint.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Support/WebOpen.h"
 #include "Shared/Icons.h"
 

@@ -3,7 +3,7 @@
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
 
 #include <QHBoxLayout>

@@ -19,7 +19,7 @@
 #include "Desktop/Names/MAzAdd.h"
 #include "Desktop/Names/MAzBox.h"
 #include "Desktop/Names/MTint.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Integrations/MAddonMark.h"

@@ -2,7 +2,7 @@
 
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
-#include "Core/data/models/Intake.h"
+#include "Core/data/records/Intake.h"
 #include "Core/ui/integrations/ZapModel.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitSizes.h"
@@ -14,10 +14,10 @@
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/MIcon.h"
+#include "Desktop/Icons/MIcon.h"
 #include "Desktop/Names/MAzBox.h"
 #include "Desktop/Names/MTint.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Support/WebOpen.h"
 #include "Shared/Icons.h"
 

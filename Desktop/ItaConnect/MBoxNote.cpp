@@ -2,8 +2,8 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Palette.h"
-#include "Desktop/SettingsPalette.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Style/SettingsPalette.h"
 
 #include <QPainter>
 #include <QTextLayout>

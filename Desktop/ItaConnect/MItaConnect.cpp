@@ -14,7 +14,7 @@
 #include "Desktop/Names/MAzAdd.h"
 #include "Desktop/Names/MAzBox.h"
 #include "Desktop/Names/MTint.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Security/MBoxKv.h"
 #include "Desktop/Security/MBoxPara.h"

@@ -3,9 +3,9 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/ItaConnect/MacWebWindow.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Theme.h"
+#include "Desktop/ItaConnect/WebWindow.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Style/Theme.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -25,7 +25,7 @@ constexpr int GAP = 14;
 MItaWebView::MItaWebView(const QString &url, const QString &server, const std::optional<QString> &cookie,
                          OnPageFinished onPageFinished, QWidget *parent)
     : QWidget(parent), url(url), server(server), cookie(cookie), onPageFinished(std::move(onPageFinished)),
-      web(new MacWebWindow(this)), note(new MText(QStringLiteral("אתר רשות המיסים נפתח בחלון נפרד."))),
+      web(new WebWindow(this)), note(new MText(QStringLiteral("אתר רשות המיסים נפתח בחלון נפרד."))),
       front(new MBtn(QStringLiteral("מעבר לחלון רשות המיסים"), MBtnKind::grey))
 {
     note->setObjectName(QStringLiteral("itaNote"));
@@ -49,7 +49,7 @@ MItaWebView::MItaWebView(const QString &url, const QString &server, const std::o
     v->addLayout(h);
     v->addStretch(1);
 
-    connect(web, &MacWebWindow::pageFinished, this,
+    connect(web, &WebWindow::pageFinished, this,
             [this](const std::optional<QString> &address, const std::optional<QString> &ita) {
                 QPointer<MItaWebView> guard(this);
                 if (this->onPageFinished)
@@ -57,9 +57,9 @@ MItaWebView::MItaWebView(const QString &url, const QString &server, const std::o
                 if (guard)
                     Q_EMIT pageReported(address, ita);
             });
-    connect(web, &MacWebWindow::closed, this, &MItaWebView::closedByUser);
-    connect(web, &MacWebWindow::failed, this, &MItaWebView::fail);
-    connect(web, &MacWebWindow::loadFailed, this, &MItaWebView::pageFail);
+    connect(web, &WebWindow::closed, this, &MItaWebView::closedByUser);
+    connect(web, &WebWindow::failed, this, &MItaWebView::fail);
+    connect(web, &WebWindow::loadFailed, this, &MItaWebView::pageFail);
 }
 
 MItaWebView::~MItaWebView() = default;

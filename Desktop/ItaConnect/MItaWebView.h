@@ -7,12 +7,12 @@
 #include <functional>
 #include <optional>
 
-class MacWebWindow;
+class WebWindow;
 class MBtn;
 class MText;
 
 // The tax authority's consent pages, in a window of the web window program
-// (MacWebWindow): the application itself never loads the web engine. This view
+// (WebWindow): the application itself never loads the web engine. This view
 // stands where the pages are asked for: it opens the window when first shown,
 // says that the pages are in a window of their own with a button that brings it to
 // the front, and says so when the window could not be opened.
@@ -40,7 +40,7 @@ public:
     void setOnPageFinished(OnPageFinished callback);
 
     // The window's program (tests).
-    MacWebWindow *webWindow() const { return web; }
+    WebWindow *webWindow() const { return web; }
     bool failedToOpen() const { return failed; }
 
 Q_SIGNALS:
@@ -66,7 +66,7 @@ private:
     QString server;
     std::optional<QString> cookie;
     OnPageFinished onPageFinished;
-    MacWebWindow *web;
+    WebWindow *web;
     MText *note;
     MBtn *front;
     bool started = false;

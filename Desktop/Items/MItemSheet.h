@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/data/models/Item.h"
+#include "Core/data/records/Item.h"
 #include "Desktop/Components/MSheet.h"
 
 #include <QObject>

@@ -13,18 +13,18 @@
 #include "Desktop/Desk/MDeskKVBox.h"
 #include "Desktop/Desk/MDeskList.h"
 #include "Desktop/Desk/MDeskPanelHead.h"
-#include "Desktop/DeskTable/DeskSort.h"
-#include "Desktop/DeskTable/MDeskKV.h"
-#include "Desktop/DeskTable/MDeskPanel.h"
-#include "Desktop/DeskTable/MDeskPanelBtn.h"
-#include "Desktop/DeskTable/MDeskTable.h"
+#include "Desktop/Desk/DeskSort.h"
+#include "Desktop/Desk/MDeskKV.h"
+#include "Desktop/Desk/MDeskPanel.h"
+#include "Desktop/Desk/MDeskPanelBtn.h"
+#include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Expenses/ExpControls.h"
 #include "Desktop/Expenses/ExpItemIdeas.h"
 #include "Desktop/Expenses/ExpRules.h"
 #include "Desktop/Expenses/ExpSuggestSheet.h"
 #include "Desktop/Items/MItemSheet.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Screens/RowAct.h"
@@ -209,7 +209,7 @@ void MItems::exportCsv()
     }
     const QString name = I18n::t(QStringLiteral("פריטים")) + u' ' + israelToday().toString() + QStringLiteral(".csv");
     const qsizetype count = all.size();
-    MacFiles::save(this, expCatalogCsv(all).toUtf8(), name, [this, count](const std::optional<QUrl> &saved) {
+    FilePanels::save(this, expCatalogCsv(all).toUtf8(), name, [this, count](const std::optional<QUrl> &saved) {
         if (saved)
             app.toast(I18n::plural(count, QStringLiteral("ירד פריט אחד"), QStringLiteral("ירדו {0} פריטים")));
     });

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/Item.h"
+#include "Core/data/records/Item.h"
 #include "Desktop/Desk/MDeskPage.h"
-#include "Desktop/DeskTable/DeskCol.h"
+#include "Desktop/Desk/DeskCol.h"
 
 #include <QList>
 #include <QString>

@@ -5,9 +5,9 @@
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/PointingHand.h"
-#include "Desktop/MIcon.h"
+#include "Desktop/Icons/MIcon.h"
 #include "Desktop/Names/MTint.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
 
 #include <QAccessible>

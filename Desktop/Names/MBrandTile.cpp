@@ -5,7 +5,7 @@
 #include "Core/ui/DesignImage.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/TypeScale.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QPainter>
 #include <QPointer>

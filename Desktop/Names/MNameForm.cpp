@@ -3,7 +3,7 @@
 #include "Core/LocalFile.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/I18n.h"
-#include "Core/data/models/Business.h"
+#include "Core/data/records/Business.h"
 #include "Core/ui/AppModel.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"
@@ -13,14 +13,14 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/DocSettings/MBankFields.h"
 #include "Desktop/Editor/MFloatField.h"
-#include "Desktop/MacImage.h"
+#include "Desktop/Platform/ImageDecode.h"
 #include "Desktop/Names/MAzAdd.h"
 #include "Desktop/Names/MAzBox.h"
 #include "Desktop/Names/MBrandTile.h"
 #include "Desktop/Names/MTint.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Platform/MacFile.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Platform/UploadFile.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Shared/Icons.h"
@@ -382,11 +382,11 @@ void MNameForm::edited()
 MNameForm::Picked MNameForm::readLogo(const QString &path)
 {
     Picked out;
-    const LocalFile::Result file = LocalFile::read(path, MacFile::MAX_ON_DISK);
+    const LocalFile::Result file = LocalFile::read(path, UploadFile::MAX_ON_DISK);
     out.refused = file.failure;
     if (file.failure)
         return out;
-    out.image = MacImage::decode(file.bytes);
+    out.image = ImageDecode::decode(file.bytes);
     if (out.image.isNull())
         return out;
     QBuffer buffer(&out.png);
@@ -397,7 +397,7 @@ MNameForm::Picked MNameForm::readLogo(const QString &path)
 
 void MNameForm::pickLogo()
 {
-    MacFiles::pick(this, {QStringLiteral("*.png"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")}, false,
+    FilePanels::pick(this, {QStringLiteral("*.png"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")}, false,
                    [this](const QList<QUrl> &urls) { logoPicked(urls); });
 }
 
@@ -413,7 +413,7 @@ void MNameForm::logoPicked(const QList<QUrl> &urls)
         if (!self)
             co_return;
         if (picked.refused)
-            self->app.toast(MacFile::refusedText(*picked.refused));
+            self->app.toast(UploadFile::refusedText(*picked.refused));
         if (picked.image.isNull())
             co_return;
         self->logo = picked.image;

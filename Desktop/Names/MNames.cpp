@@ -1,7 +1,7 @@
 #include "Desktop/Names/MNames.h"
 
 #include "Core/data/I18n.h"
-#include "Core/data/models/Business.h"
+#include "Core/data/records/Business.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/names/NamesStore.h"
 #include "Desktop/Components/Kit.h"
@@ -14,7 +14,7 @@
 #include "Desktop/Names/MAzRow.h"
 #include "Desktop/Names/MBrandTile.h"
 #include "Desktop/Names/MTint.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Shared/Icons.h"

@@ -1,6 +1,6 @@
 #include "Desktop/Names/MTint.h"
 
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 const MTintPair &MTint::green()
 {

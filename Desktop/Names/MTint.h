@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Desktop/Color.h"
+#include "Desktop/Style/Color.h"
 
 // The accent pairs of the settings-style boxes (MAzBox): a tint (the header icon,
 // a coloured button's text) and its wash (the soft tile behind it). Each pair is

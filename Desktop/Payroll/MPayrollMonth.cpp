@@ -14,11 +14,11 @@
 #include "Desktop/Components/MPage.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Editor/MFloatField.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Payroll/MPrTick.h"
 #include "Desktop/Payroll/PayrollAsk.h"
 #include "Desktop/Payroll/PayrollFilePick.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Shared/Icons.h"
@@ -634,5 +634,5 @@ void MPayrollMonth::removeAsked(const PayrollFile &file, bool isNew)
 void MPayrollMonth::download(const PayrollFile &file)
 {
     const QString name = safeFileName(file.name, u"payroll-file");
-    store.download(file.id, [name, save = MacFiles::saver(this)](const QByteArray &bytes) { save(bytes, name); });
+    store.download(file.id, [name, save = FilePanels::saver(this)](const QByteArray &bytes) { save(bytes, name); });
 }

@@ -3,8 +3,8 @@
 #include "Core/LocalFile.h"
 #include "Core/ThreadPool.h"
 #include "Core/ui/AppModel.h"
-#include "Desktop/Platform/MacFile.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Platform/UploadFile.h"
+#include "Desktop/Platform/FilePanels.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -36,15 +36,15 @@ Prepared prepare(const QString &path)
     const bool image = isImageName(name);
     // An image is read up to the limit of what is converted; anything else only up
     // to what may be sent, refused by its size before a byte is read.
-    const LocalFile::Result file = LocalFile::read(path, image ? MacFile::MAX_ON_DISK : MAX_BYTES);
+    const LocalFile::Result file = LocalFile::read(path, image ? UploadFile::MAX_ON_DISK : MAX_BYTES);
     if (file.failure)
         return Prepared{std::nullopt, *file.failure == LocalFile::Failure::tooLarge};
     Ready ready{file.bytes, name};
     if (image) {
-        if (const auto made = MacFile::forServer(file.bytes)) {
+        if (const auto made = UploadFile::forServer(file.bytes)) {
             ready.bytes = made->data;
             if (made->converted)
-                ready.name = MacFile::jpgName(name);
+                ready.name = UploadFile::jpgName(name);
         }
     }
     if (ready.bytes.size() > MAX_BYTES)
@@ -54,7 +54,7 @@ Prepared prepare(const QString &path)
 
 Task<std::optional<Ready>> pick(QObject *asker, AppModel &app)
 {
-    auto choosing = MacFiles::picking(asker, TYPES(), false);
+    auto choosing = FilePanels::picking(asker, TYPES(), false);
     const QList<QUrl> urls = co_await std::move(choosing);
     if (urls.isEmpty())
         co_return std::nullopt;

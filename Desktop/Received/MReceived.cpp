@@ -24,8 +24,8 @@
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Expenses/ExpCatalogSheet.h"
 #include "Desktop/Expenses/MExpenseSheet.h"
-#include "Desktop/MIcon.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Icons/MIcon.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Shared/Icons.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Core/data/models/Intake.h"
+#include "Core/data/records/Intake.h"
 #include "Core/ui/expenses/ReceiptBatchLogic.h"
 #include "Desktop/Components/TypeScale.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QHash>
 #include <QPointer>

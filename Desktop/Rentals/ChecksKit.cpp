@@ -3,7 +3,7 @@
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Desktop/Color.h"
+#include "Desktop/Style/Color.h"
 #include "Desktop/Components/TypeScale.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 // The sizes and faces of the lease pane, its rent year box and its sheets.
 struct LeaseStyle

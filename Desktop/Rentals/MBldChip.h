@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/data/models/RentalsPage.h"
+#include "Core/data/records/RentalsPage.h"
 
 #include <QString>
 #include <QWidget>

@@ -10,7 +10,7 @@
 #include "Desktop/Components/MSelect.h"
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Rentals/ChecksStyle.h"
 #include "Desktop/Rentals/MPlainButton.h"
 #include "Desktop/Rentals/MChoiceChips.h"

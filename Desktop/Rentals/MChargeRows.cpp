@@ -5,7 +5,7 @@
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Rentals/ChecksStyle.h"
 #include "Desktop/Rentals/MPlainButton.h"
 #include "Desktop/Rentals/MToneChip.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/Doc.h"
-#include "Core/data/models/Rental.h"
+#include "Core/data/records/Doc.h"
+#include "Core/data/records/Rental.h"
 #include "Core/ui/rentals/ChecksModel.h"
 #include "Desktop/Components/MSheet.h"
 

@@ -8,7 +8,7 @@
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MSelect.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Rentals/ChecksStyle.h"
 #include "Desktop/Rentals/MPhotoFileSquares.h"
 

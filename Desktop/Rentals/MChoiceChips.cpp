@@ -3,7 +3,7 @@
 #include "Desktop/Components/MChipsFlow.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MHandButton.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Rentals/ChecksStyle.h"
 
 #include <QFontMetricsF>

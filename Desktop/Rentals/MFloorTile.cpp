@@ -1,8 +1,8 @@
 #include "Desktop/Rentals/MFloorTile.h"
 
 #include "Desktop/Components/Kit.h"
-#include "Desktop/MIcon.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Icons/MIcon.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Rentals/RentalFormStyle.h"
 #include "Shared/Icons.h"
 

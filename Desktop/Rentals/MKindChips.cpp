@@ -1,6 +1,6 @@
 #include "Desktop/Rentals/MKindChips.h"
 
-#include "Core/data/models/RentalWords.h"
+#include "Core/data/records/RentalWords.h"
 #include "Desktop/Components/MChipsFlow.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MChoiceChip.h"

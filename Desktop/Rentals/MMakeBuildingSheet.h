@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/Rental.h"
+#include "Core/data/records/Rental.h"
 #include "Core/ui/rentals/BuildingModel.h"
 #include "Desktop/Components/MSheet.h"
 

@@ -7,9 +7,9 @@
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Platform/MacFile.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Platform/UploadFile.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Rentals/ChecksStyle.h"
 #include "Shared/Icons.h"
 
@@ -31,24 +31,24 @@ QStringList CheckFilePick::types(bool images)
 
 std::optional<PickedFile> CheckFilePick::prepare(const QString &path)
 {
-    const LocalFile::Result read = LocalFile::read(path, MacFile::MAX_ON_DISK);
+    const LocalFile::Result read = LocalFile::read(path, UploadFile::MAX_ON_DISK);
     if (read.failure)
         return std::nullopt;
     PickedFile file{read.bytes, QFileInfo(path).fileName()};
-    if (!MacFile::asIs(file.first)) {
-        if (const auto made = MacFile::forServer(file.first); made && made->converted) {
+    if (!UploadFile::asIs(file.first)) {
+        if (const auto made = UploadFile::forServer(file.first); made && made->converted) {
             file.first = made->data;
-            file.second = MacFile::jpgName(file.second);
+            file.second = UploadFile::jpgName(file.second);
         }
     }
-    if (file.first.size() > MacFile::MAX_PREPARED)
+    if (file.first.size() > UploadFile::MAX_PREPARED)
         return std::nullopt;
     return file;
 }
 
 Task<std::optional<PickedFile>> CheckFilePick::pick(QObject *asker, bool images)
 {
-    auto choosing = MacFiles::picking(asker, types(images), false);
+    auto choosing = FilePanels::picking(asker, types(images), false);
     const QList<QUrl> urls = co_await std::move(choosing);
     if (urls.isEmpty())
         co_return std::nullopt;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/data/models/RentalMonth.h"
+#include "Core/data/records/RentalMonth.h"
 #include "Core/ui/rentals/RentLogic.h"
 
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "Desktop/Rentals/MRentMonthField.h"
 
 #include "Core/data/I18n.h"
-#include "Core/data/models/RentalWords.h"
-#include "Core/data/models/RentalsPage.h"
+#include "Core/data/records/RentalWords.h"
+#include "Core/data/records/RentalsPage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/editor/EditorModel.h"
 #include "Core/ui/rentals/LeaseRead.h"
@@ -11,7 +11,7 @@
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
 
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/Line.h"
-#include "Core/data/models/Rental.h"
+#include "Core/data/records/Line.h"
+#include "Core/data/records/Rental.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/data/models/Rental.h"
+#include "Core/data/records/Rental.h"
 #include "Core/ui/rentals/RentLogic.h"
 
 #include <QList>

@@ -7,8 +7,8 @@
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Rentals/ChecksStyle.h"
@@ -125,5 +125,5 @@ void MRentalChargeSheet::openDoc()
 
 void MRentalChargeSheet::openFile()
 {
-    m->fetchBill(MacFiles::saver(this));
+    m->fetchBill(FilePanels::saver(this));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/Rental.h"
-#include "Core/data/models/RentalCheck.h"
+#include "Core/data/records/Rental.h"
+#include "Core/data/records/RentalCheck.h"
 #include "Desktop/Components/MSheet.h"
 
 #include <functional>

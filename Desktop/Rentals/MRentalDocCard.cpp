@@ -2,7 +2,7 @@
 
 #include "Core/data/ApiChange.h"
 #include "Core/data/I18n.h"
-#include "Core/data/models/RentalWords.h"
+#include "Core/data/records/RentalWords.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/rentals/NextMonth.h"
 #include "Core/ui/rentals/RentDocCard.h"
@@ -16,7 +16,7 @@
 #include "Desktop/Components/MLink.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/MIcon.h"
+#include "Desktop/Icons/MIcon.h"
 #include "Desktop/Rentals/LeaseStyle.h"
 #include "Desktop/Rentals/MRentChip.h"
 #include "Desktop/Rentals/RentalCard.h"

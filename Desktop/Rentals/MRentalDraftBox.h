@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/data/models/RentalInput.h"
+#include "Core/data/records/RentalInput.h"
 
 #include <QString>
 #include <QWidget>

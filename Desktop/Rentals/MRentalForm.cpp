@@ -1,7 +1,7 @@
 #include "Desktop/Rentals/MRentalForm.h"
 
 #include "Core/data/I18n.h"
-#include "Core/data/models/RentalWords.h"
+#include "Core/data/records/RentalWords.h"
 #include "Core/ui/rentals/RentalFormLogic.h"
 #include "Desktop/Screens/ClientTab.h"
 #include "Desktop/Rentals/RentalCard.h"
@@ -12,7 +12,7 @@
 #include "Desktop/Components/MLoading.h"
 #include "Desktop/Components/MPage.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Rentals/RentalFormStyle.h"

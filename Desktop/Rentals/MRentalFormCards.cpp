@@ -3,7 +3,7 @@
 
 #include "Core/data/ClientSearch.h"
 #include "Core/data/I18n.h"
-#include "Core/data/models/RentalWords.h"
+#include "Core/data/records/RentalWords.h"
 #include "Core/LocalDate.h"
 #include "Core/ui/rentals/RentLogic.h"
 #include "Core/ui/rentals/RentalFormLogic.h"
@@ -17,7 +17,7 @@
 #include "Desktop/Components/MSelect.h"
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Rentals/MEveryChips.h"
 #include "Desktop/Rentals/MKindChips.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/RentalInput.h"
+#include "Core/data/records/RentalInput.h"
 #include "Desktop/Components/MOfferCard.h"
 
 class AppModel;

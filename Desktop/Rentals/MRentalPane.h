@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/data/models/Rental.h"
+#include "Core/data/records/Rental.h"
 #include "Core/TaskScope.h"
 #include "Core/ui/rentals/LeasePane.h"
 #include "Desktop/Components/MSheet.h"

@@ -15,8 +15,8 @@
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/MIcon.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Icons/MIcon.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Rentals/LeaseStyle.h"
@@ -228,7 +228,7 @@ QWidget *MRentalPane::filesCard(const Rental &x, const LeaseOffers &o)
         auto *name = new FileName(f.name);
         name->setObjectName(QStringLiteral("fileName"));
         const RentalFile file = f;
-        name->setAction([this, file] { m->download(file, MacFiles::saver(this)); });
+        name->setAction([this, file] { m->download(file, FilePanels::saver(this)); });
         line->addWidget(name);
         line->addStretch(1);
         line->addSpacing(st.fileRemoveGap);
@@ -258,7 +258,7 @@ QWidget *MRentalPane::filesCard(const Rental &x, const LeaseOffers &o)
 
 void MRentalPane::addFile()
 {
-    MacFiles::pick(this, {QStringLiteral("application/pdf"), QStringLiteral("image/jpeg"), QStringLiteral("image/png")},
+    FilePanels::pick(this, {QStringLiteral("application/pdf"), QStringLiteral("image/jpeg"), QStringLiteral("image/png")},
                    false, [this](const QList<QUrl> &picked) {
                        if (!picked.isEmpty() && picked.first().isLocalFile())
                            m->addFile(picked.first().toLocalFile());

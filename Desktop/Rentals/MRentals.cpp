@@ -2,7 +2,7 @@
 
 #include "Core/data/ApiChange.h"
 #include "Core/data/I18n.h"
-#include "Core/data/models/RentalFilterOptions.h"
+#include "Core/data/records/RentalFilterOptions.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/rentals/RentLogic.h"
 #include "Core/ui/rentals/RentalsListLogic.h"
@@ -19,7 +19,7 @@
 #include "Desktop/Components/MPage.h"
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Rentals/MRentalDraftBox.h"

@@ -4,7 +4,7 @@
 #include "Core/ui/rentals/RentalsListLogic.h"
 #include "Desktop/Components/MChipsFlow.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Rentals/RentStyle.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"

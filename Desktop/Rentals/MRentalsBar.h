@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/data/models/RentalFilter.h"
-#include "Core/data/models/RentalFilterOptions.h"
+#include "Core/data/records/RentalFilter.h"
+#include "Core/data/records/RentalFilterOptions.h"
 #include "Desktop/Components/MHandButton.h"
 
 #include <QHash>

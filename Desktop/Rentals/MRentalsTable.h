@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Core/data/models/RentalFilter.h"
-#include "Core/data/models/RentalsPage.h"
-#include "Desktop/DeskTable/MDeskTable.h"
+#include "Core/data/records/RentalFilter.h"
+#include "Core/data/records/RentalsPage.h"
+#include "Desktop/Desk/MDeskTable.h"
 
 #include <QList>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
 
 namespace {

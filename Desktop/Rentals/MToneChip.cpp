@@ -1,7 +1,7 @@
 #include "Desktop/Rentals/MToneChip.h"
 
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Rentals/ChecksStyle.h"
 
 #include <QFontMetricsF>

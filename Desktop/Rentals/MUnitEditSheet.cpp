@@ -6,7 +6,7 @@
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Rentals/MPlainHand.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Rentals/MKindChips.h"
 #include "Desktop/Rentals/RentalFormStyle.h"
 

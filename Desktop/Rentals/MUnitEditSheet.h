@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/RentalsPage.h"
+#include "Core/data/records/RentalsPage.h"
 #include "Core/ui/rentals/BuildingModel.h"
 #include "Desktop/Components/MSheet.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Desktop/Color.h"
+#include "Desktop/Style/Color.h"
 #include "Desktop/Components/TypeScale.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 // The sizes, faces and colours of the rent calendar's small views: the year strip
 // of a lease row and the month status chip.

@@ -2,7 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/models/OpenFormatExport.h"
+#include "Core/data/records/OpenFormatExport.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/reports/ReportPdfLogic.h"
 #include "Desktop/Components/Kit.h"
@@ -14,9 +14,9 @@
 #include "Desktop/Names/MAzAdd.h"
 #include "Desktop/Names/MAzBox.h"
 #include "Desktop/Names/MTint.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Platform/MacFiles.h"
-#include "Desktop/Reports/MacReportPdf.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Platform/FilePanels.h"
+#include "Desktop/Reports/ReportPdf.h"
 #include "Desktop/Reports/ReportsStyle.h"
 #include "Desktop/Support/WebOpen.h"
 #include "Shared/Icons.h"
@@ -443,7 +443,7 @@ void MExport::offer(const QByteArray &bytes, const QString &name)
         app.toast(QStringLiteral("לא ניתן היה להכין את הקובץ"));
         return;
     }
-    MacFiles::save(this, bytes, name);
+    FilePanels::save(this, bytes, name);
 }
 
 void MExport::saveZip()
@@ -464,7 +464,7 @@ void MExport::saveSummary(const PdfReport &report)
         return;
     tasks.start(key, [this, report]() -> Task<void> {
         QPointer<MExport> self(this);
-        auto rendering = MacReportPdf::renderInPool(report);
+        auto rendering = ReportPdf::renderInPool(report);
         const QByteArray bytes = co_await std::move(rendering);
         if (self) // a page closed while it was drawn offers nothing
             self->offer(bytes, report.fileName);

@@ -2,11 +2,11 @@
 
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Expenses/MExpenses.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Reports/ReportsStyle.h"
-#include "Desktop/Reports/RpBodies.h"
-#include "Desktop/Reports/RpKit.h"
+#include "Desktop/Reports/ReportBodies.h"
+#include "Desktop/Reports/ReportKit.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 
@@ -15,7 +15,7 @@
 
 MReportSheet::MReportSheet(AppModel &app, MRouter &router, const QString &kind, std::function<void()> close,
                            QWidget *layer)
-    : RpWindow(rpTitle(kind), reportsStyle().sheetWidth, kind != u"expenses", [this] { closeSheet(); }, layer),
+    : ReportWindow(rpTitle(kind), reportsStyle().sheetWidth, kind != u"expenses", [this] { closeSheet(); }, layer),
       app(app), router(router), m(new ReportSheetModel(app, kind)), onClose(std::move(close))
 {
     setContent(rpBody(*this));
@@ -48,11 +48,11 @@ QWidget *MReportSheet::actions()
     row->setSpacing(reportsStyle().windowActionsGap);
     if (m->kind() == u"pcn") {
         toSettingsBtn = new MBtn(QStringLiteral("לסימון בהגדרות"), MBtnKind::blue, [this] { toSettings(); });
-        cancel = new RpGreyBtn(QStringLiteral("סגירה"), [this] { closeSheet(); });
+        cancel = new ReportGreyBtn(QStringLiteral("סגירה"), [this] { closeSheet(); });
         row->addWidget(toSettingsBtn, 1);
     } else {
-        go = new RpGoBtn(rpRangeLabel(m->from(), m->to()), [this] { produce(); });
-        cancel = new RpGreyBtn(QStringLiteral("ביטול"), [this] { closeSheet(); });
+        go = new ReportGoBtn(rpRangeLabel(m->from(), m->to()), [this] { produce(); });
+        cancel = new ReportGreyBtn(QStringLiteral("ביטול"), [this] { closeSheet(); });
         row->addWidget(go, 1);
     }
     row->addWidget(cancel);
@@ -61,13 +61,13 @@ QWidget *MReportSheet::actions()
 
 void MReportSheet::showEvent(QShowEvent *event)
 {
-    RpWindow::showEvent(event);
+    ReportWindow::showEvent(event);
     m->start();
 }
 
 void MReportSheet::produce()
 {
-    m->produce(MacFiles::taskSaver(this));
+    m->produce(FilePanels::taskSaver(this));
 }
 
 void MReportSheet::closeSheet()

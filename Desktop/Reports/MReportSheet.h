@@ -2,8 +2,8 @@
 
 #include "Core/TaskScope.h"
 #include "Core/ui/reports/ReportSheetModel.h"
-#include "Desktop/Color.h"
-#include "Desktop/Reports/RpWindow.h"
+#include "Desktop/Style/Color.h"
+#include "Desktop/Reports/ReportWindow.h"
 
 #include <QString>
 
@@ -12,8 +12,8 @@
 class AppModel;
 class MBtn;
 class MRouter;
-class RpGoBtn;
-class RpGreyBtn;
+class ReportGoBtn;
+class ReportGreyBtn;
 
 // The sheet in which one report is produced, laid over the reports hub: its body
 // (the period and the report's options, and the live figures of the VAT,
@@ -23,7 +23,7 @@ class RpGreyBtn;
 // stops a production under way and then calls onClose; a VAT lock or Drive save
 // under way finishes on its own. The state and the server work are the sheet's
 // model's.
-class MReportSheet : public RpWindow
+class MReportSheet : public ReportWindow
 {
     Q_OBJECT
 
@@ -36,8 +36,8 @@ public:
     // The background of the option fields: the sheet's grey, the surface colour on
     // the white expenses sheet.
     Color fieldBg() const;
-    RpGoBtn *goButton() const { return go; }
-    RpGreyBtn *cancelButton() const { return cancel; }
+    ReportGoBtn *goButton() const { return go; }
+    ReportGreyBtn *cancelButton() const { return cancel; }
     MBtn *settingsButton() const { return toSettingsBtn; }
 
     void produce();
@@ -59,7 +59,7 @@ private:
     MRouter &router;
     ModelPtr<ReportSheetModel> m;
     std::function<void()> onClose;
-    RpGoBtn *go = nullptr;
-    RpGreyBtn *cancel = nullptr;
+    ReportGoBtn *go = nullptr;
+    ReportGreyBtn *cancel = nullptr;
     MBtn *toSettingsBtn = nullptr;
 };

@@ -4,17 +4,17 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/reports/ReportsLogic.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/MIcon.h"
+#include "Desktop/Icons/MIcon.h"
 #include "Desktop/Components/MPage.h"
 #include "Desktop/Components/MRowButton.h"
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/MacLogo.h"
+#include "Desktop/Icons/MLogo.h"
 #include "Desktop/Names/MAzBox.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Reports/MReportSheet.h"
 #include "Desktop/Reports/ReportsStyle.h"
-#include "Desktop/Reports/RpNamesBox.h"
+#include "Desktop/Reports/ReportNamesBox.h"
 #include "Desktop/Settings/MReportsTabs.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
@@ -110,7 +110,7 @@ MReports::MReports(AppModel &app, MRouter &router, std::optional<QString> open, 
     tabsRow->addWidget(new MReportsTabs(router, QStringLiteral("all")));
     tabsRow->addStretch(1);
     box->addLayout(tabsRow);
-    names = new RpNamesBox(app);
+    names = new ReportNamesBox(app);
     box->addWidget(names);
 
     const bool dev = isDevServer(app.serverUrl());
@@ -132,7 +132,7 @@ MReports::~MReports()
     // The sheet goes with the hub; its own destructor stops its production.
 }
 
-QWidget *MReports::group(const QString &title, const IconDef &icon, bool accounting, const QList<RpDef> &rows)
+QWidget *MReports::group(const QString &title, const IconDef &icon, bool accounting, const QList<ReportDef> &rows)
 {
     const ReportsStyle &st = reportsStyle();
     auto *panel = new MAzBox(title, std::nullopt, icon, accounting ? st.accountingInk : st.authoritiesInk,
@@ -141,7 +141,7 @@ QWidget *MReports::group(const QString &title, const IconDef &icon, bool account
     auto *col = new QVBoxLayout(list);
     col->setContentsMargins(st.groupSide, 0, st.groupSide, 0);
     col->setSpacing(0);
-    for (const RpDef &def : rows) {
+    for (const ReportDef &def : rows) {
         col->addWidget(new MRowLine);
         col->addWidget(row(def));
     }
@@ -149,7 +149,7 @@ QWidget *MReports::group(const QString &title, const IconDef &icon, bool account
     return panel;
 }
 
-QWidget *MReports::row(const RpDef &def)
+QWidget *MReports::row(const ReportDef &def)
 {
     const ReportsStyle &st = reportsStyle();
     auto *button = new MRowButton(0, Color()); // no fill: the hover shows in the title

@@ -16,8 +16,8 @@ class MReportSheet;
 class MRouter;
 class MRowButton;
 class MScreen;
-class RpNamesBox;
-struct RpDef;
+class ReportNamesBox;
+struct ReportDef;
 
 // The reports hub: the switch to the bookkeeping settings, this month's income by
 // trading name, and the reports in two panels, the accounting ones (the "soon"
@@ -43,7 +43,7 @@ public:
     // The rows as listed, by key, and their buttons.
     QStringList rowKeys() const { return keys; }
     MRowButton *rowButton(const QString &key) const;
-    RpNamesBox *namesBox() const { return names; }
+    ReportNamesBox *namesBox() const { return names; }
 
     // The icon of a row's tile.
     static const IconDef &bxIcon(const QString &key);
@@ -52,8 +52,8 @@ protected:
     MReports(AppModel &app, MRouter &router, std::optional<QString> open, QWidget *parent);
 
 private:
-    QWidget *group(const QString &title, const IconDef &icon, bool accounting, const QList<RpDef> &rows);
-    QWidget *row(const RpDef &def);
+    QWidget *group(const QString &title, const IconDef &icon, bool accounting, const QList<ReportDef> &rows);
+    QWidget *row(const ReportDef &def);
     void showSheet(const QString &key);
     void closeSheet();
 
@@ -61,7 +61,7 @@ private:
     MRouter &router;
     std::optional<QString> openKey;
     MPage *page;
-    RpNamesBox *names;
+    ReportNamesBox *names;
     QStringList keys;
     QList<MRowButton *> buttons;
     QPointer<MReportSheet> shown;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Desktop/Color.h"
+#include "Desktop/Style/Color.h"
 #include "Desktop/Components/TypeScale.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 // The sizes, faces and colours of the reports area: the report window and its
 // kit, the hub, the sheet's bodies and the income-by-name box. Sizes are points;
@@ -12,7 +12,7 @@ struct ReportsStyle
     // The grey of report sheets and grey report windows.
     Color grey = W::c().reportGrey;
 
-    // RpWindow
+    // ReportWindow
     qreal windowRadius = 16;
     int windowTitleTop = 12;
     int windowTitleLead = 18;
@@ -34,7 +34,7 @@ struct ReportsStyle
     qreal maxBody = 620;
     Type::Face windowTitle = Type::title;
 
-    // RpInfo
+    // ReportInfo
     Type::Face info = Type::callout;
     Color infoFill = W::c().infoFill;
     qreal infoRadiusLight = 14;
@@ -45,7 +45,7 @@ struct ReportsStyle
     int infoBelow = 4;
     int infoLineGap = 4;
 
-    // RpSum
+    // ReportSum
     int sumAbove = 14;
     Type::Face sumHead = Type::footnote.at(Type::MEDIUM);
     Type::Face sumLabel = Type::callout;
@@ -57,7 +57,7 @@ struct ReportsStyle
     int sumPadH = 4;
     int sumGap = 12;
 
-    // RpSeg
+    // ReportSeg
     int segAbove = 12;
     int segGap = 6;
     Type::Face segLabel = Type::footnote;
@@ -72,7 +72,7 @@ struct ReportsStyle
     Color segTrack = W::c().raised;
     Color segHover = W::c().segHover;
 
-    // RpTick, RpCheck
+    // ReportTick, ReportCheck
     int tick = 17;
     qreal tickRadius = 4;
     qreal tickIcon = 13;
@@ -80,7 +80,7 @@ struct ReportsStyle
     int checkGap = 9;
     Type::Face checkTitle = Type::control.at(Type::REGULAR);
 
-    // RpNote, RpWarn, RpPack
+    // ReportNote, ReportWarn, ReportPack
     int noteAbove = 10;
     int noteGap = 2;
     Type::Face note = Type::caption;
@@ -122,7 +122,7 @@ struct ReportsStyle
     int periodMenuGap = 12;
     int periodFieldGap = 12;
 
-    // RpGoBtn, RpLinkWord
+    // ReportGoBtn, ReportLinkWord
     int goHeight = 36;
     int goSide = 16;
     int goGap = 6;

@@ -42,7 +42,7 @@ class MScreen;
 //
 #define MSCREEN_TABLE(X) \
 /*  kind            payload       title                                      navKey          screen               identity    factory                  side */ \
-  X(lobby,          none,         u"ראשי",                                   "lobby",        "MLobby",            noId,       view<MLobby>,            side(top, 1, Home, Green, always)) \
+  X(lobby,          none,         u"ראשי",                                   "lobby",        "MHome",            noId,       view<MHome>,            side(top, 1, Home, Green, always)) \
   X(docs,           none,         u"מסמכי הכנסות",                           "docs",         "MDocsList",         noId,       view<MDocsList>,         side(income, 1, Docs, Blue, always)) \
   X(drafts,         none,         u"טיוטות",                                 "drafts",       "MDocsList",         noId,       view<MDocsList>,         side(income, 2, Edit, Violet, always)) \
   X(doc,            text,         u"מסמך",                                   "docs",         "MDocPage",          noId,       view<MDocPage>,          noSide) /* document id */ \
@@ -62,7 +62,7 @@ class MScreen;
   X(alerts,         none,         u"התראות",                                 "alerts",       "MNotBuilt",         noId,       view<MNotBuilt>,         side(top, 3, Bell, Amber, always)) \
   X(search,         text,         u"חיפוש",                                  searchKey,      "MSearch",           noId,       view<MSearch>,           noSide) /* searched text */ \
   X(reports,        optionalText, u"הפקת דוחות",                             reportsKey,     reportsScreen,       noId,       reportsView,             sideRows(reports, 3, reportRows, always)) /* report key */ \
-  X(cash,           none,         u"תנועות כספים",                           "cash",         "MCash",             noId,       view<MCash>,             side(more, 2, Bank, Green, always)) \
+  X(cash,           none,         u"תנועות כספים",                           "cash",         "MBank",             noId,       view<MBank>,             side(more, 2, Bank, Green, always)) \
   X(vat,            none,         u"דוח מע\u05F4מ",                          "vat",          "MVat",              noId,       view<MVat>,              noSide) \
   X(settings,       none,         u"הגדרות העסק",                            "settings",     "MBusinessSettings", noId,       view<MBusinessSettings>, side(bottom, 1, Gear, Grey, always)) \
   X(appsettings,    none,         u"הגדרות החשבון והאפליקציה",               "appsettings",  "MAppSettings",      noId,       view<MAppSettings>,      noSide) \

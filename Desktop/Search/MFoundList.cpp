@@ -6,8 +6,8 @@
 #include "Desktop/Components/MRowButton.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Desk/MPaintButton.h"
-#include "Desktop/MIcon.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Icons/MIcon.h"
+#include "Desktop/Style/Palette.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
 

@@ -14,9 +14,9 @@
 #include "Desktop/Components/MPage.h"
 #include "Desktop/Components/MRowButton.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Support/MacAdmin.h"
+#include "Desktop/Support/StaffAdmin.h"
 #include "Desktop/Support/SupportChat.h"
 
 #include <QHBoxLayout>
@@ -85,8 +85,8 @@ QList<MSearch::Extra> MSearch::extras(AppModel &app, MRouter &router)
     QList<Extra> list;
     if (CpaFiles::shared().on(CpaFiles::ownerOf(app)))
         list.append({QStringLiteral("התיקים שלי"), QString(), [&router] { router.go(K::cpafiles); }});
-    if (MacAdmin::shared().on(app))
-        list.append({QStringLiteral("ניהול המערכת"), QStringLiteral("אזור אישי"), [&app] { MacAdmin::open(app); }});
+    if (StaffAdmin::shared().on(app))
+        list.append({QStringLiteral("ניהול המערכת"), QStringLiteral("אזור אישי"), [&app] { StaffAdmin::open(app); }});
     if (app.me() && app.me()->supportWhatsApp) {
         list.append({QStringLiteral("צ׳אט אנושי ישיר"), QStringLiteral("אזור אישי"),
                      [] { SupportChat::shared().setOpen(true); }});

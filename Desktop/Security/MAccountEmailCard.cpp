@@ -7,9 +7,9 @@
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/GoogleG.h"
-#include "Desktop/MIcon.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Icons/GoogleG.h"
+#include "Desktop/Icons/MIcon.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Security/SecKit.h"
 #include "Shared/Icons.h"
 

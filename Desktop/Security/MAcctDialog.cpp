@@ -4,11 +4,11 @@
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/MIcon.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Icons/MIcon.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Security/SecKit.h"
 #include "Shared/Icons.h"
-#include "Desktop/TabOrder.h"
+#include "Desktop/Components/TabOrder.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

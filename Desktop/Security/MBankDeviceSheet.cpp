@@ -6,7 +6,7 @@
 #include "Core/ui/security/SecurityStore.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Security/MRedBtn.h"
 #include "Desktop/Security/SecKit.h"
 

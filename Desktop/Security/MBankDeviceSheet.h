@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/data/models/BankDevice.h"
+#include "Core/data/records/BankDevice.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #include "Desktop/Security/MBoxKv.h"
 
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Security/SecKit.h"
 
 #include <QHBoxLayout>

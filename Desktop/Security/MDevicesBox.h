@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/data/models/Me.h"
+#include "Core/data/records/Me.h"
 #include "Desktop/Security/MSecBox.h"
 
 #include <QList>

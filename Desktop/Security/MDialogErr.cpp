@@ -1,6 +1,6 @@
 #include "Desktop/Security/MDialogErr.h"
 
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 MDialogErr::MDialogErr(const QString &text, QWidget *parent) : MText(text, parent)
 {

@@ -2,8 +2,8 @@
 
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/MIcon.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Icons/MIcon.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Security/SecKit.h"
 #include "Shared/Icons.h"
 

@@ -4,7 +4,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/security/SecurityStore.h"
 #include "Desktop/Components/MBtn.h"
-#include "Desktop/GoogleG.h"
+#include "Desktop/Icons/GoogleG.h"
 #include "Desktop/Security/MDialogErr.h"
 #include "Desktop/Security/MDialogWarn.h"
 #include "Desktop/Security/SecKit.h"

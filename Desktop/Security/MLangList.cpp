@@ -5,7 +5,7 @@
 #include "Desktop/Components/KitLogical.h"
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Security/SecKit.h"
 
 #include <QEvent>

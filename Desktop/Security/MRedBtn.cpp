@@ -3,8 +3,8 @@
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MSpinner.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/MIcon.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Icons/MIcon.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

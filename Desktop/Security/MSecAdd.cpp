@@ -1,8 +1,8 @@
 #include "Desktop/Security/MSecAdd.h"
 
 #include "Desktop/Components/MText.h"
-#include "Desktop/MIcon.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Icons/MIcon.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Security/SecKit.h"
 
 #include <QGraphicsOpacityEffect>

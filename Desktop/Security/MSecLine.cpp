@@ -2,7 +2,7 @@
 
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitSizes.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "Desktop/Security/MSecTile.h"
 
 #include "Desktop/Components/Kit.h"
-#include "Desktop/MIcon.h"
+#include "Desktop/Icons/MIcon.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
 #include "Desktop/Security/MSoftBox.h"
 
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Security/SecKit.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Theme.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

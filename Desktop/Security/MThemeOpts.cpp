@@ -2,7 +2,7 @@
 
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Security/MThemeOpt.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -2,12 +2,12 @@
 
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
-#include "Desktop/MIcon.h"
+#include "Desktop/Icons/MIcon.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Editor/MFloatField.h"
 #include "Desktop/Names/MAzBox.h"
 #include "Desktop/Names/MTint.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
 
 #include <QHBoxLayout>

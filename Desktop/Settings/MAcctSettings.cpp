@@ -16,7 +16,7 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Editor/MFloatField.h"
 #include "Desktop/Editor/MFloatMenu.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Settings/MCheckRow.h"
 #include "Desktop/Settings/MReportsTabs.h"
 #include "Desktop/Settings/MSettingRow.h"

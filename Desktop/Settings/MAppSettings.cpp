@@ -6,7 +6,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/security/SecurityModel.h"
 #include "Core/ui/security/SecurityStore.h"
-#include "Desktop/Background/MacBackground.h"
+#include "Desktop/Background/Background.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MCard.h"
@@ -16,8 +16,8 @@
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/MacStartup.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Platform/DesktopStartup.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Security/MAccountEmailCard.h"
 #include "Desktop/Security/MAcctEditDialog.h"
 #include "Desktop/Security/MBankDeviceSheet.h"
@@ -37,7 +37,7 @@
 #include "Desktop/Security/SecKit.h"
 #include "Desktop/Security/WebUa.h"
 #include "Desktop/Screens/MScreen.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -49,8 +49,8 @@ namespace {
 std::function<void()> &menuBarHook()
 {
     static std::function<void()> hook = [] {
-        MacBackground::shared().applyMenuBar();
-        MacBackground::shared().apply();
+        Background::shared().applyMenuBar();
+        Background::shared().apply();
     };
     return hook;
 }
@@ -138,7 +138,7 @@ void MAppSettings::setMenuBarHook(std::function<void()> hook)
     menuBarHook() = std::move(hook);
 }
 
-QString MAppSettings::macVersionLine()
+QString MAppSettings::appVersionLine()
 {
     QString version = QStringLiteral(PELVO_VERSION);
     if (version.isEmpty())
@@ -148,7 +148,7 @@ QString MAppSettings::macVersionLine()
 }
 
 MAppSettings::MAppSettings(AppModel &app, MRouter &router, QWidget *parent)
-    : QWidget(parent), app(app), router(router), menuBarOn(MacBackground::menuBarOn())
+    : QWidget(parent), app(app), router(router), menuBarOn(Background::menuBarOn())
 {
     security.reset(new SecurityModel(app));
     connect(security.get(), &SecurityModel::loaded, this, [this] { renderAccount(); });
@@ -477,7 +477,7 @@ void MAppSettings::buildApp()
 
     auto *version = new MCard(KitSizes::cardPad, appView);
     version->addWidget(new MCardHead(QStringLiteral("גרסה"), std::nullopt, version));
-    MText *line = SecKit::text(macVersionLine(), Type::caption, W::c().muted, version);
+    MText *line = SecKit::text(appVersionLine(), Type::caption, W::c().muted, version);
     line->setVerbatim(true);
     line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     version->addWidget(line);

@@ -3,7 +3,7 @@
 #include "Core/TaskScope.h"
 #include "Core/data/DeviceTrust.h"
 #include "Core/data/api/MfaStatus.h"
-#include "Core/data/models/Me.h"
+#include "Core/data/records/Me.h"
 #include "Desktop/CodeBoxes/MCodeBoxes.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Security/MBankDeviceSheet.h"
@@ -60,7 +60,7 @@ public:
     // stored "menubar.on": by default the agent's applyMenuBar() then apply().
     // Tests put their own in place.
     static void setMenuBarHook(std::function<void()> hook);
-    static QString macVersionLine();
+    static QString appVersionLine();
 
     // ---- State (read by tests) ----
     QString tab() const { return tabValue; }

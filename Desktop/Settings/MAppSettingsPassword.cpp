@@ -1,7 +1,7 @@
 // The password card of the settings page: change with the current password or
 // with a code sent by e-mail, or set a first password.
 
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Settings/MAppSettings.h"
 
 #include "Core/data/I18n.h"
@@ -14,7 +14,7 @@
 #include "Desktop/Components/MLink.h"
 #include "Desktop/Components/MSpinner.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/MIcon.h"
+#include "Desktop/Icons/MIcon.h"
 #include "Desktop/Security/SecKit.h"
 #include "Shared/Icons.h"
 

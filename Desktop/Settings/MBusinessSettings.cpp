@@ -15,10 +15,10 @@
 #include "Desktop/Components/MPage.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Editor/MFloatField.h"
-#include "Desktop/MacImage.h"
+#include "Desktop/Platform/ImageDecode.h"
 #include "Desktop/Names/MAzBox.h"
 #include "Desktop/Names/MTint.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Settings/BusinessKit.h"
 #include "Desktop/Settings/MLicensedDialog.h"
 #include "Desktop/Settings/MNewBusinessSheet.h"
@@ -225,7 +225,7 @@ void MBusinessSettings::decodeLogo()
     const QSize fit = QSize(int(BIZ.logo), int(BIZ.logo)) * 2;
     const QPointer<MBusinessSettings> self(this);
     Async::spawn([self, logo, fit]() -> Task<void> {
-        auto decoding = MacImage::decodeInPool(logo->png(), fit);
+        auto decoding = ImageDecode::decodeInPool(logo->png(), fit);
         const QImage decoded = co_await std::move(decoding);
         if (!self || self->logoFor != logo)
             co_return; // gone, or another logo came meanwhile

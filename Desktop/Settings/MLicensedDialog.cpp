@@ -8,7 +8,7 @@
 #include "Desktop/Components/MText.h"
 #include "Core/data/I18n.h"
 #include "Desktop/Components/KitIcon.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Security/MSoftBox.h"
 #include "Shared/Icons.h"
 

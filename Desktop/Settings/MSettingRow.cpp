@@ -2,7 +2,7 @@
 
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -13,7 +13,7 @@
 #include "Desktop/Components/MSelect.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/SimpleTable.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Settings/MPermSheet.h"
 

@@ -1,7 +1,7 @@
 #include "Desktop/Support/MQrImage.h"
 
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QPainter>
 

@@ -4,7 +4,7 @@
 #include "Core/ui/support/SupportReads.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Support/MQrImage.h"
 #include "Desktop/Support/SupportChat.h"
 #include "Desktop/Support/SupportWebButton.h"

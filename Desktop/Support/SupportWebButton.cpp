@@ -1,9 +1,9 @@
 #include "Desktop/Support/SupportWebButton.h"
 
 #include "Core/data/I18n.h"
-#include "Desktop/Color.h"
+#include "Desktop/Style/Color.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QPainter>
 

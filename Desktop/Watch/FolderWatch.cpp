@@ -6,10 +6,10 @@
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/expenses/ExpIntake.h"
-#include "Desktop/Background/MacBackground.h"
-#include "Desktop/Background/MacNotify.h"
-#include "Desktop/Expenses/Intake/MacIntake.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Background/Background.h"
+#include "Desktop/Background/Notifications.h"
+#include "Desktop/Expenses/Intake/FileIntake.h"
+#include "Desktop/Platform/FilePanels.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -54,19 +54,19 @@ QString FolderWatch::defaultPath()
     return QDir::homePath();
 }
 
-FolderWatch::Hooks FolderWatch::notices(std::function<MacNotify *()> notifier)
+FolderWatch::Hooks FolderWatch::notices(std::function<Notifications *()> notifier)
 {
     Hooks h;
     h.notify = [notifier](const Waiting &w, const QString &name) {
-        if (MacNotify *to = notifier())
+        if (Notifications *to = notifier())
             to->folderFile(w.key, w.path, name);
     };
     h.unnotify = [notifier](const QStringList &keys) {
-        if (MacNotify *to = notifier())
+        if (Notifications *to = notifier())
             to->remove(keys);
     };
     h.askNotify = [notifier] {
-        if (MacNotify *to = notifier())
+        if (Notifications *to = notifier())
             to->ask();
     };
     return h;
@@ -81,11 +81,11 @@ FolderWatch &FolderWatch::shared(AppModel &model)
 {
     static FolderWatch *watch = [&model] {
         // The tray agent is asked for at the first notice, not when the watch is made.
-        Hooks h = notices([] { return &MacBackground::shared().notify(); });
-        h.tell = [](const QString &text) { MacBackground::shared().tell(text); };
+        Hooks h = notices([] { return &Background::shared().notify(); });
+        h.tell = [](const QString &text) { Background::shared().tell(text); };
         h.send = [](QString path) -> Task<void> {
-            return MacIntake::addFromFolder(AppModel::shared(), QUrl::fromLocalFile(path),
-                                            [](const QString &text) { MacBackground::shared().tell(text); });
+            return FileIntake::addFromFolder(AppModel::shared(), QUrl::fromLocalFile(path),
+                                            [](const QString &text) { Background::shared().tell(text); });
         };
         return new FolderWatch(model, UserDefaults::standard(), std::move(h));
     }();
@@ -95,7 +95,7 @@ FolderWatch &FolderWatch::shared(AppModel &model)
 
 void FolderWatch::attach()
 {
-    MacBackground::Folder &hooks = MacBackground::shared().folder;
+    Background::Folder &hooks = Background::shared().folder;
     hooks.run = [] { shared().run(); };
     hooks.stop = [] { shared().stop(); };
     hooks.signedOut = [] { shared().signedOut(); };
@@ -353,7 +353,7 @@ void FolderWatch::setOn(bool value)
 void FolderWatch::choose(QWidget *asker)
 {
     const QPointer<FolderWatch> self(this);
-    MacFiles::chooseFolder(
+    FilePanels::chooseFolder(
         asker, QString(),
         [self](const QString &picked) {
             if (self && !picked.isEmpty())

@@ -19,7 +19,7 @@ class QFileSystemWatcher;
 QT_END_NAMESPACE
 
 class AppModel;
-class MacNotify;
+class Notifications;
 class UserDefaults;
 
 
@@ -74,22 +74,22 @@ public:
         std::function<void(const Waiting &w, const QString &folderName)> notify; // a new file's notice
         std::function<void(const QStringList &keys)> unnotify;                   // removes these notices
         std::function<void()> askNotify;                                         // asks leave to notify
-        std::function<void(const QString &text)> tell;                           // MacBackground::tell
-        // Sends one file into the received documents (MacIntake::addFromFolder).
+        std::function<void(const QString &text)> tell;                           // Background::tell
+        // Sends one file into the received documents (FileIntake::addFromFolder).
         std::function<Task<void>(QString path)> send;
         std::function<double()> now; // seconds since 1970; the system's time when unset
     };
 
     // The notice hooks (notify, unnotify, askNotify) over the desktop's
     // notifications, found when a notice is posted (none: nothing is posted).
-    static Hooks notices(std::function<MacNotify *()> notifier);
+    static Hooks notices(std::function<Notifications *()> notifier);
 
     // The service over the store (loaded at once); starts nothing.
     FolderWatch(AppModel &app, std::shared_ptr<UserDefaults> store, Hooks hooks, QObject *parent = nullptr);
     ~FolderWatch() override;
 
-    // The program's service over the standard store, wired to MacBackground and
-    // MacIntake; made on first use. It follows the model last given (the
+    // The program's service over the standard store, wired to Background and
+    // FileIntake; made on first use. It follows the model last given (the
     // program has one; shared() takes AppModel::shared()).
     static FolderWatch &shared();
     static FolderWatch &shared(AppModel &app);

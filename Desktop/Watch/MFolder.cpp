@@ -10,8 +10,8 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Expenses/InboxViews.h"
 #include "Desktop/Watch/FolderWatch.h"
-#include "Desktop/Home/LobbyKit.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Home/HomeKit.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Shared/Icons.h"
 

@@ -3,10 +3,10 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/MacLogo.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Icons/MLogo.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Support/MacAdmin.h"
+#include "Desktop/Support/StaffAdmin.h"
 #include "Desktop/Support/SupportChat.h"
 
 #include <QFontMetricsF>
@@ -82,7 +82,7 @@ MBusinessSwitcher::MBusinessSwitcher(AppModel &model, MRouter &r, QWidget *paren
     connect(&app, &AppModel::businessChanged, this, &MBusinessSwitcher::follow);
     connect(&app, &AppModel::businessesChanged, this, &MBusinessSwitcher::follow);
     connect(&app, &AppModel::meChanged, this, &MBusinessSwitcher::follow);
-    connect(&MacAdmin::shared(), &MacAdmin::adminChanged, this, &MBusinessSwitcher::follow);
+    connect(&StaffAdmin::shared(), &StaffAdmin::adminChanged, this, &MBusinessSwitcher::follow);
     follow();
 }
 
@@ -242,8 +242,8 @@ QMenu *MBusinessSwitcher::makeMenu(QWidget *parent)
         const MScreen screen(kind);
         menu->addAction(I18n::t(screen.title()), this, [this, screen] { router.go(screen); });
     }
-    if (MacAdmin::shared().on(app))
-        menu->addAction(I18n::t(QStringLiteral("ניהול המערכת")), this, [this] { MacAdmin::open(app); });
+    if (StaffAdmin::shared().on(app))
+        menu->addAction(I18n::t(QStringLiteral("ניהול המערכת")), this, [this] { StaffAdmin::open(app); });
     if (app.me() && app.me()->supportWhatsApp)
         menu->addAction(I18n::t(QStringLiteral("צ׳אט אנושי ישיר")), this, [] { SupportChat::shared().setOpen(true); });
     menu->addSeparator();

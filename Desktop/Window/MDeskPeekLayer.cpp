@@ -6,7 +6,7 @@
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Window/PdfKitView.h"
 
 #include <QHBoxLayout>

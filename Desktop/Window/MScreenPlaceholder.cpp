@@ -3,8 +3,8 @@
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
-#include "Desktop/RubikFont.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Style/RubikFont.h"
 
 #include <QVBoxLayout>
 

@@ -4,8 +4,8 @@
 #include "Core/ui/import/ImportModel.h"
 #include "Desktop/Alerts/MAlerts.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/CustomerScreens/MCustomerLines.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Notices/MNoticeLines.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Docs/RowActs/RowActsBar.h"
 #include "Desktop/Docs/RowActs/RowActsLayer.h"
 #include "Desktop/Window/MScreenView.h"
@@ -13,7 +13,7 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Support/MSupportLayer.h"
-#include "Desktop/TabOrder.h"
+#include "Desktop/Components/TabOrder.h"
 #include "Desktop/Window/MDeskPeekLayer.h"
 #include "Desktop/Window/MDeskRule.h"
 #include "Desktop/Window/MSideNav.h"
@@ -62,7 +62,7 @@ MShell::MShell(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent), 
     column->setSpacing(0);
     top = new MTopBar(app, router, main);
     tabs = new MTabBar(router, main);
-    lines = new MCustomerLines(app, main);
+    lines = new MNoticeLines(app, main);
     area = new Area(main);
     area->setMinimumSize(0, 0);
     area->installEventFilter(this);

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class AppModel;
-class MCustomerLines;
+class MNoticeLines;
 class MDeskPeekLayer;
 class MRouter;
 class MScreenView;
@@ -45,7 +45,7 @@ public:
     MTopBar *topBar() const { return top; }
     MTabBar *tabBar() const { return tabs; }
     MStatusBar *statusBar() const { return status; }
-    MCustomerLines *customerLines() const { return lines; }
+    MNoticeLines *customerLines() const { return lines; }
     MDeskPeekLayer *peekLayer() const { return peek; }
     MSupportLayer *supportLayer() const { return support; }
     // The alerts panel while it is open; none otherwise.
@@ -73,7 +73,7 @@ private:
     MSideNav *side;
     MTopBar *top;
     MTabBar *tabs;
-    MCustomerLines *lines;
+    MNoticeLines *lines;
     QWidget *area;
     MStatusBar *status;
     MAlerts *alerts = nullptr;

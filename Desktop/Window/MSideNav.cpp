@@ -5,10 +5,10 @@
 #include "Core/ui/accountant/CpaFiles.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Support/MacAccountWatch.h"
-#include "Desktop/Support/MacAdmin.h"
+#include "Desktop/Support/AccountWatch.h"
+#include "Desktop/Support/StaffAdmin.h"
 #include "Desktop/Support/WebOpen.h"
 #include "Desktop/Window/Desk.h"
 #include "Desktop/Window/MBusinessSwitcher.h"
@@ -394,10 +394,10 @@ void MSideNav::startUp()
         return;
     owner = key;
     ++startCount;
-    static const bool filesReset = (MacAccountWatch::addReset([] { CpaFiles::shared().reset(); }), true);
+    static const bool filesReset = (AccountWatch::addReset([] { CpaFiles::shared().reset(); }), true);
     Q_UNUSED(filesReset);
-    MacAccountWatch::start(app);
-    tasks.start("startup", [this] { return MacAdmin::shared().boot(app); });
+    AccountWatch::start(app);
+    tasks.start("startup", [this] { return StaffAdmin::shared().boot(app); });
     const QPointer<MSideNav> self(this);
     AppModel &model = app;
     tasks.start("cpaboot", [self, &model]() -> Task<void> {

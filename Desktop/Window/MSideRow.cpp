@@ -2,10 +2,10 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Shared/Icon.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Theme.h"
 #include "Shared/Logo.h"
 
 #include <QContextMenuEvent>

@@ -2,8 +2,8 @@
 
 #include "Core/ui/AppModel.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/MacLogo.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Icons/MLogo.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 
 #include <QCoreApplication>

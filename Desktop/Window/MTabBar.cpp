@@ -4,7 +4,7 @@
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitLogical.h"
 #include "Desktop/Desk/MPaintButton.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Window/MDeskRule.h"
 #include "Desktop/Window/MTabItem.h"

@@ -2,7 +2,7 @@
 // JSON the parser takes: the review record, then every count, title and text the
 // sheet shows of it. Counts are the server's: any size, never undefined.
 
-#include "Core/data/models/ImportRecords.h"
+#include "Core/data/records/ImportRecords.h"
 #include "Core/ui/clients/ClientImportLogic.h"
 #include "tests/fuzz/FuzzSupport.h"
 

@@ -5,7 +5,7 @@
 
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
-#include "Core/data/models/OpenFormatExport.h"
+#include "Core/data/records/OpenFormatExport.h"
 #include "Core/ui/reports/ReportPdfLogic.h"
 #include "tests/fuzz/FuzzSupport.h"
 

@@ -3,7 +3,7 @@
 // and the size asked for, or no picture at all; never failing.
 
 #include "Desktop/Expenses/ExpThumb.h"
-#include "Desktop/MacImage.h"
+#include "Desktop/Platform/ImageDecode.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <QImageReader>
@@ -25,10 +25,10 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = FuzzSupport::bytesOf(data, size);
-    const QImage logo = MacImage::decode(bytes, QSize(64, 48), BUDGET);
+    const QImage logo = ImageDecode::decode(bytes, QSize(64, 48), BUDGET);
     if (!logo.isNull() && (logo.width() > 64 || logo.height() > 48))
         std::abort();
-    const QImage whole = MacImage::decode(bytes, QSize(), BUDGET);
+    const QImage whole = ImageDecode::decode(bytes, QSize(), BUDGET);
     if (!whole.isNull() && qint64(whole.width()) * whole.height() > BUDGET)
         std::abort();
     const QImage thumb = expThumb(bytes, 40);

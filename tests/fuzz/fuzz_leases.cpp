@@ -4,7 +4,7 @@
 
 #include "Core/Json.h"
 #include "Core/JsonCursor.h"
-#include "Core/data/models/Rental.h"
+#include "Core/data/records/Rental.h"
 #include "tests/RentalByName.h"
 #include "tests/fuzz/FuzzSupport.h"
 

@@ -3,9 +3,9 @@
 // record a reading by name gives.
 
 #include "Core/Json.h"
-#include "Core/data/models/Client.h"
-#include "Core/data/models/Expense.h"
-#include "Core/data/models/LegalCase.h"
+#include "Core/data/records/Client.h"
+#include "Core/data/records/Expense.h"
+#include "Core/data/records/LegalCase.h"
 #include "tests/ListRecordsByName.h"
 #include "tests/fuzz/FuzzSupport.h"
 

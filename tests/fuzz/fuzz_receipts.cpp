@@ -1,7 +1,7 @@
 // Receipt and photo preparation over any bytes, as a dropped or picked file may
 // hold them: told by content, re-encoded or scaled within the decoder's limits,
 // never failing. What comes back is a PDF, JPEG or PNG by its leading bytes.
-#include "Desktop/Platform/MacFile.h"
+#include "Desktop/Platform/UploadFile.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <QImageReader>
@@ -27,11 +27,11 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = FuzzSupport::bytesOf(data, size);
-    if (const std::optional<MacFile::Prepared> ready = MacFile::forServer(bytes)) {
+    if (const std::optional<UploadFile::Prepared> ready = UploadFile::forServer(bytes)) {
         if (!serverKind(ready->data) || (!ready->converted && ready->data != bytes))
             std::abort();
     }
-    if (const std::optional<QByteArray> page = MacFile::shrink(bytes)) {
+    if (const std::optional<QByteArray> page = UploadFile::shrink(bytes)) {
         if (!serverKind(*page) || page->startsWith("\x89PNG"))
             std::abort();
     }

@@ -3,7 +3,7 @@
 #include "Core/data/DataLayer.h"
 
 #include "Core/Task.h"
-#include "Core/data/models/Accountant.h"
+#include "Core/data/records/Accountant.h"
 
 class BixolApi;
 

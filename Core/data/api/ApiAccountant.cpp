@@ -7,7 +7,7 @@
 #include "Core/LocalDate.h"
 #include "Core/data/Http.h"
 #include "Core/data/api/SafeReplyName.h"
-#include "Core/data/models/Accountant.h"
+#include "Core/data/records/Accountant.h"
 
 namespace {
 

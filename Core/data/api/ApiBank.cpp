@@ -20,10 +20,10 @@
 #include "Core/data/Http.h"
 #include "Core/data/api/SafeReplyName.h"
 #include "Core/data/api/SealedSearch.h"
-#include "Core/data/models/Bank.h"
-#include "Core/data/models/BankSuggest.h"
-#include "Core/data/models/CashFilter.h"
-#include "Core/data/models/RecordSupport.h"
+#include "Core/data/records/Bank.h"
+#include "Core/data/records/BankSuggest.h"
+#include "Core/data/records/CashFilter.h"
+#include "Core/data/records/RecordSupport.h"
 
 #include <QMutexLocker>
 #include <QStringList>

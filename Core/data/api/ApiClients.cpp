@@ -7,8 +7,8 @@
 #include "Core/data/BixolApi.h"
 
 #include "Core/data/Http.h"
-#include "Core/data/models/Client.h"
-#include "Core/data/models/RecordSupport.h"
+#include "Core/data/records/Client.h"
+#include "Core/data/records/RecordSupport.h"
 
 namespace {
 

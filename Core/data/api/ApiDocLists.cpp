@@ -8,7 +8,7 @@
 #include "Core/data/Http.h"
 #include "Core/data/api/Chunked.h"
 #include "Core/data/api/DocRecords.h"
-#include "Core/data/models/Doc.h"
+#include "Core/data/records/Doc.h"
 
 #include <algorithm>
 

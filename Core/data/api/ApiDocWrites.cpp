@@ -9,9 +9,9 @@
 #include "Core/Deferred.h"
 #include "Core/data/Http.h"
 #include "Core/data/api/DocRecords.h"
-#include "Core/data/models/Doc.h"
-#include "Core/data/models/DocDetail.h"
-#include "Core/data/models/LinkPlan.h"
+#include "Core/data/records/Doc.h"
+#include "Core/data/records/DocDetail.h"
+#include "Core/data/records/LinkPlan.h"
 
 #include <exception>
 

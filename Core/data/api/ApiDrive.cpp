@@ -8,7 +8,7 @@
 #include "Core/LocalDate.h"
 #include "Core/data/Http.h"
 #include "Core/data/api/BrowserAddress.h"
-#include "Core/data/models/Integrations.h"
+#include "Core/data/records/Integrations.h"
 
 namespace {
 

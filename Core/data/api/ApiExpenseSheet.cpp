@@ -4,7 +4,7 @@
 #include "Core/data/api/ExpensesApi.h"
 
 #include "Core/data/Http.h"
-#include "Core/data/models/ReceiptRead.h"
+#include "Core/data/records/ReceiptRead.h"
 
 Task<JObj> ExpensesApi::addExpensePage(QString upload, QString base64, QString name, QString where)
 {

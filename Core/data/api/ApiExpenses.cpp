@@ -8,11 +8,11 @@
 #include "Core/LocalDate.h"
 #include "Core/data/Http.h"
 #include "Core/data/api/TaxSection.h"
-#include "Core/data/models/Expense.h"
-#include "Core/data/models/Line.h"
-#include "Core/data/models/ReceiptRead.h"
-#include "Core/data/models/RecordSupport.h"
-#include "Core/data/models/Reports.h"
+#include "Core/data/records/Expense.h"
+#include "Core/data/records/Line.h"
+#include "Core/data/records/ReceiptRead.h"
+#include "Core/data/records/RecordSupport.h"
+#include "Core/data/records/Reports.h"
 
 #include <QStringList>
 

@@ -6,10 +6,10 @@
 #include "Core/data/BixolApi.h"
 
 #include "Core/data/Http.h"
-#include "Core/data/models/AlertsOpened.h"
-#include "Core/data/models/CasesPage.h"
-#include "Core/data/models/Intake.h"
-#include "Core/data/models/Integrations.h"
+#include "Core/data/records/AlertsOpened.h"
+#include "Core/data/records/CasesPage.h"
+#include "Core/data/records/Intake.h"
+#include "Core/data/records/Integrations.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "Core/data/BixolApi.h"
 
 #include "Core/data/Http.h"
-#include "Core/data/models/Reminders.h"
+#include "Core/data/records/Reminders.h"
 
 Task<Reminders> BixolApi::reminders()
 {

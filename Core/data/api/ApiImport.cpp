@@ -13,11 +13,11 @@
 #include "Core/data/Http.h"
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/api/SafeFileName.h"
-#include "Core/data/models/AutoPlan.h"
-#include "Core/data/models/Doc.h"
-#include "Core/data/models/ImportRecords.h"
-#include "Core/data/models/ImportReview.h"
-#include "Core/data/models/RecordSupport.h"
+#include "Core/data/records/AutoPlan.h"
+#include "Core/data/records/Doc.h"
+#include "Core/data/records/ImportRecords.h"
+#include "Core/data/records/ImportReview.h"
+#include "Core/data/records/RecordSupport.h"
 
 #include <stdexcept>
 

@@ -4,7 +4,7 @@
 #include "Core/data/BixolApi.h"
 
 #include "Core/data/Http.h"
-#include "Core/data/models/Intake.h"
+#include "Core/data/records/Intake.h"
 
 Task<Mailbox> BixolApi::mailboxRead(bool open)
 {

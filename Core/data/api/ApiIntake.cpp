@@ -6,8 +6,8 @@
 
 #include "Core/data/Http.h"
 #include "Core/data/api/SupportWa.h"
-#include "Core/data/models/Intake.h"
-#include "Core/data/models/ReceiptRead.h"
+#include "Core/data/records/Intake.h"
+#include "Core/data/records/ReceiptRead.h"
 
 Task<ReceiptFile> ExpensesApi::readReceiptPage(QString base64, QString name)
 {

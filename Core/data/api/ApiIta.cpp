@@ -8,11 +8,11 @@
 #include "Core/data/Http.h"
 #include "Core/data/api/Attention.h"
 #include "Core/data/api/BrowserAddress.h"
-#include "Core/data/models/Accountant.h"
-#include "Core/data/models/AllocationDoc.h"
-#include "Core/data/models/Doc.h"
-#include "Core/data/models/RecordSupport.h"
-#include "Core/data/models/Reminders.h"
+#include "Core/data/records/Accountant.h"
+#include "Core/data/records/AllocationDoc.h"
+#include "Core/data/records/Doc.h"
+#include "Core/data/records/RecordSupport.h"
+#include "Core/data/records/Reminders.h"
 
 Task<QList<Doc>> ItaApi::allocationInvoices()
 {

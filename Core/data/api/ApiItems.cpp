@@ -6,8 +6,8 @@
 
 #include "Core/data/Http.h"
 #include "Core/data/api/ItemIdeas.h"
-#include "Core/data/models/Item.h"
-#include "Core/data/models/Suggestions.h"
+#include "Core/data/records/Item.h"
+#include "Core/data/records/Suggestions.h"
 
 namespace {
 

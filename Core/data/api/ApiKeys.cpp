@@ -4,8 +4,8 @@
 #include "Core/data/api/IntegrationsApi.h"
 
 #include "Core/data/Http.h"
-#include "Core/data/models/Accountant.h"
-#include "Core/data/models/Integrations.h"
+#include "Core/data/records/Accountant.h"
+#include "Core/data/records/Integrations.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "Core/data/Http.h"
 #include "Core/data/api/MfaStatus.h"
-#include "Core/data/models/Me.h"
-#include "Core/data/models/Members.h"
-#include "Core/data/models/RecordSupport.h"
+#include "Core/data/records/Me.h"
+#include "Core/data/records/Members.h"
+#include "Core/data/records/RecordSupport.h"
 
 namespace {
 

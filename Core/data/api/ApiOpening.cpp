@@ -8,11 +8,11 @@
 #include "Core/data/BixolApi.h"
 
 #include "Core/data/Http.h"
-#include "Core/data/models/Business.h"
-#include "Core/data/models/Catalog.h"
-#include "Core/data/models/Design.h"
-#include "Core/data/models/Members.h"
-#include "Core/data/models/Suggestions.h"
+#include "Core/data/records/Business.h"
+#include "Core/data/records/Catalog.h"
+#include "Core/data/records/Design.h"
+#include "Core/data/records/Members.h"
+#include "Core/data/records/Suggestions.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/Http.h"
 #include "Core/data/api/RegistryHit.h"
-#include "Core/data/models/Doc.h"
-#include "Core/data/models/MinusPreview.h"
-#include "Core/data/models/Reminders.h"
+#include "Core/data/records/Doc.h"
+#include "Core/data/records/MinusPreview.h"
+#include "Core/data/records/Reminders.h"
 
 namespace {
 

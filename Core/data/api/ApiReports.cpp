@@ -8,8 +8,8 @@
 #include "Core/LocalDate.h"
 #include "Core/data/Http.h"
 #include "Core/data/api/SafeReplyName.h"
-#include "Core/data/models/OpenFormatExport.h"
-#include "Core/data/models/Reports.h"
+#include "Core/data/records/OpenFormatExport.h"
+#include "Core/data/records/Reports.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "Core/data/Http.h"
 #include "Core/data/api/BusinessRecords.h"
-#include "Core/data/models/Business.h"
+#include "Core/data/records/Business.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "Core/data/api/CasesApi.h"
 
 #include "Core/data/Http.h"
-#include "Core/data/models/CasesPage.h"
-#include "Core/data/models/LegalCase.h"
+#include "Core/data/records/CasesPage.h"
+#include "Core/data/records/LegalCase.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include "Core/data/Http.h"
 #include "Core/data/api/CaseRecords.h"
-#include "Core/data/models/CaseInput.h"
-#include "Core/data/models/CaseOffer.h"
-#include "Core/data/models/CasesPage.h"
-#include "Core/data/models/LegalCase.h"
+#include "Core/data/records/CaseInput.h"
+#include "Core/data/records/CaseOffer.h"
+#include "Core/data/records/CasesPage.h"
+#include "Core/data/records/LegalCase.h"
 
 Task<QList<CaseSuggest>> CasesApi::caseSuggest()
 {

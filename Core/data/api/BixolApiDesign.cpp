@@ -7,8 +7,8 @@
 
 #include "Core/data/Http.h"
 #include "Core/data/api/DocPdf.h"
-#include "Core/data/models/Design.h"
-#include "Core/data/models/Doc.h"
+#include "Core/data/records/Design.h"
+#include "Core/data/records/Doc.h"
 
 namespace {
 

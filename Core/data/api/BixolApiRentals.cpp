@@ -8,9 +8,9 @@
 #include "Core/data/Http.h"
 #include "Core/data/api/RentalAnswers.h"
 #include "Core/data/api/RentalRecords.h"
-#include "Core/data/models/RentalInput.h"
-#include "Core/data/models/RentalsPage.h"
-#include "Core/data/models/RentalsPageIndex.h"
+#include "Core/data/records/RentalInput.h"
+#include "Core/data/records/RentalsPage.h"
+#include "Core/data/records/RentalsPageIndex.h"
 
 Task<RentalsPage> RentalsApi::rentals(QString month)
 {

@@ -9,9 +9,9 @@
 #include "Core/data/Http.h"
 #include "Core/data/HttpFile.h"
 #include "Core/data/api/TrustCalls.h"
-#include "Core/data/models/CasesPage.h"
-#include "Core/data/models/LegalCase.h"
-#include "Core/data/models/TrustBook.h"
+#include "Core/data/records/CasesPage.h"
+#include "Core/data/records/LegalCase.h"
+#include "Core/data/records/TrustBook.h"
 
 namespace {
 

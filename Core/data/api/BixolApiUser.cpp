@@ -5,7 +5,7 @@
 
 #include "Core/data/Http.h"
 #include "Core/data/api/UserRecords.h"
-#include "Core/data/models/Me.h"
+#include "Core/data/records/Me.h"
 
 #include <QMutexLocker>
 

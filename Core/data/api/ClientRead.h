@@ -4,7 +4,7 @@
 
 #include "Core/Task.h"
 #include "Core/data/BixolApi.h"
-#include "Core/data/models/Client.h"
+#include "Core/data/records/Client.h"
 
 #include <QString>
 

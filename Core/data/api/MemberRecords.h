@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Json.h"
-#include "Core/data/models/Members.h"
+#include "Core/data/records/Members.h"
 
 #include <QList>
 #include <QString>

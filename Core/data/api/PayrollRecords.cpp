@@ -1,7 +1,7 @@
 #include "Core/data/api/PayrollRecords.h"
 
-#include "Core/data/models/PayrollFields.h"
-#include "Core/data/models/RecordSupport.h"
+#include "Core/data/records/PayrollFields.h"
+#include "Core/data/records/RecordSupport.h"
 
 QList<PayrollCheck> PayrollCheck::list(const JObj &o, QAnyStringView key)
 {

@@ -3,7 +3,7 @@
 #include "Core/data/DataLayer.h"
 
 #include "Core/Json.h"
-#include "Core/data/models/Rental.h"
+#include "Core/data/records/Rental.h"
 
 // The lease of an answer of the rental operations: its "rental" object, or a
 // lease of defaults when there is none.

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/Json.h"
-#include "Core/data/models/Doc.h"
-#include "Core/data/models/Rental.h"
+#include "Core/data/records/Doc.h"
+#include "Core/data/records/Rental.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "Core/data/DataLayer.h"
 
-#include "Core/data/models/Bank.h"
+#include "Core/data/records/Bank.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Task.h"
-#include "Core/data/models/Accountant.h"
+#include "Core/data/records/Accountant.h"
 #include "Core/ui/accountant/CpaTexts.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/Accountant.h"
+#include "Core/data/records/Accountant.h"
 
 #include <QHash>
 #include <QObject>

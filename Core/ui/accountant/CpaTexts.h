@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/LocalDate.h"
-#include "Core/data/models/Accountant.h"
-#include "Core/data/models/Business.h"
+#include "Core/data/records/Accountant.h"
+#include "Core/data/records/Business.h"
 
 #include <QList>
 #include <QPair>

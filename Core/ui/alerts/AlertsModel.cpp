@@ -1,6 +1,6 @@
 #include "Core/ui/alerts/AlertsModel.h"
 
-#include "Core/data/models/Doc.h"
+#include "Core/data/records/Doc.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/Nav.h"
 #include "Core/ui/alerts/AlertsStore.h"

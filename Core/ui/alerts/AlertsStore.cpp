@@ -7,7 +7,7 @@
 #include "Core/data/SessionStore.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/api/ItaApi.h"
-#include "Core/data/models/Doc.h"
+#include "Core/data/records/Doc.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"

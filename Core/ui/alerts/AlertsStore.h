@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/data/api/DocRecords.h"
-#include "Core/data/models/Accountant.h"
-#include "Core/data/models/AlertsOpened.h"
+#include "Core/data/records/Accountant.h"
+#include "Core/data/records/AlertsOpened.h"
 #include "Core/ui/FeatureStore.h"
 
 #include <QHash>

@@ -7,8 +7,8 @@
 #include "Core/data/Money.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/ItaApi.h"
-#include "Core/data/models/Catalog.h"
-#include "Core/data/models/Reminders.h"
+#include "Core/data/records/Catalog.h"
+#include "Core/data/records/Reminders.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 

@@ -2,7 +2,7 @@
 
 #include "Core/Text.h"
 #include "Core/data/I18n.h"
-#include "Core/data/models/Business.h"
+#include "Core/data/records/Business.h"
 
 #include <QStringList>
 

@@ -5,7 +5,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/ExpensesApi.h"
-#include "Core/data/models/Reports.h"
+#include "Core/data/records/Reports.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 

@@ -3,8 +3,8 @@
 #include "Core/Decimal.h"
 #include "Core/Task.h"
 #include "Core/TaskScope.h"
-#include "Core/data/models/Expense.h"
-#include "Core/data/models/Line.h"
+#include "Core/data/records/Expense.h"
+#include "Core/data/records/Line.h"
 #include "Core/ui/home/DocMoney.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "Core/Decimal.h"
 #include "Core/Json.h"
-#include "Core/data/models/Books.h"
+#include "Core/data/records/Books.h"
 
 #include <QList>
 #include <QMap>

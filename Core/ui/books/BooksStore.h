@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/data/HttpFile.h"
-#include "Core/data/models/Books.h"
+#include "Core/data/records/Books.h"
 #include "Core/ui/FeatureStore.h"
 #include "Core/ui/books/BooksKit.h"
 

@@ -3,7 +3,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/api/CasesApi.h"
-#include "Core/data/models/CasesPage.h"
+#include "Core/data/records/CasesPage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/cases/CaseTexts.h"

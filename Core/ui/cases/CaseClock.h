@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Task.h"
-#include "Core/data/models/LegalCase.h"
+#include "Core/data/records/LegalCase.h"
 
 #include <QString>
 

@@ -10,7 +10,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/SafeFileName.h"
-#include "Core/data/models/CaseInput.h"
+#include "Core/data/records/CaseInput.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/cases/CaseWork.h"

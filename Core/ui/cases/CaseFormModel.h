@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/CaseInput.h"
-#include "Core/data/models/Client.h"
-#include "Core/data/models/LegalCase.h"
+#include "Core/data/records/CaseInput.h"
+#include "Core/data/records/Client.h"
+#include "Core/data/records/LegalCase.h"
 
 #include <QList>
 #include <QObject>

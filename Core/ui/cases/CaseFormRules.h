@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/Decimal.h"
-#include "Core/data/models/CaseInput.h"
-#include "Core/data/models/CaseOffer.h"
-#include "Core/data/models/LegalCase.h"
+#include "Core/data/records/CaseInput.h"
+#include "Core/data/records/CaseOffer.h"
+#include "Core/data/records/LegalCase.h"
 
 #include <QList>
 #include <QSet>

@@ -3,7 +3,7 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/api/SafeFileName.h"
-#include "Core/data/models/LawWords.h"
+#include "Core/data/records/LawWords.h"
 #include "Core/ui/cases/CaseTexts.h"
 
 #include <algorithm>
@@ -306,7 +306,7 @@ CaseSheet caseSheetFor(const QString &key, const LegalCase &c)
     return s;
 }
 
-MLwPrefill settlePrefill(const LegalCase &c, const QString &amount)
+MCasePrefill settlePrefill(const LegalCase &c, const QString &amount)
 {
     return {QStringLiteral("refund"), QStringLiteral("compensation"), amount, c.clientName};
 }

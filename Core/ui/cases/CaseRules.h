@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/Decimal.h"
-#include "Core/data/models/CaseOffer.h"
-#include "Core/data/models/CasesPage.h"
-#include "Core/data/models/LegalCase.h"
+#include "Core/data/records/CaseOffer.h"
+#include "Core/data/records/CasesPage.h"
+#include "Core/data/records/LegalCase.h"
 
 #include <QList>
 #include <QString>
@@ -115,15 +115,15 @@ struct CaseSheet
 CaseSheet caseSheetFor(const QString &key, const LegalCase &c);
 
 // The values the trust sheet opens with after a settlement's transfer.
-struct MLwPrefill
+struct MCasePrefill
 {
     QString kind;
     QString purpose;
     QString amount;
     QString party;
-    friend bool operator==(const MLwPrefill &, const MLwPrefill &) = default;
+    friend bool operator==(const MCasePrefill &, const MCasePrefill &) = default;
 };
-MLwPrefill settlePrefill(const LegalCase &c, const QString &amount);
+MCasePrefill settlePrefill(const LegalCase &c, const QString &amount);
 // The name the settlement report is offered under: its file's name on the case,
 // else "דו״ח התחשבנות.pdf"; never a path.
 QString settleReportName(const LegalCase &c, const QString &fileId);

@@ -9,7 +9,7 @@
 #include "Core/data/api/CaseRecords.h"
 #include "Core/data/api/CasesApi.h"
 #include "Core/data/api/ClientsApi.h"
-#include "Core/data/models/Client.h"
+#include "Core/data/records/Client.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/cases/CaseClock.h"

@@ -3,8 +3,8 @@
 #include "Core/LocalDate.h"
 #include "Core/TaskScope.h"
 #include "Core/data/WriteKey.h"
-#include "Core/data/models/CasesPage.h"
-#include "Core/data/models/LegalCase.h"
+#include "Core/data/records/CasesPage.h"
+#include "Core/data/records/LegalCase.h"
 
 #include <QList>
 #include <QObject>

@@ -3,8 +3,8 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/models/Business.h"
-#include "Core/data/models/LawWords.h"
+#include "Core/data/records/Business.h"
+#include "Core/data/records/LawWords.h"
 
 #include <QMimeDatabase>
 
@@ -55,22 +55,22 @@ QString mlwShek(const Decimal &amount)
     return money0(amount.isNegative() ? -whole : whole, u"ILS");
 }
 
-MLwChipText mlwStatus(const LegalCase &c)
+MCaseChipText mlwStatus(const LegalCase &c)
 {
     if (!c.active)
-        return {tr(u"סגור"), MLwTone::plain};
+        return {tr(u"סגור"), MCaseTone::plain};
     if (c.status == u"late") {
-        return {I18n::plural(c.lateDays, QStringLiteral("באיחור יום אחד"), QStringLiteral("באיחור {0} ימים")), MLwTone::late};
+        return {I18n::plural(c.lateDays, QStringLiteral("באיחור יום אחד"), QStringLiteral("באיחור {0} ימים")), MCaseTone::late};
     }
     if (c.status == u"ready")
-        return {tr(u"אבן דרך מוכנה"), MLwTone::warn};
+        return {tr(u"אבן דרך מוכנה"), MCaseTone::warn};
     if (c.status == u"draft")
-        return {tr(u"טיוטה להפקה"), MLwTone::plain};
+        return {tr(u"טיוטה להפקה"), MCaseTone::plain};
     if (c.feeKind == u"retainer")
-        return {lwFill(QStringLiteral("{0} / {1} שעות"), lwHours(c.hoursUsed), lwHours(c.retainerHours)), MLwTone::ok};
+        return {lwFill(QStringLiteral("{0} / {1} שעות"), lwHours(c.hoursUsed), lwHours(c.retainerHours)), MCaseTone::ok};
     if (c.costs > Decimal())
-        return {tr(u"החזר אגרות · קבלה"), MLwTone::pass};
-    return {tr(u"פתוח"), MLwTone::plain};
+        return {tr(u"החזר אגרות · קבלה"), MCaseTone::pass};
+    return {tr(u"פתוח"), MCaseTone::plain};
 }
 
 QString mlwKindLine(const LegalCase &c)
@@ -106,34 +106,34 @@ QString mlwCostSub(const CaseCost &c)
     return parts.join(u" · ");
 }
 
-std::optional<MLwChipText> mlwCostTag(const CaseCost &c)
+std::optional<MCaseChipText> mlwCostTag(const CaseCost &c)
 {
     if (c.state == u"trust")
-        return MLwChipText{tr(u"מהפיקדון"), MLwTone::trust};
+        return MCaseChipText{tr(u"מהפיקדון"), MCaseTone::trust};
     if (c.state == u"done")
-        return MLwChipText{c.clientName ? tr(u"הוחזר") : tr(u"חויב"), MLwTone::ok};
+        return MCaseChipText{c.clientName ? tr(u"הוחזר") : tr(u"חויב"), MCaseTone::ok};
     if (c.state == u"draft")
-        return MLwChipText{tr(u"בטיוטה"), MLwTone::plain};
+        return MCaseChipText{tr(u"בטיוטה"), MCaseTone::plain};
     if (c.clientName)
-        return MLwChipText{tr(u"קבלה בלבד"), MLwTone::pass};
+        return MCaseChipText{tr(u"קבלה בלבד"), MCaseTone::pass};
     return std::nullopt;
 }
 
-MLwChipText mlwDocChip(const CaseDoc &d)
+MCaseChipText mlwDocChip(const CaseDoc &d)
 {
     if (d.status == u"draft")
-        return {tr(u"טיוטה"), MLwTone::plain};
+        return {tr(u"טיוטה"), MCaseTone::plain};
     if (d.clientExpense)
-        return {tr(u"החזר · ללא מס"), MLwTone::pass};
+        return {tr(u"החזר · ללא מס"), MCaseTone::pass};
     if (d.lateDays > 0 && d.open > Decimal())
-        return {I18n::plural(d.lateDays, QStringLiteral("באיחור יום אחד"), QStringLiteral("באיחור {0} ימים")), MLwTone::late};
+        return {I18n::plural(d.lateDays, QStringLiteral("באיחור יום אחד"), QStringLiteral("באיחור {0} ימים")), MCaseTone::late};
     if (d.open > Decimal())
-        return {lwFill(QStringLiteral("פתוח {0}"), lwAmount(d.open)), MLwTone::plain};
+        return {lwFill(QStringLiteral("פתוח {0}"), lwAmount(d.open)), MCaseTone::plain};
     if (d.status == u"issued")
-        return {d.type == u"tax_receipt" || d.type == u"receipt" ? tr(u"הכנסה · שולם") : tr(u"שולם"), MLwTone::ok};
+        return {d.type == u"tax_receipt" || d.type == u"receipt" ? tr(u"הכנסה · שולם") : tr(u"שולם"), MCaseTone::ok};
     if (d.status == u"cancelled")
-        return {tr(u"זוכה"), MLwTone::plain};
-    return {tr(u"בוטל"), MLwTone::plain};
+        return {tr(u"זוכה"), MCaseTone::plain};
+    return {tr(u"בוטל"), MCaseTone::plain};
 }
 
 QString mlwFeeText(const LegalCase &c)
@@ -152,14 +152,14 @@ QString mlwFeeText(const LegalCase &c)
     return text;
 }
 
-std::optional<MLwChipText> mlwTimeTag(const CaseTime &t)
+std::optional<MCaseChipText> mlwTimeTag(const CaseTime &t)
 {
     if (t.state == u"bank")
-        return MLwChipText{tr(u"מהבנק"), MLwTone::ok};
+        return MCaseChipText{tr(u"מהבנק"), MCaseTone::ok};
     if (t.state == u"draft")
-        return MLwChipText{tr(u"בטיוטה"), MLwTone::plain};
+        return MCaseChipText{tr(u"בטיוטה"), MCaseTone::plain};
     if (t.state == u"billed")
-        return MLwChipText{tr(u"חויב"), MLwTone::plain};
+        return MCaseChipText{tr(u"חויב"), MCaseTone::plain};
     return std::nullopt;
 }
 

@@ -3,7 +3,7 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/models/Business.h"
+#include "Core/data/records/Business.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -35,19 +35,19 @@ QString line(const Decimal &amount)
 
 } // namespace
 
-std::optional<MLwChipText> caseStepChip(const CaseStep &s, bool edit)
+std::optional<MCaseChipText> caseStepChip(const CaseStep &s, bool edit)
 {
     if (s.state == u"paid")
-        return MLwChipText{I18n::t(QStringLiteral("שולם")), MLwTone::ok};
+        return MCaseChipText{I18n::t(QStringLiteral("שולם")), MCaseTone::ok};
     if (s.state == u"billed")
-        return MLwChipText{I18n::t(QStringLiteral("בדרישה")), MLwTone::plain};
+        return MCaseChipText{I18n::t(QStringLiteral("בדרישה")), MCaseTone::plain};
     if (s.state == u"draft")
-        return MLwChipText{I18n::t(QStringLiteral("בטיוטה")), MLwTone::plain};
+        return MCaseChipText{I18n::t(QStringLiteral("בטיוטה")), MCaseTone::plain};
     if (edit)
         return std::nullopt;
     if (s.state == u"ready")
-        return MLwChipText{I18n::t(QStringLiteral("מוכן לחיוב")), MLwTone::warn};
-    return MLwChipText{I18n::t(QStringLiteral("עתידי")), MLwTone::plain};
+        return MCaseChipText{I18n::t(QStringLiteral("מוכן לחיוב")), MCaseTone::warn};
+    return MCaseChipText{I18n::t(QStringLiteral("עתידי")), MCaseTone::plain};
 }
 
 std::optional<QString> caseStepButton(const CaseStep &s, bool edit)
@@ -317,7 +317,7 @@ IssuePreview issuePreview(const LegalCase &c, const QString &mode, const Decimal
     IssuePreview p;
     const IssueCard costsCard{I18n::t(QStringLiteral("2 · קבלה בלבד (ללא מס)")),
                               I18n::t(QStringLiteral("החזר הוצאות")),
-                              MLwTone::pass,
+                              MCaseTone::pass,
                               costLines(costs),
                               costsTotal,
                               I18n::t(QStringLiteral("לא נכנס להכנסות או למע״מ · לא דורש חשבונית מס"))};
@@ -329,7 +329,7 @@ IssuePreview issuePreview(const LegalCase &c, const QString &mode, const Decimal
                 lines.append({I18n::t(QStringLiteral("וגם הדרישה הפתוחה בתיק")), lwAmount(c.waiting)});
             p.cards.append({I18n::t(c.patur ? QStringLiteral("1 · קבלה") : QStringLiteral("1 · חשבונית מס - קבלה")),
                             c.patur ? I18n::t(QStringLiteral("הכנסה")) : lwFill(QStringLiteral("הכנסה · {0}% מע״מ"), pct),
-                            MLwTone::ok, lines, c.unbilled,
+                            MCaseTone::ok, lines, c.unbilled,
                             I18n::t(QStringLiteral("נכנס לדוח הכנסות, רווח והפסד ודוח מע״מ"))});
         }
         if (costsTotal > Decimal())
@@ -338,11 +338,11 @@ IssuePreview issuePreview(const LegalCase &c, const QString &mode, const Decimal
         p.header = I18n::t(QStringLiteral("נשלחת דרישה מופרדת ללקוח, עוד בלי מסמך מס:"));
         const bool tax = c.feeDoc == u"tax_invoice" && !c.patur;
         p.cards.append({I18n::t(tax ? QStringLiteral("1 · חשבונית מס") : QStringLiteral("1 · חשבון עסקה")),
-                        I18n::t(c.patur ? QStringLiteral("שכר טרחה") : QStringLiteral("שכר טרחה · + מע״מ")), MLwTone::ok,
+                        I18n::t(c.patur ? QStringLiteral("שכר טרחה") : QStringLiteral("שכר טרחה · + מע״מ")), MCaseTone::ok,
                         feeLines(c, vat), c.unbilled, I18n::t(QStringLiteral("עם קבלת התשלום: חשבונית מס - קבלה"))});
         if (costsTotal > Decimal())
             p.cards.append({I18n::t(QStringLiteral("2 · נספח החזר אגרות")), I18n::t(QStringLiteral("ללא מס")),
-                            MLwTone::pass, costLines(costs), costsTotal,
+                            MCaseTone::pass, costLines(costs), costsTotal,
                             I18n::t(QStringLiteral("בהערות של הדרישה. עם קבלת התשלום: קבלה בלבד"))});
     } else {
         p.header = I18n::t(QStringLiteral("החזר הוצאות ששולמו בשם הלקוח בלבד (בלי שכר טרחה):"));

@@ -3,8 +3,8 @@
 #include "Core/Decimal.h"
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
-#include "Core/data/models/CasesPage.h"
-#include "Core/data/models/LegalCase.h"
+#include "Core/data/records/CasesPage.h"
+#include "Core/data/records/LegalCase.h"
 #include "Core/ui/cases/CaseTexts.h"
 
 #include <QList>
@@ -24,7 +24,7 @@ struct Business;
 
 // The chip of a milestone by its state; with the edit flag a ready or future
 // step shows its button instead.
-std::optional<MLwChipText> caseStepChip(const CaseStep &s, bool edit);
+std::optional<MCaseChipText> caseStepChip(const CaseStep &s, bool edit);
 // The button of a milestone (a Hebrew source): "חשבון עסקה" for a ready one,
 // "הושלם" for a future one, nothing otherwise or without the edit flag.
 std::optional<QString> caseStepButton(const CaseStep &s, bool edit);
@@ -95,7 +95,7 @@ struct IssueCard
 {
     QString title;
     QString tag;
-    MLwTone tone = MLwTone::ok;
+    MCaseTone tone = MCaseTone::ok;
     QList<QPair<QString, QString>> lines;
     Decimal total;
     QString foot;

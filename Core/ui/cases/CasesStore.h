@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Core/data/models/CaseOffer.h"
-#include "Core/data/models/CasesPage.h"
-#include "Core/data/models/LegalCase.h"
+#include "Core/data/records/CaseOffer.h"
+#include "Core/data/records/CasesPage.h"
+#include "Core/data/records/LegalCase.h"
 #include "Core/ui/FeatureStore.h"
 #include "Core/ui/cases/MCaseStore.h"
 

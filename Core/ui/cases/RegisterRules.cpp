@@ -3,7 +3,7 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/models/LawWords.h"
+#include "Core/data/records/LawWords.h"
 #include "Core/ui/cases/CaseTexts.h"
 #include "Core/ui/docs/PaperLogic.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Decimal.h"
-#include "Core/data/models/TrustBook.h"
+#include "Core/data/records/TrustBook.h"
 
 #include <QList>
 #include <QPair>

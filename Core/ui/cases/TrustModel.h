@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/data/models/LegalCase.h"
+#include "Core/data/records/LegalCase.h"
 #include "Core/ui/cases/CaseSheets.h"
 #include "Core/ui/cases/TrustRules.h"
 

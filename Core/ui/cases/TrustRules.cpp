@@ -2,7 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/models/LawWords.h"
+#include "Core/data/records/LawWords.h"
 #include "Core/ui/cases/CaseTexts.h"
 
 namespace {

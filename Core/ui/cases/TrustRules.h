@@ -3,8 +3,8 @@
 #include "Core/Decimal.h"
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
-#include "Core/data/models/CasesPage.h"
-#include "Core/data/models/LegalCase.h"
+#include "Core/data/records/CasesPage.h"
+#include "Core/data/records/LegalCase.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/models/Client.h"
+#include "Core/data/records/Client.h"
 
 #include <QRegularExpression>
 

@@ -2,8 +2,8 @@
 
 #include "Core/TaskScope.h"
 #include "Core/Text.h"
-#include "Core/data/models/Client.h"
-#include "Core/data/models/Doc.h"
+#include "Core/data/records/Client.h"
+#include "Core/data/records/Doc.h"
 
 #include <QList>
 #include <QObject>

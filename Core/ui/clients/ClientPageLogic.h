@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/Decimal.h"
-#include "Core/data/models/Client.h"
-#include "Core/data/models/Doc.h"
+#include "Core/data/records/Client.h"
+#include "Core/data/records/Doc.h"
 
 #include <QHash>
 #include <QList>

@@ -3,7 +3,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/api/ClientsApi.h"
-#include "Core/data/models/Client.h"
+#include "Core/data/records/Client.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/clients/ClientFormValues.h"

@@ -1,6 +1,6 @@
 #include "Core/ui/clients/ClientsLogic.h"
 
-#include "Core/data/models/Client.h"
+#include "Core/data/records/Client.h"
 
 QString logoNote(const Client &client)
 {

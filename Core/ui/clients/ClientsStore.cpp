@@ -10,7 +10,7 @@
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/ImportApi.h"
 #include "Core/data/api/RentalsApi.h"
-#include "Core/data/models/Catalog.h"
+#include "Core/data/records/Catalog.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/clients/ClientImportLogic.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/Task.h"
-#include "Core/data/models/Client.h"
-#include "Core/data/models/ImportRecords.h"
-#include "Core/data/models/RentalInput.h"
+#include "Core/data/records/Client.h"
+#include "Core/data/records/ImportRecords.h"
+#include "Core/data/records/RentalInput.h"
 #include "Core/ui/FeatureStore.h"
 #include "Core/ui/clients/NewClientLogic.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/Reminders.h"
+#include "Core/data/records/Reminders.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "Core/ui/docs/BodyPresetsLogic.h"
 
 #include "Core/Text.h"
-#include "Core/data/models/Business.h"
+#include "Core/data/records/Business.h"
 
 #include <QStringList>
 

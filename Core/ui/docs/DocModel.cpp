@@ -9,7 +9,7 @@
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/api/ImportApi.h"
 #include "Core/data/api/ItaApi.h"
-#include "Core/data/models/Catalog.h"
+#include "Core/data/records/Catalog.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocRules.h"

@@ -3,7 +3,7 @@
 #include "Core/Json.h"
 #include "Core/TaskScope.h"
 #include "Core/data/api/Attention.h"
-#include "Core/data/models/DocDetail.h"
+#include "Core/data/records/DocDetail.h"
 
 #include <QByteArray>
 #include <QList>

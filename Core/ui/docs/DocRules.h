@@ -3,10 +3,10 @@
 #include "Core/Decimal.h"
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
-#include "Core/data/models/Business.h"
-#include "Core/data/models/Doc.h"
-#include "Core/data/models/DocDetail.h"
-#include "Core/data/models/Line.h"
+#include "Core/data/records/Business.h"
+#include "Core/data/records/Doc.h"
+#include "Core/data/records/DocDetail.h"
+#include "Core/data/records/Line.h"
 
 #include <QList>
 #include <QSet>

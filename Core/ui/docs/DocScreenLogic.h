@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/Json.h"
-#include "Core/data/models/Business.h"
-#include "Core/data/models/DocDetail.h"
-#include "Core/data/models/Line.h"
+#include "Core/data/records/Business.h"
+#include "Core/data/records/DocDetail.h"
+#include "Core/data/records/Line.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "Core/Decimal.h"
 #include "Core/LocalDate.h"
-#include "Core/data/models/Doc.h"
+#include "Core/data/records/Doc.h"
 #include "Core/ui/components/Tone.h"
 
 #include <QHash>

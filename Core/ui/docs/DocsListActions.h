@@ -2,8 +2,8 @@
 
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
-#include "Core/data/models/Catalog.h"
-#include "Core/data/models/Doc.h"
+#include "Core/data/records/Catalog.h"
+#include "Core/data/records/Doc.h"
 
 #include <QByteArray>
 #include <QList>

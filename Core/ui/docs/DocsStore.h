@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Core/Task.h"
-#include "Core/data/models/Doc.h"
-#include "Core/data/models/DocDetail.h"
-#include "Core/data/models/LinkPlan.h"
-#include "Core/data/models/MinusPreview.h"
+#include "Core/data/records/Doc.h"
+#include "Core/data/records/DocDetail.h"
+#include "Core/data/records/LinkPlan.h"
+#include "Core/data/records/MinusPreview.h"
 #include "Core/ui/FeatureStore.h"
 
 #include <QByteArray>

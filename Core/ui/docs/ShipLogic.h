@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/data/models/Doc.h"
+#include "Core/data/records/Doc.h"
 
 #include <QList>
 #include <QString>

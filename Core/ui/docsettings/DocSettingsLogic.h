@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/data/models/Catalog.h"
-#include "Core/data/models/Design.h"
+#include "Core/data/records/Catalog.h"
+#include "Core/data/records/Design.h"
 
 #include <QList>
 #include <QString>

@@ -9,7 +9,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/api/ItemsApi.h"
-#include "Core/data/models/Business.h"
+#include "Core/data/records/Business.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/AppServices.h"

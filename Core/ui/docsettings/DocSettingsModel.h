@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/Design.h"
-#include "Core/data/models/Members.h"
-#include "Core/data/models/Suggestions.h"
+#include "Core/data/records/Design.h"
+#include "Core/data/records/Members.h"
+#include "Core/data/records/Suggestions.h"
 
 #include <QByteArray>
 #include <QList>

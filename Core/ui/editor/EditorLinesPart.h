@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/Assign.h"
-#include "Core/data/models/Item.h"
-#include "Core/data/models/Line.h"
+#include "Core/data/records/Item.h"
+#include "Core/data/records/Line.h"
 #include "Core/ui/editor/EditorLogic.h"
 
 #include <QList>

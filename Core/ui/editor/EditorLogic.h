@@ -3,9 +3,9 @@
 #include "Core/Decimal.h"
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
-#include "Core/data/models/Catalog.h"
-#include "Core/data/models/Item.h"
-#include "Core/data/models/Line.h"
+#include "Core/data/records/Catalog.h"
+#include "Core/data/records/Item.h"
+#include "Core/data/records/Line.h"
 
 #include <QHashFunctions>
 #include <QList>

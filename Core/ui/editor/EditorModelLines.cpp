@@ -14,7 +14,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/BusinessRecords.h"
 #include "Core/data/api/DocRecords.h"
-#include "Core/data/models/Business.h"
+#include "Core/data/records/Business.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocStatus.h"

@@ -2,7 +2,7 @@
 
 #include "Core/Assign.h"
 #include "Core/LocalDate.h"
-#include "Core/data/models/Members.h"
+#include "Core/data/records/Members.h"
 
 #include <QObject>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/Assign.h"
-#include "Core/data/models/Catalog.h"
-#include "Core/data/models/Line.h"
+#include "Core/data/records/Catalog.h"
+#include "Core/data/records/Line.h"
 #include "Core/ui/editor/EditorLogic.h"
 
 #include <QList>

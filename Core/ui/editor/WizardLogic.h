@@ -2,8 +2,8 @@
 
 #include "Core/LocalDate.h"
 #include "Core/Task.h"
-#include "Core/data/models/Catalog.h"
-#include "Core/data/models/Client.h"
+#include "Core/data/records/Catalog.h"
+#include "Core/data/records/Client.h"
 
 #include <QList>
 #include <QObject>

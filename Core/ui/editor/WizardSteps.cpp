@@ -3,7 +3,7 @@
 #include "Core/data/ClientSearch.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
-#include "Core/data/models/Business.h"
+#include "Core/data/records/Business.h"
 #include "Core/ui/docs/DocStatus.h"
 
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/data/ClientFrequency.h"
-#include "Core/data/models/Catalog.h"
-#include "Core/data/models/Client.h"
-#include "Core/data/models/Doc.h"
+#include "Core/data/records/Catalog.h"
+#include "Core/data/records/Client.h"
+#include "Core/data/records/Doc.h"
 
 #include <QHash>
 #include <QList>

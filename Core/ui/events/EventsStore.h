@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/data/models/EventsPage.h"
+#include "Core/data/records/EventsPage.h"
 #include "Core/ui/FeatureStore.h"
 
 #include <QString>

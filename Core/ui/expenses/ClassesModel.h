@@ -3,7 +3,7 @@
 #include "Core/Task.h"
 #include "Core/TaskScope.h"
 #include "Core/data/api/TaxSection.h"
-#include "Core/data/models/Expense.h"
+#include "Core/data/records/Expense.h"
 
 #include <QList>
 #include <QObject>

@@ -3,7 +3,7 @@
 #include "Core/Clock.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/api/ExpensesApi.h"
-#include "Core/data/models/ReceiptRead.h"
+#include "Core/data/records/ReceiptRead.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 

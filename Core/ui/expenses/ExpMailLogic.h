@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Decimal.h"
-#include "Core/data/models/Intake.h"
+#include "Core/data/records/Intake.h"
 #include "Core/ui/expenses/ReceiptBatchLogic.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/ReceiptRead.h"
+#include "Core/data/records/ReceiptRead.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/Json.h"
-#include "Core/data/models/Bank.h"
-#include "Core/data/models/Expense.h"
-#include "Core/data/models/ReceiptRead.h"
+#include "Core/data/records/Bank.h"
+#include "Core/data/records/Expense.h"
+#include "Core/data/records/ReceiptRead.h"
 #include "Core/ui/expenses/ExpensesLogic.h"
 #include "Core/ui/expenses/ReceiptNote.h"
 

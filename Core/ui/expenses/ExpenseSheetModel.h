@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/Bank.h"
-#include "Core/data/models/Expense.h"
-#include "Core/data/models/Intake.h"
+#include "Core/data/records/Bank.h"
+#include "Core/data/records/Expense.h"
+#include "Core/data/records/Intake.h"
 #include "Core/ui/expenses/ReceiptNote.h"
-#include "Core/data/models/ReceiptRead.h"
+#include "Core/data/records/ReceiptRead.h"
 #include "Core/ui/expenses/ExpensesLogic.h"
 
 #include <QByteArray>

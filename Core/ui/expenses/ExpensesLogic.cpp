@@ -5,7 +5,7 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/models/ImportTexts.h"
+#include "Core/data/records/ImportTexts.h"
 
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>

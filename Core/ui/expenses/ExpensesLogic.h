@@ -3,8 +3,8 @@
 #include "Core/Decimal.h"
 #include "Core/LocalDate.h"
 #include "Core/Text.h"
-#include "Core/data/models/Expense.h"
-#include "Core/data/models/ReceiptRead.h"
+#include "Core/data/records/Expense.h"
+#include "Core/data/records/ReceiptRead.h"
 #include "Core/ui/expenses/ReceiptNote.h"
 
 #include <QDateTime>

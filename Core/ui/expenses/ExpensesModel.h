@@ -2,7 +2,7 @@
 
 #include "Core/LocalDate.h"
 #include "Core/TaskScope.h"
-#include "Core/data/models/Expense.h"
+#include "Core/data/records/Expense.h"
 
 #include <QList>
 #include <QObject>

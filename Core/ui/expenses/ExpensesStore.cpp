@@ -9,7 +9,7 @@
 #include "Core/data/api/ItemIdeas.h"
 #include "Core/data/api/ItemsApi.h"
 #include "Core/data/api/TaxSection.h"
-#include "Core/data/models/Intake.h"
+#include "Core/data/records/Intake.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/expenses/ExpFinishRead.h"

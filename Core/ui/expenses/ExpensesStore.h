@@ -2,8 +2,8 @@
 
 #include "Core/Json.h"
 #include "Core/data/UserMessage.h"
-#include "Core/data/models/Expense.h"
-#include "Core/data/models/ReceiptRead.h"
+#include "Core/data/records/Expense.h"
+#include "Core/data/records/ReceiptRead.h"
 #include "Core/ui/FeatureStore.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/Intake.h"
+#include "Core/data/records/Intake.h"
 
 #include <QObject>
 #include <QString>

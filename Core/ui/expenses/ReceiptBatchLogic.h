@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/data/models/Expense.h"
-#include "Core/data/models/ReceiptRead.h"
+#include "Core/data/records/Expense.h"
+#include "Core/data/records/ReceiptRead.h"
 
 #include <QHash>
 #include <QString>

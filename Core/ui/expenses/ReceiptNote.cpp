@@ -1,6 +1,6 @@
 #include "Core/ui/expenses/ReceiptNote.h"
 
-#include "Core/data/models/RecordSupport.h"
+#include "Core/data/records/RecordSupport.h"
 
 size_t qHash(const ReceiptNote &n, size_t seed) noexcept
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/data/models/ReceiptRead.h"
+#include "Core/data/records/ReceiptRead.h"
 #include "Core/ui/components/Tone.h"
 
 #include <QHash>

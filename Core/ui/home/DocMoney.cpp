@@ -2,7 +2,7 @@
 
 #include "Core/LocalDate.h"
 #include "Core/data/DateTexts.h"
-#include "Core/data/models/Doc.h"
+#include "Core/data/records/Doc.h"
 #include "Core/ui/docs/DocStatus.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Decimal.h"
-#include "Core/data/models/Doc.h"
+#include "Core/data/records/Doc.h"
 
 #include <QHash>
 #include <QList>

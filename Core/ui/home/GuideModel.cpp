@@ -8,7 +8,7 @@
 #include "Core/data/Money.h"
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
-#include "Core/data/models/Client.h"
+#include "Core/data/records/Client.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/AppServices.h"

@@ -2,8 +2,8 @@
 
 #include "Core/Decimal.h"
 #include "Core/LocalDate.h"
-#include "Core/data/models/Doc.h"
-#include "Core/data/models/Expense.h"
+#include "Core/data/records/Doc.h"
+#include "Core/data/records/Expense.h"
 
 #include <QHash>
 #include <QList>

@@ -2,10 +2,10 @@
 
 #include "Core/Task.h"
 #include "Core/TaskScope.h"
-#include "Core/data/models/Client.h"
-#include "Core/data/models/Doc.h"
-#include "Core/data/models/Expense.h"
-#include "Core/data/models/Reminders.h"
+#include "Core/data/records/Client.h"
+#include "Core/data/records/Doc.h"
+#include "Core/data/records/Expense.h"
+#include "Core/data/records/Reminders.h"
 
 #include <QList>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "Core/ui/home/Sample.h"
 
 #include "Core/Json.h"
-#include "Core/data/models/Business.h"
+#include "Core/data/records/Business.h"
 
 #include <QHash>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "Core/Task.h"
 #include "Core/TaskScope.h"
-#include "Core/data/models/Doc.h"
+#include "Core/data/records/Doc.h"
 
 #include <QList>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/Integrations.h"
+#include "Core/data/records/Integrations.h"
 
 #include <QByteArray>
 #include <QList>

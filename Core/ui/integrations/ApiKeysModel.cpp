@@ -7,7 +7,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/IntegrationsApi.h"
-#include "Core/data/models/Me.h"
+#include "Core/data/records/Me.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 

@@ -6,7 +6,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/IntegrationsApi.h"
 #include "Core/data/api/ReportsApi.h"
-#include "Core/data/models/Reports.h"
+#include "Core/data/records/Reports.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/integrations/DriveReports.h"

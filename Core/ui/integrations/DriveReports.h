@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/LocalDate.h"
-#include "Core/data/models/Integrations.h"
+#include "Core/data/records/Integrations.h"
 
 #include <QList>
 #include <QPair>

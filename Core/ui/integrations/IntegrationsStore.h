@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/data/models/Intake.h"
-#include "Core/data/models/Integrations.h"
+#include "Core/data/records/Intake.h"
+#include "Core/data/records/Integrations.h"
 #include "Core/ui/FeatureStore.h"
 
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "Core/LocalDate.h"
 #include "Core/TaskScope.h"
-#include "Core/data/models/Integrations.h"
+#include "Core/data/records/Integrations.h"
 
 #include <QObject>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "Core/Decimal.h"
 #include "Core/LocalDate.h"
-#include "Core/data/models/Accountant.h"
+#include "Core/data/records/Accountant.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "Core/LocalDate.h"
 #include "Core/TaskScope.h"
-#include "Core/data/models/Accountant.h"
+#include "Core/data/records/Accountant.h"
 
 #include <QObject>
 #include <QString>

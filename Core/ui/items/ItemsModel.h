@@ -2,7 +2,7 @@
 
 #include "Core/Task.h"
 #include "Core/TaskScope.h"
-#include "Core/data/models/Item.h"
+#include "Core/data/records/Item.h"
 
 #include <QList>
 #include <QObject>

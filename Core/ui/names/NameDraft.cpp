@@ -1,7 +1,7 @@
 #include "Core/ui/names/NameDraft.h"
 
-#include "Core/data/models/Business.h"
-#include "Core/data/models/Design.h"
+#include "Core/data/records/Business.h"
+#include "Core/data/records/Design.h"
 
 NameDraft NameDraft::of(const BrandName &n)
 {

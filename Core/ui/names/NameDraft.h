@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Json.h"
-#include "Core/data/models/Catalog.h"
+#include "Core/data/records/Catalog.h"
 
 #include <QString>
 

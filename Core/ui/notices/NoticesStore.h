@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/data/api/UserRecords.h"
-#include "Core/data/models/Members.h"
+#include "Core/data/records/Members.h"
 #include "Core/ui/FeatureStore.h"
 
 #include <QList>

@@ -3,7 +3,7 @@
 #include "Core/Decimal.h"
 #include "Core/Json.h"
 #include "Core/data/api/PayrollRecords.h"
-#include "Core/data/models/PayrollFields.h"
+#include "Core/data/records/PayrollFields.h"
 
 #include <QString>
 #include <QStringList>

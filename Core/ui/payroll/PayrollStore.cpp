@@ -1,7 +1,7 @@
 #include "Core/ui/payroll/PayrollStore.h"
 
 #include "Core/Assign.h"
-#include "Core/data/models/PayrollFields.h"
+#include "Core/data/records/PayrollFields.h"
 
 #include <QUuid>
 

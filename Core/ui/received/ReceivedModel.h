@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/Expense.h"
-#include "Core/data/models/Intake.h"
+#include "Core/data/records/Expense.h"
+#include "Core/data/records/Intake.h"
 #include "Core/ui/expenses/ExpPick.h"
 #include "Core/ui/expenses/ReceiptBatchLogic.h"
 

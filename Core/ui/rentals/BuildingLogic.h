@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/data/api/RentalRecords.h"
-#include "Core/data/models/Rental.h"
-#include "Core/data/models/RentalsPage.h"
+#include "Core/data/records/Rental.h"
+#include "Core/data/records/RentalsPage.h"
 
 #include <QList>
 #include <QPair>

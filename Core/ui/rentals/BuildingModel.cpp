@@ -4,7 +4,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/RentalBuildings.h"
 #include "Core/data/api/RentalsApi.h"
-#include "Core/data/models/RentalWords.h"
+#include "Core/data/records/RentalWords.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/RentalsStore.h"

@@ -2,7 +2,7 @@
 
 #include "Core/Json.h"
 #include "Core/data/I18n.h"
-#include "Core/data/models/RentalWords.h"
+#include "Core/data/records/RentalWords.h"
 
 const QStringList &MT_SHARES()
 {

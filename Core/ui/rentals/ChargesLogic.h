@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/LocalDate.h"
-#include "Core/data/models/Rental.h"
+#include "Core/data/records/Rental.h"
 #include "Core/ui/rentals/ChecksLogic.h"
 
 #include <QByteArray>

@@ -2,7 +2,7 @@
 
 #include "Core/Decimal.h"
 #include "Core/LocalDate.h"
-#include "Core/data/models/Rental.h"
+#include "Core/data/records/Rental.h"
 
 #include <QList>
 #include <QPair>

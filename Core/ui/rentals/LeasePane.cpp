@@ -8,7 +8,7 @@
 #include "Core/data/api/RentalRecords.h"
 #include "Core/data/api/RentalsApi.h"
 #include "Core/data/api/SafeFileName.h"
-#include "Core/data/models/RentalInput.h"
+#include "Core/data/records/RentalInput.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/LeasePaneLogic.h"

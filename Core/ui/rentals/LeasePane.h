@@ -2,8 +2,8 @@
 
 #include "Core/LocalDate.h"
 #include "Core/TaskScope.h"
-#include "Core/data/models/Rental.h"
-#include "Core/data/models/RentalCheck.h"
+#include "Core/data/records/Rental.h"
+#include "Core/data/records/RentalCheck.h"
 #include "Core/ui/rentals/LeaseActions.h"
 
 #include <QByteArray>

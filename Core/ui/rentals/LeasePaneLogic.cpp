@@ -3,7 +3,7 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/models/RentalWords.h"
+#include "Core/data/records/RentalWords.h"
 #include "Core/ui/rentals/RentDocLogic.h"
 #include "Core/ui/rentals/RentLogic.h"
 

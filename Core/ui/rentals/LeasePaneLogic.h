@@ -3,7 +3,7 @@
 #include "Core/Decimal.h"
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
-#include "Core/data/models/Rental.h"
+#include "Core/data/records/Rental.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "Core/ui/rentals/NextMonth.h"
 
 #include "Core/data/I18n.h"
-#include "Core/data/models/RentalWords.h"
+#include "Core/data/records/RentalWords.h"
 #include "Core/ui/rentals/RentLogic.h"
 
 QString mtNextMonth(const Rental &lease, const QString &period)

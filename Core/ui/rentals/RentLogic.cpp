@@ -4,7 +4,7 @@
 #include "Core/Text.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/models/RentalWords.h"
+#include "Core/data/records/RentalWords.h"
 
 #include <QTimeZone>
 

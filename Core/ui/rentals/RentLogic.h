@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Decimal.h"
-#include "Core/data/models/Rental.h"
+#include "Core/data/records/Rental.h"
 
 #include <QList>
 #include <QString>

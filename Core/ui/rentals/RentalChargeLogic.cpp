@@ -2,7 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/data/api/SafeFileName.h"
-#include "Core/data/models/RentalWords.h"
+#include "Core/data/records/RentalWords.h"
 #include "Core/ui/rentals/ChecksLogic.h"
 
 QString chargeMonthText(QStringView period)

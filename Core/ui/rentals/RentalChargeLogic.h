@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/data/models/RentalCheck.h"
+#include "Core/data/records/RentalCheck.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "Core/ui/rentals/RentalFormLogic.h"
 
 #include "Core/LocalDate.h"
-#include "Core/data/models/RentalWords.h"
+#include "Core/data/records/RentalWords.h"
 #include "Core/ui/rentals/RentLogic.h"
 
 namespace {

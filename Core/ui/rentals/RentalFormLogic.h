@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/data/models/Rental.h"
-#include "Core/data/models/RentalInput.h"
+#include "Core/data/records/Rental.h"
+#include "Core/data/records/RentalInput.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Core/ui/rentals/RentLogic.h"
 

@@ -3,7 +3,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/RentalsApi.h"
-#include "Core/data/models/RentalInput.h"
+#include "Core/data/records/RentalInput.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/RentalFormLogic.h"

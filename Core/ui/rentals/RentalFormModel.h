@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/Client.h"
-#include "Core/data/models/Rental.h"
-#include "Core/data/models/RentalInput.h"
+#include "Core/data/records/Client.h"
+#include "Core/data/records/Rental.h"
+#include "Core/data/records/RentalInput.h"
 
 #include <QList>
 #include <QObject>

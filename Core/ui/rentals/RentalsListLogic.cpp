@@ -1,7 +1,7 @@
 #include "Core/ui/rentals/RentalsListLogic.h"
 
 #include "Core/data/I18n.h"
-#include "Core/data/models/RentalWords.h"
+#include "Core/data/records/RentalWords.h"
 
 #include <algorithm>
 

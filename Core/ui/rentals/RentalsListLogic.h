@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/Decimal.h"
-#include "Core/data/models/RentalFilter.h"
-#include "Core/data/models/RentalInput.h"
-#include "Core/data/models/RentalsPage.h"
+#include "Core/data/records/RentalFilter.h"
+#include "Core/data/records/RentalInput.h"
+#include "Core/data/records/RentalsPage.h"
 
 #include "Core/data/I18n.h"
 

@@ -2,7 +2,7 @@
 
 #include "Core/Task.h"
 #include "Core/TaskScope.h"
-#include "Core/data/models/OpenFormatExport.h"
+#include "Core/data/records/OpenFormatExport.h"
 
 #include <QObject>
 #include <QString>

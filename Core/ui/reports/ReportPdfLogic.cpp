@@ -4,7 +4,7 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/models/OpenFormatExport.h"
+#include "Core/data/records/OpenFormatExport.h"
 
 namespace {
 

@@ -8,7 +8,7 @@ struct OpenFormatExport;
 
 // A printable report as plain data: the name it is saved under and its blocks,
 // paragraphs and table rows drawn top to bottom (the A4 renderer draws them,
-// Desktop/Reports/MacReportPdf.h). And the two statements of a uniform-structure
+// Desktop/Reports/ReportPdf.h). And the two statements of a uniform-structure
 // export built as such reports: the production statement and the documents by
 // type. Both are always in Hebrew: nothing here is translated.
 

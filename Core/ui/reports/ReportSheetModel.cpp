@@ -8,8 +8,8 @@
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/data/api/IntegrationsApi.h"
 #include "Core/data/api/ReportsApi.h"
-#include "Core/data/models/Integrations.h"
-#include "Core/data/models/Me.h"
+#include "Core/data/records/Integrations.h"
+#include "Core/data/records/Me.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
@@ -26,7 +26,7 @@ const QString PRODUCE_FAILURE = QStringLiteral("הפקת הדוח נכשלה. נ
 QStringList allIncomeTypes()
 {
     QStringList keys;
-    for (const RpOption &t : RP_INCOME_TYPES)
+    for (const ReportOption &t : RP_INCOME_TYPES)
         keys.append(t.first);
     return keys;
 }
@@ -113,7 +113,7 @@ ReportSheetModel::~ReportSheetModel() = default;
 
 void ReportSheetModel::setDefaultPeriod(qint64 vatMonths, const LocalDate &today)
 {
-    const RpLastPeriod last = rpLastPeriod(vatMonths, today);
+    const ReportLastPeriod last = rpLastPeriod(vatMonths, today);
     if (opts.kind == u"vat" || opts.kind == u"book") {
         opts.from = last.fromM;
         opts.to = last.toM;
@@ -139,7 +139,7 @@ void ReportSheetModel::setPeriod(QString from, QString to)
 }
 
 template<class T>
-void ReportSheetModel::setOption(T RpOptions::*field, T value)
+void ReportSheetModel::setOption(T ReportOptions::*field, T value)
 {
     if (opts.*field == value)
         return;
@@ -155,69 +155,69 @@ void ReportSheetModel::toggleType(const QString &key)
         types.removeAll(key);
     else
         types.append(key);
-    setOption(&RpOptions::types, types);
+    setOption(&ReportOptions::types, types);
 }
 
 void ReportSheetModel::setTypes(QStringList keys)
 {
-    setOption(&RpOptions::types, std::move(keys));
+    setOption(&ReportOptions::types, std::move(keys));
 }
 
 void ReportSheetModel::setClient(QString id)
 {
-    setOption(&RpOptions::client, std::move(id));
+    setOption(&ReportOptions::client, std::move(id));
 }
 
 void ReportSheetModel::setFormat(QString key)
 {
-    setOption(&RpOptions::format, std::move(key));
+    setOption(&ReportOptions::format, std::move(key));
 }
 
 void ReportSheetModel::setEmails(QString text)
 {
-    setOption(&RpOptions::emails, std::move(text));
+    setOption(&ReportOptions::emails, std::move(text));
 }
 
 void ReportSheetModel::setBy(QString key)
 {
-    setOption(&RpOptions::by, std::move(key));
+    setOption(&ReportOptions::by, std::move(key));
 }
 
 void ReportSheetModel::setSupplier(QString name)
 {
-    setOption(&RpOptions::supplier, std::move(name));
+    setOption(&ReportOptions::supplier, std::move(name));
 }
 
 void ReportSheetModel::setPack(bool on)
 {
-    setOption(&RpOptions::pack, on);
+    setOption(&ReportOptions::pack, on);
 }
 
 void ReportSheetModel::setShare(QString key)
 {
-    setOption(&RpOptions::share, std::move(key));
+    setOption(&ReportOptions::share, std::move(key));
 }
 
 void ReportSheetModel::setDocType(QString key)
 {
-    setOption(&RpOptions::docType, std::move(key));
+    setOption(&ReportOptions::docType, std::move(key));
 }
 
-QList<RpOption> ReportSheetModel::clientOptions() const
+QList<ReportOption> ReportSheetModel::clientOptions() const
 {
     QList<Client> sorted = clients_;
     QCollator order;
     std::stable_sort(sorted.begin(), sorted.end(),
                      [&](const Client &a, const Client &b) { return order.compare(a.name, b.name) < 0; });
-    QList<RpOption> out{{QString(), QStringLiteral("כל הלקוחות")}};
+    QList<ReportOption> out{{QString(), QStringLiteral("כל הלקוחות")}};
     for (const Client &c : sorted)
         out.append({c.id, c.name});
     return out;
 }
 
-QList<RpOption> ReportSheetModel::supplierOptions() const
+QList<ReportOption> ReportSheetModel::supplierOptions() const
 {
-    QList<RpOption> out{{QString(), QStringLiteral("כל הספקים")}};
+    QList<ReportOption> out{{QString(), QStringLiteral("כל הספקים")}};
     for (const Supplier &s : suppliers_)
         out.append({s.name, s.name});
     return out;
@@ -356,7 +356,7 @@ bool ReportSheetModel::canFile() const
     return app.me() && app.me()->permissions.contains(QStringLiteral("vat.file"));
 }
 
-RpVatLock ReportSheetModel::vatLock(const LocalDate &today) const
+ReportVatLock ReportSheetModel::vatLock(const LocalDate &today) const
 {
     return rpVatLock(settings_, opts.from, opts.to, canFile(), today);
 }
@@ -376,7 +376,7 @@ bool ReportSheetModel::lacksAllocation(const Expense &e)
 
 std::optional<JObj> ReportSheetModel::payload()
 {
-    RpPayload made = rpPayload(opts);
+    ReportPayload made = rpPayload(opts);
     if (!made.body)
         app.toast(made.refusal);
     return made.body;

@@ -2,9 +2,9 @@
 
 #include "Core/LocalDate.h"
 #include "Core/TaskScope.h"
-#include "Core/data/models/Client.h"
-#include "Core/data/models/Expense.h"
-#include "Core/data/models/Reports.h"
+#include "Core/data/records/Client.h"
+#include "Core/data/records/Expense.h"
+#include "Core/data/records/Reports.h"
 #include "Core/ui/reports/ReportsLogic.h"
 
 #include <QByteArray>
@@ -54,8 +54,8 @@ public:
     // ---- The period and the options ----
     const QString &from() const { return opts.from; }
     const QString &to() const { return opts.to; }
-    const RpRange &initial() const { return initial_; }
-    const RpOptions &options() const { return opts; }
+    const ReportRange &initial() const { return initial_; }
+    const ReportOptions &options() const { return opts; }
     void setPeriod(QString from, QString to);
     void toggleType(const QString &key);
     void setTypes(QStringList keys);
@@ -74,8 +74,8 @@ public:
     const QList<Supplier> &suppliers() const { return suppliers_; }
     bool driveOn() const { return driveOn_; }
     // The clients by name (the locale's order, stable), for the client menu.
-    QList<RpOption> clientOptions() const;
-    QList<RpOption> supplierOptions() const;
+    QList<ReportOption> clientOptions() const;
+    QList<ReportOption> supplierOptions() const;
 
     // ---- Live figures ----
     const std::optional<VatReport> &vat() const { return vat_; }
@@ -95,7 +95,7 @@ public:
     // Whether the signed-in user may file VAT reports ("vat.file").
     bool canFile() const;
     // The lock control the VAT figures show now.
-    RpVatLock vatLock(const LocalDate &today = israelToday()) const;
+    ReportVatLock vatLock(const LocalDate &today = israelToday()) const;
     // The Drive button shows: the backup runs and the period is one or two months.
     bool showDrive() const;
 
@@ -145,15 +145,15 @@ private:
     void setDefaultPeriod(qint64 vatMonths, const LocalDate &today);
     void refreshLive();
     template<class T>
-    void setOption(T RpOptions::*field, T value);
+    void setOption(T ReportOptions::*field, T value);
     void setBusy(bool value);
     void setLocking(bool value);
     void setSavingDrive(bool value);
     void setSettings(std::optional<ReportSettings> value);
 
     AppModel &app;
-    RpOptions opts;
-    RpRange initial_;
+    ReportOptions opts;
+    ReportRange initial_;
     std::optional<ReportSettings> settings_;
     QList<Client> clients_;
     QList<Supplier> suppliers_;

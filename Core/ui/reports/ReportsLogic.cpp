@@ -3,8 +3,8 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/models/Integrations.h"
-#include "Core/data/models/Reports.h"
+#include "Core/data/records/Integrations.h"
+#include "Core/data/records/Reports.h"
 #include "Core/ui/docs/DocStatus.h"
 
 #include <QRegularExpression>
@@ -33,14 +33,14 @@ QString rpAddresses(qint64 count)
 
 // ---- Periods ----
 
-const QList<RpOption> RP_PERIODS = {
+const QList<ReportOption> RP_PERIODS = {
     {QStringLiteral("last"), QStringLiteral("החודש שעבר")},
     {QStringLiteral("ytd"), QStringLiteral("מתחילת השנה עד היום")},
     {QStringLiteral("lastyear"), QStringLiteral("השנה שעברה")},
     {QStringLiteral("custom"), QStringLiteral("תקופה אחרת")},
 };
 
-RpRange rpPeriodRange(const QString &key, bool month, const LocalDate &today)
+ReportRange rpPeriodRange(const QString &key, bool month, const LocalDate &today)
 {
     LocalDate from;
     LocalDate to;
@@ -54,7 +54,7 @@ RpRange rpPeriodRange(const QString &key, bool month, const LocalDate &today)
         from = LocalDate(today.year(), today.monthValue(), 1).plusMonths(-1);
         to = YearMonth(from.year(), from.monthValue()).atEndOfMonth();
     }
-    RpRange range{rpDayText(from), rpDayText(to)};
+    ReportRange range{rpDayText(from), rpDayText(to)};
     if (month) {
         range.from.truncate(7);
         range.to.truncate(7);
@@ -64,10 +64,10 @@ RpRange rpPeriodRange(const QString &key, bool month, const LocalDate &today)
 
 QString rpPeriodOf(const QString &from, const QString &to, bool month, const LocalDate &today)
 {
-    for (const RpOption &period : RP_PERIODS) {
+    for (const ReportOption &period : RP_PERIODS) {
         if (period.first == u"custom")
             continue;
-        const RpRange range = rpPeriodRange(period.first, month, today);
+        const ReportRange range = rpPeriodRange(period.first, month, today);
         if (range.from == from && range.to == to)
             return period.first;
     }
@@ -86,7 +86,7 @@ QString rpRangeLabel(const QString &from, const QString &to)
     return I18n::t(QStringLiteral("{0} עד {1}"), {rpSideLabel(from), rpSideLabel(to)});
 }
 
-RpLastPeriod rpLastPeriod(qint64 vatMonths, const LocalDate &today)
+ReportLastPeriod rpLastPeriod(qint64 vatMonths, const LocalDate &today)
 {
     const qint64 m = today.monthValue();
     qint64 year = today.year();
@@ -123,7 +123,7 @@ qint64 rpMonthCount(const QString &from, const QString &to)
 
 // ---- The VAT lock ----
 
-RpVatLock rpVatLock(const std::optional<ReportSettings> &settings, const QString &fromM, const QString &toM,
+ReportVatLock rpVatLock(const std::optional<ReportSettings> &settings, const QString &fromM, const QString &toM,
                     bool canFile, const LocalDate &today)
 {
     if (!settings)
@@ -134,13 +134,13 @@ RpVatLock rpVatLock(const std::optional<ReportSettings> &settings, const QString
     const QString end = rpDayText(last->atEndOfMonth());
     const QString &locked = settings->booksLockedUntil;
     if (!locked.trimmed().isEmpty() && locked >= end)
-        return {RpVatLock::Kind::locked, locked};
+        return {ReportVatLock::Kind::locked, locked};
     const std::optional<YearMonth> first = YearMonth::parseOrNull(fromM);
     if (!first)
         return {};
     const qint64 span = (last->year() - first->year()) * 12 + (last->monthValue() - first->monthValue());
     if (settings->lockAfterReport && canFile && (span == 0 || span == 1))
-        return {end < rpDayText(today) ? RpVatLock::Kind::ready : RpVatLock::Kind::early, QString()};
+        return {end < rpDayText(today) ? ReportVatLock::Kind::ready : ReportVatLock::Kind::early, QString()};
     return {};
 }
 
@@ -198,19 +198,19 @@ QList<QPair<QString, Decimal>> rpPnlIncome(const PnlReport &report)
     return rows;
 }
 
-std::optional<RpWarning> rpVatBad(const VatReport &report)
+std::optional<ReportWarning> rpVatBad(const VatReport &report)
 {
     const qint64 n = report.unallocated + report.invalidAllocation;
     if (n < 1)
         return std::nullopt;
     const QString amount = money(report.unclaimedVat, u"ILS");
     if (n == 1) {
-        return RpWarning{I18n::t(QStringLiteral("חשבונית ספק אחת בלי מספר הקצאה תקין")),
+        return ReportWarning{I18n::t(QStringLiteral("חשבונית ספק אחת בלי מספר הקצאה תקין")),
                          I18n::t(QStringLiteral("{0} מע״מ תשומות לא נוכה, כי החשבונית מעל הסף ואין לה מספר הקצאה "
                                                 "תקין. אחרי שהמספר יירשם בהוצאה, המע״מ ייכנס לדוח."),
                                  {amount})};
     }
-    return RpWarning{I18n::plural(n, QStringLiteral("חשבונית ספק אחת בלי מספר הקצאה תקין"),
+    return ReportWarning{I18n::plural(n, QStringLiteral("חשבונית ספק אחת בלי מספר הקצאה תקין"),
                                   QStringLiteral("{0} חשבוניות ספקים בלי מספר הקצאה תקין")),
                      I18n::t(QStringLiteral("{0} מע״מ תשומות לא נוכה, כי החשבוניות מעל הסף ואין להן מספר הקצאה "
                                             "תקין. אחרי שהמספר יירשם בהוצאה, המע״מ ייכנס לדוח."),
@@ -247,7 +247,7 @@ QString rpLiveKey(const QString &kind, const QString &from, const QString &to, c
 
 // ---- The hub's rows ----
 
-const QList<RpDef> RP_ACCOUNTING = {
+const QList<ReportDef> RP_ACCOUNTING = {
     {QStringLiteral("yearend"), QStringLiteral("סיכום שנתי"), QStringLiteral("השנה, קובץ 6111 וחבילה לרואה החשבון"),
      QStringLiteral("עבור: רואה החשבון, הדוח השנתי"), false},
     {QStringLiteral("income"), QStringLiteral("דוח הכנסות"), QStringLiteral("חשבוניות וקבלות, לפי סוג ואמצעי תשלום"),
@@ -264,7 +264,7 @@ const QList<RpDef> RP_ACCOUNTING = {
      QStringLiteral("עבור: רואה החשבון, כשיש חובת דיווח מפורט"), true},
 };
 
-const QList<RpDef> RP_AUTHORITIES = {
+const QList<ReportDef> RP_AUTHORITIES = {
     {QStringLiteral("export"), QStringLiteral("מבנה קבצים אחיד"), QStringLiteral("BKMVDATA ו-INI"),
      QStringLiteral("עבור: ביקורת של רשות המיסים, או מעבר לתוכנה אחרת"), false},
     {QStringLiteral("book"), QStringLiteral("ספר תקבולים ותשלומים"), QStringLiteral("כל התקבולים והתשלומים של התקופה"),
@@ -273,10 +273,10 @@ const QList<RpDef> RP_AUTHORITIES = {
      QStringLiteral("עבור: ביקורת של רשות המיסים"), false},
 };
 
-QList<RpDef> rpAccountingRows(bool devServer)
+QList<ReportDef> rpAccountingRows(bool devServer)
 {
-    QList<RpDef> rows;
-    for (const RpDef &row : RP_ACCOUNTING) {
+    QList<ReportDef> rows;
+    for (const ReportDef &row : RP_ACCOUNTING) {
         if (!row.soon || devServer)
             rows.append(row);
     }
@@ -285,8 +285,8 @@ QList<RpDef> rpAccountingRows(bool devServer)
 
 QString rpTitle(const QString &kind)
 {
-    for (const QList<RpDef> *table : {&RP_ACCOUNTING, &RP_AUTHORITIES}) {
-        for (const RpDef &row : *table) {
+    for (const QList<ReportDef> *table : {&RP_ACCOUNTING, &RP_AUTHORITIES}) {
+        for (const ReportDef &row : *table) {
             if (row.key == kind)
                 return row.title;
         }
@@ -302,20 +302,20 @@ bool rpMonthMode(const QString &kind)
 // ---- Document types, formats and addresses ----
 
 namespace {
-QList<RpOption> typeOptions(std::initializer_list<const char *> keys)
+QList<ReportOption> typeOptions(std::initializer_list<const char *> keys)
 {
-    QList<RpOption> out;
+    QList<ReportOption> out;
     for (const char *key : keys)
         out.append({QString::fromLatin1(key), docTypeName(QString::fromLatin1(key))});
     return out;
 }
 } // namespace
 
-const QList<RpOption> RP_INCOME_TYPES = typeOptions({"tax_invoice", "tax_receipt", "receipt", "credit_invoice"});
+const QList<ReportOption> RP_INCOME_TYPES = typeOptions({"tax_invoice", "tax_receipt", "receipt", "credit_invoice"});
 
-const QList<RpOption> RP_ALL_TYPES = RP_INCOME_TYPES + typeOptions({"quote", "order", "delivery_note", "proforma"});
+const QList<ReportOption> RP_ALL_TYPES = RP_INCOME_TYPES + typeOptions({"quote", "order", "delivery_note", "proforma"});
 
-const QList<RpOption> RP_FORMATS = {
+const QList<ReportOption> RP_FORMATS = {
     {QStringLiteral("pdf"), QStringLiteral("קובץ PDF")},
     {QStringLiteral("csv"), QStringLiteral("קובץ CSV (לאקסל)")},
     {QStringLiteral("hashavshevet"), QStringLiteral("חשבשבת")},
@@ -323,24 +323,24 @@ const QList<RpOption> RP_FORMATS = {
     {QStringLiteral("sap"), QStringLiteral("SAP")},
 };
 
-const QList<RpOption> RP_FILE_TYPES = {
+const QList<ReportOption> RP_FILE_TYPES = {
     {QStringLiteral("pdf"), QStringLiteral("קובץ PDF")},
     {QStringLiteral("csv"), QStringLiteral("קובץ CSV (לאקסל)")},
 };
 
-const QList<RpOption> RP_EXPENSE_BY = {
+const QList<ReportOption> RP_EXPENSE_BY = {
     {QStringLiteral("category"), QStringLiteral("סיווג")},
     {QStringLiteral("code"), QStringLiteral("סעיף 6111")},
     {QStringLiteral("supplier"), QStringLiteral("ספק")},
     {QStringLiteral("list"), QStringLiteral("פירוט")},
 };
 
-const QList<RpOption> RP_PNL_SHARE = {
+const QList<ReportOption> RP_PNL_SHARE = {
     {QStringLiteral("recognized"), QStringLiteral("החלק המוכר למס")},
     {QStringLiteral("full"), QStringLiteral("הסכום המלא")},
 };
 
-const QList<RpOption> RP_PNL_BY = {
+const QList<ReportOption> RP_PNL_BY = {
     {QStringLiteral("category"), QStringLiteral("לפי סיווג")},
     {QStringLiteral("code"), QStringLiteral("לפי סעיף 6111")},
 };
@@ -393,7 +393,7 @@ QString mimeOf(const QString &name)
 
 // ---- The request of a report file ----
 
-RpPayload rpPayload(const RpOptions &o)
+ReportPayload rpPayload(const ReportOptions &o)
 {
     const QStringList emails = splitEmails(o.emails);
     const std::optional<QStringList> mailTo = emails.isEmpty() ? std::nullopt : std::optional<QStringList>(emails);
@@ -406,7 +406,7 @@ RpPayload rpPayload(const RpOptions &o)
         if (tooMany)
             return {std::nullopt, *tooMany};
         QStringList types;
-        for (const RpOption &t : RP_INCOME_TYPES) {
+        for (const ReportOption &t : RP_INCOME_TYPES) {
             if (o.types.contains(t.first))
                 types.append(t.first);
         }

@@ -27,25 +27,25 @@ struct VatReport;
 // width, so comparing two of them as text orders them in time. "Today" is the
 // caller's: israelToday() at the moment of the call.
 
-using RpOption = QPair<QString, QString>; // key, Hebrew source text
+using ReportOption = QPair<QString, QString>; // key, Hebrew source text
 
 // ---- Periods ----
 
 // The named periods in menu order; "custom" has no range of its own.
-extern const QList<RpOption> RP_PERIODS;
+extern const QList<ReportOption> RP_PERIODS;
 
-struct RpRange
+struct ReportRange
 {
     QString from;
     QString to;
 
-    friend bool operator==(const RpRange &, const RpRange &) = default;
+    friend bool operator==(const ReportRange &, const ReportRange &) = default;
 };
 
 // The range of a period key: "ytd" 1 January to today, "lastyear" all of last
 // year, any other key the previous calendar month. In month mode both ends are
 // cut to "yyyy-MM".
-RpRange rpPeriodRange(const QString &key, bool month, const LocalDate &today);
+ReportRange rpPeriodRange(const QString &key, bool month, const LocalDate &today);
 // The key of the named period whose range is exactly from–to, else "custom".
 QString rpPeriodOf(const QString &from, const QString &to, bool month, const LocalDate &today);
 // One side of a range as shown: "MM/yyyy" for a seven-character month, else
@@ -55,18 +55,18 @@ QString rpSideLabel(const QString &side);
 QString rpRangeLabel(const QString &from, const QString &to);
 
 // The last complete VAT period before today's month, as months and as days.
-struct RpLastPeriod
+struct ReportLastPeriod
 {
     QString fromM;
     QString toM;
     QString from;
     QString to;
 
-    friend bool operator==(const RpLastPeriod &, const RpLastPeriod &) = default;
+    friend bool operator==(const ReportLastPeriod &, const ReportLastPeriod &) = default;
 };
 // vatMonths 2: the two-month periods January–February, March–April, …; any other
 // value: monthly.
-RpLastPeriod rpLastPeriod(qint64 vatMonths, const LocalDate &today);
+ReportLastPeriod rpLastPeriod(qint64 vatMonths, const LocalDate &today);
 
 // The months a period covers, its ends counted: 1 for one month; 0 when either
 // end is not a month.
@@ -75,19 +75,19 @@ qint64 rpMonthCount(const QString &from, const QString &to);
 // ---- The VAT lock ----
 
 // Which lock control a VAT period shows.
-struct RpVatLock
+struct ReportVatLock
 {
     enum class Kind { locked, early, ready, hidden };
     Kind kind = Kind::hidden;
     QString until; // locked: the last locked day, as the server wrote it
 
-    friend bool operator==(const RpVatLock &, const RpVatLock &) = default;
+    friend bool operator==(const ReportVatLock &, const ReportVatLock &) = default;
 };
 // locked when the books are locked up to the period's end or later (for every
 // user); else, for a user who may file, with the setting on and a period of one
 // or two months, ready once it has ended and early before; else hidden. No
 // settings, or months that do not read: hidden.
-RpVatLock rpVatLock(const std::optional<ReportSettings> &settings, const QString &fromM, const QString &toM,
+ReportVatLock rpVatLock(const std::optional<ReportSettings> &settings, const QString &fromM, const QString &toM,
                     bool canFile, const LocalDate &today);
 // The locked note's text, "{0}" the locked day as dd/MM/yyyy (translated).
 QString rpLockedNote(const QString &until);
@@ -109,12 +109,12 @@ std::optional<QString> rpNotSavedToast(qint64 emailed, const QStringList &failed
 QList<QPair<QString, Decimal>> rpPnlIncome(const PnlReport &report);
 // The warning about supplier invoices without a valid allocation number: its
 // title and text, translated; nothing when there are none.
-struct RpWarning
+struct ReportWarning
 {
     QString title;
     QString text;
 };
-std::optional<RpWarning> rpVatBad(const VatReport &report);
+std::optional<ReportWarning> rpVatBad(const VatReport &report);
 // The text made to start right to left in Hebrew and Arabic (a right-to-left mark
 // in front, unless it already starts with one); unchanged in other languages.
 QString rpRtl(const QString &text);
@@ -128,7 +128,7 @@ QString rpLiveKey(const QString &kind, const QString &from, const QString &to, c
 
 // ---- The hub's rows ----
 
-struct RpDef
+struct ReportDef
 {
     QString key;
     QString title; // Hebrew source texts
@@ -136,10 +136,10 @@ struct RpDef
     QString who;
     bool soon = false; // listed only against a development server
 };
-extern const QList<RpDef> RP_ACCOUNTING;
-extern const QList<RpDef> RP_AUTHORITIES;
+extern const QList<ReportDef> RP_ACCOUNTING;
+extern const QList<ReportDef> RP_AUTHORITIES;
 // The accounting rows a user sees: the soon rows only on a development server.
-QList<RpDef> rpAccountingRows(bool devServer);
+QList<ReportDef> rpAccountingRows(bool devServer);
 // A report's title: the first row of either table with the key, else "דוח".
 QString rpTitle(const QString &kind);
 // Whether a report's period is made of months (the VAT, book and P&L reports)
@@ -148,16 +148,16 @@ bool rpMonthMode(const QString &kind);
 
 // ---- Document types, formats and addresses ----
 
-extern const QList<RpOption> RP_INCOME_TYPES;
-extern const QList<RpOption> RP_ALL_TYPES;
+extern const QList<ReportOption> RP_INCOME_TYPES;
+extern const QList<ReportOption> RP_ALL_TYPES;
 // The income report's file types.
-extern const QList<RpOption> RP_FORMATS;
+extern const QList<ReportOption> RP_FORMATS;
 // The expenses and P&L reports' file types.
-extern const QList<RpOption> RP_FILE_TYPES;
+extern const QList<ReportOption> RP_FILE_TYPES;
 // The expenses report's summaries, the P&L's expense shares and groupings.
-extern const QList<RpOption> RP_EXPENSE_BY;
-extern const QList<RpOption> RP_PNL_SHARE;
-extern const QList<RpOption> RP_PNL_BY;
+extern const QList<ReportOption> RP_EXPENSE_BY;
+extern const QList<ReportOption> RP_PNL_SHARE;
+extern const QList<ReportOption> RP_PNL_BY;
 
 // Who receives the reports: the first five extra addresses joined with ", ", or
 // the accountant's address when there are none.
@@ -171,7 +171,7 @@ QString mimeOf(const QString &name);
 // ---- The request of a report file ----
 
 // What the sheet's options hold when a report is produced.
-struct RpOptions
+struct ReportOptions
 {
     QString kind;
     QString from;
@@ -186,18 +186,18 @@ struct RpOptions
     QString share = QStringLiteral("recognized");
     QString docType = QStringLiteral("tax_invoice");
 
-    friend bool operator==(const RpOptions &, const RpOptions &) = default;
+    friend bool operator==(const ReportOptions &, const ReportOptions &) = default;
 };
 // The most addresses a report is mailed to.
 inline constexpr int RP_MAX_EMAILS = 5;
 // The body of the report file request, members in a fixed order and the optional
 // ones left out; or the refusal to show (a Hebrew source text) and no body.
-struct RpPayload
+struct ReportPayload
 {
     std::optional<JObj> body;
     QString refusal;
 };
-RpPayload rpPayload(const RpOptions &options);
+ReportPayload rpPayload(const ReportOptions &options);
 // The name a produced file is offered under: the server's, else the report key
 // with ".csv" for a CSV answer, ".zip" for a ZIP answer, else ".pdf".
 QString rpFileName(const QString &key, const std::optional<QString> &name, const std::optional<QString> &mime);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/Decimal.h"
-#include "Core/data/models/Catalog.h"
-#include "Core/data/models/Doc.h"
-#include "Core/data/models/DocDetail.h"
+#include "Core/data/records/Catalog.h"
+#include "Core/data/records/Doc.h"
+#include "Core/data/records/DocDetail.h"
 
 #include <QList>
 #include <QSet>

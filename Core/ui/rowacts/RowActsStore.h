@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/Json.h"
-#include "Core/data/models/Doc.h"
-#include "Core/data/models/DocDetail.h"
+#include "Core/data/records/Doc.h"
+#include "Core/data/records/DocDetail.h"
 #include "Core/ui/FeatureStore.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/data/models/DocDetail.h"
+#include "Core/data/records/DocDetail.h"
 #include "Core/ui/FeatureStore.h"
 
 #include <QByteArray>

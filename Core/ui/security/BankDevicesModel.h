@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/BankDevice.h"
+#include "Core/data/records/BankDevice.h"
 
 #include <QList>
 #include <QObject>

@@ -3,7 +3,7 @@
 #include "Core/TaskScope.h"
 #include "Core/data/DeviceTrust.h"
 #include "Core/data/api/MfaStatus.h"
-#include "Core/data/models/Me.h"
+#include "Core/data/records/Me.h"
 
 #include <QList>
 #include <QObject>

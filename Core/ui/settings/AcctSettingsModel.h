@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/Reports.h"
+#include "Core/data/records/Reports.h"
 
 #include <QObject>
 #include <QString>

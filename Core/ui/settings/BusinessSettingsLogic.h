@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/LocalDate.h"
-#include "Core/data/models/Business.h"
-#include "Core/data/models/Members.h"
+#include "Core/data/records/Business.h"
+#include "Core/data/records/Members.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/data/models/Reminders.h"
+#include "Core/data/records/Reminders.h"
 #include "Core/ui/FeatureStore.h"
 
 #include <QString>

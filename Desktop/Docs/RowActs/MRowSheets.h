@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/data/models/DocDetail.h"
+#include "Core/data/records/DocDetail.h"
 #include "Desktop/Components/MSheet.h"
 
 #include <QPointer>

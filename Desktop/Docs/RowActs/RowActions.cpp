@@ -3,8 +3,8 @@
 
 #include "Core/data/I18n.h"
 #include "Core/data/api/DocPdf.h"
-#include "Core/data/models/Doc.h"
-#include "Core/data/models/DocDetail.h"
+#include "Core/data/records/Doc.h"
+#include "Core/data/records/DocDetail.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/docs/DocScreenLogic.h"
 #include "Core/ui/docs/DocStatus.h"
@@ -13,7 +13,7 @@
 #include "Core/ui/rowacts/RowSheet.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Docs/MDocPage.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Shared/Icons.h"
@@ -174,7 +174,7 @@ std::function<void()> runOf(const QString &id, const Doc &doc, QWidget &page, MR
         // The PDF comes after the menu went, and may come after its page did too.
         return [asker, model, doc] {
             model->feature<RowActsStore>().download(doc, [asker](const DocPdf &pdf) {
-                MacFiles::save(asker.data(), pdf.bytes, pdf.name);
+                FilePanels::save(asker.data(), pdf.bytes, pdf.name);
             });
         };
     }

@@ -1,10 +1,10 @@
 #include "Desktop/Docs/RowActs/RowActsLayer.h"
 
 #include "Core/data/I18n.h"
-#include "Desktop/Color.h"
+#include "Desktop/Style/Color.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/ReduceMotion.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Docs/RowActs/RowActsBar.h"
 #include "Shared/Icon.h"
 

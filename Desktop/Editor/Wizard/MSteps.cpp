@@ -5,7 +5,7 @@
 #include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 

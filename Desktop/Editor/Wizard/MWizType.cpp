@@ -9,7 +9,7 @@
 #include "Desktop/Components/MSpinner.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/ReduceMotion.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Editor/Wizard/MSteps.h"

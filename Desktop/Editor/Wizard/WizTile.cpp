@@ -3,7 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/editor/WizardSteps.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
 

@@ -8,7 +8,7 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Home/Guide/GuideSizes.h"
 #include "Shared/IconDef.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/TypeScale.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Shared/Icon.h"
 
 #include <QHBoxLayout>

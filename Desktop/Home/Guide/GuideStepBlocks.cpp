@@ -10,7 +10,7 @@
 #include "Desktop/Components/MChipsFlow.h"
 #include "Desktop/Home/Guide/GuideKit.h"
 #include "Desktop/Home/Guide/GuideWindowKit.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QLabel>
 

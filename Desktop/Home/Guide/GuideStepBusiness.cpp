@@ -13,7 +13,7 @@
 #include "Desktop/Home/Guide/GuideKit.h"
 #include "Desktop/Home/Guide/GuideSizes.h"
 #include "Desktop/Home/Guide/GuideWindowKit.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Support/WebOpen.h"
 
 #include <QHBoxLayout>

@@ -6,12 +6,12 @@
 #include "Core/Text.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/models/Client.h"
+#include "Core/data/records/Client.h"
 #include "Core/ui/AppModel.h"
 #include "Desktop/Components/MChipsFlow.h"
 #include "Desktop/Home/Guide/GuideKit.h"
 #include "Desktop/Home/Guide/GuideWindowKit.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

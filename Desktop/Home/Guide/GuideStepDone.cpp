@@ -14,7 +14,7 @@
 #include "Desktop/Home/Guide/GdStores.h"
 #include "Desktop/Home/Guide/GuideKit.h"
 #include "Desktop/Home/Guide/GuideWindowKit.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

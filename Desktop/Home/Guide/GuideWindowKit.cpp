@@ -3,7 +3,7 @@
 #include "Desktop/Components/MChipsFlow.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Home/Guide/GuideKit.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QVBoxLayout>
 #include <QWidget>

@@ -10,10 +10,10 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Home/Guide/GuideKit.h"
 #include "Desktop/Home/Guide/MGuidePaper.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Theme.h"
 
 #include <QHBoxLayout>
 #include <QMargins>

@@ -6,7 +6,7 @@
 #include "Core/ui/home/GuideModel.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Home/Guide/GuideKit.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QPainter>
 

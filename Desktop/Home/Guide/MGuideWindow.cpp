@@ -2,7 +2,7 @@
 
 #include "Core/Text.h"
 #include "Core/data/I18n.h"
-#include "Core/data/models/Client.h"
+#include "Core/data/records/Client.h"
 #include "Core/ui/AppModel.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
@@ -12,10 +12,10 @@
 #include "Desktop/Home/Guide/MGuidePaper.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Home/Guide/GuideWindowKit.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Support/SupportChat.h"
 #include "Desktop/Support/WebOpen.h"
-#include "Desktop/TabOrder.h"
+#include "Desktop/Components/TabOrder.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

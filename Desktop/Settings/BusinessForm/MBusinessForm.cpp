@@ -3,7 +3,7 @@
 #include "Core/Text.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/models/Business.h"
+#include "Core/data/records/Business.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/auth/AuthLogic.h"
 #include "Core/ui/settings/BusinessSetup.h"
@@ -13,10 +13,10 @@
 #include "Desktop/Components/MSelect.h"
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
-#include "Desktop/RubikFont.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Style/RubikFont.h"
 #include "Desktop/Support/WebOpen.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

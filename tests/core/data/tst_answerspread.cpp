@@ -10,7 +10,7 @@
 #include "Core/Task.h"
 #include "Core/TaskScope.h"
 #include "Core/data/AnswerDecode.h"
-#include "Core/data/models/RecordSupport.h"
+#include "Core/data/records/RecordSupport.h"
 #include "tests/server/TestServer.h"
 
 #include <QSemaphore>

@@ -1,7 +1,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Measure.h"
 #include "Core/data/SessionStore.h"
-#include "Core/data/models/Me.h"
+#include "Core/data/records/Me.h"
 #include "tests/TestMain.h"
 
 #include <QTest>

@@ -15,7 +15,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/Http.h"
 #include "Core/data/Measure.h"
-#include "Core/data/models/Intake.h"
+#include "Core/data/records/Intake.h"
 #include "Core/data/SecretStore.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"

@@ -7,9 +7,9 @@
 #include "AppModelTestSupport.h"
 
 #include "Core/FakeClock.h"
-#include "Core/data/models/Business.h"
-#include "Core/data/models/Catalog.h"
-#include "Core/data/models/Me.h"
+#include "Core/data/records/Business.h"
+#include "Core/data/records/Catalog.h"
+#include "Core/data/records/Me.h"
 #include "Core/ui/editor/EditorModel.h"
 #include "tests/AppModelTest.h"
 #include "tests/server/DemoDrafts.h"

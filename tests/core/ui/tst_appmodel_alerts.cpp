@@ -6,7 +6,7 @@
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
-#include "Core/data/models/Doc.h"
+#include "Core/data/records/Doc.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/integrations/IntegrationsStore.h"

@@ -4,7 +4,7 @@
 
 #include "Core/UserDefaults.h"
 #include "Core/data/I18n.h"
-#include "Core/data/models/Business.h"
+#include "Core/data/records/Business.h"
 #include "Core/ui/DesignImage.h"
 #include "Core/ui/Phase.h"
 #include "Core/ui/auth/AuthLogic.h"

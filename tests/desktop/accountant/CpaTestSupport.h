@@ -6,7 +6,7 @@
 
 #include "core/ui/AppModelTestSupport.h"
 
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -28,12 +28,12 @@
 #include "Desktop/Desk/MDeskList.h"
 #include "Desktop/Desk/MDeskPanelHead.h"
 #include "Desktop/Desk/MDeskSmallBtn.h"
-#include "Desktop/DeskTable/MDeskPanel.h"
-#include "Desktop/DeskTable/MDeskPanelBtn.h"
-#include "Desktop/DeskTable/MDeskTable.h"
-#include "Desktop/DeskTable/MDeskTableHeader.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Desk/MDeskPanel.h"
+#include "Desktop/Desk/MDeskPanelBtn.h"
+#include "Desktop/Desk/MDeskTable.h"
+#include "Desktop/Desk/MDeskTableHeader.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Window/MSideNav.h"
@@ -175,8 +175,8 @@ void TestCpaFilesScreen::init()
     f->server.on("GET", "/api/accountant/files", json(files(12)));
     router = std::make_unique<MRouter>();
     saved.clear();
-    MacFiles::hooks().model = app;
-    MacFiles::hooks().saveAt = [this](const QString &name) {
+    FilePanels::hooks().model = app;
+    FilePanels::hooks().saveAt = [this](const QString &name) {
         saved.append(name);
         return saves.filePath(name);
     };
@@ -185,7 +185,7 @@ void TestCpaFilesScreen::init()
 void TestCpaFilesScreen::cleanup()
 {
     shown.reset();
-    MacFiles::hooks() = {};
+    FilePanels::hooks() = {};
     QVERIFY(f->server.waitForIdle());
     settle();
     router.reset();

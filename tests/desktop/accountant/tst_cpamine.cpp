@@ -19,7 +19,7 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Accountant/MCpaMine.h"
 #include "Desktop/Editor/MFloatField.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 
 #include <QApplication>

@@ -18,8 +18,8 @@
 #include "Desktop/Components/MSelect.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Expenses/MExpenses.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Accountant/MYearEnd.h"
@@ -82,8 +82,8 @@ void TestYearEndPage::init()
     QVERIFY(app);
     router = std::make_unique<MRouter>();
     saved.clear();
-    MacFiles::hooks().model = app;
-    MacFiles::hooks().saveAt = [this](const QString &name) {
+    FilePanels::hooks().model = app;
+    FilePanels::hooks().saveAt = [this](const QString &name) {
         saved.append(name);
         return saves.filePath(name);
     };
@@ -92,7 +92,7 @@ void TestYearEndPage::init()
 void TestYearEndPage::cleanup()
 {
     shown.reset();
-    MacFiles::hooks() = {};
+    FilePanels::hooks() = {};
     MExpenses::openYear.reset();
     QVERIFY(f->server.waitForIdle());
     settle();

@@ -6,9 +6,9 @@
 // each business's own; and pictures under <build>/shots/alerts/.
 
 #include "Core/data/api/ExpensesApi.h"
-#include "Core/data/models/CasesPage.h"
-#include "Core/data/models/Intake.h"
-#include "Core/data/models/LegalCase.h"
+#include "Core/data/records/CasesPage.h"
+#include "Core/data/records/Intake.h"
+#include "Core/data/records/LegalCase.h"
 #include "Core/ui/alerts/AlertsModel.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/cases/CaseModel.h"
@@ -24,7 +24,7 @@
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Screens/MRouter.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/lookshots.h"

@@ -7,7 +7,7 @@
 // receipt issued in the program, a bank line booked in the books or linked on the
 // bank page, and a day later.
 
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/app/WalkBooks.h"
 
 #include "Core/Json.h"
@@ -18,11 +18,11 @@
 #include "Core/data/api/BankApi.h"
 #include "Core/data/api/BooksApi.h"
 #include "Core/data/api/ExpensesApi.h"
-#include "Core/data/models/Bank.h"
-#include "Core/data/models/CashFilter.h"
-#include "Core/data/models/DocDetail.h"
-#include "Core/data/models/Expense.h"
-#include "Core/data/models/RecordSupport.h"
+#include "Core/data/records/Bank.h"
+#include "Core/data/records/CashFilter.h"
+#include "Core/data/records/DocDetail.h"
+#include "Core/data/records/Expense.h"
+#include "Core/data/records/RecordSupport.h"
 #include "Core/ui/ModelApi.h"
 #include "tests/DemoCalendar.h"
 

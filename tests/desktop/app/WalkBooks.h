@@ -7,7 +7,7 @@
 // and deleted; and that its VAT is paid as home, the VAT report, the books and the
 // bank each tell it.
 
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/app/WalkPayroll.h"
 
 #include "Core/Json.h"
@@ -19,12 +19,12 @@
 #include "Core/data/api/BooksApi.h"
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/data/api/ReportsApi.h"
-#include "Core/data/models/Bank.h"
-#include "Core/data/models/Doc.h"
-#include "Core/data/models/DocDetail.h"
-#include "Core/data/models/Expense.h"
-#include "Core/data/models/RecordSupport.h"
-#include "Core/data/models/Reports.h"
+#include "Core/data/records/Bank.h"
+#include "Core/data/records/Doc.h"
+#include "Core/data/records/DocDetail.h"
+#include "Core/data/records/Expense.h"
+#include "Core/data/records/RecordSupport.h"
+#include "Core/data/records/Reports.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/accountant/YearEndModel.h"
 #include "Core/ui/home/HomeModel.h"

@@ -4,9 +4,9 @@
 // the client of the documents on its page.
 
 #include "Core/data/BixolApi.h"
-#include "Core/data/models/Client.h"
+#include "Core/data/records/Client.h"
 #include "Core/data/api/DocRecords.h"
-#include "Core/data/models/Doc.h"
+#include "Core/data/records/Doc.h"
 #include "Core/Task.h"
 #include "Core/ui/docs/DocStatus.h"
 

@@ -5,7 +5,7 @@
 // as each screen that counts it reads it, so a walk can see the invoice counted
 // and then taken back on all of them.
 
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
@@ -13,16 +13,16 @@
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/api/ReportsApi.h"
-#include "Core/data/models/Catalog.h"
-#include "Core/data/models/DocDetail.h"
-#include "Core/data/models/Reports.h"
+#include "Core/data/records/Catalog.h"
+#include "Core/data/records/DocDetail.h"
+#include "Core/data/records/Reports.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/clients/ClientPageLogic.h"
 #include "Core/ui/docs/DocScreenLogic.h"
 #include "Core/ui/editor/EditorModel.h"
 #include "Core/ui/home/HomeFigures.h"
-#include "Core/ui/home/LobbyRules.h"
+#include "Core/ui/home/HomeRules.h"
 
 #include <QString>
 
@@ -46,7 +46,7 @@ inline MonthIncome monthIncome(BixolApi &api, const QString &clientId)
 {
     const LocalDate today = israelToday();
     const Catalog catalog = Async::waitFor(api.catalog());
-    const QHash<QString, qint64> homeSigns = Lobby::signsOf(catalog);
+    const QHash<QString, qint64> homeSigns = HomeRules::signsOf(catalog);
     QHash<QString, int> pageSigns;
     for (const DocType &t : catalog.types)
         pageSigns.insert(t.key, int(t.sign));

@@ -2,7 +2,7 @@
 
 // The income list of the first business's walk (included by tst_demowalk_first.cpp).
 
-#include "Core/data/models/Doc.h"
+#include "Core/data/records/Doc.h"
 #include "Core/ui/docs/DocsModel.h"
 #include "Desktop/Docs/MDocsList.h"
 #include "Desktop/Screens/MRouter.h"

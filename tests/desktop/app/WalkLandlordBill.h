@@ -17,7 +17,7 @@ struct BillWalk
 {
     // A lease made in the rental form this month with an opening debt ahead of its
     // months; its id, or nothing when the form refused it.
-    static QString formLeaseInDebt(LwDemo &demo)
+    static QString formLeaseInDebt(CaseDemo &demo)
     {
         RentalInput in;
         in.clientId = QStringLiteral("cg-97");
@@ -31,7 +31,7 @@ struct BillWalk
         return saved.rental ? saved.rental->id : QString();
     }
 
-    LwDemo &demo;
+    CaseDemo &demo;
     QString id;     // the lease
     QString period; // its month
     QString today;

@@ -5,7 +5,7 @@
 // summary counts, late ones too, and in a search that finds a late document the
 // panel counts it with the rest it finds.
 
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/app/WalkClients.h"
 #include "desktop/app/WalkFirstList.h"
 
@@ -13,15 +13,15 @@
 #include "Core/LocalDate.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/Money.h"
-#include "Core/data/models/RecordSupport.h"
+#include "Core/data/records/RecordSupport.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/home/HomeFigures.h"
 #include "Core/ui/home/HomeModel.h"
-#include "Desktop/DeskTable/MDeskKV.h"
+#include "Desktop/Desk/MDeskKV.h"
 #include "Desktop/Docs/MDue.h"
-#include "Desktop/Home/LobbyCharts.h"
-#include "Desktop/Home/MLobby.h"
+#include "Desktop/Home/HomeCharts.h"
+#include "Desktop/Home/MHome.h"
 #include "Desktop/Screens/MRouter.h"
 
 #include <QTest>
@@ -54,7 +54,7 @@ inline void isOneFigure(AppModel &app)
     QVERIFY2(until([&] { return panelOpen() == openText; }), qPrintable(panelOpen() + u'/' + openText));
 
     MRouter router;
-    MLobby home(app, router);
+    MHome home(app, router);
     home.resize(1200, 1900);
     home.show();
     QVERIFY(until([&] { return home.model().docs().has_value() && app.catalog().has_value(); }));

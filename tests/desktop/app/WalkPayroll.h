@@ -8,7 +8,7 @@
 // double-entry books) the salaries account in the ledger, the books' profit and
 // loss and trial balance of each year.
 
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
@@ -20,9 +20,9 @@
 #include "Core/data/api/PayrollApi.h"
 #include "Core/data/api/PayrollRecords.h"
 #include "Core/data/api/ReportsApi.h"
-#include "Core/data/models/Accountant.h"
-#include "Core/data/models/RecordSupport.h"
-#include "Core/data/models/Reports.h"
+#include "Core/data/records/Accountant.h"
+#include "Core/data/records/RecordSupport.h"
+#include "Core/data/records/Reports.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/accountant/YearEndModel.h"
 #include "Core/ui/payroll/PayrollStore.h"

@@ -4,7 +4,7 @@
 // two of a client's open invoices, cancelled by a minus receipt, voided or cancelled
 // outright, and every figure that counts open money read before and after.
 
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/app/WalkClients.h"
 
 #include "Core/Json.h"
@@ -13,16 +13,16 @@
 #include "Core/data/api/BooksApi.h"
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocIssue.h"
-#include "Core/data/models/Client.h"
-#include "Core/data/models/DocDetail.h"
-#include "Core/data/models/MinusPreview.h"
-#include "Core/data/models/RecordSupport.h"
+#include "Core/data/records/Client.h"
+#include "Core/data/records/DocDetail.h"
+#include "Core/data/records/MinusPreview.h"
+#include "Core/data/records/RecordSupport.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocModel.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/docs/DocsListActions.h"
 #include "Core/ui/home/HomeFigures.h"
-#include "Core/ui/home/LobbyRules.h"
+#include "Core/ui/home/HomeRules.h"
 #include "Desktop/Docs/DocPageRules.h"
 #include "Desktop/Docs/MDocPage.h"
 #include "Desktop/Screens/MRouter.h"
@@ -110,7 +110,7 @@ inline void undoneGivesBack(AppModel &app)
         const DocPage docs = Async::waitFor(api.documents(std::nullopt));
         const Catalog catalog = Async::waitFor(api.catalog());
         shown << QStringLiteral("home ")
-                     + HomeFigures::of(docs.items, std::nullopt, 1, true, Lobby::signsOf(catalog), today, false, false)
+                     + HomeFigures::of(docs.items, std::nullopt, 1, true, HomeRules::signsOf(catalog), today, false, false)
                            .openSum.toString();
         shown << QStringLiteral("widget ")
                      + Async::waitFor(api.widgetSummary()).dec("open").value_or(Decimal(-1)).toString();

@@ -3,7 +3,7 @@
 // The year-end package as the year-end page downloads it for the accountant: every
 // part the year's summary counts, one after the other, their files by path.
 
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 
 #include "Core/data/YearEndData.h"
 #include "Core/ui/accountant/YearEndModel.h"

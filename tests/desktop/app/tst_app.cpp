@@ -1,9 +1,9 @@
 #include "Desktop/Window/MMainWindow.h"
 #include "Desktop/App/MRoot.h"
 #include "Desktop/App/PelvoCommands.h"
-#include "Desktop/App/PelvoMacApp.h"
+#include "Desktop/App/PelvoDesktopApp.h"
 #include "Desktop/Screens/MRouter.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "tests/TestMain.h"
 
 #include <QGuiApplication>
@@ -32,21 +32,21 @@ private Q_SLOTS:
         QTest::addColumn<bool>("newExpense");
         QTest::addColumn<bool>("newPhoto");
         using K = MScreen::Kind;
-        const auto row = [](const char *name, MacPlace place, const QString &id, MScreen top, bool expense = false,
+        const auto row = [](const char *name, WindowPlace place, const QString &id, MScreen top, bool expense = false,
                             bool photo = false) {
             QTest::newRow(name) << int(place) << id << top << expense << photo;
         };
-        row("home", MacPlace::lobby, {}, K::lobby);
-        row("due", MacPlace::due, {}, K::due);
-        row("documents", MacPlace::docs, {}, K::docs);
-        row("a document", MacPlace::doc, QStringLiteral("d7"), MScreen::doc(QStringLiteral("d7")));
-        row("a document without its id", MacPlace::doc, {}, K::lobby);
-        row("new document", MacPlace::wclient, {}, K::wclient);
-        row("expenses", MacPlace::expenses, {}, K::expenses);
-        row("new expense", MacPlace::newExpense, {}, K::expenses, true);
-        row("new expense from a photo", MacPlace::newPhoto, {}, K::expenses, false, true);
-        row("received", MacPlace::received, {}, K::received);
-        row("watched folder", MacPlace::folder, {}, K::folder);
+        row("home", WindowPlace::lobby, {}, K::lobby);
+        row("due", WindowPlace::due, {}, K::due);
+        row("documents", WindowPlace::docs, {}, K::docs);
+        row("a document", WindowPlace::doc, QStringLiteral("d7"), MScreen::doc(QStringLiteral("d7")));
+        row("a document without its id", WindowPlace::doc, {}, K::lobby);
+        row("new document", WindowPlace::wclient, {}, K::wclient);
+        row("expenses", WindowPlace::expenses, {}, K::expenses);
+        row("new expense", WindowPlace::newExpense, {}, K::expenses, true);
+        row("new expense from a photo", WindowPlace::newPhoto, {}, K::expenses, false, true);
+        row("received", WindowPlace::received, {}, K::received);
+        row("watched folder", WindowPlace::folder, {}, K::folder);
     }
 
     void placesInTheRouter()
@@ -57,7 +57,7 @@ private Q_SLOTS:
         QFETCH(bool, newExpense);
         QFETCH(bool, newPhoto);
         MRouter router;
-        PelvoMacApp::goTo(router, MacPlace(place), id);
+        PelvoDesktopApp::goTo(router, WindowPlace(place), id);
         QCOMPARE(router.current().top(), top);
         QCOMPARE(router.newExpense(), newExpense);
         QCOMPARE(router.newPhoto(), newPhoto);
@@ -65,14 +65,14 @@ private Q_SLOTS:
 
     void commandLine()
     {
-        const auto launch = PelvoMacApp::launchOf(
+        const auto launch = PelvoDesktopApp::launchOf(
             {QStringLiteral("--background"), QStringLiteral("-nodev"), QStringLiteral("mirul://widget/due"),
              QStringLiteral("receipts/a.pdf"), QStringLiteral("/abs/b.pdf"), QStringLiteral("MIRUL:auth")},
             QStringLiteral("/home/dana"));
         QVERIFY(launch.atLogin);
         QCOMPARE(launch.items, (QStringList{QStringLiteral("mirul://widget/due"), QStringLiteral("/home/dana/receipts/a.pdf"),
                                             QStringLiteral("/abs/b.pdf"), QStringLiteral("MIRUL:auth")}));
-        QVERIFY(!PelvoMacApp::launchOf({}, QStringLiteral("/")).atLogin);
+        QVERIFY(!PelvoDesktopApp::launchOf({}, QStringLiteral("/")).atLogin);
     }
 
     void windowAndMenus()
@@ -81,7 +81,7 @@ private Q_SLOTS:
         QVERIFY(f.startDemo());
         AppModel &m = f.make();
         MRouter router;
-        PelvoMacApp app(m, router, {});
+        PelvoDesktopApp app(m, router, {});
         int quits = 0;
         app.quit = [&] { ++quits; };
         app.finishLaunching();
@@ -119,14 +119,14 @@ private Q_SLOTS:
         MRouter router;
         {
             // With a tray to come back through: no window.
-            PelvoMacApp app(m, router, {{}, true});
+            PelvoDesktopApp app(m, router, {{}, true});
             app.trayShown = [] { return true; };
             app.finishLaunching();
             QVERIFY(!app.window()->isVisible());
         }
         {
             // Without one the window opens: never a program nobody can reach.
-            PelvoMacApp app(m, router, {{}, true});
+            PelvoDesktopApp app(m, router, {{}, true});
             app.finishLaunching();
             QVERIFY(app.window()->isVisible());
         }
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write("%PDF");
         out.close();
-        PelvoMacApp app(m, router, {{file, QStringLiteral("javascript:x"), QStringLiteral("mirul://widget/home")}, false});
+        PelvoDesktopApp app(m, router, {{file, QStringLiteral("javascript:x"), QStringLiteral("mirul://widget/home")}, false});
         QList<QUrl> dropped;
         QList<QUrl> widget;
         app.links().dropFiles = [&](const QList<QUrl> &files) { dropped += files; };

@@ -10,18 +10,18 @@
 #include "Core/TaskScope.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/ui/ModelApi.h"
-#include "Core/ui/bank/CashModel.h"
+#include "Core/ui/bank/BankModel.h"
 #include "Core/ui/clients/ClientModel.h"
 #include "Core/ui/docs/DocModel.h"
 #include "Desktop/App/MRoot.h"
-#include "Desktop/Bank/MCash.h"
+#include "Desktop/Bank/MBank.h"
 #include "Desktop/Clients/MClientPage.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Docs/MDocPage.h"
 #include "Desktop/Docs/MSendSheet.h"
 #include "Desktop/Window/MScreenView.h"
 #include "Desktop/Screens/MRouter.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "tests/TestMain.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/ScriptedReply.h"
@@ -90,9 +90,9 @@ const QList<CloseRow> &closeRows()
         {"cash, a transaction's change",
          [](AppModel &) {
              ClosePlan p{MScreen::Kind::cash, "POST", "/api/bank/transactions/*", {}, {}};
-             p.ready = [](QWidget *w) { return !static_cast<MCash *>(w)->model().rows().isEmpty(); };
+             p.ready = [](QWidget *w) { return !static_cast<MBank *>(w)->model().rows().isEmpty(); };
              p.act = [](QWidget *w) {
-                 CashModel &m = static_cast<MCash *>(w)->model();
+                 BankModel &m = static_cast<MBank *>(w)->model();
                  m.update(m.rows().first(), parsed(R"({"note":"שכירות מרץ"})"), QStringLiteral("נשמר"), {});
              };
              return p;

@@ -1,6 +1,6 @@
 #include "Desktop/App/PelvoCommands.h"
 #include "Desktop/Screens/MRouter.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "tests/TestMain.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 // the whole window: opening the panel leaves the badge counting only the rows
 // still unread there.
 
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"

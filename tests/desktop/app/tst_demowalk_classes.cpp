@@ -6,7 +6,7 @@
 // the expenses page shows on its expenses; a class added by name on the page holds
 // no expense and goes again when deleted in its sheet.
 
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/ListsTest.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
@@ -17,9 +17,9 @@
 #include "Core/data/api/BooksApi.h"
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/data/api/ReportsApi.h"
-#include "Core/data/models/RecordSupport.h"
-#include "Core/data/models/Expense.h"
-#include "Core/data/models/Reports.h"
+#include "Core/data/records/RecordSupport.h"
+#include "Core/data/records/Expense.h"
+#include "Core/data/records/Reports.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/expenses/ExpensesModel.h"
 #include "Desktop/App/MRoot.h"
@@ -27,8 +27,8 @@
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/DeskTable/MDeskPanelBtn.h"
-#include "Desktop/DeskTable/MDeskTable.h"
+#include "Desktop/Desk/MDeskPanelBtn.h"
+#include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Expenses/ExpCategorySheet.h"
 #include "Desktop/Expenses/MClasses.h"
 #include "Desktop/Expenses/MExpenses.h"

@@ -11,7 +11,7 @@
 // account as the books' bank. The same figure is
 // compared on every screen that shows it.
 
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
@@ -28,10 +28,10 @@
 #include "Core/data/api/PayrollApi.h"
 #include "Core/data/api/PayrollRecords.h"
 #include "Core/data/api/ReportsApi.h"
-#include "Core/data/models/Accountant.h"
-#include "Core/data/models/Expense.h"
-#include "Core/data/models/Reports.h"
-#include "Core/data/models/RecordSupport.h"
+#include "Core/data/records/Accountant.h"
+#include "Core/data/records/Expense.h"
+#include "Core/data/records/Reports.h"
+#include "Core/data/records/RecordSupport.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/accountant/CpaFileModel.h"
 #include "Core/ui/accountant/YearEndModel.h"
@@ -43,19 +43,19 @@
 #include "Core/ui/bank/PaymentsModel.h"
 #include "Core/ui/payroll/PayrollStore.h"
 #include "Core/ui/reports/ReportSheetModel.h"
-#include "Core/ui/reports/RpNamesModel.h"
+#include "Core/ui/reports/ReportNamesModel.h"
 #include "Core/ui/rowacts/RowActsStore.h"
 #include "Desktop/Accountant/MCpaFile.h"
 #include "Desktop/Docs/DocPageRules.h"
 #include "Desktop/Docs/MDocPage.h"
 #include "Desktop/Docs/MDocsList.h"
 #include "Desktop/Editor/MEditor.h"
-#include "Desktop/Home/LobbyCharts.h"
-#include "Desktop/Home/MLobby.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Home/HomeCharts.h"
+#include "Desktop/Home/MHome.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Reports/MReportSheet.h"
 #include "Desktop/Reports/MReports.h"
-#include "Desktop/Reports/RpBoxes.h"
+#include "Desktop/Reports/ReportBoxes.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "desktop/app/WalkBank.h"
@@ -445,17 +445,17 @@ void TestDemoWalkFirst::reportPdfHoldsTheSheetsFigures()
     AppModel *app = readyDemo(f);
     QVERIFY(app);
     QTemporaryDir saved;
-    MacFiles::hooks().model = app;
-    MacFiles::hooks().saveAt = [&saved](const QString &name) { return saved.filePath(name); };
-    const auto unhook = qScopeGuard([] { MacFiles::hooks() = {}; });
+    FilePanels::hooks().model = app;
+    FilePanels::hooks().saveAt = [&saved](const QString &name) { return saved.filePath(name); };
+    const auto unhook = qScopeGuard([] { FilePanels::hooks() = {}; });
     MRouter router;
     MReports hub(*app, router, MScreen::reports(key));
     hub.resize(1200, 1000);
     hub.show();
     MReportSheet *sheet = hub.sheet();
     QVERIFY(sheet);
-    QVERIFY(until([&] { return sheet->findChild<RpSum *>() != nullptr; }) && settle());
-    const QList<RpSum::Row> rows = sheet->findChild<RpSum *>()->rows();
+    QVERIFY(until([&] { return sheet->findChild<ReportSum *>() != nullptr; }) && settle());
+    const QList<ReportSum::Row> rows = sheet->findChild<ReportSum *>()->rows();
     QVERIFY(rows.size() >= 4);
     QCOMPARE(sheet->model().options().format, QStringLiteral("pdf"));
     sheet->produce();
@@ -481,7 +481,7 @@ void TestDemoWalkFirst::reportPdfHoldsTheSheetsFigures()
     const QString letters = walkFirstLetters(text);
     QVERIFY2(!letters.contains(u'?') && !letters.contains(QChar(0xFFFD)), qPrintable(text));
     QVERIFY2(walkFirstHolds(letters, sheet->titleText()->shown()), qPrintable(text));
-    for (const RpSum::Row &row : rows)
+    for (const ReportSum::Row &row : rows)
         QVERIFY2(walkFirstHolds(letters, row.label), qPrintable(row.label + u" / " + text));
     // The file's own text, run by run: each label and each figure whole, the
     // figures left to right, the Hebrew from its first letter at the right.
@@ -493,7 +493,7 @@ void TestDemoWalkFirst::reportPdfHoldsTheSheetsFigures()
                 plain.append(c);
         return runs.contains(plain) || (plain.isRightToLeft() && runs.contains(walkFirstDrawn(plain)));
     };
-    for (const RpSum::Row &row : rows) {
+    for (const ReportSum::Row &row : rows) {
         QVERIFY2(drawn(row.label), qPrintable(row.label + u" / " + runs.join(u'|')));
         QVERIFY2(row.value.isEmpty() || drawn(row.value), qPrintable(row.value + u" / " + runs.join(u'|')));
     }
@@ -553,9 +553,9 @@ void TestDemoWalkFirst::clientFileCarriesItsBusinesssBooks()
 
     // The file's page, and its two reports downloaded from it.
     QTemporaryDir saved;
-    MacFiles::hooks().model = app;
-    MacFiles::hooks().saveAt = [&saved](const QString &file) { return saved.filePath(file); };
-    const auto unhook = qScopeGuard([] { MacFiles::hooks() = {}; });
+    FilePanels::hooks().model = app;
+    FilePanels::hooks().saveAt = [&saved](const QString &file) { return saved.filePath(file); };
+    const auto unhook = qScopeGuard([] { FilePanels::hooks() = {}; });
     MRouter router;
     MCpaFile page(*app, router, MScreen::cpafile(listed.id, month.toString()));
     page.resize(900, 900);
@@ -638,7 +638,7 @@ void TestDemoWalkFirst::monthsIncomeIsOneFigure()
 
     // Home over one month before VAT: its tile, and the figures it is drawn from.
     MRouter router;
-    MLobby home(*app, router);
+    MHome home(*app, router);
     home.resize(1200, 1900);
     home.show();
     QVERIFY(until([&] { return home.model().docs().has_value() && app->catalog().has_value(); }));
@@ -669,7 +669,7 @@ void TestDemoWalkFirst::monthsIncomeIsOneFigure()
     QCOMPARE((gross.revenue - net.revenue).rounded(2), net.vat.rounded(2));
 
     // The reports hub's income by name: its rows add up to its total, the month's.
-    ModelPtr<RpNamesModel> names(new RpNamesModel(*app));
+    ModelPtr<ReportNamesModel> names(new ReportNamesModel(*app));
     QVERIFY(names->on());
     names->setShown(true);
     QVERIFY(until([&] { return names->data().has_value(); }));
@@ -681,9 +681,9 @@ void TestDemoWalkFirst::monthsIncomeIsOneFigure()
 
     // The month's income report, as its sheet produces it: its closing figure.
     QTemporaryDir saved;
-    MacFiles::hooks().model = app;
-    MacFiles::hooks().saveAt = [&saved](const QString &name) { return saved.filePath(name); };
-    const auto unhook = qScopeGuard([] { MacFiles::hooks() = {}; });
+    FilePanels::hooks().model = app;
+    FilePanels::hooks().saveAt = [&saved](const QString &name) { return saved.filePath(name); };
+    const auto unhook = qScopeGuard([] { FilePanels::hooks() = {}; });
     MReports hub(*app, router, MScreen::reports(QStringLiteral("income")));
     hub.resize(1200, 1000);
     hub.show();
@@ -762,14 +762,14 @@ void TestDemoWalkFirst::lastYearEndsInAProfitThePayrollCarries()
     hub.show();
     MReportSheet *sheet = hub.sheet();
     QVERIFY(sheet);
-    QVERIFY(until([&] { return sheet->findChild<RpSum *>() != nullptr; }) && settle());
+    QVERIFY(until([&] { return sheet->findChild<ReportSum *>() != nullptr; }) && settle());
     sheet->model().setShare(QStringLiteral("full"));
     sheet->model().setPeriod(QString::number(year) + QStringLiteral("-01"), QString::number(year) + QStringLiteral("-12"));
     const auto shown = [&](const QString &label) -> QString {
-        const RpSum *sum = sheet->findChild<RpSum *>();
+        const ReportSum *sum = sheet->findChild<ReportSum *>();
         if (!sum)
             return {};
-        for (const RpSum::Row &row : sum->rows())
+        for (const ReportSum::Row &row : sum->rows())
             if (row.label == label)
                 return plain(row.value);
         return {};

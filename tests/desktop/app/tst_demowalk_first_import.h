@@ -5,7 +5,7 @@
 
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/ReportsApi.h"
-#include "Core/data/models/DocDetail.h"
+#include "Core/data/records/DocDetail.h"
 #include "Core/ui/docs/DocModel.h"
 #include "Core/ui/import/ImportModel.h"
 #include "Core/ui/items/ItemsModel.h"
@@ -159,7 +159,7 @@ WalkImportVat walkImportVat(AppModel &app, const QString &from, const QString &t
 {
     BixolApi &api = apiOf(app);
     const DocPage docs = Async::waitFor(api.documents(std::nullopt));
-    const HomeFigures home = HomeFigures::of(docs.items, std::nullopt, 12, true, Lobby::signsOf(Async::waitFor(api.catalog())),
+    const HomeFigures home = HomeFigures::of(docs.items, std::nullopt, 12, true, HomeRules::signsOf(Async::waitFor(api.catalog())),
                                              israelToday(), false, false);
     return {Async::waitFor(api.client<ReportsApi>().vatReportRange(from, to)).salesVat, home.vat, home.revenue};
 }

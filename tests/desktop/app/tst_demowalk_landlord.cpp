@@ -32,7 +32,7 @@ class TestDemoWalkLandlord : public QObject
     Q_OBJECT
 
     // A month just marked: its status, and its documents as the business keeps them.
-    void monthDocsAgree(LwDemo &demo, const Rental &x, const RentalMonth &m, const QString &state,
+    void monthDocsAgree(CaseDemo &demo, const Rental &x, const RentalMonth &m, const QString &state,
                         const QString &firstStatus, bool earlier, Decimal &paidBefore, Decimal &otherMonths)
     {
         if (state == u"paid")
@@ -84,7 +84,7 @@ private Q_SLOTS:
     {
         QFETCH(QDate, day);
         DemoCalendar::set(lwNoon(day));
-        LwDemo demo;
+        CaseDemo demo;
         QVERIFY(demo.open());
         const RentalsPage page = demo.page();
         QVERIFY(page.received > Decimal(0));
@@ -121,7 +121,7 @@ private Q_SLOTS:
         QFETCH(QStringList, states);
         const QDate day(2026, 12, 15);
         DemoCalendar::set(lwNoon(day));
-        LwDemo demo;
+        CaseDemo demo;
         QVERIFY(demo.open());
         const QString period = day.addMonths(-back).toString(QStringLiteral("yyyy-MM"));
         Rental x;
@@ -170,7 +170,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, tenant);
         DemoCalendar::set(lwNoon(QDate(2026, 12, 15)));
-        LwDemo demo;
+        CaseDemo demo;
         QVERIFY(demo.open());
         Rental lease = demo.leaseOf(tenant);
         QVERIFY(!lease.id.isEmpty());
@@ -198,7 +198,7 @@ private Q_SLOTS:
     {
         const QDate day(2026, 12, 15);
         DemoCalendar::set(lwNoon(day));
-        LwDemo demo;
+        CaseDemo demo;
         QVERIFY(demo.open());
         Rental lease = demo.leaseOf(QStringLiteral("פרחי הגפן"));
         QVERIFY(!lease.id.isEmpty());
@@ -269,7 +269,7 @@ private Q_SLOTS:
         QVERIFY(first.report > Decimal(0));
         QCOMPARE(lwMoney(firstReport.sales + firstReport.credits), lwMoney(first.report));
         // The same demo read the other way round: the rentals page first.
-        LwDemo demo;
+        CaseDemo demo;
         QVERIFY(demo.open());
         demo.page();
         const Seen after = seen(demo.api());
@@ -300,7 +300,7 @@ private Q_SLOTS:
     void eachClientHoldsItsOwnDocuments()
     {
         DemoCalendar::set(lwNoon(QDate(2026, 12, 28)));
-        LwDemo demo;
+        CaseDemo demo;
         QVERIFY(demo.open());
         const QList<Client> clients = Async::waitFor(demo.api().client<ClientsApi>().clientsAll());
         QVERIFY(clients.size() > 30);

@@ -14,19 +14,19 @@
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/api/RentalRecords.h"
 #include "Core/data/api/RentalsApi.h"
-#include "Core/data/models/Client.h"
-#include "Core/data/models/DocDetail.h"
-#include "Core/data/models/RentalInput.h"
-#include "Core/data/models/RentalsPage.h"
+#include "Core/data/records/Client.h"
+#include "Core/data/records/DocDetail.h"
+#include "Core/data/records/RentalInput.h"
+#include "Core/data/records/RentalsPage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/alerts/AlertRows.h"
 #include "Core/ui/clients/ClientPageLogic.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/home/HomeFigures.h"
-#include "Core/ui/home/LobbyRules.h"
+#include "Core/ui/home/HomeRules.h"
 #include "Core/ui/rentals/RentalsStore.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
@@ -53,11 +53,11 @@ inline QDateTime lwNoon(const QDate &day)
 
 inline QString lwMoney(const Decimal &d)
 {
-    return QString::number(Lobby::toDouble(d), 'f', 2);
+    return QString::number(HomeRules::toDouble(d), 'f', 2);
 }
 
 // The demo signed in and working in the landlord's business.
-struct LwDemo
+struct CaseDemo
 {
     Fixture f;
     AppModel *app = nullptr;
@@ -108,7 +108,7 @@ struct LwDemo
         return Rental();
     }
 
-    QHash<QString, qint64> homeSigns() const { return Lobby::signsOf(catalog); }
+    QHash<QString, qint64> homeSigns() const { return HomeRules::signsOf(catalog); }
 
     QHash<QString, int> pageSigns() const
     {
@@ -243,7 +243,7 @@ inline void alertsAgree(const RentalsPage &page, const QDate &day)
 // and the widget, not this month's rent. `paidAhead` is, by tenant, the rent a
 // cheque paid for months the lease has not reached yet: income on the tenant's
 // page before its months are.
-inline void monthAgrees(LwDemo &demo, const QDate &day, const Decimal &otherMonths = Decimal(0),
+inline void monthAgrees(CaseDemo &demo, const QDate &day, const Decimal &otherMonths = Decimal(0),
                  const QHash<QString, Decimal> &paidAhead = {})
 {
     const LocalDate today(day.year(), day.month(), day.day());
@@ -298,7 +298,7 @@ inline void monthAgrees(LwDemo &demo, const QDate &day, const Decimal &otherMont
 // A tax invoice draft of the tenant's beyond the rent: a repair charged to the
 // tenant, an electricity charge billed at once on a document of its own (made now,
 // or the lease's own draft of one, "seeded"); none for "".
-inline QString lwTenantInvoice(LwDemo &demo, const Rental &x, const QString &what)
+inline QString lwTenantInvoice(CaseDemo &demo, const Rental &x, const QString &what)
 {
     if (what == u"seeded") {
         for (const RentalCharge &c : x.charges) {
@@ -330,7 +330,7 @@ struct TenantFigures
 {
     Decimal home, widget, tenant, listed, income, received, late;
 
-    static TenantFigures of(LwDemo &demo, const QString &clientId, const LocalDate &today)
+    static TenantFigures of(CaseDemo &demo, const QString &clientId, const LocalDate &today)
     {
         TenantFigures s;
         const DocPage docs = Async::waitFor(demo.api().documents(std::nullopt));
@@ -374,7 +374,7 @@ struct TenantFigures
 // own names it and waits on it, as does a month of a lease paid every few months
 // whose covering cheque, of an earlier month, waits; on the rentals page and in
 // the lease as its pane reads it.
-inline void chequesHoldTheirMonths(LwDemo &demo, const RentalsPage &page)
+inline void chequesHoldTheirMonths(CaseDemo &demo, const RentalsPage &page)
 {
     int held = 0;
     for (const Rental &listed : page.rentals) {
@@ -406,7 +406,7 @@ inline void chequesHoldTheirMonths(LwDemo &demo, const RentalsPage &page)
 
 // The document is the business's: in its documents list, the search by its
 // tenant and the tenant's page, and it opens.
-inline void foundEverywhere(LwDemo &demo, const QString &id, const QString &tenant, const QString &clientId)
+inline void foundEverywhere(CaseDemo &demo, const QString &id, const QString &tenant, const QString &clientId)
 {
     QVERIFY2(lwHasDoc(lwAllDocs(demo.api()), id), qPrintable(id));
     QVERIFY2(lwHasDoc(Async::waitFor(demo.api().searchDocuments(tenant)), id), qPrintable(id));
@@ -421,7 +421,7 @@ inline void foundEverywhere(LwDemo &demo, const QString &id, const QString &tena
 
 // The lease's cheques name the receipt as the business has it once issued; its
 // money is on the months' own tax documents, so it waits for no tax invoice.
-inline void receiptShownIssued(LwDemo &demo, const QString &id, qint64 number)
+inline void receiptShownIssued(CaseDemo &demo, const QString &id, qint64 number)
 {
     QVERIFY(!canInvoiceReceipt(Async::waitFor(demo.api().document(id)).doc, std::nullopt));
     int cheques = 0;

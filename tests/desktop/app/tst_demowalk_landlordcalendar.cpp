@@ -16,7 +16,7 @@ class TestDemoWalkLandlordCalendar : public QObject
     // The form's lease in the books on a day: a row for each month from its first to
     // this one, waiting until its pay day and late after it with one open bill,
     // found everywhere; and every screen agrees.
-    void formLeaseOnTheDay(LwDemo &demo, const QString &id, const QString &firstPeriod, const QDate &day)
+    void formLeaseOnTheDay(CaseDemo &demo, const QString &id, const QString &firstPeriod, const QDate &day)
     {
         const QString now = day.toString(QStringLiteral("yyyy-MM"));
         const RentalsPage page = demo.page();
@@ -78,7 +78,7 @@ private Q_SLOTS:
         QFETCH(QDate, start);
         QFETCH(QDate, later);
         DemoCalendar::set(lwNoon(start));
-        LwDemo demo;
+        CaseDemo demo;
         QVERIFY(demo.open());
         const RentalsPage before = demo.page();
         QHash<QString, Rental> was;
@@ -147,7 +147,7 @@ private Q_SLOTS:
         QFETCH(QString, firstPeriod);
         QFETCH(bool, inMonth);
         DemoCalendar::set(lwNoon(QDate(2026, 12, 15)));
-        LwDemo demo;
+        CaseDemo demo;
         QVERIFY(demo.open());
         const RentalsPage before = demo.page();
         RentalInput in;
@@ -195,7 +195,7 @@ private Q_SLOTS:
         QFETCH(int, payDay);
         QFETCH(QStringList, days);
         DemoCalendar::set(lwNoon(made));
-        LwDemo demo;
+        CaseDemo demo;
         QVERIFY(demo.open());
         RentalInput in;
         in.clientId = QStringLiteral("cg-96");

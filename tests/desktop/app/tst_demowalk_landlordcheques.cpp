@@ -29,7 +29,7 @@ private Q_SLOTS:
     void lastChequeAsksForTheNextOnes()
     {
         DemoCalendar::set(lwNoon(QDate(2026, 12, 15)));
-        LwDemo demo;
+        CaseDemo demo;
         QVERIFY(demo.open());
         const Rental lease = demo.leaseOf(QStringLiteral("אדריכלות מור"), true);
         QVERIFY(!lease.id.isEmpty());
@@ -68,7 +68,7 @@ private Q_SLOTS:
     {
         const QDate day(2026, 12, 15);
         DemoCalendar::set(lwNoon(day));
-        LwDemo demo;
+        CaseDemo demo;
         QVERIFY(demo.open());
         const RentalsPage page = demo.page();
         struct Held
@@ -156,7 +156,7 @@ private Q_SLOTS:
     {
         const QDate day(2026, 12, 15);
         DemoCalendar::set(lwNoon(day));
-        LwDemo demo;
+        CaseDemo demo;
         QVERIFY(demo.open());
         const RentalsPage page = demo.page();
         Rental lease;
@@ -216,7 +216,7 @@ private Q_SLOTS:
     {
         const QDate day(2026, 12, 15);
         DemoCalendar::set(lwNoon(day));
-        LwDemo demo;
+        CaseDemo demo;
         QVERIFY(demo.open());
         Rental lease;
         for (const Rental &r : demo.page().rentals) {
@@ -300,7 +300,7 @@ private Q_SLOTS:
         QFETCH(QString, tenant);
         const QDate day(2026, 12, 15);
         DemoCalendar::set(lwNoon(day));
-        LwDemo demo;
+        CaseDemo demo;
         QVERIFY(demo.open());
         const auto leaseOf = [&] { return demo.leaseOf(tenant, true); };
         const Rental lease = leaseOf();
@@ -419,7 +419,7 @@ private Q_SLOTS:
         QFETCH(QStringList, days);
         const QDate start(2026, 12, 15);
         DemoCalendar::set(lwNoon(start));
-        LwDemo demo;
+        CaseDemo demo;
         QVERIFY(demo.open());
         const auto leaseOf = [&] {
             for (const Rental &r : demo.page().rentals) {
@@ -544,7 +544,7 @@ private Q_SLOTS:
     {
         const QDate day(2027, 1, 20);
         DemoCalendar::set(lwNoon(QDate(2026, 12, 15)));
-        LwDemo demo;
+        CaseDemo demo;
         QVERIFY(demo.open());
         Rental lease = demo.leaseOf(QStringLiteral("מספרת הרצל"));
         QVERIFY(lease.month && lease.month->check);
@@ -600,7 +600,7 @@ private Q_SLOTS:
         QFETCH(QString, tenant);
         const QDate day(2026, 12, 15);
         DemoCalendar::set(lwNoon(day));
-        LwDemo demo;
+        CaseDemo demo;
         QVERIFY(demo.open());
         Rental lease = demo.leaseOf(tenant, true);
         QVERIFY(!lease.id.isEmpty());

@@ -34,7 +34,7 @@ private Q_SLOTS:
         QFETCH(QString, paid);
         // December's rent late since the demo's day in it, January's since its pay day.
         DemoCalendar::set(lwNoon(QDate(2026, 12, 15)));
-        LwDemo demo;
+        CaseDemo demo;
         QVERIFY(demo.open());
         demo.page();
         const QDate day(2027, 1, 20);
@@ -126,7 +126,7 @@ private Q_SLOTS:
         DemoCalendar::set(lwNoon(day));
         const LocalDate today(day.year(), day.month(), day.day());
         const QString todayText = day.toString(Qt::ISODate);
-        LwDemo demo;
+        CaseDemo demo;
         QVERIFY(demo.open());
         BillWalk w{demo, lease, day.toString(QStringLiteral("yyyy-MM")), todayText};
         const Rental x = w.lease();

@@ -67,7 +67,7 @@ private Q_SLOTS:
         QFETCH(int, back);
         const QDate day(2026, 12, 15);
         DemoCalendar::set(lwNoon(day));
-        LwDemo demo;
+        CaseDemo demo;
         QVERIFY(demo.open());
         const bool debt = lease == u"form";
         if (debt) {

@@ -41,7 +41,7 @@ private Q_SLOTS:
         QFETCH(int, tenDaysOn);
         const QDate day(2026, 12, 15);
         DemoCalendar::set(lwNoon(day));
-        LwDemo demo;
+        CaseDemo demo;
         QVERIFY(demo.open());
         RentalInput in;
         in.clientId = QStringLiteral("cg-95");
@@ -83,7 +83,7 @@ private Q_SLOTS:
     {
         const QDate seeded(2026, 12, 15);
         DemoCalendar::set(lwNoon(seeded));
-        LwDemo demo;
+        CaseDemo demo;
         QVERIFY(demo.open());
         Rental lease;
         for (const Rental &r : demo.page().rentals) {

@@ -3,13 +3,13 @@
 // the client's page shows and the name its case carries in the cases list.
 
 #include "core/ui/AppModelTestSupport.h"
-#include "desktop/app/AppTestSupport.h"
-#include "desktop/clients/ClientFormRig.h"
+#include "desktop/AppTestSupport.h"
+#include "desktop/ClientFormRig.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 
-#include "Core/data/models/CasesPage.h"
-#include "Core/data/models/LegalCase.h"
+#include "Core/data/records/CasesPage.h"
+#include "Core/data/records/LegalCase.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/cases/CasesModel.h"
 #include "Core/ui/clients/ClientFormValues.h"

@@ -5,7 +5,7 @@
 // imports, and its undo there takes them out of the list again.
 
 #include "core/ui/AppModelTestSupport.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/RecordedRequest.h"
@@ -20,7 +20,7 @@
 #include "Desktop/Clients/MNewClientSheet.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Docs/LiftBtn.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 
 #include <QDateTime>
@@ -52,9 +52,9 @@ struct PickedFile
 {
     explicit PickedFile(const QString &path)
     {
-        MacFiles::hooks().openFiles = [path](const QStringList &, bool) { return QStringList{path}; };
+        FilePanels::hooks().openFiles = [path](const QStringList &, bool) { return QStringList{path}; };
     }
-    ~PickedFile() { MacFiles::hooks().openFiles = nullptr; }
+    ~PickedFile() { FilePanels::hooks().openFiles = nullptr; }
 };
 
 } // namespace

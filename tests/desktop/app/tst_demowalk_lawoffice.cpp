@@ -21,10 +21,10 @@
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/TrustCalls.h"
-#include "Core/data/models/CasesPage.h"
-#include "Core/data/models/DocDetail.h"
-#include "Core/data/models/LegalCase.h"
-#include "Core/data/models/TrustBook.h"
+#include "Core/data/records/CasesPage.h"
+#include "Core/data/records/DocDetail.h"
+#include "Core/data/records/LegalCase.h"
+#include "Core/data/records/TrustBook.h"
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CaseTexts.h"
 #include "Core/ui/cases/CasesModel.h"
@@ -35,7 +35,7 @@
 #include "Core/ui/editor/EditorModel.h"
 #include "Core/ui/home/HomeFigures.h"
 #include "Core/ui/home/HomeModel.h"
-#include "Core/ui/home/LobbyRules.h"
+#include "Core/ui/home/HomeRules.h"
 
 #include <QDateTime>
 
@@ -717,7 +717,7 @@ void TestLawOfficeWalk::receiptForSeveralInvoicesPaysEach()
     const auto openCharges = [&] {
         const DocPage docs = Async::waitFor(api.documents(std::nullopt));
         const Catalog catalog = Async::waitFor(api.catalog());
-        const Decimal home = HomeFigures::of(docs.items, std::nullopt, 1, true, Lobby::signsOf(catalog), israelToday(),
+        const Decimal home = HomeFigures::of(docs.items, std::nullopt, 1, true, HomeRules::signsOf(catalog), israelToday(),
                                              false, false).openSum;
         const Decimal widget = Async::waitFor(api.widgetSummary()).dec("open").value_or(Decimal(-1));
         return std::pair{home, widget};
@@ -951,7 +951,7 @@ void TestLawOfficeWalk::checkFigures()
         }
     }
     QVERIFY(beforeVat > Decimal() && beforeVat < withVat);
-    const QHash<QString, qint64> signs = Lobby::signsOf(app->catalog());
+    const QHash<QString, qint64> signs = HomeRules::signsOf(app->catalog());
     for (const auto &[vat, expected] : {std::pair{true, withVat}, std::pair{false, beforeVat}}) {
         const HomeFigures income = HomeFigures::of(*home->docs(), std::nullopt, 12, vat, signs, israelToday(), false, false);
         QVERIFY2(income.revenue == expected, qPrintable(plainAmount(income.revenue) + u'/' + plainAmount(expected)));

@@ -16,8 +16,8 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/Money.h"
 #include "Core/data/api/CasesApi.h"
-#include "Core/data/models/DocDetail.h"
-#include "Core/data/models/LegalCase.h"
+#include "Core/data/records/DocDetail.h"
+#include "Core/data/records/LegalCase.h"
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CaseSheets.h"
 #include "Core/ui/cases/CaseWork.h"
@@ -26,7 +26,7 @@
 #include "Core/ui/reports/ReportSheetModel.h"
 #include "Desktop/Reports/MReportSheet.h"
 #include "Desktop/Reports/MReports.h"
-#include "Desktop/Reports/RpBoxes.h"
+#include "Desktop/Reports/ReportBoxes.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 
@@ -44,10 +44,10 @@ const QDateTime WITHHOLD_DAY(QDate(2026, 12, 28), QTime(8, 0), Qt::UTC);
 // The value a report sheet shows on its row of that label; empty when it has none.
 QString withholdRow(MReportSheet &sheet, const QString &label)
 {
-    const RpSum *sum = sheet.findChild<RpSum *>();
+    const ReportSum *sum = sheet.findChild<ReportSum *>();
     if (!sum)
         return QString();
-    for (const RpSum::Row &row : sum->rows()) {
+    for (const ReportSum::Row &row : sum->rows()) {
         if (row.label == label)
             return row.value;
     }

@@ -16,9 +16,9 @@
 #include "Desktop/Reports/MReportSheet.h"
 #include "Desktop/Reports/MReports.h"
 #include "Desktop/Components/MToast.h"
-#include "Desktop/DeskTable/MDeskTable.h"
+#include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Screens/MRouter.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "tests/TestMain.h"
 #include "tests/server/TestServer.h"
 

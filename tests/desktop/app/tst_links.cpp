@@ -1,7 +1,7 @@
 #include "Desktop/App/IncomingLink.h"
 #include "Desktop/App/PelvoLinks.h"
-#include "Desktop/MacPlatform.h"
-#include "desktop/app/AppTestSupport.h"
+#include "Desktop/Platform/DesktopPlatform.h"
+#include "desktop/AppTestSupport.h"
 #include "tests/TestMain.h"
 
 #include <QTemporaryDir>
@@ -178,7 +178,7 @@ private Q_SLOTS:
         QVERIFY(f.startDemo());
         AppModel &m = f.make();
         QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
-        MacPlatform platform;
+        DesktopPlatform platform;
         platform.openInBrowser = [](const QUrl &) { return true; };
         PelvoLinks links(m);
         links.browserReturn = [&](const QUrl &u) { return platform.deliver(u); };

@@ -1,6 +1,6 @@
-#include "Desktop/Platform/MacFiles.h"
-#include "Desktop/Platform/MacQtTranslations.h"
-#include "desktop/app/AppTestSupport.h"
+#include "Desktop/Platform/FilePanels.h"
+#include "Desktop/Platform/QtTranslations.h"
+#include "desktop/AppTestSupport.h"
 #include "tests/TestMain.h"
 
 #include <QApplication>
@@ -24,7 +24,7 @@ namespace {
 std::optional<std::optional<QUrl>> savedBy(QObject *asker, const QByteArray &bytes, const QString &name)
 {
     std::optional<std::optional<QUrl>> answer;
-    MacFiles::save(asker, bytes, name, [&answer](const std::optional<QUrl> &at) { answer = at; });
+    FilePanels::save(asker, bytes, name, [&answer](const std::optional<QUrl> &at) { answer = at; });
     return answer;
 }
 
@@ -38,7 +38,7 @@ class TestPlatform : public QObject
 
 private Q_SLOTS:
     void initTestCase() { setUp(); }
-    void cleanup() { MacFiles::hooks() = {}; }
+    void cleanup() { FilePanels::hooks() = {}; }
 
     // The panel's answer as the hook gives it: written where chosen, cancelled,
     // or a write that fails (a folder that is not there), which tells the user.
@@ -62,8 +62,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString target = chosen.isEmpty() ? QString() : dir.filePath(chosen);
         QString suggested;
-        MacFiles::hooks().model = &m;
-        MacFiles::hooks().saveAt = [&](const QString &name) { suggested = name; return target; };
+        FilePanels::hooks().model = &m;
+        FilePanels::hooks().saveAt = [&](const QString &name) { suggested = name; return target; };
         QObject asker;
         const auto saved = savedBy(&asker, "%PDF-1.7", QStringLiteral("דוח.pdf"));
         QCOMPARE(suggested, QStringLiteral("דוח.pdf"));
@@ -91,8 +91,8 @@ private Q_SLOTS:
         old.write("old");
         old.close();
         QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0500) == 0);
-        MacFiles::hooks().model = &m;
-        MacFiles::hooks().saveAt = [&](const QString &) { return target; };
+        FilePanels::hooks().model = &m;
+        FilePanels::hooks().saveAt = [&](const QString &) { return target; };
         QObject asker;
         const auto saved = savedBy(&asker, "new", QStringLiteral("old.csv"));
         ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
@@ -131,15 +131,15 @@ private Q_SLOTS:
         auto *asker = new QObject;
         const QPointer<QObject> alive(asker);
         const auto unask = qScopeGuard([&alive] { delete alive.data(); });
-        MacFiles::hooks().model = &m;
-        MacFiles::hooks().saveAt = [&](const QString &) {
+        FilePanels::hooks().model = &m;
+        FilePanels::hooks().saveAt = [&](const QString &) {
             if (askerGoes)
                 delete asker;
             return cancel ? QString() : target;
         };
         const bool written = !cancel && !askerGoes;
         if (task) {
-            Task<bool> saving = MacFiles::saving(asker, "x", QStringLiteral("x.csv"));
+            Task<bool> saving = FilePanels::saving(asker, "x", QStringLiteral("x.csv"));
             if (askerGoes) {
                 QVERIFY_THROWS_EXCEPTION(CancelledError, Async::waitFor(std::move(saving)));
             } else {
@@ -154,9 +154,9 @@ private Q_SLOTS:
 
         // An asker already gone opens nothing; a task of it is cancelled.
         bool asked = false;
-        MacFiles::hooks().saveAt = [&](const QString &) { asked = true; return target; };
+        FilePanels::hooks().saveAt = [&](const QString &) { asked = true; return target; };
         QVERIFY(!savedBy(nullptr, "x", QStringLiteral("x.csv")));
-        QVERIFY_THROWS_EXCEPTION(CancelledError, Async::waitFor(MacFiles::saving(nullptr, "x", QStringLiteral("x.csv"))));
+        QVERIFY_THROWS_EXCEPTION(CancelledError, Async::waitFor(FilePanels::saving(nullptr, "x", QStringLiteral("x.csv"))));
         QVERIFY(!asked);
     }
 
@@ -181,7 +181,7 @@ private Q_SLOTS:
         Fixture f;
         QVERIFY(f.startDemo());
         AppModel &m = f.make();
-        MacFiles::hooks().model = &m;
+        FilePanels::hooks().model = &m;
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("panel.csv"));
         // The asker a part of its window, as a page is.
@@ -193,9 +193,9 @@ private Q_SLOTS:
         std::optional<std::optional<QUrl>> saved;
         std::optional<Task<bool>> saving;
         if (task)
-            saving = MacFiles::saving(asker, "panel", QStringLiteral("panel.csv"));
+            saving = FilePanels::saving(asker, "panel", QStringLiteral("panel.csv"));
         else
-            MacFiles::save(asker, "panel", QStringLiteral("panel.csv"), [&](const std::optional<QUrl> &at) { saved = at; });
+            FilePanels::save(asker, "panel", QStringLiteral("panel.csv"), [&](const std::optional<QUrl> &at) { saved = at; });
         QPointer<QFileDialog> panel;
         QVERIFY(until([&] {
             for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -207,7 +207,7 @@ private Q_SLOTS:
         QCOMPARE(panel->acceptMode(), QFileDialog::AcceptSave);
         QCOMPARE(panel->parentWidget(), &window);
         // In the documents or home folder, offering the file's type first.
-        QCOMPARE(panel->directory().absolutePath(), QDir(MacFiles::saveFolder()).absolutePath());
+        QCOMPARE(panel->directory().absolutePath(), QDir(FilePanels::saveFolder()).absolutePath());
         QVERIFY2(panel->selectedNameFilter().contains(QStringLiteral("*.csv")), qPrintable(panel->selectedNameFilter()));
         QCOMPARE(panel->nameFilters().size(), 2); // and every file
         if (gone == 1)
@@ -237,12 +237,12 @@ private Q_SLOTS:
     // saveFolderThereOrHome).
     void qtTextsAndSaveFolder()
     {
-        QVERIFY(MacQtTranslations::use(QStringLiteral("he")));
+        QVERIFY(QtTranslations::use(QStringLiteral("he")));
         const QString hebrew = QCoreApplication::translate("QPlatformTheme", "Cancel");
         QVERIFY2(hebrew.contains(QChar(0x05D1)), qPrintable(hebrew)); // "ביטול"
-        QVERIFY(MacQtTranslations::use(QStringLiteral("ru")));
+        QVERIFY(QtTranslations::use(QStringLiteral("ru")));
         QVERIFY(QCoreApplication::translate("QPlatformTheme", "Cancel") != QLatin1String("Cancel"));
-        QVERIFY(!MacQtTranslations::use(QStringLiteral("en")));
+        QVERIFY(!QtTranslations::use(QStringLiteral("en")));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
     }
 
@@ -265,30 +265,30 @@ private Q_SLOTS:
         qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         QCOMPARE(documents, home.path() + QStringLiteral("/Documents"));
-        QCOMPARE(MacFiles::saveFolder(), QDir::homePath()); // named, but not there
+        QCOMPARE(FilePanels::saveFolder(), QDir::homePath()); // named, but not there
         QCOMPARE(QDir::homePath(), home.path());
         QVERIFY(QDir().mkpath(documents));
-        QCOMPARE(MacFiles::saveFolder(), documents);
+        QCOMPARE(FilePanels::saveFolder(), documents);
     }
 
     void pickGivesFileUrls()
     {
         QStringList asked;
-        MacFiles::hooks().openFiles = [&](const QStringList &types, bool many) {
+        FilePanels::hooks().openFiles = [&](const QStringList &types, bool many) {
             asked = types;
             return many ? QStringList{QStringLiteral("/a/x.zip"), QStringLiteral("/a/y.zip")} : QStringList();
         };
         QObject asker;
         std::optional<QList<QUrl>> got;
         const auto keep = [&](const QList<QUrl> &urls) { got = urls; };
-        MacFiles::pick(&asker, {QStringLiteral("*.zip")}, true, keep);
+        FilePanels::pick(&asker, {QStringLiteral("*.zip")}, true, keep);
         QCOMPARE(got, std::optional<QList<QUrl>>(QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/a/x.zip")),
                                                              QUrl::fromLocalFile(QStringLiteral("/a/y.zip"))}));
         QCOMPARE(asked, QStringList{QStringLiteral("*.zip")});
         got.reset();
-        MacFiles::pick(&asker, {}, false, keep);
+        FilePanels::pick(&asker, {}, false, keep);
         QCOMPARE(got, std::optional<QList<QUrl>>(QList<QUrl>())); // cancelled
-        MacFiles::hooks().openFiles = nullptr;
+        FilePanels::hooks().openFiles = nullptr;
     }
 };
 

@@ -1,7 +1,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Components/MConfirm.h"
 #include "Desktop/Platform/SingleInstance.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "tests/TestMain.h"
 
 #include <QAbstractButton>

@@ -9,7 +9,7 @@
 #include "desktop/viewkit/ViewkitTest.h"
 
 #include "Desktop/Components/MField.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

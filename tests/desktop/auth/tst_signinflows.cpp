@@ -4,7 +4,7 @@
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/MIcon.h"
+#include "Desktop/Icons/MIcon.h"
 #include "Desktop/Auth/MBrandButton.h"
 #include "Desktop/Auth/MCodePart.h"
 #include "Desktop/Auth/MMorphLayer.h"

@@ -12,22 +12,22 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/data/api/BankApi.h"
-#include "Core/data/models/CashFilter.h"
+#include "Core/data/records/CashFilter.h"
 #include "Core/ui/ModelApi.h"
-#include "Core/ui/bank/CashModel.h"
-#include "Core/ui/bank/CashRules.h"
+#include "Core/ui/bank/BankModel.h"
+#include "Core/ui/bank/BankRules.h"
 #include "Desktop/Bank/BankBackupWindow.h"
-#include "Desktop/Bank/CashDocWindow.h"
-#include "Desktop/Bank/CashLayers.h"
-#include "Desktop/Bank/CashWidgets.h"
+#include "Desktop/Bank/BankDocWindow.h"
+#include "Desktop/Bank/BankLayers.h"
+#include "Desktop/Bank/BankWidgets.h"
 #include "Desktop/Bank/ChequeViews.h"
-#include "Desktop/Bank/MCash.h"
+#include "Desktop/Bank/MBank.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Platform/MacFiles.h"
-#include "Desktop/Reports/RpKit.h"
+#include "Desktop/Platform/FilePanels.h"
+#include "Desktop/Reports/ReportKit.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/lookshots.h"
 #include "Core/ui/bank/BankBackup.h"
 #include "tests/DemoCalendar.h"
@@ -170,10 +170,10 @@ private Q_SLOTS:
     void init()
     {
         useLang(QStringLiteral("he"));
-        CashMemory::client().clear();
-        CashLayers::running() = false;
+        BankMemory::client().clear();
+        BankLayers::running() = false;
         BankBackupWindow::trustHook() = nullptr;
-        MacFiles::hooks() = {};
+        FilePanels::hooks() = {};
     }
 
     void chequeCards()
@@ -258,7 +258,7 @@ private Q_SLOTS:
         MRouter router;
         Host host;
         int closed = 0;
-        auto *w = new CashDocWindow(*app, router, t, QStringLiteral("tax_receipt"), std::nullopt, std::nullopt,
+        auto *w = new BankDocWindow(*app, router, t, QStringLiteral("tax_receipt"), std::nullopt, std::nullopt,
                                     [&] { ++closed; }, &host.widget);
         w->show();
         // The suggestion is asked for and adopted: picked, first, with its reason.
@@ -314,7 +314,7 @@ private Q_SLOTS:
         QCOMPARE(app->toast()->text, QStringLiteral("אי אפשר להפיק עכשיו."));
         QCOMPARE(closed, 0);
         QCOMPARE(requestsTo(f, "PUT", "/api/bank/payers"), rememberedBefore + 1);
-        QCOMPARE(CashMemory::client().value(t.id), named); // kept before the call
+        QCOMPARE(BankMemory::client().value(t.id), named); // kept before the call
 
         // The retry remembers the payer again and makes one draft, then opens it.
         const int created = requestsTo(f, "POST", "/api/documents");
@@ -333,8 +333,8 @@ private Q_SLOTS:
         // Reopened for the same transaction: the remembered payer is suggested as
         // such, the last pick comes first, and no remember call is made again.
         Host again;
-        const std::optional<QString> chosen = CashMemory::client().value(t.id);
-        auto *w2 = new CashDocWindow(*app, router, t, QStringLiteral("receipt"), std::nullopt, chosen, [] {},
+        const std::optional<QString> chosen = BankMemory::client().value(t.id);
+        auto *w2 = new BankDocWindow(*app, router, t, QStringLiteral("receipt"), std::nullopt, chosen, [] {},
                                      &again.widget);
         w2->show();
         QTRY_VERIFY(w2->suggested().has_value());
@@ -363,7 +363,7 @@ private Q_SLOTS:
             x.sealed = c.sealed;
             x.name = c.payer;
             Host h;
-            auto *w3 = new CashDocWindow(*app, router, x, QStringLiteral("receipt"),
+            auto *w3 = new BankDocWindow(*app, router, x, QStringLiteral("receipt"),
                                          SuggestClient{"c-demo-1", "", "name"}, named, [] {},
                                          &h.widget);
             w3->show();
@@ -465,7 +465,7 @@ private Q_SLOTS:
         QCOMPARE(app->toast()->text, QStringLiteral("המחשב הזה עוד לא אושר לפתוח את פרטי הבנק."));
         QCOMPARE(requestsTo(f, "POST", IMPORT), 0);
         QCOMPARE(b.done, 0);
-        QVERIFY(!CashLayers::running());
+        QVERIFY(!BankLayers::running());
 
         // Lock off (and a lock check that fails counts as off): the archives go by
         // name, one at a time, and the totals show once.
@@ -476,12 +476,12 @@ private Q_SLOTS:
         QCOMPARE(importedNames(f), (QStringList{"B-1.zip", "b-2.zip", "b-10.zip"}));
         QVERIFY(!b.w->busyText());
         QVERIFY(app->toast()->text.contains(QStringLiteral("תנועות חדשות")));
-        QVERIFY(!CashLayers::running());
+        QVERIFY(!BankLayers::running());
 
         // The open panel, hooked: cancelled changes nothing; chosen files go the same way.
         QStringList asked;
         QList<QUrl> chosen;
-        MacFiles::hooks().openFiles = [&](const QStringList &types, bool many) -> QStringList {
+        FilePanels::hooks().openFiles = [&](const QStringList &types, bool many) -> QStringList {
             asked = types;
             if (!many)
                 return {};
@@ -525,10 +525,10 @@ private Q_SLOTS:
         std::optional<bool> result;
         BankBackupWindow::upload(filesIn(dir, {"3.zip", "1.zip", "2.zip"}), *app,
                                  [&](int i, int n) { steps.append({i, n}); }, [&](bool ok) { result = ok; });
-        QVERIFY(CashLayers::running());
+        QVERIFY(BankLayers::running());
         QTRY_VERIFY(result.has_value());
         QVERIFY(*result);
-        QVERIFY(!CashLayers::running());
+        QVERIFY(!BankLayers::running());
         QCOMPARE(steps, (QList<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
         QCOMPARE(toasts, (QStringList{"חשבון זר", "עוד חשבון", "נקלטו 3 תנועות חדשות · שיק אחד"}));
 
@@ -546,7 +546,7 @@ private Q_SLOTS:
         QVERIFY(!*result);
         QCOMPARE(requestsTo(f, "POST", IMPORT), sent + 2);
         QCOMPARE(toasts, QStringList{"הקובץ אינו גיבוי."});
-        QVERIFY(!CashLayers::running());
+        QVERIFY(!BankLayers::running());
         // A file that cannot be read (missing, or a FIFO named like an archive,
         // whose open would wait for good): said so, at once, nothing sent.
         const QString fifo = dir.filePath(QStringLiteral("fifo.zip"));
@@ -603,18 +603,18 @@ private Q_SLOTS:
         // One import at a time across the page and the window: while the page's
         // drop is sending, the window's offer flashes and is dropped.
         MRouter router;
-        MCash page(*app, router);
+        MBank page(*app, router);
         page.resize(1200, 760);
         page.show();
         QTRY_VERIFY(page.model().loaded());
         f.server.queue("GET", KEYS, {ScriptedReply::json(200, off).after(800)});
         const int imports = requestsTo(f, "POST", IMPORT);
         QVERIFY(page.dropUrls(filesIn(dir, {"page.zip"})));
-        QVERIFY(CashLayers::running());
+        QVERIFY(BankLayers::running());
         Backup b(*app);
         dropOn(b.w->dropZone(), filesIn(dir, {"window.zip"}));
         QVERIFY(!b.w->busyText());
-        QTRY_VERIFY(!CashLayers::running());
+        QTRY_VERIFY(!BankLayers::running());
         QVERIFY(f.server.waitForIdle());
         QCOMPARE(requestsTo(f, "POST", IMPORT), imports + 1);
         QCOMPARE(importedNames(f).last(), QStringLiteral("page.zip"));
@@ -626,7 +626,7 @@ private Q_SLOTS:
         // a click on the padding puts the caret in.
         Host host;
         QString typed;
-        auto *field = new RpSearchField(QStringLiteral("חיפוש"), [&](const QString &t) { typed = t; }, &host.widget);
+        auto *field = new ReportSearchField(QStringLiteral("חיפוש"), [&](const QString &t) { typed = t; }, &host.widget);
         auto *other = new QLineEdit(&host.widget);
         other->move(0, 100);
         field->resize(300, 42);
@@ -646,16 +646,16 @@ private Q_SLOTS:
 
         // The segments: an unknown value leaves all off; the chosen one calls again.
         QStringList picks;
-        CashSeg seg({{"a", "עסקי"}, {"b", "פרטי"}}, QStringLiteral("zz"), [&](const QString &v) { picks.append(v); });
+        BankSeg seg({{"a", "עסקי"}, {"b", "פרטי"}}, QStringLiteral("zz"), [&](const QString &v) { picks.append(v); });
         seg.segment("b")->click();
         seg.segment("b")->click();
         QCOMPARE(picks, (QStringList{"b", "b"}));
 
         // The empty state without the right to import has no button.
-        CashEmptyBoxes view(false, [] {});
+        BankEmptyBoxes view(false, [] {});
         QVERIFY(!view.importButton());
         int opened = 0;
-        CashEmptyBoxes editable(true, [&] { ++opened; });
+        BankEmptyBoxes editable(true, [&] { ++opened; });
         editable.importButton()->click();
         QCOMPARE(opened, 1);
     }
@@ -679,7 +679,7 @@ private Q_SLOTS:
             MRouter router;
             {
                 Host host;
-                auto *w = new CashDocWindow(*app, router, credit, QStringLiteral("tax_receipt"), std::nullopt,
+                auto *w = new BankDocWindow(*app, router, credit, QStringLiteral("tax_receipt"), std::nullopt,
                                             std::nullopt, [] {}, &host.widget);
                 w->show();
                 QTRY_VERIFY(w->chosen().has_value());

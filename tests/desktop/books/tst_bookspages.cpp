@@ -30,11 +30,11 @@
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/MTh.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Window/MScreenView.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/books/BooksTest.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
@@ -797,7 +797,7 @@ private Q_SLOTS:
         QVERIFY(app);
         f.server.on("GET", "/api/books/trial.pdf", ScriptedReply::bytes(200, "%PDF-1.4", "application/pdf").after(300));
         QStringList offered;
-        MacFiles::hooks().saveAt = [&](const QString &name) {
+        FilePanels::hooks().saveAt = [&](const QString &name) {
             offered.append(name);
             return QString(); // cancelled: nothing said
         };
@@ -810,7 +810,7 @@ private Q_SLOTS:
         QCOMPARE(f.server.requestsTo("GET", "/api/books/trial.pdf").size(), 1);
         QCOMPARE(offered, QStringList{QStringLiteral("TrialBalance.pdf")});
         QVERIFY(!app->toast());
-        MacFiles::hooks().saveAt = {};
+        FilePanels::hooks().saveAt = {};
     }
 
     void shots()

@@ -22,7 +22,7 @@
 #include "Desktop/Components/MTh.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/books/BooksTest.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"

@@ -23,11 +23,11 @@
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Cases/MCaseForm.h"
-#include "Desktop/Cases/MLwChoice.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Cases/MCaseChoice.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
-#include "Desktop/TabOrder.h"
+#include "Desktop/Components/TabOrder.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -182,7 +182,7 @@ void TestCaseForm::newCaseWithRatesConflictsAndSave()
     type(QStringLiteral("rate:0"), QStringLiteral("1,200"));
     QCOMPARE(p->model().input().rate, QStringLiteral("1200"));
     child<QAbstractButton>(QStringLiteral("addLawyer"))->click();
-    auto *pick = child<MLwChoice>(QStringLiteral("lawyerPick"));
+    auto *pick = child<MCaseChoice>(QStringLiteral("lawyerPick"));
     QVERIFY(pick);
     QVERIFY(pick->pick(QStringLiteral("u-law-3")));
     QVERIFY(child<MField>(QStringLiteral("rate:1")));
@@ -217,7 +217,7 @@ void TestCaseForm::saveRefusedShowsTheServer()
     // The client already has a case of this name: refused.
     type(QStringLiteral("cfName"), QStringLiteral("כהן נ׳ עיריית חולון"));
     choose(QStringLiteral("cfClient"), QStringLiteral("c-law-case-1"));
-    child<MLwChoice>(QStringLiteral("cfKinds"))->pick(QStringLiteral("retainer"));
+    child<MCaseChoice>(QStringLiteral("cfKinds"))->pick(QStringLiteral("retainer"));
     type(QStringLiteral("cfRetainerAmount"), QStringLiteral("6500"));
     QVERIFY(!p->model().canSave()); // no monthly hours yet
     type(QStringLiteral("cfRetainerHours"), QStringLiteral("10"));

@@ -28,11 +28,11 @@
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Cases/MCase.h"
-#include "Desktop/Cases/MLwChoice.h"
-#include "Desktop/Cases/MLwSettleSheet.h"
-#include "Desktop/Cases/MLwTrustSheets.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Cases/MCaseChoice.h"
+#include "Desktop/Cases/MCaseSettleSheet.h"
+#include "Desktop/Cases/MCaseTrustSheets.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 
@@ -93,7 +93,7 @@ private:
     bool open();
     void hookAgreement();
     MCase *casePage(const QString &id, QWidget *host = nullptr);
-    MLwSettleSheet *sheet(MCase *page);
+    MCaseSettleSheet *sheet(MCase *page);
     // Attaches the agreement through the hooked panel and records the settlement.
     bool settleThrough(MCase *page);
 
@@ -121,7 +121,7 @@ void TestCaseSettle::init()
 void TestCaseSettle::cleanup()
 {
     shown.reset();
-    MacFiles::hooks() = {};
+    FilePanels::hooks() = {};
     QVERIFY(f->server.waitForIdle());
     settle();
     router.reset();
@@ -135,7 +135,7 @@ bool TestCaseSettle::open()
     app = readyDemo(*f);
     if (!app)
         return false;
-    MacFiles::hooks().model = app;
+    FilePanels::hooks().model = app;
     app->switchBusiness(SETTLE_OFFICE);
     return until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == SETTLE_OFFICE; });
 }
@@ -146,7 +146,7 @@ void TestCaseSettle::hookAgreement()
     QFile out(pdf);
     if (out.open(QIODevice::WriteOnly))
         out.write("%PDF-1.4\n%%EOF\n");
-    MacFiles::hooks().openFiles = [this, pdf](const QStringList &types, bool) {
+    FilePanels::hooks().openFiles = [this, pdf](const QStringList &types, bool) {
         asked = types;
         return QStringList{pdf};
     };
@@ -165,7 +165,7 @@ MCase *TestCaseSettle::casePage(const QString &id, QWidget *host)
     return p;
 }
 
-MLwSettleSheet *TestCaseSettle::sheet(MCase *page)
+MCaseSettleSheet *TestCaseSettle::sheet(MCase *page)
 {
     // Through the trust tab's button, which a percent case with something to
     // settle or a settlement on record offers.
@@ -176,7 +176,7 @@ MLwSettleSheet *TestCaseSettle::sheet(MCase *page)
     if (!open)
         return nullptr;
     open->click();
-    return qobject_cast<MLwSettleSheet *>(page->sheetShown());
+    return qobject_cast<MCaseSettleSheet *>(page->sheetShown());
 }
 
 void TestCaseSettle::agreementRefusedUnread_data()
@@ -208,9 +208,9 @@ void TestCaseSettle::agreementRefusedUnread()
         QVERIFY(big.open(QIODevice::WriteOnly));
         QVERIFY(big.resize(AGREEMENT_LIMIT + 1)); // sparse
     }
-    MacFiles::hooks().openFiles = [path](const QStringList &, bool) { return QStringList{path}; };
+    FilePanels::hooks().openFiles = [path](const QStringList &, bool) { return QStringList{path}; };
     MCase *page = casePage(QStringLiteral("case-4"));
-    MLwSettleSheet *s = sheet(page);
+    MCaseSettleSheet *s = sheet(page);
     QVERIFY(s);
     s->findChild<MBtn *>(QStringLiteral("attachAgreement"))->click();
     QVERIFY(until([&] { return s->model().error() == error; }));
@@ -222,7 +222,7 @@ void TestCaseSettle::agreementRefusedUnread()
 
 bool TestCaseSettle::settleThrough(MCase *page)
 {
-    MLwSettleSheet *s = sheet(page);
+    MCaseSettleSheet *s = sheet(page);
     if (!s)
         return false;
     s->findChild<MBtn *>(QStringLiteral("attachAgreement"))->click();
@@ -237,7 +237,7 @@ void TestCaseSettle::settledThenReportAndTransfer()
     QVERIFY(open());
     hookAgreement();
     MCase *page = casePage(QStringLiteral("case-4"));
-    MLwSettleSheet *s = sheet(page);
+    MCaseSettleSheet *s = sheet(page);
     QVERIFY(s);
     QCOMPARE(s->titleText()->text(), QStringLiteral("התחשבנות פיצויים"));
     QCOMPARE(settleAmounts(s), (QStringList{"compensation=₪185,000", "fee=-₪46,250", "vat=-₪8,325", "costs=-₪1,200",
@@ -281,7 +281,7 @@ void TestCaseSettle::settledThenReportAndTransfer()
     QVERIFY(!s->findChild<MBtn *>(QStringLiteral("settleGo")));
     QCOMPARE(s->findChild<MBtn *>(QStringLiteral("settleClose"))->title(), QStringLiteral("סגירה"));
     QStringList offered;
-    MacFiles::hooks().saveAt = [this, &offered](const QString &name) {
+    FilePanels::hooks().saveAt = [this, &offered](const QString &name) {
         offered.append(name);
         return files.filePath(QStringLiteral("report.pdf"));
     };
@@ -292,13 +292,13 @@ void TestCaseSettle::settledThenReportAndTransfer()
 
     // The transfer: the withdrawal opens as a refund of compensation money.
     s->findChild<MBtn *>(QStringLiteral("settleTransfer"))->click();
-    QVERIFY(until([&] { return qobject_cast<MLwTrustSheet *>(page->sheetShown()) != nullptr; }));
-    auto *w = qobject_cast<MLwTrustSheet *>(page->sheetShown());
+    QVERIFY(until([&] { return qobject_cast<MCaseTrustSheet *>(page->sheetShown()) != nullptr; }));
+    auto *w = qobject_cast<MCaseTrustSheet *>(page->sheetShown());
     QCOMPARE(w->titleText()->text(), QStringLiteral("משיכה או העברה מנאמנות"));
     QVERIFY(until([&] { return settleShownIn<MField>(w, "trustAmount") != nullptr; }));
     QCOMPARE(settleShownIn<MField>(w, "trustAmount")->text(), QStringLiteral("129225"));
     QCOMPARE(settleShownIn<MField>(w, "trustParty")->text(), QStringLiteral("יעל ברק"));
-    QCOMPARE(settleShownIn<MLwChoice>(w, "trustKinds")->selected(), QStringLiteral("refund"));
+    QCOMPARE(settleShownIn<MCaseChoice>(w, "trustKinds")->selected(), QStringLiteral("refund"));
     w->findChild<MBtn *>(QStringLiteral("trustSave"))->click();
     QVERIFY(until([&] { return page->sheetShown() == nullptr && f->server.waitForIdle(); }));
     const JObj out = parsed(f->server.requestsTo("POST", "/api/cases/case-4/trust").first().body);
@@ -316,7 +316,7 @@ void TestCaseSettle::refusedKeepsItsKey()
 {
     QVERIFY(open());
     MCase *page = casePage(QStringLiteral("case-11"));
-    MLwSettleSheet *s = sheet(page);
+    MCaseSettleSheet *s = sheet(page);
     QVERIFY(s);
     // The minimum of the agreement, and a compensation that does not cover it.
     QCOMPARE(settleAmounts(s), (QStringList{"compensation=₪12,000", "fee=-₪15,000", "vat=-₪2,700", "costs=-₪480",

@@ -27,14 +27,14 @@
 #include "Desktop/Components/MPage.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/DeskTable/MDeskTable.h"
+#include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Cases/MCase.h"
 #include "Desktop/Cases/MCases.h"
-#include "Desktop/Cases/MLw.h"
-#include "Desktop/Cases/MLwSettleSheet.h"
-#include "Desktop/Cases/MLwWorkSheets.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Cases/MCaseKit.h"
+#include "Desktop/Cases/MCaseSettleSheet.h"
+#include "Desktop/Cases/MCaseWorkSheets.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 
@@ -159,7 +159,7 @@ void TestCasesPages::init()
     f = std::make_unique<Fixture>();
     router = std::make_unique<MRouter>();
     saved.clear();
-    MacFiles::hooks().saveAt = [this](const QString &name) {
+    FilePanels::hooks().saveAt = [this](const QString &name) {
         saved.append(name);
         return saves.filePath(QStringLiteral("report.pdf"));
     };
@@ -169,7 +169,7 @@ void TestCasesPages::cleanup()
 {
     pinCurrentInstant(std::nullopt); // a failed check leaves no pinned clock to the next test
     shown.reset();
-    MacFiles::hooks() = {};
+    FilePanels::hooks() = {};
     QVERIFY(f->server.waitForIdle());
     settle();
     router.reset();
@@ -183,7 +183,7 @@ bool TestCasesPages::open(const QString &business)
     app = readyDemo(*f);
     if (!app)
         return false;
-    MacFiles::hooks().model = app;
+    FilePanels::hooks().model = app;
     if (app->business()->id == business)
         return true;
     app->switchBusiness(business);
@@ -210,14 +210,14 @@ MCase *TestCasesPages::casePage(const QString &id)
 
 void TestCasesPages::trackAndFileTypes()
 {
-    MLwTrack full(1.4, false);
+    MCaseTrack full(1.4, false);
     full.resize(200, 6);
     QCOMPARE(full.fillRect().width(), 200.0);
-    MLwTrack none(-0.2, true);
+    MCaseTrack none(-0.2, true);
     none.resize(200, 6);
     QCOMPARE(none.fillRect().width(), 0.0);
     // The fill grows from the leading edge of the interface language.
-    MLwTrack quarter(0.25, false);
+    MCaseTrack quarter(0.25, false);
     quarter.resize(200, 6);
     QCOMPARE(quarter.fillRect().left(), 150.0);
     ViewkitTest::useLang(QStringLiteral("en"));
@@ -401,16 +401,16 @@ void TestCasesPages::pageDrawsAtOnceAndWalksTabs()
     QVERIFY(child<QWidget>(p, QStringLiteral("purposes"))); // lawyersChecked
     // The hours button opens its sheet; closing it empties the key.
     child<MBtn>(p, QStringLiteral("hoursBtn"))->click();
-    QVERIFY(until([&] { return qobject_cast<MLwHoursSheet *>(p->sheetShown()) != nullptr; }));
+    QVERIFY(until([&] { return qobject_cast<MCaseHoursSheet *>(p->sheetShown()) != nullptr; }));
     p->model().closeSheet();
     QVERIFY(until([&] { return p->sheetShown() == nullptr; }));
     // A finished issue opens the first document made.
     p->model().setSheet(QStringLiteral("issue"));
-    QVERIFY(until([&] { return qobject_cast<MLwIssueSheet *>(p->sheetShown()) != nullptr; }));
+    QVERIFY(until([&] { return qobject_cast<MCaseIssueSheet *>(p->sheetShown()) != nullptr; }));
     CaseReply reply;
     reply.lcase = p->model().lcase();
     reply.docs = {QStringLiteral("d-9"), QStringLiteral("d-10")};
-    qobject_cast<MLwIssueSheet *>(p->sheetShown())->model().onDone(reply);
+    qobject_cast<MCaseIssueSheet *>(p->sheetShown())->model().onDone(reply);
     QCOMPARE(router->current().top().kind(), MScreen::Kind::doc);
     QCOMPARE(router->current().top().id(), QStringLiteral("d-9"));
 }
@@ -476,8 +476,8 @@ void TestCasesPages::deleteMoveAndReport()
     MCase *settle4 = casePage(QStringLiteral("case-4"));
     QVERIFY(until([&] { return settle4->model().lcase().has_value(); }));
     settle4->model().setSheet(QStringLiteral("settle"));
-    QVERIFY(until([&] { return qobject_cast<MLwSettleSheet *>(settle4->sheetShown()) != nullptr; }));
-    qobject_cast<MLwSettleSheet *>(settle4->sheetShown())->onReport(QStringLiteral("f-report"));
+    QVERIFY(until([&] { return qobject_cast<MCaseSettleSheet *>(settle4->sheetShown()) != nullptr; }));
+    qobject_cast<MCaseSettleSheet *>(settle4->sheetShown())->onReport(QStringLiteral("f-report"));
     QVERIFY(until([&] { return !saved.isEmpty(); }));
     QCOMPARE(saved, QStringList{QStringLiteral("דו״ח התחשבנות ברק.pdf")});
     QVERIFY(QFileInfo(saves.filePath(QStringLiteral("report.pdf"))).size() > 0);

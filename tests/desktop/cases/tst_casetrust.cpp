@@ -17,7 +17,7 @@
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/data/I18n.h"
-#include "Core/data/models/TrustBook.h"
+#include "Core/data/records/TrustBook.h"
 #include "Core/ui/cases/CaseTexts.h"
 #include "Core/ui/cases/RegisterModel.h"
 #include "Core/ui/cases/RegisterRules.h"
@@ -30,11 +30,11 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Cases/MCase.h"
 #include "Desktop/Cases/MCaseTrust.h"
-#include "Desktop/Cases/MLwChoice.h"
-#include "Desktop/Cases/MLwRowList.h"
-#include "Desktop/Cases/MLwTrustSheets.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Cases/MCaseChoice.h"
+#include "Desktop/Cases/MCaseRowList.h"
+#include "Desktop/Cases/MCaseTrustSheets.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 
@@ -76,7 +76,7 @@ private Q_SLOTS:
 private:
     bool open();
     MCase *casePage(const QString &id);
-    MLwTrustSheet *sheet(MCase *page, const QString &key);
+    MCaseTrustSheet *sheet(MCase *page, const QString &key);
     void type(QWidget *in, const QString &name, const QString &text);
 
     std::unique_ptr<Fixture> f;
@@ -103,7 +103,7 @@ void TestCaseTrust::init()
 void TestCaseTrust::cleanup()
 {
     shown.reset();
-    MacFiles::hooks() = {};
+    FilePanels::hooks() = {};
     QVERIFY(f->server.waitForIdle());
     settle();
     router.reset();
@@ -117,7 +117,7 @@ bool TestCaseTrust::open()
     app = readyDemo(*f);
     if (!app)
         return false;
-    MacFiles::hooks().model = app;
+    FilePanels::hooks().model = app;
     app->switchBusiness(TRUST_OFFICE);
     return until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == TRUST_OFFICE; });
 }
@@ -133,12 +133,12 @@ MCase *TestCaseTrust::casePage(const QString &id)
     return p;
 }
 
-MLwTrustSheet *TestCaseTrust::sheet(MCase *page, const QString &key)
+MCaseTrustSheet *TestCaseTrust::sheet(MCase *page, const QString &key)
 {
     if (!until([&] { return page->model().lcase().has_value() && f->server.waitForIdle(); }))
         return nullptr;
     page->model().setSheet(key);
-    return qobject_cast<MLwTrustSheet *>(page->sheetShown());
+    return qobject_cast<MCaseTrustSheet *>(page->sheetShown());
 }
 
 void TestCaseTrust::type(QWidget *in, const QString &name, const QString &text)
@@ -153,10 +153,10 @@ void TestCaseTrust::depositRecorded()
 {
     QVERIFY(open());
     MCase *page = casePage(QStringLiteral("case-1"));
-    MLwTrustSheet *s = sheet(page, QStringLiteral("deposit"));
+    MCaseTrustSheet *s = sheet(page, QStringLiteral("deposit"));
     QVERIFY(s);
     QCOMPARE(s->titleText()->text(), QStringLiteral("קבלת פיקדון"));
-    QVERIFY(s->findChild<MLwChoice *>(QStringLiteral("trustPurposes")));
+    QVERIFY(s->findChild<MCaseChoice *>(QStringLiteral("trustPurposes")));
     // Nothing typed: the check stops it, nothing is sent.
     s->findChild<MBtn *>(QStringLiteral("trustSave"))->click();
     QCOMPARE(s->findChild<MText *>(QStringLiteral("trustError"))->text(), QStringLiteral("יש לכתוב סכום"));
@@ -164,8 +164,8 @@ void TestCaseTrust::depositRecorded()
     type(s, QStringLiteral("trustAmount"), QStringLiteral("1,500"));
     type(s, QStringLiteral("trustParty"), QStringLiteral(" משה כהן "));
     type(s, QStringLiteral("trustRef"), QStringLiteral("4471"));
-    s->findChild<MLwChoice *>(QStringLiteral("trustPurposes"))->pick(QStringLiteral("deal"));
-    s = qobject_cast<MLwTrustSheet *>(page->sheetShown());
+    s->findChild<MCaseChoice *>(QStringLiteral("trustPurposes"))->pick(QStringLiteral("deal"));
+    s = qobject_cast<MCaseTrustSheet *>(page->sheetShown());
     s->findChild<MBtn *>(QStringLiteral("trustSave"))->click();
     QVERIFY(until([&] { return page->sheetShown() == nullptr; }));
     QVERIFY(toastIs(*app, QStringLiteral("נרשם בפיקדון")));
@@ -182,10 +182,10 @@ void TestCaseTrust::withdrawalRefusedThenChangedTakesANewKey()
 {
     QVERIFY(open());
     MCase *page = casePage(QStringLiteral("case-1"));
-    MLwTrustSheet *s = sheet(page, QStringLiteral("withdraw"));
+    MCaseTrustSheet *s = sheet(page, QStringLiteral("withdraw"));
     QVERIFY(s);
     QVERIFY(s->findChild<QWidget *>(QStringLiteral("trustNote")));
-    s->findChild<MLwChoice *>(QStringLiteral("trustKinds"))->pick(QStringLiteral("refund"));
+    s->findChild<MCaseChoice *>(QStringLiteral("trustKinds"))->pick(QStringLiteral("refund"));
     type(s, QStringLiteral("trustAmount"), QStringLiteral("99999"));
     s->findChild<MBtn *>(QStringLiteral("trustSave"))->click();
     QVERIFY(until([&] { return s->model().error().has_value() && !s->model().busy(); }));
@@ -213,12 +213,12 @@ void TestCaseTrust::offsetAfterAttachingTheAgreement()
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write("%PDF-1.4\n%%EOF\n");
     }
-    MacFiles::hooks().openFiles = [this, pdf](const QStringList &types, bool) {
+    FilePanels::hooks().openFiles = [this, pdf](const QStringList &types, bool) {
         asked = types;
         return QStringList{pdf};
     };
     MCase *page = casePage(QStringLiteral("case-1"));
-    MLwTrustSheet *s = sheet(page, QStringLiteral("offset"));
+    MCaseTrustSheet *s = sheet(page, QStringLiteral("offset"));
     QVERIFY(s);
     QCOMPARE(s->titleText()->text(), QStringLiteral("קיזוז שכר טרחה"));
     // Fees to bill 8,538.60 (3,858.60 unbilled and 4,680 waiting) against 12,000 for fees: the whole fees are proposed.
@@ -246,7 +246,7 @@ void TestCaseTrust::offsetRefusedForTheBalance()
 {
     QVERIFY(open());
     MCase *page = casePage(QStringLiteral("case-5"));
-    MLwTrustSheet *s = sheet(page, QStringLiteral("offset"));
+    MCaseTrustSheet *s = sheet(page, QStringLiteral("offset"));
     QVERIFY(s);
     QVERIFY(s->findChild<QWidget *>(QStringLiteral("agreementKnown")));
     QVERIFY(!s->findChild<QWidget *>(QStringLiteral("attachAgreement")));
@@ -261,7 +261,7 @@ void TestCaseTrust::reverseAndConfirmation()
 {
     QVERIFY(open());
     QStringList offered;
-    MacFiles::hooks().saveAt = [this, &offered](const QString &name) {
+    FilePanels::hooks().saveAt = [this, &offered](const QString &name) {
         offered.append(name);
         return files.filePath(QStringLiteral("ack.pdf"));
     };
@@ -273,7 +273,7 @@ void TestCaseTrust::reverseAndConfirmation()
     const CaseMove deposit = *first;
     QCOMPARE(deposit.kind, QStringLiteral("deposit"));
     page->model().setLineMove(deposit);
-    auto *s = qobject_cast<MLwTrustLineSheet *>(page->moveShown());
+    auto *s = qobject_cast<MCaseTrustLineSheet *>(page->moveShown());
     QVERIFY(s);
     QCOMPARE(s->findChild<MAmount *>(QStringLiteral("moveAmount"))->text(), QStringLiteral("\u200E+₪15,000"));
     // The confirmation through the hooked save panel, under its fixed name.
@@ -299,7 +299,7 @@ void TestCaseTrust::reverseAndConfirmation()
             gone = mv;
     QVERIFY(gone.reversed);
     page->model().setLineMove(gone);
-    s = qobject_cast<MLwTrustLineSheet *>(page->moveShown());
+    s = qobject_cast<MCaseTrustLineSheet *>(page->moveShown());
     QVERIFY(!s->findChild<MBtn *>(QStringLiteral("moveReverse")));
     QVERIFY(!s->findChild<MBtn *>(QStringLiteral("moveAck")));
 }
@@ -308,7 +308,7 @@ void TestCaseTrust::registerMarkCsvAndOpen()
 {
     QVERIFY(open());
     QStringList offered;
-    MacFiles::hooks().saveAt = [this, &offered](const QString &name) {
+    FilePanels::hooks().saveAt = [this, &offered](const QString &name) {
         offered.append(name);
         return files.filePath(QStringLiteral("register.csv"));
     };
@@ -323,12 +323,12 @@ void TestCaseTrust::registerMarkCsvAndOpen()
     QCOMPARE(p->findChild<MText *>(QStringLiteral("accountLine"))->text(),
              QStringLiteral("עוד לא נכתב חשבון הנאמנות של המשרד"));
     // Every movement, newest first, with its sign, amount and balance.
-    auto *moves = p->findChild<MLwRowList *>(QStringLiteral("movesList"));
+    auto *moves = p->findChild<MCaseRowList *>(QStringLiteral("movesList"));
     QVERIFY(moves);
     QCOMPARE(moves->count(), book.rows.size());
     for (qsizetype i = 0; i < moves->count(); ++i) {
         const RegisterRow &r = book.rows.at(book.rows.size() - 1 - i);
-        const MLwRowSpec row = moves->row(i);
+        const MCaseRowSpec row = moves->row(i);
         QCOMPARE(row.title, registerTitle(r));
         QCOMPARE(row.sub, registerSub(r));
         QCOMPARE(*row.amount, registerAmount(r));
@@ -374,7 +374,7 @@ void TestCaseTrust::registerMarkCsvAndOpen()
                                    QStringLiteral("=\"@SUM(A1)\""), QStringLiteral("-120.50"),
                                    QStringLiteral("300")}));
     // A case's row opens its page on the client-money tab.
-    auto *cases = p->findChild<MLwRowList *>(QStringLiteral("byCaseList"));
+    auto *cases = p->findChild<MCaseRowList *>(QStringLiteral("byCaseList"));
     QVERIFY(cases);
     const TrustBook &marked = *p->model().book();
     QCOMPARE(cases->count(), marked.byCase.size());

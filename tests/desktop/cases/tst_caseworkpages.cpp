@@ -24,11 +24,11 @@
 #include "Desktop/Components/MRowButton.h"
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Cases/MCase.h"
-#include "Desktop/Cases/MLwChoice.h"
-#include "Desktop/Cases/MLwTimerBar.h"
-#include "Desktop/Cases/MLwWorkSheets.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Cases/MCaseChoice.h"
+#include "Desktop/Cases/MCaseTimerBar.h"
+#include "Desktop/Cases/MCaseWorkSheets.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Support/WebOpen.h"
@@ -120,18 +120,18 @@ void TestCaseWork::init()
     saved.clear();
     picks.clear();
     opened.clear();
-    MacFiles::hooks().saveAt = [this](const QString &name) {
+    FilePanels::hooks().saveAt = [this](const QString &name) {
         saved.append(name);
         return dir.filePath(QStringLiteral("saved.bin"));
     };
-    MacFiles::hooks().openFiles = [this](const QStringList &, bool) { return picks; };
+    FilePanels::hooks().openFiles = [this](const QStringList &, bool) { return picks; };
     WebOpen::setOpener([this](const QUrl &url) { opened.append(url); });
 }
 
 void TestCaseWork::cleanup()
 {
     shown.reset();
-    MacFiles::hooks() = {};
+    FilePanels::hooks() = {};
     WebOpen::setOpener(nullptr);
     pinCurrentInstant(std::nullopt);
     QVERIFY(f->server.waitForIdle());
@@ -147,7 +147,7 @@ bool TestCaseWork::open()
     app = readyDemo(*f);
     if (!app)
         return false;
-    MacFiles::hooks().model = app;
+    FilePanels::hooks().model = app;
     if (app->business()->id == WORK_OFFICE)
         return true;
     app->switchBusiness(WORK_OFFICE);
@@ -189,8 +189,8 @@ void TestCaseWork::milestoneReachedAndReadOnly()
     QVERIFY(until([&] { return child<MBtn>(p, QStringLiteral("demand:s-3")) != nullptr; }));
     // "חשבון עסקה" only sets the key: the issue sheet opens as a demand.
     child<MBtn>(p, QStringLiteral("demand:s-2"))->click();
-    QVERIFY(until([&] { return qobject_cast<MLwIssueSheet *>(p->sheetShown()) != nullptr; }));
-    QCOMPARE(qobject_cast<MLwIssueSheet *>(p->sheetShown())->mode(), QStringLiteral("demand"));
+    QVERIFY(until([&] { return qobject_cast<MCaseIssueSheet *>(p->sheetShown()) != nullptr; }));
+    QCOMPARE(qobject_cast<MCaseIssueSheet *>(p->sheetShown())->mode(), QStringLiteral("demand"));
     // Without the right to draft: chips, no buttons.
     Me me = *app->me();
     me.permissions.remove(QStringLiteral("documents.draft"));
@@ -329,7 +329,7 @@ void TestCaseWork::clockBarAndCheckIn()
     const qint64 start = QDateTime::fromString(t.startedAt, Qt::ISODate).toMSecsSinceEpoch();
     pinCurrentInstant(QDateTime::fromMSecsSinceEpoch(start + (3 * 3600 - 2) * 1000, Qt::UTC));
     FakeClock clock;
-    MLwTimerBar bar(*app, t, [] {});
+    MCaseTimerBar bar(*app, t, [] {});
     bar.show();
     QCOMPARE(bar.elapsedText(), QStringLiteral("02:59:58"));
     QVERIFY(!bar.due());
@@ -349,7 +349,7 @@ void TestCaseWork::clockBarAndCheckIn()
     QWidget host;
     host.resize(900, 700);
     host.show();
-    MLwStillHost still(*app, &host);
+    MCaseStillHost still(*app, &host);
     app->cases().shared().setAsking(true);
     QVERIFY(still.shown());
     typeInto(still.shown()->atField(), QStringLiteral(" 10:30 "));
@@ -395,7 +395,7 @@ void TestCaseWork::keepWorking()
     {
         // The bar at three hours raises the question for this stamp.
         pinCurrentInstant(stampAt(clockStampKey(before), 3 * 3600));
-        MLwTimerBar due(*app, before, [] {});
+        MCaseTimerBar due(*app, before, [] {});
         due.show();
         QVERIFY(due.due());
     }
@@ -403,7 +403,7 @@ void TestCaseWork::keepWorking()
     QWidget host;
     host.resize(900, 700);
     host.show();
-    MLwStillHost still(*app, &host);
+    MCaseStillHost still(*app, &host);
     QVERIFY(still.shown());
     const QString toastBefore = toastText(*app);
     child<MBtn>(still.shown(), QStringLiteral("stillOn"))->click();
@@ -424,7 +424,7 @@ void TestCaseWork::keepWorking()
     QCOMPARE(toastText(*app), reply == u"refused" ? refusal : toastBefore);
     // A bar drawn afresh from the clock the store holds, three hours after its stamp.
     pinCurrentInstant(stampAt(clockStampKey(after), 3 * 3600 - 1));
-    MLwTimerBar bar(*app, after, [] {});
+    MCaseTimerBar bar(*app, after, [] {});
     bar.show();
     QVERIFY(!bar.due());
     pinCurrentInstant(stampAt(clockStampKey(after), 3 * 3600));
@@ -440,11 +440,11 @@ void TestCaseWork::hoursSheet()
     MCase *p = casePage(QStringLiteral("case-1"));
     QVERIFY(p);
     p->model().setSheet(QStringLiteral("hours"));
-    QVERIFY(until([&] { return qobject_cast<MLwHoursSheet *>(p->sheetShown()) != nullptr; }));
-    auto *sheet = qobject_cast<MLwHoursSheet *>(p->sheetShown());
+    QVERIFY(until([&] { return qobject_cast<MCaseHoursSheet *>(p->sheetShown()) != nullptr; }));
+    auto *sheet = qobject_cast<MCaseHoursSheet *>(p->sheetShown());
     QVERIFY(until([&] { return sheet->model().lawyers().size() == 3; }));
-    QVERIFY(until([&] { return child<MLwChoiceChip>(sheet, QStringLiteral("chip:u-law-2")) != nullptr; }));
-    child<MLwChoiceChip>(sheet, QStringLiteral("chip:u-law-2"))->click();
+    QVERIFY(until([&] { return child<MCaseChoiceChip>(sheet, QStringLiteral("chip:u-law-2")) != nullptr; }));
+    child<MCaseChoiceChip>(sheet, QStringLiteral("chip:u-law-2"))->click();
     // The empty field's example says it is one: no figure that reads as typed in.
     auto *hoursField = child<MField>(sheet, QStringLiteral("hours"));
     QVERIFY(hoursField->text().isEmpty());
@@ -476,15 +476,15 @@ void TestCaseWork::costSheetWithVoucher()
     MCase *p = casePage(QStringLiteral("case-1"), QStringLiteral("costs"));
     QVERIFY(p);
     child<MBtn>(p, QStringLiteral("addCost"))->click();
-    QVERIFY(until([&] { return qobject_cast<MLwCostSheet *>(p->sheetShown()) != nullptr; }));
-    auto *sheet = qobject_cast<MLwCostSheet *>(p->sheetShown());
+    QVERIFY(until([&] { return qobject_cast<MCaseCostSheet *>(p->sheetShown()) != nullptr; }));
+    auto *sheet = qobject_cast<MCaseCostSheet *>(p->sheetShown());
     // The fuller rules: a client's receipt waits for its voucher.
     QVERIFY(sheet->primary()->disabled());
     QVERIFY(child<QWidget>(sheet, QStringLiteral("needVoucher")));
-    child<MLwChoiceChip>(sheet, QStringLiteral("chip:courier"))->click();
+    child<MCaseChoiceChip>(sheet, QStringLiteral("chip:courier"))->click();
     QVERIFY(!sheet->client());
     QVERIFY(!sheet->primary()->disabled());
-    child<MLwChoiceChip>(sheet, QStringLiteral("chip:court"))->click();
+    child<MCaseChoiceChip>(sheet, QStringLiteral("chip:court"))->click();
     QVERIFY(sheet->client());
     // A voucher over 20 MiB is not taken (the check runs in the pool).
     picks = {file(QStringLiteral("huge.pdf"), 20LL * 1024 * 1024 + 1)};
@@ -516,9 +516,9 @@ void TestCaseWork::costSheetWithVoucher()
     QVERIFY(until([&] { return p->sheetShown() == nullptr; }));
     // An amount that is no number sends nothing.
     p->model().setSheet(QStringLiteral("cost"));
-    QVERIFY(until([&] { return qobject_cast<MLwCostSheet *>(p->sheetShown()) != nullptr; }));
-    auto *again = qobject_cast<MLwCostSheet *>(p->sheetShown());
-    child<MLwChoiceChip>(again, QStringLiteral("chip:office"))->click();
+    QVERIFY(until([&] { return qobject_cast<MCaseCostSheet *>(p->sheetShown()) != nullptr; }));
+    auto *again = qobject_cast<MCaseCostSheet *>(p->sheetShown());
+    child<MCaseChoiceChip>(again, QStringLiteral("chip:office"))->click();
     typeInto(child<MField>(again, QStringLiteral("amount")), QStringLiteral("0"));
     again->primary()->click();
     QCOMPARE(again->model().error(), QStringLiteral("יש לכתוב סכום"));
@@ -540,10 +540,10 @@ void TestCaseWork::issueEachMode()
     MCase *p = casePage(QStringLiteral("case-1"));
     QVERIFY(p);
     child<MBtn>(p, QStringLiteral("issueBtn"))->click();
-    QVERIFY(until([&] { return qobject_cast<MLwIssueSheet *>(p->sheetShown()) != nullptr; }));
-    auto *sheet = qobject_cast<MLwIssueSheet *>(p->sheetShown());
+    QVERIFY(until([&] { return qobject_cast<MCaseIssueSheet *>(p->sheetShown()) != nullptr; }));
+    auto *sheet = qobject_cast<MCaseIssueSheet *>(p->sheetShown());
     QCOMPARE(sheet->mode(), QStringLiteral("paid")); // case-1 has a fee to bill
-    child<MLwChoiceChip>(sheet, u"chip:" + mode)->click();
+    child<MCaseChoiceChip>(sheet, u"chip:" + mode)->click();
     QCOMPARE(sheet->mode(), mode);
     QVERIFY(!sheet->findChildren<QWidget *>(QStringLiteral("docCard")).isEmpty());
     sheet->primary()->click();
@@ -559,8 +559,8 @@ void TestCaseWork::pageLinkSheet()
     MCase *p = casePage(QStringLiteral("case-6"), QStringLiteral("case"));
     QVERIFY(p);
     child<MBtn>(p, QStringLiteral("casePage"))->click();
-    QVERIFY(until([&] { return qobject_cast<MLwPageSheet *>(p->sheetShown()) != nullptr; }));
-    auto *sheet = qobject_cast<MLwPageSheet *>(p->sheetShown());
+    QVERIFY(until([&] { return qobject_cast<MCasePageSheet *>(p->sheetShown()) != nullptr; }));
+    auto *sheet = qobject_cast<MCasePageSheet *>(p->sheetShown());
     QVERIFY(until([&] { return !sheet->model().url().isEmpty() && !sheet->model().phone().isEmpty(); }));
     QCOMPARE(f->count("POST", "/api/cases/case-6/link"), 1);
     QVERIFY(until([&] { return !p->model().lcase()->linkUntil.isEmpty(); })); // the case read again
@@ -582,8 +582,8 @@ void TestCaseWork::pageLinkSheet()
     MCase *live = casePage(QStringLiteral("case-1"), QStringLiteral("case"));
     QVERIFY(live);
     live->model().setSheet(QStringLiteral("page"));
-    QVERIFY(until([&] { return qobject_cast<MLwPageSheet *>(live->sheetShown()) != nullptr; }));
-    auto *kept = qobject_cast<MLwPageSheet *>(live->sheetShown());
+    QVERIFY(until([&] { return qobject_cast<MCasePageSheet *>(live->sheetShown()) != nullptr; }));
+    auto *kept = qobject_cast<MCasePageSheet *>(live->sheetShown());
     settle();
     QCOMPARE(f->count("POST", "/api/cases/case-1/link"), 0);
     QVERIFY(child<MBtn>(kept, QStringLiteral("newLink")));
@@ -593,8 +593,8 @@ void TestCaseWork::pageLinkSheet()
     MCase *refused = casePage(QStringLiteral("case-13"), QStringLiteral("case"));
     QVERIFY(refused);
     refused->model().setSheet(QStringLiteral("page"));
-    QVERIFY(until([&] { return qobject_cast<MLwPageSheet *>(refused->sheetShown()) != nullptr; }));
-    auto *bad = qobject_cast<MLwPageSheet *>(refused->sheetShown());
+    QVERIFY(until([&] { return qobject_cast<MCasePageSheet *>(refused->sheetShown()) != nullptr; }));
+    auto *bad = qobject_cast<MCasePageSheet *>(refused->sheetShown());
     QVERIFY(until([&] { return bad->model().error().has_value(); }));
     QVERIFY(!bad->hasActions());
 }

@@ -1,6 +1,6 @@
 #include "Desktop/Components/MChipsFlow.h"
 #include "Desktop/Components/MPill.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "tests/desktop/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
 

@@ -14,9 +14,9 @@
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Docs/LiftBtn.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/lookshots.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
@@ -111,9 +111,9 @@ struct PickHook
 {
     explicit PickHook(std::function<QStringList()> answer)
     {
-        MacFiles::hooks().openFiles = [answer = std::move(answer)](const QStringList &, bool) { return answer(); };
+        FilePanels::hooks().openFiles = [answer = std::move(answer)](const QStringList &, bool) { return answer(); };
     }
-    ~PickHook() { MacFiles::hooks().openFiles = nullptr; }
+    ~PickHook() { FilePanels::hooks().openFiles = nullptr; }
 };
 
 } // namespace

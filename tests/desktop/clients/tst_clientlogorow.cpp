@@ -7,13 +7,13 @@
 
 #include "Core/ui/ModelApi.h"
 #include "Desktop/Clients/MClientBadge.h"
-#include "Desktop/Clients/MacClientLogos.h"
+#include "Desktop/Clients/ClientLogos.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MAvatar.h"
 #include "Desktop/Docs/LiftBtn.h"
-#include "Desktop/Platform/MacFile.h"
-#include "Desktop/Platform/MacFiles.h"
-#include "desktop/app/AppTestSupport.h"
+#include "Desktop/Platform/UploadFile.h"
+#include "Desktop/Platform/FilePanels.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/lookshots.h"
 #include "tests/HeldFifo.h"
 #include "tests/TestMain.h"
@@ -70,9 +70,9 @@ struct LogoPickHook
 {
     explicit LogoPickHook(QString path)
     {
-        MacFiles::hooks().openFiles = [path](const QStringList &, bool) { return QStringList{path}; };
+        FilePanels::hooks().openFiles = [path](const QStringList &, bool) { return QStringList{path}; };
     }
-    ~LogoPickHook() { MacFiles::hooks().openFiles = nullptr; }
+    ~LogoPickHook() { FilePanels::hooks().openFiles = nullptr; }
 };
 
 QString logoToast(const AppModel &app)
@@ -92,7 +92,7 @@ private Q_SLOTS:
         QStandardPaths::setTestModeEnabled(true);
         setUp();
     }
-    void init() { MacClientLogos::clear(); }
+    void init() { ClientLogos::clear(); }
 
     void pngSizes_data()
     {
@@ -246,7 +246,7 @@ private Q_SLOTS:
         QCOMPARE(f.server.requestsTo("PUT", "/api/clients/c-demo-2/logo").size(), sent);
 
         // Refused unread, each said, nothing sent.
-        const TestFiles::RefusedPicks picks(dir.path(), MacFile::MAX_ON_DISK, QStringLiteral("הקובץ גדול מ-60MB"),
+        const TestFiles::RefusedPicks picks(dir.path(), UploadFile::MAX_ON_DISK, QStringLiteral("הקובץ גדול מ-60MB"),
                                             QStringLiteral("לא הצלחנו לפתוח את הקובץ"));
         QVERIFY(picks.made);
         for (const auto &[path, said] : picks.rows) {

@@ -1,6 +1,6 @@
 #include "Core/ui/ClientLogoCache.h"
 #include "Core/ui/clients/ClientsStore.h"
-#include "Desktop/Clients/MacClientLogos.h"
+#include "Desktop/Clients/ClientLogos.h"
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/TestMain.h"
 
@@ -36,7 +36,7 @@ ScriptedReply logo(const QByteArray &bytes, int ms = 0)
 
 QString pathOf(const QString &id, qint64 rev)
 {
-    return MacClientLogos::folder() + u'/' + MacClientLogos::fileName(id, rev);
+    return ClientLogos::folder() + u'/' + ClientLogos::fileName(id, rev);
 }
 
 // The logos' source: the clients' store of a model over the fixture's server.
@@ -49,7 +49,7 @@ ClientsStore &logos(Fixture &f)
 
 std::optional<QImage> loaded(Fixture &f, const QString &id, qint64 rev)
 {
-    return Async::waitFor(MacClientLogos::load(logos(f), id, rev));
+    return Async::waitFor(ClientLogos::load(logos(f), id, rev));
 }
 
 } // namespace
@@ -69,7 +69,7 @@ private Q_SLOTS:
         qputenv("HOME", QFile::encodeName(home.path()));
         QStandardPaths::setTestModeEnabled(true);
     }
-    void init() { MacClientLogos::clear(); }
+    void init() { ClientLogos::clear(); }
     void clearInstalledAtStart();
     void sharedFetchThenMemory();
     void newRevision();
@@ -89,13 +89,13 @@ private:
 void TestClientLogos::clearInstalledAtStart()
 {
     // A folder left by an earlier run goes at the first sign-out, before any load.
-    QVERIFY(QDir().mkpath(MacClientLogos::folder()));
-    QFile old(MacClientLogos::folder() + "/leftover");
+    QVERIFY(QDir().mkpath(ClientLogos::folder()));
+    QFile old(ClientLogos::folder() + "/leftover");
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.close();
-    MacClientLogos::install();
+    ClientLogos::install();
     ClientLogoCache::forget()();
-    QVERIFY(!QDir(MacClientLogos::folder()).exists());
+    QVERIFY(!QDir(ClientLogos::folder()).exists());
 }
 
 void TestClientLogos::sharedFetchThenMemory()
@@ -104,9 +104,9 @@ void TestClientLogos::sharedFetchThenMemory()
     QVERIFY(f.start());
     const QByteArray red = png(Qt::red);
     f.server.on("GET", "/api/clients/c17/logo", logo(red, 150));
-    auto first = MacClientLogos::load(logos(f), "c17", 3);
-    auto second = MacClientLogos::load(logos(f), "c17", 3);
-    QVERIFY(!MacClientLogos::cached("c17", 3));
+    auto first = ClientLogos::load(logos(f), "c17", 3);
+    auto second = ClientLogos::load(logos(f), "c17", 3);
+    QVERIFY(!ClientLogos::cached("c17", 3));
     const std::optional<QImage> a = Async::waitFor(std::move(first));
     const std::optional<QImage> b = Async::waitFor(std::move(second));
     QVERIFY(a && b);
@@ -117,7 +117,7 @@ void TestClientLogos::sharedFetchThenMemory()
     QFile file(pathOf("c17", 3));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), red); // the bytes as the server sent them
-    QVERIFY(MacClientLogos::cached("c17", 3));
+    QVERIFY(ClientLogos::cached("c17", 3));
 
     // From memory: neither the file nor the server.
     QVERIFY(QFile::remove(pathOf("c17", 3)));
@@ -138,14 +138,14 @@ void TestClientLogos::newRevision()
     QCOMPARE(f.count("GET", "/api/clients/c1/logo"), 2);
     QVERIFY(QFile::exists(pathOf("c1", 1))); // the earlier revision's file stays
     QVERIFY(QFile::exists(pathOf("c1", 2)));
-    QCOMPARE(MacClientLogos::cached("c1", 1)->pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(ClientLogos::cached("c1", 1)->pixelColor(0, 0), QColor(Qt::red));
 }
 
 void TestClientLogos::badFileReplaced()
 {
     Fixture f;
     QVERIFY(f.start());
-    QVERIFY(QDir().mkpath(MacClientLogos::folder()));
+    QVERIFY(QDir().mkpath(ClientLogos::folder()));
     QFile broken(pathOf("c2", 5));
     QVERIFY(broken.open(QIODevice::WriteOnly));
     broken.write("not an image");
@@ -158,8 +158,8 @@ void TestClientLogos::badFileReplaced()
     QCOMPARE(file.readAll(), green);
 
     // A good file after a restart (memory empty) is used without the server.
-    MacClientLogos::clear();
-    QVERIFY(QDir().mkpath(MacClientLogos::folder()));
+    ClientLogos::clear();
+    QVERIFY(QDir().mkpath(ClientLogos::folder()));
     QFile good(pathOf("c2", 6));
     QVERIFY(good.open(QIODevice::WriteOnly));
     good.write(green);
@@ -197,10 +197,10 @@ void TestClientLogos::clearedSession()
     QVERIFY(f.start());
     f.server.on("GET", "/api/clients/c4/logo", logo(png(Qt::red)));
     QVERIFY(loaded(f, "c4", 1));
-    QVERIFY(QDir(MacClientLogos::folder()).exists());
+    QVERIFY(QDir(ClientLogos::folder()).exists());
     ClientLogoCache::forget()(); // what the application model runs at sign-out
-    QVERIFY(!MacClientLogos::cached("c4", 1));
-    QVERIFY(!QDir(MacClientLogos::folder()).exists());
+    QVERIFY(!ClientLogos::cached("c4", 1));
+    QVERIFY(!QDir(ClientLogos::folder()).exists());
     QVERIFY(loaded(f, "c4", 1)); // and back again
     QVERIFY(QFile::exists(pathOf("c4", 1)));
     QCOMPARE(f.count("GET", "/api/clients/c4/logo"), 2);
@@ -211,23 +211,23 @@ void TestClientLogos::clearDuringLoad()
     Fixture f;
     QVERIFY(f.start());
     f.server.on("GET", "/api/clients/c5/logo", logo(png(Qt::red), 200));
-    auto loading = MacClientLogos::load(logos(f), "c5", 1);
+    auto loading = ClientLogos::load(logos(f), "c5", 1);
     QVERIFY(f.server.waitForRequests(1));
-    MacClientLogos::clear();
+    ClientLogos::clear();
     Async::waitFor(std::move(loading));
     QVERIFY(f.server.waitForIdle());
     Async::drain();
-    QVERIFY(!MacClientLogos::cached("c5", 1));
+    QVERIFY(!ClientLogos::cached("c5", 1));
     QVERIFY(!QFile::exists(pathOf("c5", 1)));
 }
 
 void TestClientLogos::fileNames()
 {
     // Injective and inside the folder, whatever the id holds.
-    QCOMPARE(MacClientLogos::fileName("c17", 3), QString("633137-3"));
-    QVERIFY(MacClientLogos::fileName("../../x", 1).indexOf(u'/') < 0);
-    QVERIFY(MacClientLogos::fileName("a-1", 2) != MacClientLogos::fileName("a", 12));
-    QVERIFY(MacClientLogos::fileName("a-1", 2) != MacClientLogos::fileName("a", 1));
+    QCOMPARE(ClientLogos::fileName("c17", 3), QString("633137-3"));
+    QVERIFY(ClientLogos::fileName("../../x", 1).indexOf(u'/') < 0);
+    QVERIFY(ClientLogos::fileName("a-1", 2) != ClientLogos::fileName("a", 12));
+    QVERIFY(ClientLogos::fileName("a-1", 2) != ClientLogos::fileName("a", 1));
 }
 
 void TestClientLogos::signOutLeavesNoFile()
@@ -236,7 +236,7 @@ void TestClientLogos::signOutLeavesNoFile()
     useMemoryDefaults();
     Fixture f;
     QVERIFY(f.startDemo());
-    MacClientLogos::install();
+    ClientLogos::install();
     AppModel &m = f.make();
     QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
     QCOMPARE(outcomeOf(m.demoLogin()), QString());
@@ -248,11 +248,11 @@ void TestClientLogos::signOutLeavesNoFile()
             ++shown;
     }
     QVERIFY(shown >= 2);
-    QVERIFY(!QDir(MacClientLogos::folder()).isEmpty());
+    QVERIFY(!QDir(ClientLogos::folder()).isEmpty());
     m.logout();
     QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
-    QVERIFY(!QDir(MacClientLogos::folder()).exists());
-    QVERIFY(!MacClientLogos::cached(clients.first().id, clients.first().logo));
+    QVERIFY(!QDir(ClientLogos::folder()).exists());
+    QVERIFY(!ClientLogos::cached(clients.first().id, clients.first().logo));
 }
 
 // The folder and the files are the user's alone, a folder left open by an
@@ -262,11 +262,11 @@ void TestClientLogos::privateFilesAndBoundedMemory()
 {
     Fixture f;
     QVERIFY(f.start());
-    const QString parent = QFileInfo(MacClientLogos::folder()).path();
+    const QString parent = QFileInfo(ClientLogos::folder()).path();
     QVERIFY(QDir().mkpath(parent));
     QVERIFY(QFile::setPermissions(parent, QFileDevice::Permissions(0x7755))); // as an earlier version left it
     f.server.on("GET", "/api/clients/*", [](const RecordedRequest &) {
-        QImage image(MacClientLogos::LOGO_SIDE, MacClientLogos::LOGO_SIDE, QImage::Format_ARGB32);
+        QImage image(ClientLogos::LOGO_SIDE, ClientLogos::LOGO_SIDE, QImage::Format_ARGB32);
         image.fill(Qt::magenta);
         QByteArray bytes;
         QBuffer buffer(&bytes);
@@ -279,21 +279,21 @@ void TestClientLogos::privateFilesAndBoundedMemory()
         struct stat st {};
         return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
     };
-    QCOMPARE(mode(MacClientLogos::folder()), 0700);
+    QCOMPARE(mode(ClientLogos::folder()), 0700);
     QCOMPARE(mode(parent), 0700);
     QCOMPARE(mode(pathOf("c0", 1)), 0600);
 
     // More logos than the bound holds: the least recently used went.
-    const int perImage = MacClientLogos::LOGO_SIDE * MacClientLogos::LOGO_SIDE * 4 / 1024;
-    const int many = MacClientLogos::MEMORY_KIB / perImage + 8;
+    const int perImage = ClientLogos::LOGO_SIDE * ClientLogos::LOGO_SIDE * 4 / 1024;
+    const int many = ClientLogos::MEMORY_KIB / perImage + 8;
     for (int i = 1; i <= many; ++i)
         QVERIFY(loaded(f, QStringLiteral("c%1").arg(i), 1));
-    QVERIFY(!MacClientLogos::cached("c0", 1));
-    QVERIFY(MacClientLogos::cached(QStringLiteral("c%1").arg(many), 1));
+    QVERIFY(!ClientLogos::cached("c0", 1));
+    QVERIFY(ClientLogos::cached(QStringLiteral("c%1").arg(many), 1));
     int kept = 0;
     for (int i = 0; i <= many; ++i)
-        kept += MacClientLogos::cached(QStringLiteral("c%1").arg(i), 1) ? 1 : 0;
-    QVERIFY(kept * perImage <= MacClientLogos::MEMORY_KIB);
+        kept += ClientLogos::cached(QStringLiteral("c%1").arg(i), 1) ? 1 : 0;
+    QVERIFY(kept * perImage <= ClientLogos::MEMORY_KIB);
 
     // A picture that claims more pixels than the budget: no logo, nothing kept.
     QImage huge(6000, 6000, QImage::Format_Mono);

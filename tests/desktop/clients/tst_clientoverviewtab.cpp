@@ -16,7 +16,7 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/lookshots.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"

@@ -3,7 +3,7 @@
 // switches with their failures put back, a page whose client cannot be read, and
 // pictures in Hebrew and English, light and dark, under <build>/shots/clients/.
 
-#include "Core/data/models/RentalsPage.h"
+#include "Core/data/records/RentalsPage.h"
 #include "Core/ui/clients/ClientModel.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/ClientPick/MPickBar.h"
@@ -13,13 +13,13 @@
 #include "Desktop/Components/MError.h"
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Docs/LiftBtn.h"
 #include "Desktop/Docs/MLinkSheet.h"
 #include "Desktop/Docs/RowActs/RowActsBar.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/lookshots.h"
 #include "tests/AppModelTest.h"
@@ -362,13 +362,13 @@ private Q_SLOTS:
 
         // Download into a folder: one saved, one failed.
         QTemporaryDir dir;
-        MacFiles::hooks().folder = [&](const QString &) { return dir.path(); };
+        FilePanels::hooks().folder = [&](const QString &) { return dir.path(); };
         barButton(page, QStringLiteral("הורדה"))->click();
         QVERIFY(page.saving().has_value());
         QVERIFY(until([&] { return !page.saving(); }));
         QCOMPARE(pageToast(app), QStringLiteral("נשמרו 1 מתוך 2 מסמכים"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
-        MacFiles::hooks().folder = [](const QString &) { return QString(); };
+        FilePanels::hooks().folder = [](const QString &) { return QString(); };
         barButton(page, QStringLiteral("הורדה"))->click(); // cancelled: nothing
         QVERIFY(!page.saving());
 
@@ -485,14 +485,14 @@ private Q_SLOTS:
 
         // The download: the draft takes no part; one name, three files.
         QTemporaryDir dir;
-        MacFiles::hooks().folder = [&](const QString &) { return dir.path(); };
+        FilePanels::hooks().folder = [&](const QString &) { return dir.path(); };
         QList<Doc> all = page.pickRows();
         all.append(all.first());
         all.last().id = QStringLiteral("d4");
         all.last().status = QStringLiteral("draft");
         page.download(all);
         QVERIFY(until([&] { return !page.saving(); }));
-        MacFiles::hooks().folder = nullptr;
+        FilePanels::hooks().folder = nullptr;
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
                  (QStringList{QStringLiteral("invoice (2).pdf"), QStringLiteral("invoice (3).pdf"),
                               QStringLiteral("invoice.pdf")}));

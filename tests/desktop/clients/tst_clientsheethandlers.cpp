@@ -9,9 +9,9 @@
 #include "Desktop/Clients/MNewClientSheet.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Docs/LiftBtn.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "tests/TestMain.h"
 
 #include <QElapsedTimer>
@@ -99,7 +99,7 @@ private Q_SLOTS:
         file.write("name\nלקוח\n");
         file.close();
         QString answer;
-        MacFiles::hooks().openFiles = [&](const QStringList &types, bool many) {
+        FilePanels::hooks().openFiles = [&](const QStringList &types, bool many) {
             return !many && types.contains(QStringLiteral("*.csv")) && !answer.isEmpty() ? QStringList{answer}
                                                                                            : QStringList{};
         };
@@ -109,7 +109,7 @@ private Q_SLOTS:
         QVERIFY(!sheet.importState());
         answer = path;
         sheet.importButton()->click();
-        MacFiles::hooks().openFiles = nullptr;
+        FilePanels::hooks().openFiles = nullptr;
         QCOMPARE(sheet.importRun(), 1);
         QVERIFY(sheet.importState());
         QCOMPARE(sheet.importState()->name, QStringLiteral("a.csv"));

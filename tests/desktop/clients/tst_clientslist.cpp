@@ -12,16 +12,16 @@
 #include "Desktop/Components/MError.h"
 #include "Desktop/Desk/MDeskSearch.h"
 #include "Desktop/Desk/MDeskToggle.h"
-#include "Desktop/DeskTable/MDeskKV.h"
-#include "Desktop/DeskTable/MDeskPanel.h"
-#include "Desktop/DeskTable/MDeskPanelBtn.h"
-#include "Desktop/DeskTable/MDeskTable.h"
+#include "Desktop/Desk/MDeskKV.h"
+#include "Desktop/Desk/MDeskPanel.h"
+#include "Desktop/Desk/MDeskPanelBtn.h"
+#include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Desk/MDeskList.h"
 #include "Desktop/Desk/MDeskEmpty.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/lookshots.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
@@ -81,7 +81,7 @@ class TestClientsScreen : public QObject
 
 private Q_SLOTS:
     void initTestCase() { setUp(); }
-    void cleanup() { MacFiles::hooks() = {}; }
+    void cleanup() { FilePanels::hooks() = {}; }
 
     void searchToggleSortPanelCsv()
     {
@@ -154,8 +154,8 @@ private Q_SLOTS:
         // The export goes through the save hook into a temporary folder.
         QTemporaryDir dir;
         QString suggested;
-        MacFiles::hooks().model = app;
-        MacFiles::hooks().saveAt = [&](const QString &name) {
+        FilePanels::hooks().model = app;
+        FilePanels::hooks().saveAt = [&](const QString &name) {
             suggested = name;
             return dir.filePath(name);
         };

@@ -17,7 +17,7 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Screens/MRouter.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/lookshots.h"
 #include "tests/TestMain.h"
 #include "tests/server/RecordedRequest.h"

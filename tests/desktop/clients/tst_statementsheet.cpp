@@ -5,10 +5,10 @@
 
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
-#include "Desktop/MTextBox.h"
+#include "Desktop/Components/MTextBox.h"
 #include "Desktop/Clients/MStatementSheet.h"
 #include "Desktop/Support/WebOpen.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/lookshots.h"
 #include "tests/TestMain.h"
 #include "tests/server/RecordedRequest.h"

@@ -12,7 +12,7 @@
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Rentals/MRentalPane.h"
 #include "Desktop/Window/MSideNav.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/lookshots.h"

@@ -8,7 +8,7 @@
 #include "Desktop/Desk/MDeskEmpty.h"
 #include "Desktop/Desk/MDeskPage.h"
 #include "Desktop/Desk/MDeskSearch.h"
-#include "Desktop/DeskTable/MDeskTable.h"
+#include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Screens/MRouter.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"

@@ -8,12 +8,12 @@
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/AppModelTest.h"
 
-#include "Core/data/models/Me.h"
+#include "Core/data/records/Me.h"
 #include "Core/ui/docs/DocModel.h"
 #include "Desktop/Docs/MDocPage.h"
 #include "Desktop/Docs/MDocPanel.h"
 #include "Desktop/Docs/MDocPdfPane.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 

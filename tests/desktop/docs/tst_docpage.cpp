@@ -25,9 +25,9 @@
 #include "Desktop/Docs/LiftBtn.h"
 #include "Desktop/Docs/DocPageRules.h"
 #include "Desktop/Docs/MPdfPages.h"
-#include "Desktop/MirulLogo.h"
-#include "Desktop/Platform/MacFiles.h"
-#include "Desktop/RubikFont.h"
+#include "Desktop/Icons/MirulLogo.h"
+#include "Desktop/Platform/FilePanels.h"
+#include "Desktop/Style/RubikFont.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
@@ -593,11 +593,11 @@ void TstDocPage::downloadThroughSaveStep()
     fx.f.server.on("POST", "/api/documents/d1/pdf", ScriptedReply::bytes(200, pdf, "application/pdf"));
     QTemporaryDir dir;
     QString asked;
-    MacFiles::hooks().saveAt = [&](const QString &name) {
+    FilePanels::hooks().saveAt = [&](const QString &name) {
         asked = name;
         return dir.filePath(QStringLiteral("saved.pdf"));
     };
-    MacFiles::hooks().model = fx.app;
+    FilePanels::hooks().model = fx.app;
     PageWindow w(*fx.app, QStringLiteral("d1"));
     QVERIFY(w.loaded());
     QTest::mouseClick(w.panel()->action(QStringLiteral("הורדה")), Qt::LeftButton);
@@ -607,7 +607,7 @@ void TstDocPage::downloadThroughSaveStep()
     QCOMPARE(saved.readAll(), pdf);
     QVERIFY(asked.endsWith(QStringLiteral(".pdf")));
     QTRY_VERIFY(!w.page->model().busy());
-    MacFiles::hooks() = {};
+    FilePanels::hooks() = {};
 }
 
 void TstDocPage::pdfFallbacks()

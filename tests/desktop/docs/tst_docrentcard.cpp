@@ -5,15 +5,15 @@
 // none and ask nothing; a cheque's deposit answers with a draft that opens
 // as a document. Rendered in Hebrew and English, light and dark.
 
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
 
 #include "Core/data/BixolApi.h"
 #include "Core/data/api/RentalRecords.h"
 #include "Core/data/api/RentalsApi.h"
-#include "Core/data/models/Rental.h"
-#include "Core/data/models/RentalsPage.h"
+#include "Core/data/records/Rental.h"
+#include "Core/data/records/RentalsPage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocModel.h"
@@ -23,7 +23,7 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Docs/MDocPage.h"
 #include "Desktop/Docs/MDocPanel.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Window/MScreenView.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"

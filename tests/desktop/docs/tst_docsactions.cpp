@@ -12,15 +12,15 @@
 #include "Core/ui/docs/DocsListLogic.h"
 #include "Core/ui/docs/DocsModel.h"
 #include "Desktop/Desk/MPaintButton.h"
-#include "Desktop/DeskTable/MDeskPanelBtn.h"
-#include "Desktop/DeskTable/MDeskTable.h"
+#include "Desktop/Desk/MDeskPanelBtn.h"
+#include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Docs/MDocsList.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Core/ui/docs/DeskPeek.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Screens/MTab.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "tests/AppModelTest.h"
 #include "tests/CsvReading.h"
 #include "tests/TestMain.h"
@@ -73,8 +73,8 @@ std::optional<RowAct> actOf(const RowActs &acts, const QString &id)
 
 struct Hooked
 {
-    explicit Hooked(AppModel &app) { MacFiles::hooks().model = &app; }
-    ~Hooked() { MacFiles::hooks() = MacFiles::Hooks(); }
+    explicit Hooked(AppModel &app) { FilePanels::hooks().model = &app; }
+    ~Hooked() { FilePanels::hooks() = FilePanels::Hooks(); }
 };
 
 } // namespace
@@ -274,7 +274,7 @@ private Q_SLOTS:
         int asked = 0;
         QString confirm;
         QString folder = dir.path();
-        MacFiles::hooks().folder = [&](const QString &label) {
+        FilePanels::hooks().folder = [&](const QString &label) {
             ++asked;
             confirm = label;
             return folder;
@@ -332,7 +332,7 @@ private Q_SLOTS:
         Hooked hooked(*app);
         QTemporaryDir dir;
         QString suggested;
-        MacFiles::hooks().saveAt = [&](const QString &name) {
+        FilePanels::hooks().saveAt = [&](const QString &name) {
             suggested = name;
             return dir.filePath(name);
         };
@@ -358,7 +358,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), DocsListActions::csv({rows[1], rows[4]}, israelToday()));
         // A write that fails: the save's own toast.
-        MacFiles::hooks().saveAt = [&](const QString &) { return dir.path(); };
+        FilePanels::hooks().saveAt = [&](const QString &) { return dir.path(); };
         list.exportCsv(rows);
         QCOMPARE(shownToast(*app), QStringLiteral("השמירה נכשלה"));
     }

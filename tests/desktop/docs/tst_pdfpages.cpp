@@ -8,7 +8,7 @@
 
 #include "Desktop/Docs/MPdfPages.h"
 #include "Desktop/Docs/PdfPageImages.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "tests/TestMain.h"
 
 #include <QBuffer>

@@ -12,7 +12,7 @@
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Docs/DocPageRules.h"
 #include "Desktop/Docs/MSendSheet.h"
-#include "Desktop/RubikFont.h"
+#include "Desktop/Style/RubikFont.h"
 #include "Desktop/Support/WebOpen.h"
 #include "tests/TestMain.h"
 

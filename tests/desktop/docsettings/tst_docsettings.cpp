@@ -16,16 +16,16 @@
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Docs/MPdfPages.h"
-#include "Desktop/Platform/MacFile.h"
+#include "Desktop/Platform/UploadFile.h"
 #include "Desktop/DocSettings/MBankFields.h"
 #include "Desktop/DocSettings/MDocSettings.h"
 #include "Desktop/DocSettings/MSeriesSheet.h"
 #include "Desktop/DocSettings/MTextArea.h"
 #include "Desktop/Editor/MFloatField.h"
-#include "Desktop/MTextBox.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Components/MTextBox.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/lookshots.h"
 #include "tests/AppModelTest.h"
 #include "tests/HeldFifo.h"
@@ -216,7 +216,7 @@ private Q_SLOTS:
         image.fill(Qt::darkCyan);
         QVERIFY(image.save(path, "JPG"));
         int panels = 0;
-        MacFiles::hooks().openFiles = [&](const QStringList &, bool) {
+        FilePanels::hooks().openFiles = [&](const QStringList &, bool) {
             ++panels;
             return panels == 1 ? QStringList{} : QStringList{path};
         };
@@ -224,12 +224,12 @@ private Q_SLOTS:
         QVERIFY(!t.s->model().busyLogo());
         {
             // Refused unread, each said, nothing sent.
-            const TestFiles::RefusedPicks picks(dir.path(), MacFile::MAX_ON_DISK, QStringLiteral("הקובץ גדול מ-60MB"),
+            const TestFiles::RefusedPicks picks(dir.path(), UploadFile::MAX_ON_DISK, QStringLiteral("הקובץ גדול מ-60MB"),
                                                 QStringLiteral("לא הצלחנו לפתוח את הקובץ"));
             QVERIFY(picks.made);
             for (const auto &[refused, said] : picks.rows) {
                 AppModelTest::setToast(*t.app, std::nullopt);
-                MacFiles::hooks().openFiles = [&, &refused = refused](const QStringList &, bool) {
+                FilePanels::hooks().openFiles = [&, &refused = refused](const QStringList &, bool) {
                     return QStringList{refused};
                 };
                 QVERIFY(press(t.find(QStringLiteral("logoBox"))));
@@ -242,11 +242,11 @@ private Q_SLOTS:
             QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("not a picture") > 0);
             notes.close();
             AppModelTest::setToast(*t.app, std::nullopt);
-            MacFiles::hooks().openFiles = [&](const QStringList &, bool) { return QStringList{text}; };
+            FilePanels::hooks().openFiles = [&](const QStringList &, bool) { return QStringList{text}; };
             QVERIFY(press(t.find(QStringLiteral("logoBox"))));
             QVERIFY(until([&] { return t.app->toast() && t.app->toast()->text == QStringLiteral("אפשר להעלות קובץ תמונה בלבד"); }));
             QCOMPARE(t.count("PUT", "/api/design/logo"), 0);
-            MacFiles::hooks().openFiles = [&](const QStringList &, bool) {
+            FilePanels::hooks().openFiles = [&](const QStringList &, bool) {
                 ++panels;
                 return panels == 1 ? QStringList{} : QStringList{path};
             };
@@ -279,7 +279,7 @@ private Q_SLOTS:
         QVERIFY(press(t.s->logoSheet()->findChild<QWidget *>(QStringLiteral("logoRemove"))));
         QVERIFY(until([&] { return t.count("DELETE", "/api/design/logo") == 1; }));
         QVERIFY(until([&] { return !t.app->logo(); }));
-        MacFiles::hooks().openFiles = nullptr;
+        FilePanels::hooks().openFiles = nullptr;
     }
 
     void numbering()

@@ -2,7 +2,7 @@
 // several types open, a Hebrew draft is filled with a payment-free line, its
 // preview shows a real page, and it is issued into the document page.
 
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 
 #include "Core/ui/editor/EditorLogic.h"
 #include "Core/ui/editor/EditorModel.h"

@@ -13,8 +13,8 @@
 #include "Desktop/Editor/LineIconBtn.h"
 #include "Desktop/Editor/MEditor.h"
 #include "Desktop/Editor/MFloatField.h"
-#include "Desktop/RubikFont.h"
-#include "Desktop/TabOrder.h"
+#include "Desktop/Style/RubikFont.h"
+#include "Desktop/Components/TabOrder.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 

@@ -12,7 +12,7 @@
 #include "Desktop/Clients/MAcctNudge.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Editor/MEditor.h"
-#include "Desktop/RubikFont.h"
+#include "Desktop/Style/RubikFont.h"
 #include "tests/TestMain.h"
 
 #include <QApplication>

@@ -14,10 +14,10 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Editor/MEditor.h"
 #include "Desktop/Editor/MFloatField.h"
-#include "Desktop/RubikFont.h"
+#include "Desktop/Style/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Theme.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 

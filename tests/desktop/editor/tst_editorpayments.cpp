@@ -14,7 +14,7 @@
 #include "Desktop/Editor/MFloatField.h"
 #include "Desktop/Editor/MFloatMenu.h"
 #include "Desktop/Editor/MSecCard.h"
-#include "Desktop/RubikFont.h"
+#include "Desktop/Style/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "tests/TestMain.h"

@@ -19,7 +19,7 @@
 #include "Desktop/Docs/MPdfPages.h"
 #include "Desktop/Editor/MFloatMenu.h"
 #include "Desktop/Editor/MEditor.h"
-#include "Desktop/RubikFont.h"
+#include "Desktop/Style/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "tests/AppModelTest.h"

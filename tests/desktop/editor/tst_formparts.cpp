@@ -17,8 +17,8 @@
 #include "Desktop/Editor/MFloatField.h"
 #include "Desktop/Editor/MFloatMenu.h"
 #include "Desktop/Editor/MSecCard.h"
-#include "Desktop/Palette.h"
-#include "Desktop/TabOrder.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Components/TabOrder.h"
 #include "Shared/Icons.h"
 #include "tests/TestMain.h"
 

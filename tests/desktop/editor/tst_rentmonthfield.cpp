@@ -10,12 +10,12 @@
 #include "desktop/viewkit/ViewkitTest.h"
 
 #include "Core/Json.h"
-#include "Core/data/models/RentalsPage.h"
+#include "Core/data/records/RentalsPage.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Editor/MEditor.h"
 #include "Desktop/Rentals/MRentMonthField.h"
-#include "Desktop/RubikFont.h"
+#include "Desktop/Style/RubikFont.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 

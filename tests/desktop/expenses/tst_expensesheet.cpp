@@ -21,7 +21,7 @@
 #include "Desktop/Expenses/ExpItemsSection.h"
 #include "Desktop/Expenses/ExpNote.h"
 #include "Desktop/Expenses/MExpenseSheet.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"

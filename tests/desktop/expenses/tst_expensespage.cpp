@@ -22,18 +22,18 @@
 #include "Desktop/Desk/MDeskRoller.h"
 #include "Desktop/Desk/MDeskSmallBtn.h"
 #include "Desktop/Window/MSideNav.h"
-#include "Desktop/DeskTable/MDeskKV.h"
-#include "Desktop/DeskTable/MDeskPanel.h"
-#include "Desktop/DeskTable/MDeskTable.h"
+#include "Desktop/Desk/MDeskKV.h"
+#include "Desktop/Desk/MDeskPanel.h"
+#include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Expenses/ExpPagesJob.h"
 #include "Desktop/Expenses/MExpenseSheet.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Expenses/MExpenses.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/DeskEnv.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MTab.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/ListsTest.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
@@ -525,9 +525,9 @@ private Q_SLOTS:
             file.write(jpeg);
             paths.append(path);
         }
-        MacFiles::hooks().openFiles = [paths](const QStringList &, bool) { return paths; };
+        FilePanels::hooks().openFiles = [paths](const QStringList &, bool) { return paths; };
         page.morePages(page.pagesJob());
-        MacFiles::hooks().openFiles = nullptr;
+        FilePanels::hooks().openFiles = nullptr;
         QTRY_COMPARE(page.pagesJob()->pages().size(), ExpPagesJob::MAX_PAGES);
         QCOMPARE(toastText(*p.app), I18n::t(QStringLiteral("אפשר עד {0} קבצים בבת אחת")).replace(QStringLiteral("{0}"), QStringLiteral("30")));
 

@@ -15,8 +15,8 @@
 #include "Desktop/Expenses/ExpMailChip.h"
 #include "Desktop/Expenses/ExpMailThumb.h"
 #include "Desktop/Expenses/ExpPickViews.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Style/Theme.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -3,7 +3,7 @@
 // catalog CSV's quoting and line breaks, category shares, form-6111 labels and
 // groups, and the texts the read-items section draws from the form.
 
-#include "Core/data/models/Business.h"
+#include "Core/data/records/Business.h"
 #include "Core/ui/expenses/ExpenseSheetLogic.h"
 #include "Core/ui/expenses/ExpensesLogic.h"
 #include "Desktop/Expenses/ExpRules.h"

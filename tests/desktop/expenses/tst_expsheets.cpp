@@ -23,7 +23,7 @@
 #include "Desktop/Expenses/ExpPagesSheet.h"
 #include "Desktop/Expenses/ExpSuggestSheet.h"
 #include "Desktop/Expenses/ExpTaxPick.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/AppModelTest.h"

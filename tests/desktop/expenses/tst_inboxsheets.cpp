@@ -12,7 +12,7 @@
 #include "Desktop/Expenses/InboxViews.h"
 #include "Desktop/Expenses/MMailboxSheet.h"
 #include "Desktop/Expenses/MWhatsAppSheet.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Support/MQrImage.h"
 #include "Desktop/Support/WebOpen.h"
 #include "Shared/Icons.h"

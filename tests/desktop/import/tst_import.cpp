@@ -27,11 +27,11 @@
 #include "Desktop/Import/MImportReview.h"
 #include "Desktop/Names/MAzBox.h"
 #include "Desktop/Names/MAzRow.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Window/MScreenView.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Window/MShell.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/ViewkitTest.h"
@@ -127,7 +127,7 @@ private Q_SLOTS:
         setUp();
         useLang(QStringLiteral("he"));
     }
-    void cleanupTestCase() { MacFiles::hooks() = {}; }
+    void cleanupTestCase() { FilePanels::hooks() = {}; }
 
     // The home: the three backup products, the other sources, the past imports
     // (done in green) and the kept backup.
@@ -185,12 +185,12 @@ private Q_SLOTS:
         // the error, and starts no second upload.
         QVERIFY(page.model().busy());
         int panels = 0;
-        MacFiles::hooks().openFiles = [&](const QStringList &, bool) {
+        FilePanels::hooks().openFiles = [&](const QStringList &, bool) {
             ++panels;
             return QStringList();
         };
         click(step->dropZone()); // no panel while the first file is read
-        MacFiles::hooks() = {};
+        FilePanels::hooks() = {};
         QCOMPARE(panels, 0);
         page.model().setErr(QStringLiteral("קודם"));
         drop(step->dropZone(), {QUrl::fromLocalFile(two)});
@@ -260,7 +260,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString sheet = made(dir, QStringLiteral("פריטים.csv"), "name,price\nכיסא,120\n");
         QStringList asked;
-        MacFiles::hooks().openFiles = [&](const QStringList &types, bool many) {
+        FilePanels::hooks().openFiles = [&](const QStringList &types, bool many) {
             asked = types;
             return many ? QStringList{sheet} : QStringList();
         };
@@ -603,7 +603,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString zip = made(dir, QStringLiteral("morning.zip"));
         const QString sheetFile = made(dir, QStringLiteral("לקוחות 2024.xlsx"), "PK\x03\x04 sheet");
-        MacFiles::hooks().openFiles = [&](const QStringList &, bool) { return QStringList{sheetFile}; };
+        FilePanels::hooks().openFiles = [&](const QStringList &, bool) { return QStringList{sheetFile}; };
         ViewkitTest::LayoutAllow allow;
         allow.trailing = [](const QWidget *w) {
             return qobject_cast<const MAzBox *>(w) != nullptr || qobject_cast<const MAzRow *>(w) != nullptr;
@@ -703,7 +703,7 @@ private Q_SLOTS:
                 QVERIFY(until([&] { return !page.sheet(); }));
             }
         }
-        MacFiles::hooks() = {};
+        FilePanels::hooks() = {};
         useLang(QStringLiteral("he"));
         ViewkitTest::useDark(false);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));

@@ -24,7 +24,7 @@
 #include "Desktop/Components/MTag.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Names/MAzAdd.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Support/WebOpen.h"
 

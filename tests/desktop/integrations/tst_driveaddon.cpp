@@ -25,7 +25,7 @@
 #include "Desktop/Names/MAzAdd.h"
 #include "Desktop/Names/MAzRow.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Support/WebOpen.h"
 

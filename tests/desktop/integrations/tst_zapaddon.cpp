@@ -18,7 +18,7 @@
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Support/WebOpen.h"
 #include "Desktop/Integrations/MZapAddon.h"

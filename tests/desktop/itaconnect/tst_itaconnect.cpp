@@ -16,10 +16,10 @@
 #include "Desktop/ItaConnect/MBoxNote.h"
 #include "Desktop/ItaConnect/MItaConnect.h"
 #include "Desktop/ItaConnect/MItaWebView.h"
-#include "Desktop/ItaConnect/MacWebWindow.h"
+#include "Desktop/ItaConnect/WebWindow.h"
 #include "Desktop/Names/MAzAdd.h"
 #include "Desktop/Names/MAzBox.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Security/MBoxPara.h"
 #include "Desktop/Security/MChip.h"
 #include "Desktop/Screens/MRouter.h"
@@ -71,7 +71,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         setUp();
-        MacWebWindow::setProgram(qEnvironmentVariable("PELVO_WEB_PROGRAM"));
+        WebWindow::setProgram(qEnvironmentVariable("PELVO_WEB_PROGRAM"));
         QVERIFY(s.start());
     }
     void cleanup() { MConfirm::hook() = nullptr; }
@@ -121,7 +121,7 @@ private Q_SLOTS:
         AppModelTest::setToast(*s.m, std::nullopt);
         clickCentre(w.named<MAzAdd>("itaRenew"));
         QVERIFY(until([&] { return w.page->overlay() != nullptr && !w.page->model().busy(); }));
-        if (!MacWebWindow::program().isEmpty() && QFile::exists(MacWebWindow::program())) {
+        if (!WebWindow::program().isEmpty() && QFile::exists(WebWindow::program())) {
             QVERIFY(until([&] { return w.page->pageFailed(); }));
             QVERIFY(w.named<MText>("itaOpenFailed")->isVisible());
             QCOMPARE(w.page->overlayButton()->title(), QStringLiteral("סיום"));
@@ -174,7 +174,7 @@ private Q_SLOTS:
     // closes it and says so.
     void connectThroughOverlay()
     {
-        if (MacWebWindow::program().isEmpty() || !QFile::exists(MacWebWindow::program()))
+        if (WebWindow::program().isEmpty() || !QFile::exists(WebWindow::program()))
             QSKIP("the web window program is not built here");
         ItaWindow w(*s.m);
         QVERIFY(w.loaded());
@@ -206,7 +206,7 @@ private Q_SLOTS:
     // A consent page that does not load: the overlay says so beside "סיום".
     void pageThatFails()
     {
-        if (MacWebWindow::program().isEmpty() || !QFile::exists(MacWebWindow::program()))
+        if (WebWindow::program().isEmpty() || !QFile::exists(WebWindow::program()))
             QSKIP("the web window program is not built here");
         ItaWindow w(*s.m);
         QVERIFY(w.loaded());

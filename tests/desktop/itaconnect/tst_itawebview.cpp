@@ -8,7 +8,7 @@
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/ItaConnect/MItaWebView.h"
-#include "Desktop/ItaConnect/MacWebWindow.h"
+#include "Desktop/ItaConnect/WebWindow.h"
 #include "tests/TestMain.h"
 #include "tests/server/TestServer.h"
 
@@ -64,12 +64,12 @@ private Q_SLOTS:
 
     void init()
     {
-        MacWebWindow::setProgram(real);
+        WebWindow::setProgram(real);
         server.clearScripts();
         server.on("GET", "/favicon.ico", ScriptedReply::bytes(404, "", "text/plain"));
     }
 
-    void cleanupTestCase() { MacWebWindow::setProgram(QString()); }
+    void cleanupTestCase() { WebWindow::setProgram(QString()); }
 
     // The program loads the consent with the session and reports each page; the
     // cookie went over the pipe alone, and this process never loaded the engine.
@@ -129,7 +129,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, script);
         QFETCH(QString, outcome);
         QFETCH(bool, ends);
-        MacWebWindow::setProgram(fake(QTest::currentDataTag(), "read line\n" + script + "\n"));
+        WebWindow::setProgram(fake(QTest::currentDataTag(), "read line\n" + script + "\n"));
         QStringList events;
         MItaWebView view(QStringLiteral("https://ita.example/consent"), server.baseUrl(), QStringLiteral("sid=1"),
                          [&events](std::optional<QString> at, std::optional<QString>) {
@@ -158,7 +158,7 @@ private Q_SLOTS:
 
     void missingProgramFails()
     {
-        MacWebWindow::setProgram(fakes.filePath(QStringLiteral("no-such-program")));
+        WebWindow::setProgram(fakes.filePath(QStringLiteral("no-such-program")));
         MItaWebView view(QStringLiteral("https://x/"), server.baseUrl(), std::nullopt, {});
         QSignalSpy failed(&view, &MItaWebView::openFailed);
         view.show();
@@ -170,7 +170,7 @@ private Q_SLOTS:
     void programIsTold()
     {
         const QString heard = fakes.filePath(QStringLiteral("heard.txt"));
-        MacWebWindow::setProgram(fake("told", "while read line; do printf '%s\\n' \"$line\" >> '" + heard.toUtf8()
+        WebWindow::setProgram(fake("told", "while read line; do printf '%s\\n' \"$line\" >> '" + heard.toUtf8()
                                                   + "'; done\n"));
         auto view = std::make_unique<MItaWebView>(QStringLiteral("https://ita.example/c?a=1"), server.baseUrl(),
                                                   QStringLiteral("sid=abc"), MItaWebView::OnPageFinished());

@@ -13,12 +13,12 @@
 #include "Desktop/Desk/MDeskEmpty.h"
 #include "Desktop/Desk/MDeskList.h"
 #include "Desktop/Desk/MDeskSearch.h"
-#include "Desktop/DeskTable/MDeskKV.h"
+#include "Desktop/Desk/MDeskKV.h"
 #include "Desktop/Desk/MDeskKVBox.h"
 #include "Desktop/Components/MSheet.h"
-#include "Desktop/DeskTable/MDeskPanel.h"
-#include "Desktop/DeskTable/MDeskPanelBtn.h"
-#include "Desktop/DeskTable/MDeskTable.h"
+#include "Desktop/Desk/MDeskPanel.h"
+#include "Desktop/Desk/MDeskPanelBtn.h"
+#include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Items/MItemSheet.h"
 #include "Desktop/Items/MItems.h"
 #include "Desktop/Components/MField.h"
@@ -26,9 +26,9 @@
 #include <QJsonObject>
 
 #include <algorithm>
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/lookshots.h"
 #include "tests/TestMain.h"
 #include "Core/data/Money.h"
@@ -86,7 +86,7 @@ class TestItemsPage : public QObject
 
 private Q_SLOTS:
     void initTestCase() { setUp(); }
-    void cleanup() { MacFiles::hooks() = {}; }
+    void cleanup() { FilePanels::hooks() = {}; }
 
     void searchSortPanelOpen()
     {
@@ -290,8 +290,8 @@ private Q_SLOTS:
         page.setQuery(QStringLiteral("ייעוץ")); // a search does not narrow the export
         QTemporaryDir dir;
         QString suggested;
-        MacFiles::hooks().model = &app;
-        MacFiles::hooks().saveAt = [&](const QString &name) {
+        FilePanels::hooks().model = &app;
+        FilePanels::hooks().saveAt = [&](const QString &name) {
             suggested = name;
             return dir.filePath(QStringLiteral("out.csv"));
         };
@@ -306,7 +306,7 @@ private Q_SLOTS:
 
         // Cancelled: no toast of its own.
         app.toast(QStringLiteral("x"));
-        MacFiles::hooks().saveAt = [](const QString &) { return QString(); };
+        FilePanels::hooks().saveAt = [](const QString &) { return QString(); };
         page.exportCsv();
         QCOMPARE(app.toast()->text, QStringLiteral("x"));
     }

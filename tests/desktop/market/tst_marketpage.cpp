@@ -22,7 +22,7 @@
 #include "Desktop/Components/MTag.h"
 #include "Desktop/Components/MChoiceChip.h"
 #include "Desktop/Market/MMarket.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 

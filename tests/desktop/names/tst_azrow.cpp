@@ -5,7 +5,7 @@
 #include "Desktop/Names/MAzBox.h"
 #include "Desktop/Names/MAzRow.h"
 #include "Desktop/Names/MTint.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Shared/Icons.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"

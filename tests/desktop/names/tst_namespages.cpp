@@ -17,7 +17,7 @@
 #include "tests/HeldFifo.h"
 #include "tests/TestMain.h"
 
-#include "Core/data/models/Business.h"
+#include "Core/data/records/Business.h"
 #include "Core/ui/names/NamesStore.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MPage.h"
@@ -30,8 +30,8 @@
 #include "Desktop/Names/MBrandTile.h"
 #include "Desktop/Names/MNameForm.h"
 #include "Desktop/Names/MNames.h"
-#include "Desktop/Platform/MacFile.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Platform/UploadFile.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Screens/MTab.h"
@@ -123,7 +123,7 @@ void TestNamesPages::init()
 void TestNamesPages::cleanup()
 {
     shown.reset();
-    MacFiles::hooks().openFiles = nullptr;
+    FilePanels::hooks().openFiles = nullptr;
     QVERIFY(f->server.waitForIdle());
     settle();
     router.reset();
@@ -266,7 +266,7 @@ void TestNamesPages::newNameWithLogo()
             out.write("not a picture");
         }
         out.close();
-        MacFiles::hooks().openFiles = [&](const QStringList &types, bool many) {
+        FilePanels::hooks().openFiles = [&](const QStringList &types, bool many) {
             return types.contains(QStringLiteral("*.png")) && !many ? QStringList{dir.filePath(file)} : QStringList();
         };
     }
@@ -325,9 +325,9 @@ void TestNamesPages::logoRefusedUnread()
         path = dir.filePath(QStringLiteral("big.png"));
         QFile big(path);
         QVERIFY(big.open(QIODevice::WriteOnly));
-        QVERIFY(big.resize(MacFile::MAX_ON_DISK + 1)); // sparse
+        QVERIFY(big.resize(UploadFile::MAX_ON_DISK + 1)); // sparse
     }
-    MacFiles::hooks().openFiles = [path](const QStringList &, bool) { return QStringList{path}; };
+    FilePanels::hooks().openFiles = [path](const QStringList &, bool) { return QStringList{path}; };
     MNameForm *p = form(QString());
     QVERIFY(until([&] { return p->field(QStringLiteral("name")) != nullptr; }));
     click(p->findChild<QWidget *>(QStringLiteral("logoButton")));

@@ -28,7 +28,7 @@
 #include "Desktop/Payroll/MPrTick.h"
 #include "Desktop/Payroll/PayrollAsk.h"
 #include "Desktop/Payroll/PayrollFilePick.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Screens/MTab.h"
@@ -121,8 +121,8 @@ void TestPayrollPages::init()
 void TestPayrollPages::cleanup()
 {
     shown.reset();
-    MacFiles::hooks().openFiles = nullptr;
-    MacFiles::hooks().saveAt = nullptr;
+    FilePanels::hooks().openFiles = nullptr;
+    FilePanels::hooks().saveAt = nullptr;
     QVERIFY(f->server.waitForIdle());
     settle();
     router.reset();
@@ -189,18 +189,18 @@ void TestPayrollPages::monthsAndUpload()
     QVERIFY(shows(page->row(store.list()->last().id), QStringLiteral("102 שולם")));
     // A too large file is refused before anything is sent.
     const QString big = file(QStringLiteral("big.pdf"), QByteArray(int(PayrollFilePick::MAX_BYTES) + 1, '%'));
-    MacFiles::hooks().openFiles = [&](const QStringList &, bool) { return QStringList{big}; };
+    FilePanels::hooks().openFiles = [&](const QStringList &, bool) { return QStringList{big}; };
     page->findChild<MBtn *>(QStringLiteral("uploadSummary"))->click();
     QVERIFY(until([&] { return toastIs(*app, QStringLiteral("הקובץ גדול מ-20MB")); }));
     QCOMPARE(f->count("POST", "/api/payroll/uploads"), 0);
     // A cancelled panel does nothing.
-    MacFiles::hooks().openFiles = [&](const QStringList &, bool) { return QStringList(); };
+    FilePanels::hooks().openFiles = [&](const QStringList &, bool) { return QStringList(); };
     page->findChild<MBtn *>(QStringLiteral("uploadSummary"))->click();
     settle();
     QCOMPARE(f->count("POST", "/api/payroll/uploads"), 0);
     // A PDF is read, and the month sheet is asked for with the month read.
     const QString pdf = file(QStringLiteral("סיכום.pdf"), QByteArray("%PDF-1.4 summary"));
-    MacFiles::hooks().openFiles = [&](const QStringList &types, bool many) {
+    FilePanels::hooks().openFiles = [&](const QStringList &types, bool many) {
         return types.contains(QStringLiteral("*.pdf")) && !many ? QStringList{pdf} : QStringList();
     };
     page->findChild<MBtn *>(QStringLiteral("uploadSummary"))->click();
@@ -315,7 +315,7 @@ void TestPayrollPages::savedMonthActions()
     QVERIFY(until([&] { return sheet->findChild<MPrTick *>(QStringLiteral("remindLine")) != nullptr; }));
     // Payslips attached at once to the saved month.
     const QString slip = file(QStringLiteral("תלושים.pdf"), QByteArray("%PDF slips"));
-    MacFiles::hooks().openFiles = [&](const QStringList &, bool) { return QStringList{slip}; };
+    FilePanels::hooks().openFiles = [&](const QStringList &, bool) { return QStringList{slip}; };
     sheet->findChild<MBtn *>(QStringLiteral("addPayslips"))->click();
     QVERIFY(until([&] { return toastIs(*app, QStringLiteral("התלושים צורפו")); }));
     QVERIFY(until([&] {
@@ -326,7 +326,7 @@ void TestPayrollPages::savedMonthActions()
     const PayrollFile summary = store.month()->files.first();
     QString proposed;
     const QString target = dir->filePath(QStringLiteral("saved.pdf"));
-    MacFiles::hooks().saveAt = [&](const QString &name) {
+    FilePanels::hooks().saveAt = [&](const QString &name) {
         proposed = name;
         return target;
     };

@@ -16,7 +16,7 @@
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Expenses/ExpCatalogSheet.h"
 #include "Desktop/Expenses/MExpenseSheet.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Received/MReceived.h"
 #include "Desktop/Screens/MRouter.h"
 

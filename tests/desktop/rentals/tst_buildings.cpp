@@ -23,7 +23,7 @@
 #include "Desktop/Rentals/MRentalBuilding.h"
 #include "Desktop/Rentals/MUnitAddSheet.h"
 #include "Desktop/Rentals/MUnitEditSheet.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "tests/TestMain.h"

@@ -10,14 +10,14 @@
 #include "Desktop/Components/MSelect.h"
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Rentals/MChargeAddSheet.h"
 #include "Desktop/Rentals/MChargeRows.h"
 #include "Desktop/Rentals/MChoiceChips.h"
 #include "Desktop/Rentals/MPhotoFileSquares.h"
 #include "Desktop/Rentals/MToneChip.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "tests/AppModelTest.h"
@@ -86,7 +86,7 @@ private Q_SLOTS:
         setUp();
         useLang(QStringLiteral("he"));
     }
-    void cleanup() { MacFiles::hooks().openFiles = nullptr; }
+    void cleanup() { FilePanels::hooks().openFiles = nullptr; }
 
     void toneChipColours_data()
     {
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write("%PDF-1.4 demo");
         out.close();
-        MacFiles::hooks().openFiles = [bill](const QStringList &types, bool) {
+        FilePanels::hooks().openFiles = [bill](const QStringList &types, bool) {
             return types.contains(QStringLiteral("application/pdf")) ? QStringList{bill} : QStringList{};
         };
         ChargeHost h;

@@ -20,7 +20,7 @@
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Rentals/MChargeAddSheet.h"
@@ -32,7 +32,7 @@
 #include "Desktop/Rentals/MChecksReceiptBar.h"
 #include "Desktop/Rentals/MPhotoFileSquares.h"
 #include "Desktop/Rentals/MRentalPane.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "tests/AppModelTest.h"
@@ -139,7 +139,7 @@ private Q_SLOTS:
         setUp();
         useLang(QStringLiteral("he"));
     }
-    void cleanup() { MacFiles::hooks().openFiles = nullptr; }
+    void cleanup() { FilePanels::hooks().openFiles = nullptr; }
 
     void paneListsWaitingFirstThenMore()
     {
@@ -421,7 +421,7 @@ private Q_SLOTS:
         QImage img(40, 20, QImage::Format_RGB32);
         img.fill(Qt::white);
         QVERIFY(img.save(photo));
-        MacFiles::hooks().openFiles = [photo](const QStringList &, bool) { return QStringList{photo}; };
+        FilePanels::hooks().openFiles = [photo](const QStringList &, bool) { return QStringList{photo}; };
         Host h;
         const QByteArray json = lease({cheque("1", "wait")});
         h.f.server.on("GET", "/api/rentals/r1", ScriptedReply::json(200, answer(json)));
@@ -578,7 +578,7 @@ private Q_SLOTS:
         QImage img(40, 20, QImage::Format_RGB32);
         img.fill(Qt::white);
         QVERIFY(img.save(photo));
-        MacFiles::hooks().openFiles = [photo](const QStringList &types, bool) {
+        FilePanels::hooks().openFiles = [photo](const QStringList &types, bool) {
             return types.contains(QStringLiteral("image/heic")) ? QStringList{photo} : QStringList{};
         };
         Host h;
@@ -619,7 +619,7 @@ private Q_SLOTS:
         QImage img(60, 30, QImage::Format_RGB32);
         img.fill(Qt::gray);
         QVERIFY(img.save(photo, "JPEG"));
-        MacFiles::hooks().openFiles = [photo](const QStringList &, bool) { return QStringList{photo}; };
+        FilePanels::hooks().openFiles = [photo](const QStringList &, bool) { return QStringList{photo}; };
         Fixture f;
         QVERIFY(f.startDemo());
         AppModel &app = f.make();
@@ -687,7 +687,7 @@ private Q_SLOTS:
         app.mfaAsk()->result.complete(true);
         QVERIFY(until([&] { return pane->checkSheet() && pane->checkSheet()->screen() == MCheckSheet::Screen::MinusDone; }));
         QVERIFY(app.toast() && app.toast()->text.startsWith(u"הופקה קבלה במינוס | "));
-        MacFiles::hooks().openFiles = nullptr;
+        FilePanels::hooks().openFiles = nullptr;
     }
 
     // The demo landlord's lease, read as the lease pane reads it, carries the same

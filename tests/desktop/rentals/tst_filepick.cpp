@@ -5,9 +5,9 @@
 
 #include "Core/Task.h"
 #include "Desktop/Components/MHandButton.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Rentals/MPhotoFileSquares.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "tests/TestMain.h"
 
 #include <QBuffer>
@@ -46,7 +46,7 @@ class TestCheckFilePick : public QObject
 
 private Q_SLOTS:
     void initTestCase() { AppTest::setUp(); }
-    void cleanup() { MacFiles::hooks().openFiles = nullptr; }
+    void cleanup() { FilePanels::hooks().openFiles = nullptr; }
 
     void prepared_data()
     {
@@ -93,7 +93,7 @@ private Q_SLOTS:
         const QString pdf = writeFile(dir, QStringLiteral("b.pdf"), QByteArray("%PDF-1.4"));
         QList<QStringList> asked;
         bool cancel = true;
-        MacFiles::hooks().openFiles = [&](const QStringList &types, bool many) {
+        FilePanels::hooks().openFiles = [&](const QStringList &types, bool many) {
             asked.append(types);
             Q_ASSERT(!many);
             return cancel ? QStringList{} : QStringList{pdf};

@@ -16,7 +16,7 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Rentals/MLeaseSheets.h"
 #include "Desktop/Rentals/MRentalPane.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "tests/AppModelTest.h"

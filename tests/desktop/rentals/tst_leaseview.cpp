@@ -14,7 +14,7 @@
 #include "Desktop/Components/MDateField.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Rentals/MLeaseSheets.h"
 #include "Desktop/Rentals/MRental.h"
@@ -23,7 +23,7 @@
 #include "Desktop/Rentals/MChecksPane.h"
 #include "Desktop/Rentals/MRentalPane.h"
 #include "Core/ui/rentals/RentDocCard.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "tests/AppModelTest.h"
@@ -132,7 +132,7 @@ private Q_SLOTS:
     void cleanup()
     {
         MClientPage::openTab.reset();
-        MacFiles::hooks() = MacFiles::Hooks();
+        FilePanels::hooks() = FilePanels::Hooks();
     }
 
     void chipsSwitchLeases()
@@ -417,7 +417,7 @@ private Q_SLOTS:
         file.write("png-bytes");
         file.close();
         QStringList asked;
-        MacFiles::hooks().openFiles = [&](const QStringList &types, bool) {
+        FilePanels::hooks().openFiles = [&](const QStringList &types, bool) {
             asked = types;
             return QStringList{path};
         };
@@ -434,8 +434,8 @@ private Q_SLOTS:
 
         // The download is offered under the name made safe: never another folder.
         QStringList offered;
-        MacFiles::hooks().model = h.app;
-        MacFiles::hooks().saveAt = [&](const QString &name) {
+        FilePanels::hooks().model = h.app;
+        FilePanels::hooks().saveAt = [&](const QString &name) {
             offered.append(name);
             return QString();
         };

@@ -7,7 +7,7 @@
 
 #include "Core/Task.h"
 #include "Core/data/BixolApi.h"
-#include "Core/data/models/DocDetail.h"
+#include "Core/data/records/DocDetail.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/RentalChargeModel.h"
@@ -16,11 +16,11 @@
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Rentals/MRentalChargeSheet.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "tests/AppModelTest.h"
@@ -120,8 +120,8 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        MacFiles::hooks().saveAt = nullptr;
-        MacFiles::hooks().model = nullptr;
+        FilePanels::hooks().saveAt = nullptr;
+        FilePanels::hooks().model = nullptr;
     }
 
     void controlsByRights_data()
@@ -255,11 +255,11 @@ private Q_SLOTS:
     {
         SheetHost h;
         QVERIFY(h.start({}));
-        MacFiles::hooks().model = h.app;
+        FilePanels::hooks().model = h.app;
         QTemporaryDir dir;
         QStringList offered;
         QString target = dir.filePath(QStringLiteral("saved.pdf"));
-        MacFiles::hooks().saveAt = [&](const QString &name) {
+        FilePanels::hooks().saveAt = [&](const QString &name) {
             offered.append(name);
             return target;
         };
@@ -329,10 +329,10 @@ private Q_SLOTS:
                         return g;
             return std::nullopt;
         };
-        MacFiles::hooks().model = &app;
+        FilePanels::hooks().model = &app;
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("arnona.pdf"));
-        MacFiles::hooks().saveAt = [&](const QString &) { return target; };
+        FilePanels::hooks().saveAt = [&](const QString &) { return target; };
         MRouter router;
         QWidget window;
         window.resize(900, 760);
@@ -392,8 +392,8 @@ private Q_SLOTS:
         QVERIFY(separate && separate->how == u"now" && separate->doc && separate->doc->number.isEmpty());
         QCOMPARE(outcomeOf(apiOf(app).document(separate->doc->id)), QString());
         sheet.reset();
-        MacFiles::hooks().saveAt = nullptr;
-        MacFiles::hooks().model = nullptr;
+        FilePanels::hooks().saveAt = nullptr;
+        FilePanels::hooks().model = nullptr;
     }
 
     void renders_data()

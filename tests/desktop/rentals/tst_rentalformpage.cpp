@@ -18,7 +18,7 @@
 #include "Desktop/Rentals/MKindChips.h"
 #include "Desktop/Rentals/MRentalForm.h"
 #include "Desktop/Components/MChoiceChip.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "tests/AppModelTest.h"

@@ -12,7 +12,7 @@
 #include "Desktop/Rentals/MRentals.h"
 #include "Desktop/Rentals/MRentalsBar.h"
 #include "Desktop/Rentals/MRentalsTable.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "tests/AppModelTest.h"

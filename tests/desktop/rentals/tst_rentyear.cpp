@@ -1,4 +1,4 @@
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Rentals/MRentChip.h"
 #include "Desktop/Rentals/MRentYear.h"
 #include "desktop/viewkit/LangCheck.h"

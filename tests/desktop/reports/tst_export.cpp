@@ -14,19 +14,19 @@
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocRecords.h"
-#include "Core/data/models/Client.h"
-#include "Core/data/models/Doc.h"
-#include "Core/data/models/OpenFormatExport.h"
+#include "Core/data/records/Client.h"
+#include "Core/data/records/Doc.h"
+#include "Core/data/records/OpenFormatExport.h"
 #include "Core/ui/reports/ReportPdfLogic.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Reports/MExport.h"
 #include "Desktop/Names/MAzBox.h"
-#include "Desktop/Platform/MacFiles.h"
-#include "Desktop/Reports/MacReportPdf.h"
+#include "Desktop/Platform/FilePanels.h"
+#include "Desktop/Reports/ReportPdf.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Support/WebOpen.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/ViewkitTest.h"
@@ -207,7 +207,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         WebOpen::setOpener(nullptr);
-        MacFiles::hooks() = {};
+        FilePanels::hooks() = {};
     }
 
     // A new page runs from 1 January to today; an end before the start says so
@@ -369,11 +369,11 @@ private Q_SLOTS:
         QVERIFY(until([&] { return page.saveZipButton() != nullptr && !page.model().busy(); }));
         QTemporaryDir dir;
         QStringList offered;
-        MacFiles::hooks().saveAt = [&](const QString &name) {
+        FilePanels::hooks().saveAt = [&](const QString &name) {
             offered.append(name);
             return dir.filePath(QString::number(offered.size()));
         };
-        MacFiles::hooks().model = app;
+        FilePanels::hooks().model = app;
         page.saveZipButton()->click();
         QCOMPARE(offered, QStringList{page.model().result()->fileName});
         QFile zip(dir.filePath(QStringLiteral("1")));
@@ -419,16 +419,16 @@ private Q_SLOTS:
         page->produce();
         QVERIFY(until([&] { return page->saveZipButton() != nullptr && !page->model().busy(); }));
         QStringList offered;
-        MacFiles::hooks().saveAt = [&](const QString &name) {
+        FilePanels::hooks().saveAt = [&](const QString &name) {
             offered.append(name);
             return QString();
         };
-        MacFiles::hooks().model = app;
+        FilePanels::hooks().model = app;
         page->saveTypesButton()->click();
         page.reset();
         QVERIFY(until([] { return TaskScope::letGo() == 0; }));
         QVERIFY(offered.isEmpty());
-        MacFiles::hooks() = {};
+        FilePanels::hooks() = {};
     }
 
     // The renderer: A4 pages, and a long report broken over more pages the more
@@ -443,7 +443,7 @@ private Q_SLOTS:
                                                 {QString::number(i * 100), 1, true}},
                                                PdfBlock::Kind::plain));
         }
-        const QByteArray bytes = MacReportPdf::render(report);
+        const QByteArray bytes = ReportPdf::render(report);
         QVERIFY(bytes.startsWith("%PDF"));
         const ReadBack r = readBack(bytes);
         QVERIFY(r.pages >= 3);
@@ -452,10 +452,10 @@ private Q_SLOTS:
         // Half the rows take about half the pages; none is dropped at a break.
         PdfReport half = report;
         half.blocks.resize(61);
-        const ReadBack h = readBack(MacReportPdf::render(half));
+        const ReadBack h = readBack(ReportPdf::render(half));
         QVERIFY(h.pages >= 2 && h.pages < r.pages);
         QVERIFY(r.text.contains(QStringLiteral("שור")));
-        QCOMPARE(readBack(MacReportPdf::render(PdfReport())).pages, 1);
+        QCOMPARE(readBack(ReportPdf::render(PdfReport())).pages, 1);
     }
 
     // The file names itself to a reader and the desktop: its title (the report's
@@ -488,9 +488,9 @@ private Q_SLOTS:
             return QStringList{pdf.metaData(QPdfDocument::MetaDataField::Title).toString(),
                                pdf.metaData(QPdfDocument::MetaDataField::Creator).toString()};
         };
-        QCOMPARE(info(MacReportPdf::render(report)), (QStringList{title, QStringLiteral("Pelvo")}));
+        QCOMPARE(info(ReportPdf::render(report)), (QStringList{title, QStringLiteral("Pelvo")}));
         // The export's own statement, as the page saves it.
-        QCOMPARE(info(MacReportPdf::render(exportPdfReport(OpenFormatExport{}))).first(),
+        QCOMPARE(info(ReportPdf::render(exportPdfReport(OpenFormatExport{}))).first(),
                  QStringLiteral("הפקת קבצים במבנה אחיד"));
     }
 
@@ -502,19 +502,19 @@ private Q_SLOTS:
         PdfReport report;
         report.blocks.append(PdfBlock::row({{QStringLiteral("ראשון"), 1, false}, {QStringLiteral("12345"), 1, true}},
                                            PdfBlock::Kind::plain));
-        const QByteArray pdf = MacReportPdf::render(report);
+        const QByteArray pdf = ReportPdf::render(report);
         const QRectF first = placeOf(pdf, 0, QStringLiteral("ראשון"));
         const QRectF second = placeOf(pdf, 0, QStringLiteral("12345"));
         QVERIFY2(!first.isEmpty() && !second.isEmpty(), qPrintable(readBack(pdf).text));
-        const qreal right = MacReportPdf::MARGIN + MacReportPdf::CONTENT_W;
-        const qreal middle = MacReportPdf::MARGIN + MacReportPdf::CONTENT_W / 2;
+        const qreal right = ReportPdf::MARGIN + ReportPdf::CONTENT_W;
+        const qreal middle = ReportPdf::MARGIN + ReportPdf::CONTENT_W / 2;
         // Within the cell's air (4) and a glyph's side bearing of the right edge.
         QVERIFY2(first.right() > right - 8 && first.right() <= right, qPrintable(QString::number(first.right())));
         QVERIFY(first.left() > middle);
-        QVERIFY2(second.left() >= MacReportPdf::MARGIN && second.left() < MacReportPdf::MARGIN + 8,
+        QVERIFY2(second.left() >= ReportPdf::MARGIN && second.left() < ReportPdf::MARGIN + 8,
                  qPrintable(QString::number(second.left())));
         QVERIFY(second.right() < middle);
-        QVERIFY(first.intersects(QRectF(0, second.top(), MacReportPdf::PAGE_W, second.height()))); // one line
+        QVERIFY(first.intersects(QRectF(0, second.top(), ReportPdf::PAGE_W, second.height()))); // one line
     }
 
     // A page holds exactly the rows that fit between the margins: when the last of
@@ -523,17 +523,17 @@ private Q_SLOTS:
     {
         // The height of a row of each kind, read back from the pitch of two rows.
         const auto pitch = [](PdfBlock::Kind kind) {
-            const QByteArray pdf = MacReportPdf::render(numberedRows(2, kind));
+            const QByteArray pdf = ReportPdf::render(numberedRows(2, kind));
             return qRound(placeOf(pdf, 0, rowName(2)).top() - placeOf(pdf, 0, rowName(1)).top());
         };
         const int plain = pitch(PdfBlock::Kind::plain);
         const int head = pitch(PdfBlock::Kind::head);
-        QVERIFY2(plain > 0 && head > 0, qPrintable(QStringLiteral("%1 %2 %3").arg(plain).arg(head).arg(readBack(MacReportPdf::render(numberedRows(2, PdfBlock::Kind::plain))).text)));
-        const int room = int(MacReportPdf::BOTTOM - MacReportPdf::MARGIN);
+        QVERIFY2(plain > 0 && head > 0, qPrintable(QStringLiteral("%1 %2 %3").arg(plain).arg(head).arg(readBack(ReportPdf::render(numberedRows(2, PdfBlock::Kind::plain))).text)));
+        const int room = int(ReportPdf::BOTTOM - ReportPdf::MARGIN);
 
         // Plain rows alone: as many as fit on each page, none lost.
         const int perPage = room / plain;
-        const QList<QStringList> pages = rowsByPage(MacReportPdf::render(numberedRows(2 * perPage + 1, PdfBlock::Kind::plain)));
+        const QList<QStringList> pages = rowsByPage(ReportPdf::render(numberedRows(2 * perPage + 1, PdfBlock::Kind::plain)));
         QCOMPARE(pages.size(), 3);
         QCOMPARE(pages[0].size(), perPage);
         QCOMPARE(pages[1].size(), perPage);
@@ -547,12 +547,12 @@ private Q_SLOTS:
         const int plains = (room - heads * head) / plain;
         PdfReport full = numberedRows(heads, PdfBlock::Kind::head);
         full.blocks += numberedRows(plains + 1, PdfBlock::Kind::plain, heads + 1).blocks;
-        const QList<QStringList> exact = rowsByPage(MacReportPdf::render(full));
+        const QList<QStringList> exact = rowsByPage(ReportPdf::render(full));
         QCOMPARE(exact.size(), 2);
         QCOMPARE(exact[0].size(), heads + plains);
         QCOMPARE(exact[1], QStringList{rowName(heads + plains + 1)});
         full.blocks.removeLast();
-        QCOMPARE(rowsByPage(MacReportPdf::render(full)).size(), 1);
+        QCOMPARE(rowsByPage(ReportPdf::render(full)).size(), 1);
     }
 
     // A block taller than a page continues on the next pages, each page holding
@@ -581,7 +581,7 @@ private Q_SLOTS:
         else
             report.blocks.append(PdfBlock::paragraph(numbers.join(u'\n'), PdfBlock::Style::body));
         report.blocks.append(PdfBlock::paragraph(QStringLiteral("סוף"), PdfBlock::Style::note));
-        const QByteArray pdf = MacReportPdf::render(report);
+        const QByteArray pdf = ReportPdf::render(report);
         const QList<QStringList> pages = rowsByPage(pdf);
         QStringList all;
         for (const QStringList &page : pages)
@@ -601,7 +601,7 @@ private Q_SLOTS:
         // The last line stands on the page it was counted on, above its bottom margin.
         const QRectF last = placeOf(pdf, int(pages.size()) - 1, rowName(lines));
         QVERIFY(!last.isEmpty());
-        QVERIFY2(last.bottom() <= MacReportPdf::BOTTOM, qPrintable(QString::number(last.bottom())));
+        QVERIFY2(last.bottom() <= ReportPdf::BOTTOM, qPrintable(QString::number(last.bottom())));
         QVERIFY(readBack(pdf).text.contains(QStringLiteral("סוף")));
     }
 
@@ -613,7 +613,7 @@ private Q_SLOTS:
         PdfReport report;
         report.blocks.append(PdfBlock::row({{QStringLiteral("מילה"), 1, false}, {QString(letters, u'x'), 3, true}},
                                            PdfBlock::Kind::plain));
-        const QByteArray pdf = MacReportPdf::render(report);
+        const QByteArray pdf = ReportPdf::render(report);
         QPdfDocument doc;
         QBuffer buffer;
         buffer.setData(pdf);

@@ -6,11 +6,11 @@
 #include "Core/LocalDate.h"
 #include "Core/ui/reports/ReportsLogic.h"
 #include "Desktop/Editor/MFloatMenu.h"
-#include "Desktop/Palette.h"
-#include "Desktop/Reports/RpBoxes.h"
-#include "Desktop/Reports/RpFields.h"
-#include "Desktop/Reports/RpKit.h"
-#include "Desktop/Reports/RpWindow.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Reports/ReportBoxes.h"
+#include "Desktop/Reports/ReportFields.h"
+#include "Desktop/Reports/ReportKit.h"
+#include "Desktop/Reports/ReportWindow.h"
 #include "Desktop/Support/WebOpen.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
@@ -70,7 +70,7 @@ private Q_SLOTS:
         QFETCH(int, limit);
         QWidget layer;
         layer.resize(900, height);
-        auto *w = new RpWindow(QStringLiteral("דוח"), 520, true, [] {}, &layer);
+        auto *w = new ReportWindow(QStringLiteral("דוח"), 520, true, [] {}, &layer);
         if (actions)
             w->setActions(new QWidget);
         QCOMPARE(qRound(w->bodyMaxHeight()), limit);
@@ -83,7 +83,7 @@ private Q_SLOTS:
         QWidget layer;
         layer.resize(900, 700);
         int closes = 0;
-        auto *w = new RpWindow(QStringLiteral("דוח"), 520, false, [&] { ++closes; }, &layer);
+        auto *w = new ReportWindow(QStringLiteral("דוח"), 520, false, [&] { ++closes; }, &layer);
         w->setContent(new QLabel(QStringLiteral("גוף")));
         layer.show();
         QTest::keyClick(w, Qt::Key_Escape);
@@ -101,11 +101,11 @@ private Q_SLOTS:
     void infoLinks()
     {
         opened.clear();
-        RpInfo bare({{QStringLiteral("א"), QStringLiteral("pelvo-rp://settings")}}, nullptr);
+        ReportInfo bare({{QStringLiteral("א"), QStringLiteral("pelvo-rp://settings")}}, nullptr);
         bare.follow(QStringLiteral("pelvo-rp://settings"));
         QVERIFY(opened.isEmpty());
         QStringList hosts;
-        RpInfo owned({{QStringLiteral("א"), std::nullopt}}, [&](const QString &host) { hosts.append(host); });
+        ReportInfo owned({{QStringLiteral("א"), std::nullopt}}, [&](const QString &host) { hosts.append(host); });
         owned.follow(QStringLiteral("pelvo-rp://settings"));
         owned.follow(QStringLiteral("pelvo-rp:"));
         QCOMPARE(hosts, (QStringList{QStringLiteral("settings"), QString()}));
@@ -113,7 +113,7 @@ private Q_SLOTS:
         owned.follow(QStringLiteral("javascript:alert(1)"));
         owned.follow(QStringLiteral("file:///etc/passwd"));
         QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://www.gov.il/he/service/x"))});
-        const QString html = RpInfo::parts({{QStringLiteral("א"), std::nullopt},
+        const QString html = ReportInfo::parts({{QStringLiteral("א"), std::nullopt},
                                             {QStringLiteral("ב"), std::nullopt},
                                             {QStringLiteral("ג<"), std::nullopt, QStringLiteral("!")}});
         QCOMPARE(html.count(u' '), 2);
@@ -124,7 +124,7 @@ private Q_SLOTS:
     void greyButtonStates()
     {
         int clicks = 0;
-        RpGreyBtn b(QStringLiteral("סגירה"), [&] { ++clicks; });
+        ReportGreyBtn b(QStringLiteral("סגירה"), [&] { ++clicks; });
         b.show();
         b.setBusy(true);
         QTest::mouseClick(&b, Qt::LeftButton);
@@ -141,7 +141,7 @@ private Q_SLOTS:
     void segPicksOnlyAnother()
     {
         QStringList picked;
-        RpSeg seg(QStringLiteral("ההוצאות"), RP_PNL_SHARE, QStringLiteral("recognized"),
+        ReportSeg seg(QStringLiteral("ההוצאות"), RP_PNL_SHARE, QStringLiteral("recognized"),
                   [&](const QString &k) { picked.append(k); });
         seg.show();
         seg.optionButtons()[0]->click();
@@ -155,15 +155,15 @@ private Q_SLOTS:
     // an action has no link word.
     void fieldsAndWarning()
     {
-        RpFloatText field(QStringLiteral("מייל"), QStringLiteral("רמז"), true, W::c().card, [](const QString &) {});
+        ReportFloatText field(QStringLiteral("מייל"), QStringLiteral("רמז"), true, W::c().card, [](const QString &) {});
         QVERIFY(!field.raised());
         field.setText(QStringLiteral("a@b.co"));
         QVERIFY(field.raised());
         field.setText(QString());
         QVERIFY(!field.raised());
-        RpSelect select(QStringLiteral("סוג"), RP_FILE_TYPES, QStringLiteral("xlsx"), W::c().card, [](const QString &) {});
+        ReportSelect select(QStringLiteral("סוג"), RP_FILE_TYPES, QStringLiteral("xlsx"), W::c().card, [](const QString &) {});
         QCOMPARE(select.menu()->currentText(), QString());
-        RpWarn noAction(QStringLiteral("כותרת"), QStringLiteral("טקסט"), QStringLiteral("להוצאות"), nullptr);
+        ReportWarn noAction(QStringLiteral("כותרת"), QStringLiteral("טקסט"), QStringLiteral("להוצאות"), nullptr);
         QVERIFY(!noAction.hasLink());
         QVERIFY(!noAction.body()->text().contains(QStringLiteral("להוצאות")));
     }
@@ -173,7 +173,7 @@ private Q_SLOTS:
     void monthField()
     {
         QStringList set;
-        RpMonthField empty(QStringLiteral("מחודש"), QString(), W::c().card, [&](const QString &v) { set.append(v); });
+        ReportMonthField empty(QStringLiteral("מחודש"), QString(), W::c().card, [&](const QString &v) { set.append(v); });
         QCOMPARE(empty.faceText(), QStringLiteral("----"));
         empty.openGrid();
         QCOMPARE(empty.gridYear(), israelToday().year());
@@ -181,7 +181,7 @@ private Q_SLOTS:
         QCOMPARE(set, QStringList{QStringLiteral("%1-03").arg(israelToday().year())});
 
         set.clear();
-        RpMonthField dec(QStringLiteral("עד חודש"), QStringLiteral("2024-12"), W::c().card,
+        ReportMonthField dec(QStringLiteral("עד חודש"), QStringLiteral("2024-12"), W::c().card,
                          [&](const QString &v) { set.append(v); });
         dec.openGrid();
         QCOMPARE(dec.gridYear(), 2024);
@@ -203,16 +203,16 @@ private Q_SLOTS:
     void periodMenu()
     {
         const LocalDate today = israelToday();
-        const RpRange last = rpPeriodRange(QStringLiteral("last"), true, today);
-        QList<RpRange> set;
-        RpPeriod period(last.from, last.to, true, W::c().card, [&](const QString &f, const QString &t) {
+        const ReportRange last = rpPeriodRange(QStringLiteral("last"), true, today);
+        QList<ReportRange> set;
+        ReportPeriod period(last.from, last.to, true, W::c().card, [&](const QString &f, const QString &t) {
             set.append({f, t});
         });
         QCOMPARE(period.periodKey(), QStringLiteral("last"));
         pickIn(period.periodMenu()->menu(), QStringLiteral("תקופה אחרת"));
         QVERIFY(set.isEmpty());
         pickIn(period.periodMenu()->menu(), QStringLiteral("מתחילת השנה עד היום"));
-        QCOMPARE(set, QList<RpRange>{rpPeriodRange(QStringLiteral("ytd"), true, today)});
+        QCOMPARE(set, QList<ReportRange>{rpPeriodRange(QStringLiteral("ytd"), true, today)});
         period.setRange(last.from, QStringLiteral("2001-01"));
         QCOMPARE(period.periodKey(), QStringLiteral("custom"));
     }

@@ -7,7 +7,7 @@
 // the income-by-name box; pictures under <build>/shots/reports/.
 
 #include "Core/Task.h"
-#include "Core/data/models/Reports.h"
+#include "Core/data/records/Reports.h"
 #include "Core/ui/AppModel.h"
 #include "Desktop/App/MAsks.h"
 #include "Desktop/Components/MBtn.h"
@@ -16,17 +16,17 @@
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Expenses/MExpenses.h"
-#include "Desktop/Platform/MacFiles.h"
+#include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Reports/MReportSheet.h"
 #include "Desktop/Reports/MReports.h"
-#include "Desktop/Reports/RpBodies.h"
-#include "Desktop/Reports/RpBoxes.h"
-#include "Desktop/Reports/RpKit.h"
-#include "Desktop/Reports/RpNamesBox.h"
+#include "Desktop/Reports/ReportBodies.h"
+#include "Desktop/Reports/ReportBoxes.h"
+#include "Desktop/Reports/ReportKit.h"
+#include "Desktop/Reports/ReportNamesBox.h"
 #include "Desktop/Window/MScreenView.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/ViewkitTest.h"
@@ -57,13 +57,13 @@ struct SaveHook
 
     explicit SaveHook(AppModel &app)
     {
-        MacFiles::hooks().model = &app;
-        MacFiles::hooks().saveAt = [this](const QString &name) {
+        FilePanels::hooks().model = &app;
+        FilePanels::hooks().saveAt = [this](const QString &name) {
             asked.append(name);
             return dismiss ? QString() : dir.filePath(name);
         };
     }
-    ~SaveHook() { MacFiles::hooks() = {}; }
+    ~SaveHook() { FilePanels::hooks() = {}; }
 };
 
 // Gives a held request its file once its asker is gone, and lets whatever the
@@ -198,7 +198,7 @@ private Q_SLOTS:
 
         // A write that fails says so, and nothing was mailed to add.
         hook.dismiss = false;
-        MacFiles::hooks().saveAt = [&](const QString &name) {
+        FilePanels::hooks().saveAt = [&](const QString &name) {
             hook.asked.append(name);
             return hook.dir.filePath(QStringLiteral("missing/folder/") + name);
         };
@@ -236,13 +236,13 @@ private Q_SLOTS:
         MReportSheet *sheet = hub.sheet();
         // The sheet draws its body again on the model's changes: the button is looked
         // up each time, never held.
-        const auto lock = [sheet] { return sheet->findChild<RpGreyBtn *>(QStringLiteral("rpLock")); };
+        const auto lock = [sheet] { return sheet->findChild<ReportGreyBtn *>(QStringLiteral("rpLock")); };
         QVERIFY(until([&] { return lock() != nullptr; }));
         // The Drive button waits for its own read, which may come after the lock's.
-        QVERIFY(until([&] { return sheet->findChild<RpGreyBtn *>(QStringLiteral("rpDrive")) != nullptr; }));
+        QVERIFY(until([&] { return sheet->findChild<ReportGreyBtn *>(QStringLiteral("rpDrive")) != nullptr; }));
         const QString until_ = sheet->model().to();
         lock()->click();
-        QVERIFY(until([&] { return !sheet->model().locking() && sheet->model().vatLock().kind == RpVatLock::Kind::locked; }));
+        QVERIFY(until([&] { return !sheet->model().locking() && sheet->model().vatLock().kind == ReportVatLock::Kind::locked; }));
         QVERIFY(app->toast() && app->toast()->text.startsWith(QStringLiteral("התקופה נעולה עד ")));
         QVERIFY(until([&] { return !lock(); }));
         QVERIFY(!until_.isEmpty());
@@ -258,11 +258,11 @@ private Q_SLOTS:
         // The period's own answer drawn (the demo's answer for the day before may
         // carry a warning of its own): its refund, then its warning.
         QVERIFY(until([&] {
-            const RpSum *sum = sheet->findChild<RpSum *>();
+            const ReportSum *sum = sheet->findChild<ReportSum *>();
             return sum && !sum->rows().isEmpty() && sum->rows().last().label == QStringLiteral("מע״מ להחזר");
         }));
-        RpWarn *warn = nullptr;
-        QVERIFY(until([&] { return (warn = sheet->findChild<RpWarn *>()) != nullptr; }));
+        ReportWarn *warn = nullptr;
+        QVERIFY(until([&] { return (warn = sheet->findChild<ReportWarn *>()) != nullptr; }));
         QVERIFY(warn->hasLink());
         QVERIFY(warn->body()->text().contains(QStringLiteral("להוצאות")));
         MExpenses::openMonth.reset();
@@ -301,7 +301,7 @@ private Q_SLOTS:
         MReportSheet *sheet = hub->sheet();
         // The sheet draws its body again on the model's changes: the button is looked
         // up each time, never held.
-        const auto lock = [sheet] { return sheet->findChild<RpGreyBtn *>(QStringLiteral("rpLock")); };
+        const auto lock = [sheet] { return sheet->findChild<ReportGreyBtn *>(QStringLiteral("rpLock")); };
         QVERIFY(until([&] { return lock() != nullptr; }));
         const QString lockedBefore = sheet->model().settings()->booksLockedUntil;
         app->toast(QStringLiteral("-"));
@@ -313,7 +313,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return !sheet->model().locking(); }));
         QCOMPARE(f.count("POST", "/api/reports/vat/lock"), 1);
         QVERIFY(f.server.requestsTo("POST", "/api/auth/step-up").isEmpty());
-        QCOMPARE(sheet->model().vatLock().kind, RpVatLock::Kind::ready);
+        QCOMPARE(sheet->model().vatLock().kind, ReportVatLock::Kind::ready);
         QCOMPARE(sheet->model().settings()->booksLockedUntil, lockedBefore);
         QVERIFY(toastIs(*app, QStringLiteral("הפעולה לא בוצעה, לא הוזנה סיסמה.")));
         QVERIFY(until([&] { return lock() && !lock()->busy(); }));
@@ -325,7 +325,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return !sheet->model().locking(); }));
         QCOMPARE(f.count("POST", "/api/reports/vat/lock"), 3); // refused, then repeated after the step
         QCOMPARE(f.server.requestsTo("POST", "/api/auth/step-up").size(), 1);
-        QCOMPARE(sheet->model().vatLock().kind, RpVatLock::Kind::locked);
+        QCOMPARE(sheet->model().vatLock().kind, ReportVatLock::Kind::locked);
         QVERIFY(sheet->model().settings()->booksLockedUntil != lockedBefore);
         QVERIFY(app->toast() && app->toast()->text.startsWith(QStringLiteral("התקופה נעולה עד ")));
         QVERIFY(until([&] { return !lock(); }));

@@ -6,9 +6,9 @@
 
 #include "core/ui/AppModelTestSupport.h"
 #include "Core/data/I18n.h"
-#include "Desktop/Palette.h"
-#include "Desktop/RubikFont.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Style/RubikFont.h"
+#include "Desktop/Style/Theme.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/AppModelTest.h"
 

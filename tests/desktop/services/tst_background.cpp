@@ -11,11 +11,11 @@
 #include "Desktop/Background/MMenuAlertRow.h"
 #include "Desktop/Background/MMenuDropZone.h"
 #include "Desktop/Background/MMenuPanel.h"
-#include "Desktop/Background/MacBackground.h"
+#include "Desktop/Background/Background.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MLink.h"
 #include "Core/ui/docs/ShipLogic.h"
-#include "Desktop/MacWidget/MacWidgetData.h"
+#include "Desktop/WidgetFeed/WidgetFeedFile.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
@@ -55,7 +55,7 @@ Doc decidedQuote(const QString &id, qint64 now, qint64 ago, const QString &decis
     return d;
 }
 
-QString placeName(MacPlace place)
+QString placeName(WindowPlace place)
 {
     static const QStringList names{"lobby", "due", "docs", "doc", "wclient", "expenses",
                                    "newExpense", "newPhoto", "received", "folder"};
@@ -97,8 +97,8 @@ private:
 
     QTemporaryDir home;
     std::unique_ptr<Fixture> f;
-    std::unique_ptr<MacWidgetData> feed;
-    std::unique_ptr<MacBackground> agent;
+    std::unique_ptr<WidgetFeedFile> feed;
+    std::unique_ptr<Background> agent;
     std::unique_ptr<MMenuPanel> shown;
     QStringList went;
     int closed = 0;
@@ -124,9 +124,9 @@ void TestBackground::init()
     f->server.on("GET", "/api/expenses/mailbox", json(R"({"available":true,"waiting":0})"));
     f->server.on("GET", "/api/documents", json(R"({"documents":[]})"));
     DesktopTest::settledStore(*f);
-    feed = std::make_unique<MacWidgetData>(*f->model);
-    agent = std::make_unique<MacBackground>(*f->model, *feed, true);
-    agent->navigator = [this](MacPlace place, const QString &id) {
+    feed = std::make_unique<WidgetFeedFile>(*f->model);
+    agent = std::make_unique<Background>(*f->model, *feed, true);
+    agent->navigator = [this](WindowPlace place, const QString &id) {
         went.append(placeName(place) + (id.isEmpty() ? QString() : u':' + id));
     };
     went.clear();
@@ -150,7 +150,7 @@ void TestBackground::cleanup()
     agent.reset();
     feed.reset();
     f.reset();
-    QFile::remove(MacBackground::autostartPath());
+    QFile::remove(Background::autostartPath());
 }
 
 MMenuPanel *TestBackground::panel()
@@ -182,8 +182,8 @@ void TestBackground::switchValue()
     QFETCH(QJsonValue, stored);
     QFETCH(bool, earlierEntry);
     if (!stored.isUndefined())
-        UserDefaults::standard()->setValue(MacBackground::MENUBAR_KEY, stored);
-    const QString path = MacBackground::autostartPath();
+        UserDefaults::standard()->setValue(Background::MENUBAR_KEY, stored);
+    const QString path = Background::autostartPath();
     if (earlierEntry) {
         QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
         QFile earlier(path);
@@ -191,16 +191,16 @@ void TestBackground::switchValue()
         earlier.write("[Desktop Entry]\nType=Application\nName=Pelvo\nExec=pelvo --background\n");
     }
     const auto gone = qScopeGuard([&path] { QFile::remove(path); });
-    QTEST(MacBackground::menuBarOn(), "on");
+    QTEST(Background::menuBarOn(), "on");
 }
 
 void TestBackground::autostartFollowsSwitch()
 {
-    const QString path = MacBackground::autostartPath();
+    const QString path = Background::autostartPath();
     QCOMPARE(path, home.path() + QStringLiteral("/config/autostart/co.pelvo.app.desktop"));
     // The first launch, the switch never set: off, and nothing is added to the
     // session's autostart.
-    QVERIFY(!MacBackground::menuBarOn());
+    QVERIFY(!Background::menuBarOn());
     agent->applyMenuBar();
     QVERIFY(!QFileInfo::exists(path));
     // An entry of an earlier version stays what it is while the switch is unset,
@@ -211,7 +211,7 @@ void TestBackground::autostartFollowsSwitch()
         QVERIFY(earlier.open(QIODevice::WriteOnly));
         earlier.write("[Desktop Entry]\nType=Application\nName=Pelvo\nExec=pelvo --background\n");
     }
-    QVERIFY(MacBackground::menuBarOn());
+    QVERIFY(Background::menuBarOn());
     agent->applyMenuBar();
     {
         QFile earlier(path);
@@ -219,7 +219,7 @@ void TestBackground::autostartFollowsSwitch()
         QCOMPARE(earlier.readAll(), QByteArray("[Desktop Entry]\nType=Application\nName=Pelvo\nExec=pelvo --background\n"));
     }
     // Set by the user, the entry follows the switch.
-    UserDefaults::standard()->setValue(MacBackground::MENUBAR_KEY, true);
+    UserDefaults::standard()->setValue(Background::MENUBAR_KEY, true);
     agent->applyMenuBar();
     QVERIFY(QFileInfo::exists(path));
     QFile file(path);
@@ -230,12 +230,12 @@ void TestBackground::autostartFollowsSwitch()
     QVERIFY(entry.contains(" --background\n"));
     QVERIFY(entry.contains(QCoreApplication::applicationFilePath().toUtf8()));
 
-    UserDefaults::standard()->setValue(MacBackground::MENUBAR_KEY, false);
+    UserDefaults::standard()->setValue(Background::MENUBAR_KEY, false);
     agent->applyMenuBar();
     QVERIFY(!QFileInfo::exists(path));
     agent->applyMenuBar(); // nothing to remove: nothing happens
     QVERIFY(!QFileInfo::exists(path));
-    UserDefaults::standard()->setValue(MacBackground::MENUBAR_KEY, true);
+    UserDefaults::standard()->setValue(Background::MENUBAR_KEY, true);
     agent->applyMenuBar();
     QVERIFY(QFileInfo::exists(path));
 }
@@ -254,7 +254,7 @@ void TestBackground::execQuoting_data()
 void TestBackground::execQuoting()
 {
     QFETCH(QString, arg);
-    QTEST(MacBackground::execQuoted(arg), "quoted");
+    QTEST(Background::execQuoted(arg), "quoted");
 }
 
 void TestBackground::followsModel()
@@ -267,7 +267,7 @@ void TestBackground::followsModel()
     agent->start();
     QCOMPARE(agent->shownCount(), 0);
     QCOMPARE(stops, 1);
-    QCOMPARE(feed->lastChanges(), MacWidgetData::SIGNED_OUT); // the first apply fed the widget
+    QCOMPARE(feed->lastChanges(), WidgetFeedFile::SIGNED_OUT); // the first apply fed the widget
 
     f->model->alerts().setAlerts(12);
     settle();
@@ -364,9 +364,9 @@ void TestBackground::noTrayNoPanel()
 
 void TestBackground::glyphMarks()
 {
-    const QImage plain = MacBackground::glyph(0, false, 72);
-    const QImage dev = MacBackground::glyph(0, true, 72);
-    const QImage counted = MacBackground::glyph(12, false, 72);
+    const QImage plain = Background::glyph(0, false, 72);
+    const QImage dev = Background::glyph(0, true, 72);
+    const QImage counted = Background::glyph(12, false, 72);
     // The yellow dot sits in the top-right corner of a development build only.
     const QColor dot = dev.pixelColor(72 - int(3.2 * 4), int(3.6 * 4));
     QVERIFY2(dot.red() > 240 && dot.green() > 180 && dot.blue() < 60, qPrintable(dot.name()));

@@ -6,11 +6,11 @@
 
 #include "DesktopTest.h"
 #include "Core/UserDefaults.h"
-#include "Desktop/Background/MacBackground.h"
-#include "Desktop/Background/MacNotify.h"
+#include "Desktop/Background/Background.h"
+#include "Desktop/Background/Notifications.h"
 #include "Desktop/Watch/FolderWatch.h"
-#include "Desktop/MacWidget/MacWidgetData.h"
-#include "Desktop/Platform/MacAppId.h"
+#include "Desktop/WidgetFeed/WidgetFeedFile.h"
+#include "Desktop/Platform/AppId.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
@@ -96,7 +96,7 @@ const QString FAKE_BUS = QStringLiteral("fake-notifications");
 
 void emitFromService(const QString &member, const QVariantList &args)
 {
-    QDBusMessage signal = QDBusMessage::createSignal(MacNotify::PATH, MacNotify::SERVICE, member);
+    QDBusMessage signal = QDBusMessage::createSignal(Notifications::PATH, Notifications::SERVICE, member);
     signal.setArguments(args);
     QDBusConnection(FAKE_BUS).send(signal);
 }
@@ -128,7 +128,7 @@ private Q_SLOTS:
 private:
     QThread serviceThread;
     FakeNotifications *fake = nullptr;
-    std::unique_ptr<MacNotify> notify;
+    std::unique_ptr<Notifications> notify;
     QList<QPair<QString, QString>> actions;
     QList<QVariantList> badges;
 };
@@ -147,8 +147,8 @@ void TestNotify::initTestCase()
         fake,
         [this, &registered] {
             QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, FAKE_BUS);
-            registered = bus.registerObject(MacNotify::PATH, fake, QDBusConnection::ExportAllSlots)
-                         && bus.registerService(MacNotify::SERVICE);
+            registered = bus.registerObject(Notifications::PATH, fake, QDBusConnection::ExportAllSlots)
+                         && bus.registerService(Notifications::SERVICE);
         },
         Qt::BlockingQueuedConnection);
     QVERIFY(registered);
@@ -171,7 +171,7 @@ void TestNotify::init()
         fake->posted.clear();
         fake->closedIds.clear();
     }
-    notify = std::make_unique<MacNotify>();
+    notify = std::make_unique<Notifications>();
     notify->setup();
     actions.clear();
     notify->onAction = [this](const QString &action, const QString &key) { actions.append({action, key}); };
@@ -189,7 +189,7 @@ void TestNotify::message()
     QCOMPARE(p.actions, (QStringList{"default", "Pelvo"}));
     QVERIFY(!p.hints.contains(QStringLiteral("category")));
     // The service finds the program by its desktop entry and shows its icon.
-    QCOMPARE(p.hints.value(QStringLiteral("desktop-entry")).toString(), macAppId());
+    QCOMPARE(p.hints.value(QStringLiteral("desktop-entry")).toString(), appId());
     QCOMPARE(p.hints.value(QStringLiteral("image-path")).toString(), QStringLiteral("pelvo"));
     QCOMPARE(p.icon, QStringLiteral("pelvo"));
 
@@ -213,7 +213,7 @@ void TestNotify::folderFile()
     QCOMPARE(p.actions, (QStringList{"default", "", "folder_add", "הוספה", "folder_ignore", "התעלמות"}));
     // A category of the vendor's own form, beside the standard ones.
     QCOMPARE(p.hints.value(QStringLiteral("category")).toString(), QStringLiteral("x-pelvo.folder_file"));
-    QCOMPARE(p.hints.value(QStringLiteral("desktop-entry")).toString(), macAppId());
+    QCOMPARE(p.hints.value(QStringLiteral("desktop-entry")).toString(), appId());
     QCOMPARE(p.icon, QStringLiteral("pelvo"));
     QVERIFY(until([this, p] { return notify->idOf(QStringLiteral("inv.pdf|1200|1700000000")) == p.id; }));
 }
@@ -224,7 +224,7 @@ void TestNotify::markupEscaped()
         QMutexLocker hold(&fake->lock);
         fake->capabilities.append(QStringLiteral("body-markup"));
     }
-    MacNotify fresh;
+    Notifications fresh;
     fresh.folderFile(QStringLiteral("k"), QStringLiteral("/tmp/a<b>&c.pdf"), QStringLiteral("tmp"));
     QVERIFY(until([this] { return fake->posts().size() == 1; }));
     QCOMPARE(fake->posts().first().body, QStringLiteral("a&lt;b&gt;&amp;c.pdf"));
@@ -284,8 +284,8 @@ void TestNotify::agentWiring()
     Fixture f;
     QVERIFY(f.start());
     DesktopTest::settledStore(f);
-    MacWidgetData feed(*f.model);
-    MacBackground agent(*f.model, feed, false);
+    WidgetFeedFile feed(*f.model);
+    Background agent(*f.model, feed, false);
     QStringList added;
     agent.folder.add = [&added](const QString &key) {
         added.append(key);
@@ -312,31 +312,31 @@ void TestNotify::agentWiring()
 // own, so the test's answer stands in for Qt's once the watcher is there.
 void TestNotify::trayComesLater()
 {
-    QVERIFY(!MacBackground::trayNow());
+    QVERIFY(!Background::trayNow());
     // The tray is the user's choice: on here.
-    UserDefaults::standard()->setFlag(MacBackground::MENUBAR_KEY, true);
-    const auto unset = qScopeGuard([] { UserDefaults::standard()->remove(MacBackground::MENUBAR_KEY); });
+    UserDefaults::standard()->setFlag(Background::MENUBAR_KEY, true);
+    const auto unset = qScopeGuard([] { UserDefaults::standard()->remove(Background::MENUBAR_KEY); });
     Fixture f;
     QVERIFY(f.start());
     DesktopTest::settledStore(f);
-    MacWidgetData feed(*f.model);
-    MacBackground agent(*f.model, feed, false);
+    WidgetFeedFile feed(*f.model);
+    Background agent(*f.model, feed, false);
     agent.isActive = [] { return false; };
     agent.trayAvailable = [] {
-        return QDBusConnection::sessionBus().interface()->isServiceRegistered(MacBackground::TRAY_WATCHER).value();
+        return QDBusConnection::sessionBus().interface()->isServiceRegistered(Background::TRAY_WATCHER).value();
     };
     agent.start();
     QVERIFY(!agent.status());
 
     bool registered = false;
     QMetaObject::invokeMethod(
-        fake, [&registered] { registered = QDBusConnection(FAKE_BUS).registerService(MacBackground::TRAY_WATCHER); },
+        fake, [&registered] { registered = QDBusConnection(FAKE_BUS).registerService(Background::TRAY_WATCHER); },
         Qt::BlockingQueuedConnection);
     QVERIFY(registered);
     QVERIFY(until([&agent] { return agent.status() != nullptr; }));
     QVERIFY(agent.status()->isVisible());
     QMetaObject::invokeMethod(
-        fake, [] { QDBusConnection(FAKE_BUS).unregisterService(MacBackground::TRAY_WATCHER); },
+        fake, [] { QDBusConnection(FAKE_BUS).unregisterService(Background::TRAY_WATCHER); },
         Qt::BlockingQueuedConnection);
 }
 
@@ -397,8 +397,8 @@ void TestNotify::badgeSignal()
                              QStringLiteral("Update"), this, SLOT(badgeSeen(QDBusMessage))));
     QGuiApplication::setDesktopFileName(QStringLiteral("co.pelvo.app"));
     badges.clear();
-    MacBackground::sendBadge(12);
-    MacBackground::sendBadge(0);
+    Background::sendBadge(12);
+    Background::sendBadge(0);
     QVERIFY(until([this] { return badges.size() == 2; }));
     QCOMPARE(badges.at(0).at(0).toString(), QStringLiteral("application://co.pelvo.app.desktop"));
     const QVariantMap on = qdbus_cast<QVariantMap>(badges.at(0).at(1));

@@ -4,8 +4,8 @@
 // widget program's own reader taking back what was written.
 
 #include "DesktopTest.h"
-#include "Desktop/Background/MacBackground.h"
-#include "Desktop/MacWidget/MacWidgetData.h"
+#include "Desktop/Background/Background.h"
+#include "Desktop/WidgetFeed/WidgetFeedFile.h"
 #include "WidgetSource.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
@@ -25,7 +25,7 @@ const QByteArray WIDGET = R"({"open":1234.50,"month":1e3,"unpaid":[{"name":"דנ
 
 QByteArray fileBytes()
 {
-    QFile f(MacWidgetData::url());
+    QFile f(WidgetFeedFile::url());
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
@@ -62,7 +62,7 @@ private Q_SLOTS:
 private:
     QTemporaryDir home;
     std::unique_ptr<Fixture> f;
-    std::unique_ptr<MacWidgetData> feed;
+    std::unique_ptr<WidgetFeedFile> feed;
     qint64 now = 1'800'000'000'000;
 };
 
@@ -82,7 +82,7 @@ void TestWidgetFeed::init()
     QVERIFY(f->start());
     f->server.on("GET", "/api/widget", json(WIDGET));
     AppModel &m = DesktopTest::settledStore(*f);
-    feed = std::make_unique<MacWidgetData>(m);
+    feed = std::make_unique<WidgetFeedFile>(m);
     feed->clock = [this] { return now; };
 }
 
@@ -94,19 +94,19 @@ void TestWidgetFeed::cleanup()
 
 void TestWidgetFeed::placeAndModes()
 {
-    QCOMPARE(MacWidgetData::url(), home.path() + QStringLiteral("/Pelvo/Widget/widget.json"));
+    QCOMPARE(WidgetFeedFile::url(), home.path() + QStringLiteral("/Pelvo/Widget/widget.json"));
     feed->tick(false); // signed out
-    QVERIFY(QFileInfo::exists(MacWidgetData::url()));
-    const auto dirMode = QFileInfo(MacWidgetData::folder()).permissions();
+    QVERIFY(QFileInfo::exists(WidgetFeedFile::url()));
+    const auto dirMode = QFileInfo(WidgetFeedFile::folder()).permissions();
     QCOMPARE(dirMode & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeOther
                         | QFileDevice::WriteGroup | QFileDevice::WriteOther),
              QFileDevice::Permissions());
     QVERIFY(dirMode & QFileDevice::ExeOwner);
-    const auto fileMode = QFileInfo(MacWidgetData::url()).permissions();
+    const auto fileMode = QFileInfo(WidgetFeedFile::url()).permissions();
     QCOMPARE(fileMode & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadOwner | QFileDevice::WriteOwner),
              QFileDevice::Permissions());
     // Nothing but the file is left in the folder (no temporary of the replacement).
-    QCOMPARE(QDir(MacWidgetData::folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("widget.json")});
+    QCOMPARE(QDir(WidgetFeedFile::folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("widget.json")});
 }
 
 void TestWidgetFeed::signedInKeepsServerNumbers()
@@ -139,16 +139,16 @@ void TestWidgetFeed::signedOutWrittenOnce()
     feed->written = [&written] { ++written; };
     feed->tick(false);
     QCOMPARE(written, 1);
-    QCOMPARE(feed->lastChanges(), MacWidgetData::SIGNED_OUT);
+    QCOMPARE(feed->lastChanges(), WidgetFeedFile::SIGNED_OUT);
     const QJsonObject o = fileJson();
     QCOMPARE(o.value(QStringLiteral("signedOut")), QJsonValue(true));
     QCOMPARE(o.value(QStringLiteral("lang")).toString(), I18n::lang());
     QVERIFY(!o.contains(QStringLiteral("data")));
-    QFile::remove(MacWidgetData::url());
+    QFile::remove(WidgetFeedFile::url());
     feed->tick(false);
     feed->tick(true);
     QCOMPARE(written, 1);
-    QVERIFY(!QFileInfo::exists(MacWidgetData::url()));
+    QVERIFY(!QFileInfo::exists(WidgetFeedFile::url()));
 
     // Ready, then signed out again: the signed-out file replaces the summary.
     DesktopTest::ready(*f->model);
@@ -184,7 +184,7 @@ void TestWidgetFeed::throttle()
     now += 10 * 60 * 1000;
     feed->tick(false);
     QVERIFY(!feed->busy());
-    now = feed->lastWrite() + MacWidgetData::THROTTLE_MS; // not yet strictly past
+    now = feed->lastWrite() + WidgetFeedFile::THROTTLE_MS; // not yet strictly past
     feed->tick(false);
     QVERIFY(!feed->busy());
 
@@ -195,7 +195,7 @@ void TestWidgetFeed::throttle()
     QVERIFY(until([this] { return !feed->busy(); }));
     QCOMPARE(feed->lastChanges(), feed->changesSeen());
 
-    now = feed->lastWrite() + MacWidgetData::THROTTLE_MS + 1;
+    now = feed->lastWrite() + WidgetFeedFile::THROTTLE_MS + 1;
     feed->tick(false);
     QVERIFY(feed->busy());
     QVERIFY(until([this] { return !feed->busy(); }));
@@ -254,14 +254,14 @@ void TestWidgetFeed::failedWriteIsTriedAgain()
     // A plain file where the folder should be: nothing can be written under it.
     QDir().mkpath(home.path() + QStringLiteral("/Pelvo"));
     {
-        QFile blocker(MacWidgetData::folder());
+        QFile blocker(WidgetFeedFile::folder());
         QVERIFY(blocker.open(QIODevice::WriteOnly));
     }
     int written = 0;
     feed->written = [&written] { ++written; };
     feed->tick(false);
     QCOMPARE(written, 0);
-    QVERIFY(feed->lastChanges() != MacWidgetData::SIGNED_OUT);
+    QVERIFY(feed->lastChanges() != WidgetFeedFile::SIGNED_OUT);
 
     DesktopTest::ready(*f->model);
     feed->tick(true);
@@ -269,7 +269,7 @@ void TestWidgetFeed::failedWriteIsTriedAgain()
     QCOMPARE(written, 0);
     QCOMPARE(feed->lastChanges(), -1);
 
-    QVERIFY(QFile::remove(MacWidgetData::folder()));
+    QVERIFY(QFile::remove(WidgetFeedFile::folder()));
     feed->tick(false); // still never written: not throttled
     QVERIFY(until([this] { return !feed->busy(); }));
     QCOMPARE(written, 1);
@@ -353,7 +353,7 @@ void TestWidgetFeed::widgetReadsWhatIsWritten()
     DesktopTest::ready(*f->model);
     feed->tick(true);
     QVERIFY(until([this] { return !feed->busy(); }));
-    QCOMPARE(WidgetSource::path(), MacWidgetData::url());
+    QCOMPARE(WidgetSource::path(), WidgetFeedFile::url());
     PelvoEntry e = WidgetSource::load();
     QCOMPARE(e.state, WidgetState::ok);
     QCOMPARE(e.lang, I18n::lang());
@@ -368,8 +368,8 @@ void TestWidgetFeed::widgetReadsWhatIsWritten()
     QCOMPARE(e.state, WidgetState::signedOut);
     QVERIFY(!e.data);
 
-    QCOMPARE(WidgetSource::fileName(true), MacWidgetData::fileName(true));
-    QCOMPARE(WidgetSource::fileName(false), MacWidgetData::fileName(false));
+    QCOMPARE(WidgetSource::fileName(true), WidgetFeedFile::fileName(true));
+    QCOMPARE(WidgetSource::fileName(false), WidgetFeedFile::fileName(false));
 }
 
 void TestWidgetFeed::links_data()
@@ -402,11 +402,11 @@ void TestWidgetFeed::links()
     AppModel &m = *f->model;
     if (signedIn)
         DesktopTest::ready(m);
-    MacBackground background(m, *feed, false);
+    Background background(m, *feed, false);
     QStringList log;
     int windows = 0;
     background.openWindow = [&windows] { ++windows; };
-    background.navigator = [&log](MacPlace place, const QString &id) {
+    background.navigator = [&log](WindowPlace place, const QString &id) {
         static const QStringList names{"lobby", "due", "docs", "doc", "wclient", "expenses",
                                        "newExpense", "newPhoto", "received", "folder"};
         log.append(names.at(int(place)) + (id.isEmpty() ? QString() : u':' + id));

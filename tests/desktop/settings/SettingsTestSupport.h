@@ -6,10 +6,10 @@
 #include "Core/Task.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
-#include "Desktop/RubikFont.h"
+#include "Desktop/Style/RubikFont.h"
 #include "Desktop/Settings/MAppSettings.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Theme.h"
 #include "core/ui/AppModelTestSupport.h"
 #include "desktop/viewkit/ViewkitTest.h"
 

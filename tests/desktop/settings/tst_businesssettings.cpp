@@ -20,8 +20,8 @@
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Editor/MFloatField.h"
-#include "Desktop/MacImage.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Platform/ImageDecode.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Settings/MBusinessSettings.h"
 #include "Desktop/Settings/MLicensedDialog.h"
 #include "Desktop/Settings/MNewBusinessSheet.h"
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QImage huge(6000, 6000, QImage::Format_Mono);
         huge.fill(0);
         const QByteArray hugePng = png(huge);
-        QVERIFY(MacImage::decode(hugePng).isNull());
+        QVERIFY(ImageDecode::decode(hugePng).isNull());
         AppModelTest::setLogo(*s.m, DesignImage::of(hugePng));
         {
             BizWindow w(*s.m);

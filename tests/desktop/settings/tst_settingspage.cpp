@@ -468,7 +468,7 @@ void TestSettingsPage::appTab()
     QCOMPARE(s.f.count("PUT", "/api/me/theme"), 1);
     Theme::shared().setChoice(QStringLiteral("light"));
     Q_UNUSED(before);
-    QVERIFY(MAppSettings::macVersionLine().startsWith(QStringLiteral("Pelvo ")));
+    QVERIFY(MAppSettings::appVersionLine().startsWith(QStringLiteral("Pelvo ")));
 }
 
 void TestSettingsPage::languageTurnsWindow()

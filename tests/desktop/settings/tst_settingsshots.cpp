@@ -1,5 +1,5 @@
 #include "Desktop/Components/MField.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Security/MAccountEmailCard.h"
 #include "Desktop/Security/MAcctEditDialog.h"
 #include "Desktop/Security/MBankDevicesBox.h"

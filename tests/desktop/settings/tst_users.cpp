@@ -10,7 +10,7 @@
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MSelect.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Security/MChip.h"
 #include "Desktop/Security/MDialogErr.h"
 #include "Desktop/Security/MRedBtn.h"

@@ -1,6 +1,6 @@
 #include "Core/Task.h"
-#include "Desktop/MacPlatform.h"
-#include "Desktop/MacStartup.h"
+#include "Desktop/Platform/DesktopPlatform.h"
+#include "Desktop/Platform/DesktopStartup.h"
 #include "tests/TestMain.h"
 
 #include <QTest>
@@ -46,7 +46,7 @@ private Q_SLOTS:
 
     void browserSessionEndsWithTheCallback()
     {
-        MacPlatform platform;
+        DesktopPlatform platform;
         QList<QUrl> opened;
         platform.openInBrowser = [&](const QUrl &u) { opened.append(u); return true; };
 
@@ -65,7 +65,7 @@ private Q_SLOTS:
 
     void sessionThatCannotStartEndsAtOnce()
     {
-        MacPlatform platform;
+        DesktopPlatform platform;
         platform.openInBrowser = [](const QUrl &) { return false; };
         Task<std::optional<QUrl>> t = platform.webAuth(QUrl(QStringLiteral("https://x")), QStringLiteral("mirul"));
         QCOMPARE(Async::waitFor(std::move(t)), std::nullopt);
@@ -73,7 +73,7 @@ private Q_SLOTS:
 
     void cancelledSessionEnds()
     {
-        MacPlatform platform;
+        DesktopPlatform platform;
         platform.openInBrowser = [](const QUrl &) { return true; };
         Task<std::optional<QUrl>> t = platform.webAuth(QUrl(QStringLiteral("https://x")), QStringLiteral("mirul"));
         t.cancel();

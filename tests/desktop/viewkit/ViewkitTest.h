@@ -4,9 +4,9 @@
 #include "Core/UserDefaults.h"
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Fade.h"
-#include "Desktop/Palette.h"
-#include "Desktop/RubikFont.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Style/RubikFont.h"
+#include "Desktop/Style/Theme.h"
 #include "tests/server/Hang.h"
 
 #include <QAbstractAnimation>

@@ -4,9 +4,9 @@
 // the pictures written for people to look at (<build>/shots/viewkit/*.png).
 
 #include "Core/data/I18n.h"
-#include "Desktop/Palette.h"
-#include "Desktop/RubikFont.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Style/RubikFont.h"
+#include "Desktop/Style/Theme.h"
 #include "desktop/viewkit/ViewkitTest.h"
 
 #include <QApplication>

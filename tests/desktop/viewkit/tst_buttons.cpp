@@ -7,7 +7,7 @@
 #include "Desktop/Components/MRowButton.h"
 #include "Desktop/Components/MSpinner.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
 

@@ -1,6 +1,6 @@
 #include "Desktop/CodeBoxes/MCodeBoxes.h"
 #include "Desktop/CodeBoxes/MCodeField.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
 
@@ -82,7 +82,7 @@ private Q_SLOTS:
         QFETCH(QString, raw);
         QFETCH(QString, last);
         QFETCH(bool, bad);
-        QTEST(macCodeNext(raw, last, bad), "expected");
+        QTEST(codeNext(raw, last, bad), "expected");
     }
 
     void typingAndDeleting()

@@ -1,5 +1,5 @@
-#include "Desktop/DeskTable/DeskTableAccess.h"
-#include "Desktop/DeskTable/MDeskTable.h"
+#include "Desktop/Desk/DeskTableAccess.h"
+#include "Desktop/Desk/MDeskTable.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
 #include "tests/server/Hang.h"

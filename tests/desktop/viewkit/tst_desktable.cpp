@@ -1,7 +1,7 @@
 #include "Core/UserDefaults.h"
-#include "Desktop/DeskTable/DeskSort.h"
-#include "Desktop/DeskTable/MDeskTable.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Desk/DeskSort.h"
+#include "Desktop/Desk/MDeskTable.h"
+#include "Desktop/Style/Palette.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
 

@@ -11,7 +11,7 @@
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/MTh.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"

@@ -1,7 +1,7 @@
 // The path-data reader, the icon catalogue and the icon painter; also writes a
 // sheet of every icon per language and appearance under <build>/shots/viewkit.
 
-#include "Desktop/MIcon.h"
+#include "Desktop/Icons/MIcon.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
 #include "Shared/SvgPath.h"

@@ -6,7 +6,7 @@
 #include "Desktop/Security/MLangList.h"
 #include "Desktop/Security/MThemeOpt.h"
 #include "Desktop/Security/MThemeOpts.h"
-#include "Desktop/TabOrder.h"
+#include "Desktop/Components/TabOrder.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
 

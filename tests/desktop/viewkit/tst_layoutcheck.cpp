@@ -6,7 +6,7 @@
 
 #include "Desktop/Components/MDateField.h"
 #include "Desktop/Components/MToast.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "tests/server/Hang.h"
 
 #include <QCalendarWidget>

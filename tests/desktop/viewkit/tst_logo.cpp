@@ -2,9 +2,9 @@
 // fill level and the marker dot, the appearance, and the reading direction; also
 // writes pictures of them under <build>/shots/viewkit.
 
-#include "Desktop/BixolAppIcon.h"
-#include "Desktop/GoogleG.h"
-#include "Desktop/MirulLogo.h"
+#include "Desktop/Icons/BixolAppIcon.h"
+#include "Desktop/Icons/GoogleG.h"
+#include "Desktop/Icons/MirulLogo.h"
 #include "Shared/Logo.h"
 #include "desktop/viewkit/lookshots.h"
 #include "tests/TestMain.h"

@@ -6,7 +6,7 @@
 #include "Desktop/Components/MSpinner.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/MToast.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/ViewkitTest.h"

@@ -7,7 +7,7 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/MTh.h"
 #include "Desktop/Components/SimpleTable.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "tests/TestMain.h"
 
 #include <QTest>

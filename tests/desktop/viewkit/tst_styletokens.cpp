@@ -1,8 +1,8 @@
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/TypeScale.h"
-#include "Desktop/Palette.h"
-#include "Desktop/RubikFont.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Style/RubikFont.h"
+#include "Desktop/Style/Theme.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
 

@@ -2,7 +2,7 @@
 // undo, plain-text paste, wrapping, font and colour, and the reading direction;
 // also writes pictures of it under <build>/shots/viewkit.
 
-#include "Desktop/MTextBox.h"
+#include "Desktop/Components/MTextBox.h"
 #include "desktop/viewkit/lookshots.h"
 #include "tests/TestMain.h"
 

@@ -4,11 +4,11 @@
 // Runs inside a private session bus (tst_theme.sh) so that the portal it talks to
 // is the stand-in below, never the desktop's own.
 
-#include "Desktop/Color.h"
-#include "Desktop/MFieldHint.h"
-#include "Desktop/Palette.h"
-#include "Desktop/RubikFont.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/Color.h"
+#include "Desktop/Components/MFieldHint.h"
+#include "Desktop/Style/Palette.h"
+#include "Desktop/Style/RubikFont.h"
+#include "Desktop/Style/Theme.h"
 #include "desktop/viewkit/lookshots.h"
 #include "tests/TestMain.h"
 

@@ -14,7 +14,7 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Watch/FolderWatch.h"
 #include "Desktop/Watch/MFolder.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/AppModelTest.h"

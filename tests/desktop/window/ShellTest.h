@@ -5,8 +5,8 @@
 
 #include "Core/data/I18n.h"
 #include "Core/UserDefaults.h"
-#include "Desktop/RubikFont.h"
-#include "Desktop/Theme.h"
+#include "Desktop/Style/RubikFont.h"
+#include "Desktop/Style/Theme.h"
 #include "core/ui/AppModelTestSupport.h"
 #include "desktop/viewkit/ViewkitTest.h"
 

@@ -7,9 +7,9 @@
 
 #include "Core/LocalDate.h"
 #include "Core/data/DeviceTrust.h"
-#include "Core/data/models/Bank.h"
+#include "Core/data/records/Bank.h"
 #include "Core/ui/AppModel.h"
-#include "Desktop/Bank/CashDocWindow.h"
+#include "Desktop/Bank/BankDocWindow.h"
 #include "Desktop/Clients/MNewClientSheet.h"
 #include "Desktop/Clients/MStatementSheet.h"
 #include "Desktop/Screens/MRouter.h"
@@ -44,7 +44,7 @@ inline QWidget *bankDocument(AppModel &app, MRouter &router, QWidget *layer)
     tx.name = QStringLiteral("גלבוע הנדסה");
     tx.amount = Decimal(1180);
     tx.date = israelToday().toString();
-    return new CashDocWindow(app, router, tx, QStringLiteral("receipt"), std::nullopt, std::nullopt, [] {}, layer);
+    return new BankDocWindow(app, router, tx, QStringLiteral("receipt"), std::nullopt, std::nullopt, [] {}, layer);
 }
 
 inline QWidget *emailDialog(AppModel &app, MRouter &, QWidget *layer)

@@ -3,7 +3,7 @@
 #include "Desktop/Screens/DeskInfo.h"
 #include "Desktop/Screens/DeskTitle.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/RubikFont.h"
+#include "Desktop/Style/RubikFont.h"
 #include "Shared/Icons.h"
 #include "tests/TestMain.h"
 

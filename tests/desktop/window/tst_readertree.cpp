@@ -11,7 +11,7 @@
 #include "Desktop/Settings/BusinessKit.h"
 #include "Desktop/Window/MScreenView.h"
 #include "Desktop/Window/MShell.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/window/WindowLayers.h"
 #include "tests/DemoCalendar.h"

@@ -7,19 +7,19 @@
 #include "Core/ui/support/SupportStore.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
-#include "Desktop/CustomerScreens/CustomerVersion.h"
-#include "Desktop/CustomerScreens/MCapsuleButton.h"
-#include "Desktop/CustomerScreens/MCustomerLayer.h"
-#include "Desktop/CustomerScreens/MCustomerLines.h"
-#include "Desktop/CustomerScreens/MPelvoNoticeCard.h"
-#include "Desktop/CustomerScreens/MTopLine.h"
-#include "Desktop/CustomerScreens/MacUpdateNow.h"
+#include "Desktop/Notices/CustomerVersion.h"
+#include "Desktop/Notices/MCapsuleButton.h"
+#include "Desktop/Notices/MNoticeLayer.h"
+#include "Desktop/Notices/MNoticeLines.h"
+#include "Desktop/Notices/MPelvoNoticeCard.h"
+#include "Desktop/Notices/MTopLine.h"
+#include "Desktop/Notices/UpdateNow.h"
 #include "Core/ui/docs/DeskPeek.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Support/MacAdmin.h"
+#include "Desktop/Support/StaffAdmin.h"
 #include "Desktop/Support/SupportChat.h"
 #include "Desktop/Support/WebOpen.h"
-#include "Desktop/TabOrder.h"
+#include "Desktop/Components/TabOrder.h"
 #include "Desktop/Window/MBusinessSwitcher.h"
 #include "Desktop/Window/MDeskPeekLayer.h"
 #include "Desktop/Window/PdfKitView.h"
@@ -124,8 +124,8 @@ private Q_SLOTS:
         app->notices().setMinVersion(MinVersion{min, mode});
         QWidget window;
         window.resize(1000, 700);
-        MCustomerLayer layer(*app, &window);
-        MCustomerLines lines(*app);
+        MNoticeLayer layer(*app, &window);
+        MNoticeLines lines(*app);
         QCOMPARE(layer.blockShown(), blocked);
         QCOMPARE(lines.updateLine()->isVisibleTo(&lines), nudged);
         QCOMPARE(lines.isVisibleTo(nullptr) || lines.updateLine()->isVisibleTo(&lines), nudged);
@@ -133,7 +133,7 @@ private Q_SLOTS:
             QCOMPARE(layer.versionLine()->text(),
                      QStringLiteral("הגרסה שלך ") + build + QStringLiteral(" · נדרשת ") + min);
             layer.updateButton()->click();
-            QCOMPARE(opened, QList<QUrl>{QUrl(macUpdatePage())});
+            QCOMPARE(opened, QList<QUrl>{QUrl(updatePage())});
         }
     }
 
@@ -141,7 +141,7 @@ private Q_SLOTS:
     {
         QWidget window;
         window.resize(1000, 700);
-        MCustomerLayer layer(*app, &window);
+        MNoticeLayer layer(*app, &window);
         QVERIFY(!layer.isVisibleTo(&window));
         // While blocked the request waits for the block to lift.
         CustomerVersion::setBuildForTests(QStringLiteral("1"));
@@ -174,7 +174,7 @@ private Q_SLOTS:
     {
         CustomerVersion::setBuildForTests(QStringLiteral("1"));
         app->notices().setMinVersion(MinVersion{QStringLiteral("2"), QStringLiteral("nudge")});
-        MCustomerLines lines(*app);
+        MNoticeLines lines(*app);
         QVERIFY(!lines.supportLine()->isVisibleTo(&lines));
         app->support().setSupportActive(view(QStringLiteral("sv9"), QStringLiteral("יעל")));
         QVERIFY(lines.supportLine()->isVisibleTo(&lines));

@@ -5,7 +5,7 @@
 // sheet is one), the new-client sheet, the statement sheet, the bank's document
 // window and the account's e-mail dialog.
 
-#include "Core/data/models/Line.h"
+#include "Core/data/records/Line.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Window/MScreenView.h"
@@ -13,8 +13,8 @@
 #include "Desktop/Window/MSideNav.h"
 #include "Desktop/Window/MTopBar.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/TabOrder.h"
-#include "desktop/app/AppTestSupport.h"
+#include "Desktop/Components/TabOrder.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/window/WindowLayers.h"
 #include "tests/TestMain.h"
 

@@ -4,8 +4,8 @@
 // only make sure that something was drawn.
 
 #include "Core/ui/alerts/AlertsStore.h"
-#include "Desktop/DeskTable/MDeskTable.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Desk/MDeskTable.h"
+#include "Desktop/Style/Palette.h"
 #include "Core/ui/docs/DeskPeek.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Window/MDeskPeekLayer.h"

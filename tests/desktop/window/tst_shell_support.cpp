@@ -10,8 +10,8 @@
 #include "Desktop/Support/MSupportFab.h"
 #include "Desktop/Support/MSupportLayer.h"
 #include "Desktop/Support/MSupportSheet.h"
-#include "Desktop/Support/MacAccountWatch.h"
-#include "Desktop/Support/MacAdmin.h"
+#include "Desktop/Support/AccountWatch.h"
+#include "Desktop/Support/StaffAdmin.h"
 #include "Desktop/Support/SupportChat.h"
 #include "Desktop/Support/WebOpen.h"
 #include "desktop/window/ShellTest.h"
@@ -61,7 +61,7 @@ private Q_SLOTS:
     {
         opened.clear();
         SupportChat::shared().forget();
-        MacAdmin::shared().reset();
+        StaffAdmin::shared().reset();
     }
     void cleanupTestCase()
     {
@@ -247,24 +247,24 @@ private Q_SLOTS:
         f->api->forget();
         f->server.on("GET", "/api/me", json(meJson("b1", extra)));
         readyAs(QStringLiteral("u1"));
-        QCOMPARE(outcomeOf(MacAdmin::shared().boot(*app)), QString());
-        QCOMPARE(MacAdmin::shared().admin(), admin);
-        QCOMPARE(MacAdmin::shared().on(*app), admin);
+        QCOMPARE(outcomeOf(StaffAdmin::shared().boot(*app)), QString());
+        QCOMPARE(StaffAdmin::shared().admin(), admin);
+        QCOMPARE(StaffAdmin::shared().on(*app), admin);
         // Another user never sees the first one's flag.
         AppModelTest::setMe(*app, user(QStringLiteral("u2")));
-        QVERIFY(!MacAdmin::shared().on(*app));
+        QVERIFY(!StaffAdmin::shared().on(*app));
         AppModelTest::setMe(*app, std::nullopt);
-        QVERIFY(!MacAdmin::shared().on(*app));
+        QVERIFY(!StaffAdmin::shared().on(*app));
         f->server.on("GET", "/api/me", json(meJson("b1", R"("admin":true)")));
     }
 
     void staffPageOpensOnlyOverHttps()
     {
         // The test server speaks plain http: its "/admin" page is not opened.
-        MacAdmin::open(*app);
+        StaffAdmin::open(*app);
         QVERIFY(opened.isEmpty());
         f->prefs->setText(QStringLiteral("server"), QStringLiteral("https://books.example.com"));
-        MacAdmin::open(*app);
+        StaffAdmin::open(*app);
         QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://books.example.com/admin"))});
         f->prefs->setText(QStringLiteral("server"), f->server.baseUrl());
     }
@@ -274,20 +274,20 @@ private Q_SLOTS:
         f->api->forget();
         readyAs(QStringLiteral("u1"));
         int hooked = 0;
-        MacAccountWatch::addReset([&hooked] { ++hooked; });
-        MacAccountWatch::start(*app);
-        MacAccountWatch::start(*app);
-        QVERIFY(MacAccountWatch::watching(*app));
-        QCOMPARE(outcomeOf(MacAdmin::shared().boot(*app)), QString());
-        QVERIFY(MacAdmin::shared().admin());
+        AccountWatch::addReset([&hooked] { ++hooked; });
+        AccountWatch::start(*app);
+        AccountWatch::start(*app);
+        QVERIFY(AccountWatch::watching(*app));
+        QCOMPARE(outcomeOf(StaffAdmin::shared().boot(*app)), QString());
+        QVERIFY(StaffAdmin::shared().admin());
         QCOMPARE(outcomeOf(SupportChat::shared().load(*app)), QString());
         SupportChat::shared().setOpen(true);
 
         AppModelTest::setPhase(*app, Phase::entering);
         settle();
         QCOMPARE(hooked, 1);
-        QVERIFY(!MacAdmin::shared().admin());
-        QVERIFY(MacAdmin::shared().owner().isEmpty());
+        QVERIFY(!StaffAdmin::shared().admin());
+        QVERIFY(StaffAdmin::shared().owner().isEmpty());
         QVERIFY(!SupportChat::shared().open());
         QVERIFY(!SupportChat::shared().cached());
         // To ready again: nothing is cleared.

@@ -8,14 +8,14 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/api/ClientsApi.h"
 #include "Core/ui/ModelApi.h"
-#include "Core/ui/bank/CashModel.h"
+#include "Core/ui/bank/BankModel.h"
 #include "Core/ui/clients/ClientModel.h"
 #include "Core/ui/docs/DocModel.h"
 #include "Core/ui/docs/DocsModel.h"
 #include "Core/ui/editor/EditorModel.h"
 #include "Core/ui/home/HomeModel.h"
-#include "Desktop/Bank/CashTxWindow.h"
-#include "Desktop/Bank/MCash.h"
+#include "Desktop/Bank/BankTxWindow.h"
+#include "Desktop/Bank/MBank.h"
 #include "Desktop/Clients/MClientPage.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Window/MShell.h"
@@ -27,13 +27,13 @@
 #include "Desktop/Docs/MSendSheet.h"
 #include "Desktop/Docs/MDocsList.h"
 #include "Desktop/Editor/MEditor.h"
-#include "Desktop/Home/MLobby.h"
+#include "Desktop/Home/MHome.h"
 #include "Desktop/Window/MScreenView.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "Desktop/Editor/Wizard/MWizType.h"
 #include "Desktop/Editor/Wizard/WizTile.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "tests/TestMain.h"
 
 #include <QLineEdit>
@@ -86,7 +86,7 @@ void pdfShowsAfterIssue(MDocPage &page)
 
 // Links the receipt to an open credit on the bank page: the page offers it, and the
 // row and the toast name it as the list does.
-void linkOnBankPage(AppModel &app, MCash &cash, const Doc &receipt)
+void linkOnBankPage(AppModel &app, MBank &cash, const Doc &receipt)
 {
     const QList<BankTx> rows = cash.model().rows();
     const auto credit = std::find_if(rows.cbegin(), rows.cend(), [](const BankTx &t) {
@@ -95,7 +95,7 @@ void linkOnBankPage(AppModel &app, MCash &cash, const Doc &receipt)
     QVERIFY(credit != rows.cend());
     const QString txId = credit->id;
     cash.setOpen(txId);
-    CashTxWindow *window = cash.txWindow();
+    BankTxWindow *window = cash.txWindow();
     QVERIFY(window);
     QVERIFY(until([&] { return window->sug().has_value(); }));
     const auto offered = std::find_if(window->sug()->documents.cbegin(), window->sug()->documents.cend(),
@@ -156,11 +156,11 @@ void TestShellWork::newClientsWorkShowsInEveryList()
     tabs.drafts = open(MScreen(MScreen::Kind::drafts));
     tabs.client = open(MScreen::client(clientId));
     tabs.bank = open(MScreen(MScreen::Kind::cash));
-    const auto lobby = [&] { return screenIn<MLobby>(shell, tabs.home); };
+    const auto lobby = [&] { return screenIn<MHome>(shell, tabs.home); };
     const auto docs = [&] { return screenIn<MDocsList>(shell, tabs.docs); };
     const auto drafts = [&] { return screenIn<MDocsList>(shell, tabs.drafts); };
     const auto client = [&] { return screenIn<MClientPage>(shell, tabs.client); };
-    const auto bank = [&] { return screenIn<MCash>(shell, tabs.bank); };
+    const auto bank = [&] { return screenIn<MBank>(shell, tabs.bank); };
     // Each tab is shown once, as a person clicks through them, and loads.
     for (const QUuid &tab : {tabs.home, tabs.docs, tabs.drafts, tabs.client, tabs.bank}) {
         router.select(tab);

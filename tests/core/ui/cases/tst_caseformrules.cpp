@@ -2,7 +2,7 @@
 // milestone's percentage, the billing unit and day, the copy that is sent, what
 // a suggestion or offer fills in, and the per-lawyer rate rows.
 
-#include "Core/data/models/CaseInput.h"
+#include "Core/data/records/CaseInput.h"
 #include "Core/ui/cases/CaseFormRules.h"
 #include "tests/TestMain.h"
 

@@ -10,7 +10,7 @@
 
 #include "Core/data/api/CasesApi.h"
 #include "Core/data/api/DocRecords.h"
-#include "Core/data/models/DocDetail.h"
+#include "Core/data/records/DocDetail.h"
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CaseSheets.h"
 #include "Core/ui/cases/CasesModel.h"

@@ -4,7 +4,7 @@
 
 #include "Core/Json.h"
 #include "Core/data/I18n.h"
-#include "Core/data/models/Business.h"
+#include "Core/data/records/Business.h"
 #include "Core/ui/cases/CaseRules.h"
 #include "Core/ui/cases/CaseTexts.h"
 #include "Core/ui/cases/MCaseStore.h"
@@ -13,7 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-Q_DECLARE_METATYPE(MLwChipText)
+Q_DECLARE_METATYPE(MCaseChipText)
 Q_DECLARE_METATYPE(LegalCase)
 Q_DECLARE_METATYPE(CaseSheet)
 
@@ -186,42 +186,42 @@ void TstCaseRules::amountHoursAndFill()
 void TstCaseRules::status_data()
 {
     QTest::addColumn<LegalCase>("c");
-    QTest::addColumn<MLwChipText>("expected");
+    QTest::addColumn<MCaseChipText>("expected");
     LegalCase closed = lcase();
     closed.active = false;
     closed.status = QStringLiteral("late");
-    QTest::newRow("closed beats late") << closed << MLwChipText{QStringLiteral("סגור"), MLwTone::plain};
+    QTest::newRow("closed beats late") << closed << MCaseChipText{QStringLiteral("סגור"), MCaseTone::plain};
     LegalCase late = lcase();
     late.status = QStringLiteral("late");
     late.lateDays = 1;
-    QTest::newRow("one day late") << late << MLwChipText{QStringLiteral("באיחור יום אחד"), MLwTone::late};
+    QTest::newRow("one day late") << late << MCaseChipText{QStringLiteral("באיחור יום אחד"), MCaseTone::late};
     late.lateDays = 5;
-    QTest::newRow("five days late") << late << MLwChipText{QStringLiteral("באיחור 5 ימים"), MLwTone::late};
+    QTest::newRow("five days late") << late << MCaseChipText{QStringLiteral("באיחור 5 ימים"), MCaseTone::late};
     late.lateDays = 0;
-    QTest::newRow("zero days late") << late << MLwChipText{QStringLiteral("באיחור 0 ימים"), MLwTone::late};
+    QTest::newRow("zero days late") << late << MCaseChipText{QStringLiteral("באיחור 0 ימים"), MCaseTone::late};
     LegalCase ready = lcase();
     ready.status = QStringLiteral("ready");
-    QTest::newRow("ready") << ready << MLwChipText{QStringLiteral("אבן דרך מוכנה"), MLwTone::warn};
+    QTest::newRow("ready") << ready << MCaseChipText{QStringLiteral("אבן דרך מוכנה"), MCaseTone::warn};
     LegalCase draft = lcase();
     draft.status = QStringLiteral("draft");
-    QTest::newRow("draft") << draft << MLwChipText{QStringLiteral("טיוטה להפקה"), MLwTone::plain};
+    QTest::newRow("draft") << draft << MCaseChipText{QStringLiteral("טיוטה להפקה"), MCaseTone::plain};
     LegalCase retainer = lcase("retainer");
     retainer.hoursUsed = dec("3.5");
     retainer.retainerHours = dec("10");
-    QTest::newRow("retainer") << retainer << MLwChipText{QStringLiteral("3.5 / 10 שעות"), MLwTone::ok};
+    QTest::newRow("retainer") << retainer << MCaseChipText{QStringLiteral("3.5 / 10 שעות"), MCaseTone::ok};
     retainer.retainerHours.reset();
-    QTest::newRow("retainer without hours") << retainer << MLwChipText{QStringLiteral("3.5 / 0 שעות"), MLwTone::ok};
+    QTest::newRow("retainer without hours") << retainer << MCaseChipText{QStringLiteral("3.5 / 0 שעות"), MCaseTone::ok};
     LegalCase costs = lcase();
     costs.costs = dec("10");
-    QTest::newRow("costs") << costs << MLwChipText{QStringLiteral("החזר אגרות · קבלה"), MLwTone::pass};
-    QTest::newRow("open") << lcase() << MLwChipText{QStringLiteral("פתוח"), MLwTone::plain};
+    QTest::newRow("costs") << costs << MCaseChipText{QStringLiteral("החזר אגרות · קבלה"), MCaseTone::pass};
+    QTest::newRow("open") << lcase() << MCaseChipText{QStringLiteral("פתוח"), MCaseTone::plain};
 }
 
 void TstCaseRules::status()
 {
     QFETCH(LegalCase, c);
-    QFETCH(MLwChipText, expected);
-    const MLwChipText got = mlwStatus(c);
+    QFETCH(MCaseChipText, expected);
+    const MCaseChipText got = mlwStatus(c);
     QCOMPARE(got.text, expected.text);
     QCOMPARE(int(got.tone), int(expected.tone));
 }
@@ -273,19 +273,19 @@ void TstCaseRules::rowTexts()
     x.voucher = QStringLiteral("123");
     x.clientName = true;
     QCOMPARE(mlwCostSub(x), QStringLiteral("07/03 · שובר 123 · ע״ש הלקוח"));
-    QCOMPARE(mlwCostTag(x), (MLwChipText{QStringLiteral("קבלה בלבד"), MLwTone::pass}));
+    QCOMPARE(mlwCostTag(x), (MCaseChipText{QStringLiteral("קבלה בלבד"), MCaseTone::pass}));
     x.state = QStringLiteral("done");
-    QCOMPARE(mlwCostTag(x), (MLwChipText{QStringLiteral("הוחזר"), MLwTone::ok}));
+    QCOMPARE(mlwCostTag(x), (MCaseChipText{QStringLiteral("הוחזר"), MCaseTone::ok}));
     x.clientName = false;
-    QCOMPARE(mlwCostTag(x), (MLwChipText{QStringLiteral("חויב"), MLwTone::ok}));
+    QCOMPARE(mlwCostTag(x), (MCaseChipText{QStringLiteral("חויב"), MCaseTone::ok}));
     x.state = QStringLiteral("trust");
-    QCOMPARE(mlwCostTag(x), (MLwChipText{QStringLiteral("מהפיקדון"), MLwTone::trust}));
+    QCOMPARE(mlwCostTag(x), (MCaseChipText{QStringLiteral("מהפיקדון"), MCaseTone::trust}));
     x.state = QStringLiteral("draft");
-    QCOMPARE(mlwCostTag(x), (MLwChipText{QStringLiteral("בטיוטה"), MLwTone::plain}));
+    QCOMPARE(mlwCostTag(x), (MCaseChipText{QStringLiteral("בטיוטה"), MCaseTone::plain}));
 
     CaseTime bank;
     bank.state = QStringLiteral("bank");
-    QCOMPARE(mlwTimeTag(bank), (MLwChipText{QStringLiteral("מהבנק"), MLwTone::ok}));
+    QCOMPARE(mlwTimeTag(bank), (MCaseChipText{QStringLiteral("מהבנק"), MCaseTone::ok}));
     bank.state = QStringLiteral("open");
     QVERIFY(!mlwTimeTag(bank));
 }
@@ -297,25 +297,25 @@ void TstCaseRules::docChip_data()
     QTest::addColumn<bool>("expense");
     QTest::addColumn<qint64>("lateDays");
     QTest::addColumn<QString>("open");
-    QTest::addColumn<MLwChipText>("expected");
+    QTest::addColumn<MCaseChipText>("expected");
     QTest::newRow("draft beats late") << "draft" << "tax_invoice" << false << qint64(3) << "100"
-                                      << MLwChipText{QStringLiteral("טיוטה"), MLwTone::plain};
+                                      << MCaseChipText{QStringLiteral("טיוטה"), MCaseTone::plain};
     QTest::newRow("client expense beats late") << "issued" << "receipt" << true << qint64(3) << "100"
-                                               << MLwChipText{QStringLiteral("החזר · ללא מס"), MLwTone::pass};
+                                               << MCaseChipText{QStringLiteral("החזר · ללא מס"), MCaseTone::pass};
     QTest::newRow("late and open") << "issued" << "tax_invoice" << false << qint64(3) << "1200"
-                                   << MLwChipText{QStringLiteral("באיחור 3 ימים"), MLwTone::late};
+                                   << MCaseChipText{QStringLiteral("באיחור 3 ימים"), MCaseTone::late};
     QTest::newRow("one day late") << "issued" << "tax_invoice" << false << qint64(1) << "1200"
-                                  << MLwChipText{QStringLiteral("באיחור יום אחד"), MLwTone::late};
+                                  << MCaseChipText{QStringLiteral("באיחור יום אחד"), MCaseTone::late};
     QTest::newRow("open, not late") << "issued" << "tax_invoice" << false << qint64(0) << "1200"
-                                    << MLwChipText{QStringLiteral("פתוח ") + LRM + QStringLiteral("₪1,200"), MLwTone::plain};
+                                    << MCaseChipText{QStringLiteral("פתוח ") + LRM + QStringLiteral("₪1,200"), MCaseTone::plain};
     QTest::newRow("paid invoice") << "issued" << "tax_invoice" << false << qint64(0) << "0"
-                                  << MLwChipText{QStringLiteral("שולם"), MLwTone::ok};
+                                  << MCaseChipText{QStringLiteral("שולם"), MCaseTone::ok};
     QTest::newRow("paid receipt") << "issued" << "receipt" << false << qint64(0) << "0"
-                                  << MLwChipText{QStringLiteral("הכנסה · שולם"), MLwTone::ok};
+                                  << MCaseChipText{QStringLiteral("הכנסה · שולם"), MCaseTone::ok};
     QTest::newRow("cancelled") << "cancelled" << "tax_invoice" << false << qint64(0) << "0"
-                               << MLwChipText{QStringLiteral("זוכה"), MLwTone::plain};
+                               << MCaseChipText{QStringLiteral("זוכה"), MCaseTone::plain};
     QTest::newRow("other status") << "void" << "tax_invoice" << false << qint64(0) << "0"
-                                  << MLwChipText{QStringLiteral("בוטל"), MLwTone::plain};
+                                  << MCaseChipText{QStringLiteral("בוטל"), MCaseTone::plain};
 }
 
 void TstCaseRules::docChip()
@@ -325,7 +325,7 @@ void TstCaseRules::docChip()
     QFETCH(bool, expense);
     QFETCH(qint64, lateDays);
     QFETCH(QString, open);
-    QFETCH(MLwChipText, expected);
+    QFETCH(MCaseChipText, expected);
     CaseDoc d;
     d.status = status;
     d.type = type;
@@ -543,7 +543,7 @@ void TstCaseRules::settlement()
     LegalCase c = lcase("percent");
     c.clientName = QStringLiteral("יעל ברק");
     QCOMPARE(settlePrefill(c, QStringLiteral("120000")),
-             (MLwPrefill{QStringLiteral("refund"), QStringLiteral("compensation"), QStringLiteral("120000"), c.clientName}));
+             (MCasePrefill{QStringLiteral("refund"), QStringLiteral("compensation"), QStringLiteral("120000"), c.clientName}));
     CaseFile f;
     f.id = QStringLiteral("f1");
     f.name = QStringLiteral("דו״ח ברק.pdf");

@@ -3,7 +3,7 @@
 // sheet's mode, figures, preview and request, and the hours and cost bodies.
 
 #include "Core/data/I18n.h"
-#include "Core/data/models/Business.h"
+#include "Core/data/records/Business.h"
 #include "Core/ui/cases/CaseWork.h"
 #include "tests/TestMain.h"
 
@@ -109,7 +109,7 @@ void TstCaseWork::steps()
     const auto c = caseStepChip(s, edit);
     QCOMPARE(c ? c->text : QString(), chip);
     if (chip == u"מוכן לחיוב")
-        QCOMPARE(c->tone, MLwTone::warn);
+        QCOMPARE(c->tone, MCaseTone::warn);
     QCOMPARE(caseStepButton(s, edit).value_or(QString()), button);
     QCOMPARE(caseStepLine(s), line);
 }
@@ -304,7 +304,7 @@ void TstCaseWork::previewCards()
     QCOMPARE(paid.cards[0].tag, QStringLiteral("הכנסה · 18% מע״מ"));
     QCOMPARE(paid.cards[0].lines.last().first, QStringLiteral("וגם הדרישה הפתוחה בתיק"));
     QCOMPARE(paid.cards[1].title, QStringLiteral("2 · קבלה בלבד (ללא מס)"));
-    QCOMPARE(paid.cards[1].tone, MLwTone::pass);
+    QCOMPARE(paid.cards[1].tone, MCaseTone::pass);
     QCOMPARE(paid.cards[1].total, num("54.5"));
     QCOMPARE(paid.cards[1].lines.first().first, QStringLiteral("אגרה · שובר 123"));
     QCOMPARE(paid.cards[1].lines.last(), (QPair<QString, QString>{QStringLiteral("מע״מ"), QStringLiteral("ללא")}));

@@ -4,7 +4,7 @@
 // the agreement check and the toast of the answer.
 
 #include "Core/Json.h"
-#include "Core/data/models/CasesPage.h"
+#include "Core/data/records/CasesPage.h"
 #include "Core/ui/cases/SettleRules.h"
 #include "tests/TestMain.h"
 

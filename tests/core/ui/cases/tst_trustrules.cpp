@@ -2,7 +2,7 @@
 // from and used, the balance, the proposed offset, the checks of a press, the
 // body by kind and by the per-purpose switch, and the toast of the answer.
 
-#include "Core/data/models/CasesPage.h"
+#include "Core/data/records/CasesPage.h"
 #include "Core/ui/cases/TrustRules.h"
 #include "tests/TestMain.h"
 

@@ -4,7 +4,7 @@
 // table gives it one form, or whose code fills a single form, shows "1 cheques".
 
 #include "Core/data/I18n.h"
-#include "Core/data/models/CasesPage.h"
+#include "Core/data/records/CasesPage.h"
 #include "Core/ui/docs/DocsListActions.h"
 #include "Core/ui/rentals/ChecksLogic.h"
 #include "tests/TestMain.h"

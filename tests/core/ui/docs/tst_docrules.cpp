@@ -3,10 +3,10 @@
 // rules, the bank names and the order of the delivery alerts. Today is pinned
 // to 15 March 2026 in Israel.
 
-#include "core/models/DocFixtures.h"
+#include "core/data/records/DocFixtures.h"
 
 #include "Core/LocalDate.h"
-#include "Core/data/models/Doc.h"
+#include "Core/data/records/Doc.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/docs/DocsListLogic.h"
 #include "Core/ui/docs/PaperLogic.h"

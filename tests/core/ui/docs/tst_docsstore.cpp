@@ -7,7 +7,7 @@
 #include "core/ui/AppModelTestSupport.h"
 
 #include "Core/data/StepAsk.h"
-#include "Core/data/models/Catalog.h"
+#include "Core/data/records/Catalog.h"
 #include "Core/ui/docs/DocsListActions.h"
 #include "Core/ui/docs/DocsStore.h"
 #include "tests/AppModelTest.h"

@@ -4,7 +4,7 @@
 
 #include "Core/Json.h"
 #include "Core/data/I18n.h"
-#include "Core/data/models/Client.h"
+#include "Core/data/records/Client.h"
 #include "Core/ui/clients/ClientsLogic.h"
 #include "Core/ui/docs/BodyPresetsLogic.h"
 #include "Core/ui/docs/DocScreenLogic.h"

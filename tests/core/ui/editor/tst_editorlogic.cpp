@@ -3,10 +3,10 @@
 // and the wizard's body and client order.
 
 #include "Core/UserDefaults.h"
-#include "Core/data/models/Catalog.h"
+#include "Core/data/records/Catalog.h"
 #include "Core/ui/editor/EditorLogic.h"
 #include "Core/ui/editor/WizardLogic.h"
-#include "core/models/ModelBasics.h"
+#include "core/data/records/ModelBasics.h"
 #include "tests/TestMain.h"
 
 #include <QTest>

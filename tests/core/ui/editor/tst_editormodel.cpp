@@ -6,7 +6,7 @@
 #include "core/ui/EditorTestSupport.h"
 
 #include "Core/data/I18n.h"
-#include "Core/data/models/Integrations.h"
+#include "Core/data/records/Integrations.h"
 #include "tests/AppModelTest.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"

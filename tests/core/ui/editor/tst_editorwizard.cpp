@@ -7,7 +7,7 @@
 #include "Core/ui/editor/WizardDocsModel.h"
 #include "Core/ui/editor/WizardLogic.h"
 #include "Core/data/Http.h"
-#include "Core/data/models/RecordSupport.h"
+#include "Core/data/records/RecordSupport.h"
 #include "tests/TestMain.h"
 
 #include <QPointer>

@@ -3,7 +3,7 @@
 // reading), the invoice item rows against the amounts, the expenses list's
 // filter, and the states of received papers.
 
-#include "core/models/DocFixtures.h"
+#include "core/data/records/DocFixtures.h"
 
 #include "Core/LocalDate.h"
 #include "Core/data/I18n.h"

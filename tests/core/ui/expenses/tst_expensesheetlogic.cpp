@@ -3,7 +3,7 @@
 // and note, the duplicate's details line, an added page merged into the form, and
 // the catalog request.
 
-#include "Core/data/models/Bank.h"
+#include "Core/data/records/Bank.h"
 #include "Core/ui/expenses/ExpenseSheetLogic.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"

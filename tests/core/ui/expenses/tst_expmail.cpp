@@ -3,7 +3,7 @@
 // upload saved before it was read to its end.
 
 #include "core/ui/AppModelTestSupport.h"
-#include "core/models/ModelBasics.h"
+#include "core/data/records/ModelBasics.h"
 #include "tests/TestMain.h"
 
 #include "Core/FakeClock.h"

@@ -6,7 +6,7 @@
 
 #include "Core/LocalDate.h"
 #include "Core/data/I18n.h"
-#include "Core/data/models/Me.h"
+#include "Core/data/records/Me.h"
 #include "Core/ui/integrations/ApiKeysModel.h"
 #include "tests/TestMain.h"
 

@@ -2,8 +2,8 @@
 // length limits, how a stored name fills it, and what the two "as in the main
 // business" buttons copy.
 
-#include "Core/data/models/Business.h"
-#include "Core/data/models/Design.h"
+#include "Core/data/records/Business.h"
+#include "Core/data/records/Design.h"
 #include "Core/ui/names/NameDraft.h"
 #include "tests/TestMain.h"
 

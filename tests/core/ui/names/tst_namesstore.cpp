@@ -6,7 +6,7 @@
 
 #include "core/ui/AppModelTestSupport.h"
 
-#include "Core/data/models/Business.h"
+#include "Core/data/records/Business.h"
 #include "Core/ui/names/NamesStore.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoNames.h"

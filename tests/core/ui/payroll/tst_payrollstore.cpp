@@ -4,7 +4,7 @@
 
 #include "core/ui/AppModelTestSupport.h"
 
-#include "Core/data/models/PayrollFields.h"
+#include "Core/data/records/PayrollFields.h"
 #include "Core/ui/payroll/PayrollStore.h"
 #include "tests/TestMain.h"
 

@@ -6,7 +6,7 @@
 #include "Core/Json.h"
 #include "Core/Task.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/models/Doc.h"
+#include "Core/data/records/Doc.h"
 #include "Core/ui/rentals/ChargesLogic.h"
 #include "Core/ui/rentals/ChecksLogic.h"
 #include "tests/TestMain.h"

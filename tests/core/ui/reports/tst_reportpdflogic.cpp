@@ -4,7 +4,7 @@
 // summary gives.
 
 #include "Core/Json.h"
-#include "Core/data/models/OpenFormatExport.h"
+#include "Core/data/records/OpenFormatExport.h"
 #include "Core/ui/reports/ReportPdfLogic.h"
 #include "tests/TestMain.h"
 

@@ -9,9 +9,9 @@
 #include "core/ui/AppModelTestSupport.h"
 
 #include "Core/TaskScope.h"
-#include "Core/data/models/Business.h"
+#include "Core/data/records/Business.h"
 #include "Core/ui/reports/ReportSheetModel.h"
-#include "Core/ui/reports/RpNamesModel.h"
+#include "Core/ui/reports/ReportNamesModel.h"
 #include "tests/TestMain.h"
 
 #include <QSignalSpy>
@@ -286,7 +286,7 @@ private Q_SLOTS:
         QCOMPARE(body.value("months").toInt(), 2);
         QCOMPARE(m->settings()->booksLockedUntil, QStringLiteral("2025-02-28"));
         QCOMPARE(toastText(*app), QStringLiteral("התקופה נעולה עד 28/02/2025"));
-        QCOMPARE(m->vatLock().kind, RpVatLock::Kind::locked);
+        QCOMPARE(m->vatLock().kind, ReportVatLock::Kind::locked);
 
         m->lock();
         QVERIFY(until([&] { return app->pwAsk() != nullptr; }));
@@ -370,7 +370,7 @@ private Q_SLOTS:
         AppModel *app = readyDemo(f);
         QVERIFY(app);
         QVERIFY(!app->business()->shownNames().isEmpty());
-        ModelPtr<RpNamesModel> m(new RpNamesModel(*app));
+        ModelPtr<ReportNamesModel> m(new ReportNamesModel(*app));
         QVERIFY(m->on());
         m->setShown(true);
         QVERIFY(until([&] { return m->data().has_value(); }));

@@ -5,8 +5,8 @@
 
 #include "Core/Json.h"
 #include "Core/data/I18n.h"
-#include "Core/data/models/Integrations.h"
-#include "Core/data/models/Reports.h"
+#include "Core/data/records/Integrations.h"
+#include "Core/data/records/Reports.h"
 #include "Core/ui/reports/ReportsLogic.h"
 #include "tests/TestMain.h"
 
@@ -22,34 +22,34 @@ ReportSettings lockSettings(const QString &lockedUntil, bool lockAfter = true)
     return s;
 }
 
-QString lockShown(const RpVatLock &l)
+QString lockShown(const ReportVatLock &l)
 {
     switch (l.kind) {
-    case RpVatLock::Kind::locked:
+    case ReportVatLock::Kind::locked:
         return QStringLiteral("locked ") + l.until;
-    case RpVatLock::Kind::early:
+    case ReportVatLock::Kind::early:
         return QStringLiteral("early");
-    case RpVatLock::Kind::ready:
+    case ReportVatLock::Kind::ready:
         return QStringLiteral("ready");
-    case RpVatLock::Kind::hidden:
+    case ReportVatLock::Kind::hidden:
         break;
     }
     return QStringLiteral("hidden");
 }
 
-QString bodyOf(const RpOptions &o)
+QString bodyOf(const ReportOptions &o)
 {
-    const RpPayload p = rpPayload(o);
+    const ReportPayload p = rpPayload(o);
     return p.body ? QString::fromUtf8(p.body->description()) : QStringLiteral("refused: ") + p.refusal;
 }
 
-RpOptions optionsOf(const QString &kind)
+ReportOptions optionsOf(const QString &kind)
 {
-    RpOptions o;
+    ReportOptions o;
     o.kind = kind;
     o.from = QStringLiteral("2025-02-01");
     o.to = QStringLiteral("2025-02-28");
-    for (const RpOption &t : RP_INCOME_TYPES)
+    for (const ReportOption &t : RP_INCOME_TYPES)
         o.types.append(t.first);
     return o;
 }
@@ -86,7 +86,7 @@ private Q_SLOTS:
         QFETCH(bool, month);
         QFETCH(QString, today);
         QFETCH(QString, range);
-        const RpRange r = rpPeriodRange(key, month, *LocalDate::parseOrNull(today));
+        const ReportRange r = rpPeriodRange(key, month, *LocalDate::parseOrNull(today));
         QCOMPARE(r.from + QStringLiteral("..") + r.to, range);
     }
 
@@ -130,7 +130,7 @@ private Q_SLOTS:
         QFETCH(int, months);
         QFETCH(QString, today);
         QFETCH(QString, period);
-        const RpLastPeriod p = rpLastPeriod(months, *LocalDate::parseOrNull(today));
+        const ReportLastPeriod p = rpLastPeriod(months, *LocalDate::parseOrNull(today));
         QCOMPARE(QStringList({p.fromM, p.toM, p.from, p.to}).join(u' '), period);
     }
 
@@ -164,7 +164,7 @@ private Q_SLOTS:
         QFETCH(QString, toM);
         QFETCH(QString, today);
         QFETCH(QString, shown);
-        const RpVatLock l = rpVatLock(lockSettings(locked, lockAfter), fromM, toM, canFile, *LocalDate::parseOrNull(today));
+        const ReportVatLock l = rpVatLock(lockSettings(locked, lockAfter), fromM, toM, canFile, *LocalDate::parseOrNull(today));
         QCOMPARE(lockShown(l), shown);
         // Without settings nothing is offered.
         QCOMPARE(lockShown(rpVatLock(std::nullopt, fromM, toM, canFile, *LocalDate::parseOrNull(today))),
@@ -252,13 +252,13 @@ private Q_SLOTS:
     void hubRowsAndTitles()
     {
         QStringList keys;
-        for (const RpDef &d : rpAccountingRows(false))
+        for (const ReportDef &d : rpAccountingRows(false))
             keys.append(d.key);
         QCOMPARE(keys, (QStringList{"yearend", "income", "expenses", "pnl", "vat", "advance"}));
         QCOMPARE(rpAccountingRows(true).last().key, QStringLiteral("pcn"));
         QCOMPARE(rpTitle("continuity"), QStringLiteral("דוח רציפות מספור מסמכים"));
         QCOMPARE(rpTitle("nothing"), QStringLiteral("דוח"));
-        for (const RpDef &d : RP_ACCOUNTING + RP_AUTHORITIES)
+        for (const ReportDef &d : RP_ACCOUNTING + RP_AUTHORITIES)
             QVERIFY2(d.who.startsWith(QStringLiteral("עבור:")), qPrintable(d.key));
     }
 
@@ -333,7 +333,7 @@ private Q_SLOTS:
         QFETCH(QString, emails);
         QFETCH(QString, client);
         QFETCH(QString, body);
-        RpOptions o = optionsOf(kind);
+        ReportOptions o = optionsOf(kind);
         o.types = types;
         o.emails = emails;
         o.client = client;
@@ -342,7 +342,7 @@ private Q_SLOTS:
 
     void expensesWithTheirOptions()
     {
-        RpOptions o = optionsOf(QStringLiteral("expenses"));
+        ReportOptions o = optionsOf(QStringLiteral("expenses"));
         o.supplier = QStringLiteral("דלק ישראל");
         o.pack = true;
         o.format = QStringLiteral("csv");

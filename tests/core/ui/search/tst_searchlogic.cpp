@@ -4,7 +4,7 @@
 
 #include "Core/data/ClientSearch.h"
 #include "Core/ui/docs/DocsListLogic.h"
-#include "Core/ui/home/LobbyRules.h"
+#include "Core/ui/home/HomeRules.h"
 #include "Core/ui/search/SearchLogic.h"
 #include "tests/TestMain.h"
 
@@ -155,7 +155,7 @@ private Q_SLOTS:
         QCOMPARE(sortedIds(prepared), found);
         if (!query.trimmed().isEmpty()) {
             const MCardSearch card{true, query, std::nullopt};
-            QCOMPARE(sortedIds(Lobby::docsCardRows(all, card, 8)), found);
+            QCOMPARE(sortedIds(HomeRules::docsCardRows(all, card, 8)), found);
         }
     }
 

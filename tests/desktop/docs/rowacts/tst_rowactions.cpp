@@ -7,7 +7,7 @@
 // <build>/shots/rowacts/.
 
 #include "Core/data/ApiChange.h"
-#include "Core/data/models/DocDetail.h"
+#include "Core/data/records/DocDetail.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DeskPeek.h"
 #include "Core/ui/rowacts/RowSheet.h"
@@ -21,7 +21,7 @@
 #include "Desktop/Docs/RowActs/MRowSheets.h"
 #include "Desktop/Docs/RowActs/RowActions.h"
 #include "Desktop/Screens/MRouter.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/lookshots.h"

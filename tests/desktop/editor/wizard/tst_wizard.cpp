@@ -16,7 +16,7 @@
 #include "Desktop/Editor/Wizard/MWizClient.h"
 #include "Desktop/Editor/Wizard/MWizType.h"
 #include "Desktop/Editor/Wizard/WizTile.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/lookshots.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"

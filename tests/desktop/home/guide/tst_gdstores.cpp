@@ -2,7 +2,7 @@
 
 #include "Desktop/Home/Guide/GdStores.h"
 #include "Desktop/Support/WebOpen.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "tests/TestMain.h"
 
 #include <QTest>

@@ -14,13 +14,13 @@
 #include "Desktop/Home/Guide/GdStores.h"
 #include "Desktop/Home/Guide/GuideKit.h"
 #include "Desktop/Home/Guide/MGuideWindow.h"
-#include "Desktop/Palette.h"
+#include "Desktop/Style/Palette.h"
 #include "Desktop/ItaConnect/MItaWebView.h"
-#include "Desktop/ItaConnect/MacWebWindow.h"
-#include "Desktop/Home/MLobby.h"
+#include "Desktop/ItaConnect/WebWindow.h"
+#include "Desktop/Home/MHome.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Support/WebOpen.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/lookshots.h"
 #include "tests/AppModelTest.h"
 #include "tests/DemoConsent.h"
@@ -88,7 +88,7 @@ struct Guide
     Fixture f;
     AppModel *app = nullptr;
     MRouter router;
-    std::unique_ptr<MLobby> home;
+    std::unique_ptr<MHome> home;
     MGuideWindow *win = nullptr;
 
     bool open()
@@ -98,7 +98,7 @@ struct Guide
             qWarning("no third business");
             return false;
         }
-        home = std::make_unique<MLobby>(*app, router);
+        home = std::make_unique<MHome>(*app, router);
         home->resize(1200, 900);
         home->show();
         home->activateWindow();
@@ -167,7 +167,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         // The consent pages open in the web window program built beside the tests.
-        MacWebWindow::setProgram(qEnvironmentVariable("PELVO_WEB_PROGRAM"));
+        WebWindow::setProgram(qEnvironmentVariable("PELVO_WEB_PROGRAM"));
         setUp();
     }
 

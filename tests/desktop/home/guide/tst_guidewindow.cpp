@@ -11,13 +11,13 @@
 #include "Desktop/Home/Guide/GuideKit.h"
 #include "Desktop/Home/Guide/MGuideCard.h"
 #include "Desktop/Home/Guide/MGuideWindow.h"
-#include "Desktop/Home/MLobby.h"
+#include "Desktop/Home/MHome.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MPage.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Support/WebOpen.h"
-#include "desktop/app/AppTestSupport.h"
+#include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/lookshots.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
@@ -71,7 +71,7 @@ private Q_SLOTS:
         QVERIFY(app);
         QVERIFY(toSecond(*app));
         MRouter router;
-        MLobby home(*app, router);
+        MHome home(*app, router);
         home.resize(1200, 900);
         home.show();
         home.activateWindow();
@@ -170,7 +170,7 @@ private Q_SLOTS:
         AppModel *app = readyDemo(f);
         QVERIFY(app);
         MRouter router;
-        MLobby home(*app, router);
+        MHome home(*app, router);
         home.resize(1200, 900);
         home.show();
         QVERIFY(until([&] { return home.model().docs().has_value(); }));
@@ -208,7 +208,7 @@ private Q_SLOTS:
         QVERIFY(app);
         QVERIFY(toSecond(*app));
         MRouter router;
-        MLobby home(*app, router);
+        MHome home(*app, router);
         home.resize(1200, 900);
         home.show();
         QVERIFY(until([&] { return qobject_cast<MGuideCard *>(home.guideEntry()) != nullptr; }));
@@ -242,7 +242,7 @@ private Q_SLOTS:
             sessionOf(*app).prefs().remove(QStringLiteral("guide:") + app->guideKey());
             AppModelTest::setGuideRev(*app, app->guideRev() + 1);
             MRouter router;
-            MLobby home(*app, router);
+            MHome home(*app, router);
             home.resize(1200, 900);
             QVERIFY(until([&] { return qobject_cast<MGuideCard *>(home.guideEntry()) != nullptr; }));
             QCoreApplication::processEvents();

@@ -1,0 +1,127 @@
+#include "Core/data/records/Client.h"
+
+#include "Core/data/records/RecordCursor.h"
+#include "Core/data/records/RecordSupport.h"
+
+Client Client::of(const JObj &o)
+{
+    // One pass over the members the client sends, in their order (see
+    // Core/JsonCursor.h), each read as its getter would read it by name: a list
+    // of thousands of clients, most of them sending half the names asked for.
+    using Records::is;
+    Client c;
+    const JsonCursor row(o);
+    const qsizetype count = row.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const QByteArrayView name = row.nameAt(i);
+        const JsonCursor v = row.valueAt(i);
+        switch (name.size()) {
+        case 2:
+            if (is(name, "id"))
+                c.id = v.text();
+            break;
+        case 4:
+            if (is(name, "name"))
+                c.name = v.text();
+            else if (is(name, "kind"))
+                c.kind = v.text();
+            else if (is(name, "logo"))
+                c.logo = Records::integerAt(v);
+            else if (is(name, "bank"))
+                c.bank = BankAccount::of(v.asObj());
+            break;
+        case 5:
+            if (is(name, "taxId"))
+                c.taxId = v.text();
+            else if (is(name, "email"))
+                c.email = v.text();
+            else if (is(name, "phone"))
+                c.phone = v.text();
+            else if (is(name, "notes"))
+                c.notes = v.text();
+            break;
+        case 6:
+            if (is(name, "number"))
+                c.number = Records::integerAt(v);
+            else if (is(name, "status"))
+                c.status = v.text();
+            break;
+        case 7:
+            if (is(name, "address"))
+                c.address = Address::of(v.asObj());
+            break;
+        case 8:
+            if (is(name, "currency")) {
+                if (std::optional<QString> currency = v.str())
+                    c.currency = std::move(*currency);
+            } else if (is(name, "logoSite")) {
+                c.logoSite = v.text();
+            }
+            break;
+        case 9:
+            if (is(name, "openTotal"))
+                c.openTotal = v.dec();
+            else if (is(name, "logoState"))
+                c.logoState = v.text();
+            else if (is(name, "logoLight"))
+                c.logoLight = v.boolValue();
+            break;
+        case 10:
+            if (is(name, "logoSource"))
+                c.logoSource = v.text();
+            break;
+        case 11:
+            if (is(name, "contactName"))
+                c.contactName = v.text();
+            break;
+        case 12:
+            if (is(name, "generalTotal"))
+                c.generalTotal = v.dec();
+            break;
+        case 16:
+            if (is(name, "paymentTermsDays"))
+                c.paymentTermsDays = Records::integerAt(v);
+            break;
+        default:
+            break;
+        }
+    }
+    return c;
+}
+
+Client Client::ofSnapshot(const JObj &o)
+{
+    Client c;
+    c.name = o.text("name");
+    c.kind = Records::textOr(o, "kind", QStringLiteral("company"));
+    c.taxId = o.text("taxId");
+    c.email = o.text("email");
+    c.phone = o.text("phone");
+    c.contactName = o.text("contactName");
+    c.address = Address::of(o.obj("address"));
+    c.paymentTermsDays = Records::integer(o, "paymentTermsDays");
+    c.currency = Records::textOr(o, "currency", QStringLiteral("ILS"));
+    return c;
+}
+
+JObj Client::toJson() const
+{
+    return obj({{"name", name},
+                {"kind", kind},
+                {"taxId", taxId},
+                {"email", email},
+                {"phone", phone},
+                {"contactName", contactName},
+                {"address", address.toJson()},
+                {"paymentTermsDays", paymentTermsDays},
+                {"currency", currency},
+                {"notes", notes},
+                {"bank", bank.toJson()}});
+}
+
+size_t qHash(const Client &c, size_t seed) noexcept
+{
+    return qHashMulti(seed, c.id, c.number, c.name, c.kind, c.taxId, c.email, c.phone, c.contactName,
+                      c.address, c.paymentTermsDays, c.currency, c.notes, c.status, c.openTotal, c.bank,
+                      c.logo, c.logoLight, c.logoState, c.logoSource, c.logoSite, c.generalTotal);
+}

@@ -1,0 +1,359 @@
+#include "Core/data/records/Expense.h"
+
+#include "Core/data/Money.h"
+#include "Core/data/records/RecordCursor.h"
+#include "Core/data/records/RecordSupport.h"
+
+// ---- ExpenseItem ----
+
+QList<ExpenseItem> ExpenseItem::list(const JObj &o, QAnyStringView key, bool read)
+{
+    QList<ExpenseItem> out;
+    for (const auto &e : o.objs(key)) {
+        ExpenseItem i;
+        i.description = e.text("description");
+        i.quantity = e.text("quantity");
+        i.unitPrice = e.text("unitPrice");
+        i.total = e.text("total");
+        i.code = e.text("code");
+        i.page = Records::integer(e, "page");
+        if (read) {
+            const auto price = e.str("unitPrice");
+            i.priceRead = price && !price->isEmpty();
+        } else {
+            i.priceRead = e.boolean("priceRead");
+        }
+        out.append(i);
+    }
+    return out;
+}
+
+JObj ExpenseItem::toJson(bool withSale) const
+{
+    QList<std::pair<QString, JValue>> pairs{
+        {QStringLiteral("description"), description},
+        {QStringLiteral("quantity"), quantity},
+        {QStringLiteral("unitPrice"), unitPrice},
+        {QStringLiteral("total"), total},
+        {QStringLiteral("code"), code},
+        {QStringLiteral("page"), page},
+        {QStringLiteral("priceRead"), priceRead},
+    };
+    if (withSale && sale) {
+        const QString amount = amountText(*sale);
+        if (!amount.isEmpty()) {
+            pairs.append({QStringLiteral("salePrice"), amount});
+            if (saleInc)
+                pairs.append({QStringLiteral("saleIncludesVat"), true});
+        }
+    }
+    return obj(pairs);
+}
+
+size_t qHash(const ExpenseItem &i, size_t seed) noexcept
+{
+    return qHashMulti(seed, i.description, i.quantity, i.unitPrice, i.total, i.code, i.page, i.priceRead, i.sale,
+                      i.saleInc);
+}
+
+// ---- ExpenseDetails ----
+
+ExpenseDetails ExpenseDetails::of(const std::optional<JObj> &o)
+{
+    if (!o)
+        return {};
+    return {o->text("paymentTerms"),    o->text("dueDate"),       o->text("paidBy"),  o->text("supplierAddress"),
+            o->text("supplierPhone"), o->text("supplierEmail"), o->text("discount")};
+}
+
+JObj ExpenseDetails::toJson() const
+{
+    return obj({{"paymentTerms", paymentTerms},
+                {"dueDate", dueDate},
+                {"paidBy", paidBy},
+                {"supplierAddress", supplierAddress},
+                {"supplierPhone", supplierPhone},
+                {"supplierEmail", supplierEmail}});
+}
+
+size_t qHash(const ExpenseDetails &d, size_t seed) noexcept
+{
+    return qHashMulti(seed, d.paymentTerms, d.dueDate, d.paidBy, d.supplierAddress, d.supplierPhone,
+                      d.supplierEmail, d.discount);
+}
+
+size_t qHash(const ReceiptCut &c, size_t seed) noexcept
+{
+    return qHashMulti(seed, c.from, c.to, c.of);
+}
+
+// ---- ExpenseOriginal, CatalogResult ----
+
+namespace {
+
+// Member by member in the order sent (Core/JsonCursor.h): most expenses of a
+// year's list carry their file, which sends two or three of its names. Read
+// through the expense's own cursor, the file makes no handle of its own: a
+// handle shares the answer's tree, and the threads decoding a long list at once
+// would all count on that one share, row after row.
+ExpenseOriginal originalAt(const JsonCursor &row)
+{
+    using Records::is;
+    ExpenseOriginal e;
+    std::optional<Decimal> source;
+    qint64 from = 1;
+    qint64 to = 1;
+    const qsizetype count = row.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const QByteArrayView name = row.nameAt(i);
+        const JsonCursor v = row.valueAt(i);
+        if (is(name, "name"))
+            e.name = v.text();
+        else if (is(name, "type"))
+            e.type = v.text();
+        else if (is(name, "size"))
+            e.size = Records::integerAt(v);
+        else if (is(name, "pages"))
+            e.pages = Records::integerAt(v, 1);
+        else if (is(name, "sourcePages"))
+            source = v.dec();
+        else if (is(name, "pageFrom"))
+            from = Records::integerAt(v, 1);
+        else if (is(name, "pageTo"))
+            to = Records::integerAt(v, 1);
+    }
+    if (source)
+        e.cut = ReceiptCut{from, to, source->toLong()};
+    return e;
+}
+
+} // namespace
+
+ExpenseOriginal ExpenseOriginal::of(const JObj &o)
+{
+    return originalAt(JsonCursor(o));
+}
+
+size_t qHash(const ExpenseOriginal &o, size_t seed) noexcept
+{
+    return qHashMulti(seed, o.name, o.type, o.size, o.pages, o.cut);
+}
+
+size_t qHash(const CatalogResult &r, size_t seed) noexcept
+{
+    return qHashMulti(seed, r.added, r.existing);
+}
+
+// ---- Expense ----
+
+Expense Expense::of(const JObj &o)
+{
+    // One pass over the members the expense sends, in their order (see
+    // Core/JsonCursor.h), each read as its getter would read it by name: a
+    // year's list holds thousands, each sending a third of the names asked for.
+    using Records::decimalAt;
+    using Records::is;
+    Expense e;
+    const JsonCursor row(o);
+    const qsizetype count = row.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const QByteArrayView name = row.nameAt(i);
+        const JsonCursor v = row.valueAt(i);
+        switch (name.size()) {
+        case 2:
+            if (is(name, "id"))
+                e.id = v.text();
+            break;
+        case 3:
+            if (is(name, "vat"))
+                e.vat = decimalAt(v);
+            else if (is(name, "net"))
+                e.net = decimalAt(v);
+            break;
+        case 4:
+            if (is(name, "date"))
+                e.date = v.text();
+            break;
+        case 5:
+            if (is(name, "total"))
+                e.total = decimalAt(v);
+            else if (is(name, "items"))
+                e.items = ExpenseItem::list(o, "items", false);
+            else if (is(name, "pages"))
+                e.pages = Records::integerAt(v);
+            break;
+        case 7:
+            if (is(name, "isAsset")) {
+                e.isAsset = v.boolValue();
+            } else if (is(name, "mailVia")) {
+                e.mailVia = v.text();
+            } else if (is(name, "details")) {
+                e.details = ExpenseDetails::of(v.asObj());
+            } else if (is(name, "docKind")) {
+                e.docKind = v.text();
+            } else if (is(name, "catalog")) {
+                if (const std::optional<JObj> catalog = v.asObj())
+                    e.catalog =
+                        CatalogResult{Records::integer(*catalog, "added"), Records::integer(*catalog, "existing")};
+            }
+            break;
+        case 8:
+            if (is(name, "original")) {
+                if (v.isObj())
+                    e.original = originalAt(v);
+            } else if (is(name, "mailFrom")) {
+                e.mailFrom = v.text();
+            }
+            break;
+        case 9:
+            if (is(name, "reference"))
+                e.reference = v.text();
+            else if (is(name, "mailCheck"))
+                e.mailCheck = v.boolValue();
+            else if (is(name, "createdAt"))
+                e.createdAt = v.text();
+            else if (is(name, "inReports"))
+                e.inReports = !(v.kind() == Json::Kind::Bool && !v.boolValue()); // as Records::flagOrTrue
+            break;
+        case 10:
+            if (is(name, "categoryId"))
+                e.categoryId = v.text();
+            else if (is(name, "vatClaimed"))
+                e.vatClaimed = decimalAt(v);
+            else if (is(name, "itemsSaved"))
+                e.itemsSaved = v.boolValue();
+            else if (is(name, "missingDoc"))
+                e.missingDoc = v.boolValue();
+            break;
+        case 11:
+            if (is(name, "description"))
+                e.description = v.text();
+            else if (is(name, "readPending"))
+                e.readPending = v.boolValue();
+            else if (is(name, "reportMonth"))
+                e.reportMonth = v.text();
+            break;
+        case 12:
+            if (is(name, "supplierName"))
+                e.supplierName = v.text();
+            else if (is(name, "categoryName"))
+                e.categoryName = v.text();
+            else if (is(name, "payrollMonth"))
+                e.payrollMonth = v.text();
+            break;
+        case 13:
+            if (is(name, "supplierTaxId"))
+                e.supplierTaxId = v.text();
+            else if (is(name, "vatDeductible"))
+                e.vatDeductible = decimalAt(v);
+            break;
+        case 15:
+            if (is(name, "needsAllocation"))
+                e.needsAllocation = v.boolValue();
+            break;
+        case 16:
+            if (is(name, "allocationNumber"))
+                e.allocationNumber = v.text();
+            else if (is(name, "allocationStatus"))
+                e.allocationStatus = v.text();
+            break;
+        default:
+            break;
+        }
+    }
+    return e;
+}
+
+size_t qHash(const Expense &e, size_t seed) noexcept
+{
+    seed = qHashMulti(seed, e.id, e.date, e.supplierName, e.supplierTaxId, e.reference, e.description,
+                      e.categoryId, e.categoryName, e.total, e.vat, e.vatDeductible, e.net, e.isAsset,
+                      e.allocationNumber, e.allocationStatus, e.needsAllocation, e.vatClaimed);
+    return qHashMulti(seed, e.original, e.mailCheck, e.mailVia, e.mailFrom, e.items, e.itemsSaved, e.details,
+                      e.docKind, e.pages, e.readPending, e.missingDoc, e.createdAt, e.catalog, e.inReports,
+                      e.reportMonth, e.payrollMonth);
+}
+
+ExpenseTotals ExpenseTotals::of(const std::optional<JObj> &o)
+{
+    if (!o)
+        return {};
+    return {Records::decimal(*o, "net"), Records::decimal(*o, "vat"), Records::decimal(*o, "vatClaimed"),
+            Records::integer(*o, "count")};
+}
+
+size_t qHash(const ExpenseTotals &t, size_t seed) noexcept
+{
+    return qHashMulti(seed, t.net, t.vat, t.vatClaimed, t.count);
+}
+
+// ---- Writers ----
+
+JObj OriginalRef::toJson() const
+{
+    return obj({{"upload", upload}, {"pageFrom", pageFrom}, {"pageTo", pageTo}, {"pending", pending}});
+}
+
+size_t qHash(const OriginalRef &r, size_t seed) noexcept
+{
+    return qHashMulti(seed, r.upload, r.pageFrom, r.pageTo, r.pending);
+}
+
+JObj ExpenseInput::toJson() const
+{
+    // A blank optional text is left out; a written text goes out exactly as held.
+    const auto unlessBlank = [](const QString &text) -> JValue {
+        if (Records::isBlank(text))
+            return std::nullopt;
+        return text;
+    };
+    JValue lines = std::nullopt;
+    if (items) {
+        QList<Json> nodes;
+        nodes.reserve(items->size());
+        for (const auto &line : *items)
+            nodes.append(line.toJson(false));
+        lines = JArr(nodes);
+    }
+    return obj({{"reportMonth", reportMonth},
+                {"date", date},
+                {"supplierName", supplierName},
+                {"supplierTaxId", supplierTaxId},
+                {"reference", reference},
+                {"description", description},
+                {"categoryId", categoryId},
+                {"total", total},
+                {"vat", unlessBlank(vat)},
+                {"vatDeductible", unlessBlank(vatDeductible)},
+                {"isAsset", isAsset},
+                {"allocationNumber", allocationNumber},
+                {"bankTxId", unlessBlank(bankTxId)},
+                {"original", original ? JValue(original->toJson()) : JValue(std::nullopt)},
+                {"mailItem", unlessBlank(mailItem)},
+                {"saveKey", unlessBlank(saveKey)},
+                {"items", lines},
+                {"saveItems", saveItems},
+                {"details", details ? JValue(details->toJson()) : JValue(std::nullopt)},
+                {"docKind", unlessBlank(docKind)},
+                {"pages", pages > 0 ? JValue(pages) : JValue(std::nullopt)}});
+}
+
+size_t qHash(const ExpenseInput &i, size_t seed) noexcept
+{
+    seed = qHashMulti(seed, i.date, i.supplierName, i.supplierTaxId, i.reference, i.description, i.categoryId,
+                      i.total, i.vat, i.vatDeductible, i.isAsset, i.allocationNumber, i.bankTxId, i.original,
+                      i.mailItem, i.saveKey);
+    return qHashMulti(seed, i.items.has_value(), i.items.value_or(QList<ExpenseItem>()), i.saveItems, i.details,
+                      i.docKind, i.pages, i.reportMonth);
+}
+
+size_t qHash(const ExpenseCategory &c, size_t seed) noexcept
+{
+    return qHashMulti(seed, c.id, c.name, c.taxCode.has_value(), c.taxCode.value_or(0), c.count, c.taxShare,
+                      c.vatShare);
+}
+
+size_t qHash(const Supplier &s, size_t seed) noexcept
+{
+    return qHashMulti(seed, s.name, s.taxId, s.categoryId, s.count, s.net, s.mainCategory);
+}

@@ -1,0 +1,106 @@
+#include "Core/ui/bank/BankDocModel.h"
+
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/UserMessage.h"
+#include "Core/data/api/BankApi.h"
+#include "Core/data/api/DocRecords.h"
+#include "Core/data/records/BankTxDraft.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
+
+#include <algorithm>
+
+BankDocModel::BankDocModel(AppModel &app) : app(app)
+{
+    // The clients and the documents the recent answers already hold.
+    if (auto first = apiOf(app).peek([](BixolApi &a) { return a.clients(); }))
+        clients_ = *first;
+    if (auto first = apiOf(app).peek([](BixolApi &a) { return a.documents(); }))
+        docs_ = first->items;
+}
+
+BankDocModel::~BankDocModel() = default;
+
+void BankDocModel::load(QString txId, bool ask)
+{
+    tasks.start("load", [this, txId, ask]() { return loadTask(txId, ask); });
+}
+
+Task<void> BankDocModel::loadTask(QString txId, bool ask)
+{
+    try {
+        auto loading = apiOf(app).clients();
+        clients_ = co_await std::move(loading);
+        Q_EMIT clientsChanged();
+    } catch (const CancelledError &) {
+        throw;
+    } catch (...) {
+        // the list keeps what the recent answers gave; nothing to tell
+    }
+    if (ask) {
+        try {
+            auto asking = apiOf<BankApi>(app).bankTxSuggest(txId, QString(), QString(), QString());
+            const BankSuggest answer = co_await std::move(asking);
+            if (answer.client) {
+                const QString id = answer.client->id;
+                const bool known = std::any_of(clients_.cbegin(), clients_.cend(),
+                                               [&id](const Client &c) { return c.id == id; });
+                if (known)
+                    Q_EMIT suggested(*answer.client);
+            }
+        } catch (const CancelledError &) {
+            throw;
+        } catch (...) {
+            // no suggestion: the user picks
+        }
+    }
+    try {
+        auto loading = apiOf(app).documents();
+        DocPage page = co_await std::move(loading);
+        docs_ = std::move(page.items);
+        Q_EMIT docsChanged();
+    } catch (const CancelledError &) {
+        throw;
+    } catch (...) {
+        // the hint goes without open invoices
+    }
+}
+
+void BankDocModel::make(const BankTx &tx, const QString &type, const QString &clientId, bool remember,
+                        std::function<void(std::optional<QString>)> done)
+{
+    AppModel *a = &app;
+    const QString business = app.business() ? app.business()->id : QString();
+    // The draft is made whatever becomes of the window, so the work is the
+    // application's, not this model's; but never in another business than the
+    // one the transaction is of.
+    app.detached([a, business, tx, type, clientId, remember, done]() -> Task<void> {
+        if (remember) {
+            try {
+                auto remembering = apiOf<BankApi>(*a).rememberPayer(tx.name, clientId);
+                co_await std::move(remembering);
+            } catch (const CancelledError &) {
+                throw;
+            } catch (...) {
+                // the draft is made all the same
+            }
+        }
+        std::optional<QString> draft;
+        if (!a->business() || a->business()->id != business) {
+            if (done)
+                done(draft);
+            co_return;
+        }
+        try {
+            auto creating = apiOf(*a).createDocument(BankTxDraft::body(tx, type, clientId));
+            draft = co_await std::move(creating);
+        } catch (const ApiException &e) {
+            a->toast(userMessage(e));
+        } catch (...) {
+            // Cancelled or failed below the server: nothing to say.
+        }
+        if (done)
+            done(draft);
+    });
+}

@@ -1,0 +1,81 @@
+#include "Core/ui/reports/ReportNamesModel.h"
+
+#include "Core/Assign.h"
+#include "Core/LocalDate.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/records/Business.h"
+#include "Core/data/records/Me.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/ModelApi.h"
+
+#include <algorithm>
+
+ReportNamesModel::ReportNamesModel(AppModel &app) : app(app)
+{
+    app.onChange(this, {ApiRoot::DOCUMENTS}, [this] { load(); });
+    connect(&app, &AppModel::businessChanged, this, &ReportNamesModel::changed);
+    connect(&app, &AppModel::meChanged, this, &ReportNamesModel::changed);
+}
+
+ReportNamesModel::~ReportNamesModel() = default;
+
+bool ReportNamesModel::on() const
+{
+    return app.business() && !app.business()->shownNames().isEmpty() && app.me()
+           && app.me()->permissions.contains(QStringLiteral("vat.view"));
+}
+
+qint64 ReportNamesModel::index(const QString &brandId) const
+{
+    if (brandId.isEmpty() || !app.business())
+        return 0;
+    const QList<BrandName> &names = app.business()->names;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names[i].id == brandId)
+            return i + 1;
+    }
+    return 0;
+}
+
+double ReportNamesModel::scale() const
+{
+    double max = 1;
+    if (data_ && !data_->names.isEmpty()) {
+        max = 0;
+        for (const IncomeByName::Entry &e : data_->names)
+            max = std::max(max, e.income.abs().toString().toDouble());
+    }
+    return std::max(0.01, max);
+}
+
+void ReportNamesModel::setShown(bool shown)
+{
+    if (shown_ == shown)
+        return;
+    shown_ = shown;
+    if (shown)
+        load();
+    else
+        tasks.cancel("load");
+}
+
+void ReportNamesModel::load()
+{
+    if (!shown_ || !on())
+        return;
+    tasks.start("load", [this] { return read(); });
+}
+
+Task<void> ReportNamesModel::read()
+{
+    const QString month = israelToday().toString().left(7);
+    std::optional<IncomeByName> read;
+    try {
+        auto reading = apiOf(app).incomeByName(month);
+        const JObj answer = co_await std::move(reading);
+        read = IncomeByName::of(answer);
+    } catch (...) {
+        // hidden until a later load works
+    }
+    assignChanged(*this, data_, std::move(read), &ReportNamesModel::changed);
+}

@@ -1,0 +1,370 @@
+#include "Desktop/Reports/ReportPdf.h"
+
+#include "Core/ui/reports/ReportPdfLogic.h"
+#include "Core/ThreadPool.h"
+#include "Desktop/Style/RubikFont.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextLayout>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// The look of a paragraph style or a row kind: font size and weight, colour, the
+// space before it (on a page already begun), after it, the padding of a row above
+// and below its cells and the rule under (or, for a total, over) a row.
+struct PdfPaint
+{
+    qreal size = 0;
+    qreal weight = 400;
+    quint32 ink = PdfInk::INK;
+    qreal before = 0;
+    qreal after = 0;
+    qreal pad = 0;
+    qreal rule = 0;
+};
+
+constexpr quint32 INK = PdfInk::INK;
+constexpr quint32 GREY_INK = PdfInk::GREY;
+constexpr quint32 RULE_GREY = PdfInk::RULE;
+constexpr quint32 DARK_RULE = PdfInk::DARK_RULE;
+constexpr qreal CELL_AIR = 4;      // on each side of a cell's text
+constexpr qreal TOTAL_BEFORE = 12; // a total row's space, on a fresh page too
+constexpr qreal LINE_GAP = 0.15;   // of the font's line height, between lines
+
+PdfPaint stylePaint(PdfBlock::Style style)
+{
+    switch (style) {
+    case PdfBlock::Style::title:
+        return {16, 700, INK, 0, 4};
+    case PdfBlock::Style::sub:
+        return {9.5, 400, GREY_INK, 0, 6};
+    case PdfBlock::Style::heading:
+        return {11, 700, INK, 16, 4};
+    case PdfBlock::Style::body:
+        return {10, 400, INK, 4, 4};
+    case PdfBlock::Style::strong:
+        return {10, 700, INK, 4, 4};
+    case PdfBlock::Style::note:
+        return {8.5, 400, GREY_INK, 14, 0};
+    }
+    return {};
+}
+
+PdfPaint kindPaint(PdfBlock::Kind kind)
+{
+    switch (kind) {
+    case PdfBlock::Kind::head:
+        return {9, 500, GREY_INK, 0, 0, 6, 1.2};
+    case PdfBlock::Kind::plain:
+        return {10, 400, INK, 0, 0, 6, 0.75};
+    case PdfBlock::Kind::strong:
+        return {10, 700, INK, 0, 0, 6, 0.75};
+    case PdfBlock::Kind::total:
+        return {13, 700, INK, TOTAL_BEFORE, 0, 8, 1.5};
+    }
+    return {};
+}
+
+QFont pdfFont(const PdfPaint &paint)
+{
+    QFont font(RubikFont::FAMILY);
+    font.setPointSizeF(paint.size);
+    font.setWeight(QFont::Weight(RubikFont::fileWeight(paint.weight)));
+    return font;
+}
+
+// A laid paragraph with the layout that draws it.
+struct Placed
+{
+    ReportPdf::Laid laid;
+    std::shared_ptr<QTextLayout> lines;
+    qreal x = 0;
+};
+
+Placed place(const QString &text, const QFont &font, const QColor &color, qreal width, bool rtl,
+             const QPaintDevice *device)
+{
+    Placed out;
+    out.laid.text = text;
+    out.laid.font = font;
+    out.laid.color = color;
+    out.laid.rtl = rtl;
+    out.laid.width = std::max<qreal>(1, std::floor(width));
+    // A line break in the text (a cell of several lines) ends a line of the layout.
+    QString shown = text.isEmpty() ? QStringLiteral(" ") : text;
+    shown.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    shown.replace(u'\r', QChar::LineSeparator);
+    shown.replace(u'\n', QChar::LineSeparator);
+    out.lines = std::make_shared<QTextLayout>(shown, font, const_cast<QPaintDevice *>(device));
+    QTextOption option(rtl ? Qt::AlignRight : Qt::AlignLeft);
+    option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    out.lines->setTextOption(option);
+    const QFontMetricsF fm(font, const_cast<QPaintDevice *>(device));
+    const qreal gap = LINE_GAP * (fm.ascent() + fm.descent() + fm.leading());
+    qreal y = 0;
+    int count = 0;
+    out.lines->beginLayout();
+    for (QTextLine line = out.lines->createLine(); line.isValid(); line = out.lines->createLine()) {
+        line.setLineWidth(out.laid.width);
+        if (count > 0)
+            y += gap;
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        ++count;
+    }
+    out.lines->endLayout();
+    out.laid.height = std::ceil(y);
+    if (text.isEmpty())
+        out.lines.reset(); // measured as a space, drawn as nothing
+    return out;
+}
+
+void drawPlaced(QPainter &p, const Placed &placed, qreal x, qreal y)
+{
+    if (!placed.lines)
+        return;
+    p.setPen(placed.laid.color);
+    placed.lines->draw(&p, QPointF(x, y));
+}
+
+// The room a page has for blocks, between its margins.
+constexpr qreal PAGE_ROOM = ReportPdf::BOTTOM - ReportPdf::MARGIN;
+
+// A laid text inside a block: where it stands across, and how far below the
+// block's top its first line begins.
+struct Piece
+{
+    const Placed *placed = nullptr;
+    qreal x = 0;
+    qreal top = 0;
+};
+
+// Walks the blocks down the pages of one document.
+class PdfWalk
+{
+public:
+    PdfWalk(QPdfWriter &writer, QPainter &painter) : writer(writer), p(painter) {}
+
+    void text(const PdfBlock &block)
+    {
+        const PdfPaint paint = stylePaint(block.style);
+        const Placed laid = place(block.text, pdfFont(paint), ReportPdf::uiColor(paint.ink),
+                                  ReportPdf::CONTENT_W, true, &writer);
+        if (laid.laid.height > PAGE_ROOM) {
+            startTall(paint.before);
+            flow({{&laid, ReportPdf::MARGIN, 0}}, laid.laid.height);
+            y += paint.after;
+            pageOpen = true;
+            return;
+        }
+        if (pageOpen && (y <= ReportPdf::MARGIN || paint.before + laid.laid.height + y <= ReportPdf::BOTTOM)) {
+            if (y > ReportPdf::MARGIN)
+                y += paint.before;
+        } else {
+            newPage();
+        }
+        drawPlaced(p, laid, ReportPdf::MARGIN, y);
+        y += laid.laid.height + paint.after;
+        pageOpen = true;
+    }
+
+    void row(const PdfBlock &block)
+    {
+        const PdfPaint paint = kindPaint(block.kind);
+        const QFont font = pdfFont(paint);
+        const QColor ink = ReportPdf::uiColor(paint.ink);
+        double weights = 0;
+        for (const PdfBlock::Cell &c : block.cells)
+            weights += c.weight;
+        QList<Placed> cells;
+        qreal right = ReportPdf::MARGIN + ReportPdf::CONTENT_W;
+        qreal tallest = 0;
+        for (const PdfBlock::Cell &c : block.cells) {
+            const qreal w = weights > 0 ? c.weight * ReportPdf::CONTENT_W / weights : 0;
+            Placed cell = place(c.text, font, ink, w - 2 * CELL_AIR, !c.ltr, &writer);
+            right -= w;
+            cell.x = right + CELL_AIR;
+            tallest = std::max(tallest, cell.laid.height);
+            cells.append(std::move(cell));
+        }
+        const qreal blockH = tallest + 2 * paint.pad;
+        const bool total = block.kind == PdfBlock::Kind::total;
+        const bool tall = blockH + (total ? TOTAL_BEFORE : 0) > PAGE_ROOM;
+        if (tall)
+            startTall(0);
+        else if (!(pageOpen && (y <= ReportPdf::MARGIN || paint.before + blockH + y <= ReportPdf::BOTTOM)))
+            newPage();
+        if (total) {
+            y += TOTAL_BEFORE;
+            p.fillRect(QRectF(ReportPdf::MARGIN, y, ReportPdf::CONTENT_W, paint.rule),
+                       ReportPdf::uiColor(DARK_RULE));
+        }
+        if (tall) {
+            QList<Piece> pieces;
+            for (const Placed &cell : cells)
+                pieces.append({&cell, cell.x, paint.pad});
+            flow(pieces, blockH);
+        } else {
+            for (const Placed &cell : cells)
+                drawPlaced(p, cell, cell.x, y + paint.pad);
+            y += blockH;
+        }
+        if (!total) {
+            p.fillRect(QRectF(ReportPdf::MARGIN, y - paint.rule, ReportPdf::CONTENT_W, paint.rule),
+                       ReportPdf::uiColor(RULE_GREY));
+        }
+        pageOpen = true;
+    }
+
+    // A block taller than a page starts where the page stands (after its space)
+    // rather than on a page of its own: it runs over pages whatever it does.
+    void startTall(qreal before)
+    {
+        if (!pageOpen)
+            newPage();
+        else if (y > ReportPdf::MARGIN)
+            y = std::min(y + before, ReportPdf::BOTTOM);
+    }
+
+    // Draws a block taller than what is left of the page from y down: each page
+    // takes the whole lines that fit, a line never cut across a page's bottom;
+    // the rest continues at the top of the next page. y ends below the block.
+    void flow(const QList<Piece> &pieces, qreal blockH)
+    {
+        QList<int> next(pieces.size(), 0); // each piece's first line not yet drawn
+        const auto lineTop = [&](qsizetype i, int line) {
+            return pieces[i].top + pieces[i].placed->lines->lineAt(line).y();
+        };
+        const auto lineCount = [&](qsizetype i) {
+            return pieces[i].placed->lines ? pieces[i].placed->lines->lineCount() : 0;
+        };
+        qreal done = 0; // of the block's height, drawn on the pages before
+        while (true) {
+            const qreal room = ReportPdf::BOTTOM - y;
+            qreal cut = done + room;
+            if (cut < blockH) {
+                // Up to the first line that would cross the page's bottom.
+                for (qsizetype i = 0; i < pieces.size(); ++i) {
+                    for (int l = next[i]; l < lineCount(i); ++l) {
+                        const qreal top = lineTop(i, l);
+                        if (top >= cut)
+                            break;
+                        const qreal bottom = top + pieces[i].placed->lines->lineAt(l).height();
+                        if (bottom > cut) {
+                            cut = top;
+                            break;
+                        }
+                    }
+                }
+                if (cut <= done) {
+                    if (y > ReportPdf::MARGIN) { // not one line fits below what stands here
+                        newPage();
+                        continue;
+                    }
+                    cut = done + room; // a single line taller than a page: drawn as it comes
+                }
+            } else {
+                cut = blockH;
+            }
+            for (qsizetype i = 0; i < pieces.size(); ++i) {
+                const Placed &placed = *pieces[i].placed;
+                for (; next[i] < lineCount(i) && lineTop(i, next[i]) < cut; ++next[i]) {
+                    p.setPen(placed.laid.color);
+                    placed.lines->lineAt(next[i]).draw(&p, QPointF(pieces[i].x, y - done + pieces[i].top));
+                }
+            }
+            y += cut - done;
+            done = cut;
+            if (done >= blockH)
+                return;
+            newPage();
+        }
+    }
+
+    // The first page is begun by the painter itself.
+    void newPage()
+    {
+        if (begun)
+            writer.newPage();
+        begun = true;
+        y = ReportPdf::MARGIN;
+    }
+
+private:
+    QPdfWriter &writer;
+    QPainter &p;
+    qreal y = ReportPdf::MARGIN;
+    bool pageOpen = false;
+    bool begun = false;
+};
+
+} // namespace
+
+QColor ReportPdf::uiColor(quint32 argb)
+{
+    return QColor::fromRgbF(((argb >> 16) & 0xFF) / 255.f, ((argb >> 8) & 0xFF) / 255.f, (argb & 0xFF) / 255.f,
+                            ((argb >> 24) & 0xFF) / 255.f);
+}
+
+ReportPdf::Laid ReportPdf::layout(const QString &text, const QFont &font, const QColor &color, qreal width,
+                                        bool rtl, const QPaintDevice *device)
+{
+    return place(text, font, color, width, rtl, device).laid;
+}
+
+Task<QByteArray> ReportPdf::renderInPool(PdfReport report)
+{
+    RubikFont::registerFont(); // the font database is filled here, before the pool reads it
+    return Async::runInPool([report = std::move(report)] { return render(report); });
+}
+
+QString ReportPdf::titleOf(const PdfReport &report)
+{
+    for (const PdfBlock &block : report.blocks) {
+        if (!block.isRow && block.style == PdfBlock::Style::title && !block.text.isEmpty())
+            return block.text;
+    }
+    const QString name = report.fileName;
+    return name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? name.chopped(4) : name;
+}
+
+QByteArray ReportPdf::render(const PdfReport &report)
+{
+    RubikFont::registerFont();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return {};
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QSizeF(PAGE_W, PAGE_H), QPageSize::Point, QStringLiteral("A4")));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(72); // one unit a point
+        // A reader's window, its list of open files and the desktop's search name
+        // the report by its title and tell which program drew it.
+        writer.setTitle(titleOf(report));
+        writer.setCreator(QStringLiteral("Pelvo"));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return {};
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        PdfWalk walk(writer, painter);
+        for (const PdfBlock &block : report.blocks) {
+            if (block.isRow)
+                walk.row(block);
+            else
+                walk.text(block);
+        }
+        painter.end();
+    }
+    buffer.close();
+    return bytes;
+}

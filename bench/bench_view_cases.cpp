@@ -1,0 +1,233 @@
+// A large law office: a cases page of 5,000 cases decoded from the server's JSON,
+// then the cases list drawn from it (the open ones kept by the list's filter, the
+// figures, the table's first screenful of rows) and its first frame painted, on
+// the offscreen platform. Goals: the filter and the first frame within one 16 ms
+// frame once decoded; and, for 5,000 and 10,000 cases, from the answer's bytes
+// to the first frame within one frame, the main thread never busy longer than a
+// frame on the way. The verdicts are printed as those times over the frame,
+// beside the decoding's for scale.
+
+#include "Core/Json.h"
+#include "Core/data/records/CasesPage.h"
+#include "Core/ui/cases/CaseRules.h"
+#include "Core/ui/cases/CasesModel.h"
+#include "Core/ui/cases/CasesStore.h"
+#include "Desktop/App/AppStyle.h"
+#include "Desktop/Cases/MCases.h"
+#include "Desktop/Desk/MDeskTable.h"
+#include "Desktop/Style/RubikFont.h"
+#include "Desktop/Screens/MRouter.h"
+#include "AnswerToFrame.h"
+#include "MedianReporter.h"
+#include "BenchApp.h"
+#include "core/ui/AppModelTestSupport.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLayout>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int CASES = 5000;
+constexpr double GOAL_SECONDS = 0.016;
+
+QByteArray pageJsonOf(int count)
+{
+    {
+        const char *kinds[] = {"hourly", "retainer", "milestones", "percent"};
+        const char *statuses[] = {"", "late", "ready", "draft", ""};
+        QByteArray out = R"({"sum":{"unbilled":"1250000","waiting":"830000","late":"120000","costs":"45000","trust":"2300000"},"cases":[)";
+        for (int i = 0; i < count; ++i) {
+            if (i)
+                out += ',';
+            out += QStringLiteral(R"({"id":"case-%1","clientId":"c-%1","clientName":"לקוח מספר %1","name":"תיק %1 נ׳ צד שכנגד",)"
+                                  R"("field":"ליטיגציה","caseNumber":"%2-03-25","feeKind":"%3","rate":"450","retainerHours":"10",)"
+                                  R"("hoursUsed":"%4","active":%5,"status":"%6","lateDays":%7,"unbilled":"%8","waiting":"%9",)"
+                                  R"("costs":"%10","trust":"%11","time":[{"id":"t%1","date":"2025-03-07","hours":"2.5","rate":"450","amount":"1125","state":"open"}]})")
+                       .arg(i)
+                       .arg(10000 + i)
+                       .arg(QLatin1String(kinds[i % 4]))
+                       .arg(i % 11)
+                       .arg(i % 5 ? QStringLiteral("true") : QStringLiteral("false"))
+                       .arg(QLatin1String(statuses[i % 5]))
+                       .arg(i % 30)
+                       .arg((i * 37) % 9000)
+                       .arg((i * 53) % 4000)
+                       .arg(i % 3 ? 0 : 350)
+                       .arg(i % 7 ? 0 : 12000)
+                       .toUtf8();
+        }
+        out += "]}";
+        return out;
+    }
+}
+
+const QByteArray &pageJson()
+{
+    static const QByteArray json = pageJsonOf(CASES);
+    return json;
+}
+
+const QByteArray &pageJson(int count)
+{
+    static std::map<int, QByteArray> made;
+    auto found = made.find(count);
+    if (found == made.end())
+        found = made.emplace(count, pageJsonOf(count)).first;
+    return found->second;
+}
+
+void BM_CasesDecode(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const CasesPage page = CasesPage::of(*JsonParser::parse(pageJson()).asObj());
+        benchmark::DoNotOptimize(page.cases.size());
+    }
+}
+BENCHMARK(BM_CasesDecode)->Unit(benchmark::kMillisecond);
+
+// The two halves of the decoding above, on one thread, for 10,000 cases: the
+// JSON text's parse alone, and the cases read from a tree parsed beforehand
+// (with the shared texts of an answer's decoding).
+void BM_CasesParseOnly(benchmark::State &state)
+{
+    const QByteArray &json = pageJson(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JsonParser::parse(json).isObj());
+}
+BENCHMARK(BM_CasesParseOnly)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_CasesDecodeParsed(benchmark::State &state)
+{
+    const Json tree = JsonParser::parse(pageJson(int(state.range(0))));
+    const JObj root = *tree.asObj();
+    for (auto _ : state) {
+        std::optional<CasesPage> page;
+        {
+            const JsonTextShare shared;
+            page = CasesPage::of(root);
+        }
+        benchmark::DoNotOptimize(page->cases.size());
+        state.PauseTiming();
+        page.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CasesDecodeParsed)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_CasesFirstFrame(benchmark::State &state)
+{
+    ModelTest::Fixture f;
+    AppModel *signedIn = benchSignedIn(f, state);
+    if (!signedIn)
+        return;
+    AppModel &app = *signedIn;
+    const CasesPage page = CasesPage::of(*JsonParser::parse(pageJson()).asObj());
+    MRouter router;
+    QImage frame(1200, 900, QImage::Format_ARGB32_Premultiplied);
+    qsizetype open = 0;
+    for (auto _ : state) {
+        app.cases().setCases(page);
+        {
+            MCases list(app, router);
+            list.resize(frame.size());
+            if (list.layout())
+                list.layout()->activate();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            list.render(&frame);
+            open = casesOpen(*list.model().page());
+        }
+        // What the event loop does once the page went: its pieces are deleted and
+        // the events posted meanwhile delivered (left queued, they pile up).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
+    }
+    state.counters["open cases"] = double(open);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+BENCHMARK(BM_CasesFirstFrame)->Unit(benchmark::kMillisecond);
+
+// The cases list from the server's answer to its first frame (bench/AnswerToFrame.h).
+void BM_CasesAnswerToFrame(benchmark::State &state)
+{
+    ModelTest::Fixture f;
+    AppModel *signedIn = benchSignedIn(f, state);
+    if (!signedIn)
+        return;
+    AppModel &app = *signedIn;
+    MRouter router;
+    QImage frame(1200, 900, QImage::Format_ARGB32_Premultiplied);
+    const int count = int(state.range(0));
+    std::unique_ptr<MCases> list;
+    answerToFrame(
+        state, "cases" + std::to_string(count), pageJson(count), [](const JObj &o) { return CasesPage::of(o); },
+        [&](CasesPage page) {
+            app.cases().setCases(std::move(page));
+            list = std::make_unique<MCases>(app, router);
+            list->resize(frame.size());
+            if (list->layout())
+                list->layout()->activate();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            list->render(&frame);
+            // The rows the table shows, as it holds them: counting the open
+            // cases again here would add a pass over every case to the time.
+            return list->casesTable()->rowCount();
+        },
+        [&] {
+            // Leaving the page is not part of opening it, nor is the last page's
+            // going: the first opening has none.
+            list.reset();
+            app.cases().setCases(std::nullopt);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::sendPostedEvents();
+        });
+}
+BENCHMARK(BM_CasesAnswerToFrame)->Arg(5000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+class Goal : public MedianReporter
+{
+public:
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const std::optional<double> frame = median("BM_CasesFirstFrame");
+        const std::optional<double> decode = median("BM_CasesDecode");
+        if (frame) {
+            const double r = *frame / GOAL_SECONDS;
+            std::printf("filter and first frame of 5,000 cases / 16 ms frame: %.2fx (goal <= 1.0x: %s)", r,
+                        r <= 1.0 ? "met" : "MISSED");
+            if (decode)
+                std::printf("; decoding took %.2fx the frame", *decode / GOAL_SECONDS);
+            std::printf("\n");
+        }
+        printAnswerVerdict("5,000 cases", "cases5000");
+        printAnswerVerdict("10,000 cases", "cases10000");
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setStyle(new AppStyle); // as the program does
+    RubikFont::registerFont();
+    ModelTest::useMemoryDefaults();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Goal goal;
+    benchmark::RunSpecifiedBenchmarks(&goal);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,209 @@
+// The clients list at a large business: 5,000 clients over 10,000 documents. The
+// figures worked out from the documents, the shown list for a typed search, and
+// the first paint of the table with the list's own columns, each within one 16 ms
+// frame; and the list from the server's answer of 5,000 and 10,000 clients to
+// its painted page within one frame, the main thread never busy longer than a
+// frame on the way; on the offscreen platform. The verdicts are printed as those
+// times over the frame.
+#include "Core/LocalDate.h"
+#include "Core/data/ClientSearch.h"
+#include "Core/data/records/RecordSupport.h"
+#include "Core/ui/clients/ClientsListLogic.h"
+#include "Core/ui/editor/WizardLogic.h"
+#include "Desktop/App/AppStyle.h"
+#include "Desktop/Clients/MClientsList.h"
+#include "Desktop/Desk/MDeskTable.h"
+#include "Desktop/Style/RubikFont.h"
+#include "Desktop/Screens/MRouter.h"
+#include "AnswerToFrame.h"
+#include "BenchApp.h"
+#include "TimeGoals.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLayout>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int CLIENTS = 5000;
+constexpr int DOCS = 10000;
+
+const QStringList NAMES = {QStringLiteral("כהן שיווק"), QStringLiteral("לוי ובניו"), QStringLiteral("Acme"),
+                           QStringLiteral("מוסך הצפון"), QStringLiteral("סטודיו תמר"), QStringLiteral("אבו חמיד"),
+                           QStringLiteral("ברק הנדסה"), QStringLiteral("דגן מאפייה")};
+const char *const TYPES[] = {"tax_invoice", "receipt", "tax_receipt", "proforma", "quote", "credit_invoice"};
+const char *const STATUSES[] = {"issued", "issued", "issued", "cancelled", "draft"};
+
+const QList<Client> &clients()
+{
+    static const QList<Client> all = [] {
+        QList<Client> out;
+        out.reserve(CLIENTS);
+        for (int i = 0; i < CLIENTS; ++i) {
+            Client c;
+            c.id = QStringLiteral("c%1").arg(i);
+            c.number = i + 1;
+            c.name = NAMES.at(i % NAMES.size()) + QStringLiteral(" %1").arg((i * 7919) % CLIENTS);
+            c.taxId = QString::number(514000000 + i);
+            c.phone = QStringLiteral("05%1-%2").arg(i % 10).arg(1000000 + i * 37);
+            c.email = QStringLiteral("office%1@example.co.il").arg(i);
+            c.status = i % 11 == 0 ? QStringLiteral("archived") : QString();
+            c.logoState = QStringLiteral("none");
+            out.append(c);
+        }
+        return out;
+    }();
+    return all;
+}
+
+const QList<Doc> &documents()
+{
+    static const QList<Doc> all = [] {
+        QList<Doc> out;
+        out.reserve(DOCS);
+        for (int i = 0; i < DOCS; ++i) {
+            Doc d;
+            d.id = QStringLiteral("d%1").arg(i);
+            d.type = QString::fromLatin1(TYPES[i % std::size(TYPES)]);
+            d.typeName = QStringLiteral("חשבונית מס");
+            d.status = QString::fromLatin1(STATUSES[i % std::size(STATUSES)]);
+            d.clientId = QStringLiteral("c%1").arg((i * 31) % CLIENTS);
+            d.issueDate = LocalDate(2025, 3, 15).plusDays(-(i % 700)).toString();
+            d.total = Decimal(100 + i % 900);
+            d.paidTotal = Decimal(i % 3 == 0 ? 100 + i % 900 : 0);
+            if (i % 17 == 0) {
+                d.currency = QStringLiteral("USD");
+                d.currencyRate = *Decimal::strict(QLatin1StringView("3.71"));
+            }
+            out.append(d);
+        }
+        return out;
+    }();
+    return all;
+}
+
+void BM_Figures(benchmark::State &state)
+{
+    const QList<Doc> &docs = documents();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ClientStats::of(docs));
+    state.SetItemsProcessed(state.iterations() * docs.size());
+}
+BENCHMARK(BM_Figures)->Unit(benchmark::kMillisecond);
+
+// One keystroke: the shown clients for the text typed so far.
+void BM_ShownForSearch(benchmark::State &state)
+{
+    const QList<Client> &all = clients();
+    const QStringList typed = {QStringLiteral("כ"), QStringLiteral("כה"), QStringLiteral("כהן"), QStringLiteral("050")};
+    int i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(shownClients(all, typed.at(i++ % typed.size()), false));
+}
+BENCHMARK(BM_ShownForSearch)->Unit(benchmark::kMillisecond);
+
+// A fresh table of every shown client, with its letter groups, drawn once.
+void BM_FirstPaint(benchmark::State &state)
+{
+    const ClientStats stats = ClientStats::of(documents());
+    const QList<Client> rows = shownClients(clients(), QString(), false);
+    QImage into(1100, 700, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        MDeskTable table(QStringLiteral("clients"));
+        table.setCols(MClientsList::columns([&stats]() -> const ClientStats & { return stats; }, [] { return true; }));
+        table.setRows(rows);
+        table.setGroup<Client>([](const Client &c) { return firstLetter(c.name); });
+        table.resize(into.size());
+        into.fill(Qt::transparent);
+        table.viewport()->render(&into, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+}
+BENCHMARK(BM_FirstPaint)->Unit(benchmark::kMillisecond);
+
+// The clients' answer as the server sends it: the same clients, so many of them.
+QByteArray clientsAnswer(int count)
+{
+    QJsonArray list;
+    for (int i = 0; i < count; ++i) {
+        list.append(QJsonObject{{"id", QStringLiteral("c%1").arg(i)},
+                                {"number", i + 1},
+                                {"name", QString(NAMES.at(i % NAMES.size()) + QStringLiteral(" %1").arg((i * 7919) % count))},
+                                {"kind", "company"},
+                                {"taxId", QString::number(514000000 + i)},
+                                {"phone", QStringLiteral("05%1-%2").arg(i % 10).arg(1000000 + i * 37)},
+                                {"email", QStringLiteral("office%1@example.co.il").arg(i)},
+                                {"address", QStringLiteral("רחוב הרצל %1, חיפה").arg(1 + i % 200)},
+                                {"paymentTermsDays", 30},
+                                {"currency", "ILS"},
+                                {"status", i % 11 == 0 ? QStringLiteral("archived") : QString()},
+                                {"openTotal", QString::number(i % 7 ? 0 : 1200 + i)},
+                                {"logoState", "none"}});
+    }
+    return QJsonDocument(QJsonObject{{"clients", list}}).toJson(QJsonDocument::Compact);
+}
+
+// The clients list from the server's answer to its painted page (bench/AnswerToFrame.h):
+// decoded as the endpoint decodes it, put in name order as the list's model does,
+// and the real page (its bar, its table with the letter groups) drawn.
+void BM_AnswerToFrame(benchmark::State &state)
+{
+    ModelTest::Fixture f;
+    AppModel *signedIn = benchSignedIn(f, state);
+    if (!signedIn)
+        return;
+    AppModel &app = *signedIn;
+    MRouter router;
+    const int count = int(state.range(0));
+    const QByteArray answer = clientsAnswer(count);
+    QImage into(1200, 900, QImage::Format_ARGB32_Premultiplied);
+    std::unique_ptr<MClientsList> list;
+    answerToFrame(
+        state, "clients" + std::to_string(count), answer,
+        [](const JObj &o) { return Records::listOf<Client>(o, "clients"); },
+        [&](QList<Client> all) {
+            list = std::make_unique<MClientsList>(app, router);
+            QList<Client> sorted = answerFrameAwait(byNameOffLoop(std::move(all)));
+            list->model().setClients(std::move(sorted));
+            list->resize(into.size());
+            if (list->layout())
+                list->layout()->activate();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            list->render(&into);
+            return list->model().clients() ? list->model().clients()->size() : qsizetype(0);
+        },
+        [&] {
+            list.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::sendPostedEvents();
+        });
+}
+BENCHMARK(BM_AnswerToFrame)->Arg(5000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setStyle(new AppStyle); // as the program does
+    RubikFont::registerFont();
+    ModelTest::useMemoryDefaults();
+    benchmark::Initialize(&argc, argv);
+    TimeGoals goals({{"BM_Figures", "the clients' figures worked out from 10,000 documents"},
+                     {"BM_ShownForSearch", "a keystroke in the search of 5,000 clients"},
+                     {"BM_FirstPaint", "the first paint of a table of 5,000 clients with their letter groups"}});
+    benchmark::RunSpecifiedBenchmarks(&goals);
+    printAnswerVerdict("clients list of 5,000", "clients5000");
+    printAnswerVerdict("clients list of 10,000", "clients10000");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,310 @@
+#include "Core/data/records/CasesPage.h"
+#include "tests/TestMain.h"
+
+#include "Core/Spread.h"
+#include "Core/data/AnswerDecode.h"
+#include "Core/data/records/Client.h"
+#include "Core/data/records/Expense.h"
+#include "Core/data/records/LegalCase.h"
+#include "Core/data/records/RecordSupport.h"
+
+#include "LawRentFixtures.h"
+#include "tests/ListRecordsByName.h"
+
+#include <QJsonDocument>
+#include <QObject>
+#include <QTest>
+
+// The records of the long lists (cases, clients, expenses) are read member by
+// member in the order sent; this compares that reading with one that asks the
+// object for each name, over records that send every member, none, every member
+// as each kind it is not, repeated names, names out of order, unknown names and
+// parts of another tree, and over whole answers, read in one piece and in parts.
+class TestListRead : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void recordAsReadByName_data();
+    void recordAsReadByName();
+    void answers_data();
+    void answers();
+    void openFlagsOfALongPage();
+};
+
+namespace {
+
+using ListRecordsByName::caseByName;
+using ListRecordsByName::clientByName;
+using ListRecordsByName::expenseByName;
+
+const char *const EVERY_CASE = R"({
+ "id":"case-7","clientId":"c-7","clientName":"כהן ושות׳ \"הלקוח\"","name":"כהן נ׳ לוי","field":"ליטיגציה",
+ "caseNumber":"12345-03-25","court":"מחוזי תל אביב","opposing":"לוי בע״מ","opposingId":"c-9","feeKind":"retainer",
+ "rate":"450.50","unitMinutes":"15","retainerAmount":"5000","retainerHours":10,"retainerDay":"5.9","totalFee":"20000",
+ "percent":"12.5","percentMin":"3000","feeDoc":"proforma","trustOn":true,"pageTrust":true,"remind":true,
+ "closedOn":"2025-04-01","active":true,"unbilled":"1250.00","waiting":830,"late":"120","lateDays":"14.7",
+ "costs":"45","trust":"2300","hoursUsed":"7.5","hoursOpen":"2.5","ready":"m2","readyIndex":1,"milestoneCount":3,
+ "status":"late","drafts":2,"links":"4","patur":true,
+ "time":[{"id":"t1","date":"2025-03-07","hours":"2.5","rate":"450","amount":"1125","description":"פגישה",
+  "state":"open","docId":"d1","workerId":"u1","worker":"עו״ד כהן"},7,{"id":"t2","hours":null,"state":"billed"}],
+ "expenses":[{"id":"x1","kind":"court","description":"אגרה","amount":"350","date":"2025-03-01","clientName":true,
+  "voucher":"v1","state":"trust","docId":"d2","fileId":"f1"}],
+ "milestones":[{"id":"m1","title":"כתב תביעה","pct":"25","amount":"5000","reachedOn":"2025-02-01",
+  "state":"billed","docId":"d3"},{"id":"m2","pct":null}],
+ "trustMoves":[{"id":"tm1","kind":"deposit","amount":"10000","date":"2025-01-05","party":"כהן","reference":"ref",
+  "note":"הערה","docId":"d4","balance":"10000","purpose":" ","sign":-1,"reverses":"tm0","reversesKind":"fee",
+  "reversesDate":"2025-01-04","reversed":true,"settled":true}],
+ "documents":[{"id":"d5","type":"tax_invoice","typeName":"חשבונית מס","number":"1001","date":"2025-03-10",
+  "status":"issued","total":"1170","open":"1170","role":"fee","clientExpense":true,"lateDays":3}],
+ "files":[{"id":"f1","name":"קבלה.pdf","contentType":"application/pdf","size":"2048","expenseId":"x1"}],
+ "conflicts":[{"kind":"opposing","name":"לוי","caseName":"תיק אחר"}],"linkUntil":"2025-05-01",
+ "trustBy":{"fees":"1000","deal":"x","compensation":250},
+ "agreementFile":{"id":"f2","name":"הסכם.pdf","contentType":"application/pdf","size":100},
+ "rates":[{"userId":"u1","name":"כהן","rate":"350.50"}],
+ "settle":{"compensation":"100000","percent":"20","fee":"20000","minUsed":true,"vatRate":"18","vat":"3600",
+  "costs":"500","toClient":"75900","transfer":"75900","last":{"id":"s1","date":"2025-03-20","compensation":"1",
+  "percent":"2","fee":"3","vat":"4","costs":"5","toClient":"6","feeDocId":"d6","reportFileId":"f3"}}
+})";
+
+const char *const EVERY_CLIENT = R"({
+ "id":"c1","number":"17.9","name":"כהן שיווק","kind":"company","taxId":"514000001","email":"office@example.co.il",
+ "phone":"050-1234567","contactName":"דנה כהן","address":{"street":"הרצל 1","city":"חיפה","zip":"3100001",
+ "country":"IL"},"paymentTermsDays":30,"currency":"USD","notes":"לקוח ותיק","status":"archived",
+ "openTotal":"1200.50","bank":{"bank":"12","branch":"600","account":"123456"},"logo":3,"logoLight":true,
+ "logoState":"auto","logoSource":"site","logoSite":"example.co.il","generalTotal":"99000"
+})";
+
+const char *const EVERY_EXPENSE = R"({
+ "id":"e1","date":"2025-03-05","supplierName":"פז \"דלק\"","supplierTaxId":"520000001","reference":"INV-9",
+ "description":"דלק לרכב","categoryId":"cat1","categoryName":"רכב","total":"117.00","vat":17,"vatDeductible":"11.33",
+ "net":"100","isAsset":true,"allocationNumber":"123456789","allocationStatus":"ok","needsAllocation":true,
+ "vatClaimed":"11.33","original":{"name":"receipt.pdf","type":"application/pdf","size":"4096","pages":2,
+ "sourcePages":"6","pageFrom":3,"pageTo":"4"},"mailCheck":true,"mailVia":"forward","mailFrom":"a@b.co.il",
+ "items":[{"description":"דלק","quantity":"50","unitPrice":"2.34","total":"117","code":"F1","page":1,
+ "priceRead":true},"x",{"description":"שמן"}],"itemsSaved":true,"details":{"paymentTerms":"שוטף+30",
+ "dueDate":"2025-04-30","paidBy":"card","supplierAddress":"הרצל 2","supplierPhone":"03-1234567",
+ "supplierEmail":"s@p.co.il","discount":"5"},"docKind":"tax_invoice","pages":"2","readPending":true,
+ "missingDoc":true,"createdAt":"2025-03-05T10:00:00Z","catalog":{"added":2,"existing":"1"},"inReports":false,
+ "reportMonth":"2025-03","payrollMonth":"2025-02"
+})";
+
+const char *const EVERY_ORIGINAL =
+    R"({"name":"קבלה.pdf","type":"application/pdf","size":"4096","pages":2,"sourcePages":"6","pageFrom":3,"pageTo":"4.9"})";
+
+// The same names with every value replaced by one JSON text.
+JObj everyMemberAs(const char *every, const QByteArray &value)
+{
+    QByteArray out = "{";
+    const QStringList names = J(every).keys();
+    for (qsizetype i = 0; i < names.size(); ++i)
+        out += (i ? ",\"" : "\"") + names[i].toUtf8() + "\":" + value; // the names are plain ASCII
+    out += '}';
+    return J(out);
+}
+
+// The same members in the order of their names (Qt's own objects keep none other).
+JObj sortedByName(const char *every)
+{
+    return J(QJsonDocument::fromJson(every).toJson(QJsonDocument::Compact));
+}
+
+// The same members in the opposite order, and some of them held from the parsed tree.
+JObj builtBackwards(const char *every)
+{
+    const JObj parsed = J(every);
+    QList<std::pair<QString, JValue>> pairs;
+    const QList<std::pair<QString, Json>> entries = parsed.entries();
+    for (auto it = entries.crbegin(); it != entries.crend(); ++it)
+        pairs.append({it->first, it->second});
+    return obj(pairs);
+}
+
+JObj wide(const char *every)
+{
+    QByteArray out = QByteArray(every).trimmed().chopped(1);
+    for (int i = 0; i < 40; ++i)
+        out += ",\"extra" + QByteArray::number(i) + "\":" + QByteArray::number(i);
+    out += R"(,"id":"again","extra3":"again"})";
+    return J(out);
+}
+
+bool sameAsByName(const QString &kind, const JObj &o)
+{
+    if (kind == u"case")
+        return LegalCase::of(o) == caseByName(o);
+    if (kind == u"client")
+        return Client::of(o) == clientByName(o);
+    return Expense::of(o) == expenseByName(o);
+}
+
+QByteArray numbered(const char *list, int count, const QByteArray &row)
+{
+    QByteArray out = QByteArray("{\"") + list + "\":[";
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            out += ',';
+        out += QByteArray(row).replace("#", QByteArray::number(i)).replace("%", QByteArray::number(i % 7));
+    }
+    return out + "]}";
+}
+
+const QByteArray CASE_ROW = R"({"id":"case-#","clientName":"לקוח #","name":"תיק #","feeKind":"hourly","rate":"4%0",)"
+                            R"("active":true,"status":"late","lateDays":%,"unbilled":"#","time":[{"id":"t#","hours":"%"}]})";
+const QByteArray CLIENT_ROW = R"({"id":"c#","number":#,"name":"כהן #","kind":"company","status":"",)"
+                              R"("openTotal":"1%00","address":"רחוב הרצל %","currency":"ILS"})";
+const QByteArray EXPENSE_ROW = R"({"id":"e#","date":"2025-03-0%","supplierName":"ספק %","net":"1#","vat":"%",)"
+                               R"("total":"#","needsAllocation":true,"original":{"name":"r.pdf"}})";
+
+} // namespace
+
+void TestListRead::recordAsReadByName_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<JObj>("record");
+    const std::pair<const char *, const char *> kinds[] = {
+        {"case", EVERY_CASE}, {"client", EVERY_CLIENT}, {"expense", EVERY_EXPENSE}};
+    for (const auto &[name, every] : kinds) {
+        // A lambda may not name a structured binding in every compiler the build takes.
+        const char *const kind = name;
+        const QString k = QString::fromLatin1(kind);
+        const auto row = [&](const char *what) -> QTestData & { return QTest::addRow("%s: %s", kind, what) << k; };
+        row("every member") << J(every);
+        row("every member, in the order of their names") << sortedByName(every);
+        row("every member backwards, built around parsed parts") << builtBackwards(every);
+        row("no member") << J("{}");
+        for (const char *value : {"null", "true", "false", "0", "-3.7", "\"\"", "\"12.5\"", "\"x\"", "[]", "{}"})
+            QTest::addRow("%s: every member as %s", kind, value) << k << everyMemberAs(every, value);
+        row("many members, some repeated") << wide(every);
+    }
+    QTest::newRow("case: repeated names, the last value counts")
+        << QStringLiteral("case")
+        << J(R"({"id":"a","rate":"1","id":"b","time":[{"id":"t","id":"u","hours":"1","hours":null}],"rate":null,)"
+             R"("unitMinutes":"3","unitMinutes":{},"active":true,"active":false,"settle":{"fee":"1","fee":"2"}})");
+    QTest::newRow("case: unknown names and near misses")
+        << QStringLiteral("case")
+        << J(R"({"ids":"x","Id":"y","rate ":"1","unitminutes":3,"times":[],"Time":[{"id":"t"}],"id":"z"})");
+    QTest::newRow("client: repeated names, the last value counts")
+        << QStringLiteral("client")
+        << J(R"({"currency":"USD","name":"a","currency":7,"address":{"city":"חיפה"},"address":"חיפה","name":"b"})");
+    QTest::newRow("client: a currency sent empty stays empty")
+        << QStringLiteral("client") << J(R"({"id":"c","currency":""})");
+    QTest::newRow("expense: repeated names, the last value counts")
+        << QStringLiteral("expense")
+        << J(R"({"inReports":false,"net":"1","inReports":null,"items":[{"page":1}],"net":"2","items":{}})");
+    // The file an expense was recorded from, read member by member as well.
+    for (const char *value : {"null", "true", "0", "-3.7", "\"\"", "\"12.5\"", "\"x\"", "[]", "{}"})
+        QTest::addRow("expense: the file's members as %s", value)
+            << QStringLiteral("expense")
+            << obj({{"id", "e"}, {"original", everyMemberAs(EVERY_ORIGINAL, value)}});
+    QTest::newRow("expense: the file's members backwards")
+        << QStringLiteral("expense")
+        << J(R"({"original":{"pageTo":"4","pageFrom":3,"sourcePages":"6","pages":2,"size":"4096","type":"x","name":"n"}})");
+    QTest::newRow("expense: a file cut with no source pages")
+        << QStringLiteral("expense") << J(R"({"original":{"pageFrom":3,"pageTo":4,"name":"n"}})");
+    QTest::newRow("expense: a file's repeated names, the last value counts")
+        << QStringLiteral("expense")
+        << J(R"({"original":{"sourcePages":"6","pages":3,"sourcePages":null,"pages":"x","pageTo":2,"pageTo":{}}})");
+    QTest::newRow("expense: a cut whose pages do not read")
+        << QStringLiteral("expense") << J(R"({"original":{"sourcePages":"6","pageFrom":null,"pageTo":"x"}})");
+    QTest::newRow("expense: a file's source pages alone")
+        << QStringLiteral("expense") << J(R"({"original":{"sourcePages":9}})");
+    QTest::newRow("expense: unknown names and near misses")
+        << QStringLiteral("expense") << J(R"({"Net":"1","vat ":"2","item":[{"code":"x"}],"inreports":false})");
+}
+
+void TestListRead::recordAsReadByName()
+{
+    QFETCH(QString, kind);
+    QFETCH(JObj, record);
+    QVERIFY2(sameAsByName(kind, record), record.description().constData());
+}
+
+void TestListRead::answers_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("json"); // false: no record, as for any answer that is not JSON
+    const std::tuple<const char *, const char *, QByteArray> lists[] = {
+        {"case", "cases", CASE_ROW}, {"client", "clients", CLIENT_ROW}, {"expense", "expenses", EXPENSE_ROW}};
+    for (const auto &[kind, list, row] : lists) {
+        const QString k = QString::fromLatin1(kind);
+        const QByteArray answer = numbered(list, 1200, row);
+        QTest::addRow("%s: a list of 1,200", list) << k << answer << true;
+        QTest::addRow("%s: cut short", list) << k << answer.chopped(40) << false;
+        QTest::addRow("%s: a bad element deep in the list", list)
+            << k << QByteArray(answer).replace("1155\"", "1155") << false;
+        QTest::addRow("%s: elements that are not objects", list)
+            << k << QByteArray(answer).replace(":[{", ":[7,null,{") << true;
+    }
+}
+
+void TestListRead::answers()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, json);
+    // Each list as its endpoint reads it; the rows are compared one by one below.
+    const AnswerDecode::Decoder decoder = kind == u"case" ? AnswerDecode::erased([](const JObj &o) {
+        return CasesPage::of(o).cases;
+    })
+        : kind == u"client" ? AnswerDecode::erased([](const JObj &o) { return Records::listOf<Client>(o, "clients"); })
+                            : AnswerDecode::erased(
+                                  [](const JObj &o) { return Records::listOf<Expense>(o, "expenses"); });
+    for (const bool inParts : {false, true}) {
+        std::optional<Spread::Allowed> spread;
+        if (inParts)
+            spread.emplace(); // as the transport's pool job reads a large answer
+        const AnswerDecode::Outcome outcome = AnswerDecode::run(answer, 200, decoder);
+        QCOMPARE(outcome.parsed.has_value(), json);
+        QCOMPARE(outcome.record.made(), json);
+        if (!json)
+            continue;
+        const JObj root = *outcome.parsed->asObj();
+        const QList<JObj> rows = root.objs(root.keys().constFirst());
+        QCOMPARE(rows.size(), 1200);
+        if (kind == u"case") {
+            const QList<LegalCase> got = AnswerDecode::take<QList<LegalCase>>(outcome.record);
+            QCOMPARE(got.size(), rows.size());
+            for (qsizetype i = 0; i < rows.size(); ++i)
+                QVERIFY2(got.at(i) == caseByName(rows.at(i)), qPrintable(got.at(i).id));
+        } else if (kind == u"client") {
+            const QList<Client> got = AnswerDecode::take<QList<Client>>(outcome.record);
+            QCOMPARE(got.size(), rows.size());
+            for (qsizetype i = 0; i < rows.size(); ++i)
+                QVERIFY2(got.at(i) == clientByName(rows.at(i)), qPrintable(got.at(i).id));
+        } else {
+            const QList<Expense> got = AnswerDecode::take<QList<Expense>>(outcome.record);
+            QCOMPARE(got.size(), rows.size());
+            for (qsizetype i = 0; i < rows.size(); ++i)
+                QVERIFY2(got.at(i) == expenseByName(rows.at(i)), qPrintable(got.at(i).id));
+        }
+    }
+}
+
+// The page's open flags, read in parts when the page is long, are its cases'
+// own, in order, however the parts fall.
+void TestListRead::openFlagsOfALongPage()
+{
+    constexpr int COUNT = 5000;
+    QByteArray answer = R"({"cases":[)";
+    for (int i = 0; i < COUNT; ++i)
+        answer += (i ? "," : "") + QByteArray(R"({"id":"case-)") + QByteArray::number(i) + R"(","active":)"
+                  + (i % 3 && i % 1024 ? "true" : "false") + "}";
+    answer += "]}";
+    for (const bool inParts : {false, true}) {
+        std::optional<Spread::Allowed> spread;
+        if (inParts)
+            spread.emplace();
+        const CasesPage page = CasesPage::of(J(answer));
+        QCOMPARE(page.cases.size(), COUNT);
+        QCOMPARE(page.open.size(), COUNT);
+        for (int i = 0; i < COUNT; ++i) {
+            QCOMPARE(page.cases.at(i).active, i % 3 != 0 && i % 1024 != 0);
+            QVERIFY2(page.open.at(i) == page.cases.at(i).active, qPrintable(page.cases.at(i).id));
+        }
+    }
+}
+
+PELVO_TEST_GUILESS_MAIN(TestListRead)
+#include "tst_listread.moc"

@@ -1,0 +1,325 @@
+#include "Core/FakeClock.h"
+#include "Core/data/api/ExpensesApi.h"
+#include "Core/ui/home/HomeModel.h"
+#include "Core/ui/items/ItemsModel.h"
+#include "Core/ui/bank/PaymentsModel.h"
+#include "Core/ui/vat/VatStore.h"
+#include "tests/core/ui/ModelFixture.h"
+#include "tests/TestMain.h"
+
+#include <QSignalSpy>
+
+using namespace HomeModelTest;
+
+namespace {
+
+const QStringList ALL_RIGHTS = {"documents.view", "expenses.view", "vat.view"};
+
+const QByteArray DOCS = R"({"documents":[{"id":"d1","status":"issued","type":"tax_invoice","total":"100"}]})";
+const QByteArray CLIENTS = R"({"clients":[{"id":"c1","status":"active"},{"id":"c2","status":"archived"},{"id":"c3"},{"id":"c4","status":"archived"},{"id":"c5"}]})";
+const QByteArray REMINDERS = R"({"vat":{"from":"2024-01-01","to":"2024-02-29","due":"2024-03-15","amount":"1800"}})";
+
+void scriptHome(TestServer &server)
+{
+    server.on("GET", "/api/documents", json(DOCS));
+    server.on("GET", "/api/clients?status=all", json(CLIENTS));
+    server.on("GET", "/api/allocation-only?invoices=1", json(R"({"items":[{"id":"a1","status":"issued"}]})"));
+    server.on("GET", "/api/reports/reminders", json(REMINDERS));
+    server.on("GET", "/api/expenses", json(R"({"expenses":[{"id":"e1","date":"2024-03-01","total":"10"}]})"));
+}
+
+bool loadEnded(Fixture &f)
+{
+    return Async::drain(), f.server.waitForIdle();
+}
+
+} // namespace
+
+// The home, items and payments models against the test server: first values from
+// recent answers, loads side by side, retries, rights and overtaken loads.
+class TestHomeModels : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { useMemoryDefaults(); }
+    void homeLoadsAndPeeks();
+    void homeDocumentsRefused();
+    void homeClientsRetry_data();
+    void homeClientsRetry();
+    void homeWithoutRights();
+    void homeFailedFetchesClear();
+    void homeOvertakenLoad();
+    void homeClientsReachTheGuide();
+    void itemsLoad();
+    void paymentsLoad();
+};
+
+void TestHomeModels::homeLoadsAndPeeks()
+{
+    Fixture f;
+    QVERIFY(readyModel(f, ALL_RIGHTS));
+    scriptHome(f.server);
+    f.server.on("GET", "/api/documents", json(DOCS).after(100));
+    AppModel &app = *f.model;
+    ModelPtr<HomeModel> homeHeld(new HomeModel(app));
+    HomeModel &home = *homeHeld;
+    QVERIFY(!home.docs());
+    QSignalSpy docsFirst(&home, &HomeModel::docsChanged);
+    QSignalSpy clientsSet(&home, &HomeModel::clientListChanged);
+    home.load();
+    QVERIFY(until([&] { return home.expenses().has_value(); }));
+    QCOMPARE(home.docs()->size(), 1);
+    QCOMPARE(home.clients(), std::optional<qint64>(3));
+    QCOMPARE(home.allocs().value_or(QList<Doc>()).size(), 1);
+    QCOMPARE(home.reminders()->vat->due, QString("2024-03-15"));
+    QCOMPARE(app.vat().vatDue()->amount, Decimal(1800));
+    QCOMPARE(home.recentExp()->size(), 1);
+    QVERIFY(!home.error() && !home.clientsFailed());
+    QCOMPARE(docsFirst.count(), 1);
+    QCOMPARE(clientsSet.count(), 1);
+    // The requests of one load: all five reads went out before the documents came.
+    QCOMPARE(f.count("GET", "/api/expenses?limit=8"), 1);
+    const auto year = f.server.requestsTo("GET", "/api/expenses");
+    QVERIFY(std::any_of(year.begin(), year.end(), [](const RecordedRequest &r) { return r.target.contains("from="); }));
+
+    // A second model starts from the recent answers, without a request.
+    QVERIFY(loadEnded(f));
+    const int before = f.server.requestCount();
+    ModelPtr<HomeModel> againHeld(new HomeModel(app));
+    HomeModel &again = *againHeld;
+    QCOMPARE(f.server.requestCount(), before);
+    QCOMPARE(again.docs(), home.docs());
+    QCOMPARE(again.clients(), std::optional<qint64>(3));
+    QCOMPARE(again.allocs(), home.allocs());
+    QCOMPARE(again.recentExp(), home.recentExp());
+    QCOMPARE(again.expenses(), home.expenses());
+    QVERIFY(!again.reminders()); // never from the cache
+
+    // Loading the same answers again wakes nobody.
+    home.load();
+    QVERIFY(loadEnded(f));
+    QCOMPARE(docsFirst.count(), 1);
+    QCOMPARE(clientsSet.count(), 1);
+}
+
+void TestHomeModels::homeDocumentsRefused()
+{
+    Fixture f;
+    QVERIFY(readyModel(f, ALL_RIGHTS));
+    scriptHome(f.server);
+    ModelPtr<HomeModel> homeHeld(new HomeModel(*f.model));
+    HomeModel &home = *homeHeld;
+    home.load();
+    QVERIFY(until([&] { return home.expenses().has_value(); }));
+    const auto clients = home.clientList();
+    const auto reminders = home.reminders();
+    f.server.on("GET", "/api/documents", ScriptedReply::error(500, "server", "השרת לא זמין"));
+    f.server.on("GET", "/api/clients?status=all", json(R"({"clients":[]})"));
+    f.server.on("GET", "/api/reports/reminders", json("{}"));
+    home.load();
+    QVERIFY(until([&] { return home.error().has_value(); }));
+    QVERIFY(loadEnded(f));
+    QCOMPARE(*home.error(), QString("השרת לא זמין"));
+    QCOMPARE(home.docs()->size(), 1);      // the earlier list stays
+    QCOMPARE(home.clientList(), clients);  // nothing else of this load applied
+    QCOMPARE(home.reminders(), reminders);
+    // The next load clears the message when it starts.
+    f.server.on("GET", "/api/documents", json(DOCS).after(200));
+    home.load();
+    QVERIFY(!home.error());
+}
+
+void TestHomeModels::homeClientsRetry_data()
+{
+    QTest::addColumn<bool>("cached");
+    QTest::addColumn<bool>("secondWorks");
+    QTest::addColumn<std::optional<qint64>>("clients");
+    QTest::addColumn<bool>("failed");
+    QTest::newRow("fails twice, list held") << true << false << std::optional<qint64>(3) << false;
+    QTest::newRow("fails twice, fresh model") << false << false << std::optional<qint64>() << true;
+    QTest::newRow("works the second time") << false << true << std::optional<qint64>(1) << false;
+}
+
+void TestHomeModels::homeClientsRetry()
+{
+    QFETCH(bool, cached);
+    QFETCH(bool, secondWorks);
+    QFETCH(std::optional<qint64>, clients);
+    QFETCH(bool, failed);
+    Fixture f;
+    QVERIFY(readyModel(f, ALL_RIGHTS));
+    scriptHome(f.server);
+    if (cached)
+        Async::waitFor(f.api->clients()); // a recent answer for the peek
+    FakeClock clock;
+    ModelPtr<HomeModel> homeHeld(new HomeModel(*f.model));
+    HomeModel &home = *homeHeld;
+    QCOMPARE(home.clients().has_value(), cached);
+    f.server.queue("GET", "/api/clients?status=all",
+                   {ScriptedReply::error(500, "server", "x"),
+                    secondWorks ? json(R"({"clients":[{"id":"n1"}]})") : ScriptedReply::error(502, "server", "x")});
+    const int base = f.count("GET", "/api/clients?status=all");
+    home.load();
+    QVERIFY(until([&] { return clock.pendingCalls() > 0; })); // waiting before asking again
+    QCOMPARE(f.count("GET", "/api/clients?status=all"), base + 1);
+    clock.advance(std::chrono::milliseconds(HomeModel::CLIENTS_RETRY_MS - 1));
+    Async::drain();
+    QCOMPARE(f.count("GET", "/api/clients?status=all"), base + 1);
+    clock.advance(std::chrono::milliseconds(1));
+    QVERIFY(until([&] { return home.expenses().has_value(); }));
+    QCOMPARE(home.clients(), clients);
+    QCOMPARE(home.clientsFailed(), failed);
+}
+
+void TestHomeModels::homeWithoutRights()
+{
+    Fixture f;
+    QVERIFY(readyModel(f, {"documents.view"}));
+    scriptHome(f.server);
+    Async::waitFor(f.api->client<ExpensesApi>().expenses(std::nullopt, std::nullopt, 8)); // cached, yet not to be shown
+    AppModel &app = *f.model;
+    Reminders::VatDue due;
+    due.to = "2024-02-29";
+    app.vat().setVatReminder(due);
+    ModelPtr<HomeModel> homeHeld(new HomeModel(app));
+    HomeModel &home = *homeHeld;
+    QVERIFY(!home.recentExp());
+    const int expenseReads = f.count("GET", "/api/expenses");
+    home.load();
+    QVERIFY(until([&] { return home.clientList().has_value() && home.docs().has_value(); }));
+    QVERIFY(loadEnded(f));
+    QCOMPARE(f.count("GET", "/api/expenses"), expenseReads);
+    QCOMPARE(f.count("GET", "/api/reports/reminders"), 0);
+    QVERIFY(!home.reminders() && !home.recentExp() && !home.expenses());
+    QVERIFY(!app.vat().vatDue()); // the application model is told there is none
+}
+
+void TestHomeModels::homeFailedFetchesClear()
+{
+    Fixture f;
+    QVERIFY(readyModel(f, ALL_RIGHTS));
+    scriptHome(f.server);
+    ModelPtr<HomeModel> homeHeld(new HomeModel(*f.model));
+    HomeModel &home = *homeHeld;
+    home.load();
+    QVERIFY(until([&] { return home.expenses().has_value(); }));
+    QVERIFY(loadEnded(f));
+    const auto allocs = home.allocs();
+    const auto recent = home.recentExp();
+    f.server.on("GET", "/api/reports/reminders", ScriptedReply::error(500, "server", "x"));
+    f.server.on("GET", "/api/allocation-only?invoices=1", ScriptedReply::error(500, "server", "x"));
+    f.server.on("GET", "/api/expenses", ScriptedReply::error(500, "server", "x"));
+    home.load();
+    QVERIFY(until([&] { return !home.expenses().has_value(); }));
+    QVERIFY(!home.reminders());        // a failed reminders read clears them
+    QCOMPARE(home.allocs(), allocs);   // the invoices stay
+    QCOMPARE(home.recentExp(), recent); // so do the recent expenses
+    QVERIFY(!home.error());
+}
+
+void TestHomeModels::homeOvertakenLoad()
+{
+    Fixture f;
+    QVERIFY(readyModel(f, ALL_RIGHTS));
+    scriptHome(f.server);
+    FakeClock clock;
+    ModelPtr<HomeModel> homeHeld(new HomeModel(*f.model));
+    HomeModel &home = *homeHeld;
+    f.server.queue("GET", "/api/clients?status=all",
+                   {ScriptedReply::error(500, "server", "x"), json(R"({"clients":[{"id":"newer"}]})"),
+                    json(R"({"clients":[{"id":"older"}]})")});
+    const int base = f.count("GET", "/api/clients?status=all");
+    home.load(); // its clients fail: it waits before asking again
+    QVERIFY(until([&] { return clock.pendingCalls() > 0; }));
+    home.load(); // overtakes it
+    QVERIFY(until([&] { return home.clientList().has_value(); }));
+    QCOMPARE(home.clientList()->first().id, QString("newer"));
+    QSignalSpy changed(&home, &HomeModel::clientListChanged);
+    clock.advance(std::chrono::milliseconds(HomeModel::CLIENTS_RETRY_MS));
+    QVERIFY(until([&] { return f.count("GET", "/api/clients?status=all") == base + 3; }));
+    QVERIFY(loadEnded(f));
+    QCOMPARE(home.clientList()->first().id, QString("newer")); // the older load's answer is dropped
+    QCOMPARE(changed.count(), 0);
+}
+
+// The guide ranks its client suggestions by the home's list: the application
+// model has each list the home gets before the home's screen hears of it.
+void TestHomeModels::homeClientsReachTheGuide()
+{
+    Fixture f;
+    QVERIFY(readyModel(f, ALL_RIGHTS));
+    scriptHome(f.server);
+    AppModel &m = *f.model;
+    ModelPtr<HomeModel> homeHeld(new HomeModel(m));
+    HomeModel &home = *homeHeld;
+    QStringList seen; // the guide's clients as each new list is announced
+    QObject::connect(&home, &HomeModel::clientListChanged, &home, [&] {
+        QStringList ids;
+        for (const Client &c : m.guideClients())
+            ids.append(c.id);
+        seen.append(ids.join(u','));
+    });
+    home.load();
+    QVERIFY(until([&] { return home.clientList().has_value(); }));
+    QVERIFY(loadEnded(f));
+    QCOMPARE(seen, QStringList{QStringLiteral("c1,c2,c3,c4,c5")}); // nothing peeked: one list, the one read
+    QCOMPARE(m.guideClients().size(), 5);
+    QCOMPARE(m.guideClients(), *home.clientList());
+}
+
+void TestHomeModels::itemsLoad()
+{
+    Fixture f;
+    QVERIFY(readyModel(f, ALL_RIGHTS));
+    f.server.on("GET", "/api/items", json(R"({"items":[{"id":"i1","name":"ייעוץ"}]})"));
+    ModelPtr<ItemsModel> firstHeld(new ItemsModel(*f.model));
+    ItemsModel &first = *firstHeld;
+    QVERIFY(!first.items());
+    first.load();
+    QVERIFY(until([&] { return first.items().has_value(); }));
+    ModelPtr<ItemsModel> itemsHeld(new ItemsModel(*f.model)); // from the recent answer
+    ItemsModel &items = *itemsHeld;
+    QCOMPARE(items.items(), first.items());
+    f.server.on("GET", "/api/items", ScriptedReply::error(503, "server", "הקטלוג לא זמין"));
+    items.load();
+    QVERIFY(until([&] { return items.error().has_value(); }));
+    QCOMPARE(*items.error(), QString("הקטלוג לא זמין"));
+    QCOMPARE(items.items()->size(), 1); // kept
+    f.server.on("GET", "/api/items", json(R"({"items":[]})").after(200));
+    items.load();
+    QVERIFY(!items.error()); // cleared before the server answers
+    QVERIFY(until([&] { return items.items()->isEmpty(); }));
+}
+
+void TestHomeModels::paymentsLoad()
+{
+    Fixture f;
+    QVERIFY(readyModel(f, ALL_RIGHTS));
+    f.server.on("GET", "/api/payments",
+                json(R"({"payments":[{"documentId":"r1","amount":"50"}],"total":"50","topMethod":"bit"})"));
+    ModelPtr<PaymentsModel> firstHeld(new PaymentsModel(*f.model));
+    PaymentsModel &first = *firstHeld;
+    QVERIFY(!first.rows());
+    QCOMPARE(first.total(), Decimal(0));
+    first.load();
+    QVERIFY(until([&] { return first.rows().has_value(); }));
+    ModelPtr<PaymentsModel> paymentsHeld(new PaymentsModel(*f.model));
+    PaymentsModel &payments = *paymentsHeld;
+    QCOMPARE(payments.rows(), first.rows());
+    QCOMPARE(payments.total(), Decimal(50));
+    QCOMPARE(payments.top(), QString("bit"));
+    f.server.on("GET", "/api/payments", ScriptedReply::error(500, "server", "אין תשלומים כרגע"));
+    payments.load();
+    QVERIFY(until([&] { return payments.error().has_value(); }));
+    QCOMPARE(payments.rows()->size(), 1);
+    QCOMPARE(payments.top(), QString("bit"));
+    f.server.on("GET", "/api/payments", json(R"({"payments":[],"total":"0"})").after(200));
+    payments.load();
+    QVERIFY(!payments.error());
+    QVERIFY(until([&] { return payments.rows()->isEmpty(); }));
+    QCOMPARE(payments.top(), QString());
+}
+
+PELVO_TEST_MAIN(TestHomeModels)
+#include "tst_homemodels.moc"

@@ -1,0 +1,680 @@
+// The home screen over the demo on the loopback test server: the first business's
+// cards and figures, the kept cards following every change of period, VAT and
+// documents, a card search by typing and arrows, sample mode in the second
+// business with its deletion link and undo, and pictures of the full and sample
+// home in Hebrew and English, light and dark, under <build>/shots/lobby/, and the
+// lawyers' offer card in both languages and both appearances under the layout check.
+
+#include "Core/data/I18n.h"
+#include "Core/FakeClock.h"
+#include "Core/ui/cases/CasesStore.h"
+#include "Core/ui/docs/DocStatus.h"
+#include "Core/ui/home/HomeModel.h"
+#include "Core/ui/rentals/RentalsStore.h"
+#include "Core/data/Money.h"
+#include "Core/ui/home/HomeFigures.h"
+#include "Core/ui/home/HomeRules.h"
+#include "Core/ui/home/Sample.h"
+#include "Desktop/Components/MAmount.h"
+#include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MCardHead.h"
+#include "Desktop/Components/MError.h"
+#include "Desktop/Components/MHandButton.h"
+#include "Desktop/Components/MRowLine.h"
+#include "Desktop/Components/MText.h"
+#include "Desktop/Cases/MCaseOfferCard.h"
+#include "Desktop/Home/HomeCharts.h"
+#include "Desktop/Home/HomeKit.h"
+#include "Desktop/Home/MHome.h"
+#include "Desktop/Docs/RowActs/RowActsBar.h"
+#include "Desktop/Docs/RowActs/RowActsLayer.h"
+#include "Desktop/Screens/MRouter.h"
+#include "Desktop/Screens/MScreen.h"
+#include "Desktop/Support/WebOpen.h"
+#include "Desktop/Rentals/MRentalOfferCard.h"
+#include "desktop/AppTestSupport.h"
+#include "desktop/viewkit/LangCheck.h"
+#include "desktop/viewkit/LayoutCheck.h"
+#include "desktop/viewkit/lookshots.h"
+#include "tests/AppModelTest.h"
+#include "tests/TestMain.h"
+#include "tests/server/DemoService.h"
+#include "tests/server/ScriptedReply.h"
+#include "tests/server/TestServer.h"
+
+#include <QLabel>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace AppTest;
+
+namespace {
+
+bool lobbyShown(const MHome &home)
+{
+    return home.model().docs().has_value() && home.docsHead() && home.clientsHead();
+}
+
+bool inSecond(AppModel &app)
+{
+    app.switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
+    return until([&] {
+        return app.phase() == Phase::ready && app.business()
+               && app.business()->id == QLatin1String(DemoService::SECOND_BUSINESS);
+    });
+}
+
+// The ids of the document rows the documents card shows, top to bottom.
+QStringList shownDocRows(const MHome &home)
+{
+    QStringList ids;
+    for (const MQRow *row : home.docsRowsView()->findChildren<MQRow *>(Qt::FindDirectChildrenOnly)) {
+        if (row->isVisibleTo(home.docsRowsView()))
+            ids.append(row->objectName());
+    }
+    return ids;
+}
+
+// The rows the documents card must show of these documents, worked out apart
+// from the screen.
+QStringList expectedDocRows(const MHome &home, const QList<Doc> &docs)
+{
+    QStringList ids;
+    for (const Doc &d : HomeRules::docsCardRows(docs, MCardSearch{}, home.rowCount()))
+        ids.append(QStringLiteral("home-doc:") + d.id);
+    return ids;
+}
+
+// The main clients card as drawn: name, share and amount of each shown row.
+QStringList shownShares(const MHome &home)
+{
+    QStringList rows;
+    QLayout *list = home.mainClientsView()->layout();
+    for (int i = 0; i < list->count(); ++i) {
+        QWidget *row = list->itemAt(i)->widget();
+        if (!row || !row->isVisibleTo(home.mainClientsView()) || qobject_cast<MRowLine *>(row))
+            continue;
+        const QList<MText *> texts = row->findChildren<MText *>();
+        const MAmount *amount = row->findChild<MAmount *>();
+        if (texts.size() != 2 || !amount)
+            return {QStringLiteral("unexpected row")};
+        rows.append(texts[0]->text() + u'|' + texts[1]->text() + u'|' + amount->text());
+    }
+    return rows;
+}
+
+QStringList expectedShares(const MHome &home, const HomeFigures &f)
+{
+    const HomeShares shares =
+        HomeShares::of(f.inPeriod, home.signs(), home.withVat() && !home.patur(), home.patur());
+    QStringList rows;
+    for (const HomeShare &s : shares.rows)
+        rows.append(s.name + u'|' + HomeRules::pctText(s.value, shares.total) + u'%' + u'|' + money0(s.value));
+    return rows;
+}
+
+} // namespace
+
+class TestHomePage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { setUp(); }
+
+    void firstBusiness()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MHome home(*app, router);
+        home.resize(1200, 900);
+        home.show();
+        QVERIFY(until([&] { return lobbyShown(home); }));
+        QVERIFY(!home.sample());
+        QVERIFY(!home.sampleLine()->parentWidget()->isVisible());
+        // The documents card lists non-drafts, newest first, as many as fit.
+        const QList<Doc> rows = home.docRows();
+        QVERIFY(!rows.isEmpty());
+        QVERIFY(rows.size() <= home.rowCount());
+        for (const Doc &d : rows)
+            QVERIFY(d.status != u"draft");
+        QVERIFY(!home.clientRows().isEmpty());
+        // The guide offers the business's clients.
+        QVERIFY(until([&] { return !app->guideClients().isEmpty(); }));
+
+        // The overview's period pill stores the choice.
+        auto *pill = home.findChild<MChoicePill *>(QStringLiteral("periodPill"));
+        QVERIFY(pill);
+        pill->choose(QStringLiteral("3"));
+        QCOMPARE(home.period(), qint64(3));
+        pill = nullptr;
+        QVERIFY(until([&] { return home.findChild<MChoicePill *>(QStringLiteral("periodPill")) != nullptr; }));
+        home.findChild<MChoicePill *>(QStringLiteral("periodPill"))->choose(QStringLiteral("x"));
+        QCOMPARE(home.period(), qint64(12));
+
+        // The open-charges tile goes to the charges list.
+        QVERIFY(until([&] { return home.findChild<MTile *>(QStringLiteral("openTile")) != nullptr; }));
+        home.findChild<MTile *>(QStringLiteral("openTile"))->click();
+        QCOMPARE(router.current().top().kind(), MScreen::Kind::due);
+    }
+
+    // The cards are kept from one rebuild to the next: every choice of period and
+    // VAT shows the figures worked out for it, the main clients card as many rows
+    // as there are clients in the period, and nothing of the choice before.
+    void overviewFollowsItsChoices()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MHome home(*app, router);
+        home.resize(1200, 1900);
+        home.show();
+        QVERIFY(until([&] { return lobbyShown(home); }));
+        QVERIFY(!home.patur());
+        auto *periodPill = home.findChild<MChoicePill *>(QStringLiteral("periodPill"));
+        auto *vatPill = home.findChild<MChoicePill *>(QStringLiteral("vatPill"));
+        auto *revenue = home.findChild<MTile *>(QStringLiteral("openTile"));
+        QVERIFY(periodPill && vatPill && revenue);
+        QSet<qsizetype> rowCounts;
+        const QList<std::pair<qint64, bool>> states{{12, false}, {1, true}, {3, false}, {12, true}, {1, false}};
+        for (const auto &[months, vat] : states) {
+            QSignalSpy rebuilt(&home, &MHome::rebuilt);
+            periodPill->choose(QString::number(months));
+            vatPill->choose(vat ? QStringLiteral("1") : QStringLiteral("0"));
+            QVERIFY(!rebuilt.isEmpty() || rebuilt.wait(Hang::MS));
+            QCoreApplication::processEvents();
+            const QString state = QStringLiteral("%1 months, VAT %2").arg(months).arg(vat);
+            // The same pills, now naming the choice.
+            QCOMPARE(home.findChild<MChoicePill *>(QStringLiteral("periodPill")), periodPill);
+            QCOMPARE(periodPill->label(), months == 1 ? QStringLiteral("חודש אחד")
+                                                      : QString::number(months) + QStringLiteral(" חודשים"));
+            QCOMPARE(vatPill->label(), vat ? QStringLiteral("כולל מע״מ") : QStringLiteral("לפני מע״מ"));
+
+            const HomeFigures fig = HomeFigures::of(*home.model().docs(), home.model().expenses(), months, vat,
+                                                    home.signs(), israelToday(), false, false);
+            QStringList tiles;
+            for (const MTile *tile : home.findChildren<MTile *>()) {
+                if (tile->isVisibleTo(&home))
+                    tiles.append(tile->property("value").toString());
+            }
+            QVERIFY2(tiles.contains(money0(fig.revenue)), qPrintable(state + u' ' + tiles.join(u',')));
+            QVERIFY2(tiles.contains(money0(fig.openSum)), qPrintable(state));
+            const QStringList shares = shownShares(home);
+            QCOMPARE(shares, expectedShares(home, fig));
+            rowCounts.insert(shares.size());
+            const QList<MCardHead *> heads = home.findChildren<MCardHead *>();
+            // A structured binding cannot be captured by clang 14: the lambda takes the text.
+            const QString hint = vat ? QStringLiteral("סכומים כולל מע״מ • ריחוף לפירוט")
+                                     : QStringLiteral("סכומים לפני מע״מ • ריחוף לפירוט");
+            const bool hintShown = std::any_of(heads.begin(), heads.end(), [&hint](const MCardHead *h) {
+                return h->hintText() && h->hintText()->text() == hint;
+            });
+            QVERIFY2(hintShown, qPrintable(state));
+        }
+        // The periods differ in their clients, so rows came and went.
+        QVERIFY(rowCounts.size() > 1);
+        QCOMPARE(home.findChild<MTile *>(QStringLiteral("openTile")), revenue);
+        // In English the period's count takes its form too.
+        ViewkitTest::useLang(QStringLiteral("en"));
+        for (const auto &[months, shown] : {std::pair{3, "3 months"}, std::pair{1, "1 month"}}) {
+            QSignalSpy rebuilt(&home, &MHome::rebuilt);
+            home.findChild<MChoicePill *>(QStringLiteral("periodPill"))->choose(QString::number(months));
+            QVERIFY(!rebuilt.isEmpty() || rebuilt.wait(Hang::MS));
+            QCoreApplication::processEvents();
+            const auto *pill = home.findChild<MChoicePill *>(QStringLiteral("periodPill"));
+            QCOMPARE(I18n::t(pill->label()), QString::fromLatin1(shown));
+        }
+        ViewkitTest::useLang(QStringLiteral("he"));
+    }
+
+    // The documents card follows the data: the example rows, then (the example
+    // deleted) the business's own, then the example again after the undo; no row
+    // of a list before stays behind.
+    void documentRowsFollowTheData()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        QVERIFY(inSecond(*app));
+        MRouter router;
+        MHome home(*app, router);
+        home.resize(1200, 900);
+        home.show();
+        QVERIFY(until([&] { return lobbyShown(home) && home.sample(); }));
+        const QStringList example = expectedDocRows(home, Sample::docs(israelToday()));
+        QVERIFY(!example.isEmpty());
+        QTRY_COMPARE(shownDocRows(home), example);
+
+        // The undo is the action of the toast that follows; kept as it shows, since the
+        // toast goes by itself after a few seconds, sooner than a loaded machine may
+        // reach the check below.
+        std::function<void()> undo;
+        const QMetaObject::Connection watch = connect(app, &AppModel::toastChanged, this, [&] {
+            if (app->toast() && app->toast()->action && app->toast()->onAction)
+                undo = app->toast()->onAction;
+        });
+        Q_EMIT home.sampleLine()->linkActivated(QString::fromLatin1(MHome::SAMPLE_LINK));
+        QVERIFY(until([&] { return !home.sample(); }));
+        const QStringList own = expectedDocRows(home, *home.model().docs());
+        QVERIFY(own != example);
+        QTRY_COMPARE(shownDocRows(home), own);
+        QVERIFY(!home.sampleLine()->parentWidget()->isVisibleTo(&home));
+
+        QVERIFY(until([&] { return bool(undo); }));
+        disconnect(watch);
+        undo();
+        QVERIFY(until([&] { return home.sample(); }));
+        QTRY_COMPARE(shownDocRows(home), example);
+        QVERIFY(home.sampleLine()->parentWidget()->isVisibleTo(&home));
+    }
+
+    // A failed first load shows the failure with a retry, which loads again.
+    void loadFailureAndRetry()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        // Every load until the retry fails (the application may ask for one more).
+        const ScriptedReply refused =
+            ScriptedReply::error(400, QStringLiteral("bad_request"), QStringLiteral("הבקשה לא התקבלה."));
+        f.server.queue("GET", "/api/documents", {refused, refused, refused});
+        f.http->forgetDocuments(); // nothing kept from the sign-in to show meanwhile
+        MRouter router;
+        MHome home(*app, router);
+        home.resize(1200, 900);
+        home.show();
+        QVERIFY2(until([&] { return home.findChild<MError *>() != nullptr; }),
+                 qPrintable(QStringLiteral("%1 reads, docs %2, error %3")
+                                .arg(f.server.requestsTo("GET", "/api/documents").size())
+                                .arg(home.model().docs().has_value())
+                                .arg(home.model().error().value_or(QStringLiteral("none")))));
+        QVERIFY(!home.model().docs());
+        // Retry until the refusals are used up; then the page shows.
+        for (int i = 0; i < 5 && home.findChild<MError *>(); ++i) {
+            QVERIFY(f.server.waitForIdle());
+            const qsizetype asked = f.server.requestsTo("GET", "/api/documents").size();
+            if (MError *shown = home.findChild<MError *>())
+                shown->retryButton()->click();
+            // The retry's answer, refused or not, has come and been shown.
+            QVERIFY(until([&] { return f.server.requestsTo("GET", "/api/documents").size() > asked; }));
+            QVERIFY(settle());
+        }
+        QVERIFY(until([&] { return lobbyShown(home) && home.findChild<MError *>() == nullptr; }));
+    }
+
+    // The search field sweeps in: each frame of the sweep paints the field
+    // clipped to its revealed part, without Qt refusing a widget that renders
+    // itself from inside its own paint.
+    void searchFieldPaintsWhileRevealed()
+    {
+        static QStringList warnings;
+        warnings.clear();
+        const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+            warnings.append(m);
+        });
+        const auto restore = qScopeGuard([before] { qInstallMessageHandler(before); });
+        int midSweep = 0;
+        {
+            QWidget window;
+            window.setLayoutDirection(Qt::RightToLeft);
+            window.resize(400, 80);
+            auto *field = new MHomeSearch(MCardSearch{true, QStringLiteral("אבג"), std::nullopt},
+                                           QStringLiteral("חיפוש"), &window);
+            field->setGeometry(10, 10, 300, field->height());
+            window.show();
+            QVERIFY(QTest::qWaitFor([&] {
+                if (field->revealed() > 0 && field->revealed() < 1) {
+                    field->repaint();
+                    ++midSweep;
+                }
+                return field->revealed() >= 1;
+            }, Hang::MS));
+            field->repaint();
+        }
+        QVERIFY(midSweep > 0);
+        QVERIFY2(warnings.filter(QStringLiteral("Recursive repaint")).isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+
+    void docsSearchByKeys()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MHome home(*app, router);
+        home.resize(1200, 900);
+        home.show();
+        QVERIFY(until([&] { return lobbyShown(home); }));
+        const Doc target = home.docRows().first();
+        const QString typed = QString::number(shownTotal(target).abs().toLong());
+        home.docsHead()->toggle()->click();
+        QVERIFY(home.docsSearch().open);
+        MHomeSearch *field = home.docsHead()->field();
+        QVERIFY(field);
+        QVERIFY(QTest::qWaitFor([&] { return field->hasFocus() || !field->isActiveWindow(); }, Hang::MS));
+        QTest::keyClicks(field, typed);
+        QVERIFY(home.docsSearch().searching());
+        QVERIFY(!home.docRows().isEmpty());
+        QVERIFY(home.docRows().size() <= 6);
+        QTest::keyClick(field, Qt::Key_Down);
+        QCOMPARE(home.docsSearch().at, std::optional<qint64>(0));
+        QTest::keyClick(field, Qt::Key_Up);
+        QVERIFY(!home.docsSearch().at);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(router.current().top(), MScreen::doc(home.docRows().first().id));
+        // Nothing matches: the empty line.
+        QTest::keyClicks(field, QStringLiteral("zzqq"));
+        QVERIFY(home.docRows().isEmpty());
+        QVERIFY(home.docsRowsView()->findChild<MText *>() != nullptr);
+        // Escape clears, a second Escape closes.
+        QTest::keyClick(field, Qt::Key_Escape);
+        QVERIFY(home.docsSearch().open);
+        QVERIFY(home.docsSearch().q.isEmpty());
+        QTest::keyClick(field, Qt::Key_Escape);
+        QVERIFY(!home.docsSearch().open);
+    }
+
+    void sampleMode()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        QVERIFY(inSecond(*app));
+        QList<QUrl> opened;
+        WebOpen::setOpener([&](const QUrl &u) { opened.append(u); });
+        MRouter router;
+        MHome home(*app, router);
+        home.resize(1200, 900);
+        home.show();
+        QVERIFY(until([&] { return lobbyShown(home) && home.sample(); }));
+        QVERIFY(until([&] { return home.sampleLine() && home.sampleLine()->parentWidget()->isVisible(); }));
+        QVERIFY(home.sampleLine()->text().contains(QLatin1String(MHome::SAMPLE_LINK)));
+        // The documents card shows the example rows; one opens the public sample.
+        QVERIFY(!home.docRows().isEmpty());
+        auto *row = home.docsRowsView()->findChild<MQRow *>();
+        QVERIFY(row);
+        row->click();
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(opened.first().toString().endsWith(QStringLiteral("/d/sample")));
+        WebOpen::setOpener(nullptr);
+
+        // The link switches the example off at once; the toast's undo brings it back.
+        Q_EMIT home.sampleLine()->linkActivated(QString::fromLatin1(MHome::SAMPLE_LINK));
+        QVERIFY(app->business()->sampleOff);
+        QVERIFY(until([&] { return !home.sample(); }));
+        QVERIFY(app->toast());
+        app->toastAction();
+        QVERIFY(until([&] { return home.sample() && !app->business()->sampleOff; }));
+    }
+
+    // The module offers: one at a time, the rentals offer first; a refused switch
+    // keeps its card and says why; "not now" closes the offer on the server and
+    // lets the next one show; adding opens the new case from the offer.
+    void moduleOffers()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MHome home(*app, router);
+        home.resize(1200, 900);
+        home.show();
+        const auto rentalCard = [&] { return home.findChild<MRentalOfferCard *>(); };
+        const auto caseCard = [&] { return home.findChild<MCaseOfferCard *>(); };
+        QVERIFY(until([&] { return lobbyShown(home) && rentalCard() != nullptr; }));
+        QVERIFY(rentalCard()->textLine()->text().contains(QStringLiteral("יוסי אברהם")));
+        QVERIFY(app->cases().caseOffer().has_value());
+        QVERIFY(!caseCard());
+
+        const QString refusal = QStringLiteral("לא ניתן להוסיף את האזור כרגע.");
+        f.server.queue("PUT", "/api/rentals/switch",
+                       {ScriptedReply::error(400, QStringLiteral("bad_request"), refusal)});
+        rentalCard()->addButton()->click();
+        QVERIFY(until([&] { return app->toast() && app->toast()->text == refusal; }));
+        QVERIFY(until([&] { return rentalCard() && !rentalCard()->busy(); }));
+        QVERIFY(!app->rentalsOn());
+        QCOMPARE(router.current().top().kind(), MScreen::Kind::lobby);
+
+        rentalCard()->laterButton()->click();
+        QVERIFY(!app->rentals().rentalOffer());
+        QVERIFY(until([&] { return rentalCard() == nullptr && caseCard() != nullptr; }));
+        QTRY_COMPARE(f.server.requestsTo("POST", "/api/rentals/offer/close").size(), 1);
+        QVERIFY(caseCard()->findChild<QWidget *>(QStringLiteral("caseSteps")));
+        QVERIFY(LookShots::grab(caseCard()).save(
+            ViewkitTest::shotsDir(QStringLiteral("lobby")).filePath(QStringLiteral("case-offer.png"))));
+
+        caseCard()->addButton()->click();
+        QVERIFY(until([&] { return router.current().top().kind() == MScreen::Kind::caseForm; }));
+        QVERIFY(app->lawyersOn());
+        QCOMPARE(app->toast()->text, QStringLiteral("תיקים נוסף לתפריט"));
+        QVERIFY(app->cases().shared().prefill().has_value());
+        QCOMPARE(app->cases().shared().prefill()->clientId, QStringLiteral("c-demo-8"));
+        QVERIFY(!app->cases().shared().edit());
+        QVERIFY(until([&] { return caseCard() == nullptr; }));
+    }
+
+    // The case offer in Hebrew and English, light and dark, at the width the home
+    // screen gives it, under the layout check; the rentals offer before it is
+    // put off once, as a person would.
+    void caseOfferShots()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        const QDir dir = ViewkitTest::shotsDir(QStringLiteral("lobby"));
+        QStringList faults;
+        for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+            for (const bool dark : {false, true}) {
+                ViewkitTest::useLang(lang);
+                ViewkitTest::useDark(dark);
+                AppModelTest::setLang(*app, lang);
+                MRouter router;
+                MHome home(*app, router);
+                home.resize(1200, 900);
+                home.show();
+                const auto caseCard = [&] { return home.findChild<MCaseOfferCard *>(); };
+                // Both offers are read side by side and the case offer shows only while
+                // no rentals offer does: a rentals answer landing after the case offer's
+                // would take the card away, so every reading lands before the test looks.
+                QVERIFY(until([&] { return lobbyShown(home); }));
+                QVERIFY(settle());
+                if (auto *rental = home.findChild<MRentalOfferCard *>())
+                    rental->laterButton()->click();
+                QVERIFY(until([&] { return caseCard() != nullptr; }));
+                // The close of the rentals offer and the rebuilds it starts run out, and the
+                // cards they let go are gone, before the card is looked at.
+                QVERIFY(settle());
+                MCaseOfferCard *card = caseCard();
+                QVERIFY(card);
+                QCOMPARE(card->layoutDirection(), lang == u"he" ? Qt::RightToLeft : Qt::LeftToRight);
+                QVERIFY(LookShots::grab(card).save(ViewkitTest::shotFile(dir, QStringLiteral("case-offer"), lang, dark)));
+                const QString report = ViewkitTest::screenReport(card, QStringLiteral("case-offer"));
+                if (!report.isEmpty())
+                    faults.append(report + u' ' + lang + (dark ? u" dark" : u" light"));
+            }
+        }
+        ViewkitTest::useLang(QStringLiteral("he"));
+        ViewkitTest::useDark(false);
+        AppModelTest::setLang(*app, QStringLiteral("he"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    void caseOfferAnswers_data()
+    {
+        QTest::addColumn<QString>("answer"); // "later", "close" or "later while adding"
+        QTest::newRow("not now") << QStringLiteral("later");
+        QTest::newRow("close icon") << QStringLiteral("close");
+        QTest::newRow("not now while adding") << QStringLiteral("later while adding");
+    }
+
+    // The case offer's answers: a refused add keeps the card and says why; "not
+    // now" and the close icon hide it at once and close the offer on the server;
+    // "not now" during an add lets the add finish and open the new case.
+    void caseOfferAnswers()
+    {
+        QFETCH(QString, answer);
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MHome home(*app, router);
+        home.resize(1200, 900);
+        home.show();
+        const auto caseCard = [&] { return home.findChild<MCaseOfferCard *>(); };
+        QVERIFY(until([&] { return lobbyShown(home) && home.findChild<MRentalOfferCard *>() != nullptr; }));
+        home.findChild<MRentalOfferCard *>()->laterButton()->click();
+        QVERIFY(until([&] { return caseCard() != nullptr; }));
+
+        const QString refusal = QStringLiteral("לא ניתן להוסיף את האזור כרגע.");
+        f.server.queue("PUT", "/api/cases/switch", {ScriptedReply::error(400, QStringLiteral("bad_request"), refusal)});
+        caseCard()->addButton()->click();
+        QVERIFY(caseCard()->addButton()->busy());
+        caseCard()->addButton()->click(); // a second press while busy sends nothing
+        QVERIFY(until([&] { return app->toast() && app->toast()->text == refusal; }));
+        QVERIFY(until([&] { return caseCard() && !caseCard()->busy(); }));
+        QCOMPARE(f.server.requestsTo("PUT", "/api/cases/switch").size(), 1);
+        QVERIFY(!app->lawyersOn());
+        QVERIFY(app->cases().caseOffer().has_value());
+        QCOMPARE(router.current().top().kind(), MScreen::Kind::lobby);
+
+        if (answer == u"close") {
+            caseCard()->closeButton()->click();
+        } else if (answer == u"later") {
+            caseCard()->laterButton()->click();
+        } else {
+            f.server.queue("PUT", "/api/cases/switch",
+                           {ScriptedReply::json(200, R"({"on":true})").after(400)});
+            caseCard()->addButton()->click();
+            QVERIFY(caseCard()->busy());
+            caseCard()->laterButton()->click();
+        }
+        QVERIFY(!app->cases().caseOffer().has_value());
+        QVERIFY(until([&] { return caseCard() == nullptr; }));
+        QTRY_COMPARE(f.server.requestsTo("POST", "/api/cases/offer/close").size(), 1);
+        if (answer == u"later while adding") {
+            QVERIFY(until([&] { return router.current().top().kind() == MScreen::Kind::caseForm; }));
+            QVERIFY(app->lawyersOn());
+            QCOMPARE(app->toast()->text, QStringLiteral("תיקים נוסף לתפריט"));
+            QVERIFY(app->cases().shared().prefill().has_value());
+        } else {
+            QVERIFY(f.server.waitForIdle());
+            QCOMPARE(router.current().top().kind(), MScreen::Kind::lobby);
+            QVERIFY(!app->lawyersOn());
+            QCOMPARE(f.server.requestsTo("PUT", "/api/cases/switch").size(), 1);
+        }
+    }
+
+    // A document row offers its actions on the hover bar; the first opens it.
+    void rowActions()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MHome home(*app, router);
+        home.resize(1200, 900);
+        auto *layer = new RowActsLayer(&home);
+        home.show();
+        // Hovered once the page has settled (the offer arrives, and the page is rebuilt).
+        QVERIFY(until([&] {
+            return lobbyShown(home) && !home.docRows().isEmpty() && home.findChild<MRentalOfferCard *>();
+        }));
+        QVERIFY(QTest::qWaitForWindowExposed(&home));
+        QVERIFY(f.server.waitForIdle());
+        QCoreApplication::processEvents();
+        const Doc doc = home.docRows().first();
+        auto *row = home.findChild<MQRow *>(QStringLiteral("home-doc:") + doc.id);
+        QVERIFY(row);
+        FakeClock clock;
+        RowActsBar &bar = RowActsBar::shared();
+        const QPoint middle = row->mapTo(&home, row->rect().center());
+        QTest::mouseMove(&home, middle);
+        QTRY_COMPARE(bar.pendingId(), std::optional<QString>(QStringLiteral("home-doc:") + doc.id));
+        clock.advance(std::chrono::milliseconds(90));
+        clock.advance(std::chrono::milliseconds(120));
+        QVERIFY(bar.open());
+        QVERIFY(!bar.acts().isEmpty());
+        QCOMPARE(bar.acts().first().id, QStringLiteral("view"));
+        QTest::mouseMove(&home, middle + QPoint(10, 0));
+        QTRY_VERIFY(bar.ready());
+        QTest::mouseMove(layer, bar.centre(0).toPoint());
+        QTRY_COMPARE(bar.current(), std::optional<int>(0));
+        QTRY_COMPARE(layer->fadeLevel(), 1.0);
+        QVERIFY(LookShots::grab(&home).save(
+            ViewkitTest::shotsDir(QStringLiteral("lobby")).filePath(QStringLiteral("home-rowacts.png"))));
+        QCOMPARE(bar.current(), std::optional<int>(0));
+        QTest::mouseClick(layer, Qt::LeftButton, {}, bar.centre(0).toPoint());
+        QCOMPARE(router.current().top(), MScreen::doc(doc.id));
+        QVERIFY(!bar.rowId());
+    }
+
+    // The cards' heads keep every text whole in English too ("New document" is
+    // longer than its Hebrew) at the home's width in a 1280 and a 1600 window
+    // (the side navigation takes the rest).
+    void cardHeadsAreNotCut()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        QStringList faults;
+        for (const bool second : {false, true}) {
+            if (second)
+                QVERIFY(inSecond(*app));
+            for (const QString &lang : {QStringLiteral("en"), QStringLiteral("he")}) {
+                for (const int width : {1280 - 204, 1600 - 204}) {
+                    ViewkitTest::useLang(lang);
+                    AppModelTest::setLang(*app, lang);
+                    MRouter router;
+                    MHome home(*app, router);
+                    home.resize(width, 1900);
+                    home.show();
+                    QVERIFY(until([&] { return lobbyShown(home) && home.sample() == second; }));
+                    QCoreApplication::processEvents();
+                    for (QWidget *head : {static_cast<QWidget *>(home.docsHead()), static_cast<QWidget *>(home.clientsHead())}) {
+                        const QString where = QStringLiteral("%1 %2 %3").arg(lang).arg(width).arg(second ? "sample" : "own");
+                        for (const QString &fault : ViewkitTest::screenFaults(head))
+                            faults.append(where + u' ' + fault);
+                    }
+                }
+            }
+        }
+        ViewkitTest::useLang(QStringLiteral("he"));
+        AppModelTest::setLang(*app, QStringLiteral("he"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    void shots()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        for (const bool second : {false, true}) {
+            if (second)
+                QVERIFY(inSecond(*app));
+            for (const LookShots::Look &look : LookShots::LOOKS) {
+                LookShots::apply(look);
+                AppModelTest::setLang(*app, look.lang);
+                MRouter router;
+                MHome home(*app, router);
+                home.resize(1200, 1900);
+                home.show();
+                QVERIFY(until([&] { return lobbyShown(home) && home.sample() == second; }));
+                if (!second)
+                    QVERIFY(until([&] { return home.findChild<MRentalOfferCard *>() != nullptr; }));
+                QCoreApplication::processEvents();
+                const QString name = (second ? QStringLiteral("home-sample-") : QStringLiteral("home-")) + look.tag();
+                QVERIFY(LookShots::grab(&home).save(
+                    ViewkitTest::shotsDir(QStringLiteral("lobby")).filePath(name + QStringLiteral(".png"))));
+            }
+        }
+    }
+};
+
+PELVO_TEST_MAIN(TestHomePage)
+#include "tst_homepage.moc"
