@@ -6,6 +6,7 @@
 
 #include "Core/data/api/CasesApi.h"
 
+#include "Core/data/BixolApi.h"
 #include "Core/data/Http.h"
 #include "Core/data/HttpFile.h"
 #include "Core/data/api/TrustCalls.h"
