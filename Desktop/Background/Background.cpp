@@ -15,6 +15,7 @@
 #include "Desktop/Platform/AppId.h"
 #include "Desktop/Style/RubikFont.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -39,6 +40,10 @@
 #include <QUrlQuery>
 #include <QVariantMap>
 #include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 Background::Background(AppModel &app, WidgetFeedFile &feed, bool panelDocs, QObject *parent)
     : QObject(parent), isActive([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }),
@@ -177,16 +182,74 @@ bool Background::trayNow()
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
+namespace {
+
+// An XEmbed tray manager (the panel of an X11 desktop without the bus's tray)
+// takes the selection _NET_SYSTEM_TRAY_S<screen>, then tells every client with a
+// MANAGER message on the root window, whose structure events Qt's connection
+// receives. Qt docks again only an icon it has already placed; an icon never made
+// waits for that message. Messages of other managers (the clipboard's, the
+// settings daemon's) are rare, and only make the tray be asked again.
+class XTrayManagerWatch : public QAbstractNativeEventFilter
+{
+public:
+    XTrayManagerWatch(xcb_atom_t manager, std::function<void()> came) : manager(manager), came(std::move(came)) {}
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE
+            && static_cast<const xcb_client_message_event_t *>(message)->type == manager)
+            came();
+        return false;
+    }
+
+private:
+    xcb_atom_t manager;
+    std::function<void()> came;
+};
+
+// Nothing off X11 (Wayland has no XEmbed tray).
+std::unique_ptr<QAbstractNativeEventFilter> watchXTrayManager(std::function<void()> came)
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return nullptr;
+    static constexpr char name[] = "MANAGER";
+    xcb_intern_atom_reply_t *atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+    if (!atom)
+        return nullptr;
+    auto watch = std::make_unique<XTrayManagerWatch>(atom->atom, std::move(came));
+    std::free(atom);
+    QCoreApplication::instance()->installNativeEventFilter(watch.get());
+    return watch;
+}
+
+} // namespace
+
 void Background::watchTray()
 {
-    if (trayWatch)
-        return;
-    trayWatch = new QDBusServiceWatcher(TRAY_WATCHER, QDBusConnection::sessionBus(),
-                                        QDBusServiceWatcher::WatchForRegistration, this);
-    connect(trayWatch, &QDBusServiceWatcher::serviceRegistered, this, [this] {
-        if (menuBarOn() && !tray)
-            makeStatus();
-    });
+    if (!trayWatch) {
+        trayWatch = new QDBusServiceWatcher(TRAY_WATCHER, QDBusConnection::sessionBus(),
+                                            QDBusServiceWatcher::WatchForRegistration, this);
+        connect(trayWatch, &QDBusServiceWatcher::serviceRegistered, this, &Background::trayCame);
+    }
+    if (!xTrayWatch && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        // The message arrives while Qt reads the connection's events: the icon
+        // is made after, from the event loop.
+        xTrayWatch = watchXTrayManager(
+            [this] { QMetaObject::invokeMethod(this, &Background::trayCame, Qt::QueuedConnection); });
+    }
+}
+
+void Background::trayCame()
+{
+    if (menuBarOn() && !tray)
+        makeStatus();
 }
 
 void Background::makeStatus()

@@ -10,9 +10,11 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 QT_BEGIN_NAMESPACE
+class QAbstractNativeEventFilter;
 class QDBusServiceWatcher;
 class QMenu;
 class QSystemTrayIcon;
@@ -104,8 +106,9 @@ public:
     std::function<bool()> isActive;
     // Whether the desktop shows a tray now (empty: trayNow()); tests replace it.
     std::function<bool()> trayAvailable;
-    // The tray's watcher on the session bus: while the switch is on and no tray
-    // icon exists, its coming makes the icon.
+    // The tray's watcher on the session bus, and under X11 a tray manager taking
+    // the tray's selection: while the switch is on and no tray icon exists, either's
+    // coming makes the icon.
     static inline const QString TRAY_WATCHER = QStringLiteral("org.kde.StatusNotifierWatcher");
     static bool trayNow();
 
@@ -140,6 +143,7 @@ private:
     void scheduleApply();
     void makeStatus();
     void watchTray();
+    void trayCame();
     void applyLogin(bool on);
     void tick();
     void updateStatus();
@@ -152,6 +156,7 @@ private:
     QSystemTrayIcon *tray = nullptr;
     QMenu *trayMenu = nullptr;
     QDBusServiceWatcher *trayWatch = nullptr;
+    std::unique_ptr<QAbstractNativeEventFilter> xTrayWatch;
     QPointer<MMenuPanel> shownPanel;
     QTimer *refresh = nullptr;
     bool wasReady = false;
