@@ -5,6 +5,7 @@
 // of a file's notice. Also the launcher badge signal.
 
 #include "DesktopTest.h"
+#include "TrayAgentTest.h"
 #include "Core/UserDefaults.h"
 #include "Desktop/Background/Background.h"
 #include "Desktop/Background/Notifications.h"
@@ -15,7 +16,6 @@
 #include "tests/TestMain.h"
 
 #include <QDBusConnection>
-#include <QScopeGuard>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -313,15 +313,9 @@ void TestNotify::agentWiring()
 void TestNotify::trayComesLater()
 {
     QVERIFY(!Background::trayNow());
-    // The tray is the user's choice: on here.
-    UserDefaults::standard()->setFlag(Background::MENUBAR_KEY, true);
-    const auto unset = qScopeGuard([] { UserDefaults::standard()->remove(Background::MENUBAR_KEY); });
-    Fixture f;
-    QVERIFY(f.start());
-    DesktopTest::settledStore(f);
-    WidgetFeedFile feed(*f.model);
-    Background agent(*f.model, feed, false);
-    agent.isActive = [] { return false; };
+    TrayAgentFixture tray;
+    QVERIFY(tray.start());
+    Background &agent = *tray.agent;
     agent.trayAvailable = [] {
         return QDBusConnection::sessionBus().interface()->isServiceRegistered(Background::TRAY_WATCHER).value();
     };

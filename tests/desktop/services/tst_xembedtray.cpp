@@ -5,10 +5,7 @@
 // log-in, where the panel starts later), and again when the manager is restarted,
 // always one icon.
 
-#include "DesktopTest.h"
-#include "Core/UserDefaults.h"
-#include "Desktop/Background/Background.h"
-#include "Desktop/WidgetFeed/WidgetFeedFile.h"
+#include "TrayAgentTest.h"
 #include "tests/TestMain.h"
 
 #include <QAbstractNativeEventFilter>
@@ -16,7 +13,6 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QGuiApplication>
-#include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -196,12 +192,9 @@ void TestXEmbedTray::docks()
 {
     QFETCH(bool, trayFirst);
     QFETCH(int, restarts);
-    UserDefaults::standard()->setFlag(Background::MENUBAR_KEY, true);
-    const auto unset = qScopeGuard([] { UserDefaults::standard()->remove(Background::MENUBAR_KEY); });
-    Fixture f;
-    QVERIFY(f.start());
-    DesktopTest::settledStore(f);
-    WidgetFeedFile feed(*f.model);
+    TrayAgentFixture tray;
+    QVERIFY(tray.start());
+    Background &agent = *tray.agent;
     auto manager = std::make_unique<XTrayManager>();
     if (trayFirst) {
         // The tray was there before the program: its announcement is past news
@@ -210,8 +203,6 @@ void TestXEmbedTray::docks()
         Announcements heard(manager->manager);
         QVERIFY(until([&heard] { return heard.seen == 1; }));
     }
-    Background agent(*f.model, feed, false);
-    agent.isActive = [] { return false; };
     agent.start();
     if (!trayFirst) {
         // Nothing is shown that no tray holds; the manager's coming makes the icon.
