@@ -1,8 +1,11 @@
 // The files through which the desktop knows the program, read by the desktop's own
 // tools: the tree `cmake --install` lays out (programs, desktop entries, icons, the
-// AppStream record) as desktop-file-validate and appstreamcli judge it, and the
-// entries scripts/desktop-entries writes for a build folder, opened by xdg-open's
-// own reading of them (every desktop but GNOME, KDE and XFCE) the way a click in the
+// AppStream record) as desktop-file-validate and appstreamcli judge it, its programs
+// and libraries as the dynamic linker finds them there (the project's shared
+// libraries under lib/pelvo, through run paths relative to each file, whichever way
+// the program was linked) and the program started from it; and the entries
+// scripts/desktop-entries writes for a build folder, opened by xdg-open's own
+// reading of them (every desktop but GNOME, KDE and XFCE) the way a click in the
 // desktop widget opens the program.
 //
 // The build folder, the source folder and CMake come from the test's environment
@@ -11,10 +14,14 @@
 #include "tests/TestMain.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -91,6 +98,55 @@ QString entryValue(const QString &path, const QString &key)
     return QString();
 }
 
+// The ELF files of an installed tree: its programs, modules and libraries.
+QStringList elfFiles(const QString &root)
+{
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly) && file.read(4) == QByteArrayLiteral("\x7f" "ELF"))
+            files.append(file.fileName());
+    }
+    files.sort();
+    return files;
+}
+
+// The run path entries of an ELF file (RUNPATH, or the older RPATH), as readelf shows them.
+QStringList runPath(const QString &file, QString *error)
+{
+    const Run dynamic = runTool(QStringLiteral("readelf"), {QStringLiteral("-d"), QStringLiteral("-W"), file},
+                                QProcessEnvironment::systemEnvironment());
+    if (dynamic.code != 0) {
+        *error = dynamic.output;
+        return {};
+    }
+    static const QRegularExpression entry(QStringLiteral(R"(\((?:RUNPATH|RPATH)\)[^\[]*\[([^\]]*)\])"));
+    QStringList paths;
+    for (auto m = entry.globalMatch(dynamic.output); m.hasNext();)
+        paths += m.next().captured(1).split(u':', Qt::SkipEmptyParts);
+    return paths;
+}
+
+// What the dynamic linker loads for a file: library name to the path found, empty
+// when not found.
+QMap<QString, QString> loaded(const QString &file, const QProcessEnvironment &env, QString *error)
+{
+    const Run ldd = runTool(QStringLiteral("ldd"), {file}, env);
+    if (ldd.code != 0) {
+        *error = ldd.output;
+        return {};
+    }
+    static const QRegularExpression line(QStringLiteral(R"(^\s*(\S+) => (not found|\S+))"),
+                                         QRegularExpression::MultilineOption);
+    QMap<QString, QString> found;
+    for (auto m = line.globalMatch(ldd.output); m.hasNext();) {
+        const auto match = m.next();
+        found.insert(match.captured(1), match.captured(2) == QLatin1String("not found") ? QString() : match.captured(2));
+    }
+    return found;
+}
+
 } // namespace
 
 class TestDesktopFiles : public QObject
@@ -100,12 +156,16 @@ class TestDesktopFiles : public QObject
 private Q_SLOTS:
     void initTestCase();
     void installedTree();
+    void installedLinking();
+    void installedProgramStarts();
     void widgetLinkThroughXdgOpen_data();
     void widgetLinkThroughXdgOpen();
 
 private:
     QString buildDir;
     QString sourceDir;
+    QTemporaryDir dest;
+    QString usr; // the installed prefix inside dest
 };
 
 void TestDesktopFiles::initTestCase()
@@ -115,11 +175,8 @@ void TestDesktopFiles::initTestCase()
     QVERIFY2(QFileInfo(buildDir).isDir(), "PELVO_BUILD_DIR names the build folder");
     QVERIFY2(QFileInfo(sourceDir + QStringLiteral("/scripts/desktop-entries")).isFile(),
              "PELVO_SOURCE_DIR names the source folder");
-}
-
-void TestDesktopFiles::installedTree()
-{
-    QTemporaryDir dest;
+    // Installed as a package is made: under DESTDIR, for a prefix that is not where
+    // the files lie, so that nothing works through a path the build wrote in.
     QVERIFY(dest.isValid());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DESTDIR"), dest.path());
@@ -127,7 +184,11 @@ void TestDesktopFiles::installedTree()
                                 {QStringLiteral("--install"), buildDir, QStringLiteral("--prefix"), QStringLiteral("/usr")},
                                 env);
     QVERIFY2(install.code == 0, qPrintable(install.output));
-    const QString usr = dest.path() + QStringLiteral("/usr");
+    usr = dest.path() + QStringLiteral("/usr");
+}
+
+void TestDesktopFiles::installedTree()
+{
 
     for (const char *program : {"pelvo", "pelvo-widget", "pelvo-web"}) {
         const QFileInfo info(usr + QStringLiteral("/bin/") + QLatin1String(program));
@@ -180,6 +241,91 @@ void TestDesktopFiles::installedTree()
     }
     if (desktopValidator.isEmpty() || appstream.isEmpty())
         QSKIP("desktop-file-validate or appstreamcli is not installed (scripts/setup installs both)");
+}
+
+void TestDesktopFiles::installedLinking()
+{
+    // The project's shared libraries the tree holds (Core always, for the web window
+    // program; Shared and the application's library when the program links them).
+    const QString libDir = usr + QStringLiteral("/lib/pelvo/");
+    const QStringList libraries = QDir(libDir).entryList({QStringLiteral("lib*.so*")}, QDir::Files);
+    QVERIFY2(libraries.contains(QStringLiteral("libCore.so")), qPrintable(libDir));
+    // The loader's own search only: nothing of the build's or the test's environment.
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+
+    const QStringList files = elfFiles(usr);
+    for (const char *program : {"bin/pelvo", "bin/pelvo-widget", "bin/pelvo-web", "bin/libpelvo-pdf.so"})
+        QVERIFY2(files.contains(usr + u'/' + QLatin1String(program)), program);
+    QStringList used; // the project's libraries some installed file loads
+    for (const QString &file : files) {
+        QString error;
+        // A run path names folders relative to the file ($ORIGIN), never one of the build.
+        const QStringList paths = runPath(file, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(file + u' ' + error));
+        for (const QString &path : paths)
+            QVERIFY2(path.startsWith(QLatin1String("$ORIGIN")), qPrintable(file + QStringLiteral(": ") + path));
+        const QMap<QString, QString> found = loaded(file, env, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(file + u' ' + error));
+        for (auto it = found.begin(); it != found.end(); ++it) {
+            QVERIFY2(!it.value().isEmpty(), qPrintable(file + QStringLiteral(": ") + it.key() + QStringLiteral(" not found")));
+            QVERIFY2(!it.value().startsWith(buildDir), qPrintable(file + QStringLiteral(" loads ") + it.value()));
+            if (libraries.contains(it.key())) {
+                QCOMPARE(QFileInfo(it.value()).canonicalFilePath(), QFileInfo(libDir + it.key()).canonicalFilePath());
+                used.append(it.key());
+            }
+        }
+    }
+    // Every library installed is one a program needs.
+    for (const QString &library : libraries)
+        QVERIFY2(used.contains(library), qPrintable(library));
+}
+
+void TestDesktopFiles::installedProgramStarts()
+{
+    // The installed program, from a home of its own with no server reachable and no
+    // session bus, comes to its first frame: it finds its libraries, its plugins and
+    // the resources built into it.
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment env = plainSession(home.path());
+    env.remove(QStringLiteral("DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path() + QStringLiteral("/run"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + QStringLiteral("/cache"));
+    env.insert(QStringLiteral("PELVO_SERVER"), QStringLiteral("http://127.0.0.1:9"));
+    env.insert(QStringLiteral("PELVO_FIRST_PAINT"), QStringLiteral("1"));
+    // A sanitizer build's program keeps the tests' settings.
+    for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        if (qEnvironmentVariableIsSet(name))
+            env.insert(QLatin1String(name), qEnvironmentVariable(name));
+    }
+    QVERIFY(QDir().mkpath(home.path() + QStringLiteral("/run")));
+    QVERIFY(QFile::setPermissions(home.path() + QStringLiteral("/run"),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels); // the mark comes on the error stream
+    program.setWorkingDirectory(home.path());
+    program.start(usr + QStringLiteral("/bin/pelvo"), {});
+    QVERIFY2(program.waitForStarted(Hang::MS), qPrintable(program.errorString()));
+    const auto stop = qScopeGuard([&program] {
+        program.kill();
+        program.waitForFinished(Hang::MS);
+    });
+    QByteArray said;
+    while (!said.contains("first-paint-ms:") && program.state() == QProcess::Running) {
+        if (!program.waitForReadyRead(Hang::MS)) {
+            if (program.state() == QProcess::Running)
+                Hang::report("no first frame of the installed program", Hang::MS, HANG_HERE);
+            break;
+        }
+        said += program.readAll();
+    }
+    said += program.readAll();
+    QVERIFY2(said.contains("first-paint-ms:"), said.constData());
 }
 
 void TestDesktopFiles::widgetLinkThroughXdgOpen_data()
