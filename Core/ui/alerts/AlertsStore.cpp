@@ -5,6 +5,7 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/Http.h"
 #include "Core/data/SessionStore.h"
+#include "Core/data/api/AlertsApi.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/api/ItaApi.h"
 #include "Core/data/records/Doc.h"
@@ -149,13 +150,13 @@ void AlertsStore::markAlertsSeen()
     BixolApi &api = apiOf(app);
     for (qsizetype from = 0; from < newIds.size(); from += SEEN_CHUNK) {
         const QStringList chunk = newIds.mid(from, SEEN_CHUNK);
-        app.detached([&api, chunk] { return api.alertsSeen(chunk, {}); });
+        app.detached([&api, chunk] { return api.client<AlertsApi>().alertsSeen(chunk, {}); });
     }
     if (!newShips.isEmpty()) {
         QList<ShipMark> marks;
         for (const ShipAlert &alert : newShips)
             marks.append(ShipMark{alert.doc.id, alert.kind, alert.at});
-        app.detached([&api, marks] { return api.alertsSeen({}, marks); });
+        app.detached([&api, marks] { return api.client<AlertsApi>().alertsSeen({}, marks); });
     }
 }
 
@@ -239,7 +240,7 @@ void AlertsStore::loadAlertsOpened(bool force)
     tasks.start("opened", [this, id]() -> Task<void> {
         AlertsOpened server;
         try {
-            auto reading = apiOf(app).alertsOpened();
+            auto reading = apiOf<AlertsApi>(app).alertsOpened();
             server = co_await std::move(reading);
         } catch (...) {
             co_return;
@@ -304,7 +305,7 @@ void AlertsStore::openAlerts(QList<OpenedAlert> items, bool all)
         sent.insert(item.key, openedHere.value(item.key));
     tasks.start([this, changes, all, sent]() -> Task<void> {
         try {
-            auto sending = apiOf(app).openAlerts(changes, all);
+            auto sending = apiOf<AlertsApi>(app).openAlerts(changes, all);
             co_await std::move(sending);
         } catch (...) {
             co_return; // the openings wait in openedHere for the next load
