@@ -1,7 +1,6 @@
 #include "Core/ui/alerts/AlertsStore.h"
 
 #include "Core/Text.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/Http.h"
 #include "Core/data/SessionStore.h"
@@ -147,16 +146,16 @@ void AlertsStore::markAlertsSeen()
         alertsSeenHere.insert(id);
     for (const ShipAlert &alert : newShips)
         alertsSeenHere.insert(shipKey(alert));
-    BixolApi &api = apiOf(app);
+    AlertsApi &api = apiOf<AlertsApi>(app);
     for (qsizetype from = 0; from < newIds.size(); from += SEEN_CHUNK) {
         const QStringList chunk = newIds.mid(from, SEEN_CHUNK);
-        app.detached([&api, chunk] { return api.client<AlertsApi>().alertsSeen(chunk, {}); });
+        app.detached([&api, chunk] { return api.alertsSeen(chunk, {}); });
     }
     if (!newShips.isEmpty()) {
         QList<ShipMark> marks;
         for (const ShipAlert &alert : newShips)
             marks.append(ShipMark{alert.doc.id, alert.kind, alert.at});
-        app.detached([&api, marks] { return api.client<AlertsApi>().alertsSeen({}, marks); });
+        app.detached([&api, marks] { return api.alertsSeen({}, marks); });
     }
 }
 

@@ -59,7 +59,7 @@ ClientModel::ClientModel(AppModel &app, QString id, QObject *parent)
     BixolApi &api = apiOf(app);
     client_ = api.cachedClient(id_);
     const QString docsOf = id_;
-    if (auto page = api.peek([docsOf](BixolApi &a) { return a.client<DocsApi>().documents(docsOf); }))
+    if (auto page = api.client<DocsApi>().peek([docsOf](DocsApi &a) { return a.documents(docsOf); }))
         docs_ = std::move(page->items);
 }
 

@@ -3,7 +3,6 @@
 #include "Core/Assign.h"
 #include "Core/Text.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/Quiet.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/DocPdf.h"
@@ -66,10 +65,10 @@ QString named(const Doc &doc)
 
 DocModel::DocModel(AppModel &app, QString id, QObject *parent) : QObject(parent), app(app), id_(std::move(id))
 {
-    BixolApi &api = apiOf(app);
+    DocsApi &api = apiOf<DocsApi>(app);
     const QString docId = id_;
-    detail_ = api.peek([docId](BixolApi &a) { return a.client<DocsApi>().document(docId); });
-    summary_ = api.client<DocsApi>().cachedDocSummary(id_);
+    detail_ = api.peek([docId](DocsApi &a) { return a.document(docId); });
+    summary_ = api.cachedDocSummary(id_);
 }
 
 DocModel::~DocModel() = default;
@@ -167,9 +166,9 @@ void DocModel::loadReal(const Doc &doc, bool again)
     // real keeps an earlier PDF until the new one arrives.
     tasks.start([this]() -> Task<void> {
         const QString id = id_;
-        BixolApi &api = apiOf(app);
+        DocsApi &api = apiOf<DocsApi>(app);
         try {
-            auto quiet = Quiet::active.withValue(true, [&api, id] { return api.client<DocsApi>().viewPdf(id); });
+            auto quiet = Quiet::active.withValue(true, [&api, id] { return api.viewPdf(id); });
             QByteArray bytes = co_await std::move(quiet);
             setReal(std::move(bytes));
         } catch (const CancelledError &) {

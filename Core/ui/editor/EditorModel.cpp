@@ -168,7 +168,7 @@ Task<void> EditorModel::loadPass()
     auto itemsTask = Async::startApart([&a] { return orNothing(a.client<ItemsApi>().items()); });
 
     const QString id = docId_;
-    std::optional<DocDetail> cached = a.peek([id](BixolApi &api) { return api.client<DocsApi>().document(id); });
+    std::optional<DocDetail> cached = a.client<DocsApi>().peek([id](DocsApi &api) { return api.document(id); });
     DocDetail d;
     if (cached) {
         d = *cached;
@@ -234,7 +234,7 @@ Task<void> EditorModel::loadPass()
     }
     std::optional<QList<Item>> freshItems;
     bool itemsTaken = false;
-    if (auto list = a.peek([](BixolApi &api) { return api.client<ItemsApi>().items(); })) {
+    if (auto list = a.client<ItemsApi>().peek([](ItemsApi &api) { return api.items(); })) {
         linesPart_.setItems(*list);
     } else {
         freshItems = co_await std::move(itemsTask);

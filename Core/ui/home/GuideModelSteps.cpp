@@ -12,7 +12,6 @@
 #include "Core/LocalDate.h"
 #include "Core/Text.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/Money.h"
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
@@ -612,7 +611,7 @@ Task<void> GuideModel::issueTask(bool noAlloc, bool later, QString email, QStrin
         });
         const DocsApi::Issued issued = co_await std::move(issuing);
         if (app.hasPermission(QStringLiteral("documents.send"))) {
-            app.detached([api = &apiOf(app), draftId] { return api->client<DocsApi>().warmIssuedPdf(draftId); });
+            app.detached([api = &apiOf<DocsApi>(app), draftId] { return api->warmIssuedPdf(draftId); });
         }
         auto refreshing = app.refreshCatalog();
         co_await std::move(refreshing);

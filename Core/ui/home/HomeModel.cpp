@@ -45,15 +45,15 @@ const QStringList HomeModel::READS = {
 HomeModel::HomeModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
 {
     BixolApi &api = apiOf(app);
-    if (auto page = api.peek([](BixolApi &a) { return a.client<DocsApi>().documents(std::nullopt); }))
+    if (auto page = api.client<DocsApi>().peek([](DocsApi &a) { return a.documents(std::nullopt); }))
         docs_ = page->items;
-    allocs_ = api.peek([](BixolApi &a) { return a.client<ItaApi>().allocationInvoices(); });
+    allocs_ = api.client<ItaApi>().peek([](ItaApi &a) { return a.allocationInvoices(); });
     setClientList(api.peek([](BixolApi &a) { return a.clients(); }));
     if (app.hasPermission(EXPENSES_VIEW)) {
-        if (auto recent = api.peek([](BixolApi &a) { return a.client<ExpensesApi>().expenses(std::nullopt, std::nullopt, 8); }))
+        if (auto recent = api.client<ExpensesApi>().peek([](ExpensesApi &a) { return a.expenses(std::nullopt, std::nullopt, 8); }))
             recentExp_ = recent->first;
         const std::optional<LocalDate> from = LocalDate::parseOrNull(homeExpensesFrom());
-        if (auto year = api.peek([from](BixolApi &a) { return a.client<ExpensesApi>().expenses(from, std::nullopt, std::nullopt); }))
+        if (auto year = api.client<ExpensesApi>().peek([from](ExpensesApi &a) { return a.expenses(from, std::nullopt, std::nullopt); }))
             expenses_ = year->first;
     }
 }

@@ -1,6 +1,5 @@
 #include "Core/ui/integrations/IntegrationsStore.h"
 
-#include "Core/data/BixolApi.h"
 #include "Core/data/SessionStore.h"
 #include "Core/data/api/AlertsApi.h"
 #include "Core/data/api/ExpensesApi.h"
@@ -123,8 +122,8 @@ void IntegrationsStore::markSeen()
         seen.waitingSeen = seen.waitingAt;
         setMailAlert(seen);
         const QString at = seen.waitingAt;
-        BixolApi &api = apiOf(app);
-        app.detached([&api, at] { return api.client<AlertsApi>().mailAlertSeen(at); });
+        AlertsApi &api = apiOf<AlertsApi>(app);
+        app.detached([&api, at] { return api.mailAlertSeen(at); });
     }
 }
 

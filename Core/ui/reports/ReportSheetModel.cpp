@@ -101,7 +101,7 @@ ReportSheetModel::ReportSheetModel(AppModel &app, QString kind, LocalDate today)
     if (opts.kind == u"income")
         clients_ = api.peek([](BixolApi &a) { return a.clients(); }).value_or(QList<Client>());
     if (opts.kind == u"expenses")
-        suppliers_ = api.peek([](BixolApi &a) { return a.client<ExpensesApi>().suppliers(); }).value_or(QList<Supplier>());
+        suppliers_ = api.client<ExpensesApi>().peek([](ExpensesApi &a) { return a.suppliers(); }).value_or(QList<Supplier>());
     // A change of what the figures are made of loads them again.
     app.onChange(this, {ApiRoot::DOCUMENTS, ApiRoot::EXPENSES}, [this] {
         ++changes;

@@ -60,12 +60,12 @@ void FoundModel::open(bool refetchEmpty)
 {
     BixolApi &api = apiOf(app);
     clients_ = api.peek([](BixolApi &a) { return a.clients(); });
-    if (const auto page = api.peek([](BixolApi &a) { return a.client<DocsApi>().documents(); })) {
+    if (const auto page = api.client<DocsApi>().peek([](DocsApi &a) { return a.documents(); })) {
         first_ = page->items;
         more_ = page->more;
     }
     if (withItems)
-        items_ = api.peek([](BixolApi &a) { return a.client<ItemsApi>().items(); });
+        items_ = api.client<ItemsApi>().peek([](ItemsApi &a) { return a.items(); });
     Q_EMIT listsChanged();
     const qint64 mine = ++gen;
     tasks.start("load", [this, refetchEmpty, mine]() { return openTask(refetchEmpty, mine); });

@@ -967,7 +967,7 @@ void TestLawOfficeWalk::checkFigures()
     QCOMPARE(widget.member(u"lateCount")->literal(), QString::number(lateCases));
 
     // Client money: the register's total and its cases' are the cases'.
-    const TrustBook book = Async::waitFor(caseRegister(api));
+    const TrustBook book = Async::waitFor(caseRegister(api.client<CasesApi>()));
     QCOMPARE(plainAmount(book.total), plainAmount(page.trust));
     Decimal byCase;
     for (const TrustByCase &c : book.byCase)
