@@ -24,6 +24,12 @@ QString ApiCore::sealBusiness() const
     return sealBiz_;
 }
 
+void ApiCore::setSealBusiness(QString business)
+{
+    const QMutexLocker locked(&sealLock);
+    sealBiz_ = std::move(business);
+}
+
 ApiArea &ApiCore::area(std::type_index type, std::unique_ptr<ApiArea> (*make)(ApiCore &))
 {
     // Made under the lock, so two threads asking first share one client.

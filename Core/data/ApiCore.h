@@ -100,9 +100,14 @@ public:
     void setBankOpener(std::shared_ptr<BankOpener> opener) { bankOpener_ = std::move(opener); }
     std::shared_ptr<BankOpener> bankOpener() const { return bankOpener_; }
 
+    // The callback setOnDocuments installed (empty when none); the document lists
+    // hand it each fresh list of all documents.
+    const std::function<void(const QList<Doc> &)> &onDocuments() const { return onDocuments_; }
+
     // The business of the last answer of me(); the sealed bank operations pick the
-    // bank-lock secret by it.
+    // bank-lock secret by it. me() records it (setSealBusiness).
     QString sealBusiness() const;
+    void setSealBusiness(QString business);
 
     // Drops every remembered answer and shared read, then tells onDocuments (with
     // an empty list) and onForget on the main thread, without waiting for them.

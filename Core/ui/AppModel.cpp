@@ -59,6 +59,11 @@ BixolApi &apiOf(const AppModel &app)
     return app.api;
 }
 
+ApiCore &apiCoreOf(const AppModel &app)
+{
+    return apiOf(app);
+}
+
 SessionStore &sessionOf(const AppModel &app)
 {
     return app.store;

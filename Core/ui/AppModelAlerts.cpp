@@ -3,6 +3,7 @@
 #include "Core/ui/AppModel.h"
 
 #include "Core/data/BixolApi.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/ui/alerts/AlertsStore.h"
 
 void AppModel::forgetIta()
@@ -17,7 +18,7 @@ void AppModel::shared(QString id, QString how, QString url, std::function<void()
 {
     spawn([this, id, how, url, done]() -> Task<void> {
         try {
-            auto sending = api.shared(id, how, url);
+            auto sending = api.client<DocsApi>().shared(id, how, url);
             co_await std::move(sending);
         } catch (...) {
             co_return;

@@ -2,6 +2,11 @@
 // and catalogue, creating, switching, leaving and reactivating businesses, the
 // pending editor saves, signing out and the sample-data switch.
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/AccountApi.h"
+#include "Core/data/api/DocSettingsApi.h"
+#include "Core/data/api/DocsApi.h"
+#include "Core/data/api/NamesApi.h"
+#include "Core/data/api/SettingsApi.h"
 #include "Core/ui/AppModel.h"
 
 #include "Core/ui/DesignImage.h"
@@ -43,21 +48,21 @@ const QString UNDO = QStringLiteral("ביטול");
 
 Task<Catalog> fetchCatalog(BixolApi *api)
 {
-    auto reading = api->catalog();
+    auto reading = api->client<SettingsApi>().catalog();
     Catalog catalog = co_await std::move(reading);
     co_return catalog;
 }
 
 Task<Design> fetchDesign(BixolApi *api)
 {
-    auto reading = api->design();
+    auto reading = api->client<DocSettingsApi>().design();
     Design design = co_await std::move(reading);
     co_return design;
 }
 
 Task<Suggestions> fetchSuggestions(BixolApi *api)
 {
-    auto reading = api->businessSuggestions();
+    auto reading = api->client<SettingsApi>().businessSuggestions();
     Suggestions suggestions = co_await std::move(reading);
     co_return suggestions;
 }
@@ -67,7 +72,7 @@ Task<std::optional<QByteArray>> fetchImage(BixolApi *api, QString kind)
 {
     std::optional<QByteArray> bytes;
     try {
-        auto reading = api->designImage(kind);
+        auto reading = api->client<DocSettingsApi>().designImage(kind);
         bytes = co_await std::move(reading);
     } catch (...) {
         keepCancellation();
@@ -94,14 +99,14 @@ Task<void> placeImage(bool has, Task<std::optional<QByteArray>> read,
 
 Task<std::optional<QList<BusinessRef>>> fetchBusinessList(BixolApi *api)
 {
-    return AppModelSupport::maybe(api->businesses());
+    return AppModelSupport::maybe(api->client<SettingsApi>().businesses());
 }
 
 } // namespace
 
 Task<Business> AppModelSupport::fetchBusiness(BixolApi *api)
 {
-    auto reading = api->business();
+    auto reading = api->client<SettingsApi>().business();
     Business business = co_await std::move(reading);
     co_return business;
 }
@@ -115,7 +120,7 @@ Task<void> AppModel::loadBusiness(Me user)
     // Warm the first screens' lists: their answers stay in the transport's cache.
     spawn([this]() -> Task<void> {
         try {
-            auto reading = api.documents(std::nullopt);
+            auto reading = api.client<DocsApi>().documents(std::nullopt);
             co_await std::move(reading);
         } catch (...) {
             // Warming only: the screen reads the list itself and shows its own failure.
@@ -179,9 +184,9 @@ Task<void> AppModel::trustDevice(Me user)
     if (!store.rememberDevice() || !user.device.trustable)
         co_return;
     try {
-        auto trusting = api.trustDevice();
+        auto trusting = api.client<AccountApi>().trustDevice();
         co_await std::move(trusting);
-        auto reading = api.me();
+        auto reading = api.client<AccountApi>().me();
         Me fresh = co_await std::move(reading);
         setMe(fresh);
     } catch (...) {
@@ -194,7 +199,7 @@ Task<void> AppModel::syncDeviceState()
     // Recent clients: the server's list wins, unless it has none and this device does.
     std::optional<QStringList> serverIds;
     try {
-        auto reading = api.recentClients();
+        auto reading = api.client<SettingsApi>().recentClients();
         serverIds = co_await std::move(reading);
     } catch (...) {
         keepCancellation();
@@ -204,7 +209,7 @@ Task<void> AppModel::syncDeviceState()
         if (serverIds->isEmpty() && !local.isEmpty()) {
             for (qsizetype i = local.size() - 1; i >= 0; --i) {
                 try {
-                    auto sending = api.useClient(local[i]);
+                    auto sending = api.client<DocsApi>().useClient(local[i]);
                     co_await std::move(sending);
                 } catch (...) {
                     keepCancellation();
@@ -231,7 +236,7 @@ Task<void> AppModel::syncDeviceState()
             continue;
         std::optional<DocDetail> detail;
         try {
-            auto reading = api.document(id);
+            auto reading = api.client<DocsApi>().document(id);
             detail = co_await std::move(reading);
         } catch (...) {
             keepCancellation();
@@ -242,7 +247,7 @@ Task<void> AppModel::syncDeviceState()
             if (detail->draftState)
                 continue;
             try {
-                auto sending = api.saveDraftState(id, *scratch);
+                auto sending = api.client<DocsApi>().saveDraftState(id, *scratch);
                 co_await std::move(sending);
             } catch (...) {
                 keepCancellation();
@@ -256,7 +261,7 @@ Task<void> AppModel::syncDeviceState()
 Task<void> AppModel::reloadBusiness()
 {
     try {
-        auto reading = api.me();
+        auto reading = api.client<AccountApi>().me();
         Me fresh = co_await std::move(reading);
         setMe(fresh);
     } catch (...) {
@@ -319,7 +324,7 @@ Task<std::shared_ptr<const DesignImage>> AppModel::brandLogoData(QString id)
         co_return *known;
     std::optional<QByteArray> bytes;
     try {
-        auto reading = api.brandLogo(id);
+        auto reading = api.client<NamesApi>().brandLogo(id);
         bytes = co_await std::move(reading);
     } catch (...) {
         keepCancellation();
@@ -407,7 +412,7 @@ Task<void> AppModel::createBusinessTask(QString legalName, QString tradeName, QS
     std::optional<ApiException> failure;
     bool otherFailure = false;
     try {
-        auto creating = api.createBusiness(legalName, tradeName, taxId, entity);
+        auto creating = api.client<SettingsApi>().createBusiness(legalName, tradeName, taxId, entity);
         co_await std::move(creating);
     } catch (const ApiException &e) {
         failure = e;
@@ -473,7 +478,7 @@ Task<void> AppModel::switchTask(QString id, QString name)
     std::optional<ApiException> failure;
     bool otherFailure = false;
     try {
-        auto selecting = api.selectBusiness(id);
+        auto selecting = api.client<SettingsApi>().selectBusiness(id);
         co_await std::move(selecting);
     } catch (const ApiException &e) {
         failure = e;
@@ -498,7 +503,7 @@ Task<void> AppModel::switchTask(QString id, QString name)
     }
     toast(userMessage(*failure));
     spawn([this]() -> Task<void> {
-        auto reading = api.businesses();
+        auto reading = api.client<SettingsApi>().businesses();
         const QList<BusinessRef> list = co_await std::move(reading);
         setBusinesses(list);
     });
@@ -550,7 +555,7 @@ Task<bool> AppModel::movedAnyway(std::optional<QString> target, QString note)
     api.forget();
     std::optional<Me> user;
     try {
-        auto reading = api.me();
+        auto reading = api.client<AccountApi>().me();
         user = co_await std::move(reading);
     } catch (...) {
         keepCancellation();
@@ -585,7 +590,7 @@ Task<void> AppModel::leaveTask(bool leaving)
     std::optional<QString> refusal;
     bool failed = false;
     try {
-        auto sending = leaving ? api.leaveBusiness() : api.deactivateBusiness();
+        auto sending = leaving ? api.client<SettingsApi>().leaveBusiness() : api.client<SettingsApi>().deactivateBusiness();
         co_await std::move(sending);
     } catch (const ApiException &e) {
         refusal = userMessage(e);
@@ -613,7 +618,7 @@ Task<std::optional<QString>> AppModel::activateBusiness(QString id)
     std::optional<QString> refusal;
     bool failed = false;
     try {
-        auto sending = api.activateBusiness(id);
+        auto sending = api.client<SettingsApi>().activateBusiness(id);
         co_await std::move(sending);
     } catch (const ApiException &e) {
         refusal = userMessage(e);
@@ -627,7 +632,7 @@ Task<std::optional<QString>> AppModel::activateBusiness(QString id)
     inactive.removeIf([&id](const InactiveBusiness &b) { return b.id == id; });
     setInactiveBusinesses(inactive);
     try {
-        auto reading = api.businesses();
+        auto reading = api.client<SettingsApi>().businesses();
         const QList<BusinessRef> list = co_await std::move(reading);
         setBusinesses(list);
     } catch (...) {
@@ -640,7 +645,7 @@ Task<std::optional<QString>> AppModel::activateBusiness(QString id)
 void AppModel::refreshInactive()
 {
     spawn([this]() -> Task<void> {
-        auto reading = api.inactiveBusinesses();
+        auto reading = api.client<SettingsApi>().inactiveBusinesses();
         const QList<InactiveBusiness> list = co_await std::move(reading);
         setInactiveBusinesses(list);
     });
@@ -681,7 +686,7 @@ Task<void> AppModel::logoutTask()
     auto saving = saveUnsaved();
     co_await std::move(saving);
     try {
-        auto sending = api.logout();
+        auto sending = api.client<AccountApi>().logout();
         co_await std::move(sending);
     } catch (...) {
         // Signed out on this device whatever the server answered.
@@ -724,7 +729,7 @@ Task<void> AppModel::sampleTask(bool off, qint64 seq, QString businessId, bool b
     std::optional<Business> answer;
     QString message;
     try {
-        auto sending = api.setSampleOff(off);
+        auto sending = api.client<SettingsApi>().setSampleOff(off);
         answer = co_await std::move(sending);
     } catch (const ApiException &e) {
         message = userMessage(e);

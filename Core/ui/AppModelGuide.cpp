@@ -2,11 +2,13 @@
 // details, the guided setup of those details, and the hand-over of a guide begun
 // before the account existed.
 #include "Core/data/UserMessage.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/api/AccountApi.h"
+#include "Core/data/api/SettingsApi.h"
 #include "Core/ui/AppModel.h"
 
 #include "Core/Text.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/Money.h"
 #include "Core/data/SessionStore.h"
@@ -108,7 +110,7 @@ Task<void> AppModel::guideBusiness(QString legalName, QString entity, QString ta
         {"entityType", ifChanged(entity, fetched.entityType)},
         {"taxId", ifChanged(taxId, fetched.taxId)},
     });
-    auto writing = api.updateBusiness(body);
+    auto writing = api.client<SettingsApi>().updateBusiness(body);
     const Business updated = co_await std::move(writing);
     setBusiness(updated);
 }
@@ -126,7 +128,7 @@ Task<void> AppModel::setupBusiness(QString legalName, QString entity, QString ta
         {"acceptTerms", acceptTerms},
     });
     try {
-        auto writing = api.setupBusiness(body);
+        auto writing = api.client<SettingsApi>().setupBusiness(body);
         co_await std::move(writing);
     } catch (const ApiException &e) {
         if (e.code != ErrorCode::BUSINESS_READY)
@@ -134,21 +136,21 @@ Task<void> AppModel::setupBusiness(QString legalName, QString entity, QString ta
     }
     store.prefs().remove(QStringLiteral("business_setup"));
     try {
-        auto reading = api.business();
+        auto reading = api.client<SettingsApi>().business();
         const Business fresh = co_await std::move(reading);
         setBusiness(fresh);
     } catch (...) {
         keepCancellation();
     }
     try {
-        auto reading = api.me();
+        auto reading = api.client<AccountApi>().me();
         Me fresh = co_await std::move(reading);
         setMe(fresh);
     } catch (...) {
         keepCancellation();
     }
     try {
-        auto reading = api.businesses();
+        auto reading = api.client<SettingsApi>().businesses();
         const QList<BusinessRef> list = co_await std::move(reading);
         setBusinesses(list);
     } catch (...) {
@@ -188,7 +190,7 @@ Task<void> AppModel::carryGuide(QString text)
         // The guide describes another business: find it among the user's, or make it.
         QList<BusinessRef> list;
         try {
-            auto reading = api.businesses();
+            auto reading = api.client<SettingsApi>().businesses();
             list = co_await std::move(reading);
         } catch (...) {
             keepCancellation();
@@ -204,11 +206,11 @@ Task<void> AppModel::carryGuide(QString text)
         store.setGuideCarry(text);
         try {
             if (found) {
-                auto selecting = api.selectBusiness(found->id);
+                auto selecting = api.client<SettingsApi>().selectBusiness(found->id);
                 co_await std::move(selecting);
             } else {
                 const QString entity = isBlank(carried.ent) ? QStringLiteral("osek_murshe") : carried.ent;
-                auto creating = api.createBusiness(legal, QString(), *number, entity);
+                auto creating = api.client<SettingsApi>().createBusiness(legal, QString(), *number, entity);
                 co_await std::move(creating);
             }
         } catch (...) {

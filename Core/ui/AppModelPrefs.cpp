@@ -7,6 +7,8 @@
 #include "Core/data/ClientFrequency.h"
 #include "Core/data/I18n.h"
 #include "Core/data/SessionStore.h"
+#include "Core/data/api/AccountApi.h"
+#include "Core/data/api/DocsApi.h"
 
 void AppModel::showLang()
 {
@@ -28,7 +30,7 @@ void AppModel::chooseLang(const QString &code)
         showLang();
         return;
     }
-    detached([this, code] { return api.setLang(code); });
+    detached([this, code] { return api.client<AccountApi>().setLang(code); });
     showLang();
 }
 
@@ -42,7 +44,7 @@ void AppModel::syncLang(const Me &user)
         if (wanted == user.lang)
             return;
         const QString code = *pick;
-        detached([this, code] { return api.setLang(code); });
+        detached([this, code] { return api.client<AccountApi>().setLang(code); });
         return;
     }
     const std::optional<QString> wanted =
@@ -58,7 +60,7 @@ void AppModel::chooseTheme(const QString &theme)
 {
     store.setTheme(theme);
     setTheme(theme);
-    detached([this, theme] { return api.setTheme(theme); });
+    detached([this, theme] { return api.client<AccountApi>().setTheme(theme); });
 }
 
 void AppModel::rememberClient(const QString &clientId)
@@ -69,5 +71,5 @@ void AppModel::rememberClient(const QString &clientId)
         const FreqMap ranked = bumpFreq(store.clientFreq(biz), clientId, nowMs());
         store.setClientFreqText(biz, encodeFreq(ranked));
     }
-    detached([this, clientId] { return api.useClient(clientId); });
+    detached([this, clientId] { return api.client<DocsApi>().useClient(clientId); });
 }

@@ -1,12 +1,14 @@
 // Session resolution at start, after a sign-in or a change of business, and the
 // session's loss: an expired session, a removed business, a password demand.
 #include "Core/data/UserMessage.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/api/AccountApi.h"
 #include "Core/data/api/MembersApi.h"
+#include "Core/data/api/SettingsApi.h"
 #include "Core/ui/AppModel.h"
 
 #include "Core/Clock.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/Http.h"
 #include "Core/data/SessionStore.h"
@@ -65,7 +67,7 @@ Task<void> AppModel::resolveSteps()
     Me user;
     for (int attempt = 0;; ++attempt) {
         try {
-            auto reading = api.me();
+            auto reading = api.client<AccountApi>().me();
             user = co_await std::move(reading);
             break;
         } catch (const ApiException &e) {
@@ -104,11 +106,11 @@ Task<void> AppModel::resolveSteps()
         co_return;
     }
 
-    auto listing = api.businesses();
+    auto listing = api.client<SettingsApi>().businesses();
     const QList<BusinessRef> list = co_await std::move(listing);
     setBusinesses(list);
 
-    auto readingInactive = AppModelSupport::maybe(api.inactiveBusinesses());
+    auto readingInactive = AppModelSupport::maybe(api.client<SettingsApi>().inactiveBusinesses());
     const QList<InactiveBusiness> inactive = (co_await std::move(readingInactive)).value_or(QList<InactiveBusiness>());
     setInactiveBusinesses(inactive);
 
@@ -118,7 +120,7 @@ Task<void> AppModel::resolveSteps()
     setInvitations(invites);
 
     if (list.size() == 1 && invites.isEmpty()) {
-        auto selecting = api.selectBusiness(list.first().id);
+        auto selecting = api.client<SettingsApi>().selectBusiness(list.first().id);
         co_await std::move(selecting);
         auto again = resolve();
         co_await std::move(again);
@@ -156,7 +158,7 @@ Task<void> AppModel::resolveFailed(std::exception_ptr failure)
     } else if (code == ErrorCode::NO_BUSINESS) {
         QList<BusinessRef> list;
         try {
-            auto reading = api.businesses();
+            auto reading = api.client<SettingsApi>().businesses();
             list = co_await std::move(reading);
         } catch (...) {
             // Without the list the picker shows none; the failure has no screen of its own.
@@ -262,7 +264,7 @@ Task<bool> AppModel::acceptInvite()
 Task<bool> AppModel::openStarter()
 {
     try {
-        auto creating = api.starterBusiness();
+        auto creating = api.client<SettingsApi>().starterBusiness();
         co_await std::move(creating);
     } catch (const ApiException &e) {
         if (e.status == 0)
@@ -324,7 +326,7 @@ void AppModel::noBusiness()
 
 Task<void> AppModel::lostBusiness()
 {
-    auto readingList = AppModelSupport::maybe(api.businesses());
+    auto readingList = AppModelSupport::maybe(api.client<SettingsApi>().businesses());
     const QList<BusinessRef> list = (co_await std::move(readingList)).value_or(QList<BusinessRef>());
     setBusinesses(list);
     auto readingInvites = AppModelSupport::maybe(api.client<MembersApi>().myInvitations());
@@ -372,7 +374,7 @@ Task<void> AppModel::passwordSetTask()
 {
     if (!(me_ && me_->passwordUnset)) {
         try {
-            auto reading = api.me();
+            auto reading = api.client<AccountApi>().me();
             Me fresh = co_await std::move(reading);
             setMe(fresh);
         } catch (...) {

@@ -1,11 +1,11 @@
 // The ways to sign in: password, demonstration account, mailed code, Google and
 // Apple through the browser; and linking a Google account.
 #include "Core/data/api/AccountApi.h"
+#include "Core/data/BixolApi.h"
 #include "Core/ui/AppModel.h"
 
 #include "Core/Text.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/Measure.h"
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
@@ -127,7 +127,7 @@ Task<void> AppModel::checkDemo()
 {
     bool demo = false;
     try {
-        auto reading = api.demoOffered();
+        auto reading = api.client<AccountApi>().demoOffered();
         demo = co_await std::move(reading);
     } catch (...) {
         AppModelSupport::keepCancellation();
@@ -316,7 +316,7 @@ Task<std::optional<QString>> AppModel::googleLink()
         co_return failure->isEmpty() ? std::nullopt : failure;
 
     try {
-        auto reading = api.me();
+        auto reading = api.client<AccountApi>().me();
         Me fresh = co_await std::move(reading);
         setMe(fresh);
     } catch (...) {

@@ -78,7 +78,7 @@ void decodeAll(const JObj &o)
     decode<Attention>(o);
     decode<EmailResult>(o);
     decode<BaseCancel>(o);
-    decode<BixolApi::Issued>(o);
+    decode<DocsApi::Issued>(o);
     decode<DocShare>(o);
     decode<MemberList>(o);
     decode<MyInvitation>(o);

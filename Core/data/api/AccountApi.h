@@ -11,13 +11,17 @@
 #include <optional>
 #include <utility>
 
+struct Device;
 struct EmailChanged;
+struct Me;
+struct MfaStatus;
 struct PhoneSent;
 struct TrustedDevice;
 
 // Signing in and the account's security: the ways in, the second factor, the
-// trusted devices, the e-mail, phone and password changes. Nothing here logs:
-// the bodies carry secrets.
+// trusted devices and signed-in devices, the e-mail, phone and password changes;
+// the signed-in user, signing out and the user's own preferences. Nothing here
+// logs: the bodies carry secrets.
 class AccountApi : public ApiArea, public ApiPeeks<AccountApi>
 {
 public:
@@ -51,4 +55,20 @@ public:
     Task<QString> sendPasswordCode(); // where the code went
     Task<void> checkPasswordCode(QString code);
     Task<qint64> changePasswordByCode(QString code, QString fresh);
+    // (Core/data/api/ApiDesk.cpp)
+    Task<void> removeSmsFactor();
+    Task<void> removeGoogleLink();
+    // (Core/data/api/ApiNumbering.cpp)
+    Task<MfaStatus> mfaStatus();
+    Task<QList<Device>> devices();
+    Task<qint64> revokeOthers(); // how many other sign-ins ended
+
+    // ---- The user and the session (Core/data/api/BixolApiUser.cpp, ApiOpening.cpp, ApiReceipts.cpp) ----
+
+    Task<Me> me();
+    Task<void> trustDevice(); // this device no longer asks for the second factor
+    Task<void> logout();
+    Task<bool> demoOffered(); // whether the service offers the demo sign-in
+    Task<void> setTheme(QString theme);
+    Task<void> setLang(QString lang);
 };

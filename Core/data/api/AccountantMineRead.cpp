@@ -1,9 +1,9 @@
 #include "Core/data/api/AccountantMineRead.h"
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/AccountantApi.h"
 #include "Core/data/Http.h"
 
-Task<AccountantMine> accountantMine(BixolApi &api)
+Task<AccountantMine> accountantMine(AccountantApi &api)
 {
     auto reading = api.http().get(QStringLiteral("/api/accountant/mine"));
     const JObj answer = co_await std::move(reading);

@@ -5,9 +5,9 @@
 #include "Core/Task.h"
 #include "Core/data/records/Accountant.h"
 
-class BixolApi;
+class AccountantApi;
 
 // The business's own accountants and the accountant invitations still open, read
 // through the API client's transport (a read: joined with one in flight and
-// remembered, like BixolApi's own reads).
-Task<AccountantMine> accountantMine(BixolApi &api);
+// remembered, like the clients' own reads).
+Task<AccountantMine> accountantMine(AccountantApi &api);

@@ -2,18 +2,20 @@
 // desktop widget, the staff flag of the signed-in user, and removing a second
 // factor or a linked Google sign-in from the account.
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/AccountApi.h"
+#include "Core/data/api/HomeApi.h"
+#include "Core/data/api/SupportApi.h"
 
 #include "Core/data/Http.h"
 
-Task<JObj> BixolApi::widgetSummary()
+Task<JObj> HomeApi::widgetSummary()
 {
     auto reading = http_.get(QStringLiteral("/api/widget"));
     JObj answer = co_await std::move(reading);
     co_return answer;
 }
 
-Task<bool> BixolApi::isStaff()
+Task<bool> SupportApi::isStaff()
 {
     // The same read as me(), shared with it in flight and remembered for peeks.
     auto reading = http_.get(QStringLiteral("/api/me"));
@@ -21,13 +23,13 @@ Task<bool> BixolApi::isStaff()
     co_return answer.boolean("admin");
 }
 
-Task<void> BixolApi::removeSmsFactor()
+Task<void> AccountApi::removeSmsFactor()
 {
     auto sending = http_.post(QStringLiteral("/api/mfa/sms/remove"));
     co_await std::move(sending);
 }
 
-Task<void> BixolApi::removeGoogleLink()
+Task<void> AccountApi::removeGoogleLink()
 {
     auto sending = http_.post(QStringLiteral("/api/account/google/remove"));
     co_await std::move(sending);

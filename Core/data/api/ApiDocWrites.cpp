@@ -4,7 +4,7 @@
 // and fill-in links. Every write under "/api/documents" forgets the remembered
 // document and client answers.
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/DocsApi.h"
 
 #include "Core/Deferred.h"
 #include "Core/data/Http.h"
@@ -19,7 +19,7 @@ namespace {
 
 QString docPath(const QString &id)
 {
-    return u"/api/documents/" + BixolApi::enc(id);
+    return u"/api/documents/" + ApiCore::enc(id);
 }
 
 struct WriteOutcome
@@ -57,14 +57,14 @@ Task<JObj> unstoppable(std::function<Task<JObj>()> send)
 
 } // namespace
 
-Task<DocDetail> BixolApi::document(QString id)
+Task<DocDetail> DocsApi::document(QString id)
 {
     auto reading = http_.get(docPath(id));
     const JObj answer = co_await std::move(reading);
     co_return DocDetail::of(answer);
 }
 
-Task<QList<OpenNote>> BixolApi::uninvoiced(QString clientId)
+Task<QList<OpenNote>> DocsApi::uninvoiced(QString clientId)
 {
     auto reading = http_.get(u"/api/documents/uninvoiced?client=" + enc(clientId));
     const JObj answer = co_await std::move(reading);
@@ -77,7 +77,7 @@ Task<QList<OpenNote>> BixolApi::uninvoiced(QString clientId)
 // A draft the server has made is the caller's whatever happens next: the read
 // that warms the recent answers for the editor is best effort, skipped once the
 // caller has gone, and its failures (a cancellation too) are dropped.
-Task<QString> BixolApi::createDocument(JObj body)
+Task<QString> DocsApi::createDocument(JObj body)
 {
     Http *http = &http_;
     auto creating = unstoppable([http, body] { return http->post(QStringLiteral("/api/documents"), body); });
@@ -94,7 +94,7 @@ Task<QString> BixolApi::createDocument(JObj body)
     co_return id;
 }
 
-Task<QString> BixolApi::creditDraft(QStringList ids)
+Task<QString> DocsApi::creditDraft(QStringList ids)
 {
     Http *http = &http_;
     const JObj body = obj({{"ids", ids}});
@@ -112,52 +112,52 @@ Task<QString> BixolApi::creditDraft(QStringList ids)
     co_return id;
 }
 
-Task<void> BixolApi::replaceDocument(QString id, JObj body)
+Task<void> DocsApi::replaceDocument(QString id, JObj body)
 {
     auto call = http_.put(docPath(id), std::move(body));
     co_await std::move(call);
 }
 
-Task<void> BixolApi::deleteDocument(QString id)
+Task<void> DocsApi::deleteDocument(QString id)
 {
     auto call = http_.del(docPath(id));
     co_await std::move(call);
 }
 
-Task<LinkPlan> BixolApi::linkPlan(QStringList ids)
+Task<LinkPlan> DocsApi::linkPlan(QStringList ids)
 {
     auto call = http_.post(QStringLiteral("/api/documents/link"), obj({{"ids", ids}, {"dryRun", true}}));
     const JObj answer = co_await std::move(call);
     co_return LinkPlan::of(answer.obj("plan").value_or(JObj()));
 }
 
-Task<QString> BixolApi::linkDocuments(QStringList ids, QString token)
+Task<QString> DocsApi::linkDocuments(QStringList ids, QString token)
 {
     auto call = http_.post(QStringLiteral("/api/documents/link"), obj({{"ids", ids}, {"token", token}}));
     const JObj answer = co_await std::move(call);
     co_return answer.text("toast");
 }
 
-Task<QString> BixolApi::unlinkDocuments(QString id, QString other)
+Task<QString> DocsApi::unlinkDocuments(QString id, QString other)
 {
     auto call = http_.del(docPath(id) + u"/links/" + enc(other));
     const JObj answer = co_await std::move(call);
     co_return answer.text("toast");
 }
 
-Task<void> BixolApi::saveDraftState(QString id, JObj state)
+Task<void> DocsApi::saveDraftState(QString id, JObj state)
 {
     auto call = http_.put(docPath(id) + u"/draft-state", std::move(state));
     co_await std::move(call);
 }
 
-Task<void> BixolApi::useClient(QString clientId)
+Task<void> DocsApi::useClient(QString clientId)
 {
     auto call = http_.post(u"/api/clients/" + enc(clientId) + u"/recent");
     co_await std::move(call);
 }
 
-Task<Doc> BixolApi::allocate(QString id)
+Task<Doc> DocsApi::allocate(QString id)
 {
     auto call = http_.post(docPath(id) + u"/allocate", JObj());
     const JObj answer = co_await std::move(call);
@@ -167,26 +167,26 @@ Task<Doc> BixolApi::allocate(QString id)
     co_return Doc::of(*document);
 }
 
-Task<void> BixolApi::cancel(QString id, QString creditDocumentId)
+Task<void> DocsApi::cancel(QString id, QString creditDocumentId)
 {
     auto call = http_.post(docPath(id) + u"/cancel", obj({{"creditDocumentId", creditDocumentId}}));
     co_await std::move(call);
 }
 
-Task<DocShare> BixolApi::shareLink(QString id)
+Task<DocShare> DocsApi::shareLink(QString id)
 {
     auto call = http_.post(docPath(id) + u"/share", JObj());
     const JObj answer = co_await std::move(call);
     co_return DocShare::of(answer);
 }
 
-Task<void> BixolApi::shared(QString id, QString how, QString url)
+Task<void> DocsApi::shared(QString id, QString how, QString url)
 {
     auto call = http_.post(docPath(id) + u"/shared", obj({{"how", how}, {"url", url}}));
     co_await std::move(call);
 }
 
-Task<std::optional<EmailResult>> BixolApi::sendDocument(QString id, QString to, bool reminder,
+Task<std::optional<EmailResult>> DocsApi::sendDocument(QString id, QString to, bool reminder,
                                                         std::optional<QString> message)
 {
     const std::optional<bool> remind = reminder ? std::optional<bool>(true) : std::nullopt;
@@ -200,14 +200,14 @@ Task<std::optional<EmailResult>> BixolApi::sendDocument(QString id, QString to, 
     co_return EmailResult::of(*email);
 }
 
-Task<void> BixolApi::quoteDecision(QString id, QString decision)
+Task<void> DocsApi::quoteDecision(QString id, QString decision)
 {
     auto call = http_.post(docPath(id) + u"/quote-decision",
                            obj({{"decision", decision}, {"name", QString()}, {"note", QString()}}));
     co_await std::move(call);
 }
 
-Task<QString> BixolApi::draftFillLink(QString id)
+Task<QString> DocsApi::draftFillLink(QString id)
 {
     auto call = http_.post(docPath(id) + u"/fill-link", JObj());
     const JObj answer = co_await std::move(call);

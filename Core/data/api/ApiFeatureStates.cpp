@@ -3,7 +3,10 @@
 // documents, the legal cases page and which alert lists the user has opened.
 // Each answer is decoded whole by its record, with the parse.
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/AlertsApi.h"
+#include "Core/data/api/CasesApi.h"
+#include "Core/data/api/ExpensesApi.h"
+#include "Core/data/api/IntegrationsApi.h"
 
 #include "Core/data/Http.h"
 #include "Core/data/records/AlertsOpened.h"
@@ -23,37 +26,37 @@ Task<T> stateOf(Http *http, QString path)
 
 } // namespace
 
-Task<ShopifyState> BixolApi::shopifyState()
+Task<ShopifyState> IntegrationsApi::shopifyState()
 {
     return stateOf<ShopifyState>(&http_, QStringLiteral("/api/shopify"));
 }
 
-Task<WooState> BixolApi::wooState()
+Task<WooState> IntegrationsApi::wooState()
 {
     return stateOf<WooState>(&http_, QStringLiteral("/api/woo"));
 }
 
-Task<WixState> BixolApi::wixState()
+Task<WixState> IntegrationsApi::wixState()
 {
     return stateOf<WixState>(&http_, QStringLiteral("/api/wix"));
 }
 
-Task<GrowState> BixolApi::growState()
+Task<GrowState> IntegrationsApi::growState()
 {
     return stateOf<GrowState>(&http_, QStringLiteral("/api/grow"));
 }
 
-Task<Mailbox> BixolApi::mailbox()
+Task<Mailbox> ExpensesApi::mailbox()
 {
     return stateOf<Mailbox>(&http_, QStringLiteral("/api/expenses/mailbox"));
 }
 
-Task<CasesPage> BixolApi::cases()
+Task<CasesPage> CasesApi::cases()
 {
     return stateOf<CasesPage>(&http_, QStringLiteral("/api/cases"));
 }
 
-Task<AlertsOpened> BixolApi::alertsOpened()
+Task<AlertsOpened> AlertsApi::alertsOpened()
 {
     return stateOf<AlertsOpened>(&http_, QStringLiteral("/api/alerts/opened"));
 }

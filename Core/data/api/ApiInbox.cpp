@@ -1,12 +1,12 @@
 // The business's intake addresses: the expense mailbox and the WhatsApp box,
 // read (with "?open=1" when a sheet opens) and replaced.
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/ExpensesApi.h"
 
 #include "Core/data/Http.h"
 #include "Core/data/records/Intake.h"
 
-Task<Mailbox> BixolApi::mailboxRead(bool open)
+Task<Mailbox> ExpensesApi::mailboxRead(bool open)
 {
     auto reading = http_.get(open ? QStringLiteral("/api/expenses/mailbox?open=1")
                                   : QStringLiteral("/api/expenses/mailbox"));
@@ -14,14 +14,14 @@ Task<Mailbox> BixolApi::mailboxRead(bool open)
     co_return Mailbox::of(answer);
 }
 
-Task<Mailbox> BixolApi::replaceMailbox()
+Task<Mailbox> ExpensesApi::replaceMailbox()
 {
     auto call = http_.post(QStringLiteral("/api/expenses/mailbox/replace"));
     const JObj answer = co_await std::move(call);
     co_return Mailbox::of(answer);
 }
 
-Task<WaBox> BixolApi::waBox(bool open)
+Task<WaBox> ExpensesApi::waBox(bool open)
 {
     auto reading = http_.get(open ? QStringLiteral("/api/expenses/whatsapp?open=1")
                                   : QStringLiteral("/api/expenses/whatsapp"));
@@ -29,7 +29,7 @@ Task<WaBox> BixolApi::waBox(bool open)
     co_return WaBox::of(answer);
 }
 
-Task<WaBox> BixolApi::replaceWa()
+Task<WaBox> ExpensesApi::replaceWa()
 {
     auto call = http_.post(QStringLiteral("/api/expenses/whatsapp/replace"));
     const JObj answer = co_await std::move(call);

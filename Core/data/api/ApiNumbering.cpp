@@ -2,7 +2,9 @@
 // document gets) and the account's security reads: the second-factor status,
 // the signed-in devices, and signing the other devices out.
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/AccountApi.h"
+#include "Core/data/api/DocSettingsApi.h"
+#include "Core/data/api/DocsApi.h"
 
 #include "Core/data/Http.h"
 #include "Core/data/api/MfaStatus.h"
@@ -19,7 +21,7 @@ Device deviceOf(const JObj &o)
 
 } // namespace
 
-Task<QList<Series>> BixolApi::numbering()
+Task<QList<Series>> DocSettingsApi::numbering()
 {
     auto reading = http_.get(QStringLiteral("/api/numbering"));
     const JObj answer = co_await std::move(reading);
@@ -29,7 +31,7 @@ Task<QList<Series>> BixolApi::numbering()
     co_return list;
 }
 
-Task<NextNumber> BixolApi::nextNumber(QString type, std::optional<QString> draft)
+Task<NextNumber> DocsApi::nextNumber(QString type, std::optional<QString> draft)
 {
     QString path = u"/api/numbering/next?type=" + enc(type);
     if (draft)
@@ -39,13 +41,13 @@ Task<NextNumber> BixolApi::nextNumber(QString type, std::optional<QString> draft
     co_return NextNumber::of(answer);
 }
 
-Task<void> BixolApi::setFirstNumber(QString type, qint64 next)
+Task<void> DocsApi::setFirstNumber(QString type, qint64 next)
 {
     auto call = http_.put(u"/api/numbering/" + enc(type), obj({{"nextNumber", next}}));
     co_await std::move(call);
 }
 
-Task<Series> BixolApi::setNumbering(QString type, QString prefix, qint64 digits, std::optional<qint64> next)
+Task<Series> DocSettingsApi::setNumbering(QString type, QString prefix, qint64 digits, std::optional<qint64> next)
 {
     auto call = http_.put(u"/api/numbering/" + enc(type), obj({{"prefix", prefix}, {"digits", digits}, {"nextNumber", next}}));
     const JObj answer = co_await std::move(call);
@@ -55,14 +57,14 @@ Task<Series> BixolApi::setNumbering(QString type, QString prefix, qint64 digits,
     co_return Series::of(*series);
 }
 
-Task<MfaStatus> BixolApi::mfaStatus()
+Task<MfaStatus> AccountApi::mfaStatus()
 {
     auto reading = http_.get(QStringLiteral("/api/mfa"));
     const JObj answer = co_await std::move(reading);
     co_return MfaStatus::of(answer);
 }
 
-Task<QList<Device>> BixolApi::devices()
+Task<QList<Device>> AccountApi::devices()
 {
     auto reading = http_.get(QStringLiteral("/api/session/devices"));
     const JObj answer = co_await std::move(reading);
@@ -72,7 +74,7 @@ Task<QList<Device>> BixolApi::devices()
     co_return list;
 }
 
-Task<qint64> BixolApi::revokeOthers()
+Task<qint64> AccountApi::revokeOthers()
 {
     auto call = http_.post(QStringLiteral("/api/session/devices/revoke"));
     const JObj answer = co_await std::move(call);

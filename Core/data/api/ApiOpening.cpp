@@ -5,7 +5,10 @@
 // accepts). Writes under "/api/businesses" forget every remembered answer; those
 // under "/api/business" the answers under it.
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/AccountApi.h"
+#include "Core/data/api/DocSettingsApi.h"
+#include "Core/data/api/NoticesApi.h"
+#include "Core/data/api/SettingsApi.h"
 
 #include "Core/data/Http.h"
 #include "Core/data/records/Business.h"
@@ -22,33 +25,33 @@ Business businessIn(const JObj &answer)
 {
     const std::optional<JObj> business = answer.obj("business");
     if (!business)
-        throw BixolApi::MissingInResponse();
+        throw ApiCore::MissingInResponse();
     return Business::of(*business);
 }
 
 } // namespace
 
-Task<Business> BixolApi::business()
+Task<Business> SettingsApi::business()
 {
     auto reading = http_.get(BUSINESS);
     const JObj answer = co_await std::move(reading);
     co_return businessIn(answer);
 }
 
-Task<Business> BixolApi::updateBusiness(JObj body)
+Task<Business> SettingsApi::updateBusiness(JObj body)
 {
     auto writing = http_.put(BUSINESS, std::move(body));
     const JObj answer = co_await std::move(writing);
     co_return businessIn(answer);
 }
 
-Task<void> BixolApi::setupBusiness(JObj body)
+Task<void> SettingsApi::setupBusiness(JObj body)
 {
     auto writing = http_.put(QStringLiteral("/api/business/setup"), std::move(body));
     co_await std::move(writing);
 }
 
-Task<void> BixolApi::createBusiness(QString legalName, QString tradeName, QString taxId, QString entityType)
+Task<void> SettingsApi::createBusiness(QString legalName, QString tradeName, QString taxId, QString entityType)
 {
     auto creating = http_.post(QStringLiteral("/api/businesses"), obj({{"legalName", legalName},
                                                                        {"tradeName", tradeName},
@@ -57,66 +60,66 @@ Task<void> BixolApi::createBusiness(QString legalName, QString tradeName, QStrin
     co_await std::move(creating);
 }
 
-Task<void> BixolApi::deactivateBusiness()
+Task<void> SettingsApi::deactivateBusiness()
 {
     auto sending = http_.post(QStringLiteral("/api/business/deactivate"));
     co_await std::move(sending);
 }
 
-Task<void> BixolApi::leaveBusiness()
+Task<void> SettingsApi::leaveBusiness()
 {
     auto sending = http_.post(QStringLiteral("/api/members/leave"));
     co_await std::move(sending);
 }
 
-Task<Design> BixolApi::design()
+Task<Design> DocSettingsApi::design()
 {
     auto reading = http_.get(QStringLiteral("/api/design"));
     const JObj answer = co_await std::move(reading);
     co_return Design::of(answer.obj("design").value_or(JObj()));
 }
 
-Task<Catalog> BixolApi::catalog()
+Task<Catalog> SettingsApi::catalog()
 {
     auto reading = http_.get(QStringLiteral("/api/catalog"));
     const JObj answer = co_await std::move(reading);
     co_return Catalog::of(answer);
 }
 
-Task<Suggestions> BixolApi::businessSuggestions()
+Task<Suggestions> SettingsApi::businessSuggestions()
 {
     auto reading = http_.get(QStringLiteral("/api/business/suggestions"));
     const JObj answer = co_await std::move(reading);
     co_return Suggestions::of(answer);
 }
 
-Task<void> BixolApi::trustDevice()
+Task<void> AccountApi::trustDevice()
 {
     auto sending = http_.post(QStringLiteral("/api/auth/trust"));
     co_await std::move(sending);
 }
 
-Task<QStringList> BixolApi::recentClients()
+Task<QStringList> SettingsApi::recentClients()
 {
     auto reading = http_.get(QStringLiteral("/api/clients/recent"));
     const JObj answer = co_await std::move(reading);
     co_return answer.strings("ids");
 }
 
-Task<void> BixolApi::logout()
+Task<void> AccountApi::logout()
 {
     auto sending = http_.post(QStringLiteral("/api/auth/logout"));
     co_await std::move(sending);
 }
 
-Task<bool> BixolApi::demoOffered()
+Task<bool> AccountApi::demoOffered()
 {
     auto reading = http_.get(QStringLiteral("/api/version"));
     const JObj answer = co_await std::move(reading);
     co_return answer.boolean("demo");
 }
 
-Task<MinVersion> BixolApi::minVersion()
+Task<MinVersion> NoticesApi::minVersion()
 {
     auto reading = http_.getPublic(QStringLiteral("/api/app/min-version?platform=mac"));
     const JObj answer = co_await std::move(reading);

@@ -2,7 +2,9 @@
 // reporting donation receipts to the tax authority, the business registry, a
 // client's statement, and the user's theme and language on the server.
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/AccountApi.h"
+#include "Core/data/api/ClientsApi.h"
+#include "Core/data/api/DocsApi.h"
 
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/Http.h"
@@ -15,7 +17,7 @@ namespace {
 
 QString docPath(const QString &id)
 {
-    return u"/api/documents/" + BixolApi::enc(id);
+    return u"/api/documents/" + ApiCore::enc(id);
 }
 
 // The updated receipt of a donation action.
@@ -23,25 +25,25 @@ Doc receiptIn(const JObj &answer)
 {
     const auto document = answer.obj("document");
     if (!document)
-        throw BixolApi::MissingInResponse();
+        throw ApiCore::MissingInResponse();
     return Doc::of(*document);
 }
 
 } // namespace
 
-Task<void> BixolApi::setTheme(QString theme)
+Task<void> AccountApi::setTheme(QString theme)
 {
     auto call = http_.put(QStringLiteral("/api/me/theme"), obj({{"theme", theme}}));
     co_await std::move(call);
 }
 
-Task<void> BixolApi::setLang(QString lang)
+Task<void> AccountApi::setLang(QString lang)
 {
     auto call = http_.put(QStringLiteral("/api/me/lang"), obj({{"lang", lang}}));
     co_await std::move(call);
 }
 
-Task<QList<RegistryHit>> BixolApi::registry(QString q)
+Task<QList<RegistryHit>> ClientsApi::registry(QString q)
 {
     auto reading = http_.get(u"/api/registry?q=" + enc(q));
     const JObj answer = co_await std::move(reading);
@@ -51,7 +53,7 @@ Task<QList<RegistryHit>> BixolApi::registry(QString q)
     co_return hits;
 }
 
-Task<JObj> BixolApi::sendStatement(QString clientId, QString channel, QString to, QString message)
+Task<JObj> ClientsApi::sendStatement(QString clientId, QString channel, QString to, QString message)
 {
     const JObj body(QList<std::pair<QString, Json>>{{QStringLiteral("channel"), Json::str(channel)},
                                                     {QStringLiteral("to"), Json::str(to)},
@@ -62,41 +64,41 @@ Task<JObj> BixolApi::sendStatement(QString clientId, QString channel, QString to
     co_return answer;
 }
 
-Task<ClientStatement> BixolApi::clientStatement(QString clientId)
+Task<ClientStatement> ClientsApi::clientStatement(QString clientId)
 {
     auto reading = http_.get(u"/api/clients/" + enc(clientId) + u"/statement");
     const JObj answer = co_await std::move(reading);
     co_return ClientStatement::of(answer);
 }
 
-Task<Doc> BixolApi::donationReport(QString id, bool anonymous)
+Task<Doc> DocsApi::donationReport(QString id, bool anonymous)
 {
     auto call = http_.post(docPath(id) + u"/donation-report", obj({{"anonymous", anonymous}}));
     const JObj answer = co_await std::move(call);
     co_return receiptIn(answer);
 }
 
-Task<Doc> BixolApi::donationCancel(QString id, QString reason)
+Task<Doc> DocsApi::donationCancel(QString id, QString reason)
 {
     auto call = http_.post(docPath(id) + u"/donation-cancel", obj({{"reason", reason.trimmed()}}));
     const JObj answer = co_await std::move(call);
     co_return receiptIn(answer);
 }
 
-Task<void> BixolApi::voidReceipt(QString id, QString reason)
+Task<void> DocsApi::voidReceipt(QString id, QString reason)
 {
     auto call = http_.post(docPath(id) + u"/void-receipt", obj({{"reason", reason.trimmed()}}));
     co_await std::move(call);
 }
 
-Task<MinusPreview> BixolApi::minusReceiptPreview(QString id)
+Task<MinusPreview> DocsApi::minusReceiptPreview(QString id)
 {
     auto reading = http_.get(docPath(id) + u"/minus-receipt");
     const JObj answer = co_await std::move(reading);
     co_return MinusPreview::of(answer);
 }
 
-Task<std::pair<Doc, std::optional<JObj>>> BixolApi::minusReceipt(QString id, QString reason, bool send)
+Task<std::pair<Doc, std::optional<JObj>>> DocsApi::minusReceipt(QString id, QString reason, bool send)
 {
     auto call = http_.post(docPath(id) + u"/minus-receipt", obj({{"reason", reason.trimmed()}, {"send", send}}));
     const JObj answer = co_await std::move(call);

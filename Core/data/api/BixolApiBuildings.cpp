@@ -5,30 +5,30 @@
 #include "Core/data/api/RentalBuildings.h"
 
 #include "Core/Json.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/RentalsApi.h"
 #include "Core/data/Http.h"
 
 namespace RentalBuildings {
 
-Task<QString> make(BixolApi &api, QString rentalId, QString name, qint64 units, QString unit)
+Task<QString> make(RentalsApi &api, QString rentalId, QString name, qint64 units, QString unit)
 {
     const JObj body = obj({{"name", name}, {"units", units}, {"unit", unit}});
-    auto call = api.http().post(u"/api/rentals/" + BixolApi::enc(rentalId) + u"/building", body);
+    auto call = api.http().post(u"/api/rentals/" + ApiCore::enc(rentalId) + u"/building", body);
     const JObj answer = co_await std::move(call);
     co_return answer.text("buildingId");
 }
 
-Task<void> addUnit(BixolApi &api, QString buildingId, QString name, QString kind, QString sizeM2, QString floor)
+Task<void> addUnit(RentalsApi &api, QString buildingId, QString name, QString kind, QString sizeM2, QString floor)
 {
     const JObj body = obj({{"name", name}, {"kind", kind}, {"sizeM2", sizeM2}, {"floor", floor}});
-    auto call = api.http().post(u"/api/rentals/buildings/" + BixolApi::enc(buildingId) + u"/units", body);
+    auto call = api.http().post(u"/api/rentals/buildings/" + ApiCore::enc(buildingId) + u"/units", body);
     co_await std::move(call);
 }
 
-Task<void> updateUnit(BixolApi &api, QString unitId, QString name, QString kind, QString sizeM2, QString floor)
+Task<void> updateUnit(RentalsApi &api, QString unitId, QString name, QString kind, QString sizeM2, QString floor)
 {
     const JObj body = obj({{"name", name}, {"kind", kind}, {"sizeM2", sizeM2}, {"floor", floor}});
-    auto call = api.http().put(u"/api/rentals/units/" + BixolApi::enc(unitId), body);
+    auto call = api.http().put(u"/api/rentals/units/" + ApiCore::enc(unitId), body);
     co_await std::move(call);
 }
 

@@ -4,7 +4,10 @@
 // "/api/session" forget every remembered answer; those under "/api/business"
 // only the answers under "/api/business".
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/DocsApi.h"
+#include "Core/data/api/NamesApi.h"
+#include "Core/data/api/ReportsApi.h"
+#include "Core/data/api/SettingsApi.h"
 
 #include "Core/data/Http.h"
 #include "Core/data/api/BusinessRecords.h"
@@ -28,13 +31,13 @@ Business businessIn(const JObj &answer)
 {
     const auto business = answer.obj("business");
     if (!business)
-        throw BixolApi::MissingInResponse();
+        throw ApiCore::MissingInResponse();
     return Business::of(*business);
 }
 
 } // namespace
 
-Task<QList<BusinessRef>> BixolApi::businesses()
+Task<QList<BusinessRef>> SettingsApi::businesses()
 {
     auto reading = http_.get(QStringLiteral("/api/businesses"));
     const JObj answer = co_await std::move(reading);
@@ -44,7 +47,7 @@ Task<QList<BusinessRef>> BixolApi::businesses()
     co_return list;
 }
 
-Task<QList<InactiveBusiness>> BixolApi::inactiveBusinesses()
+Task<QList<InactiveBusiness>> SettingsApi::inactiveBusinesses()
 {
     auto reading = http_.get(QStringLiteral("/api/businesses"));
     const JObj answer = co_await std::move(reading);
@@ -54,40 +57,40 @@ Task<QList<InactiveBusiness>> BixolApi::inactiveBusinesses()
     co_return list;
 }
 
-Task<void> BixolApi::activateBusiness(QString id)
+Task<void> SettingsApi::activateBusiness(QString id)
 {
     auto call = http_.post(u"/api/businesses/" + enc(id) + u"/activate");
     co_await std::move(call);
 }
 
-Task<void> BixolApi::selectBusiness(QString id)
+Task<void> SettingsApi::selectBusiness(QString id)
 {
     const JObj body = obj({{"businessId", id}});
     auto call = http_.post(QStringLiteral("/api/session/business"), body);
     co_await std::move(call);
 }
 
-Task<QString> BixolApi::starterBusiness()
+Task<QString> SettingsApi::starterBusiness()
 {
     auto call = http_.post(QStringLiteral("/api/businesses/starter"));
     const JObj answer = co_await std::move(call);
     co_return answer.text("id");
 }
 
-Task<QString> BixolApi::createBrand(JObj record)
+Task<QString> NamesApi::createBrand(JObj record)
 {
     auto call = http_.post(QStringLiteral("/api/business/names"), std::move(record));
     const JObj answer = co_await std::move(call);
     co_return answer.text("id");
 }
 
-Task<void> BixolApi::updateBrand(QString id, JObj record)
+Task<void> NamesApi::updateBrand(QString id, JObj record)
 {
     auto call = http_.put(u"/api/business/names/" + enc(id), std::move(record));
     co_await std::move(call);
 }
 
-Task<void> BixolApi::deleteBrand(QString id, bool keep)
+Task<void> NamesApi::deleteBrand(QString id, bool keep)
 {
     QString path = u"/api/business/names/" + enc(id);
     if (keep)
@@ -96,39 +99,39 @@ Task<void> BixolApi::deleteBrand(QString id, bool keep)
     co_await std::move(call);
 }
 
-Task<QList<JObj>> BixolApi::brandUses(QString id)
+Task<QList<JObj>> NamesApi::brandUses(QString id)
 {
     auto reading = http_.get(u"/api/business/name-uses/" + enc(id));
     const JObj answer = co_await std::move(reading);
     co_return answer.objs("uses");
 }
 
-Task<void> BixolApi::restoreBrand(QString id)
+Task<void> NamesApi::restoreBrand(QString id)
 {
     auto call = http_.post(u"/api/business/names/" + enc(id) + u"/restore");
     co_await std::move(call);
 }
 
-Task<void> BixolApi::putBrandLogo(QString id, QByteArray png)
+Task<void> NamesApi::putBrandLogo(QString id, QByteArray png)
 {
     auto call = http_.putBytes(u"/api/business/names/" + enc(id) + u"/logo", QStringLiteral("image/png"),
                                std::move(png));
     co_await std::move(call);
 }
 
-Task<std::optional<QByteArray>> BixolApi::brandLogo(QString id)
+Task<std::optional<QByteArray>> NamesApi::brandLogo(QString id)
 {
     return download(u"/api/business/logos/" + enc(id));
 }
 
-Task<QString> BixolApi::brandForClient(QString clientId)
+Task<QString> NamesApi::brandForClient(QString clientId)
 {
     auto reading = http_.get(u"/api/business/names/for-client/" + enc(clientId));
     const JObj answer = co_await std::move(reading);
     co_return answer.text("brandId");
 }
 
-Task<JObj> BixolApi::incomeByName(QString month)
+Task<JObj> ReportsApi::incomeByName(QString month)
 {
     const QString m = enc(month);
     auto reading = http_.get(u"/api/reports/income-by-name?from=" + m + u"&to=" + m);
@@ -136,7 +139,7 @@ Task<JObj> BixolApi::incomeByName(QString month)
     co_return answer;
 }
 
-Task<std::optional<QString>> BixolApi::changes()
+Task<std::optional<QString>> SettingsApi::changes()
 {
     std::optional<JObj> answer;
     try {
@@ -151,7 +154,7 @@ Task<std::optional<QString>> BixolApi::changes()
     co_return answer->str("mark");
 }
 
-Task<Business> BixolApi::setLicensedFrom(QString from)
+Task<Business> SettingsApi::setLicensedFrom(QString from)
 {
     const JObj body = obj({{"from", from}});
     auto call = http_.put(QStringLiteral("/api/business/licensed"), body);
@@ -159,7 +162,7 @@ Task<Business> BixolApi::setLicensedFrom(QString from)
     co_return businessIn(answer);
 }
 
-Task<Business> BixolApi::setSampleOff(bool off)
+Task<Business> SettingsApi::setSampleOff(bool off)
 {
     const JObj body = obj({{"off", off}});
     auto call = http_.put(QStringLiteral("/api/business/sample"), body);
@@ -167,7 +170,7 @@ Task<Business> BixolApi::setSampleOff(bool off)
     co_return businessIn(answer);
 }
 
-Task<ExchangeRate> BixolApi::exchangeRate(QString currency)
+Task<ExchangeRate> DocsApi::exchangeRate(QString currency)
 {
     auto reading = http_.get(u"/api/exchange-rate?currency=" + enc(currency));
     const JObj answer = co_await std::move(reading);

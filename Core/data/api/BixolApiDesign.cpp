@@ -3,7 +3,8 @@
 // Design writes forget the answers under "/api/design"; the PDF requests are
 // file requests, which remember and forget nothing.
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/DocSettingsApi.h"
+#include "Core/data/api/DocsApi.h"
 
 #include "Core/data/Http.h"
 #include "Core/data/api/DocPdf.h"
@@ -17,7 +18,7 @@ const QString PREVIEW_NAME = QStringLiteral("תצוגה מקדימה.pdf");
 QString withDate(QString path, const std::optional<QString> &date)
 {
     if (date)
-        path += u"?date=" + BixolApi::enc(*date);
+        path += u"?date=" + ApiCore::enc(*date);
     return path;
 }
 
@@ -44,13 +45,13 @@ QString documentPdfName(const Doc &doc)
 
 } // namespace
 
-Task<DocPdf> BixolApi::designSample(Design design)
+Task<DocPdf> DocSettingsApi::designSample(Design design)
 {
     auto call = pdfFile(QStringLiteral("/api/design/sample"), design.toJson(), PREVIEW_NAME);
     co_return co_await std::move(call);
 }
 
-Task<Design> BixolApi::updateDesign(Design design)
+Task<Design> DocSettingsApi::updateDesign(Design design)
 {
     const JObj body = design.toJson();
     auto call = http_.put(QStringLiteral("/api/design"), body);
@@ -58,31 +59,31 @@ Task<Design> BixolApi::updateDesign(Design design)
     co_return designIn(answer);
 }
 
-Task<DocPdf> BixolApi::previewPdf(QString id, std::optional<QString> date)
+Task<DocPdf> DocsApi::previewPdf(QString id, std::optional<QString> date)
 {
     return pdfFile(withDate(u"/api/documents/" + enc(id) + u"/preview-pdf", date), JObj(), PREVIEW_NAME);
 }
 
-Task<DocPdf> BixolApi::practicePdf(JObj draft, std::optional<QString> date)
+Task<DocPdf> DocsApi::practicePdf(JObj draft, std::optional<QString> date)
 {
     return pdfFile(withDate(QStringLiteral("/api/documents/practice/pdf"), date), std::move(draft),
                    PREVIEW_NAME);
 }
 
-Task<void> BixolApi::warmIssuedPdf(QString id)
+Task<void> DocsApi::warmIssuedPdf(QString id)
 {
     auto call = http_.postFile(u"/api/documents/" + enc(id) + u"/pdf?warm=1", JObj());
     co_await std::move(call);
 }
 
-Task<QByteArray> BixolApi::viewPdf(QString id)
+Task<QByteArray> DocsApi::viewPdf(QString id)
 {
     auto call = http_.postFile(u"/api/documents/" + enc(id) + u"/view-pdf", JObj());
     const HttpFile file = co_await std::move(call);
     co_return file.bytes;
 }
 
-Task<DocPdf> BixolApi::documentPdf(const Doc &doc, bool copy)
+Task<DocPdf> DocsApi::documentPdf(const Doc &doc, bool copy)
 {
     QString path = u"/api/documents/" + enc(doc.id) + u"/pdf";
     if (copy)
@@ -90,24 +91,24 @@ Task<DocPdf> BixolApi::documentPdf(const Doc &doc, bool copy)
     return pdfFile(std::move(path), JObj(), documentPdfName(doc));
 }
 
-Task<std::optional<QByteArray>> BixolApi::designImage(QString kind)
+Task<std::optional<QByteArray>> DocSettingsApi::designImage(QString kind)
 {
     return download(u"/api/design/" + enc(kind));
 }
 
-Task<void> BixolApi::putDesignImage(QString kind, QByteArray png)
+Task<void> DocSettingsApi::putDesignImage(QString kind, QByteArray png)
 {
     auto call = http_.putBytes(u"/api/design/" + enc(kind), QStringLiteral("image/png"), std::move(png));
     co_await std::move(call);
 }
 
-Task<void> BixolApi::deleteDesignImage(QString kind)
+Task<void> DocSettingsApi::deleteDesignImage(QString kind)
 {
     auto call = http_.del(u"/api/design/" + enc(kind));
     co_await std::move(call);
 }
 
-Task<Design> BixolApi::putDocText(QString type, DocText texts)
+Task<Design> DocSettingsApi::putDocText(QString type, DocText texts)
 {
     // The type travels in the path, not in the body.
     const JObj body = obj({{"body", texts.body}, {"footer", texts.footer}, {"bodyEn", texts.bodyEn},
@@ -117,7 +118,7 @@ Task<Design> BixolApi::putDocText(QString type, DocText texts)
     co_return designIn(answer);
 }
 
-Task<std::optional<QString>> BixolApi::clientLastPayment(QString clientId)
+Task<std::optional<QString>> DocsApi::clientLastPayment(QString clientId)
 {
     auto reading = http_.get(u"/api/clients/" + enc(clientId) + u"/last-payment");
     const JObj answer = co_await std::move(reading);

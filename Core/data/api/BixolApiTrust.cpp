@@ -6,7 +6,6 @@
 
 #include "Core/data/api/CasesApi.h"
 
-#include "Core/data/BixolApi.h"
 #include "Core/data/Http.h"
 #include "Core/data/HttpFile.h"
 #include "Core/data/api/TrustCalls.h"
@@ -38,14 +37,14 @@ Task<CaseReply> CasesApi::caseTrust(QString caseId, JObj body)
     co_return CaseReply::of(answer);
 }
 
-Task<TrustBook> caseRegister(BixolApi &api)
+Task<TrustBook> caseRegister(CasesApi &api)
 {
     auto reading = api.http().get(QStringLiteral("/api/cases/register"), &TrustBook::of);
     TrustBook book = co_await std::move(reading);
     co_return book;
 }
 
-Task<std::optional<QByteArray>> caseRegisterCsv(BixolApi &api)
+Task<std::optional<QByteArray>> caseRegisterCsv(CasesApi &api)
 {
     auto fetching = api.http().getFile(QStringLiteral("/api/cases/register?format=csv"));
     const std::optional<HttpFile> file = co_await std::move(fetching);
@@ -107,7 +106,7 @@ Task<CaseReply> CasesApi::caseSettle(QString caseId)
     co_return CaseReply::of(answer);
 }
 
-Task<CaseReply> caseSettleKeyed(BixolApi &api, QString caseId, QString key)
+Task<CaseReply> caseSettleKeyed(CasesApi &api, QString caseId, QString key)
 {
     const JObj body = obj({{"key", key}});
     auto call = api.http().post(u"/api/cases/" + CasesApi::enc(caseId) + u"/settle", body);

@@ -10,14 +10,15 @@
 
 #include <optional>
 
-struct CaseFile;
 struct CaseConflict;
+struct CaseFile;
 struct CaseInput;
 struct CaseLink;
 struct CaseReply;
 struct CaseSuggest;
 struct CaseSwitch;
 struct CaseTimer;
+struct CasesPage;
 struct Lawyer;
 struct TrustAccount;
 struct TrustBook;
@@ -32,6 +33,7 @@ public:
 
     // ---- Legal cases (Core/data/api/BixolApiCases.cpp) ----
 
+    Task<CasesPage> cases(); // (Core/data/api/ApiFeatureStates.cpp)
     Task<QList<CaseSuggest>> caseSuggest();
     // One case with the running timer; fails with 404 for a case the server does not know.
     Task<CaseReply> legalCase(QString id);

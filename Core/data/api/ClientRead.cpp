@@ -3,10 +3,10 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/Http.h"
 
-Task<std::optional<Client>> clientOrGone(BixolApi &api, QString id)
+Task<std::optional<Client>> clientOrGone(ClientsApi &api, QString id)
 {
     try {
-        auto reading = api.http().get(u"/api/clients/" + BixolApi::enc(id));
+        auto reading = api.http().get(u"/api/clients/" + ApiCore::enc(id));
         const JObj answer = co_await std::move(reading);
         const auto client = answer.obj("client");
         if (!client)

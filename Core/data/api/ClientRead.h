@@ -3,7 +3,7 @@
 #include "Core/data/DataLayer.h"
 
 #include "Core/Task.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/records/Client.h"
 
 #include <QString>
@@ -15,4 +15,4 @@
 // answers 404 or its answer holds no client; every other failure (transport,
 // other statuses, cancellation) is thrown as it came. The first-document guide
 // makes a new client only for the first kind.
-Task<std::optional<Client>> clientOrGone(BixolApi &api, QString id);
+Task<std::optional<Client>> clientOrGone(ClientsApi &api, QString id);

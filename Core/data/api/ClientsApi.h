@@ -9,12 +9,16 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
-struct Client;
 struct BankAccount;
+struct Client;
+struct ClientStatement;
+struct RegistryHit;
 
-// The clients: every status, one of them, their notes, bank details and logo, and
-// the tenant made with a lease.
+// The clients: every status, one of them, their notes, bank details and logo, the
+// tenant made with a lease, one-off clients, the business registry and a client's
+// statement.
 class ClientsApi : public ApiArea, public ApiPeeks<ClientsApi>
 {
 public:
@@ -37,4 +41,20 @@ public:
     Task<std::optional<QByteArray>> clientLogo(QString id, qint64 rev);
     Task<void> putClientLogo(QString id, QByteArray png);
     Task<void> deleteClientLogo(QString id);
+
+    // ---- Registry and statement (Core/data/api/ApiReceipts.cpp) ----
+
+    Task<QList<RegistryHit>> registry(QString q);
+    Task<ClientStatement> clientStatement(QString clientId);
+    // Sends the statement ("email" to the recipients, or "share": the reply's "text"
+    // is the message to share); the reply as it came.
+    Task<JObj> sendStatement(QString clientId, QString channel, QString to, QString message);
+
+    // ---- One-off clients (Core/data/api/ApiHome.cpp) ----
+
+    // Creates an occasional (one-off) client from its four identifying fields, sent
+    // as typed; gives the new client's id ("" when the answer has none) and, when
+    // the server picked an existing client instead, that client's name.
+    Task<std::pair<QString, std::optional<QString>>> createOccasionalClient(QString name, QString taxId,
+                                                                           QString email, QString phone);
 };

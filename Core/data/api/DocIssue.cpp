@@ -2,7 +2,7 @@
 
 #include "Core/data/Http.h"
 
-BixolApi::Issued BixolApi::Issued::of(const JObj &answer)
+DocsApi::Issued DocsApi::Issued::of(const JObj &answer)
 {
     const auto document = answer.obj("document");
     if (!document)
@@ -16,9 +16,9 @@ BixolApi::Issued BixolApi::Issued::of(const JObj &answer)
     return issued;
 }
 
-Task<BixolApi::Issued> issueDocument(BixolApi &api, QString id, JObj body)
+Task<DocsApi::Issued> issueDocument(DocsApi &api, QString id, JObj body)
 {
-    auto call = api.http().post(u"/api/documents/" + BixolApi::enc(id) + u"/issue", std::move(body));
+    auto call = api.http().post(u"/api/documents/" + ApiCore::enc(id) + u"/issue", std::move(body));
     const JObj answer = co_await std::move(call);
-    co_return BixolApi::Issued::of(answer);
+    co_return DocsApi::Issued::of(answer);
 }

@@ -4,7 +4,7 @@
 
 #include "Core/Json.h"
 #include "Core/Task.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/api/DocRecords.h"
 
 #include <QString>
@@ -13,7 +13,7 @@
 
 // The answer of issuing one document: the issued document, and the outcomes of
 // the e-mail sent with it and of cancelling the document it replaces.
-struct BixolApi::Issued
+struct DocsApi::Issued
 {
     Doc doc;
     std::optional<EmailResult> email;
@@ -27,7 +27,7 @@ struct BixolApi::Issued
 
 // Issuing a draft: POST "/api/documents/<id>/issue" with the issue body. Gives the
 // issued document with the e-mail and cancel-original outcomes; MissingInResponse
-// when a 2xx answer has no "document" object. Errors as every BixolApi call.
+// when a 2xx answer has no "document" object. Errors as every client call.
 // Kept beside the client rather than in it so that the one caller, the editor
 // model, is all that builds against it.
-Task<BixolApi::Issued> issueDocument(BixolApi &api, QString id, JObj body);
+Task<DocsApi::Issued> issueDocument(DocsApi &api, QString id, JObj body);

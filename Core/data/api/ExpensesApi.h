@@ -20,11 +20,13 @@ struct ExpenseInput;
 struct ExpenseTotals;
 struct MailGroup;
 struct MailItem;
+struct Mailbox;
 struct PaymentsList;
 struct ReceiptFile;
 struct Supplier;
 struct SupportWa;
 struct TaxSection;
+struct WaBox;
 
 // The expenses: the list and its totals, payments, suppliers, categories and tax
 // sections, and their intake (photographed pages, files, the received documents).
@@ -50,6 +52,15 @@ public:
     Task<void> saveExpenseCategory(std::optional<QString> id, JObj category);
     // The reading of an upload from an answer about it; sends nothing.
     static ReceiptFile receiptFile(const QString &upload, const JObj &answer);
+
+    // ---- Intake addresses (Core/data/api/ApiInbox.cpp) ----
+
+    Task<Mailbox> mailbox(); // (Core/data/api/ApiFeatureStates.cpp)
+    // The intake sheets: open marks the first read of a sheet just shown.
+    Task<Mailbox> mailboxRead(bool open);
+    Task<Mailbox> replaceMailbox(); // a new address; the old one stops at once
+    Task<WaBox> waBox(bool open);
+    Task<WaBox> replaceWa(); // a new link code; linked phones stay
 
     // ---- Expense intake (Core/data/api/ApiIntake.cpp) ----
 

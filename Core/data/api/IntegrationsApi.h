@@ -15,7 +15,11 @@ struct AIConnections;
 struct ApiKey;
 struct DriveFile;
 struct DriveStatus;
+struct GrowState;
 struct ShopifyOrder;
+struct ShopifyState;
+struct WixState;
+struct WooState;
 struct ZapConnections;
 
 // The business's connections: API keys, the AI and automation connections, the
@@ -38,6 +42,12 @@ public:
     Task<ZapConnections> zapConnections();
 
     // ---- Online stores (Core/data/api/ApiStores.cpp) ----
+
+    // The connections' states (Core/data/api/ApiFeatureStates.cpp).
+    Task<ShopifyState> shopifyState();
+    Task<WooState> wooState();
+    Task<WixState> wixState();
+    Task<GrowState> growState();
 
     Task<void> shopifyUnlink(QString id);
     Task<std::optional<ShopifyOrder>> shopifyRetry(QString id);

@@ -1,15 +1,15 @@
 #include "Core/data/api/SitePictures.h"
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/IntegrationsApi.h"
 #include "Core/data/Http.h"
 #include "Core/data/HttpFile.h"
 
 namespace SitePictures {
 
-Task<std::optional<QByteArray>> fetch(BixolApi &api, QString file)
+Task<std::optional<QByteArray>> fetch(IntegrationsApi &api, QString file)
 {
     // The name stays one path segment whatever it holds.
-    auto fetching = api.http().getFile(u"/site/" + BixolApi::enc(file));
+    auto fetching = api.http().getFile(u"/site/" + ApiCore::enc(file));
     const std::optional<HttpFile> got = co_await std::move(fetching);
     if (!got)
         co_return std::nullopt;

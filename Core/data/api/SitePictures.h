@@ -9,13 +9,13 @@
 
 #include <optional>
 
-class BixolApi;
+class IntegrationsApi;
 
 // The pictures the service's site keeps for the program (the AI connect guide's
 // screenshots), by file name under "/site/": downloaded with the session like any
 // file, not remembered; nothing when the site has no such file.
 namespace SitePictures {
 
-Task<std::optional<QByteArray>> fetch(BixolApi &api, QString file);
+Task<std::optional<QByteArray>> fetch(IntegrationsApi &api, QString file);
 
 } // namespace SitePictures

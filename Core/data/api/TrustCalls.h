@@ -9,17 +9,17 @@
 
 #include <optional>
 
-class BixolApi;
+class CasesApi;
 struct CaseReply;
 struct TrustBook;
 
-// Calls of the client-money screens beside BixolApi's own (BixolApiTrust.cpp).
+// Calls of the client-money screens beside the cases' client (BixolApiTrust.cpp).
 
 // The office's register of client money: GET "/api/cases/register".
-Task<TrustBook> caseRegister(BixolApi &api);
+Task<TrustBook> caseRegister(CasesApi &api);
 // The register as the accountant's CSV, its bytes unread; none for a 404.
-Task<std::optional<QByteArray>> caseRegisterCsv(BixolApi &api);
+Task<std::optional<QByteArray>> caseRegisterCsv(CasesApi &api);
 // The compensation settlement of a case under its key: POST "/api/cases/<id>/settle"
 // with {"key": key}, so a retried settlement is recorded once. The server settles
 // from its own figures; the body carries none.
-Task<CaseReply> caseSettleKeyed(BixolApi &api, QString caseId, QString key);
+Task<CaseReply> caseSettleKeyed(CasesApi &api, QString caseId, QString key);

@@ -108,9 +108,9 @@ void AccountantStore::inviteClient(QString name, QString email, std::function<vo
     const QString key = QString::fromLatin1(INVITE_KEY);
     if (!take(key))
         return;
-    BixolApi *api = &apiOf(app);
+    AccountantApi *api = &apiOf<AccountantApi>(app);
     run(
-        key, [api, name, email] { return api->client<AccountantApi>().cpaInviteClient(name, email); }, QStringLiteral("ההזמנה נשלחה"),
+        key, [api, name, email] { return api->cpaInviteClient(name, email); }, QStringLiteral("ההזמנה נשלחה"),
         [done](bool ok) {
             if (ok)
                 CpaFiles::shared().setInviteOpen(false);
@@ -164,9 +164,9 @@ void AccountantStore::remind(QString id, QString month, std::function<void(bool)
     const QString key = fileKey(id, month, QStringLiteral("remind"));
     if (!take(key))
         return;
-    BixolApi *api = &apiOf(app);
+    AccountantApi *api = &apiOf<AccountantApi>(app);
     run(
-        key, [api, id, month] { return api->client<AccountantApi>().cpaRemind(id, monthOrRefusal(month)); },
+        key, [api, id, month] { return api->cpaRemind(id, monthOrRefusal(month)); },
         QStringLiteral("התזכורת נשלחה לבעל העסק"), std::move(done));
 }
 
@@ -255,9 +255,9 @@ void AccountantStore::inviteAccountant(QString name, QString email, std::functio
     if (!take(key))
         return;
     name = name.trimmed();
-    BixolApi *api = &apiOf(app);
+    AccountantApi *api = &apiOf<AccountantApi>(app);
     run(
-        key, [api, name, email] { return api->client<AccountantApi>().inviteAccountant(email, name); }, QStringLiteral("ההזמנה נשלחה"),
+        key, [api, name, email] { return api->inviteAccountant(email, name); }, QStringLiteral("ההזמנה נשלחה"),
         [sent](bool ok) {
             if (ok && sent)
                 sent();
@@ -266,15 +266,15 @@ void AccountantStore::inviteAccountant(QString name, QString email, std::functio
 
 void AccountantStore::resendInvitation(QString id)
 {
-    BixolApi *api = &apiOf(app);
-    run(QString(), [api, id] { return api->client<AccountantApi>().resendInvitation(id); }, QStringLiteral("ההזמנה נשלחה שוב"));
+    AccountantApi *api = &apiOf<AccountantApi>(app);
+    run(QString(), [api, id] { return api->resendInvitation(id); }, QStringLiteral("ההזמנה נשלחה שוב"));
 }
 
 void AccountantStore::cancelInvitation(QString id, std::function<void()> done)
 {
-    BixolApi *api = &apiOf(app);
+    MembersApi *api = &apiOf<MembersApi>(app);
     run(
-        QString(), [api, id] { return api->client<MembersApi>().cancelInvitation(id); }, QStringLiteral("ההזמנה בוטלה"),
+        QString(), [api, id] { return api->cancelInvitation(id); }, QStringLiteral("ההזמנה בוטלה"),
         [done](bool ok) {
             if (ok && done)
                 done();
@@ -283,12 +283,12 @@ void AccountantStore::cancelInvitation(QString id, std::function<void()> done)
 
 void AccountantStore::accountantSetting(QString userId, QString key, bool on, std::function<void(bool ok)> done)
 {
-    BixolApi *api = &apiOf(app);
+    AccountantApi *api = &apiOf<AccountantApi>(app);
     const bool monthly = key == u"monthlyMail";
     run(
         QString(),
         [api, userId, monthly, on] {
-            return api->client<AccountantApi>().accountantSettings(userId, monthly ? std::optional<bool>(on) : std::nullopt,
+            return api->accountantSettings(userId, monthly ? std::optional<bool>(on) : std::nullopt,
                                            monthly ? std::nullopt : std::optional<bool>(on));
         },
         QString(), std::move(done));

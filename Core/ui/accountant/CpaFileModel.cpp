@@ -4,7 +4,6 @@
 #include "Core/LocalDate.h"
 #include "Core/data/ApiChange.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/AccountantApi.h"

@@ -2,8 +2,8 @@
 
 #include "Core/Assign.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/AccountantApi.h"
 #include "Core/data/api/AccountantMineRead.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
@@ -34,7 +34,7 @@ void CpaMineModel::load()
 Task<void> CpaMineModel::read()
 {
     try {
-        auto reading = accountantMine(apiOf(app));
+        auto reading = accountantMine(apiOf<AccountantApi>(app));
         AccountantMine answer = co_await std::move(reading);
         assignChanged(*this, st, std::optional<AccountantMine>(std::move(answer)), &CpaMineModel::changed);
         assignChanged(*this, err_, std::optional<QString>(), &CpaMineModel::changed);

@@ -3,7 +3,6 @@
 #include "Core/Assign.h"
 #include "Core/data/ApiChange.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/AccountantApi.h"
 #include "Core/ui/AppModel.h"

@@ -1,10 +1,10 @@
 #include "Core/ui/alerts/AlertsStore.h"
 
 #include "Core/Text.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/Http.h"
 #include "Core/data/SessionStore.h"
+#include "Core/data/api/AlertsApi.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/api/ItaApi.h"
 #include "Core/data/records/Doc.h"
@@ -146,7 +146,7 @@ void AlertsStore::markAlertsSeen()
         alertsSeenHere.insert(id);
     for (const ShipAlert &alert : newShips)
         alertsSeenHere.insert(shipKey(alert));
-    BixolApi &api = apiOf(app);
+    AlertsApi &api = apiOf<AlertsApi>(app);
     for (qsizetype from = 0; from < newIds.size(); from += SEEN_CHUNK) {
         const QStringList chunk = newIds.mid(from, SEEN_CHUNK);
         app.detached([&api, chunk] { return api.alertsSeen(chunk, {}); });
@@ -239,7 +239,7 @@ void AlertsStore::loadAlertsOpened(bool force)
     tasks.start("opened", [this, id]() -> Task<void> {
         AlertsOpened server;
         try {
-            auto reading = apiOf(app).alertsOpened();
+            auto reading = apiOf<AlertsApi>(app).alertsOpened();
             server = co_await std::move(reading);
         } catch (...) {
             co_return;
@@ -304,7 +304,7 @@ void AlertsStore::openAlerts(QList<OpenedAlert> items, bool all)
         sent.insert(item.key, openedHere.value(item.key));
     tasks.start([this, changes, all, sent]() -> Task<void> {
         try {
-            auto sending = apiOf(app).openAlerts(changes, all);
+            auto sending = apiOf<AlertsApi>(app).openAlerts(changes, all);
             co_await std::move(sending);
         } catch (...) {
             co_return; // the openings wait in openedHere for the next load

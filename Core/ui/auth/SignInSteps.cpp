@@ -1,9 +1,9 @@
 #include "Core/ui/auth/SignInSteps.h"
 
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/AccountApi.h"
+#include "Core/data/api/SettingsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
@@ -63,7 +63,7 @@ Task<void> verifySecondFactor(AppModel &app, QString code)
 Task<void> pickBusiness(AppModel &app, QString businessId)
 {
     try {
-        auto selecting = apiOf(app).selectBusiness(businessId);
+        auto selecting = apiOf<SettingsApi>(app).selectBusiness(businessId);
         co_await std::move(selecting);
         app.reenter(std::nullopt);
     } catch (const ApiException &e) {

@@ -1,7 +1,6 @@
 #include "Core/ui/auth/StepUpAsks.h"
 
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/AccountApi.h"
 #include "Core/ui/AppModel.h"
@@ -68,7 +67,7 @@ Task<void> StepUpAsks::passwordTask(QString typed, std::function<void()> done)
     }
     std::optional<Me> user;
     try {
-        auto reading = apiOf(app).me();
+        auto reading = apiOf<AccountApi>(app).me();
         user = co_await std::move(reading);
     } catch (...) {
         // The user record stays as it was.

@@ -5,6 +5,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/BankApi.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/records/BankTxDraft.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
@@ -16,7 +17,7 @@ BankDocModel::BankDocModel(AppModel &app) : app(app)
     // The clients and the documents the recent answers already hold.
     if (auto first = apiOf(app).peek([](BixolApi &a) { return a.clients(); }))
         clients_ = *first;
-    if (auto first = apiOf(app).peek([](BixolApi &a) { return a.documents(); }))
+    if (auto first = apiOf<DocsApi>(app).peek([](DocsApi &a) { return a.documents(); }))
         docs_ = first->items;
 }
 
@@ -56,7 +57,7 @@ Task<void> BankDocModel::loadTask(QString txId, bool ask)
         }
     }
     try {
-        auto loading = apiOf(app).documents();
+        auto loading = apiOf<DocsApi>(app).documents();
         DocPage page = co_await std::move(loading);
         docs_ = std::move(page.items);
         Q_EMIT docsChanged();
@@ -93,7 +94,7 @@ void BankDocModel::make(const BankTx &tx, const QString &type, const QString &cl
             co_return;
         }
         try {
-            auto creating = apiOf(*a).createDocument(BankTxDraft::body(tx, type, clientId));
+            auto creating = apiOf<DocsApi>(*a).createDocument(BankTxDraft::body(tx, type, clientId));
             draft = co_await std::move(creating);
         } catch (const ApiException &e) {
             a->toast(userMessage(e));

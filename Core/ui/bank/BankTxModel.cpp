@@ -1,9 +1,9 @@
 #include "Core/ui/bank/BankTxModel.h"
 
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/BankApi.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/records/BankTxDraft.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
@@ -35,7 +35,7 @@ void BankTxModel::receiptFor(const BankTx &tx, const SuggestDoc &invoice, std::f
     tasks.start([this, body, done]() -> Task<void> {
         std::optional<QString> id;
         try {
-            auto creating = apiOf(app).createDocument(body);
+            auto creating = apiOf<DocsApi>(app).createDocument(body);
             id = co_await std::move(creating);
         } catch (const ApiException &e) {
             app.toast(userMessage(e));

@@ -1,6 +1,5 @@
 #include "Core/ui/bank/ChequeImageModel.h"
 
-#include "Core/data/BixolApi.h"
 #include "Core/data/api/BankApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"

@@ -1,7 +1,6 @@
 #include "Core/ui/books/BookOpenModel.h"
 
 #include "Core/Assign.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/BooksApi.h"
 #include "Core/ui/AppModel.h"

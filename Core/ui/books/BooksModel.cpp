@@ -1,7 +1,6 @@
 #include "Core/ui/books/BooksModel.h"
 
 #include "Core/Assign.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/BooksApi.h"
 #include "Core/ui/AppModel.h"
@@ -89,9 +88,9 @@ Task<void> BooksModel::read(int gen)
 {
     std::optional<QString> failure;
     try {
-        BixolApi &api = apiOf(app);
+        BooksApi &api = apiOf<BooksApi>(app);
         if (kind_ == u"entry") {
-            auto reading = api.client<BooksApi>().bookEntry(id_);
+            auto reading = api.bookEntry(id_);
             const JObj answer = co_await std::move(reading);
             BooksData d = data_;
             d.entry = BookEntry::of(answer);
@@ -119,7 +118,7 @@ Task<void> BooksModel::read(int gen)
         const qint64 y = year->year;
         BooksData d;
         if (kind_ == u"ledger") {
-            auto reading = api.client<BooksApi>().bookLedger(id_, y);
+            auto reading = api.bookLedger(id_, y);
             const JObj answer = co_await std::move(reading);
             if (gen != generation)
                 co_return;
@@ -128,22 +127,22 @@ Task<void> BooksModel::read(int gen)
         } else {
             std::optional<JObj> answer;
             if (kind_ == u"entries") {
-                auto call = api.client<BooksApi>().bookEntries(y, filter_, 0);
+                auto call = api.bookEntries(y, filter_, 0);
                 answer = co_await std::move(call);
             } else if (kind_ == u"accounts") {
-                auto call = api.client<BooksApi>().bookAccounts(y);
+                auto call = api.bookAccounts(y);
                 answer = co_await std::move(call);
             } else if (kind_ == u"trial") {
-                auto call = api.client<BooksApi>().bookReport(BooksApi::BookReport::Trial, y);
+                auto call = api.bookReport(BooksApi::BookReport::Trial, y);
                 answer = co_await std::move(call);
             } else if (kind_ == u"pnl") {
-                auto call = api.client<BooksApi>().bookReport(BooksApi::BookReport::Pnl, y);
+                auto call = api.bookReport(BooksApi::BookReport::Pnl, y);
                 answer = co_await std::move(call);
             } else if (kind_ == u"balance") {
-                auto call = api.client<BooksApi>().bookReport(BooksApi::BookReport::Balance, y);
+                auto call = api.bookReport(BooksApi::BookReport::Balance, y);
                 answer = co_await std::move(call);
             } else if (kind_ == u"bank") {
-                auto call = api.client<BooksApi>().bookBank(0);
+                auto call = api.bookBank(0);
                 answer = co_await std::move(call);
             }
             if (gen != generation)

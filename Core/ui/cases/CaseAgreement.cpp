@@ -1,6 +1,5 @@
 #include "Core/ui/cases/CaseAgreement.h"
 
-#include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/CasesApi.h"
 #include "Core/data/records/CasesPage.h"

@@ -1,6 +1,5 @@
 #include "Core/ui/cases/CaseClock.h"
 
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/api/CasesApi.h"
 #include "Core/data/records/CasesPage.h"

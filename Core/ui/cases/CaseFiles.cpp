@@ -6,7 +6,6 @@
 
 #include "Core/LocalFile.h"
 #include "Core/ThreadPool.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/SafeFileName.h"

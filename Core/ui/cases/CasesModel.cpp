@@ -1,7 +1,6 @@
 #include "Core/ui/cases/CasesModel.h"
 
 #include "Core/data/ApiChange.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/CasesApi.h"
 #include "Core/ui/AppModel.h"
@@ -64,7 +63,7 @@ void CasesModel::load()
 Task<void> CasesModel::read()
 {
     try {
-        auto reading = apiOf(app).cases();
+        auto reading = apiOf<CasesApi>(app).cases();
         CasesPage answer = co_await std::move(reading);
         page_ = answer;
         app.cases().setCases(std::move(answer));

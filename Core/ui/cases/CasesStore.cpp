@@ -1,7 +1,6 @@
 #include "Core/ui/cases/CasesStore.h"
 
 #include "Core/ThreadPool.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/CasesApi.h"
 #include "Core/ui/AppModel.h"
@@ -86,7 +85,7 @@ void CasesStore::loadCases(bool force)
     tasks.start("cases", [this, biz]() -> Task<void> {
         std::optional<CasesPage> page;
         try {
-            auto reading = apiOf(app).cases();
+            auto reading = apiOf<CasesApi>(app).cases();
             page = co_await std::move(reading);
         } catch (...) {
             co_return;

@@ -1,7 +1,6 @@
 #include "Core/ui/cases/RegisterModel.h"
 
 #include "Core/ThreadPool.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/Csv.h"
 #include "Core/data/Money.h"
 #include "Core/data/UserMessage.h"
@@ -60,7 +59,7 @@ void RegisterModel::load()
 {
     tasks.start("load", [this]() -> Task<void> {
         try {
-            auto reading = caseRegister(apiOf(app));
+            auto reading = caseRegister(apiOf<CasesApi>(app));
             TrustBook read = co_await std::move(reading);
             setBook(std::move(read));
         } catch (...) {
@@ -101,7 +100,7 @@ void RegisterModel::csv(Saver save)
 {
     tasks.start([this, save = std::move(save)]() -> Task<void> {
         try {
-            auto fetching = caseRegisterCsv(apiOf(app));
+            auto fetching = caseRegisterCsv(apiOf<CasesApi>(app));
             const std::optional<QByteArray> bytes = co_await std::move(fetching);
             if (!bytes) {
                 app.toast(QStringLiteral("הקובץ לא נוצר"));

@@ -1,8 +1,8 @@
 #include "Core/ui/cases/SettleModel.h"
 
 #include "Core/LocalFile.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/CasesApi.h"
 #include "Core/data/api/TrustCalls.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
@@ -41,7 +41,7 @@ void SettleModel::settle(std::function<void(const CaseReply &)> onDone)
     // The write announces its change itself: the lists that show the case reload.
     model->detached([model, self, caseId, key, onDone = std::move(onDone)]() -> Task<void> {
         try {
-            auto settling = caseSettleKeyed(apiOf(*model), caseId, key);
+            auto settling = caseSettleKeyed(apiOf<CasesApi>(*model), caseId, key);
             const CaseReply reply = co_await std::move(settling);
             model->toast(settleToast(reply));
             if (onDone)

@@ -1,7 +1,6 @@
 #include "Core/ui/cases/TrustModel.h"
 
 #include "Core/LocalFile.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/CasesApi.h"

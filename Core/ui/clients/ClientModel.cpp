@@ -10,6 +10,7 @@
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocsListActions.h"
@@ -39,7 +40,7 @@ Task<ClientDocsResult> clientDocsResult(BixolApi &api, QString id)
 {
     ClientDocsResult result;
     try {
-        auto reading = api.documents(id);
+        auto reading = api.client<DocsApi>().documents(id);
         DocPage page = co_await std::move(reading);
         result.docs = std::move(page.items);
     } catch (const ApiException &e) {
@@ -58,7 +59,7 @@ ClientModel::ClientModel(AppModel &app, QString id, QObject *parent)
     BixolApi &api = apiOf(app);
     client_ = api.cachedClient(id_);
     const QString docsOf = id_;
-    if (auto page = api.peek([docsOf](BixolApi &a) { return a.documents(docsOf); }))
+    if (auto page = api.client<DocsApi>().peek([docsOf](DocsApi &a) { return a.documents(docsOf); }))
         docs_ = std::move(page->items);
 }
 
@@ -215,7 +216,7 @@ void ClientModel::receiptFor(QList<Doc> docs)
 
 Task<void> ClientModel::receiptTask(QList<Doc> docs)
 {
-    BixolApi &api = apiOf(app);
+    DocsApi &api = apiOf<DocsApi>(app);
     const Doc first = docs.first();
     std::optional<QString> last;
     if (first.clientId && !first.clientId->isEmpty()) {
@@ -270,7 +271,7 @@ Task<void> ClientModel::creditTask(QList<Doc> docs)
     QStringList ids;
     for (const Doc &d : docs)
         ids.append(d.id);
-    auto asking = apiOf(app).creditDraft(ids);
+    auto asking = apiOf<DocsApi>(app).creditDraft(ids);
     auto made = madeDraft(std::move(asking));
     co_await std::move(made);
     setCrediting(false);
@@ -292,7 +293,7 @@ Task<void> ClientModel::downloadTask(QList<Doc> docs, SaveFile save)
         setSaving(std::pair<int, int>(i, int(docs.size())));
         DocPdf pdf;
         try {
-            auto fetching = apiOf(app).documentPdf(docs[i], false);
+            auto fetching = apiOf<DocsApi>(app).documentPdf(docs[i], false);
             pdf = co_await std::move(fetching);
         } catch (const CancelledError &) {
             throw;

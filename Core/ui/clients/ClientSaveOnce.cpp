@@ -51,9 +51,9 @@ Task<ClientSaveOnce::Result> ClientSaveOnce::create(AppModel &app, Client client
                                                     std::optional<JObj> rental)
 {
     const QString key = saveKey(app, client, occasional);
-    BixolApi &api = apiOf(app);
+    ClientsApi &api = apiOf<ClientsApi>(app);
     if (const std::optional<qint64> recorded = recordedTop(key)) {
-        auto reading = api.client<ClientsApi>().clientsAll();
+        auto reading = api.clientsAll();
         const QList<Client> all = co_await std::move(reading);
         if (const std::optional<Client> made = clientMadeAnyway(all, client, *recorded)) {
             // The key names the client, not the rest of what was typed: the
@@ -62,7 +62,7 @@ Task<ClientSaveOnce::Result> ClientSaveOnce::create(AppModel &app, Client client
             // be reported while the server keeps the first values. An occasional
             // client holds nothing beyond its key.
             if (!occasional) {
-                auto updating = api.client<ClientsApi>().updateClient(made->id, client);
+                auto updating = api.updateClient(made->id, client);
                 co_await std::move(updating);
             }
             unsure().remove(key);
@@ -80,11 +80,11 @@ Task<ClientSaveOnce::Result> ClientSaveOnce::create(AppModel &app, Client client
             auto answer = co_await std::move(posting);
             result = Result{answer.first, answer.second};
         } else if (rental) {
-            auto posting = api.client<ClientsApi>().createTenantClient(client, *rental);
+            auto posting = api.createTenantClient(client, *rental);
             QString id = co_await std::move(posting);
             result.id = std::move(id);
         } else {
-            auto posting = api.client<ClientsApi>().createClient(client);
+            auto posting = api.createClient(client);
             QString id = co_await std::move(posting);
             result.id = std::move(id);
         }

@@ -1,7 +1,7 @@
 #include "Core/ui/clients/ClientsFigures.h"
 
-#include "Core/data/BixolApi.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
@@ -25,7 +25,7 @@ void ClientsFigures::append(const QList<Doc> &page)
 
 Task<void> ClientsFigures::readAll()
 {
-    BixolApi &api = apiOf(app);
+    DocsApi &api = apiOf<DocsApi>(app);
     QString next;
     bool more = false;
     try {
@@ -68,7 +68,7 @@ Task<void> ClientsFigures::readAll()
 
 std::optional<QList<Doc>> ClientsFigures::recent(AppModel &app)
 {
-    if (std::optional<DocPage> first = apiOf(app).peek([](BixolApi &a) { return a.documents(); }))
+    if (std::optional<DocPage> first = apiOf<DocsApi>(app).peek([](DocsApi &a) { return a.documents(); }))
         return first->items;
     return std::nullopt;
 }

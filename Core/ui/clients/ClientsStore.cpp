@@ -156,7 +156,7 @@ void ClientsStore::sendStatement(QString id, QString channel, QString to, QStrin
         const bool share = channel == u"share";
         QString text;
         try {
-            auto sending = apiOf(app).sendStatement(id, channel, to, message);
+            auto sending = apiOf<ClientsApi>(app).sendStatement(id, channel, to, message);
             const JObj reply = co_await std::move(sending);
             text = reply.text(QStringLiteral("text"));
         } catch (...) {

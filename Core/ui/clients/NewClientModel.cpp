@@ -1,7 +1,7 @@
 #include "Core/ui/clients/NewClientModel.h"
 
 #include "Core/Clock.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
@@ -29,7 +29,7 @@ void NewClientModel::cancel()
 Task<QList<RegistryHit>> NewClientModel::registry(QString query)
 {
     try {
-        auto asking = apiOf(app).registry(query);
+        auto asking = apiOf<ClientsApi>(app).registry(query);
         QList<RegistryHit> answer = co_await std::move(asking);
         co_return answer;
     } catch (const CancelledError &) {

@@ -1,9 +1,9 @@
 #include "Core/ui/clients/StatementModel.h"
 
 #include "Core/Assign.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
@@ -21,7 +21,7 @@ Task<void> StatementModel::read()
     std::optional<ClientStatement> answer;
     std::optional<QString> failure;
     try {
-        auto reading = apiOf(app).clientStatement(clientId);
+        auto reading = apiOf<ClientsApi>(app).clientStatement(clientId);
         answer = co_await std::move(reading);
     } catch (const CancelledError &) {
         throw;

@@ -3,10 +3,10 @@
 #include "Core/Assign.h"
 #include "Core/Text.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/Quiet.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/DocPdf.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/api/ImportApi.h"
 #include "Core/data/api/ItaApi.h"
 #include "Core/data/records/Catalog.h"
@@ -65,9 +65,9 @@ QString named(const Doc &doc)
 
 DocModel::DocModel(AppModel &app, QString id, QObject *parent) : QObject(parent), app(app), id_(std::move(id))
 {
-    BixolApi &api = apiOf(app);
+    DocsApi &api = apiOf<DocsApi>(app);
     const QString docId = id_;
-    detail_ = api.peek([docId](BixolApi &a) { return a.document(docId); });
+    detail_ = api.peek([docId](DocsApi &a) { return a.document(docId); });
     summary_ = api.cachedDocSummary(id_);
 }
 
@@ -81,10 +81,10 @@ void DocModel::load()
 Task<void> DocModel::reload()
 {
     setError(std::nullopt);
-    BixolApi &api = apiOf(app);
+    ApiCore &api = apiCoreOf(app);
     DocDetail read;
     try {
-        auto reading = api.document(id_);
+        auto reading = api.client<DocsApi>().document(id_);
         read = co_await std::move(reading);
     } catch (const ApiException &e) {
         setError(userMessage(e));
@@ -166,7 +166,7 @@ void DocModel::loadReal(const Doc &doc, bool again)
     // real keeps an earlier PDF until the new one arrives.
     tasks.start([this]() -> Task<void> {
         const QString id = id_;
-        BixolApi &api = apiOf(app);
+        DocsApi &api = apiOf<DocsApi>(app);
         try {
             auto quiet = Quiet::active.withValue(true, [&api, id] { return api.viewPdf(id); });
             QByteArray bytes = co_await std::move(quiet);
@@ -246,7 +246,7 @@ Task<void> DocModel::runAction(std::optional<QString> label, bool grave, Block b
 void DocModel::allocate(const QString &id)
 {
     const qint64 asked = app.nowMs();
-    BixolApi *api = &apiOf(app);
+    DocsApi *api = &apiOf<DocsApi>(app);
     act(std::nullopt, true, [this, api, id, asked]() -> Task<std::optional<QString>> {
         auto asking = api->allocate(id);
         const Doc doc = co_await std::move(asking);
@@ -301,7 +301,7 @@ Task<void> DocModel::fetchVoid(Doc doc)
     std::optional<QByteArray> bytes;
     std::optional<QString> failure;
     try {
-        auto fetching = apiOf(app).documentPdf(doc, false);
+        auto fetching = apiOf<DocsApi>(app).documentPdf(doc, false);
         DocPdf pdf = co_await std::move(fetching);
         bytes = pdf.bytes;
     } catch (const CancelledError &) {
@@ -320,7 +320,7 @@ Task<void> DocModel::fetchVoid(Doc doc)
 
 void DocModel::download(const Doc &doc, std::function<void(const QByteArray &, const QString &)> save)
 {
-    BixolApi *api = &apiOf(app);
+    DocsApi *api = &apiOf<DocsApi>(app);
     act(std::nullopt, false, [api, doc, save]() -> Task<std::optional<QString>> {
         auto fetching = api->documentPdf(doc, false);
         const DocPdf pdf = co_await std::move(fetching);
@@ -332,7 +332,7 @@ void DocModel::download(const Doc &doc, std::function<void(const QByteArray &, c
 
 void DocModel::donationReport(const QString &id, bool anonymous)
 {
-    BixolApi *api = &apiOf(app);
+    DocsApi *api = &apiOf<DocsApi>(app);
     act(std::nullopt, true, [api, id, anonymous]() -> Task<std::optional<QString>> {
         auto reporting = api->donationReport(id, anonymous);
         const Doc doc = co_await std::move(reporting);
@@ -344,7 +344,7 @@ void DocModel::donationReport(const QString &id, bool anonymous)
 
 void DocModel::draft(const JObj &body, const QString &toast)
 {
-    BixolApi *api = &apiOf(app);
+    DocsApi *api = &apiOf<DocsApi>(app);
     act(std::nullopt, false, [this, api, body, toast]() -> Task<std::optional<QString>> {
         auto creating = api->createDocument(body);
         const QString id = co_await std::move(creating);
@@ -379,7 +379,7 @@ void DocModel::invoiceFromQuote(const Doc &doc)
         if (const auto type = app.catalog()->type(u"tax_invoice"))
             typeName = type->name;
     }
-    BixolApi *api = &apiOf(app);
+    DocsApi *api = &apiOf<DocsApi>(app);
     const std::optional<Business> biz = app.business();
     const QString id = doc.id;
     act(std::nullopt, false, [this, api, biz, id, typeName]() -> Task<std::optional<QString>> {
@@ -404,7 +404,7 @@ void DocModel::monthly(const Doc &doc, const QList<OpenNote> &notes)
         return;
     Doc base = doc;
     if (sorted.first().id != doc.id) {
-        if (const std::optional<Doc> cached = apiOf(app).cachedDocSummary(sorted.first().id))
+        if (const std::optional<Doc> cached = apiOf<DocsApi>(app).cachedDocSummary(sorted.first().id))
             base = *cached;
     }
     const std::optional<JObj> body = DocRules::monthlyDraft(base, notes, app.business());

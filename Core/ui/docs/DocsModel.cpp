@@ -3,9 +3,9 @@
 #include "Core/Assign.h"
 #include "Core/Clock.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
@@ -41,7 +41,7 @@ DocsModel::DocsModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
     // one is parsed and decoded in the pool, and shown when it comes unless a
     // load's answer came first.
     tasks.start("recall", [this]() -> Task<void> {
-        auto recalling = apiOf(this->app).recall([](BixolApi &api) { return api.documents(); });
+        auto recalling = apiOf<DocsApi>(this->app).recall([](DocsApi &api) { return api.documents(); });
         std::optional<DocPage> first = co_await std::move(recalling);
         if (first && !docs_ && !Async::isCancelled())
             setDocs(std::move(first->items));
@@ -104,7 +104,7 @@ void DocsModel::load()
         std::optional<DocPage> page;
         std::exception_ptr failure;
         try {
-            auto reading = apiOf(app).documents();
+            auto reading = apiOf<DocsApi>(app).documents();
             page = co_await std::move(reading);
         } catch (...) {
             failure = std::current_exception();
@@ -138,7 +138,7 @@ void DocsModel::loadOlder()
     setLoadingOlder(true);
     tasks.start("older", [this]() -> Task<void> {
         try {
-            auto reading = apiOf(app).olderDocuments(next_);
+            auto reading = apiOf<DocsApi>(app).olderDocuments(next_);
             const DocPage page = co_await std::move(reading);
             if (Async::isCancelled())
                 co_return;
@@ -164,7 +164,7 @@ void DocsModel::searchServer(const QString &query)
         try {
             auto pause = Async::sleep(std::chrono::milliseconds(SEARCH_DELAY_MS));
             co_await std::move(pause);
-            auto reading = apiOf(app).searchDocuments(text);
+            auto reading = apiOf<DocsApi>(app).searchDocuments(text);
             const QList<Doc> found = co_await std::move(reading);
             if (Async::isCancelled())
                 co_return;

@@ -2,11 +2,11 @@
 
 #include "Core/LocalDate.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/GraveRetry.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocsListActions.h"
@@ -77,7 +77,7 @@ void DocsStore::voidReceipt(QString id, QString reason, bool donation,
                             std::function<void(std::optional<QString>)> voided, std::function<void()> ended)
 {
     tasks.start([this, id, reason, donation, voided, ended]() -> Task<void> {
-        BixolApi *api = &apiOf(app);
+        DocsApi *api = &apiOf<DocsApi>(app);
         std::optional<QString> made;
         try {
             if (donation) {
@@ -108,7 +108,7 @@ Task<std::optional<MinusPreview>> DocsStore::minusPreview(QString id)
 {
     std::optional<QString> failure;
     try {
-        auto asking = apiOf(app).minusReceiptPreview(id);
+        auto asking = apiOf<DocsApi>(app).minusReceiptPreview(id);
         const MinusPreview got = co_await std::move(asking);
         if (!got.refused)
             co_return got;
@@ -129,7 +129,7 @@ void DocsStore::minusReceipt(QString id, QString reason, bool send, std::functio
                              std::function<void()> ended)
 {
     tasks.start([this, id, reason, send, issued, ended]() -> Task<void> {
-        BixolApi *api = &apiOf(app);
+        DocsApi *api = &apiOf<DocsApi>(app);
         std::optional<std::pair<Doc, std::optional<JObj>>> answer;
         try {
             auto issuing = app.grave([api, id, reason, send] { return api->minusReceipt(id, reason, send); });
@@ -163,7 +163,7 @@ Task<std::optional<LinkPlan>> DocsStore::linkPlan(QStringList ids)
 {
     std::optional<QString> failure;
     try {
-        auto planning = apiOf(app).linkPlan(ids);
+        auto planning = apiOf<DocsApi>(app).linkPlan(ids);
         const LinkPlan got = co_await std::move(planning);
         co_return got;
     } catch (...) {
@@ -178,7 +178,7 @@ Task<std::optional<LinkPlan>> DocsStore::linkPlan(QStringList ids)
 Task<std::optional<LinkPlan>> DocsStore::replan(QStringList ids)
 {
     try {
-        auto planning = apiOf(app).linkPlan(ids);
+        auto planning = apiOf<DocsApi>(app).linkPlan(ids);
         const LinkPlan fresh = co_await std::move(planning);
         co_return fresh;
     } catch (...) {
@@ -194,7 +194,7 @@ void DocsStore::link(QStringList ids, QString token, std::function<void()> linke
         std::optional<ApiException> refusal;
         std::optional<QString> failure;
         try {
-            auto linking = apiOf(app).linkDocuments(ids, token);
+            auto linking = apiOf<DocsApi>(app).linkDocuments(ids, token);
             const QString told = co_await std::move(linking);
             app.toast(told.isEmpty() ? LINK_LINKED : told);
             if (linked)
@@ -230,7 +230,7 @@ void DocsStore::unlink(QString id, QString other, std::function<void()> ended)
     tasks.start([this, id, other, ended]() -> Task<void> {
         QString text;
         try {
-            auto calling = apiOf(app).unlinkDocuments(id, other);
+            auto calling = apiOf<DocsApi>(app).unlinkDocuments(id, other);
             text = co_await std::move(calling);
         } catch (...) {
             if (const auto message = userMessage(std::current_exception()))
@@ -249,7 +249,7 @@ void DocsStore::sendEmail(QString id, QString address, bool remind, std::optiona
                           std::function<void(const Delivery &)> sent, std::function<void(bool)> ended)
 {
     tasks.start([this, id, address, remind, note, sent, ended]() -> Task<void> {
-        BixolApi *api = &apiOf(app);
+        DocsApi *api = &apiOf<DocsApi>(app);
         try {
             auto sending = app.grave([api, id, address, remind, note] {
                 return api->sendDocument(id, address, remind, note);
@@ -281,7 +281,7 @@ void DocsStore::sendEmail(QString id, QString address, bool remind, std::optiona
 Task<std::optional<DocsStore::ShareLink>> DocsStore::shareLink(QString id)
 {
     try {
-        auto asking = apiOf(app).shareLink(id);
+        auto asking = apiOf<DocsApi>(app).shareLink(id);
         const DocShare share = co_await std::move(asking);
         co_return ShareLink{share.text, share.url};
     } catch (const ApiException &e) {
@@ -297,7 +297,7 @@ Task<DocsStore::Notes> DocsStore::openNotes(QString clientId, QString fallback)
 {
     Notes out;
     try {
-        auto reading = apiOf(app).uninvoiced(clientId);
+        auto reading = apiOf<DocsApi>(app).uninvoiced(clientId);
         out.notes = co_await std::move(reading);
         co_return out;
     } catch (const ApiException &e) {
@@ -314,7 +314,7 @@ void DocsStore::decide(QString id, QString decision, std::function<void()> ended
 {
     tasks.start([this, id, decision, ended]() -> Task<void> {
         try {
-            auto sending = apiOf(app).quoteDecision(id, decision);
+            auto sending = apiOf<DocsApi>(app).quoteDecision(id, decision);
             co_await std::move(sending);
             app.toast(decision == u"approved" ? QStringLiteral("נרשם שההצעה אושרה")
                                               : QStringLiteral("נרשם שההצעה נדחתה"));
@@ -340,7 +340,7 @@ void DocsStore::receipt(QList<Doc> ordered, std::function<void(std::optional<QSt
     tasks.start([this, ordered, ended]() -> Task<void> {
         std::optional<QString> last;
         try {
-            auto reading = apiOf(app).clientLastPayment(ordered.constFirst().clientId.value_or(QString()));
+            auto reading = apiOf<DocsApi>(app).clientLastPayment(ordered.constFirst().clientId.value_or(QString()));
             last = co_await std::move(reading);
         } catch (const CancelledError &) {
             if (ended)
@@ -353,7 +353,7 @@ void DocsStore::receipt(QList<Doc> ordered, std::function<void(std::optional<QSt
                                                        israelToday());
         QString id;
         try {
-            auto creating = apiOf(app).createDocument(body);
+            auto creating = apiOf<DocsApi>(app).createDocument(body);
             id = co_await std::move(creating);
         } catch (...) {
             if (ended)
@@ -375,7 +375,7 @@ void DocsStore::saveAll(QList<Doc> docs, std::function<bool(const QByteArray &, 
         for (const Doc &doc : docs) {
             DocPdf pdf;
             try {
-                auto fetching = apiOf(app).documentPdf(doc, false);
+                auto fetching = apiOf<DocsApi>(app).documentPdf(doc, false);
                 pdf = co_await std::move(fetching);
             } catch (const CancelledError &) {
                 if (ended)
@@ -401,11 +401,11 @@ void DocsStore::peek(Doc doc, std::function<void(QByteArray)> shown)
         QByteArray bytes;
         try {
             if (doc.status == u"draft") {
-                auto fetching = apiOf(app).previewPdf(doc.id, doc.issueDate);
+                auto fetching = apiOf<DocsApi>(app).previewPdf(doc.id, doc.issueDate);
                 const DocPdf pdf = co_await std::move(fetching);
                 bytes = pdf.bytes;
             } else {
-                auto fetching = apiOf(app).viewPdf(doc.id);
+                auto fetching = apiOf<DocsApi>(app).viewPdf(doc.id);
                 bytes = co_await std::move(fetching);
             }
         } catch (...) {

@@ -3,11 +3,11 @@
 #include "Core/Clock.h"
 #include "Core/UserDefaults.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/DocPdf.h"
+#include "Core/data/api/DocSettingsApi.h"
 #include "Core/data/api/ItemsApi.h"
 #include "Core/data/records/Business.h"
 #include "Core/ui/AppModel.h"
@@ -41,7 +41,7 @@ Task<void> saveText(App app, Self self, QString scope, DocText text)
     if (!DocSettings::textsDiffer(storedText(app, self, scope), text))
         co_return;
     try {
-        auto call = apiOf(*app).putDocText(scope, text);
+        auto call = apiOf<DocSettingsApi>(*app).putDocText(scope, text);
         const Design answer = co_await std::move(call);
         if (!app)
             co_return;
@@ -129,7 +129,7 @@ Task<void> DocSettingsModel::loadTask()
     const Self self(this);
     Design loaded = app.design();
     try {
-        auto reading = apiOf(app).design();
+        auto reading = apiOf<DocSettingsApi>(app).design();
         loaded = co_await std::move(reading);
     } catch (...) {
         if (!self)
@@ -174,7 +174,7 @@ void DocSettingsModel::change(const std::function<void(Design &)> &edit)
         if (*gen != mine || !business || !model || model->openBusinessId() != business)
             co_return;
         try {
-            auto call = apiOf(*model).updateDesign(sent);
+            auto call = apiOf<DocSettingsApi>(*model).updateDesign(sent);
             const Design stored = co_await std::move(call);
             if (!model)
                 co_return;
@@ -199,7 +199,7 @@ Task<void> DocSettingsModel::refreshSample()
     const Self self(this);
     std::optional<QByteArray> bytes;
     try {
-        auto call = apiOf(app).designSample(*d);
+        auto call = apiOf<DocSettingsApi>(app).designSample(*d);
         const DocPdf pdf = co_await std::move(call);
         bytes = pdf.bytes;
     } catch (...) {
@@ -229,7 +229,7 @@ Task<void> DocSettingsModel::rereadDesign()
 {
     const Self self(this);
     try {
-        auto reading = apiOf(app).design();
+        auto reading = apiOf<DocSettingsApi>(app).design();
         const Design fresh = co_await std::move(reading);
         if (!self)
             co_return;
@@ -261,7 +261,7 @@ void DocSettingsModel::uploadLogo(QByteArray png)
     // Not the screen's: the upload ends even when the screen has gone.
     Async::spawn([model, self, png]() -> Task<void> {
         try {
-            auto call = apiOf(*model).putDesignImage(QStringLiteral("logo"), png);
+            auto call = apiOf<DocSettingsApi>(*model).putDesignImage(QStringLiteral("logo"), png);
             co_await std::move(call);
             if (self) {
                 auto after = self->afterImage();
@@ -288,7 +288,7 @@ void DocSettingsModel::removeLogo()
     const Self self(this);
     Async::spawn([model, self]() -> Task<void> {
         try {
-            auto call = apiOf(*model).deleteDesignImage(QStringLiteral("logo"));
+            auto call = apiOf<DocSettingsApi>(*model).deleteDesignImage(QStringLiteral("logo"));
             co_await std::move(call);
             if (self) {
                 auto after = self->afterImage();
@@ -505,7 +505,7 @@ Task<void> DocSettingsModel::loadSeries()
     const Self self(this);
     std::optional<QList<Series>> list;
     try {
-        auto reading = apiOf(app).numbering();
+        auto reading = apiOf<DocSettingsApi>(app).numbering();
         list = co_await std::move(reading);
     } catch (...) {
         list.reset();
@@ -533,7 +533,7 @@ Task<bool> DocSettingsModel::saveSeries(Series s, QString prefix, QString digits
     const QString cleanPrefix = prefix.trimmed();
     const std::optional<qint64> first = s.issuedCount != 0 ? std::nullopt : DocSettings::firstNumber(next);
     const qint64 digitsSent = *count;
-    BixolApi *api = &apiOf(app);
+    DocSettingsApi *api = &apiOf<DocSettingsApi>(app);
     try {
         auto saving = model->grave([api, type, cleanPrefix, digitsSent, first] {
             return api->setNumbering(type, cleanPrefix, digitsSent, first);

@@ -9,6 +9,7 @@
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/api/ClientsApi.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/api/ItemsApi.h"
 #include "Core/data/DateEntry.h"
 #include "Core/data/DateTexts.h"
@@ -20,6 +21,7 @@
 #include "Core/data/api/BusinessRecords.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/data/api/NamesApi.h"
 #include "Core/data/records/Business.h"
 #include "Core/data/records/Integrations.h"
 #include "Core/data/records/Me.h"
@@ -111,9 +113,9 @@ EditorModel::~EditorModel()
         onCleared();
 }
 
-BixolApi &EditorModel::api() const
+DocsApi &EditorModel::api() const
 {
-    return apiOf(app_);
+    return apiOf<DocsApi>(app_);
 }
 
 UserDefaults &EditorModel::prefs() const
@@ -161,18 +163,18 @@ void EditorModel::load()
 Task<void> EditorModel::loadPass()
 {
     setLoadError(std::nullopt);
-    BixolApi &a = api();
+    BixolApi &a = apiOf(app_);
     auto clientsTask = Async::startApart([&a] { return orNothing(a.clients()); });
     auto itemsTask = Async::startApart([&a] { return orNothing(a.client<ItemsApi>().items()); });
 
     const QString id = docId_;
-    std::optional<DocDetail> cached = a.peek([id](BixolApi &api) { return api.document(id); });
+    std::optional<DocDetail> cached = a.client<DocsApi>().peek([id](DocsApi &api) { return api.document(id); });
     DocDetail d;
     if (cached) {
         d = *cached;
     } else {
         try {
-            auto reading = a.document(id);
+            auto reading = a.client<DocsApi>().document(id);
             d = co_await std::move(reading);
         } catch (const ApiException &e) {
             if (e.status == 404)
@@ -232,7 +234,7 @@ Task<void> EditorModel::loadPass()
     }
     std::optional<QList<Item>> freshItems;
     bool itemsTaken = false;
-    if (auto list = a.peek([](BixolApi &api) { return api.client<ItemsApi>().items(); })) {
+    if (auto list = a.client<ItemsApi>().peek([](ItemsApi &api) { return api.items(); })) {
         linesPart_.setItems(*list);
     } else {
         freshItems = co_await std::move(itemsTask);
@@ -698,7 +700,7 @@ void EditorModel::onCleared()
     app_.removeUnsaved(this);
     if (discarded_)
         return;
-    BixolApi *a = &api();
+    DocsApi *a = &api();
     const QString id = docId_;
     if (abandonedEmpty()) {
         pendingSave_.cancel();
@@ -769,7 +771,7 @@ Task<void> EditorModel::brandTask(QString clientId)
 {
     QString answer;
     try {
-        auto asking = api().brandForClient(clientId);
+        auto asking = apiOf<NamesApi>(app_).brandForClient(clientId);
         answer = co_await std::move(asking);
     } catch (...) {
         co_return;

@@ -31,7 +31,7 @@
 #include <utility>
 
 class AppModel;
-class BixolApi;
+class DocsApi;
 class UserDefaults;
 
 // The model of one open editor: one draft tax document loaded from the server,
@@ -408,7 +408,7 @@ Q_SIGNALS:
     void discardedChanged();
 
 private:
-    BixolApi &api() const;
+    DocsApi &api() const;
     UserDefaults &prefs() const;
     void toastFailure(const std::exception_ptr &failure);
     // Announces the documents changed after an issue whose answer said it

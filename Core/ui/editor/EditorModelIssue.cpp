@@ -8,7 +8,6 @@
 #include "Core/Clock.h"
 #include "Core/Text.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/I18n.h"
@@ -18,6 +17,7 @@
 #include "Core/data/api/BusinessRecords.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/records/Business.h"
 #include "Core/data/records/Me.h"
 #include "Core/ui/AppModel.h"
@@ -52,10 +52,10 @@ QString issuedWithoutNumber(const std::optional<DocDetail> &draft)
 
 // One sending of the issue request: the body is read from the model each time, so
 // a run after a prompt sends the values as they are then.
-Task<BixolApi::Issued> issueOnce(EditorModel *m, LocalDate date, bool cancelFlag)
+Task<DocsApi::Issued> issueOnce(EditorModel *m, LocalDate date, bool cancelFlag)
 {
-    BixolApi &a = apiOf(m->app());
-    if (a.devEmpty())
+    DocsApi &a = apiOf<DocsApi>(m->app());
+    if (a.core().devEmpty())
         throw ApiException(409, QStringLiteral("dev_empty"), DEV_EMPTY_TEXT);
     const JObj body = obj({
         {"issueDate", date.toString()},
@@ -68,11 +68,11 @@ Task<BixolApi::Issued> issueOnce(EditorModel *m, LocalDate date, bool cancelFlag
         {"noAllocation", m->noAllocation() ? std::optional<bool>(true) : std::nullopt},
     });
     auto call = issueDocument(a, m->docId(), body);
-    BixolApi::Issued issued = co_await std::move(call);
+    DocsApi::Issued issued = co_await std::move(call);
     co_return issued;
 }
 
-Task<void> warmQuietly(BixolApi *a, QString id)
+Task<void> warmQuietly(DocsApi *a, QString id)
 {
     try {
         auto warming = Quiet::active.withValue(true, [a, id] { return a->warmIssuedPdf(id); });
@@ -187,7 +187,7 @@ std::optional<EditorModel::IssueBlock> EditorModel::issueBlock() const
     const auto t = type();
     if (!t)
         return block(QStringLiteral("סוג המסמך אינו מוכר"));
-    if (api().devEmpty())
+    if (api().core().devEmpty())
         return block(QStringLiteral("מצב בדיקה ״משתמש בלי לקוחות״: כאן לא מפיקים מסמך אמיתי. כדי להפיק, מכבים את המצב בהגדרות."));
     if (editLine() >= 0)
         return block(QStringLiteral("יש שורה פתוחה לעריכה. לחצו ״עדכן״ או סגרו אותה"), "line");
@@ -297,7 +297,7 @@ Task<EditorModel::IssueOutcome> EditorModel::issueSteps()
     const Doc draft = detail_->doc;
     const bool cancelFlag = draft.basedOnId && draft.type == u"credit_invoice" && cancelOriginal_;
 
-    BixolApi::Issued issued;
+    DocsApi::Issued issued;
     try {
         auto sending = app_.grave([this, date, cancelFlag] { return issueOnce(this, date, cancelFlag); });
         issued = co_await std::move(sending);
@@ -324,7 +324,7 @@ Task<EditorModel::IssueOutcome> EditorModel::issueSteps()
                            : QStringLiteral("המסמך המקורי לא סומן כמבוטל: ") + issued.original->message;
             }
         } else {
-            BixolApi *a = &api();
+            DocsApi *a = &api();
             const QString base = *draft.basedOnId;
             const QString id = docId_;
             try {
@@ -342,7 +342,7 @@ Task<EditorModel::IssueOutcome> EditorModel::issueSteps()
     }
     dropState();
     if (app_.me() && app_.me()->permissions.contains(QStringLiteral("documents.send"))) {
-        BixolApi *a = &api();
+        DocsApi *a = &api();
         const QString id = issued.doc.id;
         Async::spawn([a, id] { return warmQuietly(a, id); });
     }
@@ -368,7 +368,7 @@ Task<EditorModel::IssueOutcome> EditorModel::issueFailed(std::exception_ptr fail
     bool undecodable = false; // a 2xx answer that did not read as an issue answer
     try {
         std::rethrow_exception(failure);
-    } catch (const BixolApi::MissingInResponse &) {
+    } catch (const ApiCore::MissingInResponse &) {
         undecodable = true;
     } catch (const ApiException &e) {
         error = e;

@@ -7,7 +7,6 @@
 #include "Core/Clock.h"
 #include "Core/Text.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/Money.h"

@@ -7,7 +7,6 @@
 #include "Core/Clock.h"
 #include "Core/Text.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/Money.h"
@@ -15,6 +14,7 @@
 #include "Core/data/api/BusinessRecords.h"
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/records/Business.h"
 #include "Core/data/records/Integrations.h"
 #include "Core/data/records/Me.h"
@@ -175,7 +175,7 @@ std::optional<Decimal> EditorModel::remaining() const
 Task<void> EditorModel::suggestPay(QString baseId, std::optional<QString> clientId)
 {
     auto self = shared_from_this();
-    std::optional<DocDetail> base = api().peek([baseId](BixolApi &a) { return a.document(baseId); });
+    std::optional<DocDetail> base = api().peek([baseId](DocsApi &a) { return a.document(baseId); });
     if (!base) {
         try {
             auto reading = api().document(baseId);
@@ -306,7 +306,7 @@ Task<void> EditorModel::bankSaveTask()
     const BankOffer offer = *bankOffer();
     Client updated = *client_;
     try {
-        auto saving = api().client<ClientsApi>().saveClientBank(updated.id, offer.entered);
+        auto saving = apiOf<ClientsApi>(app_).saveClientBank(updated.id, offer.entered);
         co_await std::move(saving);
     } catch (...) {
         toastFailure(std::current_exception());

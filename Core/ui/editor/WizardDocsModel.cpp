@@ -1,7 +1,7 @@
 #include "Core/ui/editor/WizardDocsModel.h"
 
-#include "Core/data/BixolApi.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
@@ -14,7 +14,7 @@ void WizardDocsModel::load()
     tasks.start("docs", [this]() -> Task<void> {
         QList<Doc> got;
         try {
-            auto reading = apiOf(app).documents(std::nullopt);
+            auto reading = apiOf<DocsApi>(app).documents(std::nullopt);
             const DocPage page = co_await std::move(reading);
             got = page.items;
         } catch (const CancelledError &) {

@@ -4,6 +4,7 @@
 #include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/api/ClientsApi.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/data/BixolApi.h"
@@ -235,7 +236,7 @@ Task<void> WizTypeModel::createTask(DocType type, std::function<void(QString)> o
     AppModel &appModel = app;
     const JObj body = wizardBody(type, clientId_, client_, israelToday());
     try {
-        auto creating = apiOf(appModel).createDocument(body);
+        auto creating = apiOf<DocsApi>(appModel).createDocument(body);
         const QString id = co_await std::move(creating);
         if (!life.expired() && !Async::isCancelled())
             onCreated(id);

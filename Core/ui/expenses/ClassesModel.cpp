@@ -2,7 +2,6 @@
 
 #include "Core/Json.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/ui/AppModel.h"

@@ -1,7 +1,6 @@
 #include "Core/ui/expenses/ExpFinishRead.h"
 
 #include "Core/Clock.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/data/records/ReceiptRead.h"
 #include "Core/ui/AppModel.h"

@@ -3,7 +3,6 @@
 #include "Core/Assign.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/ui/AppModel.h"

@@ -3,7 +3,6 @@
 #include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/I18n.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/data/api/ItemIdeas.h"
@@ -38,12 +37,12 @@ void ExpensesStore::save(std::optional<QString> id, ExpenseInput body, Done done
         std::exception_ptr failure;
         Expense saved;
         try {
-            BixolApi *api = &apiOf(app);
+            ExpensesApi *api = &apiOf<ExpensesApi>(app);
             if (id) {
-                auto call = app.grave([api, id, body] { return api->client<ExpensesApi>().updateExpense(*id, body); });
+                auto call = app.grave([api, id, body] { return api->updateExpense(*id, body); });
                 saved = co_await std::move(call);
             } else {
-                auto call = app.grave([api, body] { return api->client<ExpensesApi>().createExpense(body); });
+                auto call = app.grave([api, body] { return api->createExpense(body); });
                 saved = co_await std::move(call);
             }
         } catch (...) {
@@ -65,8 +64,8 @@ void ExpensesStore::remove(QString id, Done done)
     tasks.start([this, id = std::move(id), done = std::move(done)]() -> Task<void> {
         std::exception_ptr failure;
         try {
-            BixolApi *api = &apiOf(app);
-            auto call = app.grave([api, id] { return api->client<ExpensesApi>().deleteExpense(id); });
+            ExpensesApi *api = &apiOf<ExpensesApi>(app);
+            auto call = app.grave([api, id] { return api->deleteExpense(id); });
             co_await std::move(call);
         } catch (...) {
             failure = std::current_exception();
@@ -226,7 +225,7 @@ void ExpensesStore::loadIdeas(QObject *context,
 
 Task<std::optional<Mailbox>> ExpensesStore::mailbox()
 {
-    BixolApi *api = &apiOf(app);
+    ExpensesApi *api = &apiOf<ExpensesApi>(app);
     try {
         auto call = api->mailbox();
         Mailbox box = co_await std::move(call);
@@ -272,15 +271,15 @@ Task<ExpensesStore::PageRead> ExpensesStore::readPage(QByteArray photo, QString 
 {
     // The pages job's reads run loose, past the page they belong to: nothing of
     // the store is touched once the first wait begins.
-    BixolApi *api = &apiOf(app);
+    ExpensesApi *api = &apiOf<ExpensesApi>(app);
     PageRead out;
     try {
         auto encode = Async::runInPool([photo] { return QString::fromLatin1(photo.toBase64()); });
         const QString base64 = co_await std::move(encode);
-        auto first = api->client<ExpensesApi>().readReceiptPage(base64, name);
+        auto first = api->readReceiptPage(base64, name);
         ReceiptFile file = co_await std::move(first);
         for (int follow = 0; file.more && !file.upload.isEmpty() && follow < followUps; ++follow) {
-            auto more = api->client<ExpensesApi>().readMore(file.upload);
+            auto more = api->readMore(file.upload);
             file = co_await std::move(more);
         }
         out.file = std::move(file);

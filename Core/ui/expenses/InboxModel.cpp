@@ -2,7 +2,6 @@
 
 #include "Core/Clock.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/ui/AppModel.h"
@@ -68,7 +67,7 @@ void MailboxModel::stop()
 Task<void> MailboxModel::load(bool open)
 {
     QPointer<MailboxModel> self(this);
-    BixolApi *api = &apiOf(app);
+    ExpensesApi *api = &apiOf<ExpensesApi>(app);
     try {
         auto reading = api->mailboxRead(open);
         const Mailbox got = co_await std::move(reading);
@@ -109,7 +108,7 @@ Task<void> MailboxModel::replaceRun(std::shared_ptr<MailboxModel> self)
 {
     AppModel &app = self->app;
     try {
-        auto call = apiOf(app).replaceMailbox();
+        auto call = apiOf<ExpensesApi>(app).replaceMailbox();
         const Mailbox got = co_await std::move(call);
         app.toast(QStringLiteral("הכתובת הוחלפה"));
         self->mailbox_ = got;
@@ -134,7 +133,7 @@ void WaBoxModel::start()
 {
     following = stopOnSwitch(app, this);
     QPointer<WaBoxModel> self(this);
-    BixolApi *api = &apiOf(app);
+    ExpensesApi *api = &apiOf<ExpensesApi>(app);
     tasks.start("first", [self, api]() -> Task<void> {
         try {
             auto reading = api->waBox(true);
@@ -203,11 +202,11 @@ Task<void> WaBoxModel::actRun(std::shared_ptr<WaBoxModel> self, std::optional<Wa
         if (unlink) {
             auto call = apiOf<ExpensesApi>(app).unlinkWa(unlink->phone);
             co_await std::move(call);
-            auto reading = apiOf(app).waBox(false);
+            auto reading = apiOf<ExpensesApi>(app).waBox(false);
             got = co_await std::move(reading);
             app.toast(QStringLiteral("המספר נותק"));
         } else {
-            auto call = apiOf(app).replaceWa();
+            auto call = apiOf<ExpensesApi>(app).replaceWa();
             got = co_await std::move(call);
             app.toast(QStringLiteral("קוד החיבור הוחלף"));
         }

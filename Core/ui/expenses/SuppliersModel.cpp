@@ -1,7 +1,6 @@
 #include "Core/ui/expenses/SuppliersModel.h"
 
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/ui/AppModel.h"

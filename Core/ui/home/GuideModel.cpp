@@ -3,11 +3,12 @@
 #include "Core/Assign.h"
 #include "Core/Text.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/Measure.h"
 #include "Core/data/Money.h"
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/DocsApi.h"
+#include "Core/data/api/SettingsApi.h"
 #include "Core/data/records/Client.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelWrites.h"
@@ -240,7 +241,7 @@ QString GuideModel::typeName(const QString &key) const
 Task<void> GuideModel::prep3()
 {
     try {
-        auto reading = apiOf(app).catalog();
+        auto reading = apiOf<SettingsApi>(app).catalog();
         Catalog read = co_await std::move(reading);
         setCat(std::move(read));
     } catch (const CancelledError &) {
@@ -256,7 +257,7 @@ Task<void> GuideModel::loadFirst()
 {
     std::optional<NextNumber> next;
     try {
-        auto reading = apiOf(app).nextNumber(type(), std::nullopt);
+        auto reading = apiOf<DocsApi>(app).nextNumber(type(), std::nullopt);
         NextNumber read = co_await std::move(reading);
         if (read.canSet)
             next = std::move(read);

@@ -3,14 +3,15 @@
 // and the tax-authority connection.
 
 #include "Core/data/api/ClientsApi.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/api/ItaApi.h"
+#include "Core/data/api/SettingsApi.h"
 #include "Core/ui/home/GuideModel.h"
 
 #include "Core/Assign.h"
 #include "Core/LocalDate.h"
 #include "Core/Text.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/Money.h"
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
@@ -238,7 +239,7 @@ void GuideModel::next1(bool full)
 
 Task<QString> GuideModel::newDraft()
 {
-    auto creating = apiOf(app).createDocument(body());
+    auto creating = apiOf<DocsApi>(app).createDocument(body());
     const QString id = co_await std::move(creating);
     learn([&](GuideState &s) { s.draftId = id; });
     co_return id;
@@ -251,7 +252,7 @@ Task<void> GuideModel::save1(QString ctax, QString name, QString email, QString 
         // A. The client.
         std::optional<Client> found;
         if (!isBlank(s.clientId)) {
-            auto reading = clientOrGone(apiOf(app), s.clientId);
+            auto reading = clientOrGone(apiOf<ClientsApi>(app), s.clientId);
             found = co_await std::move(reading);
         }
         if (!found) {
@@ -303,14 +304,14 @@ Task<void> GuideModel::save1(QString ctax, QString name, QString email, QString 
         } else {
             std::optional<DocDetail> detail;
             try {
-                auto reading = apiOf(app).document(d);
+                auto reading = apiOf<DocsApi>(app).document(d);
                 detail = co_await std::move(reading);
             } catch (const ApiException &e) {
                 if (e.status != 404)
                     throw;
             }
             if (detail && detail->doc.status == u"draft") {
-                auto replacing = apiOf(app).replaceDocument(d, body());
+                auto replacing = apiOf<DocsApi>(app).replaceDocument(d, body());
                 co_await std::move(replacing);
             } else {
                 auto making = newDraft();
@@ -412,7 +413,7 @@ Task<void> GuideModel::save2(bool needed, bool changes, QString legalName, Guide
         }
         if (changes) {
             learn([](GuideState &now) { now.type.clear(); });
-            auto replacing = apiOf(app).replaceDocument(st().draftId, body());
+            auto replacing = apiOf<DocsApi>(app).replaceDocument(st().draftId, body());
             co_await std::move(replacing);
         }
     } catch (const CancelledError &) {
@@ -496,7 +497,7 @@ Task<void> GuideModel::importTask(QString draftId)
 {
     if (!isBlank(draftId)) {
         try {
-            auto replacing = apiOf(app).replaceDocument(draftId, body());
+            auto replacing = apiOf<DocsApi>(app).replaceDocument(draftId, body());
             co_await std::move(replacing);
         } catch (const CancelledError &) {
             throw;
@@ -580,17 +581,17 @@ Task<void> GuideModel::issueTask(bool noAlloc, bool later, QString email, QStrin
                 }
             }
         }
-        auto replacing = apiOf(app).replaceDocument(draftId, body());
+        auto replacing = apiOf<DocsApi>(app).replaceDocument(draftId, body());
         co_await std::move(replacing);
         if (const auto &proposed = first_) {
             bool ok = false;
             const qint64 next = st().num.trimmed().toLongLong(&ok);
             if (ok && next != proposed->number) {
-                auto setting = app.grave([this, type, next] { return apiOf(app).setFirstNumber(type, next); });
+                auto setting = app.grave([this, type, next] { return apiOf<DocsApi>(app).setFirstNumber(type, next); });
                 co_await std::move(setting);
             }
         }
-        auto issuing = app.grave([this, draftId, later, email, noAlloc]() -> Task<BixolApi::Issued> {
+        auto issuing = app.grave([this, draftId, later, email, noAlloc]() -> Task<DocsApi::Issued> {
             if (app.devEmpty()) {
                 throw ApiException(409, QStringLiteral("dev_empty"),
                                    QStringLiteral("מצב בדיקה ״משתמש בלי לקוחות״: כאן לא מפיקים מסמך אמיתי. כדי "
@@ -606,11 +607,11 @@ Task<void> GuideModel::issueTask(bool noAlloc, bool later, QString email, QStrin
                 {"earlierDate", false},
                 {"noAllocation", noAlloc ? std::optional<bool>(true) : std::nullopt},
             });
-            return issueDocument(apiOf(app), draftId, std::move(request));
+            return issueDocument(apiOf<DocsApi>(app), draftId, std::move(request));
         });
-        const BixolApi::Issued issued = co_await std::move(issuing);
+        const DocsApi::Issued issued = co_await std::move(issuing);
         if (app.hasPermission(QStringLiteral("documents.send"))) {
-            app.detached([api = &apiOf(app), draftId] { return api->warmIssuedPdf(draftId); });
+            app.detached([api = &apiOf<DocsApi>(app), draftId] { return api->warmIssuedPdf(draftId); });
         }
         auto refreshing = app.refreshCatalog();
         co_await std::move(refreshing);
@@ -723,7 +724,7 @@ Task<void> GuideModel::itaBack()
         co_return;
     std::optional<Catalog> cat;
     try {
-        auto reading = apiOf(app).catalog();
+        auto reading = apiOf<SettingsApi>(app).catalog();
         cat = co_await std::move(reading);
     } catch (const CancelledError &) {
         throw;
@@ -755,7 +756,7 @@ Task<void> GuideModel::shareTask(GuideDone issued)
 {
     DocShare link;
     try {
-        auto asking = apiOf(app).shareLink(issued.doc.id);
+        auto asking = apiOf<DocsApi>(app).shareLink(issued.doc.id);
         link = co_await std::move(asking);
     } catch (...) {
         if (const auto text = userMessage(std::current_exception()))

@@ -6,7 +6,9 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/api/ExpensesApi.h"
+#include "Core/data/api/HomeApi.h"
 #include "Core/data/api/ItaApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelWrites.h"
@@ -43,15 +45,15 @@ const QStringList HomeModel::READS = {
 HomeModel::HomeModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
 {
     BixolApi &api = apiOf(app);
-    if (auto page = api.peek([](BixolApi &a) { return a.documents(std::nullopt); }))
+    if (auto page = api.client<DocsApi>().peek([](DocsApi &a) { return a.documents(std::nullopt); }))
         docs_ = page->items;
-    allocs_ = api.peek([](BixolApi &a) { return a.client<ItaApi>().allocationInvoices(); });
+    allocs_ = api.client<ItaApi>().peek([](ItaApi &a) { return a.allocationInvoices(); });
     setClientList(api.peek([](BixolApi &a) { return a.clients(); }));
     if (app.hasPermission(EXPENSES_VIEW)) {
-        if (auto recent = api.peek([](BixolApi &a) { return a.client<ExpensesApi>().expenses(std::nullopt, std::nullopt, 8); }))
+        if (auto recent = api.client<ExpensesApi>().peek([](ExpensesApi &a) { return a.expenses(std::nullopt, std::nullopt, 8); }))
             recentExp_ = recent->first;
         const std::optional<LocalDate> from = LocalDate::parseOrNull(homeExpensesFrom());
-        if (auto year = api.peek([from](BixolApi &a) { return a.client<ExpensesApi>().expenses(from, std::nullopt, std::nullopt); }))
+        if (auto year = api.client<ExpensesApi>().peek([from](ExpensesApi &a) { return a.expenses(from, std::nullopt, std::nullopt); }))
             expenses_ = year->first;
     }
 }
@@ -148,7 +150,7 @@ Task<std::optional<Reminders>> HomeModel::remindersOrNil()
     if (!app.hasPermission(VAT_VIEW))
         co_return std::nullopt;
     try {
-        auto reading = apiOf(app).reminders();
+        auto reading = apiOf<HomeApi>(app).reminders();
         Reminders answer = co_await std::move(reading);
         co_return answer;
     } catch (const CancelledError &) {
@@ -179,7 +181,7 @@ Task<void> HomeModel::loadTask(qint64 mine)
 
     std::optional<DocPage> page;
     try {
-        auto reading = apiOf(app).documents(std::nullopt);
+        auto reading = apiOf<DocsApi>(app).documents(std::nullopt);
         page = co_await std::move(reading);
     } catch (const ApiException &e) {
         if (mine == gen)

@@ -1,7 +1,7 @@
 #include "Core/ui/home/TrayDocs.h"
 
-#include "Core/data/BixolApi.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
@@ -17,7 +17,7 @@ void TrayDocs::load(std::function<void(QList<Doc>)> got)
 Task<void> TrayDocs::loadTask(std::function<void(QList<Doc>)> got)
 {
     try {
-        auto read = apiOf(app).documents();
+        auto read = apiOf<DocsApi>(app).documents();
         DocPage page = co_await std::move(read);
         got(std::move(page.items));
     } catch (...) {

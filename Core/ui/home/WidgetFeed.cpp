@@ -1,8 +1,8 @@
 #include "Core/ui/home/WidgetFeed.h"
 
 #include "Core/Json.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
+#include "Core/data/api/HomeApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
@@ -82,7 +82,7 @@ Task<void> WidgetFeed::fetch(qint64 seen)
 {
     JObj answer;
     try {
-        auto read = apiOf(app).widgetSummary();
+        auto read = apiOf<HomeApi>(app).widgetSummary();
         answer = co_await std::move(read);
     } catch (const CancelledError &) {
         co_return; // the feed is going away

@@ -6,7 +6,6 @@
 #include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/ErrorCodes.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/BucketPut.h"
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"

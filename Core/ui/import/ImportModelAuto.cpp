@@ -7,7 +7,6 @@
 
 #include "Core/Clock.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/GraveRetry.h"
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"

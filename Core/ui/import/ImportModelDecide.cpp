@@ -6,7 +6,6 @@
 #include "Core/ui/import/ImportModel.h"
 
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"

@@ -5,13 +5,13 @@
 // as it is read from disk, never held whole.
 
 #include "Core/data/api/ImportApi.h"
+#include "Core/data/api/SettingsApi.h"
 #include "Core/ui/import/ImportModel.h"
 
 #include "Core/Clock.h"
 #include "Core/LocalFile.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/BucketPut.h"
 #include "Core/data/I18n.h"
 #include "Core/data/SessionStore.h"
@@ -360,7 +360,7 @@ void ImportModel::take(const ImportUploadOut &out)
 Task<void> ImportModel::readBusinesses()
 {
     try {
-        auto reading = apiOf(app).businesses();
+        auto reading = apiOf<SettingsApi>(app).businesses();
         QList<BusinessRef> list = co_await std::move(reading);
         AppModelWrites(app).setBusinesses(std::move(list));
     } catch (...) {

@@ -3,7 +3,6 @@
 #include "Core/Assign.h"
 #include "Core/data/ApiChange.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
@@ -265,7 +264,7 @@ Task<void> AIConnectModel::fetching(AiApp shown, bool dark)
             continue;
         std::optional<QByteArray> bytes;
         try {
-            auto fetch = SitePictures::fetch(apiOf(app), file);
+            auto fetch = SitePictures::fetch(apiOf<IntegrationsApi>(app), file);
             bytes = co_await std::move(fetch);
         } catch (const CancelledError &) {
             throw;

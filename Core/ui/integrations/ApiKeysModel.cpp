@@ -2,7 +2,6 @@
 
 #include "Core/Assign.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
@@ -241,7 +240,7 @@ void ApiKeysModel::create()
 Task<void> ApiKeysModel::creating(QString name, QStringList scopes, qint64 days)
 {
     try {
-        auto call = app.grave([api = &apiOf(app), name, scopes, days] { return api->client<IntegrationsApi>().createApiKey(name, scopes, days); });
+        auto call = app.grave([api = &apiOf<IntegrationsApi>(app), name, scopes, days] { return api->createApiKey(name, scopes, days); });
         QString key = co_await std::move(call);
         secret_ = std::move(key);
         dlg_ = QStringLiteral("shown");
@@ -267,7 +266,7 @@ void ApiKeysModel::revoke()
 Task<void> ApiKeysModel::revoking(ApiKey key)
 {
     try {
-        auto call = app.grave([api = &apiOf(app), id = key.id] { return api->client<IntegrationsApi>().revokeApiKey(id); });
+        auto call = app.grave([api = &apiOf<IntegrationsApi>(app), id = key.id] { return api->revokeApiKey(id); });
         co_await std::move(call);
     } catch (...) {
         failed(std::current_exception());

@@ -1,7 +1,8 @@
 #include "Core/ui/integrations/IntegrationsStore.h"
 
-#include "Core/data/BixolApi.h"
 #include "Core/data/SessionStore.h"
+#include "Core/data/api/AlertsApi.h"
+#include "Core/data/api/ExpensesApi.h"
 #include "Core/data/api/IntegrationsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppServices.h"
@@ -121,7 +122,7 @@ void IntegrationsStore::markSeen()
         seen.waitingSeen = seen.waitingAt;
         setMailAlert(seen);
         const QString at = seen.waitingAt;
-        BixolApi &api = apiOf(app);
+        AlertsApi &api = apiOf<AlertsApi>(app);
         app.detached([&api, at] { return api.mailAlertSeen(at); });
     }
 }
@@ -174,7 +175,7 @@ void IntegrationsStore::loadShopify()
     tasks.start("shopify", [this, biz]() -> Task<void> {
         ShopifyState state;
         try {
-            auto reading = apiOf(app).shopifyState();
+            auto reading = apiOf<IntegrationsApi>(app).shopifyState();
             state = co_await std::move(reading);
         } catch (...) {
             co_return;
@@ -200,7 +201,7 @@ void IntegrationsStore::loadWoo()
     tasks.start("woo", [this, biz]() -> Task<void> {
         WooState state;
         try {
-            auto reading = apiOf(app).wooState();
+            auto reading = apiOf<IntegrationsApi>(app).wooState();
             state = co_await std::move(reading);
         } catch (...) {
             co_return;
@@ -226,7 +227,7 @@ void IntegrationsStore::loadWix()
     tasks.start("wix", [this, biz]() -> Task<void> {
         WixState state;
         try {
-            auto reading = apiOf(app).wixState();
+            auto reading = apiOf<IntegrationsApi>(app).wixState();
             state = co_await std::move(reading);
         } catch (...) {
             co_return;
@@ -249,7 +250,7 @@ void IntegrationsStore::loadGrow()
     tasks.start("grow", [this, biz]() -> Task<void> {
         GrowState state;
         try {
-            auto reading = apiOf(app).growState();
+            auto reading = apiOf<IntegrationsApi>(app).growState();
             state = co_await std::move(reading);
         } catch (...) {
             co_return;
@@ -272,7 +273,7 @@ void IntegrationsStore::loadMailAlert()
     tasks.start("mail", [this, biz]() -> Task<void> {
         Mailbox mailbox;
         try {
-            auto reading = apiOf(app).mailbox();
+            auto reading = apiOf<ExpensesApi>(app).mailbox();
             mailbox = co_await std::move(reading);
         } catch (...) {
             co_return;

@@ -3,7 +3,6 @@
 #include "Core/Assign.h"
 #include "Core/data/ApiChange.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"

@@ -3,7 +3,6 @@
 #include "Core/Assign.h"
 #include "Core/Text.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"

@@ -1,6 +1,6 @@
 #include "Core/ui/market/MarketModel.h"
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/AccountantApi.h"
 #include "Core/data/api/AccountantMineRead.h"
 #include "Core/data/api/IntegrationsApi.h"
 #include "Core/data/records/Accountant.h"
@@ -63,7 +63,7 @@ Task<void> MarketModel::read()
     if (may(app, "users.invite")) {
         bool on = false;
         try {
-            auto reading = accountantMine(apiOf(app));
+            auto reading = accountantMine(apiOf<AccountantApi>(app));
             const AccountantMine mine = co_await std::move(reading);
             on = !mine.accountants.isEmpty();
         } catch (const CancelledError &) {

@@ -1,8 +1,8 @@
 #include "Core/ui/names/NamesStore.h"
 
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/NamesApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
@@ -38,7 +38,7 @@ Task<void> NamesStore::saveTask(QString savedId, NameDraft draft, std::optional<
 {
     Saved out;
     out.id = savedId;
-    BixolApi &api = apiOf(app);
+    NamesApi &api = apiOf<NamesApi>(app);
     try {
         if (savedId.isEmpty()) {
             auto creating = api.createBrand(draft.json());
@@ -91,7 +91,7 @@ void NamesStore::restore(QString id, std::function<void(bool)> done)
 
 Task<void> NamesStore::restoreTask(QString id, std::function<void(bool)> done)
 {
-    auto writing = writeAndReload(apiOf(app).restoreBrand(id));
+    auto writing = writeAndReload(apiOf<NamesApi>(app).restoreBrand(id));
     const bool ok = co_await std::move(writing);
     if (ok)
         app.toast(SAVED);
@@ -110,7 +110,7 @@ Task<void> NamesStore::usesTask(QString id, std::function<void(QList<Use>)> done
 {
     QList<Use> found;
     try {
-        auto asking = apiOf(app).brandUses(id);
+        auto asking = apiOf<NamesApi>(app).brandUses(id);
         const QList<JObj> answer = co_await std::move(asking);
         for (const JObj &o : answer)
             found.append(Use::of(o));
@@ -130,7 +130,7 @@ void NamesStore::remove(QString id, bool keep, std::function<void(bool)> done)
 
 Task<void> NamesStore::removeTask(QString id, bool keep, std::function<void(bool)> done)
 {
-    auto writing = writeAndReload(apiOf(app).deleteBrand(id, keep));
+    auto writing = writeAndReload(apiOf<NamesApi>(app).deleteBrand(id, keep));
     const bool ok = co_await std::move(writing);
     if (done)
         done(ok);

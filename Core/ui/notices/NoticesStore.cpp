@@ -2,10 +2,12 @@
 
 #include "Core/Clock.h"
 #include "Core/Text.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/AccountApi.h"
 #include "Core/data/api/BrowserAddress.h"
 #include "Core/data/SessionStore.h"
+#include "Core/data/api/NoticesApi.h"
+#include "Core/data/api/SupportApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/AppModelSupport.h"
@@ -47,7 +49,7 @@ Task<void> NoticesStore::watchNotices()
 {
     if (app.me()) {
         try {
-            auto reading = apiOf(app).me();
+            auto reading = apiOf<AccountApi>(app).me();
             Me fresh = co_await std::move(reading);
             AppModelWrites(app).setMe(fresh);
         } catch (...) {
@@ -64,7 +66,7 @@ Task<void> NoticesStore::watchNotices()
 Task<void> NoticesStore::refreshCustomerScreens()
 {
     try {
-        auto reading = apiOf(app).minVersion();
+        auto reading = apiOf<NoticesApi>(app).minVersion();
         const MinVersion least = co_await std::move(reading);
         setMinVersion(least);
     } catch (...) {
@@ -75,7 +77,7 @@ Task<void> NoticesStore::refreshCustomerScreens()
         co_return;
     }
     try {
-        auto reading = apiOf(app).supportView();
+        auto reading = apiOf<SupportApi>(app).supportView();
         const SupportViews views = co_await std::move(reading);
         app.support().setSupportActive(views.active);
         if (!views.ask) {
@@ -90,7 +92,7 @@ Task<void> NoticesStore::refreshCustomerScreens()
     }
     if (app.nowMs() - pelvoNoticesAt_ > NOTICES_SPACING_MS && app.hasPermission(QStringLiteral("documents.view"))) {
         try {
-            auto reading = apiOf(app).pelvoNotices();
+            auto reading = apiOf<NoticesApi>(app).pelvoNotices();
             const QList<PelvoNotice> notices = co_await std::move(reading);
             setPelvoNotices(notices);
             setPelvoNoticesAt(app.nowMs());
@@ -126,7 +128,7 @@ void NoticesStore::closePelvoNotice(const QString &id)
     tasks.start([this, id]() -> Task<void> {
         std::exception_ptr failure;
         try {
-            auto sending = apiOf(app).pelvoNoticeClose(id);
+            auto sending = apiOf<NoticesApi>(app).pelvoNoticeClose(id);
             co_await std::move(sending);
         } catch (...) {
             failure = std::current_exception();

@@ -6,7 +6,6 @@
 
 #include "Core/Clock.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"

@@ -1,7 +1,6 @@
 #include "Core/ui/received/ReceivedModel.h"
 
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/ExpensesApi.h"

@@ -1,6 +1,5 @@
 #include "Core/ui/rentals/BuildingModel.h"
 
-#include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/RentalBuildings.h"
 #include "Core/data/api/RentalsApi.h"
@@ -119,7 +118,7 @@ void BuildingModel::addUnit()
     const UnitFields sent = bdSent(add_.fields);
     tasks.start([this, sent]() -> Task<void> {
         try {
-            auto adding = RentalBuildings::addUnit(apiOf(app), id_, sent.name, sent.kind, sent.sizeM2, sent.floor);
+            auto adding = RentalBuildings::addUnit(apiOf<RentalsApi>(app), id_, sent.name, sent.kind, sent.sizeM2, sent.floor);
             co_await std::move(adding);
         } catch (...) {
             addError_ = bldFailure(BLD_NOT_SAVED);
@@ -146,7 +145,7 @@ void UnitEditModel::save()
     const UnitFields sent = bdSent(fields_);
     tasks.start([this, sent]() -> Task<void> {
         try {
-            auto saving = RentalBuildings::updateUnit(apiOf(app), u.id, sent.name, sent.kind, sent.sizeM2, sent.floor);
+            auto saving = RentalBuildings::updateUnit(apiOf<RentalsApi>(app), u.id, sent.name, sent.kind, sent.sizeM2, sent.floor);
             co_await std::move(saving);
         } catch (...) {
             error_ = bldFailure(BLD_NOT_SAVED);
@@ -228,7 +227,7 @@ void MakeBuildingModel::save()
                  mine = RentalWords::trimBlanks(unit)]() -> Task<void> {
         QString id;
         try {
-            auto making = RentalBuildings::make(apiOf(*a), lease, n, count, mine);
+            auto making = RentalBuildings::make(apiOf<RentalsApi>(*a), lease, n, count, mine);
             id = co_await std::move(making);
         } catch (...) {
             if (self) {

@@ -3,7 +3,6 @@
 #include "Core/LocalFile.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/RentalRecords.h"
 #include "Core/data/api/RentalsApi.h"

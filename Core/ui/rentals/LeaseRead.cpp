@@ -1,6 +1,5 @@
 #include "Core/ui/rentals/LeaseRead.h"
 
-#include "Core/data/BixolApi.h"
 #include "Core/data/api/RentalsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"

@@ -1,6 +1,5 @@
 #include "Core/ui/rentals/RentalChargeModel.h"
 
-#include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/RentalsApi.h"
 #include "Core/ui/AppModel.h"

@@ -1,7 +1,6 @@
 #include "Core/ui/rentals/RentalsStore.h"
 
 #include "Core/ThreadPool.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/Http.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/RentalsApi.h"

@@ -1,7 +1,6 @@
 #include "Core/ui/reports/ExportLogic.h"
 
 #include "Core/Assign.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/ReportsApi.h"
 #include "Core/ui/AppModel.h"

@@ -2,7 +2,7 @@
 
 #include "Core/Assign.h"
 #include "Core/LocalDate.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/ReportsApi.h"
 #include "Core/data/records/Business.h"
 #include "Core/data/records/Me.h"
 #include "Core/ui/AppModel.h"
@@ -71,7 +71,7 @@ Task<void> ReportNamesModel::read()
     const QString month = israelToday().toString().left(7);
     std::optional<IncomeByName> read;
     try {
-        auto reading = apiOf(app).incomeByName(month);
+        auto reading = apiOf<ReportsApi>(app).incomeByName(month);
         const JObj answer = co_await std::move(reading);
         read = IncomeByName::of(answer);
     } catch (...) {

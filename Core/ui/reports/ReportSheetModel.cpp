@@ -34,8 +34,8 @@ QStringList allIncomeTypes()
 Task<void> lockTask(AppModel &app, QPointer<ReportSheetModel> model, QString from, qint64 months)
 {
     try {
-        BixolApi *api = &apiOf(app);
-        auto locking = app.grave([api, from, months] { return api->client<ReportsApi>().lockVatPeriod(from, months); });
+        ReportsApi *api = &apiOf<ReportsApi>(app);
+        auto locking = app.grave([api, from, months] { return api->lockVatPeriod(from, months); });
         const QString until = co_await std::move(locking);
         if (model)
             model->lockedUntil(until);
@@ -101,7 +101,7 @@ ReportSheetModel::ReportSheetModel(AppModel &app, QString kind, LocalDate today)
     if (opts.kind == u"income")
         clients_ = api.peek([](BixolApi &a) { return a.clients(); }).value_or(QList<Client>());
     if (opts.kind == u"expenses")
-        suppliers_ = api.peek([](BixolApi &a) { return a.client<ExpensesApi>().suppliers(); }).value_or(QList<Supplier>());
+        suppliers_ = api.client<ExpensesApi>().peek([](ExpensesApi &a) { return a.suppliers(); }).value_or(QList<Supplier>());
     // A change of what the figures are made of loads them again.
     app.onChange(this, {ApiRoot::DOCUMENTS, ApiRoot::EXPENSES}, [this] {
         ++changes;
@@ -306,18 +306,18 @@ void ReportSheetModel::refreshLive()
 
 Task<void> ReportSheetModel::liveTask(QString key)
 {
-    BixolApi &api = apiOf(app);
+    ReportsApi &api = apiOf<ReportsApi>(app);
     const QString from = opts.from;
     const QString to = opts.to;
     try {
         if (opts.kind == u"vat") {
-            auto reading = api.client<ReportsApi>().vatReportRange(from, to);
+            auto reading = api.vatReportRange(from, to);
             VatReport read = co_await std::move(reading);
             if (key != loadedKey)
                 co_return;
             vat_ = std::move(read);
         } else if (opts.kind == u"advance") {
-            auto reading = api.client<ReportsApi>().advanceReport(from, to);
+            auto reading = api.advanceReport(from, to);
             AdvanceReport read = co_await std::move(reading);
             if (key != loadedKey)
                 co_return;
@@ -325,13 +325,13 @@ Task<void> ReportSheetModel::liveTask(QString key)
         } else if (opts.kind == u"expenses") {
             const std::optional<QString> supplier =
                 opts.supplier.isEmpty() ? std::nullopt : std::optional<QString>(opts.supplier);
-            auto reading = api.client<ReportsApi>().expenseReport(from, to, supplier);
+            auto reading = api.expenseReport(from, to, supplier);
             ExpenseReport read = co_await std::move(reading);
             if (key != loadedKey)
                 co_return;
             exp_ = std::move(read);
         } else {
-            auto reading = api.client<ReportsApi>().pnlReport(from, to, opts.share, opts.by);
+            auto reading = api.pnlReport(from, to, opts.share, opts.by);
             PnlReport read = co_await std::move(reading);
             if (key != loadedKey)
                 co_return;

@@ -1,10 +1,10 @@
 #include "Core/ui/rowacts/RowActsStore.h"
 
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocScreenLogic.h"
@@ -44,7 +44,7 @@ void RowActsStore::preview(const Doc &doc, std::function<void(QByteArray)> done)
     const std::optional<QString> date = doc.issueDate;
     tasks.start([this, id, date, done]() -> Task<void> {
         try {
-            auto reading = apiOf(app).previewPdf(id, date);
+            auto reading = apiOf<DocsApi>(app).previewPdf(id, date);
             const DocPdf pdf = co_await std::move(reading);
             done(pdf.bytes);
         } catch (...) {
@@ -57,7 +57,7 @@ void RowActsStore::fillLink(const QString &docId, std::function<void(QString)> d
 {
     tasks.start([this, docId, done]() -> Task<void> {
         try {
-            auto asking = apiOf(app).draftFillLink(docId);
+            auto asking = apiOf<DocsApi>(app).draftFillLink(docId);
             const QString text = co_await std::move(asking);
             if (!text.isEmpty())
                 done(text);
@@ -71,7 +71,7 @@ void RowActsStore::download(const Doc &doc, std::function<void(const DocPdf &)> 
 {
     tasks.start([this, doc, done]() -> Task<void> {
         try {
-            auto reading = apiOf(app).documentPdf(doc, false);
+            auto reading = apiOf<DocsApi>(app).documentPdf(doc, false);
             const DocPdf pdf = co_await std::move(reading);
             done(pdf);
         } catch (...) {
@@ -84,7 +84,7 @@ void RowActsStore::removeDraft(const QString &docId)
 {
     tasks.start([this, docId]() -> Task<void> {
         try {
-            auto deleting = apiOf(app).deleteDocument(docId);
+            auto deleting = apiOf<DocsApi>(app).deleteDocument(docId);
             co_await std::move(deleting);
         } catch (...) {
             failed(std::current_exception());
@@ -99,7 +99,7 @@ void RowActsStore::lastDoc(const QString &clientId, std::function<void(QString)>
     tasks.start([this, clientId, open]() -> Task<void> {
         QList<Doc> docs;
         try {
-            auto reading = apiOf(app).documents(clientId);
+            auto reading = apiOf<DocsApi>(app).documents(clientId);
             docs = (co_await std::move(reading)).items;
         } catch (...) {
             docs.clear(); // any failure reads as no documents
@@ -123,9 +123,9 @@ bool RowActsStore::draft(const QString &action, const Doc &source, const QString
     tasks.start([this, key, id, doneText, body, open]() -> Task<void> {
         QString made;
         try {
-            auto reading = apiOf(app).document(id);
+            auto reading = apiOf<DocsApi>(app).document(id);
             const DocDetail detail = co_await std::move(reading);
-            auto creating = apiOf(app).createDocument(body(detail));
+            auto creating = apiOf<DocsApi>(app).createDocument(body(detail));
             made = co_await std::move(creating);
         } catch (...) {
             running.remove(key);
@@ -150,7 +150,7 @@ bool RowActsStore::receiptInvoice(const Doc &receipt, std::function<void(DocDeta
     tasks.start([this, key, id, pick, open]() -> Task<void> {
         DocDetail detail;
         try {
-            auto reading = apiOf(app).document(id);
+            auto reading = apiOf<DocsApi>(app).document(id);
             detail = co_await std::move(reading);
         } catch (...) {
             running.remove(key);
@@ -175,7 +175,7 @@ void RowActsStore::invoiceReceipt(const DocDetail &receipt, const QList<Payment>
     tasks.start([this, receipt, chosen, open, ended]() -> Task<void> {
         QString made;
         try {
-            auto creating = apiOf(app).createDocument(receiptInvoiceDraft(receipt, chosen));
+            auto creating = apiOf<DocsApi>(app).createDocument(receiptInvoiceDraft(receipt, chosen));
             made = co_await std::move(creating);
         } catch (...) {
             failed(std::current_exception());

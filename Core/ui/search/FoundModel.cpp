@@ -5,6 +5,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/api/ItemsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
@@ -59,12 +60,12 @@ void FoundModel::open(bool refetchEmpty)
 {
     BixolApi &api = apiOf(app);
     clients_ = api.peek([](BixolApi &a) { return a.clients(); });
-    if (const auto page = api.peek([](BixolApi &a) { return a.documents(); })) {
+    if (const auto page = api.client<DocsApi>().peek([](DocsApi &a) { return a.documents(); })) {
         first_ = page->items;
         more_ = page->more;
     }
     if (withItems)
-        items_ = api.peek([](BixolApi &a) { return a.client<ItemsApi>().items(); });
+        items_ = api.client<ItemsApi>().peek([](ItemsApi &a) { return a.items(); });
     Q_EMIT listsChanged();
     const qint64 mine = ++gen;
     tasks.start("load", [this, refetchEmpty, mine]() { return openTask(refetchEmpty, mine); });
@@ -86,7 +87,7 @@ Task<void> FoundModel::openTask(bool refetchEmpty, qint64 mine)
     }
     if (missing(first_)) {
         try {
-            auto reading = apiOf(app).documents();
+            auto reading = apiOf<DocsApi>(app).documents();
             DocPage page = co_await std::move(reading);
             first_ = std::move(page.items);
             more_ = page.more;
@@ -122,7 +123,7 @@ Task<void> FoundModel::loadTask(QString query, qint64 mine)
     // The three reads start together and are taken in order.
     BixolApi &api = apiOf(app);
     auto clientsRead = api.clients();
-    auto docsRead = api.documents();
+    auto docsRead = api.client<DocsApi>().documents();
     std::optional<Task<QList<Item>>> itemsRead;
     if (withItems)
         itemsRead.emplace(api.client<ItemsApi>().items());
@@ -178,7 +179,7 @@ Task<void> FoundModel::findTask(QString text, bool delayed)
             auto pause = Async::sleep(std::chrono::milliseconds(FIND_DELAY_MS));
             co_await std::move(pause);
         }
-        auto reading = apiOf(app).searchDocuments(text);
+        auto reading = apiOf<DocsApi>(app).searchDocuments(text);
         const QList<Doc> found = co_await std::move(reading);
         if (found.isEmpty())
             co_return;

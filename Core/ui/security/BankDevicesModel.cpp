@@ -2,7 +2,6 @@
 
 #include "Core/Text.h"
 #include "Core/data/BankLockStore.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/api/BankApi.h"
 #include "Core/ui/AppModel.h"

@@ -1,6 +1,5 @@
 #include "Core/ui/security/SecurityModel.h"
 
-#include "Core/data/BixolApi.h"
 #include "Core/data/api/AccountApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
@@ -16,10 +15,10 @@ void SecurityModel::load()
 
 Task<void> SecurityModel::read()
 {
-    BixolApi &api = apiOf(app);
+    AccountApi &api = apiOf<AccountApi>(app);
     {
         auto statusCall = api.mfaStatus();
-        auto trustedCall = api.client<AccountApi>().trustedDevices();
+        auto trustedCall = api.trustedDevices();
         bool failed = false;
         std::optional<MfaStatus> st;
         std::optional<QList<TrustedDevice>> tr;

@@ -2,7 +2,6 @@
 
 #include "Core/Clock.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/AccountApi.h"
@@ -18,7 +17,7 @@ SecurityStore::SecurityStore(AppModel &app) : FeatureStore(app) {}
 Task<void> SecurityStore::rereadMe()
 {
     try {
-        auto reading = apiOf(app).me();
+        auto reading = apiOf<AccountApi>(app).me();
         Me fresh = co_await std::move(reading);
         AppModelWrites(app).setMe(std::move(fresh));
     } catch (...) {
@@ -31,7 +30,7 @@ void SecurityStore::revokeOthers(std::function<void(bool)> done)
     tasks.start([this, done]() -> Task<void> {
         qint64 count = 0;
         try {
-            auto revoking = apiOf(app).revokeOthers();
+            auto revoking = apiOf<AccountApi>(app).revokeOthers();
             count = co_await std::move(revoking);
         } catch (const ApiException &e) {
             done(false);
@@ -96,7 +95,7 @@ void SecurityStore::removeGoogleLink(std::function<void(bool, std::optional<QStr
 {
     tasks.start([this, done]() -> Task<void> {
         try {
-            auto removing = app.grave([this] { return apiOf(app).removeGoogleLink(); });
+            auto removing = app.grave([this] { return apiOf<AccountApi>(app).removeGoogleLink(); });
             co_await std::move(removing);
         } catch (...) {
             done(false, userMessage(std::current_exception()));
@@ -185,7 +184,7 @@ void SecurityStore::removePhone(std::function<void(bool, std::optional<QString>)
 {
     tasks.start([this, done, reread]() -> Task<void> {
         try {
-            auto removing = app.grave([this] { return apiOf(app).removeSmsFactor(); });
+            auto removing = app.grave([this] { return apiOf<AccountApi>(app).removeSmsFactor(); });
             co_await std::move(removing);
         } catch (...) {
             done(false, userMessage(std::current_exception()));

@@ -2,7 +2,6 @@
 
 #include "Core/Assign.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/Money.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/ReportsApi.h"

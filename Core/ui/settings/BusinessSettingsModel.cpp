@@ -3,11 +3,11 @@
 #include "Core/Assign.h"
 #include "Core/Json.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/MemberRecords.h"
 #include "Core/data/api/MembersApi.h"
+#include "Core/data/api/SettingsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
@@ -97,7 +97,7 @@ void BusinessSettingsModel::save()
     };
     app.detached([a, self, body]() -> Task<void> {
         try {
-            auto saving = a->grave([a, body] { return apiOf(*a).updateBusiness(body()); });
+            auto saving = a->grave([a, body] { return apiOf<SettingsApi>(*a).updateBusiness(body()); });
             co_await std::move(saving);
             auto reading = a->reloadBusiness();
             co_await std::move(reading);
@@ -196,7 +196,7 @@ void BusinessSettingsModel::saveLicensed(std::function<void()> close)
     const QPointer<BusinessSettingsModel> self(this);
     app.detached([a, self, date, close]() -> Task<void> {
         try {
-            auto saving = apiOf(*a).setLicensedFrom(S::isoDay(date));
+            auto saving = apiOf<SettingsApi>(*a).setLicensedFrom(S::isoDay(date));
             Business stored = co_await std::move(saving);
             const bool stillExempt = stored.entityType == u"osek_patur";
             AppModelWrites(*a).setBusiness(std::move(stored));

@@ -2,7 +2,6 @@
 
 #include "Core/Text.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/AccountApi.h"
 #include "Core/ui/AppModel.h"
@@ -35,7 +34,7 @@ Task<void> changed(AppModel &app, bool hadPassword, qint64 revoked)
               : revoked > 0 ? QStringLiteral("הסיסמה שונתה, וההתחברויות במכשירים האחרים נותקו")
                             : QStringLiteral("הסיסמה שונתה"));
     try {
-        auto reading = apiOf(app).me();
+        auto reading = apiOf<AccountApi>(app).me();
         Me fresh = co_await std::move(reading);
         AppModelWrites(app).setMe(std::move(fresh));
     } catch (...) {

@@ -1,9 +1,10 @@
 #include "Core/ui/support/SupportReads.h"
 
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/AccountApi.h"
 #include "Core/data/api/ExpensesApi.h"
+#include "Core/data/api/SupportApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
@@ -12,12 +13,12 @@ namespace SupportReads {
 
 std::optional<bool> rememberedStaff(AppModel &app)
 {
-    return apiOf(app).peek([](BixolApi &a) { return a.isStaff(); });
+    return apiOf<SupportApi>(app).peek([](SupportApi &a) { return a.isStaff(); });
 }
 
 Task<bool> staff(AppModel &app)
 {
-    auto call = apiOf(app).isStaff();
+    auto call = apiOf<SupportApi>(app).isStaff();
     const bool answer = co_await std::move(call);
     co_return answer;
 }
@@ -46,7 +47,7 @@ Task<void> rereadMe(QPointer<AppModel> app)
     if (!app)
         co_return;
     try {
-        auto call = apiOf(*app).me();
+        auto call = apiOf<AccountApi>(*app).me();
         Me user = co_await std::move(call);
         if (app)
             AppModelWrites(*app).setMe(std::move(user));

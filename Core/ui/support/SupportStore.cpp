@@ -2,9 +2,9 @@
 
 #include "Core/Clock.h"
 #include "Core/Text.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/SessionStore.h"
+#include "Core/data/api/SupportApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelSupport.h"
 #include "Core/ui/AppPlatform.h"
@@ -39,7 +39,7 @@ void SupportStore::answerSupportView(QString id, bool yes)
     tasks.start([this, id, yes]() -> Task<void> {
         std::exception_ptr failure;
         try {
-            auto answering = apiOf(app).supportViewAnswer(id, yes);
+            auto answering = apiOf<SupportApi>(app).supportViewAnswer(id, yes);
             co_await std::move(answering);
         } catch (...) {
             failure = std::current_exception();
@@ -71,7 +71,7 @@ void SupportStore::stopSupportView()
     tasks.start([this, id]() -> Task<void> {
         std::exception_ptr failure;
         try {
-            auto stopping = apiOf(app).supportViewStop(id);
+            auto stopping = apiOf<SupportApi>(app).supportViewStop(id);
             co_await std::move(stopping);
         } catch (...) {
             failure = std::current_exception();

@@ -2,9 +2,9 @@
 
 #include "Core/Clock.h"
 #include "Core/Text.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/Http.h"
 #include "Core/data/SessionStore.h"
+#include "Core/data/api/SettingsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/AppModelSupport.h"
@@ -106,7 +106,7 @@ Task<void> ChangeWatch::freshTask(QString businessId)
     std::optional<QString> mark;
     bool read = true;
     try {
-        auto reading = apiOf(app).changes();
+        auto reading = apiOf<SettingsApi>(app).changes();
         mark = co_await std::move(reading);
     } catch (...) {
         read = false;
@@ -123,9 +123,9 @@ Task<void> ChangeWatch::freshTask(QString businessId)
         setFreshBusy(false);
         co_return;
     }
-    apiOf(app).http().forgetDocuments();
+    apiCoreOf(app).http().forgetDocuments();
     try {
-        auto reading = apiOf(app).business();
+        auto reading = apiOf<SettingsApi>(app).business();
         const Business fresh = co_await std::move(reading);
         if (fresh.id == businessId)
             AppModelWrites(app).setBusiness(fresh);

@@ -9,6 +9,7 @@
 
 #include "Core/data/ApiChange.h"
 #include "Core/data/api/ClientsApi.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/api/ExpensesApi.h"
 
 using namespace ModelTest;
@@ -109,7 +110,7 @@ private Q_SLOTS:
         QCOMPARE(changes.total(), 1);
         QCOMPARE(described(changes.seen.first()), QStringLiteral("expenses"));
         QCOMPARE(outcomeOf(r.f.api->client<ClientsApi>().archiveClient(QStringLiteral("c1"))), QStringLiteral("in_use"));
-        QCOMPARE(outcomeOf(r.f.api->saveDraftState(QStringLiteral("d1"), JObj())), QString());
+        QCOMPARE(outcomeOf(r.f.api->client<DocsApi>().saveDraftState(QStringLiteral("d1"), JObj())), QString());
         QCOMPARE(outcomeOf(r.f.http->post(QStringLiteral("/api/session/business"), JObj())), QString());
         QCOMPARE(changes.total(), 1); // refused, quiet, and another business: none of them
     }

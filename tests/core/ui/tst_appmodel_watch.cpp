@@ -7,6 +7,7 @@
 #include "tests/TestMain.h"
 
 #include "Core/FakeClock.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/notices/NoticesStore.h"
 #include "Core/ui/support/SupportStore.h"
@@ -97,7 +98,7 @@ void TestAppModelWatch::changeMark()
     QCOMPARE(changes.total(), 0);
     QCOMPARE(w.f.count("GET", "/api/business"), 0);
 
-    Async::waitFor(w.f.api->documents());
+    Async::waitFor(w.f.api->client<DocsApi>().documents());
     QVERIFY(w.f.http->cache().paths().contains(QStringLiteral("/api/documents")));
     w.f.server.on("GET", "/api/changes", json(R"({"mark":"m2"})"));
     w.f.server.on("GET", "/api/business", json(businessJson("b1", R"("tradeName":"חדש")")));

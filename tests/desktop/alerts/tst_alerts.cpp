@@ -436,7 +436,7 @@ private Q_SLOTS:
         for (const MailGroup &g : groups)
             if (!unsaved({g}).isEmpty() && g.receivedAt > newest)
                 newest = g.receivedAt;
-        const Mailbox box = Async::waitFor(api.mailbox());
+        const Mailbox box = Async::waitFor(api.client<ExpensesApi>().mailbox());
         QCOMPARE(box.waiting, qint64(left.size()));
         QCOMPARE(box.waitingAt, newest);
 

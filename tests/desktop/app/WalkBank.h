@@ -17,6 +17,7 @@
 #include "Core/data/Http.h"
 #include "Core/data/api/BankApi.h"
 #include "Core/data/api/BooksApi.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/data/records/Bank.h"
 #include "Core/data/records/CashFilter.h"
@@ -109,7 +110,7 @@ inline void agrees(AppModel &app, const char *when)
         if (t.document) {
             std::optional<DocDetail> d;
             try {
-                d = Async::waitFor(apiOf(app).document(t.document->id));
+                d = Async::waitFor(apiOf<DocsApi>(app).document(t.document->id));
             } catch (const ApiException &) {
             }
             QVERIFY2(d && d->doc.id == t.document->id, qPrintable(t.id + u' ' + t.document->id));
@@ -148,7 +149,7 @@ inline void isTheBooks(AppModel &app, const QDateTime &startedAt)
     const QByteArray issue = QStringLiteral(R"({"issueDate":"%1"})").arg(today).toUtf8();
     Async::waitFor(apiOf(app).http().post(QStringLiteral("/api/documents/") + receipt + QStringLiteral("/issue"),
                                           *JsonParser::parse(issue).asObj()));
-    const DocDetail issued = Async::waitFor(apiOf(app).document(receipt));
+    const DocDetail issued = Async::waitFor(apiOf<DocsApi>(app).document(receipt));
     QCOMPARE(issued.doc.status, QStringLiteral("issued"));
     QList<BankTx> rows = businessMoves(app);
     const auto paid = std::find_if(rows.cbegin(), rows.cend(), [&](const BankTx &t) { return t.document && t.document->id == receipt; });

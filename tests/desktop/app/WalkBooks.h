@@ -17,6 +17,7 @@
 #include "Core/data/Http.h"
 #include "Core/data/api/BankApi.h"
 #include "Core/data/api/BooksApi.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/data/api/ReportsApi.h"
 #include "Core/data/records/Bank.h"
@@ -92,7 +93,7 @@ inline void followRecords(AppModel &app)
     const QByteArray issue = QStringLiteral(R"({"issueDate":"%1"})").arg(today.toString()).toUtf8();
     Async::waitFor(apiOf(app).http().post(QStringLiteral("/api/documents/") + id + QStringLiteral("/issue"),
                                            *JsonParser::parse(issue).asObj()));
-    const Doc invoice = Async::waitFor(apiOf(app).document(id)).doc;
+    const Doc invoice = Async::waitFor(apiOf<DocsApi>(app).document(id)).doc;
     QCOMPARE(invoice.status, QStringLiteral("issued"));
     QCOMPARE(invoice.subtotal, Decimal(2000));
     QCOMPARE(profitOf(app, year), before + invoice.subtotal);

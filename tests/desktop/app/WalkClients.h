@@ -4,6 +4,7 @@
 // the client of the documents on its page.
 
 #include "Core/data/BixolApi.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/records/Client.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/records/Doc.h"
@@ -44,7 +45,7 @@ inline QString ownDocuments(BixolApi &api, const QList<Client> &clients)
         if (names.contains(c.name))
             wrong += QStringLiteral("two clients named %1; ").arg(c.name);
         names.insert(c.name);
-        const DocPage page = Async::waitFor(api.documents(c.id));
+        const DocPage page = Async::waitFor(api.client<DocsApi>().documents(c.id));
         if (page.more)
             wrong += QStringLiteral("%1's page is not whole; ").arg(c.name);
         QList<Doc> issued;

@@ -12,7 +12,10 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/data/api/DocsApi.h"
+#include "Core/data/api/HomeApi.h"
 #include "Core/data/api/ReportsApi.h"
+#include "Core/data/api/SettingsApi.h"
 #include "Core/data/records/Catalog.h"
 #include "Core/data/records/DocDetail.h"
 #include "Core/data/records/Reports.h"
@@ -45,20 +48,20 @@ struct MonthIncome
 inline MonthIncome monthIncome(BixolApi &api, const QString &clientId)
 {
     const LocalDate today = israelToday();
-    const Catalog catalog = Async::waitFor(api.catalog());
+    const Catalog catalog = Async::waitFor(api.client<SettingsApi>().catalog());
     const QHash<QString, qint64> homeSigns = HomeRules::signsOf(catalog);
     QHash<QString, int> pageSigns;
     for (const DocType &t : catalog.types)
         pageSigns.insert(t.key, int(t.sign));
     MonthIncome m;
-    const DocPage docs = Async::waitFor(api.documents(std::nullopt));
+    const DocPage docs = Async::waitFor(api.client<DocsApi>().documents(std::nullopt));
     m.home = HomeFigures::of(docs.items, std::nullopt, 1, true, homeSigns, today, false, false).revenue;
-    m.widget = Async::waitFor(api.widgetSummary()).dec("income").value_or(Decimal(-1));
+    m.widget = Async::waitFor(api.client<HomeApi>().widgetSummary()).dec("income").value_or(Decimal(-1));
     const QString month = today.toString().left(7);
     const QString last = month + u'-' + QString::number(LocalDate::daysIn(today.year(), today.monthValue()));
     const PnlReport pnl = Async::waitFor(api.client<ReportsApi>().pnlReport(month + QStringLiteral("-01"), last, QStringLiteral("full"), QString()));
     m.report = pnl.sales + pnl.credits;
-    const DocPage own = Async::waitFor(api.documents(clientId));
+    const DocPage own = Async::waitFor(api.client<DocsApi>().documents(clientId));
     m.client = ClientDocsView::of(own.items, false, false, pageSigns, std::nullopt, today.toString()).income;
     return m;
 }
@@ -85,8 +88,8 @@ inline QString movedBy(const MonthIncome &was, const MonthIncome &now, const Dec
 // issued; `note` takes what the editor said.
 inline QString cancelWithCredit(AppModel &app, BixolApi &api, const QString &invoiceId, QString *note = nullptr)
 {
-    const DocDetail invoice = Async::waitFor(api.document(invoiceId));
-    const QString id = Async::waitFor(api.createDocument(creditDraft(invoice, app.business())));
+    const DocDetail invoice = Async::waitFor(api.client<DocsApi>().document(invoiceId));
+    const QString id = Async::waitFor(api.client<DocsApi>().createDocument(creditDraft(invoice, app.business())));
     auto editor = std::make_shared<EditorModel>(app, id);
     editor->start();
     if (!until([&] { return editor->detail().has_value() || editor->loadError().has_value() || editor->gone(); })

@@ -4,6 +4,7 @@
 // receipt from it leaves them. Included by tst_demowalk_landlordreceipts.cpp and
 // tst_demowalk_landlordpicked.cpp, after the walk's demo and helpers.
 
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/api/RentalsApi.h"
 #include "Core/ui/docs/DocScreenLogic.h"
 #include "Core/ui/docs/DocsListActions.h"
@@ -82,7 +83,7 @@ struct BillWalk
             strip = want; // the opening debt has no cell in the year
         if (lwMoney(m.paid) != lwMoney(part) || m.status != want || strip != want)
             return r.clientName + u' ' + lwMoney(m.paid) + u' ' + m.status + u' ' + strip;
-        const Decimal open = openAmountOf(Async::waitFor(demo.api().document(bill)).doc);
+        const Decimal open = openAmountOf(Async::waitFor(demo.api().client<DocsApi>().document(bill)).doc);
         if (lwMoney(open) != lwMoney(m.amount - part))
             return QStringLiteral("the bill is open for ") + lwMoney(open);
         return QString();
@@ -93,13 +94,13 @@ struct BillWalk
     void restInvoiced(const DocDetail &receipt, const Decimal &rest, const Rental &x)
     {
         QCOMPARE(lwMoney(receipt.doc.uninvoiced.value_or(Decimal(-1))), lwMoney(rest));
-        const QString restId = Async::waitFor(demo.api().createDocument(receiptInvoiceDraft(receipt, {})));
-        const BixolApi::Issued made = Async::waitFor(issueDocument(demo.api(), restId, obj({{"issueDate", today}})));
+        const QString restId = Async::waitFor(demo.api().client<DocsApi>().createDocument(receiptInvoiceDraft(receipt, {})));
+        const DocsApi::Issued made = Async::waitFor(issueDocument(demo.api().client<DocsApi>(), restId, obj({{"issueDate", today}})));
         QCOMPARE(made.doc.status, QStringLiteral("issued"));
-        const DocDetail invoice = Async::waitFor(demo.api().document(restId));
+        const DocDetail invoice = Async::waitFor(demo.api().client<DocsApi>().document(restId));
         QCOMPARE(lwMoney(invoice.doc.total), lwMoney(rest));
         QCOMPARE(lwMoney(openAmountOf(invoice.doc)), lwMoney(Decimal(0)));
-        QVERIFY(!canInvoiceReceipt(Async::waitFor(demo.api().document(receipt.doc.id)).doc, std::nullopt));
+        QVERIFY(!canInvoiceReceipt(Async::waitFor(demo.api().client<DocsApi>().document(receipt.doc.id)).doc, std::nullopt));
         foundEverywhere(demo, restId, x.clientName, x.clientId);
     }
 };

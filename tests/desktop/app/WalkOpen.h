@@ -13,6 +13,7 @@
 #include "Core/LocalDate.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/Money.h"
+#include "Core/data/api/HomeApi.h"
 #include "Core/data/records/RecordSupport.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocStatus.h"
@@ -34,7 +35,7 @@ using namespace AppTest;
 
 inline void isOneFigure(AppModel &app)
 {
-    const JObj widget = Async::waitFor(apiOf(app).widgetSummary());
+    const JObj widget = Async::waitFor(apiOf<HomeApi>(app).widgetSummary());
     const Decimal open = Records::decimal(widget, "open");
     const Decimal count = Records::decimal(widget, "openCount");
     QVERIFY(Records::decimal(widget, "lateCount").signum() > 0); // late documents are among them

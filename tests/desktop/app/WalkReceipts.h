@@ -13,6 +13,9 @@
 #include "Core/data/api/BooksApi.h"
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocIssue.h"
+#include "Core/data/api/DocsApi.h"
+#include "Core/data/api/HomeApi.h"
+#include "Core/data/api/SettingsApi.h"
 #include "Core/data/records/Client.h"
 #include "Core/data/records/DocDetail.h"
 #include "Core/data/records/MinusPreview.h"
@@ -76,7 +79,7 @@ inline void undoneGivesBack(AppModel &app)
     // more than the row's parts.
     QHash<QString, QList<Doc>> open;
     QString client;
-    for (const Doc &d : Async::waitFor(api.olderDocuments(QStringLiteral("p0"))).items) {
+    for (const Doc &d : Async::waitFor(api.client<DocsApi>().olderDocuments(QStringLiteral("p0"))).items) {
         const QString of = d.clientId.value_or(QString());
         if (d.type != u"tax_invoice" || d.status != u"issued" || d.currency != u"ILS" || openAmountOf(d) <= Decimal(300)
             || of.isEmpty())
@@ -91,7 +94,7 @@ inline void undoneGivesBack(AppModel &app)
 
     const auto figures = [&] {
         QStringList shown;
-        const QList<Doc> mine = Async::waitFor(api.documents(client)).items;
+        const QList<Doc> mine = Async::waitFor(api.client<DocsApi>().documents(client)).items;
         for (const Doc &p : std::as_const(picked)) {
             const auto at = std::find_if(mine.cbegin(), mine.cend(), [&](const Doc &d) { return d.id == p.id; });
             shown << (at == mine.cend() ? QStringLiteral("absent")
@@ -107,13 +110,13 @@ inline void undoneGivesBack(AppModel &app)
             if (c.id == client)
                 shown << QStringLiteral("list ") + c.openTotal.value_or(Decimal(-1)).toString();
         }
-        const DocPage docs = Async::waitFor(api.documents(std::nullopt));
-        const Catalog catalog = Async::waitFor(api.catalog());
+        const DocPage docs = Async::waitFor(api.client<DocsApi>().documents(std::nullopt));
+        const Catalog catalog = Async::waitFor(api.client<SettingsApi>().catalog());
         shown << QStringLiteral("home ")
                      + HomeFigures::of(docs.items, std::nullopt, 1, true, HomeRules::signsOf(catalog), today, false, false)
                            .openSum.toString();
         shown << QStringLiteral("widget ")
-                     + Async::waitFor(api.widgetSummary()).dec("open").value_or(Decimal(-1)).toString();
+                     + Async::waitFor(api.client<HomeApi>().widgetSummary()).dec("open").value_or(Decimal(-1)).toString();
         // The books take the money in the bank from the clients' account.
         for (const QString &account : {QStringLiteral("a-bank"), QStringLiteral("a-clients")}) {
             shown << account + u' '
@@ -129,8 +132,8 @@ inline void undoneGivesBack(AppModel &app)
             body.append({QStringLiteral("payments"),
                          JValue(QList<JObj>{obj({{"methodKey", "transfer"}, {"amount", amount}, {"paidDate", today.toString()}})}).toJson()});
         }
-        const QString made = Async::waitFor(api.createDocument(JObj(body)));
-        const BixolApi::Issued issued = Async::waitFor(issueDocument(api, made, obj({{"issueDate", today.toString()}})));
+        const QString made = Async::waitFor(api.client<DocsApi>().createDocument(JObj(body)));
+        const DocsApi::Issued issued = Async::waitFor(issueDocument(api.client<DocsApi>(), made, obj({{"issueDate", today.toString()}})));
         return issued.doc.status == u"issued" ? made : QString();
     };
     const QString first = earlier.isEmpty() ? QString() : receive(picked.mid(0, 1), earlier);
@@ -141,7 +144,7 @@ inline void undoneGivesBack(AppModel &app)
     QList<Doc> rows;
     Decimal owed;
     for (const Doc &p : std::as_const(picked)) {
-        for (const Doc &d : Async::waitFor(api.documents(client)).items) {
+        for (const Doc &d : Async::waitFor(api.client<DocsApi>().documents(client)).items) {
             if (d.id == p.id) {
                 rows.append(d);
                 owed += openAmountOf(d);
@@ -152,24 +155,24 @@ inline void undoneGivesBack(AppModel &app)
     const QString money = paid == u"sum-50" ? (owed - Decimal(50)).toString() : paid;
     const QString id = receive(rows, money);
     QVERIFY(!id.isEmpty());
-    const Decimal received = Async::waitFor(api.document(id)).doc.paidTotal;
+    const Decimal received = Async::waitFor(api.client<DocsApi>().document(id)).doc.paidTotal;
     QVERIFY2(received == (money.isEmpty() ? owed : *Decimal::strict(money)), qPrintable(received.toString()));
     const QStringList paying = figures();
     QVERIFY2(paying.filter(QStringLiteral("widget ")) != before.filter(QStringLiteral("widget ")), qPrintable(paying.join(u" · ")));
 
     if (undo == u"minus") {
-        const MinusPreview preview = Async::waitFor(api.minusReceiptPreview(id));
+        const MinusPreview preview = Async::waitFor(api.client<DocsApi>().minusReceiptPreview(id));
         QCOMPARE(preview.invoices.size(), qsizetype(invoices));
-        Async::waitFor(api.minusReceipt(id, QStringLiteral("התשלום הוחזר ללקוח"), false));
+        Async::waitFor(api.client<DocsApi>().minusReceipt(id, QStringLiteral("התשלום הוחזר ללקוח"), false));
     } else if (undo == u"void") {
-        Async::waitFor(api.voidReceipt(id, QStringLiteral("נרשמה בטעות")));
+        Async::waitFor(api.client<DocsApi>().voidReceipt(id, QStringLiteral("נרשמה בטעות")));
     } else {
-        Async::waitFor(api.cancel(id, QString()));
+        Async::waitFor(api.client<DocsApi>().cancel(id, QString()));
     }
     QCOMPARE(figures(), before);
     // The invoices no longer name the receipt; the earlier one's link stays.
     for (const Doc &p : std::as_const(picked)) {
-        const QList<DocLink> links = Async::waitFor(api.document(p.id)).doc.links;
+        const QList<DocLink> links = Async::waitFor(api.client<DocsApi>().document(p.id)).doc.links;
         QVERIFY(std::none_of(links.cbegin(), links.cend(), [&](const DocLink &l) { return l.id == id; }));
         if (!first.isEmpty() && p.id == picked.first().id)
             QVERIFY(std::any_of(links.cbegin(), links.cend(), [&](const DocLink &l) { return l.id == first; }));

@@ -9,6 +9,7 @@
 
 #include "Core/TaskScope.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/bank/BankModel.h"
 #include "Core/ui/clients/ClientModel.h"
@@ -58,7 +59,7 @@ struct CloseRow
 // A document of the open business: the first of its list.
 QString demoDocId(AppModel &app)
 {
-    auto reading = apiOf(app).documents();
+    auto reading = apiOf<DocsApi>(app).documents();
     const DocPage page = Async::waitFor(std::move(reading));
     return page.items.isEmpty() ? QString() : page.items.first().id;
 }

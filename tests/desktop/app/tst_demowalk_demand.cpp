@@ -14,6 +14,7 @@
 #include "Core/Json.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/api/DocIssue.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/records/DocDetail.h"
 #include "Core/data/records/LinkPlan.h"
 #include "Core/ui/clients/ClientModel.h"
@@ -82,9 +83,9 @@ void TestDemandWalk::receiptPayingADemandStillWaitsOnTheClientsPage()
     const JObj line = obj({{"description", QStringLiteral("מקדמה על תכנון מבנה")}, {"quantity", Json::num("1")},
                            {"unitPrice", Json::num("1000")}, {"priceIncludesVat", Json::boolean(true)},
                            {"vatKind", "standard"}});
-    const QString demand = Async::waitFor(api.createDocument(
+    const QString demand = Async::waitFor(api.client<DocsApi>().createDocument(
         obj({{"type", "proforma"}, {"clientId", client}, {"currency", "ILS"}, {"lines", JValue(QList<JObj>{line})}})));
-    QCOMPARE(Async::waitFor(issueDocument(api, demand, obj({{"issueDate", today}}))).doc.status, QStringLiteral("issued"));
+    QCOMPARE(Async::waitFor(issueDocument(api.client<DocsApi>(), demand, obj({{"issueDate", today}}))).doc.status, QStringLiteral("issued"));
     const std::optional<ClientDocsView> before = clientPage(client);
     QVERIFY(before);
 
@@ -93,10 +94,10 @@ void TestDemandWalk::receiptPayingADemandStillWaitsOnTheClientsPage()
     const QStringList ids{demand, receipt};
     QString toast;
     for (int round = 0; round < 2 && toast.isEmpty(); ++round) {
-        const LinkPlan plan = Async::waitFor(api.linkPlan(ids));
+        const LinkPlan plan = Async::waitFor(api.client<DocsApi>().linkPlan(ids));
         QVERIFY(!plan.token.isEmpty());
         try {
-            toast = Async::waitFor(api.linkDocuments(ids, plan.token));
+            toast = Async::waitFor(api.client<DocsApi>().linkDocuments(ids, plan.token));
         } catch (const ApiException &) {
         }
     }
@@ -121,10 +122,10 @@ void TestDemandWalk::receiptPayingADemandStillWaitsOnTheClientsPage()
     QCOMPARE(plainAmount(linked->open - linked->diff), plainAmount(before->open - before->diff));
 
     // A tax invoice made from the receipt takes all it took, and the receipt closes.
-    const DocDetail detail = Async::waitFor(api.document(receipt));
-    const QString made = Async::waitFor(api.createDocument(receiptInvoiceDraft(detail, detail.payments)));
-    QCOMPARE(Async::waitFor(issueDocument(api, made, obj({{"issueDate", today}}))).doc.status, QStringLiteral("issued"));
-    QCOMPARE(plainAmount(Async::waitFor(api.document(made)).doc.paidTotal), QStringLiteral("2360"));
+    const DocDetail detail = Async::waitFor(api.client<DocsApi>().document(receipt));
+    const QString made = Async::waitFor(api.client<DocsApi>().createDocument(receiptInvoiceDraft(detail, detail.payments)));
+    QCOMPARE(Async::waitFor(issueDocument(api.client<DocsApi>(), made, obj({{"issueDate", today}}))).doc.status, QStringLiteral("issued"));
+    QCOMPARE(plainAmount(Async::waitFor(api.client<DocsApi>().document(made)).doc.paidTotal), QStringLiteral("2360"));
     const std::optional<ClientDocsView> invoiced = clientPage(client);
     QVERIFY(invoiced);
     const Doc closed = docOf(*invoiced, receipt);

@@ -24,7 +24,9 @@
 #include "Core/data/api/AccountantApi.h"
 #include "Core/data/api/BooksApi.h"
 #include "Core/data/api/ClientsApi.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/api/ExpensesApi.h"
+#include "Core/data/api/HomeApi.h"
 #include "Core/data/api/PayrollApi.h"
 #include "Core/data/api/PayrollRecords.h"
 #include "Core/data/api/ReportsApi.h"
@@ -197,13 +199,13 @@ void TestDemoWalkFirst::incomeListAgreesWithTheRest()
     const QList<Doc> all = income.list.list();
     const QString count = QString::number(all.size());
     QCOMPARE(income.list.countText(), count + u'/' + count);
-    const DocPage everything = Async::waitFor(apiOf(*app).olderDocuments(QStringLiteral("p0")));
+    const DocPage everything = Async::waitFor(apiOf<DocsApi>(*app).olderDocuments(QStringLiteral("p0")));
     qsizetype issued = 0;
     for (const Doc &d : everything.items)
         issued += d.status != u"draft" ? 1 : 0;
     QCOMPARE(qsizetype(all.size()), issued);
 
-    const JObj widget = Async::waitFor(apiOf(*app).widgetSummary());
+    const JObj widget = Async::waitFor(apiOf<HomeApi>(*app).widgetSummary());
     QCOMPARE(Records::decimal(widget, "open"), WalkClients::openOf(all));
 
     ModelPtr<PaymentsModel> held(new PaymentsModel(*app));
@@ -307,18 +309,18 @@ void TestDemoWalkFirst::receiptInvoicedFromItsRowAndIssued()
     QCOMPARE(statusOf(*income.find(receipt->id), israelToday()).text, QStringLiteral("סגור"));
 
     // Found by its number, among its client's documents, and read the same.
-    const QList<Doc> found = Async::waitFor(apiOf(*app).searchDocuments(QString::number(next)));
+    const QList<Doc> found = Async::waitFor(apiOf<DocsApi>(*app).searchDocuments(QString::number(next)));
     QVERIFY(std::any_of(found.cbegin(), found.cend(), [&](const Doc &d) { return d.id == made; }));
-    const DocPage mine = Async::waitFor(apiOf(*app).documents(receipt->clientId));
+    const DocPage mine = Async::waitFor(apiOf<DocsApi>(*app).documents(receipt->clientId));
     QVERIFY(std::any_of(mine.items.cbegin(), mine.items.cend(), [&](const Doc &d) { return d.id == made; }));
-    const DocDetail read = Async::waitFor(apiOf(*app).document(made));
+    const DocDetail read = Async::waitFor(apiOf<DocsApi>(*app).document(made));
     QCOMPARE(read.doc.number, std::optional<qint64>(next));
     QCOMPARE(read.doc.paidTotal, money);
     QCOMPARE(read.lines.size(), 1);
     QCOMPARE(read.lines.first().net.value_or(Decimal()) + read.lines.first().vat.value_or(Decimal()), money);
 
     // The widget still waits for what the list's invoices wait for.
-    const JObj widget = Async::waitFor(apiOf(*app).widgetSummary());
+    const JObj widget = Async::waitFor(apiOf<HomeApi>(*app).widgetSummary());
     QCOMPARE(Records::decimal(widget, "open"), WalkClients::openOf(after));
 }
 
@@ -419,7 +421,7 @@ void TestDemoWalkFirst::aDayLaterTheBooksStillAgree()
     QVERIFY(settle());
     QCOMPARE(income.list.list().size(), today.size());
     QCOMPARE(walkFirstSum(income.list.list()), walkFirstSum(today));
-    const JObj widget = Async::waitFor(apiOf(*app).widgetSummary());
+    const JObj widget = Async::waitFor(apiOf<HomeApi>(*app).widgetSummary());
     QCOMPARE(Records::decimal(widget, "open"), WalkClients::openOf(income.list.list()));
     const JObj numbering = Async::waitFor(apiOf(*app).http().get(QStringLiteral("/api/numbering/next?type=tax_invoice")));
     QCOMPARE(Records::integer(numbering, "nextNumber"), next);
@@ -664,7 +666,7 @@ void TestDemoWalkFirst::monthsIncomeIsOneFigure()
     QVERIFY2(until([&] { return tileValue() == money0(income); }), qPrintable(tileValue() + u'/' + money0(income)));
 
     // The widget's month, with VAT.
-    const JObj widget = Async::waitFor(apiOf(*app).widgetSummary());
+    const JObj widget = Async::waitFor(apiOf<HomeApi>(*app).widgetSummary());
     QCOMPARE(Records::decimal(widget, "income"), gross.revenue.rounded(2));
     QCOMPARE((gross.revenue - net.revenue).rounded(2), net.vat.rounded(2));
 

@@ -4,6 +4,7 @@
 // tst_demowalk_first.cpp): an item made or changed on the catalogue page is the
 // editor's to offer under a document's line.
 
+#include "Core/data/api/DocsApi.h"
 #include "Core/ui/editor/EditorLogic.h"
 #include "Core/ui/items/ItemsModel.h"
 #include "Desktop/Components/MField.h"
@@ -65,7 +66,7 @@ void TestDemoWalkFirst::catalogueItemIsTheEditorsToOffer()
     BixolApi &api = apiOf(*app);
     const JObj body = *JsonParser::parse(QStringLiteral(
         R"({"type":"tax_invoice","clientId":"c-demo-1","currency":"ILS","lang":"he","lines":[{"description":"שורה","quantity":1,"unitPrice":"100","discountPct":0,"vatKind":"standard"}]})").toUtf8()).asObj();
-    const QString draft = Async::waitFor(api.createDocument(body));
+    const QString draft = Async::waitFor(api.client<DocsApi>().createDocument(body));
     QVERIFY(!draft.isEmpty());
     auto editor = std::make_shared<EditorModel>(*app, draft);
     editor->start();

@@ -4,7 +4,9 @@
 // (included by tst_demowalk_first.cpp).
 
 #include "Core/data/api/ClientsApi.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/api/ReportsApi.h"
+#include "Core/data/api/SettingsApi.h"
 #include "Core/data/records/DocDetail.h"
 #include "Core/ui/docs/DocModel.h"
 #include "Core/ui/import/ImportModel.h"
@@ -158,8 +160,8 @@ struct WalkImportVat
 WalkImportVat walkImportVat(AppModel &app, const QString &from, const QString &to)
 {
     BixolApi &api = apiOf(app);
-    const DocPage docs = Async::waitFor(api.documents(std::nullopt));
-    const HomeFigures home = HomeFigures::of(docs.items, std::nullopt, 12, true, HomeRules::signsOf(Async::waitFor(api.catalog())),
+    const DocPage docs = Async::waitFor(api.client<DocsApi>().documents(std::nullopt));
+    const HomeFigures home = HomeFigures::of(docs.items, std::nullopt, 12, true, HomeRules::signsOf(Async::waitFor(api.client<SettingsApi>().catalog())),
                                              israelToday(), false, false);
     return {Async::waitFor(api.client<ReportsApi>().vatReportRange(from, to)).salesVat, home.vat, home.revenue};
 }
@@ -184,7 +186,7 @@ void TestDemoWalkFirst::pastImportVatSwitchMovesItsVat()
     QVERIFY(past);
     QVERIFY(past->inReports);
     std::optional<Doc> brought;
-    for (const Doc &d : Async::waitFor(apiOf(*app).documents(std::nullopt)).items)
+    for (const Doc &d : Async::waitFor(apiOf<DocsApi>(*app).documents(std::nullopt)).items)
         if (d.imported && d.imported->source == u"icount")
             brought = d;
     QVERIFY(brought && brought->issueDate);

@@ -21,8 +21,10 @@
 #include "desktop/app/tst_demowalk_landlord_books.h"
 #include "Core/data/api/AccountApi.h"
 #include "Core/data/api/ClientsApi.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/api/RentalsApi.h"
 #include "Core/data/api/ReportsApi.h"
+#include "Core/data/api/SettingsApi.h"
 
 using namespace AppTest;
 using namespace LandlordWalk;
@@ -48,7 +50,7 @@ class TestDemoWalkLandlord : public QObject
         paidBefore = m.paid;
 
         const QString today = demoToday().toString(Qt::ISODate);
-        const DocPage list = Async::waitFor(demo.api().documents(x.clientId));
+        const DocPage list = Async::waitFor(demo.api().client<DocsApi>().documents(x.clientId));
         bool receipt = false;
         Decimal billed;
         for (const RentalDoc &d : m.docs) {
@@ -180,7 +182,7 @@ private Q_SLOTS:
         const LeaseDoc added = Async::waitFor(demo.api().client<RentalsApi>().addCharge(lease.id, body));
         QVERIFY(!added.documentId.isEmpty());
         foundEverywhere(demo, added.documentId, lease.clientName, lease.clientId);
-        const DocDetail draft = Async::waitFor(demo.api().document(added.documentId));
+        const DocDetail draft = Async::waitFor(demo.api().client<DocsApi>().document(added.documentId));
         QCOMPARE(draft.doc.type, QStringLiteral("tax_invoice"));
         QCOMPARE(draft.doc.status, QStringLiteral("draft"));
         QCOMPARE(draft.doc.clientId.value_or(QString()), lease.clientId);
@@ -207,9 +209,9 @@ private Q_SLOTS:
             u"{\"type\":\"tax_invoice\",\"clientId\":\"" + lease.clientId + u"\",\"currency\":\"ILS\",\"lang\":\"he\","
             u"\"title\":\"תיקון מזגן בחנות\",\"lines\":[{\"description\":\"תיקון מזגן\",\"quantity\":1,"
             u"\"unitPrice\":\"1000\",\"discountPct\":0,\"vatKind\":\"standard\"}]}").toUtf8()).asObj();
-        const QString invoiceId = Async::waitFor(demo.api().createDocument(body));
+        const QString invoiceId = Async::waitFor(demo.api().client<DocsApi>().createDocument(body));
         const JObj issue = *JsonParser::parse(QByteArrayLiteral("{\"issueDate\":\"2026-12-15\"}")).asObj();
-        const BixolApi::Issued invoice = Async::waitFor(issueDocument(demo.api(), invoiceId, issue));
+        const DocsApi::Issued invoice = Async::waitFor(issueDocument(demo.api().client<DocsApi>(), invoiceId, issue));
         QCOMPARE(invoice.doc.status, QStringLiteral("issued"));
         QCOMPARE(lwMoney(invoice.doc.total), QStringLiteral("1180.00"));
         const WalkCredit::MonthIncome issued = WalkCredit::monthIncome(demo.api(), lease.clientId);
@@ -220,12 +222,12 @@ private Q_SLOTS:
         const QString creditId = WalkCredit::cancelWithCredit(*demo.app, demo.api(), invoiceId, &note);
         QVERIFY2(!creditId.isEmpty(), qPrintable(note));
         QVERIFY2(note.endsWith(QStringLiteral(" · המסמך המקורי סומן כמבוטל")), qPrintable(note));
-        const DocDetail credit = Async::waitFor(demo.api().document(creditId));
+        const DocDetail credit = Async::waitFor(demo.api().client<DocsApi>().document(creditId));
         QCOMPARE(credit.doc.type, QStringLiteral("credit_invoice"));
         QCOMPARE(credit.doc.status, QStringLiteral("issued"));
         QCOMPARE(credit.doc.basedOnId.value_or(QString()), invoiceId);
         QCOMPARE(lwMoney(credit.doc.total), lwMoney(invoice.doc.total));
-        QCOMPARE(Async::waitFor(demo.api().document(invoiceId)).doc.status, QStringLiteral("cancelled"));
+        QCOMPARE(Async::waitFor(demo.api().client<DocsApi>().document(invoiceId)).doc.status, QStringLiteral("cancelled"));
         foundEverywhere(demo, creditId, lease.clientName, lease.clientId);
         const WalkCredit::MonthIncome credited = WalkCredit::monthIncome(demo.api(), lease.clientId);
         const QString takenBack = WalkCredit::movedBy(before, credited, Decimal(0), Decimal(0));
@@ -250,7 +252,7 @@ private Q_SLOTS:
         const auto seen = [](BixolApi &api) {
             Seen s;
             s.listed = lwAllDocs(api).size();
-            s.found = Async::waitFor(api.searchDocuments(QStringLiteral("פרחי הגפן"))).size();
+            s.found = Async::waitFor(api.client<DocsApi>().searchDocuments(QStringLiteral("פרחי הגפן"))).size();
             const WalkCredit::MonthIncome m = WalkCredit::monthIncome(api, QStringLiteral("-"));
             s.home = m.home;
             s.widget = m.widget;
@@ -262,7 +264,7 @@ private Q_SLOTS:
         QVERIFY(bare.startDemo());
         BixolApi &api = *bare.api;
         Async::waitFor(api.client<AccountApi>().demoLogin(std::nullopt));
-        Async::waitFor(api.selectBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS)));
+        Async::waitFor(api.client<SettingsApi>().selectBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS)));
         const PnlReport firstReport = Async::waitFor(
             api.client<ReportsApi>().pnlReport(QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), QStringLiteral("full"), QString()));
         const Seen first = seen(api);

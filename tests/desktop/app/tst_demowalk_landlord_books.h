@@ -12,8 +12,11 @@
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/data/api/DocsApi.h"
+#include "Core/data/api/HomeApi.h"
 #include "Core/data/api/RentalRecords.h"
 #include "Core/data/api/RentalsApi.h"
+#include "Core/data/api/SettingsApi.h"
 #include "Core/data/records/Client.h"
 #include "Core/data/records/DocDetail.h"
 #include "Core/data/records/RentalInput.h"
@@ -75,7 +78,7 @@ struct CaseDemo
         if (!until([&] { return app->business() && app->business()->id == QLatin1String(DemoService::LANDLORD_BUSINESS); }))
             return false;
         // The business's own document types and their income signs, as the screens read them.
-        catalog = Async::waitFor(api().catalog());
+        catalog = Async::waitFor(api().client<SettingsApi>().catalog());
         return true;
     }
 
@@ -121,7 +124,7 @@ struct CaseDemo
     // The tenant's page as the client page draws it from the tenant's documents.
     ClientDocsView tenantPage(const QString &clientId, const LocalDate &today)
     {
-        const DocPage docs = Async::waitFor(api().documents(clientId));
+        const DocPage docs = Async::waitFor(api().client<DocsApi>().documents(clientId));
         return ClientDocsView::of(docs.items, false, false, pageSigns(), std::nullopt, today.toString());
     }
 };
@@ -134,10 +137,10 @@ inline bool lwHasDoc(const QList<Doc> &docs, const QString &id)
 // The whole documents list, as it scrolls on past its first page.
 inline QList<Doc> lwAllDocs(BixolApi &api)
 {
-    DocPage page = Async::waitFor(api.documents(std::nullopt));
+    DocPage page = Async::waitFor(api.client<DocsApi>().documents(std::nullopt));
     QList<Doc> all = page.items;
     while (page.more && !page.next.isEmpty()) {
-        page = Async::waitFor(api.olderDocuments(page.next));
+        page = Async::waitFor(api.client<DocsApi>().olderDocuments(page.next));
         all += page.items;
     }
     return all;
@@ -267,14 +270,14 @@ inline void monthAgrees(CaseDemo &demo, const QDate &day, const Decimal &otherMo
         return;
 
     // Home, over this month with VAT, as its tiles show it.
-    const DocPage docs = Async::waitFor(demo.api().documents(std::nullopt));
+    const DocPage docs = Async::waitFor(demo.api().client<DocsApi>().documents(std::nullopt));
     const HomeFigures home = HomeFigures::of(docs.items, std::nullopt, 1, true, demo.homeSigns(), today, false, false);
     QCOMPARE(lwMoney(home.revenue), lwMoney(page.received + otherMonths));
     QCOMPARE(lwMoney(home.openSum), lwMoney(owes));
     QCOMPARE(int(home.open.size()), lateMonths);
 
     // The widget's summary.
-    const JObj widget = Async::waitFor(demo.api().widgetSummary());
+    const JObj widget = Async::waitFor(demo.api().client<HomeApi>().widgetSummary());
     QCOMPARE(lwMoney(widget.dec("income").value_or(Decimal(-1))), lwMoney(page.received + otherMonths));
     QCOMPARE(lwMoney(widget.dec("open").value_or(Decimal(-1))), lwMoney(owes));
     QCOMPARE(lwMoney(widget.dec("openCount").value_or(Decimal(-1))), lwMoney(Decimal(lateMonths)));
@@ -312,7 +315,7 @@ inline QString lwTenantInvoice(CaseDemo &demo, const Rental &x, const QString &w
             u"{\"type\":\"tax_invoice\",\"clientId\":\"" + x.clientId + u"\",\"currency\":\"ILS\",\"lang\":\"he\","
             u"\"title\":\"תיקון דוד שמש\",\"lines\":[{\"description\":\"תיקון דוד שמש\",\"quantity\":1,"
             u"\"unitPrice\":\"1000\",\"discountPct\":0,\"vatKind\":\"standard\"}]}").toUtf8()).asObj();
-        return Async::waitFor(demo.api().createDocument(body));
+        return Async::waitFor(demo.api().client<DocsApi>().createDocument(body));
     }
     if (what == u"charge") {
         const JObj body = *JsonParser::parse(QByteArrayLiteral(
@@ -333,9 +336,9 @@ struct TenantFigures
     static TenantFigures of(CaseDemo &demo, const QString &clientId, const LocalDate &today)
     {
         TenantFigures s;
-        const DocPage docs = Async::waitFor(demo.api().documents(std::nullopt));
+        const DocPage docs = Async::waitFor(demo.api().client<DocsApi>().documents(std::nullopt));
         s.home = HomeFigures::of(docs.items, std::nullopt, 1, true, demo.homeSigns(), today, false, false).openSum;
-        s.widget = Async::waitFor(demo.api().widgetSummary()).dec("open").value_or(Decimal(-1));
+        s.widget = Async::waitFor(demo.api().client<HomeApi>().widgetSummary()).dec("open").value_or(Decimal(-1));
         const ClientDocsView page = demo.tenantPage(clientId, today);
         s.tenant = page.open;
         s.income = page.income;
@@ -409,21 +412,21 @@ inline void chequesHoldTheirMonths(CaseDemo &demo, const RentalsPage &page)
 inline void foundEverywhere(CaseDemo &demo, const QString &id, const QString &tenant, const QString &clientId)
 {
     QVERIFY2(lwHasDoc(lwAllDocs(demo.api()), id), qPrintable(id));
-    QVERIFY2(lwHasDoc(Async::waitFor(demo.api().searchDocuments(tenant)), id), qPrintable(id));
-    QVERIFY2(lwHasDoc(Async::waitFor(demo.api().documents(clientId)).items, id), qPrintable(id));
-    const DocDetail shown = Async::waitFor(demo.api().document(id));
+    QVERIFY2(lwHasDoc(Async::waitFor(demo.api().client<DocsApi>().searchDocuments(tenant)), id), qPrintable(id));
+    QVERIFY2(lwHasDoc(Async::waitFor(demo.api().client<DocsApi>().documents(clientId)).items, id), qPrintable(id));
+    const DocDetail shown = Async::waitFor(demo.api().client<DocsApi>().document(id));
     QCOMPARE(shown.doc.id, id);
     if (shown.doc.status == u"draft")
-        QVERIFY(Async::waitFor(demo.api().previewPdf(id, std::nullopt)).bytes.startsWith("%PDF"));
+        QVERIFY(Async::waitFor(demo.api().client<DocsApi>().previewPdf(id, std::nullopt)).bytes.startsWith("%PDF"));
     else
-        QVERIFY(Async::waitFor(demo.api().documentPdf(shown.doc, false)).bytes.startsWith("%PDF"));
+        QVERIFY(Async::waitFor(demo.api().client<DocsApi>().documentPdf(shown.doc, false)).bytes.startsWith("%PDF"));
 }
 
 // The lease's cheques name the receipt as the business has it once issued; its
 // money is on the months' own tax documents, so it waits for no tax invoice.
 inline void receiptShownIssued(CaseDemo &demo, const QString &id, qint64 number)
 {
-    QVERIFY(!canInvoiceReceipt(Async::waitFor(demo.api().document(id)).doc, std::nullopt));
+    QVERIFY(!canInvoiceReceipt(Async::waitFor(demo.api().client<DocsApi>().document(id)).doc, std::nullopt));
     int cheques = 0;
     for (const Rental &r : demo.page().rentals) {
         for (const RentalCheck &k : r.checks) {

@@ -4,6 +4,7 @@
 // on with the calendar as the seeded ones, billed once, every screen agreeing.
 
 #include "desktop/app/tst_demowalk_landlord_books.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/api/RentalsApi.h"
 
 using namespace AppTest;
@@ -35,7 +36,7 @@ class TestDemoWalkLandlordCalendar : public QObject
                 continue;
             QCOMPARE(m.docs.first().type, QStringLiteral("proforma"));
             foundEverywhere(demo, m.docs.first().id, r.clientName, r.clientId);
-            const DocDetail bill = Async::waitFor(demo.api().document(m.docs.first().id));
+            const DocDetail bill = Async::waitFor(demo.api().client<DocsApi>().document(m.docs.first().id));
             QCOMPARE(lwMoney(openAmountOf(bill.doc)), lwMoney(m.amount));
         }
         QStringList want;

@@ -10,6 +10,7 @@
 // the next ones in the alerts centre until they are given.
 
 #include "desktop/app/tst_demowalk_landlord_books.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/api/RentalsApi.h"
 
 using namespace AppTest;
@@ -97,7 +98,7 @@ private Q_SLOTS:
         for (auto it = receipts.cbegin(); it != receipts.cend(); ++it) {
             foundEverywhere(demo, it.key(), it->lease.clientName, it->lease.clientId);
             QCOMPARE(std::count_if(all.cbegin(), all.cend(), [&](const Doc &d) { return d.id == it.key(); }), 1);
-            const DocDetail shown = Async::waitFor(demo.api().document(it.key()));
+            const DocDetail shown = Async::waitFor(demo.api().client<DocsApi>().document(it.key()));
             QCOMPARE(shown.doc.type, QStringLiteral("receipt"));
             QCOMPARE(shown.doc.status, it->ref.status);
             QCOMPARE(shown.doc.clientId.value_or(QString()), it->lease.clientId);
@@ -110,7 +111,7 @@ private Q_SLOTS:
         }
         QVERIFY(!draftId.isEmpty());
         const JObj issue = *JsonParser::parse(QByteArrayLiteral("{\"issueDate\":\"2026-12-15\"}")).asObj();
-        const BixolApi::Issued issued = Async::waitFor(issueDocument(demo.api(), draftId, issue));
+        const DocsApi::Issued issued = Async::waitFor(issueDocument(demo.api().client<DocsApi>(), draftId, issue));
         QCOMPARE(issued.doc.number.value_or(0), lastReceipt + 1);
         foundEverywhere(demo, draftId, receipts.value(draftId).lease.clientName, receipts.value(draftId).lease.clientId);
         receiptShownIssued(demo, draftId, lastReceipt + 1);
@@ -142,7 +143,7 @@ private Q_SLOTS:
         const QString minusId = minus.document->id;
         QCOMPARE(minus.document->number.value_or(0), lastReceipt + 2);
         foundEverywhere(demo, minusId, lease.clientName, lease.clientId);
-        const DocDetail shown = Async::waitFor(demo.api().document(minusId));
+        const DocDetail shown = Async::waitFor(demo.api().client<DocsApi>().document(minusId));
         QCOMPARE(shown.doc.type, QStringLiteral("receipt"));
         QCOMPARE(shown.doc.status, QStringLiteral("issued"));
         QCOMPARE(lwMoney(shown.doc.paidTotal), lwMoney(-cheque.amount));
@@ -179,12 +180,12 @@ private Q_SLOTS:
         const QString id = added.documentId;
         QVERIFY(!id.isEmpty());
 
-        const DocPage list = Async::waitFor(demo.api().documents(std::nullopt));
+        const DocPage list = Async::waitFor(demo.api().client<DocsApi>().documents(std::nullopt));
         QVERIFY(lwHasDoc(list.items, id));
-        QVERIFY(lwHasDoc(Async::waitFor(demo.api().searchDocuments(lease.clientName)), id));
-        QVERIFY(lwHasDoc(Async::waitFor(demo.api().documents(lease.clientId)).items, id));
+        QVERIFY(lwHasDoc(Async::waitFor(demo.api().client<DocsApi>().searchDocuments(lease.clientName)), id));
+        QVERIFY(lwHasDoc(Async::waitFor(demo.api().client<DocsApi>().documents(lease.clientId)).items, id));
 
-        const DocDetail draft = Async::waitFor(demo.api().document(id));
+        const DocDetail draft = Async::waitFor(demo.api().client<DocsApi>().document(id));
         QCOMPARE(draft.doc.type, QStringLiteral("receipt"));
         QCOMPARE(draft.doc.status, QStringLiteral("draft"));
         QCOMPARE(draft.doc.clientId.value_or(QString()), lease.clientId);
@@ -192,15 +193,15 @@ private Q_SLOTS:
         QCOMPARE(lwMoney(draft.doc.paidTotal), QStringLiteral("15300.00"));
         for (const Payment &p : draft.payments)
             QCOMPARE(p.methodKey, QStringLiteral("cheque"));
-        QVERIFY(Async::waitFor(demo.api().previewPdf(id, std::nullopt)).bytes.startsWith("%PDF"));
+        QVERIFY(Async::waitFor(demo.api().client<DocsApi>().previewPdf(id, std::nullopt)).bytes.startsWith("%PDF"));
 
         const JObj issue = *JsonParser::parse(QByteArrayLiteral("{\"issueDate\":\"2026-12-15\"}")).asObj();
-        const BixolApi::Issued issued = Async::waitFor(issueDocument(demo.api(), id, issue));
+        const DocsApi::Issued issued = Async::waitFor(issueDocument(demo.api().client<DocsApi>(), id, issue));
         QCOMPARE(issued.doc.number.value_or(0), lastReceipt + 1);
-        const DocDetail shown = Async::waitFor(demo.api().document(id));
+        const DocDetail shown = Async::waitFor(demo.api().client<DocsApi>().document(id));
         QCOMPARE(shown.doc.status, QStringLiteral("issued"));
-        QVERIFY(Async::waitFor(demo.api().documentPdf(shown.doc, false)).bytes.startsWith("%PDF"));
-        const DocPage after = Async::waitFor(demo.api().documents(lease.clientId));
+        QVERIFY(Async::waitFor(demo.api().client<DocsApi>().documentPdf(shown.doc, false)).bytes.startsWith("%PDF"));
+        const DocPage after = Async::waitFor(demo.api().client<DocsApi>().documents(lease.clientId));
         QVERIFY(std::any_of(after.items.cbegin(), after.items.cend(),
                             [&](const Doc &d) { return d.id == id && d.status == u"issued"; }));
         receiptShownIssued(demo, id, lastReceipt + 1);
@@ -237,13 +238,13 @@ private Q_SLOTS:
         QCOMPARE(toDeposit(), QStringLiteral("none"));
         const QString id = deposited.documentId;
         QVERIFY(!id.isEmpty());
-        QVERIFY(lwHasDoc(Async::waitFor(demo.api().documents(std::nullopt)).items, id));
-        QVERIFY(lwHasDoc(Async::waitFor(demo.api().searchDocuments(lease.clientName)), id));
-        QVERIFY(lwHasDoc(Async::waitFor(demo.api().documents(lease.clientId)).items, id));
-        const DocDetail draft = Async::waitFor(demo.api().document(id));
+        QVERIFY(lwHasDoc(Async::waitFor(demo.api().client<DocsApi>().documents(std::nullopt)).items, id));
+        QVERIFY(lwHasDoc(Async::waitFor(demo.api().client<DocsApi>().searchDocuments(lease.clientName)), id));
+        QVERIFY(lwHasDoc(Async::waitFor(demo.api().client<DocsApi>().documents(lease.clientId)).items, id));
+        const DocDetail draft = Async::waitFor(demo.api().client<DocsApi>().document(id));
         QCOMPARE(draft.doc.status, QStringLiteral("draft"));
         QCOMPARE(draft.doc.type, lease.type);
-        QVERIFY(Async::waitFor(demo.api().previewPdf(id, std::nullopt)).bytes.startsWith("%PDF"));
+        QVERIFY(Async::waitFor(demo.api().client<DocsApi>().previewPdf(id, std::nullopt)).bytes.startsWith("%PDF"));
 
         // While its document is a draft the rent is no income: the month waits on it,
         // unpaid and not late, on the rentals page and the lease's pane, and every
@@ -273,9 +274,9 @@ private Q_SLOTS:
             return;
 
         const JObj issue = *JsonParser::parse(QByteArrayLiteral("{\"issueDate\":\"2026-12-16\"}")).asObj();
-        const BixolApi::Issued issued = Async::waitFor(issueDocument(demo.api(), id, issue));
+        const DocsApi::Issued issued = Async::waitFor(issueDocument(demo.api().client<DocsApi>(), id, issue));
         QCOMPARE(issued.doc.status, QStringLiteral("issued"));
-        QVERIFY(Async::waitFor(demo.api().documentPdf(issued.doc, false)).bytes.startsWith("%PDF"));
+        QVERIFY(Async::waitFor(demo.api().client<DocsApi>().documentPdf(issued.doc, false)).bytes.startsWith("%PDF"));
         // Issued, the month is paid by it.
         monthIs(QStringLiteral("ok"), lease.month->amount);
         if (QTest::currentTestFailed())
@@ -313,14 +314,14 @@ private Q_SLOTS:
         }
         QVERIFY(cheque);
         const QString invoiceId = cheque->doc->id;
-        const DocDetail invoice = Async::waitFor(demo.api().document(invoiceId));
+        const DocDetail invoice = Async::waitFor(demo.api().client<DocsApi>().document(invoiceId));
         QStringList periods;
         for (const RentalMonth &m : lease.months) {
             if (m.kind != u"debt" && std::any_of(m.docs.cbegin(), m.docs.cend(), [&](const RentalDoc &d) { return d.id == invoiceId; }))
                 periods.append(m.period);
         }
         QCOMPARE(int(periods.size()), int(lease.payEvery));
-        const qint64 nextCredit = Async::waitFor(demo.api().nextNumber(QStringLiteral("credit_invoice"), std::nullopt)).number;
+        const qint64 nextCredit = Async::waitFor(demo.api().client<DocsApi>().nextNumber(QStringLiteral("credit_invoice"), std::nullopt)).number;
 
         Async::waitFor(demo.api().client<RentalsApi>().returnCheck(cheque->id));
         QList<Doc> credits;
@@ -329,13 +330,13 @@ private Q_SLOTS:
                 credits.append(d);
         }
         QCOMPARE(int(credits.size()), 1);
-        const DocDetail credit = Async::waitFor(demo.api().document(credits.first().id));
+        const DocDetail credit = Async::waitFor(demo.api().client<DocsApi>().document(credits.first().id));
         QCOMPARE(credit.doc.status, QStringLiteral("issued"));
         QCOMPARE(credit.doc.issueDate.value_or(QString()), day.toString(Qt::ISODate));
         QCOMPARE(credit.doc.number.value_or(0), nextCredit);
         QCOMPARE(lwMoney(credit.doc.total), lwMoney(invoice.doc.total));
         QCOMPARE(credit.doc.clientId.value_or(QString()), lease.clientId);
-        QCOMPARE(Async::waitFor(demo.api().document(invoiceId)).doc.status, QStringLiteral("cancelled"));
+        QCOMPARE(Async::waitFor(demo.api().client<DocsApi>().document(invoiceId)).doc.status, QStringLiteral("cancelled"));
         foundEverywhere(demo, credit.doc.id, lease.clientName, lease.clientId);
         if (QTest::currentTestFailed())
             return;
@@ -351,7 +352,7 @@ private Q_SLOTS:
                 Decimal billed;
                 for (const RentalDoc &d : m->docs) {
                     if (d.type == u"proforma" && d.status == u"issued")
-                        billed += openAmountOf(Async::waitFor(demo.api().document(d.id)).doc);
+                        billed += openAmountOf(Async::waitFor(demo.api().client<DocsApi>().document(d.id)).doc);
                 }
                 QCOMPARE(lwMoney(billed), lwMoney(m->amount));
             }
@@ -479,7 +480,7 @@ private Q_SLOTS:
         }
         const JObj issue =
             *JsonParser::parse(QByteArray("{\"issueDate\":\"" + depositOn.toString(Qt::ISODate).toLatin1() + "\"}")).asObj();
-        const BixolApi::Issued issued = Async::waitFor(issueDocument(demo.api(), deposited.documentId, issue));
+        const DocsApi::Issued issued = Async::waitFor(issueDocument(demo.api().client<DocsApi>(), deposited.documentId, issue));
         QCOMPARE(issued.doc.status, QStringLiteral("issued"));
         QCOMPARE(lwMoney(issued.doc.total), lwMoney(amount));
         foundEverywhere(demo, deposited.documentId, lease.clientName, lease.clientId);
@@ -562,7 +563,7 @@ private Q_SLOTS:
                 Decimal billed;
                 for (const RentalDoc &d : m->docs) {
                     if (d.type == u"proforma" && d.status == u"issued")
-                        billed += openAmountOf(Async::waitFor(demo.api().document(d.id)).doc);
+                        billed += openAmountOf(Async::waitFor(demo.api().client<DocsApi>().document(d.id)).doc);
                 }
                 QCOMPARE(lwMoney(billed), lwMoney(status == u"late" ? m->amount : Decimal(0)));
             }
@@ -617,7 +618,7 @@ private Q_SLOTS:
             if (k.status != u"deposited" || !k.doc)
                 continue;
             ++invoices;
-            const DocDetail shown = Async::waitFor(demo.api().document(k.doc->id));
+            const DocDetail shown = Async::waitFor(demo.api().client<DocsApi>().document(k.doc->id));
             QCOMPARE(shown.doc.type, QStringLiteral("tax_invoice"));
             QCOMPARE(shown.doc.status, QStringLiteral("issued"));
             QCOMPARE(lwMoney(shown.doc.total), lwMoney(k.amount));
@@ -659,11 +660,11 @@ private Q_SLOTS:
         const LeaseDoc deposited = Async::waitFor(demo.api().client<RentalsApi>().depositCheck(cheque->id));
         QVERIFY(!deposited.documentId.isEmpty());
         foundEverywhere(demo, deposited.documentId, lease.clientName, lease.clientId);
-        const DocDetail draft = Async::waitFor(demo.api().document(deposited.documentId));
+        const DocDetail draft = Async::waitFor(demo.api().client<DocsApi>().document(deposited.documentId));
         QCOMPARE(draft.doc.type, QStringLiteral("tax_invoice"));
         QCOMPARE(draft.doc.status, QStringLiteral("draft"));
         const JObj issue = *JsonParser::parse(QByteArrayLiteral("{\"issueDate\":\"2026-12-15\"}")).asObj();
-        const BixolApi::Issued issued = Async::waitFor(issueDocument(demo.api(), deposited.documentId, issue));
+        const DocsApi::Issued issued = Async::waitFor(issueDocument(demo.api().client<DocsApi>(), deposited.documentId, issue));
         QCOMPARE(issued.doc.status, QStringLiteral("issued"));
         foundEverywhere(demo, deposited.documentId, lease.clientName, lease.clientId);
         for (const Rental &r : demo.page().rentals) {

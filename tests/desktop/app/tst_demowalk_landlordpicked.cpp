@@ -5,6 +5,7 @@
 // nothing. Every screen agrees.
 
 #include "desktop/app/WalkLandlordBill.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/api/RentalsApi.h"
 
 using namespace AppTest;
@@ -50,7 +51,7 @@ private Q_SLOTS:
             QCOMPARE(m.status, QStringLiteral("late"));
             w->bill = w->docOf(x, QStringLiteral("proforma"), QString());
             QVERIFY(!w->bill.isEmpty());
-            picked.append(Async::waitFor(demo.api().document(w->bill)).doc);
+            picked.append(Async::waitFor(demo.api().client<DocsApi>().document(w->bill)).doc);
             owed.append(openAmountOf(picked.last()));
             before.append(m.paid);
         }
@@ -59,8 +60,8 @@ private Q_SLOTS:
         QList<std::pair<QString, Json>> entries = body.entries();
         entries.append({QStringLiteral("payments"),
                         JValue(QList<JObj>{obj({{"methodKey", "transfer"}, {"amount", money}, {"paidDate", today}})}).toJson()});
-        const QString receiptId = Async::waitFor(demo.api().createDocument(JObj(entries)));
-        QCOMPARE(Async::waitFor(issueDocument(demo.api(), receiptId, obj({{"issueDate", today}}))).doc.status,
+        const QString receiptId = Async::waitFor(demo.api().client<DocsApi>().createDocument(JObj(entries)));
+        QCOMPARE(Async::waitFor(issueDocument(demo.api().client<DocsApi>(), receiptId, obj({{"issueDate", today}}))).doc.status,
                  QStringLiteral("issued"));
         foundEverywhere(demo, receiptId, x.clientName, x.clientId);
 
@@ -74,7 +75,7 @@ private Q_SLOTS:
             const QString invoiceId = w->docOf(w->lease(), QStringLiteral("tax_invoice"), today);
             QCOMPARE(invoiceId.isEmpty(), take.signum() == 0);
             if (!invoiceId.isEmpty()) {
-                const DocDetail invoice = Async::waitFor(demo.api().document(invoiceId));
+                const DocDetail invoice = Async::waitFor(demo.api().client<DocsApi>().document(invoiceId));
                 QCOMPARE(lwMoney(invoice.doc.total), lwMoney(take));
                 QCOMPARE(lwMoney(openAmountOf(invoice.doc)), lwMoney(Decimal(0)));
                 foundEverywhere(demo, invoiceId, x.clientName, x.clientId);
@@ -139,8 +140,8 @@ private Q_SLOTS:
         std::optional<Doc> invoice;
         if (!invoiceId.isEmpty()) {
             foundEverywhere(demo, invoiceId, x.clientName, x.clientId);
-            QCOMPARE(Async::waitFor(issueDocument(demo.api(), invoiceId, issueOn)).doc.status, QStringLiteral("issued"));
-            invoice = Async::waitFor(demo.api().document(invoiceId)).doc;
+            QCOMPARE(Async::waitFor(issueDocument(demo.api().client<DocsApi>(), invoiceId, issueOn)).doc.status, QStringLiteral("issued"));
+            invoice = Async::waitFor(demo.api().client<DocsApi>().document(invoiceId)).doc;
         }
 
         QList<Doc> picked;
@@ -148,7 +149,7 @@ private Q_SLOTS:
         if (withBill) {
             w.bill = w.docOf(x, QStringLiteral("proforma"), QString());
             QVERIFY(!w.bill.isEmpty());
-            picked.append(Async::waitFor(demo.api().document(w.bill)).doc);
+            picked.append(Async::waitFor(demo.api().client<DocsApi>().document(w.bill)).doc);
             billOwed = openAmountOf(picked.last());
         }
         if (invoice)
@@ -172,14 +173,14 @@ private Q_SLOTS:
         }
         entries.append({QStringLiteral("payments"),
                         JValue(QList<JObj>{obj({{"methodKey", "transfer"}, {"amount", money}, {"paidDate", todayText}})}).toJson()});
-        const QString receiptId = Async::waitFor(demo.api().createDocument(JObj(entries)));
-        QCOMPARE(Async::waitFor(issueDocument(demo.api(), receiptId, issueOn)).doc.status, QStringLiteral("issued"));
+        const QString receiptId = Async::waitFor(demo.api().client<DocsApi>().createDocument(JObj(entries)));
+        QCOMPARE(Async::waitFor(issueDocument(demo.api().client<DocsApi>(), receiptId, issueOn)).doc.status, QStringLiteral("issued"));
         foundEverywhere(demo, receiptId, x.clientName, x.clientId);
 
         const auto stands = [&](const Decimal &rent, const Decimal &taken) {
             QString off = TenantFigures::of(demo, x.clientId, today).movedFrom(before, rent + taken, rent);
             if (invoice) {
-                const Decimal open = openAmountOf(Async::waitFor(demo.api().document(invoiceId)).doc);
+                const Decimal open = openAmountOf(Async::waitFor(demo.api().client<DocsApi>().document(invoiceId)).doc);
                 if (lwMoney(open) != lwMoney(invoiceOwed - taken))
                     off += QStringLiteral("the invoice is open for ") + lwMoney(open) + u' ';
             }
@@ -203,10 +204,10 @@ private Q_SLOTS:
         // Only the rent it took was given a tax invoice; the rest of its money waits on
         // the receipt for a tax invoice made from it (a plain receipt's, all of it).
         int madeFrom = 0;
-        for (const Doc &d : Async::waitFor(demo.api().documents(x.clientId)).items)
+        for (const Doc &d : Async::waitFor(demo.api().client<DocsApi>().documents(x.clientId)).items)
             madeFrom += d.type == u"tax_invoice" && d.basedOnId.value_or(QString()) == receiptId ? 1 : 0;
         QCOMPARE(madeFrom, forRent.signum() > 0 ? 1 : 0);
-        const DocDetail receipt = Async::waitFor(demo.api().document(receiptId));
+        const DocDetail receipt = Async::waitFor(demo.api().client<DocsApi>().document(receiptId));
         QCOMPARE(lwMoney(receipt.doc.uninvoiced.value_or(Decimal(0))), lwMoney(money - forRent - forInvoice));
         if (picked.isEmpty())
             w.restInvoiced(receipt, money, x);
@@ -219,9 +220,9 @@ private Q_SLOTS:
         }
 
         if (cancel) {
-            Async::waitFor(demo.api().cancel(receiptId, QString()));
-            QCOMPARE(Async::waitFor(demo.api().document(receiptId)).doc.status, QStringLiteral("cancelled"));
-            QCOMPARE(Async::waitFor(demo.api().document(invoiceId)).doc.status, QStringLiteral("issued"));
+            Async::waitFor(demo.api().client<DocsApi>().cancel(receiptId, QString()));
+            QCOMPARE(Async::waitFor(demo.api().client<DocsApi>().document(receiptId)).doc.status, QStringLiteral("cancelled"));
+            QCOMPARE(Async::waitFor(demo.api().client<DocsApi>().document(invoiceId)).doc.status, QStringLiteral("issued"));
             off = stands(Decimal(0), Decimal(0));
             QVERIFY2(off.isEmpty(), qPrintable(off));
         }

@@ -5,6 +5,7 @@
 // the month its debt back. Every screen agrees after each step.
 
 #include "desktop/app/WalkLandlordBill.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/api/RentalsApi.h"
 
 using namespace AppTest;
@@ -90,7 +91,7 @@ private Q_SLOTS:
         QCOMPARE(lateAlertOf(demo.page(), lease, w.period, debt), lwMoney(was.amount - was.paid));
         w.bill = w.docOf(x, QStringLiteral("proforma"), QString());
         QVERIFY(!w.bill.isEmpty());
-        const DocDetail bill = Async::waitFor(demo.api().document(w.bill));
+        const DocDetail bill = Async::waitFor(demo.api().client<DocsApi>().document(w.bill));
         const Decimal owed = openAmountOf(bill.doc);
         QCOMPARE(lwMoney(owed), lwMoney(was.amount - was.paid));
         const Decimal money = paid.isEmpty() ? owed : *Decimal::strict(paid);
@@ -101,8 +102,8 @@ private Q_SLOTS:
         QList<std::pair<QString, Json>> body = followDraft(bill, QStringLiteral("receipt"), demo.app->business()).entries();
         body.append({QStringLiteral("payments"),
                      JValue(QList<JObj>{obj({{"methodKey", "transfer"}, {"amount", money}, {"paidDate", w.today}})}).toJson()});
-        const QString receiptId = Async::waitFor(demo.api().createDocument(JObj(body)));
-        const BixolApi::Issued issued = Async::waitFor(issueDocument(demo.api(), receiptId, obj({{"issueDate", w.today}})));
+        const QString receiptId = Async::waitFor(demo.api().client<DocsApi>().createDocument(JObj(body)));
+        const DocsApi::Issued issued = Async::waitFor(issueDocument(demo.api().client<DocsApi>(), receiptId, obj({{"issueDate", w.today}})));
         QCOMPARE(issued.doc.status, QStringLiteral("issued"));
         QCOMPARE(issued.doc.type, QStringLiteral("receipt"));
 
@@ -122,7 +123,7 @@ private Q_SLOTS:
         QCOMPARE(lateAlertOf(demo.page(), lease, w.period, debt), kept < was.amount ? lwMoney(was.amount - kept) : QStringLiteral("none"));
         const QString invoiceId = w.docOf(w.lease(), QStringLiteral("tax_invoice"), w.today);
         QVERIFY(!invoiceId.isEmpty());
-        const DocDetail invoice = Async::waitFor(demo.api().document(invoiceId));
+        const DocDetail invoice = Async::waitFor(demo.api().client<DocsApi>().document(invoiceId));
         QCOMPARE(invoice.doc.basedOnId.value_or(QString()), receiptId);
         QCOMPARE(lwMoney(invoice.doc.total), lwMoney(take));
         QCOMPARE(lwMoney(openAmountOf(invoice.doc)), lwMoney(Decimal(0)));
@@ -134,7 +135,7 @@ private Q_SLOTS:
 
         // What the bill did not take waits on the receipt for its tax invoice: income
         // of this month beyond its rent, the tenant's and no lease month's.
-        const DocDetail receipt = Async::waitFor(demo.api().document(receiptId));
+        const DocDetail receipt = Async::waitFor(demo.api().client<DocsApi>().document(receiptId));
         QCOMPARE(canInvoiceReceipt(receipt.doc, std::nullopt), rest.signum() > 0);
         Decimal otherMonths = earlier + rest;
         beyond[x.clientId] += rest;
@@ -171,15 +172,15 @@ private Q_SLOTS:
         // Cancelled, a credit note takes the tax invoice back; a month marked paid
         // stays paid, any other owes again what the receipt paid.
         if (cancel) {
-            Async::waitFor(demo.api().cancel(receiptId, QString()));
-            QCOMPARE(Async::waitFor(demo.api().document(receiptId)).doc.status, QStringLiteral("cancelled"));
-            QCOMPARE(Async::waitFor(demo.api().document(invoiceId)).doc.status, QStringLiteral("cancelled"));
+            Async::waitFor(demo.api().client<DocsApi>().cancel(receiptId, QString()));
+            QCOMPARE(Async::waitFor(demo.api().client<DocsApi>().document(receiptId)).doc.status, QStringLiteral("cancelled"));
+            QCOMPARE(Async::waitFor(demo.api().client<DocsApi>().document(invoiceId)).doc.status, QStringLiteral("cancelled"));
             kept = markPaid ? kept : was.paid;
             off = w.standsPaid(w.lease(), kept);
             QVERIFY2(off.isEmpty(), qPrintable(off));
             const QString creditId = w.docOf(w.lease(), QStringLiteral("credit_invoice"), w.today);
             QVERIFY(!creditId.isEmpty());
-            const DocDetail credit = Async::waitFor(demo.api().document(creditId));
+            const DocDetail credit = Async::waitFor(demo.api().client<DocsApi>().document(creditId));
             QCOMPARE(credit.doc.basedOnId.value_or(QString()), invoiceId);
             QCOMPARE(lwMoney(credit.doc.total), lwMoney(take));
             foundEverywhere(demo, creditId, x.clientName, x.clientId);

@@ -16,6 +16,7 @@
 #include "Core/data/api/CasesApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/records/CasesPage.h"
 #include "Core/data/records/DocDetail.h"
 #include "Core/data/records/LegalCase.h"
@@ -89,8 +90,8 @@ void TestLawMinusWalk::minusReceiptGivesBackWhatTheReceiptPaid()
     QCOMPARE(waitingBefore, QStringLiteral("4680"));
 
     // A receipt from the invoice's page, its payment entered by transfer today.
-    const DocDetail original = Async::waitFor(api.document(invoice));
-    const QString id = Async::waitFor(api.createDocument(followDraft(original, QStringLiteral("receipt"), app->business())));
+    const DocDetail original = Async::waitFor(api.client<DocsApi>().document(invoice));
+    const QString id = Async::waitFor(api.client<DocsApi>().createDocument(followDraft(original, QStringLiteral("receipt"), app->business())));
     auto receipt = std::make_shared<EditorModel>(*app, id);
     receipt->start();
     QVERIFY(until([&] { return receipt->detail().has_value() || receipt->loadError().has_value(); }));
@@ -125,20 +126,20 @@ void TestLawMinusWalk::minusReceiptGivesBackWhatTheReceiptPaid()
     QCOMPARE(plainAmount(minus->paidTotal), QStringLiteral("-") + paid);
 
     // The two name each other; the receipt is cancelled.
-    const DocDetail shown = Async::waitFor(api.document(minus->id));
+    const DocDetail shown = Async::waitFor(api.client<DocsApi>().document(minus->id));
     QCOMPARE(shown.doc.type, QStringLiteral("receipt"));
     QCOMPARE(plainAmount(shown.doc.paidTotal), QStringLiteral("-") + paid);
     QVERIFY(shown.doc.minusPair());
     QCOMPARE(shown.doc.minusPair()->id, id);
-    const DocDetail cancelled = Async::waitFor(api.document(id));
+    const DocDetail cancelled = Async::waitFor(api.client<DocsApi>().document(id));
     QCOMPARE(cancelled.doc.status, QStringLiteral("cancelled"));
     QVERIFY(cancelled.doc.minusPair());
     QCOMPARE(cancelled.doc.minusPair()->id, minus->id);
-    const QList<Doc> listed = Async::waitFor(api.documents()).items;
+    const QList<Doc> listed = Async::waitFor(api.client<DocsApi>().documents()).items;
     QVERIFY(std::any_of(listed.cbegin(), listed.cend(), [&](const Doc &d) { return d.id == minus->id; }));
 
     // What it paid is owed again.
-    const DocDetail owes = Async::waitFor(api.document(invoice));
+    const DocDetail owes = Async::waitFor(api.client<DocsApi>().document(invoice));
     QCOMPARE(plainAmount(owes.doc.total - owes.doc.paidTotal), QStringLiteral("4680"));
     QCOMPARE(waiting(), waitingBefore);
 }
@@ -174,10 +175,10 @@ void TestLawMinusWalk::receiptOnAccountTakesItsTaxInvoices()
         payments.append(obj({{"methodKey", "transfer"}, {"amount", amount}, {"paidDate", today}}));
         paid += *Decimal::strict(amount);
     }
-    const QString id = Async::waitFor(api.createDocument(obj({{"type", "receipt"}, {"clientId", "c-law-case-1"},
+    const QString id = Async::waitFor(api.client<DocsApi>().createDocument(obj({{"type", "receipt"}, {"clientId", "c-law-case-1"},
                                                               {"currency", "ILS"}, {"payments", JValue(payments)}})));
-    QCOMPARE(Async::waitFor(issueDocument(api, id, obj({{"issueDate", today}}))).doc.status, QStringLiteral("issued"));
-    DocDetail receipt = Async::waitFor(api.document(id));
+    QCOMPARE(Async::waitFor(issueDocument(api.client<DocsApi>(), id, obj({{"issueDate", today}}))).doc.status, QStringLiteral("issued"));
+    DocDetail receipt = Async::waitFor(api.client<DocsApi>().document(id));
     QVERIFY(canInvoiceReceipt(receipt.doc, std::nullopt));
     QCOMPARE(plainAmount(receipt.doc.uninvoiced.value_or(Decimal(-1))), plainAmount(paid));
     QCOMPARE(RowActsLogic::openPayments(receipt).size(), rows.size());
@@ -190,16 +191,16 @@ void TestLawMinusWalk::receiptOnAccountTakesItsTaxInvoices()
     }
     QCOMPARE(plainAmount(RowActsLogic::invoiceTotal(receipt, chosen.isEmpty() ? receipt.payments : chosen)), first);
     const auto invoiceOf = [&](const QList<Payment> &these) {
-        const QString made = Async::waitFor(api.createDocument(receiptInvoiceDraft(receipt, these)));
-        const BixolApi::Issued issued = Async::waitFor(issueDocument(api, made, obj({{"issueDate", today}})));
-        return issued.doc.status == u"issued" ? Async::waitFor(api.document(made)) : DocDetail();
+        const QString made = Async::waitFor(api.client<DocsApi>().createDocument(receiptInvoiceDraft(receipt, these)));
+        const DocsApi::Issued issued = Async::waitFor(issueDocument(api.client<DocsApi>(), made, obj({{"issueDate", today}})));
+        return issued.doc.status == u"issued" ? Async::waitFor(api.client<DocsApi>().document(made)) : DocDetail();
     };
     const DocDetail invoice = invoiceOf(chosen);
     QCOMPARE(plainAmount(invoice.doc.total), first);
     QCOMPARE(plainAmount(invoice.doc.paidTotal), first);
 
     // The receipt waits for the rest, its covered payments out of the picker, naming the invoice.
-    receipt = Async::waitFor(api.document(id));
+    receipt = Async::waitFor(api.client<DocsApi>().document(id));
     const Decimal rest = paid - *Decimal::strict(first);
     QCOMPARE(plainAmount(receipt.doc.uninvoiced.value_or(Decimal(-1))), plainAmount(rest));
     const QList<Payment> open = RowActsLogic::openPayments(receipt);
@@ -217,7 +218,7 @@ void TestLawMinusWalk::receiptOnAccountTakesItsTaxInvoices()
     QCOMPARE(plainAmount(RowActsLogic::invoiceTotal(receipt, open)), plainAmount(rest));
     const DocDetail second = invoiceOf(open);
     QCOMPARE(plainAmount(second.doc.paidTotal), plainAmount(rest));
-    receipt = Async::waitFor(api.document(id));
+    receipt = Async::waitFor(api.client<DocsApi>().document(id));
     QCOMPARE(plainAmount(receipt.doc.uninvoiced.value_or(Decimal(-1))), QStringLiteral("0"));
     QVERIFY(RowActsLogic::openPayments(receipt).isEmpty());
     QVERIFY(!canInvoiceReceipt(receipt.doc, std::nullopt));

@@ -191,14 +191,14 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce()
     const JObj body = obj({{"mode", mode}, {"methodKey", "cheque"}, {"paidDate", "2026-12-27"}, {"hoursReport", false}});
     const CaseReply billed = Async::waitFor(api.client<CasesApi>().caseBill(QStringLiteral("case-1"), body));
     QCOMPARE(billed.docs.size(), made.size());
-    const QList<Doc> listed = Async::waitFor(api.documents()).items;
-    const QList<Doc> clients = Async::waitFor(api.documents(QStringLiteral("c-law-case-1"))).items;
-    const QList<Doc> found = Async::waitFor(api.searchDocuments(QStringLiteral("משה כהן")));
+    const QList<Doc> listed = Async::waitFor(api.client<DocsApi>().documents()).items;
+    const QList<Doc> clients = Async::waitFor(api.client<DocsApi>().documents(QStringLiteral("c-law-case-1"))).items;
+    const QList<Doc> found = Async::waitFor(api.client<DocsApi>().searchDocuments(QStringLiteral("משה כהן")));
     QString feeDoc;
     for (qsizetype k = 0; k < made.size(); ++k) {
         const QStringList want = made[k].split(u'=');
         const QString id = billed.docs[k];
-        const DocDetail d = Async::waitFor(api.document(id));
+        const DocDetail d = Async::waitFor(api.client<DocsApi>().document(id));
         QCOMPARE(d.doc.type, want[0]);
         QCOMPARE(d.doc.status, QStringLiteral("draft"));
         QCOMPARE(plainAmount(d.doc.total), want[1]);
@@ -259,7 +259,7 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce()
 
     // The drafts deleted, the case waits for all of it again.
     for (const QString &id : billed.docs)
-        Async::waitFor(api.deleteDocument(id));
+        Async::waitFor(api.client<DocsApi>().deleteDocument(id));
     const CaseReply again = Async::waitFor(api.client<CasesApi>().legalCase(QStringLiteral("case-1")));
     QCOMPARE(plainAmount(again.lcase->unbilled), QStringLiteral("3858.6"));
     QCOMPARE(plainAmount(again.lcase->costs), QStringLiteral("350"));
@@ -308,7 +308,7 @@ void TestLawOfficeWalk::draftsOpenWithTheirAmounts()
 {
     QVERIFY(open(QString::fromLatin1(DemoService::FIRST_BUSINESS)));
     BixolApi &api = *f->api;
-    const QList<Doc> first = Async::waitFor(api.documents()).items;
+    const QList<Doc> first = Async::waitFor(api.client<DocsApi>().documents()).items;
     int receipts = 0;
     for (const Doc &d : first) {
         if (d.status != u"draft" || d.type != u"receipt")
@@ -439,7 +439,7 @@ void TestLawOfficeWalk::figuresAgreeAcrossScreens()
     // Case 2's ready milestone demanded and the demand issued: the case waits for it under its number.
     const CaseReply demanded = Async::waitFor(api.client<CasesApi>().caseBill(QStringLiteral("case-2"), obj({{"mode", "demand"}})));
     QCOMPARE(demanded.docs.size(), 1);
-    Async::waitFor(issueDocument(api, demanded.docs.first(), obj({{"issueDate", "2026-12-28"}})));
+    Async::waitFor(issueDocument(api.client<DocsApi>(), demanded.docs.first(), obj({{"issueDate", "2026-12-28"}})));
     const CaseReply two = Async::waitFor(api.client<CasesApi>().legalCase(QStringLiteral("case-2")));
     QCOMPARE(plainAmount(two.lcase->waiting), QStringLiteral("7080"));
     QCOMPARE(plainAmount(two.lcase->unbilled), QStringLiteral("0"));
@@ -498,24 +498,24 @@ void TestLawOfficeWalk::creditNoteTakesBackAnInvoice()
             u"{\"type\":\"tax_invoice\",\"clientId\":\"" + client + u"\",\"currency\":\"ILS\",\"lang\":\"he\","
             u"\"title\":\"ייעוץ משפטי\",\"lines\":[{\"description\":\"ייעוץ בהסכם שכירות\",\"quantity\":1,"
             u"\"unitPrice\":\"2000\",\"discountPct\":0,\"vatKind\":\"standard\"}]}").toUtf8()).asObj();
-        invoiceId = Async::waitFor(api.createDocument(body));
-        const BixolApi::Issued issued = Async::waitFor(issueDocument(api, invoiceId, obj({{"issueDate", israelToday().toString()}})));
+        invoiceId = Async::waitFor(api.client<DocsApi>().createDocument(body));
+        const DocsApi::Issued issued = Async::waitFor(issueDocument(api.client<DocsApi>(), invoiceId, obj({{"issueDate", israelToday().toString()}})));
         QCOMPARE(issued.doc.status, QStringLiteral("issued"));
         QCOMPARE(plainAmount(issued.doc.total), QStringLiteral("2360"));
         const WalkCredit::MonthIncome counted = WalkCredit::monthIncome(api, client);
         const QString moved = WalkCredit::movedBy(before, counted, issued.doc.total, issued.doc.subtotal);
         QVERIFY2(moved.isEmpty(), qPrintable(moved));
     }
-    const DocDetail original = Async::waitFor(api.document(invoiceId));
+    const DocDetail original = Async::waitFor(api.client<DocsApi>().document(invoiceId));
     QCOMPARE(original.doc.status, QStringLiteral("issued"));
     QCOMPARE(original.doc.type, QStringLiteral("tax_invoice"));
     QVERIFY(!original.lines.isEmpty());
     // Its page says the rate its VAT was worked out at, and its PDF opens beside it.
     QCOMPARE(plainAmount(original.doc.vatRate), QStringLiteral("0.18"));
-    QVERIFY(Async::waitFor(api.viewPdf(invoiceId)).startsWith("%PDF"));
+    QVERIFY(Async::waitFor(api.client<DocsApi>().viewPdf(invoiceId)).startsWith("%PDF"));
     client = original.doc.clientId.value_or(QString());
     // The client as the office's documents list names it.
-    const QList<Doc> own = Async::waitFor(api.documents(client)).items;
+    const QList<Doc> own = Async::waitFor(api.client<DocsApi>().documents(client)).items;
     const auto listed = std::find_if(own.cbegin(), own.cend(), [&](const Doc &d) { return d.id == invoiceId; });
     QVERIFY(listed != own.cend());
     const QString clientName = listed->clientName;
@@ -526,18 +526,18 @@ void TestLawOfficeWalk::creditNoteTakesBackAnInvoice()
     const QString creditId = WalkCredit::cancelWithCredit(*app, api, invoiceId, &note);
     QVERIFY2(!creditId.isEmpty(), qPrintable(note));
     QVERIFY2(note.endsWith(QStringLiteral(" · המסמך המקורי סומן כמבוטל")), qPrintable(note));
-    const DocDetail credit = Async::waitFor(api.document(creditId));
+    const DocDetail credit = Async::waitFor(api.client<DocsApi>().document(creditId));
     QCOMPARE(credit.doc.type, QStringLiteral("credit_invoice"));
     QCOMPARE(credit.doc.status, QStringLiteral("issued"));
     QCOMPARE(credit.doc.basedOnId.value_or(QString()), invoiceId);
     QCOMPARE(credit.doc.clientId.value_or(QString()), client);
     QVERIFY((credit.doc.total - original.doc.total).abs() < walkDec("0.05"));
-    QCOMPARE(Async::waitFor(api.document(invoiceId)).doc.status, QStringLiteral("cancelled"));
+    QCOMPARE(Async::waitFor(api.client<DocsApi>().document(invoiceId)).doc.status, QStringLiteral("cancelled"));
     // A cancelled invoice keeps its PDF, and the credit note has its own.
     for (const QString &id : {invoiceId, creditId})
-        QVERIFY2(Async::waitFor(api.viewPdf(id)).startsWith("%PDF"), qPrintable(id));
-    for (const QList<Doc> &docs : {Async::waitFor(api.documents()).items, Async::waitFor(api.documents(client)).items,
-                                   Async::waitFor(api.searchDocuments(clientName))}) {
+        QVERIFY2(Async::waitFor(api.client<DocsApi>().viewPdf(id)).startsWith("%PDF"), qPrintable(id));
+    for (const QList<Doc> &docs : {Async::waitFor(api.client<DocsApi>().documents()).items, Async::waitFor(api.client<DocsApi>().documents(client)).items,
+                                   Async::waitFor(api.client<DocsApi>().searchDocuments(clientName))}) {
         QVERIFY(std::any_of(docs.cbegin(), docs.cend(), [&](const Doc &d) { return d.id == creditId; }));
         QVERIFY(std::any_of(docs.cbegin(), docs.cend(), [&](const Doc &d) { return d.id == invoiceId && d.status == u"cancelled"; }));
     }
@@ -601,9 +601,9 @@ void TestLawOfficeWalk::paymentLowersWhatTheCaseWaitsFor()
         const CaseReply demanded = Async::waitFor(api.client<CasesApi>().caseBill(lcase, obj({{"mode", "demand"}})));
         QCOMPARE(demanded.docs.size(), 1);
         invoice = demanded.docs.first();
-        Async::waitFor(issueDocument(api, invoice, obj({{"issueDate", israelToday().toString()}})));
+        Async::waitFor(issueDocument(api.client<DocsApi>(), invoice, obj({{"issueDate", israelToday().toString()}})));
     }
-    const DocDetail original = Async::waitFor(api.document(invoice));
+    const DocDetail original = Async::waitFor(api.client<DocsApi>().document(invoice));
     QCOMPARE(original.doc.status, QStringLiteral("issued"));
     caseFollowsDocuments(lcase, invoice);
     if (QTest::currentTestFailed())
@@ -622,7 +622,7 @@ void TestLawOfficeWalk::paymentLowersWhatTheCaseWaitsFor()
     // A receipt from the invoice's page, its payment row as the user enters it: the
     // amount received, by transfer today.
     const auto receive = [&](const QString &amount) -> QString {
-        const QString made = Async::waitFor(api.createDocument(followDraft(original, QStringLiteral("receipt"), app->business())));
+        const QString made = Async::waitFor(api.client<DocsApi>().createDocument(followDraft(original, QStringLiteral("receipt"), app->business())));
         std::shared_ptr<EditorModel> receipt = editor(made);
         if (!receipt)
             return QString();
@@ -640,7 +640,7 @@ void TestLawOfficeWalk::paymentLowersWhatTheCaseWaitsFor()
         const EditorModel::IssueOutcome outcome = Async::waitFor(receipt->issue());
         if (outcome.kind != EditorModel::IssueOutcome::Kind::Issued)
             return QString();
-        const DocDetail issued = Async::waitFor(api.document(made));
+        const DocDetail issued = Async::waitFor(api.client<DocsApi>().document(made));
         return issued.doc.type == u"receipt" && plainAmount(issued.doc.paidTotal) == amount ? made : QString();
     };
     const QString first = earlier.isEmpty() ? QString() : receive(earlier);
@@ -648,16 +648,16 @@ void TestLawOfficeWalk::paymentLowersWhatTheCaseWaitsFor()
     const QString id = receive(paid);
     QVERIFY(!id.isEmpty());
     const auto linked = [&](const QString &receiptId) {
-        const QList<DocLink> links = Async::waitFor(api.document(invoice)).doc.links;
+        const QList<DocLink> links = Async::waitFor(api.client<DocsApi>().document(invoice)).doc.links;
         return std::any_of(links.cbegin(), links.cend(), [&](const DocLink &l) { return l.id == receiptId; });
     };
     QVERIFY(linked(id));
     if (undo == u"void")
-        Async::waitFor(api.voidReceipt(id, QStringLiteral("הועברה לחשבון אחר")));
+        Async::waitFor(api.client<DocsApi>().voidReceipt(id, QStringLiteral("הועברה לחשבון אחר")));
     else if (undo == u"cancel")
-        Async::waitFor(api.cancel(id, QString()));
+        Async::waitFor(api.client<DocsApi>().cancel(id, QString()));
     if (!undo.isEmpty()) {
-        QCOMPARE(Async::waitFor(api.document(id)).doc.status, undo == u"void" ? QStringLiteral("void") : QStringLiteral("cancelled"));
+        QCOMPARE(Async::waitFor(api.client<DocsApi>().document(id)).doc.status, undo == u"void" ? QStringLiteral("void") : QStringLiteral("cancelled"));
         // The invoice no longer names the receipt it gave back; the earlier one's link stays.
         QVERIFY(!linked(id));
         QVERIFY(first.isEmpty() || linked(first));
@@ -706,20 +706,20 @@ void TestLawOfficeWalk::receiptForSeveralInvoicesPaysEach()
     const CaseReply demanded = Async::waitFor(api.client<CasesApi>().caseBill(QStringLiteral("case-1"), obj({{"mode", "demand"}})));
     QCOMPARE(demanded.docs.size(), 1);
     const QString demand = demanded.docs.first();
-    Async::waitFor(issueDocument(api, demand, obj({{"issueDate", israelToday().toString()}})));
+    Async::waitFor(issueDocument(api.client<DocsApi>(), demand, obj({{"issueDate", israelToday().toString()}})));
     const auto owed = [&](const QString &id) {
-        for (const Doc &d : Async::waitFor(api.documents(client)).items) {
+        for (const Doc &d : Async::waitFor(api.client<DocsApi>().documents(client)).items) {
             if (d.id == id)
                 return plainAmount(openAmountOf(d));
         }
         return QStringLiteral("absent");
     };
     const auto openCharges = [&] {
-        const DocPage docs = Async::waitFor(api.documents(std::nullopt));
-        const Catalog catalog = Async::waitFor(api.catalog());
+        const DocPage docs = Async::waitFor(api.client<DocsApi>().documents(std::nullopt));
+        const Catalog catalog = Async::waitFor(api.client<SettingsApi>().catalog());
         const Decimal home = HomeFigures::of(docs.items, std::nullopt, 1, true, HomeRules::signsOf(catalog), israelToday(),
                                              false, false).openSum;
-        const Decimal widget = Async::waitFor(api.widgetSummary()).dec("open").value_or(Decimal(-1));
+        const Decimal widget = Async::waitFor(api.client<HomeApi>().widgetSummary()).dec("open").value_or(Decimal(-1));
         return std::pair{home, widget};
     };
     QCOMPARE(owed(QStringLiteral("d-c1")), QStringLiteral("4680"));
@@ -730,13 +730,13 @@ void TestLawOfficeWalk::receiptForSeveralInvoicesPaysEach()
     // The two rows picked on the client's page, the late invoice first.
     QList<Doc> picked;
     for (const QString &id : {QStringLiteral("d-c1"), demand}) {
-        for (const Doc &d : Async::waitFor(api.documents(client)).items) {
+        for (const Doc &d : Async::waitFor(api.client<DocsApi>().documents(client)).items) {
             if (d.id == id)
                 picked.append(d);
         }
     }
     QCOMPARE(picked.size(), 2);
-    const QString id = Async::waitFor(api.createDocument(DocsListActions::receiptBody(picked, QStringLiteral("transfer"), israelToday())));
+    const QString id = Async::waitFor(api.client<DocsApi>().createDocument(DocsListActions::receiptBody(picked, QStringLiteral("transfer"), israelToday())));
     std::shared_ptr<EditorModel> receipt = editor(id);
     QVERIFY(receipt);
     QCOMPARE(receipt->payments().size(), 1);
@@ -752,7 +752,7 @@ void TestLawOfficeWalk::receiptForSeveralInvoicesPaysEach()
     const EditorModel::IssueOutcome outcome = Async::waitFor(receipt->issue());
     QVERIFY2(outcome.kind == EditorModel::IssueOutcome::Kind::Issued, qPrintable(outcome.text));
     receipt.reset();
-    const Decimal received = Async::waitFor(api.document(id)).doc.paidTotal;
+    const Decimal received = Async::waitFor(api.client<DocsApi>().document(id)).doc.paidTotal;
     QCOMPARE(plainAmount(received), paid.isEmpty() ? QStringLiteral("8538.6") : paid);
 
     QCOMPARE(owed(QStringLiteral("d-c1")), lateOwesAfter);
@@ -769,9 +769,9 @@ void TestLawOfficeWalk::receiptForSeveralInvoicesPaysEach()
         return;
 
     if (undo == u"void")
-        Async::waitFor(api.voidReceipt(id, QStringLiteral("נרשמה בטעות")));
+        Async::waitFor(api.client<DocsApi>().voidReceipt(id, QStringLiteral("נרשמה בטעות")));
     else
-        Async::waitFor(api.cancel(id, QString()));
+        Async::waitFor(api.client<DocsApi>().cancel(id, QString()));
     QCOMPARE(owed(QStringLiteral("d-c1")), QStringLiteral("4680"));
     QCOMPARE(owed(demand), QStringLiteral("3858.6"));
     const auto [homeUndone, widgetUndone] = openCharges();
@@ -781,7 +781,7 @@ void TestLawOfficeWalk::receiptForSeveralInvoicesPaysEach()
     QVERIFY(undone);
     QCOMPARE(plainAmount(undone->waiting), QStringLiteral("8538.6"));
     for (const QString &paidOne : {QStringLiteral("d-c1"), demand}) {
-        const QList<DocLink> links = Async::waitFor(api.document(paidOne)).doc.links;
+        const QList<DocLink> links = Async::waitFor(api.client<DocsApi>().document(paidOne)).doc.links;
         QVERIFY(std::none_of(links.cbegin(), links.cend(), [&](const DocLink &l) { return l.id == id; }));
     }
     checkFigures();
@@ -790,7 +790,7 @@ void TestLawOfficeWalk::receiptForSeveralInvoicesPaysEach()
 void TestLawOfficeWalk::caseFollowsDocuments(const QString &caseId, const QString &invoiceId, const QString &creditId)
 {
     BixolApi &api = *f->api;
-    const QList<Doc> listed = Async::waitFor(api.documents()).items;
+    const QList<Doc> listed = Async::waitFor(api.client<DocsApi>().documents()).items;
     const auto inList = [&](const QString &id) -> const Doc * {
         const auto at = std::find_if(listed.cbegin(), listed.cend(), [&](const Doc &d) { return d.id == id; });
         return at == listed.cend() ? nullptr : &*at;
@@ -891,7 +891,7 @@ void TestLawOfficeWalk::checkFigures()
         QVERIFY2(one.lcase->trustBy.isEmpty() || byPurpose == row.trust, qPrintable(row.id + QStringLiteral(" by purpose")));
         // The client's page shows its demands as the case does.
         Decimal owed;
-        for (const Doc &d : Async::waitFor(api.documents(row.clientId)).items)
+        for (const Doc &d : Async::waitFor(api.client<DocsApi>().documents(row.clientId)).items)
             owed += openAmountOf(d);
         QVERIFY2(owed == row.waiting, qPrintable(row.id + QStringLiteral(" client's page ") + plainAmount(owed)));
     }
@@ -956,7 +956,7 @@ void TestLawOfficeWalk::checkFigures()
         const HomeFigures income = HomeFigures::of(*home->docs(), std::nullopt, 12, vat, signs, israelToday(), false, false);
         QVERIFY2(income.revenue == expected, qPrintable(plainAmount(income.revenue) + u'/' + plainAmount(expected)));
     }
-    const JObj widget = Async::waitFor(api.widgetSummary());
+    const JObj widget = Async::waitFor(api.client<HomeApi>().widgetSummary());
     QCOMPARE(plainAmount(*Decimal::strict(widget.member(u"open")->literal())), plainAmount(page.waiting));
     int lateCases = 0;
     for (const LegalCase &row : page.cases)
@@ -964,7 +964,7 @@ void TestLawOfficeWalk::checkFigures()
     QCOMPARE(widget.member(u"lateCount")->literal(), QString::number(lateCases));
 
     // Client money: the register's total and its cases' are the cases'.
-    const TrustBook book = Async::waitFor(caseRegister(api));
+    const TrustBook book = Async::waitFor(caseRegister(api.client<CasesApi>()));
     QCOMPARE(plainAmount(book.total), plainAmount(page.trust));
     Decimal byCase;
     for (const TrustByCase &c : book.byCase)

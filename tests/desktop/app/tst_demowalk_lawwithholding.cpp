@@ -16,6 +16,7 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/Money.h"
 #include "Core/data/api/CasesApi.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/records/DocDetail.h"
 #include "Core/data/records/LegalCase.h"
 #include "Core/ui/cases/CaseModel.h"
@@ -146,7 +147,7 @@ void TestLawWithholdingWalk::withheldTaxReachesTheAdvancesSheet()
 
     // Issued, it is paid in full and keeps the tax's row under its name; the case
     // waits for nothing more of it.
-    const DocDetail issued = Async::waitFor(api.document(fee));
+    const DocDetail issued = Async::waitFor(api.client<DocsApi>().document(fee));
     QCOMPARE(issued.doc.status, QStringLiteral("issued"));
     QCOMPARE(plainAmount(issued.doc.paidTotal), plainAmount(total));
     QCOMPARE(issued.payments.size(), wh.isEmpty() ? 1 : 2);
@@ -233,7 +234,7 @@ void TestLawWithholdingWalk::percentFeeBilledFromTheCompensation()
     const EditorModel::IssueOutcome outcome = Async::waitFor(editor->issue());
     QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Issued));
     editor.reset();
-    const DocDetail issued = Async::waitFor(f->api->document(billed->docs.first()));
+    const DocDetail issued = Async::waitFor(f->api->client<DocsApi>().document(billed->docs.first()));
     QCOMPARE(plainAmount(issued.doc.paidTotal), total);
 }
 

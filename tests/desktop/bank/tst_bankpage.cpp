@@ -9,6 +9,7 @@
 #include "Core/FakeClock.h"
 #include "Core/UserDefaults.h"
 #include "Core/data/I18n.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/bank/BankModel.h"
 #include "Core/data/BixolApi.h"
@@ -331,7 +332,7 @@ private Q_SLOTS:
         QVERIFY(w->findChild<QWidget *>("invoiceSug"));
         // The invoice is the business's own, open by the money's amount.
         const SuggestDoc invoice = w->sug()->invoices.first();
-        const DocDetail invoiced = Async::waitFor(apiOf(*app).document(invoice.id));
+        const DocDetail invoiced = Async::waitFor(apiOf<DocsApi>(*app).document(invoice.id));
         QCOMPARE(invoiced.doc.type, QStringLiteral("tax_invoice"));
         QCOMPARE(QString::number(invoiced.doc.number.value_or(0)), invoice.numberText);
         QCOMPARE(invoice.open, tx.amount);
@@ -524,7 +525,7 @@ private Q_SLOTS:
         QCOMPARE(sent.value("clientId").toString(), other.id);
         const QString draftId = p.router.current().top().id();
         QVERIFY(!draftId.isEmpty());
-        const DocDetail draft = Async::waitFor(apiOf(*app).document(draftId));
+        const DocDetail draft = Async::waitFor(apiOf<DocsApi>(*app).document(draftId));
         QCOMPARE(draft.payments.size(), 1);
         QCOMPARE(draft.doc.paidTotal, tx.amount);
     }

@@ -7,6 +7,7 @@
 #include "Core/LocalDate.h"
 #include "Core/data/StepAsk.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/records/Doc.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
@@ -623,9 +624,9 @@ private Q_SLOTS:
         // The page then makes one draft over them: it keeps every note's lines.
         const std::optional<JObj> body = DocRules::monthlyDraft(note, handed, app->business());
         QVERIFY(body);
-        const QString draft = Async::waitFor(apiOf(*app).createDocument(*body));
+        const QString draft = Async::waitFor(apiOf<DocsApi>(*app).createDocument(*body));
         QVERIFY(!draft.isEmpty());
-        const DocDetail made = Async::waitFor(apiOf(*app).document(draft));
+        const DocDetail made = Async::waitFor(apiOf<DocsApi>(*app).document(draft));
         QCOMPARE(made.doc.status, QStringLiteral("draft"));
         qsizetype lines = 0;
         for (const OpenNote &n : handed)
@@ -944,17 +945,17 @@ private Q_SLOTS:
         QVERIFY(until([&] { return o.log.size() == 2; }));
         QCOMPARE(toastText(*app), QStringLiteral("המסמכים קושרו והחשבוניות נסגרו"));
         // The list shows the invoice paid and the pair linked; a new plan has nothing to link.
-        const DocPage page = Async::waitFor(apiOf(*app).documents());
+        const DocPage page = Async::waitFor(apiOf<DocsApi>(*app).documents());
         for (const Doc &d : page.items) {
             if (d.id == ids[0]) {
                 QCOMPARE(d.paidTotal, d.total);
                 QCOMPARE(d.links.size(), 1);
             }
         }
-        QCOMPARE(outcomeOf(apiOf(*app).linkPlan(ids)), QStringLiteral("nothing_to_link"));
+        QCOMPARE(outcomeOf(apiOf<DocsApi>(*app).linkPlan(ids)), QStringLiteral("nothing_to_link"));
         // Undone by hand, the invoice is open again.
-        QVERIFY(outcomeOf(apiOf(*app).unlinkDocuments(ids[0], ids[1])).isEmpty());
-        QVERIFY(outcomeOf(apiOf(*app).linkPlan(ids)).isEmpty());
+        QVERIFY(outcomeOf(apiOf<DocsApi>(*app).unlinkDocuments(ids[0], ids[1])).isEmpty());
+        QVERIFY(outcomeOf(apiOf<DocsApi>(*app).linkPlan(ids)).isEmpty());
     }
 
     // The demo's receipt cancels: a minus receipt that reopens the invoice it paid,
@@ -964,7 +965,7 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        const DocPage page = Async::waitFor(apiOf(*app).documents());
+        const DocPage page = Async::waitFor(apiOf<DocsApi>(*app).documents());
         std::optional<Doc> pays, donation;
         for (const Doc &d : page.items) {
             if (d.id == QLatin1String(DemoLinks::PAYING_RECEIPT))
@@ -990,9 +991,9 @@ private Q_SLOTS:
         QCOMPARE(minus->cancels->id, pays->id);
         QCOMPARE(toastText(*app), QStringLiteral("הקבלה במינוס הופקה ונשלחה ללקוח"));
         // The new minus receipt opens, and the cancelled receipt refuses a second one.
-        const DocDetail opened = Async::waitFor(apiOf(*app).document(minus->id));
+        const DocDetail opened = Async::waitFor(apiOf<DocsApi>(*app).document(minus->id));
         QCOMPARE(opened.doc.id, minus->id);
-        const MinusPreview again = Async::waitFor(apiOf(*app).minusReceiptPreview(pays->id));
+        const MinusPreview again = Async::waitFor(apiOf<DocsApi>(*app).minusReceiptPreview(pays->id));
         QVERIFY(again.refused.has_value());
 
         Owner o2;

@@ -160,7 +160,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return drafts.model().shown().has_value() && !drafts.list().isEmpty(); }));
         const QString id = drafts.list().first().id;
         const JObj body = obj({{"issueDate", israelToday().toString()}, {"allocateLater", true}});
-        Async::waitFor(issueDocument(apiOf(*app), id, body));
+        Async::waitFor(issueDocument(apiOf<DocsApi>(*app), id, body));
         QVERIFY(until([&] {
             const QList<Doc> &all = income.list();
             return std::any_of(all.cbegin(), all.cend(), [&](const Doc &d) { return d.id == id; });

@@ -7,6 +7,7 @@
 
 #include "Core/Task.h"
 #include "Core/data/BixolApi.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/records/DocDetail.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
@@ -387,10 +388,10 @@ private Q_SLOTS:
         // Its document row lands on a document the demo has, as does the draft's.
         pressOn(sheet->docRow());
         QCOMPARE(router.current().top(), MScreen::doc(issued->doc->id));
-        QCOMPARE(outcomeOf(apiOf(app).document(issued->doc->id)), QString());
+        QCOMPARE(outcomeOf(apiOf<DocsApi>(app).document(issued->doc->id)), QString());
         const auto separate = chargeOf(QStringLiteral("rcg-elec-5"));
         QVERIFY(separate && separate->how == u"now" && separate->doc && separate->doc->number.isEmpty());
-        QCOMPARE(outcomeOf(apiOf(app).document(separate->doc->id)), QString());
+        QCOMPARE(outcomeOf(apiOf<DocsApi>(app).document(separate->doc->id)), QString());
         sheet.reset();
         FilePanels::hooks().saveAt = nullptr;
         FilePanels::hooks().model = nullptr;

@@ -14,6 +14,7 @@
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/records/Client.h"
 #include "Core/data/records/Doc.h"
 #include "Core/data/records/OpenFormatExport.h"
@@ -256,17 +257,17 @@ private Q_SLOTS:
         walkIn.name = QStringLiteral("יוסי מזרחי");
         const QString clientId = Async::waitFor(f.api->client<ClientsApi>().createClient(walkIn));
         QVERIFY(!clientId.isEmpty());
-        const QString draftId = Async::waitFor(f.api->createDocument(*JsonParser::parse(QString(
+        const QString draftId = Async::waitFor(f.api->client<DocsApi>().createDocument(*JsonParser::parse(QString(
             u"{\"type\":\"tax_invoice\",\"clientId\":\"" + clientId + u"\",\"currency\":\"ILS\",\"lines\":"
             u"[{\"description\":\"צילום אירוע\",\"quantity\":1,\"unitPrice\":\"800\",\"vatKind\":\"standard\"}]}").toUtf8()).asObj()));
-        const BixolApi::Issued issued = Async::waitFor(issueDocument(
-            *f.api, draftId, *JsonParser::parse(QString(u"{\"issueDate\":\"" + page.to().toString() + u"\"}").toUtf8()).asObj()));
+        const DocsApi::Issued issued = Async::waitFor(issueDocument(
+            f.api->client<DocsApi>(), draftId, *JsonParser::parse(QString(u"{\"issueDate\":\"" + page.to().toString() + u"\"}").toUtf8()).asObj()));
         QCOMPARE(issued.doc.status, QStringLiteral("issued"));
         // The range's cancelled documents, as the documents list holds them.
-        DocPage listed = Async::waitFor(f.api->documents(std::nullopt));
+        DocPage listed = Async::waitFor(f.api->client<DocsApi>().documents(std::nullopt));
         QList<Doc> all = listed.items;
         while (listed.more && !listed.next.isEmpty()) {
-            listed = Async::waitFor(f.api->olderDocuments(listed.next));
+            listed = Async::waitFor(f.api->client<DocsApi>().olderDocuments(listed.next));
             all += listed.items;
         }
         qint64 cancelled = 0;

@@ -7,6 +7,7 @@
 #include "Core/Task.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/api/BooksApi.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/records/Doc.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/ui/ModelApi.h"
@@ -86,7 +87,7 @@ void TestShellWords::englishScreens()
     QVERIFY(until([&] { return I18n::lang() == u"en"; }));
     const JObj manual = Async::waitFor(apiOf<BooksApi>(*app).bookEntries(israelToday().year(), QStringLiteral("manual"), 0));
     QVERIFY(!manual.objs("entries").isEmpty());
-    const DocPage docs = Async::waitFor(apiOf(*app).documents());
+    const DocPage docs = Async::waitFor(apiOf<DocsApi>(*app).documents());
     const auto issued = std::find_if(docs.items.cbegin(), docs.items.cend(),
                                      [](const Doc &d) { return d.status == u"issued" && d.type == u"tax_invoice"; });
     QVERIFY(issued != docs.items.cend());

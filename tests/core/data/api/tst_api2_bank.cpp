@@ -11,6 +11,7 @@
 #include "Core/data/BankLockStore.h"
 #include "Core/data/BankSealOpener.h"
 #include "Core/data/HttpFile.h"
+#include "Core/data/api/AccountApi.h"
 #include "Core/data/api/BankApi.h"
 #include "Core/data/records/Bank.h"
 #include "Core/data/records/BankSuggest.h"
@@ -76,7 +77,7 @@ struct BankFixture : Fixture
     {
         server.queue("GET", "/api/me", {json(R"({"businessId":")" + business + R"("})")});
         try {
-            Async::waitFor(api->me());
+            Async::waitFor(api->client<AccountApi>().me());
         } catch (...) {
             return false;
         }

@@ -5,8 +5,10 @@
 #include "core/data/api/ApiTestSupport.h"
 #include "tests/TestMain.h"
 
+#include "Core/data/api/AlertsApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/records/Doc.h"
 #include "Core/data/records/DocDetail.h"
 #include "Core/data/records/LinkPlan.h"
@@ -52,44 +54,44 @@ const QByteArray TWO_DOCS = R"({"documents":[{"id":"d1"},7,{"id":"d2"}],"more":t
 QList<Endpoint> documentsTable()
 {
     return {
-        {"one client's documents", shown([](BixolApi &a) { return a.documents(QStringLiteral("a b")); }),
+        {"one client's documents", shown([](DocsApi &a) { return a.documents(QStringLiteral("a b")); }),
          Sent::none("GET", "/api/documents?clientId=a%20b"), {{json(TWO_DOCS), "[d1, d2] more next c1"}, {json("{}"), "[]"}}},
-        {"search", shown([](BixolApi &a) { return a.searchDocuments("שלום & co"); }),
+        {"search", shown([](DocsApi &a) { return a.searchDocuments("שלום & co"); }),
          Sent::none("GET", "/api/documents?q=%D7%A9%D7%9C%D7%95%D7%9D%20%26%20co"), {{json(TWO_DOCS), "[d1, d2]"}}},
-        {"mail alert seen", shown([](BixolApi &a) { return a.mailAlertSeen("m1"); }),
+        {"mail alert seen", shown([](AlertsApi &a) { return a.mailAlertSeen("m1"); }),
          Sent::json("POST", "/api/alerts/seen", R"({"mail":"m1"})"), {{json("{}"), "done"}}},
-        {"one document", shown([](BixolApi &a) { return a.document("d/1"); }), Sent::none("GET", "/api/documents/d%2F1"),
+        {"one document", shown([](DocsApi &a) { return a.document("d/1"); }), Sent::none("GET", "/api/documents/d%2F1"),
          {{json(R"({"document":{"id":"d1"}})"), "detail d1"}, {json("{}"), "detail "}}},
-        {"uninvoiced", shown([](BixolApi &a) { return a.uninvoiced("c 1"); }),
+        {"uninvoiced", shown([](DocsApi &a) { return a.uninvoiced("c 1"); }),
          Sent::none("GET", "/api/documents/uninvoiced?client=c%201"),
          {{json(R"({"documents":[{"id":"n1","number":"7"},"x"]})"), "[n1/7]"}, {json("{}"), "[]"}}},
-        {"replace", shown([](BixolApi &a) { return a.replaceDocument("d1", parsed(R"({"z":1,"a":{"b":null}})")); }),
+        {"replace", shown([](DocsApi &a) { return a.replaceDocument("d1", parsed(R"({"z":1,"a":{"b":null}})")); }),
          Sent::json("PUT", "/api/documents/d1", R"({"z":1,"a":{"b":null}})"), {{json("{}"), "done"}}},
-        {"delete", shown([](BixolApi &a) { return a.deleteDocument("d1"); }), Sent::none("DELETE", "/api/documents/d1"),
+        {"delete", shown([](DocsApi &a) { return a.deleteDocument("d1"); }), Sent::none("DELETE", "/api/documents/d1"),
          {{json("{}"), "done"}}},
-        {"link plan", shown([](BixolApi &a) { return a.linkPlan({"a", "b"}); }),
+        {"link plan", shown([](DocsApi &a) { return a.linkPlan({"a", "b"}); }),
          Sent::json("POST", "/api/documents/link", R"({"ids":["a","b"],"dryRun":true})"),
          {{json(R"({"plan":{"token":"t1","currency":"USD"}})"), "plan t1 USD"}, {json("{}"), "plan  ILS"}}},
-        {"link", shown([](BixolApi &a) { return a.linkDocuments({"a"}, "t1"); }),
+        {"link", shown([](DocsApi &a) { return a.linkDocuments({"a"}, "t1"); }),
          Sent::json("POST", "/api/documents/link", R"({"ids":["a"],"token":"t1"})"),
          {{json(R"({"toast":"קושרו"})"), "\"קושרו\""}, {json("{}"), "\"\""}}},
-        {"unlink", shown([](BixolApi &a) { return a.unlinkDocuments("a b", "c d"); }),
+        {"unlink", shown([](DocsApi &a) { return a.unlinkDocuments("a b", "c d"); }),
          Sent::none("DELETE", "/api/documents/a%20b/links/c%20d"), {{json(R"({"toast":"x"})"), "\"x\""}}},
-        {"draft state", shown([](BixolApi &a) { return a.saveDraftState("d1", parsed(R"({"a":1,"b":[2]})")); }),
+        {"draft state", shown([](DocsApi &a) { return a.saveDraftState("d1", parsed(R"({"a":1,"b":[2]})")); }),
          Sent::json("PUT", "/api/documents/d1/draft-state", R"({"a":1,"b":[2]})"), {{json("{}"), "done"}}},
-        {"use a client", shown([](BixolApi &a) { return a.useClient("c1"); }), Sent::none("POST", "/api/clients/c1/recent"),
+        {"use a client", shown([](DocsApi &a) { return a.useClient("c1"); }), Sent::none("POST", "/api/clients/c1/recent"),
          {{json("{}"), "done"}}},
-        {"allocate", shown([](BixolApi &a) { return a.allocate("d1"); }), Sent::json("POST", "/api/documents/d1/allocate", "{}"),
+        {"allocate", shown([](DocsApi &a) { return a.allocate("d1"); }), Sent::json("POST", "/api/documents/d1/allocate", "{}"),
          {{json(R"({"document":{"id":"d1","allocationState":"done"}})"), "d1"},
           {json(R"({"document":"d1"})"), "missing in response"}}},
-        {"cancel", shown([](BixolApi &a) { return a.cancel("d1", "d2"); }),
+        {"cancel", shown([](DocsApi &a) { return a.cancel("d1", "d2"); }),
          Sent::json("POST", "/api/documents/d1/cancel", R"({"creditDocumentId":"d2"})"), {{json("{}"), "done"}}},
-        {"share link", shown([](BixolApi &a) { return a.shareLink("d1"); }), Sent::json("POST", "/api/documents/d1/share", "{}"),
+        {"share link", shown([](DocsApi &a) { return a.shareLink("d1"); }), Sent::json("POST", "/api/documents/d1/share", "{}"),
          {{json(R"({"text":"t","url":"u","payUrl":"p","payText":"q"})"), "t|u|p|q"},
           {json(R"({"text":"t","url":"u","payUrl":3})"), "t|u||"}}},
-        {"shared", shown([](BixolApi &a) { return a.shared("d1", "copy", "https://x/y?z=1"); }),
+        {"shared", shown([](DocsApi &a) { return a.shared("d1", "copy", "https://x/y?z=1"); }),
          Sent::json("POST", "/api/documents/d1/shared", R"({"how":"copy","url":"https://x/y?z=1"})"), {{json("{}"), "done"}}},
-        {"fill link", shown([](BixolApi &a) { return a.draftFillLink("d1"); }),
+        {"fill link", shown([](DocsApi &a) { return a.draftFillLink("d1"); }),
          Sent::json("POST", "/api/documents/d1/fill-link", "{}"), {{json(R"({"text":"מלאו"})"), "\"מלאו\""}}},
     };
 }
@@ -131,17 +133,17 @@ void TestApi2Documents::firstPageTellsTheModel()
     f.server.queue("GET", "/api/documents",
                    {json(TWO_DOCS), json(R"({"documents":[],"more":"true","next":5})")});
 
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.documents(); }), *f.api), QStringLiteral("[d1, d2] more next c1"));
+    QCOMPARE(outcome(shown([](DocsApi &a) { return a.documents(); }), *f.api), QStringLiteral("[d1, d2] more next c1"));
     QCOMPARE(told.size(), 1);
     QCOMPARE(show(told[0]), QStringLiteral("[d1, d2]"));
 
     // One client's list leaves the model alone.
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.documents(QStringLiteral("c1")); }), *f.api),
+    QCOMPARE(outcome(shown([](DocsApi &a) { return a.documents(QStringLiteral("c1")); }), *f.api),
              QStringLiteral("[x] next zz"));
     QCOMPARE(told.size(), 1);
 
     // Only the JSON true is "more"; a cursor that is no string is none.
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.documents(); }), *f.api), QStringLiteral("[]"));
+    QCOMPARE(outcome(shown([](DocsApi &a) { return a.documents(); }), *f.api), QStringLiteral("[]"));
     QCOMPARE(told.size(), 2);
 }
 
@@ -155,16 +157,16 @@ void TestApi2Documents::olderPagesByTheCallersCursor()
                    {json(R"({"documents":[{"id":"older"}],"more":false})"), refused()});
 
     // Two lists page on their own: each asks with the cursor it was given.
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.olderDocuments("c 1"); }), *f.api),
+    QCOMPARE(outcome(shown([](DocsApi &a) { return a.olderDocuments("c 1"); }), *f.api),
              QStringLiteral("[old] more next c2"));
     QCOMPARE(f.server.request(0).target, QByteArray("/api/documents?limit=2000&before=c%201"));
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.olderDocuments("c2"); }), *f.api), QStringLiteral("[older]"));
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.olderDocuments("c2"); }), *f.api), REFUSED);
+    QCOMPARE(outcome(shown([](DocsApi &a) { return a.olderDocuments("c2"); }), *f.api), QStringLiteral("[older]"));
+    QCOMPARE(outcome(shown([](DocsApi &a) { return a.olderDocuments("c2"); }), *f.api), REFUSED);
 
     // No cursor, or one of blanks: an empty page, nothing sent.
     const int sent = f.server.requestCount();
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.olderDocuments(""); }), *f.api), QStringLiteral("[]"));
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.olderDocuments("   "); }), *f.api), QStringLiteral("[]"));
+    QCOMPARE(outcome(shown([](DocsApi &a) { return a.olderDocuments(""); }), *f.api), QStringLiteral("[]"));
+    QCOMPARE(outcome(shown([](DocsApi &a) { return a.olderDocuments("   "); }), *f.api), QStringLiteral("[]"));
     QCOMPARE(f.server.requestCount(), sent);
 }
 
@@ -175,7 +177,7 @@ void TestApi2Documents::peekOfTheFirstPageTellsNobody()
     int told = 0;
     f.api->setOnDocuments([&told](const QList<Doc> &) { ++told; });
     QVERIFY(f.remember("/api/documents", TWO_DOCS));
-    const auto page = f.api->peek([](BixolApi &a) { return a.documents(); });
+    const auto page = f.api->peek([](BixolApi &a) { return a.client<DocsApi>().documents(); });
     QCOMPARE(show(page), QStringLiteral("[d1, d2] more next c1"));
     QCOMPARE(told, 0);
     QCOMPARE(f.server.requestCount(), 1);
@@ -191,7 +193,7 @@ void TestApi2Documents::seenMarksGoInPieces()
         ids.append(QString::number(i));
     const QList<ShipMark> marks{{"d1", "late", "2024-01-01T10:00:00Z"}};
 
-    QCOMPARE(outcome(shown([&](BixolApi &a) { return a.alertsSeen(ids, marks); }), *f.api), QStringLiteral("done"));
+    QCOMPARE(outcome(shown([&](AlertsApi &a) { return a.alertsSeen(ids, marks); }), *f.api), QStringLiteral("done"));
     QCOMPARE(f.server.requestCount(), 4);
     QCOMPARE(countIn(f.server.request(0), "ids"), 1000);
     QCOMPARE(f.server.request(0).json().value("ids").toArray().first().toString(), QStringLiteral("1"));
@@ -202,13 +204,13 @@ void TestApi2Documents::seenMarksGoInPieces()
 
     // The first refusal ends it.
     f.server.queue("POST", "/api/alerts/seen", {json("{}"), refused()});
-    QCOMPARE(outcome(shown([&](BixolApi &a) { return a.alertsSeen(ids, marks); }), *f.api), REFUSED);
+    QCOMPARE(outcome(shown([&](AlertsApi &a) { return a.alertsSeen(ids, marks); }), *f.api), REFUSED);
     QCOMPARE(f.server.requestCount(), 6);
 
     // Nothing to mark: nothing sent; marks alone start at once.
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.alertsSeen({}, {}); }), *f.api), QStringLiteral("done"));
+    QCOMPARE(outcome(shown([](AlertsApi &a) { return a.alertsSeen({}, {}); }), *f.api), QStringLiteral("done"));
     QCOMPARE(f.server.requestCount(), 6);
-    QCOMPARE(outcome(shown([&](BixolApi &a) { return a.alertsSeen({}, marks); }), *f.api), QStringLiteral("done"));
+    QCOMPARE(outcome(shown([&](AlertsApi &a) { return a.alertsSeen({}, marks); }), *f.api), QStringLiteral("done"));
     QCOMPARE(f.server.requestCount(), 7);
     QVERIFY(f.server.request(6).json().contains("delivery"));
 }
@@ -219,7 +221,7 @@ void TestApi2Documents::openedAlerts()
     QVERIFY(f.start());
     f.server.on("POST", "/api/alerts/opened", json("{}"));
     const auto open = [&f](QList<OpenedAlert> items, bool all) {
-        return outcome(shown([items, all](BixolApi &a) { return a.openAlerts(items, all); }), *f.api);
+        return outcome(shown([items, all](AlertsApi &a) { return a.openAlerts(items, all); }), *f.api);
     };
 
     QCOMPARE(open({}, false), QStringLiteral("done"));
@@ -250,7 +252,7 @@ void TestApi2Documents::createdDraftIsReadOnce()
     f.server.queue("GET", "/api/documents/d8", {missing()});
     QVERIFY(f.remember("/api/clients?status=all", R"({"clients":[]})"));
     const QByteArray draft = R"({"type":"tax_invoice","clientId":"c1","lines":[]})";
-    const auto create = shown([draft](BixolApi &a) { return a.createDocument(parsed(draft)); });
+    const auto create = shown([draft](DocsApi &a) { return a.createDocument(parsed(draft)); });
 
     QCOMPARE(outcome(create, *f.api), QStringLiteral("\"d 9\""));
     QCOMPARE(f.server.request(1).body, draft); // the caller's body, unchanged
@@ -275,7 +277,7 @@ void TestApi2Documents::createdDraftSurvivesTheCallersCancel()
 
     // Cancelled while the draft is being made: the answer still comes back as the id,
     // and nothing more is read for a caller that has gone.
-    Task<QString> making = f.api->createDocument(parsed("{}"));
+    Task<QString> making = f.api->client<DocsApi>().createDocument(parsed("{}"));
     QVERIFY(f.server.waitForRequests(1));
     making.cancel();
     QVERIFY(f.server.respond(0, json(R"({"id":"d1"})")));
@@ -285,14 +287,14 @@ void TestApi2Documents::createdDraftSurvivesTheCallersCancel()
     // Cancelled during the read that follows: the id all the same, without
     // waiting for the read, which the cancel aborts (it is never answered here).
     f.server.on("POST", "/api/documents", json(R"({"id":"d2"})"));
-    Task<QString> reading = f.api->createDocument(parsed("{}"));
+    Task<QString> reading = f.api->client<DocsApi>().createDocument(parsed("{}"));
     QVERIFY(f.server.waitForRequests(3));
     QCOMPARE(f.server.request(2).target, QByteArray("/api/documents/d2"));
     reading.cancel();
     QCOMPARE(Async::waitFor(std::move(reading)), QStringLiteral("d2"));
 
     // Refused inside a peek: nothing sent.
-    auto peeking = Peek::active.withValue(true, [&f] { return f.api->createDocument(parsed("{}")); });
+    auto peeking = Peek::active.withValue(true, [&f] { return f.api->client<DocsApi>().createDocument(parsed("{}")); });
     QVERIFY_THROWS_EXCEPTION(NotRecalled, Async::waitFor(std::move(peeking)));
     QCOMPARE(f.server.requestCount(), 3);
 }
@@ -303,12 +305,12 @@ void TestApi2Documents::creditDraft()
     QVERIFY(f.start());
     f.server.on("POST", "/api/documents/credit", json(R"({"id":"cr1"})"));
     f.server.on("GET", "/api/documents/cr1", ScriptedReply::error(500, "boom", "x"));
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.creditDraft({"a", "b"}); }), *f.api), QStringLiteral("\"cr1\""));
+    QCOMPARE(outcome(shown([](DocsApi &a) { return a.creditDraft({"a", "b"}); }), *f.api), QStringLiteral("\"cr1\""));
     QCOMPARE(f.server.request(0).body, QByteArray(R"({"ids":["a","b"]})"));
     QCOMPARE(f.server.request(1).target, QByteArray("/api/documents/cr1"));
 
     f.server.on("POST", "/api/documents/credit", refused());
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.creditDraft({"a"}); }), *f.api), REFUSED);
+    QCOMPARE(outcome(shown([](DocsApi &a) { return a.creditDraft({"a"}); }), *f.api), REFUSED);
 }
 
 void TestApi2Documents::allocateForgetsBeforeFailing()
@@ -319,7 +321,7 @@ void TestApi2Documents::allocateForgetsBeforeFailing()
     QVERIFY(f.remember("/api/clients?status=all", "{}"));
     QVERIFY(f.remember("/api/items", "{}"));
     f.server.on("POST", "/api/documents/d1/allocate", json("{}"));
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.allocate("d1"); }), *f.api), QStringLiteral("missing in response"));
+    QCOMPARE(outcome(shown([](DocsApi &a) { return a.allocate("d1"); }), *f.api), QStringLiteral("missing in response"));
     QVERIFY(!f.remembered("/api/documents"));
     QVERIFY(!f.remembered("/api/clients?status=all"));
     QVERIFY(f.remembered("/api/items"));
@@ -327,20 +329,20 @@ void TestApi2Documents::allocateForgetsBeforeFailing()
 
 void TestApi2Documents::issuedAnswer()
 {
-    const auto issued = BixolApi::Issued::of(parsed(R"({"document":{"id":"d1"}})"));
+    const auto issued = DocsApi::Issued::of(parsed(R"({"document":{"id":"d1"}})"));
     QCOMPARE(issued.doc.id, QStringLiteral("d1"));
     QVERIFY(!issued.email);
     QVERIFY(!issued.original);
 
-    const auto full = BixolApi::Issued::of(parsed(
+    const auto full = DocsApi::Issued::of(parsed(
         R"({"document":{"id":"d1"},"email":{"status":"sent","message":3},"original":{"cancelled":"true","message":"m"}})"));
     QCOMPARE(full.email, std::optional<EmailResult>(EmailResult{"sent", "", std::nullopt}));
     QCOMPARE(full.original, std::optional<BaseCancel>(BaseCancel{false, "m"}));
     QVERIFY(full != issued);
-    QCOMPARE(BixolApi::Issued::of(parsed(R"({"document":{"id":"d1"},"email":{"link":"l"}})")).email->link,
+    QCOMPARE(DocsApi::Issued::of(parsed(R"({"document":{"id":"d1"},"email":{"link":"l"}})")).email->link,
              std::optional<QString>(QStringLiteral("l")));
 
-    QVERIFY_THROWS_EXCEPTION(BixolApi::MissingInResponse, BixolApi::Issued::of(parsed(R"({"document":[]})")));
+    QVERIFY_THROWS_EXCEPTION(BixolApi::MissingInResponse, DocsApi::Issued::of(parsed(R"({"document":[]})")));
 }
 
 PELVO_TEST_GUILESS_MAIN(TestApi2Documents)

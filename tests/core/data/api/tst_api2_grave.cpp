@@ -8,6 +8,7 @@
 #include "Core/data/GravePrompter.h"
 #include "Core/data/GravePrompts.h"
 #include "Core/data/GraveRetry.h"
+#include "Core/data/api/DocsApi.h"
 
 #include <QTimer>
 
@@ -300,7 +301,7 @@ void TestApi2Grave::guardsARealWrite()
     prompter.script = {Answer::Yes};
     GravePrompts prompts(prompter);
     BixolApi *api = f.api.get();
-    auto voiding = graveRetry([api] { return api->voidReceipt("r1", " טעות "); }, prompts);
+    auto voiding = graveRetry([api] { return api->client<DocsApi>().voidReceipt("r1", " טעות "); }, prompts);
     Async::waitFor(std::move(voiding));
     QCOMPARE(f.server.requestCount(), 2);
     QCOMPARE(f.server.request(1).body, QByteArray(R"({"reason":"טעות"})"));

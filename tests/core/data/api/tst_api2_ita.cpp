@@ -4,7 +4,10 @@
 #include "core/data/api/ApiTestSupport.h"
 #include "tests/TestMain.h"
 
+#include "Core/data/api/AccountApi.h"
 #include "Core/data/api/Attention.h"
+#include "Core/data/api/DocSettingsApi.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/api/ItaApi.h"
 #include "Core/data/api/MfaStatus.h"
 #include "Core/data/records/Accountant.h"
@@ -85,36 +88,36 @@ QList<Endpoint> itaTable()
            "[d1|none|12.50|[retry], d2|none|0|[]]"},
           {json("{}"), "[]"}}},
         // Numbering and devices.
-        {"numbering", shown([](BixolApi &a) { return a.numbering(); }), Sent::none("GET", "/api/numbering"),
+        {"numbering", shown([](DocSettingsApi &a) { return a.numbering(); }), Sent::none("GET", "/api/numbering"),
          {{json(R"({"series":[{"type":"receipt","prefix":"R","digits":4,"nextNumber":"12"},null,{}]})"), "[receipt|R|4|12, ||0|1]"},
           {json("{}"), "[]"}}},
-        {"next number", shown([](BixolApi &a) { return a.nextNumber("tax_invoice", std::nullopt); }),
+        {"next number", shown([](DocsApi &a) { return a.nextNumber("tax_invoice", std::nullopt); }),
          Sent::none("GET", "/api/numbering/next?type=tax_invoice"),
          {{json(R"({"numberText":"0012","nextNumber":12,"first":true,"minIssueDate":"2024-03-05T00:00:00Z"})"),
            "0012|12|true|false|min=2024-03-05"},
           {json("{}"), "|1|false|false|min=none"}}},
-        {"next number of a draft", shown([](BixolApi &a) { return a.nextNumber("tax_invoice", QStringLiteral("d 1")); }),
+        {"next number of a draft", shown([](DocsApi &a) { return a.nextNumber("tax_invoice", QStringLiteral("d 1")); }),
          Sent::none("GET", "/api/numbering/next?type=tax_invoice&draft=d%201"), {{json("{}"), "|1|false|false|min=none"}}},
-        {"next number, empty draft", shown([](BixolApi &a) { return a.nextNumber("x", QString()); }),
+        {"next number, empty draft", shown([](DocsApi &a) { return a.nextNumber("x", QString()); }),
          Sent::none("GET", "/api/numbering/next?type=x&draft="), {{json("{}"), "|1|false|false|min=none"}}},
-        {"first number", shown([](BixolApi &a) { return a.setFirstNumber("tax_invoice", 1000); }),
+        {"first number", shown([](DocsApi &a) { return a.setFirstNumber("tax_invoice", 1000); }),
          Sent::json("PUT", "/api/numbering/tax_invoice", R"({"nextNumber":1000})"), {{json("{}"), "done"}}},
-        {"series", shown([](BixolApi &a) { return a.setNumbering("receipt", "R-", 4, std::nullopt); }),
+        {"series", shown([](DocSettingsApi &a) { return a.setNumbering("receipt", "R-", 4, std::nullopt); }),
          Sent::json("PUT", "/api/numbering/receipt", R"({"prefix":"R-","digits":4})"),
          {{json(R"({"series":{"type":"receipt","prefix":"R-","digits":4}})"), "receipt|R-|4|1"},
           {json(R"({"series":[]})"), "missing in response"}}},
-        {"series with a next number", shown([](BixolApi &a) { return a.setNumbering("receipt", "", 6, 1000); }),
+        {"series with a next number", shown([](DocSettingsApi &a) { return a.setNumbering("receipt", "", 6, 1000); }),
          Sent::json("PUT", "/api/numbering/receipt", R"({"prefix":"","digits":6,"nextNumber":1000})"),
          {{json(R"({"series":{"type":"receipt"}})"), "receipt||0|1"}}},
-        {"second factor", shown([](BixolApi &a) { return a.mfaStatus(); }), Sent::none("GET", "/api/mfa"),
+        {"second factor", shown([](AccountApi &a) { return a.mfaStatus(); }), Sent::none("GET", "/api/mfa"),
          {{json(R"({"fresh":true,"freshWindowHours":"12","email":true,"sms":{"available":true,"texts":false,"phone":"050"}})"),
            "fresh=true hours=12 email=true sms=true/false/050"},
           {json("{}"), "fresh=false hours=0 email=false sms=false/true/"}}},
-        {"devices", shown([](BixolApi &a) { return a.devices(); }), Sent::none("GET", "/api/session/devices"),
+        {"devices", shown([](AccountApi &a) { return a.devices(); }), Sent::none("GET", "/api/session/devices"),
          {{json(R"({"devices":[{"id":"s1","current":true,"ip":null,"lastSeen":"t"},2,{"id":"s2","ip":"1.2.3.4"}]})"),
            R"([s1|true|none|t, s2|false|"1.2.3.4"|])"},
           {json("{}"), "[]"}}},
-        {"sign the others out", shown([](BixolApi &a) { return a.revokeOthers(); }), Sent::none("POST", "/api/session/devices/revoke"),
+        {"sign the others out", shown([](AccountApi &a) { return a.revokeOthers(); }), Sent::none("POST", "/api/session/devices/revoke"),
          {{json(R"({"revoked":3})"), "3"}, {json("{}"), "0"}}},
     };
 }
@@ -146,9 +149,9 @@ void TestApi2Ita::failedWritesForgetTheirFamily()
     QVERIFY(f.remembered("/api/numbering"));
 
     // A series saved for one type forgets the list and every next number.
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.setNumbering("receipt", "R", 4, std::nullopt); }), *f.api),
+    QCOMPARE(outcome(shown([](DocSettingsApi &a) { return a.setNumbering("receipt", "R", 4, std::nullopt); }), *f.api),
              QStringLiteral("missing in response"));
-    QVERIFY(!f.api->peek([](BixolApi &a) { return a.numbering(); }));
+    QVERIFY(!f.api->peek([](BixolApi &a) { return a.client<DocSettingsApi>().numbering(); }));
     QVERIFY(!f.remembered("/api/numbering/next?type=tax_invoice"));
 }
 
@@ -159,7 +162,7 @@ void TestApi2Ita::signingOthersOutForgetsEverything()
     f.server.on("POST", "/api/session/devices/revoke", json(R"({"revoked":3})"));
     QVERIFY(f.remember("/api/clients?status=all", R"({"clients":[]})"));
     QVERIFY(f.remember("/api/numbering", "{}"));
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.revokeOthers(); }), *f.api), QStringLiteral("3"));
+    QCOMPARE(outcome(shown([](AccountApi &a) { return a.revokeOthers(); }), *f.api), QStringLiteral("3"));
     QVERIFY(f.http->cache().paths().isEmpty());
     QVERIFY(!f.api->peek([](BixolApi &a) { return a.clients(); }));
 }

@@ -5,6 +5,7 @@
 #include "tests/TestMain.h"
 
 #include "Core/Clock.h"
+#include "Core/data/api/AccountApi.h"
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/ItemsApi.h"
 #include "Core/data/records/Client.h"
@@ -94,14 +95,14 @@ void TestApi2Peek::writesInsideAPeekSendNothing()
     f.server.setFallback([](const RecordedRequest &) { return json(R"({"revoked":1,"id":"x"})"); });
     QVERIFY(f.remember("/api/clients?status=all", CLIENTS));
     const int sent = f.server.requestCount();
-    QVERIFY(!f.api->peek([](BixolApi &a) { return a.revokeOthers(); }));
+    QVERIFY(!f.api->peek([](BixolApi &a) { return a.client<AccountApi>().revokeOthers(); }));
     QVERIFY(!f.api->peek([](BixolApi &a) { return a.client<ClientsApi>().createClient(Client()); }));
     QVERIFY(!f.api->peek([](BixolApi &a) { return a.client<ClientsApi>().clientLogo("c1", 1); }));
     // A load that reads, then writes: nothing for the whole load.
     QVERIFY(!f.api->peek([](BixolApi &a) -> Task<qint64> {
         auto reading = a.clients();
         co_await std::move(reading);
-        auto writing = a.revokeOthers();
+        auto writing = a.client<AccountApi>().revokeOthers();
         co_return co_await std::move(writing);
     }));
     QCOMPARE(f.server.requestCount(), sent);

@@ -4,6 +4,9 @@
 #include "core/data/api/ApiTestSupport.h"
 #include "tests/TestMain.h"
 
+#include "Core/data/api/AccountApi.h"
+#include "Core/data/api/ClientsApi.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/api/ItemIdeas.h"
 #include "Core/data/api/ItemsApi.h"
 #include "Core/data/api/RegistryHit.h"
@@ -61,33 +64,33 @@ Item sampleItem()
 QList<Endpoint> receiptsTable()
 {
     return {
-        {"theme", shown([](BixolApi &a) { return a.setTheme("dark"); }), Sent::json("PUT", "/api/me/theme", R"({"theme":"dark"})"),
+        {"theme", shown([](AccountApi &a) { return a.setTheme("dark"); }), Sent::json("PUT", "/api/me/theme", R"({"theme":"dark"})"),
          {{json("{}"), "done"}}},
-        {"language", shown([](BixolApi &a) { return a.setLang("en"); }), Sent::json("PUT", "/api/me/lang", R"({"lang":"en"})"),
+        {"language", shown([](AccountApi &a) { return a.setLang("en"); }), Sent::json("PUT", "/api/me/lang", R"({"lang":"en"})"),
          {{json("{}"), "done"}}},
-        {"registry", shown([](BixolApi &a) { return a.registry("בע\"מ 51"); }),
+        {"registry", shown([](ClientsApi &a) { return a.registry("בע\"מ 51"); }),
          Sent::none("GET", "/api/registry?q=%D7%91%D7%A2%22%D7%9E%2051"),
          {{json(R"({"results":[{"number":"51","name":"א","active":true,"zip":123,"address":"רחוב"},)"
                 R"("x",{"number":7,"active":"true"}]})"),
            "[51|א|true||רחוב, ||false||]"},
           {json("{}"), "[]"}}},
-        {"statement", shown([](BixolApi &a) { return a.clientStatement("c/1"); }), Sent::none("GET", "/api/clients/c%2F1/statement"),
+        {"statement", shown([](ClientsApi &a) { return a.clientStatement("c/1"); }), Sent::none("GET", "/api/clients/c%2F1/statement"),
          {{json(R"({"clientName":"דנה","items":[{"id":"d1"}],"payable":true})"), "דנה items=1 payable=true"}}},
-        {"donation report", shown([](BixolApi &a) { return a.donationReport("d1", false); }),
+        {"donation report", shown([](DocsApi &a) { return a.donationReport("d1", false); }),
          Sent::json("POST", "/api/documents/d1/donation-report", R"({"anonymous":false})"),
          {{json(R"({"document":{"id":"d1","status":"issued"}})"), "d1 issued"}, {json("{}"), "missing in response"}}},
-        {"donation cancel", shown([](BixolApi &a) { return a.donationCancel("d1", "\n  טעות  בסכום \t"); }),
+        {"donation cancel", shown([](DocsApi &a) { return a.donationCancel("d1", "\n  טעות  בסכום \t"); }),
          Sent::json("POST", "/api/documents/d1/donation-cancel", R"({"reason":"טעות  בסכום"})"),
          {{json(R"({"document":{"id":"d1"}})"), "d1 "}, {json(R"({"document":1})"), "missing in response"}}},
-        {"void a receipt", shown([](BixolApi &a) { return a.voidReceipt("r 1", "  twice\n"); }),
+        {"void a receipt", shown([](DocsApi &a) { return a.voidReceipt("r 1", "  twice\n"); }),
          Sent::json("POST", "/api/documents/r%201/void-receipt", R"({"reason":"twice"})"), {{json("{}"), "done"}}},
-        {"void with blanks", shown([](BixolApi &a) { return a.voidReceipt("r1", "   "); }),
+        {"void with blanks", shown([](DocsApi &a) { return a.voidReceipt("r1", "   "); }),
          Sent::json("POST", "/api/documents/r1/void-receipt", R"({"reason":""})"), {{json("{}"), "done"}}},
-        {"minus preview", shown([](BixolApi &a) { return a.minusReceiptPreview("r1"); }),
+        {"minus preview", shown([](DocsApi &a) { return a.minusReceiptPreview("r1"); }),
          Sent::none("GET", "/api/documents/r1/minus-receipt"),
          {{json(R"({"refused":{"message":"לא"},"invoices":[{"id":"i1"}],"sentBefore":true})"),
            "refused=\"לא\" invoices=1 sentBefore=true"}}},
-        {"minus receipt", shown([](BixolApi &a) { return a.minusReceipt("r1", " why ", false); }),
+        {"minus receipt", shown([](DocsApi &a) { return a.minusReceipt("r1", " why ", false); }),
          Sent::json("POST", "/api/documents/r1/minus-receipt", R"({"reason":"why","send":false})"),
          {{json(R"({"document":{"id":"m1"},"email":{"status":"sent"}})"), R"(m1  & {"status":"sent"})"},
           {json(R"({"document":{"id":"m1"},"email":"sent"})"), "m1  & none"},
@@ -136,7 +139,7 @@ void TestApi2Receipts::preferencesForgetOnlyTheUser()
     f.server.on("PUT", "/api/me/theme", json("{}"));
     QVERIFY(f.remember("/api/me", "{}"));
     QVERIFY(f.remember("/api/documents", "{}"));
-    outcome(shown([](BixolApi &a) { return a.setTheme("light"); }), *f.api);
+    outcome(shown([](AccountApi &a) { return a.setTheme("light"); }), *f.api);
     QVERIFY(!f.remembered("/api/me"));
     QVERIFY(f.remembered("/api/documents"));
 }
@@ -149,7 +152,7 @@ void TestApi2Receipts::minusReceiptForgetsBeforeFailing()
     QVERIFY(f.remember("/api/documents", "{}"));
     QVERIFY(f.remember("/api/clients/c1", "{}"));
     try {
-        Async::waitFor(f.api->minusReceipt("r1", "x", true));
+        Async::waitFor(f.api->client<DocsApi>().minusReceipt("r1", "x", true));
         QFAIL("no failure");
     } catch (const ApiException &e) {
         QCOMPARE(e, ApiException(0, "bad_answer", "תשובה לא צפויה מהשרת"));

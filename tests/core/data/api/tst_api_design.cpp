@@ -4,6 +4,8 @@
 #include "tests/TestMain.h"
 
 #include "Core/data/api/DocPdf.h"
+#include "Core/data/api/DocSettingsApi.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/api/SafeFileName.h"
 #include "Core/data/records/Design.h"
 #include "Core/data/records/Doc.h"
@@ -52,49 +54,49 @@ const QByteArray DESIGN_ANSWER = R"({"design":{"template":"modern","accent":"#00
 QList<Endpoint> designTable()
 {
     return {
-        {"update the design", shown([](BixolApi &a) { return a.updateDesign(modern()); }),
+        {"update the design", shown([](DocSettingsApi &a) { return a.updateDesign(modern()); }),
          Sent::json("PUT", "/api/design", modern().toJson().description()),
          {{json(DESIGN_ANSWER), "modern #000 slogan=s"}, {json("{}"), "classic #2a78d6 slogan="}}},
-        {"preview", shown([](BixolApi &a) { return a.previewPdf("d 1", std::nullopt); }),
+        {"preview", shown([](DocsApi &a) { return a.previewPdf("d 1", std::nullopt); }),
          Sent::json("POST", "/api/documents/d%201/preview-pdf", "{}"),
          {{pdf(R"(attachment; filename="../x/y.pdf")"), "-x-y.pdf | %PDF-1"},
           {pdf({}), "תצוגה מקדימה.pdf | %PDF-1"},
           {pdf(R"(attachment; filename="   ")"), "תצוגה מקדימה.pdf | %PDF-1"},
           {pdf(R"(attachment; filename="..")"), "תצוגה מקדימה.pdf | %PDF-1"},
           {missing(), "error 404 not_found"}}},
-        {"preview of a day", shown([](BixolApi &a) { return a.previewPdf("d1", QStringLiteral("2024-05-01")); }),
+        {"preview of a day", shown([](DocsApi &a) { return a.previewPdf("d1", QStringLiteral("2024-05-01")); }),
          Sent::json("POST", "/api/documents/d1/preview-pdf?date=2024-05-01", "{}"),
          {{pdf(R"(attachment; filename*=UTF-8''%D7%90%5C%D7%91.pdf)"), "א-ב.pdf | %PDF-1"}}},
-        {"practice", shown([](BixolApi &a) { return a.practicePdf(parsed(R"({"type":"receipt","lines":[]})"),
+        {"practice", shown([](DocsApi &a) { return a.practicePdf(parsed(R"({"type":"receipt","lines":[]})"),
                                                                    QStringLiteral("2024 05")); }),
          Sent::json("POST", "/api/documents/practice/pdf?date=2024%2005", R"({"type":"receipt","lines":[]})"),
          {{pdf({}), "תצוגה מקדימה.pdf | %PDF-1"}}},
-        {"warm an issued PDF", shown([](BixolApi &a) { return a.warmIssuedPdf("d1"); }),
+        {"warm an issued PDF", shown([](DocsApi &a) { return a.warmIssuedPdf("d1"); }),
          Sent::json("POST", "/api/documents/d1/pdf?warm=1", "{}"), {{pdf({}), "done"}}},
-        {"view", shown([](BixolApi &a) { return a.viewPdf("d1"); }),
+        {"view", shown([](DocsApi &a) { return a.viewPdf("d1"); }),
          Sent::json("POST", "/api/documents/d1/view-pdf", "{}"), {{pdf({}), "bytes:%PDF-1"}}},
-        {"document copy", shown([](BixolApi &a) { return a.documentPdf(invoice(17, std::nullopt), true); }),
+        {"document copy", shown([](DocsApi &a) { return a.documentPdf(invoice(17, std::nullopt), true); }),
          Sent::json("POST", "/api/documents/d%2F7/pdf?copy=1", "{}"),
          {{pdf({}), "חשבונית 17-העתק.pdf | %PDF-1"},
           {pdf(R"(attachment; filename="חשבונית 17.pdf")"), "חשבונית 17.pdf | %PDF-1"}}},
-        {"document original", shown([](BixolApi &a) { return a.documentPdf(invoice(17, QStringLiteral("A/12")), false); }),
+        {"document original", shown([](DocsApi &a) { return a.documentPdf(invoice(17, QStringLiteral("A/12")), false); }),
          Sent::json("POST", "/api/documents/d%2F7/pdf", "{}"), {{pdf({}), "חשבונית A-12-העתק.pdf | %PDF-1"},
           {pdf(R"(attachment; filename="חשבונית A-12.pdf")"), "חשבונית A-12.pdf | %PDF-1"}}},
-        {"document draft", shown([](BixolApi &a) { return a.documentPdf(invoice(std::nullopt, std::nullopt), true); }),
+        {"document draft", shown([](DocsApi &a) { return a.documentPdf(invoice(std::nullopt, std::nullopt), true); }),
          Sent::json("POST", "/api/documents/d%2F7/pdf?copy=1", "{}"), {{pdf({}), "חשבונית טיוטה-העתק.pdf | %PDF-1"}}},
-        {"design image", shown([](BixolApi &a) { return a.designImage("logo"); }),
+        {"design image", shown([](DocSettingsApi &a) { return a.designImage("logo"); }),
          Sent::none("GET", "/api/design/logo"), {{file("PNG"), "bytes:PNG"}, {missing(), "none"}}},
-        {"design image upload", shown([](BixolApi &a) { return a.putDesignImage("signature", "PNGDATA"); }),
+        {"design image upload", shown([](DocSettingsApi &a) { return a.putDesignImage("signature", "PNGDATA"); }),
          Sent{"PUT", "/api/design/signature", "image/png", "PNGDATA"}, {{json("{}"), "done"}}},
-        {"design image removed", shown([](BixolApi &a) { return a.deleteDesignImage("logo"); }),
+        {"design image removed", shown([](DocSettingsApi &a) { return a.deleteDesignImage("logo"); }),
          Sent::none("DELETE", "/api/design/logo"), {{json("{}"), "done"}}},
         {"document texts", shown([](BixolApi &a) {
-             return a.putDocText("tax invoice", DocText{"ignored", "גוף", "תחתית", "body", "footer"});
+             return a.client<DocSettingsApi>().putDocText("tax invoice", DocText{"ignored", "גוף", "תחתית", "body", "footer"});
          }),
          Sent::json("PUT", "/api/design/texts/tax%20invoice",
                     R"({"body":"גוף","footer":"תחתית","bodyEn":"body","footerEn":"footer"})"),
          {{json(DESIGN_ANSWER), "modern #000 slogan=s"}, {json(R"({"design":1})"), "classic #2a78d6 slogan="}}},
-        {"client's last payment", shown([](BixolApi &a) { return a.clientLastPayment("c1"); }),
+        {"client's last payment", shown([](DocsApi &a) { return a.clientLastPayment("c1"); }),
          Sent::none("GET", "/api/clients/c1/last-payment"),
          {{json(R"({"methodKey":"bank"})"), "\"bank\""}, {json(R"({"methodKey":""})"), "none"},
           {json("{}"), "none"}}},
@@ -123,9 +125,9 @@ void TestApiDesign::pdfsForgetNothing()
     QVERIFY(f.remember("/api/documents/d1", "{}"));
     QVERIFY(f.remember("/api/documents", R"({"documents":[]})"));
 
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.previewPdf("d1", std::nullopt); }), *f.api),
+    QCOMPARE(outcome(shown([](DocsApi &a) { return a.previewPdf("d1", std::nullopt); }), *f.api),
              QStringLiteral("תצוגה מקדימה.pdf | %PDF-1"));
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.documentPdf(invoice(1, std::nullopt), false); }), *f.api),
+    QCOMPARE(outcome(shown([](DocsApi &a) { return a.documentPdf(invoice(1, std::nullopt), false); }), *f.api),
              QStringLiteral("חשבונית 1-העתק.pdf | %PDF-1"));
     QCOMPARE(f.http->cache().paths().size(), 2);
 }

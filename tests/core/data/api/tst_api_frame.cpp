@@ -9,8 +9,10 @@
 #include "Core/data/api/BooksApi.h"
 #include "Core/data/api/CasesApi.h"
 #include "Core/data/api/DocPdf.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/api/MemberRecords.h"
 #include "Core/data/api/MembersApi.h"
+#include "Core/data/api/NamesApi.h"
 #include "Core/data/records/Me.h"
 #include "Core/data/records/Client.h"
 #include "Core/data/records/LegalCase.h"
@@ -95,7 +97,7 @@ void TestApiFrame::cachedDocSummaryOldestFirst()
 {
     Fixture f;
     QVERIFY(f.start());
-    QCOMPARE(f.api->cachedDocSummary(QStringLiteral("d1")), std::nullopt);
+    QCOMPARE(f.api->client<DocsApi>().cachedDocSummary(QStringLiteral("d1")), std::nullopt);
 
     QVERIFY(f.remember("/api/documents?clientId=c1",
                        R"({"documents":[{"id":7,"title":"number id"},{"id":"d1","title":"older"}]})"));
@@ -104,7 +106,7 @@ void TestApiFrame::cachedDocSummaryOldestFirst()
     const int before = f.server.requestCount();
 
     auto title = [&f](const char *id) {
-        const auto doc = f.api->cachedDocSummary(QString::fromUtf8(id));
+        const auto doc = f.api->client<DocsApi>().cachedDocSummary(QString::fromUtf8(id));
         return doc ? doc->title : QStringLiteral("none");
     };
     QCOMPARE(title("d1"), QStringLiteral("older"));
@@ -169,13 +171,13 @@ void TestApiFrame::peekRefusesWritesAndFiles()
         return refused && !got;
     };
     QVERIFY(refusedInPeek(finished([](MembersApi &a) { return a.invite("a@b", "r", false); })));
-    QVERIFY(refusedInPeek(finished([](BixolApi &a) { return a.deleteBrand("n1", false); })));
-    QVERIFY(refusedInPeek(finished([](BixolApi &a) { return a.putBrandLogo("n1", "PNG"); })));
-    QVERIFY(refusedInPeek(finished([](BixolApi &a) { return a.brandLogo("n1"); })));
-    QVERIFY(refusedInPeek(finished([](BixolApi &a) { return a.previewPdf("d1", std::nullopt); })));
+    QVERIFY(refusedInPeek(finished([](NamesApi &a) { return a.deleteBrand("n1", false); })));
+    QVERIFY(refusedInPeek(finished([](NamesApi &a) { return a.putBrandLogo("n1", "PNG"); })));
+    QVERIFY(refusedInPeek(finished([](NamesApi &a) { return a.brandLogo("n1"); })));
+    QVERIFY(refusedInPeek(finished([](DocsApi &a) { return a.previewPdf("d1", std::nullopt); })));
     QVERIFY(refusedInPeek(finished([](AccountApi &a) { return a.login("a", "b", false); })));
     // A read with nothing remembered refuses too; a remembered one answers.
-    QVERIFY(refusedInPeek(finished([](BixolApi &a) { return a.me(); })));
+    QVERIFY(refusedInPeek(finished([](AccountApi &a) { return a.me(); })));
     QCOMPARE(f.api->peek([](BixolApi &a) { return a.client<MembersApi>().members(); }).has_value(), true);
     QCOMPARE(f.api->peek([](BixolApi &a) { return a.client<CasesApi>().setCaseSwitch(true); }), std::nullopt); // not false
 

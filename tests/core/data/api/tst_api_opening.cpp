@@ -6,7 +6,17 @@
 #include "core/data/api/ApiTestSupport.h"
 #include "tests/TestMain.h"
 
+#include "Core/data/api/AccountApi.h"
+#include "Core/data/api/AlertsApi.h"
 #include "Core/data/api/BrowserAddress.h"
+#include "Core/data/api/CasesApi.h"
+#include "Core/data/api/DocSettingsApi.h"
+#include "Core/data/api/ExpensesApi.h"
+#include "Core/data/api/HomeApi.h"
+#include "Core/data/api/IntegrationsApi.h"
+#include "Core/data/api/NoticesApi.h"
+#include "Core/data/api/SettingsApi.h"
+#include "Core/data/api/SupportApi.h"
 #include "Core/data/records/AlertsOpened.h"
 #include "Core/data/records/Business.h"
 #include "Core/data/records/CasesPage.h"
@@ -71,56 +81,56 @@ const QByteArray BUSINESS = R"({"business":{"id":"b1","legalName":"דנה בע\"
 QList<Endpoint> openingTable()
 {
     return {
-        {"business", shown([](BixolApi &a) { return a.business(); }), Sent::none("GET", "/api/business"),
+        {"business", shown([](SettingsApi &a) { return a.business(); }), Sent::none("GET", "/api/business"),
          {{json(BUSINESS), "business b1 דנה בע\"מ"}, {json(R"({"business":"b1"})"), "missing in response"}}},
-        {"update the business", shown([](BixolApi &a) { return a.updateBusiness(parsed(R"({"taxId":"1","phone":null})")); }),
+        {"update the business", shown([](SettingsApi &a) { return a.updateBusiness(parsed(R"({"taxId":"1","phone":null})")); }),
          Sent::json("PUT", "/api/business", R"({"taxId":"1","phone":null})"),
          {{json(BUSINESS), "business b1 דנה בע\"מ"}, {json("{}"), "missing in response"}}},
-        {"set up the business", shown([](BixolApi &a) { return a.setupBusiness(parsed(R"({"legalName":"א","acceptTerms":true})")); }),
+        {"set up the business", shown([](SettingsApi &a) { return a.setupBusiness(parsed(R"({"legalName":"א","acceptTerms":true})")); }),
          Sent::json("PUT", "/api/business/setup", R"({"legalName":"א","acceptTerms":true})"), {{json("{}"), "done"}}},
-        {"create a business", shown([](BixolApi &a) { return a.createBusiness("דנה", "", "0 1", "osek_patur"); }),
+        {"create a business", shown([](SettingsApi &a) { return a.createBusiness("דנה", "", "0 1", "osek_patur"); }),
          Sent::json("POST", "/api/businesses", R"({"legalName":"דנה","tradeName":"","taxId":"0 1","entityType":"osek_patur"})"),
          {{json(R"({"id":"b2"})"), "done"}}},
-        {"deactivate", shown([](BixolApi &a) { return a.deactivateBusiness(); }),
+        {"deactivate", shown([](SettingsApi &a) { return a.deactivateBusiness(); }),
          Sent::none("POST", "/api/business/deactivate"), {{json("{}"), "done"}}},
-        {"leave", shown([](BixolApi &a) { return a.leaveBusiness(); }), Sent::none("POST", "/api/members/leave"),
+        {"leave", shown([](SettingsApi &a) { return a.leaveBusiness(); }), Sent::none("POST", "/api/members/leave"),
          {{json("{}"), "done"}}},
-        {"design", shown([](BixolApi &a) { return a.design(); }), Sent::none("GET", "/api/design"),
+        {"design", shown([](DocSettingsApi &a) { return a.design(); }), Sent::none("GET", "/api/design"),
          {{json(R"({"design":{"slogan":"תמיד"}})"), "design תמיד"}, {json(R"({"design":7})"), "design "}}},
-        {"catalog", shown([](BixolApi &a) { return a.catalog(); }), Sent::none("GET", "/api/catalog"),
+        {"catalog", shown([](SettingsApi &a) { return a.catalog(); }), Sent::none("GET", "/api/catalog"),
          {{json(R"({"documentTypes":[{"key":"receipt"},{"key":"tax_invoice"}]})"), "catalog types=2"},
           {json("{}"), "catalog types=0"}}},
-        {"suggestions", shown([](BixolApi &a) { return a.businessSuggestions(); }),
+        {"suggestions", shown([](SettingsApi &a) { return a.businessSuggestions(); }),
          Sent::none("GET", "/api/business/suggestions"), {{json(R"({"activity":"צילום"})"), "suggest צילום"}}},
-        {"trust this device", shown([](BixolApi &a) { return a.trustDevice(); }), Sent::none("POST", "/api/auth/trust"),
+        {"trust this device", shown([](AccountApi &a) { return a.trustDevice(); }), Sent::none("POST", "/api/auth/trust"),
          {{json("{}"), "done"}}},
-        {"recent clients", shown([](BixolApi &a) { return a.recentClients(); }), Sent::none("GET", "/api/clients/recent"),
+        {"recent clients", shown([](SettingsApi &a) { return a.recentClients(); }), Sent::none("GET", "/api/clients/recent"),
          {{json(R"({"ids":["c2","c1"]})"), "[c2,c1]"}, {json(R"({"ids":"c1"})"), "[]"}}},
-        {"sign out", shown([](BixolApi &a) { return a.logout(); }), Sent::none("POST", "/api/auth/logout"),
+        {"sign out", shown([](AccountApi &a) { return a.logout(); }), Sent::none("POST", "/api/auth/logout"),
          {{json("{}"), "done"}}},
-        {"demo offered", shown([](BixolApi &a) { return a.demoOffered(); }), Sent::none("GET", "/api/version"),
+        {"demo offered", shown([](AccountApi &a) { return a.demoOffered(); }), Sent::none("GET", "/api/version"),
          {{json(R"({"demo":true})"), "true"}, {json(R"({"demo":"true"})"), "false"}, {json("{}"), "false"}}},
-        {"shopify", shown([](BixolApi &a) { return a.shopifyState(); }), Sent::none("GET", "/api/shopify"),
+        {"shopify", shown([](IntegrationsApi &a) { return a.shopifyState(); }), Sent::none("GET", "/api/shopify"),
          {{json(R"({"on":true,"installUrl":"https://s"})"), "shopify true https://s"}}},
-        {"woo", shown([](BixolApi &a) { return a.wooState(); }), Sent::none("GET", "/api/woo"),
+        {"woo", shown([](IntegrationsApi &a) { return a.wooState(); }), Sent::none("GET", "/api/woo"),
          {{json(R"({"on":true,"documentType":"receipt"})"), "woo true receipt"}}},
-        {"wix", shown([](BixolApi &a) { return a.wixState(); }), Sent::none("GET", "/api/wix"),
+        {"wix", shown([](IntegrationsApi &a) { return a.wixState(); }), Sent::none("GET", "/api/wix"),
          {{json(R"({"on":false,"installUrl":"https://w"})"), "wix false https://w"}}},
-        {"grow", shown([](BixolApi &a) { return a.growState(); }), Sent::none("GET", "/api/grow"),
+        {"grow", shown([](IntegrationsApi &a) { return a.growState(); }), Sent::none("GET", "/api/grow"),
          {{json(R"({"status":"active"})"), "grow active"}}},
-        {"mailbox", shown([](BixolApi &a) { return a.mailbox(); }), Sent::none("GET", "/api/expenses/mailbox"),
+        {"mailbox", shown([](ExpensesApi &a) { return a.mailbox(); }), Sent::none("GET", "/api/expenses/mailbox"),
          {{json(R"({"available":true,"address":"in@x"})"), "mailbox in@x"}}},
-        {"cases", shown([](BixolApi &a) { return a.cases(); }), Sent::none("GET", "/api/cases"),
+        {"cases", shown([](CasesApi &a) { return a.cases(); }), Sent::none("GET", "/api/cases"),
          {{json(R"({"cases":[{"id":"k1"}]})"), "cases 1"}, {json("{}"), "cases 0"}}},
-        {"alerts opened", shown([](BixolApi &a) { return a.alertsOpened(); }), Sent::none("GET", "/api/alerts/opened"),
+        {"alerts opened", shown([](AlertsApi &a) { return a.alertsOpened(); }), Sent::none("GET", "/api/alerts/opened"),
          {{json(R"({"marks":{"due":"2025-01-02T03:04:05Z","late":5}})"), "opened due"}}},
-        {"widget summary", shown([](BixolApi &a) { return a.widgetSummary(); }), Sent::none("GET", "/api/widget"),
+        {"widget summary", shown([](HomeApi &a) { return a.widgetSummary(); }), Sent::none("GET", "/api/widget"),
          {{json(R"({"due":{"sum":"12.50"},"n":3})"), R"({"due":{"sum":"12.50"},"n":3})"}}},
-        {"staff", shown([](BixolApi &a) { return a.isStaff(); }), Sent::none("GET", "/api/me"),
+        {"staff", shown([](SupportApi &a) { return a.isStaff(); }), Sent::none("GET", "/api/me"),
          {{json(R"({"userId":"u1","admin":true})"), "true"}, {json(R"({"userId":"u1"})"), "false"}}},
-        {"remove the phone factor", shown([](BixolApi &a) { return a.removeSmsFactor(); }),
+        {"remove the phone factor", shown([](AccountApi &a) { return a.removeSmsFactor(); }),
          Sent::none("POST", "/api/mfa/sms/remove"), {{json("{}"), "done"}}},
-        {"remove the Google link", shown([](BixolApi &a) { return a.removeGoogleLink(); }),
+        {"remove the Google link", shown([](AccountApi &a) { return a.removeGoogleLink(); }),
          Sent::none("POST", "/api/account/google/remove"), {{json("{}"), "done"}}},
     };
 }
@@ -149,7 +159,7 @@ void TestApiOpening::minVersionWithoutTheSession()
                    {json(R"({"min":"2.1","mode":"block"})"),
                     ScriptedReply::error(503, QStringLiteral("down"), QStringLiteral("x"))});
     const auto least = shown([](BixolApi &a) -> Task<QString> {
-        auto reading = a.minVersion();
+        auto reading = a.client<NoticesApi>().minVersion();
         const MinVersion v = co_await std::move(reading);
         co_return v.min + u' ' + v.mode;
     });
@@ -166,9 +176,9 @@ void TestApiOpening::staffFlagPeeksTheRememberedUser()
 {
     Fixture f;
     QVERIFY(f.start());
-    QVERIFY(!f.api->peek([](BixolApi &a) { return a.isStaff(); }));
+    QVERIFY(!f.api->peek([](BixolApi &a) { return a.client<SupportApi>().isStaff(); }));
     QVERIFY(f.remember("/api/me", R"({"userId":"u1","admin":true})"));
-    QVERIFY(f.api->peek([](BixolApi &a) { return a.isStaff(); }) == std::optional<bool>(true));
+    QVERIFY(f.api->peek([](BixolApi &a) { return a.client<SupportApi>().isStaff(); }) == std::optional<bool>(true));
     QCOMPARE(f.server.requestCount(), 1);
 }
 

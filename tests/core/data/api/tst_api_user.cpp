@@ -3,6 +3,9 @@
 #include "core/data/api/ApiTestSupport.h"
 #include "tests/TestMain.h"
 
+#include "Core/data/api/AccountApi.h"
+#include "Core/data/api/NoticesApi.h"
+#include "Core/data/api/SupportApi.h"
 #include "Core/data/api/UserRecords.h"
 #include "Core/data/records/Me.h"
 
@@ -30,25 +33,25 @@ namespace {
 QList<Endpoint> userTable()
 {
     return {
-        {"me", shown([](BixolApi &a) { return a.me(); }), Sent::none("GET", "/api/me"),
+        {"me", shown([](AccountApi &a) { return a.me(); }), Sent::none("GET", "/api/me"),
          {{json(R"({"userId":"u1","businessId":"b1","rentals":true})"), "u1 biz=b1 rentals=true"},
           {json("{}"), " biz= rentals=false"}}},
-        {"support view", shown([](BixolApi &a) { return a.supportView(); }), Sent::none("GET", "/api/support-view"),
+        {"support view", shown([](SupportApi &a) { return a.supportView(); }), Sent::none("GET", "/api/support-view"),
          {{json(R"({"ask":{"id":"s1","by":"דנה","askExpiresAt":"t1"},"active":{"id":"s2","endsAt":"t2"}})"),
            "ask=s1|דנה||t1 active=s2||t2|"},
           {json(R"({"ask":"s1","active":{"id":"s2"}})"), "ask=none active=s2|||"},
           {json("{}"), "ask=none active=none"}}},
-        {"answer a request", shown([](BixolApi &a) { return a.supportViewAnswer("s 1", false); }),
+        {"answer a request", shown([](SupportApi &a) { return a.supportViewAnswer("s 1", false); }),
          Sent::json("POST", "/api/support-view/s%201/answer", R"({"yes":false})"), {{json("{}"), "done"}}},
-        {"stop a view", shown([](BixolApi &a) { return a.supportViewStop("s2"); }),
+        {"stop a view", shown([](SupportApi &a) { return a.supportViewStop("s2"); }),
          Sent::json("POST", "/api/support-view/s2/stop", "{}"), {{json("{}"), "done"}}},
-        {"notices", shown([](BixolApi &a) { return a.pelvoNotices(); }), Sent::none("GET", "/api/pelvo-notices"),
+        {"notices", shown([](NoticesApi &a) { return a.pelvoNotices(); }), Sent::none("GET", "/api/pelvo-notices"),
          {{json(R"({"notices":[{"id":"n1","body":"שלום","place":"home","at":"t",)"
                 R"("button":{"label":"לפרטים","url":"https://x"}},"skip",)"
                 R"({"body":"b","button":{"label":"L"}},{"id":"n3","button":"x"}]})"),
            "[n1|שלום|home|t|לפרטים|https://x, |b|||L|, n3|||||]"},
           {json("{}"), "[]"}}},
-        {"close a notice", shown([](BixolApi &a) { return a.pelvoNoticeClose("n/1"); }),
+        {"close a notice", shown([](NoticesApi &a) { return a.pelvoNoticeClose("n/1"); }),
          Sent::json("POST", "/api/pelvo-notices/n%2F1/close", "{}"), {{json("{}"), "done"}}},
     };
 }
@@ -76,13 +79,13 @@ void TestApiUser::meKeepsTheBusinessForSealedData()
                    {json(R"({"userId":"u1","businessId":"b1"})"), json(R"({"userId":"u1","businessId":"b2"})"),
                     refused(), json(R"({"userId":"u1"})")});
 
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.me(); }), *f.api), QStringLiteral("u1 biz=b1 rentals=false"));
+    QCOMPARE(outcome(shown([](AccountApi &a) { return a.me(); }), *f.api), QStringLiteral("u1 biz=b1 rentals=false"));
     QCOMPARE(f.api->sealBusiness(), QStringLiteral("b1"));
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.me(); }), *f.api), QStringLiteral("u1 biz=b2 rentals=false"));
+    QCOMPARE(outcome(shown([](AccountApi &a) { return a.me(); }), *f.api), QStringLiteral("u1 biz=b2 rentals=false"));
     QCOMPARE(f.api->sealBusiness(), QStringLiteral("b2"));
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.me(); }), *f.api), REFUSED);
+    QCOMPARE(outcome(shown([](AccountApi &a) { return a.me(); }), *f.api), REFUSED);
     QCOMPARE(f.api->sealBusiness(), QStringLiteral("b2"));
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.me(); }), *f.api), QStringLiteral("u1 biz= rentals=false"));
+    QCOMPARE(outcome(shown([](AccountApi &a) { return a.me(); }), *f.api), QStringLiteral("u1 biz= rentals=false"));
     QCOMPARE(f.api->sealBusiness(), QString());
 }
 

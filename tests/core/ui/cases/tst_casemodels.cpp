@@ -10,6 +10,7 @@
 
 #include "Core/data/api/CasesApi.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/records/DocDetail.h"
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CaseSheets.h"
@@ -615,7 +616,7 @@ void TstCaseModels::unbilledFeeFollowsHoursAndMilestones()
     const CaseReply billed = Async::waitFor(api.client<CasesApi>().caseBill(
         QStringLiteral("case-2"), obj({{"mode", "demand"}, {"methodKey", "transfer"}, {"hoursReport", false}})));
     QCOMPARE(billed.docs.size(), 1);
-    const DocDetail demand = Async::waitFor(api.document(billed.docs.first()));
+    const DocDetail demand = Async::waitFor(api.client<DocsApi>().document(billed.docs.first()));
     QCOMPARE(demand.doc.type, QStringLiteral("proforma"));
     QCOMPARE(demand.doc.total.normalized().toString(), QStringLiteral("7080"));
 }
@@ -628,9 +629,9 @@ void TstCaseModels::billedDraftsAreTheBusinessDocuments()
     BixolApi &api = *l.f.api;
     const CaseReply billed = Async::waitFor(api.client<CasesApi>().caseBill(QStringLiteral("case-1"), obj({{"mode", "paid"}})));
     QCOMPARE(billed.docs.size(), 2);
-    const QList<Doc> listed = Async::waitFor(api.documents()).items;
+    const QList<Doc> listed = Async::waitFor(api.client<DocsApi>().documents()).items;
     for (const QString &id : billed.docs) {
-        const DocDetail page = Async::waitFor(api.document(id));
+        const DocDetail page = Async::waitFor(api.client<DocsApi>().document(id));
         QCOMPARE(page.doc.status, QStringLiteral("draft"));
         const auto at = std::find_if(listed.cbegin(), listed.cend(), [&](const Doc &d) { return d.id == id; });
         QVERIFY2(at != listed.cend(), qPrintable(id));

@@ -13,7 +13,9 @@
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocPdf.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/api/ExpensesApi.h"
+#include "Core/data/api/HomeApi.h"
 #include "Core/data/records/DocDetail.h"
 #include "Core/ui/clients/ClientPageLogic.h"
 #include "Core/ui/docs/DocStatus.h"
@@ -152,7 +154,7 @@ void TestDemoDocs::draftsAndIssuedDocumentsAreListed()
     QVERIFY(s.start());
     BixolApi &api = *s.f.api;
     const auto listed = [&](std::optional<QString> client = std::nullopt) {
-        return Async::waitFor(api.documents(client)).items;
+        return Async::waitFor(api.client<DocsApi>().documents(client)).items;
     };
     const auto find = [](const QList<Doc> &docs, const QString &id) -> std::optional<Doc> {
         for (const Doc &d : docs)
@@ -160,7 +162,7 @@ void TestDemoDocs::draftsAndIssuedDocumentsAreListed()
                 return d;
         return std::nullopt;
     };
-    const QString id = Async::waitFor(api.createDocument(
+    const QString id = Async::waitFor(api.client<DocsApi>().createDocument(
         obj({{"type", "tax_invoice"}, {"clientId", "c-demo-4"}, {"currency", "ILS"}, {"lang", "he"},
              {"lines", JArr(QList<Json>{obj({{"description", QStringLiteral("עיצוב חלון ראווה")}, {"quantity", "2"},
                                              {"unitPrice", "500"}, {"vatKind", "standard"}})})}})));
@@ -168,14 +170,14 @@ void TestDemoDocs::draftsAndIssuedDocumentsAreListed()
     std::optional<Doc> draft = find(listed(), id);
     QVERIFY(draft);
     // Its preview is a Hebrew page of its type, not a placeholder in English.
-    const DocPdf preview = Async::waitFor(api.previewPdf(id, std::nullopt));
+    const DocPdf preview = Async::waitFor(api.client<DocsApi>().previewPdf(id, std::nullopt));
     QCOMPARE(preview.bytes, DemoSending::pdfOf(QJsonObject{{"type", "tax_invoice"}}));
     QCOMPARE(draft->status, QStringLiteral("draft"));
     QCOMPARE(draft->clientName, QStringLiteral("דנה כהן - עיצוב פנים"));
     QCOMPARE(draft->total.normalized().toString(), QStringLiteral("1180"));
     QVERIFY(find(listed(QStringLiteral("c-demo-4")), id));
 
-    Async::waitFor(issueDocument(api, id, obj({{"issueDate", israelToday().toString()}})));
+    Async::waitFor(issueDocument(api.client<DocsApi>(), id, obj({{"issueDate", israelToday().toString()}})));
     const QList<Doc> after = listed();
     const std::optional<Doc> issued = find(after, id);
     QVERIFY(issued);
@@ -184,20 +186,20 @@ void TestDemoDocs::draftsAndIssuedDocumentsAreListed()
     QCOMPARE(issued->issueDate, std::optional<QString>(israelToday().toString()));
     const auto at = std::find_if(after.cbegin(), after.cend(), [&](const Doc &d) { return d.id == id; });
     QVERIFY(at - after.cbegin() < 20); // among today's, at the top
-    const DocDetail page = Async::waitFor(api.document(id));
+    const DocDetail page = Async::waitFor(api.client<DocsApi>().document(id));
     QCOMPARE(page.lines.size(), 1);
     QCOMPARE(page.lines.first().description, QStringLiteral("עיצוב חלון ראווה"));
 
-    const QString gone = Async::waitFor(api.createDocument(obj({{"type", "quote"}, {"clientId", "c-demo-4"}})));
+    const QString gone = Async::waitFor(api.client<DocsApi>().createDocument(obj({{"type", "quote"}, {"clientId", "c-demo-4"}})));
     QVERIFY(find(listed(), gone));
-    Async::waitFor(api.deleteDocument(gone));
+    Async::waitFor(api.client<DocsApi>().deleteDocument(gone));
     QVERIFY(!find(listed(), gone));
 
     // Another business: nothing until it makes something.
     s.app->switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
     QVERIFY(until([&] { return s.app->business() && s.app->business()->id == u"b-demo-2"; }));
     QVERIFY(listed().isEmpty());
-    const QString second = Async::waitFor(api.createDocument(obj({{"type", "receipt"}})));
+    const QString second = Async::waitFor(api.client<DocsApi>().createDocument(obj({{"type", "receipt"}})));
     QCOMPARE(listed().size(), 1);
     QCOMPARE(listed().first().id, second);
 }
@@ -238,7 +240,7 @@ void TestDemoDocs::businessAddsUp()
         }
         QCOMPARE(c.openTotal.value_or(Decimal()).rounded(2, Decimal::Rounding::Plain),
                  open.rounded(2, Decimal::Rounding::Plain));
-        const ClientStatement statement = Async::waitFor(api.clientStatement(c.id));
+        const ClientStatement statement = Async::waitFor(api.client<ClientsApi>().clientStatement(c.id));
         QCOMPARE(statement.total.rounded(2, Decimal::Rounding::Plain), open.rounded(2, Decimal::Rounding::Plain));
         withOpen += open > Decimal() ? 1 : 0;
     }
@@ -271,7 +273,7 @@ void TestDemoDocs::businessAddsUp()
             ++owedCount;
         }
     }
-    const JObj summary = Async::waitFor(api.widgetSummary());
+    const JObj summary = Async::waitFor(api.client<HomeApi>().widgetSummary());
     QCOMPARE(summary.text("businessId"), QString::fromLatin1(DemoService::FIRST_BUSINESS));
     QCOMPARE(summary.dec("open").value_or(Decimal()).rounded(2, Decimal::Rounding::Plain),
              owedAll.rounded(2, Decimal::Rounding::Plain));

@@ -3,6 +3,7 @@
 
 #include "core/ui/EditorTestSupport.h"
 
+#include "Core/data/api/DocsApi.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/editor/WizardDocsModel.h"
 #include "Core/ui/editor/WizardLogic.h"
@@ -237,7 +238,7 @@ void TestEditorWizard::demoDraftIssued()
     QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Issued));
     QCOMPARE(outcome.text, QStringLiteral("חשבונית מס | %1 הופקה · נשלח אל client@example.com").arg(next));
     QVERIFY(changes.count(ApiRoot::DOCUMENTS) > 0);
-    const DocDetail issued = Async::waitFor(apiOf(app).document(id));
+    const DocDetail issued = Async::waitFor(apiOf<DocsApi>(app).document(id));
     QCOMPARE(issued.doc.status, QStringLiteral("issued"));
     QCOMPARE(issued.doc.number, std::optional<qint64>(next));
     m.reset();

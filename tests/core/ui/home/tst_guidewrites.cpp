@@ -7,6 +7,7 @@
 
 #include "Core/Text.h"
 #include "Core/data/SessionStore.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/home/GuideBody.h"
@@ -69,7 +70,7 @@ private Q_SLOTS:
         const QString office = QString::fromLatin1(DemoService::LAW_BUSINESS);
         app->switchBusiness(office);
         QVERIFY(until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == office; }));
-        const DocPage page = Async::waitFor(apiOf(*app).documents());
+        const DocPage page = Async::waitFor(apiOf<DocsApi>(*app).documents());
         QVERIFY(std::any_of(page.items.cbegin(), page.items.cend(), [](const Doc &d) { return d.status == u"issued"; }));
         QCOMPARE(guideMode(*app, page.items), std::nullopt);
     }

@@ -7,6 +7,7 @@
 
 #include "Core/FakeClock.h"
 #include "Core/data/api/DocRecords.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/ui/search/FoundModel.h"
 #include "tests/TestMain.h"
 
@@ -142,7 +143,7 @@ private Q_SLOTS:
         QVERIFY(s.start());
         s.f.server.on("GET", "/api/clients", json(R"({"clients":[]})"));
         QVERIFY(outcomeOf(s.f.api->clients()).isEmpty());
-        QVERIFY(outcomeOf(s.f.api->documents()).isEmpty());
+        QVERIFY(outcomeOf(s.f.api->client<DocsApi>().documents()).isEmpty());
         ModelPtr<FoundModel> recent(new FoundModel(*s.app, false));
         recent->open(false);
         QVERIFY(s.f.server.waitForIdle());

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "Core/data/DataLayer.h"
+
+#include "Core/data/ApiCore.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+
+struct Doc;
+struct DocDetail;
+struct DocPage;
+struct DocPdf;
+struct DocShare;
+struct EmailResult;
+struct ExchangeRate;
+struct LinkPlan;
+struct MinusPreview;
+struct NextNumber;
+struct OpenNote;
+
+// The documents: their lists, the one-document read and the writes (drafts,
+// credit notes, links, allocation, cancelling, sharing, sending), the actions on
+// issued receipts, the PDFs, and what the editor reads beside a draft (the next
+// number, a client's last payment method, exchange rates). Writes under
+// "/api/documents" forget the remembered document and client answers; the PDF
+// requests remember and forget nothing.
+class DocsApi : public ApiArea, public ApiPeeks<DocsApi>
+{
+public:
+    using ApiArea::ApiArea;
+
+    // The answer of issuing a document (Core/data/api/DocIssue.h).
+    struct Issued;
+
+    // ---- Document lists (Core/data/api/ApiDocLists.cpp) ----
+
+    // The first page of all documents, or of one client's (Core/data/api/DocRecords.h).
+    // A page of all documents goes, outside a peek, to the core's onDocuments on
+    // the main thread first. The caller keeps the page's cursor for olderDocuments.
+    Task<DocPage> documents(std::optional<QString> clientId = std::nullopt);
+    // The page (up to 2000) older than the cursor `next` of an earlier page; an
+    // empty page without a request when the cursor is blank.
+    Task<DocPage> olderDocuments(QString next);
+    Task<QList<Doc>> searchDocuments(QString q);
+    // The first document with this id among the remembered document lists, oldest
+    // first; sends nothing, never waits.
+    std::optional<Doc> cachedDocSummary(const QString &id) const;
+
+    // ---- Document writes (Core/data/api/ApiDocWrites.cpp) ----
+
+    Task<DocDetail> document(QString id);
+    Task<QList<OpenNote>> uninvoiced(QString clientId);
+    // The new draft's id; the draft is then read once into the recent answers.
+    // Once the server has made the draft its id is returned, whatever that read does.
+    Task<QString> createDocument(JObj body);
+    Task<void> replaceDocument(QString id, JObj body);
+    Task<void> deleteDocument(QString id);
+    Task<QString> creditDraft(QStringList ids); // as createDocument
+    Task<LinkPlan> linkPlan(QStringList ids);
+    Task<QString> linkDocuments(QStringList ids, QString token); // the toast
+    Task<QString> unlinkDocuments(QString id, QString other);    // the toast
+    Task<void> saveDraftState(QString id, JObj state);
+    Task<void> useClient(QString clientId);
+    Task<Doc> allocate(QString id); // MissingInResponse without "document"
+    Task<void> cancel(QString id, QString creditDocumentId);
+    Task<DocShare> shareLink(QString id);
+    // how: "share" or "copy"; url: the link passed on.
+    Task<void> shared(QString id, QString how, QString url);
+    Task<QString> draftFillLink(QString id); // the message holding the link
+    // Sends the issued document to `to` by e-mail with its PDF; reminder and message
+    // go only when given. The outcome of the e-mail when the answer tells it.
+    Task<std::optional<EmailResult>> sendDocument(QString id, QString to, bool reminder,
+                                                  std::optional<QString> message);
+    // Records the client's answer to a quote ("approved" or "declined").
+    Task<void> quoteDecision(QString id, QString decision);
+
+    // ---- Receipts and donations (Core/data/api/ApiReceipts.cpp) ----
+
+    // Both: MissingInResponse without "document". Reasons are sent trimmed.
+    Task<Doc> donationReport(QString id, bool anonymous);
+    Task<Doc> donationCancel(QString id, QString reason);
+    Task<void> voidReceipt(QString id, QString reason);
+    Task<MinusPreview> minusReceiptPreview(QString id);
+    // The minus receipt and the e-mail outcome object, when there is one. Without
+    // "document": ApiException "bad_answer".
+    Task<std::pair<Doc, std::optional<JObj>>> minusReceipt(QString id, QString reason, bool send);
+
+    // ---- PDFs and the editor's reads (Core/data/api/BixolApiDesign.cpp) ----
+
+    Task<DocPdf> previewPdf(QString id, std::optional<QString> date);
+    Task<DocPdf> practicePdf(JObj draft, std::optional<QString> date);
+    Task<void> warmIssuedPdf(QString id);
+    Task<QByteArray> viewPdf(QString id);
+    Task<DocPdf> documentPdf(const Doc &doc, bool copy);
+    Task<std::optional<QString>> clientLastPayment(QString clientId); // a method key
+    // (Core/data/api/BixolApiBusiness.cpp)
+    Task<ExchangeRate> exchangeRate(QString currency);
+
+    // ---- Numbers (Core/data/api/ApiNumbering.cpp) ----
+
+    // draft: the draft being edited, when there is one.
+    Task<NextNumber> nextNumber(QString type, std::optional<QString> draft);
+    Task<void> setFirstNumber(QString type, qint64 next);
+};
