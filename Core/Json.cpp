@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
 
 #if defined(Q_OS_LINUX)
@@ -246,8 +248,48 @@ size_t mappedRoomBytes(size_t bytes)
 }
 
 #if defined(Q_OS_LINUX)
+namespace {
+
+struct KeptRoom
+{
+    void *room = nullptr;
+    size_t bytes = 0;
+};
+
+// The rooms kept, the one let go of last at the end: a tree's arrays go in the
+// reverse of the order the next parse asks for its arrays again, so each gets
+// the room that array had, about the size it needs.
+std::mutex keptLock;
+std::array<KeptRoom, KeptRooms> keptRooms;
+int keptCount = 0;
+
+// The room let go of last, made `bytes` long; null when none is kept.
+void *takeKeptRoom(size_t bytes)
+{
+    KeptRoom taken;
+    {
+        const std::lock_guard locked(keptLock);
+        if (keptCount == 0)
+            return nullptr;
+        taken = std::exchange(keptRooms[size_t(--keptCount)], KeptRoom());
+    }
+    if (taken.bytes == bytes)
+        return taken.room;
+    void *moved = mremap(taken.room, taken.bytes, bytes, MREMAP_MAYMOVE);
+    if (moved != MAP_FAILED)
+        return moved;
+    munmap(taken.room, taken.bytes);
+    return nullptr;
+}
+
+} // namespace
+
 void *mapRoom(size_t bytes, RoomPages pages)
 {
+    if (pages == RoomPages::Huge) {
+        if (void *kept = takeKeptRoom(bytes))
+            return kept;
+    }
     void *room = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (room == MAP_FAILED)
         return nullptr;
@@ -263,8 +305,25 @@ void *remapRoom(void *room, size_t bytes, size_t newBytes)
     return moved == MAP_FAILED ? nullptr : moved;
 }
 
-void unmapRoom(void *room, size_t bytes)
+void unmapRoom(void *room, size_t bytes, RoomPages pages)
 {
+    if (pages == RoomPages::Huge && bytes <= KeptRoomMax) {
+        madvise(room, bytes, MADV_FREE);
+        // With all places taken, the room kept longest goes.
+        KeptRoom dropped;
+        {
+            const std::lock_guard locked(keptLock);
+            if (keptCount == KeptRooms) {
+                dropped = keptRooms[0];
+                std::move(keptRooms.begin() + 1, keptRooms.end(), keptRooms.begin());
+                --keptCount;
+            }
+            keptRooms[size_t(keptCount++)] = KeptRoom{room, bytes};
+        }
+        if (dropped.room)
+            munmap(dropped.room, dropped.bytes);
+        return;
+    }
     munmap(room, bytes);
 }
 #else
@@ -278,7 +337,7 @@ void *remapRoom(void *, size_t, size_t)
     return nullptr;
 }
 
-void unmapRoom(void *, size_t) {}
+void unmapRoom(void *, size_t, RoomPages) {}
 #endif
 
 size_t hashSeed()
@@ -399,6 +458,25 @@ void Store::closeObject(quint32 node, Member *m, quint32 count)
     n.a = quint32(members.size());
     n.b = count;
     members.append(m, count);
+}
+
+void Store::closeLike(quint32 node, const Member *first, quint32 count, quint32 like)
+{
+    Q_ASSERT(nodes[like].kind == ObjNode && nodes[like].b == count);
+    if (count > SmallMin) {
+        const size_t words = count > HashMin ? tableSize(count) : smallTableSize(count) / 4;
+        const quint32 from = members[nodes[like].a - 1].value;
+        const size_t tableAt = index.size();
+        index.resizeForOverwrite(tableAt + words);
+        std::memcpy(index.data() + tableAt, index.data() + from, words * sizeof(quint32));
+        members.push_back(Member{0, 0, quint32(tableAt)});
+    }
+    Node &n = nodes[node];
+    n.kind = ObjNode;
+    n.flags = 0;
+    n.a = quint32(members.size());
+    n.b = count;
+    members.append(first, count);
 }
 
 qint64 Store::find(const Node &n, QByteArrayView name) const

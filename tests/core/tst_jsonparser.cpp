@@ -72,6 +72,8 @@ private Q_SLOTS:
     void numbersKeepTheirText_data();
     void numbersKeepTheirText();
     void repeatedNamesKeepFirstPositionLastValue();
+    void recordsReadAsAlone_data();
+    void recordsReadAsAlone();
     void membersFoundAtEverySize_data();
     void membersFoundAtEverySize();
     void depthLimit_data();
@@ -81,6 +83,7 @@ private Q_SLOTS:
     void collidingNamesKeepShortProbes();
     void largeArraysKeepTheirEntries_data();
     void largeArraysKeepTheirEntries();
+    void roomLetGoIsHandedOutAgain();
     void largeTreeReadsBack();
     void quickPassReadsAsByteByByte_data();
     void quickPassReadsAsByteByByte();
@@ -369,6 +372,77 @@ void tst_JsonParser::repeatedNamesKeepFirstPositionLastValue()
     QCOMPARE(e.description(), R"({"ab":2})");
 }
 
+void tst_JsonParser::recordsReadAsAlone_data()
+{
+    QTest::addColumn<QList<QByteArray>>("records");
+
+    // An object of `count` members named from `name`, the i-th valued i.
+    const auto record = [](int count, const std::function<QByteArray(int)> &name) -> QByteArray {
+        return "{" + joined(count, [&](int i) -> QByteArray { return "\"" + name(i) + "\":" + QByteArray::number(i); }) + "}";
+    };
+    const auto plain = [](int i) -> QByteArray { return "field" + QByteArray::number(i); };
+    // Around each way an object closes: a few members, a small table, a keyed table.
+    for (const int count : {1, 3, 12, 40}) {
+        const QByteArray same = record(count, plain);
+        const auto with = [&](int at, const QByteArray &name) {
+            return record(count, [&](int i) -> QByteArray { return i == at ? name : plain(i); });
+        };
+        const int last = count - 1;
+        const auto add = [&](const char *what, const QList<QByteArray> &records) {
+            QTest::addRow("%d members, %s", count, what) << records;
+        };
+        add("repeated", {same, same, same});
+        add("one more member", {same, record(count + 1, plain)});
+        add("one member less", {same, record(count - 1, plain)});
+        add("last name longer", {same, with(last, plain(last) + "x")});
+        add("last name shorter", {same, with(last, plain(last).chopped(1))});
+        add("last name a byte off", {same, with(last, plain(last).replace(0, 1, "F"))});
+        add("last name escaped", {same, with(last, "\\u0066" + plain(last).mid(1))});
+        add("last name holds an escaped quote", {same, with(last, plain(last) + "\\\"")});
+        add("last name repeats the first", {same, with(last, plain(0))});
+        const QByteArray repeating = same.chopped(1) + ",\"" + plain(0) + "\":\"again\"}";
+        add("a repeated name after them all", {same, repeating});
+        add("first name other", {same, with(0, "other")});
+        add("after one with a repeated name", {repeating, same, same, repeating});
+        add("after one with escaped names", {with(last, "\\u0066" + plain(last).mid(1)), same, same});
+        add("white space between", {same, QByteArray(same).replace(":", " : ").replace(",", " ,\n ")});
+    }
+    const QByteArray a = R"({"id":1,"name":"a","kind":"x"})";
+    const QByteArray b = R"({"id":2,"he":"b"})";
+    const QByteArray c = R"({"id":3,"name":"c","city":"y"})";
+    QTest::newRow("three shapes taking turns at one depth") << QList<QByteArray>{a, b, c, a, b, c, a};
+    QTest::newRow("one shape inside another")
+        << QList<QByteArray>{R"({"id":1,"client":{"id":2,"name":"n"}})", R"({"id":3,"client":{"id":4,"name":"m"}})"};
+    QTest::newRow("Hebrew names")
+        << QList<QByteArray>{R"({"שם":1,"עיר":2})", R"({"שם":3,"עיר":4})", R"({"שם":5,"עירייה":6})"};
+    QTest::newRow("an empty name") << QList<QByteArray>{R"({"":1,"a":2})", R"({"":3,"a":4})", R"({"":5,"":6})"};
+    QTest::newRow("empty objects between") << QList<QByteArray>{a, "{}", a, "{ }", a};
+    // Sixteen levels apart, two objects keep their names in one place.
+    const QByteArray deep = nested(16, "[", "]", R"({"id":1,"deep":true})");
+    QTest::newRow("sixteen levels apart") << QList<QByteArray>{R"({"id":1,"name":2,"inner":)" + deep + "}", a};
+}
+
+// An object after others, of its names or of others, reads as it does alone:
+// the same members in the same order, each found by its name, names absent not.
+void tst_JsonParser::recordsReadAsAlone()
+{
+    QFETCH(QList<QByteArray>, records);
+    const Json list = JsonParser::parse("[" + records.join(',') + "]");
+    QCOMPARE(list.asArr()->size(), records.size());
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const Json alone = JsonParser::parse(records[i]);
+        const Json read = list.asArr()->at(i);
+        QCOMPARE(read.description(), alone.description());
+        const JObj o = *read.asObj();
+        QCOMPARE(o.keys(), alone.asObj()->keys());
+        for (const QString &name : o.keys()) {
+            QCOMPARE(o.member(name)->description(), alone.asObj()->member(name)->description());
+            QVERIFY2(!o.contains(name + u'x'), qPrintable(name));
+        }
+        QVERIFY(!o.contains(u"no such field"_s));
+    }
+}
+
 void tst_JsonParser::membersFoundAtEverySize_data()
 {
     QTest::addColumn<int>("count");
@@ -531,6 +605,29 @@ void tst_JsonParser::largeArraysKeepTheirEntries()
         if (QTest::currentTestFailed())
             return;
     }
+}
+
+// The room of a large tree let go of goes to the next one with its pages in
+// place: what was written there is still there (unless the system, short of
+// memory, took the pages back in between), where fresh room reads as zeros.
+void tst_JsonParser::roomLetGoIsHandedOutAgain()
+{
+#if !defined(Q_OS_LINUX)
+    QSKIP("large arrays are mapped on Linux only");
+#endif
+    using namespace JsonInternal;
+    const size_t bytes = mappedRoomBytes(MappedRoomMin);
+    constexpr quint32 Mark = 0x5eed5eedu;
+    {
+        PodArray<quint32> first(RoomPages::Huge);
+        first.resize(bytes / sizeof(quint32), Mark);
+    }
+    PodArray<quint32> next(RoomPages::Huge);
+    next.resizeForOverwrite(bytes / sizeof(quint32));
+    size_t kept = 0;
+    for (size_t i = 0; i < next.size(); i += 1024)
+        kept += next[i] == Mark;
+    QCOMPARE(kept, (next.size() + 1023) / 1024);
 }
 
 void tst_JsonParser::keepsEntries(JsonInternal::PodArray<quint32> &array, const QList<int> &steps)
