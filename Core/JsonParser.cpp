@@ -67,7 +67,8 @@ public:
     // deep, as it would be there in a reading of the whole. `unread`: the bytes
     // it reads itself, when parts read before it hold the rest.
     Parser(Store &s, qsizetype from, qsizetype to, int depth, qsizetype unread = -1)
-        : s_(s), begin_(s.input.constData()), p_(begin_ + from), end_(begin_ + to), depth_(depth)
+        : s_(s), begin_(s.input.constData()), p_(begin_ + from), end_(begin_ + to),
+          inputEnd_(begin_ + s.input.size()), depth_(depth)
     {
         const size_t n = size_t(unread < 0 ? to - from : unread);
         // Typical answers hold a value per 15 to 20 bytes; guess a little high,
@@ -338,7 +339,24 @@ private:
     [[gnu::always_inline]] bool foreseen(const Member &m) const
     {
         const quint32 len = Store::keyLen(m) + 2;
-        return end_ - p_ >= qsizetype(len) && JsonInternal::sameBytes(p_, begin_ + m.keyOff - 1, len);
+        const char *const was = begin_ + m.keyOff - 1; // before p_: the input holds as much after it
+        if (end_ - p_ < qsizetype(len))
+            return false;
+#if defined(__SSE2__)
+        // Most names are within a block or two of sixteen, the second block
+        // the name's last sixteen bytes.
+        if (len <= 32 && inputEnd_ - p_ >= 16) {
+            const auto differ = [](const char *a, const char *b) {
+                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a));
+                const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b));
+                return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) ^ 0xffffu;
+            };
+            if (len <= 16)
+                return (differ(p_, was) & ((1u << len) - 1u)) == 0;
+            return (differ(p_, was) | differ(p_ + len - 16, was + len - 16)) == 0;
+        }
+#endif
+        return JsonInternal::sameBytes(p_, was, len);
     }
 
     // Keeps object node `node`, whose names all lie in the input, as the first
@@ -635,6 +653,25 @@ private:
         return Text::of(quint32(at), size, InOwn | (special ? NeedsEscape : 0));
     }
 
+    // The end of the digits from p on, sixteen bytes at a time where the input
+    // holds them; the byte at end_ is none, so the run never passes it.
+    [[gnu::always_inline]] const char *skipDigits(const char *p) const
+    {
+#if defined(__SSE2__)
+        while (inputEnd_ - p >= 16) {
+            const __m128i v =
+                _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), _mm_set1_epi8('0'));
+            const unsigned digits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(9)), v)));
+            if (digits != 0xffffu)
+                return p + __builtin_ctz(~digits);
+            p += 16;
+        }
+#endif
+        while (isDigit(*p))
+            ++p;
+        return p;
+    }
+
     // Over a pointer in a register, with no bound: the byte at end_ is none of
     // a number's.
     quint32 number()
@@ -644,14 +681,12 @@ private:
         // RFC 8259: an integer part of one zero or of digits not led by a zero,
         // then a point only with digits after it.
         const char *const digitsAt = p;
-        while (isDigit(*p))
-            ++p;
+        p = skipDigits(p);
         qsizetype digits = p - digitsAt;
         bool ok = digits > 0 && (digits == 1 || *digitsAt != '0');
         if (*p == '.') {
             const char *const fraction = ++p;
-            while (isDigit(*p))
-                ++p;
+            p = skipDigits(p);
             ok = ok && p > fraction;
             digits += p - fraction;
         }
@@ -687,6 +722,7 @@ private:
     const char *begin_;
     const char *p_;
     const char *end_;
+    const char *inputEnd_; // the whole input's end, for reads in blocks past end_
     int depth_ = 0;
     Splice *splice_ = nullptr;
     OwnSites *sites_ = nullptr;

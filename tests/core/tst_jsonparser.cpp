@@ -71,6 +71,7 @@ private Q_SLOTS:
     void stringsAtEveryAlignment();
     void numbersKeepTheirText_data();
     void numbersKeepTheirText();
+    void numbersAtEveryAlignment();
     void repeatedNamesKeepFirstPositionLastValue();
     void recordsReadAsAlone_data();
     void recordsReadAsAlone();
@@ -361,6 +362,33 @@ void tst_JsonParser::numbersKeepTheirText()
     QCOMPARE(o.dec("n")->toString(), value);
 }
 
+// Digits are read in blocks where the text holds a block: a number reads the
+// same wherever it starts and ends, at the text's end too, and its runs of
+// digits shorter and longer than a block.
+void tst_JsonParser::numbersAtEveryAlignment()
+{
+    const QByteArray good[] = {"7", "-0.18", "20000", "123456789012345678", "1234567.1234567890123",
+                               "0.12345678901234567", "-1234567890123456.5e-3", "31999999999999999999"};
+    const QByteArray bad[] = {"012", "1.", "1.2.3", "-", "1234567890123456.", "12345678901234567-8", "1e",
+                              "00000000000000000000"};
+    for (int pad = 0; pad <= 17; ++pad) {
+        const QByteArray space(pad, ' ');
+        for (const QByteArray &n : good) {
+            const QList<QByteArray> texts{space + n, "[" + space + n + "," + n + "]", space + "[" + n + "]"};
+            for (const QByteArray &text : texts) {
+                const Json read = JsonParser::parse(text);
+                const Json first = read.isArr() ? read.asArr()->at(0) : read;
+                QVERIFY2(first.isNum(), text.constData());
+                QCOMPARE(first.literal(), QString::fromLatin1(n));
+            }
+        }
+        for (const QByteArray &n : bad) {
+            for (const QByteArray &text : QList<QByteArray>{space + n, "[" + space + n + "]"})
+                QCOMPARE(failure(text), u"bad number '%1'"_s.arg(QString::fromLatin1(n)));
+        }
+    }
+}
+
 void tst_JsonParser::repeatedNamesKeepFirstPositionLastValue()
 {
     const JObj o = *JsonParser::parse(QByteArray(R"({"a":1,"b":2,"a":3})")).asObj();
@@ -413,6 +441,14 @@ void tst_JsonParser::recordsReadAsAlone_data()
     QTest::newRow("three shapes taking turns at one depth") << QList<QByteArray>{a, b, c, a, b, c, a};
     QTest::newRow("one shape inside another")
         << QList<QByteArray>{R"({"id":1,"client":{"id":2,"name":"n"}})", R"({"id":3,"client":{"id":4,"name":"m"}})"};
+    // Names around one and two blocks of sixteen bytes with their quotes, and beyond.
+    QList<QByteArray> longNames;
+    for (const int length : {13, 14, 15, 29, 30, 31, 45}) {
+        const QByteArray name = QByteArray(length - 1, 'n') + "e";
+        const QByteArray other = QByteArray(length - 1, 'n') + "E";
+        longNames << "{\"" + name + "\":1}" << "{\"" + name + "\":2}" << "{\"" + other + "\":3}";
+    }
+    QTest::newRow("names of one and two blocks") << longNames;
     QTest::newRow("Hebrew names")
         << QList<QByteArray>{R"({"שם":1,"עיר":2})", R"({"שם":3,"עיר":4})", R"({"שם":5,"עירייה":6})"};
     QTest::newRow("an empty name") << QList<QByteArray>{R"({"":1,"a":2})", R"({"":3,"a":4})", R"({"":5,"":6})"};
