@@ -558,7 +558,8 @@ public:
             const qsizetype at = s->own.size();
             s->own.append(r.store->text(*n));
             checkSize();
-            s->nodes.push_back(Node{n->kind, quint8(InOwn | (n->flags & NeedsEscape)), 0, quint32(at), n->b});
+            const auto kept = quint8(n->flags & (NeedsEscape | CheckedNumber));
+            s->nodes.push_back(Node{n->kind, quint8(InOwn | kept), 0, quint32(at), n->b});
         } else if ((n->kind == ArrNode || n->kind == ObjNode) && n->b != 0) {
             s->nodes.push_back(Node{ExternalNode, 0, 0, quint32(s->externals.size()), 0});
             s->externals.push_back(value);
@@ -723,7 +724,7 @@ qsizetype measure(const Store *s, quint32 i)
     case BoolNode:
         return n.a ? 4 : 5;
     case NumNode:
-        if (!isJsonNumber(QByteArrayView(s->textData(n), n.b)))
+        if (!(n.flags & CheckedNumber) && !isJsonNumber(QByteArrayView(s->textData(n), n.b)))
             return numberInPlaceOf(QByteArrayView(s->textData(n), n.b)).size();
         return n.b;
     case StrNode:
@@ -766,7 +767,7 @@ public:
     void put(const char *s, qsizetype n)
     {
         need(n);
-        std::memcpy(p_, s, n);
+        copy(p_, s, n);
         p_ += n;
     }
 
@@ -775,7 +776,7 @@ public:
         if (!escape) {
             need(n + 2);
             *p_++ = '"';
-            std::memcpy(p_, s, n);
+            copy(p_, s, n);
             p_ += n;
             *p_++ = '"';
             return;
@@ -828,7 +829,7 @@ public:
                 put("false", 5);
             break;
         case NumNode:
-            if (isJsonNumber(QByteArrayView(s->textData(n), n.b))) {
+            if ((n.flags & CheckedNumber) || isJsonNumber(QByteArrayView(s->textData(n), n.b))) {
                 put(s->textData(n), n.b);
             } else {
                 const QByteArray shown = numberInPlaceOf(QByteArrayView(s->textData(n), n.b));
@@ -866,6 +867,38 @@ public:
     }
 
 private:
+    // Most texts written are names, numbers and short strings: copied by a
+    // few overlapping words, within the n bytes at either end, rather than by
+    // a call of memcpy.
+    [[gnu::always_inline]] static void copy(char *d, const char *s, qsizetype n)
+    {
+        if (n > 16) {
+            std::memcpy(d, s, size_t(n));
+        } else if (n >= 8) {
+            quint64 head;
+            quint64 tail;
+            std::memcpy(&head, s, 8);
+            std::memcpy(&tail, s + n - 8, 8);
+            std::memcpy(d, &head, 8);
+            std::memcpy(d + n - 8, &tail, 8);
+        } else if (n >= 4) {
+            quint32 head;
+            quint32 tail;
+            std::memcpy(&head, s, 4);
+            std::memcpy(&tail, s + n - 4, 4);
+            std::memcpy(d, &head, 4);
+            std::memcpy(d + n - 4, &tail, 4);
+        } else if (n > 0) {
+            // Up to three bytes: the first, the middle and the last are all of them.
+            const char first = s[0];
+            const char middle = s[n / 2];
+            const char last = s[n - 1];
+            d[0] = first;
+            d[n / 2] = middle;
+            d[n - 1] = last;
+        }
+    }
+
     void need(qsizetype n)
     {
         if (end_ - p_ < n)

@@ -49,6 +49,7 @@ enum NodeKind : quint8 {
 enum : quint8 {
     InOwn = 1,       // bytes lie in Store::own, else in Store::input
     NeedsEscape = 2, // holds a byte the writer must escape (control, quote, backslash)
+    CheckedNumber = 4, // a number's literal is an RFC 8259 number (as the parser's are)
 };
 
 // Bool: a = 0/1. Num, Str: a = byte offset, b = byte length (always valid UTF-8

@@ -715,7 +715,7 @@ private:
             ok = Decimal::strict(text).has_value();
         if (!ok) [[unlikely]]
             fail(QStringLiteral("bad number '") + text + QStringLiteral("'"));
-        return push(Node{NumNode, 0, 0, quint32(token - begin_), quint32(text.size())});
+        return push(Node{NumNode, CheckedNumber, 0, quint32(token - begin_), quint32(text.size())});
     }
 
     Store &s_;
