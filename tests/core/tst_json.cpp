@@ -572,7 +572,8 @@ void tst_Json::writer_data()
     for (int n = 0; n <= 20; ++n) {
         const QByteArray ascii = QByteArray("abcdefghijklmnopqrstuvwxyz").left(n);
         const QByteArray hebrew = QByteArray("\xd7\x90").repeated(n / 2) + QByteArray(n % 2, 'x');
-        texts += QByteArray(n ? "," : "") + R"({")" + ascii + R"(":")" + hebrew + R"(","h)" + hebrew + R"(":")" + ascii + "\"}";
+        texts += QByteArray(n ? "," : "") + R"({")" + ascii + R"(":")" + hebrew + R"(","h)" + hebrew + R"(":")"
+                 + ascii + "\"}";
         numbers += QByteArray(n ? "," : "") + QByteArray("98765432109876543210").left(std::max(n, 1));
     }
     QTest::newRow("texts of every length, built")
