@@ -452,12 +452,17 @@ void Store::closeObject(quint32 node, Member *m, quint32 count)
     } else if (count > HashMin) {
         members.push_back(Member{0, 0, quint32(tableAt)});
     }
+    placeMembers(node, m, count);
+}
+
+void Store::placeMembers(quint32 node, const Member *first, quint32 count)
+{
     Node &n = nodes[node];
     n.kind = ObjNode;
     n.flags = 0;
     n.a = quint32(members.size());
     n.b = count;
-    members.append(m, count);
+    members.append(first, count);
 }
 
 void Store::closeLike(quint32 node, const Member *first, quint32 count, quint32 like)
@@ -471,12 +476,7 @@ void Store::closeLike(quint32 node, const Member *first, quint32 count, quint32 
         std::memcpy(index.data() + tableAt, index.data() + from, words * sizeof(quint32));
         members.push_back(Member{0, 0, quint32(tableAt)});
     }
-    Node &n = nodes[node];
-    n.kind = ObjNode;
-    n.flags = 0;
-    n.a = quint32(members.size());
-    n.b = count;
-    members.append(first, count);
+    placeMembers(node, first, count);
 }
 
 qint64 Store::find(const Node &n, QByteArrayView name) const
@@ -875,19 +875,9 @@ private:
         if (n > 16) {
             std::memcpy(d, s, size_t(n));
         } else if (n >= 8) {
-            quint64 head;
-            quint64 tail;
-            std::memcpy(&head, s, 8);
-            std::memcpy(&tail, s + n - 8, 8);
-            std::memcpy(d, &head, 8);
-            std::memcpy(d + n - 8, &tail, 8);
+            copyEnds<quint64>(d, s, n);
         } else if (n >= 4) {
-            quint32 head;
-            quint32 tail;
-            std::memcpy(&head, s, 4);
-            std::memcpy(&tail, s + n - 4, 4);
-            std::memcpy(d, &head, 4);
-            std::memcpy(d + n - 4, &tail, 4);
+            copyEnds<quint32>(d, s, n);
         } else if (n > 0) {
             // Up to three bytes: the first, the middle and the last are all of them.
             const char first = s[0];
@@ -897,6 +887,18 @@ private:
             d[n / 2] = middle;
             d[n - 1] = last;
         }
+    }
+
+    // The first and the last word of n bytes, sizeof(Word) <= n <= 2 * sizeof(Word).
+    template<class Word>
+    [[gnu::always_inline]] static void copyEnds(char *d, const char *s, qsizetype n)
+    {
+        Word head;
+        Word tail;
+        std::memcpy(&head, s, sizeof(Word));
+        std::memcpy(&tail, s + n - qsizetype(sizeof(Word)), sizeof(Word));
+        std::memcpy(d, &head, sizeof(Word));
+        std::memcpy(d + n - qsizetype(sizeof(Word)), &tail, sizeof(Word));
     }
 
     void need(qsizetype n)

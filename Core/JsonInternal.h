@@ -407,6 +407,9 @@ struct Store
     // the same order: none repeats, and its look-up table is a copy of that
     // one's.
     void closeLike(quint32 node, const Member *first, quint32 count, quint32 like);
+    // Makes node `node` the object of the `count` members from `first`,
+    // appended after its look-up table's mark, if any.
+    void placeMembers(quint32 node, const Member *first, quint32 count);
 
     // Position of the member named `name` in object node `n`, or -1.
     qint64 find(const Node &n, QByteArrayView name) const;
