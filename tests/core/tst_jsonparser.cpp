@@ -4,6 +4,9 @@
 #include "Core/JsonInternal.h"
 #include "core/CollidingNames.h"
 
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#endif
 #include <QTest>
 
 #include <functional>
@@ -643,27 +646,32 @@ void tst_JsonParser::largeArraysKeepTheirEntries()
     }
 }
 
-// The room of a large tree let go of goes to the next one with its pages in
-// place: what was written there is still there (unless the system, short of
-// memory, took the pages back in between), where fresh room reads as zeros.
+// The room of a large tree let go of goes to the next one with its pages in place.
 void tst_JsonParser::roomLetGoIsHandedOutAgain()
 {
 #if !defined(Q_OS_LINUX)
     QSKIP("large arrays are mapped on Linux only");
-#endif
+#else
     using namespace JsonInternal;
     const size_t bytes = mappedRoomBytes(MappedRoomMin);
-    constexpr quint32 Mark = 0x5eed5eedu;
+    // The room itself is compared, not its bytes: the system may take a kept room's
+    // pages back under memory pressure (the next parse writes before it reads).
+    const quint32 *room = nullptr;
     {
         PodArray<quint32> first(RoomPages::Huge);
-        first.resize(bytes / sizeof(quint32), Mark);
+        first.resize(bytes / sizeof(quint32), 0x5eed5eedu);
+        room = first.data();
     }
+    // A room unmapped would be the first place the next mapping takes: this one takes
+    // it, so that only a kept room can be handed out at the same place.
+    void *other = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    QVERIFY(other != MAP_FAILED);
     PodArray<quint32> next(RoomPages::Huge);
     next.resizeForOverwrite(bytes / sizeof(quint32));
-    size_t kept = 0;
-    for (size_t i = 0; i < next.size(); i += 1024)
-        kept += next[i] == Mark;
-    QCOMPARE(kept, (next.size() + 1023) / 1024);
+    const void *handed = next.data();
+    munmap(other, bytes);
+    QCOMPARE(handed, static_cast<const void *>(room));
+#endif
 }
 
 void tst_JsonParser::keepsEntries(JsonInternal::PodArray<quint32> &array, const QList<int> &steps)
