@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
 
 #if defined(Q_OS_LINUX)
@@ -246,8 +248,48 @@ size_t mappedRoomBytes(size_t bytes)
 }
 
 #if defined(Q_OS_LINUX)
+namespace {
+
+struct KeptRoom
+{
+    void *room = nullptr;
+    size_t bytes = 0;
+};
+
+// The rooms kept, the one let go of last at the end: a tree's arrays go in the
+// reverse of the order the next parse asks for its arrays again, so each gets
+// the room that array had, about the size it needs.
+std::mutex keptLock;
+std::array<KeptRoom, KeptRooms> keptRooms;
+int keptCount = 0;
+
+// The room let go of last, made `bytes` long; null when none is kept.
+void *takeKeptRoom(size_t bytes)
+{
+    KeptRoom taken;
+    {
+        const std::lock_guard locked(keptLock);
+        if (keptCount == 0)
+            return nullptr;
+        taken = std::exchange(keptRooms[size_t(--keptCount)], KeptRoom());
+    }
+    if (taken.bytes == bytes)
+        return taken.room;
+    void *moved = mremap(taken.room, taken.bytes, bytes, MREMAP_MAYMOVE);
+    if (moved != MAP_FAILED)
+        return moved;
+    munmap(taken.room, taken.bytes);
+    return nullptr;
+}
+
+} // namespace
+
 void *mapRoom(size_t bytes, RoomPages pages)
 {
+    if (pages == RoomPages::Huge) {
+        if (void *kept = takeKeptRoom(bytes))
+            return kept;
+    }
     void *room = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (room == MAP_FAILED)
         return nullptr;
@@ -263,8 +305,25 @@ void *remapRoom(void *room, size_t bytes, size_t newBytes)
     return moved == MAP_FAILED ? nullptr : moved;
 }
 
-void unmapRoom(void *room, size_t bytes)
+void unmapRoom(void *room, size_t bytes, RoomPages pages)
 {
+    if (pages == RoomPages::Huge && bytes <= KeptRoomMax) {
+        madvise(room, bytes, MADV_FREE);
+        // With all places taken, the room kept longest goes.
+        KeptRoom dropped;
+        {
+            const std::lock_guard locked(keptLock);
+            if (keptCount == KeptRooms) {
+                dropped = keptRooms[0];
+                std::move(keptRooms.begin() + 1, keptRooms.end(), keptRooms.begin());
+                --keptCount;
+            }
+            keptRooms[size_t(keptCount++)] = KeptRoom{room, bytes};
+        }
+        if (dropped.room)
+            munmap(dropped.room, dropped.bytes);
+        return;
+    }
     munmap(room, bytes);
 }
 #else
@@ -278,7 +337,7 @@ void *remapRoom(void *, size_t, size_t)
     return nullptr;
 }
 
-void unmapRoom(void *, size_t) {}
+void unmapRoom(void *, size_t, RoomPages) {}
 #endif
 
 size_t hashSeed()
@@ -393,12 +452,31 @@ void Store::closeObject(quint32 node, Member *m, quint32 count)
     } else if (count > HashMin) {
         members.push_back(Member{0, 0, quint32(tableAt)});
     }
+    placeMembers(node, m, count);
+}
+
+void Store::placeMembers(quint32 node, const Member *first, quint32 count)
+{
     Node &n = nodes[node];
     n.kind = ObjNode;
     n.flags = 0;
     n.a = quint32(members.size());
     n.b = count;
-    members.append(m, count);
+    members.append(first, count);
+}
+
+void Store::closeLike(quint32 node, const Member *first, quint32 count, quint32 like)
+{
+    Q_ASSERT(nodes[like].kind == ObjNode && nodes[like].b == count);
+    if (count > SmallMin) {
+        const size_t words = count > HashMin ? tableSize(count) : smallTableSize(count) / 4;
+        const quint32 from = members[nodes[like].a - 1].value;
+        const size_t tableAt = index.size();
+        index.resizeForOverwrite(tableAt + words);
+        std::memcpy(index.data() + tableAt, index.data() + from, words * sizeof(quint32));
+        members.push_back(Member{0, 0, quint32(tableAt)});
+    }
+    placeMembers(node, first, count);
 }
 
 qint64 Store::find(const Node &n, QByteArrayView name) const
@@ -480,7 +558,8 @@ public:
             const qsizetype at = s->own.size();
             s->own.append(r.store->text(*n));
             checkSize();
-            s->nodes.push_back(Node{n->kind, quint8(InOwn | (n->flags & NeedsEscape)), 0, quint32(at), n->b});
+            const auto kept = quint8(n->flags & (NeedsEscape | CheckedNumber));
+            s->nodes.push_back(Node{n->kind, quint8(InOwn | kept), 0, quint32(at), n->b});
         } else if ((n->kind == ArrNode || n->kind == ObjNode) && n->b != 0) {
             s->nodes.push_back(Node{ExternalNode, 0, 0, quint32(s->externals.size()), 0});
             s->externals.push_back(value);
@@ -645,7 +724,7 @@ qsizetype measure(const Store *s, quint32 i)
     case BoolNode:
         return n.a ? 4 : 5;
     case NumNode:
-        if (!isJsonNumber(QByteArrayView(s->textData(n), n.b)))
+        if (!(n.flags & CheckedNumber) && !isJsonNumber(QByteArrayView(s->textData(n), n.b)))
             return numberInPlaceOf(QByteArrayView(s->textData(n), n.b)).size();
         return n.b;
     case StrNode:
@@ -688,7 +767,7 @@ public:
     void put(const char *s, qsizetype n)
     {
         need(n);
-        std::memcpy(p_, s, n);
+        copy(p_, s, n);
         p_ += n;
     }
 
@@ -697,7 +776,7 @@ public:
         if (!escape) {
             need(n + 2);
             *p_++ = '"';
-            std::memcpy(p_, s, n);
+            copy(p_, s, n);
             p_ += n;
             *p_++ = '"';
             return;
@@ -750,7 +829,7 @@ public:
                 put("false", 5);
             break;
         case NumNode:
-            if (isJsonNumber(QByteArrayView(s->textData(n), n.b))) {
+            if ((n.flags & CheckedNumber) || isJsonNumber(QByteArrayView(s->textData(n), n.b))) {
                 put(s->textData(n), n.b);
             } else {
                 const QByteArray shown = numberInPlaceOf(QByteArrayView(s->textData(n), n.b));
@@ -788,6 +867,40 @@ public:
     }
 
 private:
+    // Most texts written are names, numbers and short strings: copied by a
+    // few overlapping words, within the n bytes at either end, rather than by
+    // a call of memcpy.
+    [[gnu::always_inline]] static void copy(char *d, const char *s, qsizetype n)
+    {
+        if (n > 16) {
+            std::memcpy(d, s, size_t(n));
+        } else if (n >= 8) {
+            copyEnds<quint64>(d, s, n);
+        } else if (n >= 4) {
+            copyEnds<quint32>(d, s, n);
+        } else if (n > 0) {
+            // Up to three bytes: the first, the middle and the last are all of them.
+            const char first = s[0];
+            const char middle = s[n / 2];
+            const char last = s[n - 1];
+            d[0] = first;
+            d[n / 2] = middle;
+            d[n - 1] = last;
+        }
+    }
+
+    // The first and the last word of n bytes, sizeof(Word) <= n <= 2 * sizeof(Word).
+    template<class Word>
+    [[gnu::always_inline]] static void copyEnds(char *d, const char *s, qsizetype n)
+    {
+        Word head;
+        Word tail;
+        std::memcpy(&head, s, sizeof(Word));
+        std::memcpy(&tail, s + n - qsizetype(sizeof(Word)), sizeof(Word));
+        std::memcpy(d, &head, sizeof(Word));
+        std::memcpy(d + n - qsizetype(sizeof(Word)), &tail, sizeof(Word));
+    }
+
     void need(qsizetype n)
     {
         if (end_ - p_ < n)

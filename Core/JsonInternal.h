@@ -49,6 +49,7 @@ enum NodeKind : quint8 {
 enum : quint8 {
     InOwn = 1,       // bytes lie in Store::own, else in Store::input
     NeedsEscape = 2, // holds a byte the writer must escape (control, quote, backslash)
+    CheckedNumber = 4, // a number's literal is an RFC 8259 number (as the parser's are)
 };
 
 // Bool: a = 0/1. Num, Str: a = byte offset, b = byte length (always valid UTF-8
@@ -128,12 +129,23 @@ constexpr qsizetype MaxBytes = KeyLenMask;
 // parts fill here and there. Smaller arrays stay with malloc. mapRoom() and
 // remapRoom() answer null where no room is mapped (another system, or none
 // left): the array keeps to malloc then.
+//
+// Even huge pages are zeroed by the system when first written, about a tenth
+// of a large parse. The next large answer asks for as much room again, so
+// unmapRoom() keeps the last few huge-page rooms let go of (KeptRooms, up to
+// KeptRoomMax bytes each) for mapRoom() to hand out again with their pages in
+// place, the one let go of last first; the system may take a kept room's pages
+// back whenever it runs short (MADV_FREE), and writing them again then costs
+// the fault it would have. A room handed out so holds what it held: nothing
+// reads an entry before it is written.
 constexpr size_t MappedRoomMin = size_t(1) << 20;
+constexpr int KeptRooms = 2;
+constexpr size_t KeptRoomMax = size_t(32) << 20;
 enum class RoomPages : bool { Small, Huge };
 size_t mappedRoomBytes(size_t bytes); // rounded up to whole huge pages
 void *mapRoom(size_t bytes, RoomPages pages);
 void *remapRoom(void *room, size_t bytes, size_t newBytes);
-void unmapRoom(void *room, size_t bytes);
+void unmapRoom(void *room, size_t bytes, RoomPages pages);
 
 // Thrown by a PodArray filling lent room (lend()) past its end.
 struct LentRoomFull
@@ -155,7 +167,7 @@ public:
         if (lent_)
             return;
         if (mappedBytes_)
-            unmapRoom(data_, mappedBytes_);
+            unmapRoom(data_, mappedBytes_, pages_);
         else
             std::free(data_);
     }
@@ -256,7 +268,7 @@ private:
                 if (!heap)
                     throw std::bad_alloc();
                 std::memcpy(heap, static_cast<const void *>(data_), std::min(size_, n) * sizeof(T));
-                unmapRoom(data_, mappedBytes_);
+                unmapRoom(data_, mappedBytes_, pages_);
                 data_ = static_cast<T *>(heap);
                 mappedBytes_ = 0;
                 capacity_ = n;
@@ -322,7 +334,7 @@ inline quint32 smallHash(const char *data, quint32 len)
 // Whether len bytes at a and b are the same: for names, which are short, by
 // a few overlapping words read without going past either, where a call to
 // memcmp costs more than the comparison.
-inline bool sameBytes(const char *a, const char *b, quint32 len)
+[[gnu::always_inline]] inline bool sameBytes(const char *a, const char *b, quint32 len)
 {
     if (len >= 8) {
         quint64 x;
@@ -391,6 +403,13 @@ struct Store
     // may be changed), keeping the first position and the last value of a repeated
     // name, and fills node `node` with them.
     void closeObject(quint32 node, Member *first, quint32 count);
+    // The same for an object whose names are those of object node `like`, in
+    // the same order: none repeats, and its look-up table is a copy of that
+    // one's.
+    void closeLike(quint32 node, const Member *first, quint32 count, quint32 like);
+    // Makes node `node` the object of the `count` members from `first`,
+    // appended after its look-up table's mark, if any.
+    void placeMembers(quint32 node, const Member *first, quint32 count);
 
     // Position of the member named `name` in object node `n`, or -1.
     qint64 find(const Node &n, QByteArrayView name) const;
@@ -484,6 +503,75 @@ std::optional<std::vector<qsizetype>> guessedCuts(const char *text, qsizetype si
 // The '[', ',' and ':' bytes of a stretch, those inside strings too: more
 // than the structure there (see Bounds in Core/JsonParser.cpp), never less.
 Marks rawMarks(const char *text, qsizetype size);
+
+// The reading of a long array in parts (Core/JsonParser.cpp), the pieces it
+// shares with the joining of the parts (Core/JsonParts.cpp).
+
+// Where a part's texts that were decoded into its own buffer are named: the
+// string nodes and the member names whose offsets point there, to be moved by
+// where that buffer lands in the document's.
+struct OwnSites
+{
+    std::vector<quint32> nodes;
+    std::vector<quint32> members;
+};
+
+// One part of a long array read on its own, straight into the room the
+// document's store keeps for it (its nodes, items, members and look-up tables
+// lie where they stay, numbered as the document's), over the same input (so
+// text offsets are the document's). Only its decoded texts go to a buffer of
+// its own, which joins the document's in order.
+struct ArrayPart
+{
+    qsizetype from = 0; // just after the '[' or the ',' before the part's first element
+    qsizetype to = 0;   // the ',' after its last element, or the array's ']'
+    Store store;
+    std::vector<quint32> elements;
+    OwnSites sites;
+    bool failed = false;
+    quint32 ownBase = 0; // where its decoded texts start in the document's buffer
+};
+
+// The long array of a document read in parts: where it opens, where it closes,
+// how deep its elements lie, and its parts in order.
+struct Splice
+{
+    qsizetype open = 0;
+    qsizetype close = 0;
+    int depth = 0;
+    std::vector<std::unique_ptr<ArrayPart>> parts;
+    bool done = false; // the reader met the array and took the parts
+};
+
+// Upper bounds on what the values between two points make, in the store's
+// entries. Every value but the first is preceded by a '[', a ',' or a ':';
+// every member by a ':', and an object given a look-up table (over SmallMin
+// members) takes one more member and at most four index words per member.
+// Array elements are items, but for the part's own (the first and those after
+// a ',' of the part's level).
+struct Bounds
+{
+    quint64 nodes = 0;
+    quint64 items = 0;
+    quint64 members = 0;
+    quint64 index = 0;
+
+    static Bounds between(const Marks &a, const Marks &b)
+    {
+        const quint64 opens = b.opens - a.opens;
+        const quint64 commas = b.commas - a.commas;
+        const quint64 colons = b.colons - a.colons;
+        return {1 + opens + commas + colons, opens + commas, colons + colons / (SmallMin + 1) + 1, 4 * colons};
+    }
+};
+
+// Gives each part its room in the document's store, in order after one
+// another, and room after them for the reader of the whole; false when the
+// bounds do not fit the store's 32-bit positions or the memory.
+bool lendRoom(Store &store, Splice &splice, const std::vector<Bounds> &bounds, qsizetype restBytes, quint64 elements);
+// Joins the parts' decoded texts, in order, at the start of the document's
+// (still empty) buffer, at once. False when they would not fit.
+bool joinParts(Store &s, Splice &splice);
 
 // UTF-8 validation with the "maximal subpart" rule: returns the length of the
 // well-formed sequence starting at p, or minus the length of the ill-formed prefix

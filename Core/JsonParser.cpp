@@ -8,6 +8,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -49,76 +50,6 @@ QChar shown(char c)
     return QChar(char16_t(uchar(c)));
 }
 
-// Where a part's texts that were decoded into its own buffer are named: the
-// string nodes and the member names whose offsets point there, to be moved by
-// where that buffer lands in the document's.
-struct OwnSites
-{
-    std::vector<quint32> nodes;
-    std::vector<quint32> members;
-};
-
-// One part of a long array read on its own, straight into the room the
-// document's store keeps for it (its nodes, items, members and look-up tables
-// lie where they stay, numbered as the document's), over the same input (so
-// text offsets are the document's). Only its decoded texts go to a buffer of
-// its own, which joins the document's in order.
-struct ArrayPart
-{
-    qsizetype from = 0; // just after the '[' or the ',' before the part's first element
-    qsizetype to = 0;   // the ',' after its last element, or the array's ']'
-    Store store;
-    std::vector<quint32> elements;
-    OwnSites sites;
-    bool failed = false;
-    quint32 ownBase = 0; // where its decoded texts start in the document's buffer
-};
-
-// The long array of a document read in parts: where it opens, where it closes,
-// how deep its elements lie, and its parts in order.
-struct Splice
-{
-    qsizetype open = 0;
-    qsizetype close = 0;
-    int depth = 0;
-    std::vector<std::unique_ptr<ArrayPart>> parts;
-    bool done = false; // the reader met the array and took the parts
-};
-
-// Moves a part's decoded texts into the document's buffer (made room for by
-// joinParts) and the offsets that name them with them.
-void joinPart(Store &s, const ArrayPart &part)
-{
-    const QByteArray &own = part.store.own;
-    if (own.isEmpty())
-        return;
-    std::memcpy(s.own.data() + part.ownBase, own.constData(), size_t(own.size()));
-    for (const quint32 node : part.sites.nodes)
-        s.nodes[node].a += part.ownBase;
-    for (const quint32 member : part.sites.members)
-        s.members[member].keyOff += part.ownBase;
-}
-
-// Joins the parts' decoded texts, in order, at the start of the document's
-// (still empty) buffer, at once. False when they would not fit.
-bool joinParts(Store &s, Splice &splice)
-{
-    quint64 own = 0;
-    bool any = false;
-    for (const auto &part : splice.parts) {
-        part->ownBase = quint32(std::min<quint64>(own, MaxBytes));
-        own += quint64(part->store.own.size());
-        any = any || !part->store.own.isEmpty();
-    }
-    if (own > quint64(MaxBytes))
-        return false;
-    if (!any)
-        return true;
-    s.own.resize(qsizetype(own));
-    Spread::run(int(splice.parts.size()), [&](int k) { joinPart(s, *splice.parts[size_t(k)]); });
-    return true;
-}
-
 // A recursive reader over the UTF-8 bytes of one document. Nodes go straight into
 // the store; the children of the containers being read wait on two stacks and are
 // moved into the store, contiguous, when their container closes.
@@ -136,7 +67,8 @@ public:
     // deep, as it would be there in a reading of the whole. `unread`: the bytes
     // it reads itself, when parts read before it hold the rest.
     Parser(Store &s, qsizetype from, qsizetype to, int depth, qsizetype unread = -1)
-        : s_(s), begin_(s.input.constData()), p_(begin_ + from), end_(begin_ + to), depth_(depth)
+        : s_(s), begin_(s.input.constData()), p_(begin_ + from), end_(begin_ + to),
+          inputEnd_(begin_ + s.input.size()), depth_(depth)
     {
         const size_t n = size_t(unread < 0 ? to - from : unread);
         // Typical answers hold a value per 15 to 20 bytes; guess a little high,
@@ -291,7 +223,12 @@ private:
         }
         const size_t start = memberStack_.size();
         bool ownKey = false;
-        for (;;) {
+        // The object met before whose names this one is foreseen to repeat, in
+        // order (none: NoShape), and where its members lie.
+        quint32 like = NoShape;
+        quint32 likeAt = 0;
+        quint32 likeCount = 0;
+        for (quint32 i = 0;; ++i) {
             // Compact text, the most of answers, meets each mark at once; white
             // space is skipped only where a mark is not met.
             if (*p_ != '"') {
@@ -299,7 +236,22 @@ private:
                 if (*p_ != '"')
                     fail(QStringLiteral("expected key at ") + QString::number(offset()));
             }
-            const Text name = string();
+            if (i == 0) {
+                like = foresee();
+                if (like != NoShape) {
+                    likeAt = s_.nodes[like].a;
+                    likeCount = s_.nodes[like].b;
+                }
+            }
+            Text name{};
+            if (like != NoShape && i < likeCount && foreseen(s_.members[likeAt + i])) {
+                const quint32 len = Store::keyLen(s_.members[likeAt + i]);
+                name = Text::of(quint32(offset() + 1), len, 0);
+                p_ += len + 2;
+            } else {
+                like = NoShape;
+                name = string();
+            }
             ownKey = ownKey || name.inOwn();
             Member m;
             m.keyOff = name.off();
@@ -331,7 +283,16 @@ private:
             }
             fail(QStringLiteral("expected ',' or '}' at ") + QString::number(offset()));
         }
-        s_.closeObject(node, memberStack_.data() + start, quint32(memberStack_.size() - start));
+        const auto count = quint32(memberStack_.size() - start);
+        if (like != NoShape && count == likeCount) {
+            s_.closeLike(node, memberStack_.data() + start, count, like);
+        } else {
+            s_.closeObject(node, memberStack_.data() + start, count);
+            // Names decoded into the store's own buffer are not the text's, which
+            // a foreseen name is compared with.
+            if (!ownKey)
+                remember(node);
+        }
         memberStack_.truncate(start);
         if (ownKey && sites_) [[unlikely]] {
             const Node &n = s_.nodes[node];
@@ -342,6 +303,71 @@ private:
         }
         --depth_;
         return node;
+    }
+
+    // A list's records repeat one another's names in the same order. The
+    // objects met last at each depth (Shapes of them, the latest first) are
+    // kept, and an object whose first name is one's is foreseen to repeat all
+    // of its names: each is then checked by comparing the text in place, where
+    // a name read is scanned, and an object that repeats them all closes with
+    // the earlier one's look-up table, since its names are the same and none
+    // repeats (Store::closeLike). A name not foreseen is read as any other.
+    static constexpr quint32 NoShape = 0xffffffffu;
+    static constexpr int ShapeDepths = 16;
+    static constexpr int Shapes = 2;
+
+    // The kept object whose first name is the one at p_ (a quote), or NoShape.
+    quint32 foresee()
+    {
+        auto &kept = shapes_[size_t(depth_ % ShapeDepths)];
+        for (size_t k = 0; k < kept.size(); ++k) {
+            const quint32 like = kept[k];
+            if (like == NoShape)
+                return NoShape;
+            if (foreseen(s_.members[s_.nodes[like].a])) {
+                std::rotate(kept.begin(), kept.begin() + qsizetype(k), kept.begin() + qsizetype(k) + 1);
+                return like;
+            }
+        }
+        return NoShape;
+    }
+
+    // Whether the text at p_ (a quote) is the name of member m, a text of the
+    // input, in quotes: m's bytes hold no quote, backslash or control byte, so
+    // a quote right after them is where the name ends. Compared with its
+    // quotes in the input, both ends of a name are in one comparison.
+    [[gnu::always_inline]] bool foreseen(const Member &m) const
+    {
+        const quint32 len = Store::keyLen(m) + 2;
+        const char *const was = begin_ + m.keyOff - 1; // before p_: the input holds as much after it
+        if (end_ - p_ < qsizetype(len))
+            return false;
+#if defined(__SSE2__)
+        // Most names are within a block or two of sixteen, the second block
+        // the name's last sixteen bytes.
+        if (len <= 32 && inputEnd_ - p_ >= 16) {
+            const auto differ = [](const char *a, const char *b) {
+                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a));
+                const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b));
+                return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) ^ 0xffffu;
+            };
+            if (len <= 16)
+                return (differ(p_, was) & ((1u << len) - 1u)) == 0;
+            return (differ(p_, was) | differ(p_ + len - 16, was + len - 16)) == 0;
+        }
+#endif
+        return JsonInternal::sameBytes(p_, was, len);
+    }
+
+    // Keeps object node `node`, whose names all lie in the input, as the first
+    // of its depth.
+    void remember(quint32 node)
+    {
+        if (s_.nodes[node].b == 0)
+            return;
+        auto &kept = shapes_[size_t(depth_ % ShapeDepths)];
+        std::rotate(kept.begin(), kept.end() - 1, kept.end());
+        kept[0] = node;
     }
 
     quint32 arrValue()
@@ -627,6 +653,25 @@ private:
         return Text::of(quint32(at), size, InOwn | (special ? NeedsEscape : 0));
     }
 
+    // The end of the digits from p on, sixteen bytes at a time where the input
+    // holds them; the byte at end_ is none, so the run never passes it.
+    [[gnu::always_inline]] const char *skipDigits(const char *p) const
+    {
+#if defined(__SSE2__)
+        while (inputEnd_ - p >= 16) {
+            const __m128i v =
+                _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), _mm_set1_epi8('0'));
+            const unsigned digits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(9)), v)));
+            if (digits != 0xffffu)
+                return p + __builtin_ctz(~digits);
+            p += 16;
+        }
+#endif
+        while (isDigit(*p))
+            ++p;
+        return p;
+    }
+
     // Over a pointer in a register, with no bound: the byte at end_ is none of
     // a number's.
     quint32 number()
@@ -636,14 +681,12 @@ private:
         // RFC 8259: an integer part of one zero or of digits not led by a zero,
         // then a point only with digits after it.
         const char *const digitsAt = p;
-        while (isDigit(*p))
-            ++p;
+        p = skipDigits(p);
         qsizetype digits = p - digitsAt;
         bool ok = digits > 0 && (digits == 1 || *digitsAt != '0');
         if (*p == '.') {
             const char *const fraction = ++p;
-            while (isDigit(*p))
-                ++p;
+            p = skipDigits(p);
             ok = ok && p > fraction;
             digits += p - fraction;
         }
@@ -672,18 +715,25 @@ private:
             ok = Decimal::strict(text).has_value();
         if (!ok) [[unlikely]]
             fail(QStringLiteral("bad number '") + text + QStringLiteral("'"));
-        return push(Node{NumNode, 0, 0, quint32(token - begin_), quint32(text.size())});
+        return push(Node{NumNode, CheckedNumber, 0, quint32(token - begin_), quint32(text.size())});
     }
 
     Store &s_;
     const char *begin_;
     const char *p_;
     const char *end_;
+    const char *inputEnd_; // the whole input's end, for reads in blocks past end_
     int depth_ = 0;
     Splice *splice_ = nullptr;
     OwnSites *sites_ = nullptr;
     PodArray<quint32> itemStack_;
     PodArray<Member> memberStack_;
+    std::array<std::array<quint32, Shapes>, ShapeDepths> shapes_ = [] {
+        std::array<std::array<quint32, Shapes>, ShapeDepths> none;
+        for (auto &kept : none)
+            kept.fill(NoShape);
+        return none;
+    }();
 };
 
 // Texts below this size are read in one piece; at least this much of one array
@@ -699,75 +749,6 @@ private:
 constexpr qsizetype SPREAD_BYTES = 512 * 1024;
 constexpr qsizetype SPREAD_BYTES_TWO_THREADS = 2 * 1024 * 1024;
 constexpr qsizetype PART_BYTES = 192 * 1024;
-
-// Upper bounds on what the values between two points make, in the store's
-// entries. Every value but the first is preceded by a '[', a ',' or a ':';
-// every member by a ':', and an object given a look-up table (over SmallMin
-// members) takes one more member and at most four index words per member.
-// Array elements are items, but for the part's own (the first and those after
-// a ',' of the part's level).
-struct Bounds
-{
-    quint64 nodes = 0;
-    quint64 items = 0;
-    quint64 members = 0;
-    quint64 index = 0;
-
-    static Bounds between(const Marks &a, const Marks &b)
-    {
-        const quint64 opens = b.opens - a.opens;
-        const quint64 commas = b.commas - a.commas;
-        const quint64 colons = b.colons - a.colons;
-        return {1 + opens + commas + colons, opens + commas, colons + colons / (SmallMin + 1) + 1, 4 * colons};
-    }
-};
-
-// Gives each part its room in the document's store, in order after one
-// another, and room after them for the reader of the whole; false when the
-// bounds do not fit the store's 32-bit positions or the memory.
-bool lendRoom(Store &store, Splice &splice, const std::vector<Bounds> &bounds, qsizetype restBytes, quint64 elements)
-{
-    Bounds total;
-    for (const Bounds &b : bounds) {
-        total.nodes += b.nodes;
-        total.items += b.items;
-        total.members += b.members;
-        total.index += b.index;
-    }
-    const auto rest = quint64(restBytes);
-    constexpr quint64 limit = 0xffffff00u;
-    if (total.nodes + rest / 2 > limit || total.items + elements + rest / 2 > limit || total.members + rest / 4 > limit
-        || total.index + rest > limit)
-        return false;
-    try {
-        // The room is address space: a part touches only what it fills. The
-        // reader of the whole adds a guess at its own, as Parser does.
-        store.nodes.reserve(total.nodes + rest / 12 + 4);
-        // The array's own elements join the items when the reader meets it.
-        store.items.reserve(total.items + elements + rest / 64 + 4);
-        store.members.reserve(total.members + rest / 16 + 4);
-        store.index.reserve(total.index);
-    } catch (const std::bad_alloc &) {
-        return false;
-    }
-    store.nodes.resizeForOverwrite(total.nodes);
-    store.items.resizeForOverwrite(total.items);
-    store.members.resizeForOverwrite(total.members);
-    store.index.resizeForOverwrite(total.index);
-    Bounds from;
-    for (size_t k = 0; k < bounds.size(); ++k) {
-        Store &part = splice.parts[k]->store;
-        part.nodes.lend(store.nodes.data(), from.nodes, from.nodes + bounds[k].nodes);
-        part.items.lend(store.items.data(), from.items, from.items + bounds[k].items);
-        part.members.lend(store.members.data(), from.members, from.members + bounds[k].members);
-        part.index.lend(store.index.data(), from.index, from.index + bounds[k].index);
-        from.nodes += bounds[k].nodes;
-        from.items += bounds[k].items;
-        from.members += bounds[k].members;
-        from.index += bounds[k].index;
-    }
-    return true;
-}
 
 // The document read with its longest top array in parts at once on the pool's
 // threads; nothing when it is not worth it or a part does not read, and the

@@ -565,6 +565,23 @@ void tst_Json::writer_data()
                                     << QByteArray("[true,false,null]");
     QTest::newRow("nested") << Json(obj({{"a", JArr({JObj(), JArr()})}, {"b", obj({{"c", u"ד"_s}})}}))
                             << QByteArray(R"({"a":[{},[]],"b":{"c":"ד"}})");
+    // Texts, names and numbers of every length up to past the short copies',
+    // built and parsed; a parsed number, known to be one, held by a built array.
+    QByteArray texts;
+    QByteArray numbers;
+    for (int n = 0; n <= 20; ++n) {
+        const QByteArray ascii = QByteArray("abcdefghijklmnopqrstuvwxyz").left(n);
+        const QByteArray hebrew = QByteArray("\xd7\x90").repeated(n / 2) + QByteArray(n % 2, 'x');
+        texts += QByteArray(n ? "," : "") + R"({")" + ascii + R"(":")" + hebrew + R"(","h)" + hebrew + R"(":")"
+                 + ascii + "\"}";
+        numbers += QByteArray(n ? "," : "") + QByteArray("98765432109876543210").left(std::max(n, 1));
+    }
+    QTest::newRow("texts of every length, built")
+        << Json(JsonParser::parse("[" + texts + "]").asArr().value()) << "[" + texts + "]";
+    QTest::newRow("texts of every length, parsed") << JsonParser::parse("[" + texts + "]") << "[" + texts + "]";
+    QTest::newRow("numbers of every length") << JsonParser::parse("[" + numbers + "]") << "[" + numbers + "]";
+    QTest::newRow("a parsed number in a built array")
+        << Json(JArr({JsonParser::parse(QByteArray("-1.50")), Json::num(u"007"_s)})) << QByteArray("[-1.50,7]");
 }
 
 void tst_Json::writer()

@@ -4,6 +4,9 @@
 #include "Core/JsonInternal.h"
 #include "core/CollidingNames.h"
 
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#endif
 #include <QTest>
 
 #include <functional>
@@ -71,7 +74,10 @@ private Q_SLOTS:
     void stringsAtEveryAlignment();
     void numbersKeepTheirText_data();
     void numbersKeepTheirText();
+    void numbersAtEveryAlignment();
     void repeatedNamesKeepFirstPositionLastValue();
+    void recordsReadAsAlone_data();
+    void recordsReadAsAlone();
     void membersFoundAtEverySize_data();
     void membersFoundAtEverySize();
     void depthLimit_data();
@@ -81,6 +87,7 @@ private Q_SLOTS:
     void collidingNamesKeepShortProbes();
     void largeArraysKeepTheirEntries_data();
     void largeArraysKeepTheirEntries();
+    void roomLetGoIsHandedOutAgain();
     void largeTreeReadsBack();
     void quickPassReadsAsByteByByte_data();
     void quickPassReadsAsByteByByte();
@@ -358,6 +365,33 @@ void tst_JsonParser::numbersKeepTheirText()
     QCOMPARE(o.dec("n")->toString(), value);
 }
 
+// Digits are read in blocks where the text holds a block: a number reads the
+// same wherever it starts and ends, at the text's end too, and its runs of
+// digits shorter and longer than a block.
+void tst_JsonParser::numbersAtEveryAlignment()
+{
+    const QByteArray good[] = {"7", "-0.18", "20000", "123456789012345678", "1234567.1234567890123",
+                               "0.12345678901234567", "-1234567890123456.5e-3", "31999999999999999999"};
+    const QByteArray bad[] = {"012", "1.", "1.2.3", "-", "1234567890123456.", "12345678901234567-8", "1e",
+                              "00000000000000000000"};
+    for (int pad = 0; pad <= 17; ++pad) {
+        const QByteArray space(pad, ' ');
+        for (const QByteArray &n : good) {
+            const QList<QByteArray> texts{space + n, "[" + space + n + "," + n + "]", space + "[" + n + "]"};
+            for (const QByteArray &text : texts) {
+                const Json read = JsonParser::parse(text);
+                const Json first = read.isArr() ? read.asArr()->at(0) : read;
+                QVERIFY2(first.isNum(), text.constData());
+                QCOMPARE(first.literal(), QString::fromLatin1(n));
+            }
+        }
+        for (const QByteArray &n : bad) {
+            for (const QByteArray &text : QList<QByteArray>{space + n, "[" + space + n + "]"})
+                QCOMPARE(failure(text), u"bad number '%1'"_s.arg(QString::fromLatin1(n)));
+        }
+    }
+}
+
 void tst_JsonParser::repeatedNamesKeepFirstPositionLastValue()
 {
     const JObj o = *JsonParser::parse(QByteArray(R"({"a":1,"b":2,"a":3})")).asObj();
@@ -367,6 +401,85 @@ void tst_JsonParser::repeatedNamesKeepFirstPositionLastValue()
     // Escaped and plain spellings of one name are the same name.
     const JObj e = *JsonParser::parse(QByteArray(R"({"ab":1,"a\u0062":2})")).asObj();
     QCOMPARE(e.description(), R"({"ab":2})");
+}
+
+void tst_JsonParser::recordsReadAsAlone_data()
+{
+    QTest::addColumn<QList<QByteArray>>("records");
+
+    // An object of `count` members named from `name`, the i-th valued i.
+    const auto record = [](int count, const std::function<QByteArray(int)> &name) -> QByteArray {
+        return "{" + joined(count, [&](int i) -> QByteArray { return "\"" + name(i) + "\":" + QByteArray::number(i); }) + "}";
+    };
+    const auto plain = [](int i) -> QByteArray { return "field" + QByteArray::number(i); };
+    // Around each way an object closes: a few members, a small table, a keyed table.
+    for (const int count : {1, 3, 12, 40}) {
+        const QByteArray same = record(count, plain);
+        const auto with = [&](int at, const QByteArray &name) {
+            return record(count, [&](int i) -> QByteArray { return i == at ? name : plain(i); });
+        };
+        const int last = count - 1;
+        const auto add = [&](const char *what, const QList<QByteArray> &records) {
+            QTest::addRow("%d members, %s", count, what) << records;
+        };
+        add("repeated", {same, same, same});
+        add("one more member", {same, record(count + 1, plain)});
+        add("one member less", {same, record(count - 1, plain)});
+        add("last name longer", {same, with(last, plain(last) + "x")});
+        add("last name shorter", {same, with(last, plain(last).chopped(1))});
+        add("last name a byte off", {same, with(last, plain(last).replace(0, 1, "F"))});
+        add("last name escaped", {same, with(last, "\\u0066" + plain(last).mid(1))});
+        add("last name holds an escaped quote", {same, with(last, plain(last) + "\\\"")});
+        add("last name repeats the first", {same, with(last, plain(0))});
+        const QByteArray repeating = same.chopped(1) + ",\"" + plain(0) + "\":\"again\"}";
+        add("a repeated name after them all", {same, repeating});
+        add("first name other", {same, with(0, "other")});
+        add("after one with a repeated name", {repeating, same, same, repeating});
+        add("after one with escaped names", {with(last, "\\u0066" + plain(last).mid(1)), same, same});
+        add("white space between", {same, QByteArray(same).replace(":", " : ").replace(",", " ,\n ")});
+    }
+    const QByteArray a = R"({"id":1,"name":"a","kind":"x"})";
+    const QByteArray b = R"({"id":2,"he":"b"})";
+    const QByteArray c = R"({"id":3,"name":"c","city":"y"})";
+    QTest::newRow("three shapes taking turns at one depth") << QList<QByteArray>{a, b, c, a, b, c, a};
+    QTest::newRow("one shape inside another")
+        << QList<QByteArray>{R"({"id":1,"client":{"id":2,"name":"n"}})", R"({"id":3,"client":{"id":4,"name":"m"}})"};
+    // Names around one and two blocks of sixteen bytes with their quotes, and beyond.
+    QList<QByteArray> longNames;
+    for (const int length : {13, 14, 15, 29, 30, 31, 45}) {
+        const QByteArray name = QByteArray(length - 1, 'n') + "e";
+        const QByteArray other = QByteArray(length - 1, 'n') + "E";
+        longNames << "{\"" + name + "\":1}" << "{\"" + name + "\":2}" << "{\"" + other + "\":3}";
+    }
+    QTest::newRow("names of one and two blocks") << longNames;
+    QTest::newRow("Hebrew names")
+        << QList<QByteArray>{R"({"שם":1,"עיר":2})", R"({"שם":3,"עיר":4})", R"({"שם":5,"עירייה":6})"};
+    QTest::newRow("an empty name") << QList<QByteArray>{R"({"":1,"a":2})", R"({"":3,"a":4})", R"({"":5,"":6})"};
+    QTest::newRow("empty objects between") << QList<QByteArray>{a, "{}", a, "{ }", a};
+    // Sixteen levels apart, two objects keep their names in one place.
+    const QByteArray deep = nested(16, "[", "]", R"({"id":1,"deep":true})");
+    QTest::newRow("sixteen levels apart") << QList<QByteArray>{R"({"id":1,"name":2,"inner":)" + deep + "}", a};
+}
+
+// An object after others, of its names or of others, reads as it does alone:
+// the same members in the same order, each found by its name, names absent not.
+void tst_JsonParser::recordsReadAsAlone()
+{
+    QFETCH(QList<QByteArray>, records);
+    const Json list = JsonParser::parse("[" + records.join(',') + "]");
+    QCOMPARE(list.asArr()->size(), records.size());
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const Json alone = JsonParser::parse(records[i]);
+        const Json read = list.asArr()->at(i);
+        QCOMPARE(read.description(), alone.description());
+        const JObj o = *read.asObj();
+        QCOMPARE(o.keys(), alone.asObj()->keys());
+        for (const QString &name : o.keys()) {
+            QCOMPARE(o.member(name)->description(), alone.asObj()->member(name)->description());
+            QVERIFY2(!o.contains(name + u'x'), qPrintable(name));
+        }
+        QVERIFY(!o.contains(u"no such field"_s));
+    }
 }
 
 void tst_JsonParser::membersFoundAtEverySize_data()
@@ -531,6 +644,34 @@ void tst_JsonParser::largeArraysKeepTheirEntries()
         if (QTest::currentTestFailed())
             return;
     }
+}
+
+// The room of a large tree let go of goes to the next one with its pages in place.
+void tst_JsonParser::roomLetGoIsHandedOutAgain()
+{
+#if !defined(Q_OS_LINUX)
+    QSKIP("large arrays are mapped on Linux only");
+#else
+    using namespace JsonInternal;
+    const size_t bytes = mappedRoomBytes(MappedRoomMin);
+    // The room itself is compared, not its bytes: the system may take a kept room's
+    // pages back under memory pressure (the next parse writes before it reads).
+    const quint32 *room = nullptr;
+    {
+        PodArray<quint32> first(RoomPages::Huge);
+        first.resize(bytes / sizeof(quint32), 0x5eed5eedu);
+        room = first.data();
+    }
+    // A room unmapped would be the first place the next mapping takes: this one takes
+    // it, so that only a kept room can be handed out at the same place.
+    void *other = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    QVERIFY(other != MAP_FAILED);
+    PodArray<quint32> next(RoomPages::Huge);
+    next.resizeForOverwrite(bytes / sizeof(quint32));
+    const void *handed = next.data();
+    munmap(other, bytes);
+    QCOMPARE(handed, static_cast<const void *>(room));
+#endif
 }
 
 void tst_JsonParser::keepsEntries(JsonInternal::PodArray<quint32> &array, const QList<int> &steps)
