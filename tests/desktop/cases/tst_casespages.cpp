@@ -27,6 +27,7 @@
 #include "Desktop/Components/MPage.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
+#include "Desktop/Desk/DeskTableStyle.h"
 #include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Cases/MCase.h"
 #include "Desktop/Cases/MCases.h"
@@ -37,6 +38,8 @@
 #include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
+#include "Desktop/Window/MMainWindow.h"
+#include "Desktop/Window/MShell.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -125,6 +128,7 @@ private Q_SLOTS:
     void closeRefusedAndAccepted();
     void deleteMoveAndReport();
     void shots();
+    void namesWholeInTheWindow();
     void emptyAndFailedShots();
     void stillSheetShots();
 
@@ -538,6 +542,66 @@ void TestCasesPages::shots()
     }
     ViewkitTest::useLang(QStringLiteral("he"));
     ViewkitTest::useDark(false);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// The window at the size it opens in: every open case's client is named whole in
+// its row, in Hebrew and in English; only the line of the case's name and field
+// under it may be cut (its tooltip says it whole).
+void TestCasesPages::namesWholeInTheWindow()
+{
+    QVERIFY(open());
+    QStringList faults;
+    for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+        ViewkitTest::useLang(lang);
+        MShell shell(*app, *router);
+        shell.setLayoutDirection(QApplication::layoutDirection());
+        shell.resize(MMainWindow::WIDTH, MMainWindow::HEIGHT);
+        shell.show();
+        router->go(MScreen(MScreen::Kind::cases));
+        MCases *p = nullptr;
+        QVERIFY(until([&] {
+            p = shell.findChild<MCases *>();
+            return p && p->casesTable() && p->model().page() && !p->casesTable()->flatIds().isEmpty();
+        }));
+        settle();
+        MDeskTable *t = p->casesTable();
+        QStringList unders;
+        for (const LegalCase &c : p->model().page()->cases)
+            unders.append(t->cellTip(t->rowNumber(c.id), t->columnIndex(QStringLiteral("case"))));
+        const QList<ViewkitTest::DrawnText> drawn = ViewkitTest::drawnTexts(t->viewport());
+        for (const LegalCase &c : p->model().page()->cases) {
+            if (t->rowNumber(c.id) < 0)
+                continue;
+            const bool whole = std::any_of(drawn.cbegin(), drawn.cend(), [&](const ViewkitTest::DrawnText &d) {
+                return d.text == c.clientName;
+            });
+            if (!whole)
+                faults.append(lang + QStringLiteral(": the client of ") + c.id + QStringLiteral(" is not drawn whole: ")
+                              + c.clientName);
+            // A status chip is drawn whole or not at all: it needs its column.
+            const int status = t->columnIndex(QStringLiteral("status"));
+            const QString chip = t->cellText(t->rowNumber(c.id), status);
+            if (mlwChipSize(chip).width() > t->columnRect(status).width() - 2 * DESKTABLE.cellPad)
+                faults.append(lang + QStringLiteral(": the status of ") + c.id + QStringLiteral(" is wider than its column: ")
+                              + chip);
+        }
+        ViewkitTest::LayoutAllow allow;
+        // A cut line of Hebrew in an English row is drawn in runs: the ellipsis and
+        // a separator may stand alone; the client's line is checked above.
+        allow.mayCut = [&unders](const QString &text, const QWidget *) {
+            QString head = text.left(text.indexOf(QChar(0x2026)));
+            head.remove(QChar(0x00B7));
+            head = head.trimmed();
+            return head.isEmpty() || std::any_of(unders.cbegin(), unders.cend(), [&](const QString &u) {
+                return u.startsWith(head);
+            });
+        };
+        const QString report = ViewkitTest::layoutReport(t, lang + QStringLiteral(" cases table"), allow);
+        if (!report.isEmpty())
+            faults.append(report);
+    }
+    ViewkitTest::useLang(QStringLiteral("he"));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
