@@ -275,7 +275,7 @@ QWidget *MCases::main()
         return w;
     }
     if (m->error())
-        return new MError(*m->error());
+        return new MError(*m->error(), [this] { m->load(); });
     return new MLoading;
 }
 

@@ -20,6 +20,7 @@
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CasesModel.h"
 #include "Core/ui/cases/CasesStore.h"
+#include "Core/ui/cases/RegisterModel.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MError.h"
 #include "Desktop/Components/MHandButton.h"
@@ -33,6 +34,7 @@
 #include "Desktop/Cases/MCases.h"
 #include "Desktop/Cases/MCaseKit.h"
 #include "Desktop/Cases/MCaseSettleSheet.h"
+#include "Desktop/Cases/MCaseTrust.h"
 #include "Desktop/Cases/MCaseWorkSheets.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Platform/FilePanels.h"
@@ -129,6 +131,8 @@ private Q_SLOTS:
     void deleteMoveAndReport();
     void shots();
     void namesWholeInTheWindow();
+    void failedReadOffersARetry_data();
+    void failedReadOffersARetry();
     void emptyAndFailedShots();
     void stillSheetShots();
 
@@ -603,6 +607,53 @@ void TestCasesPages::namesWholeInTheWindow()
     }
     ViewkitTest::useLang(QStringLiteral("he"));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// A first read the server refuses leaves the screen with its message and a way to
+// read again, on the list, a case's page and the trust register alike.
+void TestCasesPages::failedReadOffersARetry_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("cases list") << QByteArray("/api/cases") << QStringLiteral("list");
+    QTest::newRow("a case") << QByteArray("/api/cases/case-2") << QStringLiteral("case");
+    QTest::newRow("trust register") << QByteArray("/api/cases/register") << QStringLiteral("register");
+}
+
+void TestCasesPages::failedReadOffersARetry()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QString, screen);
+    QVERIFY(open());
+    app->cases().setCases(std::nullopt);
+    f->server.queue("GET", path, {ScriptedReply::error(503, QStringLiteral("unavailable"), QString())});
+    QWidget *p = nullptr;
+    std::function<bool()> read;
+    if (screen == u"list") {
+        MCases *cases = list();
+        p = cases;
+        read = [this, cases] { return child<QWidget>(cases, QStringLiteral("casesTable")) != nullptr; };
+    } else if (screen == u"case") {
+        MCase *one = casePage(QStringLiteral("case-2"));
+        p = one;
+        read = [one] { return one->model().lcase().has_value(); };
+    } else {
+        auto *book = new MCaseTrust(*app, *router);
+        shown.reset(book);
+        book->resize(1100, 900);
+        book->show();
+        p = book;
+        read = [book] { return book->model().book().has_value(); };
+    }
+    MError *said = nullptr;
+    QVERIFY(until([&] {
+        said = p->findChild<MError *>();
+        return said && said->isVisibleTo(p);
+    }));
+    QVERIFY(!read());
+    QVERIFY2(said->retryButton(), "the refused read offers no way to read again");
+    QTest::mouseClick(said->retryButton(), Qt::LeftButton);
+    QVERIFY(until(read));
 }
 
 MCases *TestCasesPages::showCases(QWidget &host)

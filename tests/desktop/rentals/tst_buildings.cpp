@@ -8,6 +8,7 @@
 #include "tests/AppModelTest.h"
 #include "tests/server/DemoService.h"
 #include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MError.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
@@ -173,6 +174,26 @@ private Q_SLOTS:
         h.click(page.control(QStringLiteral("addFloor")));
         QCOMPARE(page.model().add().fields.floor, QStringLiteral("קומה 2"));
         QVERIFY(page.model().add().newFloor);
+    }
+
+    // A first read the server refuses leaves the page with its message and a way to
+    // read again.
+    void failedReadOffersARetry()
+    {
+        BldHost h;
+        QVERIFY(h.start());
+        h.f.server.queue("GET", "/api/rentals", {ScriptedReply::error(503, QStringLiteral("unavailable"), QString())});
+        MBuildingPage page(*h.app, h.router, QStringLiteral("b1"));
+        page.resize(1100, 900);
+        page.show();
+        MError *said = nullptr;
+        QVERIFY(until([&] {
+            said = page.findChild<MError *>();
+            return said && said->isVisibleTo(&page);
+        }));
+        QVERIFY2(said->retryButton(), "the refused read offers no way to read again");
+        QTest::mouseClick(said->retryButton(), Qt::LeftButton);
+        QVERIFY(until([&] { return page.model().building().has_value(); }));
     }
 
     void readOnlyAndMissing()
