@@ -142,7 +142,7 @@ void MCase::redraw()
     if (k)
         body = content(*k);
     else if (m->error())
-        body = new MError(*m->error());
+        body = new MError(*m->error(), [this] { m->load(); });
     else
         body = new MLoading;
     page->setContent(body);

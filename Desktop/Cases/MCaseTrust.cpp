@@ -201,7 +201,8 @@ void MCaseTrust::redraw()
     if (!b) {
         drawnFor.clear();
         checkBody = nullptr;
-        page->setContent(m->error() ? static_cast<QWidget *>(new MError(*m->error())) : new MLoading);
+        page->setContent(m->error() ? static_cast<QWidget *>(new MError(*m->error(), [this] { m->load(); }))
+                                    : new MLoading);
         return;
     }
     // The whole page is drawn again when the register changes; typing a balance

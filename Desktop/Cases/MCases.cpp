@@ -65,14 +65,18 @@ struct CasesStyle
     int textAbove = 4; // between a card's title and its text
     int side = 18;
     int rowHeight = 54;
-    // Column widths, the table's cell padding (10 at each side) included.
-    qreal numberWidth = 124;
+    // Column widths, the table's cell padding (10 at each side) included: what the
+    // widest text of each column needs, in Hebrew and in English, so that the case
+    // and its client keep the rest of the window at its default width. A narrower
+    // window takes from these columns first (the table's own shrinking), down to
+    // the floor of the case's column.
+    qreal numberWidth = 108;
     qreal kindWidth = 124;
-    qreal feeWidth = 100;
+    qreal feeWidth = 92;
     qreal costsWidth = 108;
     qreal waitingWidth = 92;
     qreal trustWidth = 108;
-    qreal statusWidth = 172;
+    qreal statusWidth = 148;
     qreal clockWidth = 52;
     Type::Face client = Type::control;
     Type::Face what{10.54, Type::REGULAR};
@@ -271,7 +275,7 @@ QWidget *MCases::main()
         return w;
     }
     if (m->error())
-        return new MError(*m->error());
+        return new MError(*m->error(), [this] { m->load(); });
     return new MLoading;
 }
 
@@ -349,7 +353,6 @@ QList<DeskCol<CaseLine>> MCases::columns()
         c.id = QString::fromUtf16(id);
         c.title = QString::fromUtf16(title);
         c.width = width;
-        c.minWidth = width;
         c.cell = std::move(cell);
         cols.append(std::move(c));
     };

@@ -60,6 +60,11 @@ bool MHandButton::event(QEvent *e)
     return QAbstractButton::event(e);
 }
 
+void MHandButton::followPointer(const QWidget *under)
+{
+    setHover(isVisible() && under && (under == this || isAncestorOf(under)));
+}
+
 void MHandButton::setHover(bool on)
 {
     if (hoverFlag == on)

@@ -37,6 +37,11 @@ public:
 
     void setAction(std::function<void()> action);
 
+    // Sets the hover flag as the pointer stands now, over `under` (the widget under
+    // it, none when it is over no widget of the program): for a button moved under
+    // a pointer that stayed put (a page scrolled), which no pointer event tells.
+    void followPointer(const QWidget *under);
+
 Q_SIGNALS:
     void hoverChanged(bool hovered);
 

@@ -1,8 +1,11 @@
 #include "Desktop/Components/MPage.h"
 
+#include "Desktop/Components/MHandButton.h"
 #include "Desktop/Screens/DeskEnv.h"
 #include "Desktop/Screens/DeskTitle.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -23,6 +26,15 @@ MPage::MPage(MRouter &router, const QString &title, QWidget *parent) : QWidget(p
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setAutoFillBackground(false);
     scroll->viewport()->installEventFilter(this);
+    // Scrolling moves the buttons under a pointer that stays put, and no pointer
+    // event tells them: the one the pointer left goes dark, the one now under it
+    // lights, as a move of the pointer would have done.
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        const QWidget *under = QApplication::widgetAt(QCursor::pos());
+        for (MHandButton *b : scroll->widget()->findChildren<MHandButton *>())
+            if (b->hovered() || (under && (under == b || b->isAncestorOf(under))))
+                b->followPointer(under);
+    });
 
     // The sheet spans the scrolling width and at least the visible height; the
     // column sits centred in it, capped in width, its content kept at the top.

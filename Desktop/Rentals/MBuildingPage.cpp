@@ -165,7 +165,7 @@ void MBuildingPage::redraw()
     if (b && m->page())
         body = content(*b, *m->page());
     else if (!m->page() && m->error())
-        body = new MError(*m->error());
+        body = new MError(*m->error(), [this] { m->reload(); });
     else if (!m->page())
         body = new MLoading;
     else

@@ -51,7 +51,7 @@ void MRental::redraw()
         old->deleteLater();
     }
     if (m->error())
-        page->setContent(new MError(*m->error()));
+        page->setContent(new MError(*m->error(), [this] { m->open(); }));
     else
         page->setContent(new MLoading);
 }

@@ -115,7 +115,7 @@ void MRentalPane::redraw()
         auto *pad = new QVBoxLayout(wrap);
         pad->setContentsMargins(st.boxPad, st.boxPad, st.boxPad, st.boxPad);
         if (m->error())
-            pad->addWidget(new MError(*m->error()));
+            pad->addWidget(new MError(*m->error(), [this] { m->load(); }));
         else
             pad->addWidget(new MLoading);
         col->addWidget(wrap);

@@ -14,12 +14,16 @@
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QScrollBar>
 
 #include <cmath>
 
@@ -202,18 +206,47 @@ void MRentalsTable::placeHeads()
     yearHead->setGeometry(QRectF(year.left() + gap, 0, std::max<qreal>(0, year.width() - 2 * gap), h).toRect());
 }
 
+void MRentalsTable::showEvent(QShowEvent *event)
+{
+    MDeskTable::showEvent(event);
+    // The page around the table scrolls it under a pointer that stays put, and no
+    // pointer move tells the table: each scroll lights the line now under it.
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(w)) {
+            connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &MRentalsTable::followPointer,
+                    Qt::UniqueConnection);
+            break;
+        }
+    }
+}
+
+void MRentalsTable::light(const QString &id)
+{
+    if (id != hoverId) {
+        hoverId = id;
+        viewport()->update();
+    }
+}
+
+void MRentalsTable::followPointer()
+{
+    const QPoint global = QCursor::pos();
+    const QWidget *under = QApplication::widgetAt(global);
+    if (!under || (under != viewport() && !viewport()->isAncestorOf(under))) {
+        light(QString());
+        return;
+    }
+    const int row = rowAt(viewport()->mapFromGlobal(global).y());
+    light(row < 0 ? QString() : rowId(row));
+}
+
 bool MRentalsTable::viewportEvent(QEvent *event)
 {
-    QString next = hoverId;
     if (event->type() == QEvent::MouseMove) {
         const int row = rowAt(static_cast<QMouseEvent *>(event)->position().toPoint().y());
-        next = row < 0 ? QString() : rowId(row);
+        light(row < 0 ? QString() : rowId(row));
     } else if (event->type() == QEvent::Leave) {
-        next.clear();
-    }
-    if (next != hoverId) {
-        hoverId = next;
-        viewport()->update();
+        light(QString());
     }
     return MDeskTable::viewportEvent(event);
 }

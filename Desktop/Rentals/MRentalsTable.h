@@ -63,15 +63,22 @@ public:
     QAbstractButton *sortHead(const QString &key) const;
     // The heads and every line: the height that shows them all.
     int fullHeight() const;
+    // The id of the line lit under the pointer; empty when there is none.
+    QString litLine() const { return hoverId; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     // The lines have no context menu.
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void placeHeads();
+    // Lights the line under the pointer, if any (none when the pointer is over
+    // another widget or window).
+    void followPointer();
+    void light(const QString &id);
     QList<DeskCol<RentalLine>> columns();
     bool lit(const QString &id) const { return hoverId == id; }
 

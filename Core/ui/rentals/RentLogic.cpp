@@ -145,9 +145,10 @@ RentChip rentChip(const std::optional<RentalMonth> &m)
     if (st == u"late") {
         if (check && check->status == u"returned")
             return chip(QStringLiteral("הצ׳ק חזר"), RentTone::Red);
-        if (m->lateDays == 1)
-            return chip(QStringLiteral("באיחור יום אחד"), RentTone::Red);
-        return chip(QStringLiteral("באיחור {0} ימים"), RentTone::Red, QString::number(m->lateDays));
+        // Counted in the language's plural forms, in the words of every other
+        // late charge (the cases list, the widget).
+        return RentChip{I18n::plural(m->lateDays, QStringLiteral("באיחור יום אחד"), QStringLiteral("באיחור {0} ימים")),
+                        RentTone::Red};
     }
     if (st == u"wait") {
         if (check && check->status == u"wait" && check->receiptDoc && check->receiptDoc->status == u"draft")

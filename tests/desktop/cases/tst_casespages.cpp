@@ -20,6 +20,7 @@
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CasesModel.h"
 #include "Core/ui/cases/CasesStore.h"
+#include "Core/ui/cases/RegisterModel.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MError.h"
 #include "Desktop/Components/MHandButton.h"
@@ -27,16 +28,20 @@
 #include "Desktop/Components/MPage.h"
 #include "Desktop/Components/MSheet.h"
 #include "Desktop/Components/MText.h"
+#include "Desktop/Desk/DeskTableStyle.h"
 #include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Cases/MCase.h"
 #include "Desktop/Cases/MCases.h"
 #include "Desktop/Cases/MCaseKit.h"
 #include "Desktop/Cases/MCaseSettleSheet.h"
+#include "Desktop/Cases/MCaseTrust.h"
 #include "Desktop/Cases/MCaseWorkSheets.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
+#include "Desktop/Window/MMainWindow.h"
+#include "Desktop/Window/MShell.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -125,6 +130,9 @@ private Q_SLOTS:
     void closeRefusedAndAccepted();
     void deleteMoveAndReport();
     void shots();
+    void namesWholeInTheWindow();
+    void failedReadOffersARetry_data();
+    void failedReadOffersARetry();
     void emptyAndFailedShots();
     void stillSheetShots();
 
@@ -539,6 +547,113 @@ void TestCasesPages::shots()
     ViewkitTest::useLang(QStringLiteral("he"));
     ViewkitTest::useDark(false);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// The window at the size it opens in: every open case's client is named whole in
+// its row, in Hebrew and in English; only the line of the case's name and field
+// under it may be cut (its tooltip says it whole).
+void TestCasesPages::namesWholeInTheWindow()
+{
+    QVERIFY(open());
+    QStringList faults;
+    for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+        ViewkitTest::useLang(lang);
+        MShell shell(*app, *router);
+        shell.setLayoutDirection(QApplication::layoutDirection());
+        shell.resize(MMainWindow::WIDTH, MMainWindow::HEIGHT);
+        shell.show();
+        router->go(MScreen(MScreen::Kind::cases));
+        MCases *p = nullptr;
+        QVERIFY(until([&] {
+            p = shell.findChild<MCases *>();
+            return p && p->casesTable() && p->model().page() && !p->casesTable()->flatIds().isEmpty();
+        }));
+        settle();
+        MDeskTable *t = p->casesTable();
+        QStringList unders;
+        for (const LegalCase &c : p->model().page()->cases)
+            unders.append(t->cellTip(t->rowNumber(c.id), t->columnIndex(QStringLiteral("case"))));
+        const QList<ViewkitTest::DrawnText> drawn = ViewkitTest::drawnTexts(t->viewport());
+        for (const LegalCase &c : p->model().page()->cases) {
+            if (t->rowNumber(c.id) < 0)
+                continue;
+            const bool whole = std::any_of(drawn.cbegin(), drawn.cend(), [&](const ViewkitTest::DrawnText &d) {
+                return d.text == c.clientName;
+            });
+            if (!whole)
+                faults.append(lang + QStringLiteral(": the client of ") + c.id + QStringLiteral(" is not drawn whole: ")
+                              + c.clientName);
+            // A status chip is drawn whole or not at all: it needs its column.
+            const int status = t->columnIndex(QStringLiteral("status"));
+            const QString chip = t->cellText(t->rowNumber(c.id), status);
+            if (mlwChipSize(chip).width() > t->columnRect(status).width() - 2 * DESKTABLE.cellPad)
+                faults.append(lang + QStringLiteral(": the status of ") + c.id + QStringLiteral(" is wider than its column: ")
+                              + chip);
+        }
+        ViewkitTest::LayoutAllow allow;
+        // A cut line of Hebrew in an English row is drawn in runs: the ellipsis and
+        // a separator may stand alone; the client's line is checked above.
+        allow.mayCut = [&unders](const QString &text, const QWidget *) {
+            QString head = text.left(text.indexOf(QChar(0x2026)));
+            head.remove(QChar(0x00B7));
+            head = head.trimmed();
+            return head.isEmpty() || std::any_of(unders.cbegin(), unders.cend(), [&](const QString &u) {
+                return u.startsWith(head);
+            });
+        };
+        const QString report = ViewkitTest::layoutReport(t, lang + QStringLiteral(" cases table"), allow);
+        if (!report.isEmpty())
+            faults.append(report);
+    }
+    ViewkitTest::useLang(QStringLiteral("he"));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// A first read the server refuses leaves the screen with its message and a way to
+// read again, on the list, a case's page and the trust register alike.
+void TestCasesPages::failedReadOffersARetry_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("cases list") << QByteArray("/api/cases") << QStringLiteral("list");
+    QTest::newRow("a case") << QByteArray("/api/cases/case-2") << QStringLiteral("case");
+    QTest::newRow("trust register") << QByteArray("/api/cases/register") << QStringLiteral("register");
+}
+
+void TestCasesPages::failedReadOffersARetry()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QString, screen);
+    QVERIFY(open());
+    app->cases().setCases(std::nullopt);
+    f->server.queue("GET", path, {ScriptedReply::error(503, QStringLiteral("unavailable"), QString())});
+    QWidget *p = nullptr;
+    std::function<bool()> read;
+    if (screen == u"list") {
+        MCases *cases = list();
+        p = cases;
+        read = [this, cases] { return child<QWidget>(cases, QStringLiteral("casesTable")) != nullptr; };
+    } else if (screen == u"case") {
+        MCase *one = casePage(QStringLiteral("case-2"));
+        p = one;
+        read = [one] { return one->model().lcase().has_value(); };
+    } else {
+        auto *book = new MCaseTrust(*app, *router);
+        shown.reset(book);
+        book->resize(1100, 900);
+        book->show();
+        p = book;
+        read = [book] { return book->model().book().has_value(); };
+    }
+    MError *said = nullptr;
+    QVERIFY(until([&] {
+        said = p->findChild<MError *>();
+        return said && said->isVisibleTo(p);
+    }));
+    QVERIFY(!read());
+    QVERIFY2(said->retryButton(), "the refused read offers no way to read again");
+    QTest::mouseClick(said->retryButton(), Qt::LeftButton);
+    QVERIFY(until(read));
 }
 
 MCases *TestCasesPages::showCases(QWidget &host)

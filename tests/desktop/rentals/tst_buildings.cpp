@@ -8,6 +8,7 @@
 #include "tests/AppModelTest.h"
 #include "tests/server/DemoService.h"
 #include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MError.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
@@ -30,6 +31,10 @@
 
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QApplication>
+#include <QCursor>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace AppTest;
@@ -169,6 +174,26 @@ private Q_SLOTS:
         h.click(page.control(QStringLiteral("addFloor")));
         QCOMPARE(page.model().add().fields.floor, QStringLiteral("קומה 2"));
         QVERIFY(page.model().add().newFloor);
+    }
+
+    // A first read the server refuses leaves the page with its message and a way to
+    // read again.
+    void failedReadOffersARetry()
+    {
+        BldHost h;
+        QVERIFY(h.start());
+        h.f.server.queue("GET", "/api/rentals", {ScriptedReply::error(503, QStringLiteral("unavailable"), QString())});
+        MBuildingPage page(*h.app, h.router, QStringLiteral("b1"));
+        page.resize(1100, 900);
+        page.show();
+        MError *said = nullptr;
+        QVERIFY(until([&] {
+            said = page.findChild<MError *>();
+            return said && said->isVisibleTo(&page);
+        }));
+        QVERIFY2(said->retryButton(), "the refused read offers no way to read again");
+        QTest::mouseClick(said->retryButton(), Qt::LeftButton);
+        QVERIFY(until([&] { return page.model().building().has_value(); }));
     }
 
     void readOnlyAndMissing()
@@ -314,6 +339,51 @@ private Q_SLOTS:
                                     [&](const RentalUnit &u) { return u.rentalId == leaseId; });
         }));
         QVERIFY(page.control(QStringLiteral("lease:bg1-u17")) || page.model().building()->rented >= 17);
+    }
+
+    // The page scrolls its unit rows under a pointer that stays put: the row the
+    // pointer lit goes dark and the row now under it lights, as a move would do.
+    void litRowFollowsTheScroll()
+    {
+        Fixture f;
+        QVERIFY(f.startDemo());
+        AppModel &app = f.make();
+        QCOMPARE(outcomeOf(app.demoLogin()), QString());
+        QVERIFY(until([&] { return app.phase() == Phase::ready && app.business(); }));
+        app.switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+        QVERIFY(until([&] {
+            return app.phase() == Phase::ready && app.business() &&
+                   app.business()->id == QLatin1String(DemoService::LANDLORD_BUSINESS);
+        }));
+        MRouter router;
+        MBuildingPage page(app, router, QStringLiteral("bg1"));
+        page.resize(1200, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(until([&] { return page.model().building().has_value(); }));
+        settle();
+        // The row under a point of the page: the outermost hand button there.
+        const auto rowAt = [&](const QPoint &global) {
+            MHandButton *row = nullptr;
+            for (QWidget *w = QApplication::widgetAt(global); w && w != &page; w = w->parentWidget())
+                if (auto *b = qobject_cast<MHandButton *>(w))
+                    row = b;
+            return row;
+        };
+        QScrollBar *bar = page.findChild<MPage *>()->scrollArea()->verticalScrollBar();
+        QVERIFY(until([&] { return bar->maximum() > 0; }));
+        const QPoint at(page.width() / 2, page.height() / 2);
+        const QPoint global = page.mapToGlobal(at);
+        MHandButton *before = rowAt(global);
+        QVERIFY(before);
+        QCursor::setPos(global);
+        QTest::mouseMove(&page, at);
+        QVERIFY(until([&] { return before->hovered(); }));
+        bar->setValue(bar->value() + 3 * before->height());
+        MHandButton *now = rowAt(global);
+        QVERIFY(now && now != before);
+        QVERIFY(!before->hovered());
+        QVERIFY(now->hovered());
     }
 
     void renders_data()

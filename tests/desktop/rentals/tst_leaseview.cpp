@@ -9,6 +9,7 @@
 #include "Core/Task.h"
 #include "Core/ui/rentals/LeasePane.h"
 #include "Core/ui/rentals/RentalsStore.h"
+#include "Desktop/Components/MError.h"
 #include "Desktop/Clients/MClientPage.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MDateField.h"
@@ -159,19 +160,43 @@ private Q_SLOTS:
         QVERIFY(h.find<QWidget>(QStringLiteral("month:2025-03")));
     }
 
-    void failedFirstReadShowsItsWords()
+    // A refused first read shows the server's words and a way to read again, in the
+    // lease's pane and on the lease's own route.
+    void failedFirstReadShowsItsWordsAndReadsAgain()
     {
         Fixture f;
-        f.server.on("GET", "/api/rentals/r1", ScriptedReply::error(500, QStringLiteral("boom"), QStringLiteral("השרת לא זמין")));
+        const ScriptedReply refused = ScriptedReply::error(500, QStringLiteral("boom"), QStringLiteral("השרת לא זמין"));
+        f.server.on("GET", "/api/rentals/r1", ModelTest::json(PANE_LEASE));
+        f.server.queue("GET", "/api/rentals/r1", {refused});
         QVERIFY(f.start());
         AppModel &app = f.make();
         signInLandlord(app);
         MRouter router;
-        QWidget layer;
-        auto *pane = new MRentalPane(app, router, {leaseOf(PANE_LEASE)}, false, false, {}, &layer, &layer);
-        layer.show();
-        QVERIFY(until([&] { return pane->model().error().has_value(); }));
-        QCOMPARE(*pane->model().error(), QStringLiteral("השרת לא זמין"));
+        const auto readAgain = [](QWidget &in) {
+            MError *said = in.findChild<MError *>();
+            if (!said || !said->retryButton())
+                return false;
+            QTest::mouseClick(said->retryButton(), Qt::LeftButton);
+            return true;
+        };
+        {
+            QWidget layer;
+            auto *pane = new MRentalPane(app, router, {leaseOf(PANE_LEASE)}, false, false, {}, &layer, &layer);
+            layer.show();
+            QVERIFY(until([&] { return pane->model().error().has_value(); }));
+            QCOMPARE(*pane->model().error(), QStringLiteral("השרת לא זמין"));
+            QVERIFY2(readAgain(layer), "the pane offers no way to read again");
+            QVERIFY(until([&] { return pane->model().lease().has_value(); }));
+        }
+        app.rentals().handOver() = {};
+        f.server.queue("GET", "/api/rentals/r1", {refused});
+        router.go(MScreen(MScreen::Kind::rentals));
+        router.go(MScreen::rental(QStringLiteral("r1")));
+        MRental page(app, router, MScreen::rental(QStringLiteral("r1")));
+        page.show();
+        QVERIFY(until([&] { return page.findChild<MError *>() != nullptr; }));
+        QVERIFY2(readAgain(page), "the lease's route offers no way to read again");
+        QVERIFY(until([&] { return router.current().top() == MScreen::client(QStringLiteral("c1")); }));
     }
 
     void doublePressedDepositDepositsOnce()

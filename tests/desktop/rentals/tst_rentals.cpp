@@ -8,6 +8,7 @@
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Clients/MClientPage.h"
 #include "Desktop/Components/MBtn.h"
+#include "Desktop/Components/MPage.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Rentals/MRentals.h"
 #include "Desktop/Rentals/MRentalsBar.h"
@@ -23,9 +24,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QMenu>
 #include <QPixmapCache>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -379,6 +383,44 @@ private Q_SLOTS:
                                   QStringLiteral("he"), false)));
         const QStringList faults = ViewkitTest::screenFaults(&page);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // The page scrolls its lines under a pointer that stays put: the line lit is the
+    // one now under the pointer, not the one the pointer lit before the scroll.
+    void litLineFollowsTheScroll()
+    {
+        const DemoCalendar day(QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::UTC));
+        Fixture f;
+        QVERIFY(f.startDemo());
+        AppModel &app = f.make();
+        QCOMPARE(outcomeOf(app.demoLogin()), QString());
+        QVERIFY(until([&] { return openOn(app, QString::fromLatin1(DemoService::FIRST_BUSINESS)); }));
+        app.switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+        QVERIFY(until([&] { return openOn(app, QString::fromLatin1(DemoService::LANDLORD_BUSINESS)); }));
+        MRouter router;
+        MRentals page(app, router);
+        page.resize(1100, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(until([&] { return !page.rowIds().isEmpty(); }));
+        Host::settle();
+        MRentalsTable *t = page.rentalsTable();
+        QScrollBar *bar = page.findChild<MPage *>()->scrollArea()->verticalScrollBar();
+        QVERIFY(until([&] { return bar->maximum() > 0; }));
+        const QPoint at = t->rowRect(3).center();
+        QVERIFY(t->viewport()->visibleRegion().contains(at));
+        QCursor::setPos(t->viewport()->mapToGlobal(at));
+        QTest::mouseMove(t->viewport(), at);
+        QVERIFY(until([&] { return t->litLine() == t->rowId(3); }));
+        const QRect row = t->rowRect(3);
+        bar->setValue(bar->value() + 2 * row.height());
+        const int now = t->rowAt(t->viewport()->mapFromGlobal(QCursor::pos()).y());
+        QVERIFY(now > 3);
+        QCOMPARE(t->litLine(), t->rowId(now));
+        // Scrolled out from under the pointer (over the window's own bar), no line is lit.
+        QCursor::setPos(page.mapToGlobal(QPoint(page.width() / 2, 2)));
+        bar->setValue(bar->value() - row.height());
+        QCOMPARE(t->litLine(), QString());
     }
 
     // The lease lines' year strips are painted into a cached picture; painting

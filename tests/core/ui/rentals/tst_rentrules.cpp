@@ -286,6 +286,33 @@ private Q_SLOTS:
         QVERIFY(rentChip(std::nullopt).text.isEmpty());
     }
 
+    // A late month's chip counts its days in each language's own plural forms, in
+    // the words the cases list and the desktop widget use for a late charge.
+    void lateChipCounts_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("he, many") << "he" << 27 << QStringLiteral("באיחור 27 ימים");
+        QTest::newRow("en, one") << "en" << 1 << QStringLiteral("1 day late");
+        QTest::newRow("en, many") << "en" << 27 << QStringLiteral("27 days late");
+        QTest::newRow("ru, few") << "ru" << 2 << QStringLiteral("Просрочка 2 дня");
+        QTest::newRow("ru, many") << "ru" << 25 << QStringLiteral("Просрочка 25 дней");
+        QTest::newRow("ar, two") << "ar" << 2 << QStringLiteral("متأخر يومين");
+    }
+    void lateChipCounts()
+    {
+        QFETCH(QString, lang);
+        QFETCH(int, days);
+        QFETCH(QString, text);
+        RentalMonth m = month(QStringLiteral("2025-03"), QStringLiteral("late"));
+        m.lateDays = days;
+        I18n::use(lang);
+        const QString got = rentChip(m).text;
+        I18n::use(QStringLiteral("he"));
+        QCOMPARE(got, text);
+    }
+
     void yearGroups_data()
     {
         QTest::addColumn<int>("months");
