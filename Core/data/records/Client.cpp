@@ -11,11 +11,7 @@ Client Client::of(const JObj &o)
     using Records::is;
     Client c;
     JsonTextBatch texts; // the client's texts in one allocation
-    const JsonCursor row(o);
-    const qsizetype count = row.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        const QByteArrayView name = row.nameAt(i);
-        const JsonCursor v = row.valueAt(i);
+    Records::eachMember(JsonCursor(o), [&](QByteArrayView name, const JsonCursor &v) {
         switch (name.size()) {
         case 2:
             if (is(name, "id"))
@@ -86,7 +82,7 @@ Client Client::of(const JObj &o)
         default:
             break;
         }
-    }
+    });
     texts.finish();
     return c;
 }

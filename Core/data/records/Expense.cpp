@@ -155,11 +155,7 @@ Expense Expense::of(const JObj &o)
     using Records::is;
     Expense e;
     JsonTextBatch texts; // the expense's texts in one allocation
-    const JsonCursor row(o);
-    const qsizetype count = row.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        const QByteArrayView name = row.nameAt(i);
-        const JsonCursor v = row.valueAt(i);
+    Records::eachMember(JsonCursor(o), [&](QByteArrayView name, const JsonCursor &v) {
         switch (name.size()) {
         case 2:
             if (is(name, "id"))
@@ -261,7 +257,7 @@ Expense Expense::of(const JObj &o)
         default:
             break;
         }
-    }
+    });
     texts.finish();
     return e;
 }

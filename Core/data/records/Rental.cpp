@@ -207,11 +207,7 @@ Rental Rental::of(const JObj &o)
     using Records::is;
     Rental r;
     JsonTextBatch texts; // the lease's texts in one allocation
-    const JsonCursor row(o);
-    const qsizetype count = row.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        const QByteArrayView name = row.nameAt(i);
-        const JsonCursor v = row.valueAt(i);
+    Records::eachMember(JsonCursor(o), [&](QByteArrayView name, const JsonCursor &v) {
         switch (name.size()) {
         case 2:
             if (is(name, "id"))
@@ -344,7 +340,7 @@ Rental Rental::of(const JObj &o)
         default:
             break;
         }
-    }
+    });
     texts.finish();
     return r;
 }

@@ -26,11 +26,7 @@ RegisterRow RegisterRow::of(const JObj &o)
     RegisterRow r;
     r.id = lastRowId.fetch_add(1, std::memory_order_relaxed) + 1;
     JsonTextBatch texts; // the row's texts in one allocation
-    const JsonCursor row(o);
-    const qsizetype count = row.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        const QByteArrayView name = row.nameAt(i);
-        const JsonCursor v = row.valueAt(i);
+    Records::eachMember(JsonCursor(o), [&](QByteArrayView name, const JsonCursor &v) {
         switch (name.size()) {
         case 4:
             if (is(name, "date"))
@@ -69,7 +65,7 @@ RegisterRow RegisterRow::of(const JObj &o)
         default:
             break;
         }
-    }
+    });
     texts.finish();
     return r;
 }
