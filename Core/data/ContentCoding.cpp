@@ -4,13 +4,77 @@
 
 #include <QList>
 
+#include <algorithm>
+
 #include <zlib.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ContentCoding {
 
 namespace {
 
 enum class Wrap { gzip, zlib, raw };
+
+// The Adler-32 sum that ends a zlib stream. zlib sums the output of its inflate
+// a byte at a time, a third of the inflating's time for a list of thousands of
+// rows; here sixteen bytes at once where the processor has the instructions.
+quint32 adler32Of(const char *data, qsizetype size)
+{
+    constexpr quint32 BASE = 65521;
+    quint64 a = 1;
+    quint64 b = 0;
+    const auto *p = reinterpret_cast<const unsigned char *>(data);
+#if defined(__SSE2__)
+    // Blocks short enough that no 32-bit lane of the sums overflows before the
+    // block's total is reduced.
+    constexpr qsizetype BLOCK = 16 * 256;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weightsLow = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+    const __m128i weightsHigh = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+    while (size >= 16) {
+        const qsizetype chunks = std::min(size, BLOCK) / 16;
+        // Over the block's chunks: the bytes' sum so far (vs1), those sums added
+        // before each chunk (vsums), and each chunk's bytes by their weights (vs2).
+        __m128i vs1 = zero;
+        __m128i vsums = zero;
+        __m128i vs2 = zero;
+        for (qsizetype k = 0; k < chunks; ++k) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            vsums = _mm_add_epi32(vsums, vs1);
+            vs1 = _mm_add_epi32(vs1, _mm_sad_epu8(bytes, zero));
+            vs2 = _mm_add_epi32(vs2, _mm_madd_epi16(_mm_unpacklo_epi8(bytes, zero), weightsLow));
+            vs2 = _mm_add_epi32(vs2, _mm_madd_epi16(_mm_unpackhi_epi8(bytes, zero), weightsHigh));
+            p += 16;
+        }
+        alignas(16) quint32 lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i *>(lanes), vs1);
+        const quint64 sum = quint64(lanes[0]) + lanes[2]; // the byte sums sit in lanes 0 and 2
+        _mm_store_si128(reinterpret_cast<__m128i *>(lanes), vsums);
+        const quint64 sums = quint64(lanes[0]) + lanes[2];
+        _mm_store_si128(reinterpret_cast<__m128i *>(lanes), vs2);
+        const quint64 weighted = quint64(lanes[0]) + lanes[1] + lanes[2] + lanes[3];
+        b = (b + 16 * quint64(chunks) * a + 16 * sums + weighted) % BASE;
+        a = (a + sum) % BASE;
+        size -= chunks * 16;
+    }
+#endif
+    // What is left, in runs short enough for the sums to stay within 64 bits.
+    while (size > 0) {
+        const qsizetype run = std::min<qsizetype>(size, 5552);
+        for (qsizetype i = 0; i < run; ++i) {
+            a += p[i];
+            b += a;
+        }
+        a %= BASE;
+        b %= BASE;
+        p += run;
+        size -= run;
+    }
+    return quint32((b << 16) | a);
+}
 
 // Inflates the whole input; a gzip input may hold several members.
 Decoded inflateAll(const QByteArray &in, Wrap wrap, qint64 maxBytes)
@@ -19,6 +83,12 @@ Decoded inflateAll(const QByteArray &in, Wrap wrap, qint64 maxBytes)
     const int bits = wrap == Wrap::gzip ? 16 + MAX_WBITS : wrap == Wrap::zlib ? MAX_WBITS : -MAX_WBITS;
     if (inflateInit2(&z, bits) != Z_OK)
         return {{}, Outcome::failed};
+    // A zlib stream's sum is checked below instead (adler32Of); zlib still reads
+    // the four bytes, so a stream cut before them fails as before.
+    if (wrap == Wrap::zlib && inflateValidate(&z, 0) != Z_OK) {
+        inflateEnd(&z);
+        return {{}, Outcome::failed};
+    }
     Decoded out;
     z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
     z.avail_in = uInt(in.size());
@@ -53,6 +123,13 @@ Decoded inflateAll(const QByteArray &in, Wrap wrap, qint64 maxBytes)
     inflateEnd(&z);
     if (!ended)
         return {{}, Outcome::failed};
+    if (wrap == Wrap::zlib) {
+        // The sum, big-endian, in the stream's last four bytes.
+        const auto *end = reinterpret_cast<const unsigned char *>(in.constData() + in.size());
+        const quint32 sent = quint32(end[-4]) << 24 | quint32(end[-3]) << 16 | quint32(end[-2]) << 8 | end[-1];
+        if (adler32Of(out.bytes.constData(), out.bytes.size()) != sent)
+            return {{}, Outcome::failed};
+    }
     return out;
 }
 

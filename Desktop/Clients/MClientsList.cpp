@@ -162,11 +162,13 @@ QList<Client> MClientsList::shown() const
     return shownClients(*cm->clients(), query(), withInactive);
 }
 
-QList<Client> MClientsList::pickedClients() const
+QList<Client> MClientsList::pickedClients(const QList<Client> &rows) const
 {
     QList<Client> out;
     const QSet<QString> picks = sel();
-    for (const Client &c : shown()) {
+    if (picks.isEmpty())
+        return out;
+    for (const Client &c : rows) {
         if (picks.contains(c.id))
             out.append(c);
     }
@@ -442,7 +444,7 @@ void MClientsList::redraw()
 {
     const std::optional<QList<Client>> &all = cm->clients();
     const QList<Client> rows = shown();
-    const QList<Client> picked = pickedClients();
+    const QList<Client> picked = pickedClients(rows);
     searchBox->setVisible(all.has_value());
     toggle->setVisible(all.has_value());
     setCount(rows.size(), all ? all->size() : 0);

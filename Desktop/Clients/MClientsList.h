@@ -48,9 +48,10 @@ public:
     bool inactive() const { return withInactive; }
     void setInactive(bool on);
 
-    // Worked out afresh: the table's clients, and the picked ones among them.
+    // Worked out afresh: the table's clients, and the picked ones among those
+    // rows (shown()'s, worked out once by the caller).
     QList<Client> shown() const;
-    QList<Client> pickedClients() const;
+    QList<Client> pickedClients(const QList<Client> &rows) const;
 
     MSheet *newClientSheet() const;
 

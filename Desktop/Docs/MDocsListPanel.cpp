@@ -169,13 +169,18 @@ QWidget *MDocsList::panelNone(const QList<DocRow> &rowsNow, const Decimal &rowsS
     boxOf(kv)->addWidget(new MDeskKV(QStringLiteral("סך הכול"), money(rowsSum, u"ILS")));
     if (!draftsOnly) {
         // "Open" as home and the open charges page count it: late documents are open too.
-        QList<Doc> docs;
-        docs.reserve(rowsNow.size());
-        for (const DocRow &r : rowsNow)
-            docs.append(*r.doc);
-        const OpenCharges open = openCharges(docs);
-        boxOf(kv)->addWidget(new MDeskKV(QStringLiteral("פתוחים"), QString::number(open.docs.size()) + QStringLiteral(" · ")
-                                                                      + money(open.sum, u"ILS")));
+        // Counted over the rows themselves: a copy of thousands of documents
+        // would cost more than the count.
+        qsizetype openCount = 0;
+        Decimal openSum;
+        for (const DocRow &r : rowsNow) {
+            if (const std::optional<Decimal> left = openShekels(*r.doc)) {
+                ++openCount;
+                openSum += *left;
+            }
+        }
+        boxOf(kv)->addWidget(new MDeskKV(QStringLiteral("פתוחים"), QString::number(openCount) + QStringLiteral(" · ")
+                                                                      + money(openSum, u"ILS")));
     }
     boxOf(out)->addWidget(kv);
     boxOf(out)->addWidget(

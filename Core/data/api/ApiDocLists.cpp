@@ -8,19 +8,17 @@
 #include "Core/data/Http.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/records/Doc.h"
+#include "Core/data/records/RecordSupport.h"
 
 #include <algorithm>
 
 namespace {
 
+// Each document made where it lies in the list, a long list in parts on the
+// pool's threads when it is decoded there (Records::listOf).
 QList<Doc> docsIn(const JObj &answer)
 {
-    const QList<JObj> rows = answer.objs("documents");
-    QList<Doc> list;
-    list.reserve(rows.size());
-    for (const JObj &o : rows)
-        list.append(Doc::of(o));
-    return list;
+    return Records::listOf<Doc>(answer, "documents");
 }
 
 DocPage pageIn(const JObj &answer)

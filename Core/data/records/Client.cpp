@@ -10,21 +10,18 @@ Client Client::of(const JObj &o)
     // of thousands of clients, most of them sending half the names asked for.
     using Records::is;
     Client c;
-    const JsonCursor row(o);
-    const qsizetype count = row.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        const QByteArrayView name = row.nameAt(i);
-        const JsonCursor v = row.valueAt(i);
+    JsonTextBatch texts; // the client's texts in one allocation
+    Records::eachMember(JsonCursor(o), [&](QByteArrayView name, const JsonCursor &v) {
         switch (name.size()) {
         case 2:
             if (is(name, "id"))
-                c.id = v.text();
+                texts.take(v, c.id);
             break;
         case 4:
             if (is(name, "name"))
-                c.name = v.text();
+                texts.take(v, c.name);
             else if (is(name, "kind"))
-                c.kind = v.text();
+                texts.take(v, c.kind);
             else if (is(name, "logo"))
                 c.logo = Records::integerAt(v);
             else if (is(name, "bank"))
@@ -32,19 +29,19 @@ Client Client::of(const JObj &o)
             break;
         case 5:
             if (is(name, "taxId"))
-                c.taxId = v.text();
+                texts.take(v, c.taxId);
             else if (is(name, "email"))
-                c.email = v.text();
+                texts.take(v, c.email);
             else if (is(name, "phone"))
-                c.phone = v.text();
+                texts.take(v, c.phone);
             else if (is(name, "notes"))
-                c.notes = v.text();
+                texts.take(v, c.notes);
             break;
         case 6:
             if (is(name, "number"))
                 c.number = Records::integerAt(v);
             else if (is(name, "status"))
-                c.status = v.text();
+                texts.take(v, c.status);
             break;
         case 7:
             if (is(name, "address"))
@@ -55,24 +52,24 @@ Client Client::of(const JObj &o)
                 if (std::optional<QString> currency = v.str())
                     c.currency = std::move(*currency);
             } else if (is(name, "logoSite")) {
-                c.logoSite = v.text();
+                texts.take(v, c.logoSite);
             }
             break;
         case 9:
             if (is(name, "openTotal"))
                 c.openTotal = v.dec();
             else if (is(name, "logoState"))
-                c.logoState = v.text();
+                texts.take(v, c.logoState);
             else if (is(name, "logoLight"))
                 c.logoLight = v.boolValue();
             break;
         case 10:
             if (is(name, "logoSource"))
-                c.logoSource = v.text();
+                texts.take(v, c.logoSource);
             break;
         case 11:
             if (is(name, "contactName"))
-                c.contactName = v.text();
+                texts.take(v, c.contactName);
             break;
         case 12:
             if (is(name, "generalTotal"))
@@ -85,7 +82,8 @@ Client Client::of(const JObj &o)
         default:
             break;
         }
-    }
+    });
+    texts.finish();
     return c;
 }
 

@@ -1,16 +1,22 @@
 #include "Core/data/records/Doc.h"
 
+#include "Core/data/records/RecordCursor.h"
 #include "Core/data/records/RecordSupport.h"
 
 namespace {
 
-template<class T>
-std::optional<T> nested(const JObj &o, QAnyStringView name)
+// As JObj::strings reads a member by name: its string elements.
+QStringList stringsAt(const JsonCursor &v)
 {
-    const auto inner = o.obj(name);
-    if (!inner)
-        return std::nullopt;
-    return T::of(*inner);
+    QStringList out;
+    if (!v.isArr())
+        return out;
+    out.reserve(v.size());
+    for (qsizetype k = 0; k < v.size(); ++k) {
+        if (const JsonCursor e = v.at(k); e.kind() == Json::Kind::Str)
+            out.append(e.text());
+    }
+    return out;
 }
 
 } // namespace
@@ -107,102 +113,293 @@ Doc::ReceiptPaid Doc::ReceiptPaid::of(const JObj &o)
     return ReceiptPaid{Records::decimal(o, "open"), Records::decimal(o, "chosen")};
 }
 
+namespace {
+
+// A document read member by member (Doc::of): each member as its getter would
+// read it by name, the texts made together; the import mark waits for the end,
+// as it takes two members in whichever order they come.
+struct DocPass
+{
+    Doc &d;
+    JsonTextBatch &texts;
+    std::optional<QString> origin;
+    std::optional<JObj> imported;
+
+    void member(QByteArrayView name, const JsonCursor &v)
+    {
+        if (name.size() <= 8)
+            shortMember(name, v);
+        else
+            longMember(name, v);
+    }
+    void shortMember(QByteArrayView name, const JsonCursor &v);
+    void longMember(QByteArrayView name, const JsonCursor &v);
+};
+
+void DocPass::shortMember(QByteArrayView name, const JsonCursor &v)
+{
+    using Records::decimalAt;
+    using Records::is;
+    using Records::optIntegerAt;
+    switch (name.size()) {
+    case 2:
+        if (is(name, "id")) {
+            texts.take(v, d.id);
+        }
+        break;
+    case 4:
+        if (is(name, "type")) {
+            texts.take(v, d.type);
+        } else if (is(name, "lang")) {
+            if (std::optional<QString> s = v.str())
+                d.lang = std::move(*s);
+            else
+                d.lang = QStringLiteral("he");
+        }
+        break;
+    case 5:
+        if (is(name, "total")) {
+            d.total = decimalAt(v);
+        } else if (is(name, "title")) {
+            texts.take(v, d.title);
+        } else if (is(name, "notes")) {
+            texts.take(v, d.notes);
+        } else if (is(name, "items")) {
+            for (const QString &item : stringsAt(v)) {
+                if (!Records::isBlank(item))
+                    d.items.append(item);
+            }
+        } else if (is(name, "links")) {
+            d.links = Records::rowsOf<DocLink>(v);
+        }
+        break;
+    case 6:
+        if (is(name, "status")) {
+            texts.take(v, d.status);
+        } else if (is(name, "number")) {
+            d.number = optIntegerAt(v);
+        } else if (is(name, "notice")) {
+            d.notice = v.str();
+        } else if (is(name, "origin")) {
+            origin = v.str();
+        }
+        break;
+    case 7:
+        if (is(name, "dueDate")) {
+            d.dueDate = v.str();
+        } else if (is(name, "vatRate")) {
+            d.vatRate = decimalAt(v);
+        } else if (is(name, "payOpen")) {
+            d.payOpen = v.dec();
+        } else if (is(name, "brandId")) {
+            texts.take(v, d.brandId);
+        } else if (is(name, "cancels")) {
+            if (const std::optional<JObj> inner = v.asObj())
+                d.cancels = MinusRef::of(*inner);
+        }
+        break;
+    case 8:
+        if (is(name, "typeName")) {
+            texts.take(v, d.typeName);
+        } else if (is(name, "clientId")) {
+            d.clientId = v.str();
+        } else if (is(name, "currency")) {
+            if (std::optional<QString> s = v.str())
+                d.currency = std::move(*s);
+            else
+                d.currency = QStringLiteral("ILS");
+        } else if (is(name, "subtotal")) {
+            d.subtotal = decimalAt(v);
+        } else if (is(name, "vatTotal")) {
+            d.vatTotal = decimalAt(v);
+        } else if (is(name, "decision")) {
+            texts.take(v, d.decision);
+        } else if (is(name, "imported")) {
+            imported = v.asObj();
+        } else if (is(name, "issuedOn")) {
+            d.issuedOn = v.str();
+        } else if (is(name, "issuedAt")) {
+            texts.take(v, d.issuedAt);
+        } else if (is(name, "editedOn")) {
+            d.editedOn = v.str();
+        } else if (is(name, "linkRole")) {
+            texts.take(v, d.linkRole);
+        } else if (is(name, "creditOf")) {
+            d.creditOf = Records::rowsOf<CreditOf>(v);
+        } else if (is(name, "delivery")) {
+            if (const std::optional<JObj> inner = v.asObj())
+                d.delivery = DeliveryState::of(*inner);
+        } else if (is(name, "rounding")) {
+            d.rounding = decimalAt(v);
+        } else if (is(name, "totalIls")) {
+            d.totalIls = v.dec();
+        } else if (is(name, "donation")) {
+            if (const std::optional<JObj> inner = v.asObj())
+                d.donation = DonationReport::of(*inner);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void DocPass::longMember(QByteArrayView name, const JsonCursor &v)
+{
+    using Records::decimalAt;
+    using Records::integerAt;
+    using Records::is;
+    switch (name.size()) {
+    case 9:
+        if (is(name, "issueDate")) {
+            d.issueDate = v.str();
+        } else if (is(name, "paidTotal")) {
+            d.paidTotal = decimalAt(v);
+        } else if (is(name, "basedOnId")) {
+            d.basedOnId = v.str();
+        } else if (is(name, "decidedAt")) {
+            texts.take(v, d.decidedAt);
+        } else if (is(name, "inReports")) {
+            d.inReports = !(v.kind() == Json::Kind::Bool && !v.boolValue()); // as Records::flagOrTrue
+        } else if (is(name, "suggested")) {
+            d.suggested = v.boolValue();
+        } else if (is(name, "alertSeen")) {
+            d.alertSeen = v.boolValue();
+        } else if (is(name, "receiptOf")) {
+            d.receiptOf = Records::rowsOf<CreditOf>(v);
+        } else if (is(name, "payOnline")) {
+            d.payOnline = v.boolValue();
+        } else if (is(name, "paidTwice")) {
+            // A double payment matters only while there is something to refund.
+            if (const std::optional<JObj> inner = v.asObj()) {
+                PaidTwice twice = PaidTwice::of(*inner);
+                if (twice.refund > Decimal())
+                    d.paidTwice = std::move(twice);
+            }
+        } else if (is(name, "creditRef")) {
+            if (const std::optional<JObj> inner = v.asObj())
+                d.creditRef = CreditRef::of(*inner);
+        } else if (is(name, "brandName")) {
+            texts.take(v, d.brandName);
+        }
+        break;
+    case 10:
+        if (is(name, "numberText")) {
+            d.numberText = v.str();
+        } else if (is(name, "clientName")) {
+            texts.take(v, d.clientName);
+        } else if (is(name, "voidReason")) {
+            d.voidReason = v.str();
+        } else if (is(name, "originalAt")) {
+            texts.take(v, d.originalAt);
+        } else if (is(name, "openAmount")) {
+            d.openAmount = v.dec();
+        } else if (is(name, "uninvoiced")) {
+            d.uninvoiced = v.dec();
+        } else if (is(name, "fromClient")) {
+            d.fromClient = v.boolValue();
+        } else if (is(name, "linkedNote")) {
+            texts.take(v, d.linkedNote);
+        }
+        break;
+    case 11:
+        if (is(name, "cancelDocId")) {
+            d.cancelDocId = v.str();
+        } else if (is(name, "decidedName")) {
+            texts.take(v, d.decidedName);
+        } else if (is(name, "suggestedBy")) {
+            texts.take(v, d.suggestedBy);
+        } else if (is(name, "suggestedAt")) {
+            texts.take(v, d.suggestedAt);
+        } else if (is(name, "clientPhone")) {
+            texts.take(v, d.clientPhone);
+        } else if (is(name, "roundAgorot")) {
+            d.roundAgorot = v.boolValue();
+        } else if (is(name, "testPayment")) {
+            d.testPayment = v.boolValue();
+        } else if (is(name, "receiptPaid")) {
+            if (const std::optional<JObj> inner = v.asObj())
+                d.receiptPaid = Doc::ReceiptPaid::of(*inner);
+        } else if (is(name, "vatTotalIls")) {
+            d.vatTotalIls = v.dec();
+        } else if (is(name, "cancelledBy")) {
+            if (const std::optional<JObj> inner = v.asObj())
+                d.cancelledBy = MinusRef::of(*inner);
+        }
+        break;
+    case 12:
+        if (is(name, "currencyRate")) {
+            d.currencyRate = decimalAt(v, Decimal(1));
+        } else if (is(name, "decisionNote")) {
+            texts.take(v, d.decisionNote);
+        } else if (is(name, "allocRefused")) {
+            if (const std::optional<JObj> refused = v.asObj()) {
+                d.allocRefusedField = refused->text("field");
+                d.allocRefusedTitle = refused->text("title");
+                d.allocRefusedLine = refused->text("line");
+                d.allocRefusedValue = refused->text("value");
+            }
+        } else if (is(name, "creditReason")) {
+            texts.take(v, d.creditReason);
+        }
+        break;
+    case 13:
+        if (is(name, "discountTotal")) {
+            d.discountTotal = decimalAt(v);
+        } else if (is(name, "clientMessage")) {
+            texts.take(v, d.clientMessage);
+        }
+        break;
+    case 14:
+        if (is(name, "paymentMethods")) {
+            d.paymentMethods = stringsAt(v);
+        }
+        break;
+    case 15:
+        if (is(name, "allocationState")) {
+            texts.take(v, d.allocationState);
+        } else if (is(name, "allocationError")) {
+            d.allocationError = v.str();
+        }
+        break;
+    case 16:
+        if (is(name, "allocationNumber")) {
+            d.allocationNumber = v.str();
+        } else if (is(name, "clientOccasional")) {
+            d.clientOccasional = v.boolValue();
+        } else if (is(name, "currencyRateDate")) {
+            texts.take(v, d.rateDate);
+        }
+        break;
+    case 18:
+        if (is(name, "allocationAttempts")) {
+            d.allocationAttempts = integerAt(v);
+        } else if (is(name, "businessOriginalAt")) {
+            texts.take(v, d.businessOriginalAt);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
 Doc Doc::of(const JObj &o)
 {
+    // One pass over the members the document sends, in their order (see
+    // Core/JsonCursor.h): a document is asked for some eighty names, and a list's
+    // document sends a third of them. A member not sent keeps the default of
+    // Doc's own, which is what its getter gives for a missing one.
     Doc d;
-    d.id = o.text("id");
-    d.type = o.text("type");
-    d.typeName = o.text("typeName");
-    d.status = o.text("status");
-    d.number = Records::optInteger(o, "number");
-    d.numberText = o.str("numberText");
-    d.issueDate = o.str("issueDate");
-    d.dueDate = o.str("dueDate");
-    d.clientId = o.str("clientId");
-    d.clientName = o.text("clientName");
-    d.currency = Records::textOr(o, "currency", QStringLiteral("ILS"));
-    d.currencyRate = Records::decimal(o, "currencyRate", Decimal(1));
-    d.vatRate = Records::decimal(o, "vatRate");
-    d.subtotal = Records::decimal(o, "subtotal");
-    d.discountTotal = Records::decimal(o, "discountTotal");
-    d.vatTotal = Records::decimal(o, "vatTotal");
-    d.total = Records::decimal(o, "total");
-    d.paidTotal = Records::decimal(o, "paidTotal");
-    d.title = o.text("title");
-    d.notes = o.text("notes");
-    d.lang = Records::textOr(o, "lang", QStringLiteral("he"));
-    d.basedOnId = o.str("basedOnId");
-    d.cancelDocId = o.str("cancelDocId");
-    d.voidReason = o.str("voidReason");
-    d.notice = o.str("notice");
-    d.allocationState = o.text("allocationState");
-    d.allocationNumber = o.str("allocationNumber");
-    d.allocationError = o.str("allocationError");
-    d.allocationAttempts = Records::integer(o, "allocationAttempts");
-    d.decision = o.text("decision");
-    d.decidedName = o.text("decidedName");
-    d.decidedAt = o.text("decidedAt");
-    d.originalAt = o.text("originalAt");
-    d.businessOriginalAt = o.text("businessOriginalAt");
-
+    JsonTextBatch texts; // the document's texts in few allocations
+    DocPass pass{d, texts, std::nullopt, std::nullopt};
+    Records::eachMember(JsonCursor(o), [&](QByteArrayView name, const JsonCursor &v) { pass.member(name, v); });
+    texts.finish();
     // Only the exact text "imported" makes an imported document; its mark is then
     // always present, even when the server sent no "imported" object.
-    const auto origin = o.str("origin");
-    d.origin = origin.value_or(QStringLiteral("mirul"));
-    if (origin && *origin == QLatin1StringView("imported"))
-        d.imported = DocImported::of(o.obj("imported"));
-
-    d.inReports = Records::flagOrTrue(o, "inReports");
-    d.openAmount = o.dec("openAmount");
-    d.issuedOn = o.str("issuedOn");
-    d.issuedAt = o.text("issuedAt");
-    d.editedOn = o.str("editedOn");
-    d.paymentMethods = o.strings("paymentMethods");
-    d.suggested = o.boolean("suggested");
-    d.suggestedBy = o.text("suggestedBy");
-    d.alertSeen = o.boolean("alertSeen");
-    d.suggestedAt = o.text("suggestedAt");
-    d.uninvoiced = o.dec("uninvoiced");
-    for (const QString &item : o.strings("items")) {
-        if (!Records::isBlank(item))
-            d.items.append(item);
-    }
-    d.fromClient = o.boolean("fromClient");
-    d.clientOccasional = o.boolean("clientOccasional");
-    d.clientMessage = o.text("clientMessage");
-    d.decisionNote = o.text("decisionNote");
-    d.clientPhone = o.text("clientPhone");
-    if (const auto refused = o.obj("allocRefused")) {
-        d.allocRefusedField = refused->text("field");
-        d.allocRefusedTitle = refused->text("title");
-        d.allocRefusedLine = refused->text("line");
-        d.allocRefusedValue = refused->text("value");
-    }
-    d.linkRole = o.text("linkRole");
-    d.links = Records::listOf<DocLink>(o, "links");
-    d.linkedNote = o.text("linkedNote");
-    d.creditOf = Records::listOf<CreditOf>(o, "creditOf");
-    d.receiptOf = Records::listOf<CreditOf>(o, "receiptOf");
-    d.delivery = nested<DeliveryState>(o, "delivery");
-    d.roundAgorot = o.boolean("roundAgorot");
-    d.rounding = Records::decimal(o, "rounding");
-    d.payOnline = o.boolean("payOnline");
-    d.payOpen = o.dec("payOpen");
-    d.testPayment = o.boolean("testPayment");
-    // A double payment matters only while there is something to refund.
-    if (auto twice = nested<PaidTwice>(o, "paidTwice"); twice && twice->refund > Decimal())
-        d.paidTwice = std::move(twice);
-    d.creditReason = o.text("creditReason");
-    d.creditRef = nested<CreditRef>(o, "creditRef");
-    d.receiptPaid = nested<ReceiptPaid>(o, "receiptPaid");
-    d.rateDate = o.text("currencyRateDate");
-    d.totalIls = o.dec("totalIls");
-    d.vatTotalIls = o.dec("vatTotalIls");
-    d.donation = nested<DonationReport>(o, "donation");
-    d.brandId = o.text("brandId");
-    d.brandName = o.text("brandName");
-    d.cancels = nested<MinusRef>(o, "cancels");
-    d.cancelledBy = nested<MinusRef>(o, "cancelledBy");
+    d.origin = pass.origin.value_or(QStringLiteral("mirul"));
+    if (pass.origin && *pass.origin == QLatin1StringView("imported"))
+        d.imported = DocImported::of(pass.imported);
     return d;
 }
 

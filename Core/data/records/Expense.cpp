@@ -154,15 +154,12 @@ Expense Expense::of(const JObj &o)
     using Records::decimalAt;
     using Records::is;
     Expense e;
-    const JsonCursor row(o);
-    const qsizetype count = row.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        const QByteArrayView name = row.nameAt(i);
-        const JsonCursor v = row.valueAt(i);
+    JsonTextBatch texts; // the expense's texts in one allocation
+    Records::eachMember(JsonCursor(o), [&](QByteArrayView name, const JsonCursor &v) {
         switch (name.size()) {
         case 2:
             if (is(name, "id"))
-                e.id = v.text();
+                texts.take(v, e.id);
             break;
         case 3:
             if (is(name, "vat"))
@@ -172,7 +169,7 @@ Expense Expense::of(const JObj &o)
             break;
         case 4:
             if (is(name, "date"))
-                e.date = v.text();
+                texts.take(v, e.date);
             break;
         case 5:
             if (is(name, "total"))
@@ -186,11 +183,11 @@ Expense Expense::of(const JObj &o)
             if (is(name, "isAsset")) {
                 e.isAsset = v.boolValue();
             } else if (is(name, "mailVia")) {
-                e.mailVia = v.text();
+                texts.take(v, e.mailVia);
             } else if (is(name, "details")) {
                 e.details = ExpenseDetails::of(v.asObj());
             } else if (is(name, "docKind")) {
-                e.docKind = v.text();
+                texts.take(v, e.docKind);
             } else if (is(name, "catalog")) {
                 if (const std::optional<JObj> catalog = v.asObj())
                     e.catalog =
@@ -202,22 +199,22 @@ Expense Expense::of(const JObj &o)
                 if (v.isObj())
                     e.original = originalAt(v);
             } else if (is(name, "mailFrom")) {
-                e.mailFrom = v.text();
+                texts.take(v, e.mailFrom);
             }
             break;
         case 9:
             if (is(name, "reference"))
-                e.reference = v.text();
+                texts.take(v, e.reference);
             else if (is(name, "mailCheck"))
                 e.mailCheck = v.boolValue();
             else if (is(name, "createdAt"))
-                e.createdAt = v.text();
+                texts.take(v, e.createdAt);
             else if (is(name, "inReports"))
                 e.inReports = !(v.kind() == Json::Kind::Bool && !v.boolValue()); // as Records::flagOrTrue
             break;
         case 10:
             if (is(name, "categoryId"))
-                e.categoryId = v.text();
+                texts.take(v, e.categoryId);
             else if (is(name, "vatClaimed"))
                 e.vatClaimed = decimalAt(v);
             else if (is(name, "itemsSaved"))
@@ -227,23 +224,23 @@ Expense Expense::of(const JObj &o)
             break;
         case 11:
             if (is(name, "description"))
-                e.description = v.text();
+                texts.take(v, e.description);
             else if (is(name, "readPending"))
                 e.readPending = v.boolValue();
             else if (is(name, "reportMonth"))
-                e.reportMonth = v.text();
+                texts.take(v, e.reportMonth);
             break;
         case 12:
             if (is(name, "supplierName"))
-                e.supplierName = v.text();
+                texts.take(v, e.supplierName);
             else if (is(name, "categoryName"))
-                e.categoryName = v.text();
+                texts.take(v, e.categoryName);
             else if (is(name, "payrollMonth"))
-                e.payrollMonth = v.text();
+                texts.take(v, e.payrollMonth);
             break;
         case 13:
             if (is(name, "supplierTaxId"))
-                e.supplierTaxId = v.text();
+                texts.take(v, e.supplierTaxId);
             else if (is(name, "vatDeductible"))
                 e.vatDeductible = decimalAt(v);
             break;
@@ -253,14 +250,15 @@ Expense Expense::of(const JObj &o)
             break;
         case 16:
             if (is(name, "allocationNumber"))
-                e.allocationNumber = v.text();
+                texts.take(v, e.allocationNumber);
             else if (is(name, "allocationStatus"))
-                e.allocationStatus = v.text();
+                texts.take(v, e.allocationStatus);
             break;
         default:
             break;
         }
-    }
+    });
+    texts.finish();
     return e;
 }
 

@@ -247,11 +247,7 @@ LegalCase LegalCase::of(const JObj &o)
     using Records::is;
     LegalCase c;
     JsonTextBatch texts; // the case's texts and its time entries' in one allocation
-    const JsonCursor row(o);
-    const qsizetype count = row.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        const QByteArrayView name = row.nameAt(i);
-        const JsonCursor v = row.valueAt(i);
+    Records::eachMember(JsonCursor(o), [&](QByteArrayView name, const JsonCursor &v) {
         switch (name.size()) {
         case 2:
             if (is(name, "id"))
@@ -384,7 +380,7 @@ LegalCase LegalCase::of(const JObj &o)
         default:
             break;
         }
-    }
+    });
     texts.finish();
     return c;
 }

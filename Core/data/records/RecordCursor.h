@@ -21,6 +21,21 @@ inline bool is(QByteArrayView name, const char (&literal)[N])
     return name.size() == N - 1 && std::memcmp(name.data(), literal, N - 1) == 0;
 }
 
+// Calls member(name, value) for each member of an object, in the order sent:
+// the one pass a record's decoder makes instead of asking for every name it
+// knows (a repeated name's last value, once, as the getters read it).
+//
+//   Records::eachMember(JsonCursor(o), [&](QByteArrayView name, const JsonCursor &v) {
+//       switch (name.size()) { case 2: if (is(name, "id")) texts.take(v, r.id); break; ... }
+//   });
+template<class F>
+void eachMember(const JsonCursor &row, const F &member)
+{
+    const qsizetype count = row.size();
+    for (qsizetype i = 0; i < count; ++i)
+        member(row.nameAt(i), row.valueAt(i));
+}
+
 // A member's value as the helpers of RecordSupport.h read it by name: the same
 // fallbacks, the same truncation.
 

@@ -206,27 +206,24 @@ Rental Rental::of(const JObj &o)
     // Core/JsonCursor.h), each read as its getter would read it by name.
     using Records::is;
     Rental r;
-    const JsonCursor row(o);
-    const qsizetype count = row.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        const QByteArrayView name = row.nameAt(i);
-        const JsonCursor v = row.valueAt(i);
+    JsonTextBatch texts; // the lease's texts in one allocation
+    Records::eachMember(JsonCursor(o), [&](QByteArrayView name, const JsonCursor &v) {
         switch (name.size()) {
         case 2:
             if (is(name, "id"))
-                r.id = v.text();
+                texts.take(v, r.id);
             break;
         case 4:
             if (is(name, "rent"))
                 r.rent = v.dec().value_or(Decimal());
             else if (is(name, "type"))
-                r.type = v.text();
+                texts.take(v, r.type);
             else if (is(name, "year"))
                 readLeaseStrip(r, v);
             else if (is(name, "open"))
                 r.open = v.dec().value_or(Decimal());
             else if (is(name, "kind"))
-                r.kind = v.text();
+                texts.take(v, r.kind);
             break;
         case 5:
             if (is(name, "month")) {
@@ -235,7 +232,7 @@ Rental Rental::of(const JObj &o)
             } else if (is(name, "files")) {
                 r.files = Records::rowsOf<RentalFile>(v);
             } else if (is(name, "floor")) {
-                r.floor = v.text();
+                texts.take(v, r.floor);
             } else if (is(name, "rents")) {
                 r.rents = Records::rowsOf<RentStep>(v);
             }
@@ -245,7 +242,7 @@ Rental Rental::of(const JObj &o)
                 if (const auto d = v.dec())
                     r.payDay = d->toLong();
             } else if (is(name, "endsOn")) {
-                r.endsOn = v.text();
+                texts.take(v, r.endsOn);
             } else if (is(name, "remind")) {
                 r.remind = v.boolValue();
             } else if (is(name, "active")) {
@@ -259,7 +256,7 @@ Rental Rental::of(const JObj &o)
                     }
                 }
             } else if (is(name, "unitId")) {
-                r.unitId = v.text();
+                texts.take(v, r.unitId);
             } else if (is(name, "sizeM2")) {
                 r.sizeM2 = v.dec();
             } else if (is(name, "checks")) {
@@ -268,9 +265,9 @@ Rental Rental::of(const JObj &o)
             break;
         case 7:
             if (is(name, "address"))
-                r.address = v.text();
+                texts.take(v, r.address);
             else if (is(name, "endedOn"))
-                r.endedOn = v.text();
+                texts.take(v, r.endedOn);
             else if (is(name, "pastEnd"))
                 r.pastEnd = v.boolValue();
             else if (is(name, "charges"))
@@ -278,13 +275,13 @@ Rental Rental::of(const JObj &o)
             break;
         case 8:
             if (is(name, "clientId"))
-                r.clientId = v.text();
+                texts.take(v, r.clientId);
             else if (is(name, "startsOn"))
-                r.startsOn = v.text();
+                texts.take(v, r.startsOn);
             else if (is(name, "typeName"))
-                r.typeName = v.text();
+                texts.take(v, r.typeName);
             else if (is(name, "unitName"))
-                r.unitName = v.text();
+                texts.take(v, r.unitName);
             else if (is(name, "openDebt"))
                 r.openDebt = v.dec().value_or(Decimal());
             else if (is(name, "payEvery")) {
@@ -294,45 +291,45 @@ Rental Rental::of(const JObj &o)
             break;
         case 9:
             if (is(name, "payMethod"))
-                r.payMethod = v.text();
+                texts.take(v, r.payMethod);
             else if (is(name, "autoDraft"))
                 r.autoDraft = v.boolValue();
             else if (is(name, "countFrom"))
-                r.countFrom = v.text();
+                texts.take(v, r.countFrom);
             else if (is(name, "nextMonth"))
-                r.nextMonth = v.text();
+                texts.take(v, r.nextMonth);
             break;
         case 10:
             if (is(name, "clientName")) {
-                r.clientName = v.text();
+                texts.take(v, r.clientName);
             } else if (is(name, "endsInDays")) {
                 if (const auto d = v.dec())
                     r.endsInDays = d->toLong();
             } else if (is(name, "buildingId")) {
-                r.buildingId = v.text();
+                texts.take(v, r.buildingId);
             } else if (is(name, "firstMonth")) {
-                r.firstMonth = v.text();
+                texts.take(v, r.firstMonth);
             }
             break;
         case 11:
             if (is(name, "description"))
-                r.description = v.text();
+                texts.take(v, r.description);
             else if (is(name, "monthAmount"))
                 r.monthAmount = v.dec().value_or(Decimal());
             break;
         case 12:
             if (is(name, "buildingName"))
-                r.buildingName = v.text();
+                texts.take(v, r.buildingName);
             else if (is(name, "termStartsOn"))
-                r.termStartsOn = v.text();
+                texts.take(v, r.termStartsOn);
             break;
         case 13:
             if (is(name, "guaranteeKind"))
-                r.guaranteeKind = v.text();
+                texts.take(v, r.guaranteeKind);
             break;
         case 14:
             if (is(name, "guaranteeUntil"))
-                r.guaranteeUntil = v.text();
+                texts.take(v, r.guaranteeUntil);
             break;
         case 15:
             if (is(name, "rentIncludesVat"))
@@ -343,7 +340,8 @@ Rental Rental::of(const JObj &o)
         default:
             break;
         }
-    }
+    });
+    texts.finish();
     return r;
 }
 

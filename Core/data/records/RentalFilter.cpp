@@ -1,6 +1,6 @@
 #include "Core/data/records/RentalFilter.h"
 
-#include "Core/Spread.h"
+#include "Core/CollatedKeys.h"
 #include "Core/data/I18n.h"
 #include "Core/data/records/RentalsPageIndex.h"
 
@@ -43,9 +43,6 @@ const QList<RentalSortOpt> RENTAL_SORTS{
 };
 
 namespace {
-
-// Texts below which a page's sort keys are made in one piece.
-constexpr qsizetype SORT_KEYS_PER_PART = 500;
 
 QString buildingKey(const Rental &r)
 {
@@ -141,33 +138,7 @@ QString endKey(const Rental &r)
 // numbers, not by collating at every comparison. An empty text comes first.
 std::vector<int> collatedRanks(const QStringList &texts, const QCollator &collator)
 {
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(size_t(texts.size()));
-    // Collating is most of the work: a page's index, made in the pool, makes its
-    // keys in parts on the pool's threads, each with a collator of its own (one
-    // collator is not to be used by two threads at once).
-    const int parts = Spread::parts(texts.size(), SORT_KEYS_PER_PART);
-    if (parts > 1) {
-        std::vector<std::vector<QCollatorSortKey>> made(static_cast<size_t>(parts));
-        Spread::run(parts, [&](int part) {
-            QCollator own(collator.locale());
-            own.setCaseSensitivity(collator.caseSensitivity());
-            own.setNumericMode(collator.numericMode());
-            own.setIgnorePunctuation(collator.ignorePunctuation());
-            const qsizetype end = Spread::partBegin(texts.size(), parts, part + 1);
-            std::vector<QCollatorSortKey> &out = made[size_t(part)];
-            out.reserve(size_t(end - Spread::partBegin(texts.size(), parts, part)));
-            for (qsizetype i = Spread::partBegin(texts.size(), parts, part); i < end; ++i)
-                out.push_back(own.sortKey(texts.at(i)));
-        });
-        for (std::vector<QCollatorSortKey> &part : made) {
-            for (QCollatorSortKey &key : part)
-                keys.push_back(std::move(key));
-        }
-    } else {
-        for (const QString &t : texts)
-            keys.push_back(collator.sortKey(t));
-    }
+    const std::vector<QCollatorSortKey> keys = collatedKeys(texts, collator);
     const auto cmp = [&](int a, int b) {
         const bool ea = texts.at(a).isEmpty();
         const bool eb = texts.at(b).isEmpty();

@@ -1,6 +1,7 @@
 #include "Core/data/records/TrustBook.h"
 
 #include "Core/data/records/LegalCase.h"
+#include "Core/data/records/RecordCursor.h"
 #include "Core/data/records/RecordSupport.h"
 
 #include <atomic>
@@ -18,18 +19,54 @@ std::atomic<quint64> lastRowId{0};
 
 RegisterRow RegisterRow::of(const JObj &o)
 {
+    // One pass over the members the row sends, in their order (see
+    // Core/JsonCursor.h), each read as its getter would read it by name.
+    using Records::decimalAt;
+    using Records::is;
     RegisterRow r;
     r.id = lastRowId.fetch_add(1, std::memory_order_relaxed) + 1;
-    r.date = o.text("date");
-    r.caseId = o.text("caseId");
-    r.caseName = o.text("caseName");
-    r.clientName = o.text("clientName");
-    r.kind = o.text("kind");
-    r.amount = decimal(o, "amount");
-    r.party = o.text("party");
-    r.reference = o.text("reference");
-    r.balance = decimal(o, "balance");
-    r.sign = Records::integer(o, "sign");
+    JsonTextBatch texts; // the row's texts in one allocation
+    Records::eachMember(JsonCursor(o), [&](QByteArrayView name, const JsonCursor &v) {
+        switch (name.size()) {
+        case 4:
+            if (is(name, "date"))
+                texts.take(v, r.date);
+            else if (is(name, "kind"))
+                texts.take(v, r.kind);
+            else if (is(name, "sign"))
+                r.sign = Records::integerAt(v);
+            break;
+        case 5:
+            if (is(name, "party"))
+                texts.take(v, r.party);
+            break;
+        case 6:
+            if (is(name, "caseId"))
+                texts.take(v, r.caseId);
+            else if (is(name, "amount"))
+                r.amount = decimalAt(v);
+            break;
+        case 7:
+            if (is(name, "balance"))
+                r.balance = decimalAt(v);
+            break;
+        case 8:
+            if (is(name, "caseName"))
+                texts.take(v, r.caseName);
+            break;
+        case 9:
+            if (is(name, "reference"))
+                texts.take(v, r.reference);
+            break;
+        case 10:
+            if (is(name, "clientName"))
+                texts.take(v, r.clientName);
+            break;
+        default:
+            break;
+        }
+    });
+    texts.finish();
     return r;
 }
 

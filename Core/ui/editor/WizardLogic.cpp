@@ -1,6 +1,8 @@
 #include "Core/ui/editor/WizardLogic.h"
 
 #include "Core/Assign.h"
+#include "Core/CollatedKeys.h"
+#include "Core/Spread.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/api/ClientsApi.h"
@@ -61,33 +63,51 @@ Task<void> clientsFirst(ClientsModel *model, Alive alive, QList<Client> list)
 
 } // namespace
 
-QList<Client> byName(const QList<Client> &clients)
+namespace {
+
+// A copy of `clients` in Hebrew name order; stable, so equal names keep the
+// server's order.
+QList<Client> byNameFrom(QList<Client> clients)
 {
     // A collator of its own: one collator is not for two threads at once. Each
     // name's key is made once and the keys compared, rather than the collator
     // comparing the two names afresh at each of a sort's many comparisons.
     const QCollator collator{QLocale(QStringLiteral("he"))};
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(size_t(clients.size()));
-    for (const Client &c : clients)
-        keys.push_back(collator.sortKey(c.name));
+    QStringList names;
+    names.reserve(clients.size());
+    for (const Client &c : std::as_const(clients))
+        names.append(c.name);
+    const std::vector<QCollatorSortKey> keys = collatedKeys(names, collator);
     std::vector<qsizetype> order(size_t(clients.size()));
     for (qsizetype i = 0; i < clients.size(); ++i)
         order[size_t(i)] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&](qsizetype a, qsizetype b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+    // The rows are moved, not copied, when this is the list's only holder.
+    clients.detach();
     QList<Client> sorted;
     sorted.reserve(clients.size());
     for (const qsizetype i : order)
-        sorted.append(clients.at(i));
+        sorted.append(std::move(clients[i]));
     return sorted;
+}
+
+} // namespace
+
+QList<Client> byName(const QList<Client> &clients)
+{
+    return byNameFrom(clients);
 }
 
 Task<QList<Client>> byNameOffLoop(QList<Client> clients)
 {
     if (clients.size() < BY_NAME_AT_ONCE)
         co_return byName(clients);
-    auto sorting = Async::runInPool([clients = std::move(clients)] { return byName(clients); });
+    auto sorting = Async::runInPool([clients = std::move(clients)]() mutable {
+        // The names' keys are made in parts on the pool's threads.
+        const Spread::Allowed spread;
+        return byNameFrom(std::move(clients));
+    });
     QList<Client> sorted = co_await std::move(sorting);
     co_return sorted;
 }

@@ -36,14 +36,21 @@ QList<Doc> dueOrder(const QList<Doc> &docs)
     return sorted;
 }
 
+std::optional<Decimal> openShekels(const Doc &doc)
+{
+    const Decimal left = openAmountOf(doc);
+    if (left.signum() <= 0)
+        return std::nullopt;
+    return left * shekelRate(doc);
+}
+
 OpenCharges openCharges(const QList<Doc> &docs)
 {
     OpenCharges open;
     for (const Doc &d : docs) {
-        const Decimal left = openAmountOf(d);
-        if (left.signum() > 0) {
+        if (const std::optional<Decimal> left = openShekels(d)) {
             open.docs.append(d);
-            open.sum += left * shekelRate(d);
+            open.sum += *left;
         }
     }
     return open;

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // How the figures of the home screen, the client card and the lists read one
 // document's money. Amounts stay exact decimals and are never rounded here.
 // What is still to collect of a document is openAmountOf (Core/ui/docs/DocStatus.h).
@@ -41,4 +43,7 @@ struct OpenCharges
     Decimal sum;
 };
 OpenCharges openCharges(const QList<Doc> &docs);
+// One document's part of openCharges: what it leaves to collect in shekels, or
+// nothing when it is not open (for a caller that counts without the list).
+std::optional<Decimal> openShekels(const Doc &doc);
 DueTotals dueTotals(const QList<Doc> &docs, const LocalDate &now);

@@ -9,6 +9,7 @@
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/home/GuideBody.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Home/Guide/GdStores.h"

@@ -4,6 +4,7 @@
 #include "Desktop/Home/Guide/MGuideWindow.h"
 
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Home/Guide/GuideKit.h"

@@ -74,6 +74,31 @@ private Q_SLOTS:
         QTest::newRow("cut short") << gzipOf(text).chopped(5) << QByteArray("gzip") << plenty << failed << QByteArray();
         QTest::newRow("bad checksum") << gzipOf(text).chopped(8) + QByteArray(8, '\0') << QByteArray("gzip") << plenty
                                       << failed << QByteArray();
+        QTest::newRow("deflate, zlib wrapped, wrong sum")
+            << zlibOf(text).chopped(1) + char(zlibOf(text).back() ^ 1) << QByteArray("deflate") << plenty << failed
+            << QByteArray();
+        QTest::newRow("deflate, zlib wrapped, sum cut off") << zlibOf(text).chopped(2) << QByteArray("deflate") << plenty
+                                                            << failed << QByteArray();
+        // The zlib stream's sum is taken in blocks of sixteen bytes and of a few
+        // thousand: lengths on each side of both edges, of the largest bytes (the
+        // sums' largest values) and of scattered ones.
+        for (const qsizetype size : {1, 15, 16, 17, 4095, 4096, 4097, 65536 + 7, (1 << 20) - 3}) {
+            QByteArray highest(size, '\xFF');
+            QByteArray scattered(size, '\0');
+            quint32 seed = 7;
+            for (char &c : scattered) {
+                seed = seed * 1103515245u + 12345u;
+                c = char(seed >> 23);
+            }
+            QTest::addRow("deflate, zlib wrapped, %lld bytes of 0xFF", qlonglong(size))
+                << zlibOf(highest) << QByteArray("deflate") << plenty << ok << highest;
+            QTest::addRow("deflate, zlib wrapped, %lld scattered bytes", qlonglong(size))
+                << zlibOf(scattered) << QByteArray("deflate") << plenty << ok << scattered;
+            QByteArray wrong = zlibOf(scattered);
+            wrong[wrong.size() - 3] = char(wrong[wrong.size() - 3] ^ 0x10); // the high half of the sum
+            QTest::addRow("deflate, zlib wrapped, %lld scattered bytes, wrong sum", qlonglong(size))
+                << wrong << QByteArray("deflate") << plenty << failed << QByteArray();
+        }
         QTest::newRow("garbage after the end") << zlibOf(text) + "tail" << QByteArray("deflate") << plenty << failed
                                                << QByteArray();
         QTest::newRow("plain text called deflate") << text << QByteArray("deflate") << plenty << failed << QByteArray();

@@ -143,7 +143,7 @@ private Q_SLOTS:
         QVERIFY(list.figures().stats().balanceOf("c-demo-11") > Decimal()); // a dollar invoice is open
         QVERIFY(list.statusText().contains(u"נבחרו 1"));
         list.setSel({QStringLiteral("c-demo-11"), QStringLiteral("c-demo-1"), QStringLiteral("c-demo-13")});
-        QCOMPARE(list.pickedClients().size(), 2); // the inactive one is not shown
+        QCOMPARE(list.pickedClients(list.shown()).size(), 2); // the inactive one is not shown
         panel = panelTexts(list);
         QVERIFY(panel.contains(QStringLiteral("נבחרו 2 לקוחות")));
         auto *cancel = panelButton(list, QStringLiteral("ביטול הבחירה"));

@@ -87,6 +87,17 @@ void TestClient::of_data()
                                              c.bank.account = "5";
                                          });
     QTest::newRow("logoLight number") << jobj(R"({"logoLight":1})") << Client();
+    // The texts are made together: escapes, an empty one, one that is not a
+    // text, and a name sent twice read as the getter reads it.
+    const QByteArray twice = R"({"name":"\"נגרות\" \u05d0","id":"c-1","phone":5,"email":"a\/b@x.co.il","kind":"",)"
+                             R"("name":"שם אחרון","notes":"שורה\nשנייה"})";
+    QTest::newRow("texts escaped, one sent twice") << jobj(twice) << with([&](Client &c) {
+        c.id = "c-1";
+        c.name = jobj(twice).text("name");
+        c.email = "a/b@x.co.il";
+        c.kind = "";
+        c.notes = "שורה\nשנייה";
+    });
 }
 
 void TestClient::of()

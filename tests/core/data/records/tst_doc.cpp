@@ -355,6 +355,13 @@ void tst_Doc::oneMember_data()
     row("origin capitalised", R"({"origin":"Imported","imported":{}})", "imported", u"none"_s);
     row("origin padded", R"({"origin":" imported","imported":{}})", "imported", u"none"_s);
     row("origin missing", R"({"imported":{}})", "imported", u"none"_s);
+    // The members are read in the order sent: the mark does not depend on it.
+    row("imported before its origin", R"({"imported":{"source":"x"},"origin":"imported"})", "imported",
+        u"{source=\"x\", ref=\"\", sourceType=\"\", number=\"\", allocation=none, "
+        u"withholding=none, original=false}"_s);
+    // A name sent twice is read as the getter reads it.
+    const char *twice = R"({"title":"first","id":"d","title":"second"})";
+    row("title sent twice", twice, "title", u"\""_s + parseObj(twice).text("title") + u"\""_s);
 
     // Nested records: present whenever the member is an object, even an empty one.
     row("cancels empty", R"({"cancels":{}})", "cancels",

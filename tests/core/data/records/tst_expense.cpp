@@ -119,6 +119,17 @@ void TestExpense::of_data()
     QTest::newRow("items not an array") << QByteArray(R"({"items":{"description":"x"}})") << Expense();
     QTest::newRow("texts of other kinds") << QByteArray(R"({"id":1,"date":20250305,"isAsset":"true","mailCheck":1})")
                                           << Expense();
+    // The texts are made together: escapes, an empty one, and one sent twice
+    // read as the getter reads it.
+    const QByteArray twice = R"({"supplierName":"\"נגרות\" \u05d0","id":"e-1","reference":"",)"
+                             R"("description":"שורה\nשנייה","supplierName":"ספק אחרון","date":"2025-03-05"})";
+    QTest::newRow("texts escaped, one sent twice") << twice << expense([&](Expense &e) {
+        e.id = "e-1";
+        e.supplierName = jobj(twice).text("supplierName");
+        e.reference = "";
+        e.description = "שורה\nשנייה";
+        e.date = "2025-03-05";
+    });
 }
 
 void TestExpense::of()

@@ -15,6 +15,7 @@ class TestRental : public QObject
 private Q_SLOTS:
     void initTestCase();
     void completeLease();
+    void textsMadeTogether();
     void emptyObject();
     void payEvery_data();
     void payEvery();
@@ -109,6 +110,21 @@ void TestRental::completeLease()
     QCOMPARE(r.charges.size(), 1);
     QCOMPARE(r.charges.first().kind, QStringLiteral("water"));
     QCOMPARE(r.payEvery, 3);
+}
+
+// The lease's texts are made together, more of them than one allocation
+// takes (FULL above): here escapes, an empty one, one that is not a text, and
+// one sent twice read as the getter reads it.
+void TestRental::textsMadeTogether()
+{
+    const QByteArray twice = R"({"address":"\"הרצל\" \u05d0","id":"r-1","floor":3,"endedOn":"",)"
+                             R"("description":"שורה\nשנייה","address":"כתובת אחרונה"})";
+    const Rental r = Rental::of(J(twice));
+    QCOMPARE(r.id, QStringLiteral("r-1"));
+    QCOMPARE(r.address, J(twice).text("address"));
+    QCOMPARE(r.floor, QString());
+    QCOMPARE(r.endedOn, QStringLiteral(""));
+    QCOMPARE(r.description, QStringLiteral("שורה\nשנייה"));
 }
 
 void TestRental::emptyObject()

@@ -21,6 +21,7 @@ private Q_SLOTS:
     void presentWhenObject();
     void rowSigns_data();
     void rowSigns();
+    void rowTexts();
     void byCaseAmounts();
     void rowsGetFreshIds();
     void rowIdsUniqueAcrossThreads();
@@ -124,6 +125,20 @@ void TestTrustBook::rowSigns()
     const TrustBook b = TrustBook::of(J(QByteArray("{\"rows\":[" + row + "]}")));
     QCOMPARE(b.rows.size(), 1);
     QCOMPARE(b.rows.first().sign, sign);
+}
+
+// A row's texts are made together: escapes, one that is not a text, and one
+// sent twice read as the getter reads it.
+void TestTrustBook::rowTexts()
+{
+    const QByteArray row = R"({"date":20250101,"party":"א","reference":"\"צ׳ק\" 12","party":"ב","amount":"10"})";
+    const TrustBook b = TrustBook::of(J(QByteArray("{\"rows\":[" + row + "]}")));
+    QCOMPARE(b.rows.size(), 1);
+    const RegisterRow &r = b.rows.first();
+    QCOMPARE(r.date, QString());
+    QCOMPARE(r.party, J(row).text("party"));
+    QCOMPARE(r.reference, QStringLiteral("\"צ׳ק\" 12"));
+    QCOMPARE(r.amount, D("10"));
 }
 
 void TestTrustBook::byCaseAmounts()

@@ -2,6 +2,7 @@
 // buffers, the issue-date limits, the recipients, prices, terms, estimate marks
 // and the wizard's body and client order.
 
+#include "Core/ThreadPool.h"
 #include "Core/UserDefaults.h"
 #include "Core/data/records/Catalog.h"
 #include "Core/ui/editor/EditorLogic.h"
@@ -9,6 +10,8 @@
 #include "core/data/records/ModelBasics.h"
 #include "tests/TestMain.h"
 
+#include <QCollator>
+#include <QLocale>
 #include <QTest>
 
 #include <memory>
@@ -749,6 +752,30 @@ void TestEditorLogic::clientOrder()
     for (const Client &c : sorted)
         ids.append(c.id);
     QCOMPARE(ids, QStringList({"1", "4", "2", "3"}));
+
+    // A long list is put in order in the pool, its names' keys made in parts on
+    // the pool's threads: the same order as made in one piece, equal names in
+    // the server's order across the parts' edges, an empty name first.
+    const char *names[] = {"תמר", "אבי", "Avi", "בני", "", "אבי", "שלום 2", "שלום 10", "avi", "ﬠין"};
+    QList<Client> many;
+    for (int i = 0; i < 4000; ++i)
+        many.append(named(QByteArray::number(i).constData(), names[(i * 7) % std::size(names)]));
+    const QList<Client> inOne = byName(many);
+    const QList<Client> inParts = Async::waitFor(byNameOffLoop(many));
+    QCOMPARE(inParts.size(), many.size());
+    const QCollator collator{QLocale(QStringLiteral("he"))};
+    for (qsizetype i = 0; i < inParts.size(); ++i) {
+        QCOMPARE(inParts.at(i).id, inOne.at(i).id);
+        if (i == 0)
+            continue;
+        const Client &before = inParts.at(i - 1);
+        const Client &after = inParts.at(i);
+        const int order = collator.compare(before.name, after.name);
+        QVERIFY2(order <= 0, qPrintable(before.name + QStringLiteral(" after ") + after.name));
+        if (order == 0)
+            QVERIFY(before.id.toInt() < after.id.toInt());
+    }
+    QCOMPARE(inParts.first().name, QString());
 }
 
 PELVO_TEST_GUILESS_MAIN(TestEditorLogic)

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QCollatorSortKey>
+#include <QStringList>
+
+#include <vector>
+
+QT_BEGIN_NAMESPACE
+class QCollator;
+QT_END_NAMESPACE
+
+// Each text's sort key for a collator like `collator` (its locale and options),
+// in the texts' order: a list of thousands sorts by comparing keys, each text
+// collated once, instead of collating two texts at each comparison.
+//
+//   const std::vector<QCollatorSortKey> keys = collatedKeys(names, collator);
+//   ... keys[a].compare(keys[b]) ...
+//
+// Collating is most of such a sort's work: in a pool job that may spread its
+// work (Core/Spread.h) a long list's keys are made in parts on the pool's
+// threads, each part with a collator of its own, as one collator is not to be
+// used by two threads at once. Any thread.
+std::vector<QCollatorSortKey> collatedKeys(const QStringList &texts, const QCollator &collator);
