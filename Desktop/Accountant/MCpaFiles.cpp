@@ -8,6 +8,7 @@
 #include "Core/ui/AppChanges.h"
 #include "Core/ui/accountant/AccountantStore.h"
 #include "Core/ui/accountant/CpaFiles.h"
+#include "Core/ui/accountant/CpaTexts.h"
 #include "Desktop/Accountant/MCpaChip.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"
@@ -30,11 +31,16 @@
 #include "Desktop/Screens/MScreen.h"
 #include "Shared/Icons.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMargins>
 #include <QMenu>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 
 namespace {
@@ -114,6 +120,7 @@ MCpaFiles::MCpaFiles(AppModel &app, MRouter &router, QWidget *parent)
     frame()->bar()->addWidget(months);
     addStretch();
     frame()->bar()->addWidget(actions);
+    frame()->bar()->installEventFilter(this);
     shownMonth = m.month();
     connect(&m, &CpaFiles::changed, this, [this] {
         if (m.month() != shownMonth) {
@@ -147,6 +154,13 @@ void MCpaFiles::showEvent(QShowEvent *event)
 {
     MDeskPage::showEvent(event);
     store.load();
+}
+
+bool MCpaFiles::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == frame()->bar() && event->type() == QEvent::Resize)
+        fitParts();
+    return MDeskPage::eventFilter(watched, event);
 }
 
 QList<DeskCol<CpaFileRow>> MCpaFiles::columns()
@@ -282,15 +296,18 @@ void MCpaFiles::redrawBar()
         menu->popup(olderChip->mapToGlobal(QPoint(0, olderChip->height())));
     });
     months->layout()->addWidget(olderChip);
+    partButtons.clear();
     if (m.loaded() && !m.files().isEmpty()) {
         const QList<CpaZipPart> parts = cpaZipParts(int(m.files().size()), CPA_ZIP_PER);
         for (const CpaZipPart &part : parts) {
             const int n = part.part;
             const int count = int(parts.size());
-            auto *b = new MDeskSmallBtn(cpaZipLabel(part, count, m.month()), std::nullopt, true,
-                                        store.isBusy(AccountantStore::zipKey(n)), [this, n, count] { zip(n, count); });
+            const QString full = cpaZipLabel(part, count, m.month());
+            auto *b = new MDeskSmallBtn(full, std::nullopt, true, store.isBusy(AccountantStore::zipKey(n)),
+                                        [this, n, count] { zip(n, count); });
             b->setObjectName(AccountantStore::zipKey(n));
             actions->layout()->addWidget(b);
+            partButtons.append({b, full, cpaZipBriefLabel(part, count, m.month())});
         }
     }
     if (!m.inviteOpen()) {
@@ -298,6 +315,47 @@ void MCpaFiles::redrawBar()
                                          [this] { m.setInviteOpen(true); });
         invite->setObjectName(QStringLiteral("inviteClient"));
         actions->layout()->addWidget(invite);
+    }
+    fitParts();
+}
+
+void MCpaFiles::fitParts()
+{
+    // The parts' whole labels while the bar holds them beside the rest with room
+    // for a part's spinner (a longer language, a narrower window), else the part
+    // numbers alone, the range in the tooltip: a bar with too little room squeezes
+    // its buttons, and a title runs under the spinner of the part downloading.
+    if (partButtons.isEmpty())
+        return;
+    for (const PartButton &p : std::as_const(partButtons)) {
+        if (p.button)
+            p.button->setTitle(p.full);
+    }
+    // Measured from the controls themselves: the ones just made are not shown
+    // yet, and a layout leaves out what is hidden.
+    const auto rowWidth = [](const QLayout *row) {
+        const QMargins pad = row->contentsMargins();
+        int w = pad.left() + pad.right();
+        int n = 0;
+        for (int i = 0; i < row->count(); ++i) {
+            if (const QWidget *control = row->itemAt(i)->widget()) {
+                w += control->sizeHint().width();
+                ++n;
+            }
+        }
+        return w + std::max(0, n - 1) * row->spacing();
+    };
+    MDeskBar *bar = frame()->bar();
+    const QMargins barPad = bar->row()->contentsMargins();
+    const int need = barPad.left() + barPad.right() + rowWidth(months->layout()) + bar->row()->spacing()
+                     + rowWidth(actions->layout()) + MDeskSmallBtn::busyGrowth();
+    const bool room = need <= bar->width();
+    for (const PartButton &p : std::as_const(partButtons)) {
+        if (!p.button)
+            continue;
+        p.button->setTitle(room ? p.full : p.brief);
+        p.button->setToolTip(room ? QString() : p.full);
+        p.button->setAccessibleName(p.full);
     }
 }
 
