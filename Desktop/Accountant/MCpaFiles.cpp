@@ -21,6 +21,7 @@
 #include "Desktop/Desk/MDeskPanelHead.h"
 #include "Desktop/Desk/MDeskSmallBtn.h"
 #include "Desktop/Desk/DeskSort.h"
+#include "Desktop/Desk/DeskTableStyle.h"
 #include "Desktop/Desk/MDeskKV.h"
 #include "Desktop/Desk/MDeskPanel.h"
 #include "Desktop/Desk/MDeskPanelBtn.h"
@@ -41,6 +42,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 
 namespace {
@@ -78,6 +80,18 @@ QString whatText(const CpaFile &f)
 const Color &whatColor(const CpaFile &f)
 {
     return cpaWhat(f) ? W::c().danger : W::c().ok;
+}
+
+// The width of the widest type line in the language on screen (a kind of
+// business and a nine-digit number) with the cell's padding: the column is never
+// narrower, so a narrow table cuts the flexible columns, never the number.
+qreal typeNeed()
+{
+    const QFont font = Kit::font(Type::deskBody);
+    qreal widest = 0;
+    for (const CpaEntity &e : CPA_ENTITY)
+        widest = std::max(widest, Kit::textWidth(I18n::t(QString::fromUtf16(e.name)) + QStringLiteral(" · "), font));
+    return std::ceil(widest + Kit::tabularWidth(QStringLiteral("000000000"), font) + 2 * DESKTABLE.cellPad);
 }
 
 // Exempt dealers sort before every VAT amount (as the least amount there is).
@@ -178,7 +192,8 @@ QList<DeskCol<CpaFileRow>> MCpaFiles::columns()
                  [](const CpaFileRow &r, bool) {
                      return DeskCell(r.v.name, std::nullopt, Type::deskBody.px, Type::SEMIBOLD);
                  }});
-    cols.append({QStringLiteral("type"), QStringLiteral("סוג ומספר"), st.typeWidth, false, {}, std::nullopt,
+    cols.append({QStringLiteral("type"), QStringLiteral("סוג ומספר"), std::max(st.typeWidth, typeNeed()), false, {},
+                 typeNeed(),
                  [light](const CpaFileRow &r, bool selected) {
                      return DeskCell(cpaTypeLine(r.v), light(selected, W::c().sub));
                  }});

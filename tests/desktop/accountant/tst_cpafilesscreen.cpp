@@ -591,8 +591,8 @@ void TestCpaFilesScreen::defaultWindow_data()
 }
 
 // The month of the demo's accountant (130 files, three parts) at the window's
-// default size: the bar cuts no title, and the part downloading keeps its title
-// clear of its spinner.
+// default size: every type line shows its number, no column title, bar title or
+// panel text is cut, and the part downloading keeps its title clear of its spinner.
 void TestCpaFilesScreen::defaultWindow()
 {
     QFETCH(QString, lang);
@@ -607,6 +607,16 @@ void TestCpaFilesScreen::defaultWindow()
     host.show();
     QVERIFY(until([&] { return p->findChild<MDeskTable *>() && p->findChild<MDeskTable *>()->rowCount() == 130; }));
     settle();
+    MDeskTable *t = p->findChild<MDeskTable *>();
+    const QRectF typeCol = t->columnRect(t->columnIndex(QStringLiteral("type")))
+                               .translated(QPointF(t->viewport()->mapTo(&host, QPoint(0, 0))));
+    QStringList cut;
+    for (const ViewkitTest::DrawnText &d : ViewkitTest::drawnTexts(&host)) {
+        if (typeCol.contains(d.seen.center()) && d.text.contains(QChar(0x2026)))
+            cut.append(d.text);
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+
     auto *part = p->frame()->bar()->findChild<MDeskSmallBtn *>(QStringLiteral("zip2"));
     QVERIFY(part);
     QCOMPARE(part->accessibleName(), cpaZipLabel({2, 61, 120}, 3, CpaFiles::shared().month()));
