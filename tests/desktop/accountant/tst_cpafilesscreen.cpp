@@ -615,7 +615,6 @@ void TestCpaFilesScreen::defaultWindow()
         if (typeCol.contains(d.seen.center()) && d.text.contains(QChar(0x2026)))
             cut.append(d.text);
     }
-    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
 
     auto *part = p->frame()->bar()->findChild<MDeskSmallBtn *>(QStringLiteral("zip2"));
     QVERIFY(part);
@@ -633,7 +632,7 @@ void TestCpaFilesScreen::defaultWindow()
         return true;
     };
     const QString faults = ViewkitTest::layoutReport(&host, QStringLiteral("cpafiles at the default size"), inCells);
-    QVERIFY2(faults.isEmpty(), qPrintable(faults));
+    QVERIFY2(cut.isEmpty() && faults.isEmpty(), qPrintable(cut.join(u'\n') + u'\n' + faults));
 }
 
 void TestCpaFilesScreen::shots()

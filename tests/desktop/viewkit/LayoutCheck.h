@@ -307,7 +307,8 @@ inline void paintedOverlaps(QWidget *root, const QList<DrawnText> &drawn, QStrin
 
 // Texts a widget painted where one of its own children lies (a caption squeezed
 // under its button's spinner or icon): the child hides them. A child that covers
-// its whole parent is a layer over it, not a part of it.
+// its whole parent is a layer over it, not a part of it; a field's edit lets its
+// label through (the label floats on the field's border, over the edit's margin).
 inline void textsUnderChildren(QWidget *root, const QList<DrawnText> &drawn, QStringList &faults)
 {
     for (const DrawnText &t : drawn) {
@@ -316,7 +317,8 @@ inline void textsUnderChildren(QWidget *root, const QList<DrawnText> &drawn, QSt
         for (QObject *o : t.painter->children()) {
             auto *kid = qobject_cast<QWidget *>(o);
             if (!kid || kid->isWindow() || !kid->isVisibleTo(root) || kid->size().isEmpty()
-                || kid->geometry().contains(t.painter->rect()))
+                || kid->geometry().contains(t.painter->rect()) || qobject_cast<QLineEdit *>(kid)
+                || qobject_cast<QAbstractScrollArea *>(kid))
                 continue;
             const QRectF both = t.seen & QRectF(kid->mapTo(root, QPoint(0, 0)), QSizeF(kid->size()));
             if (both.width() > 2 && both.height() > 3)

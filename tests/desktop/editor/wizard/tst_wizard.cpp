@@ -20,6 +20,7 @@
 #include "Desktop/Window/MSideNav.h"
 #include "desktop/AppTestSupport.h"
 #include "desktop/viewkit/LayoutCheck.h"
+#include "desktop/viewkit/ViewkitTest.h"
 #include "desktop/viewkit/lookshots.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
@@ -138,8 +139,12 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
+        ViewkitTest::useLang(lang);
         AppModelTest::setLang(*app, lang);
-        const auto back = qScopeGuard([app] { AppModelTest::setLang(*app, QStringLiteral("he")); });
+        const auto back = qScopeGuard([app] {
+            ViewkitTest::useLang(QStringLiteral("he"));
+            AppModelTest::setLang(*app, QStringLiteral("he"));
+        });
         MRouter router;
         router.go(MScreen(MScreen::Kind::wclient));
         MWizClient w(*app, router);
