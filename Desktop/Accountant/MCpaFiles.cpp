@@ -21,7 +21,6 @@
 #include "Desktop/Desk/MDeskPanelHead.h"
 #include "Desktop/Desk/MDeskSmallBtn.h"
 #include "Desktop/Desk/DeskSort.h"
-#include "Desktop/Desk/DeskTableStyle.h"
 #include "Desktop/Desk/MDeskKV.h"
 #include "Desktop/Desk/MDeskPanel.h"
 #include "Desktop/Desk/MDeskPanelBtn.h"
@@ -38,11 +37,11 @@
 #include <QLineEdit>
 #include <QMargins>
 #include <QMenu>
+#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 
 namespace {
@@ -82,16 +81,18 @@ const Color &whatColor(const CpaFile &f)
     return cpaWhat(f) ? W::c().danger : W::c().ok;
 }
 
-// The width of the widest type line in the language on screen (a kind of
-// business and a nine-digit number) with the cell's padding: the column is never
-// narrower, so a narrow table cuts the flexible columns, never the number.
-qreal typeNeed()
+// A file's kind and number where the column has room for both, else its number
+// alone (a narrow table in a longer language): the number is what tells two
+// files apart, and the side panel names the kind of the file chosen.
+void paintTypeLine(QPainter &p, const QRectF &box, const DeskCellState &state, const QString &line,
+                   const QString &number, const std::optional<Color> &ink)
 {
     const QFont font = Kit::font(Type::deskBody);
-    qreal widest = 0;
-    for (const CpaEntity &e : CPA_ENTITY)
-        widest = std::max(widest, Kit::textWidth(I18n::t(QString::fromUtf16(e.name)) + QStringLiteral(" · "), font));
-    return std::ceil(widest + Kit::tabularWidth(QStringLiteral("000000000"), font) + 2 * DESKTABLE.cellPad);
+    const QString shown = Kit::textWidth(line, font) <= box.width() ? line : number;
+    p.setFont(font);
+    p.setPen(ink ? QColor(*ink) : state.ink);
+    const int align = int((state.rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
+    Kit::drawLine(p, box, align, Kit::elide(shown, font, box.width()));
 }
 
 // Exempt dealers sort before every VAT amount (as the least amount there is).
@@ -192,10 +193,14 @@ QList<DeskCol<CpaFileRow>> MCpaFiles::columns()
                  [](const CpaFileRow &r, bool) {
                      return DeskCell(r.v.name, std::nullopt, Type::deskBody.px, Type::SEMIBOLD);
                  }});
-    cols.append({QStringLiteral("type"), QStringLiteral("סוג ומספר"), std::max(st.typeWidth, typeNeed()), false, {},
-                 typeNeed(),
+    cols.append({QStringLiteral("type"), QStringLiteral("סוג ומספר"), st.typeWidth, false, {}, std::nullopt,
                  [light](const CpaFileRow &r, bool selected) {
-                     return DeskCell(cpaTypeLine(r.v), light(selected, W::c().sub));
+                     DeskCell cell(cpaTypeLine(r.v), light(selected, W::c().sub));
+                     cell.paint = [line = cell.text, number = r.v.taxId, ink = cell.ink](
+                                      QPainter &p, const QRectF &box, const DeskCellState &state) {
+                         paintTypeLine(p, box, state, line, number, ink);
+                     };
+                     return cell;
                  }});
     cols.append({QStringLiteral("income"), QStringLiteral("מחזור לפי חשבוניות"), st.incomeWidth, true,
                  [](const CpaFileRow &a, const CpaFileRow &b) { return a.v.income < b.v.income; }, std::nullopt,
