@@ -8,6 +8,7 @@
 #include "Core/ui/AppChanges.h"
 #include "Core/ui/accountant/AccountantStore.h"
 #include "Core/ui/accountant/CpaFiles.h"
+#include "Core/ui/accountant/CpaTexts.h"
 #include "Desktop/Accountant/MCpaChip.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"
@@ -30,11 +31,17 @@
 #include "Desktop/Screens/MScreen.h"
 #include "Shared/Icons.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMargins>
 #include <QMenu>
+#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 
 namespace {
@@ -72,6 +79,20 @@ QString whatText(const CpaFile &f)
 const Color &whatColor(const CpaFile &f)
 {
     return cpaWhat(f) ? W::c().danger : W::c().ok;
+}
+
+// A file's kind and number where the column has room for both, else its number
+// alone (a narrow table in a longer language): the number is what tells two
+// files apart, and the side panel names the kind of the file chosen.
+void paintTypeLine(QPainter &p, const QRectF &box, const DeskCellState &state, const QString &line,
+                   const QString &number, const std::optional<Color> &ink)
+{
+    const QFont font = Kit::font(Type::deskBody);
+    const QString shown = Kit::textWidth(line, font) <= box.width() ? line : number;
+    p.setFont(font);
+    p.setPen(ink ? QColor(*ink) : state.ink);
+    const int align = int((state.rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
+    Kit::drawLine(p, box, align, Kit::elide(shown, font, box.width()));
 }
 
 // Exempt dealers sort before every VAT amount (as the least amount there is).
@@ -114,6 +135,7 @@ MCpaFiles::MCpaFiles(AppModel &app, MRouter &router, QWidget *parent)
     frame()->bar()->addWidget(months);
     addStretch();
     frame()->bar()->addWidget(actions);
+    frame()->bar()->installEventFilter(this);
     shownMonth = m.month();
     connect(&m, &CpaFiles::changed, this, [this] {
         if (m.month() != shownMonth) {
@@ -149,6 +171,13 @@ void MCpaFiles::showEvent(QShowEvent *event)
     store.load();
 }
 
+bool MCpaFiles::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == frame()->bar() && event->type() == QEvent::Resize)
+        fitParts();
+    return MDeskPage::eventFilter(watched, event);
+}
+
 QList<DeskCol<CpaFileRow>> MCpaFiles::columns()
 {
     const FilesStyle &st = filesStyle();
@@ -166,7 +195,12 @@ QList<DeskCol<CpaFileRow>> MCpaFiles::columns()
                  }});
     cols.append({QStringLiteral("type"), QStringLiteral("סוג ומספר"), st.typeWidth, false, {}, std::nullopt,
                  [light](const CpaFileRow &r, bool selected) {
-                     return DeskCell(cpaTypeLine(r.v), light(selected, W::c().sub));
+                     DeskCell cell(cpaTypeLine(r.v), light(selected, W::c().sub));
+                     cell.paint = [line = cell.text, number = r.v.taxId, ink = cell.ink](
+                                      QPainter &p, const QRectF &box, const DeskCellState &state) {
+                         paintTypeLine(p, box, state, line, number, ink);
+                     };
+                     return cell;
                  }});
     cols.append({QStringLiteral("income"), QStringLiteral("מחזור לפי חשבוניות"), st.incomeWidth, true,
                  [](const CpaFileRow &a, const CpaFileRow &b) { return a.v.income < b.v.income; }, std::nullopt,
@@ -282,15 +316,18 @@ void MCpaFiles::redrawBar()
         menu->popup(olderChip->mapToGlobal(QPoint(0, olderChip->height())));
     });
     months->layout()->addWidget(olderChip);
+    partButtons.clear();
     if (m.loaded() && !m.files().isEmpty()) {
         const QList<CpaZipPart> parts = cpaZipParts(int(m.files().size()), CPA_ZIP_PER);
         for (const CpaZipPart &part : parts) {
             const int n = part.part;
             const int count = int(parts.size());
-            auto *b = new MDeskSmallBtn(cpaZipLabel(part, count, m.month()), std::nullopt, true,
-                                        store.isBusy(AccountantStore::zipKey(n)), [this, n, count] { zip(n, count); });
+            const QString full = cpaZipLabel(part, count, m.month());
+            auto *b = new MDeskSmallBtn(full, std::nullopt, true, store.isBusy(AccountantStore::zipKey(n)),
+                                        [this, n, count] { zip(n, count); });
             b->setObjectName(AccountantStore::zipKey(n));
             actions->layout()->addWidget(b);
+            partButtons.append({b, full, cpaZipBriefLabel(part, count, m.month())});
         }
     }
     if (!m.inviteOpen()) {
@@ -298,6 +335,47 @@ void MCpaFiles::redrawBar()
                                          [this] { m.setInviteOpen(true); });
         invite->setObjectName(QStringLiteral("inviteClient"));
         actions->layout()->addWidget(invite);
+    }
+    fitParts();
+}
+
+void MCpaFiles::fitParts()
+{
+    // The parts' whole labels while the bar holds them beside the rest with room
+    // for a part's spinner (a longer language, a narrower window), else the part
+    // numbers alone, the range in the tooltip: a bar with too little room squeezes
+    // its buttons, and a title runs under the spinner of the part downloading.
+    if (partButtons.isEmpty())
+        return;
+    for (const PartButton &p : std::as_const(partButtons)) {
+        if (p.button)
+            p.button->setTitle(p.full);
+    }
+    // Measured from the controls themselves: the ones just made are not shown
+    // yet, and a layout leaves out what is hidden.
+    const auto rowWidth = [](const QLayout *row) {
+        const QMargins pad = row->contentsMargins();
+        int w = pad.left() + pad.right();
+        int n = 0;
+        for (int i = 0; i < row->count(); ++i) {
+            if (const QWidget *control = row->itemAt(i)->widget()) {
+                w += control->sizeHint().width();
+                ++n;
+            }
+        }
+        return w + std::max(0, n - 1) * row->spacing();
+    };
+    MDeskBar *bar = frame()->bar();
+    const QMargins barPad = bar->row()->contentsMargins();
+    const int need = barPad.left() + barPad.right() + rowWidth(months->layout()) + bar->row()->spacing()
+                     + rowWidth(actions->layout()) + MDeskSmallBtn::busyGrowth();
+    const bool room = need <= bar->width();
+    for (const PartButton &p : std::as_const(partButtons)) {
+        if (!p.button)
+            continue;
+        p.button->setTitle(room ? p.full : p.brief);
+        p.button->setToolTip(room ? QString() : p.full);
+        p.button->setAccessibleName(p.full);
     }
 }
 

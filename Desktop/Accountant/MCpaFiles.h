@@ -13,6 +13,7 @@ class AppModel;
 class AccountantStore;
 class CpaFiles;
 class MBtn;
+class MDeskSmallBtn;
 class MField;
 class QMenu;
 
@@ -20,7 +21,8 @@ using CpaFileRow = DeskRow<CpaFile>;
 
 // The accountant's client files of one month: the month bar (last month and this
 // month as chips, older months in a menu, the month's files as ZIP parts of 60,
-// the client invitation), the files table, and beside it the chosen file's
+// each part's button naming its files' range while the bar has room for that and
+// a spinner, the client invitation), the files table, and beside it the chosen file's
 // details, the count of several, or the invitation form while it is open. The
 // list is the process's one (CpaFiles), so the screen opened again shows it at
 // once while it reads it again; the actions run in the accountant's store and
@@ -49,10 +51,20 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A ZIP part's button with its two labels.
+    struct PartButton
+    {
+        QPointer<MDeskSmallBtn> button;
+        QString full;
+        QString brief;
+    };
+
     void redraw() override;
     void redrawBar();
+    void fitParts();
     void fillPanel(const QList<CpaFile> &chosen);
     void fillInvite();
     void fillZipNote();
@@ -71,4 +83,5 @@ private:
     QPointer<MField> nameBox;
     QPointer<MField> emailBox;
     QPointer<MBtn> send;
+    QList<PartButton> partButtons;
 };

@@ -21,6 +21,8 @@ public:
     // The name a screen reader gives the layer, a dialog: its accessible name
     // when set, else the words of the panel's first text.
     virtual QString spokenTitle() const;
+    // The panel handed to watch() (none before): what a toast keeps clear of.
+    QWidget *panel() const { return panelPart; }
 
 protected:
     void watch(QWidget *panel, QWidget *body);

@@ -51,7 +51,6 @@ public:
     // The number of rules drawn (1 without actions, 2 with).
     int ruleCount() const;
 
-    QWidget *panel() const { return card; }
     QScrollArea *scroll() const { return scroller; }
     MHandButton *closeButton() const { return closer; }
     MText *titleText() const { return head; }

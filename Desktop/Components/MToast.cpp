@@ -5,7 +5,7 @@
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/ShadowEffect.h"
 #include "Desktop/Components/MHandButton.h"
-#include "Desktop/Components/MSheet.h"
+#include "Desktop/Components/MScrimLayer.h"
 #include "Desktop/Style/Palette.h"
 
 #include <QEvent>
@@ -25,7 +25,7 @@ struct ToastStyle
     qreal gap = 14;
     qreal padV = 11, padH = 20;
     qreal bottom = 74;
-    qreal sheetGap = 16; // from an open sheet's panel, when the toast moves clear of it
+    qreal sheetGap = 16; // from an open sheet's or dialog's panel, when the toast moves clear of it
     qreal travel = 24; // how far it slides in from the bottom
     int fadeMs = 200;
     int lifeMs = 4000;
@@ -167,13 +167,14 @@ void MToast::place()
 
 int MToast::clearOfSheets(const QRect &at, qreal slide)
 {
-    // A toast over an open sheet would hide its main button or its error line: it
-    // stands below the panel when there is room, else above it.
+    // A toast over an open sheet or dialog (a report's, a settings page's) would
+    // hide its main button or its error line: it stands below the panel when there
+    // is room, else above it.
     int y = at.y();
-    const QList<MSheet *> sheets = window->findChildren<MSheet *>();
-    for (MSheet *sheet : sheets) {
-        QWidget *panel = sheet->panel();
-        if (!sheet->isVisible() || !panel)
+    const QList<MScrimLayer *> layers = window->findChildren<MScrimLayer *>();
+    for (MScrimLayer *layer : layers) {
+        QWidget *panel = layer->panel();
+        if (!layer->isVisible() || !panel)
             continue;
         if (!panels.contains(panel)) {
             panels.append(panel);
@@ -190,6 +191,8 @@ int MToast::clearOfSheets(const QRect &at, qreal slide)
                 });
             });
         }
+        if (!panel->isVisible())
+            continue; // a panel the layer hides for a moment (it shows again, and is watched)
         const QRect card(panel->mapTo(window, QPoint(0, 0)), panel->size());
         const QRect mine(at.x(), y, at.width(), at.height());
         if (!mine.intersects(card))
@@ -209,7 +212,7 @@ int MToast::clearOfSheets(const QRect &at, qreal slide)
 
 bool MToast::eventFilter(QObject *watched, QEvent *event)
 {
-    // A sheet's panel moved, grew, came or went: stand clear of it again.
+    // A sheet's or dialog's panel moved, grew, came or went: stand clear of it again.
     if (watched != window && drawn && isVisible()) {
         const auto type = event->type();
         if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide)

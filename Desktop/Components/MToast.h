@@ -28,8 +28,9 @@ class MHandButton;
 //     one with that id (a later toast is never removed).
 // The view keeps itself over its parent's bottom edge, above the parent's other
 // children (sheets opened later included), and takes no clicks outside the
-// capsule. While a sheet is open the toast stands clear of its panel (below it
-// when there is room, else above it), so the sheet's buttons and error line show.
+// capsule. While a sheet or another in-window dialog (a report's, the licensed
+// dealer switch) is open the toast stands clear of its panel (below it when there
+// is room, else above it), so the panel's buttons and error line show.
 class MToast : public QWidget
 {
     Q_OBJECT
@@ -66,14 +67,14 @@ protected:
 
 private:
     void place();
-    // The top edge for the toast at `at` so that it overlaps no open sheet's panel.
+    // The top edge for the toast at `at` so that it overlaps no open sheet's or dialog's panel.
     int clearOfSheets(const QRect &at, qreal slide);
     void startTimer();
 
     std::optional<Shown> current;
     std::optional<Shown> drawn; // what is painted: the toast, or the one fading out
     QPointer<QWidget> window;
-    QList<QObject *> panels; // sheet panels whose moves place the toast again
+    QList<QObject *> panels; // sheet and dialog panels whose moves place the toast again
     QTimer timer;
     MHandButton *act;
     Kit::Fade *fade;

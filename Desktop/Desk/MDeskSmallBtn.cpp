@@ -95,6 +95,11 @@ QSize MDeskSmallBtn::minimumSizeHint() const
     return sizeHint();
 }
 
+int MDeskSmallBtn::busyGrowth()
+{
+    return qCeil(MSpinner::diameter(MSpinner::Size::Mini) + SMALLBTN.gap);
+}
+
 QRectF MDeskSmallBtn::leadRect() const
 {
     const qreal d = isBusy ? MSpinner::diameter(MSpinner::Size::Mini) : SMALLBTN.icon;
@@ -128,5 +133,5 @@ void MDeskSmallBtn::paintEvent(QPaintEvent *)
     p.setFont(f);
     p.setPen(inkColor());
     const QRectF box = Kit::mirrored(QRectF(x, 0, qMax<qreal>(0, room), height()), width(), rtl);
-    p.drawText(box, Qt::AlignCenter, I18n::t(source));
+    p.drawText(box, Qt::AlignCenter, Kit::elide(I18n::t(source), f, qMax<qreal>(0, room)));
 }

@@ -14,6 +14,8 @@ class MSpinner;
 // (12) or, while busy, a spinner in its place, and the translated title (12 px;
 // weight 600 and white on blue, 500 on the control fill otherwise). It keeps its
 // natural size and ignores clicks while busy. Plain style: no hover, no hand.
+// A button squeezed below its natural width shortens its title with "…" rather
+// than draw it under the spinner or the icon.
 class MDeskSmallBtn : public QAbstractButton
 {
     Q_OBJECT
@@ -35,6 +37,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // How much wider a button without an icon grows while busy: a row that must
+    // not run short when one of its buttons spins keeps this much spare.
+    static int busyGrowth();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -21,7 +21,6 @@ public:
 
     MDateField *dateField() const { return date; }
     MBtn *saveButton() const { return save; }
-    QWidget *panel() const { return card; }
 
 protected:
     void follow() override;

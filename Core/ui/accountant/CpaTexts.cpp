@@ -132,9 +132,16 @@ QList<CpaZipPart> cpaZipParts(int count, int per)
 QString cpaZipLabel(const CpaZipPart &part, int parts, const QString &month)
 {
     if (parts > 1) {
-        return I18n::t(QStringLiteral("חלק {0} מתוך {1}"), {count(part.part), count(parts)}) + QStringLiteral(" · ")
+        return cpaZipBriefLabel(part, parts, month) + QStringLiteral(" · ")
                + I18n::t(QStringLiteral("תיקים {0} עד {1}"), {count(part.from), count(part.to)});
     }
+    return cpaZipBriefLabel(part, parts, month);
+}
+
+QString cpaZipBriefLabel(const CpaZipPart &part, int parts, const QString &month)
+{
+    if (parts > 1)
+        return I18n::t(QStringLiteral("חלק {0} מתוך {1}"), {count(part.part), count(parts)});
     return I18n::t(QStringLiteral("קבצי {0} של כל התיקים"), {cpaMonthName(month, false)});
 }
 

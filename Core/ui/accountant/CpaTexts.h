@@ -61,6 +61,8 @@ struct CpaZipPart
 inline constexpr int CPA_ZIP_PER = 60;
 QList<CpaZipPart> cpaZipParts(int count, int per);
 QString cpaZipLabel(const CpaZipPart &part, int parts, const QString &month);
+// The label without the files' range, for a bar with no room for the whole one.
+QString cpaZipBriefLabel(const CpaZipPart &part, int parts, const QString &month);
 
 // The files a ZIP part left out, from its download.
 struct CpaZipNote

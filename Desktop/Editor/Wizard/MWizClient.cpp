@@ -58,6 +58,7 @@ struct WizClientStyle
     int taxW = 180;
     int lastW = 260;
     int chevronW = 30;
+    int colGap = 16; // before the number's and the last document's columns: a long cell never runs into the next
     int rowH = 72;
     qreal badge = 42;
     int badgeGap = 14;
@@ -132,6 +133,7 @@ public:
         tax->setColor(WIZ.cellInk);
         tax->setFixedWidth(WIZ.taxW);
         tax->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addSpacing(WIZ.colGap);
         row->addWidget(tax);
         auto *lastDoc = new MText(last, this);
         lastDoc->setVerbatim(true);
@@ -140,6 +142,7 @@ public:
         lastDoc->setFixedWidth(WIZ.lastW);
         lastDoc->setObjectName(QStringLiteral("last"));
         lastDoc->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addSpacing(WIZ.colGap);
         row->addWidget(lastDoc);
         auto *chevronCell = new QWidget(this);
         chevronCell->setFixedWidth(WIZ.chevronW);
@@ -328,7 +331,9 @@ QWidget *MWizClient::makeTable(const QList<Client> &clients)
     headRow->setContentsMargins(WIZ.sidePad, 0, WIZ.sidePad, 0);
     headRow->setSpacing(0);
     headRow->addWidget(headCell(QStringLiteral("לקוח"), 0, WIZ.nameLead), 1);
+    headRow->addSpacing(WIZ.colGap);
     headRow->addWidget(headCell(QStringLiteral("מספר עוסק"), WIZ.taxW, 0));
+    headRow->addSpacing(WIZ.colGap);
     headRow->addWidget(headCell(QStringLiteral("המסמך האחרון"), WIZ.lastW, 0));
     headRow->addSpacing(WIZ.chevronW);
     box->addWidget(head);

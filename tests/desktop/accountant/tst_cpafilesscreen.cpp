@@ -36,6 +36,7 @@
 #include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
+#include "Desktop/Window/MMainWindow.h"
 #include "Desktop/Window/MSideNav.h"
 #include "Desktop/Window/MSideRow.h"
 
@@ -147,6 +148,8 @@ private Q_SLOTS:
     void filePage();
     void landing();
     void sideEntry();
+    void defaultWindow_data();
+    void defaultWindow();
     void shots();
 
 private:
@@ -578,6 +581,58 @@ void TestCpaFilesScreen::sideEntry()
     MSideNav nav(*app, *router);
     QVERIFY(until([&] { return hasFiles(nav); }));
     QCOMPARE(router->current().top().kind(), MScreen::Kind::lobby);
+}
+
+void TestCpaFilesScreen::defaultWindow_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("Hebrew") << QStringLiteral("he");
+    QTest::newRow("English") << QStringLiteral("en");
+}
+
+// The month of the demo's accountant (130 files, three parts) at the window's
+// default size: every type line shows its number, no column title, bar title or
+// panel text is cut, and the part downloading keeps its title clear of its spinner.
+void TestCpaFilesScreen::defaultWindow()
+{
+    QFETCH(QString, lang);
+    f->server.on("GET", "/api/accountant/files", json(files(130)));
+    ViewkitTest::useLang(lang);
+    const auto back = qScopeGuard([] { ViewkitTest::useLang(QStringLiteral("he")); });
+    QWidget host;
+    ViewkitTest::pageHost(host);
+    auto *p = new MCpaFiles(*app, *router, &host);
+    host.resize(MMainWindow::WIDTH - MSideNav::WIDTH - 1, MMainWindow::HEIGHT);
+    p->resize(host.size());
+    host.show();
+    QVERIFY(until([&] { return p->findChild<MDeskTable *>() && p->findChild<MDeskTable *>()->rowCount() == 130; }));
+    settle();
+    MDeskTable *t = p->findChild<MDeskTable *>();
+    const QRectF typeCol = t->columnRect(t->columnIndex(QStringLiteral("type")))
+                               .translated(QPointF(t->viewport()->mapTo(&host, QPoint(0, 0))));
+    QStringList cut;
+    for (const ViewkitTest::DrawnText &d : ViewkitTest::drawnTexts(&host)) {
+        if (typeCol.contains(d.seen.center()) && d.text.contains(QChar(0x2026)))
+            cut.append(d.text);
+    }
+
+    auto *part = p->frame()->bar()->findChild<MDeskSmallBtn *>(QStringLiteral("zip2"));
+    QVERIFY(part);
+    QCOMPARE(part->accessibleName(), cpaZipLabel({2, 61, 120}, 3, CpaFiles::shared().month()));
+    part->setBusy(true);
+    settle();
+    // A cell may shorten in its column; the bar, the titles and the panel may not.
+    ViewkitTest::LayoutAllow inCells;
+    inCells.mayCut = [](const QString &, const QWidget *w) {
+        for (; w; w = w->parentWidget()) {
+            if (qobject_cast<const MDeskPanel *>(w) || qobject_cast<const MDeskBar *>(w)
+                || qobject_cast<const MDeskTableHeader *>(w))
+                return false;
+        }
+        return true;
+    };
+    const QString faults = ViewkitTest::layoutReport(&host, QStringLiteral("cpafiles at the default size"), inCells);
+    QVERIFY2(cut.isEmpty() && faults.isEmpty(), qPrintable(cut.join(u'\n') + u'\n' + faults));
 }
 
 void TestCpaFilesScreen::shots()

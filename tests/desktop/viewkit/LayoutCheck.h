@@ -3,9 +3,10 @@
 // What a person looks for in a picture of a screen, checked over its widget tree:
 // text cut short with "…", a child widget lying over a sibling, texts one widget
 // painted over each other (a painted table's cells that overlap or run into a
-// neighbour), and text that stands against the reading direction (a line hugging
-// the far edge of a widget with room to spare, in either direction). Every test
-// that renders a screen runs it.
+// neighbour), text a widget painted under one of its own children (a caption under
+// its button's spinner), and text that stands against the reading direction (a
+// line hugging the far edge of a widget with room to spare, in either direction).
+// Every test that renders a screen runs it.
 //
 //     const QStringList faults = ViewkitTest::layoutFaults(window);
 //     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
@@ -304,6 +305,30 @@ inline void paintedOverlaps(QWidget *root, const QList<DrawnText> &drawn, QStrin
     }
 }
 
+// Texts a widget painted where one of its own children lies (a caption squeezed
+// under its button's spinner or icon): the child hides them. A child that covers
+// its whole parent is a layer over it, not a part of it; a field's edit lets its
+// label through (the label floats on the field's border, over the edit's margin).
+inline void textsUnderChildren(QWidget *root, const QList<DrawnText> &drawn, QStringList &faults)
+{
+    for (const DrawnText &t : drawn) {
+        if (!t.painter)
+            continue;
+        for (QObject *o : t.painter->children()) {
+            auto *kid = qobject_cast<QWidget *>(o);
+            if (!kid || kid->isWindow() || !kid->isVisibleTo(root) || kid->size().isEmpty()
+                || kid->geometry().contains(t.painter->rect()) || qobject_cast<QLineEdit *>(kid)
+                || qobject_cast<QAbstractScrollArea *>(kid))
+                continue;
+            const QRectF both = t.seen & QRectF(kid->mapTo(root, QPoint(0, 0)), QSizeF(kid->size()));
+            if (both.width() > 2 && both.height() > 3)
+                faults.append(QStringLiteral("text under a child: \"%1\" under %2 in %3")
+                                  .arg(t.text, QString::fromLatin1(kid->metaObject()->className()),
+                                       QString::fromLatin1(t.painter->metaObject()->className())));
+        }
+    }
+}
+
 // Exceptions a screen's own design makes: texts that may be cut (a long name in a
 // narrow row), and widgets whose texts stand at the trailing edge on purpose.
 struct LayoutAllow
@@ -360,6 +385,7 @@ inline QStringList layoutFaults(QWidget *root, const LayoutAllow &allow = {})
     }
     LayoutCheckInternal::overlaps(root, faults);
     paintedOverlaps(root, drawn, faults);
+    textsUnderChildren(root, drawn, faults);
     return faults;
 }
 

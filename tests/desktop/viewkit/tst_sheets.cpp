@@ -6,6 +6,7 @@
 #include "Desktop/Components/MSpinner.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/MToast.h"
+#include "Desktop/Reports/ReportWindow.h"
 #include "Desktop/Style/Palette.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
@@ -241,10 +242,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("height");
         QTest::addColumn<int>("body");
         QTest::addColumn<bool>("sheetFirst");
-        QTest::newRow("sheet, then toast") << 600 << 300 << true;
-        QTest::newRow("toast, then sheet") << 600 << 300 << false;
-        QTest::newRow("tall body in a tall window") << 1000 << 640 << true;
-        QTest::newRow("short window") << 520 << 240 << false;
+        QTest::addColumn<bool>("report"); // a report's window rather than a sheet
+        QTest::newRow("sheet, then toast") << 600 << 300 << true << false;
+        QTest::newRow("toast, then sheet") << 600 << 300 << false << false;
+        QTest::newRow("tall body in a tall window") << 1000 << 640 << true << false;
+        QTest::newRow("short window") << 520 << 240 << false << false;
+        // The report's window is a dialog of its own kind, its main button at the
+        // bottom of a box as tall as the default window allows.
+        QTest::newRow("report, then toast") << 860 << 560 << true << true;
+        QTest::newRow("toast, then report") << 860 << 560 << false << true;
     }
 
     void toastStandsClearOfTheSheet()
@@ -252,22 +258,34 @@ private Q_SLOTS:
         QFETCH(int, height);
         QFETCH(int, body);
         QFETCH(bool, sheetFirst);
+        QFETCH(bool, report);
         QWidget window;
         window.resize(900, height);
         MToast toast(&window);
         window.show();
         (void)QTest::qWaitForWindowExposed(&window);
-        auto openSheet = [&window, body] {
+        QWidget *content = nullptr;
+        auto openSheet = [&window, &content, body, report]() -> MScrimLayer * {
+            auto *main = new MBtn(QStringLiteral("שמירה"), MBtnKind::blue);
+            content = tallContent(body);
+            if (report) {
+                auto *frame = new ReportWindow(QStringLiteral("דוח מע״מ"), 520, true, [] {}, &window);
+                frame->setActions(main);
+                frame->setContent(content);
+                frame->show();
+                return frame;
+            }
             auto *sheet = new MSheet(QStringLiteral("כותרת"), 440, [] {}, &window);
-            sheet->setActions(new MBtn(QStringLiteral("שמירה"), MBtnKind::blue));
-            sheet->addContent(tallContent(body));
+            sheet->setActions(main);
+            sheet->addContent(content);
             sheet->show();
             return sheet;
         };
-        MSheet *sheet = sheetFirst ? openSheet() : nullptr;
+        MScrimLayer *sheet = sheetFirst ? openSheet() : nullptr;
         toast.setToast(MToast::Shown{1, QStringLiteral("הפרטים נשמרו"), QStringLiteral("ביטול")});
         if (!sheet)
             sheet = openSheet();
+        QVERIFY(sheet->panel());
         const auto panelRect = [&] { return QRect(sheet->panel()->mapTo(&window, QPoint(0, 0)), sheet->panel()->size()); };
         QTRY_COMPARE(toast.shownValue(), 1.0);
         QTRY_VERIFY2(!toast.geometry().intersects(panelRect()),
@@ -277,7 +295,7 @@ private Q_SLOTS:
         QVERIFY(window.rect().contains(toast.geometry()));
 
         // The panel grows while the toast shows.
-        sheet->addContent(tallContent(60));
+        content->setFixedHeight(content->minimumHeight() + 60);
         QTRY_VERIFY(!toast.geometry().intersects(panelRect()));
         QVERIFY(window.rect().contains(toast.geometry()));
 

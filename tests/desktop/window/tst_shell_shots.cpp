@@ -142,6 +142,8 @@ private Q_SLOTS:
         MRouter router;
         furnish(router);
         shoot(QStringLiteral("side-nav"), [&] { return new MSideNav(*app, router); }, QSize(MSideNav::WIDTH, 900));
+        // Tall enough for every row, the last section's too: each title fits whole.
+        shoot(QStringLiteral("side-nav-all"), [&] { return new MSideNav(*app, router); }, QSize(MSideNav::WIDTH, 1500));
     }
 
     void tabBar()

@@ -16,15 +16,23 @@
 #include "Desktop/Editor/Wizard/MWizClient.h"
 #include "Desktop/Editor/Wizard/MWizType.h"
 #include "Desktop/Editor/Wizard/WizTile.h"
+#include "Desktop/Window/MMainWindow.h"
+#include "Desktop/Window/MSideNav.h"
 #include "desktop/AppTestSupport.h"
+#include "desktop/viewkit/LayoutCheck.h"
+#include "desktop/viewkit/ViewkitTest.h"
 #include "desktop/viewkit/lookshots.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QHash>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace AppTest;
 
@@ -113,6 +121,52 @@ private Q_SLOTS:
         // The new-client button opens the sheet's place, which closes.
         w.newClientButton()->click();
         QVERIFY(w.sheetOpen());
+    }
+
+    // At the window's default size each row's cells (the name, the number with
+    // its kind, the last document) stand apart as columns: a long kind of number
+    // ("Company number …" in English) does not run into the next cell.
+    void clientColumnsStandApart_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("Hebrew") << QStringLiteral("he");
+        QTest::newRow("English") << QStringLiteral("en");
+    }
+
+    void clientColumnsStandApart()
+    {
+        QFETCH(QString, lang);
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        ViewkitTest::useLang(lang);
+        AppModelTest::setLang(*app, lang);
+        const auto back = qScopeGuard([app] {
+            ViewkitTest::useLang(QStringLiteral("he"));
+            AppModelTest::setLang(*app, QStringLiteral("he"));
+        });
+        MRouter router;
+        router.go(MScreen(MScreen::Kind::wclient));
+        MWizClient w(*app, router);
+        w.resize(MMainWindow::WIDTH - MSideNav::WIDTH - 1, MMainWindow::HEIGHT);
+        w.show();
+        QVERIFY(until([&] { return clientStepReady(w); }));
+        settle();
+        QVERIFY(!w.rows().isEmpty());
+        for (QWidget *row : w.rows()) {
+            // A cell's runs (a number inside Hebrew words) make one box.
+            QHash<const QWidget *, QRectF> boxes;
+            for (const ViewkitTest::DrawnText &t : ViewkitTest::drawnTexts(row)) {
+                if (qobject_cast<const MText *>(t.painter))
+                    boxes[t.painter] = boxes.value(t.painter).united(t.seen);
+            }
+            QList<QRectF> cells = boxes.values();
+            QCOMPARE(cells.size(), 3);
+            std::sort(cells.begin(), cells.end(), [](const QRectF &a, const QRectF &b) { return a.left() < b.left(); });
+            for (qsizetype i = 1; i < cells.size(); ++i)
+                QVERIFY2(cells.at(i).left() - cells.at(i - 1).right() >= 12,
+                         qPrintable(QStringLiteral("cells %1 apart").arg(cells.at(i).left() - cells.at(i - 1).right())));
+        }
     }
 
     // The documents rank the clients; a failed load is not reported and the
