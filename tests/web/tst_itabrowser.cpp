@@ -16,7 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include <memory>
@@ -494,13 +496,16 @@ void TestItaBrowser::unknownSchemeNotHandedOn()
 
 void TestItaBrowser::newCallbackTakesOver()
 {
-    server.on("GET", "/consent", html(R"(><body><script>setTimeout(function(){location.href='/next'},300)</script>)"));
+    server.on("GET", "/consent", html("><body>consent</body></html>"));
     server.on("GET", "/next", html(R"( data-ita="ok"><body>next</body></html>)"));
     Reports first;
     Reports second;
     auto view = open(server.baseUrl() + "/consent", std::nullopt, first);
     QVERIFY(first.waitFor(1));
     view->setOnPageFinished(second.callback());
+    // The page moves on only once the new callback is in place, however slow the
+    // machine: a timer in the page could fire before it.
+    view->web()->page()->runJavaScript(QStringLiteral("location.href='/next'"));
     QVERIFY(second.waitFor(1));
     QCOMPARE(first.list.size(), 1);
     QCOMPARE(second.list[0].ita, std::optional<QString>("ok"));
@@ -511,13 +516,20 @@ void TestItaBrowser::downloadRefused()
     QTemporaryDir downloads;
     QVERIFY(downloads.isValid());
     qputenv("XDG_DOWNLOAD_DIR", QFile::encodeName(downloads.path()));
-    server.on("GET", "/consent", html(R"(><body><script>setTimeout(function(){location.href='/file.zip'},50);
-        setTimeout(function(){location.href='/after'},800)</script></body></html>)"));
+    server.on("GET", "/consent", html(R"(><body><script>setTimeout(function(){location.href='/file.zip'},50)</script></body></html>)"));
     server.on("GET", "/file.zip", ScriptedReply::bytes(200, QByteArray(2048, 'z'), "application/zip")
                                       .header("Content-Disposition", "attachment; filename=file.zip"));
     server.on("GET", "/after", html("><body>after</body></html>"));
     Reports reports;
     auto view = open(server.baseUrl() + "/consent", std::nullopt, reports);
+    // The download is offered and refused before the page goes on: connected after
+    // the view's own handler, this sees the request as that handler left it.
+    QList<QWebEngineDownloadRequest::DownloadState> offered;
+    connect(view->web()->page()->profile(), &QWebEngineProfile::downloadRequested, this,
+            [&](QWebEngineDownloadRequest *download) { offered.append(download->state()); });
+    QVERIFY(QTest::qWaitFor([&] { return !offered.isEmpty(); }, Hang::MS));
+    QCOMPARE(offered, QList{QWebEngineDownloadRequest::DownloadCancelled});
+    view->web()->page()->runJavaScript(QStringLiteral("location.href='/after'"));
     QVERIFY(reports.waitFor(2));
     QCOMPARE(reports.list.last().address, server.baseUrl() + "/after");
     QVERIFY(!server.requestsTo("GET", "/file.zip").isEmpty());
