@@ -27,6 +27,7 @@ struct PartsStyle
     qreal focusRing = 2;
     qreal focusRadius = 6;
     int line = 1; // a hairline's thickness
+    int textSlack = 1; // a text's box beyond its measured advance
 };
 const PartsStyle ST;
 
@@ -69,7 +70,7 @@ WText::WText(const QString &text, const Look &look, QWidget *parent) : QWidget(p
 QSize WText::sizeHint() const
 {
     const QFontMetricsF m(font());
-    return QSize(int(std::ceil(m.horizontalAdvance(shown))) + 1, int(std::ceil(m.height())));
+    return QSize(int(std::ceil(m.horizontalAdvance(shown))) + ST.textSlack, int(std::ceil(m.height())));
 }
 
 QSize WText::minimumSizeHint() const

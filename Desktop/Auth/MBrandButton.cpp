@@ -22,6 +22,8 @@ struct BrandStyle
     qreal googleMark = 20, googleGap = 10;
     qreal googleRadius = 7;
     qreal outline = 1;
+    int side = 32;   // the button's width beyond its mark and title
+    int least = 80;  // its width at its narrowest
     Color appleFill = W::c().brandFill;
     Color appleInk = W::c().brandInk;
     Color googleFill = W::c().card;
@@ -60,12 +62,12 @@ QSize MBrandButton::sizeHint() const
     const BrandStyle &s = BRAND;
     const qreal mark = kind == Brand::apple ? s.appleMark + s.appleGap : s.googleMark + s.googleGap;
     const qreal text = QFontMetricsF(Kit::font(s.title)).horizontalAdvance(I18n::t(title()));
-    return QSize(qCeil(mark + text) + 32, int(s.height));
+    return QSize(qCeil(mark + text) + s.side, int(s.height));
 }
 
 QSize MBrandButton::minimumSizeHint() const
 {
-    return QSize(80, int(BRAND.height));
+    return QSize(BRAND.least, int(BRAND.height));
 }
 
 void MBrandButton::paintEvent(QPaintEvent *)

@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitSizes.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -49,7 +50,7 @@ QSize MSignInLink::sizeHint() const
         w += iconGap + iconSide;
         h = qMax(h, iconSide);
     }
-    return QSize(qCeil(w) + 1, qCeil(h));
+    return QSize(qCeil(w) + KitSizes::textSlack, qCeil(h));
 }
 
 QSize MSignInLink::minimumSizeHint() const

@@ -16,6 +16,7 @@
 namespace {
 struct DropZoneStyle
 {
+    int width = 292;        // before the panel's column gives it its width
     qreal idleHeight = 64;
     qreal overHeight = 118; // while files are dragged over it
     qreal radius = 12;
@@ -49,7 +50,7 @@ MMenuDropZone::MMenuDropZone(QWidget *parent) : QWidget(parent), ease(new QVaria
 
 QSize MMenuDropZone::sizeHint() const
 {
-    return QSize(292, height());
+    return QSize(DROPZONE.width, height());
 }
 
 void MMenuDropZone::setDropping(bool dropping)

@@ -36,6 +36,7 @@ struct MenuPanelStyle
     int headerGap = 8;   // between the logo and the header's marks
     int buttonGap = 8;   // between the new document and the new expense
     int alertGap = 8;    // between the alerts
+    int nameRoom = 100;  // what the business's name leaves of the row to the marks beside it
 };
 const MenuPanelStyle MENU_PANEL;
 
@@ -168,7 +169,7 @@ void MMenuPanel::rebuild()
         name->setVerbatim(true);
         name->setFont(Type::footnote);
         name->setColor(W::c().sub);
-        name->setMaximumWidth(WIDTH - 2 * PAD - 100);
+        name->setMaximumWidth(WIDTH - 2 * PAD - MENU_PANEL.nameRoom);
         header->addWidget(name, 0, Qt::AlignVCenter);
     }
     stack->addLayout(header);

@@ -73,6 +73,10 @@ struct BackupStyle
     Type::Face zone = Type::small.at(Type::REGULAR);
     Type::Face mark = Type::callout.at(Type::SEMIBOLD);
     qreal kbdSize = 10.625;
+    QSize keyRoom{12, 2};    // a key cap beyond its keys' text
+    QSize markRoom{36, 16};  // the backup mark beyond its words
+    int zoneWidth = 400;     // the drop zone before its column gives it its width
+    int zoneRoom = 40;       // the drop zone beyond its two lines
     Color accent = W::c().check;
     Color deep = W::c().ok;
     Color card = W::c().lift;
@@ -225,7 +229,8 @@ public:
     QSize sizeHint() const override
     {
         const QFontMetricsF fm(font());
-        return QSize(int(fm.horizontalAdvance(keys) + 12), int(fm.height() + 2));
+        const QSize room = backupStyle().keyRoom;
+        return QSize(int(fm.horizontalAdvance(keys) + room.width()), int(fm.height() + room.height()));
     }
 
 protected:
@@ -263,8 +268,9 @@ public:
     QSize sizeHint() const override
     {
         const QFont f = Kit::font(backupStyle().mark);
-        return QSize(int(Kit::textWidth(I18n::t(QStringLiteral("⤓ גיבוי מהפועלים")), f) + 36),
-                     int(QFontMetricsF(f).height() + 16));
+        const QSize room = backupStyle().markRoom;
+        return QSize(int(Kit::textWidth(I18n::t(QStringLiteral("⤓ גיבוי מהפועלים")), f) + room.width()),
+                     int(QFontMetricsF(f).height() + room.height()));
     }
 
 protected:
@@ -337,7 +343,7 @@ public:
     QSize sizeHint() const override
     {
         const QFontMetricsF fm(Kit::font(backupStyle().zone));
-        return QSize(400, int(fm.height() * 2 + 40));
+        return QSize(backupStyle().zoneWidth, int(fm.height() * 2 + backupStyle().zoneRoom));
     }
     QString shown() const
     {

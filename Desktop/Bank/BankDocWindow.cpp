@@ -82,6 +82,8 @@ struct DocWindowStyle
     Color typeInk = W::c().ink;
     Color typeFill = W::c().lift;
     int reasonMark = 13; // the reason's mark, a square
+    QSize emptyCard{100, 40}; // a card with nothing laid out in it yet
+    int amountSlack = 2;      // the amount's box beyond its text
 };
 
 const DocWindowStyle &docStyle()
@@ -108,7 +110,7 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         PointingHand::apply(this);
     }
-    QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(100, 40); }
+    QSize sizeHint() const override { return layout() ? layout()->sizeHint() : docStyle().emptyCard; }
 
 protected:
     void enterEvent(QEnterEvent *) override
@@ -198,7 +200,7 @@ BankDocWindow::BankDocWindow(AppModel &app, MRouter &router, BankTx t, QString t
     auto *amount = docText(money(this->t.amount, this->t.currency), st.amount, W::c().ink, 1, true);
     amount->setLayoutDirection(Qt::LeftToRight);
     amount->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    amount->setMinimumWidth(int(Kit::textWidth(amount->shown(), Kit::font(st.amount))) + 2);
+    amount->setMinimumWidth(int(Kit::textWidth(amount->shown(), Kit::font(st.amount))) + st.amountSlack);
     stripRow->addWidget(amount);
     auto *stripBox = new QWidget;
     auto *stripPad = new QVBoxLayout(stripBox);

@@ -63,6 +63,9 @@ struct BankWidgetsStyle
     int getsLines = 8;
     int boxMaxWidth = 540; // the empty screen's boxes, at their widest
     int tileSide = 40;     // a box's icon tile, a square
+    int optWidth = 300;    // an option row before its column gives it its width
+    int optLeast = 120;    // and at its narrowest
+    int searchWidth = 240; // the report's search field before its row gives it its width
 };
 
 const BankWidgetsStyle &widgetsStyle()
@@ -128,12 +131,12 @@ BankOptRow::BankOptRow(BankOpt opt, QWidget *parent) : QAbstractButton(parent), 
 
 QSize BankOptRow::sizeHint() const
 {
-    return QSize(300, heightForWidth(300));
+    return QSize(widgetsStyle().optWidth, heightForWidth(widgetsStyle().optWidth));
 }
 
 QSize BankOptRow::minimumSizeHint() const
 {
-    return QSize(120, heightForWidth(300));
+    return QSize(widgetsStyle().optLeast, heightForWidth(widgetsStyle().optWidth));
 }
 
 int BankOptRow::heightForWidth(int) const
@@ -403,7 +406,7 @@ bool ReportSearchField::hintShown() const
 
 QSize ReportSearchField::sizeHint() const
 {
-    return QSize(240, int(washStyle().fieldHeight));
+    return QSize(widgetsStyle().searchWidth, int(washStyle().fieldHeight));
 }
 
 void ReportSearchField::paintEvent(QPaintEvent *)

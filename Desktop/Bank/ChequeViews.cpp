@@ -47,6 +47,8 @@ struct ChequeStyle
     Type::Face bigLine = Type::compact;
     int factLines = 2;   // between the cheque's facts
     int amountBelow = 4; // under its amount, beyond the line gap
+    int pictureWidth = 680; // the cheque's picture before its place gives it its width
+    int cardRoom = 40;      // a card's width beyond its least, before its row gives it one
 };
 
 const ChequeStyle &chequeStyle()
@@ -68,7 +70,10 @@ public:
     {
         return image.width() > 0 ? int(qreal(width) * image.height() / image.width()) : 0;
     }
-    QSize sizeHint() const override { return QSize(680, heightForWidth(680)); }
+    QSize sizeHint() const override
+    {
+        return QSize(chequeStyle().pictureWidth, heightForWidth(chequeStyle().pictureWidth));
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -163,7 +168,7 @@ int ChequeCard::heightForWidth(int width) const
 
 QSize ChequeCard::sizeHint() const
 {
-    const int w = chequeStyle().minWidth + 40;
+    const int w = chequeStyle().minWidth + chequeStyle().cardRoom;
     return QSize(w, heightForWidth(w));
 }
 

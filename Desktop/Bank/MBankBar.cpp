@@ -61,6 +61,8 @@ struct BankBarStyle
     QMargins datesPad{9, 10, 9, 8};
     int resetAbove = 4;               // over the rule before the reset link
     QMargins resetPad{9, 9, 9, 4};
+    int rowWidth = 280;               // a menu row before the menu gives it its width
+    int rowRoom = 16;                 // a menu row's height beyond its line
 };
 
 const BankBarStyle &barStyle()
@@ -137,7 +139,8 @@ public:
     bool chosen() const { return on; }
     QSize sizeHint() const override
     {
-        return QSize(280, int(QFontMetricsF(Kit::font(barStyle().rowFace)).height() + 16));
+        const BankBarStyle &st = barStyle();
+        return QSize(st.rowWidth, int(QFontMetricsF(Kit::font(st.rowFace)).height() + st.rowRoom));
     }
 
 protected:

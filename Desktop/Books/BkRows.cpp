@@ -1,11 +1,22 @@
 #include "Desktop/Books/BkRows.h"
 
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitSizes.h"
 #include "Desktop/Style/Palette.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+
+namespace {
+
+struct BkRowsStyle
+{
+    int width = 200; // the rows before their card gives them its width
+};
+const BkRowsStyle BK_ROWS;
+
+} // namespace
 
 QRectF BkRowBox::cell(qreal fromLeading, qreal width) const
 {
@@ -24,7 +35,8 @@ BkRows::BkRows(int count, int rowHeight, bool lineBeforeFirst, Paint paint, std:
       onOpen(std::move(open))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(rows > 0 ? rows * (height + 1) - (lineFirst ? 0 : 1) : 0);
+    // A hairline between rows, and before the first when asked.
+    setFixedHeight(rows > 0 ? rows * (height + KitSizes::hairline) - (lineFirst ? 0 : KitSizes::hairline) : 0);
     if (onOpen)
         setCursor(Qt::PointingHandCursor);
 }
@@ -51,7 +63,7 @@ void BkRows::open(int index)
 
 QSize BkRows::sizeHint() const
 {
-    return QSize(200, maximumHeight());
+    return QSize(BK_ROWS.width, maximumHeight());
 }
 
 QSize BkRows::minimumSizeHint() const

@@ -215,7 +215,7 @@ QFont BkChip::font() const
 QSize BkChip::sizeHint() const
 {
     const QString shown = verbatim ? label : I18n::t(label);
-    return QSize(int(Kit::textWidth(shown, font())) + 2 * pad + 2, height());
+    return QSize(int(Kit::textWidth(shown, font())) + 2 * pad + booksStyle().chipSlack, height());
 }
 
 void BkChip::paintEvent(QPaintEvent *)

@@ -70,6 +70,7 @@ struct BooksStyle
     int fixAbove = 8;    // over a card's button under its rows
     int paraGap = 6;     // between a card's paragraphs
     int buttonAbove = 14; // over a card's button under its text
+    int chipSlack = 2;   // a chip's width beyond its text and padding
 };
 const BooksStyle &booksStyle();
 

@@ -2,6 +2,7 @@
 
 #include "Desktop/Components/Fade.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/PointingHand.h"
 #include "Desktop/Cases/CaseRowListAccess.h"
 #include "Desktop/Style/Palette.h"
@@ -47,7 +48,7 @@ void MCaseRowList::setRows(qsizetype count, Make rowOf)
     in->jump(false);
     out->jump(false);
     // Ten thousand rows stand well inside a widget's greatest height.
-    setFixedHeight(int(std::min<qsizetype>(rows ? rows * pitch() - 1 : 0, QWIDGETSIZE_MAX)));
+    setFixedHeight(int(std::min<qsizetype>(rows ? rows * pitch() - KitSizes::hairline : 0, QWIDGETSIZE_MAX)));
     update();
     CaseRowListAccess::announceRows(this);
 }

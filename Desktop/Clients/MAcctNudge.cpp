@@ -4,6 +4,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppStores.h"
+#include "Desktop/Components/KitSizes.h"
 #include "Core/ui/clients/ClientsStore.h"
 #include "Core/ui/clients/ClientFormValues.h"
 #include "Desktop/Components/Kit.h"
@@ -160,7 +161,8 @@ public:
     {
         const QFontMetricsF m(Kit::font(NUDGE.cell));
         const qreal arrow = std::max(m.horizontalAdvance(ARROW_RTL), m.horizontalAdvance(ARROW_LTR));
-        return QSize(int(std::ceil(m.horizontalAdvance(shown) + arrow)) + 1, int(std::ceil(m.height())));
+        return QSize(int(std::ceil(m.horizontalAdvance(shown) + arrow)) + KitSizes::textSlack,
+                     int(std::ceil(m.height())));
     }
 
 protected:

@@ -30,7 +30,7 @@ MClientChart::MClientChart(QList<YearMonth> months, QList<Decimal> income, std::
     setMouseTracking(true);
     // Months run from left to right in every language.
     setLayoutDirection(Qt::LeftToRight);
-    setMinimumHeight(int(style().top + style().bottom + 1));
+    setMinimumHeight(int(style().top + style().bottom + style().plotLeast));
 }
 
 double MClientChart::niceStep(double x)

@@ -35,6 +35,7 @@ public:
         qreal right = 52;         // room for the value labels
         qreal top = 14;           // plot's top
         qreal bottom = 26;        // room for the month labels
+        qreal plotLeast = 1;      // the plot's height at its lowest
         qreal maxGap = 18;
         qreal pairGap = 4;        // between an income bar and its receipts bar
         qreal maxBar = 34;        // single bars

@@ -31,6 +31,7 @@ struct ClientFormStyle
     int detailsRowsGap = 14;
     int detailsLineGap = 20;
     int control = 380;
+    int blockRoom = 120; // the logo row and its rule, wider than a field by this and the columns' gap
     int zip = 140;
     int bankGap = 8;
     int bankShort = 91;
@@ -74,7 +75,7 @@ MClientForm::MClientForm(AppModel &app, const Client &client, std::function<Edit
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    const int blockWidth = st.control + 120 + st.columnsGap;
+    const int blockWidth = st.control + st.blockRoom + st.columnsGap;
     logoRow = new MClientLogoRow(app, client, true, std::move(logoChanged));
     logoRow->setFixedWidth(blockWidth);
     column->addWidget(logoRow, 0, Qt::AlignHCenter);

@@ -299,7 +299,8 @@ public:
     {
         const ClientPageStyle &st = pageStyle();
         setFixedHeight(st.tabHeight);
-        setMinimumWidth(int(Kit::textWidth(I18n::t(this->title), Kit::font(face()))) + 2 * st.tabPad + 1);
+        setMinimumWidth(int(Kit::textWidth(I18n::t(this->title), Kit::font(face()))) + 2 * st.tabPad
+                        + KitSizes::textSlack);
     }
     QSize sizeHint() const override { return {minimumWidth(), pageStyle().tabHeight}; }
     Speaks speaks() const override { return Speaks::pageTab; }

@@ -50,6 +50,7 @@ struct StatementStyle
     int rowPad = 11;
     int lineGap = 2;
     int buttonsGap = 9;
+    int barInset = 40; // the buttons' bar, narrower than the sheet by this
     int minChatDigits = 11;
     Type::Face text = Type::callout;
     Type::Face rowFirst = Type::callout.at(650);
@@ -320,7 +321,7 @@ void MStatementSheet::rebuild()
     waBtn->setWide(true);
     buttons->addWidget(mailBtn, 1);
     buttons->addWidget(waBtn, 1);
-    bar->setFixedWidth(int(s.width) - 40);
+    bar->setFixedWidth(int(s.width) - s.barInset);
     setActions(bar);
     setBusy(sending);
 }

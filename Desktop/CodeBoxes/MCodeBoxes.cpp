@@ -20,6 +20,7 @@ struct CodeStyle
     qreal strongLine = 2;
     int maxDigits = 6;
     qreal minBox = 36;
+    qreal box = 48;    // a box's width before the row gives it less
 };
 const CodeStyle CODE;
 
@@ -166,7 +167,7 @@ QColor MCodeBoxes::digitColor() const
 
 QSize MCodeBoxes::sizeHint() const
 {
-    return QSize(int(CODE.boxes * 48 + (CODE.boxes - 1) * CODE.gap), int(CODE.height));
+    return QSize(int(CODE.boxes * CODE.box + (CODE.boxes - 1) * CODE.gap), int(CODE.height));
 }
 
 QSize MCodeBoxes::minimumSizeHint() const

@@ -15,7 +15,15 @@ inline constexpr int cardPad = 30;
 // boxes of the account, add-on and accountant pages).
 inline constexpr int boxSide = 16;
 
+// The room at each side of a sheet's body and of its actions (MSheet), which a
+// sheet's content that spans the sheet leaves.
+inline constexpr int sheetSide = 18;
+
 // The thickness of a hairline rule between rows, sections and areas.
 inline constexpr int hairline = 1;
+
+// The room a text's box keeps beyond its measured advance, so that the soft edge
+// of its last glyph is not cut off.
+inline constexpr int textSlack = 1;
 
 } // namespace KitSizes

@@ -333,7 +333,7 @@ void MDateField::picked(const QDate &day)
 QSize MDateField::sizeHint() const
 {
     const int line = errorText.isEmpty() ? 0 : DATE_FIELD.errorGap + DATE_FIELD.errorHeight;
-    return QSize(160, FloatFrame::style().labelRise + FloatFrame::style().height + line);
+    return QSize(FloatFrame::style().width, FloatFrame::style().labelRise + FloatFrame::style().height + line);
 }
 
 bool MDateField::hitButton(const QPoint &pos) const

@@ -27,8 +27,8 @@ struct SheetStyle
     int titleGap = 2;
     int titleTop = 16, titleBottom = 12, titleSide = 18;
     qreal closeIcon = 20;
-    int bodyTop = 4, bodyBottom = 18, bodySide = 18;
-    int actionsGap = 9, actionsPad = 18;
+    int bodyTop = 4, bodyBottom = 18, bodySide = KitSizes::sheetSide;
+    int actionsGap = 9, actionsPad = KitSizes::sheetSide;
     qreal roomWithActions = 250, roomWithout = 150;
     qreal minBody = 120, maxBody = 640;
     qreal initialAvail = 860;

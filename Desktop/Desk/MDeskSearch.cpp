@@ -23,6 +23,7 @@ struct DeskSearchStyle
     int gap = 5;
     qreal radius = 6;
     qreal glass = 11;
+    int glassSlack = 2; // the glass's and the clear button's box beyond their mark
     Type::Face text = Type::deskControl;
     qreal hintSize = 15.4; // nominal: drawn at 13.09
 };
@@ -34,7 +35,7 @@ public:
     explicit ClearButton(QWidget *parent) : QAbstractButton(parent)
     {
         setFocusPolicy(Qt::NoFocus);
-        setFixedSize(int(DESKSEARCH.glass) + 2, DESKSEARCH.height);
+        setFixedSize(int(DESKSEARCH.glass) + DESKSEARCH.glassSlack, DESKSEARCH.height);
     }
 
 protected:
@@ -51,7 +52,7 @@ class Glass : public QWidget
 public:
     explicit Glass(QWidget *parent) : QWidget(parent)
     {
-        setFixedSize(int(DESKSEARCH.glass) + 2, DESKSEARCH.height);
+        setFixedSize(int(DESKSEARCH.glass) + DESKSEARCH.glassSlack, DESKSEARCH.height);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 

@@ -14,6 +14,8 @@ struct DocSettingsStyle
     Type::Face tab = Type::body;
     int tabPad = 16;
     int tabH = 50;
+    int tabSlack = 2;     // a tab's width beyond its title and padding
+    int iconButtonPad = 4; // a plain icon button's room at each side of its icon
     qreal tabBar = 2;
     Color tabOn = W::c().accent;
     Color tabOff = W::c().sub;

@@ -85,7 +85,7 @@ public:
     }
     QSize sizeHint() const override
     {
-        return QSize(int(Kit::textWidth(I18n::t(title), face())) + 2 * DS.tabPad + 2, DS.tabH);
+        return QSize(int(Kit::textWidth(I18n::t(title), face())) + 2 * DS.tabPad + DS.tabSlack, DS.tabH);
     }
     Speaks speaks() const override { return Speaks::pageTab; }
     QString spokenName() const override { return I18n::t(title); }
@@ -240,7 +240,7 @@ class IconButton : public MHandButton
 public:
     IconButton(const IconDef &icon, qreal size, QWidget *parent) : MHandButton(parent), icon(icon), size(size)
     {
-        setFixedSize(int(size) + 8, int(size) + 8);
+        setFixedSize(int(size) + 2 * DS.iconButtonPad, int(size) + 2 * DS.iconButtonPad);
     }
 
 protected:

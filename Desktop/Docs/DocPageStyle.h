@@ -19,6 +19,7 @@ struct DocPageStyle
     qreal headGap = 10, typeSize = 22.1, typeWeight = 650, typeShrink = 0.7, ruleWidth = 1, ruleHeight = 22;
     qreal amountSize = 26, amountWeight = 650;
     qreal avatar = 30, avatarLetter = Type::compact.px, clientName = Type::body.px;
+    qreal clientSlack = 2; // the client's box beyond its avatar, gap and name
     Color avatarTop = W::c().docAvatarTop;
     Color avatarBottom = W::c().docAvatarBottom;
     qreal noteTitle = 12.665, noteText = 11.73, noteGap = 4, noteButtonGap = 6, noteButtonsGap = 8;

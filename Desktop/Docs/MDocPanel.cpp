@@ -119,7 +119,7 @@ public:
     QSize sizeHint() const override
     {
         const DocPageStyle &st = docPageStyle();
-        return QSize(int(st.avatar + st.headGap + Kit::textWidth(name, Kit::font(st.clientName, 400)) + 2),
+        return QSize(int(st.avatar + st.headGap + Kit::textWidth(name, Kit::font(st.clientName, 400)) + st.clientSlack),
                      int(st.avatar));
     }
 

@@ -22,6 +22,7 @@ struct PairStyle
     qreal padTop = 13, padSide = 15;
     qreal chevron = 18;
     qreal radius = 14;
+    int width = 360; // before its column gives it its width
 };
 const PairStyle PAIR;
 
@@ -87,12 +88,12 @@ int MMinusPairRow::heightForWidth(int) const
 
 QSize MMinusPairRow::sizeHint() const
 {
-    return QSize(360, heightForWidth(360));
+    return QSize(PAIR.width, heightForWidth(PAIR.width));
 }
 
 QSize MMinusPairRow::minimumSizeHint() const
 {
-    return QSize(qRound(2 * PAIR.padSide + PAIR.chevron + PAIR.gap), heightForWidth(360));
+    return QSize(qRound(2 * PAIR.padSide + PAIR.chevron + PAIR.gap), heightForWidth(PAIR.width));
 }
 
 void MMinusPairRow::changeEvent(QEvent *event)

@@ -67,8 +67,7 @@ int MPdfPages::heightForWidth(int width) const
 
 QSize MPdfPages::sizeHint() const
 {
-    const int width = 480;
-    return QSize(width, heightForWidth(width));
+    return QSize(PDFPAGES.width, heightForWidth(PDFPAGES.width));
 }
 
 void MPdfPages::paintEvent(QPaintEvent *event)

@@ -12,6 +12,7 @@ struct PdfPagesStyle
 {
     qreal gap = 16;
     qreal radius = 8;
+    int width = 480; // the pages before their pane gives them its width
     Color paper = W::c().white;
     Kit::Shadow shadow{W::c().shadowCard, 10, QPointF(0, 3)};
 };

@@ -59,6 +59,7 @@ struct EditorCardsStyle
     int emailChipGap = 6;
     int emailChipHeight = 28;
     qreal emailClose = 11;
+    int emailCloseRoom = 6; // the close button's box beyond its mark
     qreal mutedOpacity = 0.32;
     int fadeMs = 150;
     int refNumberMax = 30;
@@ -163,7 +164,8 @@ public:
         auto *text = Kit::text(address, CARDS.address, W::c().ink, {.parent = this});
         text->setVerbatim(true);
         closer = new PlainHandButton(this, &Icons::Close(), CARDS.emailClose);
-        closer->setFixedSize(int(CARDS.emailClose) + 6, int(CARDS.emailClose) + 6);
+        const int side = int(CARDS.emailClose) + CARDS.emailCloseRoom;
+        closer->setFixedSize(side, side);
         closer->setAction(std::move(remove));
         closer->setAccessibleName(I18n::t(QStringLiteral("הסרה")));
         line->addWidget(text);

@@ -119,7 +119,7 @@ QColor MFloatField::outlineColor() const
 
 QSize MFloatField::sizeHint() const
 {
-    return QSize(160, FloatFrame::style().labelRise + FloatFrame::style().height);
+    return QSize(FloatFrame::style().width, FloatFrame::style().labelRise + FloatFrame::style().height);
 }
 
 void MFloatField::focusMoved(bool now)

@@ -77,7 +77,7 @@ void MFloatMenu::rebuild()
 
 QSize MFloatMenu::sizeHint() const
 {
-    return QSize(160, FloatFrame::style().labelRise + FloatFrame::style().height);
+    return QSize(FloatFrame::style().width, FloatFrame::style().labelRise + FloatFrame::style().height);
 }
 
 int MFloatMenu::fittingWidth() const

@@ -36,6 +36,7 @@ struct TitleComboStyle
     int totalWidth = 150;
     int actsWidth = 84;
     int colGap = 24;
+    int width = 240;   // before its row gives it its width
 };
 const TitleComboStyle TITLE_COMBO;
 
@@ -212,7 +213,7 @@ void MTitleCombo::mousePressEvent(QMouseEvent *event)
 
 QSize MTitleCombo::sizeHint() const
 {
-    return QSize(240, FloatFrame::style().labelRise + FloatFrame::style().height);
+    return QSize(TITLE_COMBO.width, FloatFrame::style().labelRise + FloatFrame::style().height);
 }
 
 void MTitleCombo::place()

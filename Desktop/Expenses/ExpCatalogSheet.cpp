@@ -6,6 +6,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/docs/DocsListLogic.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/MSheet.h"
@@ -82,7 +83,7 @@ ExpCatalogSheet::ExpCatalogSheet(AppModel &app, QList<ExpenseItem> items,
     new ExpEscape(frame, onClose);
     auto *saveBtn = new ExpSoftBtn(QStringLiteral("שמירה"), [this] { save(); });
     saveBtn->setWide(true);
-    saveBtn->setMinimumWidth(int(st.width) - 2 * 18); // the sheet's footer padding on both sides
+    saveBtn->setMinimumWidth(int(st.width) - 2 * KitSizes::sheetSide);
     frame->setActions(saveBtn);
 
     auto *body = new QWidget;

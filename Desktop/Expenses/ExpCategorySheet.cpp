@@ -6,6 +6,7 @@
 #include "Core/ui/expenses/ExpensesLogic.h"
 #include "Core/ui/expenses/ExpensesStore.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MSheet.h"
@@ -71,7 +72,7 @@ ExpCategorySheet::ExpCategorySheet(AppModel &app, std::optional<ExpenseCategory>
     saveBtn->setWide(true);
     row->addWidget(cancel, 1);
     row->addWidget(saveBtn, 1);
-    actions->setMinimumWidth(int(st.width) - 2 * 18); // the sheet's footer padding on both sides
+    actions->setMinimumWidth(int(st.width) - 2 * KitSizes::sheetSide);
     frame->setActions(actions);
 
     auto *body = new QWidget;
@@ -133,7 +134,7 @@ ExpCategorySheet::ExpCategorySheet(AppModel &app, std::optional<ExpenseCategory>
     }
     // The sheet sizes its body from a measurement; wrapped hints and the boxes
     // keep their full height at the content's width, whatever that measurement.
-    const int inner = int(st.width) - 2 * 18;
+    const int inner = int(st.width) - 2 * KitSizes::sheetSide;
     for (MText *t : body->findChildren<MText *>())
         if (t->hasHeightForWidth())
             t->setMinimumHeight(t->heightForWidth(inner));
@@ -166,7 +167,8 @@ ExpCategorySheet::~ExpCategorySheet()
 void ExpCategorySheet::setError(const QString &text)
 {
     error->setText(text);
-    error->setMinimumHeight(text.isEmpty() ? 0 : error->heightForWidth(int(EXP_CATEGORY().width) - 2 * 18));
+    error->setMinimumHeight(
+        text.isEmpty() ? 0 : error->heightForWidth(int(EXP_CATEGORY().width) - 2 * KitSizes::sheetSide));
     error->setVisible(!text.isEmpty());
 }
 

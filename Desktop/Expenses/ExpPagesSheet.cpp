@@ -3,6 +3,7 @@
 #include "Core/ThreadPool.h"
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MRowLine.h"
@@ -358,7 +359,7 @@ void ExpPagesSheet::redraw()
         second->setWide(true);
         row->addWidget(second, 1);
     }
-    actions->setMinimumWidth(int(EXP_PAGES().width) - 2 * 18); // the sheet's footer padding on both sides
+    actions->setMinimumWidth(int(EXP_PAGES().width) - 2 * KitSizes::sheetSide);
     frame->setActions(actions);
 }
 

@@ -6,6 +6,7 @@
 #include "Core/ui/expenses/ExpensesStore.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MRowButton.h"
@@ -213,7 +214,7 @@ void ExpSuggestSheet::render()
     auto *close = new MBtn(QStringLiteral("סגירה"), MBtnKind::ghost, onClose, actions);
     close->setWide(true);
     row->addWidget(close, 1);
-    actions->setMinimumWidth(int(EXP_SUGGEST().width) - 2 * 18); // the sheet's footer padding on both sides
+    actions->setMinimumWidth(int(EXP_SUGGEST().width) - 2 * KitSizes::sheetSide);
     frame->setActions(actions);
     restyle();
 }

@@ -5,6 +5,7 @@
 #include "Core/ui/AppModel.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
+#include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MInfoButton.h"
 #include "Desktop/Components/MText.h"
@@ -145,7 +146,7 @@ QFont InboxLink::textFont() const
 QSize InboxLink::sizeHint() const
 {
     const QFontMetricsF fm(textFont());
-    return QSize(qCeil(fm.horizontalAdvance(I18n::t(source))) + 1, qCeil(fm.height()));
+    return QSize(qCeil(fm.horizontalAdvance(I18n::t(source))) + KitSizes::textSlack, qCeil(fm.height()));
 }
 
 QSize InboxLink::minimumSizeHint() const
@@ -181,7 +182,7 @@ QWidget *inboxAskRow(MBtn *no, MBtn *yes, int gap, qreal sheetWidth)
         row->addWidget(b, 1);
     }
     actions->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    actions->setMinimumWidth(int(sheetWidth) - 2 * 18);
+    actions->setMinimumWidth(int(sheetWidth) - 2 * KitSizes::sheetSide);
     return actions;
 }
 

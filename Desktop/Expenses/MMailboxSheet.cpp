@@ -4,6 +4,7 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/expenses/InboxModel.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MInfoButton.h"
@@ -187,7 +188,7 @@ void MMailboxSheet::render()
         MText *warning = text(QStringLiteral("הכתובת הנוכחית תפסיק לקבל מיילים מיד. אחר כך מעדכנים את כלל ההעברה ואת הספקים."),
                               Type::callout, W::c().ink, body);
         // The body is the sheet's fixed width: its wrapped height is known now.
-        warning->setMinimumHeight(warning->heightForWidth(int(MB.width) - 2 * 18));
+        warning->setMinimumHeight(warning->heightForWidth(int(MB.width) - 2 * KitSizes::sheetSide));
         box->addWidget(warning);
     } else if (mb && !mb->address.isEmpty()) {
         box->addWidget(content(*mb));

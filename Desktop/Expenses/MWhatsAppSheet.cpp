@@ -3,6 +3,7 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MInfoButton.h"
 #include "Desktop/Components/MRowLine.h"
@@ -198,13 +199,13 @@ void MWhatsAppSheet::render()
         MText *note = text(QStringLiteral("חשבוניות שיישלחו ממנו לא ייכנסו יותר לעסק. אפשר לחבר אותו שוב בכל רגע."),
                            WA.confirmText, W::c().ink, w);
         // The body is the sheet's fixed width: its wrapped height is known now.
-        note->setMinimumHeight(note->heightForWidth(int(WA.width) - 2 * 18));
+        note->setMinimumHeight(note->heightForWidth(int(WA.width) - 2 * KitSizes::sheetSide));
         col->addWidget(note);
         box->addWidget(w);
     } else if (askReplace) {
         MText *note = text(QStringLiteral("הקישור ששיתפתם יפסיק לחבר מספרים חדשים. המספרים שכבר מחוברים נשארים מחוברים."),
                            WA.confirmText, W::c().ink, body);
-        note->setMinimumHeight(note->heightForWidth(int(WA.width) - 2 * 18));
+        note->setMinimumHeight(note->heightForWidth(int(WA.width) - 2 * KitSizes::sheetSide));
         box->addWidget(note);
     } else if (wa && !wa->code.isEmpty()) {
         box->addWidget(content(*wa));

@@ -54,8 +54,9 @@ void MTile::setContent(const QString &label, const std::optional<QString> &meta,
     setProperty("hasMeta", bool(meta));
     setProperty("value", value);
     setAccessibleName(I18n::t(label) + u' ' + value);
-    const qreal h = st.tilePad * 2 + QFontMetricsF(Kit::font(st.tileLabel)).height() + 2
-                    + (meta ? QFontMetricsF(Kit::font(st.tileMeta)).height() + 2 : 0) + 6 + st.tileValueHeight;
+    const qreal h = st.tilePad * 2 + QFontMetricsF(Kit::font(st.tileLabel)).height() + st.tileLineGap
+                    + (meta ? QFontMetricsF(Kit::font(st.tileMeta)).height() + st.tileLineGap : 0) + st.tileValueGap
+                    + st.tileValueHeight;
     setFixedHeight(qCeil(h));
     update();
 }
@@ -78,7 +79,7 @@ void MTile::paintEvent(QPaintEvent *)
     p.setPen(W::c().sub.now());
     Kit::drawLine(p, QRectF(inner.left(), y, inner.width(), lh), lead,
                Kit::elide(I18n::t(property("label").toString()), labelFont, inner.width()));
-    y += lh + 2;
+    y += lh + st.tileLineGap;
     const QString meta = property("meta").toString();
     if (!meta.isEmpty()) {
         const QFont metaFont = Kit::font(st.tileMeta);
@@ -87,9 +88,9 @@ void MTile::paintEvent(QPaintEvent *)
         p.setPen(W::c().muted.now());
         Kit::drawLine(p, QRectF(inner.left(), y, inner.width(), mh), lead,
                    Kit::elide(I18n::t(meta), metaFont, inner.width()));
-        y += mh + 2;
+        y += mh + st.tileLineGap;
     }
-    y += 6;
+    y += st.tileValueGap;
     const QString value = property("value").toString();
     const QFont vf = valueFont();
     const qreal vw = Kit::tabularWidth(value, vf);
@@ -136,8 +137,8 @@ void MChoicePill::choose(const QString &key)
 QSize MChoicePill::sizeHint() const
 {
     const HomeStyle &st = LOBBY();
-    const qreal w = st.pillLeading + Kit::textWidth(I18n::t(text), Kit::font(st.pill)) + 7 + st.pillChevron
-                    + st.pillTrailing;
+    const qreal w = st.pillLeading + Kit::textWidth(I18n::t(text), Kit::font(st.pill)) + st.pillChevronGap
+                    + st.pillChevron + st.pillTrailing;
     return QSize(qCeil(w), qRound(st.pillHeight));
 }
 
@@ -152,7 +153,7 @@ void MChoicePill::paintEvent(QPaintEvent *)
     const QFont f = Kit::font(st.pill);
     const qreal tw = Kit::textWidth(I18n::t(text), f);
     const QRectF textBox(st.pillLeading, 0, tw + 1, box.height());
-    const QRectF chevron(st.pillLeading + tw + 7, (box.height() - st.pillChevron) / 2, st.pillChevron,
+    const QRectF chevron(st.pillLeading + tw + st.pillChevronGap, (box.height() - st.pillChevron) / 2, st.pillChevron,
                          st.pillChevron);
     p.setFont(f);
     p.setPen(W::c().sub.now());

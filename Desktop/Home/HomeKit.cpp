@@ -272,7 +272,7 @@ MCardTitle::MCardTitle(Spec made, const MCardSearch &search, QWidget *parent)
     row->addWidget(chipView);
     toggler = new HomePlainButton;
     const int side = int(st.toggleIcon + 2 * st.togglePad);
-    toggler->setFixedSize(side + 1, side);
+    toggler->setFixedSize(side + st.toggleSlack, side);
     toggler->setAction([this] {
         if (s.open)
             s = MCardSearch{};

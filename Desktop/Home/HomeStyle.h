@@ -29,6 +29,7 @@ struct HomeStyle
     Type::Face headTitle{18.53, Type::STRONG};
     qreal toggleIcon = 18;
     qreal togglePad = 5;
+    int toggleSlack = 1;  // the toggle's width beyond its square
     Color toggleTint = W::c().check;
 
     // Search field.
@@ -82,6 +83,8 @@ struct HomeStyle
     Type::Face tileMeta = Type::footnote;
     qreal tileValue = 22;
     qreal tileValueHeight = 33;
+    qreal tileLineGap = 2;   // under the tile's label and under its meta line
+    qreal tileValueGap = 6;  // above its value, beyond the line gap
     qreal tilePad = 16;
     qreal tileCorner = 12;
     qreal tilesBetween = 14;
@@ -90,6 +93,7 @@ struct HomeStyle
     qreal pillLeading = 13;
     qreal pillTrailing = 11;
     qreal pillChevron = 12;
+    qreal pillChevronGap = 7; // between the pill's text and its chevron
     Color pillChevronTint = W::c().icon;
 
     // Chart.

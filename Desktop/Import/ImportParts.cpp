@@ -289,7 +289,7 @@ void MImportBar::setValue(std::optional<double> value)
 
 QSize MImportBar::sizeHint() const
 {
-    return QSize(200, importStyle().barH);
+    return QSize(importStyle().barWidth, importStyle().barH);
 }
 
 void MImportBar::paintEvent(QPaintEvent *)

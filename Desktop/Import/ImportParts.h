@@ -37,6 +37,7 @@ struct ImportStyle
     qreal choiceRadius = 10;
     int choiceCheck = 16;
     int barH = 6;
+    int barWidth = 200;  // the bar before its row gives it its width
     qreal barRadius = 3;
     int barTop = 14;
     int chevron = 16;
@@ -53,6 +54,7 @@ struct ImportStyle
     int menuWidth = 260;
     int fieldsMax = 460;
     int checkBox = 18;
+    int checkDrop = 2;   // the review row's box room, this much taller than the box
     qreal checkRadius = 3;
     int checkIcon = 13;
     int kindColumn = 110;

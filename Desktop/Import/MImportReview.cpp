@@ -63,7 +63,7 @@ MImportCheck::MImportCheck(const QString &title, const QString &detail, bool on,
     r->setContentsMargins(0, s.reviewV, 0, s.reviewV);
     r->setSpacing(s.reviewGap);
     auto *boxSpace = new QWidget;
-    boxSpace->setFixedSize(s.checkBox, s.checkBox + 2);
+    boxSpace->setFixedSize(s.checkBox, s.checkBox + s.checkDrop);
     boxSpace->setAttribute(Qt::WA_TransparentForMouseEvents);
     r->addWidget(boxSpace, 0, Qt::AlignTop);
     QVBoxLayout *texts = nullptr;

@@ -56,6 +56,7 @@ struct GuideStyle
     int stepGap = 8;                     // between a step's text, address and screenshot
     QMargins addressPad{10, 5, 6, 5};
     int addressGap = 8;
+    int shotWidth = 400; // a screenshot before its column gives it its width
 };
 
 const GuideStyle GUIDE;
@@ -110,7 +111,7 @@ public:
     {
         return image.width() > 0 ? qRound(qreal(w) * image.height() / image.width()) : 0;
     }
-    QSize sizeHint() const override { return QSize(400, heightForWidth(400)); }
+    QSize sizeHint() const override { return QSize(GUIDE.shotWidth, heightForWidth(GUIDE.shotWidth)); }
     QSize minimumSizeHint() const override { return QSize(0, 0); }
 
 protected:

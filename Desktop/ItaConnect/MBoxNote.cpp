@@ -18,6 +18,8 @@ struct BoxNoteStyle
     qreal lineGap = 2;
     Type::Face bold = Type::small;
     Type::Face text = Type::small.at(Type::REGULAR);
+    int width = 480;  // before its column gives it its width
+    int least = 120;  // and at its narrowest
 };
 const BoxNoteStyle NOTE;
 
@@ -81,12 +83,12 @@ int MBoxNote::heightForWidth(int width) const
 
 QSize MBoxNote::sizeHint() const
 {
-    return QSize(480, heightForWidth(480));
+    return QSize(NOTE.width, heightForWidth(NOTE.width));
 }
 
 QSize MBoxNote::minimumSizeHint() const
 {
-    return QSize(120, heightForWidth(width() > 0 ? width() : 480));
+    return QSize(NOTE.least, heightForWidth(width() > 0 ? width() : NOTE.width));
 }
 
 void MBoxNote::paintEvent(QPaintEvent *)

@@ -48,6 +48,7 @@ struct NamesStyle
     int lineLead = 68; // the row padding, a 40-point tile and the row spacing
     QMargins goneHead{4, 4, 4, 0}; // around the removed names' heading
     int goneLines = 2; // between a removed name and its note
+    QSize restoreRoom{22, 14}; // the restore capsule beyond its text
 };
 const NamesStyle NAMES;
 
@@ -79,7 +80,8 @@ public:
     {
         const QFont f = Kit::font(NAMES.restore);
         const QFontMetricsF fm(f);
-        return QSize(int(std::ceil(Kit::textWidth(text(), f))) + 22, int(std::ceil(fm.height())) + 14);
+        return QSize(int(std::ceil(Kit::textWidth(text(), f))) + NAMES.restoreRoom.width(),
+                     int(std::ceil(fm.height())) + NAMES.restoreRoom.height());
     }
 
 protected:

@@ -31,6 +31,8 @@ struct RentMonthStyle
     Type::Face label = Type::largeTitle;
     qreal chevron = 15;
     int chevronGap = 4;
+    int roomH = 2; // the month's button beyond its text and chevron, across
+    int roomV = 4; // and down
 };
 constexpr RentMonthStyle RENT_MONTH;
 
@@ -90,7 +92,8 @@ public:
     {
         const QFontMetricsF m(Kit::font(RENT_MONTH.label));
         const qreal w = m.horizontalAdvance(shown) + RENT_MONTH.chevronGap + RENT_MONTH.chevron;
-        return QSize(int(std::ceil(w)) + 2, int(std::ceil(std::max(m.height(), RENT_MONTH.chevron))) + 4);
+        return QSize(int(std::ceil(w)) + RENT_MONTH.roomH,
+                     int(std::ceil(std::max(m.height(), RENT_MONTH.chevron))) + RENT_MONTH.roomV);
     }
 
 protected:

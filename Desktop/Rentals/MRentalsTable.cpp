@@ -4,6 +4,7 @@
 #include "Core/ui/rentals/RentLogic.h"
 #include "Core/ui/rentals/RentalsListLogic.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Desk/DeskTableStyle.h"
@@ -116,7 +117,8 @@ public:
     QSize sizeHint() const override
     {
         const RentStyle &st = rentStyle();
-        return QSize(int(std::ceil(Kit::textWidth(text(), Kit::font(on ? st.headOn : st.headOff)))) + 1, st.headH);
+        const qreal w = Kit::textWidth(text(), Kit::font(on ? st.headOn : st.headOff));
+        return QSize(int(std::ceil(w)) + KitSizes::textSlack, st.headH);
     }
 
 protected:

@@ -75,7 +75,7 @@ public:
     ReportYearArrow(bool pointsRight, std::function<void()> action) : right(pointsRight)
     {
         setAction(std::move(action));
-        const int s = int(reportsStyle().gridChevron) + 8;
+        const int s = int(reportsStyle().gridChevron) + reportsStyle().yearArrowRoom;
         setFixedSize(s, s);
     }
 
@@ -144,7 +144,7 @@ bool ReportFloatText::raised() const
 
 QSize ReportFloatText::sizeHint() const
 {
-    return QSize(200, rpFieldHeight());
+    return QSize(reportsStyle().textFieldWidth, rpFieldHeight());
 }
 
 bool ReportFloatText::eventFilter(QObject *watched, QEvent *event)
@@ -270,7 +270,7 @@ QString ReportMonthField::faceText() const
 
 QSize ReportMonthField::sizeHint() const
 {
-    return QSize(180, rpFieldHeight());
+    return QSize(reportsStyle().monthFieldWidth, rpFieldHeight());
 }
 
 QFrame *ReportMonthField::openGrid()

@@ -34,6 +34,7 @@ struct ReportKitStyle
     Color fill = W::c().raised;
     qreal hoverLift = 0.04;
     qreal disabledOpacity = 0.45;
+    int linkSlack = 2; // a link word's box beyond its text, across and down
 };
 
 const ReportKitStyle &rpStyle()
@@ -70,7 +71,8 @@ QFont ReportLinkWord::face() const
 QSize ReportLinkWord::sizeHint() const
 {
     const QFontMetricsF fm(face());
-    return QSize(int(std::ceil(fm.horizontalAdvance(I18n::t(source)))) + 2, int(std::ceil(fm.height())) + 2);
+    return QSize(int(std::ceil(fm.horizontalAdvance(I18n::t(source)))) + rpStyle().linkSlack,
+                 int(std::ceil(fm.height())) + rpStyle().linkSlack);
 }
 
 QSize ReportLinkWord::minimumSizeHint() const
@@ -283,7 +285,7 @@ qreal ReportGoBtn::contentWidth() const
 QSize ReportGoBtn::sizeHint() const
 {
     const ReportsStyle &st = reportsStyle();
-    return QSize(int(std::ceil(contentWidth())) + 2 * st.goSide + 2, st.goHeight);
+    return QSize(int(std::ceil(contentWidth())) + 2 * st.goSide + st.goSlack, st.goHeight);
 }
 
 QSize ReportGoBtn::minimumSizeHint() const
@@ -403,8 +405,9 @@ QSize ReportCheck::sizeHint() const
 {
     const ReportsStyle &st = reportsStyle();
     const QFontMetricsF fm(Kit::font(st.checkTitle));
-    return QSize(st.tick + st.checkGap + int(std::ceil(Kit::textWidth(I18n::t(source), Kit::font(st.checkTitle)))) + 2,
-                 std::max(st.tick, int(std::ceil(fm.height()))) + 2);
+    return QSize(st.tick + st.checkGap + int(std::ceil(Kit::textWidth(I18n::t(source), Kit::font(st.checkTitle))))
+                     + st.checkSlack,
+                 std::max(st.tick, int(std::ceil(fm.height()))) + st.checkSlack);
 }
 
 void ReportCheck::paintEvent(QPaintEvent *)

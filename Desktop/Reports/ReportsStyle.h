@@ -78,6 +78,7 @@ struct ReportsStyle
     qreal tickIcon = 13;
     qreal tickLine = 1.5;
     int checkGap = 9;
+    int checkSlack = 2;       // a check's box beyond its tick and title, across and down
     Type::Face checkTitle = Type::control.at(Type::REGULAR);
 
     // ReportNote, ReportWarn, ReportPack
@@ -104,6 +105,8 @@ struct ReportsStyle
 
     // Fields
     int fieldAbove = 7;
+    int textFieldWidth = 200; // a report's text field before its row gives it its width
+    int monthFieldWidth = 180; // and its month field
     qreal hintPx = Type::body.px;
     int loweredInset = 10;
     int labelMs = 180;
@@ -116,6 +119,7 @@ struct ReportsStyle
     int gridCellH = 30;
     qreal gridCellRadius = 7;
     qreal gridChevron = 18;
+    int yearArrowRoom = 8;    // a year arrow's square beyond its chevron
     Type::Face gridYear = Type::body.at(Type::SEMIBOLD);
     Type::Face gridMonth = Type::caption;
     int periodAbove = 10;
@@ -125,6 +129,7 @@ struct ReportsStyle
     // ReportGoBtn, ReportLinkWord
     int goHeight = 36;
     int goSide = 16;
+    int goSlack = 2;          // the button's width beyond its content and sides
     int goGap = 6;
     Type::Face goTitle = Type::small;
     Type::Face goRange = Type::small.at(Type::REGULAR);

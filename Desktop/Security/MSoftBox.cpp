@@ -28,7 +28,7 @@ bool MSoftBox::filled() const
 
 void MSoftBox::follow()
 {
-    const int side = filled() ? 14 : 0;
+    const int side = filled() ? SecKit::CARDS.softBoxSide : 0;
     box->setContentsMargins(side, 0, side, 0);
     update();
 }

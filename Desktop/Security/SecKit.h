@@ -23,6 +23,7 @@ struct CardStyle
 {
     qreal cardRadius = 12; // account cards, the failure card
     qreal boxRadius = 14; // boxed sections, soft boxes in the dark appearance
+    int softBoxSide = 14; // a soft box's room at each side in the dark appearance, where it is filled
     qreal rowRadius = 10; // current-value rows in the dark appearance, warning boxes
     qreal divider = 1; // the line over soft boxes and rows in the light appearance
     int boxSide = KitSizes::boxSide; // the leading and trailing room of a boxed section's rows

@@ -68,6 +68,7 @@ struct AppSettingsStyle
     int menuGap = 10;     // between the menu bar switch and its texts
     int menuLines = 2;    // between the menu bar line and its note
     int tabHeight = 50;
+    int tabSide = 32;     // a tab's width beyond its title
 };
 const AppSettingsStyle APP_SETTINGS;
 
@@ -84,7 +85,7 @@ public:
     QSize sizeHint() const override
     {
         const qreal w = Kit::textWidth(I18n::t(title), Kit::font(Type::body.at(Type::HEAVY)));
-        return QSize(qCeil(w) + 32, 50);
+        return QSize(qCeil(w) + APP_SETTINGS.tabSide, APP_SETTINGS.tabHeight);
     }
     Speaks speaks() const override { return Speaks::pageTab; }
     QString spokenName() const override { return I18n::t(title); }

@@ -36,6 +36,7 @@ struct PermStyle
     Type::Face statusWord = Type::control;
     Type::Face roleLine = Type::callout;
     qreal mark = 18;
+    int markDrop = 1;    // the mark's box, this much taller than its square
     int bodyTop = 16;
     int headGap = 12;    // between the avatar and the names
     int nameLines = 2;   // between the name and the address
@@ -84,7 +85,7 @@ private:
 class MAzMark : public QWidget
 {
 public:
-    explicit MAzMark(bool yes) : yes(yes) { setFixedSize(int(PERM.mark), int(PERM.mark) + 1); }
+    explicit MAzMark(bool yes) : yes(yes) { setFixedSize(int(PERM.mark), int(PERM.mark) + PERM.markDrop); }
 
 protected:
     void paintEvent(QPaintEvent *) override

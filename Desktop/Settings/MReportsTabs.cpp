@@ -18,6 +18,7 @@ struct ReportsTabsStyle
     int pad = 3;
     qreal radius = 10;
     int segmentH = 39;
+    int segmentSide = 24; // a segment's width beyond its label
     qreal segmentRadius = 8;
     Type::Face label = Type::control;
     Color track = W::c().tabsTrack;
@@ -38,7 +39,7 @@ public:
     }
     QSize sizeHint() const override
     {
-        return QSize(int(Kit::textWidth(I18n::t(source), Kit::font(TABS.label))) + 24, TABS.segmentH);
+        return QSize(int(Kit::textWidth(I18n::t(source), Kit::font(TABS.label))) + TABS.segmentSide, TABS.segmentH);
     }
 
 protected:

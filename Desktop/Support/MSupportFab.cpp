@@ -43,6 +43,11 @@ MSupportFab::MSupportFab(AppModel &model, QWidget *parent) : MHandButton(parent)
     fetch();
 }
 
+QSize MSupportFab::sizeHint() const
+{
+    return {FAB.side, FAB.side};
+}
+
 MSupportFab::~MSupportFab()
 {
     // Its tasks finish after it, guarding it with QPointer: no event loop runs

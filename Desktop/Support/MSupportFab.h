@@ -20,7 +20,7 @@ public:
     ~MSupportFab() override;
 
     QString link() const { return url; }
-    QSize sizeHint() const override { return {56, 56}; }
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

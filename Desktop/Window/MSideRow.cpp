@@ -15,6 +15,7 @@ namespace {
 struct SideRowStyle
 {
     int height = 26;
+    int width = 204; // before the side column gives it its width
     qreal radius = 6;
     qreal pad = 8; // before the first item, between items, after the last
     qreal iconBox = 18;
@@ -42,6 +43,11 @@ MSideRow::MSideRow(SideItem item, std::function<bool()> selected, std::function<
     setFixedHeight(SIDEROW.height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAction(std::move(action));
+}
+
+QSize MSideRow::sizeHint() const
+{
+    return {SIDEROW.width, SIDEROW.height};
 }
 
 void MSideRow::setBadge(std::function<qint64()> c)

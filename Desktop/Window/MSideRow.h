@@ -32,7 +32,7 @@ public:
     void setNewTab(MRouter *router);
     class QMenu *makeMenu(QWidget *parent);
 
-    QSize sizeHint() const override { return {204, 26}; }
+    QSize sizeHint() const override;
 
     // A reader hears a list item, selected for the page shown, named by its
     // title (and the alerts' count).

@@ -14,6 +14,7 @@ class MStatusBar : public QWidget
 
 public:
     static constexpr int HEIGHT = 24;
+    static constexpr int HINT_WIDTH = 400; // before the window gives the bar its width
 
     MStatusBar(AppModel &app, MRouter &router, QWidget *parent = nullptr);
 
@@ -23,7 +24,7 @@ public:
     static bool noDev();
     static void setArgumentsForTests(std::optional<QStringList> arguments);
 
-    QSize sizeHint() const override { return {400, HEIGHT}; }
+    QSize sizeHint() const override { return {HINT_WIDTH, HEIGHT}; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -16,6 +16,7 @@ class MTabBar : public QWidget
 
 public:
     static constexpr int HEIGHT = 30;
+    static constexpr int HINT_WIDTH = 400; // before the window gives the bar its width
     static constexpr int TAB_MIN = 110;
     static constexpr int TAB_MAX = 230;
 
@@ -26,7 +27,7 @@ public:
     // The width each tab takes at the strip's current width.
     int tabWidth() const;
 
-    QSize sizeHint() const override { return {400, HEIGHT}; }
+    QSize sizeHint() const override { return {HINT_WIDTH, HEIGHT}; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -30,6 +30,7 @@ class MTopBar : public QWidget
 
 public:
     static constexpr int HEIGHT = 52;
+    static constexpr int HINT_WIDTH = 600; // before the window gives the bar its width
     static constexpr int MAX_ACTS = 5;
     static constexpr int DROP_GAP = 36; // from the field's top to the list under it
 
@@ -56,7 +57,7 @@ public:
     MNavFound *navList() const;
     MRecentFound *recentPanel() const;
 
-    QSize sizeHint() const override { return {600, HEIGHT}; }
+    QSize sizeHint() const override { return {HINT_WIDTH, HEIGHT}; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitAccess.h"
+#include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Style/Palette.h"
@@ -50,7 +51,8 @@ public:
     QSize sizeHint() const override
     {
         const QFontMetricsF fm(stepFont());
-        return QSize(int(std::ceil(Kit::textWidth(title(), stepFont()))) + 1, int(std::ceil(fm.height())));
+        return QSize(int(std::ceil(Kit::textWidth(title(), stepFont()))) + KitSizes::textSlack,
+                     int(std::ceil(fm.height())));
     }
 
 protected:

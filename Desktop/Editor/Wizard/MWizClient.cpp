@@ -50,6 +50,7 @@ struct WizClientStyle
     Color outline = W::c().stroke;
     Color outlineFocus = W::c().blue;
     qreal clearSize = 14;
+    int clearRoom = 4;  // the clear button's box beyond its mark
     Color clearInk = W::c().accent;
     int tableGap = 40;
     int sidePad = 20;
@@ -164,7 +165,7 @@ class ClearButton : public MHandButton
 public:
     explicit ClearButton(QWidget *parent) : MHandButton(parent)
     {
-        setFixedSize(int(WIZ.clearSize) + 4, int(WIZ.clearSize) + 4);
+        setFixedSize(int(WIZ.clearSize) + WIZ.clearRoom, int(WIZ.clearSize) + WIZ.clearRoom);
     }
 
 protected:

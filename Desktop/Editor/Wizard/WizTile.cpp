@@ -41,6 +41,7 @@ struct TileStyle
     int reduceMs = 150;
     int ghostMs = 200;
     qreal ghostShrink = 0.12;
+    int gridWidth = 400; // the grid before its page gives it its width, and at its narrowest for its height
 };
 const TileStyle TILE;
 
@@ -279,7 +280,7 @@ int WizTileGrid::heightForWidth(int width) const
 
 QSize WizTileGrid::sizeHint() const
 {
-    return QSize(400, heightForWidth(std::max(width(), 400)));
+    return QSize(TILE.gridWidth, heightForWidth(std::max(width(), TILE.gridWidth)));
 }
 
 QSize WizTileGrid::minimumSizeHint() const

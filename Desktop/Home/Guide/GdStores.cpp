@@ -34,6 +34,16 @@ const Color &badgeEdge()
     return c;
 }
 
+struct StoresStyle
+{
+    int storesGap = 24; // between the two stores
+    int appleGap = 10;  // between the App Store badge and its "soon" mark
+    QSize badge{170, 44};
+    int soonSide = 20;  // the "soon" mark's width beyond its word
+    int soonHeight = 22;
+};
+const StoresStyle STORES;
+
 // One black badge: the mark, then the title, left to right in every language.
 class Badge : public MHandButton
 {
@@ -41,7 +51,7 @@ public:
     enum class Mark { apple, play };
     Badge(Mark mark, QString title) : mark(mark), title(std::move(title))
     {
-        setFixedSize(170, 44);
+        setFixedSize(STORES.badge);
         setAccessibleName(this->title);
         setLayoutDirection(Qt::LeftToRight);
     }
@@ -81,7 +91,8 @@ public:
     Soon()
     {
         const QFont f = Kit::font(STORE_TYPE.soon);
-        setFixedSize(qCeil(Kit::textWidth(I18n::t(QStringLiteral("בקרוב")), f) + 20), 22);
+        setFixedSize(qCeil(Kit::textWidth(I18n::t(QStringLiteral("בקרוב")), f) + STORES.soonSide),
+                     STORES.soonHeight);
     }
 
 protected:
@@ -96,12 +107,6 @@ protected:
     }
 };
 
-struct StoresStyle
-{
-    int storesGap = 24; // between the two stores
-    int appleGap = 10;  // between the App Store badge and its "soon" mark
-};
-const StoresStyle STORES;
 } // namespace
 
 GdStores::GdStores(QWidget *parent) : QWidget(parent)

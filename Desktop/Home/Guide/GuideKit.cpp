@@ -34,6 +34,20 @@ struct GuideKitStyle
     int errAbove = 4;       // above an error line, under its field
     int hintAbove = 2;      // above a hint line
     int chipGap = 8;        // between the chips of a choice, across and down
+    int chipSide = 26;      // a chip's width beyond its text
+    int chipHeight = 36;    // a chip's least height
+    int chipRoom = 12;      // a chip's height beyond its text's line
+    int btnSide = 56;       // a button's width beyond its title
+    int btnHeight = 46;
+    int linkSide = 8;       // a link's width beyond its text
+    int linkRoom = 12;      // a link's height beyond its text's line
+    QSize switchSize{58, 36};
+    int fieldHeight = 44;   // a field's line, and a tall one's
+    int fieldTallHeight = 52;
+    int fieldSide = 12;     // a field's text in from its box's sides
+    int eyebrowSide = 18;   // an eyebrow tag's width beyond its text
+    int eyebrowHeight = 22;
+    int optWidth = 360;     // an option's width before its row gives it one
 };
 const GuideKitStyle GUIDE_KIT;
 
@@ -53,8 +67,8 @@ GdChip::GdChip(const QString &text, bool on, bool verbatim, std::function<void()
 QSize GdChip::sizeHint() const
 {
     const QFont f = Kit::font(Type::choice.at(on ? Type::MEDIUM : Type::REGULAR));
-    const qreal w = Kit::textWidth(verbatim ? label : I18n::t(label), f) + 26;
-    return QSize(qCeil(w), std::max(36, qCeil(QFontMetricsF(f).height() + 12)));
+    const qreal w = Kit::textWidth(verbatim ? label : I18n::t(label), f) + GUIDE_KIT.chipSide;
+    return QSize(qCeil(w), std::max(GUIDE_KIT.chipHeight, qCeil(QFontMetricsF(f).height() + GUIDE_KIT.chipRoom)));
 }
 
 void GdChip::paintEvent(QPaintEvent *)
@@ -91,7 +105,7 @@ void GdBtn::setDisabledLook(bool disabled)
 QSize GdBtn::sizeHint() const
 {
     const QFont f = Kit::font(Type::label.at(Type::SEMIBOLD));
-    return QSize(qCeil(Kit::textWidth(I18n::t(title), f) + 56), 46);
+    return QSize(qCeil(Kit::textWidth(I18n::t(title), f) + GUIDE_KIT.btnSide), GUIDE_KIT.btnHeight);
 }
 
 void GdBtn::paintEvent(QPaintEvent *)
@@ -122,7 +136,8 @@ GdLink::GdLink(const QString &text, const Color &color, std::function<void()> ac
 QSize GdLink::sizeHint() const
 {
     const QFont f = Kit::font(Type::choice.at(Type::REGULAR));
-    return QSize(qCeil(Kit::textWidth(I18n::t(label), f) + 8), qCeil(QFontMetricsF(f).height() + 12));
+    return QSize(qCeil(Kit::textWidth(I18n::t(label), f) + GUIDE_KIT.linkSide),
+                 qCeil(QFontMetricsF(f).height() + GUIDE_KIT.linkRoom));
 }
 
 void GdLink::paintEvent(QPaintEvent *)
@@ -152,7 +167,7 @@ GdSwitch::~GdSwitch() = default;
 
 QSize GdSwitch::sizeHint() const
 {
-    return QSize(58, 36);
+    return GUIDE_KIT.switchSize;
 }
 
 void GdSwitch::setOn(bool on)
@@ -265,9 +280,9 @@ GdField::GdField(const QString &label, const QString &text, bool ltr, QWidget *p
     v->addLayout(head);
     line = new QLineEdit(text);
     line->setFont(Kit::font(Type::body));
-    line->setMinimumHeight(44);
+    line->setMinimumHeight(GUIDE_KIT.fieldHeight);
     line->setFrame(false);
-    line->setTextMargins(12, 0, 12, 0);
+    line->setTextMargins(GUIDE_KIT.fieldSide, 0, GUIDE_KIT.fieldSide, 0);
     // The field's plane and edge are painted beneath the text (the event filter); the
     // line's own panel would cover them with the base colour.
     QPalette pal = line->palette();
@@ -294,7 +309,7 @@ void GdField::setExtra(QWidget *extra)
 
 void GdField::setTall(bool tall)
 {
-    line->setMinimumHeight(tall ? 52 : 44);
+    line->setMinimumHeight(tall ? GUIDE_KIT.fieldTallHeight : GUIDE_KIT.fieldHeight);
     line->setFont(Kit::font(tall ? GUIDE_FACES.tallLine : Type::body));
 }
 
@@ -370,7 +385,8 @@ QWidget *gdEyebrow(const QString &text)
     public:
         explicit Eyebrow(QString text) : label(std::move(text))
         {
-            setFixedSize(qCeil(Kit::textWidth(I18n::t(label), Kit::font(GUIDE_FACES.tag)) + 18), 22);
+            setFixedSize(qCeil(Kit::textWidth(I18n::t(label), Kit::font(GUIDE_FACES.tag)) + GUIDE_KIT.eyebrowSide),
+                         GUIDE_KIT.eyebrowHeight);
         }
 
     protected:
@@ -412,7 +428,7 @@ int GdOpt::heightForWidth(int width) const
 
 QSize GdOpt::sizeHint() const
 {
-    return QSize(360, heightForWidth(360));
+    return QSize(GUIDE_KIT.optWidth, heightForWidth(GUIDE_KIT.optWidth));
 }
 
 void GdOpt::paintEvent(QPaintEvent *)

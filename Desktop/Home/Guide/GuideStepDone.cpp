@@ -45,7 +45,7 @@ QWidget *MGuideWindow::twoBtn(const QString &title, std::function<void()> action
             setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             setAccessibleName(I18n::t(this->title));
         }
-        QSize sizeHint() const override { return QSize(160, 48); }
+        QSize sizeHint() const override { return QSize(GUIDE_WIN.twoRowWidth, GUIDE_WIN.twoRowHeight); }
 
     protected:
         void paintEvent(QPaintEvent *) override

@@ -94,10 +94,18 @@ struct GuideWindowStyle
     int amountWidth = 280;    // the document's amount field at its widest
     int doneTextWidth = 310;  // the done page's lines at their widest
     int twoRowHeight = 48;    // a done page's row of two buttons, at its lowest
+    int twoRowWidth = 160;    // a button of that row before the row gives it its width
     QSize doneCheck{76, 76};  // the done page's check mark
     int pillHeight = 21;      // the done page's type pill
     QSize itaBadge{64, 64};   // the tax authority's badge
     QSize itaStepNum{26, 26}; // a tax authority step's number
+
+    // The window's own controls.
+    QSize closeSize{38, 38};  // the head's close button
+    int headHeight = 52;
+    int counterMin = 60;      // the head's step counter, at its narrowest
+    int barHeight = 8;        // the step bar
+    int sideWidth = 360;      // the column with the paper
 };
 inline const GuideWindowStyle GUIDE_WIN{};
 

@@ -30,6 +30,9 @@ struct GuideCardStyle
     int boxGap = 40;               // between the card's words and its paper
     int leadGap = 14;              // between the card's eyebrow, title, question and link
     int askGap = 12;               // between the name field and the go button
+    int nameMin = 260;             // the name field's least width
+    int askMax = 560;              // the name field and its button, at most
+    int paperWidth = 300;
     int linksGap = 20;             // between the shortcut rows
     // A shortcut row: its tile at the leading edge and its chevron at the trailing
     // one are painted, so the texts keep clear of both.
@@ -133,7 +136,7 @@ MGuideCard::MGuideCard(AppModel &app, MRouter &router, OnOpen onOpen, QWidget *p
     nameBox = new GdField(invoice ? QStringLiteral("למי החשבונית?") : QStringLiteral("למי המסמך?"), pv->st().name, false);
     nameBox->setPlaceholder(QStringLiteral("שם הלקוח או העסק"));
     nameBox->edit()->setMaxLength(200);
-    nameBox->setMinimumWidth(260);
+    nameBox->setMinimumWidth(GUIDE_CARD.nameMin);
     connect(nameBox, &GdField::submitted, this, [this] { open(); });
     ask->addWidget(nameBox, 1, Qt::AlignBottom);
     auto *go = new GdBtn(QStringLiteral("המשך"), false, [this] { open(); });
@@ -141,7 +144,7 @@ MGuideCard::MGuideCard(AppModel &app, MRouter &router, OnOpen onOpen, QWidget *p
     ask->addWidget(go, 0, Qt::AlignBottom);
     auto *askHost = new QWidget;
     askHost->setLayout(ask);
-    askHost->setMaximumWidth(560);
+    askHost->setMaximumWidth(GUIDE_CARD.askMax);
     lead->addWidget(askHost, 0, Qt::AlignLeading);
     auto *later = new GdLink(QStringLiteral("אחר כך"), W::c().sub, [this] { this->later(); });
     later->setObjectName(QStringLiteral("guideLater"));
@@ -150,7 +153,7 @@ MGuideCard::MGuideCard(AppModel &app, MRouter &router, OnOpen onOpen, QWidget *p
     row->addLayout(lead, 1);
     const QString biz = app.business() ? AppModel::displayName(*app.business()) : QString();
     auto *paper = new MGuidePaper([model = pv.get(), biz] { return guidePaperData(*model, false, biz); }, 11);
-    paper->setFixedWidth(300);
+    paper->setFixedWidth(GUIDE_CARD.paperWidth);
     row->addWidget(paper, 0, Qt::AlignTop);
     outer->addWidget(box);
 

@@ -10,6 +10,16 @@
 
 #include <QPainter>
 
+namespace {
+
+struct GuidePaperStyle
+{
+    int width = 300; // the paper's width before its place gives it one
+};
+const GuidePaperStyle GUIDE_PAPER;
+
+} // namespace
+
 GuidePaperData guidePaperData(const GuideModel &m, bool numLater, const QString &businessName)
 {
     GuidePaperData d;
@@ -41,7 +51,7 @@ MGuidePaper::MGuidePaper(std::function<GuidePaperData()> data, qreal base, QWidg
 
 QSize MGuidePaper::sizeHint() const
 {
-    return QSize(300, heightForWidth(300));
+    return QSize(GUIDE_PAPER.width, heightForWidth(GUIDE_PAPER.width));
 }
 
 int MGuidePaper::heightForWidth(int width) const

@@ -37,7 +37,7 @@ namespace {
 class GdClose : public MHandButton
 {
 public:
-    GdClose() { setFixedSize(38, 38); }
+    GdClose() { setFixedSize(GUIDE_WIN.closeSize); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -414,7 +414,7 @@ QWidget *MGuideWindow::head()
     h->setContentsMargins(GUIDE_WIN.headPad);
     h->setSpacing(GUIDE_WIN.headGap);
     auto *w = gdHost(h);
-    w->setFixedHeight(52);
+    w->setFixedHeight(GUIDE_WIN.headHeight);
     const bool busy = m.busy();
     if (m.done()) {
         h->addStretch(1);
@@ -449,7 +449,7 @@ QWidget *MGuideWindow::head()
             counter->setFont(GUIDE_FACES.note);
             counter->setColor(W::c().sub);
             counter->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-            counter->setMinimumWidth(60);
+            counter->setMinimumWidth(GUIDE_WIN.counterMin);
             h->addWidget(counter);
         }
     }
@@ -461,7 +461,7 @@ QWidget *MGuideWindow::progress()
     class Bar : public QWidget
     {
     public:
-        Bar(qint64 total, qint64 at) : total(total), at(at) { setFixedHeight(8); }
+        Bar(qint64 total, qint64 at) : total(total), at(at) { setFixedHeight(GUIDE_WIN.barHeight); }
 
     protected:
         void paintEvent(QPaintEvent *) override
@@ -647,7 +647,7 @@ QWidget *MGuideWindow::side()
     v->addWidget(gdText(QStringLiteral("מתעדכן תוך כדי הקלדה"), GUIDE_FACES.tag.at(Type::REGULAR), W::c().sub));
     v->addStretch(1);
     auto *w = gdHost(v);
-    w->setFixedWidth(360);
+    w->setFixedWidth(GUIDE_WIN.sideWidth);
     w->setAutoFillBackground(true);
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, W::c().soft.now());
