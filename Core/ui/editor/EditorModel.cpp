@@ -676,6 +676,39 @@ Task<bool> EditorModel::deleteByUser()
     co_return true;
 }
 
+void EditorModel::runSave()
+{
+    std::shared_ptr<EditorModel> self = shared_from_this(); // the page may go while the save is on the wire
+    Async::spawn([self]() -> Task<void> {
+        auto saving = self->saveByUser();
+        const bool saved = co_await std::move(saving);
+        if (!Async::isCancelled())
+            Q_EMIT self->userSaveEnded(saved);
+    });
+}
+
+void EditorModel::runDelete()
+{
+    std::shared_ptr<EditorModel> self = shared_from_this();
+    Async::spawn([self]() -> Task<void> {
+        auto deleting = self->deleteByUser();
+        const bool deleted = co_await std::move(deleting);
+        if (!Async::isCancelled())
+            Q_EMIT self->userDeleteEnded(deleted);
+    });
+}
+
+void EditorModel::runPreview()
+{
+    std::shared_ptr<EditorModel> self = shared_from_this();
+    Async::spawn([self]() -> Task<void> {
+        auto making = self->previewForUser();
+        const std::optional<QByteArray> bytes = co_await std::move(making);
+        if (!Async::isCancelled())
+            Q_EMIT self->previewEnded(bytes);
+    });
+}
+
 bool EditorModel::abandonedEmpty() const
 {
     if (!detail_ || detail_->doc.status != u"draft")
