@@ -113,6 +113,59 @@ private Q_SLOTS:
         QCOMPARE(h.f.count("POST", "/api/expenses/share"), 0);
     }
 
+    // A file of the watched folder added on the user's word, over the server: what
+    // the user is told of each outcome, an answer that never came said so with
+    // every screen told to read again.
+    void addOnWordTells_data()
+    {
+        QTest::addColumn<ScriptedReply>("answer");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<bool>("readAgain"); // a change announced: the screens showing it read again
+        QTest::newRow("sent") << json(R"({"ok":true})") << "הקובץ נשלח לקריאה" << true;
+        QTest::newRow("refused") << ScriptedReply::error(413, QStringLiteral("too_large"), QStringLiteral("הקובץ גדול מדי"))
+                                 << "הקובץ גדול מדי" << false;
+        QTest::newRow("refused without words") << ScriptedReply::error(422, QStringLiteral("bad"), QString())
+                                               << GENERIC_FAILURE << false;
+        QTest::newRow("no answer") << ScriptedReply::closeConnection() << "ייתכן שהפעולה נרשמה: בודקים…" << true;
+    }
+    void addOnWordTells()
+    {
+        QFETCH(ScriptedReply, answer);
+        QFETCH(QString, told);
+        QFETCH(bool, readAgain);
+        IntakeHost h;
+        QVERIFY(h.start());
+        h.f.server.queue("POST", "/api/expenses/share", {answer});
+        QStringList heard;
+        const ChangeLog changes(*h.app);
+        AppModel *app = h.app;
+        const auto read = [](QString path) -> Task<ExpIntake::Named> {
+            ExpIntake::Named file;
+            file.bytes = "%PDF-1.4 " + path.toUtf8();
+            file.name = path;
+            co_return file;
+        };
+        ExpIntake::addOnWord(*h.app, [app, read] { return ExpIntake::addFromFolder(*app, QStringLiteral("a.pdf"), read, {}); },
+                             [&heard](const QString &text) { heard.append(text); });
+        QVERIFY(until([&] { return !heard.isEmpty(); }));
+        QCOMPARE(heard, QStringList{told});
+        QCOMPARE(h.f.count("POST", "/api/expenses/share"), 1);
+        QCOMPARE(changes.total() > 0, readAgain);
+        QVERIFY(h.f.server.waitForIdle());
+    }
+
+    // A cancelled upload tells nothing.
+    void addOnWordCancelledSaysNothing()
+    {
+        IntakeHost h;
+        QVERIFY(h.start());
+        QStringList heard;
+        ExpIntake::addOnWord(*h.app, []() -> Task<void> { throw CancelledError(); co_return; },
+                             [&heard](const QString &text) { heard.append(text); });
+        QVERIFY(settle());
+        QCOMPARE(heard, QStringList{});
+    }
+
     // Of two files one is refused without words: the other is sent under the id
     // of its bytes in the business, the refusal told in the fallback words, and
     // the lists read again once the server has read the file.
