@@ -207,6 +207,9 @@ void TestNamesStore::logoForTheTile()
         store().brandLogo(QStringLiteral("logo-t3"), &gone, got);
         QVERIFY(until([&] { return f->count("GET", "/api/business/logos/logo-t3") == 1; }));
     }
+    // The answer comes after the tile went: nobody hears it.
+    QVERIFY(f->server.respond(f->server.requestsTo("GET", "/api/business/logos/logo-t3").last().index,
+                              ScriptedReply::bytes(200, png, "image/png")));
     QVERIFY(settle());
     QCOMPARE(heard.size(), 2);
 }
