@@ -676,26 +676,25 @@ Task<bool> EditorModel::deleteByUser()
     co_return true;
 }
 
+void EditorModel::runApart(Task<bool> (EditorModel::*flow)(), void (EditorModel::*ended)(bool))
+{
+    std::shared_ptr<EditorModel> self = shared_from_this(); // the page may go while the write is on the wire
+    Async::spawn([self, flow, ended]() -> Task<void> {
+        auto running = ((*self).*flow)();
+        const bool done = co_await std::move(running);
+        if (!Async::isCancelled())
+            Q_EMIT((*self).*ended)(done);
+    });
+}
+
 void EditorModel::runSave()
 {
-    std::shared_ptr<EditorModel> self = shared_from_this(); // the page may go while the save is on the wire
-    Async::spawn([self]() -> Task<void> {
-        auto saving = self->saveByUser();
-        const bool saved = co_await std::move(saving);
-        if (!Async::isCancelled())
-            Q_EMIT self->userSaveEnded(saved);
-    });
+    runApart(&EditorModel::saveByUser, &EditorModel::userSaveEnded);
 }
 
 void EditorModel::runDelete()
 {
-    std::shared_ptr<EditorModel> self = shared_from_this();
-    Async::spawn([self]() -> Task<void> {
-        auto deleting = self->deleteByUser();
-        const bool deleted = co_await std::move(deleting);
-        if (!Async::isCancelled())
-            Q_EMIT self->userDeleteEnded(deleted);
-    });
+    runApart(&EditorModel::deleteByUser, &EditorModel::userDeleteEnded);
 }
 
 void EditorModel::runPreview()

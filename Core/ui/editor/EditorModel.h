@@ -427,6 +427,8 @@ private:
     BixolApi &api() const;
     UserDefaults &prefs() const;
     void toastFailure(const std::exception_ptr &failure);
+    // Runs the user's flow on its own holding the model, then tells its end.
+    void runApart(Task<bool> (EditorModel::*flow)(), void (EditorModel::*ended)(bool));
     // Announces the documents changed after an issue whose answer said it
     // failed, though the document was issued.
     void announceIssued();

@@ -3,7 +3,7 @@
 // for a refusal without words), the changes announced, and the sheets' reads
 // ending with the object that asked or with the business.
 
-#include "core/ui/AppModelTestSupport.h"
+#include "core/ui/expenses/ExpensesTestSupport.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
@@ -23,31 +23,7 @@ using namespace ModelTest;
 
 namespace {
 
-struct StoreHost
-{
-    Fixture f;
-    AppModel *app = nullptr;
-
-    bool start()
-    {
-        if (!f.start())
-            return false;
-        app = &f.make();
-        if (!until([this] { return app->phase() == Phase::signedOut; }))
-            return false;
-        Me me;
-        me.userId = QStringLiteral("u1");
-        me.permissions = {QStringLiteral("expenses.edit")};
-        AppModelTest::setMe(*app, me);
-        Business b;
-        b.id = QStringLiteral("b1");
-        AppModelTest::setBusiness(*app, b);
-        AppModelTest::setPhase(*app, Phase::ready);
-        return true;
-    }
-
-    ExpensesStore &store() { return app->feature<ExpensesStore>(); }
-};
+using StoreHost = ExpensesTest::Host;
 
 ScriptedReply refusedWith(int status, const char *code, const QString &words)
 {

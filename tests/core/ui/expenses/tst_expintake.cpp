@@ -3,7 +3,7 @@
 // connection text for anything else), the gate's refusal, and the prepared files
 // sent under ids stable for their bytes, with the lists announced changed.
 
-#include "core/ui/AppModelTestSupport.h"
+#include "core/ui/expenses/ExpensesTestSupport.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
@@ -20,31 +20,15 @@ using namespace ModelTest;
 
 namespace {
 
-struct IntakeHost
+// With the share, its follow-up and the mailbox answered.
+struct IntakeHost : ExpensesTest::Host
 {
-    Fixture f;
-    AppModel *app = nullptr;
-
     bool start(bool mayEdit = true)
     {
-        if (!f.start())
-            return false;
         f.server.on("POST", "/api/expenses/share", json(R"({"ok":true})"));
         f.server.on("GET", "/api/expense-shares/*", json(R"({"done":true})"));
         f.server.on("GET", "/api/expenses/mailbox", json(R"({"available":true})"));
-        app = &f.make();
-        if (!until([this] { return app->phase() == Phase::signedOut; }))
-            return false;
-        Me me;
-        me.userId = QStringLiteral("u1");
-        if (mayEdit)
-            me.permissions = {QStringLiteral("expenses.edit")};
-        AppModelTest::setMe(*app, me);
-        Business b;
-        b.id = QStringLiteral("b1");
-        AppModelTest::setBusiness(*app, b);
-        AppModelTest::setPhase(*app, Phase::ready);
-        return true;
+        return Host::start(mayEdit);
     }
 };
 

@@ -4,7 +4,7 @@
 // documents (the count, the failure's words after the wait, an answer that never
 // came told so), the page's going mid-read, and the page's mailbox read.
 
-#include "core/ui/AppModelTestSupport.h"
+#include "core/ui/expenses/ExpensesTestSupport.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
@@ -23,28 +23,13 @@ namespace {
 
 constexpr std::chrono::milliseconds FAIL_WAIT{2600};
 
-struct UploadsHost
+// With the follow-up of a share answered at once.
+struct UploadsHost : ExpensesTest::Host
 {
-    Fixture f;
-    AppModel *app = nullptr;
-
     bool start()
     {
-        if (!f.start())
-            return false;
         f.server.on("GET", "/api/expense-shares/*", json(R"({"done":true})"));
-        app = &f.make();
-        if (!until([this] { return app->phase() == Phase::signedOut; }))
-            return false;
-        Me me;
-        me.userId = QStringLiteral("u1");
-        me.permissions = {QStringLiteral("expenses.edit")};
-        AppModelTest::setMe(*app, me);
-        Business b;
-        b.id = QStringLiteral("b1");
-        AppModelTest::setBusiness(*app, b);
-        AppModelTest::setPhase(*app, Phase::ready);
-        return true;
+        return Host::start();
     }
 };
 

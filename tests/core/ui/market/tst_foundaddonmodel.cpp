@@ -1,10 +1,14 @@
-// The search's switch of an area over the loopback server: the add-on shown as
-// switching while its write runs, then on with its toast and told added, refused
-// in the server's words, or of unknown outcome (said so, and the business read
-// again); one switch at a time, and the search's going mid-write telling nothing.
+// An area switched on over the loopback server, from the search (its model shows
+// the add-on switching while the write runs, one switch at a time) and from a card
+// (AddonSwitch): on with its toast and told done, refused in the server's words or
+// the fallback, or of unknown outcome (said so, and a change announced so the
+// screens read again); a card's cancelled switch and the search's going mid-write
+// telling nothing.
 
 #include "core/ui/AppModelTestSupport.h"
 
+#include "Core/ui/cases/CasesStore.h"
+#include "Core/ui/market/AddonSwitch.h"
 #include "Core/ui/market/FoundAddonModel.h"
 #include "tests/TestMain.h"
 
@@ -45,19 +49,30 @@ class TstFoundAddonModel : public QObject
 private Q_SLOTS:
     void initTestCase() { useMemoryDefaults(); }
 
+    // Each outcome through the search's model and through a card's flow
+    // (AddonSwitch), which toasts its own words on success.
     void switchOutcomes_data()
     {
+        QTest::addColumn<bool>("card");
         QTest::addColumn<ScriptedReply>("answer");
         QTest::addColumn<bool>("added");
         QTest::addColumn<QString>("toast");
         QTest::addColumn<bool>("readAgain"); // a change announced: the screens showing it read again
-        QTest::newRow("on") << json(R"({"on":true})") << true << "תיקים נוסף לתפריט" << true;
-        QTest::newRow("refused") << ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("אין הרשאה"))
-                                 << false << "אין הרשאה" << false;
-        QTest::newRow("no answer") << ScriptedReply::closeConnection() << false << "ייתכן שהפעולה נרשמה: בודקים…" << true;
+        for (const bool card : {false, true}) {
+            const auto row = [card](const char *name) -> QTestData & {
+                return QTest::addRow("%s: %s", card ? "card" : "search", name) << card;
+            };
+            row("on") << json(R"({"on":true})") << true << "תיקים נוסף לתפריט" << true;
+            row("refused") << ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("אין הרשאה")) << false
+                           << "אין הרשאה" << false;
+            row("refused without words") << ScriptedReply::error(422, QStringLiteral("bad"), QStringLiteral(" ")) << false
+                                         << "לא נשמר. אפשר לנסות שוב." << false;
+            row("no answer") << ScriptedReply::closeConnection() << false << "ייתכן שהפעולה נרשמה: בודקים…" << true;
+        }
     }
     void switchOutcomes()
     {
+        QFETCH(bool, card);
         QFETCH(ScriptedReply, answer);
         QFETCH(bool, added);
         QFETCH(QString, toast);
@@ -68,22 +83,44 @@ private Q_SLOTS:
         const MFoundAddon lawyers = lawyersOf(app);
         QVERIFY(lawyers.addable);
         f.server.queue("PUT", "/api/cases/switch", {answer});
-        ModelPtr<FoundAddonModel> m(new FoundAddonModel(app));
-        QSignalSpy told(m.get(), &FoundAddonModel::added);
         const ChangeLog changes(app);
-        m->add(lawyers);
-        QCOMPARE(m->adding(), std::optional<QString>(QStringLiteral("lawyers")));
-        // One switch at a time: another press while it runs sends nothing.
-        m->add(lawyers);
-        QVERIFY(until([&] { return !m->adding(); }));
+        if (card) {
+            QList<bool> ended;
+            AppModel *model = &app;
+            Async::waitFor(AddonSwitch::run(
+                app, [model] { return model->cases().setLawyersOn(true); }, QStringLiteral("תיקים נוסף לתפריט"),
+                [&ended](bool ok) { ended.append(ok); }));
+            QCOMPARE(ended, QList<bool>{added});
+        } else {
+            ModelPtr<FoundAddonModel> m(new FoundAddonModel(app));
+            QSignalSpy told(m.get(), &FoundAddonModel::added);
+            m->add(lawyers);
+            QCOMPARE(m->adding(), std::optional<QString>(QStringLiteral("lawyers")));
+            // One switch at a time: another press while it runs sends nothing.
+            m->add(lawyers);
+            QVERIFY(until([&] { return !m->adding(); }));
+            QCOMPARE(told.size(), added ? 1 : 0);
+            if (added)
+                QCOMPARE(told.first().first().toString(), QStringLiteral("lawyers"));
+        }
         QCOMPARE(f.count("PUT", "/api/cases/switch"), 1);
-        QCOMPARE(told.size(), added ? 1 : 0);
-        if (added)
-            QCOMPARE(told.first().first().toString(), QStringLiteral("lawyers"));
         QCOMPARE(toastText(app), toast);
         QCOMPARE(app.lawyersOn(), added);
         QCOMPARE(changes.total() > 0, readAgain);
         QVERIFY(f.server.waitForIdle());
+    }
+
+    // A card's switch cancelled says nothing, and tells the card it was not done.
+    void cardCancelledSaysNothing()
+    {
+        Fixture f;
+        QVERIFY(readyToSwitch(f));
+        QList<bool> ended;
+        Async::waitFor(AddonSwitch::run(
+            *f.model, []() -> Task<void> { throw CancelledError(); co_return; }, QStringLiteral("נוסף"),
+            [&ended](bool ok) { ended.append(ok); }));
+        QCOMPARE(ended, QList<bool>{false});
+        QCOMPARE(toastText(*f.model), QStringLiteral("<none>"));
     }
 
     // The search goes while the switch is on the wire: the model goes once the write
