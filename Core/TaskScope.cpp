@@ -81,6 +81,20 @@ TaskScope::~TaskScope()
     watch_->idle = {};
 }
 
+std::string TaskScope::slotFor(std::string_view kind, const QObject *context)
+{
+    return std::string(kind) + '@' + std::to_string(quintptr(context));
+}
+
+void TaskScope::cancelWith(const std::string &key, const QObject *context)
+{
+    // The scope may go first: the watch tells.
+    QObject::connect(context, &QObject::destroyed, [w = std::weak_ptr<Watch>(watch_), key] {
+        if (const std::shared_ptr<Watch> watch = w.lock(); watch && watch->scope)
+            watch->scope->cancel(key);
+    });
+}
+
 void TaskScope::start(Task<void> task)
 {
     if (!task.isValid())

@@ -83,6 +83,20 @@ public:
         slot(key) = std::move(task);
     }
 
+    // start(key, fn) on behalf of `context`, a sheet or view that waits on the task:
+    // the slot is the context's own (`kind` and the context), so a newer start for
+    // the same context replaces the older, and the context's going cancels the task,
+    // so that nothing of its end reaches what went.
+    //
+    //     tasks.startFor("notes", sheet, [this] { return readNotes(); });
+    template<class F>
+    void startFor(std::string_view kind, const QObject *context, F fn)
+    {
+        const std::string key = slotFor(kind, context);
+        start(key, std::move(fn));
+        cancelWith(key, context);
+    }
+
     // Keeps a task that was started elsewhere (cancelled at once when the scope is
     // closed, and counted all the same).
     void start(Task<void> task);
@@ -119,6 +133,8 @@ private:
     };
     struct Watch; // shared with the done hooks of the scope's tasks
 
+    static std::string slotFor(std::string_view kind, const QObject *context);
+    void cancelWith(const std::string &key, const QObject *context);
     void keep(Task<void> task);
     void watch(Task<void> &task);
     static void report(Task<void> &task);

@@ -7,7 +7,9 @@
 #include <QtGlobal>
 
 #include <chrono>
+#include <functional>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 class AppModel;
@@ -56,6 +58,25 @@ protected:
     void assign(T &field, std::type_identity_t<T> value, void (S::*changed)())
     {
         assignChanged(static_cast<S &>(*this), field, std::move(value), changed);
+    }
+
+    // Runs `read` in the store's scope for `context`, the sheet or view that waits
+    // on it (TaskScope::startFor): a newer read of the same kind for the same object
+    // replaces the older, the object's going cancels it (as does a store's forget()
+    // that cancels its tasks), and `answered` gets the outcome only while the object
+    // lives.
+    //
+    //   readFor<Notes>("notes", sheet, [this, id] { return openNotes(id); }, shown);
+    template<class T>
+    void readFor(std::string_view kind, QObject *context, std::function<Task<T>()> read,
+                 std::function<void(T)> answered)
+    {
+        tasks.startFor(kind, context, [read = std::move(read), answered = std::move(answered)]() -> Task<void> {
+            auto reading = read();
+            T got = co_await std::move(reading);
+            if (!Async::isCancelled())
+                answered(std::move(got));
+        });
     }
 
     AppModel &app;

@@ -2,6 +2,7 @@
 
 #include "Core/Deferred.h"
 #include "Core/LocalFile.h"
+#include "Core/TaskScope.h"
 #include "Core/ThreadPool.h"
 #include "Core/ui/clients/ClientsStore.h"
 #include "Core/ui/ClientLogoCache.h"
@@ -36,12 +37,13 @@ struct LogoState
     QHash<QString, std::shared_ptr<Fetch>> loading;
     bool hooked = false;
     qint64 epoch = 0; // grows with every clear: older fetches keep nothing
+    TaskScope shown;  // the loads of the badges that show logos, each cancelled when its badge goes
 };
 
 LogoState &state()
 {
-    static LogoState s;
-    return s;
+    static LogoState *s = new LogoState; // lives for the process
+    return *s;
 }
 
 QString logoKey(const QString &id, qint64 rev)
@@ -86,13 +88,12 @@ bool privateFolder(const QString &dir)
 Task<std::optional<QImage>> fromServer(ClientsStore *logos, QString id, qint64 rev, QString dir, QString file,
                                        qint64 epoch)
 {
-    std::optional<QByteArray> bytes;
-    try {
-        auto reading = logos->logo(id, rev);
-        bytes = co_await std::move(reading);
-    } catch (...) {
-        co_return std::nullopt; // any failure: no logo this time, the next load asks again
-    }
+    // The store reads it, and answers on every path (nothing after any failure: the
+    // next load asks again).
+    Deferred<std::optional<QByteArray>> answer;
+    logos->logo(id, rev, [answer](std::optional<QByteArray> got) { answer.complete(std::move(got)); });
+    auto waiting = answer.get();
+    const std::optional<QByteArray> bytes = co_await std::move(waiting);
     if (!bytes)
         co_return std::nullopt;
     auto decoding = decoded(*bytes);
@@ -187,6 +188,18 @@ Task<std::optional<QImage>> ClientLogos::load(ClientsStore &logos, QString id, q
     if (image && epoch == s.epoch)
         remember(s, key, *image);
     co_return image;
+}
+
+void ClientLogos::load(ClientsStore &logos, QString id, qint64 rev, QObject *badge,
+                       std::function<void(std::optional<QImage> image)> shown)
+{
+    ClientsStore *source = &logos;
+    state().shown.startFor("logo", badge, [source, id, rev, shown]() -> Task<void> {
+        auto loading = load(*source, id, rev);
+        const std::optional<QImage> got = co_await std::move(loading);
+        if (!Async::isCancelled())
+            shown(got);
+    });
 }
 
 void ClientLogos::clear()

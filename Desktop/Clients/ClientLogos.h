@@ -5,9 +5,14 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class ClientsStore;
+
+QT_BEGIN_NAMESPACE
+class QObject;
+QT_END_NAMESPACE
 
 // The process-wide cache of client logos, so that a client badge shows a known
 // logo in its first frame. Entries are keyed by client and logo revision, so a
@@ -47,6 +52,9 @@ std::optional<QImage> cached(const QString &id, qint64 rev);
 // The logo, or nothing when there is none or it cannot be had. Never fails; a
 // cancelled caller stops waiting, the fetch goes on for the others.
 Task<std::optional<QImage>> load(ClientsStore &logos, QString id, qint64 rev);
+// The same for the badge that shows it: `shown` gets the outcome while the badge
+// lives (its going, or a newer load for it, cancels its wait).
+void load(ClientsStore &logos, QString id, qint64 rev, QObject *badge, std::function<void(std::optional<QImage> image)> shown);
 
 // Empties memory, drops the fetches under way and removes the folder.
 void clear();

@@ -148,11 +148,8 @@ MClientBadge::MClientBadge(const Client &client, qreal size, ClientsStore *logos
     setFixedSize(qCeil(size), qCeil(size));
 }
 
-// The logo's read guards the badge itself, so it may end after the badge.
-MClientBadge::~MClientBadge()
-{
-    tasks.release();
-}
+// The logo's load for the badge ends with it (ClientLogos::load).
+MClientBadge::~MClientBadge() = default;
 
 void MClientBadge::paint(QPainter &p, const QRectF &box, const Client &client, const std::optional<QImage> &image)
 {
@@ -199,18 +196,10 @@ void MClientBadge::showEvent(QShowEvent *event)
         img.reset();
         return;
     }
-    tasks.start("logo", [this, id = client.id, rev = client.logo] { return fetch(id, rev); });
-}
-
-Task<void> MClientBadge::fetch(QString id, qint64 rev)
-{
-    const QPointer<MClientBadge> self(this);
-    auto loading = ClientLogos::load(*logos, id, rev);
-    const std::optional<QImage> got = co_await std::move(loading);
-    if (!self || Async::isCancelled())
-        co_return;
-    img = got;
-    update();
+    ClientLogos::load(*logos, client.id, client.logo, this, [this](std::optional<QImage> got) {
+        img = std::move(got);
+        update();
+    });
 }
 
 // ---- Logo row ----

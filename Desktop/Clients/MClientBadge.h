@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Core/TaskScope.h"
 #include "Core/data/records/Client.h"
 
 #include <QByteArray>
@@ -52,14 +51,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    Task<void> fetch(QString id, qint64 rev);
-
     Client client;
     qreal side;
     ClientsStore *logos = nullptr;
     std::optional<QImage> img;
     QString loadKey;
-    TaskScope tasks;
 };
 
 // The client card's logo row: the badge at 56, "לוגו" with where the logo came

@@ -1,7 +1,7 @@
 #include "Desktop/Components/MAreaAddonCard.h"
 
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/market/AddonSwitch.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MSheet.h"
@@ -134,24 +134,15 @@ void MAreaAddonCard::set(bool on)
 
 Task<void> MAreaAddonCard::switchArea(QPointer<MAreaAddonCard> self, AppModel *model, Area a, bool on)
 {
-    try {
-        auto switching = a.setOn(*model, on);
-        co_await std::move(switching);
-    } catch (...) {
-        if (const auto text = userMessage(std::current_exception(), QStringLiteral("לא נשמר. אפשר לנסות שוב.")))
-            model->toast(*text);
-        if (self) {
-            self->running = false;
-            self->redraw();
-        }
-        co_return;
-    }
-    model->toast(on ? a.addedToast : a.removedToast);
-    if (!self)
-        co_return;
-    self->running = false;
-    self->ask(false);
-    self->redraw();
-    if (on)
-        a.open(self->router);
+    const std::function<Task<void>()> write = [model, setOn = a.setOn, on] { return setOn(*model, on); };
+    return AddonSwitch::run(*model, write, on ? a.addedToast : a.removedToast, [self, a, on](bool done) {
+        if (!self)
+            return;
+        self->running = false;
+        if (done)
+            self->ask(false);
+        self->redraw();
+        if (done && on)
+            a.open(self->router);
+    });
 }

@@ -1,8 +1,8 @@
 #include "Desktop/Components/MOfferCard.h"
 
 #include "Core/data/I18n.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/market/AddonSwitch.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MBtn.h"
@@ -114,19 +114,12 @@ bool MOfferCard::busy() const
 Task<void> MOfferCard::accept(QPointer<MOfferCard> card, AppModel *app, std::function<Task<void>()> switchOn,
                               std::function<void()> done)
 {
-    try {
-        auto switching = switchOn();
-        co_await std::move(switching);
-    } catch (...) {
-        if (const auto text = userMessage(std::current_exception(), QStringLiteral("לא נשמר. אפשר לנסות שוב.")))
-            app->toast(*text);
+    return AddonSwitch::run(*app, std::move(switchOn), QString(), [card, done](bool switched) {
+        if (switched)
+            done();
         if (card)
             card->setBusy(false);
-        co_return;
-    }
-    done();
-    if (card)
-        card->setBusy(false);
+    });
 }
 
 void MOfferCard::paintEvent(QPaintEvent *)

@@ -46,6 +46,7 @@ MSeriesSheet::MSeriesSheet(DocSettingsModel &m, Series series, std::function<voi
     frame->addContent(body);
     save->setWide(true);
     save->setAction([this] { submit(); });
+    connect(&m, &DocSettingsModel::seriesSaveEnded, this, &MSeriesSheet::saveEnded);
     frame->setActions(save);
     frame->show();
 }
@@ -62,22 +63,17 @@ void MSeriesSheet::submit()
         return;
     // The digit count is checked before anything is sent.
     const QString digitText = digits->text();
-    const QPointer<MSeriesSheet> self(this);
     running = true;
     save->setBusy(true);
-    auto saving = [](QPointer<DocSettingsModel> m, QPointer<MSeriesSheet> sheet, Series series, QString p, QString d,
-                     QString n) -> Task<void> {
-        if (!m)
-            co_return;
-        auto call = m->saveSeries(series, p, d, n);
-        const bool ok = co_await std::move(call);
-        if (!sheet)
-            co_return;
-        sheet->running = false;
-        sheet->save->setBusy(false);
-        if (ok && sheet->onSaved)
-            sheet->onSaved();
-    };
-    Async::spawn([saving, m = model, self, series = s, p = prefix->text(), digitText,
-                  n = next ? next->text() : QString()] { return saving(m, self, series, p, digitText, n); });
+    model->runSaveSeries(s, prefix->text(), digitText, next ? next->text() : QString());
+}
+
+void MSeriesSheet::saveEnded(const QString &type, bool saved)
+{
+    if (type != s.type || !running)
+        return;
+    running = false;
+    save->setBusy(false);
+    if (saved && onSaved)
+        onSaved();
 }

@@ -36,6 +36,8 @@ public:
     void submit();
 
 private:
+    void saveEnded(const QString &type, bool saved);
+
     QPointer<DocSettingsModel> model;
     Series s;
     std::function<void()> onClose;

@@ -137,24 +137,13 @@ MLinkSheet::MLinkSheet(AppModel &model, QStringList ids, std::function<void()> c
     load();
 }
 
-MLinkSheet::~MLinkSheet()
-{
-    tasks.release();
-}
+MLinkSheet::~MLinkSheet() = default;
 
 void MLinkSheet::load()
 {
-    QPointer<MLinkSheet> self(this);
-    DocsStore *store = &AppStores::of(app).feature<DocsStore>();
-    const QStringList ids = picked;
-    tasks.start("plan", [self, store, ids]() -> Task<void> {
-        auto planning = store->linkPlan(ids);
-        const std::optional<LinkPlan> got = co_await std::move(planning);
-        // A first load that fails leaves the spinner (the store told why); the
-        // user can only close the sheet.
-        if (got && self && !Async::isCancelled())
-            self->setPlan(*got);
-    });
+    // A first load that fails leaves the spinner (the store told why); the user can
+    // only close the sheet.
+    AppStores::of(app).feature<DocsStore>().linkPlan(picked, this, [this](const LinkPlan &plan) { setPlan(plan); });
 }
 
 void MLinkSheet::setPlan(const LinkPlan &plan)

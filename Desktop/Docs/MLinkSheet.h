@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Core/TaskScope.h"
 #include "Core/data/records/LinkPlan.h"
 #include "Desktop/Components/MSheet.h"
 
@@ -75,5 +74,4 @@ private:
     QWidget *footer;
     LiftBtn *confirm = nullptr;
     LiftBtn *cancel;
-    TaskScope tasks; // the plan's load; released when the view goes
 };

@@ -96,10 +96,7 @@ MMinusReceiptSheet::MMinusReceiptSheet(AppModel &model, Doc doc, std::function<v
     load();
 }
 
-MMinusReceiptSheet::~MMinusReceiptSheet()
-{
-    tasks.release();
-}
+MMinusReceiptSheet::~MMinusReceiptSheet() = default;
 
 QString MMinusReceiptSheet::no(const QString &typeName, const QString &number)
 {
@@ -137,24 +134,15 @@ void MMinusReceiptSheet::paintEvent(QPaintEvent *event)
 
 void MMinusReceiptSheet::load()
 {
-    QPointer<MMinusReceiptSheet> self(this);
-    DocsStore *store = &app.feature<DocsStore>();
-    const QString id = receipt.id;
-    std::function<void()> close = onClose;
-    tasks.start("preview", [self, store, id, close]() -> Task<void> {
-        auto asking = store->minusPreview(id);
-        const std::optional<MinusPreview> got = co_await std::move(asking);
-        // Gone with the sheet: nothing to show.
-        if (Async::isCancelled() || !self)
-            co_return;
+    app.feature<DocsStore>().minusPreview(receipt.id, this, [this](const std::optional<MinusPreview> &got) {
         if (!got) {
             // The store told why there is nothing to cancel this way.
-            if (close)
-                close();
-            co_return;
+            if (onClose)
+                onClose();
+            return;
         }
-        self->pv = got;
-        self->sheet(*got);
+        pv = got;
+        sheet(*got);
     });
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Core/TaskScope.h"
 #include "Core/data/records/Doc.h"
 #include "Core/data/records/MinusPreview.h"
 #include "Desktop/Components/MSheet.h"
@@ -80,5 +79,4 @@ private:
     MSwitch *toggle = nullptr;
     DiFootBtn *red = nullptr;
     DiFootBtn *back = nullptr;
-    TaskScope tasks; // the preview; released when the view goes
 };

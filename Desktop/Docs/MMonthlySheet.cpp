@@ -19,7 +19,6 @@
 
 #include <QHBoxLayout>
 #include <QLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -96,10 +95,7 @@ MMonthlySheet::MMonthlySheet(AppModel &model, Doc current, std::function<void()>
     load();
 }
 
-MMonthlySheet::~MMonthlySheet()
-{
-    tasks.release();
-}
+MMonthlySheet::~MMonthlySheet() = default;
 
 void MMonthlySheet::load()
 {
@@ -109,21 +105,15 @@ void MMonthlySheet::load()
     // A note without a client has nobody's notes to ask for: the loading text stays.
     if (client.isEmpty())
         return;
-    QPointer<MMonthlySheet> self(this);
-    DocsStore *store = &app.feature<DocsStore>();
     const Doc current = doc;
-    tasks.start("notes", [self, store, client, current]() -> Task<void> {
-        auto reading = store->openNotes(client, MONTHLY_NOT_LOADED);
-        const DocsStore::Notes got = co_await std::move(reading);
-        if (Async::isCancelled() || !self)
-            co_return;
+    app.feature<DocsStore>().openNotes(client, MONTHLY_NOT_LOADED, this, [this, current](const DocsStore::Notes &got) {
         if (got.notes) {
-            self->picks = DocRules::monthlyStart(*got.notes, current);
-            self->list = got.notes;
+            picks = DocRules::monthlyStart(*got.notes, current);
+            list = got.notes;
         } else {
-            self->error = got.failure;
+            error = got.failure;
         }
-        self->showState();
+        showState();
     });
 }
 

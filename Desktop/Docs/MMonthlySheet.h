@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Core/TaskScope.h"
 #include "Core/data/records/Doc.h"
 #include "Core/data/records/DocDetail.h"
 #include "Desktop/Components/MSheet.h"
@@ -85,5 +84,4 @@ private:
     QStringList heads;
     DiFootBtn *go = nullptr;
     DiFootBtn *cancel = nullptr;
-    TaskScope tasks; // the load; released when the view goes
 };

@@ -75,10 +75,7 @@ MSendSheet::MSendSheet(AppModel &app, const DocDetail &detail, std::function<voi
     to->edit()->setFocus();
 }
 
-MSendSheet::~MSendSheet()
-{
-    tasks.release(); // a link being asked for ends on its own, guarded
-}
+MSendSheet::~MSendSheet() = default;
 
 bool MSendSheet::late() const
 {
@@ -118,29 +115,28 @@ void MSendSheet::email()
 
 void MSendSheet::link(bool whatsapp)
 {
+    const QString id = detail.doc.id;
     const QString phone = detail.snapshot ? detail.snapshot->phone : QString();
-    tasks.start([this, id = detail.doc.id, whatsapp, phone]() { return linkTask(id, whatsapp, phone); });
+    // Not made: the store told why. Gone with the sheet: nothing to hand on.
+    app.feature<DocsStore>().shareLink(id, this, [this, id, whatsapp, phone](const DocsStore::ShareLink &share) {
+        shared(id, whatsapp, phone, share);
+    });
 }
 
-Task<void> MSendSheet::linkTask(QString id, bool whatsapp, QString phone)
+void MSendSheet::shared(const QString &id, bool whatsapp, const QString &phone, const DocsStore::ShareLink &share)
 {
-    QPointer<MSendSheet> self(this);
-    auto asking = app.feature<DocsStore>().shareLink(id);
-    const std::optional<DocsStore::ShareLink> share = co_await std::move(asking);
-    if (!share || !self || Async::isCancelled())
-        co_return; // not made (the store told why), or the sheet went meanwhile
     if (whatsapp) {
-        if (const std::optional<QUrl> url = DocPageRules::chatUrl(phone, share->text, share->url))
+        if (const std::optional<QUrl> url = DocPageRules::chatUrl(phone, share.text, share.url))
             WebOpen::browse(*url);
-        app.shared(id, QStringLiteral("share"), share->url);
+        app.shared(id, QStringLiteral("share"), share.url);
         if (onSent)
             onSent(DocsStore::sentNow(QStringLiteral("whatsapp"), phone, QStringLiteral("shared")));
     } else {
         if (QClipboard *clipboard = QGuiApplication::clipboard()) {
             clipboard->clear();
-            clipboard->setText(share->url);
+            clipboard->setText(share.url);
         }
-        app.shared(id, QStringLiteral("copy"), share->url);
+        app.shared(id, QStringLiteral("copy"), share.url);
         app.toast(QStringLiteral("הקישור הועתק"));
     }
     if (closeSheet)

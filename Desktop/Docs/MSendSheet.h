@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/TaskScope.h"
 #include "Core/data/records/DocDetail.h"
+#include "Core/ui/docs/DocsStore.h"
 #include "Desktop/Components/MSheet.h"
 
 #include <QString>
@@ -46,7 +46,7 @@ public:
     bool busy() const { return sending; }
 
 private:
-    Task<void> linkTask(QString id, bool whatsapp, QString phone);
+    void shared(const QString &id, bool whatsapp, const QString &phone, const DocsStore::ShareLink &share);
     void setBusy(bool busy);
 
     AppModel &app;
@@ -61,5 +61,4 @@ private:
     MBtn *mailBtn = nullptr;
     MBtn *waBtn = nullptr;
     MBtn *copyBtn = nullptr;
-    TaskScope tasks;
 };

@@ -197,7 +197,7 @@ void MEditor::issue(bool later)
         editor->numberingPart().setAllocLater(true);
     showBar();
     refreshSheet();
-    tasks.start([this, later] { return issueTask(later); });
+    editor->runIssue();
 }
 
 void MEditor::showBlocking(const QString &field)
@@ -231,22 +231,15 @@ void MEditor::showBlocking(const QString &field)
     target->setFocus(Qt::OtherFocusReason);
 }
 
-Task<void> MEditor::issueTask(bool)
+void MEditor::issued(const EditorIssueOutcome &outcome)
 {
-    const QPointer<MEditor> self(this);
-    const std::shared_ptr<EditorModel> model = editor; // the model outlives a page that goes
-    auto issuing = model->issue();
-    const EditorModel::IssueOutcome outcome = co_await std::move(issuing);
-    model->numberingPart().setNoAllocation(false); // one attempt only, whatever came of it
-    if (!self)
-        co_return;
     using Kind = EditorModel::IssueOutcome::Kind;
     if (outcome.kind == Kind::Failed) {
         issueErr = outcome.text;
         offerLaterOn = outcome.offerLater;
         showBar();
         refreshSheet();
-        co_return;
+        return;
     }
     if (sheet == u"issue")
         setSheet(std::nullopt);
@@ -258,7 +251,8 @@ Task<void> MEditor::issueTask(bool)
     case Kind::Issued:
     case Kind::IssuedAllocationOpen: {
         AppModel &a = app;
-        router.replace(MScreen::doc(model->docId())); // this page goes: nothing of it after
+        const QString id = editor->docId();
+        router.replace(MScreen::doc(id)); // this page goes: nothing of it after
         a.toast(outcome.text);
         break;
     }
@@ -274,20 +268,14 @@ void MEditor::showPreview()
         return;
     previewOn = true;
     showBar();
-    tasks.start([this] { return previewTask(); });
+    editor->runPreview();
 }
 
-Task<void> MEditor::previewTask()
+void MEditor::previewed(const std::optional<QByteArray> &bytes)
 {
-    const QPointer<MEditor> self(this);
-    const std::shared_ptr<EditorModel> model = editor;
-    auto making = model->previewForUser();
-    std::optional<QByteArray> bytes = co_await std::move(making);
-    if (!self)
-        co_return;
     previewOn = false;
     if (bytes) {
-        preview = std::move(bytes);
+        preview = bytes;
         setSheet(QStringLiteral("preview"));
     }
     showBar();
@@ -297,32 +285,18 @@ void MEditor::saveDraft()
 {
     if (editor->saving())
         return;
-    tasks.start([this] { return saveTask(); });
-}
-
-Task<void> MEditor::saveTask()
-{
-    const QPointer<MEditor> self(this);
-    const std::shared_ptr<EditorModel> model = editor;
-    auto saving = model->saveByUser();
-    const bool saved = co_await std::move(saving);
-    if (saved && self)
-        router.go(MScreen(MScreen::Kind::drafts));
+    editor->runSave();
 }
 
 void MEditor::deleteDraft()
 {
-    tasks.start([this] { return deleteTask(); });
+    editor->runDelete();
 }
 
-Task<void> MEditor::deleteTask()
+void MEditor::deleteEnded(bool deleted)
 {
-    const QPointer<MEditor> self(this);
-    const std::shared_ptr<EditorModel> model = editor;
-    auto deleting = model->deleteByUser();
-    const bool deleted = co_await std::move(deleting);
-    if (!deleted || !self)
-        co_return; // a refusal leaves the confirmation open
+    if (!deleted)
+        return; // a refusal leaves the confirmation open
     setSheet(std::nullopt);
     router.go(MScreen(MScreen::Kind::drafts));
 }

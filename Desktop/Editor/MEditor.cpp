@@ -59,7 +59,7 @@ MEditor::MEditor(AppModel &app, MRouter &router, const MScreen &screen, QWidget 
 
 MEditor::~MEditor()
 {
-    tasks.release(); // an issue under way finishes after the page, guarded
+    tasks.release(); // a next number or a client change under way finishes after the page, guarded
     if (sheetFrame)
         Kit::dispose(sheetFrame);
 }
@@ -296,6 +296,13 @@ void MEditor::bind()
 {
     EditorModel *m = editor.get();
     connect(m, &EditorModel::loadErrorChanged, this, [this] { showLoad(); });
+    connect(m, &EditorModel::issueEnded, this, &MEditor::issued);
+    connect(m, &EditorModel::previewEnded, this, &MEditor::previewed);
+    connect(m, &EditorModel::userSaveEnded, this, [this](bool saved) {
+        if (saved)
+            router.go(MScreen(MScreen::Kind::drafts));
+    });
+    connect(m, &EditorModel::userDeleteEnded, this, &MEditor::deleteEnded);
     connect(m, &EditorModel::detailChanged, this, [this] {
         showLoad();
         showDetail();

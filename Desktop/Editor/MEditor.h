@@ -25,6 +25,7 @@ class EditorLineRows;
 class EditorTotals;
 struct PayBuf;
 class EditorModel;
+struct EditorIssueOutcome;
 class MAmount;
 class MError;
 class MLoading;
@@ -169,10 +170,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    Task<void> issueTask(bool later);
-    Task<void> previewTask();
-    Task<void> saveTask();
-    Task<void> deleteTask();
+    void issued(const EditorIssueOutcome &outcome);
+    void previewed(const std::optional<QByteArray> &bytes);
+    void deleteEnded(bool deleted);
     void build();
     QWidget *buildHeader();
     void buildPayCard();

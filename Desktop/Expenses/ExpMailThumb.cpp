@@ -1,6 +1,5 @@
 #include "Desktop/Expenses/ExpMailThumb.h"
 
-#include "Core/Deferred.h"
 #include "Core/ThreadPool.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/expenses/ExpMailLogic.h"
@@ -15,103 +14,42 @@
 #include <QPainterPath>
 #include <QPointer>
 
-#include <deque>
-
 namespace ExpThumbs {
 namespace {
 
-struct State
+QCache<QString, QImage> &kept()
 {
-    QCache<QString, QImage> kept{COST_LIMIT_KB};
-    int busy = 0;
-    std::deque<Deferred<>> line;
-};
-
-State &state()
-{
-    static State s;
-    return s;
+    static QCache<QString, QImage> images{COST_LIMIT_KB};
+    return images;
 }
+
+} // namespace
 
 std::optional<QImage> cached(const QString &path)
 {
-    if (const QImage *hit = state().kept.object(path))
+    if (const QImage *hit = kept().object(path))
         return *hit;
     return std::nullopt;
 }
 
-// Gives the turn to the first waiter, or frees it.
-void release()
+void keep(const QString &path, const QImage &image)
 {
-    State &s = state();
-    if (!s.line.empty()) {
-        Deferred<> next = s.line.front();
-        s.line.pop_front();
-        next.complete();
-        return;
-    }
-    --s.busy;
-}
-
-struct Turn
-{
-    ~Turn() { release(); }
-};
-
-} // namespace
-
-Task<std::optional<QImage>> get(ExpensesStore &store, QString path)
-{
-    if (std::optional<QImage> hit = cached(path))
-        co_return hit;
-    State &s = state();
-    if (s.busy >= SLOTS) {
-        Deferred<> turn;
-        s.line.push_back(turn);
-        auto waiting = turn.get();
-        co_await std::move(waiting); // the turn is handed over: busy stays
-    } else {
-        ++s.busy;
-    }
-    Turn held;
-    if (std::optional<QImage> hit = cached(path))
-        co_return hit;
-    if (Async::isCancelled())
-        co_return std::nullopt;
-    std::optional<QByteArray> file;
-    try {
-        auto fetching = store.mailThumb(path);
-        file = co_await std::move(fetching);
-    } catch (const CancelledError &) {
-        throw;
-    } catch (...) {
-        co_return std::nullopt; // the placeholder stays; the next showing asks again
-    }
-    if (!file)
-        co_return std::nullopt;
-    // Decoded in the pool: the window never waits for a picture.
-    const QByteArray bytes = *file;
-    auto decoding = Async::runInPool([bytes] { return expThumb(bytes, DECODE_SIDE); });
-    const QImage image = co_await std::move(decoding);
-    if (image.isNull())
-        co_return std::nullopt;
-    s.kept.insert(path, new QImage(image), int(image.sizeInBytes() / 1024) + 1);
-    co_return image;
+    kept().insert(path, new QImage(image), int(image.sizeInBytes() / 1024) + 1);
 }
 
 int busy()
 {
-    return state().busy;
+    return ExpensesStore::thumbsBusy();
 }
 
 int waiting()
 {
-    return int(state().line.size());
+    return ExpensesStore::thumbsWaiting();
 }
 
 void clear()
 {
-    state().kept.clear();
+    kept().clear();
 }
 
 } // namespace ExpThumbs
@@ -139,7 +77,7 @@ void ExpMailThumb::setItem(const MailItem &next)
     const QString path = ExpensesStore::mailThumbPath(item).value_or(QString());
     updateGeometry();
     update();
-    if (path == key && (!img.isNull() || tasks.isRunning("thumb")))
+    if (path == key && (!img.isNull() || fetching || tasks.isRunning("thumb")))
         return;
     key = path;
     load();
@@ -147,21 +85,46 @@ void ExpMailThumb::setItem(const MailItem &next)
 
 void ExpMailThumb::load()
 {
+    tasks.cancel("thumb");
     if (key.isEmpty()) {
-        tasks.cancel("thumb");
+        fetching = false;
         img = QImage();
         update();
         return;
     }
-    QPointer<ExpMailThumb> self(this);
-    ExpensesStore *store = &AppStores::of(app).feature<ExpensesStore>();
+    if (std::optional<QImage> hit = ExpThumbs::cached(key)) {
+        fetching = false;
+        img = *hit;
+        update();
+        return;
+    }
+    fetching = true;
     const QString path = key;
-    tasks.start("thumb", [self, store, path]() -> Task<void> {
-        auto getting = ExpThumbs::get(*store, path);
-        const std::optional<QImage> got = co_await std::move(getting);
+    AppStores::of(app).feature<ExpensesStore>().mailThumb(
+        path, this, [this, path](std::optional<QByteArray> bytes) { fetched(path, bytes); });
+}
+
+void ExpMailThumb::fetched(const QString &path, const std::optional<QByteArray> &bytes)
+{
+    if (path != key)
+        return; // another picture is wanted by now
+    fetching = false;
+    if (!bytes) {
+        img = QImage();
+        update();
+        return;
+    }
+    // Decoded in the pool: the window never waits for a picture.
+    const QPointer<ExpMailThumb> self(this);
+    const QByteArray data = *bytes;
+    tasks.start("thumb", [self, path, data]() -> Task<void> {
+        auto decoding = Async::runInPool([data] { return expThumb(data, ExpThumbs::DECODE_SIDE); });
+        const QImage image = co_await std::move(decoding);
+        if (!image.isNull())
+            ExpThumbs::keep(path, image);
         if (!self || self->key != path)
             co_return;
-        self->img = got.value_or(QImage());
+        self->img = image;
         self->update();
     });
 }

@@ -3,6 +3,7 @@
 #include "Core/TaskScope.h"
 #include "Core/data/records/Intake.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -10,20 +11,18 @@
 #include <optional>
 
 class AppModel;
-class ExpensesStore;
 
 // The small pictures of received papers. ExpThumbs is the process-wide memory
 // cache (a QCache with a cost limit, by path; failures are not kept, so a later
-// call asks the server again) with at most three downloads at a time: later
-// callers wait their turn in order, and one that finds its picture cached after
-// waiting passes its turn on. Main thread only.
+// showing asks the server again); the downloads are the expenses store's, at most
+// three at a time (ExpensesStore::mailThumb). Main thread only.
 namespace ExpThumbs {
-inline constexpr int SLOTS = 3;
 inline constexpr int DECODE_SIDE = 160;      // pixels of the longer side kept
 inline constexpr int COST_LIMIT_KB = 24 * 1024;
 
-// The picture at the path (cached or fetched through the store), none on any failure.
-Task<std::optional<QImage>> get(ExpensesStore &store, QString path);
+// The picture kept for the path, if any.
+std::optional<QImage> cached(const QString &path);
+void keep(const QString &path, const QImage &image);
 // Downloads running now; callers waiting for a turn.
 int busy();
 int waiting();
@@ -68,10 +67,12 @@ protected:
 
 private:
     void load();
+    void fetched(const QString &path, const std::optional<QByteArray> &bytes);
 
     AppModel &app;
     MailItem item;
     QString key; // the path now loaded ("" without one)
     QImage img;
-    TaskScope tasks;
+    bool fetching = false; // the store downloads the picture at `key`
+    TaskScope tasks;       // the decoding
 };

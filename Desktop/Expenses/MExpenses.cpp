@@ -8,6 +8,7 @@
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/expenses/ExpensesModel.h"
+#include "Core/ui/expenses/ExpUploadsModel.h"
 #include "Core/ui/expenses/ExpensesStore.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitPicture.h"
@@ -363,6 +364,7 @@ MExpenses::Hooks &MExpenses::hooks()
 
 MExpenses::MExpenses(AppModel &app, MRouter &router, QWidget *parent)
     : QWidget(parent), app(app), router(router), m(new ExpensesModel(app)),
+      uploads(new ExpUploadsModel(app, EXP_PAGE().failWait)),
       shownMonth(israelToday().year(), israelToday().monthValue()), camera(new PhotoMenu(this)),
       desk(new MDeskList(this))
 {
@@ -381,9 +383,12 @@ MExpenses::MExpenses(AppModel &app, MRouter &router, QWidget *parent)
     connect(m.get(), &ExpensesModel::expensesChanged, this, &MExpenses::redraw);
     connect(m.get(), &ExpensesModel::totalsChanged, this, &MExpenses::redraw);
     connect(m.get(), &ExpensesModel::errorChanged, this, &MExpenses::redraw);
+    connect(m.get(), &ExpensesModel::mailboxChanged, this, &MExpenses::redraw);
+    connect(uploads.get(), &ExpUploadsModel::changed, this, &MExpenses::redrawBar);
+    connect(uploads.get(), &ExpUploadsModel::readEnded, this, &MExpenses::readEnded);
     this->app.onChange(this, {ApiRoot::EXPENSES}, [this] {
         reload();
-        loadMailbox();
+        m->loadMailbox();
     });
     connect(&app, &AppModel::meChanged, this, &MExpenses::redraw);
     connect(&router, &MRouter::newExpenseChanged, this, [this] { takeNewExpense(); });
@@ -398,6 +403,7 @@ MExpenses::~MExpenses()
     // from here on they find the page closing and touch nothing.
     closing = true;
     disconnect(m.get(), nullptr, this, nullptr);
+    disconnect(uploads.get(), nullptr, this, nullptr);
     tasks.release();
     if (job)
         job->stop();
@@ -405,6 +411,21 @@ MExpenses::~MExpenses()
     delete many.data();
     delete pagesView.data();
     delete inboxView.data();
+}
+
+const std::optional<Mailbox> &MExpenses::mailbox() const
+{
+    return m->mailbox();
+}
+
+bool MExpenses::reading() const
+{
+    return readings > 0 || uploads->reading() > 0;
+}
+
+bool MExpenses::sending() const
+{
+    return uploads->sending();
 }
 
 MExpenseSheet *MExpenses::expenseSheet() const
@@ -456,7 +477,7 @@ void MExpenses::showEvent(QShowEvent *event)
     }
     loadedKey.clear();
     reload();
-    loadMailbox();
+    m->loadMailbox();
     takeNewExpense();
     takeNewPhoto();
     redraw();
@@ -465,7 +486,7 @@ void MExpenses::showEvent(QShowEvent *event)
 void MExpenses::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    tasks.cancel("mailbox");
+    m->stopMailbox();
 }
 
 void MExpenses::resizeEvent(QResizeEvent *event)
@@ -482,23 +503,6 @@ void MExpenses::reload()
         m->load(load.key);
     else
         m->load(load.key, load.from, load.to, std::nullopt);
-}
-
-void MExpenses::loadMailbox()
-{
-    const QPointer<MExpenses> self(this);
-    AppModel &model = app;
-    tasks.start("mailbox", [self, &model] { return mailboxTask(self, model); });
-}
-
-Task<void> MExpenses::mailboxTask(QPointer<MExpenses> self, AppModel &app)
-{
-    auto fetch = app.feature<ExpensesStore>().mailbox();
-    std::optional<Mailbox> box = co_await std::move(fetch);
-    if (!self || self->closing)
-        co_return;
-    self->mail = box;
-    self->redraw();
 }
 
 void MExpenses::setMonth(const YearMonth &month)
@@ -591,11 +595,11 @@ void MExpenses::redrawBar()
                             .arg(periodKey(), year ? year->state : QString())
                             .arg(canEdit())
                             .arg(compact)
-                            .arg(mail ? mail->available : false)
-                            .arg(mail ? mail->whatsapp : false)
+                            .arg(mailbox() ? mailbox()->available : false)
+                            .arg(mailbox() ? mailbox()->whatsapp : false)
                             .arg(expCanNext(shownMonth, today))
                             .arg(I18n::lang())
-                            .arg(readings > 0 || isSending);
+                            .arg(busy());
     if (key == barKey)
         return;
     barKey = key;
@@ -640,7 +644,7 @@ void MExpenses::redrawBar()
     if (canEdit()) {
         add(QStringLiteral("הוצאה חדשה"), Icons::Plus(), true, false, false, [this] { openNew(); });
         MDeskSmallBtn *camBtn = add(QStringLiteral("צילום חשבונית"), Icons::Camera(), false,
-                                    readings > 0 || isSending, true, [this] { camera->show(); });
+                                    busy(), true, [this] { camera->show(); });
         const QPointer<MExpenses> self(this);
         PhotoAnchor::place(
             camera, camBtn,
@@ -652,9 +656,9 @@ void MExpenses::redrawBar()
                 if (self)
                     self->read(bytes, PHOTO_NAME, true);
             });
-        if (mail && mail->available)
+        if (mailbox() && mailbox()->available)
             add(QStringLiteral("מייל"), Icons::Mail(), false, false, true, [this] { setInbox(QStringLiteral("mail")); });
-        if (mail && mail->whatsapp)
+        if (mailbox() && mailbox()->whatsapp)
             add(QStringLiteral("וואטסאפ"), Icons::WhatsApp(), false, false, true,
                 [this] { setInbox(QStringLiteral("wa")); });
         add(QStringLiteral("תיקיית חשבוניות"), Icons::Folder(), false, false, true,
@@ -760,7 +764,7 @@ void MExpenses::redrawRegion()
     for (const Expense &e : rows)
         if (expMissesAllocation(e))
             missing.append(e);
-    const bool showTile = mail && mail->toCheck + mail->waiting >= 1;
+    const bool showTile = mailbox() && mailbox()->toCheck + mailbox()->waiting >= 1;
     const QString state = !m->expenses() ? (m->error() ? u"error:" + *m->error() : QStringLiteral("loading"))
                           : rows.isEmpty() ? QStringLiteral("empty")
                                            : QStringLiteral("table");
@@ -768,7 +772,7 @@ void MExpenses::redrawRegion()
     for (const Expense &e : missing)
         missingIds.append(e.id + u':' + e.vatDeductible.toString());
     const QString key = state + u'|' + missingIds.join(u',') + u'|' +
-                        (showTile ? QString::number(mail->toCheck) + u'/' + QString::number(mail->waiting) : QString()) +
+                        (showTile ? QString::number(mailbox()->toCheck) + u'/' + QString::number(mailbox()->waiting) : QString()) +
                         u'|' + (year ? year->state : QString()) + u'|' + I18n::lang();
     auto *col = static_cast<QVBoxLayout *>(column->layout());
     if (key != regionKey) {
@@ -783,7 +787,7 @@ void MExpenses::redrawRegion()
             col->insertWidget(0, noticeBox);
         }
         if (showTile) {
-            tile = new MailTile(*mail, [this] { router.go(MScreen(MScreen::Kind::received)); });
+            tile = new MailTile(*mailbox(), [this] { router.go(MScreen(MScreen::Kind::received)); });
             col->insertWidget(noticeBox ? 1 : 0, tile);
         }
         if (state != u"table" || !list) {
@@ -1236,96 +1240,43 @@ Task<void> MExpenses::reading(QPointer<MExpenses> self, AppModel &app, QByteArra
         app.toast(KIND_TOAST);
         co_return;
     }
-    const QByteArray bytes = *prepared;
-    auto call = app.feature<ExpensesStore>().readFile(bytes, name, phone);
-    std::optional<ReceiptFile> file = co_await std::move(call);
-    bool share = false;
-    if (self && self->closing)
-        co_return;
-    if (file && self) {
-        // Several documents in one file, or a sheet already open for another
-        // expense: the file goes to the received documents, so no expense mixes
-        // one file's reading with another's original.
-        if (file->docs.size() > 1) {
-            share = true;
-        } else if (self->newOpen || self->edit) {
-            --self->readings;
-            self->redrawBar();
-            self->toReceived({File{bytes, name}});
-            co_return;
-        }
-    }
-    if (share) {
-        auto sharing = app.feature<ExpensesStore>().shareFile(name, bytes);
-        const bool sent = co_await std::move(sharing);
-        if (sent)
-            app.toast(QStringLiteral("נמצאו כמה חשבוניות בקובץ. הן יופיעו בחשבוניות שהתקבלו"));
-        file.reset();
-    }
-    if (!self || self->closing)
-        co_return;
+    // The conversion's share of the bar ends as the server's read begins.
     --self->readings;
-    if (file) {
-        self->prefill = file->docs.size() == 1 ? std::optional<ReceiptRead>(file->docs.first().read) : std::nullopt;
-        self->readFile = file;
-        if (!file->upload.isEmpty())
-            self->attach = ReceiptSrc{file->upload, expIsPdf(bytes), name, file->pages, bytes.size(), std::nullopt};
-        else
-            self->attach.reset();
-        self->photo = phone ? std::optional<QByteArray>(bytes) : std::nullopt;
-        self->newOpen = true;
-        self->syncSheet();
+    self->uploads->read(*prepared, name, phone);
+}
+
+void MExpenses::readEnded(const std::optional<ReceiptFile> &file, const QByteArray &bytes, const QString &name,
+                          bool phone)
+{
+    if (!file) {
+        redrawBar();
+        return;
     }
-    self->redrawBar();
+    // A sheet already open for another expense: the file goes to the received
+    // documents, so no expense mixes one file's reading with another's original.
+    if (newOpen || edit) {
+        redrawBar();
+        toReceived({File{bytes, name}});
+        return;
+    }
+    prefill = file->docs.size() == 1 ? std::optional<ReceiptRead>(file->docs.first().read) : std::nullopt;
+    readFile = file;
+    if (!file->upload.isEmpty())
+        attach = ReceiptSrc{file->upload, expIsPdf(bytes), name, file->pages, bytes.size(), std::nullopt};
+    else
+        attach.reset();
+    photo = phone ? std::optional<QByteArray>(bytes) : std::nullopt;
+    newOpen = true;
+    syncSheet();
+    redrawBar();
 }
 
 void MExpenses::toReceived(const QList<File> &files)
 {
-    if (files.isEmpty())
-        return;
-    isSending = true;
-    redrawBar();
-    const QPointer<MExpenses> self(this);
-    AppModel &model = app;
-    tasks.start([self, &model, files] { return sendingTask(self, model, files); });
-}
-
-Task<void> MExpenses::sendingTask(QPointer<MExpenses> self, AppModel &app, QList<File> files)
-{
-    QList<FileIntake::Named> named;
+    QList<ExpIntake::Named> named;
     for (const File &f : files)
         named.append({f.first, f.second});
-    FileIntake::SendResult outcome;
-    try {
-        auto send = FileIntake::sendMany(app, named);
-        outcome = co_await std::move(send);
-    } catch (...) {
-        outcome = {};
-    }
-    if (!self || self->closing)
-        co_return;
-    const qint64 sent = outcome.sent;
-    const std::optional<QString> failure = outcome.error;
-    if (sent == 0) {
-        if (failure)
-            app.toast(*failure);
-    } else {
-        app.toast(I18n::plural(sent, QStringLiteral("הקובץ נשלח לקריאה. הוא יופיע בחשבוניות שהתקבלו"),
-                               QStringLiteral("{0} קבצים נשלחו לקריאה. הם יופיעו בחשבוניות שהתקבלו")));
-        if (failure) {
-            try {
-                auto wait = Async::sleep(EXP_PAGE().failWait);
-                co_await std::move(wait);
-            } catch (...) {
-                // A wait cut short counts as over.
-            }
-            if (!self || self->closing)
-                co_return;
-            app.toast(*failure);
-        }
-    }
-    self->isSending = false;
-    self->redrawBar();
+    uploads->send(named);
 }
 
 void MExpenses::startPages(const QList<File> &photos)

@@ -28,6 +28,7 @@ class ExpManyPhotosSheet;
 class ExpPagesJob;
 class ExpPagesSheet;
 class ExpensesModel;
+class ExpUploadsModel;
 class MDeskList;
 class MDeskSmallBtn;
 class MDeskTable;
@@ -97,9 +98,9 @@ public:
     const QString &inbox() const { return inboxKind; }
     void setEdit(const std::optional<Expense> &e);
     void openNew();
-    const std::optional<Mailbox> &mailbox() const { return mail; }
-    bool reading() const { return readings > 0; }
-    bool sending() const { return isSending; }
+    const std::optional<Mailbox> &mailbox() const;
+    bool reading() const;
+    bool sending() const;
     bool dropping() const { return isDropping; }
     QList<Expense> shown() const;
     QList<Expense> selected() const;
@@ -140,7 +141,6 @@ private:
     void redrawPanel();
     void publish();
     void syncSheet();
-    void loadMailbox();
     void setDropping(bool on);
     bool canEdit() const;
     // Files read for upload in the pool, and the words of their failures.
@@ -154,26 +154,26 @@ private:
     static Task<std::optional<QList<File>>> loading(QPointer<MExpenses> self, QList<QUrl> urls, bool shrink);
     void taken(const QList<File> &loaded);
     void startJob(const QList<File> &pages);
+    void readEnded(const std::optional<ReceiptFile> &file, const QByteArray &bytes, const QString &name, bool phone);
+    bool busy() const { return reading() || sending(); }
     void handOver(std::optional<ReceiptFile> file, ReceiptSrc src, QString message);
 
     static Task<void> reading(QPointer<MExpenses> self, AppModel &app, QByteArray bytes, QString name, bool phone);
-    static Task<void> sendingTask(QPointer<MExpenses> self, AppModel &app, QList<File> files);
-    static Task<void> mailboxTask(QPointer<MExpenses> self, AppModel &app);
     static Task<void> menuLater(QPointer<MExpenses> self);
 
     AppModel &app;
     MRouter &router;
     ModelPtr<ExpensesModel> m;
+    ModelPtr<ExpUploadsModel> uploads;
     YearMonth shownMonth;
     std::optional<ExpYearView> year;
     std::optional<Expense> edit;
     bool newOpen = false;
     std::optional<ReceiptRead> prefill;
-    int readings = 0; // readings in flight, side by side
+    int readings = 0; // files read or converted here, before the server reads them
     bool isDropping = false;
     std::optional<ReceiptSrc> attach;
     std::optional<QByteArray> photo;
-    std::optional<Mailbox> mail;
     PhotoMenu *camera;
     QString inboxKind;
     QSet<QString> picks;
@@ -181,7 +181,6 @@ private:
     std::optional<ReceiptNote> startNote;
     std::optional<ExpFiles> manyFiles;
     QPointer<ExpPagesJob> job;
-    bool isSending = false;
     QString loadedKey;
     bool closing = false; // the page is being destroyed
 

@@ -3,6 +3,7 @@
 #include "Core/ThreadPool.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/DesignImage.h"
+#include "Core/ui/names/NamesStore.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/TypeScale.h"
 #include "Desktop/Style/Palette.h"
@@ -97,16 +98,25 @@ void MBrandTile::follow()
         update();
         return;
     }
-    AppModel *model = &app;
-    tasks.start("logo", [self, model, wanted]() -> Task<void> {
-        auto loading = model->brandLogoData(wanted);
-        std::shared_ptr<const DesignImage> data = co_await std::move(loading);
-        QImage image;
-        if (data) {
-            const QByteArray bytes = data->png();
-            auto decoding = Async::runInPool([bytes] { return QImage::fromData(bytes); });
-            image = co_await std::move(decoding);
-        }
+    app.feature<NamesStore>().brandLogo(wanted, this, [this, wanted](std::shared_ptr<const DesignImage> data) {
+        shown(wanted, std::move(data));
+    });
+}
+
+void MBrandTile::shown(const QString &wanted, std::shared_ptr<const DesignImage> data)
+{
+    if (logoId != wanted)
+        return; // another name's logo is wanted by now
+    if (!data) {
+        logo = QImage();
+        update();
+        return;
+    }
+    const QPointer<MBrandTile> self(this);
+    const QByteArray bytes = data->png();
+    tasks.start("logo", [self, wanted, bytes]() -> Task<void> {
+        auto decoding = Async::runInPool([bytes] { return QImage::fromData(bytes); });
+        QImage image = co_await std::move(decoding);
         if (self && self->logoId == wanted) {
             self->logo = std::move(image);
             self->update();

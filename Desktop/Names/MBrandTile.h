@@ -6,9 +6,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class AppModel;
+class DesignImage;
 
 // The square picture of one trading name: an image picked in the name form, else
 // the business's own logo for the registered business (brandId ""), else the
@@ -45,6 +47,7 @@ protected:
 
 private:
     void follow();
+    void shown(const QString &wanted, std::shared_ptr<const DesignImage> data);
     QImage picture() const;
 
     AppModel &app;

@@ -5,7 +5,6 @@
 #include "Core/data/records/RentalsPage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/editor/EditorModel.h"
-#include "Core/ui/rentals/LeaseRead.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
@@ -17,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
-#include <QPointer>
 #include <QSet>
 
 #include <cmath>
@@ -281,10 +279,7 @@ MRentMonthField::MRentMonthField(std::shared_ptr<EditorModel> m, AppModel &app, 
     hide();
 }
 
-MRentMonthField::~MRentMonthField()
-{
-    tasks.release();
-}
+MRentMonthField::~MRentMonthField() = default;
 
 void MRentMonthField::setClientId(const QString &clientId)
 {
@@ -316,26 +311,22 @@ void MRentMonthField::reload()
     loadKey = key;
     const bool loadList = on && !app.rentals().rentals();
     const std::optional<QString> id = lease ? std::optional<QString>(lease->id) : std::nullopt;
-    tasks.start("load", [this, id, loadList] { return loadTask(id, loadList); });
-}
-
-Task<void> MRentMonthField::loadTask(std::optional<QString> leaseId, bool loadList)
-{
-    QPointer<MRentMonthField> self(this);
     if (loadList)
         app.rentals().loadRentals(false); // its arrival runs this again with the lease
-    if (!leaseId) {
+    const quint64 mine = ++asked; // a newer reload owns the field
+    if (!id) {
         one.reset();
         refresh();
-        co_return;
+        return;
     }
-    auto reading = readLease(app, *leaseId); // a failure: the field only hides
-    std::optional<Rental> fetched = co_await std::move(reading);
-    if (!self)
-        co_return;
-    one = fetched;
-    refresh();
-    autoFill();
+    // A failure: the field only hides.
+    app.rentals().leaseFor(*id, this, [this, mine](std::optional<Rental> fetched) {
+        if (mine != asked)
+            return;
+        one = std::move(fetched);
+        refresh();
+        autoFill();
+    });
 }
 
 void MRentMonthField::autoFill()

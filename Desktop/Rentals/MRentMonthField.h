@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Core/TaskScope.h"
 #include "Core/data/records/Line.h"
 #include "Core/data/records/Rental.h"
 
@@ -75,7 +74,6 @@ public:
 private:
     std::optional<Rental> knownLease() const;
     void reload();
-    Task<void> loadTask(std::optional<QString> leaseId, bool loadList);
     void autoFill();
     void refresh();
 
@@ -85,7 +83,7 @@ private:
     QString loadKey;
     QString filledFor; // the lease the automatic fill ran for
     std::optional<Rental> one;
-    TaskScope tasks;
+    quint64 asked = 0; // the number of the latest reload
 
     MText *caption = nullptr;
     MHandButton *face = nullptr;

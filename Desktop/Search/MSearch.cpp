@@ -5,8 +5,11 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/accountant/CpaFiles.h"
 #include "Core/ui/market/MFoundAddon.h"
+#include "Core/ui/market/FoundAddonModel.h"
 #include "Core/ui/search/FoundModel.h"
 #include "Core/ui/search/SearchLogic.h"
+#include "Core/ui/support/StaffAdmin.h"
+#include "Core/ui/support/SupportChat.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MCard.h"
@@ -16,11 +19,9 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Support/StaffAdmin.h"
-#include "Desktop/Support/SupportChat.h"
+#include "Desktop/Support/WebOpen.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -86,7 +87,7 @@ QList<MSearch::Extra> MSearch::extras(AppModel &app, MRouter &router)
     if (CpaFiles::shared().on(CpaFiles::ownerOf(app)))
         list.append({QStringLiteral("התיקים שלי"), QString(), [&router] { router.go(K::cpafiles); }});
     if (StaffAdmin::shared().on(app))
-        list.append({QStringLiteral("ניהול המערכת"), QStringLiteral("אזור אישי"), [&app] { StaffAdmin::open(app); }});
+        list.append({QStringLiteral("ניהול המערכת"), QStringLiteral("אזור אישי"), [&app] { WebOpen::https(StaffAdmin::adminUrl(app)); }});
     if (app.me() && app.me()->supportWhatsApp) {
         list.append({QStringLiteral("צ׳אט אנושי ישיר"), QStringLiteral("אזור אישי"),
                      [] { SupportChat::shared().setOpen(true); }});
@@ -142,7 +143,7 @@ void MSearch::openAddon(AppModel &app, MRouter &router, const MFoundAddon &hit)
 
 MSearch::MSearch(AppModel &model, MRouter &r, const MScreen &screen, QWidget *parent)
     : QWidget(parent), app(model), router(r), raw(screen.id()), q(screen.id().trimmed()),
-      found(new FoundModel(model, true))
+      found(new FoundModel(model, true)), addons(new FoundAddonModel(model))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -154,13 +155,15 @@ MSearch::MSearch(AppModel &model, MRouter &r, const MScreen &screen, QWidget *pa
     connect(found.get(), &FoundModel::listsChanged, this, &MSearch::redraw);
     connect(found.get(), &FoundModel::errorChanged, this, &MSearch::redraw);
     connect(found.get(), &FoundModel::loadingChanged, this, &MSearch::redraw);
+    connect(addons.get(), &FoundAddonModel::changed, this, &MSearch::redraw);
+    connect(addons.get(), &FoundAddonModel::added, this, &MSearch::added);
     redraw();
 }
 
 MSearch::~MSearch()
 {
     found->disconnect(this);
-    tasks.release();
+    addons->disconnect(this);
 }
 
 void MSearch::showEvent(QShowEvent *event)
@@ -307,32 +310,18 @@ QWidget *MSearch::addonRow(const MFoundAddon &a)
     auto *add = new MBtn(QStringLiteral("הוספה"), MBtnKind::blue, [this, addon] { this->add(addon); }, holder);
     add->setObjectName(QStringLiteral("searchAdd"));
     add->setSmall(true);
-    add->setBusy(adding == addon.id);
+    add->setBusy(addons->adding() == addon.id);
     line->addWidget(add, 0, Qt::AlignVCenter);
     return holder;
 }
 
 void MSearch::add(const MFoundAddon &a)
 {
-    if (adding)
-        return;
-    adding = a.id;
-    redraw();
-    QPointer<MSearch> self(this);
-    AppModel *model = &app;
-    MRouter *nav = &router;
-    const MFoundAddon addon = a;
-    const QString query = raw;
-    tasks.start([self, model, nav, addon, query]() -> Task<void> {
-        auto switching = addon.add(*model);
-        const bool ok = co_await std::move(switching);
-        if (!self)
-            co_return;
-        if (ok) {
-            keep(*model, std::nullopt, query);
-            nav->go(addon.id == u"rentals" ? MScreen(K::rentals) : MScreen(K::cases));
-        }
-        self->adding.reset();
-        self->redraw();
-    });
+    addons->add(a);
+}
+
+void MSearch::added(const QString &id)
+{
+    keep(app, std::nullopt, raw);
+    router.go(id == u"rentals" ? MScreen(K::rentals) : MScreen(K::cases));
 }

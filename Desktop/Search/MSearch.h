@@ -12,6 +12,7 @@
 #include <optional>
 
 class AppModel;
+class FoundAddonModel;
 class FoundModel;
 class MPage;
 class MRouter;
@@ -76,6 +77,7 @@ private:
     QWidget *hit(const QString &title, const QString &sub, bool translate, std::function<void()> action);
     QWidget *addonRow(const MFoundAddon &a);
     void add(const MFoundAddon &a);
+    void added(const QString &id);
 
     AppModel &app;
     MRouter &router;
@@ -85,8 +87,7 @@ private:
     QWidget *body = nullptr;
     QVBoxLayout *bodyBox = nullptr;
     ModelPtr<FoundModel> found;
-    std::optional<QString> adding;
+    ModelPtr<FoundAddonModel> addons;
     bool loaded = false;
     QStringList titles;
-    TaskScope tasks;
 };

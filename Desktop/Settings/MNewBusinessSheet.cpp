@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/settings/BusinessSettingsLogic.h"
+#include "Core/ui/support/SupportChat.h"
 #include "Desktop/Settings/BusinessForm/MBusinessForm.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"
@@ -10,7 +11,6 @@
 #include "Desktop/Components/MSelect.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Style/Palette.h"
-#include "Desktop/Support/SupportChat.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

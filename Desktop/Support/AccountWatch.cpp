@@ -1,8 +1,8 @@
 #include "Desktop/Support/AccountWatch.h"
 
 #include "Core/ui/AppModel.h"
-#include "Desktop/Support/StaffAdmin.h"
-#include "Desktop/Support/SupportChat.h"
+#include "Core/ui/support/StaffAdmin.h"
+#include "Core/ui/support/SupportChat.h"
 
 #include <QList>
 #include <QPointer>

@@ -2,7 +2,8 @@
 
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
-#include "Core/ui/support/SupportReads.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/support/SupportStore.h"
 #include "Desktop/Style/Color.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Style/Palette.h"
@@ -12,7 +13,6 @@
 
 #include <QEvent>
 #include <QPainter>
-#include <QPointer>
 
 namespace {
 const QString TIP = QStringLiteral("צ׳אט אנושי ישיר בוואטסאפ");
@@ -48,22 +48,11 @@ QSize MSupportFab::sizeHint() const
     return {FAB.side, FAB.side};
 }
 
-MSupportFab::~MSupportFab()
-{
-    // Its tasks finish after it, guarding it with QPointer: no event loop runs
-    // while a widget goes.
-    tasks.release();
-}
+MSupportFab::~MSupportFab() = default;
 
 void MSupportFab::fetch()
 {
-    QPointer<MSupportFab> self(this);
-    tasks.start("link", [self, model = &app]() -> Task<void> {
-        auto reading = SupportReads::publicLink(*model);
-        const QString got = co_await std::move(reading);
-        if (self)
-            self->setLink(got);
-    });
+    AppStores::of(app).support().publicLink(this, [this](const QString &got) { setLink(got); });
 }
 
 void MSupportFab::setLink(const QString &link)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Core/TaskScope.h"
 #include "Desktop/Components/MHandButton.h"
 
 #include <QString>
@@ -33,5 +32,4 @@ private:
 
     AppModel &app;
     QString url;
-    TaskScope tasks; // released when the view goes
 };

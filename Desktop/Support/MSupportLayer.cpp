@@ -1,8 +1,8 @@
 #include "Desktop/Support/MSupportLayer.h"
 
+#include "Core/ui/support/SupportChat.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Support/MSupportSheet.h"
-#include "Desktop/Support/SupportChat.h"
 
 #include <QGuiApplication>
 

@@ -1,17 +1,15 @@
 #include "Desktop/Support/MSupportSheet.h"
 
 #include "Core/data/I18n.h"
-#include "Core/ui/support/SupportReads.h"
+#include "Core/ui/support/SupportChat.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Support/MQrImage.h"
-#include "Desktop/Support/SupportChat.h"
 #include "Desktop/Support/SupportWebButton.h"
 #include "Desktop/Support/WebOpen.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -75,35 +73,16 @@ MSupportSheet::MSupportSheet(AppModel &model, std::function<void()> onClose, QWi
     addContent(content);
     showState();
 
-    QPointer<MSupportSheet> self(this);
-    tasks.start("link", [self, model = &model]() -> Task<void> {
-        try {
-            auto call = SupportChat::shared().load(*model);
-            SupportWa got = co_await std::move(call);
-            if (!self)
-                co_return;
-            if (got.available)
-                self->answer = got;
-            else
-                self->error = UNAVAILABLE;
-            self->showState();
-        } catch (...) {
-            // Cancelled with the sheet, say: nothing to show.
-            const std::optional<QString> text = SupportReads::chatFailure(std::current_exception());
-            if (self && text) {
-                self->error = *text;
-                self->showState();
-            }
-        }
+    SupportChat::shared().load(model, this, [this](const std::optional<SupportWa> &got, const std::optional<QString> &failure) {
+        if (got && got->available)
+            answer = got;
+        else
+            error = got ? std::optional<QString>(UNAVAILABLE) : failure;
+        showState();
     });
 }
 
-MSupportSheet::~MSupportSheet()
-{
-    // Its tasks finish after it, guarding it with QPointer: no event loop runs
-    // while a widget goes.
-    tasks.release();
-}
+MSupportSheet::~MSupportSheet() = default;
 
 void MSupportSheet::showState()
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Core/TaskScope.h"
 #include "Core/data/api/SupportWa.h"
 #include "Desktop/Components/MSheet.h"
 
@@ -43,5 +42,4 @@ private:
     MText *number;
     SupportWebButton *web;
     MText *errorText;
-    TaskScope tasks; // released when the view goes
 };

@@ -3,7 +3,6 @@
 #include "Core/Clock.h"
 #include "Core/ThreadPool.h"
 #include "Core/UserDefaults.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/expenses/ExpIntake.h"
 #include "Desktop/Background/Background.h"
@@ -313,25 +312,12 @@ void FolderWatch::drop(const Waiting &w)
 void FolderWatch::add(const Waiting &w)
 {
     drop(w);
-    if (!hooks.send)
+    if (!hooks.send || !app)
         return;
-    const Hooks h = hooks;
+    const std::function<Task<void>(QString)> send = hooks.send;
     const QString path = w.path;
     // The upload belongs to the user's decision, not to the page: it runs to its end.
-    tasks.start([h, path]() -> Task<void> {
-        QString told;
-        try {
-            auto sending = h.send(path);
-            co_await std::move(sending);
-            told = QStringLiteral("הקובץ נשלח לקריאה");
-        } catch (const CancelledError &) {
-            co_return;
-        } catch (...) {
-            told = ExpIntake::failureText(std::current_exception(), GENERIC_FAILURE);
-        }
-        if (h.tell)
-            h.tell(told);
-    });
+    ExpIntake::addOnWord(*app, [send, path] { return send(path); }, hooks.tell);
 }
 
 void FolderWatch::setOn(bool value)

@@ -2,12 +2,13 @@
 
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/support/StaffAdmin.h"
+#include "Core/ui/support/SupportChat.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Icons/MLogo.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Support/StaffAdmin.h"
-#include "Desktop/Support/SupportChat.h"
+#include "Desktop/Support/WebOpen.h"
 
 #include <QFontMetricsF>
 #include <QMenu>
@@ -243,7 +244,7 @@ QMenu *MBusinessSwitcher::makeMenu(QWidget *parent)
         menu->addAction(I18n::t(screen.title()), this, [this, screen] { router.go(screen); });
     }
     if (StaffAdmin::shared().on(app))
-        menu->addAction(I18n::t(QStringLiteral("ניהול המערכת")), this, [this] { StaffAdmin::open(app); });
+        menu->addAction(I18n::t(QStringLiteral("ניהול המערכת")), this, [this] { WebOpen::https(StaffAdmin::adminUrl(app)); });
     if (app.me() && app.me()->supportWhatsApp)
         menu->addAction(I18n::t(QStringLiteral("צ׳אט אנושי ישיר")), this, [] { SupportChat::shared().setOpen(true); });
     menu->addSeparator();

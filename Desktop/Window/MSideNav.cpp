@@ -4,11 +4,11 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/accountant/CpaFiles.h"
 #include "Core/ui/alerts/AlertsStore.h"
+#include "Core/ui/support/StaffAdmin.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Support/AccountWatch.h"
-#include "Desktop/Support/StaffAdmin.h"
 #include "Desktop/Support/WebOpen.h"
 #include "Desktop/Window/Desk.h"
 #include "Desktop/Window/MBusinessSwitcher.h"
@@ -19,7 +19,6 @@
 
 #include <QMargins>
 #include <QPainter>
-#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -243,14 +242,14 @@ MSideNav::MSideNav(AppModel &model, MRouter &r, QWidget *parent) : QWidget(paren
         if (SideGate::accountantFiles(app) != filesShown)
             scheduleRebuild();
     });
+    connect(&CpaFiles::shared(), &CpaFiles::landOnFiles, this, [this] { landOnFiles(router); });
     rebuild();
     startUp();
 }
 
 MSideNav::~MSideNav()
 {
-    // Its tasks finish after it, guarding it with QPointer: no event loop runs
-    // while a widget goes.
+    // Its tasks finish after it on their own: no event loop runs while a widget goes.
     tasks.release();
     CpaFiles::shared().disconnect(this);
 }
@@ -397,15 +396,8 @@ void MSideNav::startUp()
     static const bool filesReset = (AccountWatch::addReset([] { CpaFiles::shared().reset(); }), true);
     Q_UNUSED(filesReset);
     AccountWatch::start(app);
-    tasks.start("startup", [this] { return StaffAdmin::shared().boot(app); });
-    const QPointer<MSideNav> self(this);
-    AppModel &model = app;
-    tasks.start("cpaboot", [self, &model]() -> Task<void> {
-        auto booting = CpaFiles::shared().boot(model);
-        const bool lands = co_await std::move(booting);
-        if (self && lands)
-            landOnFiles(self->router);
-    });
+    StaffAdmin::shared().start(app);
+    CpaFiles::shared().startBoot(app);
 }
 
 bool MSideNav::landOnFiles(MRouter &router)

@@ -182,6 +182,39 @@ private Q_SLOTS:
         QCOMPARE(scope.running(), 0);
     }
 
+    // A task started for an object: a newer start for the same object replaces the
+    // older, another object's task stands apart, the object's going cancels its own,
+    // and an object that outlives the scope cancels nothing when it goes.
+    void startForFollowsItsObject()
+    {
+        Gate a, b, c, d;
+        QStringList log;
+        TaskScope scope;
+        auto first = std::make_unique<QObject>();
+        QObject second;
+        scope.startFor("read", first.get(), [&] { return job(&a, &log, "a"); });
+        scope.startFor("read", first.get(), [&] { return job(&b, &log, "b"); });
+        scope.startFor("read", &second, [&] { return job(&c, &log, "c"); });
+        Async::drain();
+        QCOMPARE(log, (QStringList{"a:start", "b:start", "c:start", "a:cancelled"}));
+        first.reset();
+        Async::drain();
+        QCOMPARE(log.mid(4), QStringList{"b:cancelled"});
+        c.open(3);
+        Async::drain();
+        QCOMPARE(log.mid(5), QStringList{"c:value:3"});
+        QCOMPARE(scope.running(), 0);
+        auto outlives = std::make_unique<QObject>();
+        {
+            TaskScope brief;
+            brief.startFor("read", outlives.get(), [&] { return job(&d, &log, "d"); });
+            d.open(4);
+            Async::drain();
+        }
+        outlives.reset(); // the scope is gone: nothing to cancel
+        QCOMPARE(log.mid(6), (QStringList{"d:start", "d:value:4"}));
+    }
+
     void destructionCancelsAndNeverWaits()
     {
         // The scope goes while one task waits cancellably and one holds on: the

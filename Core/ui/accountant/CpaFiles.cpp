@@ -76,6 +76,17 @@ Task<bool> CpaFiles::boot(AppModel &app)
     co_return cpaLandsOnFiles(app.businesses(), files_);
 }
 
+void CpaFiles::startBoot(AppModel &app)
+{
+    AppModel *model = &app;
+    tasks.start("boot", [this, model]() -> Task<void> {
+        auto booting = boot(*model);
+        const bool lands = co_await std::move(booting);
+        if (lands && !Async::isCancelled())
+            Q_EMIT landOnFiles();
+    });
+}
+
 void CpaFiles::reset()
 {
     set(month_, QString());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Task.h"
+#include "Core/TaskScope.h"
 #include "Core/data/records/Accountant.h"
 #include "Core/ui/accountant/CpaTexts.h"
 
@@ -19,7 +20,7 @@ class AppModel;
 // the owner changed is dropped. The account watch calls reset() on sign-out.
 //
 // The side navigation and the search offer "התיקים שלי" while on() holds for the
-// viewer; the navigation's boot() lands an accountant-only user on the screen.
+// viewer; the navigation's boot (startBoot) lands an accountant-only user on the screen.
 class CpaFiles : public QObject
 {
     Q_OBJECT
@@ -49,6 +50,10 @@ public:
     bool pick(const QString &month);
     // Loads; then whether the program should open on the files screen.
     Task<bool> boot(AppModel &app);
+    // boot() in the list's own scope, for the navigation, which is told through
+    // landOnFiles() when it should open the files screen. A newer start replaces
+    // one under way.
+    void startBoot(AppModel &app);
     void reset();
 
     void setZipNote(std::optional<CpaZipNote> note);
@@ -57,6 +62,7 @@ public:
 Q_SIGNALS:
     // Any field changed (only on real changes).
     void changed();
+    void landOnFiles();
 
 private:
     CpaFiles() = default;
@@ -70,4 +76,5 @@ private:
     std::optional<CpaZipNote> zipNote_;
     bool inviteOpen_ = false;
     QString owner_;
+    TaskScope tasks; // last: closed first
 };

@@ -131,6 +131,24 @@ Task<std::optional<QByteArray>> ClientsStore::logo(QString id, qint64 rev)
     return apiOf<ClientsApi>(app).clientLogo(std::move(id), rev);
 }
 
+void ClientsStore::logo(QString id, qint64 rev, std::function<void(std::optional<QByteArray>)> got)
+{
+    if (tasks.isClosed()) {
+        got(std::nullopt); // the program is going: nothing is asked
+        return;
+    }
+    tasks.start([this, id, rev, got]() -> Task<void> {
+        std::optional<QByteArray> bytes;
+        try {
+            auto reading = logo(id, rev);
+            bytes = co_await std::move(reading);
+        } catch (...) {
+            bytes.reset(); // any failure: no logo this time
+        }
+        got(std::move(bytes));
+    });
+}
+
 void ClientsStore::saveBank(QString id, BankAccount bank, std::function<void(bool, std::optional<QString>)> done)
 {
     tasks.start([this, id, bank, done]() -> Task<void> {

@@ -58,6 +58,10 @@ public:
     // The logo image of a revision as the server sends it; nothing when there is
     // none. Fails as the server call does.
     Task<std::optional<QByteArray>> logo(QString id, qint64 rev);
+    // The same read in the store's scope for the logo cache, whose shared fetch
+    // waits on it: `got` is called on every path, with nothing after any failure
+    // (the next load asks again) or a cancellation.
+    void logo(QString id, qint64 rev, std::function<void(std::optional<QByteArray> bytes)> got);
 
     // Saves the bank details the editor offered to keep. failure: the server's
     // words ("אפשר לנסות שוב." without any); none for a failure with nothing to say.

@@ -104,6 +104,35 @@ void DocsStore::voidReceipt(QString id, QString reason, bool donation,
     });
 }
 
+void DocsStore::minusPreview(QString id, QObject *sheet, std::function<void(std::optional<MinusPreview>)> shown)
+{
+    readFor<std::optional<MinusPreview>>("minus", sheet, [this, id] { return minusPreview(id); }, std::move(shown));
+}
+
+void DocsStore::linkPlan(QStringList ids, QObject *sheet, std::function<void(LinkPlan)> planned)
+{
+    readFor<std::optional<LinkPlan>>("plan", sheet, [this, ids] { return linkPlan(ids); },
+                                     [planned](std::optional<LinkPlan> plan) {
+                                         if (plan)
+                                             planned(*std::move(plan));
+                                     });
+}
+
+void DocsStore::shareLink(QString id, QObject *sheet, std::function<void(ShareLink)> made)
+{
+    readFor<std::optional<ShareLink>>("share", sheet, [this, id] { return shareLink(id); },
+                                      [made](std::optional<ShareLink> link) {
+                                          if (link)
+                                              made(*std::move(link));
+                                      });
+}
+
+void DocsStore::openNotes(QString clientId, QString fallback, QObject *sheet, std::function<void(Notes)> read)
+{
+    readFor<Notes>("notes", sheet, [this, clientId, fallback] { return openNotes(clientId, fallback); },
+                   std::move(read));
+}
+
 Task<std::optional<MinusPreview>> DocsStore::minusPreview(QString id)
 {
     std::optional<QString> failure;

@@ -56,6 +56,9 @@ public:
     // What a minus receipt would do: nothing (with a toast) when the server refuses
     // it or the check fails.
     Task<std::optional<MinusPreview>> minusPreview(QString id);
+    // The same for the sheet that shows it (FeatureStore::readFor): `shown` gets the
+    // preview, or nothing once the refusal was told.
+    void minusPreview(QString id, QObject *sheet, std::function<void(std::optional<MinusPreview> preview)> shown);
     // Issues the minus receipt (and sends it when `send`) through the step-up
     // prompts; the toast says whether it was sent, then `issued` gets it.
     void minusReceipt(QString id, QString reason, bool send, std::function<void(Doc minus)> issued,
@@ -64,6 +67,8 @@ public:
     // ---- Linking ----
     // The plan of linking the documents; a failure is told.
     Task<std::optional<LinkPlan>> linkPlan(QStringList ids);
+    // The same for the sheet that shows it: `planned` only gets a plan (a failure is told).
+    void linkPlan(QStringList ids, QObject *sheet, std::function<void(LinkPlan plan)> planned);
     // Carries out the plan by its token: the server's toast, then `linked`. When the
     // plan no longer holds the server's fresh plan goes to `replanned` with the
     // server's words; when that read fails too, the words are a toast.
@@ -87,6 +92,8 @@ public:
     };
     // A refusal is told; any other failure gives nothing silently.
     Task<std::optional<ShareLink>> shareLink(QString id);
+    // The same for the sheet that hands it on: `made` only gets a link.
+    void shareLink(QString id, QObject *sheet, std::function<void(ShareLink link)> made);
     // A sending made now, as the document page shows it before the server's read.
     static Delivery sentNow(const QString &channel, const QString &recipient, const QString &status);
     // The client's open delivery notes; a failure gives the server's words, else
@@ -97,6 +104,8 @@ public:
         std::optional<QString> failure; // when there are no notes
     };
     Task<Notes> openNotes(QString clientId, QString fallback);
+    // The same for the sheet that shows them.
+    void openNotes(QString clientId, QString fallback, QObject *sheet, std::function<void(Notes notes)> read);
 
     // ---- The document page ----
     // Records the client's answer to a quote ("approved" or "declined").

@@ -520,6 +520,19 @@ void DocSettingsModel::setSeries(std::optional<QList<Series>> list)
     Q_EMIT seriesChanged();
 }
 
+void DocSettingsModel::runSaveSeries(Series s, QString prefix, QString digits, QString next)
+{
+    const Self self(this);
+    Async::spawn([self, s, prefix, digits, next]() -> Task<void> {
+        if (!self)
+            co_return;
+        auto call = self->saveSeries(s, prefix, digits, next);
+        const bool ok = co_await std::move(call);
+        if (self)
+            Q_EMIT self->seriesSaveEnded(s.type, ok);
+    });
+}
+
 Task<bool> DocSettingsModel::saveSeries(Series s, QString prefix, QString digits, QString next)
 {
     const std::optional<int> count = DocSettings::digitCount(digits);

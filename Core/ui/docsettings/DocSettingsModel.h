@@ -102,8 +102,13 @@ public:
     Task<void> loadSeries();
     // Validates and sends one series; true when it was saved (the list then reloads).
     Task<bool> saveSeries(Series s, QString prefix, QString digits, QString next);
+    // The series sheet's save: saveSeries() run to its end on its own (the sheet
+    // and the page may go meanwhile), its outcome told through seriesSaveEnded
+    // (with the series' type) while the model is there.
+    void runSaveSeries(Series s, QString prefix, QString digits, QString next);
 
 Q_SIGNALS:
+    void seriesSaveEnded(const QString &type, bool saved);
     void designChanged();
     void sampleChanged();
     void seriesChanged();

@@ -678,6 +678,38 @@ Task<bool> EditorModel::deleteByUser()
     co_return true;
 }
 
+void EditorModel::runApart(Task<bool> (EditorModel::*flow)(), void (EditorModel::*ended)(bool))
+{
+    std::shared_ptr<EditorModel> self = shared_from_this(); // the page may go while the write is on the wire
+    Async::spawn([self, flow, ended]() -> Task<void> {
+        auto running = ((*self).*flow)();
+        const bool done = co_await std::move(running);
+        if (!Async::isCancelled())
+            Q_EMIT((*self).*ended)(done);
+    });
+}
+
+void EditorModel::runSave()
+{
+    runApart(&EditorModel::saveByUser, &EditorModel::userSaveEnded);
+}
+
+void EditorModel::runDelete()
+{
+    runApart(&EditorModel::deleteByUser, &EditorModel::userDeleteEnded);
+}
+
+void EditorModel::runPreview()
+{
+    std::shared_ptr<EditorModel> self = shared_from_this();
+    Async::spawn([self]() -> Task<void> {
+        auto making = self->previewForUser();
+        const std::optional<QByteArray> bytes = co_await std::move(making);
+        if (!Async::isCancelled())
+            Q_EMIT self->previewEnded(bytes);
+    });
+}
+
 bool EditorModel::abandonedEmpty() const
 {
     if (!detail_ || detail_->doc.status != u"draft")

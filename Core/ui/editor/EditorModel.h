@@ -34,13 +34,30 @@ class AppModel;
 class DocsApi;
 class UserDefaults;
 
+// What issue() ended with; the screen acts on it.
+struct EditorIssueOutcome
+{
+    enum class Kind {
+        Issued,               // issued; text: the summary line
+        IssuedAllocationOpen, // out of draft, allocation number not settled
+        Failed,               // nothing issued; text: the message
+        NoVat,                // the client's tax number is needed; text: the message
+        PracticeChecked,      // a practice document passed its checks; nothing was sent
+    };
+    Kind kind = Kind::Failed;
+    QString text;
+    bool offerLater = false; // Failed only: offer to ask for the number later
+    friend bool operator==(const EditorIssueOutcome &, const EditorIssueOutcome &) = default;
+};
+
 // The model of one open editor: one draft tax document loaded from the server,
 // edited here and saved back as the user types.
 //
 //   auto m = std::make_shared<EditorModel>(AppModel::shared(), draftId);
 //   m->start();                     // registers the leave-time save, loads the draft
 //   m->setTitle(text); m->scheduleSave(700); m->saveScratch(false);
-//   EditorModel::IssueOutcome out = co_await m->issue();
+//   connect(m.get(), &EditorModel::issueEnded, page, &Page::issued);
+//   m->runIssue();                  // the page's issue: its outcome through issueEnded
 //
 // Ownership: the page holds the model through a std::shared_ptr. Work that must
 // finish holds it too (the load, a debounced save or line save still waiting to
@@ -79,21 +96,7 @@ public:
     using RateInfo = EditorTotalsPart::RateInfo;
     using BankOffer = EditorPaymentsPart::BankOffer;
 
-    // What issue() ended with; the screen acts on it.
-    struct IssueOutcome
-    {
-        enum class Kind {
-            Issued,               // issued; text: the summary line
-            IssuedAllocationOpen, // out of draft, allocation number not settled
-            Failed,               // nothing issued; text: the message
-            NoVat,                // the client's tax number is needed; text: the message
-            PracticeChecked,      // a practice document passed its checks; nothing was sent
-        };
-        Kind kind = Kind::Failed;
-        QString text;
-        bool offerLater = false; // Failed only: offer to ask for the number later
-        friend bool operator==(const IssueOutcome &, const IssueOutcome &) = default;
-    };
+    using IssueOutcome = EditorIssueOutcome;
 
     // Delays, in milliseconds.
     static constexpr int SAVE_DELAY_MS = 700;
@@ -290,6 +293,11 @@ public:
     // or "הטיוטה נמחקה". True when it was done.
     Task<bool> saveByUser();
     Task<bool> deleteByUser();
+    // The page's forms of the user's flows: each runs on its own holding the model
+    // (the page may go meanwhile), and tells its end through the signal of its name
+    // (userSaveEnded, userDeleteEnded, issueEnded, previewEnded), nothing once cancelled.
+    void runSave();
+    void runDelete();
 
     // ---- Lines ----
     void openLine(qint64 index);
@@ -335,6 +343,8 @@ public:
 
     // ---- Issuing ----
     Task<IssueOutcome> issue();
+    // issue(), then the allocation number's one attempt given up, whatever came of it.
+    void runIssue();
 
     // ---- Payments ----
     void openPay(qint64 index);
@@ -382,6 +392,7 @@ public:
     // words (through userMessage()); a cancelled or otherwise failed preview gives
     // nothing, silently.
     Task<std::optional<QByteArray>> previewForUser();
+    void runPreview();
     QString previewKey() const;
 
 Q_SIGNALS:
@@ -406,11 +417,18 @@ Q_SIGNALS:
     void rentGeneralChanged();
     void rentWhatChanged();
     void discardedChanged();
+    // The ends of the page's flows (the run… commands).
+    void userSaveEnded(bool saved);
+    void userDeleteEnded(bool deleted);
+    void issueEnded(const EditorIssueOutcome &outcome);
+    void previewEnded(const std::optional<QByteArray> &bytes);
 
 private:
     DocsApi &api() const;
     UserDefaults &prefs() const;
     void toastFailure(const std::exception_ptr &failure);
+    // Runs the user's flow on its own holding the model, then tells its end.
+    void runApart(Task<bool> (EditorModel::*flow)(), void (EditorModel::*ended)(bool));
     // Announces the documents changed after an issue whose answer said it
     // failed, though the document was issued.
     void announceIssued();

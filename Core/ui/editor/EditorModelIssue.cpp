@@ -254,6 +254,18 @@ void EditorModel::removeEmail(qsizetype position)
 
 // ---- Issuing ----
 
+void EditorModel::runIssue()
+{
+    std::shared_ptr<EditorModel> self = shared_from_this(); // the issue outlives a page that goes
+    Async::spawn([self]() -> Task<void> {
+        auto issuing = self->issue();
+        const IssueOutcome outcome = co_await std::move(issuing);
+        self->numberingPart().setNoAllocation(false); // one attempt only, whatever came of it
+        if (!Async::isCancelled())
+            Q_EMIT self->issueEnded(outcome);
+    });
+}
+
 Task<EditorModel::IssueOutcome> EditorModel::issue()
 {
     auto self = shared_from_this();

@@ -206,6 +206,34 @@ Task<void> addFromFolder(AppModel &app, Named file, Tell tell)
     startSettle(*model, id, file.name, true, tell);
 }
 
+Task<void> addFromFolder(AppModel &app, QString path, Read read, Tell tell)
+{
+    checkGate(app);
+    AppModel *model = &app;
+    auto reading = read(path);
+    Named file = co_await std::move(reading);
+    auto sending = addFromFolder(*model, std::move(file), std::move(tell));
+    co_await std::move(sending);
+}
+
+void addOnWord(AppModel &app, std::function<Task<void>()> send, Tell tell)
+{
+    app.detached([send = std::move(send), tell = std::move(tell)]() -> Task<void> {
+        QString told;
+        try {
+            auto sending = send();
+            co_await std::move(sending);
+            told = QStringLiteral("הקובץ נשלח לקריאה");
+        } catch (const CancelledError &) {
+            co_return;
+        } catch (...) {
+            told = failureText(std::current_exception(), GENERIC_FAILURE);
+        }
+        if (tell)
+            tell(told);
+    });
+}
+
 Task<SendResult> sendMany(AppModel &app, QList<Named> files)
 {
     SendResult result;

@@ -85,6 +85,13 @@ void drop(AppModel &app, QStringList paths, Read read, Tell tell);
 // file whose received papers all turn out not to be invoices is removed from the
 // received documents again (then tell says so).
 Task<void> addFromFolder(AppModel &app, Named file, Tell tell);
+// The same from its path: the gate checked, the file read (`read`), then sent.
+Task<void> addFromFolder(AppModel &app, QString path, Read read, Tell tell);
+// A file of the watched folder added on the user's word: `send` makes its upload
+// (addFromFolder), which runs to its end as a task of the application model, not
+// of the page that asked; then `tell` says how it went: "הקובץ נשלח לקריאה", or the
+// failure's words (failureText with GENERIC_FAILURE). A cancellation says nothing.
+void addOnWord(AppModel &app, std::function<Task<void>()> send, Tell tell);
 
 // Prepared files into the received documents; tells nothing itself.
 Task<SendResult> sendMany(AppModel &app, QList<Named> files);

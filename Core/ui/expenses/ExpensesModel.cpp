@@ -76,6 +76,22 @@ void ExpensesModel::setError(std::optional<QString> value)
     assignChanged(*this, error_, std::move(value), &ExpensesModel::errorChanged);
 }
 
+void ExpensesModel::loadMailbox()
+{
+    tasks.start("mailbox", [this]() -> Task<void> {
+        auto fetch = app.feature<ExpensesStore>().mailbox();
+        std::optional<Mailbox> box = co_await std::move(fetch);
+        if (Async::isCancelled())
+            co_return;
+        assignChanged(*this, mailbox_, std::move(box), &ExpensesModel::mailboxChanged);
+    });
+}
+
+void ExpensesModel::stopMailbox()
+{
+    tasks.cancel("mailbox");
+}
+
 void ExpensesModel::load(const QString &monthKey)
 {
     const std::optional<YearMonth> ym = YearMonth::parseOrNull(monthKey);

@@ -3,6 +3,7 @@
 #include "Core/LocalDate.h"
 #include "Core/TaskScope.h"
 #include "Core/data/records/Expense.h"
+#include "Core/data/records/Intake.h"
 
 #include <QList>
 #include <QObject>
@@ -27,6 +28,10 @@ class AppModel;
 // taken out; the totals stay the server's until the list reads again, which the
 // write's own announcement makes it do (the page listens, AppModel::onChange).
 //
+// The page's tile reads the business's intake mailbox beside the list
+// (loadMailbox): none after a failure, so the tile keeps its plain form;
+// stopMailbox() drops a read under way, which then changes nothing.
+//
 // Every observed field signals only when its value changes. Only the latest
 // load's answer or refusal is applied: an earlier load that ends later is
 // dropped. Retiring the model (ModelPtr) cancels its tasks.
@@ -44,12 +49,17 @@ public:
     const std::optional<QList<Expense>> &expenses() const { return expenses_; }
     const ExpenseTotals &totals() const { return totals_; }
     const std::optional<QString> &error() const { return error_; } // the last refusal's message
+    const std::optional<Mailbox> &mailbox() const { return mailbox_; }
 
     // A month key "YYYY-MM"; any other text changes nothing and asks nothing.
     void load(const QString &monthKey);
     // A period named by key, bounded by from and to; ym when it is one month.
     void load(const QString &key, std::optional<LocalDate> from, std::optional<LocalDate> to,
               std::optional<YearMonth> ym);
+
+    // Reads the mailbox again; a newer read replaces one under way.
+    void loadMailbox();
+    void stopMailbox();
 
     // The key of the latest load.
     const QString &key() const { return key_; }
@@ -58,6 +68,7 @@ Q_SIGNALS:
     void expensesChanged();
     void totalsChanged();
     void errorChanged();
+    void mailboxChanged();
 
 private:
     void saved(const Expense &expense);
@@ -72,6 +83,7 @@ private:
     std::optional<QList<Expense>> expenses_;
     ExpenseTotals totals_;
     std::optional<QString> error_;
+    std::optional<Mailbox> mailbox_;
     QString key_;
     std::optional<YearMonth> month; // the month of the latest load, when it is one
     quint64 loads = 0; // the number of the latest load

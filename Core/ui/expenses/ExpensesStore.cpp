@@ -1,5 +1,6 @@
 #include "Core/ui/expenses/ExpensesStore.h"
 
+#include "Core/Deferred.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/I18n.h"
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <QUuid>
 
+#include <deque>
 #include <utility>
 
 namespace {
@@ -320,6 +322,77 @@ std::optional<QString> ExpensesStore::mailThumbPath(const MailItem &item)
 Task<std::optional<QByteArray>> ExpensesStore::mailThumb(QString path)
 {
     return apiOf<ExpensesApi>(app).mailThumb(std::move(path));
+}
+
+namespace {
+
+// The thumbnails' turns, for the process.
+struct ThumbTurns
+{
+    int busy = 0;
+    std::deque<Deferred<>> line;
+};
+
+ThumbTurns &thumbTurns()
+{
+    static ThumbTurns t;
+    return t;
+}
+
+// Gives the turn to the first waiter, or frees it.
+struct ThumbTurn
+{
+    ~ThumbTurn()
+    {
+        ThumbTurns &t = thumbTurns();
+        if (!t.line.empty()) {
+            Deferred<> next = t.line.front();
+            t.line.pop_front();
+            next.complete();
+            return;
+        }
+        --t.busy;
+    }
+};
+
+} // namespace
+
+void ExpensesStore::mailThumb(QString path, QObject *thumb, std::function<void(std::optional<QByteArray>)> got)
+{
+    BixolApi *api = &apiOf(app);
+    readFor<std::optional<QByteArray>>("thumb", thumb, [api, path]() -> Task<std::optional<QByteArray>> {
+        ThumbTurns &t = thumbTurns();
+        if (t.busy >= THUMB_SLOTS) {
+            Deferred<> turn;
+            t.line.push_back(turn);
+            auto waiting = turn.get();
+            co_await std::move(waiting); // the turn is handed over: busy stays
+        } else {
+            ++t.busy;
+        }
+        ThumbTurn held;
+        if (Async::isCancelled())
+            co_return std::nullopt;
+        try {
+            auto fetching = api->client<ExpensesApi>().mailThumb(path);
+            std::optional<QByteArray> bytes = co_await std::move(fetching);
+            co_return bytes;
+        } catch (const CancelledError &) {
+            throw;
+        } catch (...) {
+            co_return std::nullopt; // the placeholder stays; the next showing asks again
+        }
+    }, std::move(got));
+}
+
+int ExpensesStore::thumbsBusy()
+{
+    return thumbTurns().busy;
+}
+
+int ExpensesStore::thumbsWaiting()
+{
+    return int(thumbTurns().line.size());
 }
 
 std::optional<QString> ExpensesStore::refusal(std::exception_ptr failure, const QString &fallback)

@@ -127,6 +127,15 @@ public:
     // caller awaits and owns the fetch.
     static std::optional<QString> mailThumbPath(const MailItem &item);
     Task<std::optional<QByteArray>> mailThumb(QString path);
+    // The same for the picture that shows it (FeatureStore::readFor), with at most
+    // THUMB_SLOTS downloads at a time in the process: later ones wait their turn in
+    // order, and one cancelled meanwhile passes its turn on. `got` gets the bytes, or
+    // none (no picture, or any failure: the next showing asks again).
+    static constexpr int THUMB_SLOTS = 3;
+    void mailThumb(QString path, QObject *thumb, std::function<void(std::optional<QByteArray> bytes)> got);
+    // Downloads running now; those waiting for a turn.
+    static int thumbsBusy();
+    static int thumbsWaiting();
 
     // The words a screen shows of a write's failure when the server refused it
     // (the fallback for a refusal without words); none for any other failure (a

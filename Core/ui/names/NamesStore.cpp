@@ -4,6 +4,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/NamesApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/DesignImage.h"
 #include "Core/ui/ModelApi.h"
 
 namespace {
@@ -17,6 +18,12 @@ NamesStore::NamesStore(AppModel &app) : FeatureStore(app) {}
 void NamesStore::forget()
 {
     // Nothing of a business is held here; a write under way still ends.
+}
+
+void NamesStore::brandLogo(QString logoId, QObject *tile, std::function<void(std::shared_ptr<const DesignImage>)> got)
+{
+    readFor<std::shared_ptr<const DesignImage>>("logo", tile, [this, logoId] { return app.brandLogoData(logoId); },
+                                                std::move(got));
 }
 
 NamesStore::Use NamesStore::Use::of(const JObj &o)

@@ -9,7 +9,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+class DesignImage;
 
 // The writes of the trading-name pages: saving a name (with its logo), asking
 // where a name is used, removing it and bringing a removed name back. The names
@@ -24,6 +27,10 @@ class NamesStore : public FeatureStore
 
 public:
     explicit NamesStore(AppModel &app);
+
+    // A trading name's logo for the tile that shows it (FeatureStore::readFor): `got`
+    // gets the picture the server keeps, or none (no logo, or it could not be had).
+    void brandLogo(QString logoId, QObject *tile, std::function<void(std::shared_ptr<const DesignImage> logo)> got);
 
     static constexpr qsizetype LOGO_MAX = 524'288; // 512 KB of PNG
 

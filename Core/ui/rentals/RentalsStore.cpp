@@ -6,6 +6,7 @@
 #include "Core/data/api/RentalsApi.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
+#include "Core/ui/rentals/LeaseRead.h"
 
 namespace {
 
@@ -75,6 +76,11 @@ Task<void> RentalsStore::setRentalsOn(bool on)
     rentalsAt = DISTANT_PAST;
     if (now)
         loadRentals(true);
+}
+
+void RentalsStore::leaseFor(QString leaseId, QObject *field, std::function<void(std::optional<Rental>)> got)
+{
+    readFor<std::optional<Rental>>("lease", field, [this, leaseId] { return readLease(app, leaseId); }, std::move(got));
 }
 
 void RentalsStore::loadRentals(bool force)

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The rentals area of the open business: its page of rentals, the offer to
@@ -31,6 +32,9 @@ public:
     const std::optional<QString> &rentalsError() const { return rentalsError_; }
 
     void loadRentals(bool force);
+    // One lease read afresh (readLease) for the field that shows what it owes
+    // (FeatureStore::readFor): `got` gets it, or none when the read failed.
+    void leaseFor(QString leaseId, QObject *field, std::function<void(std::optional<Rental> lease)> got);
     void loadRentalOffer();
     void closeRentalOffer();
     // Switches the area on or off on the server, then reloads what it shows.

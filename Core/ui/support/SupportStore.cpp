@@ -9,6 +9,7 @@
 #include "Core/ui/AppModelSupport.h"
 #include "Core/ui/AppPlatform.h"
 #include "Core/ui/ModelApi.h"
+#include "Core/ui/support/SupportReads.h"
 
 #include <chrono>
 
@@ -54,6 +55,11 @@ void SupportStore::answerSupportView(QString id, bool yes)
             co_return;
         Q_EMIT viewAnswered();
     });
+}
+
+void SupportStore::publicLink(QObject *context, std::function<void(QString)> got)
+{
+    readFor<QString>("link", context, [this] { return SupportReads::publicLink(app); }, std::move(got));
 }
 
 void SupportStore::forget()

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The support team's requests to view the account: the one to answer and the
@@ -23,6 +24,10 @@ public:
     void setSupportActive(std::optional<SupportView> value);
     const QString &supportAsked() const { return supportAsked_; }
     void setSupportAsked(QString value);
+
+    // The public support link for the model's language, for the object that shows
+    // it (FeatureStore::readFor): `got` gets it, empty when the read failed.
+    void publicLink(QObject *context, std::function<void(QString link)> got);
 
     void answerSupportView(QString id, bool yes);
     void stopSupportView();

@@ -80,13 +80,9 @@ void drop(AppModel &app, const QList<QUrl> &urls, Tell tell)
 
 Task<void> addFromFolder(AppModel &app, QUrl url, Tell tell)
 {
-    ExpIntake::checkGate(app);
-    AppModel *model = &app;
     // The file itself, not what a link points to: a link is never sent.
-    auto reading = named(url.toLocalFile(), Links::refuse);
-    ExpIntake::Named file = co_await std::move(reading);
-    auto sending = ExpIntake::addFromFolder(*model, std::move(file), std::move(tell));
-    co_await std::move(sending);
+    return ExpIntake::addFromFolder(app, url.toLocalFile(), [](QString path) { return named(path, Links::refuse); },
+                                    std::move(tell));
 }
 
 Task<SendResult> sendMany(AppModel &app, QList<Named> files)

@@ -4,6 +4,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/records/Client.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/support/SupportChat.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MSheet.h"
@@ -13,7 +14,6 @@
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Home/Guide/GuideWindowKit.h"
 #include "Desktop/Style/Palette.h"
-#include "Desktop/Support/SupportChat.h"
 #include "Desktop/Support/WebOpen.h"
 #include "Desktop/Components/TabOrder.h"
 

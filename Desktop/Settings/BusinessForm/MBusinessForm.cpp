@@ -6,7 +6,7 @@
 #include "Core/data/records/Business.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/auth/AuthLogic.h"
-#include "Core/ui/settings/BusinessSetup.h"
+#include "Core/ui/settings/BusinessFormModel.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
@@ -22,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -107,8 +106,9 @@ MBusinessForm::MBusinessForm(AppModel &app, const QString &reason, bool inlineLa
           if (url.scheme() == QLatin1String("https"))
               WebOpen::browse(url);
       }),
-      app(app), reason(reason), inlineLayout(inlineLayout)
+      app(app), setup(std::make_shared<BusinessFormModel>(app)), reason(reason), inlineLayout(inlineLayout)
 {
+    connect(setup.get(), &BusinessFormModel::ended, this, &MBusinessForm::ended);
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(BUSINESS_FORM.gap);
@@ -422,27 +422,17 @@ void MBusinessForm::submit()
     setBusy(true);
     failure.reset();
     refresh();
-    // The call runs on its own: closing the sheet must not cut a set-up the server
+    // The set-up runs on its own: closing the sheet must not cut one the server
     // may already have taken. Only a form that still exists takes the outcome.
-    QPointer<MBusinessForm> self(this);
-    AppModel &model = app;
-    BusinessSetup::Details details{legal->text().trimmed(), entity->value(), *taxId, email->text().trimmed().toLower(),
-                                   work, askTerms ? std::optional<bool>(true) : std::nullopt};
-    Async::spawn([self, &model, details]() -> Task<void> {
-        auto call = send(self, model, details);
-        co_await std::move(call);
-    });
+    setup->submit({legal->text().trimmed(), entity->value(), *taxId, email->text().trimmed().toLower(), work,
+                   askTerms ? std::optional<bool>(true) : std::nullopt});
 }
 
-Task<void> MBusinessForm::send(QPointer<MBusinessForm> self, AppModel &app, BusinessSetup::Details details)
+void MBusinessForm::ended(const BusinessSetup::Outcome &outcome)
 {
-    auto running = BusinessSetup::run(app, std::move(details));
-    const BusinessSetup::Outcome outcome = co_await std::move(running);
-    if (outcome.kind == BusinessSetup::Outcome::Kind::cancelled || !self)
-        co_return;
-    self->failure = outcome.failure;
-    self->setBusy(false);
-    self->refresh();
-    if (outcome.kind == BusinessSetup::Outcome::Kind::done && self->onDone)
-        self->onDone();
+    failure = outcome.failure;
+    setBusy(false);
+    refresh();
+    if (outcome.kind == BusinessSetup::Outcome::Kind::done && onDone)
+        onDone();
 }

@@ -1,15 +1,12 @@
 #pragma once
 
-#include "Core/Task.h"
-#include "Core/ui/settings/BusinessSetup.h"
-
 #include <QList>
 #include <QPair>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 QT_BEGIN_NAMESPACE
@@ -18,11 +15,15 @@ class QLabel;
 QT_END_NAMESPACE
 
 class AppModel;
+class BusinessFormModel;
 class MBtn;
 class MField;
 class MSelect;
 class MSwitch;
 class MText;
+namespace BusinessSetup {
+struct Outcome;
+}
 
 // The business types, key and Hebrew name, in the server's order.
 struct EntityType
@@ -101,9 +102,10 @@ private:
     void refresh();
     void setBusy(bool busy);
     void updateTermsText();
-    static Task<void> send(QPointer<MBusinessForm> self, AppModel &app, BusinessSetup::Details details);
+    void ended(const BusinessSetup::Outcome &outcome);
 
     AppModel &app;
+    std::shared_ptr<BusinessFormModel> setup;
     QString reason;
     bool inlineLayout;
 

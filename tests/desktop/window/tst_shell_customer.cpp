@@ -4,6 +4,8 @@
 // order, on the real widgets.
 
 #include "Core/ui/notices/NoticesStore.h"
+#include "Core/ui/support/StaffAdmin.h"
+#include "Core/ui/support/SupportChat.h"
 #include "Core/ui/support/SupportStore.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
@@ -16,8 +18,6 @@
 #include "Desktop/Notices/UpdateNow.h"
 #include "Core/ui/docs/DeskPeek.h"
 #include "Desktop/Screens/MRouter.h"
-#include "Desktop/Support/StaffAdmin.h"
-#include "Desktop/Support/SupportChat.h"
 #include "Desktop/Support/WebOpen.h"
 #include "Desktop/Components/TabOrder.h"
 #include "Desktop/Window/MBusinessSwitcher.h"

@@ -5,14 +5,14 @@
 // clears what belongs to the account.
 
 #include "Core/FakeClock.h"
+#include "Core/ui/support/StaffAdmin.h"
+#include "Core/ui/support/SupportChat.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Support/MQrImage.h"
 #include "Desktop/Support/MSupportFab.h"
 #include "Desktop/Support/MSupportLayer.h"
 #include "Desktop/Support/MSupportSheet.h"
 #include "Desktop/Support/AccountWatch.h"
-#include "Desktop/Support/StaffAdmin.h"
-#include "Desktop/Support/SupportChat.h"
 #include "Desktop/Support/WebOpen.h"
 #include "desktop/window/ShellTest.h"
 #include "tests/AppModelTest.h"
@@ -261,10 +261,10 @@ private Q_SLOTS:
     void staffPageOpensOnlyOverHttps()
     {
         // The test server speaks plain http: its "/admin" page is not opened.
-        StaffAdmin::open(*app);
+        WebOpen::https(StaffAdmin::adminUrl(*app));
         QVERIFY(opened.isEmpty());
         f->prefs->setText(QStringLiteral("server"), QStringLiteral("https://books.example.com"));
-        StaffAdmin::open(*app);
+        WebOpen::https(StaffAdmin::adminUrl(*app));
         QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://books.example.com/admin"))});
         f->prefs->setText(QStringLiteral("server"), f->server.baseUrl());
     }

@@ -50,6 +50,35 @@ private Q_SLOTS:
         QVERIFY(saved.first().endsWith(u"-part2.zip"));
     }
 
+    // The navigation's boot in the list's own scope: an accountant-only user is
+    // landed on the files, an owner (no files) is not.
+    void navigationBootLands_data()
+    {
+        QTest::addColumn<bool>("accountant");
+        QTest::newRow("accountant") << true;
+        QTest::newRow("owner") << false;
+    }
+    void navigationBootLands()
+    {
+        QFETCH(bool, accountant);
+        Fixture f;
+        QVERIFY(f.startDemo());
+        AppModel &app = f.make();
+        QCOMPARE(outcomeOf(accountant ? app.login(QString::fromLatin1(DemoAccountant::ACCOUNTANT_EMAIL), QStringLiteral("x"))
+                                      : app.demoLogin()),
+                 QString());
+        QVERIFY(until([&] { return app.phase() == Phase::ready && app.business() && !app.businesses().isEmpty(); }));
+        CpaFiles &m = CpaFiles::shared();
+        int landed = 0;
+        QObject nav;
+        connect(&m, &CpaFiles::landOnFiles, &nav, [&landed] { ++landed; });
+        m.startBoot(app);
+        QVERIFY(until([&] { return m.loaded() || m.err(); }));
+        QVERIFY(f.server.waitForIdle());
+        QVERIFY(settle());
+        QCOMPARE(landed, accountant ? 1 : 0);
+    }
+
     // The last year is whole in the books; the one before starts with its first
     // document, so its form 6111 file comes after the partial-year warning.
     void ownerYearEnd()

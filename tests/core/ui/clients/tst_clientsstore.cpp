@@ -30,6 +30,8 @@ private Q_SLOTS:
     void createFindsInactiveTwin();
     void statement_data();
     void statement();
+    void logoForTheCache_data();
+    void logoForTheCache();
 };
 
 void TstClientsStore::activeSwitch_data()
@@ -158,6 +160,33 @@ void TstClientsStore::statement()
     QCOMPARE(outcome->second, text);
     QCOMPARE(toastText(*s.app), toast);
     QCOMPARE(parsed(s.f.server.requestsTo("POST", "/api/clients/c1/statement").first().body).text("channel"), channel);
+}
+
+void TstClientsStore::logoForTheCache_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<QString>("got");
+    QTest::newRow("a logo") << ScriptedReply::bytes(200, "png-bytes", "image/png") << "png-bytes";
+    QTest::newRow("none") << ScriptedReply::bytes(404, "", "text/plain") << "<none>";
+    QTest::newRow("failed") << ScriptedReply::error(500, "down", QStringLiteral("x")) << "<none>";
+}
+
+// The logo cache's read: answered on every path, once.
+void TstClientsStore::logoForTheCache()
+{
+    QFETCH(ScriptedReply, reply);
+    QFETCH(QString, got);
+    Store s;
+    QVERIFY(s.start());
+    s.f.server.on("GET", "/api/clients/c1/logo*", reply);
+    QStringList heard;
+    s.app->feature<ClientsStore>().logo(QStringLiteral("c1"), 3, [&heard](std::optional<QByteArray> bytes) {
+        heard << (bytes ? QString::fromLatin1(*bytes) : QStringLiteral("<none>"));
+    });
+    QVERIFY(until([&] { return !heard.isEmpty(); }));
+    QVERIFY(settle());
+    QCOMPARE(heard, QStringList{got});
+    QCOMPARE(s.f.server.requestsTo("GET", "/api/clients/c1/logo*").first().queryItem(QStringLiteral("v")), QStringLiteral("3"));
 }
 
 PELVO_TEST_GUILESS_MAIN(TstClientsStore)

@@ -76,6 +76,9 @@ private Q_SLOTS:
     void oneCallWrites();
     void sheetReadsTellTheirFailure_data();
     void sheetReadsTellTheirFailure();
+    void sheetReadsAnswerTheSheet_data();
+    void sheetReadsAnswerTheSheet();
+    void sheetGoneMidRead();
 };
 
 void TstDocsStore::receiptCancellations_data()
@@ -482,6 +485,81 @@ void TstDocsStore::sheetReadsTellTheirFailure()
         QCOMPARE(f.server.requestsTo("GET", "/api/documents/uninvoiced").first().queryItem(QStringLiteral("client")),
                  QStringLiteral("c1"));
     }
+}
+
+void TstDocsStore::sheetReadsAnswerTheSheet_data()
+{
+    QTest::addColumn<QString>("read"); // share, plan, minus, notes
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("heard"); // what the sheet was handed, "" for nothing
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("a link") << "share" << false << "https://l.example/d1" << "<none>";
+    QTest::newRow("a link refused") << "share" << true << "" << "אין הרשאה";
+    QTest::newRow("a plan") << "plan" << false << "קישור" << "<none>";
+    QTest::newRow("a plan refused") << "plan" << true << "" << "אין הרשאה";
+    QTest::newRow("a preview") << "minus" << false << "preview" << "<none>";
+    QTest::newRow("a preview refused") << "minus" << true << "none" << "אין הרשאה";
+    QTest::newRow("notes") << "notes" << false << "notes:0" << "<none>";
+    QTest::newRow("notes refused") << "notes" << true << "failure:אין הרשאה" << "<none>";
+}
+
+// The reads a sheet shows, asked for it: the sheet is handed the outcome (a
+// refusal told as the Task's forms tell it).
+void TstDocsStore::sheetReadsAnswerTheSheet()
+{
+    QFETCH(QString, read);
+    QFETCH(bool, refused);
+    QFETCH(QString, heard);
+    QFETCH(QString, toast);
+    Fixture f;
+    QVERIFY(storeReady(f));
+    AppModel &app = *f.model;
+    DocsStore &store = app.feature<DocsStore>();
+    const ScriptedReply no = ScriptedReply::error(403, "forbidden", QStringLiteral("אין הרשאה"));
+    f.server.on("POST", "/api/documents/d1/share",
+                refused ? no : json(R"({"text":"הנה","url":"https://l.example/d1"})"));
+    f.server.on("POST", "/api/documents/link", refused ? no : json(R"({"plan":{"action":"קישור","token":"t1"}})"));
+    f.server.on("GET", "/api/documents/R1/minus-receipt", refused ? no : json(R"({"invoices":[]})"));
+    f.server.on("GET", "/api/documents/uninvoiced", refused ? no : json(R"({"documents":[]})"));
+    QObject sheet;
+    std::optional<QString> got;
+    if (read == u"share")
+        store.shareLink(QStringLiteral("d1"), &sheet, [&](const DocsStore::ShareLink &l) { got = l.url; });
+    else if (read == u"plan")
+        store.linkPlan({QStringLiteral("d1"), QStringLiteral("d2")}, &sheet, [&](const LinkPlan &p) { got = p.action; });
+    else if (read == u"minus")
+        store.minusPreview(QStringLiteral("R1"), &sheet, [&](const std::optional<MinusPreview> &p) {
+            got = p ? QStringLiteral("preview") : QStringLiteral("none");
+        });
+    else
+        store.openNotes(QStringLiteral("c1"), QStringLiteral("התעודות לא נטענו"), &sheet, [&](const DocsStore::Notes &n) {
+            got = n.notes ? QString(u"notes:" + QString::number(n.notes->size()))
+                          : QString(u"failure:" + n.failure.value_or(QString()));
+        });
+    QVERIFY(f.server.waitForIdle());
+    QVERIFY(settle());
+    QCOMPARE(got.value_or(QString()), heard);
+    QCOMPARE(toastText(app), toast);
+}
+
+// The sheet goes while its read is on the wire: the read is dropped, nothing is
+// handed to it and nothing is told.
+void TstDocsStore::sheetGoneMidRead()
+{
+    Fixture f;
+    QVERIFY(storeReady(f));
+    AppModel &app = *f.model;
+    f.server.on("GET", "/api/documents/R1/minus-receipt", ScriptedReply::never());
+    int heard = 0;
+    {
+        QObject sheet;
+        app.feature<DocsStore>().minusPreview(QStringLiteral("R1"), &sheet,
+                                              [&](const std::optional<MinusPreview> &) { ++heard; });
+        QVERIFY(until([&] { return f.count("GET", "/api/documents/R1/minus-receipt") == 1; }));
+    }
+    QVERIFY(settle());
+    QCOMPARE(heard, 0);
+    QCOMPARE(toastText(app), QStringLiteral("<none>"));
 }
 
 PELVO_TEST_GUILESS_MAIN(TstDocsStore)

@@ -11,6 +11,7 @@
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 
+#include <QPointer>
 #include <QTest>
 
 #include <algorithm>
@@ -64,6 +65,9 @@ private Q_SLOTS:
     void issueDateStartsTodayAndTyped();
     void refusalsWithoutWords_data();
     void refusalsWithoutWords();
+    void pageFlowsTellTheirEnd_data();
+    void pageFlowsTellTheirEnd();
+    void pageGoneMidSave();
     void issueCreditCancelsOriginal();
     void issuedLineInEnglish_data();
     void issuedLineInEnglish();
@@ -822,6 +826,107 @@ void TestEditorModel::refusalsWithoutWords()
         QCOMPARE(fx.count("DELETE", "/api/documents/d1"), 1);
     }
     QCOMPARE(toastText(fx.app()), text);
+}
+
+void TestEditorModel::pageFlowsTellTheirEnd_data()
+{
+    QTest::addColumn<QString>("action"); // issue, preview, save, delete
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<QString>("heard"); // what the page was told
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<bool>("readAgain"); // a change announced: the screens showing it read again
+    const ScriptedReply no = ScriptedReply::error(422, QStringLiteral("boom"), QStringLiteral("לא הפעם"));
+    QTest::newRow("issue refused, the number's attempt given up")
+        << "issue" << ScriptedReply::error(422, QStringLiteral("ita_consent_missing"), QStringLiteral("נדחה"))
+        << "issue:failed:נדחה" << "<none>" << false;
+    QTest::newRow("preview made") << "preview" << ScriptedReply::bytes(200, "%PDF-1.4 p", "application/pdf")
+                                  << "preview:10" << "<none>" << false;
+    QTest::newRow("preview refused") << "preview" << no << "preview:none" << "לא הפעם" << false;
+    QTest::newRow("saved") << "save" << ScriptedReply() << "save:1" << "הטיוטה נשמרה" << true;
+    QTest::newRow("save refused") << "save" << no << "save:0" << "לא הפעם" << false;
+    QTest::newRow("deleted") << "delete" << ScriptedReply() << "delete:1" << "הטיוטה נמחקה" << true;
+    QTest::newRow("delete refused: the confirmation stays") << "delete" << no << "delete:0" << "לא הפעם" << false;
+    QTest::newRow("delete without an answer: said so, read again")
+        << "delete" << ScriptedReply::closeConnection() << "delete:0" << "ייתכן שהפעולה נרשמה: בודקים…" << true;
+}
+
+// The page's forms of the user's flows: each tells its end through its signal, once.
+void TestEditorModel::pageFlowsTellTheirEnd()
+{
+    QFETCH(QString, action);
+    QFETCH(ScriptedReply, reply);
+    QFETCH(QString, heard);
+    QFETCH(QString, toast);
+    QFETCH(bool, readAgain);
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"), QJsonObject{{"typeName", "חשבונית מס"}}, oneLine());
+    auto m = fx.open(QStringLiteral("d1"));
+    QStringList told;
+    QObject page;
+    QObject::connect(m.get(), &EditorModel::issueEnded, &page, [&](const EditorIssueOutcome &o) {
+        const QString kind = o.kind == EditorIssueOutcome::Kind::Failed ? QStringLiteral("failed") : QStringLiteral("other");
+        told << u"issue:" + kind + u':' + o.text;
+    });
+    QObject::connect(m.get(), &EditorModel::previewEnded, &page, [&](const std::optional<QByteArray> &bytes) {
+        told << u"preview:" + (bytes ? QString::number(bytes->size()) : QStringLiteral("none"));
+    });
+    QObject::connect(m.get(), &EditorModel::userSaveEnded, &page, [&](bool saved) { told << u"save:" + QString::number(saved); });
+    QObject::connect(m.get(), &EditorModel::userDeleteEnded, &page,
+                     [&](bool deleted) { told << u"delete:" + QString::number(deleted); });
+    // The fixture's own answer takes a plain success; any other is scripted.
+    const bool scripted = reply.kind() != ScriptedReply::Kind::Answer || reply.status() != 200;
+    const ChangeLog changes(fx.app());
+    if (action == u"issue") {
+        m->numberingPart().setIssueDate(israelToday());
+        m->mailPart().setSendEmail(false);
+        m->numberingPart().setNoAllocation(true);
+        fx.f.server.queue("POST", "/api/documents/d1/issue", {reply});
+        m->runIssue();
+    } else if (action == u"preview") {
+        fx.f.server.queue("POST", "/api/documents/d1/preview-pdf", {reply});
+        m->runPreview();
+    } else if (action == u"save") {
+        if (scripted)
+            fx.f.server.queue("PUT", "/api/documents/d1", {reply});
+        m->setTitle(QStringLiteral("ייעוץ"));
+        m->scheduleSave(700);
+        m->runSave();
+    } else {
+        if (scripted)
+            fx.f.server.queue("DELETE", "/api/documents/d1", {reply});
+        m->runDelete();
+    }
+    QVERIFY(net([&] { return !told.isEmpty(); }));
+    QVERIFY(fx.f.server.waitForIdle());
+    settle();
+    QCOMPARE(told, QStringList{heard});
+    QCOMPARE(toastText(fx.app()), toast);
+    QCOMPARE(changes.total() > 0, readAgain);
+    if (action == u"issue")
+        QVERIFY(!m->numberingPart().noAllocation());
+}
+
+// The page lets go of the model while the user's save is on the wire: the save
+// still ends with its toast, and the model goes after it.
+void TestEditorModel::pageGoneMidSave()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"), {}, oneLine());
+    auto m = fx.open(QStringLiteral("d1"));
+    fx.f.server.queue("PUT", "/api/documents/d1", {ScriptedReply::never()});
+    m->setTitle(QStringLiteral("ייעוץ"));
+    m->scheduleSave(700);
+    m->runSave();
+    QVERIFY(net([&] { return fx.count("PUT", "/api/documents/d1") == 1; }));
+    const QPointer<EditorModel> kept(m.get());
+    m.reset();
+    QVERIFY(!kept.isNull());
+    QVERIFY(fx.f.server.respond(fx.sent("PUT", "/api/documents/d1").last().index,
+                                json(R"({"document":{"id":"d1","type":"tax_invoice","status":"draft","title":"ייעוץ"}})")));
+    QVERIFY(net([&] { return kept.isNull(); }));
+    QCOMPARE(toastText(fx.app()), QStringLiteral("הטיוטה נשמרה"));
 }
 
 void TestEditorModel::issueRereadAfterTransportFailure()

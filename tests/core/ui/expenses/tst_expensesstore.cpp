@@ -3,7 +3,7 @@
 // for a refusal without words), the changes announced, and the sheets' reads
 // ending with the object that asked or with the business.
 
-#include "core/ui/AppModelTestSupport.h"
+#include "core/ui/expenses/ExpensesTestSupport.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
@@ -16,37 +16,14 @@
 #include <QJsonObject>
 
 #include <memory>
+#include <vector>
 
 using namespace ModelTest;
 
 
 namespace {
 
-struct StoreHost
-{
-    Fixture f;
-    AppModel *app = nullptr;
-
-    bool start()
-    {
-        if (!f.start())
-            return false;
-        app = &f.make();
-        if (!until([this] { return app->phase() == Phase::signedOut; }))
-            return false;
-        Me me;
-        me.userId = QStringLiteral("u1");
-        me.permissions = {QStringLiteral("expenses.edit")};
-        AppModelTest::setMe(*app, me);
-        Business b;
-        b.id = QStringLiteral("b1");
-        AppModelTest::setBusiness(*app, b);
-        AppModelTest::setPhase(*app, Phase::ready);
-        return true;
-    }
-
-    ExpensesStore &store() { return app->feature<ExpensesStore>(); }
-};
+using StoreHost = ExpensesTest::Host;
 
 ScriptedReply refusedWith(int status, const char *code, const QString &words)
 {
@@ -328,6 +305,44 @@ private Q_SLOTS:
         QVERIFY(h.f.server.waitForIdle());
         QVERIFY(until([] { return !Async::drain(); }));
         QCOMPARE(heard, 0);
+    }
+
+    // The thumbnails for the pictures that show them: three downloads at a time,
+    // the others waiting their turn in order; a picture that goes while waiting
+    // passes its turn on without a request; a failure gives none, and every turn
+    // comes back.
+    void thumbsTakeTurns()
+    {
+        StoreHost h;
+        QVERIFY(h.start());
+        h.f.server.on("GET", "/api/expense-uploads/*", ScriptedReply::never());
+        QStringList heard;
+        std::vector<std::unique_ptr<QObject>> pictures;
+        for (int i = 1; i <= 5; ++i) {
+            pictures.push_back(std::make_unique<QObject>());
+            const QString path = u"/api/expense-uploads/u" + QString::number(i) + u"/thumb";
+            h.store().mailThumb(path, pictures.back().get(), [&heard, i](std::optional<QByteArray> bytes) {
+                heard << QString::number(i) + u':' + (bytes ? QString::fromLatin1(*bytes) : QStringLiteral("none"));
+            });
+        }
+        QVERIFY(h.f.server.waitForRequests(3));
+        QVERIFY(settle());
+        QCOMPARE(h.f.server.requestCount(), 3);
+        QCOMPARE(ExpensesStore::thumbsBusy(), 3);
+        QCOMPARE(ExpensesStore::thumbsWaiting(), 2);
+        pictures[3].reset(); // the fourth goes while it waits
+        QVERIFY(h.f.server.respond(0, ScriptedReply::bytes(200, "one", "image/png")));
+        QVERIFY(h.f.server.waitForRequests(4));
+        QCOMPARE(h.f.server.request(3).path(), QByteArray("/api/expense-uploads/u5/thumb"));
+        QVERIFY(h.f.server.respond(1, ScriptedReply::error(500, "x", "x")));
+        QVERIFY(h.f.server.respond(2, ScriptedReply::bytes(404, "", "text/plain")));
+        QVERIFY(h.f.server.respond(3, ScriptedReply::bytes(200, "five", "image/png")));
+        QVERIFY(until([] { return ExpensesStore::thumbsBusy() == 0; }));
+        QVERIFY(settle());
+        QCOMPARE(ExpensesStore::thumbsWaiting(), 0);
+        heard.sort();
+        QCOMPARE(heard, (QStringList{"1:one", "2:none", "3:none", "5:five"}));
+        QCOMPARE(h.f.server.requestCount(), 4);
     }
 };
 

@@ -3,7 +3,7 @@
 // connection text for anything else), the gate's refusal, and the prepared files
 // sent under ids stable for their bytes, with the lists announced changed.
 
-#include "core/ui/AppModelTestSupport.h"
+#include "core/ui/expenses/ExpensesTestSupport.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
@@ -20,31 +20,15 @@ using namespace ModelTest;
 
 namespace {
 
-struct IntakeHost
+// With the share, its follow-up and the mailbox answered.
+struct IntakeHost : ExpensesTest::Host
 {
-    Fixture f;
-    AppModel *app = nullptr;
-
     bool start(bool mayEdit = true)
     {
-        if (!f.start())
-            return false;
         f.server.on("POST", "/api/expenses/share", json(R"({"ok":true})"));
         f.server.on("GET", "/api/expense-shares/*", json(R"({"done":true})"));
         f.server.on("GET", "/api/expenses/mailbox", json(R"({"available":true})"));
-        app = &f.make();
-        if (!until([this] { return app->phase() == Phase::signedOut; }))
-            return false;
-        Me me;
-        me.userId = QStringLiteral("u1");
-        if (mayEdit)
-            me.permissions = {QStringLiteral("expenses.edit")};
-        AppModelTest::setMe(*app, me);
-        Business b;
-        b.id = QStringLiteral("b1");
-        AppModelTest::setBusiness(*app, b);
-        AppModelTest::setPhase(*app, Phase::ready);
-        return true;
+        return Host::start(mayEdit);
     }
 };
 
@@ -111,6 +95,59 @@ private Q_SLOTS:
         QCOMPARE(r.sent, 0);
         QVERIFY(h.f.server.waitForIdle());
         QCOMPARE(h.f.count("POST", "/api/expenses/share"), 0);
+    }
+
+    // A file of the watched folder added on the user's word, over the server: what
+    // the user is told of each outcome, an answer that never came said so with
+    // every screen told to read again.
+    void addOnWordTells_data()
+    {
+        QTest::addColumn<ScriptedReply>("answer");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<bool>("readAgain"); // a change announced: the screens showing it read again
+        QTest::newRow("sent") << json(R"({"ok":true})") << "הקובץ נשלח לקריאה" << true;
+        QTest::newRow("refused") << ScriptedReply::error(413, QStringLiteral("too_large"), QStringLiteral("הקובץ גדול מדי"))
+                                 << "הקובץ גדול מדי" << false;
+        QTest::newRow("refused without words") << ScriptedReply::error(422, QStringLiteral("bad"), QString())
+                                               << GENERIC_FAILURE << false;
+        QTest::newRow("no answer") << ScriptedReply::closeConnection() << "ייתכן שהפעולה נרשמה: בודקים…" << true;
+    }
+    void addOnWordTells()
+    {
+        QFETCH(ScriptedReply, answer);
+        QFETCH(QString, told);
+        QFETCH(bool, readAgain);
+        IntakeHost h;
+        QVERIFY(h.start());
+        h.f.server.queue("POST", "/api/expenses/share", {answer});
+        QStringList heard;
+        const ChangeLog changes(*h.app);
+        AppModel *app = h.app;
+        const auto read = [](QString path) -> Task<ExpIntake::Named> {
+            ExpIntake::Named file;
+            file.bytes = "%PDF-1.4 " + path.toUtf8();
+            file.name = path;
+            co_return file;
+        };
+        ExpIntake::addOnWord(*h.app, [app, read] { return ExpIntake::addFromFolder(*app, QStringLiteral("a.pdf"), read, {}); },
+                             [&heard](const QString &text) { heard.append(text); });
+        QVERIFY(until([&] { return !heard.isEmpty(); }));
+        QCOMPARE(heard, QStringList{told});
+        QCOMPARE(h.f.count("POST", "/api/expenses/share"), 1);
+        QCOMPARE(changes.total() > 0, readAgain);
+        QVERIFY(h.f.server.waitForIdle());
+    }
+
+    // A cancelled upload tells nothing.
+    void addOnWordCancelledSaysNothing()
+    {
+        IntakeHost h;
+        QVERIFY(h.start());
+        QStringList heard;
+        ExpIntake::addOnWord(*h.app, []() -> Task<void> { throw CancelledError(); co_return; },
+                             [&heard](const QString &text) { heard.append(text); });
+        QVERIFY(settle());
+        QCOMPARE(heard, QStringList{});
     }
 
     // Of two files one is refused without words: the other is sent under the id

@@ -7,6 +7,7 @@
 #include "core/ui/AppModelTestSupport.h"
 
 #include "Core/data/records/Business.h"
+#include "Core/ui/DesignImage.h"
 #include "Core/ui/names/NamesStore.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoNames.h"
@@ -29,6 +30,7 @@ private Q_SLOTS:
     void logo();
     void restoreAndRemove();
     void refusals();
+    void logoForTheTile();
 
 private:
     NamesStore::Saved saveNow(const QString &id, const NameDraft &d, std::optional<NamesStore::Logo> logo = std::nullopt);
@@ -179,6 +181,37 @@ void TestNamesStore::refusals()
     QVERIFY(f->server.waitForIdle());
     settle();
     QVERIFY(!asked); // no sheet without the uses
+}
+
+// A name's logo read for the tile that shows it: the picture, none for a logo the
+// server does not have, and nothing at all for a tile that went meanwhile.
+void TestNamesStore::logoForTheTile()
+{
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + "rest";
+    f->server.on("GET", "/api/business/logos/logo-t1", ScriptedReply::bytes(200, png, "image/png"));
+    f->server.on("GET", "/api/business/logos/logo-t2", ScriptedReply::error(404, QStringLiteral("not_found"), QString()));
+    f->server.on("GET", "/api/business/logos/logo-t3", ScriptedReply::never());
+    QStringList heard;
+    QObject tile;
+    const auto got = [&heard](std::shared_ptr<const DesignImage> logo) {
+        heard << (logo ? QString::number(logo->png().size()) : QStringLiteral("none"));
+    };
+    store().brandLogo(QStringLiteral("logo-t1"), &tile, got);
+    QVERIFY(until([&] { return heard.size() == 1; }));
+    QObject other;
+    store().brandLogo(QStringLiteral("logo-t2"), &other, got);
+    QVERIFY(until([&] { return heard.size() == 2; }));
+    QCOMPARE(heard, (QStringList{QString::number(png.size()), QStringLiteral("none")}));
+    {
+        QObject gone;
+        store().brandLogo(QStringLiteral("logo-t3"), &gone, got);
+        QVERIFY(until([&] { return f->count("GET", "/api/business/logos/logo-t3") == 1; }));
+    }
+    // The answer comes after the tile went: nobody hears it.
+    QVERIFY(f->server.respond(f->server.requestsTo("GET", "/api/business/logos/logo-t3").last().index,
+                              ScriptedReply::bytes(200, png, "image/png")));
+    QVERIFY(settle());
+    QCOMPARE(heard.size(), 2);
 }
 
 PELVO_TEST_GUILESS_MAIN(TestNamesStore)

@@ -2,12 +2,14 @@
 // current one or by a mailed code (the body, the new password read as the request
 // goes, a refusal in words, a declined prompt silent), what follows a change (the
 // toast, the user read again), the code mailed and checked, and the business
-// details' set-up (done, a taken tax number marked on the model, a refusal); the
-// page's password model telling each step's outcome, past the page that let it go.
+// details' set-up (done, a taken tax number marked on the model, a refusal) and the
+// form's model of it (busy, the outcome, an answer that never came said so, a form
+// that let go mid-write); the page's password model telling each step's outcome, past the page that let it go.
 
 #include "core/ui/AppModelTestSupport.h"
 
 #include "Core/data/StepAsk.h"
+#include "Core/ui/settings/BusinessFormModel.h"
 #include "Core/ui/settings/BusinessSetup.h"
 #include "Core/ui/settings/PasswordModel.h"
 #include "Core/ui/settings/PasswordSteps.h"
@@ -33,6 +35,9 @@ private Q_SLOTS:
     void passwordModel();
     void businessSetup_data();
     void businessSetup();
+    void businessFormModel_data();
+    void businessFormModel();
+    void businessFormLetGoMidWrite();
 
 private:
     void signIn(const QString &email);
@@ -251,6 +256,72 @@ void TstAccountSteps::businessSetup()
     const JObj body = parsed(a->f.server.requestsTo("PUT", "/api/business/setup").first().body);
     QCOMPARE(body.text("taxId"), QStringLiteral("123456782"));
     QVERIFY(body.boolean("acceptTerms"));
+}
+
+void TstAccountSteps::businessFormModel_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("failure"); // "<none>" for none
+    QTest::addColumn<bool>("readAgain");  // a change announced: the screens showing it read again
+    using K = BusinessSetup::Outcome::Kind;
+    QTest::newRow("done") << json("{}") << int(K::done) << "<none>" << true;
+    QTest::newRow("refused") << ScriptedReply::error(400, QStringLiteral("bad_email"), QStringLiteral("הדוא״ל אינו תקין"))
+                             << int(K::failed) << "הדוא״ל אינו תקין" << false;
+    QTest::newRow("no answer") << ScriptedReply::closeConnection() << int(K::failed) << "ייתכן שהפעולה נרשמה: בודקים…"
+                               << true;
+}
+
+// The form's model: busy while the set-up runs (a second submit sends nothing),
+// then the outcome told once.
+void TstAccountSteps::businessFormModel()
+{
+    QFETCH(ScriptedReply, reply);
+    QFETCH(int, kind);
+    QFETCH(QString, failure);
+    QFETCH(bool, readAgain);
+    a->f.server.queue("PUT", "/api/business/setup", {reply});
+    a->f.server.on("GET", "/api/business", json(businessJson()));
+    a->f.server.on("GET", "/api/me", json(meJson()));
+    auto m = std::make_shared<BusinessFormModel>(*a->app);
+    std::optional<BusinessSetup::Outcome> got;
+    int ended = 0;
+    connect(m.get(), &BusinessFormModel::ended, this, [&](const BusinessSetup::Outcome &o) {
+        got = o;
+        ++ended;
+    });
+    const ChangeLog changes(*a->app);
+    const BusinessSetup::Details details{QStringLiteral("דנה לוי"), QStringLiteral("exempt"), QStringLiteral("123456782"),
+                                         QStringLiteral("dana@example.com"), QString(), std::nullopt};
+    m->submit(details);
+    QVERIFY(m->busy());
+    m->submit(details);
+    QVERIFY(until([&] { return got.has_value(); }));
+    QVERIFY(!m->busy());
+    QCOMPARE(ended, 1);
+    QCOMPARE(int(got->kind), kind);
+    QCOMPARE(got->failure.value_or(QStringLiteral("<none>")), failure);
+    QCOMPARE(a->f.count("PUT", "/api/business/setup"), 1);
+    QCOMPARE(changes.total() > 0, readAgain);
+}
+
+// The form goes while the set-up waits for its answer: the set-up still ends (the
+// business read again), and the model goes with it.
+void TstAccountSteps::businessFormLetGoMidWrite()
+{
+    a->f.server.on("PUT", "/api/business/setup", ScriptedReply::never());
+    a->f.server.on("GET", "/api/business", json(businessJson()));
+    a->f.server.on("GET", "/api/me", json(meJson()));
+    auto m = std::make_shared<BusinessFormModel>(*a->app);
+    m->submit({QStringLiteral("דנה לוי"), QStringLiteral("exempt"), QStringLiteral("123456782"),
+               QStringLiteral("dana@example.com"), QString(), std::nullopt});
+    QVERIFY(until([&] { return a->f.count("PUT", "/api/business/setup") == 1; }));
+    const QPointer<BusinessFormModel> kept(m.get());
+    m.reset();
+    QVERIFY(!kept.isNull());
+    QVERIFY(a->f.server.respond(a->f.server.requestsTo("PUT", "/api/business/setup").last().index, json("{}")));
+    QVERIFY(until([&] { return kept.isNull(); }));
+    QVERIFY(until([&] { return a->f.count("GET", "/api/business") >= 1; }));
 }
 
 PELVO_TEST_GUILESS_MAIN(TstAccountSteps)

@@ -1,11 +1,17 @@
 // The support area's reads over the test server: the staff flag read and then
 // remembered, the public support link (empty when unavailable or failed, in the
 // model's language), the chat's answer and the words of its failure, and the user
-// read again into the model.
+// read again into the model; the chat read for its sheet, the link for the
+// button, each heard only while the asker lives; the staff flag read in its own
+// scope.
 
 #include "core/ui/AppModelTestSupport.h"
 
+#include "Core/ui/AppStores.h"
+#include "Core/ui/support/StaffAdmin.h"
+#include "Core/ui/support/SupportChat.h"
 #include "Core/ui/support/SupportReads.h"
+#include "Core/ui/support/SupportStore.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
@@ -25,6 +31,10 @@ private Q_SLOTS:
     void publicLink();
     void chatAndItsFailure();
     void userReadAgain();
+    void chatForTheSheet_data();
+    void chatForTheSheet();
+    void linkForTheButton();
+    void staffFlagStarted();
 
 private:
     std::unique_ptr<AppFixture> a;
@@ -108,6 +118,67 @@ void TstSupportReads::userReadAgain()
     a->f.server.on("GET", "/api/me", json(meJson()));
     QCOMPARE(outcomeOf(SupportReads::rereadMe(a->app)), QString());
     QCOMPARE(a->app->me()->email, QStringLiteral("dana@example.com"));
+}
+
+void TstSupportReads::chatForTheSheet_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<QString>("heard");
+    QTest::newRow("answered") << json(R"({"available":true,"link":"https://wa.me/9723","web":"https://web.whatsapp.com/","numberShown":"03"})")
+                              << "answer:https://wa.me/9723";
+    QTest::newRow("refused") << ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("אין גישה"))
+                             << "failure:אין גישה";
+}
+
+void TstSupportReads::chatForTheSheet()
+{
+    QFETCH(ScriptedReply, reply);
+    QFETCH(QString, heard);
+    SupportChat::shared().forget();
+    a->f.server.on("GET", "/api/support/whatsapp", reply);
+    QStringList told;
+    QObject sheet;
+    SupportChat::shared().load(*a->app, &sheet, [&told](const std::optional<SupportWa> &answer, const std::optional<QString> &failure) {
+        told << (answer ? QString(u"answer:" + answer->link) : QString(u"failure:" + failure.value_or(QString())));
+    });
+    QVERIFY(until([&] { return !told.isEmpty(); }));
+    QCOMPARE(told, QStringList{heard});
+    // A sheet that went while its read was on the wire hears nothing.
+    SupportChat::shared().forget();
+    a->f.server.on("GET", "/api/support/whatsapp", ScriptedReply::never());
+    {
+        QObject gone;
+        SupportChat::shared().load(*a->app, &gone, [&told](const std::optional<SupportWa> &, const std::optional<QString> &) {
+            told << QStringLiteral("late");
+        });
+        QVERIFY(until([&] { return a->f.count("GET", "/api/support/whatsapp") == 2; }));
+    }
+    QVERIFY(settle());
+    QCOMPARE(told.size(), 1);
+    SupportChat::shared().forget();
+}
+
+void TstSupportReads::linkForTheButton()
+{
+    a->f.server.on("GET", "/api/public/support*", json(R"({"available":true,"link":"https://wa.me/972300000000"})"));
+    QStringList heard;
+    QObject button;
+    AppStores::of(*a->app).support().publicLink(&button, [&heard](const QString &link) { heard << link; });
+    QVERIFY(until([&] { return !heard.isEmpty(); }));
+    QCOMPARE(heard, QStringList{QStringLiteral("https://wa.me/972300000000")});
+}
+
+void TstSupportReads::staffFlagStarted()
+{
+    StaffAdmin::shared().reset();
+    a->f.server.on("GET", "/api/me", json(meJson("b1", R"("admin":true)")));
+    Me me;
+    me.userId = QStringLiteral("u1");
+    AppModelTest::setMe(*a->app, me);
+    StaffAdmin::shared().start(*a->app);
+    QVERIFY(until([] { return StaffAdmin::shared().admin(); }));
+    QVERIFY(StaffAdmin::shared().on(*a->app));
+    StaffAdmin::shared().reset();
 }
 
 PELVO_TEST_GUILESS_MAIN(TstSupportReads)

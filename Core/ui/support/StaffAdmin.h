@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Task.h"
+#include "Core/TaskScope.h"
 
 #include <QObject>
 #include <QString>
@@ -26,12 +27,15 @@ public:
     // user resets the flag first; an answer that arrives after another user's boot
     // took over is dropped. Never fails.
     Task<void> boot(AppModel &app);
+    // boot() in the flag's own scope: a newer start replaces one under way.
+    void start(AppModel &app);
     // Whether to show the shortcut now.
     bool on(const AppModel &app) const;
     // Clears the flag and its owner (signals only when the flag was set).
     void reset();
-    // The shortcut: the server's "/admin" page in the browser (https only).
-    static void open(const AppModel &app);
+    // The shortcut's address: the server's "/admin" page, which the window opens in
+    // the browser (https only).
+    static QString adminUrl(const AppModel &app);
 
 Q_SIGNALS:
     void adminChanged();
@@ -42,4 +46,5 @@ private:
 
     bool flag = false;
     QString who_;
+    TaskScope tasks; // last: closed first
 };

@@ -1,4 +1,4 @@
-#include "Desktop/Support/SupportChat.h"
+#include "Core/ui/support/SupportChat.h"
 
 #include "Core/Assign.h"
 #include "Core/data/I18n.h"
@@ -37,6 +37,24 @@ Task<SupportWa> SupportChat::load(AppModel &app)
     key = wanted;
     at = Clock::current().now();
     co_return answer;
+}
+
+void SupportChat::load(AppModel &app, QObject *sheet, Shown shown)
+{
+    AppModel *model = &app;
+    tasks.startFor("load", sheet, [this, model, shown]() -> Task<void> {
+        std::optional<SupportWa> answer;
+        std::optional<QString> failure;
+        try {
+            auto call = load(*model);
+            answer = co_await std::move(call);
+        } catch (...) {
+            failure = SupportReads::chatFailure(std::current_exception());
+        }
+        if (Async::isCancelled() || (!answer && !failure))
+            co_return;
+        shown(answer, failure);
+    });
 }
 
 void SupportChat::recheck(AppModel &app)

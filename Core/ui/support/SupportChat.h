@@ -2,11 +2,13 @@
 
 #include "Core/Clock.h"
 #include "Core/Task.h"
+#include "Core/TaskScope.h"
 #include "Core/data/api/SupportWa.h"
 
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class AppModel;
@@ -35,6 +37,11 @@ public:
     // one when it is younger than ten minutes, else the server's (stored whatever
     // its `available`). Fails with the server's error, the cache left as it was.
     Task<SupportWa> load(AppModel &app);
+    // load() for the sheet that shows it, in the chat's own scope (cancelled when the
+    // sheet goes): `shown` gets the answer, or the words of a failure the server
+    // answered (through userMessage()); nothing at all for another failure.
+    using Shown = std::function<void(const std::optional<SupportWa> &answer, const std::optional<QString> &failure)>;
+    void load(AppModel &app, QObject *sheet, Shown shown);
     // On activation: asks the server for the user again when the phase is ready,
     // the user's flag is still off and five minutes have passed since the last ask;
     // a fresh user goes into the model, a failure is dropped.
@@ -60,6 +67,7 @@ private:
     std::optional<Clock::Duration> at;
     std::optional<Clock::Duration> checked;
     std::optional<Task<void>> meCheck;
+    TaskScope tasks; // last: closed first
 };
 
 // The support number as the sheet shows it: "Pelvo: " and the number kept left to

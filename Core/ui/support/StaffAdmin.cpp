@@ -1,12 +1,9 @@
-#include "Desktop/Support/StaffAdmin.h"
+#include "Core/ui/support/StaffAdmin.h"
 
 #include "Core/Assign.h"
 #include "Core/Json.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/support/SupportReads.h"
-#include "Desktop/Support/WebOpen.h"
-
-#include <QPointer>
 
 StaffAdmin &StaffAdmin::shared()
 {
@@ -59,7 +56,13 @@ void StaffAdmin::reset()
     who_.clear();
 }
 
-void StaffAdmin::open(const AppModel &app)
+void StaffAdmin::start(AppModel &app)
 {
-    WebOpen::https(app.serverUrl() + QStringLiteral("/admin"));
+    AppModel *model = &app;
+    tasks.start("boot", [this, model] { return boot(*model); });
+}
+
+QString StaffAdmin::adminUrl(const AppModel &app)
+{
+    return app.serverUrl() + QStringLiteral("/admin");
 }

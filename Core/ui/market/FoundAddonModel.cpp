@@ -1,0 +1,28 @@
+#include "Core/ui/market/FoundAddonModel.h"
+
+FoundAddonModel::FoundAddonModel(AppModel &app) : app(app)
+{
+}
+
+FoundAddonModel::~FoundAddonModel() = default;
+
+void FoundAddonModel::add(const MFoundAddon &addon)
+{
+    if (adding_)
+        return;
+    adding_ = addon.id;
+    Q_EMIT changed();
+    tasks.start([this, addon] { return run(addon); });
+}
+
+Task<void> FoundAddonModel::run(MFoundAddon addon)
+{
+    auto switching = addon.add(app);
+    const bool ok = co_await std::move(switching);
+    if (Async::isCancelled())
+        co_return;
+    adding_.reset();
+    Q_EMIT changed();
+    if (ok)
+        Q_EMIT added(addon.id);
+}

@@ -1,0 +1,113 @@
+// The document settings model's series save as the series sheet runs it, over the
+// loopback server: saved, refused in the server's words, a digit count that does
+// not read (nothing sent), an answer that never came (said so, every screen told to
+// read again), each told once with the series' type; the model going mid-write:
+// the save still ends with its toast, and tells nobody.
+
+#include "core/ui/AppModelTestSupport.h"
+
+#include "Core/ui/docsettings/DocSettingsModel.h"
+#include "tests/TestMain.h"
+
+#include <memory>
+
+using namespace ModelTest;
+
+namespace {
+
+bool settingsReady(Fixture &f)
+{
+    if (!f.start())
+        return false;
+    scriptOpening(f.server);
+    f.server.on("GET", "/api/numbering", json(R"({"series":[]})"));
+    f.signedIn();
+    AppModel &m = f.make();
+    return until([&] { return m.phase() == Phase::ready; });
+}
+
+Series invoices()
+{
+    Series s;
+    s.type = QStringLiteral("tax_invoice");
+    s.typeName = QStringLiteral("חשבונית מס");
+    s.digits = 4;
+    return s;
+}
+
+} // namespace
+
+class TstDocSettingsModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { useMemoryDefaults(); }
+
+    void seriesSaveEnds_data()
+    {
+        QTest::addColumn<QString>("digits");
+        QTest::addColumn<ScriptedReply>("answer");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<int>("sent");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<bool>("readAgain"); // a change announced: the screens showing it read again
+        const ScriptedReply fine = json(R"({"series":{"type":"tax_invoice","prefix":"A","digits":5,"nextNumber":1}})");
+        QTest::newRow("saved") << "5" << fine << true << 1 << "המספור נשמר" << true;
+        QTest::newRow("refused") << "5" << ScriptedReply::error(409, QStringLiteral("locked"), QStringLiteral("המספור נעול"))
+                                 << false << 1 << "המספור נעול" << false;
+        QTest::newRow("digits that do not read") << "x" << fine << false << 0 << "מספר הספרות אינו תקין" << false;
+        QTest::newRow("no answer") << "5" << ScriptedReply::closeConnection() << false << 1
+                                   << "ייתכן שהפעולה נרשמה: בודקים…" << true;
+    }
+    void seriesSaveEnds()
+    {
+        QFETCH(QString, digits);
+        QFETCH(ScriptedReply, answer);
+        QFETCH(bool, saved);
+        QFETCH(int, sent);
+        QFETCH(QString, toast);
+        QFETCH(bool, readAgain);
+        Fixture f;
+        QVERIFY(settingsReady(f));
+        f.server.queue("PUT", "/api/numbering/tax_invoice", {answer});
+        auto m = std::make_unique<DocSettingsModel>(*f.model);
+        QStringList told;
+        QObject sheet;
+        connect(m.get(), &DocSettingsModel::seriesSaveEnded, &sheet,
+                [&told](const QString &type, bool ok) { told << type + u':' + QString::number(ok); });
+        const ChangeLog changes(*f.model);
+        m->runSaveSeries(invoices(), QStringLiteral("A"), digits, QStringLiteral("1"));
+        QVERIFY(until([&] { return !told.isEmpty(); }));
+        QCOMPARE(told, QStringList{u"tax_invoice:" + QString::number(saved)});
+        QCOMPARE(f.count("PUT", "/api/numbering/tax_invoice"), sent);
+        QCOMPARE(toastText(*f.model), toast);
+        QCOMPARE(changes.total() > 0, readAgain);
+        QVERIFY(f.server.waitForIdle());
+        QVERIFY(settle()); // the series read again after a save ends before the model goes
+    }
+
+    // The page goes with its model while the save is on the wire: the save ends on
+    // its own with its toast, and tells nobody.
+    void modelGoneMidWrite()
+    {
+        Fixture f;
+        QVERIFY(settingsReady(f));
+        f.server.queue("PUT", "/api/numbering/tax_invoice", {ScriptedReply::never()});
+        auto m = std::make_unique<DocSettingsModel>(*f.model);
+        int told = 0;
+        QObject sheet;
+        connect(m.get(), &DocSettingsModel::seriesSaveEnded, &sheet, [&told] { ++told; });
+        m->runSaveSeries(invoices(), QStringLiteral("A"), QStringLiteral("5"), QStringLiteral("1"));
+        QVERIFY(until([&] { return f.count("PUT", "/api/numbering/tax_invoice") == 1; }));
+        m.reset();
+        QVERIFY(f.server.respond(f.server.requestsTo("PUT", "/api/numbering/tax_invoice").last().index,
+                                 json(R"({"series":{"type":"tax_invoice","prefix":"A","digits":5,"nextNumber":1}})")));
+        QVERIFY(until([&] { return toastIs(*f.model, QStringLiteral("המספור נשמר")); }));
+        QVERIFY(settle());
+        QCOMPARE(told, 0);
+    }
+};
+
+PELVO_TEST_MAIN(TstDocSettingsModel)
+#include "tst_docsettingsmodel.moc"
