@@ -359,7 +359,7 @@ struct ThumbTurn
 
 void ExpensesStore::mailThumb(QString path, QObject *thumb, std::function<void(std::optional<QByteArray>)> got)
 {
-    BixolApi *api = &apiOf(app);
+    ExpensesApi *api = &apiOf<ExpensesApi>(app);
     readFor<std::optional<QByteArray>>("thumb", thumb, [api, path]() -> Task<std::optional<QByteArray>> {
         ThumbTurns &t = thumbTurns();
         if (t.busy >= THUMB_SLOTS) {
@@ -374,7 +374,7 @@ void ExpensesStore::mailThumb(QString path, QObject *thumb, std::function<void(s
         if (Async::isCancelled())
             co_return std::nullopt;
         try {
-            auto fetching = api->client<ExpensesApi>().mailThumb(path);
+            auto fetching = api->mailThumb(path);
             std::optional<QByteArray> bytes = co_await std::move(fetching);
             co_return bytes;
         } catch (const CancelledError &) {
