@@ -163,6 +163,22 @@ private:
     QStringList saved;
 };
 
+// A table cell may shorten in its column; the bar, the column titles and the side
+// panel may not.
+static ViewkitTest::LayoutAllow cellsMayShorten()
+{
+    ViewkitTest::LayoutAllow inCells;
+    inCells.mayCut = [](const QString &, const QWidget *w) {
+        for (; w; w = w->parentWidget()) {
+            if (qobject_cast<const MDeskPanel *>(w) || qobject_cast<const MDeskBar *>(w)
+                || qobject_cast<const MDeskTableHeader *>(w))
+                return false;
+        }
+        return true;
+    };
+    return inCells;
+}
+
 void TestCpaFilesScreen::initTestCase()
 {
     ViewkitTest::setUp();
@@ -621,16 +637,7 @@ void TestCpaFilesScreen::defaultWindow()
     QCOMPARE(part->accessibleName(), cpaZipLabel({2, 61, 120}, 3, CpaFiles::shared().month()));
     part->setBusy(true);
     settle();
-    // A cell may shorten in its column; the bar, the titles and the panel may not.
-    ViewkitTest::LayoutAllow inCells;
-    inCells.mayCut = [](const QString &, const QWidget *w) {
-        for (; w; w = w->parentWidget()) {
-            if (qobject_cast<const MDeskPanel *>(w) || qobject_cast<const MDeskBar *>(w)
-                || qobject_cast<const MDeskTableHeader *>(w))
-                return false;
-        }
-        return true;
-    };
+    const ViewkitTest::LayoutAllow inCells = cellsMayShorten();
     const QString faults = ViewkitTest::layoutReport(&host, QStringLiteral("cpafiles at the default size"), inCells);
     QVERIFY2(cut.isEmpty() && faults.isEmpty(), qPrintable(cut.join(u'\n') + u'\n' + faults));
 }
@@ -644,15 +651,7 @@ void TestCpaFilesScreen::shots()
     QStringList faults;
     // A table cell may shorten in its column (the last row, cut by the window's
     // edge, included); the column titles, the bar and the side panel may not.
-    ViewkitTest::LayoutAllow inCells;
-    inCells.mayCut = [](const QString &, const QWidget *w) {
-        for (; w; w = w->parentWidget()) {
-            if (qobject_cast<const MDeskPanel *>(w) || qobject_cast<const MDeskBar *>(w)
-                || qobject_cast<const MDeskTableHeader *>(w))
-                return false;
-        }
-        return true;
-    };
+    const ViewkitTest::LayoutAllow inCells = cellsMayShorten();
     for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
         for (bool dark : {false, true}) {
             ViewkitTest::useLang(lang);

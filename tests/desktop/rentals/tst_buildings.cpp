@@ -291,15 +291,9 @@ private Q_SLOTS:
     void demoLandlord()
     {
         Fixture f;
-        QVERIFY(f.startDemo());
-        AppModel &app = f.make();
-        QCOMPARE(outcomeOf(app.demoLogin()), QString());
-        QVERIFY(until([&] { return app.phase() == Phase::ready && app.business(); }));
-        app.switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
-        QVERIFY(until([&] {
-            return app.phase() == Phase::ready && app.business() &&
-                   app.business()->id == QLatin1String(DemoService::LANDLORD_BUSINESS);
-        }));
+        AppModel *landlord = readyDemoIn(f, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+        QVERIFY(landlord);
+        AppModel &app = *landlord;
         MRouter router;
         MBuildingPage page(app, router, QStringLiteral("bg1"));
         page.resize(1200, 900);
@@ -346,15 +340,9 @@ private Q_SLOTS:
     void litRowFollowsTheScroll()
     {
         Fixture f;
-        QVERIFY(f.startDemo());
-        AppModel &app = f.make();
-        QCOMPARE(outcomeOf(app.demoLogin()), QString());
-        QVERIFY(until([&] { return app.phase() == Phase::ready && app.business(); }));
-        app.switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
-        QVERIFY(until([&] {
-            return app.phase() == Phase::ready && app.business() &&
-                   app.business()->id == QLatin1String(DemoService::LANDLORD_BUSINESS);
-        }));
+        AppModel *landlord = readyDemoIn(f, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+        QVERIFY(landlord);
+        AppModel &app = *landlord;
         MRouter router;
         MBuildingPage page(app, router, QStringLiteral("bg1"));
         page.resize(1200, 700);

@@ -621,12 +621,9 @@ private Q_SLOTS:
         QVERIFY(img.save(photo, "JPEG"));
         FilePanels::hooks().openFiles = [photo](const QStringList &, bool) { return QStringList{photo}; };
         Fixture f;
-        QVERIFY(f.startDemo());
-        AppModel &app = f.make();
-        QCOMPARE(outcomeOf(app.demoLogin()), QString());
-        QVERIFY(until([&] { return app.phase() == Phase::ready && app.business(); }));
-        app.switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
-        QVERIFY(until([&] { return app.business() && app.business()->id == QLatin1String(DemoService::LANDLORD_BUSINESS); }));
+        AppModel *landlord = readyDemoIn(f, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+        QVERIFY(landlord);
+        AppModel &app = *landlord;
         app.rentals().loadRentals(true);
         QVERIFY(until([&] { return app.rentals().rentals().has_value(); }));
         const auto leaseOf = [&](const QString &tenant) {
@@ -696,12 +693,9 @@ private Q_SLOTS:
     void demoLeaseChequesAgree()
     {
         Fixture f;
-        QVERIFY(f.startDemo());
-        AppModel &app = f.make();
-        QCOMPARE(outcomeOf(app.demoLogin()), QString());
-        QVERIFY(until([&] { return app.phase() == Phase::ready && app.business(); }));
-        app.switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
-        QVERIFY(until([&] { return app.business() && app.business()->id == QLatin1String(DemoService::LANDLORD_BUSINESS); }));
+        AppModel *landlord = readyDemoIn(f, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+        QVERIFY(landlord);
+        AppModel &app = *landlord;
         app.rentals().loadRentals(true);
         QVERIFY(until([&] { return app.rentals().rentals().has_value(); }));
         const QList<Rental> rows = app.rentals().rentals()->rentals;

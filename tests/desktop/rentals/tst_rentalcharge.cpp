@@ -314,12 +314,9 @@ private Q_SLOTS:
     void demoLandlord()
     {
         Fixture f;
-        QVERIFY(f.startDemo());
-        AppModel &app = f.make();
-        QCOMPARE(outcomeOf(app.demoLogin()), QString());
-        QVERIFY(until([&] { return app.phase() == Phase::ready && app.business(); }));
-        app.switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
-        QVERIFY(until([&] { return app.business() && app.business()->id == QLatin1String(DemoService::LANDLORD_BUSINESS); }));
+        AppModel *landlord = readyDemoIn(f, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+        QVERIFY(landlord);
+        AppModel &app = *landlord;
         const auto chargeOf = [&](const QString &id) -> std::optional<RentalCharge> {
             app.rentals().loadRentals(true);
             if (!until([&] { return app.rentals().rentals().has_value(); }))

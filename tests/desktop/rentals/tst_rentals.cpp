@@ -80,11 +80,6 @@ bool showing(const QWidget *root, const QString &name)
     return std::any_of(all.cbegin(), all.cend(), [root](const QWidget *w) { return w->isVisibleTo(root); });
 }
 
-bool openOn(const AppModel &m, const QString &businessId)
-{
-    return m.phase() == Phase::ready && m.business() && m.business()->id == businessId;
-}
-
 struct Host
 {
     Fixture f;
@@ -350,12 +345,9 @@ private Q_SLOTS:
         // Mid-month, when the demo's late rent is late (on the 1st nothing is yet).
         const DemoCalendar day(QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::UTC));
         Fixture f;
-        QVERIFY(f.startDemo());
-        AppModel &app = f.make();
-        QCOMPARE(outcomeOf(app.demoLogin()), QString());
-        QVERIFY(until([&] { return openOn(app, QString::fromLatin1(DemoService::FIRST_BUSINESS)); }));
-        app.switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
-        QVERIFY(until([&] { return openOn(app, QString::fromLatin1(DemoService::LANDLORD_BUSINESS)); }));
+        AppModel *landlord = readyDemoIn(f, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+        QVERIFY(landlord);
+        AppModel &app = *landlord;
         MRouter router;
         MRentals page(app, router);
         page.resize(1100, 1400);
@@ -391,12 +383,9 @@ private Q_SLOTS:
     {
         const DemoCalendar day(QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::UTC));
         Fixture f;
-        QVERIFY(f.startDemo());
-        AppModel &app = f.make();
-        QCOMPARE(outcomeOf(app.demoLogin()), QString());
-        QVERIFY(until([&] { return openOn(app, QString::fromLatin1(DemoService::FIRST_BUSINESS)); }));
-        app.switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
-        QVERIFY(until([&] { return openOn(app, QString::fromLatin1(DemoService::LANDLORD_BUSINESS)); }));
+        AppModel *landlord = readyDemoIn(f, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+        QVERIFY(landlord);
+        AppModel &app = *landlord;
         MRouter router;
         MRentals page(app, router);
         page.resize(1100, 700);
