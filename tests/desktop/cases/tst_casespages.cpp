@@ -626,6 +626,9 @@ void TestCasesPages::failedReadOffersARetry()
     QFETCH(QString, screen);
     QVERIFY(open());
     app->cases().setCases(std::nullopt);
+    // The business's first reads are over: none of them takes the refusal meant for
+    // the screen's own read.
+    QVERIFY(f->server.waitForIdle());
     f->server.queue("GET", path, {ScriptedReply::error(503, QStringLiteral("unavailable"), QString())});
     QWidget *p = nullptr;
     std::function<bool()> read;

@@ -244,7 +244,9 @@ void TestExpensesModel::refusal()
     QVERIFY(until([&] { return m.expenses().has_value(); }));
     QVERIFY(s.f.server.waitForIdle());
 
-    s.f.server.queue("GET", "/api/expenses",
+    // The refusal is September's own: the months warmed beside June may still be on
+    // their way, and must not take it.
+    s.f.server.queue("GET", "/api/expenses?from=2025-09-01&to=2025-09-30",
                      {ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("אין הרשאה להוצאות"))});
     QSignalSpy expenses(&m, &ExpensesModel::expensesChanged);
     QSignalSpy error(&m, &ExpensesModel::errorChanged);
