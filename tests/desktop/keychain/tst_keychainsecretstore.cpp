@@ -4,6 +4,7 @@
 #include "Core/Task.h"
 #include "Core/data/BackgroundSecretStore.h"
 #include "tests/LibraryLoaded.h"
+#include "tests/server/Hang.h"
 
 #include <QCoreApplication>
 #include <QDBusInterface>
@@ -194,7 +195,8 @@ private Q_SLOTS:
         }
         child.setProcessEnvironment(env);
         child.start(program, args);
-        QVERIFY(child.waitForFinished(60000));
+        QVERIFY2(child.waitForFinished(Hang::MS),
+                 qPrintable(QStringLiteral("no answer from the child after %1 s: a hang").arg(Hang::MS / 1000)));
         QCOMPARE(child.exitCode(), 0);
         QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("memory-only"));
     }
