@@ -9,6 +9,7 @@
 #include "TrayAgentTest.h"
 #include "tests/TestMain.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QGuiApplication>
@@ -124,6 +125,9 @@ void TestBusTray::watcherComesLater()
     QSystemTrayIcon *icon = agent.status();
     QVERIFY(icon->isVisible());
     QVERIFY(until([this] { return watcher->items().size() == 1; }));
+    // The item registered is the program's own (Qt serves it on a connection of its own).
+    const uint owner = QDBusConnection::sessionBus().interface()->servicePid(watcher->items().first()).value();
+    QCOMPARE(qint64(owner), QCoreApplication::applicationPid());
     QVERIFY(settle());
     QCOMPARE(agent.status(), icon);
     QCOMPARE(watcher->items().size(), 1);
