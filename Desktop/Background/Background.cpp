@@ -167,18 +167,57 @@ void Background::applyMenuBar()
         applyLogin(on);
 }
 
+namespace {
+
+// Qt's own X connection; none off X11.
+xcb_connection_t *xConnection()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Whether an XEmbed tray manager holds the selection _NET_SYSTEM_TRAY_S<screen>
+// of Qt's own screen (the one of DISPLAY, ":N.S", as Qt's connection took it).
+bool xTrayManagerThere()
+{
+    xcb_connection_t *connection = xConnection();
+    if (!connection)
+        return false;
+    char *host = nullptr;
+    int display = 0;
+    int screen = 0;
+    if (!xcb_parse_display(nullptr, &host, &display, &screen))
+        screen = 0;
+    std::free(host);
+    const QByteArray name = "_NET_SYSTEM_TRAY_S" + QByteArray::number(screen);
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, quint16(name.size()), name.constData()), nullptr);
+    const xcb_atom_t selection = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(atom);
+    if (selection == XCB_ATOM_NONE) // never interned: no manager ever took it
+        return false;
+    xcb_get_selection_owner_reply_t *owner =
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
+    const bool owned = owner && owner->owner != XCB_WINDOW_NONE;
+    std::free(owner);
+    return owned;
+}
+
+} // namespace
+
 bool Background::trayNow()
 {
     // Qt settles once per process whether the bus's tray (StatusNotifierItem) is
     // there, on its first question: asked before the tray's watcher is up (a
     // log-in, where the panel starts after the program), it would say no for
-    // good. So Qt is asked only once the watcher is on the bus, or under X11,
-    // whose own tray protocol Qt falls back to.
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        const QDBusConnection bus = QDBusConnection::sessionBus();
-        if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(TRAY_WATCHER))
-            return false;
-    }
+    // good, and under X11 place the icon later through the XEmbed tray, which a
+    // panel of the bus's tray alone never hosts. So Qt is asked only once a tray
+    // is there: the watcher on the bus, or under X11 an XEmbed tray manager.
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    const bool watcher =
+        bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(TRAY_WATCHER);
+    if (!watcher && !xTrayManagerThere())
+        return false;
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
@@ -214,8 +253,7 @@ private:
 // Nothing off X11 (Wayland has no XEmbed tray).
 std::unique_ptr<QAbstractNativeEventFilter> watchXTrayManager(std::function<void()> came)
 {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t *connection = xConnection();
     if (!connection)
         return nullptr;
     static constexpr char name[] = "MANAGER";
