@@ -1,6 +1,7 @@
 #include "Desktop/Clients/MClientBadge.h"
 
 #include "Core/LocalFile.h"
+#include "Core/Task.h"
 #include "Core/ThreadPool.h"
 #include "Core/ui/clients/ClientsStore.h"
 #include "Core/data/ClientSearch.h"

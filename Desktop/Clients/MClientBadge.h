@@ -12,6 +12,9 @@
 #include <functional>
 #include <optional>
 
+template<class T>
+class Task;
+
 QT_BEGIN_NAMESPACE
 class QPainter;
 class QUrl;

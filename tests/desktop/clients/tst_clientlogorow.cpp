@@ -14,6 +14,7 @@
 #include "Desktop/Platform/UploadFile.h"
 #include "Desktop/Platform/FilePanels.h"
 #include "desktop/AppTestSupport.h"
+#include "tests/AppModelTest.h"
 #include "desktop/viewkit/lookshots.h"
 #include "tests/HeldFifo.h"
 #include "tests/TestMain.h"
