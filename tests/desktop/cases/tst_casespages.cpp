@@ -626,6 +626,10 @@ void TestCasesPages::failedReadOffersARetry()
     QFETCH(QByteArray, path);
     QFETCH(QString, screen);
     QVERIFY(open());
+    // The business's opening reads are answered and applied first: what they
+    // announce would otherwise read the screen again past the refusal.
+    QVERIFY(f->server.waitForIdle());
+    settle();
     app->cases().setCases(std::nullopt);
     f->server.queue("GET", path, {ScriptedReply::error(503, QStringLiteral("unavailable"), QString())});
     QWidget *p = nullptr;
