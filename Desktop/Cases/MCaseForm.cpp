@@ -193,7 +193,7 @@ void MCaseForm::redraw()
         }
         body = nullptr;
         if (m->readError())
-            page->setContent(new MError(*m->readError()));
+            page->setContent(new MError(*m->readError(), [this] { m->reload(); }));
         else
             page->setContent(new MLoading);
         return;

@@ -226,12 +226,17 @@ QWidget *MCases::bar()
     auto *line = new QHBoxLayout(w);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(st.barGap);
-    const qsizetype count = m->page() ? m->page()->cases.size() : 0;
-    const qsizetype open = m->page() ? casesOpen(*m->page()) : 0;
-    QList<MSelect::Option> options{
-        {QStringLiteral("open"), I18n::t(QStringLiteral("פתוחים ({0})"), {QString::number(open)})},
-        {QStringLiteral("closed"), I18n::t(QStringLiteral("סגורים ({0})"), {QString::number(count - open)})},
-        {QStringLiteral("all"), QStringLiteral("הכול")}};
+    // Until a page is read there is nothing to count: the tabs go without a number.
+    QString openTitle = I18n::t(QStringLiteral("פתוחים"));
+    QString closedTitle = I18n::t(QStringLiteral("סגורים"));
+    if (const auto &p = m->page()) {
+        const qsizetype open = casesOpen(*p);
+        openTitle = I18n::t(QStringLiteral("פתוחים ({0})"), {QString::number(open)});
+        closedTitle = I18n::t(QStringLiteral("סגורים ({0})"), {QString::number(p->cases.size() - open)});
+    }
+    QList<MSelect::Option> options{{QStringLiteral("open"), openTitle},
+                                   {QStringLiteral("closed"), closedTitle},
+                                   {QStringLiteral("all"), QStringLiteral("הכול")}};
     auto *filter = new MSelect(std::nullopt, options);
     filter->setObjectName(QStringLiteral("casesFilter"));
     filter->setAccessibleName(I18n::t(QStringLiteral("מצב")));

@@ -71,7 +71,7 @@ void MRentalForm::rebuild()
     every = nullptr;
     vatRow = draftRow = remindRow = nullptr;
     if (m->loadError()) {
-        body = new MError(*m->loadError());
+        body = new MError(*m->loadError(), [this] { m->reload(); });
     } else if (m->loading()) {
         body = new MLoading;
     } else {

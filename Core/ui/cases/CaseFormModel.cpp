@@ -110,16 +110,29 @@ void CaseFormModel::load()
     Q_EMIT changed();
     if (!reading)
         restartCheck();
-    tasks.start("load", [this, reading]() -> Task<void> {
-        if (reading) {
-            auto caseRead = read();
-            co_await std::move(caseRead);
-            if (!base_)
-                co_return;
-        }
-        auto looking = lookups();
-        co_await std::move(looking);
-    });
+    tasks.start("load", [this, reading] { return fill(reading); });
+}
+
+void CaseFormModel::reload()
+{
+    if (!readError_)
+        return;
+    readError_.reset();
+    loading_ = true;
+    Q_EMIT changed();
+    tasks.start("load", [this] { return fill(true); });
+}
+
+Task<void> CaseFormModel::fill(bool reading)
+{
+    if (reading) {
+        auto caseRead = read();
+        co_await std::move(caseRead);
+        if (!base_)
+            co_return;
+    }
+    auto looking = lookups();
+    co_await std::move(looking);
 }
 
 Task<void> CaseFormModel::read()

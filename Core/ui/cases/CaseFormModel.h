@@ -18,7 +18,7 @@ class AppModel;
 // the case the lawyers' store hands over for this id, else (a new case) from the
 // suggestion or offer waiting there, else blank; an edit route whose case the
 // store does not hold reads the case first (loading() meanwhile, readError() when
-// that fails), so an edit never turns into a create. The clients and the
+// that fails, reload() to try again), so an edit never turns into a create. The clients and the
 // office's lawyers are read once; with two or more lawyers an hourly case starts
 // with a rate row for the first one.
 //
@@ -65,6 +65,8 @@ public:
 
     // Runs once per form: fills the form, reads what it offers.
     void load();
+    // After a failed read of the case: reads it again, then what the form offers.
+    void reload();
     void save();
 
 Q_SIGNALS:
@@ -75,6 +77,7 @@ Q_SIGNALS:
 private:
     void take(const LegalCase &c);
     void restartCheck();
+    Task<void> fill(bool reading);
     Task<void> read();
     Task<void> lookups();
     Task<void> checkConflicts();

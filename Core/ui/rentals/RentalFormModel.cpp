@@ -64,6 +64,16 @@ void RentalFormModel::start()
     });
 }
 
+void RentalFormModel::reload()
+{
+    if (!loadError_)
+        return;
+    loadError_.reset();
+    loading_ = true;
+    Q_EMIT changed();
+    tasks.start("lease", [this] { return readLease(); });
+}
+
 Task<void> RentalFormModel::readLease()
 {
     try {

@@ -16,7 +16,8 @@ class AppModel;
 // The rental form of one route: a new lease (empty id), a draft to complete or
 // a lease to edit. start() takes what the rentals screens handed over (see
 // rfStart()); an edit route whose lease was not handed over reads it first
-// (loading, then the lease or the failure's words). The tenants are read once.
+// (loading, then the lease or the failure's words; reload() tries again). The
+// tenants are read once.
 //
 // save() sends the normalised copy of the values; the answer settles the hand
 // over and the rentals page, toasts, and reports where the user lands:
@@ -48,6 +49,8 @@ public:
     bool canSave() const;
 
     void start();
+    // After a failed read of the lease: reads it again.
+    void reload();
     void save();
 
 Q_SIGNALS:

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void suggestionWinsOverOffer();
     void editRouteReadsTheCase();
     void editRouteReadFails();
+    void editRouteReadRetries();
     void saveAfterLeavingOnlyToasts();
     void remindNeedsPermission();
     void tabStaysInTheForm();
@@ -296,6 +297,29 @@ void TestCaseForm::editRouteReadFails()
     QVERIFY(shown->findChild<MError *>());
     QVERIFY(!child<MBtn>(QStringLiteral("cfSave")));
     QCOMPARE(f->count("POST", "/api/cases"), 0);
+}
+
+// A refused first read offers to read again; the retry fills the form and reads
+// what the form offers, as a first read that went through would have.
+void TestCaseForm::editRouteReadRetries()
+{
+    QVERIFY(open());
+    app->cases().shared().setEdit(std::nullopt);
+    f->server.queue("GET", "/api/cases/case-9", {ScriptedReply::error(503, QStringLiteral("unavailable"), QString())});
+    MCaseForm *p = form(QStringLiteral("case-9"));
+    MError *said = nullptr;
+    QVERIFY(until([&] {
+        said = shown->findChild<MError *>();
+        return said && said->isVisibleTo(shown.get());
+    }));
+    QVERIFY(!child<MBtn>(QStringLiteral("cfSave")));
+    QVERIFY2(said->retryButton(), "the refused read offers no way to read again");
+    QTest::mouseClick(said->retryButton(), Qt::LeftButton);
+    QVERIFY(until([&] { return child<MField>(QStringLiteral("cfName")) != nullptr; }));
+    QCOMPARE(child<MField>(QStringLiteral("cfName"))->text(), QStringLiteral("שמעוני נ׳ שמעוני"));
+    QVERIFY(!p->model().readError());
+    QCOMPARE(f->count("GET", "/api/cases/case-9"), 2);
+    QVERIFY(until([&] { return !p->model().clients().isEmpty() && f->count("GET", "/api/cases/lawyers") == 1; }));
 }
 
 void TestCaseForm::saveAfterLeavingOnlyToasts()

@@ -610,7 +610,8 @@ void TestCasesPages::namesWholeInTheWindow()
 }
 
 // A first read the server refuses leaves the screen with its message and a way to
-// read again, on the list, a case's page and the trust register alike.
+// read again, on the list, a case's page and the trust register alike; the list's
+// tabs show no count until one is read.
 void TestCasesPages::failedReadOffersARetry_data()
 {
     QTest::addColumn<QByteArray>("path");
@@ -625,6 +626,10 @@ void TestCasesPages::failedReadOffersARetry()
     QFETCH(QByteArray, path);
     QFETCH(QString, screen);
     QVERIFY(open());
+    // The business's opening reads are answered and applied first: what they
+    // announce would otherwise read the screen again past the refusal.
+    QVERIFY(f->server.waitForIdle());
+    settle();
     app->cases().setCases(std::nullopt);
     // The business's first reads are over: none of them takes the refusal meant for
     // the screen's own read.
@@ -654,9 +659,20 @@ void TestCasesPages::failedReadOffersARetry()
         return said && said->isVisibleTo(p);
     }));
     QVERIFY(!read());
+    // Counts that were never read are not shown as zero.
+    const auto filterTitles = [this, p] {
+        QStringList titles;
+        for (const MSelect::Option &o : child<MSelect>(p, QStringLiteral("casesFilter"))->options())
+            titles.append(o.second);
+        return titles;
+    };
+    if (screen == u"list")
+        QCOMPARE(filterTitles(), (QStringList{QStringLiteral("פתוחים"), QStringLiteral("סגורים"), QStringLiteral("הכול")}));
     QVERIFY2(said->retryButton(), "the refused read offers no way to read again");
     QTest::mouseClick(said->retryButton(), Qt::LeftButton);
     QVERIFY(until(read));
+    if (screen == u"list")
+        QCOMPARE(filterTitles().first(), QStringLiteral("פתוחים (14)"));
 }
 
 MCases *TestCasesPages::showCases(QWidget &host)

@@ -11,6 +11,7 @@
 #include "Desktop/Components/MSwitch.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Components/MChoiceChip.h"
+#include "Desktop/Components/MError.h"
 #include "Desktop/Components/MPage.h"
 #include "Desktop/Components/MSelect.h"
 #include "Desktop/Screens/MRouter.h"
@@ -261,6 +262,33 @@ private Q_SLOTS:
     }
 
     // What a click on a kind chip, or typing a kind, picks.
+    // A refused first read of the lease offers to read again; the retry brings
+    // the lease into the form.
+    void failedReadOffersARetry()
+    {
+        FormHost h;
+        QVERIFY(h.start());
+        h.f.server.on("GET", "/api/rentals/r9", ModelTest::json(FORM_LEASE));
+        h.f.server.queue("GET", "/api/rentals/r9", {ScriptedReply::error(503, QStringLiteral("unavailable"), QString())});
+        h.router.go(MScreen::rentalForm(QStringLiteral("r9")));
+        MRentalForm form(*h.app, h.router, MScreen::rentalForm(QStringLiteral("r9")));
+        form.resize(1100, 1200);
+        form.show();
+        MError *said = nullptr;
+        QVERIFY(until([&] {
+            said = form.findChild<MError *>();
+            return said && said->isVisibleTo(&form);
+        }));
+        QVERIFY(!form.saveButton());
+        QVERIFY2(said->retryButton(), "the refused read offers no way to read again");
+        QTest::mouseClick(said->retryButton(), Qt::LeftButton);
+        QVERIFY(until([&] { return form.saveButton() && form.model().base(); }));
+        QVERIFY(!form.model().loadError());
+        QCOMPARE(form.field(QStringLiteral("address"))->text(), QStringLiteral("הרצל 40, חיפה"));
+        QVERIFY(!form.saveButton()->disabled());
+        QCOMPARE(h.f.count("GET", "/api/rentals/r9"), 2);
+    }
+
     void kindChips_data()
     {
         QTest::addColumn<QString>("cur");
