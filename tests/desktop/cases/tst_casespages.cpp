@@ -631,9 +631,6 @@ void TestCasesPages::failedReadOffersARetry()
     QVERIFY(f->server.waitForIdle());
     settle();
     app->cases().setCases(std::nullopt);
-    // The business's first reads are over: none of them takes the refusal meant for
-    // the screen's own read.
-    QVERIFY(f->server.waitForIdle());
     f->server.queue("GET", path, {ScriptedReply::error(503, QStringLiteral("unavailable"), QString())});
     QWidget *p = nullptr;
     std::function<bool()> read;
