@@ -101,7 +101,8 @@ void ExpMailThumb::load()
     fetching = true;
     const QString path = key;
     AppStores::of(app).feature<ExpensesStore>().mailThumb(
-        path, this, [this, path](std::optional<QByteArray> bytes) { fetched(path, bytes); });
+        path, this, [path] { return ExpThumbs::cached(path).has_value(); },
+        [this, path](std::optional<QByteArray> bytes) { fetched(path, bytes); });
 }
 
 void ExpMailThumb::fetched(const QString &path, const std::optional<QByteArray> &bytes)
@@ -110,7 +111,8 @@ void ExpMailThumb::fetched(const QString &path, const std::optional<QByteArray> 
         return; // another picture is wanted by now
     fetching = false;
     if (!bytes) {
-        img = QImage();
+        // Another showing of the same path may have got the picture meanwhile.
+        img = ExpThumbs::cached(path).value_or(QImage());
         update();
         return;
     }

@@ -319,11 +319,6 @@ std::optional<QString> ExpensesStore::mailThumbPath(const MailItem &item)
     return ExpensesApi::mailThumbPath(item);
 }
 
-Task<std::optional<QByteArray>> ExpensesStore::mailThumb(QString path)
-{
-    return apiOf<ExpensesApi>(app).mailThumb(std::move(path));
-}
-
 namespace {
 
 // The thumbnails' turns, for the process.
@@ -357,10 +352,11 @@ struct ThumbTurn
 
 } // namespace
 
-void ExpensesStore::mailThumb(QString path, QObject *thumb, std::function<void(std::optional<QByteArray>)> got)
+void ExpensesStore::mailThumb(QString path, QObject *thumb, std::function<bool()> kept,
+                              std::function<void(std::optional<QByteArray>)> got)
 {
     ExpensesApi *api = &apiOf<ExpensesApi>(app);
-    readFor<std::optional<QByteArray>>("thumb", thumb, [api, path]() -> Task<std::optional<QByteArray>> {
+    readFor<std::optional<QByteArray>>("thumb", thumb, [api, path, kept]() -> Task<std::optional<QByteArray>> {
         ThumbTurns &t = thumbTurns();
         if (t.busy >= THUMB_SLOTS) {
             Deferred<> turn;
@@ -371,7 +367,7 @@ void ExpensesStore::mailThumb(QString path, QObject *thumb, std::function<void(s
             ++t.busy;
         }
         ThumbTurn held;
-        if (Async::isCancelled())
+        if (Async::isCancelled() || (kept && kept()))
             co_return std::nullopt;
         try {
             auto fetching = api->mailThumb(path);

@@ -122,17 +122,18 @@ public:
     };
     Task<Joined> joinUploads(QStringList uploads);
 
-    // The thumbnail of a received paper: where it is (none without a picture),
-    // and its bytes (none for a missing one; throws on other failures). The
-    // caller awaits and owns the fetch.
+    // The thumbnail of a received paper: where it is (none without a picture).
     static std::optional<QString> mailThumbPath(const MailItem &item);
-    Task<std::optional<QByteArray>> mailThumb(QString path);
-    // The same for the picture that shows it (FeatureStore::readFor), with at most
+    // Its bytes for the picture that shows it (FeatureStore::readFor), with at most
     // THUMB_SLOTS downloads at a time in the process: later ones wait their turn in
     // order, and one cancelled meanwhile passes its turn on. `got` gets the bytes, or
-    // none (no picture, or any failure: the next showing asks again).
+    // none (no picture, or any failure: the next showing asks again). `kept`, asked
+    // when the turn comes, says whether the picture was kept meanwhile (another
+    // showing of the same path got it first): then nothing is downloaded and `got`
+    // gets none.
     static constexpr int THUMB_SLOTS = 3;
-    void mailThumb(QString path, QObject *thumb, std::function<void(std::optional<QByteArray> bytes)> got);
+    void mailThumb(QString path, QObject *thumb, std::function<bool()> kept,
+                   std::function<void(std::optional<QByteArray> bytes)> got);
     // Downloads running now; those waiting for a turn.
     static int thumbsBusy();
     static int thumbsWaiting();

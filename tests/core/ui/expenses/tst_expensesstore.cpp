@@ -321,7 +321,7 @@ private Q_SLOTS:
         for (int i = 1; i <= 5; ++i) {
             pictures.push_back(std::make_unique<QObject>());
             const QString path = u"/api/expense-uploads/u" + QString::number(i) + u"/thumb";
-            h.store().mailThumb(path, pictures.back().get(), [&heard, i](std::optional<QByteArray> bytes) {
+            h.store().mailThumb(path, pictures.back().get(), {}, [&heard, i](std::optional<QByteArray> bytes) {
                 heard << QString::number(i) + u':' + (bytes ? QString::fromLatin1(*bytes) : QStringLiteral("none"));
             });
         }
