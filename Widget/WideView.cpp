@@ -70,9 +70,7 @@ QString WideView::lateness(const WidgetRow &row, const QString &lang)
 {
     if (row.daysLate <= 0)
         return T::tr(QStringLiteral("לתשלום עד {0}"), lang, {dayMonth(row.dueDate)});
-    if (row.daysLate == 1)
-        return T::tr(QStringLiteral("יום אחד באיחור"), lang);
-    return T::tr(QStringLiteral("{0} ימים באיחור"), lang, {QString::number(row.daysLate)});
+    return T::plural(row.daysLate, QStringLiteral("באיחור יום אחד"), QStringLiteral("באיחור {0} ימים"), lang);
 }
 
 QWidget *WideView::tiles()

@@ -1,5 +1,7 @@
 #include "WidgetTexts.h"
 
+#include "Shared/Plural.h"
+
 namespace {
 
 struct Row
@@ -16,8 +18,11 @@ constexpr Row ROWS[] = {
     {u"וידג׳ט: חיובים פתוחים", u"Open charges", u"مستحقات مفتوحة", u"К получению"},
     {u"מי עוד לא שילם", u"Who hasn't paid yet", u"من لم يدفع بعد", u"Кто ещё не заплатил"},
     {u"צילום הוצאה", u"Snap an expense", u"تصوير مصروف", u"Фото расхода"},
-    {u"יום אחד באיחור", u"1 day late", u"تأخير يوم واحد", u"Просрочка: 1 день"},
-    {u"{0} ימים באיחור", u"{0} days late", u"أيام التأخير: {0}", u"Просрочка: {0} дн."},
+    // Counted: the language's forms joined in Plural's order, as the program's
+    // tables give the same text.
+    {u"באיחור {0} ימים", u"1 day late¦{0} days late",
+     u"متأخر {0} يوم¦متأخر يومًا واحدًا¦متأخر يومين¦متأخر {0} أيام¦متأخر {0} يومًا¦متأخر {0} يوم",
+     u"Просрочка {0} день¦Просрочка {0} дня¦Просрочка {0} дней"},
     {u"לתשלום עד {0}", u"Due by {0}", u"للدفع حتى {0}", u"Оплатить до {0}"},
     {u"אין חיובים פתוחים", u"No open charges", u"لا توجد مستحقات مفتوحة", u"Нет открытых начислений"},
     {u"כניסה ל-Pelvo", u"Sign in to Pelvo", u"تسجيل الدخول إلى Pelvo", u"Войти в Pelvo"},
@@ -71,4 +76,12 @@ QString T::tr(const QString &key, const QString &lang, const QStringList &args)
     for (qsizetype i = 0; i < args.size(); ++i)
         result.replace(u'{' + QString::number(i) + u'}', args.at(i));
     return result;
+}
+
+QString T::plural(qint64 n, const QString &one, const QString &many, const QString &lang)
+{
+    const QStringList count{Plural::count(n)};
+    if (lang == QLatin1String("he"))
+        return tr(Plural::form(lang, n) == 0 ? one : many, lang, count);
+    return tr(Plural::pick(lang, n, tr(many, lang)), QStringLiteral("he"), count);
 }

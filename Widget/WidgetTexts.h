@@ -9,7 +9,8 @@
 // application's translation files) and holds English, Arabic and Russian. Any
 // other code, a region or capitals included ("he-IL", "EN"), gets the Hebrew text.
 //
-//     T::tr(u"{0} ימים באיחור"_s, entry.lang, {QString::number(days)})
+//     T::tr(u"לתשלום עד {0}"_s, entry.lang, {dayMonth})
+//     T::plural(days, u"באיחור יום אחד"_s, u"באיחור {0} ימים"_s, entry.lang)
 //
 // Thread-safe: the table is built once, then only read.
 struct T
@@ -21,4 +22,9 @@ struct T
     // The key in lang ("he": the key itself), then "{0}", "{1}"… replaced by the
     // arguments, one after the other, as plain text.
     static QString tr(const QString &key, const QString &lang, const QStringList &args = {});
+
+    // A count and its noun, as I18n::plural words it in the program: Hebrew's one
+    // or many by Plural::form, another language the form it takes of the many's
+    // entry (its forms joined by Plural::MARK). "{0}" is the count, grouped ("1,244").
+    static QString plural(qint64 n, const QString &one, const QString &many, const QString &lang);
 };

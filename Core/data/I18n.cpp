@@ -1,7 +1,7 @@
 #include "Core/data/I18n.h"
 
 #include "Core/data/I18nTable.h"
-#include "Core/data/Money.h"
+#include "Shared/Plural.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -840,54 +840,28 @@ QString t(const QString &text, const QStringList &args)
     return fill(t(text), args);
 }
 
+// The rule is the desktop widget's too, which links nothing of this library.
+static_assert(PLURAL_MARK == Plural::MARK);
+
 int pluralForms(QStringView lang)
 {
-    if (lang == u"ar")
-        return 6;
-    if (lang == u"ru")
-        return 3;
-    return 2;
+    return Plural::forms(lang);
 }
 
 int pluralForm(QStringView lang, qint64 n)
 {
-    const qint64 a = n < 0 ? -n : n;
-    const qint64 d10 = a % 10, d100 = a % 100;
-    if (lang == u"ru") {
-        if (d10 == 1 && d100 != 11)
-            return 0;
-        if (d10 >= 2 && d10 <= 4 && (d100 < 12 || d100 > 14))
-            return 1;
-        return 2;
-    }
-    if (lang == u"ar") {
-        if (a == 0)
-            return 0;
-        if (a == 1)
-            return 1;
-        if (a == 2)
-            return 2;
-        if (d100 >= 3 && d100 <= 10)
-            return 3;
-        if (d100 >= 11)
-            return 4;
-        return 5;
-    }
-    return a == 1 ? 0 : 1;
+    return Plural::form(lang, n);
 }
 
 QString plural(qint64 n, const QString &one, const QString &many, const QStringList &args)
 {
     const QString language = lang();
     // The count in the grouping every other number on the screens has ("1,244").
-    const QString digits = QString::number(n);
-    QStringList all{n < 0 ? u'-' + groupThousands(QStringView(digits).mid(1)) : groupThousands(digits)};
+    QStringList all{Plural::count(n)};
     all += args;
     if (language == u"he")
         return fill(pluralForm(language, n) == 0 ? one : many, all);
-    const QStringList forms = t(inContext(u"count", many)).split(PLURAL_MARK);
-    const qsizetype form = std::min<qsizetype>(pluralForm(language, n), forms.size() - 1);
-    return fill(forms.at(form), all);
+    return fill(Plural::pick(language, n, t(inContext(u"count", many))), all);
 }
 
 Tables installed()

@@ -297,9 +297,13 @@ QWidget *MYearEnd::actions()
     if (d.balance)
         fine(QStringLiteral("המאזן בקובץ מהנהלת החשבונות."));
     if (!d.over) {
-        col->addWidget(Kit::text(I18n::t(QStringLiteral("המחזור של השנה:")) + u' ' + money0(d.turnover, u"ILS")
-                                     + QStringLiteral(". ") + I18n::t(QStringLiteral("עד 300,000 ₪ אין חובה להגיש 6111.")),
-                                 st.note, W::c().muted, {.verbatim = true, .lines = 0}));
+        // Both amounts as every amount of the page is written.
+        auto *note = Kit::text(I18n::t(QStringLiteral("המחזור של השנה:")) + u' ' + money0(d.turnover, u"ILS")
+                                   + QStringLiteral(". ")
+                                   + I18n::t(QStringLiteral("עד {0} אין חובה להגיש 6111."), {money0(Decimal(300000), u"ILS")}),
+                               st.note, W::c().muted, {.verbatim = true, .lines = 0});
+        note->setObjectName(QStringLiteral("turnoverNote"));
+        col->addWidget(note);
     }
     return w;
 }

@@ -8,8 +8,12 @@
 #include "Desktop/Components/MScrimLayer.h"
 #include "Desktop/Style/Palette.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -26,6 +30,7 @@ struct ToastStyle
     qreal padV = 11, padH = 20;
     qreal bottom = 74;
     qreal sheetGap = 16; // from an open sheet's or dialog's panel, when the toast moves clear of it
+    qreal controlGap = 8; // above a page's control, when the toast rises clear of it
     qreal travel = 24; // how far it slides in from the bottom
     int fadeMs = 200;
     int lifeMs = 4000;
@@ -79,7 +84,9 @@ MToast::MToast(QWidget *w) : QWidget(w), window(w), act(new ToastAction(this)), 
     if (window)
         window->installEventFilter(this);
     fade->onStep([this] {
-        place();
+        // Sliding, it keeps the place it found; at rest it looks again, the page
+        // the toast came with being laid out by then.
+        place(!fade->running());
         if (!current && fade->value() <= 0 && !fade->running())
             hide();
     });
@@ -146,7 +153,7 @@ QSize MToast::sizeHint() const
     return QSize(qCeil(w + 2 * TOAST.padH), qCeil(h + 2 * TOAST.padV));
 }
 
-void MToast::place()
+void MToast::place(bool look)
 {
     if (!window)
         return;
@@ -154,7 +161,10 @@ void MToast::place()
     s.setWidth(qMin(s.width(), window->width()));
     const qreal slide = (1 - fade->value()) * TOAST.travel;
     const int x = (window->width() - s.width()) / 2;
-    int y = qRound(window->height() - TOAST.bottom - s.height() + slide);
+    const int usual = qRound(window->height() - TOAST.bottom - s.height());
+    if (look)
+        rise = usual - clearOfControls(QRect(x, usual, s.width(), s.height()));
+    int y = qRound(usual - rise + slide);
     y = clearOfSheets(QRect(x, y, s.width(), s.height()), slide);
     setGeometry(x, y, s.width(), s.height());
     const bool rtl = layoutDirection() == Qt::RightToLeft;
@@ -162,6 +172,44 @@ void MToast::place()
         const QSize a = act->sizeHint();
         const qreal ax = rtl ? TOAST.padH : s.width() - TOAST.padH - a.width();
         act->setGeometry(qRound(ax), (s.height() - a.height()) / 2, a.width(), a.height());
+    }
+}
+
+int MToast::clearOfControls(const QRect &at) const
+{
+    // A toast over the page's own link or button (a lease's document link, the
+    // row a write just added) hides what the user may press next, for as long as
+    // it shows: it rises just above the controls in its way, within the window's
+    // lower half. Under an open sheet or dialog the page is out of reach, and the
+    // panel is what the toast keeps clear of.
+    const QList<MScrimLayer *> layers = window->findChildren<MScrimLayer *>();
+    if (std::any_of(layers.begin(), layers.end(), [](const MScrimLayer *l) { return l->isVisible(); }))
+        return at.y();
+    QList<QRect> controls;
+    const QList<QWidget *> all = window->findChildren<QWidget *>();
+    for (QWidget *w : all) {
+        if (!w->isVisible() || w == this || isAncestorOf(w) || w->window() != window->window())
+            continue;
+        if (!qobject_cast<QAbstractButton *>(w) && !qobject_cast<QLineEdit *>(w) && !qobject_cast<QComboBox *>(w)
+            && !qobject_cast<QAbstractSpinBox *>(w))
+            continue;
+        const QRect seen = w->visibleRegion().boundingRect(); // what scrolling and clipping leave of it
+        if (!seen.isEmpty())
+            controls.append(QRect(w->mapTo(window, seen.topLeft()), seen.size()));
+    }
+    const int gap = qRound(TOAST.controlGap);
+    int y = at.y();
+    for (;;) {
+        const QRect mine(at.x(), y, at.width(), at.height());
+        int top = y;
+        for (const QRect &c : controls)
+            if (c.intersects(mine))
+                top = std::min(top, c.top() - gap - at.height());
+        if (top == y)
+            return y;
+        if (top < window->height() / 2)
+            return at.y(); // no room clear of them low in the window: the usual place
+        y = top;
     }
 }
 

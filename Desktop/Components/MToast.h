@@ -30,7 +30,9 @@ class MHandButton;
 // children (sheets opened later included), and takes no clicks outside the
 // capsule. While a sheet or another in-window dialog (a report's, the licensed
 // dealer switch) is open the toast stands clear of its panel (below it when there
-// is room, else above it), so the panel's buttons and error line show.
+// is room, else above it), so the panel's buttons and error line show; with none
+// open it rises clear of the page's links, buttons and fields that its place
+// would cover (as far as the window's lower half), so they can still be pressed.
 class MToast : public QWidget
 {
     Q_OBJECT
@@ -66,7 +68,11 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    void place();
+    // look: find again how far the toast rises clear of the page's controls,
+    // rather than keep the rise found last (while it slides).
+    void place(bool look = true);
+    // The resting top edge for the toast at `at` so that it covers no control of the page.
+    int clearOfControls(const QRect &at) const;
     // The top edge for the toast at `at` so that it overlaps no open sheet's or dialog's panel.
     int clearOfSheets(const QRect &at, qreal slide);
     void startTimer();
@@ -76,6 +82,7 @@ private:
     QPointer<QWidget> window;
     QList<QObject *> panels; // sheet and dialog panels whose moves place the toast again
     QTimer timer;
+    int rise = 0; // above its usual place, clear of the page's controls
     MHandButton *act;
     Kit::Fade *fade;
 };

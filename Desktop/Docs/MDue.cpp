@@ -55,7 +55,7 @@ const DueStyle &dueStyle()
 QString chipText(qint64 late)
 {
     if (late > 0)
-        return I18n::t(QStringLiteral("באיחור {0} ימים"), {QString::number(late)});
+        return I18n::plural(late, QStringLiteral("באיחור יום אחד"), QStringLiteral("באיחור {0} ימים"));
     return I18n::t(QStringLiteral("פתוח"));
 }
 

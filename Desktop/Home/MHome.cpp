@@ -1032,7 +1032,7 @@ void MHome::refreshCollect(const HomeFigures &f, const LocalDate &today, bool sa
         tv->addWidget(new MAmount(money(open, d.currency), st.chargeAmount, Type::MEDIUM, W::c().sub));
         const auto late = HomeRules::daysLate(d, today);
         if (late && *late >= 1)
-            tv->addWidget(new MPill(QStringLiteral("באיחור ") + QString::number(*late) + QStringLiteral(" ימים"), Tone::crit));
+            tv->addWidget(new MPill(I18n::plural(*late, QStringLiteral("באיחור יום אחד"), QStringLiteral("באיחור {0} ימים")), Tone::crit));
         else {
             const StatusLabel s = statusOf(d, today);
             tv->addWidget(new MPill(s.text, s.tone));

@@ -203,9 +203,18 @@ private Q_SLOTS:
         QTest::newRow("a date of another form as it is") << "15.03.2026" << qint64(0) << "he" << "לתשלום עד 15.03.2026" << false;
         QTest::newRow("empty pieces dropped") << "2026--03-15" << qint64(0) << "en" << "Due by 15/03" << false;
         QTest::newRow("no date") << "" << qint64(0) << "en" << "Due by " << false;
-        QTest::newRow("one day") << "2026-03-15" << qint64(1) << "he" << "יום אחד באיחור" << true;
-        QTest::newRow("two days") << "2026-03-15" << qint64(2) << "he" << "2 ימים באיחור" << true;
-        QTest::newRow("days in Russian") << "2026-03-15" << qint64(15) << "ru" << "Просрочка: 15 дн." << true;
+        // In the program's words (I18n::plural of the same texts), each language's forms.
+        QTest::newRow("one day") << "2026-03-15" << qint64(1) << "he" << "באיחור יום אחד" << true;
+        QTest::newRow("two days") << "2026-03-15" << qint64(2) << "he" << "באיחור 2 ימים" << true;
+        QTest::newRow("28 days") << "2026-03-15" << qint64(28) << "he" << "באיחור 28 ימים" << true;
+        QTest::newRow("days grouped") << "2026-03-15" << qint64(1244) << "he" << "באיחור 1,244 ימים" << true;
+        QTest::newRow("one day in English") << "2026-03-15" << qint64(1) << "en" << "1 day late" << true;
+        QTest::newRow("days in English") << "2026-03-15" << qint64(28) << "en" << "28 days late" << true;
+        QTest::newRow("Russian many") << "2026-03-15" << qint64(15) << "ru" << "Просрочка 15 дней" << true;
+        QTest::newRow("Russian one") << "2026-03-15" << qint64(21) << "ru" << "Просрочка 21 день" << true;
+        QTest::newRow("Russian few") << "2026-03-15" << qint64(22) << "ru" << "Просрочка 22 дня" << true;
+        QTest::newRow("Russian teens") << "2026-03-15" << qint64(12) << "ru" << "Просрочка 12 дней" << true;
+        QTest::newRow("Arabic two") << "2026-03-15" << qint64(2) << "ar" << "متأخر يومين" << true;
     }
     void lateness()
     {

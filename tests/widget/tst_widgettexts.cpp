@@ -6,8 +6,12 @@
 #include "WidgetLinks.h"
 #include "WidgetTexts.h"
 #include "tests/TestMain.h"
+#include "Shared/Plural.h"
 
 #include <QDBusVariant>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -32,19 +36,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("English") << "מי עוד לא שילם" << "en" << QStringList() << "Who hasn't paid yet";
         QTest::newRow("Hebrew is the key") << "מי עוד לא שילם" << "he" << QStringList() << "מי עוד לא שילם";
-        QTest::newRow("argument in English") << "{0} ימים באיחור" << "en" << QStringList{"13"} << "13 days late";
-        QTest::newRow("argument in Hebrew") << "{0} ימים באיחור" << "he" << QStringList{"13"} << "13 ימים באיחור";
-        QTest::newRow("argument placed by the language") << "{0} ימים באיחור" << "ar" << QStringList{"4"}
-                                                         << "أيام التأخير: 4";
+        QTest::newRow("argument in English") << "לתשלום עד {0}" << "en" << QStringList{"13/03"} << "Due by 13/03";
+        QTest::newRow("argument in Hebrew") << "לתשלום עד {0}" << "he" << QStringList{"13/03"} << "לתשלום עד 13/03";
+        QTest::newRow("argument placed by the language") << "וידג׳ט: הכנסות {0}" << "ru" << QStringList{"июль"}
+                                                         << "Доходы за июль";
         QTest::newRow("no table: Hebrew, not English") << "כניסה ל-Pelvo" << "fr" << QStringList() << "כניסה ל-Pelvo";
         QTest::newRow("capitals are no code") << "כניסה ל-Pelvo" << "EN" << QStringList() << "כניסה ל-Pelvo";
         QTest::newRow("a region is no code") << "כניסה ל-Pelvo" << "en-US" << QStringList() << "כניסה ל-Pelvo";
         QTest::newRow("empty code") << "טוענים…" << "" << QStringList() << "טוענים…";
         QTest::newRow("missing argument stays") << "לתשלום עד {0}" << "en" << QStringList() << "Due by {0}";
-        QTest::newRow("extra arguments ignored") << "{0} ימים באיחור" << "ru" << QStringList{"5", "9"}
-                                                 << "Просрочка: 5 дн.";
+        QTest::newRow("extra arguments ignored") << "לתשלום עד {0}" << "ru" << QStringList{"05/03", "9"}
+                                                 << "Оплатить до 05/03";
         QTest::newRow("unknown key, argument replaced") << "שלום {0}" << "en" << QStringList{"דנה"} << "שלום דנה";
-        QTest::newRow("replacements in turn") << "{0} ימים באיחור" << "en" << QStringList{"{1}", "x"} << "x days late";
+        QTest::newRow("replacements in turn") << "לתשלום עד {0}" << "en" << QStringList{"{1}", "x"} << "Due by x";
         QTest::newRow("an argument is plain text") << "לתשלום עד {0}" << "en" << QStringList{"$1 \\0"} << "Due by $1 \\0";
         QTest::newRow("month in Arabic as written") << "מרץ" << "ar" << QStringList() << "مارس";
         QTest::newRow("Russian title") << "וידג׳ט: חיובים פתוחים" << "ru" << QStringList() << "К получению";
@@ -59,11 +63,38 @@ private Q_SLOTS:
         QCOMPARE(T::tr(key, lang, args), expected);
     }
 
+    // The counted texts the widget shows are the program's: the same Hebrew one and
+    // many, and in each other language the forms the program's table gives them, so
+    // that the widget's list reads as the program's home does.
+    void countedAsTheProgram_data()
+    {
+        QTest::addColumn<QString>("one");
+        QTest::addColumn<QString>("many");
+        QTest::newRow("days late") << "באיחור יום אחד" << "באיחור {0} ימים";
+    }
+    void countedAsTheProgram()
+    {
+        QFETCH(QString, one);
+        QFETCH(QString, many);
+        const QString tables = qEnvironmentVariable("PELVO_TEST_DATA") + QStringLiteral("/../../Core/data/i18n/");
+        for (const char *lang : {"en", "ar", "ru"}) {
+            QFile file(tables + QLatin1String(lang) + QStringLiteral(".json"));
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+            const QJsonObject program = QJsonDocument::fromJson(file.readAll()).object();
+            QVERIFY(program.contains(one));
+            const QString forms = program.value(QStringLiteral("count") + QChar(0x0004) + many).toString();
+            QCOMPARE(forms.count(Plural::MARK) + 1, Plural::forms(QString::fromLatin1(lang)));
+            QCOMPARE(T::dict().value(many).value(QLatin1String(lang)), forms);
+        }
+        QCOMPARE(T::plural(1, one, many, QStringLiteral("he")), one);
+        QCOMPARE(T::plural(7, one, many, QStringLiteral("he")), QString(many).replace(QStringLiteral("{0}"), QStringLiteral("7")));
+    }
+
     // Every key has its three languages, and each keeps the key's placeholder.
     void tableIsWhole()
     {
         const T::Texts &table = T::dict();
-        QCOMPARE(table.size(), 23);
+        QCOMPARE(table.size(), 22);
         const QRegularExpression mark(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
         for (auto it = table.cbegin(); it != table.cend(); ++it) {
             QCOMPARE(QStringList(it->keys()).size(), 3);

@@ -17,6 +17,8 @@
 #include "Desktop/Components/MField.h"
 #include "Desktop/Components/MSelect.h"
 #include "Desktop/Components/MSheet.h"
+#include "Desktop/Components/MText.h"
+#include "Core/data/Money.h"
 #include "Desktop/Expenses/MExpenses.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Platform/FilePanels.h"
@@ -125,6 +127,12 @@ void TestYearEndPage::yearsNoticeAndMissing()
     QVERIFY(p->findChild<QWidget *>(QStringLiteral("partialNotice")));
     auto *chip = p->findChild<MCpaChip *>(QStringLiteral("year2025"));
     QVERIFY(chip && chip->on());
+    // Under the 6111 threshold: the year's turnover and the threshold written alike.
+    auto *note = p->findChild<MText *>(QStringLiteral("turnoverNote"));
+    QVERIFY(note);
+    QVERIFY2(note->text().contains(money0(Decimal(280000), u"ILS") + QStringLiteral(". "))
+                 && note->text().contains(money0(Decimal(300000), u"ILS") + u' '),
+             qPrintable(note->text()));
     // Two part buttons after the package's own.
     QVERIFY(button(QStringLiteral("pack2")) && button(QStringLiteral("pack3")));
     QVERIFY(!p->findChild<MBtn *>(QStringLiteral("changeSettings")));

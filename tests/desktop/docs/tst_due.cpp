@@ -138,8 +138,19 @@ private Q_SLOTS:
         QVERIFY(kvs(page).contains(u"סה״כ פתוח=" + sum));
         QVERIFY(kvs(page).contains(u"מתוכם באיחור=" + late));
 
-        // Sorting by balance goes by shekels.
         auto *table = static_cast<MDeskTable *>(page.content());
+        // The late chips count their days as the program counts them elsewhere
+        // (and as the desktop widget does): one day, then days.
+        int lateCol = -1;
+        for (int c = 0; lateCol < 0 && c < table->columnCount(); ++c)
+            if (table->columnTitle(c) == QStringLiteral("סטטוס"))
+                lateCol = c;
+        QVERIFY(lateCol >= 0);
+        QCOMPARE(table->cellText(1, lateCol), QStringLiteral("באיחור 10 ימים"));
+        QCOMPARE(table->cellText(2, lateCol), QStringLiteral("באיחור יום אחד"));
+
+        // Sorting by balance goes by shekels.
+
         table->sortBy(QStringLiteral("bal"));
         QCOMPARE(table->rowId(0), QStringLiteral("d7"));
         QCOMPARE(table->rowId(1), QStringLiteral("d6"));
