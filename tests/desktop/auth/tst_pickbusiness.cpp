@@ -151,6 +151,7 @@ private Q_SLOTS:
         f->server.on("POST", "/api/session/business",
                      ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("אין גישה לעסק הזה.")));
         click(picker->rows().at(0));
+        QVERIFY(picker->busyId().has_value()); // asked: the wait is for its answer
         QVERIFY(until([&] { return !picker->busyId(); }));
         QCOMPARE(toastText(app()), QStringLiteral("אין גישה לעסק הזה."));
         QVERIFY(app().phase() == Phase::pickBusiness);

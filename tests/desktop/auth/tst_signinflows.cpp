@@ -355,6 +355,7 @@ private Q_SLOTS:
         retype(screen->emailField(), QStringLiteral("dana@example.co"));
         retype(screen->emailField(), QStringLiteral("dana@example.com"));
         click(screen->mainButton());
+        QVERIFY(screen->codeSentTo().has_value()); // asked: the wait is for its answer
         QVERIFY(until([&] { return !screen->codeSentTo(); }));
         QCOMPARE(*screen->errorText(), limited);
         QVERIFY(screen->errorLine()->isVisible());
@@ -589,6 +590,7 @@ private Q_SLOTS:
         click(screen->moreLink());
         click(screen->demoRow());
         click(screen->demoKindRows().first());
+        QVERIFY(screen->isBusy()); // the sign-in went out: the wait is for its answer
         QVERIFY(until([&] { return !screen->isBusy(); }));
         QVERIFY(screen->errorText().has_value());
         QVERIFY(screen->errorText()->contains(QStringLiteral("יותר מדי")));
@@ -680,11 +682,15 @@ private Q_SLOTS:
 
         click(screen->moreLink());
         click(screen->passwordRow());
+        QVERIFY(screen->passwordRoute());
         retype(screen->passwordField(), QStringLiteral("pass1234"));
         click(screen->mainButton());
+        // The sign-in went out: the wait is for its answer, not met by the idle
+        // screen the click left behind.
+        QVERIFY(screen->isBusy());
         QVERIFY(until([&] { return !screen->isBusy(); }));
-        QVERIFY(screen->errorText().has_value());
         QVERIFY(app().phase() == Phase::signedOut);
+        QVERIFY(screen->errorText().has_value());
     }
 
     // ---- The button becoming the boxes ----

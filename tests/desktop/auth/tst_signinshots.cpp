@@ -115,6 +115,7 @@ private Q_SLOTS:
             retype(s->emailField(), QStringLiteral("dana@example.com"));
             retype(s->passwordField(), QString::fromLatin1(DemoService::WRONG_PASSWORD));
             click(s->mainButton());
+            QVERIFY(s->isBusy()); // the sign-in went out: the wait is for its answer
             QVERIFY(until([&] { return !s->isBusy(); }));
             QVERIFY(s->errorText().has_value());
             Q_UNUSED(f);

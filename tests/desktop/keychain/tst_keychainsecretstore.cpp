@@ -194,9 +194,14 @@ private Q_SLOTS:
             env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
         }
         child.setProcessEnvironment(env);
+        // Nothing for the child to read: a step that asks on the terminal ends at once.
+        child.setStandardInputFile(QProcess::nullDevice());
         child.start(program, args);
+        // A hang says what the child wrote so far, where it stopped.
         QVERIFY2(child.waitForFinished(Hang::MS),
-                 qPrintable(QStringLiteral("no answer from the child after %1 s: a hang").arg(Hang::MS / 1000)));
+                 qPrintable(QStringLiteral("no answer from the child after %1 s: a hang\n%2")
+                                .arg(Hang::MS / 1000)
+                                .arg(QString::fromLocal8Bit(child.readAllStandardError()))));
         QCOMPARE(child.exitCode(), 0);
         QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("memory-only"));
     }
