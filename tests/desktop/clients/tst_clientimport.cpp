@@ -388,6 +388,8 @@ private Q_SLOTS:
             // The demo's own "import_retry" is the fifth failure in a row: 10 s, then done.
             QVERIFY(until([&] { return batchCalls(f.server, QStringLiteral("step")).size() == failures + 1; }));
             QVERIFY(f.server.waitForIdle());
+            // As above: the wait is set on the clock only once the refusal is read.
+            QVERIFY(until([&] { return clock.pendingCalls() > 0; }));
             clock.advance(10s);
             QVERIFY(until([&] { return rig.closed == 1; }));
             QCOMPARE(toastOf(*app), QStringLiteral("נוספו 2 לקוחות. ביטול הייבוא: במסך \"מעבר מתוכנה אחרת\""));
