@@ -75,7 +75,18 @@ inline void pressReturn(QWidget *w)
     QTest::keyClick(w, Qt::Key_Return);
 }
 
+// Clicks as a user does: once the button is shown and takes clicks. A button still
+// on its way in (a step's change on a slow machine) would let the click pass unseen,
+// and the test would then fail far from where it went wrong.
 inline void click(QAbstractButton *button)
+{
+    if (!ModelTest::until([button] { return button->isVisible() && button->isEnabled(); }))
+        throw std::runtime_error("the button never came up to be clicked: " + button->text().toStdString());
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+}
+
+// Clicks at once, in whatever state the button is: for a click that must do nothing.
+inline void clickNow(QAbstractButton *button)
 {
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
 }

@@ -331,7 +331,7 @@ private Q_SLOTS:
         click(resend);
         QVERIFY(screen->isResending());
         QCOMPARE(resend->text(), QStringLiteral("שולחים…"));
-        click(resend); // disabled while it runs
+        clickNow(resend); // disabled while it runs
         QVERIFY(until([&] { return !screen->isResending(); }));
         QCOMPARE(f->count("POST", "/api/auth/code"), 2);
         QCOMPARE(toastText(app()), QStringLiteral("נשלח קוד חדש"));
@@ -419,7 +419,7 @@ private Q_SLOTS:
         pressReturn(screen->passwordField()->edit());
         QVERIFY(screen->isBusy());
         QVERIFY(screen->mainButton()->busy());
-        click(screen->mainButton()); // busy: nothing, not even a check of the address
+        clickNow(screen->mainButton()); // busy: nothing, not even a check of the address
         QVERIFY(until([&] { return !screen->isBusy(); }));
         QCOMPARE(f->count("POST", "/api/auth/login"), 1);
         QCOMPARE(*screen->errorText(), WRONG_PASSWORD_MESSAGE);
