@@ -34,7 +34,6 @@ constexpr qreal LEVEL_EMPTY = 110;     // a level under the letter: nothing colo
 constexpr qreal LEVEL_SPAN = 92;       // from the empty level up to the letter's top
 constexpr qreal LEVEL_FADE = 10;       // the colour fades out over this much above the level
 const QRectF LAYER_MASK(0, 0, 80, 120);
-const QRectF DEV_DOT(307, 18, 18, 18);
 
 constexpr qreal ICON_RADIUS = 27;
 constexpr qreal LETTER_TOP = 26;
@@ -153,7 +152,7 @@ void Logo::drawMirulLogo(QPainter &p, QSizeF canvas, const QColor &ink, bool dev
         return;
     const qreal scale = canvas.height() / MIRUL_HEIGHT;
     const QTransform design = QTransform::fromScale(scale, scale).translate(0, -MIRUL_TOP);
-    const QLinearGradient shading = MIRUL_FILL(QPointF(0, MIRUL_TOP), QPointF(0, 100), dark);
+    const QLinearGradient shading = MIRUL_FILL(QPointF(0, MIRUL_TOP), QPointF(0, MIRUL_BOTTOM), dark);
 
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);

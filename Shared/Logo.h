@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QPen>
+#include <QRectF>
 #include <QSizeF>
 
 #include <optional>
@@ -44,12 +45,14 @@ QLinearGradient MIRUL_FILL(QPointF from, QPointF to, bool dark);
 inline constexpr qreal MIRUL_WIDTH = 332.5;
 inline constexpr qreal MIRUL_HEIGHT = 83.2;
 inline constexpr qreal MIRUL_TOP = 18;
+inline constexpr qreal MIRUL_BOTTOM = 100; // the first letter's foot, where its fill's gradient ends
 inline constexpr qreal MIRUL_ASPECT = MIRUL_WIDTH / MIRUL_HEIGHT; // 3.996394230769231
 
 const QPainterPath &MIRUL_MARK(); // the first letter, filled: x 0…68.7, y 18…100
 const QPainterPath &WORD_LINES(); // the strokes of the letters that follow
 const QPainterPath &WORD_O();     // the round letter: radius 23.6 about (240.8, 71)
 QPen WORD_STROKE(const QColor &ink); // width 13, butt caps, miter joins, limit 4
+inline const QRectF DEV_DOT{307, 18, 18, 18}; // the development server's dot, over the word's end
 
 // The application icon's 120 × 120 design box.
 inline constexpr qreal BIXOL_BOX = 120;

@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointF>
 
 #include <cmath>
 
@@ -21,6 +22,13 @@ struct ChipStyle
     qreal pad = 11;
     qreal chevron = 8;
     qreal gap = 5;
+    // The raised capsule's shadow falls this far below it, into room the capsule leaves.
+    qreal shadowDrop = 1.5;
+    // The chevron of the older-years chip: its stroke, the arms' reach from its centre
+    // (across, up) and how far below the centre its tip sits.
+    qreal chevronStroke = 1.6;
+    QPointF chevronArm{3.5, 2};
+    qreal chevronTip = 1.5;
     Type::Face face = Type::deskControl;
 };
 
@@ -73,13 +81,13 @@ void MCpaChip::paintEvent(QPaintEvent *)
     const ChipStyle &st = chipStyle();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -1.5);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -st.shadowDrop);
     const qreal radius = r.height() / 2;
     if (!chosen && !Theme::shared().dark()) {
         // The raised look: soft shadows under a white capsule.
         p.setPen(Qt::NoPen);
         p.setBrush(W::c().shadowFar.now());
-        p.drawRoundedRect(r.translated(0, 1.5), radius, radius);
+        p.drawRoundedRect(r.translated(0, st.shadowDrop), radius, radius);
     }
     p.setPen(Qt::NoPen);
     p.setBrush(fillColor());
@@ -91,10 +99,12 @@ void MCpaChip::paintEvent(QPaintEvent *)
     if (look == Look::older) {
         const qreal x = rtl ? text.left() : text.right() - st.chevron;
         const QPointF c(x + st.chevron / 2, r.center().y() + 1);
-        QPen pen(inkColor(), 1.6);
+        QPen pen(inkColor(), st.chevronStroke);
         pen.setCapStyle(Qt::RoundCap);
         p.setPen(pen);
-        p.drawPolyline(QPolygonF({c + QPointF(-3.5, -2), c + QPointF(0, 1.5), c + QPointF(3.5, -2)}));
+        const QPointF arm = st.chevronArm;
+        p.drawPolyline(QPolygonF({c + QPointF(-arm.x(), -arm.y()), c + QPointF(0, st.chevronTip),
+                                  c + QPointF(arm.x(), -arm.y())}));
         p.setPen(inkColor());
         text = rtl ? text.adjusted(st.chevron + st.gap, 0, 0, 0) : text.adjusted(0, 0, -st.chevron - st.gap, 0);
     }

@@ -26,6 +26,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRectF>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtMath>
@@ -90,6 +91,14 @@ struct BackupStyle
     Kit::Shadow far{W::c().shadowLift, 3, QPointF(0, 2)};
     int noticeMs = 3200;
     int phoneTileSide = 40; // the phone's tile, a square
+    qreal phoneTileRadius = 12;
+    QRectF phoneIconBox{9.5, 9.5, 21, 21}; // the phone's icon on its tile
+    qreal raisedRoom = 2;   // a raised card leaves this below it for its shadow
+    qreal cardRadius = 12;  // the phone application's card and the drop zone
+    qreal keyCapRadius = 5;
+    qreal zoneInset = 20;   // the drop zone's words and spinner inside its card
+    qreal zoneSpinner = 14; // the spinner beside the drop zone's busy words, a square
+    qreal zoneSpinnerGap = 8;
 };
 
 const BackupStyle &backupStyle()
@@ -134,7 +143,7 @@ protected:
     {
         QPainter p(this);
         Kit::HighQuality hq(p);
-        raised(p, QRectF(rect()).adjusted(0, 0, 0, -2), radius, backupStyle().card.now());
+        raised(p, QRectF(rect()).adjusted(0, 0, 0, -backupStyle().raisedRoom), radius, backupStyle().card.now());
     }
 
 private:
@@ -153,8 +162,8 @@ protected:
         const BackupStyle &st = backupStyle();
         QPainter p(this);
         Kit::HighQuality hq(p);
-        p.fillPath(Kit::rounded(QRectF(rect()), 12), st.phoneTile.now());
-        Kit::paintIcon(p, phoneIcon(), QRectF(9.5, 9.5, 21, 21), st.deep.now(), false);
+        p.fillPath(Kit::rounded(QRectF(rect()), st.phoneTileRadius), st.phoneTile.now());
+        Kit::paintIcon(p, phoneIcon(), st.phoneIconBox, st.deep.now(), false);
     }
 };
 
@@ -197,7 +206,7 @@ protected:
         const BackupStyle &st = backupStyle();
         QPainter p(this);
         Kit::HighQuality hq(p);
-        const QRectF r = QRectF(rect()).adjusted(0, 0, 0, -2);
+        const QRectF r = QRectF(rect()).adjusted(0, 0, 0, -st.raisedRoom);
         raised(p, r, r.height() / 2, hover ? st.storeHover.now() : st.storeFill.now());
         const qreal textWidth = Kit::textWidth(text(), Kit::font(st.store));
         const qreal x = r.center().x() - (logoSize.width() + st.storeGap + textWidth) / 2;
@@ -238,7 +247,7 @@ protected:
     {
         QPainter p(this);
         Kit::HighQuality hq(p);
-        p.fillPath(Kit::rounded(QRectF(rect()), 5), backupStyle().keyCap.now());
+        p.fillPath(Kit::rounded(QRectF(rect()), backupStyle().keyCapRadius), backupStyle().keyCap.now());
         p.setPen(W::c().sub.now());
         p.setLayoutDirection(Qt::LeftToRight);
         p.drawText(rect(), Qt::AlignCenter, keys);
@@ -387,17 +396,17 @@ protected:
         const BackupStyle &st = backupStyle();
         QPainter p(this);
         Kit::HighQuality hq(p);
-        const QRectF r = QRectF(rect()).adjusted(0, 0, 0, -2);
+        const QRectF r = QRectF(rect()).adjusted(0, 0, 0, -st.raisedRoom);
         if (w->dragOver)
-            p.fillPath(Kit::rounded(r, 12), st.zoneOver.now());
+            p.fillPath(Kit::rounded(r, st.cardRadius), st.zoneOver.now());
         else
-            raised(p, r, 12, st.card.now());
-        const QRectF inner = r.adjusted(20, 20, -20, -20);
+            raised(p, r, st.cardRadius, st.card.now());
+        const QRectF inner = r.adjusted(st.zoneInset, st.zoneInset, -st.zoneInset, -st.zoneInset);
         QFont f = Kit::font(st.zone);
         p.setLayoutDirection(Kit::rtlLang() ? Qt::RightToLeft : Qt::LeftToRight);
         if (w->busy) {
-            const qreal spin = 14;
-            const qreal width = Kit::textWidth(*w->busy, f) + spin + 8;
+            const qreal spin = st.zoneSpinner;
+            const qreal width = Kit::textWidth(*w->busy, f) + spin + st.zoneSpinnerGap;
             const qreal x = inner.center().x() - width / 2;
             Kit::paintSpinner(p, QRectF(Kit::rtlLang() ? x + width - spin : x, inner.center().y() - spin / 2, spin, spin),
                               W::c().sub.now(), 0);
@@ -448,7 +457,7 @@ BankBackupWindow::BankBackupWindow(AppModel &app, std::function<void()> onClose,
     col->setSpacing(st.spacing);
 
     // The phone application.
-    auto *app1 = new BackupCard(12);
+    auto *app1 = new BackupCard(st.cardRadius);
     auto *appCol = new QVBoxLayout(app1);
     appCol->setContentsMargins(st.appPad);
     appCol->setSpacing(st.appGap);

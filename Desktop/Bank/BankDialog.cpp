@@ -44,6 +44,7 @@ struct BankDialogStyle
     Color lift = W::c().lift;
     Kit::Shadow liftNear{W::c().shadowLiftNear, 1, QPointF(0, 1)};
     Kit::Shadow liftFar{W::c().shadowLift, 3, QPointF(0, 2)};
+    qreal liftRoom = 2; // below a raised fill's box: its far shadow's drop
     qreal poalimSquare = 14.0 / 24.0;
     qreal poalimRadius = 2.4 / 24.0;
     Color poalim = W::c().bankPoalim;
@@ -71,7 +72,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        cashLiftPaint(p, QRectF(rect()).adjusted(0, 0, 0, -2), radius);
+        cashLiftPaint(p, QRectF(rect()).adjusted(0, 0, 0, -cashLiftRoom()), radius);
     }
 
 private:
@@ -274,6 +275,11 @@ void cashLiftPaint(QPainter &p, const QRectF &box, qreal radius)
     Kit::paintShadow(p, box, radius, st.liftNear);
     Kit::paintShadow(p, box, radius, st.liftFar);
     p.fillPath(Kit::rounded(box, radius), st.lift.now());
+}
+
+qreal cashLiftRoom()
+{
+    return dialogStyle().liftRoom;
 }
 
 QWidget *cashLift(QWidget *view, qreal radius)

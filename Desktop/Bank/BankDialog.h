@@ -99,6 +99,8 @@ private:
 // The raised fill of option rows, tiles and cards inside the bank dialogs: a
 // rounded rectangle in white (dark: #2A2A2A) with two soft shadows.
 void cashLiftPaint(QPainter &p, const QRectF &box, qreal radius);
+// The room a view painting that fill leaves below its box, where the far shadow falls.
+qreal cashLiftRoom();
 // The view on that raised fill (a container around it that paints the fill).
 QWidget *cashLift(QWidget *view, qreal radius);
 

@@ -127,7 +127,7 @@ protected:
     {
         QPainter p(this);
         Kit::HighQuality hq(p);
-        const QRectF r = QRectF(rect()).adjusted(0, 0, 0, lift ? -2 : 0);
+        const QRectF r = QRectF(rect()).adjusted(0, 0, 0, lift ? -cashLiftRoom() : 0);
         if (lift)
             cashLiftPaint(p, r, radius);
         const QColor c = fill(hover);

@@ -91,7 +91,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        const QRectF box = QRectF(rect()).adjusted(0, 0, 0, raised ? -2 : 0);
+        const QRectF box = QRectF(rect()).adjusted(0, 0, 0, raised ? -cashLiftRoom() : 0);
         if (raised) {
             cashLiftPaint(p, box, winStyle().cardRadius);
         }

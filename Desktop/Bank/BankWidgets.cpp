@@ -320,6 +320,8 @@ struct WashStyle
     qreal fieldHeight = 42;
     int fieldPad = 10;
     qreal fieldRadius = 7;
+    qreal hintInset = 2; // the hint's words start where the field's own text does
+    qreal focusLine = 2; // the outline while the field has the focus (a hairline otherwise)
     Type::Face field = Type::body;
     Color ring = W::c().stroke;
     Color focusRing = W::c().blue;
@@ -418,14 +420,14 @@ void ReportSearchField::paintEvent(QPaintEvent *)
         const QFont f = Kit::font(st.field);
         p.setFont(f);
         p.setPen(W::c().muted.now());
-        const QRectF area = QRectF(edit->geometry()).adjusted(2, 0, -2, 0);
+        const QRectF area = QRectF(edit->geometry()).adjusted(st.hintInset, 0, -st.hintInset, 0);
         const bool rtl = Kit::rtlLang();
         p.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
         p.drawText(area, (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter,
                    Kit::elide(I18n::t(hint), f, area.width()));
     }
     const bool on = focused();
-    Kit::strokeRounded(p, QRectF(rect()), st.fieldRadius, on ? 2 : 1, on ? st.focusRing.now() : st.ring.now(), true);
+    Kit::strokeRounded(p, QRectF(rect()), st.fieldRadius, on ? st.focusLine : 1, on ? st.focusRing.now() : st.ring.now(), true);
 }
 
 void ReportSearchField::mousePressEvent(QMouseEvent *event)

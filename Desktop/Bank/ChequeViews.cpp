@@ -177,7 +177,7 @@ void ChequeCard::paintEvent(QPaintEvent *)
     const ChequeStyle &st = chequeStyle();
     QPainter p(this);
     Kit::HighQuality hq(p);
-    const QRectF all = QRectF(rect()).adjusted(0, 0, 0, -2);
+    const QRectF all = QRectF(rect()).adjusted(0, 0, 0, -cashLiftRoom());
     cashLiftPaint(p, all, st.cardRadius);
     const QRectF inner = all.adjusted(st.pad, st.pad, -st.pad, -st.pad);
     const QRectF box(inner.left(), inner.top(), inner.width(), inner.width() / st.ratio);

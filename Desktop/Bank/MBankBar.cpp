@@ -51,6 +51,8 @@ struct BankBarStyle
     Color popFill = W::c().cashPopFill;
     qreal popWidth = 300;
     qreal popPad = 6;
+    qreal popRadius = 8;
+    qreal rowHoverRadius = 7; // a menu row's fill under the pointer
     qreal rowIcon = 14;
     qreal rowGap = 9;
     Type::Face rowFace = Type::body;
@@ -163,7 +165,7 @@ protected:
         Kit::HighQuality hq(p);
         const bool rtl = Kit::rtlLang();
         if (over)
-            p.fillPath(Kit::rounded(QRectF(rect()), 7), st.hover.now());
+            p.fillPath(Kit::rounded(QRectF(rect()), st.rowHoverRadius), st.hover.now());
         const QRectF icon = Kit::mirrored(QRectF(st.pad, (height() - st.rowIcon) / 2, st.rowIcon, st.rowIcon), width(), rtl);
         Icon{on ? Icons::RadioOn() : Icons::Circle(), st.rowIcon, (on ? st.teal : st.faint).now()}.paint(p, icon.topLeft());
         p.setFont(Kit::font(st.rowFace));
@@ -194,7 +196,7 @@ protected:
     {
         QPainter p(this);
         Kit::HighQuality hq(p);
-        p.fillPath(Kit::rounded(QRectF(rect()), 8), barStyle().popFill.now());
+        p.fillPath(Kit::rounded(QRectF(rect()), barStyle().popRadius), barStyle().popFill.now());
     }
     void closeEvent(QCloseEvent *e) override
     {

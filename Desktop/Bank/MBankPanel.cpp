@@ -55,6 +55,8 @@ struct BankPanelStyle
     qreal importH = 30;
     qreal importRadius = 7;
     Type::Face importFace = Type::deskBody.at(Type::SEMIBOLD);
+    qreal importMark = 15;   // the bank's mark on the import button, a square
+    qreal importMarkGap = 7; // between that mark and the button's words
     Type::Face footFace = Type::deskControl;
     int footPad = 18;
     int stripH = 18;
@@ -94,14 +96,14 @@ protected:
         const QFont f = Kit::font(st.importFace);
         const QString t = I18n::t(title);
         const qreal tw = Kit::textWidth(t, f);
-        const qreal mark = 15;
-        const qreal total = mark + 7 + tw;
+        const qreal mark = st.importMark;
+        const qreal total = mark + st.importMarkGap + tw;
         const bool rtl = Kit::rtlLang();
         const qreal x = (width() - total) / 2;
         PoalimMark::paint(p, Kit::mirrored(QRectF(x, (height() - mark) / 2, mark, mark), width(), rtl));
         p.setFont(f);
         p.setPen(W::c().ink.now());
-        p.drawText(Kit::mirrored(QRectF(x + mark + 7, 0, tw + 1, height()), width(), rtl), Qt::AlignCenter, t);
+        p.drawText(Kit::mirrored(QRectF(x + mark + st.importMarkGap, 0, tw + 1, height()), width(), rtl), Qt::AlignCenter, t);
     }
 
 private:

@@ -41,6 +41,7 @@ struct BankTableStyle
     qreal bankIcon = 14;
     qreal bankGap = 6;
     qreal linkGap = 2;
+    qreal linkInset = 4; // a document link's box inside its cell, above and below
     qreal markPad = 5;
     Type::Face headFace = Type::deskSmall.at(Type::SEMIBOLD);
     Type::Face dayFace = Type::deskSmall.at(Type::BOLD);
@@ -486,7 +487,7 @@ QRect MBankTable::linkRect(int pos) const
         room -= st.linkGap + Kit::textWidth(QStringLiteral("×"), Kit::font(st.markFace)) + 2 * st.markPad;
     const qreal w = std::min(room, Kit::textWidth(docText(t), Kit::font(st.linkFace)));
     const qreal x = rtl() ? cell.right() - st.pad - w : cell.left() + st.pad;
-    return QRectF(x, cell.top() + 4, std::max<qreal>(0, w), cell.height() - 8).toAlignedRect();
+    return QRectF(x, cell.top() + st.linkInset, std::max<qreal>(0, w), cell.height() - 2 * st.linkInset).toAlignedRect();
 }
 
 QRect MBankTable::unlinkRect(int pos) const

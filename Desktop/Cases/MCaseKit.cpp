@@ -12,6 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QImage>
+#include <QMarginsF>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -44,6 +45,10 @@ struct CaseKitStyle
     qreal delIcon = 12;
     int play = 32;
     qreal playIcon = 13;
+    // The play button's circle inside its box, leaving room for its two soft shadows,
+    // the far one this far below the circle.
+    QMarginsF playInset{2, 1, 2, 3};
+    qreal playFarDrop = 2;
     Type::Face figTitle = Type::footnote;
     qreal figAmount = 22;
     Type::Face figNote = Type::footnote;
@@ -383,7 +388,7 @@ void mlwPaintRow(QPainter &p, const QRectF &box, const MCaseRowSpec &spec, bool 
     if (h.sub) {
         p.setFont(subFont);
         p.setPen(W::c().muted.now());
-        Kit::drawLine(p, place(st.rowSide, y + h.title + 2, texts, h.sub), lead | Qt::AlignVCenter,
+        Kit::drawLine(p, place(st.rowSide, y + h.title + st.rowLines, texts, h.sub), lead | Qt::AlignVCenter,
                       Kit::elide(spec.sub, subFont, texts));
     }
     if (!figures)
@@ -435,10 +440,10 @@ void paintPlayShapes(QPainter &p, const QRectF &box, bool running, const std::ar
     const CaseKitStyle &st = lwStyle();
     p.setPen(Qt::NoPen);
     // The circle sits inset so that its soft shadows stay inside the box.
-    const QRectF circle = box.adjusted(2, 1, -2, -3);
+    const QRectF circle = box.marginsRemoved(st.playInset);
     if (!running) {
         p.setBrush(colours[0]);
-        p.drawEllipse(circle.translated(0, 2).adjusted(-1, -1, 1, 1));
+        p.drawEllipse(circle.translated(0, st.playFarDrop).adjusted(-1, -1, 1, 1));
         p.setBrush(colours[1]);
         p.drawEllipse(circle.translated(0, 1));
     }

@@ -237,7 +237,7 @@ void MClientChart::paintEvent(QPaintEvent *)
     }
     const QRectF frame(t->centre.x() - w / 2 - st.tipPadH, t->centre.y() - h / 2 - st.tipPadV, w + 2 * st.tipPadH,
                        h + 2 * st.tipPadV);
-    Kit::paintShadow(p, frame, st.tipRadius, Kit::Shadow{W::c().shadowCard, 10, QPointF(0, 6)});
+    Kit::paintShadow(p, frame, st.tipRadius, Kit::Shadow{W::c().shadowCard, st.tipShadowBlur, st.tipShadowDrop});
     p.fillPath(Kit::rounded(frame, st.tipRadius), W::c().raised.now());
     p.setPen(W::c().ink.now());
     qreal y = frame.top() + st.tipPadV;

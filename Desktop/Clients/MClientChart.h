@@ -51,6 +51,8 @@ public:
         qreal tipPadV = 8;
         qreal tipPadH = 11;
         qreal tipRadius = 8;
+        qreal tipShadowBlur = 10;
+        QPointF tipShadowDrop{0, 6};
         qreal tipEdge = 80;       // the tip's centre keeps this far from the sides
         qreal tipAbove = 34;
         qreal tipMinY = 30;

@@ -30,6 +30,7 @@ struct Style
     qreal labelPx = 10.2;   // the raised label
     Type::Face value = Type::body;
     qreal chevron = 17;
+    qreal chevronGap = 4;   // between the value's text and the chevron
     int width = 160;        // a field before its row gives it its width
 };
 const Style &style();

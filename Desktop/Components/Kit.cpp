@@ -417,6 +417,24 @@ static void blurAlpha(QImage &img, int radius)
     }
 }
 
+namespace {
+
+// The pixels a shadow's mask keeps beyond its blur's reach (three box passes of its
+// radius), so that the blur never meets the mask's edge.
+constexpr int SHADOW_SLACK = 2;
+
+// The spinner: its spokes, and their stroke, the box's side over sidePerStroke and
+// never thinner than minStroke.
+struct SpinnerStyle
+{
+    int spokes = 12;
+    qreal minStroke = 1.2;
+    qreal sidePerStroke = 11;
+};
+const SpinnerStyle SPINNER;
+
+} // namespace
+
 int shadowBoxRadius(qreal blur)
 {
     // A blur radius r reads as a Gaussian of deviation about r / 2.
@@ -506,7 +524,7 @@ void paintShadow(QPainter &p, const QRectF &shape, qreal radius, const Shadow &s
     if (shape.isEmpty() || color.alpha() == 0)
         return;
     const int br = shadowBoxRadius(shadow.blur);
-    const int pad = 3 * br + 2;
+    const int pad = 3 * br + SHADOW_SLACK;
     const ShadowSide across = shadowSide(shape.width(), radius, br, pad);
     const ShadowSide down = shadowSide(shape.height(), radius, br, pad);
     const QString key = QStringLiteral("%1x%2r%3b%4c%5")
@@ -550,20 +568,21 @@ qsizetype shadowsHeld()
 
 void paintSpinner(QPainter &p, const QRectF &box, const QColor &color, qreal phase)
 {
+    const SpinnerStyle &st = SPINNER;
     HighQuality hq(p);
     const qreal side = qMin(box.width(), box.height());
     const QPointF c = box.center();
     const qreal outer = side / 2;
     const qreal inner = outer * 0.5;
-    const qreal width = qMax<qreal>(1.2, side / 11);
-    const int head = int(std::floor(phase * 12)) % 12;
-    for (int i = 0; i < 12; ++i) {
-        const int age = (head - i + 12) % 12;
+    const qreal width = qMax<qreal>(st.minStroke, side / st.sidePerStroke);
+    const int head = int(std::floor(phase * st.spokes)) % st.spokes;
+    for (int i = 0; i < st.spokes; ++i) {
+        const int age = (head - i + st.spokes) % st.spokes;
         QColor ink = color;
         ink.setAlphaF(float(color.alphaF() * (1.0 - age / 13.0) * (age == 0 ? 1.0 : 0.85)));
         QPen pen(ink, width, Qt::SolidLine, Qt::RoundCap);
         p.setPen(pen);
-        const qreal a = (i / 12.0) * 2 * M_PI - M_PI / 2;
+        const qreal a = (i / qreal(st.spokes)) * 2 * M_PI - M_PI / 2;
         const QPointF dir(std::cos(a), std::sin(a));
         p.drawLine(c + dir * inner, c + dir * (outer - width / 2));
     }

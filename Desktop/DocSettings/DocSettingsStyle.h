@@ -3,6 +3,7 @@
 #include "Desktop/Components/TypeScale.h"
 #include "Desktop/Style/Palette.h"
 
+#include <QList>
 #include <QMargins>
 #include <QSize>
 
@@ -32,8 +33,11 @@ struct DocSettingsStyle
     QSize logoBox{158, 126};
     qreal logoRadius = 6;
     qreal logoPad = 12;
+    qreal uploadIcon = 24;      // the empty logo box's upload icon, over its words
+    qreal uploadGap = 6;        // between that icon and its words
     Color logoFill = W::c().wash;
     Color logoLine = W::c().stroke;
+    QList<qreal> logoDashes{4, 4}; // the empty logo box's dashed outline, in line widths
     Type::Face small = Type::caption;
     Type::Face label = Type::control.at(Type::REGULAR);
     Type::Face count = Type::fine;
@@ -72,6 +76,8 @@ struct DocSettingsStyle
     int ideaGap = 10;           // between an idea's texts and its mark
     int ideaLineGap = 2;        // between the Hebrew text and the English one
     int ideaTrail = 20;         // the trailing room kept for the chosen mark
+    qreal ideaMark = 20;        // the chosen idea's mark, a disc at the trailing side
+    qreal ideaCheck = 13;       // the check on that disc
 
     // The texts and fixed-content cards.
     QMargins textLabelPad{0, 14, 0, 5}; // a text field's label

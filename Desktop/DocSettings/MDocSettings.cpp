@@ -181,7 +181,7 @@ protected:
         const QPainterPath shape = Kit::rounded(box, DS.logoRadius);
         p.fillPath(shape, QColor(DS.logoFill));
         QPen dash(QColor(DS.logoLine), 1);
-        dash.setDashPattern({4, 4});
+        dash.setDashPattern(DS.logoDashes);
         p.setPen(dash);
         p.drawPath(shape);
         if (pending)
@@ -194,11 +194,12 @@ protected:
         }
         const QFont f = Kit::font(DS.small);
         const qreal textH = QFontMetricsF(f).height();
-        const qreal top = (box.height() - 24 - 6 - textH) / 2;
-        Icon{Icons::Upload(), 24, QColor(W::c().icon)}.paint(p, QPointF(box.center().x() - 12, top));
+        const qreal top = (box.height() - DS.uploadIcon - DS.uploadGap - textH) / 2;
+        Icon{Icons::Upload(), DS.uploadIcon, QColor(W::c().icon)}
+            .paint(p, QPointF(box.center().x() - DS.uploadIcon / 2, top));
         p.setFont(f);
         p.setPen(QColor(W::c().sub));
-        p.drawText(QRectF(0, top + 30, width(), textH), Qt::AlignCenter, I18n::t(QStringLiteral("העלאת לוגו")));
+        p.drawText(QRectF(0, top + DS.uploadIcon + DS.uploadGap, width(), textH), Qt::AlignCenter, I18n::t(QStringLiteral("העלאת לוגו")));
     }
 
 private:
@@ -248,7 +249,7 @@ protected:
     {
         QPainter p(this);
         Kit::HighQuality hq(p);
-        Icon{icon, size, QColor(W::c().icon)}.paint(p, QPointF(4, 4));
+        Icon{icon, size, QColor(W::c().icon)}.paint(p, QPointF(DS.iconButtonPad, DS.iconButtonPad));
     }
 
 private:
@@ -297,11 +298,13 @@ protected:
         QPainter p(this);
         Kit::HighQuality hq(p);
         const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const QRectF mark(rtl ? 0 : width() - 20, (height() - 20) / 2.0, 20, 20);
+        const qreal side = DS.ideaMark;
+        const QRectF mark(rtl ? 0 : width() - side, (height() - side) / 2.0, side, side);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(DS.ok));
         p.drawEllipse(mark);
-        Icon{Icons::Check(), 13, W::c().white.now()}.paint(p, mark.center() - QPointF(6.5, 6.5));
+        const qreal check = DS.ideaCheck;
+        Icon{Icons::Check(), check, W::c().white.now()}.paint(p, mark.center() - QPointF(check / 2, check / 2));
     }
 
 private:

@@ -108,7 +108,7 @@ void MFloatMenu::paintEvent(QPaintEvent *)
     const QRectF chevron(inner.right() - st.chevron, inner.center().y() - st.chevron / 2, st.chevron, st.chevron);
     const QRectF chevronAt = Kit::mirrored(chevron.translated(-b.left(), 0), b.width(), rtl);
     const QFont font = Kit::font(st.value);
-    const qreal textWidth = inner.width() - st.chevron - 4;
+    const qreal textWidth = inner.width() - st.chevron - st.chevronGap;
     const QRectF textBox = Kit::mirrored(QRectF(st.padH, b.top(), textWidth, b.height()), b.width(), rtl);
     p.setFont(font);
     p.setPen(W::c().ink.now());

@@ -60,7 +60,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -2);
+        const QRectF box = expLiftBox(rect());
         if (chosen)
             p.fillPath(Kit::rounded(box, box.height() / 2), W::c().blue.now());
         else

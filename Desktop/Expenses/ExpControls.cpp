@@ -40,6 +40,8 @@ struct ExpControlsStyle
     Color pickHover = W::c().tintGreyWash;
     Color shadowNear = W::c().shadowNear;
     Color shadowFar = W::c().shadowFar;
+    qreal shadowFarBlur = 3;
+    QPointF shadowFarDrop{0, 2};
 };
 
 const ExpControlsStyle &EXP_CONTROLS()
@@ -58,11 +60,16 @@ void expLift(QPainter &p, const QRectF &rect, qreal radius, const Color &dark)
     if (Theme::shared().dark()) {
         p.fillPath(Kit::rounded(rect, radius), dark.now());
     } else {
-        Kit::paintShadow(p, rect, radius, Kit::Shadow{st.shadowFar, 3, QPointF(0, 2)});
+        Kit::paintShadow(p, rect, radius, Kit::Shadow{st.shadowFar, st.shadowFarBlur, st.shadowFarDrop});
         Kit::paintShadow(p, rect, radius, Kit::Shadow{st.shadowNear, 1, QPointF(0, 1)});
         p.fillPath(Kit::rounded(rect, radius), W::c().white.now());
     }
     p.restore();
+}
+
+QRectF expLiftBox(const QRect &rect)
+{
+    return QRectF(rect).adjusted(1, 1, -1, -EXP_CONTROLS().shadowFarDrop.y());
 }
 
 ExpButton::ExpButton(Kind kind, const QString &title, std::function<void()> action, QWidget *parent)
@@ -221,7 +228,7 @@ void ExpButton::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(opacity());
-    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -2);
+    const QRectF box = expLiftBox(rect());
     switch (kind) {
     case Kind::Soft: {
         const bool lit = hovered() && !isDisabled && Theme::shared().dark();

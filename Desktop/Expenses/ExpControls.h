@@ -15,6 +15,7 @@
 QT_BEGIN_NAMESPACE
 class QHBoxLayout;
 class QPainter;
+class QRect;
 QT_END_NAMESPACE
 
 class MIcon;
@@ -36,6 +37,9 @@ class MText;
 // The raised surface: white with a soft double shadow in the light appearance, the
 // flat `dark` colour in the dark one.
 void expLift(QPainter &p, const QRectF &rect, qreal radius, const Color &dark);
+// The box of that surface in a control's rectangle: a pixel in at the sides and the
+// top, and room below for the far shadow's drop.
+QRectF expLiftBox(const QRect &rect);
 
 // The base of the four buttons: a row of an optional spinner, an optional icon and
 // the title, drawn over a background the kind paints.

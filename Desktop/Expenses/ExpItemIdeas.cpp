@@ -48,7 +48,7 @@ protected:
     {
         const ExpIdeasStyle &st = EXP_IDEAS();
         QPainter p(this);
-        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -2);
+        const QRectF box = expLiftBox(rect());
         if (hovered()) {
             p.setRenderHint(QPainter::Antialiasing);
             p.fillPath(Kit::rounded(box, st.radius), st.hover.now());

@@ -34,7 +34,7 @@ struct ExpItemsStyle
     qreal title = 11.73, summary = 12.155, chip = 10.88, head = 10.2, rowText = 11.39, code = 10.2;
     qreal totals = 11.05, beforeVat = 12.24, saveTitle = 13.09, saveSub = 10.71, catMsg = 11.39;
     int qtyWidth = 64, priceWidth = 112, totalWidth = 112, gap = 10;
-    qreal cardRadius = 12, bodyRadius = 14, barHeight = 4;
+    qreal cardRadius = 12, bodyRadius = 14, barHeight = 4, barRadius = 2;
     int editorQty = 74, editorPrice = 82, editorTotal = 82, editorCode = 230;
     Color darkBody = W::c().tintGreyWash;
     Color barTrack = W::c().expBarTrack;
@@ -83,10 +83,10 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF all(rect());
-        p.fillPath(Kit::rounded(all, 2), EXP_ITEMS().barTrack.now());
+        p.fillPath(Kit::rounded(all, EXP_ITEMS().barRadius), EXP_ITEMS().barTrack.now());
         QRectF fill(0, 0, all.width() * share, all.height());
         fill = Kit::mirrored(fill, all.width(), Kit::rtlLang());
-        p.fillPath(Kit::rounded(fill, 2), W::c().blue.now());
+        p.fillPath(Kit::rounded(fill, EXP_ITEMS().barRadius), W::c().blue.now());
     }
 };
 

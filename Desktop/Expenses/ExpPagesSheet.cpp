@@ -34,6 +34,12 @@ struct ExpPagesStyle
     qreal width = 460, sub = 10.795, note = 11.73, number = 9.35, mark = Type::small.px, plus = 20.4;
     QSize tile{54, 70};
     qreal tileRadius = 8;
+    // A page's number on a capsule at the tile's foot, and the mark of a page that
+    // failed at its top corner.
+    qreal capRoom = 14;   // the capsule beyond its number's width
+    qreal capHeight = 16;
+    qreal capBelow = 4;   // between the capsule and the tile's foot
+    QRectF failMark{5, 3, 10, 16}; // from the tile's trailing top corner: in, down, width, height
     int gap = 12, flowGap = 8;
     int stripPad = 2;   // above and below the strip of pages
     int buttonGap = 9;  // between the sheet's buttons
@@ -91,16 +97,18 @@ protected:
         paintPicture(p, QRectF(rect()), st.tileRadius, thumb);
         const QFont f = Kit::font(st.number, 600);
         const QString n = QString::number(number);
-        const qreal w = Kit::textWidth(n, f) + 14;
-        const QRectF cap(width() / 2.0 - w / 2, height() - 4 - 16, w, 16);
-        p.fillPath(Kit::rounded(cap, 8), W::c().thumbCap.now());
+        const qreal w = Kit::textWidth(n, f) + st.capRoom;
+        const QRectF cap(width() / 2.0 - w / 2, height() - st.capBelow - st.capHeight, w, st.capHeight);
+        p.fillPath(Kit::rounded(cap, st.capHeight / 2), W::c().thumbCap.now());
         p.setFont(f);
         p.setPen(W::c().thumbCapInk);
         p.drawText(cap, Qt::AlignCenter, n);
         if (failed) {
             p.setFont(Kit::font(st.mark, 700));
             p.setPen(W::c().warn.now());
-            const QRectF mark = Kit::mirrored(QRectF(width() - 5 - 10, 3, 10, 16), width(), Kit::rtlLang());
+            const QRectF at = st.failMark;
+            const QRectF mark = Kit::mirrored(QRectF(width() - at.x() - at.width(), at.y(), at.width(), at.height()),
+                                              width(), Kit::rtlLang());
             p.drawText(mark, Qt::AlignCenter, QStringLiteral("!"));
         }
     }
@@ -121,7 +129,7 @@ protected:
     {
         const ExpPagesStyle &st = EXP_PAGES();
         QPainter p(this);
-        expLift(p, QRectF(rect()).adjusted(1, 1, -1, -2), st.tileRadius, W::c().soft);
+        expLift(p, expLiftBox(rect()), st.tileRadius, W::c().soft);
         p.setFont(Kit::font(st.plus, 500));
         p.setPen(W::c().accent.now());
         p.drawText(rect(), Qt::AlignCenter, QStringLiteral("+"));

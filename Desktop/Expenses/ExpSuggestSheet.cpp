@@ -39,6 +39,10 @@ struct ExpSuggestStyle
     int tickGap = 9;    // between a suggestion's box and its name
     int buttonGap = 9;  // between the sheet's buttons
     Color hover = W::c().tintGreyWash;
+    // A suggestion's tick box: its corners, its outline while empty, its check's inset.
+    qreal tickRadius = 3;
+    qreal tickLine = 1.3;
+    qreal tickInset = 2;
 };
 
 const ExpSuggestStyle &EXP_SUGGEST()
@@ -59,14 +63,16 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        const ExpSuggestStyle &st = EXP_SUGGEST();
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
         if (ticked) {
-            p.fillPath(Kit::rounded(box, 3), W::c().check.now());
-            Kit::paintIcon(p, Icons::Check(), box.adjusted(2, 2, -2, -2), W::c().white, false);
+            const qreal in = st.tickInset;
+            p.fillPath(Kit::rounded(box, st.tickRadius), W::c().check.now());
+            Kit::paintIcon(p, Icons::Check(), box.adjusted(in, in, -in, -in), W::c().white, false);
         } else {
-            Kit::strokeRounded(p, box, 3, 1.3, W::c().muted.now(), true);
+            Kit::strokeRounded(p, box, st.tickRadius, st.tickLine, W::c().muted.now(), true);
         }
     }
 

@@ -90,8 +90,11 @@ struct ExpensesStyle
     qreal panelTitle = 15, panelTotal = 22;
     qreal chipText = Type::deskControl.px, chipHeight = 24, chipPad = 11, chipGap = 6, chipMark = 9;
     Color chipFill = W::c().expChipFill;
+    qreal chipShadowDrop = 1.5; // the chip leaves this below it for its shadow
+    qreal chipCrossLine = 1.6;  // the stroke of the chip's remove cross
+    qreal chipCrossInset = 1.5; // the cross inside its mark's box
     Color dropBlue = W::c().blue;
-    qreal dropInset = 20, dropRadius = 16, dropLine = 3;
+    qreal dropInset = 20, dropRadius = 16, dropLine = 3, dropDash = 8; // the dashes and gaps of the drop outline
     int maxFiles = 30;
     qint64 maxBytes = 20971520;
     std::chrono::milliseconds menuWait{400}, failWait{2600};
@@ -237,7 +240,7 @@ protected:
         const ExpensesStyle &st = EXP_PAGE();
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(1, 0.5, -1, -1.5);
+        const QRectF box = QRectF(rect()).adjusted(1, 0.5, -1, -st.chipShadowDrop);
         p.fillPath(Kit::rounded(box.translated(0, 1), box.height() / 2), W::c().shadowChip.now());
         p.fillPath(Kit::rounded(box, box.height() / 2), st.chipFill.now());
         const bool rtl = layoutDirection() == Qt::RightToLeft;
@@ -248,10 +251,11 @@ protected:
         p.setFont(RubikFont::ctFont(st.chipText, 600));
         p.setPen(W::c().ink.now());
         p.drawText(inner, (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, title);
-        QPen pen(W::c().muted.now(), 1.6);
+        QPen pen(W::c().muted.now(), st.chipCrossLine);
         pen.setCapStyle(Qt::RoundCap);
         p.setPen(pen);
-        const QRectF x = mark.adjusted(1.5, 1.5, -1.5, -1.5);
+        const qreal in = st.chipCrossInset;
+        const QRectF x = mark.adjusted(in, in, -in, -in);
         p.drawLine(x.topLeft(), x.bottomRight());
         p.drawLine(x.topRight(), x.bottomLeft());
     }
@@ -274,7 +278,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QPen pen(st.dropBlue.now(), st.dropLine);
-        pen.setDashPattern({8.0 / st.dropLine, 8.0 / st.dropLine});
+        pen.setDashPattern({st.dropDash / st.dropLine, st.dropDash / st.dropLine});
         pen.setMiterLimit(10);
         p.setPen(pen);
         p.drawPath(Kit::rounded(QRectF(rect()).adjusted(st.dropInset, st.dropInset, -st.dropInset, -st.dropInset),

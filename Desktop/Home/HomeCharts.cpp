@@ -274,11 +274,11 @@ void MBarChart::paintEvent(QPaintEvent *)
         const QString amount = money0(amounts[i]);
         const QFont hf = Kit::font(st.bubbleHead);
         const qreal w = std::max(Kit::textWidth(head, hf), Kit::tabularWidth(amount, af)) + 2 * st.bubblePad;
-        const qreal h = 2 * ah + 2 + 2 * st.bubblePad;
+        const qreal h = 2 * ah + st.bubbleLines + 2 * st.bubblePad;
         const qreal cx = col * i + col / 2;
         const QRectF bubble(std::clamp(cx - w / 2, 0.0, std::max(0.0, width() - w)), area.top(), w, h);
         Kit::paintShadow(p, bubble, st.bubbleRadius,
-                         Kit::Shadow{W::c().shadowChart, 6, QPointF(0, 2)});
+                         Kit::Shadow{W::c().shadowChart, st.bubbleShadowBlur, st.bubbleShadowDrop});
         p.fillPath(Kit::rounded(bubble, st.bubbleRadius), W::c().raised.now());
         p.setPen(W::c().ink.now());
         p.setFont(hf);
@@ -286,6 +286,6 @@ void MBarChart::paintEvent(QPaintEvent *)
         p.setFont(af);
         const qreal amountW = Kit::tabularWidth(amount, af);
         Kit::drawTabular(p, bubble.left() + (w - amountW) / 2,
-                         QRectF(bubble.left(), bubble.top() + st.bubblePad + ah + 2, w, ah), amount, af);
+                         QRectF(bubble.left(), bubble.top() + st.bubblePad + ah + st.bubbleLines, w, ah), amount, af);
     }
 }

@@ -3,6 +3,8 @@
 #include "Desktop/Components/TypeScale.h"
 #include "Desktop/Style/Palette.h"
 
+#include <QPointF>
+
 // Sizes, faces and colours of the home screen, one table for its cards, rows and
 // chart. Colours that the shared palette names are read from it; the few that
 // only the home draws are here.
@@ -112,14 +114,19 @@ struct HomeStyle
     qreal dimmed = 0.6;
     qreal bubblePad = 8;
     qreal bubbleRadius = 8;
+    qreal bubbleLines = 2;          // between the bubble's month and amount
+    qreal bubbleShadowBlur = 6;
+    QPointF bubbleShadowDrop{0, 2};
 
     // Lower cards.
     qreal ageBar = 14;
     qreal ageBarAbove = 6;
     qreal ageGap = 2;
+    qreal ageLeast = 2;     // a segment's least width, so that a small share still shows
     qreal legendAbove = 12;
     qreal legendBetween = 22;
     qreal legendSwatch = 9;
+    qreal legendRadius = 2;
     Type::Face legend = Type::footnote;
     Type::Face chargeName = Type::body.at(Type::MEDIUM);
     qreal chargeAmount = 14.9;

@@ -121,7 +121,8 @@ protected:
         for (qsizetype i = 0; i < shares.size() && i < 4; ++i) {
             if (!(shares[i] > 0))
                 continue;
-            const qreal w = std::max<qreal>(2, shares[i] * (W - 6));
+            // The four segments share the width their three gaps leave.
+            const qreal w = std::max<qreal>(st.ageLeast, shares[i] * (W - 3 * st.ageGap));
             p.fillRect(Kit::mirrored(QRectF(x, 0, w, height()), W, rtl), W::c().ageing[std::size_t(i)].now());
             x += w + st.ageGap;
         }
@@ -145,7 +146,7 @@ protected:
     {
         QPainter p(this);
         Kit::HighQuality hq(p);
-        p.fillPath(Kit::rounded(QRectF(rect()), 2), color.now());
+        p.fillPath(Kit::rounded(QRectF(rect()), LOBBY().legendRadius), color.now());
     }
 
 private:

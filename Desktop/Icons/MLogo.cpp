@@ -80,20 +80,19 @@ void MLogo::draw(QPainter &p, qreal height, const QColor &ink, bool devDot)
     p.scale(scale, scale);
     p.translate(0, -Logo::MIRUL_TOP);
 
-    QLinearGradient fill(QPointF(0, 18), QPointF(0, 100));
+    QLinearGradient fill(QPointF(0, Logo::MIRUL_TOP), QPointF(0, Logo::MIRUL_BOTTOM));
     fill.setColorAt(0.25, W::c().logoBlue.now());
     fill.setColorAt(0.75, W::c().logoGreen.now());
     p.fillPath(Logo::MIRUL_MARK(), fill);
 
-    QPen stroke(ink, 13, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    stroke.setMiterLimit(4);
+    const QPen stroke = Logo::WORD_STROKE(ink);
     p.strokePath(Logo::WORD_LINES(), stroke);
     p.strokePath(Logo::WORD_O(), stroke);
 
     if (devDot) {
         p.setPen(Qt::NoPen);
         p.setBrush(W::c().logoDev.now());
-        p.drawEllipse(QRectF(307, 18, 18, 18));
+        p.drawEllipse(Logo::DEV_DOT);
     }
     p.restore();
 }

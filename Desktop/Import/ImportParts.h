@@ -6,6 +6,7 @@
 #include "Desktop/Components/TypeScale.h"
 #include "Shared/IconDef.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -48,6 +49,8 @@ struct ImportStyle
     int dropMinH = 150;
     int dropV = 22;
     qreal dropRadius = 14;
+    qreal dropLine = 2;                 // the empty drop zone's dashed outline
+    QList<qreal> dropDashes{3, 2};      // in line widths
     int dropIcon = 34;
     int pickerMinH = 42;
     qreal pickerRadius = 7;
@@ -56,6 +59,7 @@ struct ImportStyle
     int checkBox = 18;
     int checkDrop = 2;   // the review row's box room, this much taller than the box
     qreal checkRadius = 3;
+    qreal checkLine = 2; // the empty box's outline
     int checkIcon = 13;
     int kindColumn = 110;
     int reviewCol2 = 140;

@@ -105,8 +105,8 @@ protected:
         }
         QColor ink(W::c().ink);
         ink.setAlphaF(ink.alphaF() * 0.25);
-        QPen pen(ink, 2);
-        pen.setDashPattern({3, 2});
+        QPen pen(ink, s.dropLine);
+        pen.setDashPattern(s.dropDashes);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(r, s.dropRadius, s.dropRadius);

@@ -93,7 +93,7 @@ void MImportCheck::paintEvent(QPaintEvent *)
     QPainter p(this);
     Kit::HighQuality hq(p);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const QRectF box = Kit::mirrored(QRectF(1, 10 + 2 + 1, s.checkBox - 2, s.checkBox - 2), width(), rtl);
+    const QRectF box = Kit::mirrored(QRectF(0, s.reviewV + s.checkDrop, s.checkBox, s.checkBox).adjusted(1, 1, -1, -1), width(), rtl);
     if (flag) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(W::c().check));
@@ -102,7 +102,7 @@ void MImportCheck::paintEvent(QPaintEvent *)
                           s.checkIcon);
         Kit::paintIcon(p, Icons::Check(), mark, QColor(W::c().white), false);
     } else {
-        Kit::strokeRounded(p, box, s.checkRadius, 2, QColor(W::c().muted), true);
+        Kit::strokeRounded(p, box, s.checkRadius, s.checkLine, QColor(W::c().muted), true);
     }
 }
 

@@ -55,6 +55,7 @@ struct NameFormStyle
     qreal cardRadius = 14;
     qreal radio = 19;
     qreal dot = 8;
+    qreal ring = 1.5; // the outline of a choice's mark while off
     int boxTop = 4;                  // a box's fields under its head
     QMargins choicePad{15, 13, 15, 13};
     int choiceGap = 11;              // between the radio and the texts
@@ -135,9 +136,10 @@ protected:
             p.setBrush(QColor(W::c().white));
             p.drawEllipse(QRectF(mark.center().x() - FORM.dot / 2, mark.center().y() - FORM.dot / 2, FORM.dot, FORM.dot));
         } else {
-            p.setPen(QPen(QColor(W::c().muted), 1.5));
+            const qreal in = FORM.ring / 2;
+            p.setPen(QPen(QColor(W::c().muted), FORM.ring));
             p.setBrush(Qt::NoBrush);
-            p.drawEllipse(mark.adjusted(0.75, 0.75, -0.75, -0.75));
+            p.drawEllipse(mark.adjusted(in, in, -in, -in));
         }
     }
 

@@ -16,6 +16,7 @@ struct LeaseStyle
     qreal cellRadius = 6;
     qreal cellGap = 2;
     qreal dot = 7;
+    qreal waitRing = 1.5; // the outline of a month still to come
     int groupGap = 10;
     int singleGap = 6;
     int labelGap = 5;
@@ -27,6 +28,7 @@ struct LeaseStyle
     Type::Face legend{10.54, Type::REGULAR};
 
     // The pane
+    qreal underlineLift = 2; // a linked name's underline, its top this far above the name's foot
     int padH = 46;
     int chipsTop = 24;
     int chipsGap = 8;

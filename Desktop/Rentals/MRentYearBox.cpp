@@ -90,8 +90,8 @@ void MYearCell::paint(QPainter &p, const QRectF &r, const QString &state, qreal 
 {
     const LeaseStyle &st = leaseStyle();
     if (state == u"wait") {
-        const qreal in = 0.75;
-        p.setPen(QPen(W::c().muted.now(), 1.5));
+        const qreal in = st.waitRing / 2;
+        p.setPen(QPen(W::c().muted.now(), st.waitRing));
         p.setBrush(Qt::NoBrush);
         p.drawPath(Kit::rounded(r.adjusted(in, in, -in, -in), radius));
         return;

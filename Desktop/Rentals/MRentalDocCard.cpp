@@ -43,6 +43,7 @@ struct RentDocCardStyle
     Type::Face what{10.625, Type::REGULAR}; // under the card's title
     int holderHeight = 38;
     int tileSide = 28; // the card's icon tile, a square
+    qreal radius = 12;
 };
 
 const RentDocCardStyle DOC_CARD;
@@ -118,7 +119,7 @@ void MRentalDocCard::paintEvent(QPaintEvent *)
         return;
     QPainter p(this);
     Kit::HighQuality hq(p);
-    p.fillPath(Kit::rounded(QRectF(rect()), 12), W::c().card.now());
+    p.fillPath(Kit::rounded(QRectF(rect()), DOC_CARD.radius), W::c().card.now());
 }
 
 void MRentalDocCard::redraw()

@@ -131,7 +131,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.fillRect(QRectF(0, height() - 2, width(), 1), W::c().ink.now());
+        p.fillRect(QRectF(0, height() - leaseStyle().underlineLift, width(), 1), W::c().ink.now());
     }
 
 private:

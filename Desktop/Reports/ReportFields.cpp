@@ -168,7 +168,7 @@ void ReportFloatText::paintEvent(QPaintEvent *)
     const FloatFrame::Style &ff = FloatFrame::style();
     const ReportsStyle &st = reportsStyle();
     const QRectF box = rpFieldBox(this);
-    line->setGeometry(QRectF(box.left() + ff.padH, box.top() + 1, box.width() - 2 * ff.padH, box.height() - 2).toRect());
+    line->setGeometry(QRectF(box.left() + ff.padH, box.top(), box.width() - 2 * ff.padH, box.height()).adjusted(0, 1, 0, -1).toRect());
     QPainter p(this);
     Kit::HighQuality hq(p);
     FloatFrame::paintOutline(p, box, line->hasFocus());
@@ -356,7 +356,7 @@ void ReportMonthField::paintEvent(QPaintEvent *)
     const QRectF icon = Kit::mirrored(QRectF(box.width() - ff.padH - chevron, box.center().y() - chevron / 2, chevron, chevron),
                                       width(), rtl);
     Kit::paintIcon(p, Icons::Chevron(), icon, W::c().icon, false);
-    const QRectF text = Kit::mirrored(QRectF(ff.padH, box.top(), box.width() - 2 * ff.padH - chevron - 4, box.height()),
+    const QRectF text = Kit::mirrored(QRectF(ff.padH, box.top(), box.width() - 2 * ff.padH - chevron - ff.chevronGap, box.height()),
                                       width(), rtl);
     p.setFont(Kit::font(ff.value));
     p.setPen(W::c().ink.now());

@@ -35,12 +35,29 @@ struct ReportKitStyle
     qreal hoverLift = 0.04;
     qreal disabledOpacity = 0.45;
     int linkSlack = 2; // a link word's box beyond its text, across and down
+    // The raised look of the grey buttons and the segment track (light appearance):
+    // two soft shadows, the far one falling into the room the box leaves below it.
+    Kit::Shadow liftNear{W::c().shadowNear, 1, QPointF(0, 1)};
+    Kit::Shadow liftFar{W::c().shadowFar, 3, QPointF(0, 2)};
 };
 
 const ReportKitStyle &rpStyle()
 {
     static const ReportKitStyle s;
     return s;
+}
+
+// The box of a raised control in its rectangle: a pixel in at the sides, and the far
+// shadow's drop kept free below.
+QRectF liftBox(const QRect &rect)
+{
+    return QRectF(rect).adjusted(1, 0, -1, -rpStyle().liftFar.offset.y());
+}
+
+void paintLift(QPainter &p, const QRectF &box, qreal radius)
+{
+    Kit::paintShadow(p, box, radius, rpStyle().liftNear);
+    Kit::paintShadow(p, box, radius, rpStyle().liftFar);
 }
 
 } // namespace
@@ -205,11 +222,9 @@ void ReportGreyBtn::paintEvent(QPaintEvent *)
     Kit::HighQuality hq(p);
     if (isDisabled)
         p.setOpacity(st.disabledOpacity);
-    const QRectF box = QRectF(rect()).adjusted(1, 0, -1, -2);
-    if (!Theme::shared().dark()) {
-        Kit::paintShadow(p, box, Kit::CAPSULE, Kit::Shadow{W::c().shadowNear, 1, QPointF(0, 1)});
-        Kit::paintShadow(p, box, Kit::CAPSULE, Kit::Shadow{W::c().shadowFar, 3, QPointF(0, 2)});
-    }
+    const QRectF box = liftBox(rect());
+    if (!Theme::shared().dark())
+        paintLift(p, box, Kit::CAPSULE);
     QColor fill = st.fill.now();
     if (hover && !isDisabled)
         fill = Kit::brighten(fill, st.hoverLift);
@@ -483,11 +498,9 @@ protected:
         const ReportsStyle &st = reportsStyle();
         QPainter p(this);
         Kit::HighQuality hq(p);
-        const QRectF box = QRectF(rect()).adjusted(1, 0, -1, -2);
-        if (!Theme::shared().dark()) {
-            Kit::paintShadow(p, box, st.segRadius, Kit::Shadow{W::c().shadowNear, 1, QPointF(0, 1)});
-            Kit::paintShadow(p, box, st.segRadius, Kit::Shadow{W::c().shadowFar, 3, QPointF(0, 2)});
-        }
+        const QRectF box = liftBox(rect());
+        if (!Theme::shared().dark())
+            paintLift(p, box, st.segRadius);
         p.fillPath(Kit::rounded(box, st.segRadius), QColor(st.segTrack));
     }
 };

@@ -113,7 +113,7 @@ void BlueRow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
-    p.fillPath(Kit::rounded(QRectF(rect()), 16), QColor(MTint::blue().wash));
+    p.fillPath(Kit::rounded(QRectF(rect()), BIZ.blueRowRadius), QColor(MTint::blue().wash));
 }
 
 } // namespace BusinessKit

@@ -22,6 +22,7 @@ struct BusinessStyle
 {
     qreal logo = 60;
     qreal tileRadius = 12;
+    qreal blueRowRadius = 16; // the blue row's wash
     Type::Face letter{22.1, Type::HEAVY};
     Type::Face name{16.83, Type::HEAVY};
     Type::Face legal = Type::caption;

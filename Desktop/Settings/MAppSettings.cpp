@@ -69,6 +69,7 @@ struct AppSettingsStyle
     int menuLines = 2;    // between the menu bar line and its note
     int tabHeight = 50;
     int tabSide = 32;     // a tab's width beyond its title
+    qreal tabBar = 2;     // the chosen tab's bar along its foot
 };
 const AppSettingsStyle APP_SETTINGS;
 
@@ -101,7 +102,7 @@ protected:
         p.setPen(ink);
         p.drawText(QRectF(rect()), Qt::AlignCenter, I18n::t(title));
         if (on)
-            p.fillRect(QRectF(0, height() - 2, width(), 2), ink);
+            p.fillRect(QRectF(0, height() - APP_SETTINGS.tabBar, width(), APP_SETTINGS.tabBar), ink);
     }
 
 private:

@@ -35,6 +35,7 @@ struct LicensedStyle
     int partGap = 6;    // between the from and the until parts, beyond the line gap
     int saveAbove = 4;  // over the button, beyond the gap
     int closeSide = 24; // the close button, a square
+    QRectF closeIcon{2, 2, 20, 20}; // its cross inside it
 };
 const LicensedStyle LIC;
 
@@ -63,7 +64,7 @@ protected:
     {
         QPainter p(this);
         Kit::HighQuality hq(p);
-        Kit::paintIcon(p, Icons::Close(), QRectF(2, 2, 20, 20), QColor(W::c().sub), false);
+        Kit::paintIcon(p, Icons::Close(), LIC.closeIcon, QColor(W::c().sub), false);
     }
 };
 

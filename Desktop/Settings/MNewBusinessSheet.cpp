@@ -27,6 +27,7 @@ struct NewBusinessStyle
     Type::Face takenText = Type::callout;
     int takenPad = 12;  // inside the box that says the number is taken
     int takenGap = 6;
+    qreal takenRadius = 10;
     int chatAbove = 4;  // over the chat button, beyond the gap
 };
 const NewBusinessStyle NEWBIZ;
@@ -41,7 +42,7 @@ protected:
     {
         QPainter p(this);
         Kit::HighQuality hq(p);
-        p.fillPath(Kit::rounded(QRectF(rect()), 10), QColor(W::c().soft));
+        p.fillPath(Kit::rounded(QRectF(rect()), NEWBIZ.takenRadius), QColor(W::c().soft));
     }
 };
 

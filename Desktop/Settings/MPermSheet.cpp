@@ -37,6 +37,8 @@ struct PermStyle
     Type::Face roleLine = Type::callout;
     qreal mark = 18;
     int markDrop = 1;    // the mark's box, this much taller than its square
+    qreal markCheck = 13; // the white check on a yes disc
+    qreal markCross = 12; // the white cross on a no disc
     int bodyTop = 16;
     int headGap = 12;    // between the avatar and the names
     int nameLines = 2;   // between the name and the address
@@ -96,7 +98,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(yes ? W::c().check : W::c().danger));
         p.drawEllipse(disc);
-        const qreal s = yes ? 13 : 12;
+        const qreal s = yes ? PERM.markCheck : PERM.markCross;
         Kit::paintIcon(p, yes ? Icons::Check() : Icons::Close(),
                        QRectF(disc.center().x() - s / 2, disc.center().y() - s / 2, s, s), QColor(W::c().white), false);
     }

@@ -49,6 +49,7 @@ struct WizClientStyle
     qreal boxRadius = 7;
     Color outline = W::c().stroke;
     Color outlineFocus = W::c().blue;
+    qreal outlineFocusLine = 2; // the outline while the box has the focus (a hairline otherwise)
     qreal clearSize = 14;
     int clearRoom = 4;  // the clear button's box beyond its mark
     Color clearInk = W::c().accent;
@@ -99,7 +100,7 @@ protected:
         QPainter p(this);
         Kit::HighQuality hq(p);
         const bool focus = field->hasFocus();
-        Kit::strokeRounded(p, QRectF(rect()), WIZ.boxRadius, focus ? 2 : 1,
+        Kit::strokeRounded(p, QRectF(rect()), WIZ.boxRadius, focus ? WIZ.outlineFocusLine : 1,
                            QColor(focus ? WIZ.outlineFocus : WIZ.outline), true);
     }
 
@@ -173,7 +174,7 @@ protected:
     {
         QPainter p(this);
         Kit::HighQuality hq(p);
-        Icon{Icons::Close(), WIZ.clearSize, QColor(WIZ.clearInk)}.paint(p, QPointF(2, 2));
+        Icon{Icons::Close(), WIZ.clearSize, QColor(WIZ.clearInk)}.paint(p, QPointF(WIZ.clearRoom / 2.0, WIZ.clearRoom / 2.0));
     }
 };
 

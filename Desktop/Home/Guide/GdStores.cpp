@@ -9,6 +9,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QSizeF>
 #include <QTransform>
 
 namespace {
@@ -41,6 +42,11 @@ struct StoresStyle
     QSize badge{170, 44};
     int soonSide = 20;  // the "soon" mark's width beyond its word
     int soonHeight = 22;
+    qreal badgeRadius = 9;
+    qreal markLead = 14;      // the store's mark in from the badge's left side
+    QSizeF appleMark{20, 24};
+    QSizeF playMark{22, 24};
+    qreal markGap = 10;       // between the mark and the store's name
 };
 const StoresStyle STORES;
 
@@ -62,17 +68,16 @@ protected:
         QPainter p(this);
         Kit::HighQuality hq(p);
         const QRectF box = QRectF(rect());
-        p.fillPath(Kit::rounded(box, 9), W::c().storeBadge.now());
-        Kit::strokeRounded(p, box.adjusted(0.5, 0.5, -0.5, -0.5), 9, 1, badgeEdge().now(), true);
-        qreal x = 14;
-        if (mark == Mark::apple) {
-            p.fillPath(AppleLogo::path(QRectF(x, (height() - 24) / 2.0, 20, 24)), W::c().white.now());
-            x += 20;
-        } else {
-            PlayMark::paint(p, QRectF(x, (height() - 24) / 2.0, 22, 24));
-            x += 22;
-        }
-        x += 10;
+        p.fillPath(Kit::rounded(box, STORES.badgeRadius), W::c().storeBadge.now());
+        Kit::strokeRounded(p, box.adjusted(0.5, 0.5, -0.5, -0.5), STORES.badgeRadius, 1, badgeEdge().now(), true);
+        qreal x = STORES.markLead;
+        const QSizeF markSize = mark == Mark::apple ? STORES.appleMark : STORES.playMark;
+        const QRectF markBox(QPointF(x, (height() - markSize.height()) / 2.0), markSize);
+        if (mark == Mark::apple)
+            p.fillPath(AppleLogo::path(markBox), W::c().white.now());
+        else
+            PlayMark::paint(p, markBox);
+        x += markSize.width() + STORES.markGap;
         QFont f = Kit::font(STORE_TYPE.title);
         f.setLetterSpacing(QFont::AbsoluteSpacing, -0.15);
         p.setFont(f);

@@ -48,6 +48,35 @@ struct GuideKitStyle
     int eyebrowSide = 18;   // an eyebrow tag's width beyond its text
     int eyebrowHeight = 22;
     int optWidth = 360;     // an option's width before its row gives it one
+    qreal chipRadius = 10;
+    qreal btnRadius = 13;
+    qreal eyebrowRadius = 7;
+    qreal fieldRadius = 12;
+    qreal fieldLoudLine = 1.5; // a field's outline while focused or wrong (a hairline otherwise)
+    // The switch: its track inside its box, leaving room for the warning glow's line,
+    // and the knob inside the track.
+    qreal switchInset = 3;
+    qreal switchGlowLine = 2.5;
+    qreal knob = 24;
+    qreal knobInset = 3;
+    // The knob's tick, drawn in a box of tickBox units and shown tickShown across.
+    qreal tickBox = 24;
+    qreal tickShown = 14;
+    QPointF tickStart{5, 12.5};
+    QPointF tickCorner{9.5, 17};
+    QPointF tickEnd{19, 7.5};
+    qreal tickLine = 3.2;
+    // An option: its corners and shadow, the ring at its leading side, its texts.
+    qreal optRadius = 14;
+    qreal optShadowBlur = 3;
+    qreal optSide = 14;       // the ring and the texts in from the sides
+    qreal optRing = 20;       // the ring's box, a square
+    qreal optRingOn = 6;      // the ring's line, chosen
+    qreal optRingOff = 2;     // and not
+    qreal optRingGap = 12;    // between the ring and the texts
+    qreal optPadV = 12;       // the texts under the top and over the foot
+    qreal optTextLeast = 40;  // the texts' least width
+    qreal optMeasure = 1000;  // a box taller than any option's words, to measure them in
 };
 const GuideKitStyle GUIDE_KIT;
 
@@ -77,10 +106,10 @@ void GdChip::paintEvent(QPaintEvent *)
     Kit::HighQuality hq(p);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     if (!on)
-        Kit::strokeRounded(p, box, 10, 1, W::c().stroke.now(), true);
-    p.fillPath(Kit::rounded(box, 10), on ? W::c().accent.now() : MGD().btn.now());
+        Kit::strokeRounded(p, box, GUIDE_KIT.chipRadius, 1, W::c().stroke.now(), true);
+    p.fillPath(Kit::rounded(box, GUIDE_KIT.chipRadius), on ? W::c().accent.now() : MGD().btn.now());
     if (!on)
-        Kit::strokeRounded(p, box, 10, 1, W::c().hairline.now(), true);
+        Kit::strokeRounded(p, box, GUIDE_KIT.chipRadius, 1, W::c().hairline.now(), true);
     p.setFont(Kit::font(Type::choice.at(on ? Type::MEDIUM : Type::REGULAR)));
     p.setPen(on ? W::c().white.now() : W::c().ink.now());
     p.drawText(QRectF(rect()), Qt::AlignCenter, verbatim ? label : I18n::t(label));
@@ -117,7 +146,7 @@ void GdBtn::paintEvent(QPaintEvent *)
     QColor face = green ? MGD().go.now() : W::c().blue.now();
     if (hovered() && isEnabled())
         face = Kit::brighten(face, 0.03);
-    p.fillPath(Kit::rounded(QRectF(rect()), 13), face);
+    p.fillPath(Kit::rounded(QRectF(rect()), GUIDE_KIT.btnRadius), face);
     p.setPen(W::c().white);
     p.setFont(Kit::font(Type::label.at(Type::SEMIBOLD)));
     p.drawText(QRectF(rect()), Qt::AlignCenter, I18n::t(title));
@@ -231,18 +260,21 @@ void GdSwitch::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
-    const QRectF box = QRectF(rect()).adjusted(3, 3, -3, -3);
+    const GuideKitStyle &st = GUIDE_KIT;
+    const qreal in = st.switchInset;
+    const QRectF box = QRectF(rect()).adjusted(in, in, -in, -in);
     if (glowNow > 0) {
         p.setOpacity(glowNow);
-        Kit::strokeRounded(p, QRectF(rect()).adjusted(1, 1, -1, -1), Kit::CAPSULE, 2.5, W::c().danger.now(), true);
+        Kit::strokeRounded(p, QRectF(rect()).adjusted(1, 1, -1, -1), Kit::CAPSULE, st.switchGlowLine,
+                           W::c().danger.now(), true);
         p.setOpacity(1);
     }
     p.fillPath(Kit::rounded(box, Kit::CAPSULE), onNow ? W::c().check.now() : MGD().switchOff.now());
     const QString lang = I18n::lang();
     const bool rtl = lang == u"he" || lang == u"ar";
-    const qreal travel = box.width() - 6 - 24;
-    const qreal x = rtl ? box.width() - 3 - 24 - travel * position : 3 + travel * position;
-    const QRectF knobBox(box.left() + x, box.top() + 3, 24, 24);
+    const qreal travel = box.width() - 2 * st.knobInset - st.knob;
+    const qreal x = rtl ? box.width() - st.knobInset - st.knob - travel * position : st.knobInset + travel * position;
+    const QRectF knobBox(box.left() + x, box.top() + st.knobInset, st.knob, st.knob);
     p.setPen(Qt::NoPen);
     p.setBrush(W::c().shadowKnob.now());
     p.drawEllipse(knobBox.translated(0, 1));
@@ -250,13 +282,13 @@ void GdSwitch::paintEvent(QPaintEvent *)
     p.drawEllipse(knobBox);
     if (onNow) {
         QPainterPath tick;
-        const qreal s = 14.0 / 24.0;
-        const QPointF o = knobBox.center() - QPointF(7, 7);
-        tick.moveTo(o + QPointF(5, 12.5) * s);
-        tick.lineTo(o + QPointF(9.5, 17) * s);
-        tick.lineTo(o + QPointF(19, 7.5) * s);
+        const qreal s = st.tickShown / st.tickBox;
+        const QPointF o = knobBox.center() - QPointF(st.tickShown / 2, st.tickShown / 2);
+        tick.moveTo(o + st.tickStart * s);
+        tick.lineTo(o + st.tickCorner * s);
+        tick.lineTo(o + st.tickEnd * s);
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(W::c().check.now(), 3.2 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(W::c().check.now(), st.tickLine * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPath(tick);
     }
 }
@@ -343,9 +375,10 @@ bool GdField::eventFilter(QObject *watched, QEvent *event)
         QPainter p(line);
         Kit::HighQuality hq(p);
         const QRectF box = QRectF(line->rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.fillPath(Kit::rounded(box, 12), MGD().plane.now());
+        p.fillPath(Kit::rounded(box, GUIDE_KIT.fieldRadius), MGD().plane.now());
         const Color edge = badLook || idBadLook ? W::c().danger : line->hasFocus() ? W::c().blue : MGD().fieldEdge;
-        Kit::strokeRounded(p, box, 12, line->hasFocus() || badLook || idBadLook ? 1.5 : 1, edge.now(), true);
+        const bool loud = line->hasFocus() || badLook || idBadLook;
+        Kit::strokeRounded(p, box, GUIDE_KIT.fieldRadius, loud ? GUIDE_KIT.fieldLoudLine : 1, edge.now(), true);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -394,7 +427,7 @@ QWidget *gdEyebrow(const QString &text)
         {
             QPainter p(this);
             Kit::HighQuality hq(p);
-            p.fillPath(Kit::rounded(QRectF(rect()), 7), MGD().greenSoft.now());
+            p.fillPath(Kit::rounded(QRectF(rect()), GUIDE_KIT.eyebrowRadius), MGD().greenSoft.now());
             p.setFont(Kit::font(GUIDE_FACES.tag));
             p.setPen(MGD().greenInk.now());
             p.drawText(QRectF(rect()), Qt::AlignCenter, I18n::t(label));
@@ -418,12 +451,14 @@ GdOpt::GdOpt(const QString &title, const QString &sub, bool on, std::function<vo
 
 int GdOpt::heightForWidth(int width) const
 {
-    const qreal text = std::max(40, width - 14 - 14 - 20 - 12);
+    const GuideKitStyle &st = GUIDE_KIT;
+    const qreal text = std::max(st.optTextLeast, width - 2 * st.optSide - st.optRing - st.optRingGap);
     const QFontMetricsF top(Kit::font(GUIDE_FACES.option));
     const QFontMetricsF low(Kit::font(GUIDE_FACES.optionNote));
-    const qreal h = top.boundingRect(QRectF(0, 0, text, 1000), Qt::TextWordWrap, I18n::t(heading)).height() + 1
-                    + low.boundingRect(QRectF(0, 0, text, 1000), Qt::TextWordWrap, I18n::t(sub)).height();
-    return qCeil(std::max(20.0, h) + 24);
+    const QRectF room(0, 0, text, st.optMeasure);
+    const qreal h = top.boundingRect(room, Qt::TextWordWrap, I18n::t(heading)).height() + 1
+                    + low.boundingRect(room, Qt::TextWordWrap, I18n::t(sub)).height();
+    return qCeil(std::max(st.optRing, h) + 2 * st.optPadV);
 }
 
 QSize GdOpt::sizeHint() const
@@ -435,31 +470,33 @@ void GdOpt::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
+    const GuideKitStyle &st = GUIDE_KIT;
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     if (!on)
-        Kit::paintShadow(p, box, 14, Kit::Shadow{W::c().shadowLift, 3, QPointF(0, 1)});
-    p.fillPath(Kit::rounded(box, 14), on ? MGD().blueSoft.now() : MGD().btn.now());
+        Kit::paintShadow(p, box, st.optRadius, Kit::Shadow{W::c().shadowLift, st.optShadowBlur, QPointF(0, 1)});
+    p.fillPath(Kit::rounded(box, st.optRadius), on ? MGD().blueSoft.now() : MGD().btn.now());
     if (!on)
-        Kit::strokeRounded(p, box, 14, 1, W::c().hairline.now(), true);
+        Kit::strokeRounded(p, box, st.optRadius, 1, W::c().hairline.now(), true);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const qreal w = width();
-    const QRectF ringBox = Kit::mirrored(QRectF(14, (height() - 20) / 2.0, 20, 20), w, rtl);
-    const qreal ring = on ? 6 : 2;
+    const QRectF ringBox = Kit::mirrored(QRectF(st.optSide, (height() - st.optRing) / 2.0, st.optRing, st.optRing), w, rtl);
+    const qreal ring = on ? st.optRingOn : st.optRingOff;
     p.setPen(QPen(on ? W::c().blue.now() : W::c().muted.now(), ring));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(ringBox.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2));
-    const QRectF textBox = Kit::mirrored(QRectF(14 + 20 + 12, 12, w - 14 - 20 - 12 - 14, height() - 24), w, rtl);
-    const Qt::Alignment lead = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+    const qreal lead = st.optSide + st.optRing + st.optRingGap;
+    const QRectF textBox = Kit::mirrored(QRectF(lead, st.optPadV, w - lead - st.optSide, height() - 2 * st.optPadV), w, rtl);
+    const Qt::Alignment align = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
     const QFont top = Kit::font(GUIDE_FACES.option);
     const qreal topH = QFontMetricsF(top)
-                           .boundingRect(QRectF(0, 0, textBox.width(), 1000), Qt::TextWordWrap, I18n::t(heading))
+                           .boundingRect(QRectF(0, 0, textBox.width(), st.optMeasure), Qt::TextWordWrap, I18n::t(heading))
                            .height();
     p.setFont(top);
     p.setPen(W::c().ink.now());
-    p.drawText(textBox, lead | Qt::TextWordWrap, I18n::t(heading));
+    p.drawText(textBox, align | Qt::TextWordWrap, I18n::t(heading));
     p.setFont(Kit::font(GUIDE_FACES.optionNote));
     p.setPen(W::c().sub.now());
-    p.drawText(textBox.adjusted(0, topH + 1, 0, 0), lead | Qt::TextWordWrap, I18n::t(sub));
+    p.drawText(textBox.adjusted(0, topH + 1, 0, 0), align | Qt::TextWordWrap, I18n::t(sub));
 }
 
 // ---- GdNumEdit ----

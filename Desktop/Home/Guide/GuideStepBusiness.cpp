@@ -124,7 +124,7 @@ QWidget *MGuideWindow::info()
             QPainter p(this);
             Kit::HighQuality hq(p);
             const bool rtl = layoutDirection() == Qt::RightToLeft;
-            const QRectF ring = Kit::mirrored(QRectF(8, 4, 20, 20), width(), rtl);
+            const QRectF ring = Kit::mirrored(GUIDE_WIN.infoRing, width(), rtl);
             p.setPen(QPen(W::c().blue.now(), 1));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(ring.adjusted(0.5, 0.5, -0.5, -0.5));
@@ -162,7 +162,7 @@ QWidget *MGuideWindow::tip()
             QPainter p(this);
             Kit::HighQuality hq(p);
             if (dark)
-                p.fillPath(Kit::rounded(QRectF(rect()), 12), MGD().chip.now());
+                p.fillPath(Kit::rounded(QRectF(rect()), GUIDE_WIN.tipRadius), MGD().chip.now());
             else
                 p.fillRect(QRectF(0, 0, width(), 1), W::c().hairline.now());
         }

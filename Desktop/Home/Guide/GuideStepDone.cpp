@@ -52,16 +52,18 @@ QWidget *MGuideWindow::twoBtn(const QString &title, std::function<void()> action
         {
             QPainter p(this);
             Kit::HighQuality hq(p);
-            const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -2);
+            const GuideWindowStyle &st = GUIDE_WIN;
+            const QRectF box = QRectF(rect()).marginsRemoved(st.twoRoom);
             QColor face = MGD().plane.now();
             if (hovered())
                 face = Kit::brighten(face, 0.05);
-            Kit::paintShadow(p, box, 14, Kit::Shadow{W::c().shadowPop, 4, QPointF(0, 1)});
-            p.fillPath(Kit::rounded(box, 14), face);
-            Kit::strokeRounded(p, box, 14, 1, W::c().hairline.now(), true);
+            Kit::paintShadow(p, box, st.twoRadius, Kit::Shadow{W::c().shadowPop, st.twoShadowBlur, QPointF(0, 1)});
+            p.fillPath(Kit::rounded(box, st.twoRadius), face);
+            Kit::strokeRounded(p, box, st.twoRadius, 1, W::c().hairline.now(), true);
             p.setFont(Kit::font(GUIDE_FACES.option));
             p.setPen(W::c().ink.now());
-            p.drawText(box.adjusted(8, 0, -8, 0), Qt::AlignCenter | Qt::TextWordWrap, I18n::t(title));
+            p.drawText(box.adjusted(st.twoTextSide, 0, -st.twoTextSide, 0), Qt::AlignCenter | Qt::TextWordWrap,
+                       I18n::t(title));
         }
 
     private:
@@ -90,7 +92,7 @@ void MGuideWindow::donePage(QVBoxLayout *v)
             p.setPen(Qt::NoPen);
             p.setBrush(MGD().greenSoft.now());
             p.drawEllipse(QRectF(rect()));
-            Kit::paintIcon(p, GD_CHECK(), QRectF(19, 19, 38, 38), MGD().green.now(), false);
+            Kit::paintIcon(p, GD_CHECK(), GUIDE_WIN.doneCheckIcon, MGD().green.now(), false);
         }
     };
     v->addWidget(new Check, 0, Qt::AlignHCenter);

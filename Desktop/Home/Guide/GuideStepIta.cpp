@@ -31,8 +31,8 @@ void MGuideWindow::itaPage(QVBoxLayout *v)
         {
             QPainter p(this);
             Kit::HighQuality hq(p);
-            p.fillPath(Kit::rounded(QRectF(rect()), 18), MGD().blueSoft.now());
-            Kit::paintIcon(p, GD_SHIELD(), QRectF(16, 16, 32, 32), MGD().blueInk.now(), false);
+            p.fillPath(Kit::rounded(QRectF(rect()), GUIDE_WIN.itaBadgeRadius), MGD().blueSoft.now());
+            Kit::paintIcon(p, GD_SHIELD(), GUIDE_WIN.itaShield, MGD().blueInk.now(), false);
         }
     };
     v->setSpacing(GUIDE_WIN.itaGap);
@@ -126,11 +126,12 @@ void MGuideWindow::itaWindowFor(const QString &url)
                 return;
             // The pages themselves are in a window of their own: the panel holds
             // its title, its note and the way out.
-            const int w = std::min(460, width() - 24);
-            const int h = std::min(std::max(panel->heightForWidth(w), panel->minimumSizeHint().height()), height() - 24);
+            const int room = GUIDE_WIN.itaPanelRoom;
+            const int w = std::min(GUIDE_WIN.itaPanelWidth, width() - room);
+            const int h = std::min(std::max(panel->heightForWidth(w), panel->minimumSizeHint().height()), height() - room);
             const QSize s(w, h);
             panel->setGeometry(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s));
-            panel->setMask(QRegion(Kit::rounded(QRectF(panel->rect()), 16).toFillPolygon().toPolygon()));
+            panel->setMask(QRegion(Kit::rounded(QRectF(panel->rect()), GUIDE_WIN.itaPanelRadius).toFillPolygon().toPolygon()));
         }
     };
     auto *layer = new Layer(this);

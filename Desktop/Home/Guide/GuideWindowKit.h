@@ -4,6 +4,9 @@
 
 #include <QList>
 #include <QMargins>
+#include <QMarginsF>
+#include <QPointF>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
@@ -91,6 +94,18 @@ struct GuideWindowStyle
 
     // The steps' own marks and widths.
     QSize infoMark{32, 28};   // the tax number's "i" beside its field
+    QRectF infoRing{8, 4, 20, 20}; // the "i"'s ring in that mark, from its leading side
+    qreal tipRadius = 12;     // the tax tip's box in the dark look
+    qreal twoRadius = 14;     // a button of the done page's row of two
+    QMarginsF twoRoom{1, 1, 1, 2}; // around it in its box, more below where its shadow falls
+    qreal twoShadowBlur = 4;
+    qreal twoTextSide = 8;    // its words in from its sides
+    QRectF doneCheckIcon{19, 19, 38, 38}; // the check inside the done page's mark
+    qreal itaBadgeRadius = 18;
+    QRectF itaShield{16, 16, 32, 32};     // the shield inside the tax authority's badge
+    int itaPanelWidth = 460;  // the sign-in panel at its widest
+    int itaPanelRoom = 24;    // the window's room around that panel, across and down
+    qreal itaPanelRadius = 16;
     int amountWidth = 280;    // the document's amount field at its widest
     int doneTextWidth = 310;  // the done page's lines at their widest
     int twoRowHeight = 48;    // a done page's row of two buttons, at its lowest
@@ -102,9 +117,17 @@ struct GuideWindowStyle
 
     // The window's own controls.
     QSize closeSize{38, 38};  // the head's close button
+    QRectF closeIcon{10, 10, 18, 18}; // its cross inside it
+    qreal cardRadius = 22;    // the window's card over the backdrop
+    qreal cardShadowBlur = 30;
+    QPointF cardShadowDrop{0, 24};
     int headHeight = 52;
     int counterMin = 60;      // the head's step counter, at its narrowest
     int barHeight = 8;        // the step bar
+    qreal barGap = 6;         // between the bar's segments
+    qreal barTop = 4;         // the segments under the bar's top
+    qreal barSegment = 4;     // a segment's height
+    qreal barRadius = 2;
     int sideWidth = 360;      // the column with the paper
 };
 inline const GuideWindowStyle GUIDE_WIN{};

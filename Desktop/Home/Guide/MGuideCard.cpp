@@ -44,6 +44,10 @@ struct GuideCardStyle
     int linkLineGap = 2;           // between the title and its sub-line
     QMargins rowPad{22, 16, 22, 16}; // the folded guide's row
     int rowGap = 12;               // between the row's title and its link
+    qreal cardRadius = 20;         // the card behind the guide's words and paper
+    qreal linkRadius = 18;         // a shortcut row, and the folded guide's row
+    qreal linkTileRadius = 12;
+    qreal linkIconInset = 11;      // the icon inside its tile
 };
 const GuideCardStyle GUIDE_CARD;
 
@@ -83,13 +87,14 @@ protected:
     {
         QPainter p(this);
         Kit::HighQuality hq(p);
-        p.fillPath(Kit::rounded(QRectF(rect()), 18), hovered() ? MGD().wash.now() : W::c().card.now());
         const GuideCardStyle &st = GUIDE_CARD;
+        p.fillPath(Kit::rounded(QRectF(rect()), st.linkRadius), hovered() ? MGD().wash.now() : W::c().card.now());
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const QRectF tileBox = Kit::mirrored(QRectF(st.linkEdge, (height() - st.linkTile) / 2.0, st.linkTile, st.linkTile),
                                              width(), rtl);
-        p.fillPath(Kit::rounded(tileBox, 12), tile.now());
-        Kit::paintIcon(p, icon, tileBox.adjusted(11, 11, -11, -11), tint.now(), false);
+        const qreal in = st.linkIconInset;
+        p.fillPath(Kit::rounded(tileBox, st.linkTileRadius), tile.now());
+        Kit::paintIcon(p, icon, tileBox.adjusted(in, in, -in, -in), tint.now(), false);
         const QRectF chev = Kit::mirrored(QRectF(width() - st.linkEdge - st.linkChevron, (height() - st.linkChevron) / 2.0,
                                                  st.linkChevron, st.linkChevron),
                                           width(), rtl);
@@ -175,7 +180,7 @@ void MGuideCard::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
-    p.fillPath(Kit::rounded(QRectF(box->geometry()), 20), W::c().card.now());
+    p.fillPath(Kit::rounded(QRectF(box->geometry()), GUIDE_CARD.cardRadius), W::c().card.now());
 }
 
 void MGuideCard::open()
@@ -234,5 +239,5 @@ void MGuideRow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
-    p.fillPath(Kit::rounded(QRectF(rect()), 18), W::c().card.now());
+    p.fillPath(Kit::rounded(QRectF(rect()), GUIDE_CARD.linkRadius), W::c().card.now());
 }

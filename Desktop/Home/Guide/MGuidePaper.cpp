@@ -8,6 +8,7 @@
 #include "Desktop/Home/Guide/GuideKit.h"
 #include "Desktop/Style/Palette.h"
 
+#include <QMarginsF>
 #include <QPainter>
 
 namespace {
@@ -15,6 +16,11 @@ namespace {
 struct GuidePaperStyle
 {
     int width = 300; // the paper's width before its place gives it one
+    QMarginsF sheetRoom{6, 4, 6, 10}; // around the sheet, for its shadow
+    qreal sheetRadius = 6;
+    qreal shadowBlur = 11;
+    QPointF shadowDrop{0, 6};
+    qreal barRadius = 3;   // a placeholder's bar
 };
 const GuidePaperStyle GUIDE_PAPER;
 
@@ -65,9 +71,10 @@ void MGuidePaper::paintEvent(QPaintEvent *)
     const GuideColors &c = MGD();
     QPainter p(this);
     Kit::HighQuality hq(p);
-    const QRectF sheet = QRectF(rect()).adjusted(6, 4, -6, -10);
-    Kit::paintShadow(p, sheet, 6, Kit::Shadow{W::c().shadowLift, 11, QPointF(0, 6)});
-    p.fillPath(Kit::rounded(sheet, 6), c.paper.now());
+    const GuidePaperStyle &st = GUIDE_PAPER;
+    const QRectF sheet = QRectF(rect()).marginsRemoved(st.sheetRoom);
+    Kit::paintShadow(p, sheet, st.sheetRadius, Kit::Shadow{W::c().shadowLift, st.shadowBlur, st.shadowDrop});
+    p.fillPath(Kit::rounded(sheet, st.sheetRadius), c.paper.now());
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     // The painter mirrors a horizontal alignment in a right-to-left widget.
     const Qt::Alignment lead = Qt::AlignLeft | Qt::AlignVCenter;
@@ -82,7 +89,7 @@ void MGuidePaper::paintEvent(QPaintEvent *)
     };
     const auto placeholder = [&](qreal w, qreal h) {
         const QRectF bar = Kit::mirrored(QRectF(0, y + h * 0.25, w, h * 0.5), in.width(), rtl).translated(in.left(), 0);
-        p.fillPath(Kit::rounded(bar, 3), c.paperGl.now());
+        p.fillPath(Kit::rounded(bar, st.barRadius), c.paperGl.now());
     };
     text(d.business, u * 1.1, 700, c.paperInk, lead, u * 1.8);
     y += u * 2.4;

@@ -49,7 +49,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(MGD().btn.now());
         p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-        Kit::paintIcon(p, Icons::Close(), QRectF(10, 10, 18, 18), W::c().sub.now(), false);
+        Kit::paintIcon(p, Icons::Close(), GUIDE_WIN.closeIcon, W::c().sub.now(), false);
     }
 };
 
@@ -188,7 +188,7 @@ bool MGuideWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == box && event->type() == QEvent::Paint) {
         QPainter p(box);
         Kit::HighQuality hq(p);
-        p.fillPath(Kit::rounded(QRectF(box->rect()), 22), W::c().card.now());
+        p.fillPath(Kit::rounded(QRectF(box->rect()), GUIDE_WIN.cardRadius), W::c().card.now());
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -199,7 +199,7 @@ void MGuideWindow::paintEvent(QPaintEvent *)
     Kit::HighQuality hq(p);
     p.fillRect(rect(), MGD().backdrop.now());
     const QRectF card = QRectF(box->geometry());
-    Kit::paintShadow(p, card, 22, Kit::Shadow{W::c().shadowLayer, 30, QPointF(0, 24)});
+    Kit::paintShadow(p, card, GUIDE_WIN.cardRadius, Kit::Shadow{W::c().shadowLayer, GUIDE_WIN.cardShadowBlur, GUIDE_WIN.cardShadowDrop});
 }
 
 bool MGuideWindow::answered() const
@@ -468,12 +468,13 @@ QWidget *MGuideWindow::progress()
         {
             QPainter p(this);
             Kit::HighQuality hq(p);
-            const qreal w = (width() - 6.0 * (total - 1)) / total;
+            const GuideWindowStyle &st = GUIDE_WIN;
+            const qreal w = (width() - st.barGap * (total - 1)) / total;
             const bool rtl = layoutDirection() == Qt::RightToLeft;
             for (qint64 i = 1; i <= total; ++i) {
-                const QRectF seg = Kit::mirrored(QRectF((i - 1) * (w + 6), 4, w, 4), width(), rtl);
+                const QRectF seg = Kit::mirrored(QRectF((i - 1) * (w + st.barGap), st.barTop, w, st.barSegment), width(), rtl);
                 const Color fill = i < at ? MGD().green : i == at ? W::c().accent : MGD().chip;
-                p.fillPath(Kit::rounded(seg, 2), fill.now());
+                p.fillPath(Kit::rounded(seg, st.barRadius), fill.now());
             }
         }
 
