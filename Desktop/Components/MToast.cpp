@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QLineEdit>
@@ -87,6 +88,7 @@ MToast::MToast(QWidget *w) : QWidget(w), window(w), act(new ToastAction(this)), 
         // Sliding, it keeps the place it found; at rest it looks again, the page
         // the toast came with being laid out by then.
         place(!fade->running());
+        watchPage(current && !fade->running() && fade->value() >= 1);
         if (!current && fade->value() <= 0 && !fade->running())
             hide();
     });
@@ -95,7 +97,19 @@ MToast::MToast(QWidget *w) : QWidget(w), window(w), act(new ToastAction(this)), 
 
 MToast::~MToast()
 {
+    watchPage(false);
     delete fade;
+}
+
+void MToast::watchPage(bool on)
+{
+    if (on == watching || !qApp)
+        return;
+    watching = on;
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
 }
 
 qreal MToast::shownValue() const
@@ -128,6 +142,7 @@ void MToast::setToast(std::optional<Shown> toast)
         fade->go(true, TOAST.fadeMs);
         startTimer();
     } else if (isVisible()) {
+        watchPage(false);
         act->setEnabled(false);
         fade->go(false, TOAST.fadeMs);
     }
@@ -260,8 +275,24 @@ int MToast::clearOfSheets(const QRect &at, qreal slide)
 
 bool MToast::eventFilter(QObject *watched, QEvent *event)
 {
+    // The page under the resting toast changed: a widget of its window came, went,
+    // moved or changed size. One look for all of them, once they are done.
+    if (watching && watched != window && watched->isWidgetType()) {
+        const auto type = event->type();
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide) {
+            auto *w = static_cast<QWidget *>(watched);
+            if (!lookQueued && w != this && !isAncestorOf(w) && window->isAncestorOf(w)) {
+                lookQueued = true;
+                QTimer::singleShot(0, this, [this] {
+                    lookQueued = false;
+                    if (watching && drawn)
+                        place();
+                });
+            }
+        }
+    }
     // A sheet's or dialog's panel moved, grew, came or went: stand clear of it again.
-    if (watched != window && drawn && isVisible()) {
+    if (watched != window && panels.contains(watched) && drawn && isVisible()) {
         const auto type = event->type();
         if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide)
             place();
@@ -293,6 +324,7 @@ void MToast::showEvent(QShowEvent *event)
 void MToast::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    watchPage(false);
     // Leaving the screen ends the wait early, and the check runs at once.
     if (current && timer.isActive()) {
         timer.stop();

@@ -76,6 +76,10 @@ private:
     // The top edge for the toast at `at` so that it overlaps no open sheet's or dialog's panel.
     int clearOfSheets(const QRect &at, qreal slide);
     void startTimer();
+    // At rest, the toast looks again when the page under it changes (rows a read
+    // brings after the toast came, a scroll); it follows the application's events
+    // only while it rests shown.
+    void watchPage(bool on);
 
     std::optional<Shown> current;
     std::optional<Shown> drawn; // what is painted: the toast, or the one fading out
@@ -83,6 +87,8 @@ private:
     QList<QObject *> panels; // sheet and dialog panels whose moves place the toast again
     QTimer timer;
     int rise = 0; // above its usual place, clear of the page's controls
+    bool watching = false;
+    bool lookQueued = false;
     MHandButton *act;
     Kit::Fade *fade;
 };

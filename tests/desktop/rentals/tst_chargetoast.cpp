@@ -91,7 +91,10 @@ private Q_SLOTS:
             return toast->toast() && toast->toast()->text == QStringLiteral("החיוב נוסף") && toast->shownValue() == 1.0
                    && (!open || !open->isVisible());
         }));
-        QVERIFY(f.server.waitForIdle());
+        // The page reads again after the write and lays its rows out anew, here
+        // possibly after the toast came to rest: what the toast covers is judged
+        // once that work has run.
+        QVERIFY(settle());
         QVERIFY2(coveredBy(&window, toast).isEmpty(), qPrintable(coveredBy(&window, toast).join(u", ")));
         QVERIFY(window.rect().contains(toast->geometry()));
     }

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -302,6 +303,43 @@ private Q_SLOTS:
         // Once the sheet is gone the toast goes back over the bottom edge.
         delete sheet;
         QTRY_COMPARE(toast.geometry().bottom() + 1, height - 74);
+    }
+
+    // A control that comes under the toast once it rests (a row a late read adds,
+    // a row a scroll brings up) makes the toast rise clear of it, as one already
+    // there does when the toast comes.
+    void toastRisesOverALaterControl_data()
+    {
+        QTest::addColumn<bool>("scrolled");
+        QTest::newRow("shown later") << false;
+        QTest::newRow("moved under it") << true;
+    }
+    void toastRisesOverALaterControl()
+    {
+        QFETCH(bool, scrolled);
+        QWidget window;
+        window.resize(900, 600);
+        auto *page = new QWidget(&window);
+        page->setGeometry(window.rect());
+        auto *row = new QPushButton(QStringLiteral("חשבונית מס 30496"), page);
+        row->setGeometry(0, 0, 900, 40);
+        row->setVisible(scrolled);
+        MToast toast(&window);
+        window.show();
+        (void)QTest::qWaitForWindowExposed(&window);
+        toast.setToast(MToast::Shown{1, QStringLiteral("החיוב נוסף"), std::nullopt});
+        QVERIFY(QTest::qWaitFor([&] { return toast.shownValue() == 1.0 && toast.isVisible(); }, Hang::MS));
+        const QRect rested = toast.geometry();
+        QVERIFY(!rested.intersects(row->geometry()));
+        // The row comes to lie under the toast's resting place; the toast looks
+        // again once the events of that change have run.
+        row->move(0, rested.top());
+        if (!scrolled)
+            row->show();
+        QCoreApplication::processEvents();
+        QVERIFY(!toast.geometry().intersects(row->geometry()));
+        QVERIFY(toast.geometry().bottom() < row->geometry().top());
+        QVERIFY(window.rect().contains(toast.geometry()));
     }
 
     void errorBox()
