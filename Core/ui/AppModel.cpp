@@ -6,7 +6,7 @@
 #include "Core/LocalDate.h"
 #include "Core/Text.h"
 #include "Core/data/BankSealOpener.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/ApiCore.h"
 #include "Core/data/Http.h"
 #include "Core/data/records/Bank.h"
 #include "Core/data/I18n.h"
@@ -54,14 +54,9 @@ AppModel::Services AppModel::servicesOf(BixolApp &app)
     return Services{app.store(), app.api(), app.measure(), app.platform(), app.bankLock()};
 }
 
-BixolApi &apiOf(const AppModel &app)
-{
-    return app.api;
-}
-
 ApiCore &apiCoreOf(const AppModel &app)
 {
-    return apiOf(app);
+    return app.api;
 }
 
 SessionStore &sessionOf(const AppModel &app)

@@ -41,12 +41,12 @@
 #include <utility>
 #include <vector>
 
+class ApiCore;
 class AppPlatform;
 class BankLockStore;
 struct BankTx;
 struct FreqEntry;
 struct GuideState;
-class BixolApi;
 class BixolApp;
 struct LoginAnswer;
 class DesignImage;
@@ -140,7 +140,7 @@ public:
 
     // What the screens read of the session. The session store itself (its cookies
     // among the rest) and the API client are the models' alone: they reach them
-    // through sessionOf() (Core/ui/AppServices.h) and apiOf() (Core/ui/ModelApi.h),
+    // through sessionOf() (Core/ui/AppServices.h) and apiCoreOf() (Core/ui/ModelApi.h),
     // which the views cannot include.
     // The server's address.
     QString serverUrl() const;
@@ -488,7 +488,7 @@ Q_SIGNALS:
     void toastChanged();
 
 private:
-    friend BixolApi &apiOf(const AppModel &app);
+    friend ApiCore &apiCoreOf(const AppModel &app);
     friend class AppStores;
     friend class AppChanges;
     friend SessionStore &sessionOf(const AppModel &app);
@@ -611,7 +611,7 @@ private:
     void hide(GraveStep step, const std::shared_ptr<StepAsk> &ask) override;
 
     SessionStore &store;
-    BixolApi &api;
+    ApiCore &api;
     Measure &measure;
     AppPlatform &platform;
     BankLockStore &bankLock;

@@ -2,7 +2,6 @@
 // shared link.
 #include "Core/ui/AppModel.h"
 
-#include "Core/data/BixolApi.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/ui/alerts/AlertsStore.h"
 

@@ -2,7 +2,6 @@
 // details, the guided setup of those details, and the hand-over of a guide begun
 // before the account existed.
 #include "Core/data/UserMessage.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/api/AccountApi.h"
 #include "Core/data/api/SettingsApi.h"
 #include "Core/ui/AppModel.h"

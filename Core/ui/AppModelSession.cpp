@@ -1,7 +1,6 @@
 // Session resolution at start, after a sign-in or a change of business, and the
 // session's loss: an expired session, a removed business, a password demand.
 #include "Core/data/UserMessage.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/api/AccountApi.h"
 #include "Core/data/api/MembersApi.h"
 #include "Core/data/api/SettingsApi.h"

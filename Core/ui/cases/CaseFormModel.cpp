@@ -2,7 +2,7 @@
 
 #include "Core/Assign.h"
 #include "Core/Clock.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/ClientSearch.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/CasesApi.h"
@@ -161,7 +161,7 @@ Task<void> CaseFormModel::read()
 Task<void> CaseFormModel::lookups()
 {
     try {
-        auto reading = apiOf(app).clients();
+        auto reading = apiOf<ClientsApi>(app).clients();
         QList<Client> list = co_await std::move(reading);
         clients_ = std::move(list);
         Q_EMIT changed();

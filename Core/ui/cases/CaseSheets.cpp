@@ -2,7 +2,6 @@
 
 #include "Core/LocalFile.h"
 #include "Core/ThreadPool.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
@@ -266,7 +265,7 @@ void PageSheetModel::run()
 Task<void> PageSheetModel::opening()
 {
     if (phone_.isEmpty()) {
-        std::optional<Client> client = apiOf(app).cachedClient(x.clientId);
+        std::optional<Client> client = apiOf<ClientsApi>(app).cachedClient(x.clientId);
         if (!client) {
             auto asking = apiOf<ClientsApi>(app).clientOrNull(x.clientId);
             client = co_await std::move(asking);

@@ -3,7 +3,6 @@
 #include "Core/Clock.h"
 #include "Core/Text.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
@@ -200,7 +199,7 @@ void ClientsStore::create(Client record, bool occasional, std::optional<NewRenta
         if (!occasional && !record.taxId.isEmpty()) {
             std::optional<Client> sleeper;
             try {
-                auto reading = apiOf(app).clients();
+                auto reading = apiOf<ClientsApi>(app).clients();
                 const QList<Client> all = co_await std::move(reading);
                 sleeper = NewClient::asleepTwin(all, record.taxId);
             } catch (const CancelledError &) {

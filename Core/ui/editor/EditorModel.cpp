@@ -7,7 +7,7 @@
 #include "Core/UserDefaults.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/ErrorCodes.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/ApiCore.h"
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/data/api/ItemsApi.h"
@@ -163,8 +163,8 @@ void EditorModel::load()
 Task<void> EditorModel::loadPass()
 {
     setLoadError(std::nullopt);
-    BixolApi &a = apiOf(app_);
-    auto clientsTask = Async::startApart([&a] { return orNothing(a.clients()); });
+    ApiCore &a = apiCoreOf(app_);
+    auto clientsTask = Async::startApart([&a] { return orNothing(a.client<ClientsApi>().clients()); });
     auto itemsTask = Async::startApart([&a] { return orNothing(a.client<ItemsApi>().items()); });
 
     const QString id = docId_;
@@ -225,7 +225,7 @@ Task<void> EditorModel::loadPass()
 
     std::optional<QList<Client>> freshClients;
     bool clientsTaken = false;
-    if (auto list = a.peek([](BixolApi &api) { return api.clients(); })) {
+    if (auto list = a.client<ClientsApi>().peek([](ClientsApi &api) { return api.clients(); })) {
         setClients(*list);
     } else {
         freshClients = co_await std::move(clientsTask);

@@ -3,7 +3,7 @@
 #include "Core/Assign.h"
 #include "Core/Clock.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/api/DocsApi.h"
@@ -44,11 +44,11 @@ const QStringList HomeModel::READS = {
 
 HomeModel::HomeModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
 {
-    BixolApi &api = apiOf(app);
+    ApiCore &api = apiCoreOf(app);
     if (auto page = api.client<DocsApi>().peek([](DocsApi &a) { return a.documents(std::nullopt); }))
         docs_ = page->items;
     allocs_ = api.client<ItaApi>().peek([](ItaApi &a) { return a.allocationInvoices(); });
-    setClientList(api.peek([](BixolApi &a) { return a.clients(); }));
+    setClientList(api.client<ClientsApi>().peek([](ClientsApi &a) { return a.clients(); }));
     if (app.hasPermission(EXPENSES_VIEW)) {
         if (auto recent = api.client<ExpensesApi>().peek([](ExpensesApi &a) { return a.expenses(std::nullopt, std::nullopt, 8); }))
             recentExp_ = recent->first;
@@ -107,7 +107,7 @@ void HomeModel::load()
 Task<std::optional<QList<Client>>> HomeModel::clientsOrNil()
 {
     try {
-        auto reading = apiOf(app).clients();
+        auto reading = apiOf<ClientsApi>(app).clients();
         QList<Client> list = co_await std::move(reading);
         co_return list;
     } catch (const CancelledError &) {

@@ -1,6 +1,6 @@
 #include "Core/ui/rentals/RentalFormModel.h"
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/RentalsApi.h"
 #include "Core/data/records/RentalInput.h"
@@ -54,7 +54,7 @@ void RentalFormModel::start()
     Q_EMIT changed();
     tasks.start("clients", [this]() -> Task<void> {
         try {
-            auto reading = apiOf(app).clients();
+            auto reading = apiOf<ClientsApi>(app).clients();
             QList<Client> list = co_await std::move(reading);
             clients_ = std::move(list);
             Q_EMIT clientsChanged();

@@ -414,7 +414,7 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        BixolApi &api = *f.api;
+        ApiCore &api = *f.api;
         const auto unsaved = [&](const QList<MailGroup> &groups) {
             QStringList ids;
             for (const MailGroup &g : groups)
@@ -482,7 +482,7 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        BixolApi &api = *f.api;
+        ApiCore &api = *f.api;
         const auto enter = [&](const QString &id) {
             app->switchBusiness(id);
             return until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == id; });

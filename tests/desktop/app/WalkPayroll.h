@@ -13,7 +13,6 @@
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
 #include "Core/TaskScope.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/YearEndData.h"
 #include "Core/data/api/AccountantApi.h"
 #include "Core/data/api/BooksApi.h"

@@ -115,7 +115,7 @@ void TestDemoWalkFirst::importedDocumentsJoinTheList()
     // client and owes what they still wait for (the source's open invoices too).
     const QList<Client> clients = Async::waitFor(apiOf<ClientsApi>(*app).clientsAll());
     QVERIFY(clients.size() > 100);
-    const QString wrong = WalkClients::ownDocuments(apiOf(*app), clients);
+    const QString wrong = WalkClients::ownDocuments(apiCoreOf(*app), clients);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     QVERIFY(std::any_of(imported.cbegin(), imported.cend(), [](const Doc &d) { return openAmountOf(d) > Decimal(0); }));
     const Doc &listed = imported.first();
@@ -159,7 +159,7 @@ struct WalkImportVat
 
 WalkImportVat walkImportVat(AppModel &app, const QString &from, const QString &to)
 {
-    BixolApi &api = apiOf(app);
+    ApiCore &api = apiCoreOf(app);
     const DocPage docs = Async::waitFor(api.client<DocsApi>().documents(std::nullopt));
     const HomeFigures home = HomeFigures::of(docs.items, std::nullopt, 12, true, HomeRules::signsOf(Async::waitFor(api.client<SettingsApi>().catalog())),
                                              israelToday(), false, false);

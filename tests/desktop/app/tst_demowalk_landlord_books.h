@@ -7,7 +7,7 @@
 #include "Core/Json.h"
 #include "Core/Task.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/ApiCore.h"
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocPdf.h"
@@ -84,7 +84,7 @@ struct CaseDemo
 
     Catalog catalog;
 
-    BixolApi &api() { return apiOf(*app); }
+    ApiCore &api() { return apiCoreOf(*app); }
 
     // The rentals page as its store reads it.
     RentalsPage page() { return Async::waitFor(api().client<RentalsApi>().rentals(QString())); }
@@ -135,7 +135,7 @@ inline bool lwHasDoc(const QList<Doc> &docs, const QString &id)
 }
 
 // The whole documents list, as it scrolls on past its first page.
-inline QList<Doc> lwAllDocs(BixolApi &api)
+inline QList<Doc> lwAllDocs(ApiCore &api)
 {
     DocPage page = Async::waitFor(api.client<DocsApi>().documents(std::nullopt));
     QList<Doc> all = page.items;

@@ -83,7 +83,7 @@ void TestLawMinusWalk::minusReceiptGivesBackWhatTheReceiptPaid()
     useMemoryDefaults();
     app = readyDemoIn(*f, QString::fromLatin1(DemoService::LAW_BUSINESS));
     QVERIFY(app);
-    BixolApi &api = *f->api;
+    ApiCore &api = *f->api;
     const QString invoice = QStringLiteral("d-c1");
     const auto waiting = [&] { return plainAmount(Async::waitFor(api.client<CasesApi>().legalCase(QStringLiteral("case-1"))).lcase->waiting); };
     const QString waitingBefore = waiting();
@@ -165,7 +165,7 @@ void TestLawMinusWalk::receiptOnAccountTakesItsTaxInvoices()
     useMemoryDefaults();
     app = readyDemoIn(*f, QString::fromLatin1(DemoService::LAW_BUSINESS));
     QVERIFY(app);
-    BixolApi &api = *f->api;
+    ApiCore &api = *f->api;
     const QString today = israelToday().toString();
 
     // A receipt of case 1's client naming no document: its money is on account.

@@ -1,4 +1,5 @@
 #include "Core/ui/ClientLogoCache.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/ui/clients/ClientsStore.h"
 #include "Desktop/Clients/ClientLogos.h"
 #include "core/ui/AppModelTestSupport.h"
@@ -241,7 +242,7 @@ void TestClientLogos::signOutLeavesNoFile()
     QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
     QCOMPARE(outcomeOf(m.demoLogin()), QString());
     QVERIFY(until([&] { return m.phase() == Phase::ready; }));
-    const QList<Client> clients = Async::waitFor(f.api->clients());
+    const QList<Client> clients = Async::waitFor(f.api->client<ClientsApi>().clients());
     int shown = 0;
     for (const Client &c : clients) {
         if (c.logo > 0 && loaded(f, c.id, c.logo))

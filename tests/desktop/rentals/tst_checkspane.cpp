@@ -6,7 +6,6 @@
 // added by hand and from a picked photo; pictures under <build>/shots/tenantchecks/.
 
 #include "Core/Task.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/api/RentalRecords.h"
 #include "Core/data/api/RentalsApi.h"
 #include "Core/ui/AppModel.h"

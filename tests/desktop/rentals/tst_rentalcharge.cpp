@@ -6,7 +6,6 @@
 // <build>/shots/tenantchecks/.
 
 #include "Core/Task.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/data/records/DocDetail.h"
 #include "Core/ui/AppModel.h"

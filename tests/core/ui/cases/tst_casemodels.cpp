@@ -593,7 +593,7 @@ void TstCaseModels::unbilledFeeFollowsHoursAndMilestones()
 {
     Law l;
     QVERIFY(l.open());
-    BixolApi &api = *l.f.api;
+    ApiCore &api = *l.f.api;
     const CaseReply one = Async::waitFor(api.client<CasesApi>().caseTimeDelete(QStringLiteral("t-4"))); // billed: no change
     // (1575 + 900 + 675 + the courier's 120 in the office's name) × 1.18
     QCOMPARE(unbilledOf(one), QStringLiteral("3858.6"));
@@ -626,7 +626,7 @@ void TstCaseModels::billedDraftsAreTheBusinessDocuments()
 {
     Law l;
     QVERIFY(l.open());
-    BixolApi &api = *l.f.api;
+    ApiCore &api = *l.f.api;
     const CaseReply billed = Async::waitFor(api.client<CasesApi>().caseBill(QStringLiteral("case-1"), obj({{"mode", "paid"}})));
     QCOMPARE(billed.docs.size(), 2);
     const QList<Doc> listed = Async::waitFor(api.client<DocsApi>().documents()).items;

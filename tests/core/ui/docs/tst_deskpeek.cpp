@@ -4,7 +4,6 @@
 
 #include "core/ui/AppModelTestSupport.h"
 
-#include "Core/data/BixolApi.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DeskPeek.h"
 #include "tests/TestMain.h"
@@ -47,7 +46,7 @@ private Q_SLOTS:
         DeskPeek &peek = app.feature<DeskPeek>();
         peek.setData(QByteArray("%PDF-1"));
         peek.setTitle(QStringLiteral("חשבונית 7"));
-        apiOf(app).forget();
+        apiCoreOf(app).forget();
         QTRY_VERIFY(!peek.data());
         QCOMPARE(peek.title(), QString());
     }

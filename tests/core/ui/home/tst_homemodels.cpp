@@ -1,4 +1,5 @@
 #include "Core/FakeClock.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/ui/home/HomeModel.h"
 #include "Core/ui/items/ItemsModel.h"
@@ -151,7 +152,7 @@ void TestHomeModels::homeClientsRetry()
     QVERIFY(readyModel(f, ALL_RIGHTS));
     scriptHome(f.server);
     if (cached)
-        Async::waitFor(f.api->clients()); // a recent answer for the peek
+        Async::waitFor(f.api->client<ClientsApi>().clients()); // a recent answer for the peek
     FakeClock clock;
     ModelPtr<HomeModel> homeHeld(new HomeModel(*f.model));
     HomeModel &home = *homeHeld;

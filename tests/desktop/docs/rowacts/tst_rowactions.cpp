@@ -432,7 +432,7 @@ private Q_SLOTS:
         sheet.setKind(RowSheet::Preview{QStringLiteral("תצוגה מקדימה"), onePagePdf()});
         peek.setData(onePagePdf());
         peek.setTitle(QStringLiteral("חשבונית מס | 1001 · דנה"));
-        apiOf(app).forget();
+        apiCoreOf(app).forget();
         QVERIFY(until([&] { return !sheet.kind() && !peek.data(); }));
         QCOMPARE(peek.title(), QString());
     }
