@@ -8,6 +8,7 @@
 #include "Core/data/api/NamesApi.h"
 #include "Core/data/api/SettingsApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppChanges.h"
 
 #include "Core/ui/DesignImage.h"
 
@@ -277,7 +278,7 @@ Task<void> AppModel::reloadBusiness()
     auto catalog = refreshCatalog();
     co_await std::move(catalog);
     co_await settle(loadDesign());
-    announce(ApiChange::everything());
+    changes_->announce(ApiChange::everything());
 }
 
 // ---- Design, images, suggestions, catalogue ----

@@ -10,6 +10,7 @@
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/records/Client.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/cases/CaseClock.h"
 #include "Core/ui/cases/CaseWork.h"
@@ -374,7 +375,7 @@ void StillSheetModel::stopAt(const QString &typed)
 
 void stillStopped(AppModel &app, const CaseReply &reply)
 {
-    MCaseStore &store = app.cases().shared();
+    MCaseStore &store = AppStores::of(app).cases().shared();
     store.setAsking(false);
     store.setTimer(reply.timer);
     if (reply.lcase && store.one() && store.one()->id == reply.lcase->id)

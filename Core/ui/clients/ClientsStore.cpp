@@ -11,6 +11,9 @@
 #include "Core/data/api/RentalsApi.h"
 #include "Core/data/records/Catalog.h"
 #include "Core/ui/AppModel.h"
+#include "Core/data/ApiChange.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/clients/ClientImportLogic.h"
 #include "Core/ui/clients/ClientSaveOnce.h"
@@ -61,7 +64,7 @@ void ClientsStore::setTenant(QString id, bool on, QList<RentalDraft> waiting, st
             done(false);
             co_return;
         }
-        RentalsStore::HandOver &store = app.rentals().handOver();
+        RentalsStore::HandOver &store = AppStores::of(app).rentals().handOver();
         if (!on) {
             if (store.knownDrafts)
                 store.knownDrafts->removeIf([&](const RentalDraft &d) { return d.clientId == id; });
@@ -77,8 +80,8 @@ void ClientsStore::setTenant(QString id, bool on, QList<RentalDraft> waiting, st
             if (saved.rental)
                 store.known = QList<Rental>{*saved.rental} + store.known.value_or(QList<Rental>());
         }
-        app.rentals().setRentals(std::nullopt);
-        app.rentals().loadRentals(true);
+        AppStores::of(app).rentals().setRentals(std::nullopt);
+        AppStores::of(app).rentals().loadRentals(true);
         app.toast(on ? QStringLiteral("נוסף לשוכרים") : QStringLiteral("הוסר מהשוכרים"));
         done(true);
     });
@@ -227,8 +230,8 @@ void ClientsStore::create(Client record, bool occasional, std::optional<NewRenta
             co_return;
         }
         if (lease) {
-            app.rentals().setRentals(std::nullopt);
-            app.rentals().loadRentals(true);
+            AppStores::of(app).rentals().setRentals(std::nullopt);
+            AppStores::of(app).rentals().loadRentals(true);
         }
         record.id = made.id;
         if (occasional && made.existing) {
@@ -336,7 +339,7 @@ void ClientsStore::importCommit(QString batch, std::function<void()> begun, std:
             }
             if (state.batch.status == u"done") {
                 // The server has made the clients by now: the clients' lists read again.
-                app.announce(ApiChange::on({ApiRoot::CLIENTS}));
+                AppChanges::of(app).announce(ApiChange::on({ApiRoot::CLIENTS}));
                 added = true;
                 longToast = true;
                 toast = ClientImport::doneToast(state);

@@ -26,6 +26,9 @@
 #include "Core/data/records/Integrations.h"
 #include "Core/data/records/Me.h"
 #include "Core/ui/AppModel.h"
+#include "Core/data/ApiChange.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
@@ -137,7 +140,7 @@ void EditorModel::toastFailure(const std::exception_ptr &failure)
 void EditorModel::announceIssued()
 {
     // What the issue's own write would have announced, had its answer come.
-    app_.announce(ApiChange::on({ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}));
+    AppChanges::of(app_).announce(ApiChange::on({ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}));
 }
 
 // ---- Loading ----
@@ -420,7 +423,7 @@ Task<void> EditorModel::debouncedSave(int ms)
     if (refused->code == u"bad_brand" && !brandId_.isEmpty()) {
         setBrandId(QString());
         app_.toast(userMessage(*refused));
-        app_.changeWatch().freshCheck(true);
+        AppStores::of(app_).changeWatch().freshCheck(true);
         scheduleSave(SAVE_DELAY_MS);
     } else {
         setSaveError(userMessage(*refused));

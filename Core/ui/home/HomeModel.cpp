@@ -11,6 +11,8 @@
 #include "Core/data/api/HomeApi.h"
 #include "Core/data/api/ItaApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/data/ApiChange.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/home/HomeFigures.h"
@@ -212,7 +214,7 @@ Task<void> HomeModel::loadTask(qint64 mine)
         co_return;
     }
     setReminders(reminders);
-    app.vat().setVatReminder(reminders ? reminders->vat : std::nullopt);
+    AppStores::of(app).vat().setVatReminder(reminders ? reminders->vat : std::nullopt);
 
     std::optional<QList<Client>> clients = co_await std::move(clientsFetch);
     if (!clients && mine == gen) {

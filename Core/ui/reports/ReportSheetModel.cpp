@@ -11,6 +11,8 @@
 #include "Core/data/records/Integrations.h"
 #include "Core/data/records/Me.h"
 #include "Core/ui/AppModel.h"
+#include "Core/data/ApiChange.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/ModelApi.h"
 
 #include <QCollator>
@@ -103,7 +105,7 @@ ReportSheetModel::ReportSheetModel(AppModel &app, QString kind, LocalDate today)
     if (opts.kind == u"expenses")
         suppliers_ = api.client<ExpensesApi>().peek([](ExpensesApi &a) { return a.suppliers(); }).value_or(QList<Supplier>());
     // A change of what the figures are made of loads them again.
-    app.onChange(this, {ApiRoot::DOCUMENTS, ApiRoot::EXPENSES}, [this] {
+    AppChanges::of(app).onChange(this, {ApiRoot::DOCUMENTS, ApiRoot::EXPENSES}, [this] {
         ++changes;
         refreshLive();
     });

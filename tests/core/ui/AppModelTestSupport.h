@@ -19,6 +19,7 @@
 #include "Core/data/SecretStore.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/AppPlatform.h"
 #include "Core/ui/AppServices.h"
 #include "tests/DemoCalendar.h"

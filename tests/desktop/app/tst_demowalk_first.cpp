@@ -12,6 +12,7 @@
 // compared on every screen that shows it.
 
 #include "desktop/AppTestSupport.h"
+#include "Core/ui/AppStores.h"
 
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
@@ -715,7 +716,7 @@ void TestDemoWalkFirst::lastYearEndsInAProfitThePayrollCarries()
     const QString to = QString::number(year) + QStringLiteral("-12-31");
 
     // The payroll pages' months, and last month's record among the expenses.
-    PayrollStore &payroll = app->feature<PayrollStore>();
+    PayrollStore &payroll = AppStores::of(*app).feature<PayrollStore>();
     payroll.loadList([](const QString &) {});
     QVERIFY(until([&] { return payroll.list().has_value() && !payroll.list()->isEmpty(); }));
     Decimal salaries;

@@ -4,6 +4,7 @@
 // (included by tst_demowalk_first.cpp).
 
 #include "Core/data/api/ClientsApi.h"
+#include "Core/ui/AppStores.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/data/api/ReportsApi.h"
 #include "Core/data/api/SettingsApi.h"
@@ -64,7 +65,7 @@ void TestDemoWalkFirst::importedDocumentsJoinTheList()
     const QList<Item> catalogue = walkFirstCatalogue(*app);
     QVERIFY(!catalogue.isEmpty());
 
-    ImportModel &import = app->feature<ImportModel>();
+    ImportModel &import = AppStores::of(*app).feature<ImportModel>();
     import.start();
     QVERIFY(until([&] { return import.sources().has_value() && !import.sources()->isEmpty(); }));
     std::optional<ImportSource> icount;
@@ -176,7 +177,7 @@ void TestDemoWalkFirst::pastImportVatSwitchMovesItsVat()
     Fixture f;
     AppModel *app = readyDemo(f);
     QVERIFY(app);
-    ImportModel &import = app->feature<ImportModel>();
+    ImportModel &import = AppStores::of(*app).feature<ImportModel>();
     import.start();
     QVERIFY(until([&] { return !import.history().isEmpty(); }));
     std::optional<ImportBatch> past;

@@ -22,6 +22,7 @@
 #include "Core/data/records/RentalInput.h"
 #include "Core/data/records/RentalsPage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/alerts/AlertRows.h"
 #include "Core/ui/clients/ClientPageLogic.h"
@@ -93,8 +94,8 @@ struct CaseDemo
     // again first; none when the read did not come.
     QList<AlertRow> alertRows()
     {
-        QSignalSpy read(&app->rentals(), &RentalsStore::rentalsChanged);
-        app->rentals().loadRentals(true);
+        QSignalSpy read(&AppStores::of(*app).rentals(), &RentalsStore::rentalsChanged);
+        AppStores::of(*app).rentals().loadRentals(true);
         if (!until([&] { return !read.isEmpty() && f.server.waitForIdle(); }))
             return {};
         return AlertRows::rows(*app, {}, QDateTime::currentMSecsSinceEpoch());

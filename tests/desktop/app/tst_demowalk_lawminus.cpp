@@ -8,6 +8,7 @@
 // the picker and the next tax invoice take the same rest.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
@@ -110,7 +111,7 @@ void TestLawMinusWalk::minusReceiptGivesBackWhatTheReceiptPaid()
     QCOMPARE(waiting(), waitingPaid);
 
     // The check names the invoice as it would owe again.
-    DocsStore &store = app->feature<DocsStore>();
+    DocsStore &store = AppStores::of(*app).feature<DocsStore>();
     const std::optional<MinusPreview> preview = Async::waitFor(store.minusPreview(id));
     QVERIFY(preview);
     QCOMPARE(preview->invoices.size(), 1);

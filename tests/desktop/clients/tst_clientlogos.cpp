@@ -1,4 +1,5 @@
 #include "Core/ui/ClientLogoCache.h"
+#include "Core/ui/AppStores.h"
 #include "Core/data/api/ClientsApi.h"
 #include "Core/ui/clients/ClientsStore.h"
 #include "Desktop/Clients/ClientLogos.h"
@@ -45,7 +46,7 @@ ClientsStore &logos(Fixture &f)
 {
     if (!f.model)
         f.make();
-    return f.model->feature<ClientsStore>();
+    return AppStores::of(*f.model).feature<ClientsStore>();
 }
 
 std::optional<QImage> loaded(Fixture &f, const QString &id, qint64 rev)
