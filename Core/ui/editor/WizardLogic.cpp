@@ -11,7 +11,6 @@
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/data/ApiCore.h"
 #include "Core/data/UserMessage.h"
-#include "Core/ui/AppModel.h"
 #include "Core/ui/editor/EditorLogic.h"
 
 #include <QCollator>

@@ -7,7 +7,6 @@
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/data/api/ItemsApi.h"
-#include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
 #include <chrono>
