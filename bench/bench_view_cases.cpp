@@ -8,6 +8,7 @@
 // beside the decoding's for scale.
 
 #include "Core/Json.h"
+#include "Core/ui/AppStores.h"
 #include "Core/data/records/CasesPage.h"
 #include "Core/ui/cases/CaseRules.h"
 #include "Core/ui/cases/CasesModel.h"
@@ -135,7 +136,7 @@ void BM_CasesFirstFrame(benchmark::State &state)
     QImage frame(1200, 900, QImage::Format_ARGB32_Premultiplied);
     qsizetype open = 0;
     for (auto _ : state) {
-        app.cases().setCases(page);
+        AppStores::of(app).cases().setCases(page);
         {
             MCases list(app, router);
             list.resize(frame.size());
@@ -170,7 +171,7 @@ void BM_CasesAnswerToFrame(benchmark::State &state)
     answerToFrame(
         state, "cases" + std::to_string(count), pageJson(count), [](const JObj &o) { return CasesPage::of(o); },
         [&](CasesPage page) {
-            app.cases().setCases(std::move(page));
+            AppStores::of(app).cases().setCases(std::move(page));
             list = std::make_unique<MCases>(app, router);
             list->resize(frame.size());
             if (list->layout())
@@ -185,7 +186,7 @@ void BM_CasesAnswerToFrame(benchmark::State &state)
             // Leaving the page is not part of opening it, nor is the last page's
             // going: the first opening has none.
             list.reset();
-            app.cases().setCases(std::nullopt);
+            AppStores::of(app).cases().setCases(std::nullopt);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::sendPostedEvents();
         });

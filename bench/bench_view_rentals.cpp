@@ -13,6 +13,7 @@
 // time to let a page go when the next answer's page replaces it.
 
 #include "Core/Json.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/records/RentalFilter.h"
 #include "Core/data/records/RentalsPage.h"
@@ -139,7 +140,7 @@ void BM_RentalsFirstFrame(benchmark::State &state)
     QImage frame(1200, 900, QImage::Format_ARGB32_Premultiplied);
     qsizetype rows = 0;
     for (auto _ : state) {
-        app.rentals().setRentals(page);
+        AppStores::of(app).rentals().setRentals(page);
         auto list = std::make_unique<MRentals>(app, router);
         list->resize(frame.size());
         list->setFilter(filter);
@@ -167,7 +168,7 @@ void BM_RentalsFilterFrame(benchmark::State &state)
     if (!signedIn)
         return;
     AppModel &app = *signedIn;
-    app.rentals().setRentals(indexedRentalsPage(*JsonParser::parse(pageJson()).asObj()));
+    AppStores::of(app).rentals().setRentals(indexedRentalsPage(*JsonParser::parse(pageJson()).asObj()));
     RentalFilter one;
     one.methods = {QStringLiteral("transfer"), QStringLiteral("checks")};
     one.sort = QStringLiteral("name");
@@ -219,7 +220,7 @@ void answerToFirstFrame(benchmark::State &state, bool trimmed)
         state, (trimmed ? "rentalsTrimmed" : "rentals") + std::to_string(leases), pageJson(leases),
         &indexedRentalsPage,
         [&](RentalsPage page) {
-            app.rentals().setRentals(std::move(page));
+            AppStores::of(app).rentals().setRentals(std::move(page));
             list = std::make_unique<MRentals>(app, router);
             list->resize(frame.size());
             list->setFilter(filter);
@@ -233,7 +234,7 @@ void answerToFirstFrame(benchmark::State &state, bool trimmed)
             // Leaving the page is not part of opening it, nor is the last page's
             // going: the first opening has none.
             list.reset();
-            app.rentals().setRentals(std::nullopt);
+            AppStores::of(app).rentals().setRentals(std::nullopt);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::sendPostedEvents();
             if (trimmed) {
@@ -275,16 +276,16 @@ void BM_RentalsReplacePage(benchmark::State &state)
     // The pool's work ended, its threads kept (as the program's pool keeps them).
     for (auto _ : state) {
         state.PauseTiming();
-        app.rentals().setRentals(answer());
+        AppStores::of(app).rentals().setRentals(answer());
         RentalsPage next = answer();
         poolAtRest();
         state.ResumeTiming();
-        app.rentals().setRentals(std::move(next));
+        AppStores::of(app).rentals().setRentals(std::move(next));
         state.PauseTiming();
         poolAtRest();
         state.ResumeTiming();
     }
-    app.rentals().setRentals(std::nullopt);
+    AppStores::of(app).rentals().setRentals(std::nullopt);
     poolAtRest();
 }
 BENCHMARK(BM_RentalsReplacePage)->Arg(2000)->Arg(10000)->Iterations(12)->Unit(benchmark::kMillisecond);

@@ -32,7 +32,7 @@
 //
 // A model that applies the answer of its own write in place, instead of reading
 // its list again, makes the write as its own: the announcement then names it as
-// the writer, and the model's own listeners (AppModel::onChange with the model
+// the writer, and the model's own listeners (AppChanges::onChange with the model
 // as context) let that change pass; everybody else's read as usual.
 //
 //   auto writing = ApiChange::writtenBy(this, [api, id, body] { return api->updateBankTx(id, body); });
@@ -96,7 +96,7 @@ private:
 };
 
 // The roots the screens listen to, spelt once. A screen listens to the roots of
-// the paths it reads (AppModel::onChange).
+// the paths it reads (AppChanges::onChange).
 namespace ApiRoot {
 inline constexpr QStringView ALLOCATIONS = u"allocation-only";
 inline constexpr QStringView BANK = u"bank";

@@ -28,7 +28,7 @@ class Http;
 struct Doc;
 struct DocPdf;
 
-namespace BixolApiDetail {
+namespace ApiDetail {
 template<class>
 struct TaskValue;
 template<class T>
@@ -38,7 +38,29 @@ struct TaskValue<Task<T>>
 };
 template<class F, class Client>
 using LoadValue = typename TaskValue<std::invoke_result_t<F &, Client &>>::type;
-} // namespace BixolApiDetail
+} // namespace ApiDetail
+
+// The peeks of a client (the core, or an area's), over its own operations.
+template<class Self>
+class ApiPeeks
+{
+public:
+    // Runs load(client) as a peek (Peek::active bound, apart from the calling task)
+    // and gives its result when it has ended by the time this returns; nothing when
+    // it fails or would have to wait (that load is cancelled). Never fails, never
+    // waits and never turns the event loop: under a peek every read answers at once
+    // from the remembered answers, so a load made of reads ends before this returns.
+    //   std::optional<QList<Client>> first = clients.peek([](ClientsApi &a) { return a.clients(); });
+    template<class F>
+    auto peek(F load) -> std::optional<ApiDetail::LoadValue<F, Self>>;
+    // peek(), allowed to wait for the thread pool (Peek::offLoop): a large
+    // remembered answer is parsed, and its record decoded, there, so the calling
+    // thread is never held for a list of thousands; a small one answers at once,
+    // the returned task already ended. Sends nothing; nothing when the answer is
+    // not remembered or the load fails otherwise.
+    template<class F>
+    auto recall(F load) -> Task<std::optional<ApiDetail::LoadValue<F, Self>>>;
+};
 
 // What every area's client stands on: the transport, the hooks the application
 // model installs, the test mode and the sealed bank data's opener. One per
@@ -48,11 +70,28 @@ using LoadValue = typename TaskValue<std::invoke_result_t<F &, Client &>>::type;
 // an ApiArea), so that a change to one endpoint recompiles that area alone. The
 // area clients are made on first use and live as long as the core:
 //   Task<CaseReply> reading = core.client<CasesApi>().legalCase(id);
-// The models reach them through apiOf<CasesApi>(app) (Core/ui/ModelApi.h).
+// The models reach them through apiOf<CasesApi>(app) (Core/ui/ModelApi.h). A
+// new operation goes to its area's client; what stays here is what every area
+// shares (the transport, the hooks, the peeks).
 //
-// The shapes an endpoint takes, the errors that pass through and the path rule
-// (every outside value through enc()) are those of BixolApi (Core/data/BixolApi.h).
-class ApiCore
+// Every operation follows one of five shapes, all through Http:
+//   read      Http::get: shared with an identical read in flight, remembered for
+//             peeks; inside a peek it answers from the remembered answer alone.
+//   write     Http::post/put/del with a JSON body (or none); counted as busy; the
+//             remembered answers the path makes stale are forgotten afterwards,
+//             whether it succeeded or not.
+//   upload    Http::putBytes: a write with raw bytes.
+//   download  Http::getFile: not remembered, forgets nothing; a 404 is "nothing".
+//   file      Http::postFile: a POST answered by a file; counted, forgets nothing.
+// Errors pass through unchanged (ApiException, NotRecalled inside a peek,
+// CancelledError); MissingInResponse where an operation needs a member its answer
+// lacks. Nothing is retried.
+//
+// Every id or other outside value placed in a path goes through enc(), so it stays
+// one path segment (or one query value) whatever it holds.
+//
+// Nothing here logs: sign-in, account-security and key bodies carry secrets.
+class ApiCore : public ApiPeeks<ApiCore>
 {
 public:
     // An answer lacked a member the operation needs.
@@ -138,28 +177,6 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<ApiArea>> areas_;
 };
 
-// The peeks of a client (BixolApi, or an area's), over its own operations.
-template<class Self>
-class ApiPeeks
-{
-public:
-    // Runs load(client) as a peek (Peek::active bound, apart from the calling task)
-    // and gives its result when it has ended by the time this returns; nothing when
-    // it fails or would have to wait (that load is cancelled). Never fails, never
-    // waits and never turns the event loop: under a peek every read answers at once
-    // from the remembered answers, so a load made of reads ends before this returns.
-    //   std::optional<QList<Client>> first = api.peek([](BixolApi &a) { return a.clients(); });
-    template<class F>
-    auto peek(F load) -> std::optional<BixolApiDetail::LoadValue<F, Self>>;
-    // peek(), allowed to wait for the thread pool (Peek::offLoop): a large
-    // remembered answer is parsed, and its record decoded, there, so the calling
-    // thread is never held for a list of thousands; a small one answers at once,
-    // the returned task already ended. Sends nothing; nothing when the answer is
-    // not remembered or the load fails otherwise.
-    template<class F>
-    auto recall(F load) -> Task<std::optional<BixolApiDetail::LoadValue<F, Self>>>;
-};
-
 // An area's client: its endpoints over the shared core. Made by the core alone
 // (ApiCore::client); holds nothing of its own but what its area needs.
 class ApiArea
@@ -186,9 +203,9 @@ protected:
 
 template<class Self>
 template<class F>
-auto ApiPeeks<Self>::recall(F load) -> Task<std::optional<BixolApiDetail::LoadValue<F, Self>>>
+auto ApiPeeks<Self>::recall(F load) -> Task<std::optional<ApiDetail::LoadValue<F, Self>>>
 {
-    using T = BixolApiDetail::LoadValue<F, Self>;
+    using T = ApiDetail::LoadValue<F, Self>;
     static_assert(!std::is_void_v<T>, "a recall gives the load's value");
     Self *self = static_cast<Self *>(this);
     std::optional<T> value;
@@ -207,9 +224,9 @@ auto ApiPeeks<Self>::recall(F load) -> Task<std::optional<BixolApiDetail::LoadVa
 
 template<class Self>
 template<class F>
-auto ApiPeeks<Self>::peek(F load) -> std::optional<BixolApiDetail::LoadValue<F, Self>>
+auto ApiPeeks<Self>::peek(F load) -> std::optional<ApiDetail::LoadValue<F, Self>>
 {
-    using T = BixolApiDetail::LoadValue<F, Self>;
+    using T = ApiDetail::LoadValue<F, Self>;
     static_assert(!std::is_void_v<T>, "a peek gives the load's value");
     auto shared = std::make_shared<F>(std::move(load));
     Self *self = static_cast<Self *>(this);

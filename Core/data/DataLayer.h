@@ -1,7 +1,7 @@
 #pragma once
 
 // Included first by the headers of the API clients, the transport and the session
-// (ApiCore.h, BixolApi.h and each area's Core/data/api/<Area>Api.h, Http.h,
+// (ApiCore.h and each area's Core/data/api/<Area>Api.h, Http.h,
 // SessionStore.h, what hands them to the models, what they are made of). They compile only in the targets doing the server's work: the data layer
 // and the models (Core/CMakeLists.txt), and the tests, benchmarks and fuzz targets
 // that drive them, each setting PELVO_DATA_LAYER for its own sources. The views

@@ -7,7 +7,7 @@
 // with NotRecalled. The server API client binds it to draw a screen from the last
 // known answer without touching the network.
 //
-// A peek with Peek::offLoop bound too (BixolApi::recall) may wait for the thread
+// A peek with Peek::offLoop bound too (ApiPeeks::recall) may wait for the thread
 // pool: a large remembered answer is parsed, and its record decoded, there
 // rather than on the thread that asked, which a list of thousands would hold
 // for longer than a frame.

@@ -1,12 +1,14 @@
 // The store itself: creation and wiring, the observed fields with hooks, the
 // toast, the step-up prompts, the settings highlight and the tasks it keeps.
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/AppChanges.h"
 
 #include "Core/Clock.h"
 #include "Core/LocalDate.h"
 #include "Core/Text.h"
 #include "Core/data/BankSealOpener.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/ApiCore.h"
 #include "Core/data/Http.h"
 #include "Core/data/records/Bank.h"
 #include "Core/data/I18n.h"
@@ -54,14 +56,9 @@ AppModel::Services AppModel::servicesOf(BixolApp &app)
     return Services{app.store(), app.api(), app.measure(), app.platform(), app.bankLock()};
 }
 
-BixolApi &apiOf(const AppModel &app)
-{
-    return app.api;
-}
-
 ApiCore &apiCoreOf(const AppModel &app)
 {
-    return apiOf(app);
+    return app.api;
 }
 
 SessionStore &sessionOf(const AppModel &app)
@@ -128,34 +125,35 @@ Design AppModel::defaultDesign()
 
 AppModel::AppModel(Services services_, QObject *parent)
     : QObject(parent), store(services_.store), api(services_.api), measure(services_.measure),
-      platform(services_.platform), bankLock(services_.bankLock)
+      platform(services_.platform), bankLock(services_.bankLock),
+      changes_(std::make_unique<AppChanges>()), stores_(std::make_unique<AppStores>())
 {
     // The feature stores: each is made, emptied, closed and joined as one of this list.
-    stores_.alertsStore = stores_.make<AlertsStore>(*this);
-    stores_.vatStore = stores_.make<VatStore>(*this);
-    stores_.integrationsStore = stores_.make<IntegrationsStore>(*this);
-    stores_.rentalsStore = stores_.make<RentalsStore>(*this);
-    stores_.casesStore = stores_.make<CasesStore>(*this);
-    stores_.eventsStore = stores_.make<EventsStore>(*this);
-    stores_.noticesStore = stores_.make<NoticesStore>(*this);
-    stores_.supportStore = stores_.make<SupportStore>(*this);
-    stores_.changeWatchStore = stores_.make<ChangeWatch>(*this);
-    stores_.make<PayrollStore>(*this);
-    stores_.make<BooksStore>(*this);
-    stores_.make<ExpensesStore>(*this);
-    stores_.make<RowActsStore>(*this);
-    stores_.make<RowSheet>(*this);
-    stores_.make<DeskPeek>(*this);
-    stores_.make<DocsStore>(*this);
-    stores_.make<ClientsStore>(*this);
-    stores_.make<SecurityStore>(*this);
-    stores_.make<AccountantStore>(*this);
-    stores_.make<NamesStore>(*this);
-    stores_.make<ImportModel>(*this);
+    stores_->alertsStore = stores_->make<AlertsStore>(*this);
+    stores_->vatStore = stores_->make<VatStore>(*this);
+    stores_->integrationsStore = stores_->make<IntegrationsStore>(*this);
+    stores_->rentalsStore = stores_->make<RentalsStore>(*this);
+    stores_->casesStore = stores_->make<CasesStore>(*this);
+    stores_->eventsStore = stores_->make<EventsStore>(*this);
+    stores_->noticesStore = stores_->make<NoticesStore>(*this);
+    stores_->supportStore = stores_->make<SupportStore>(*this);
+    stores_->changeWatchStore = stores_->make<ChangeWatch>(*this);
+    stores_->make<PayrollStore>(*this);
+    stores_->make<BooksStore>(*this);
+    stores_->make<ExpensesStore>(*this);
+    stores_->make<RowActsStore>(*this);
+    stores_->make<RowSheet>(*this);
+    stores_->make<DeskPeek>(*this);
+    stores_->make<DocsStore>(*this);
+    stores_->make<ClientsStore>(*this);
+    stores_->make<SecurityStore>(*this);
+    stores_->make<AccountantStore>(*this);
+    stores_->make<NamesStore>(*this);
+    stores_->make<ImportModel>(*this);
     // Stores that follow another connect once all are made: the one that is
     // followed tells by a signal, so its area never includes the follower's.
-    stores_.alertsStore->followParts();
-    stores_.noticesStore->followSupport();
+    stores_->alertsStore->followParts();
+    stores_->noticesStore->followSupport();
 
     lang_ = I18n::lang();
     theme_ = store.theme();
@@ -169,7 +167,7 @@ AppModel::AppModel(Services services_, QObject *parent)
     const QPointer<AppModel> self(this);
     api.setOnDocuments([self](const QList<Doc> &docs) {
         if (self && !self->closing)
-            self->alerts().documentsArrived(docs);
+            self->stores_->alerts().documentsArrived(docs);
     });
     api.setOnForget([self] {
         if (self && !self->closing)
@@ -193,7 +191,7 @@ AppModel::AppModel(Services services_, QObject *parent)
     http.setOnChange([self](const ApiChange &change) {
         // Another user or business: the lifecycle announces it once in place.
         if (self && !self->closing && !change.isEverything())
-            self->announce(change);
+            self->changes_->announce(change);
     });
 
     spawn([this] { return resolve(); });
@@ -213,9 +211,9 @@ AppModel::~AppModel()
     // before they destroy the store. Without it the tasks are only cancelled and
     // let go, and the scopes below say so in the log.
     closing = true;
-    changes_.close();
+    changes_->close();
     tasks.close();
-    for (FeatureStore *store : stores_.all())
+    for (FeatureStore *store : stores_->all())
         store->closeTasks();
     prompts.reset(); // asks still waiting get false
     // A child of this model goes now, while the stores it may touch are whole, not
@@ -237,30 +235,30 @@ QList<FeatureStore *> AppStores::all() const
 
 AppStores &AppStores::of(const AppModel &app)
 {
-    return const_cast<AppStores &>(app.stores_);
+    return *app.stores_;
 }
 
 AppChanges &AppChanges::of(const AppModel &app)
 {
-    return const_cast<AppChanges &>(app.changes_);
+    return *app.changes_;
 }
 
 bool AppModel::shutdown(std::chrono::milliseconds timeout)
 {
     closing = true;
-    changes_.close();
+    changes_->close();
     // Everything is cancelled first, so that a task cancelled late still finds the
     // whole model and every feature store in place; then the work is waited for:
     // the store's, its feature stores', and what screens let go (their retired
     // models and released tasks use this model).
     tasks.close();
-    for (FeatureStore *store : stores_.all())
+    for (FeatureStore *store : stores_->all())
         store->closeTasks();
     QDeadlineTimer deadline(timeout);
     const auto left = [&deadline] { return std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime())); };
     bool ended = TaskScope::drainLetGo(left());
     ended = tasks.join(left()) && ended;
-    for (FeatureStore *store : stores_.all())
+    for (FeatureStore *store : stores_->all())
         ended = store->joinTasks(left()) && ended;
     // The stores' ends may have let go of more.
     ended = TaskScope::drainLetGo(left()) && ended;
@@ -278,7 +276,7 @@ bool AppModel::shutdown(std::chrono::milliseconds timeout)
 
 void AppModel::forgetStores()
 {
-    for (FeatureStore *store : stores_.all())
+    for (FeatureStore *store : stores_->all())
         store->forget();
 }
 
@@ -303,7 +301,7 @@ void AppModel::setPhase(Phase value)
     }
     if (!(phase_ == Phase::starting))
         startWaiting_ = false;
-    changeWatch().updateWatchers();
+    stores_->changeWatch().updateWatchers();
 }
 
 void AppModel::setMe(std::optional<Me> value)

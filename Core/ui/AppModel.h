@@ -5,7 +5,6 @@
 #include "Core/Deferred.h"
 #include "Core/Task.h"
 #include "Core/TaskScope.h"
-#include "Core/data/ApiChange.h"
 #include "Core/data/GravePrompter.h"
 #include "Core/data/GraveRetry.h"
 #include "Core/data/StepAsk.h"
@@ -17,8 +16,6 @@
 #include "Core/data/records/Me.h"
 #include "Core/data/records/Members.h"
 #include "Core/data/records/Suggestions.h"
-#include "Core/ui/AppChanges.h"
-#include "Core/ui/AppStores.h"
 #include "Core/ui/FeatureStore.h"
 #include "Core/ui/Phase.h"
 #include "Core/ui/ToastMsg.h"
@@ -41,12 +38,14 @@
 #include <utility>
 #include <vector>
 
+class ApiCore;
+class AppChanges;
+class AppStores;
 class AppPlatform;
 class BankLockStore;
 struct BankTx;
 struct FreqEntry;
 struct GuideState;
-class BixolApi;
 class BixolApp;
 struct LoginAnswer;
 class DesignImage;
@@ -65,9 +64,10 @@ class UserDefaults;
 // in a store of its own (Core/ui/<feature>/, a FeatureStore), which the model
 // makes, owns and empties on every change of business and sign-out: their
 // registry is Core/ui/AppStores.h; state a feature gains goes into its store.
-// What changed on the server is announced through Core/ui/AppChanges.h. A screen
-// that needs only a store or the changes includes that header alone; the model
-// forwards to both for the stores and models of Core/ui.
+// What changed on the server is announced through Core/ui/AppChanges.h. Whoever
+// reads a store or follows the changes includes that header and asks it
+// (AppStores::of(app).rentals(), AppChanges::of(app).onChange(…)): the model hands
+// out neither.
 //
 // Main thread only. Each observed field has a getter, a setter and a signal
 // <field>Changed(); a setter signals only when the value really changes (records
@@ -140,7 +140,7 @@ public:
 
     // What the screens read of the session. The session store itself (its cookies
     // among the rest) and the API client are the models' alone: they reach them
-    // through sessionOf() (Core/ui/AppServices.h) and apiOf() (Core/ui/ModelApi.h),
+    // through sessionOf() (Core/ui/AppServices.h) and apiCoreOf() (Core/ui/ModelApi.h),
     // which the views cannot include.
     // The server's address.
     QString serverUrl() const;
@@ -219,42 +219,6 @@ public:
     // ---- guide ----
     qint64 guideRev() const { return guideRev_; }
     const QList<Client> &guideClients() const { return guideClients_; }
-
-    // ---- Feature stores ----
-    // The state of each feature of the open business, in a store of its own
-    // (Core/ui/AppStores.h).
-    AlertsStore &alerts() const { return stores_.alerts(); }
-    VatStore &vat() const { return stores_.vat(); }
-    IntegrationsStore &integrations() const { return stores_.integrations(); }
-    RentalsStore &rentals() const { return stores_.rentals(); }
-    CasesStore &cases() const { return stores_.cases(); }
-    EventsStore &events() const { return stores_.events(); }
-    NoticesStore &notices() const { return stores_.notices(); }
-    SupportStore &support() const { return stores_.support(); }
-    ChangeWatch &changeWatch() const { return stores_.changeWatch(); }
-    template<class S>
-    S &feature() const
-    {
-        return stores_.feature<S>();
-    }
-
-    // ---- Changes on the server (Core/ui/AppChanges.h) ----
-    void announce(const ApiChange &change) { changes_.announce(change); }
-    QMetaObject::Connection onChange(const QObject *context, QStringList roots, std::function<void()> reload)
-    {
-        return changes_.onChange(context, std::move(roots), std::move(reload));
-    }
-    QMetaObject::Connection onChange(const QObject *context, std::initializer_list<QStringView> roots,
-                                     std::function<void()> reload)
-    {
-        return changes_.onChange(context, roots, std::move(reload));
-    }
-    // Holds the model's announcements back while it lives (AppChanges::Hold).
-    class ChangeHold : public AppChanges::Hold
-    {
-    public:
-        explicit ChangeHold(AppModel &app) : AppChanges::Hold(app.changes_) {}
-    };
 
     // ---- toast ----
     const std::optional<ToastMsg> &toast() const { return toast_; }
@@ -488,7 +452,7 @@ Q_SIGNALS:
     void toastChanged();
 
 private:
-    friend BixolApi &apiOf(const AppModel &app);
+    friend ApiCore &apiCoreOf(const AppModel &app);
     friend class AppStores;
     friend class AppChanges;
     friend SessionStore &sessionOf(const AppModel &app);
@@ -611,7 +575,7 @@ private:
     void hide(GraveStep step, const std::shared_ptr<StepAsk> &ask) override;
 
     SessionStore &store;
-    BixolApi &api;
+    ApiCore &api;
     Measure &measure;
     AppPlatform &platform;
     BankLockStore &bankLock;
@@ -686,12 +650,12 @@ private:
     std::unique_ptr<BankTx> cashFind_;
 
     std::unique_ptr<GravePrompts> prompts;
-    // What changed on the server, announced (ChangeHold holds it back).
-    AppChanges changes_;
+    // What changed on the server, announced (AppChanges::Hold holds it back).
+    std::unique_ptr<AppChanges> changes_;
 
     // The feature stores, made in the constructor in the order of the list (a
     // new store is one line there).
-    AppStores stores_;
+    std::unique_ptr<AppStores> stores_;
 
     // Every task of the store: loaders in named slots (a newer load replaces the
     // older), the rest loose. closing: the store is being destroyed.

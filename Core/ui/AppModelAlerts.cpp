@@ -1,8 +1,8 @@
 // The reset when the business's answers are forgotten, and the record of a
 // shared link.
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 
-#include "Core/data/BixolApi.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/ui/alerts/AlertsStore.h"
 
@@ -11,7 +11,7 @@ void AppModel::forgetIta()
     forgetStores();
     if (onForgetBusiness_)
         onForgetBusiness_();
-    alerts().recountAlerts();
+    stores_->alerts().recountAlerts();
 }
 
 void AppModel::shared(QString id, QString how, QString url, std::function<void()> done)

@@ -8,13 +8,14 @@
 #include "Core/data/api/NamesApi.h"
 #include "Core/data/api/SettingsApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppChanges.h"
 
 #include "Core/ui/DesignImage.h"
 
 #include "Core/Clock.h"
 #include "Core/Text.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/I18n.h"
 #include "Core/data/SessionStore.h"
@@ -46,21 +47,21 @@ const QString REACTIVATED = QStringLiteral("העסק פעיל שוב ומופי�
 const QString SAMPLE_GONE = QStringLiteral("הדוגמה נמחקה");
 const QString UNDO = QStringLiteral("ביטול");
 
-Task<Catalog> fetchCatalog(BixolApi *api)
+Task<Catalog> fetchCatalog(ApiCore *api)
 {
     auto reading = api->client<SettingsApi>().catalog();
     Catalog catalog = co_await std::move(reading);
     co_return catalog;
 }
 
-Task<Design> fetchDesign(BixolApi *api)
+Task<Design> fetchDesign(ApiCore *api)
 {
     auto reading = api->client<DocSettingsApi>().design();
     Design design = co_await std::move(reading);
     co_return design;
 }
 
-Task<Suggestions> fetchSuggestions(BixolApi *api)
+Task<Suggestions> fetchSuggestions(ApiCore *api)
 {
     auto reading = api->client<SettingsApi>().businessSuggestions();
     Suggestions suggestions = co_await std::move(reading);
@@ -68,7 +69,7 @@ Task<Suggestions> fetchSuggestions(BixolApi *api)
 }
 
 // A failed image read counts as no image.
-Task<std::optional<QByteArray>> fetchImage(BixolApi *api, QString kind)
+Task<std::optional<QByteArray>> fetchImage(ApiCore *api, QString kind)
 {
     std::optional<QByteArray> bytes;
     try {
@@ -97,14 +98,14 @@ Task<void> placeImage(bool has, Task<std::optional<QByteArray>> read,
         place(DesignImage::of(*bytes));
 }
 
-Task<std::optional<QList<BusinessRef>>> fetchBusinessList(BixolApi *api)
+Task<std::optional<QList<BusinessRef>>> fetchBusinessList(ApiCore *api)
 {
     return AppModelSupport::maybe(api->client<SettingsApi>().businesses());
 }
 
 } // namespace
 
-Task<Business> AppModelSupport::fetchBusiness(BixolApi *api)
+Task<Business> AppModelSupport::fetchBusiness(ApiCore *api)
 {
     auto reading = api->client<SettingsApi>().business();
     Business business = co_await std::move(reading);
@@ -128,7 +129,7 @@ Task<void> AppModel::loadBusiness(Me user)
     });
     spawn([this]() -> Task<void> {
         try {
-            auto reading = api.clients();
+            auto reading = api.client<ClientsApi>().clients();
             co_await std::move(reading);
         } catch (...) {
             // Warming only: the screen reads the list itself and shows its own failure.
@@ -277,7 +278,7 @@ Task<void> AppModel::reloadBusiness()
     auto catalog = refreshCatalog();
     co_await std::move(catalog);
     co_await settle(loadDesign());
-    announce(ApiChange::everything());
+    changes_->announce(ApiChange::everything());
 }
 
 // ---- Design, images, suggestions, catalogue ----
@@ -346,7 +347,7 @@ void AppModel::loadSuggestions()
     const QString id = business_->id;
     if (!suggestions_) {
         // The first paint takes what the transport still remembers, at once.
-        auto cached = api.peek([](BixolApi &a) { return fetchSuggestions(&a); });
+        auto cached = api.peek([](ApiCore &a) { return fetchSuggestions(&a); });
         if (cached)
             setSuggestions(*cached);
     }

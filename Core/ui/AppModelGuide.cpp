@@ -2,10 +2,10 @@
 // details, the guided setup of those details, and the hand-over of a guide begun
 // before the account existed.
 #include "Core/data/UserMessage.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/api/AccountApi.h"
 #include "Core/data/api/SettingsApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppChanges.h"
 
 #include "Core/Text.h"
 #include "Core/data/ApiException.h"
@@ -24,7 +24,7 @@ void AppModel::closeGuide()
     setGuideRev(guideRev_ + 1);
     // The guide may have set up the business itself, which is announced to
     // nobody while it happens: every screen reads again.
-    announce(ApiChange::everything());
+    changes_->announce(ApiChange::everything());
 }
 
 void AppModel::postponeGuide()

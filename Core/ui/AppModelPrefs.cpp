@@ -3,7 +3,6 @@
 // is told without waiting.
 #include "Core/ui/AppModel.h"
 
-#include "Core/data/BixolApi.h"
 #include "Core/data/ClientFrequency.h"
 #include "Core/data/I18n.h"
 #include "Core/data/SessionStore.h"

@@ -1,11 +1,11 @@
 // Session resolution at start, after a sign-in or a change of business, and the
 // session's loss: an expired session, a removed business, a password demand.
 #include "Core/data/UserMessage.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/api/AccountApi.h"
 #include "Core/data/api/MembersApi.h"
 #include "Core/data/api/SettingsApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppChanges.h"
 
 #include "Core/Clock.h"
 #include "Core/data/ApiException.h"
@@ -221,7 +221,7 @@ void AppModel::reenter(std::optional<QString> note)
     spawn([this, note]() -> Task<void> {
         auto resolving = resolve();
         co_await std::move(resolving);
-        announce(ApiChange::everything()); // another business: every screen reads again
+        changes_->announce(ApiChange::everything()); // another business: every screen reads again
         if (note && phase_ == Phase::ready)
             toast(*note);
     });

@@ -1,7 +1,6 @@
 // The ways to sign in: password, demonstration account, mailed code, Google and
 // Apple through the browser; and linking a Google account.
 #include "Core/data/api/AccountApi.h"
-#include "Core/data/BixolApi.h"
 #include "Core/ui/AppModel.h"
 
 #include "Core/Text.h"

@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-class BixolApi;
+class ApiCore;
 
 // Small helpers of the application model's sources.
 namespace AppModelSupport {
@@ -40,7 +40,7 @@ Task<std::optional<T>> maybe(Task<T> reading)
 }
 
 // The open business; MissingInResponse without "business".
-Task<Business> fetchBusiness(BixolApi *api);
+Task<Business> fetchBusiness(ApiCore *api);
 
 // Runs fn on the main thread's event loop later, unless context is gone by then.
 inline void later(QObject *context, std::function<void()> fn)

@@ -3,9 +3,9 @@
 #include "Core/data/DataLayer.h"
 #include "Core/ui/AppModel.h"
 
+class ApiCore;
 class AppPlatform;
 class BankLockStore;
-class BixolApi;
 class Measure;
 class SessionStore;
 
@@ -14,7 +14,7 @@ class SessionStore;
 struct AppModel::Services
 {
     SessionStore &store;
-    BixolApi &api;
+    ApiCore &api;
     Measure &measure;
     AppPlatform &platform;
     BankLockStore &bankLock;

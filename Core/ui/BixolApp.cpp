@@ -2,7 +2,7 @@
 
 #include "Core/UserDefaults.h"
 #include "Core/data/BankLockStore.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/ApiCore.h"
 #include "Core/data/Http.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Measure.h"
@@ -35,7 +35,7 @@ BixolApp &BixolApp::configure(const QString &defaultServer, std::shared_ptr<Secr
     // The language is in force before anything that sends it exists.
     I18n::decide(app->store_->langChoice(), I18n::deviceLanguages());
     app->http_ = std::make_unique<Http>(*app->store_, userAgent);
-    app->api_ = std::make_unique<BixolApi>(*app->http_);
+    app->api_ = std::make_unique<ApiCore>(*app->http_);
     app->measure_ = std::make_unique<Measure>(std::move(measureSink), *app->store_);
     app->platform_ = std::move(platform);
     app->bankLock_ = std::make_unique<BankLockStore>(secrets, *defaults);

@@ -6,9 +6,9 @@
 
 #include <memory>
 
+class ApiCore;
 class AppPlatform;
 class BankLockStore;
-class BixolApi;
 class Http;
 class Measure;
 class MeasureSink;
@@ -35,7 +35,7 @@ public:
 
     SessionStore &store() const { return *store_; }
     Http &http() const { return *http_; }
-    BixolApi &api() const { return *api_; }
+    ApiCore &api() const { return *api_; }
     Measure &measure() const { return *measure_; }
     AppPlatform &platform() const { return *platform_; }
     BankLockStore &bankLock() const { return *bankLock_; }
@@ -49,7 +49,7 @@ private:
 
     std::unique_ptr<SessionStore> store_;
     std::unique_ptr<Http> http_;
-    std::unique_ptr<BixolApi> api_;
+    std::unique_ptr<ApiCore> api_;
     std::unique_ptr<Measure> measure_;
     std::unique_ptr<AppPlatform> platform_;
     std::unique_ptr<BankLockStore> bankLock_;

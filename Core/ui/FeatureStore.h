@@ -17,9 +17,9 @@ class AppModel;
 // The base of a feature's store: the state of one feature of the open business
 // (its observed fields, loaders and bookkeeping), or what the screens of a
 // feature hand to each other, kept apart from AppModel. A store is one line of
-// AppModel's store list, which makes it, owns it and hands it out
-// (app.feature<PayrollStore>(), or a named accessor such as app.rentals()); the
-// store reaches the session, the open business, the services and the toast
+// AppModel's store list, which makes it and owns it; Core/ui/AppStores.h hands it
+// out (AppStores::of(app).feature<PayrollStore>(), or a named accessor such as
+// AppStores::of(app).rentals()). The store reaches the session, the open business, the services and the toast
 // through `app`.
 //
 //   class PayrollStore : public FeatureStore

@@ -5,7 +5,6 @@
 #include "Core/data/ApiCore.h"
 
 class AppModel;
-class BixolApi;
 
 // The API client of the application model. For the models and stores under
 // Core/ui, and for their tests: a view cannot include this header (the clients
@@ -15,12 +14,12 @@ class BixolApi;
 // A model includes its area's client beside this header and asks for it:
 //   #include "Core/data/api/CasesApi.h"
 //   auto reading = apiOf<CasesApi>(app).legalCase(id);
-// The few operations left on BixolApi itself (the client list and its peek) take
-// apiOf(app) with Core/data/BixolApi.h.
-BixolApi &apiOf(const AppModel &app);
+// The client list every area picks from is the clients area's:
+//   #include "Core/data/api/ClientsApi.h"
+//   auto reading = apiOf<ClientsApi>(app).clients();
 
 // The core every area's client stands on (the transport, forget(), the peeks'
-// hooks).
+// hooks, the peeks of reads that span areas).
 ApiCore &apiCoreOf(const AppModel &app);
 
 template<class Client>

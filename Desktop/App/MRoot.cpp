@@ -1,4 +1,5 @@
 #include "Desktop/App/MRoot.h"
+#include "Core/ui/AppStores.h"
 
 #include "Core/data/I18n.h"
 #include "Core/ui/watch/ChangeWatch.h"
@@ -86,7 +87,7 @@ MRoot::~MRoot()
     disconnect(toaster, nullptr, this, nullptr);
     // A root that goes away stops the watchers it started.
     if (active)
-        app.changeWatch().setWindowActive(false);
+        AppStores::of(app).changeWatch().setWindowActive(false);
 }
 
 MRoot::Screen MRoot::screenOf(const Phase &phase)
@@ -327,10 +328,10 @@ void MRoot::followScene()
     if (now == active)
         return;
     active = now;
-    app.changeWatch().setWindowActive(now);
+    AppStores::of(app).changeWatch().setWindowActive(now);
     // Back in front while working: an immediate change check.
     if (now && app.phase() == Phase::ready)
-        app.changeWatch().freshCheck(true);
+        AppStores::of(app).changeWatch().freshCheck(true);
 }
 
 void MRoot::changeEvent(QEvent *event)

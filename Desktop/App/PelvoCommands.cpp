@@ -3,6 +3,8 @@
 #include "Core/Text.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/data/ApiChange.h"
+#include "Core/ui/AppChanges.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitLogical.h"
 #include "Desktop/Platform/SoftwareUpdates.h"
@@ -141,7 +143,7 @@ void PelvoCommands::install(QMenuBar *bar, QWidget *w)
         [this] { router.nextTab(-1); });
     view->addSeparator();
     add(view, QStringLiteral("רענון"), QKeySequence(Qt::CTRL | Qt::Key_R),
-        [this] { app.announce(ApiChange::everything()); });
+        [this] { AppChanges::of(app).announce(ApiChange::everything()); });
 
     QMenu *help = addMenu(bar, QStringLiteral("עזרה"));
     add(help, QStringLiteral("מרכז העזרה"), QKeySequence(), [this] { open(QStringLiteral("/help")); });

@@ -3,6 +3,7 @@
 #include "Core/UserDefaults.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/AppStart.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
@@ -96,7 +97,7 @@ void Background::start()
 
 void Background::follow()
 {
-    connect(&app.alerts(), &AlertsStore::alertsChanged, this, &Background::scheduleApply);
+    connect(&AppStores::of(app).alerts(), &AlertsStore::alertsChanged, this, &Background::scheduleApply);
     connect(&app, &AppModel::phaseChanged, this, &Background::scheduleApply);
     connect(&app, &AppModel::businessChanged, this, &Background::scheduleApply);
 }
@@ -121,7 +122,7 @@ void Background::apply()
     if (wasReady && phase == Phase::signedOut && folder.signedOut)
         folder.signedOut();
     wasReady = ready;
-    count = ready ? app.alerts().alerts() : 0;
+    count = ready ? AppStores::of(app).alerts().alerts() : 0;
 
     if (badgeSent != count) {
         sendBadge(count);
@@ -326,8 +327,8 @@ QMenu *Background::buildMenu()
                 showMainWindow();
                 go(WindowPlace::newExpense);
             });
-        if (app.integrations().mailAlert())
-            trayMenu->addAction(I18n::t(mailTitle(0, app.integrations().mailAlert()->waiting)), this, [this] {
+        if (AppStores::of(app).integrations().mailAlert())
+            trayMenu->addAction(I18n::t(mailTitle(0, AppStores::of(app).integrations().mailAlert()->waiting)), this, [this] {
                 showMainWindow();
                 go(WindowPlace::received);
             });
@@ -420,8 +421,8 @@ void Background::tick()
 {
     feed.tick(false);
     if (app.phase() == Phase::ready && !(isActive && isActive())) {
-        app.changeWatch().freshCheck(true);
-        app.integrations().loadMailAlert();
+        AppStores::of(app).changeWatch().freshCheck(true);
+        AppStores::of(app).integrations().loadMailAlert();
     }
 }
 

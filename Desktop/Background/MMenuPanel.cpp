@@ -4,6 +4,7 @@
 #include "Core/Text.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/docs/ShipLogic.h"
 #include "Core/ui/home/TrayDocs.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
@@ -57,7 +58,7 @@ MMenuPanel::MMenuPanel(AppModel &app, Background &background, bool readDocs, std
     connect(&app, &AppModel::phaseChanged, this, &MMenuPanel::scheduleRebuild);
     connect(&app, &AppModel::businessChanged, this, &MMenuPanel::scheduleRebuild);
     connect(&app, &AppModel::meChanged, this, &MMenuPanel::scheduleRebuild);
-    connect(&app.integrations(), &IntegrationsStore::mailAlertChanged, this, &MMenuPanel::scheduleRebuild);
+    connect(&AppStores::of(app).integrations(), &IntegrationsStore::mailAlertChanged, this, &MMenuPanel::scheduleRebuild);
     connect(&Theme::shared(), &Theme::changed, this, [this] { rebuild(); });
     rebuild();
 }
@@ -97,7 +98,7 @@ void MMenuPanel::showEvent(QShowEvent *event)
             docList = std::move(docs);
             rebuild();
         });
-    app.integrations().loadMailAlert();
+    AppStores::of(app).integrations().loadMailAlert();
 }
 
 void MMenuPanel::act(const std::function<void()> &then)
@@ -216,7 +217,7 @@ void MMenuPanel::rebuild()
         QList<ShipAlert> ships = shipAlerts(docList.value_or(QList<Doc>()), clock());
         if (ships.size() > 3)
             ships = ships.mid(0, 3);
-        const auto &mail = app.integrations().mailAlert();
+        const auto &mail = AppStores::of(app).integrations().mailAlert();
         if (!ships.isEmpty() || mail) {
             headingShown = true;
             auto *alerts = new QVBoxLayout();

@@ -6,6 +6,8 @@
 #include "Core/Text.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/data/ApiChange.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/bank/BankModel.h"
 #include "Desktop/Bank/BankDocWindow.h"
 #include "Desktop/Bank/BankTxWindow.h"
@@ -120,7 +122,7 @@ MBank::MBank(AppModel &app, MRouter &router, QWidget *parent)
     // Expenses and documents link transactions, whichever screen made them; the
     // page's own changes to the bank (a transaction marked, a backup taken in)
     // are applied in place or read again by the page itself.
-    app.onChange(this, {ApiRoot::EXPENSES, ApiRoot::DOCUMENTS}, [this] {
+    AppChanges::of(app).onChange(this, {ApiRoot::EXPENSES, ApiRoot::DOCUMENTS}, [this] {
         if (shown)
             runLoad();
     });

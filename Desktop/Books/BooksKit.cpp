@@ -3,6 +3,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/books/BooksKit.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MAmount.h"
@@ -289,7 +290,7 @@ void MBkPdfButton::press()
         return;
     setBusy(true);
     // The fetch ends after the button; only a button still there saves and tells.
-    app.feature<BooksStore>().pdf(which, year, account,
+    AppStores::of(app).feature<BooksStore>().pdf(which, year, account,
                     [self = QPointer<MBkPdfButton>(this)](std::optional<HttpFile> file, std::optional<QString> failure) {
                         if (!self)
                             return;

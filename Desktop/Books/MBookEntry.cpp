@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/books/BooksKit.h"
 #include "Desktop/Books/BooksKit.h"
 #include "Desktop/Components/MAmount.h"
@@ -179,7 +180,7 @@ void MBookEntry::unbookConfirmed(const QStringList &ids, bool removing)
 {
     m->setBusy(true);
     // The removals end after the page; a page still there reads the entry again.
-    app.feature<BooksStore>().unbook(ids, removing, [self = QPointer<MBookEntry>(this)](bool changed) {
+    AppStores::of(app).feature<BooksStore>().unbook(ids, removing, [self = QPointer<MBookEntry>(this)](bool changed) {
         if (!self)
             return;
         self->m->setBusy(false);
@@ -202,7 +203,7 @@ void MBookEntry::reverse()
 void MBookEntry::reverseConfirmed()
 {
     m->setBusy(true);
-    app.feature<BooksStore>().reverse(id, [self = QPointer<MBookEntry>(this)](bool ok) {
+    AppStores::of(app).feature<BooksStore>().reverse(id, [self = QPointer<MBookEntry>(this)](bool ok) {
         if (!self)
             return;
         self->m->setBusy(false);

@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/books/BooksKit.h"
 #include "Desktop/Books/BkRows.h"
 #include "Desktop/Books/BooksKit.h"
@@ -501,7 +502,7 @@ void MBookList::closeConfirmed(qint64 year)
 {
     m->setBusy(true);
     // The close ends after the page; a page still there shows the opening balances.
-    app.feature<BooksStore>().closeYear(year, [self = QPointer<MBookList>(this)](std::optional<BookClosed> closed) {
+    AppStores::of(app).feature<BooksStore>().closeYear(year, [self = QPointer<MBookList>(this)](std::optional<BookClosed> closed) {
         if (!self)
             return;
         self->m->setBusy(false);

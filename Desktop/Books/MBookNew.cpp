@@ -4,6 +4,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Desktop/Books/BooksKit.h"
 #include "Desktop/Books/MBookAccountSheet.h"
 #include "Desktop/Books/MBookEntry.h"
@@ -338,7 +339,7 @@ void MBookNew::post()
     }
     m->setBusy(true);
     // The post ends after the page; a page still there gives way to the posted entry.
-    app.feature<BooksStore>().post(dateText, details, ref, rows, [self = QPointer<MBookNew>(this)](std::optional<QString> id) {
+    AppStores::of(app).feature<BooksStore>().post(dateText, details, ref, rows, [self = QPointer<MBookNew>(this)](std::optional<QString> id) {
         if (!self)
             return;
         self->m->setBusy(false);

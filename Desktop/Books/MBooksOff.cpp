@@ -3,6 +3,7 @@
 #include "Core/LocalDate.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/books/BooksStore.h"
 #include "Desktop/Books/BooksKit.h"
 #include "Desktop/Components/MBtn.h"
@@ -127,7 +128,7 @@ void MBooksOff::startConfirmed()
     start->setBusy(true);
     // The start ends after the card: the home hears of it through onStarted even
     // when the card went; only a card still there takes input again.
-    app.feature<BooksStore>().start(chosen, {}, [self = QPointer<MBooksOff>(this), done = onStarted](bool ok) {
+    AppStores::of(app).feature<BooksStore>().start(chosen, {}, [self = QPointer<MBooksOff>(this), done = onStarted](bool ok) {
         if (ok && done)
             done();
         if (self && self->start)

@@ -3,6 +3,7 @@
 #include "Core/Task.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
@@ -135,7 +136,7 @@ MCaseOfferCard::MCaseOfferCard(AppModel &model, MRouter &nav, CaseOffer offer, Q
     setObjectName(QStringLiteral("caseOffer"));
     setMiddle(steps());
     setOnAdd([this] { add(); });
-    setOnDismiss([this] { app.cases().closeCaseOffer(); });
+    setOnDismiss([this] { AppStores::of(app).cases().closeCaseOffer(); });
 }
 
 QWidget *MCaseOfferCard::dot(const IconDef &icon, bool paid)
@@ -156,11 +157,11 @@ void MCaseOfferCard::add()
     // and the switch still ends by opening the new case.
     Async::spawn([self, model, nav, offer] {
         return accept(
-            self, model, [model] { return model->cases().setLawyersOn(true); },
+            self, model, [model] { return AppStores::of(*model).cases().setLawyersOn(true); },
             [model, nav, offer] {
                 model->toast(QStringLiteral("תיקים נוסף לתפריט"));
-                model->cases().shared().setEdit(std::nullopt);
-                model->cases().shared().setPrefill(offer);
+                AppStores::of(*model).cases().shared().setEdit(std::nullopt);
+                AppStores::of(*model).cases().shared().setPrefill(offer);
                 if (nav)
                     nav->go(MScreen::caseForm(QString()));
             });

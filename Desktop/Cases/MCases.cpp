@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/records/Business.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/cases/CaseRules.h"
 #include "Core/ui/cases/CaseTexts.h"
 #include "Core/ui/cases/CasesModel.h"
@@ -212,7 +213,7 @@ QWidget *MCases::content()
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(casesStyle().gap);
     box->addWidget(bar());
-    if (const auto &timer = app.cases().shared().timer())
+    if (const auto &timer = AppStores::of(app).cases().shared().timer())
         box->addWidget(new MCaseTimerBar(app, *timer, [this] { m->stopTimer(); }));
     box->addWidget(main());
     box->addStretch(1);
@@ -461,7 +462,7 @@ bool MCases::clockable(const LegalCase &c) const
 
 bool MCases::clockRunning(const QString &caseId) const
 {
-    const auto &timer = app.cases().shared().timer();
+    const auto &timer = AppStores::of(app).cases().shared().timer();
     return timer && timer->caseId == caseId;
 }
 

@@ -1,6 +1,7 @@
 #include "Desktop/Cases/MLawyersAddonCard.h"
 
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
@@ -19,7 +20,7 @@ MAreaAddonCard::Area lawyersArea()
             QStringLiteral("תיקים נוסף לתפריט"),
             QStringLiteral("תיקים הוסר מהתפריט"),
             [](const AppModel &app) { return app.lawyersOn(); },
-            [](AppModel &app, bool on) { return app.cases().setLawyersOn(on); },
+            [](AppModel &app, bool on) { return AppStores::of(app).cases().setLawyersOn(on); },
             [](MRouter &router) { router.go(MScreen::Kind::cases); },
             [] { return MAreaAddonCard::tile(Icons::TitleCases(), W::lw().LW_INDIGO, W::c().indigoTileTop); }};
 }

@@ -36,7 +36,7 @@ QT_END_NAMESPACE
 // Main thread only.
 //
 //   if (auto image = ClientLogos::cached(client.id, client.logo)) ...
-//   std::optional<QImage> image = co_await ClientLogos::load(app.feature<ClientsStore>(), client.id, client.logo);
+//   std::optional<QImage> image = co_await ClientLogos::load(AppStores::of(app).feature<ClientsStore>(), client.id, client.logo);
 namespace ClientLogos {
 
 inline constexpr int MEMORY_KIB = 16 * 1024;      // 16 MiB of images

@@ -2,6 +2,7 @@
 
 #include "Core/data/records/Client.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/rowacts/RowActsLogic.h"
 #include "Core/ui/rowacts/RowActsStore.h"
 #include "Desktop/Clients/MClientPage.h"
@@ -35,7 +36,7 @@ RowActs client(const Client &client, MRouter &router, AppModel &app)
                          }});
         } else {
             acts.append({o.id, o.label, Icons::Eye(), false, [to, model, id] {
-                             model->feature<RowActsStore>().lastDoc(id, [to](const QString &docId) {
+                             AppStores::of(*model).feature<RowActsStore>().lastDoc(id, [to](const QString &docId) {
                                  if (to)
                                      to->go(MScreen::doc(docId));
                              });

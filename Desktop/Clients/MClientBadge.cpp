@@ -7,6 +7,7 @@
 #include "Core/data/ClientSearch.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/clients/ClientsLogic.h"
 #include "Desktop/Clients/ClientSheetKit.h"
 #include "Desktop/Clients/ClientLogos.h"
@@ -214,7 +215,7 @@ MClientLogoRow::MClientLogoRow(AppModel &app, const Client &client, bool edit, s
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(st.rowGap);
-    face = new MClientBadge(client, st.rowBadge, &app.feature<ClientsStore>());
+    face = new MClientBadge(client, st.rowBadge, &AppStores::of(app).feature<ClientsStore>());
     row->addWidget(face, 0, Qt::AlignVCenter);
 
     auto *lines = new QWidget;
@@ -318,7 +319,7 @@ void MClientLogoRow::set(const std::optional<QByteArray> &png)
         return;
     setBusy(true);
     // The write outlives the row; what follows it is told only to a row still there.
-    app.feature<ClientsStore>().setLogo(client.id, png, [self = QPointer<MClientLogoRow>(this), done = changed](bool ok) {
+    AppStores::of(app).feature<ClientsStore>().setLogo(client.id, png, [self = QPointer<MClientLogoRow>(this), done = changed](bool ok) {
         if (ok && done)
             done();
         if (self)

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/clients/ClientsStore.h"
 #include "Desktop/Clients/ClientSheetKit.h"
 #include "Desktop/Clients/ClientsStandIns.h"
@@ -330,7 +331,7 @@ void MClientForm::save()
     restate();
     // The save outlives the form: the card's keeper hears of it even when the form
     // went meanwhile (another tab shown).
-    app.feature<ClientsStore>().saveDetails(client.id, updated,
+    AppStores::of(app).feature<ClientsStore>().saveDetails(client.id, updated,
                               [self = QPointer<MClientForm>(this), set = setEdits, saved = onSaved, updated](bool ok) {
                                   if (ok && set)
                                       set(std::nullopt);

@@ -4,6 +4,8 @@
 #include "Core/data/Money.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/ui/AppModel.h"
+#include "Core/data/ApiChange.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/clients/ClientsFigures.h"
 #include "Core/ui/home/HomeFigures.h"
 #include "Core/ui/home/HomeRules.h"
@@ -176,7 +178,7 @@ MClientOverview::MClientOverview(AppModel &app, QString clientId, QList<Doc> doc
     // The first drawing takes the business's list from the recent answers, if any.
     if (std::optional<QList<Doc>> first = ClientsFigures::recent(app))
         all = std::move(*first);
-    app.onChange(this, {ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}, [this] { reload(); });
+    AppChanges::of(app).onChange(this, {ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}, [this] { reload(); });
     connect(&app, &AppModel::catalogChanged, this, &MClientOverview::rebuild);
     connect(&app, &AppModel::businessChanged, this, &MClientOverview::rebuild);
     rebuild();

@@ -8,6 +8,9 @@
 #include "Core/data/Money.h"
 #include "Core/data/records/RentalsPage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/data/ApiChange.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/docs/DocsListActions.h"
 #include "Core/ui/clients/ClientModel.h"
 #include "Core/ui/clients/ClientPageLogic.h"
@@ -474,24 +477,24 @@ MClientPage::MClientPage(AppModel &app, MRouter &router, const MScreen &screen, 
         if (notesNoteText)
             notesNoteText->setText(m->notesNote().value_or(QString()));
     });
-    connect(&app.rentals(), &RentalsStore::rentalsChanged, this, &MClientPage::rentalsChanged);
+    connect(&AppStores::of(app).rentals(), &RentalsStore::rentalsChanged, this, &MClientPage::rentalsChanged);
     // The rentals are read when the area is (or comes) on and nothing is loaded.
     const auto rentalsKey = [this] {
-        if (this->app.rentalsOn() && !this->app.rentals().rentals())
-            this->app.rentals().loadRentals(false);
+        if (this->app.rentalsOn() && !AppStores::of(this->app).rentals().rentals())
+            AppStores::of(this->app).rentals().loadRentals(false);
         schedule();
     };
     connect(&app, &AppModel::meChanged, this, rentalsKey);
     connect(&app, &AppModel::catalogChanged, this, &MClientPage::schedule);
     connect(&app, &AppModel::businessChanged, this, rentalsKey);
     // A document written anywhere (saved, issued, sent, paid) shows on the page.
-    app.onChange(this, {ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}, [model = m.get()] { model->load(); });
+    AppChanges::of(app).onChange(this, {ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}, [model = m.get()] { model->load(); });
     rentsWereEmpty = rents().isEmpty();
     redraw();
     QTimer::singleShot(0, this, [this] {
         m->load();
-        if (this->app.rentalsOn() && !this->app.rentals().rentals())
-            this->app.rentals().loadRentals(false);
+        if (this->app.rentalsOn() && !AppStores::of(this->app).rentals().rentals())
+            AppStores::of(this->app).rentals().loadRentals(false);
         rentalsChanged();
     });
 }
@@ -542,10 +545,10 @@ QList<Rental> MClientPage::rents() const
     if (!app.rentalsOn())
         return {};
     QList<Rental> all;
-    if (const auto &page = app.rentals().rentals())
+    if (const auto &page = AppStores::of(app).rentals().rentals())
         all = page->rentals;
-    else if (app.rentals().handOver().known)
-        all = *app.rentals().handOver().known;
+    else if (AppStores::of(app).rentals().handOver().known)
+        all = *AppStores::of(app).rentals().handOver().known;
     QList<Rental> mine;
     for (const Rental &r : all) {
         if (r.clientId == id)
@@ -559,10 +562,10 @@ QList<RentalDraft> MClientPage::rentDrafts() const
     if (!app.rentalsOn())
         return {};
     QList<RentalDraft> all;
-    if (const auto &page = app.rentals().rentals())
+    if (const auto &page = AppStores::of(app).rentals().rentals())
         all = page->drafts;
-    else if (app.rentals().handOver().knownDrafts)
-        all = *app.rentals().handOver().knownDrafts;
+    else if (AppStores::of(app).rentals().handOver().knownDrafts)
+        all = *AppStores::of(app).rentals().handOver().knownDrafts;
     QList<RentalDraft> mine;
     for (const RentalDraft &d : all) {
         if (d.clientId == id)
@@ -695,14 +698,14 @@ void MClientPage::docsChanged()
 
 void MClientPage::rentalsChanged()
 {
-    if (const auto &page = app.rentals().rentals()) {
-        app.rentals().handOver().known = page->rentals;
-        app.rentals().handOver().knownDrafts = page->drafts;
+    if (const auto &page = AppStores::of(app).rentals().rentals()) {
+        AppStores::of(app).rentals().handOver().known = page->rentals;
+        AppStores::of(app).rentals().handOver().knownDrafts = page->drafts;
     }
     const bool empty = rents().isEmpty();
     if (empty && !rentsWereEmpty) {
         const bool rentalTab = tabKey == u"rent" || tabKey == u"lease" || tabKey == u"checks";
-        const bool settled = app.rentals().rentals().has_value() || !app.rentalsOn();
+        const bool settled = AppStores::of(app).rentals().rentals().has_value() || !app.rentalsOn();
         if (rentDrafts().isEmpty() && rentalTab && settled)
             tabKey = QStringLiteral("docs");
     }
@@ -746,7 +749,7 @@ void MClientPage::redraw()
     Kit::clearLayout(header->layout());
     QHBoxLayout *head = rowOf(header);
     if (c)
-        head->addWidget(new MClientBadge(*c, st.badge, &app.feature<ClientsStore>()));
+        head->addWidget(new MClientBadge(*c, st.badge, &AppStores::of(app).feature<ClientsStore>()));
     else
         head->addWidget(new MAvatar(QString(), 0, st.badge));
     head->addWidget(Kit::text(c ? c->name : QString(), st.name, W::c().ink, {.verbatim = true}));
@@ -822,7 +825,7 @@ QWidget *MClientPage::buildTabsRow(const Client &c)
     rowOf(row)->addStretch(0);
     const Client client = c;
     if (app.rentalsOn() && app.hasPermission(QStringLiteral("documents.draft"))) {
-        const bool busy = tenantRunning || (!app.rentals().rentals() && !app.rentals().handOver().known);
+        const bool busy = tenantRunning || (!AppStores::of(app).rentals().rentals() && !AppStores::of(app).rentals().handOver().known);
         auto *tenant = new MClientTenant(tenantShown(), !leases.isEmpty(), busy,
                                          [this, client](bool on) { setTenant(client, on); });
         tenant->setObjectName(QStringLiteral("tenant"));
@@ -1338,7 +1341,7 @@ void MClientPage::setActive(const Client &c, bool on)
     activeRunning = true;
     schedule();
     // Not tied to the page: the change runs to its end when the page goes.
-    app.feature<ClientsStore>().setActive(c.id, on, [self = QPointer<MClientPage>(this)](bool ok, std::optional<QString> why) {
+    AppStores::of(app).feature<ClientsStore>().setActive(c.id, on, [self = QPointer<MClientPage>(this)](bool ok, std::optional<QString> why) {
         if (self)
             self->activeDone(ok, std::move(why));
     });
@@ -1365,7 +1368,7 @@ void MClientPage::setTenant(const Client &c, bool on)
     tenantPending = on;
     tenantRunning = true;
     schedule();
-    app.feature<ClientsStore>().setTenant(c.id, on, rentDrafts(), [self = QPointer<MClientPage>(this), on](bool ok) {
+    AppStores::of(app).feature<ClientsStore>().setTenant(c.id, on, rentDrafts(), [self = QPointer<MClientPage>(this), on](bool ok) {
         if (self)
             self->tenantDone(ok, on);
     });

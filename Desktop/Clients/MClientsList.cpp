@@ -5,6 +5,9 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
+#include "Core/data/ApiChange.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/clients/ClientsStore.h"
 #include "Core/ui/clients/ClientsFigures.h"
 #include "Core/ui/clients/ClientsListLogic.h"
@@ -126,7 +129,7 @@ MClientsList::MClientsList(AppModel &app, MRouter &router, QWidget *parent)
     connect(cm, &ClientsModel::clientsChanged, this, &MClientsList::redraw);
     connect(cm, &ClientsModel::errorChanged, this, &MClientsList::redraw);
     connect(fig.get(), &ClientsFigures::figuresChanged, this, &MClientsList::redraw);
-    app.onChange(this, {ApiRoot::CLIENTS}, [this] { cm->load(); });
+    AppChanges::of(app).onChange(this, {ApiRoot::CLIENTS}, [this] { cm->load(); });
     redraw();
     // The list and the figures are read once the screen is up; the list is read
     // again on every change of the business's data, the documents are not.
@@ -367,7 +370,7 @@ void MClientsList::fillPanel(const QList<Client> &picked, const QList<Client> &r
         auto *row = new QHBoxLayout(head);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(st.panelHeadGap);
-        row->addWidget(new MClientBadge(c, st.panelBadge, &app.feature<ClientsStore>()));
+        row->addWidget(new MClientBadge(c, st.panelBadge, &AppStores::of(app).feature<ClientsStore>()));
         auto *names = new QVBoxLayout;
         names->setSpacing(st.panelLinesGap);
         auto *name = Kit::text(c.name, st.panelName, W::c().ink, {.verbatim = true});

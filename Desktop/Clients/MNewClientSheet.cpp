@@ -7,6 +7,7 @@
 #include "Core/ThreadPool.h"
 #include "Core/data/GraveRetry.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/clients/ClientsStore.h"
 #include "Core/ui/clients/NewClientModel.h"
 #include "Core/ui/clients/ClientFormValues.h"
@@ -692,7 +693,7 @@ void MNewClientSheet::save()
         rent = rental;
     setSaving(true);
     // The save outlives the sheet: the opener's callbacks follow all the same.
-    app.feature<ClientsStore>().create(record, occ, rent,
+    AppStores::of(app).feature<ClientsStore>().create(record, occ, rent,
                          [self = QPointer<MNewClientSheet>(this), h = hooks, o = occ](ClientsStore::Created made) {
                              using Kind = ClientsStore::Created::Kind;
                              if (made.kind == Kind::asleep) {
@@ -795,7 +796,7 @@ void MNewClientSheet::wake(const Client &sleeper)
         wakeBtn->setBusy(true);
     if (wakeErrText)
         wakeErrText->setVisible(false);
-    app.feature<ClientsStore>().wake(sleeper.id, [self = QPointer<MNewClientSheet>(this), h = hooks, sleeper](
+    AppStores::of(app).feature<ClientsStore>().wake(sleeper.id, [self = QPointer<MNewClientSheet>(this), h = hooks, sleeper](
                                        bool ok, std::optional<QString> error) {
         if (!ok) {
             if (self) {
@@ -900,7 +901,7 @@ void MNewClientSheet::cancelOpen(const std::shared_ptr<Hooks> &hooks)
 {
     if (!hooks->impOpen)
         return;
-    hooks->app.feature<ClientsStore>().importCancel(*std::exchange(hooks->impOpen, std::nullopt));
+    AppStores::of(hooks->app).feature<ClientsStore>().importCancel(*std::exchange(hooks->impOpen, std::nullopt));
 }
 
 void MNewClientSheet::cancelImport()
@@ -924,12 +925,12 @@ Task<void> MNewClientSheet::runRead(std::shared_ptr<Hooks> hooks, QString path, 
             importFailed(hooks, name, QString::fromUtf16(ClientImport::UNREADABLE));
         co_return;
     }
-    hooks->app.feature<ClientsStore>().importFile(name, *bytes, [hooks, name, run](ClientsStore::Uploaded up) {
+    AppStores::of(hooks->app).feature<ClientsStore>().importFile(name, *bytes, [hooks, name, run](ClientsStore::Uploaded up) {
         using Kind = ClientsStore::Uploaded::Kind;
         if (hooks->impRun != run) {
             // A newer file or a closed review: the batch of this one goes.
             if (up.review && !up.review->state.batch.id.isEmpty())
-                hooks->app.feature<ClientsStore>().importCancel(up.review->state.batch.id);
+                AppStores::of(hooks->app).feature<ClientsStore>().importCancel(up.review->state.batch.id);
             return;
         }
         if (up.kind == Kind::declined) {
@@ -965,7 +966,7 @@ void MNewClientSheet::commit()
     hooks->impBusy = true;
     showImport();
     const std::shared_ptr<Hooks> h = hooks;
-    app.feature<ClientsStore>().importCommit(
+    AppStores::of(app).feature<ClientsStore>().importCommit(
         id,
         [h, id] {
             if (h->impOpen == id)

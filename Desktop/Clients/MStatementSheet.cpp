@@ -4,6 +4,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/clients/ClientsStore.h"
 #include "Core/ui/clients/StatementModel.h"
 #include "Desktop/Components/Kit.h"
@@ -364,7 +365,7 @@ void MStatementSheet::whatsapp()
 void MStatementSheet::send(const QString &channel, const QString &to, std::optional<QString> phone)
 {
     // The send outlives the sheet: its toast, its chat and onClose follow all the same.
-    app.feature<ClientsStore>().sendStatement(
+    AppStores::of(app).feature<ClientsStore>().sendStatement(
         clientId, channel, to, trimmedAll(msg),
         [self = QPointer<MStatementSheet>(this), h = hooks, phone](bool ok, const QString &text) {
             if (ok && phone) {

@@ -1,7 +1,6 @@
 #include "Desktop/Components/MOfferCard.h"
 
 #include "Core/data/I18n.h"
-#include "Core/ui/AppModel.h"
 #include "Core/ui/market/AddonSwitch.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/docs/DocModel.h"
 #include "Core/ui/docs/DocsStore.h"
 #include "Desktop/Components/Kit.h"
@@ -394,7 +395,7 @@ void MDocPage::decide(const Doc &doc, const QString &decision)
     Q_EMIT stateChanged();
     // The answer is recorded even when the page goes meanwhile.
     QPointer<MDocPage> self(this);
-    app.feature<DocsStore>().decide(doc.id, decision, [self] {
+    AppStores::of(app).feature<DocsStore>().decide(doc.id, decision, [self] {
         if (!self)
             return;
         self->decidingNow.reset();

@@ -5,6 +5,8 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
+#include "Core/data/ApiChange.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/docs/DocsListLogic.h"
 #include "Core/ui/docs/DocsModel.h"
@@ -110,7 +112,7 @@ MDocsList::MDocsList(AppModel &app, MRouter &router, const MScreen &screen, QWid
     connect(m.get(), &DocsModel::loadingOlderChanged, this, &MDocsList::redraw);
     connect(&app, &AppModel::catalogChanged, this, &MDocsList::redraw);
     connect(&app, &AppModel::meChanged, this, &MDocsList::redraw);
-    app.onChange(this, {ApiRoot::DOCUMENTS}, [this] {
+    AppChanges::of(app).onChange(this, {ApiRoot::DOCUMENTS}, [this] {
         ++changesSeen; // the panel's buttons are made again
         m->load();
     });

@@ -4,6 +4,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/docs/DocScreenLogic.h"
 #include "Core/ui/docs/DocsStore.h"
 #include "Desktop/Components/Kit.h"
@@ -134,7 +135,7 @@ void MMinusReceiptSheet::paintEvent(QPaintEvent *event)
 
 void MMinusReceiptSheet::load()
 {
-    app.feature<DocsStore>().minusPreview(receipt.id, this, [this](const std::optional<MinusPreview> &got) {
+    AppStores::of(app).feature<DocsStore>().minusPreview(receipt.id, this, [this](const std::optional<MinusPreview> &got) {
         if (!got) {
             // The store told why there is nothing to cancel this way.
             if (onClose)
@@ -266,7 +267,7 @@ void MMinusReceiptSheet::run(const MinusPreview &preview)
     QPointer<QWidget> host(parentWidget());
     std::function<void()> close = onClose;
     std::function<void(Doc)> done = onDone;
-    app.feature<DocsStore>().minusReceipt(
+    AppStores::of(app).feature<DocsStore>().minusReceipt(
         receipt.id, trimmed, sending,
         [host, close, done](Doc minus) {
             if (host && close)

@@ -4,6 +4,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/docs/DocRules.h"
 #include "Core/ui/docs/DocsStore.h"
 #include "Desktop/Components/Kit.h"
@@ -106,7 +107,7 @@ void MMonthlySheet::load()
     if (client.isEmpty())
         return;
     const Doc current = doc;
-    app.feature<DocsStore>().openNotes(client, MONTHLY_NOT_LOADED, this, [this, current](const DocsStore::Notes &got) {
+    AppStores::of(app).feature<DocsStore>().openNotes(client, MONTHLY_NOT_LOADED, this, [this, current](const DocsStore::Notes &got) {
         if (got.notes) {
             picks = DocRules::monthlyStart(*got.notes, current);
             list = got.notes;

@@ -3,6 +3,7 @@
 #include "Core/LocalDate.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/docs/DocsStore.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
@@ -104,7 +105,7 @@ void MSendSheet::email()
         note = message->text().trimmed();
     // The send goes on when the sheet is closed meanwhile: its outcome is still told.
     QPointer<MSendSheet> self(this);
-    app.feature<DocsStore>().sendEmail(detail.doc.id, address, remind, note, onSent, [self](bool went) {
+    AppStores::of(app).feature<DocsStore>().sendEmail(detail.doc.id, address, remind, note, onSent, [self](bool went) {
         if (!self)
             return;
         self->setBusy(false);
@@ -118,7 +119,7 @@ void MSendSheet::link(bool whatsapp)
     const QString id = detail.doc.id;
     const QString phone = detail.snapshot ? detail.snapshot->phone : QString();
     // Not made: the store told why. Gone with the sheet: nothing to hand on.
-    app.feature<DocsStore>().shareLink(id, this, [this, id, whatsapp, phone](const DocsStore::ShareLink &share) {
+    AppStores::of(app).feature<DocsStore>().shareLink(id, this, [this, id, whatsapp, phone](const DocsStore::ShareLink &share) {
         shared(id, whatsapp, phone, share);
     });
 }

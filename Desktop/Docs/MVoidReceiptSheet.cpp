@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/docs/DocScreenLogic.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/docs/DocsStore.h"
@@ -96,7 +97,7 @@ void MVoidReceiptSheet::run()
     QPointer<QWidget> host(parentWidget());
     std::function<void()> close = onClose;
     std::function<void(std::optional<QString>)> done = onDone;
-    app.feature<DocsStore>().voidReceipt(
+    AppStores::of(app).feature<DocsStore>().voidReceipt(
         receipt.id, trimmed, donation,
         [host, close, done](std::optional<QString> made) {
             if (host && close)

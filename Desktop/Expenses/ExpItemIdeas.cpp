@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/expenses/ExpensesStore.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MHandButton.h"
@@ -140,7 +141,7 @@ void ExpItemIdeas::add(const QString &name)
     QPointer<ExpItemIdeas> self(this);
     AppModel *model = &app;
     const std::function<void()> added = onAdded;
-    app.feature<ExpensesStore>().addItems({name}, [self, model, name, added](std::optional<qint64> count) {
+    AppStores::of(app).feature<ExpensesStore>().addItems({name}, [self, model, name, added](std::optional<qint64> count) {
         if (count) {
             if (added)
                 added();

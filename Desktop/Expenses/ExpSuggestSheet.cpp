@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/api/ItemIdeas.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/expenses/ExpensesStore.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
@@ -111,7 +112,7 @@ ExpSuggestSheet::~ExpSuggestSheet()
 
 void ExpSuggestSheet::load()
 {
-    app.feature<ExpensesStore>().loadIdeas(this, [this](std::optional<ItemIdeas> ideas, std::optional<QString> refused) {
+    AppStores::of(app).feature<ExpensesStore>().loadIdeas(this, [this](std::optional<ItemIdeas> ideas, std::optional<QString> refused) {
         if (ideas) {
             activity = ideas->activity;
             list = ideas->names;
@@ -270,7 +271,7 @@ void ExpSuggestSheet::add()
     QPointer<ExpSuggestSheet> self(this);
     AppModel *model = &app;
     const std::function<void()> added = onAdded;
-    app.feature<ExpensesStore>().addItems(names, [self, model, added](std::optional<qint64> n) {
+    AppStores::of(app).feature<ExpensesStore>().addItems(names, [self, model, added](std::optional<qint64> n) {
         if (n) {
             model->toast(I18n::plural(*n, QStringLiteral("פריט אחד נוסף לקטלוג"), QStringLiteral("{0} פריטים נוספו לקטלוג")));
             if (added)

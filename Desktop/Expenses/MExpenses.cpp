@@ -7,6 +7,8 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
+#include "Core/data/ApiChange.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/expenses/ExpensesModel.h"
 #include "Core/ui/expenses/ExpUploadsModel.h"
 #include "Core/ui/expenses/ExpensesStore.h"
@@ -390,7 +392,7 @@ MExpenses::MExpenses(AppModel &app, MRouter &router, QWidget *parent)
     connect(m.get(), &ExpensesModel::mailboxChanged, this, &MExpenses::redraw);
     connect(uploads.get(), &ExpUploadsModel::changed, this, &MExpenses::redrawBar);
     connect(uploads.get(), &ExpUploadsModel::readEnded, this, &MExpenses::readEnded);
-    this->app.onChange(this, {ApiRoot::EXPENSES}, [this] {
+    AppChanges::of(this->app).onChange(this, {ApiRoot::EXPENSES}, [this] {
         reload();
         m->loadMailbox();
     });

@@ -5,6 +5,8 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/home/GuideState.h"
@@ -268,10 +270,10 @@ MHome::MHome(AppModel &app, MRouter &router, QWidget *parent)
     connect(&app, &AppModel::catalogChanged, this, again);
     connect(&app, &AppModel::meChanged, this, again);
     connect(&app, &AppModel::guideRevChanged, this, again);
-    connect(&app.notices(), &NoticesStore::pelvoNoticesChanged, this, again);
-    app.onChange(this, HomeModel::READS, [this] { m->load(); });
-    connect(&app.rentals(), &RentalsStore::rentalOfferChanged, this, again);
-    connect(&app.cases(), &CasesStore::caseOfferChanged, this, again);
+    connect(&AppStores::of(app).notices(), &NoticesStore::pelvoNoticesChanged, this, again);
+    AppChanges::of(app).onChange(this, HomeModel::READS, [this] { m->load(); });
+    connect(&AppStores::of(app).rentals(), &RentalsStore::rentalOfferChanged, this, again);
+    connect(&AppStores::of(app).cases(), &CasesStore::caseOfferChanged, this, again);
     connect(&app, &AppModel::businessChanged, this, [this] { loadOffers(); });
     connect(&app, &AppModel::meChanged, this, [this] { loadOffers(); });
     DeskEnv::watch(this, DeskEnv::Key::pageHeight, [this] {
@@ -294,11 +296,11 @@ void MHome::loadOffers()
     const QString caseKey = biz + u'|' + flag(app.lawyersOn()) + u'|' + flag(app.me() && app.me()->lawyers);
     if (rentalKey != rentalOfferKey) {
         rentalOfferKey = rentalKey;
-        app.rentals().loadRentalOffer();
+        AppStores::of(app).rentals().loadRentalOffer();
     }
     if (caseKey != caseOfferKey) {
         caseOfferKey = caseKey;
-        app.cases().loadCaseOffer();
+        AppStores::of(app).cases().loadCaseOffer();
     }
 }
 
@@ -562,7 +564,7 @@ void MHome::refresh(const QList<Doc> &docs)
                                           sampleOn);
 
     QList<PelvoNotice> notices;
-    for (const PelvoNotice &n : app.notices().pelvoNotices()) {
+    for (const PelvoNotice &n : AppStores::of(app).notices().pelvoNotices()) {
         if (n.place == u"home")
             notices.append(n);
     }
@@ -602,9 +604,9 @@ void MHome::refreshOffer()
     std::optional<RentalOffer> rental;
     std::optional<CaseOffer> caseOffer;
     if (app.hasPermission(QStringLiteral("settings.business"))) {
-        if (const auto &o = app.rentals().rentalOffer(); o && !app.rentalsOn())
+        if (const auto &o = AppStores::of(app).rentals().rentalOffer(); o && !app.rentalsOn())
             rental = *o;
-        else if (const auto &c = app.cases().caseOffer(); c && !app.lawyersOn())
+        else if (const auto &c = AppStores::of(app).cases().caseOffer(); c && !app.lawyersOn())
             caseOffer = *c;
     }
     // A card kept while its offer stays keeps what the user is doing in it.

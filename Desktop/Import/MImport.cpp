@@ -3,6 +3,7 @@
 #include "Core/data/BucketPut.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/import/ImportModel.h"
 #include "Core/ui/import/ImportScreenTexts.h"
 #include "Desktop/Components/Kit.h"
@@ -51,7 +52,7 @@ MAzRow *homeRow(const QString &title, const std::optional<QString> &sub, const s
 } // namespace
 
 MImport::MImport(AppModel &app, MRouter &router, QWidget *parent)
-    : QWidget(parent), app(app), router(router), m(app.feature<ImportModel>())
+    : QWidget(parent), app(app), router(router), m(AppStores::of(app).feature<ImportModel>())
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #include "Desktop/Market/MMarket.h"
 
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
 #include "Core/ui/market/Market.h"
 #include "Core/ui/market/MarketModel.h"
@@ -55,7 +56,7 @@ MMarket::MMarket(AppModel &app, MRouter &router, const MScreen &screen, QWidget 
         });
     };
     connect(m.get(), &MarketModel::changed, this, later);
-    IntegrationsStore &ints = app.integrations();
+    IntegrationsStore &ints = AppStores::of(app).integrations();
     connect(&ints, &IntegrationsStore::shopifyChanged, this, later);
     connect(&ints, &IntegrationsStore::wooChanged, this, later);
     connect(&ints, &IntegrationsStore::wixChanged, this, later);

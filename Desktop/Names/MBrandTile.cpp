@@ -2,6 +2,7 @@
 
 #include "Core/ThreadPool.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/DesignImage.h"
 #include "Core/ui/names/NamesStore.h"
 #include "Desktop/Components/Kit.h"
@@ -98,7 +99,7 @@ void MBrandTile::follow()
         update();
         return;
     }
-    app.feature<NamesStore>().brandLogo(wanted, this, [this, wanted](std::shared_ptr<const DesignImage> data) {
+    AppStores::of(app).feature<NamesStore>().brandLogo(wanted, this, [this, wanted](std::shared_ptr<const DesignImage> data) {
         shown(wanted, std::move(data));
     });
 }

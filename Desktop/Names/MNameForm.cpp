@@ -5,6 +5,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/records/Business.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MHandButton.h"
@@ -170,9 +171,9 @@ MNameForm::MNameForm(AppModel &app, MRouter &router, const MScreen &screen, QWid
     fill();
     connect(&app, &AppModel::businessChanged, this, &MNameForm::redraw);
     connect(&app, &AppModel::designChanged, this, &MNameForm::redraw);
-    connect(&app.feature<NamesStore>(), &NamesStore::busyChanged, this, [this] {
+    connect(&AppStores::of(app).feature<NamesStore>(), &NamesStore::busyChanged, this, [this] {
         if (saveBtn)
-            saveBtn->setBusy(this->app.feature<NamesStore>().saving());
+            saveBtn->setBusy(AppStores::of(this->app).feature<NamesStore>().saving());
     });
     redraw();
 }
@@ -246,7 +247,7 @@ QWidget *MNameForm::content()
     col->addSpacing(FORM.saveAbove);
     saveBtn = new MBtn(QStringLiteral("שמירה"), MBtnKind::blue, [this] { save(); });
     saveBtn->setObjectName(QStringLiteral("saveName"));
-    saveBtn->setBusy(app.feature<NamesStore>().saving());
+    saveBtn->setBusy(AppStores::of(app).feature<NamesStore>().saving());
     saveBtn->setDisabled(!form.savable());
     auto *row = new QHBoxLayout;
     row->addWidget(saveBtn);
@@ -436,7 +437,7 @@ void MNameForm::save()
         pickedLogo = NamesStore::Logo{logoPng};
     const QPointer<MNameForm> self(this);
     const QPointer<MRouter> to(&router);
-    app.feature<NamesStore>().save(saved, form, pickedLogo, [self, to](const NamesStore::Saved &out) {
+    AppStores::of(app).feature<NamesStore>().save(saved, form, pickedLogo, [self, to](const NamesStore::Saved &out) {
         if (!self)
             return;
         if (out.ok)
@@ -462,7 +463,7 @@ void MNameForm::save()
 void MNameForm::askRemove()
 {
     const QPointer<MNameForm> self(this);
-    app.feature<NamesStore>().uses(saved, [self](const QList<NamesStore::Use> &uses) {
+    AppStores::of(app).feature<NamesStore>().uses(saved, [self](const QList<NamesStore::Use> &uses) {
         if (!self)
             return;
         self->removeUses = uses;
@@ -537,7 +538,7 @@ MSheet *MNameForm::removeSheet(const QList<NamesStore::Use> &uses)
     sheet->addContent(body);
     sheetActions(
         sheet, QStringLiteral("הסרה"), MBtnKind::danger, QStringLiteral("confirmRemove"),
-        [this](std::function<void(bool)> done) { app.feature<NamesStore>().remove(saved, keep, std::move(done)); },
+        [this](std::function<void(bool)> done) { AppStores::of(app).feature<NamesStore>().remove(saved, keep, std::move(done)); },
         [this] { removeUses.reset(); });
     return sheet;
 }
@@ -559,7 +560,7 @@ MSheet *MNameForm::restoreSheet(const QString &id)
     sheet->addContent(body);
     sheetActions(
         sheet, QStringLiteral("החזרת השם"), MBtnKind::blue, QStringLiteral("confirmRestore"),
-        [this, id](std::function<void(bool)> done) { app.feature<NamesStore>().restore(id, std::move(done)); },
+        [this, id](std::function<void(bool)> done) { AppStores::of(app).feature<NamesStore>().restore(id, std::move(done)); },
         [this] { restoreId.reset(); });
     return sheet;
 }

@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/records/Business.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/names/NamesStore.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MHandButton.h"
@@ -142,7 +143,7 @@ MNames::MNames(AppModel &app, MRouter &router, QWidget *parent) : QWidget(parent
     box->addWidget(page);
     connect(&app, &AppModel::businessChanged, this, &MNames::redraw);
     connect(&app, &AppModel::meChanged, this, &MNames::redraw);
-    connect(&app.feature<NamesStore>(), &NamesStore::busyChanged, this, &MNames::redraw);
+    connect(&AppStores::of(app).feature<NamesStore>(), &NamesStore::busyChanged, this, &MNames::redraw);
     redraw();
 }
 
@@ -256,7 +257,7 @@ QWidget *MNames::goneBox(bool canEdit)
         return nullptr;
     auto *box = new MAzBox(std::nullopt, std::nullopt, std::nullopt, MTint::blue().tint, MTint::blue().wash);
     box->setObjectName(QStringLiteral("goneBox"));
-    NamesStore &store = app.feature<NamesStore>();
+    NamesStore &store = AppStores::of(app).feature<NamesStore>();
     for (qsizetype i = 0; i < gone.size(); ++i) {
         const BrandName &n = gone[i];
         if (i > 0)

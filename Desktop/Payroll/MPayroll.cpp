@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/payroll/PayrollRules.h"
 #include "Core/ui/payroll/PayrollStore.h"
 #include "Desktop/Components/Kit.h"
@@ -106,7 +107,7 @@ MPayroll::MPayroll(AppModel &app, MRouter &router, QWidget *parent) : QWidget(pa
     page->setShowNew(true);
     page->setBack(false);
     box->addWidget(page);
-    PayrollStore &store = app.feature<PayrollStore>();
+    PayrollStore &store = AppStores::of(app).feature<PayrollStore>();
     connect(&store, &PayrollStore::listChanged, this, &MPayroll::redraw);
     connect(&app, &AppModel::meChanged, this, &MPayroll::redraw);
     redraw();
@@ -126,7 +127,7 @@ void MPayroll::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     const QPointer<MPayroll> self(this);
-    app.feature<PayrollStore>().loadList([self](const QString &message) {
+    AppStores::of(app).feature<PayrollStore>().loadList([self](const QString &message) {
         if (!self)
             return;
         self->error = message;
@@ -152,7 +153,7 @@ QWidget *MPayroll::content()
     col->setSpacing(PR_PAGE.columnGap);
     if (app.me() && app.me()->permissions.contains(EDIT_RIGHT))
         col->addWidget(uploadCard());
-    const PayrollStore &store = app.feature<PayrollStore>();
+    const PayrollStore &store = AppStores::of(app).feature<PayrollStore>();
     if (store.list()) {
         col->addWidget(monthsCard());
     } else if (error) {
@@ -187,7 +188,7 @@ QWidget *MPayroll::monthsCard()
     auto *card = new MCard(PR_PAGE.cardPad);
     card->setObjectName(QStringLiteral("monthsCard"));
     card->addWidget(new MCardHead(QStringLiteral("חודשים שנרשמו")));
-    const QList<PayrollMonth> &months = *app.feature<PayrollStore>().list();
+    const QList<PayrollMonth> &months = *AppStores::of(app).feature<PayrollStore>().list();
     if (months.isEmpty())
         card->addWidget(Kit::text(QStringLiteral("עוד לא נרשם שכר. מעלים את דוח הסיכום של החודש, והשכר נרשם כהוצאות."),
                                   PR_PAGE.empty, W::c().muted, {.lines = 0}));
@@ -235,7 +236,7 @@ void MPayroll::upload()
         std::optional<PayrollFilePick::Ready> ready = co_await std::move(picking);
         if (!ready)
             co_return;
-        model->feature<PayrollStore>().uploadSummary(ready->bytes, ready->name, [to](const QString &month) {
+        AppStores::of(*model).feature<PayrollStore>().uploadSummary(ready->bytes, ready->name, [to](const QString &month) {
             if (to)
                 to->go(MScreen::payrollMonth(month));
         });
@@ -244,7 +245,7 @@ void MPayroll::upload()
 
 void MPayroll::open(const PayrollMonth &m)
 {
-    PayrollStore &store = app.feature<PayrollStore>();
+    PayrollStore &store = AppStores::of(app).feature<PayrollStore>();
     store.setEdit(std::nullopt);
     store.setMonth(m);
     router.go(MScreen::payrollMonth(m.month));

@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/api/SafeFileName.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/payroll/PayrollRules.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/KitIcon.h"
@@ -125,7 +126,7 @@ protected:
 } // namespace
 
 MPayrollMonth::MPayrollMonth(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
-    : QWidget(parent), app(app), router(router), store(app.feature<PayrollStore>()), key(screen.text().value_or(QString()))
+    : QWidget(parent), app(app), router(router), store(AppStores::of(app).feature<PayrollStore>()), key(screen.text().value_or(QString()))
 {
     setObjectName(QStringLiteral("MPayrollMonth"));
     auto *box = new QVBoxLayout(this);
@@ -576,7 +577,7 @@ void MPayrollMonth::picked(const QString &kind)
         std::optional<PayrollFilePick::Ready> ready = co_await std::move(picking);
         if (!ready)
             co_return;
-        PayrollStore &s = model->feature<PayrollStore>();
+        PayrollStore &s = AppStores::of(*model).feature<PayrollStore>();
         if (kind == u"summary")
             s.uploadSummary(ready->bytes, ready->name);
         else

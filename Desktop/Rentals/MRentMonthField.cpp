@@ -4,6 +4,7 @@
 #include "Core/data/records/RentalWords.h"
 #include "Core/data/records/RentalsPage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/editor/EditorModel.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Components/Kit.h"
@@ -271,7 +272,7 @@ MRentMonthField::MRentMonthField(std::shared_ptr<EditorModel> m, AppModel &app, 
     row->addWidget(face);
     row->addStretch(1);
 
-    connect(&app.rentals(), &RentalsStore::rentalsChanged, this, [this] { reload(); });
+    connect(&AppStores::of(app).rentals(), &RentalsStore::rentalsChanged, this, [this] { reload(); });
     connect(&app, &AppModel::businessChanged, this, [this] { reload(); });
     connect(&app, &AppModel::meChanged, this, [this] { reload(); });
     connect(model.get(), &EditorModel::titleChanged, this, [this] { refresh(); });
@@ -293,10 +294,10 @@ std::optional<Rental> MRentMonthField::knownLease() const
 {
     if (!app.rentalsOn() || client.isEmpty())
         return std::nullopt;
-    const auto &page = app.rentals().rentals();
+    const auto &page = AppStores::of(app).rentals().rentals();
     if (page)
         return leaseIn(page->rentals, client);
-    const auto &known = app.rentals().handOver().known;
+    const auto &known = AppStores::of(app).rentals().handOver().known;
     return known ? leaseIn(*known, client) : std::nullopt;
 }
 
@@ -309,10 +310,10 @@ void MRentMonthField::reload()
     if (key == loadKey)
         return;
     loadKey = key;
-    const bool loadList = on && !app.rentals().rentals();
+    const bool loadList = on && !AppStores::of(app).rentals().rentals();
     const std::optional<QString> id = lease ? std::optional<QString>(lease->id) : std::nullopt;
     if (loadList)
-        app.rentals().loadRentals(false); // its arrival runs this again with the lease
+        AppStores::of(app).rentals().loadRentals(false); // its arrival runs this again with the lease
     const quint64 mine = ++asked; // a newer reload owns the field
     if (!id) {
         one.reset();
@@ -320,7 +321,7 @@ void MRentMonthField::reload()
         return;
     }
     // A failure: the field only hides.
-    app.rentals().leaseFor(*id, this, [this, mine](std::optional<Rental> fetched) {
+    AppStores::of(app).rentals().leaseFor(*id, this, [this, mine](std::optional<Rental> fetched) {
         if (mine != asked)
             return;
         one = std::move(fetched);

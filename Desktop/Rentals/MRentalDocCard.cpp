@@ -4,6 +4,8 @@
 #include "Core/data/I18n.h"
 #include "Core/data/records/RentalWords.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/rentals/NextMonth.h"
 #include "Core/ui/rentals/RentDocCard.h"
 #include "Core/ui/rentals/RentDocLogic.h"
@@ -93,7 +95,7 @@ MRentalDocCard::MRentalDocCard(AppModel &app, MRouter &router, QString docId, QS
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     connect(m.get(), &RentDocCardModel::changed, this, &MRentalDocCard::redraw);
-    app.onChange(this, {ApiRoot::RENTALS, ApiRoot::DOCUMENTS}, [this] { m->load(this->status); });
+    AppChanges::of(app).onChange(this, {ApiRoot::RENTALS, ApiRoot::DOCUMENTS}, [this] { m->load(this->status); });
     connect(&app, &AppModel::businessChanged, this, [this] { m->load(this->status); });
     m->load(this->status);
     redraw();
@@ -183,7 +185,7 @@ QWidget *MRentalDocCard::body(const RentalDocCard &c)
     link->setObjectName(QStringLiteral("toTenant"));
     const QString id = x.id;
     link->setAction([this, id] {
-        const auto &page = app.rentals().rentals();
+        const auto &page = AppStores::of(app).rentals().rentals();
         mOpenRentalCard(app, router, page ? std::optional<QList<Rental>>(page->rentals) : std::nullopt, id, QString(),
                         false);
     });

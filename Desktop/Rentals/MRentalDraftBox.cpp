@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MHandButton.h"
@@ -49,8 +50,8 @@ protected:
 
 void completeDraft(AppModel &app, MRouter &router, const RentalDraft &d)
 {
-    app.rentals().handOver().draft = d;
-    app.rentals().handOver().edit.reset();
+    AppStores::of(app).rentals().handOver().draft = d;
+    AppStores::of(app).rentals().handOver().edit.reset();
     router.go(MScreen::rentalForm(QString()));
 }
 

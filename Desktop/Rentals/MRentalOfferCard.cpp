@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
@@ -20,7 +21,7 @@ MRentalOfferCard::MRentalOfferCard(AppModel &model, MRouter &nav, RentalOffer of
 {
     setObjectName(QStringLiteral("rentalOffer"));
     setOnAdd([this] { add(); });
-    setOnDismiss([this] { app.rentals().closeRentalOffer(); });
+    setOnDismiss([this] { AppStores::of(app).rentals().closeRentalOffer(); });
 }
 
 MRentalOfferCard::~MRentalOfferCard()
@@ -39,11 +40,11 @@ void MRentalOfferCard::add()
     const RentalOffer offer = o;
     tasks.start([self, model, nav, offer] {
         return accept(
-            self, model, [model] { return model->rentals().setRentalsOn(true); },
+            self, model, [model] { return AppStores::of(*model).rentals().setRentalsOn(true); },
             [model, nav, offer] {
                 model->toast(QStringLiteral("שוכרים נוסף לתפריט"));
-                model->rentals().handOver().edit.reset();
-                model->rentals().handOver().prefill = offer;
+                AppStores::of(*model).rentals().handOver().edit.reset();
+                AppStores::of(*model).rentals().handOver().prefill = offer;
                 if (nav)
                     nav->go(MScreen::rentalForm(QString()));
             });

@@ -2,6 +2,8 @@
 
 #include "Core/data/ApiChange.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/rentals/LeasePane.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Components/Kit.h"
@@ -56,7 +58,7 @@ MRentalPane::MRentalPane(AppModel &app, MRouter &router, QList<Rental> rents, bo
     // What the pane offers follows the signed-in user's rights.
     connect(&app, &AppModel::meChanged, this, &MRentalPane::redraw);
     connect(m.get(), &LeasePaneModel::openDoc, this, [this](const QString &id) { this->router.go(MScreen::doc(id)); });
-    app.onChange(this, {ApiRoot::RENTALS}, [model = m.get()] { model->load(); });
+    AppChanges::of(app).onChange(this, {ApiRoot::RENTALS}, [model = m.get()] { model->load(); });
     redraw();
 }
 
@@ -248,7 +250,7 @@ void MRentalPane::syncSheets()
             if (!self)
                 return;
             self->m->sheet([](LeasePaneModel &mm) { mm.making = false; });
-            self->app.rentals().setRentals(std::nullopt);
+            AppStores::of(self->app).rentals().setRentals(std::nullopt);
             self->router.go(MScreen::rentalBuilding(buildingId));
         }, over);
     });

@@ -4,6 +4,7 @@
 #include "Core/Text.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/rentals/LeaseActions.h"
 #include "Core/ui/rentals/LeasePane.h"
 #include "Core/ui/rentals/LeasePaneLogic.h"
@@ -274,7 +275,7 @@ QWidget *MRentalPane::contractActions(const Rental &x, const LeaseOffers &o)
     row->setSpacing(leaseStyle().contractActGap);
     const Rental lease = x;
     auto *edit = new MBtn(QStringLiteral("עריכת השכירות"), MBtnKind::grey, [this, lease] {
-        app.rentals().handOver().edit = lease;
+        AppStores::of(app).rentals().handOver().edit = lease;
         router.go(MScreen::rentalForm(lease.id));
     });
     edit->setObjectName(QStringLiteral("editLease"));

@@ -4,6 +4,8 @@
 #include "Core/data/I18n.h"
 #include "Core/data/records/RentalFilterOptions.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/rentals/RentLogic.h"
 #include "Core/ui/rentals/RentalsListLogic.h"
 #include "Core/ui/rentals/RentalsStore.h"
@@ -83,7 +85,7 @@ protected:
 
 MRentals::MRentals(AppModel &app, MRouter &router, QWidget *parent) : QWidget(parent), app(app), router(router)
 {
-    filter_ = app.rentals().handOver().filter;
+    filter_ = AppStores::of(app).rentals().handOver().filter;
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     page = new MPage(router, MScreen(MScreen::Kind::rentals).title(), this);
@@ -94,23 +96,23 @@ MRentals::MRentals(AppModel &app, MRouter &router, QWidget *parent) : QWidget(pa
     holderBox = new QVBoxLayout(holder);
     holderBox->setContentsMargins(0, 0, 0, 0);
     page->setContent(holder);
-    connect(&app.rentals(), &RentalsStore::rentalsChanged, this, [this] {
+    connect(&AppStores::of(app).rentals(), &RentalsStore::rentalsChanged, this, [this] {
         options.reset();
         sortKeys = RentalSortKeys();
         redrawIfBuilt();
     });
     connect(&app, &AppModel::meChanged, this, &MRentals::redrawIfBuilt);
     // A lease, cheque or building changed anywhere: the page is read again.
-    app.onChange(this, {ApiRoot::RENTALS}, [this] { this->app.rentals().loadRentals(true); });
+    AppChanges::of(app).onChange(this, {ApiRoot::RENTALS}, [this] { AppStores::of(this->app).rentals().loadRentals(true); });
     // The body is built when first needed (shown, asked for, or given its
     // filter), so that a page opened onto a filter is built once, not twice.
     // The page is read again each time it opens; the old one shows meanwhile.
-    QTimer::singleShot(0, this, [this] { this->app.rentals().loadRentals(true); });
+    QTimer::singleShot(0, this, [this] { AppStores::of(this->app).rentals().loadRentals(true); });
 }
 
 void MRentals::setFilter(RentalFilter f)
 {
-    app.rentals().handOver().filter = f;
+    AppStores::of(app).rentals().handOver().filter = f;
     filter_ = std::move(f);
     redraw();
 }
@@ -180,7 +182,7 @@ void MRentals::redraw()
         auto *acts = new QHBoxLayout;
         acts->setSpacing(st.actsGap);
         auto *add = new MBtn(QStringLiteral("שוכר חדש"), MBtnKind::blue, [this] {
-            app.rentals().handOver().edit.reset();
+            AppStores::of(app).rentals().handOver().edit.reset();
             router.go(MScreen::rentalForm(QString()));
         });
         add->setIcon(Icons::Plus());
@@ -192,9 +194,9 @@ void MRentals::redraw()
         acts->addStretch(1);
         col->addLayout(acts);
     }
-    const std::optional<RentalsPage> &loaded = app.rentals().rentals();
-    if (!loaded && app.rentals().rentalsError()) {
-        auto *error = new MError(*app.rentals().rentalsError(), [this] { app.rentals().loadRentals(true); });
+    const std::optional<RentalsPage> &loaded = AppStores::of(app).rentals().rentals();
+    if (!loaded && AppStores::of(app).rentals().rentalsError()) {
+        auto *error = new MError(*AppStores::of(app).rentals().rentalsError(), [this] { AppStores::of(app).rentals().loadRentals(true); });
         error->setObjectName(QStringLiteral("rentalsError"));
         col->addWidget(error);
     } else if (!loaded) {
@@ -262,7 +264,7 @@ QWidget *MRentals::table(const RentalsPage &loaded, const RentalFilter &pruned, 
     const QList<Rental> all = loaded.rentals;
     MRentalsTable::Actions acts;
     acts.lease = [this, all](const Rental &r) {
-        app.rentals().handOver().one = r;
+        AppStores::of(app).rentals().handOver().one = r;
         mOpenRentalCard(app, router, all, r.id, QString(), false);
     };
     acts.building = [this](const RentalBuilding &b) { router.go(MScreen::rentalBuilding(b.id)); };

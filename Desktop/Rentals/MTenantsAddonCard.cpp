@@ -1,6 +1,7 @@
 #include "Desktop/Rentals/MTenantsAddonCard.h"
 
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
@@ -19,7 +20,7 @@ MAreaAddonCard::Area rentalsArea()
             QStringLiteral("שוכרים נוסף לתפריט"),
             QStringLiteral("שוכרים הוסר מהתפריט"),
             [](const AppModel &app) { return app.rentalsOn(); },
-            [](AppModel &app, bool on) { return app.rentals().setRentalsOn(on); },
+            [](AppModel &app, bool on) { return AppStores::of(app).rentals().setRentalsOn(on); },
             [](MRouter &router) { router.go(MScreen::Kind::rentals); },
             [] { return MAreaAddonCard::tile(Icons::Key(), W::c().roseTileBottom, W::c().roseTileTop); }};
 }

@@ -3,6 +3,7 @@
 #include "Core/Text.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/security/SecurityStore.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
@@ -400,7 +401,7 @@ void MAcctEditDialog::send()
     refresh();
     const QString chosen = way;
     const Kind k = kind;
-    app.feature<SecurityStore>().sendCode(
+    AppStores::of(app).feature<SecurityStore>().sendCode(
         k == Kind::phone, trimmed, chosen,
         [self = QPointer<MAcctEditDialog>(this), trimmed, chosen, k](std::optional<PhoneSent> answer,
                                                                      std::optional<QString> failure) {
@@ -457,7 +458,7 @@ void MAcctEditDialog::typed(const QString &next)
     AppModel *model = &app;
     std::function<void()> close = onClose;
     std::function<void()> changed = onChanged;
-    app.feature<SecurityStore>().confirmCode(kind == Kind::phone, next, [self, model, next, close, changed](const Step &step) {
+    AppStores::of(app).feature<SecurityStore>().confirmCode(kind == Kind::phone, next, [self, model, next, close, changed](const Step &step) {
         switch (step.kind) {
         case Step::refused:
             if (self && self->asked == next) {
@@ -503,7 +504,7 @@ void MAcctEditDialog::remove()
     err.reset();
     refresh();
     QPointer<MAcctEditDialog> self(this);
-    app.feature<SecurityStore>().removePhone(
+    AppStores::of(app).feature<SecurityStore>().removePhone(
         [self, close = onClose](bool ok, std::optional<QString> failure) {
             if (!ok) {
                 if (self)

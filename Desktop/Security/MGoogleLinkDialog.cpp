@@ -3,6 +3,7 @@
 #include "Core/Task.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/security/SecurityStore.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"
@@ -138,7 +139,7 @@ void MGoogleLinkDialog::link()
     isBusy = true;
     err.reset();
     refresh();
-    app.feature<SecurityStore>().linkGoogle(
+    AppStores::of(app).feature<SecurityStore>().linkGoogle(
         [self = QPointer<MGoogleLinkDialog>(this), close = onClose](bool linked, std::optional<QString> failure) {
             if (failure && self)
                 self->err = *failure;

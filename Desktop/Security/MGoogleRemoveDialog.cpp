@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/security/SecurityStore.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Icons/GoogleG.h"
@@ -64,7 +65,7 @@ void MGoogleRemoveDialog::remove()
     isBusy = true;
     err.reset();
     refresh();
-    app.feature<SecurityStore>().removeGoogleLink(
+    AppStores::of(app).feature<SecurityStore>().removeGoogleLink(
         [self = QPointer<MGoogleRemoveDialog>(this), close = onClose](bool ok, std::optional<QString> failure) {
             if (!ok) {
                 if (self)

@@ -4,6 +4,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/security/SecurityModel.h"
 #include "Core/ui/security/SecurityStore.h"
 #include "Desktop/Background/Background.h"
@@ -396,7 +397,7 @@ void MAppSettings::forget(const QString &id, bool closing)
     if (trustRemove)
         trustRemove->setBusy(true);
     renderAccount();
-    app.feature<SecurityStore>().forgetDevice(id, [self = QPointer<MAppSettings>(this), closing] {
+    AppStores::of(app).feature<SecurityStore>().forgetDevice(id, [self = QPointer<MAppSettings>(this), closing] {
         if (!self)
             return;
         if (closing)

@@ -2,6 +2,7 @@
 
 #include "Core/UserDefaults.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/accountant/CpaFiles.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/support/StaffAdmin.h"
@@ -231,7 +232,7 @@ MSideNav::MSideNav(AppModel &model, MRouter &r, QWidget *parent) : QWidget(paren
 
     connect(&app, &AppModel::meChanged, this, &MSideNav::scheduleRebuild);
     connect(&app, &AppModel::businessChanged, this, &MSideNav::scheduleRebuild);
-    connect(&app.alerts(), &AlertsStore::alertsChanged, this, &MSideNav::repaintRows);
+    connect(&AppStores::of(app).alerts(), &AlertsStore::alertsChanged, this, &MSideNav::repaintRows);
     connect(&router, &MRouter::tabsChanged, this, &MSideNav::repaintRows);
     connect(&router, &MRouter::activeChanged, this, &MSideNav::repaintRows);
     connect(&router, &MRouter::alertsOpenChanged, this, &MSideNav::repaintRows);
@@ -360,7 +361,7 @@ void MSideNav::rebuild()
         // The alerts open as a panel over the screen, with their count on the row.
         alerts = new MSideRow(i, [this] { return router.alertsOpen(); },
                               [this] { router.setAlertsOpen(!router.alertsOpen()); }, content);
-        alerts->setBadge([this] { return app.alerts().alerts(); });
+        alerts->setBadge([this] { return AppStores::of(app).alerts().alerts(); });
         box->addWidget(alerts);
     }
     const QSet<QString> shut = closed();

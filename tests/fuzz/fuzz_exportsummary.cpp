@@ -4,7 +4,7 @@
 // are the summary's own, one each, and both files are named as PDFs.
 
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/ApiCore.h"
 #include "Core/data/records/OpenFormatExport.h"
 #include "Core/ui/reports/ReportPdfLogic.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         e = OpenFormatExport::of(*root);
     } catch (const ApiException &) {
         return 0;
-    } catch (const BixolApi::MissingInResponse &) {
+    } catch (const ApiCore::MissingInResponse &) {
         return 0;
     }
 

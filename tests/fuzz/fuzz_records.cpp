@@ -52,7 +52,7 @@
 #include "Core/data/records/TrustBook.h"
 #include "Core/Json.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/ApiCore.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
@@ -64,7 +64,7 @@ void decode(const JObj &o)
     try {
         (void)T::of(o);
     } catch (const ApiException &) {
-    } catch (const BixolApi::MissingInResponse &) {
+    } catch (const ApiCore::MissingInResponse &) {
     }
 }
 

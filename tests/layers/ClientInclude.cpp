@@ -1,1 +1,1 @@
-#include "Core/data/BixolApi.h" // compiled with a layer's flags by tests/CMakeLists.txt
+#include "Core/data/ApiCore.h" // compiled with a layer's flags by tests/CMakeLists.txt

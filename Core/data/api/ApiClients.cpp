@@ -4,7 +4,6 @@
 // the remembered client answers.
 
 #include "Core/data/api/ClientsApi.h"
-#include "Core/data/BixolApi.h"
 
 #include "Core/data/Http.h"
 #include "Core/data/records/Client.h"
@@ -14,7 +13,7 @@ namespace {
 
 QString clientPath(const QString &id)
 {
-    return u"/api/clients/" + BixolApi::enc(id);
+    return u"/api/clients/" + ClientsApi::enc(id);
 }
 
 QList<Client> clientsIn(const JObj &answer)
@@ -24,18 +23,18 @@ QList<Client> clientsIn(const JObj &answer)
 
 } // namespace
 
-Task<QList<Client>> BixolApi::clients()
+Task<QList<Client>> ClientsApi::clients()
 {
-    if (devEmpty_)
+    if (core_.devEmpty())
         co_return QList<Client>();
     auto reading = http_.get(QStringLiteral("/api/clients?status=all"), &clientsIn);
     QList<Client> list = co_await std::move(reading);
     co_return list;
 }
 
-std::optional<Client> BixolApi::cachedClient(const QString &id)
+std::optional<Client> ClientsApi::cachedClient(const QString &id)
 {
-    const auto list = peek([](BixolApi &api) { return api.clients(); });
+    const auto list = peek([](ClientsApi &api) { return api.clients(); });
     if (!list)
         return std::nullopt;
     for (const Client &c : *list) {

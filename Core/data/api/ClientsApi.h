@@ -26,6 +26,12 @@ public:
 
     // ---- Clients (Core/data/api/ApiClients.cpp) ----
 
+    // Clients of every status, occasional ones left out: the list the screens of
+    // every area pick a client from and peek at.
+    Task<QList<Client>> clients();
+    // The client of a peek of clients(); nothing when the list is not remembered
+    // or lacks the id.
+    std::optional<Client> cachedClient(const QString &id);
     // Clients of every status, occasional ones too.
     Task<QList<Client>> clientsAll();
     // Nothing also when the read fails in any way.

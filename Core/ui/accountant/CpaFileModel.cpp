@@ -8,13 +8,14 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/AccountantApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/accountant/CpaTexts.h"
 
 CpaFileModel::CpaFileModel(AppModel &app, QString id, QString month)
     : app(app), id_(std::move(id)), ym(month.isEmpty() ? cpaMonthsNow(israelToday()).first() : std::move(month))
 {
-    app.onChange(this, {CPA_ROOT}, [this] { load(); });
+    AppChanges::of(app).onChange(this, {CPA_ROOT}, [this] { load(); });
 }
 
 QString CpaFileModel::monthName() const

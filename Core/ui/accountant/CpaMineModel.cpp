@@ -6,6 +6,8 @@
 #include "Core/data/api/AccountantApi.h"
 #include "Core/data/api/AccountantMineRead.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/accountant/AccountantStore.h"
 
@@ -17,8 +19,8 @@ const QStringList CpaMineModel::CAN_NO{QStringLiteral("הפקת מסמכים")};
 
 CpaMineModel::CpaMineModel(AppModel &app) : app(app)
 {
-    app.onChange(this, {u"accountant", u"members", u"invitations"}, [this] { load(); });
-    connect(&app.feature<AccountantStore>(), &AccountantStore::busyChanged, this, &CpaMineModel::changed);
+    AppChanges::of(app).onChange(this, {u"accountant", u"members", u"invitations"}, [this] { load(); });
+    connect(&AppStores::of(app).feature<AccountantStore>(), &AccountantStore::busyChanged, this, &CpaMineModel::changed);
 }
 
 void CpaMineModel::setOpened(std::optional<QString> key)
@@ -46,7 +48,7 @@ Task<void> CpaMineModel::read()
 void CpaMineModel::send(const QString &name, const QString &email)
 {
     const QPointer<CpaMineModel> self(this);
-    app.feature<AccountantStore>().inviteAccountant(name, email, [self] {
+    AppStores::of(app).feature<AccountantStore>().inviteAccountant(name, email, [self] {
         if (self)
             self->load();
     });
@@ -54,18 +56,18 @@ void CpaMineModel::send(const QString &name, const QString &email)
 
 bool CpaMineModel::sending() const
 {
-    return app.feature<AccountantStore>().isBusy(QStringLiteral("mine:send"));
+    return AppStores::of(app).feature<AccountantStore>().isBusy(QStringLiteral("mine:send"));
 }
 
 void CpaMineModel::resend(const QString &invitationId)
 {
-    app.feature<AccountantStore>().resendInvitation(invitationId);
+    AppStores::of(app).feature<AccountantStore>().resendInvitation(invitationId);
 }
 
 void CpaMineModel::cancel(const QString &invitationId)
 {
     const QPointer<CpaMineModel> self(this);
-    app.feature<AccountantStore>().cancelInvitation(invitationId, [self] {
+    AppStores::of(app).feature<AccountantStore>().cancelInvitation(invitationId, [self] {
         if (!self)
             return;
         self->setOpened(std::nullopt);
@@ -84,7 +86,7 @@ void CpaMineModel::setSetting(const QString &userId, const QString &key, bool on
     toggled.insert(toggle, on);
     Q_EMIT changed();
     const QPointer<CpaMineModel> self(this);
-    app.feature<AccountantStore>().accountantSetting(userId, key, on, [self, toggle](bool ok) {
+    AppStores::of(app).feature<AccountantStore>().accountantSetting(userId, key, on, [self, toggle](bool ok) {
         if (!self)
             return;
         if (ok) {
@@ -100,7 +102,7 @@ void CpaMineModel::setSetting(const QString &userId, const QString &key, bool on
 void CpaMineModel::remove(const QString &userId)
 {
     const QPointer<CpaMineModel> self(this);
-    app.feature<AccountantStore>().removeAccountant(userId, [self] {
+    AppStores::of(app).feature<AccountantStore>().removeAccountant(userId, [self] {
         if (!self)
             return;
         self->setOpened(std::nullopt);
@@ -110,5 +112,5 @@ void CpaMineModel::remove(const QString &userId)
 
 bool CpaMineModel::removing(const QString &userId) const
 {
-    return app.feature<AccountantStore>().isBusy(QStringLiteral("mine:remove:") + userId);
+    return AppStores::of(app).feature<AccountantStore>().isBusy(QStringLiteral("mine:remove:") + userId);
 }

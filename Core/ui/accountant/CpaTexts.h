@@ -16,7 +16,7 @@
 // ZIP parts of a month and whether the program opens on the files screen.
 
 // The root of the accountant's paths on the server ("/api/accountant/…"): what
-// its screens listen to for changes (AppModel::onChange).
+// its screens listen to for changes (AppChanges::onChange).
 inline constexpr QStringView CPA_ROOT = u"accountant";
 
 // The server's entity-type keys and their Hebrew names.

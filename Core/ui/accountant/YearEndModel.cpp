@@ -6,19 +6,21 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/AccountantApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/accountant/AccountantStore.h"
 #include "Core/ui/accountant/YearEndTexts.h"
 
 YearEndModel::YearEndModel(AppModel &app) : app(app)
 {
-    app.onChange(this, {u"year-end", u"expenses", u"bank", u"documents"}, [this] { load(); });
-    connect(&app.feature<AccountantStore>(), &AccountantStore::busyChanged, this, &YearEndModel::changed);
+    AppChanges::of(app).onChange(this, {u"year-end", u"expenses", u"bank", u"documents"}, [this] { load(); });
+    connect(&AppStores::of(app).feature<AccountantStore>(), &AccountantStore::busyChanged, this, &YearEndModel::changed);
 }
 
 QString YearEndModel::busy() const
 {
-    return app.feature<AccountantStore>().yearEndBusy();
+    return AppStores::of(app).feature<AccountantStore>().yearEndBusy();
 }
 
 void YearEndModel::load()
@@ -51,12 +53,12 @@ void YearEndModel::package(qint64 part, SaveFile save)
 {
     if (!data_)
         return;
-    app.feature<AccountantStore>().yearEndFile(yePackKey(part), data_->year, part, data_->asOf, std::move(save));
+    AppStores::of(app).feature<AccountantStore>().yearEndFile(yePackKey(part), data_->year, part, data_->asOf, std::move(save));
 }
 
 void YearEndModel::file6111(qint64 year, SaveFile save)
 {
-    app.feature<AccountantStore>().yearEndFile(YE_6111_KEY, year, 0, QString(), std::move(save));
+    AppStores::of(app).feature<AccountantStore>().yearEndFile(YE_6111_KEY, year, 0, QString(), std::move(save));
 }
 
 void YearEndModel::form6111(SaveFile save)

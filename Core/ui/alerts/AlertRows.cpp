@@ -10,6 +10,7 @@
 #include "Core/data/records/RentalWords.h"
 #include "Core/data/records/RentalsPage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/docs/ShipLogic.h"
@@ -43,7 +44,7 @@ Row noticeRow(const AppModel &app, const PelvoNotice &n)
     r.title = I18n::t(QStringLiteral("הודעה מ-Pelvo"));
     r.sub = n.body;
     r.opens = OpenedAlert{QStringLiteral("sn:") + n.id, unlessBlank(n.at)};
-    r.unread = app.alerts().alertUnopened(r.opens->key, r.opens->at);
+    r.unread = AppStores::of(app).alerts().alertUnopened(r.opens->key, r.opens->at);
     r.noticeId = n.id;
     if (!isBlank(n.buttonLabel)) {
         r.button = n.buttonLabel;
@@ -88,7 +89,7 @@ Row shipRow(const AppModel &app, const ShipAlert &a)
             a.doc.clientName;
     const QString key = QStringLiteral("ship:") + AlertRows::keySafe(a.doc.id) + u':' + AlertRows::keySafe(a.kind);
     r.opens = OpenedAlert{key, a.at};
-    r.unread = app.alerts().alertUnopened(key, a.at);
+    r.unread = AppStores::of(app).alerts().alertUnopened(key, a.at);
     r.go = Row::Go::doc;
     r.id = a.doc.id;
     return r;
@@ -191,7 +192,7 @@ Row suggestedRow(const AppModel &app, const Doc &d)
     r.title = I18n::t(QStringLiteral("הצעת מסמך: {0} · {1}"), {I18n::t(d.typeName), d.clientName});
     r.sub = money(d.total, d.currency);
     r.opens = OpenedAlert{QStringLiteral("doc:") + AlertRows::keySafe(d.id), unlessBlank(d.suggestedAt)};
-    r.unread = app.alerts().alertUnopened(r.opens->key, r.opens->at);
+    r.unread = AppStores::of(app).alerts().alertUnopened(r.opens->key, r.opens->at);
     r.go = Row::Go::editor;
     r.id = d.id;
     return r;
@@ -219,34 +220,34 @@ QString keySafe(const QString &text)
 QList<AlertRow> rows(const AppModel &app, const QList<Doc> &docs, qint64 now)
 {
     QList<Row> out;
-    for (const PelvoNotice &n : app.notices().pelvoNotices())
+    for (const PelvoNotice &n : AppStores::of(app).notices().pelvoNotices())
         out.append(noticeRow(app, n));
 
-    if (const auto &ita = app.alerts().itaAlert()) {
+    if (const auto &ita = AppStores::of(app).alerts().itaAlert()) {
         Row r;
         r.source = Row::Source::ita;
         r.icon = Row::Icon::lock;
         r.tone = Row::Tone::warning;
         r.title = I18n::t(QStringLiteral("החיבור לרשות המיסים יפוג בקרוב"));
         r.sub = heDate(ita->expiresAt);
-        r.unread = app.alerts().alertUnopened(QStringLiteral("ita"), std::nullopt);
+        r.unread = AppStores::of(app).alerts().alertUnopened(QStringLiteral("ita"), std::nullopt);
         r.go = Row::Go::settings;
         out.append(r);
     }
 
-    if (const auto vat = app.vat().vatAlert()) {
+    if (const auto vat = AppStores::of(app).vat().vatAlert()) {
         Row r;
         r.source = Row::Source::vat;
         r.icon = Row::Icon::clock;
         r.tone = Row::Tone::warning;
         r.title = I18n::t(QStringLiteral("הגיע הזמן לדוח מע״מ"));
         r.sub = isBlank(vat->due) ? QString() : I18n::t(QStringLiteral("להגשה עד {0}"), {heDate(vat->due)});
-        r.unread = app.vat().vatUnseen();
+        r.unread = AppStores::of(app).vat().vatUnseen();
         r.go = Row::Go::vat;
         out.append(r);
     }
 
-    if (const auto &mail = app.integrations().mailAlert()) {
+    if (const auto &mail = AppStores::of(app).integrations().mailAlert()) {
         Row r;
         r.source = Row::Source::mail;
         r.icon = Row::Icon::share;
@@ -259,21 +260,21 @@ QList<AlertRow> rows(const AppModel &app, const QList<Doc> &docs, qint64 now)
         out.append(r);
     }
 
-    for (const IntegrationsStore::FailedOrder &f : app.integrations().failedOrders())
+    for (const IntegrationsStore::FailedOrder &f : AppStores::of(app).integrations().failedOrders())
         out.append(storeOrderRow(f));
 
     for (const ShipAlert &a : shipAlerts(docs, now))
         out.append(shipRow(app, a));
 
     if (app.lawyersOn()) {
-        if (const auto &page = app.cases().cases()) {
+        if (const auto &page = AppStores::of(app).cases().cases()) {
             for (const CaseAlert &c : page->alerts)
                 out.append(caseRow(c));
         }
     }
 
     if (app.rentalsOn()) {
-        if (const auto &page = app.rentals().rentals()) {
+        if (const auto &page = AppStores::of(app).rentals().rentals()) {
             const auto cheque = [](const RentalAlert &a) { return a.kind == u"check" || a.kind == u"checks_last"; };
             for (const RentalAlert &a : page->alerts) {
                 if (cheque(a))

@@ -2,6 +2,7 @@
 
 #include "Core/data/records/Doc.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/Nav.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/cases/CasesStore.h"
@@ -15,12 +16,12 @@ AlertsModel::AlertsModel(AppModel &model, QObject *parent)
 {
     const auto emitChanged = [this] { Q_EMIT changed(); };
     connect(docs.get(), &DocsModel::docsChanged, this, emitChanged);
-    connect(&app.notices(), &NoticesStore::pelvoNoticesChanged, this, emitChanged);
-    connect(&app.alerts(), &AlertsStore::alertsOpenedChanged, this, emitChanged);
-    connect(&app.alerts(), &AlertsStore::itaAlertChanged, this, emitChanged);
-    connect(&app.integrations(), &IntegrationsStore::mailAlertChanged, this, emitChanged);
-    connect(&app.cases(), &CasesStore::casesChanged, this, emitChanged);
-    connect(&app.rentals(), &RentalsStore::rentalsChanged, this, emitChanged);
+    connect(&AppStores::of(app).notices(), &NoticesStore::pelvoNoticesChanged, this, emitChanged);
+    connect(&AppStores::of(app).alerts(), &AlertsStore::alertsOpenedChanged, this, emitChanged);
+    connect(&AppStores::of(app).alerts(), &AlertsStore::itaAlertChanged, this, emitChanged);
+    connect(&AppStores::of(app).integrations(), &IntegrationsStore::mailAlertChanged, this, emitChanged);
+    connect(&AppStores::of(app).cases(), &CasesStore::casesChanged, this, emitChanged);
+    connect(&AppStores::of(app).rentals(), &RentalsStore::rentalsChanged, this, emitChanged);
     connect(&app, &AppModel::meChanged, this, emitChanged);
     connect(&app, &AppModel::businessChanged, this, emitChanged);
     connect(&app, &AppModel::langChanged, this, emitChanged);
@@ -44,12 +45,12 @@ bool AlertsModel::docsKnown() const
 void AlertsModel::appear()
 {
     docs->load();
-    AlertsStore &alerts = app.alerts();
+    AlertsStore &alerts = AppStores::of(app).alerts();
     alerts.loadAlertsOpened(true);
     alerts.loadItaAlert();
-    app.integrations().loadMailAlert();
-    app.rentals().loadRentals(false);
-    app.cases().loadCases(false);
+    AppStores::of(app).integrations().loadMailAlert();
+    AppStores::of(app).rentals().loadRentals(false);
+    AppStores::of(app).cases().loadCases(false);
     // While the marker lives, a recount marks seen instead of counting; it lives
     // only for this call.
     Nav marker;
@@ -62,20 +63,20 @@ void AlertsModel::appear()
 void AlertsModel::open(const AlertRow &row)
 {
     if (row.opens)
-        app.alerts().openAlerts({*row.opens}, false);
+        AppStores::of(app).alerts().openAlerts({*row.opens}, false);
 }
 
 void AlertsModel::openAll()
 {
-    app.alerts().openAlerts(AlertRows::unread(rows()), true);
+    AppStores::of(app).alerts().openAlerts(AlertRows::unread(rows()), true);
 }
 
 void AlertsModel::closeNotice(const QString &id)
 {
-    app.notices().closePelvoNotice(id);
+    AppStores::of(app).notices().closePelvoNotice(id);
 }
 
 void AlertsModel::openNoticeLink(const QString &link)
 {
-    app.notices().openNoticeLink(link);
+    AppStores::of(app).notices().openNoticeLink(link);
 }

@@ -9,6 +9,7 @@
 #include "Core/data/api/ItaApi.h"
 #include "Core/data/records/Doc.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/Nav.h"
@@ -99,9 +100,9 @@ void AlertsStore::recountAlerts()
     for (const ShipAlert &alert : shipUnseen)
         sum += alertsSeenHere.contains(shipKey(alert)) ? 0 : 1;
     sum += itaUnseen() ? 1 : 0;
-    sum += app.vat().vatUnseen() ? 1 : 0;
-    sum += app.integrations().unseen();
-    for (const PelvoNotice &notice : app.notices().pelvoNotices()) {
+    sum += AppStores::of(app).vat().vatUnseen() ? 1 : 0;
+    sum += AppStores::of(app).integrations().unseen();
+    for (const PelvoNotice &notice : AppStores::of(app).notices().pelvoNotices()) {
         const std::optional<QString> at = isBlank(notice.at) ? std::nullopt : std::optional<QString>(notice.at);
         sum += alertUnopened(noticeKey(notice), at) ? 1 : 0;
     }
@@ -110,9 +111,9 @@ void AlertsStore::recountAlerts()
 
 void AlertsStore::followParts()
 {
-    connect(&app.vat(), &VatStore::unseenChanged, this, &AlertsStore::recountAlerts);
-    connect(&app.integrations(), &IntegrationsStore::unseenChanged, this, &AlertsStore::recountAlerts);
-    connect(&app.notices(), &NoticesStore::unseenChanged, this, &AlertsStore::recountAlerts);
+    connect(&AppStores::of(app).vat(), &VatStore::unseenChanged, this, &AlertsStore::recountAlerts);
+    connect(&AppStores::of(app).integrations(), &IntegrationsStore::unseenChanged, this, &AlertsStore::recountAlerts);
+    connect(&AppStores::of(app).notices(), &NoticesStore::unseenChanged, this, &AlertsStore::recountAlerts);
 }
 
 void AlertsStore::markAlertsSeen()
@@ -125,8 +126,8 @@ void AlertsStore::markAlertsSeen()
         if (store.text(key) != date)
             store.setText(key, date);
     }
-    app.vat().markSeen();
-    app.integrations().markSeen();
+    AppStores::of(app).vat().markSeen();
+    AppStores::of(app).integrations().markSeen();
 
     QStringList newIds;
     for (const QString &id : alertIds) {
@@ -187,7 +188,7 @@ void AlertsStore::documentsArrived(const QList<Doc> &docs)
     if (live() && now - itaCheckedAt > FEED_STALE_MS)
         loadItaAlert();
     if (live())
-        app.integrations().loadStale(now);
+        AppStores::of(app).integrations().loadStale(now);
 }
 
 void AlertsStore::loadItaAlert()

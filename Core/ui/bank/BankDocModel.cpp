@@ -1,7 +1,7 @@
 #include "Core/ui/bank/BankDocModel.h"
 
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/BankApi.h"
 #include "Core/data/api/DocRecords.h"
@@ -15,7 +15,7 @@
 BankDocModel::BankDocModel(AppModel &app) : app(app)
 {
     // The clients and the documents the recent answers already hold.
-    if (auto first = apiOf(app).peek([](BixolApi &a) { return a.clients(); }))
+    if (auto first = apiOf<ClientsApi>(app).peek([](ClientsApi &a) { return a.clients(); }))
         clients_ = *first;
     if (auto first = apiOf<DocsApi>(app).peek([](DocsApi &a) { return a.documents(); }))
         docs_ = first->items;
@@ -31,7 +31,7 @@ void BankDocModel::load(QString txId, bool ask)
 Task<void> BankDocModel::loadTask(QString txId, bool ask)
 {
     try {
-        auto loading = apiOf(app).clients();
+        auto loading = apiOf<ClientsApi>(app).clients();
         clients_ = co_await std::move(loading);
         Q_EMIT clientsChanged();
     } catch (const CancelledError &) {

@@ -5,7 +5,7 @@
 #include "Core/Text.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/Csv.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/HttpFile.h"
@@ -211,7 +211,7 @@ Task<void> BankModel::namesTask()
     if (!app.hasPermission(QStringLiteral("bank.edit")) || !app.hasPermission(QStringLiteral("documents.draft")))
         co_return;
     try {
-        auto warming = apiOf(app).clients();
+        auto warming = apiOf<ClientsApi>(app).clients();
         co_await std::move(warming);
     } catch (...) {
         // Only warms the client list for the document window.

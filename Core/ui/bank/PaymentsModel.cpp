@@ -5,7 +5,6 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/data/records/Reports.h"
-#include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/BooksApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/books/BooksStore.h"
 
@@ -155,7 +156,7 @@ void BookOpenModel::save(std::function<void(bool)> done)
             self->setBusy(false);
     };
     if (year_ != 0)
-        app.feature<BooksStore>().start(year_, bkOpeningRequest(lines_), finished);
+        AppStores::of(app).feature<BooksStore>().start(year_, bkOpeningRequest(lines_), finished);
     else
-        app.feature<BooksStore>().saveOpening(bkOpeningRequest(lines_), finished);
+        AppStores::of(app).feature<BooksStore>().saveOpening(bkOpeningRequest(lines_), finished);
 }

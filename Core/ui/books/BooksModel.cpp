@@ -4,6 +4,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/BooksApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/books/BooksKit.h"
 #include "Core/ui/books/BooksStore.h"
@@ -11,7 +12,7 @@
 BooksModel::BooksModel(AppModel &app, QString kind, QString id) : app(app), kind_(std::move(kind)), id_(std::move(id))
 {
     if (followsYear())
-        connect(&app.feature<BooksStore>(), &BooksStore::yearChanged, this, [this] { load(); });
+        connect(&AppStores::of(app).feature<BooksStore>(), &BooksStore::yearChanged, this, [this] { load(); });
 }
 
 BooksModel::~BooksModel() = default;
@@ -79,7 +80,7 @@ void BooksModel::load()
 
 Task<std::optional<BooksYear>> BooksModel::readYear()
 {
-    auto reading = apiOf<BooksApi>(app).books(app.feature<BooksStore>().year());
+    auto reading = apiOf<BooksApi>(app).books(AppStores::of(app).feature<BooksStore>().year());
     const JObj answer = co_await std::move(reading);
     co_return BooksYear::of(answer);
 }
@@ -107,12 +108,12 @@ Task<void> BooksModel::read(int gen)
             d.year = year;
             d.error.reset();
             setData(std::move(d));
-            if (app.feature<BooksStore>().year() == 0)
-                app.feature<BooksStore>().setYear(year->year); // keys a load for that year
+            if (AppStores::of(app).feature<BooksStore>().year() == 0)
+                AppStores::of(app).feature<BooksStore>().setYear(year->year); // keys a load for that year
             co_return;
         }
-        if (app.feature<BooksStore>().year() == 0 && year->year != 0) {
-            app.feature<BooksStore>().setYear(year->year); // keys the load for that year
+        if (AppStores::of(app).feature<BooksStore>().year() == 0 && year->year != 0) {
+            AppStores::of(app).feature<BooksStore>().setYear(year->year); // keys the load for that year
             co_return;
         }
         const qint64 y = year->year;
@@ -182,8 +183,8 @@ void BooksModel::pickYear(qint64 year)
     else
         d.year.reset();
     setData(std::move(d));
-    if (year != app.feature<BooksStore>().year())
-        app.feature<BooksStore>().setYear(year);
+    if (year != AppStores::of(app).feature<BooksStore>().year())
+        AppStores::of(app).feature<BooksStore>().setYear(year);
     else
         load(); // the server answered for another year: load the stored one again
 }
@@ -193,7 +194,7 @@ void BooksModel::started()
     BooksData d = data_;
     d.year.reset();
     setData(std::move(d));
-    app.feature<BooksStore>().setYear(0);
+    AppStores::of(app).feature<BooksStore>().setYear(0);
     load();
 }
 

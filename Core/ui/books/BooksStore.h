@@ -26,7 +26,7 @@
 // find its page gone and guards what it touches. A failure becomes text through
 // userMessage(); a cancelled write or a declined prompt says nothing.
 //
-//   BooksStore &books = app.feature<BooksStore>();
+//   BooksStore &books = AppStores::of(app).feature<BooksStore>();
 //   connect(&books, &BooksStore::yearChanged, this, [this] { load(); });
 //   books.reverse(id, [self = QPointer(this)](bool ok) { if (self) self->corrected(ok); });
 class BooksStore : public FeatureStore

@@ -4,6 +4,7 @@
 #include "Core/data/api/CasesApi.h"
 #include "Core/data/records/CasesPage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/cases/CaseTexts.h"
 #include "Core/ui/cases/CasesStore.h"
@@ -19,15 +20,15 @@ namespace {
 
 void keep(AppModel &app, const CaseReply &reply)
 {
-    app.cases().shared().setTimer(reply.timer);
-    app.cases().setCases(std::nullopt);
+    AppStores::of(app).cases().shared().setTimer(reply.timer);
+    AppStores::of(app).cases().setCases(std::nullopt);
 }
 
 } // namespace
 
 Task<std::optional<LegalCase>> mlwToggle(AppModel &app, LegalCase c)
 {
-    const auto &running = app.cases().shared().timer();
+    const auto &running = AppStores::of(app).cases().shared().timer();
     const bool stopping = running && running->caseId == c.id;
     if (stopping) {
         auto stop = apiOf<CasesApi>(app).caseTimerStop();
@@ -50,5 +51,5 @@ Task<void> mlwStop(AppModel &app, QString caseId)
     keep(app, reply);
     app.toast(mlwStoppedText(reply));
     if (reply.lcase && reply.lcase->id == caseId)
-        app.cases().shared().setOne(reply.lcase);
+        AppStores::of(app).cases().shared().setOne(reply.lcase);
 }

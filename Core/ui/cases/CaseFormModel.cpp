@@ -2,11 +2,12 @@
 
 #include "Core/Assign.h"
 #include "Core/Clock.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/ClientSearch.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/CasesApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/cases/CaseFormRules.h"
 #include "Core/ui/cases/CasesStore.h"
@@ -25,7 +26,7 @@ constexpr std::chrono::milliseconds CONFLICT_WAIT{450};
 CaseFormModel::CaseFormModel(AppModel &app, QString id) : app(app), id_(std::move(id))
 {
     // An edit of a case the store does not hold is read first: no blank form meanwhile.
-    const auto &held = app.cases().shared().edit();
+    const auto &held = AppStores::of(app).cases().shared().edit();
     loading_ = !id_.isEmpty() && !(held && held->id == id_);
 }
 
@@ -88,7 +89,7 @@ void CaseFormModel::load()
     if (started)
         return;
     started = true;
-    MCaseStore &store = app.cases().shared();
+    MCaseStore &store = AppStores::of(app).cases().shared();
     bool reading = false;
     if (store.edit() && store.edit()->id == id_) {
         take(*store.edit());
@@ -161,7 +162,7 @@ Task<void> CaseFormModel::read()
 Task<void> CaseFormModel::lookups()
 {
     try {
-        auto reading = apiOf(app).clients();
+        auto reading = apiOf<ClientsApi>(app).clients();
         QList<Client> list = co_await std::move(reading);
         clients_ = std::move(list);
         Q_EMIT changed();
@@ -246,10 +247,10 @@ void CaseFormModel::save()
                 auto writing = apiOf<CasesApi>(app).createCase(copy);
                 reply = co_await std::move(writing);
             }
-            MCaseStore &store = app.cases().shared();
+            MCaseStore &store = AppStores::of(app).cases().shared();
             store.setOne(reply.lcase);
             store.setEdit(std::nullopt);
-            app.cases().setCases(std::nullopt);
+            AppStores::of(app).cases().setCases(std::nullopt);
             if (!editing && app.business() && !app.business()->lawyersOn)
                 app.changeBusiness([](Business &b) { b.lawyersOn = true; });
             app.toast(QStringLiteral("התיק נשמר"));

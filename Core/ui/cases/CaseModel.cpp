@@ -6,6 +6,8 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/CasesApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/cases/CaseClock.h"
 #include "Core/ui/cases/CasesModel.h"
@@ -19,14 +21,14 @@ const QString NOT_SAVED = QStringLiteral("לא נשמר. אפשר לנסות ש�
 
 CaseModel::CaseModel(AppModel &app, QString id) : app(app), id_(std::move(id))
 {
-    MCaseStore &store = app.cases().shared();
+    MCaseStore &store = AppStores::of(app).cases().shared();
     if (store.one() && store.one()->id == id_)
         k = store.one();
     if (store.tab()) {
         tab_ = *store.tab();
         store.setTab(std::nullopt);
     }
-    app.onChange(this, lawyersRoots(), [this] { load(); });
+    AppChanges::of(app).onChange(this, lawyersRoots(), [this] { load(); });
     connect(&store, &MCaseStore::timerChanged, this, &CaseModel::changed);
 }
 
@@ -67,12 +69,12 @@ bool CaseModel::edit() const
 
 void CaseModel::editing()
 {
-    app.cases().shared().setEdit(k);
+    AppStores::of(app).cases().shared().setEdit(k);
 }
 
 bool CaseModel::timing() const
 {
-    const auto &timer = app.cases().shared().timer();
+    const auto &timer = AppStores::of(app).cases().shared().timer();
     return k && timer && timer->caseId == k->id;
 }
 
@@ -92,8 +94,8 @@ Task<void> CaseModel::read()
         auto reading = apiOf<CasesApi>(app).legalCase(id_);
         const CaseReply reply = co_await std::move(reading);
         k = reply.lcase;
-        app.cases().shared().setOne(reply.lcase);
-        app.cases().shared().setTimer(reply.timer);
+        AppStores::of(app).cases().shared().setOne(reply.lcase);
+        AppStores::of(app).cases().shared().setTimer(reply.timer);
         Q_EMIT changed();
     } catch (const ApiException &e) {
         if (e.status == 404) {
@@ -117,9 +119,9 @@ void CaseModel::apply(const CaseReply &reply)
 {
     if (reply.lcase) {
         k = reply.lcase;
-        app.cases().shared().setOne(reply.lcase);
+        AppStores::of(app).cases().shared().setOne(reply.lcase);
     }
-    app.cases().setCases(std::nullopt);
+    AppStores::of(app).cases().setCases(std::nullopt);
     Q_EMIT changed();
 }
 
@@ -150,7 +152,7 @@ void CaseModel::toggleTimer()
         const std::optional<LegalCase> back = co_await std::move(toggling);
         if (back) {
             k = back;
-            app.cases().shared().setOne(back);
+            AppStores::of(app).cases().shared().setOne(back);
         }
     });
 }

@@ -2,7 +2,6 @@
 
 #include "Core/LocalFile.h"
 #include "Core/ThreadPool.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
@@ -11,6 +10,7 @@
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/records/Client.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/cases/CaseClock.h"
 #include "Core/ui/cases/CaseWork.h"
@@ -266,7 +266,7 @@ void PageSheetModel::run()
 Task<void> PageSheetModel::opening()
 {
     if (phone_.isEmpty()) {
-        std::optional<Client> client = apiOf(app).cachedClient(x.clientId);
+        std::optional<Client> client = apiOf<ClientsApi>(app).cachedClient(x.clientId);
         if (!client) {
             auto asking = apiOf<ClientsApi>(app).clientOrNull(x.clientId);
             client = co_await std::move(asking);
@@ -375,7 +375,7 @@ void StillSheetModel::stopAt(const QString &typed)
 
 void stillStopped(AppModel &app, const CaseReply &reply)
 {
-    MCaseStore &store = app.cases().shared();
+    MCaseStore &store = AppStores::of(app).cases().shared();
     store.setAsking(false);
     store.setTimer(reply.timer);
     if (reply.lcase && store.one() && store.one()->id == reply.lcase->id)

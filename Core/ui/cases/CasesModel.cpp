@@ -4,6 +4,8 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/CasesApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/cases/CaseClock.h"
 #include "Core/ui/cases/CaseRules.h"
@@ -20,9 +22,9 @@ QStringList lawyersRoots()
 
 CasesModel::CasesModel(AppModel &app) : app(app)
 {
-    app.onChange(this, lawyersRoots(), [this] { load(); });
-    connect(&app.cases().shared(), &MCaseStore::timerChanged, this, &CasesModel::changed);
-    page_ = app.cases().cases();
+    AppChanges::of(app).onChange(this, lawyersRoots(), [this] { load(); });
+    connect(&AppStores::of(app).cases().shared(), &MCaseStore::timerChanged, this, &CasesModel::changed);
+    page_ = AppStores::of(app).cases().cases();
 }
 
 void CasesModel::setFilter(const QString &value)
@@ -53,8 +55,8 @@ QList<LegalCase> CasesModel::shown() const
 
 void CasesModel::load()
 {
-    if (!page_ && app.cases().cases()) {
-        page_ = app.cases().cases();
+    if (!page_ && AppStores::of(app).cases().cases()) {
+        page_ = AppStores::of(app).cases().cases();
         Q_EMIT changed();
     }
     tasks.start("load", [this] { return read(); });
@@ -66,8 +68,8 @@ Task<void> CasesModel::read()
         auto reading = apiOf<CasesApi>(app).cases();
         CasesPage answer = co_await std::move(reading);
         page_ = answer;
-        app.cases().setCases(std::move(answer));
-        app.cases().shared().setTimer(page_->timer);
+        AppStores::of(app).cases().setCases(std::move(answer));
+        AppStores::of(app).cases().shared().setTimer(page_->timer);
         Q_EMIT changed();
     } catch (...) {
         const std::optional<QString> text = userMessage(std::current_exception());
@@ -128,7 +130,7 @@ void CasesModel::toggle(const LegalCase &c)
 
 void CasesModel::stopTimer()
 {
-    const auto &timer = app.cases().shared().timer();
+    const auto &timer = AppStores::of(app).cases().shared().timer();
     if (!timer)
         return;
     const QString id = timer->caseId;
@@ -137,16 +139,16 @@ void CasesModel::stopTimer()
 
 void CasesModel::opening(const LegalCase &c)
 {
-    app.cases().shared().setOne(c);
+    AppStores::of(app).cases().shared().setOne(c);
 }
 
 void CasesModel::startingNew()
 {
-    app.cases().shared().setEdit(std::nullopt);
+    AppStores::of(app).cases().shared().setEdit(std::nullopt);
 }
 
 void CasesModel::startingFrom(const CaseSuggest &s)
 {
-    app.cases().shared().setEdit(std::nullopt);
-    app.cases().shared().setSuggest(s);
+    AppStores::of(app).cases().shared().setEdit(std::nullopt);
+    AppStores::of(app).cases().shared().setSuggest(s);
 }

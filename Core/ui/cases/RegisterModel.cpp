@@ -7,6 +7,7 @@
 #include "Core/data/api/CasesApi.h"
 #include "Core/data/api/TrustCalls.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/cases/CaseTexts.h"
 #include "Core/ui/cases/CasesModel.h"
@@ -14,7 +15,7 @@
 
 RegisterModel::RegisterModel(AppModel &app) : app(app)
 {
-    app.onChange(this, lawyersRoots(), [this] { load(); });
+    AppChanges::of(app).onChange(this, lawyersRoots(), [this] { load(); });
 }
 
 void RegisterModel::setBook(TrustBook value)

@@ -3,7 +3,7 @@
 #include "Core/Assign.h"
 #include "Core/Clock.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/ApiCore.h"
 #include "Core/data/I18n.h"
 #include "Core/LocalDate.h"
 #include "Core/data/UserMessage.h"
@@ -36,7 +36,7 @@ struct ClientDocsResult
     std::optional<QString> error;
 };
 
-Task<ClientDocsResult> clientDocsResult(BixolApi &api, QString id)
+Task<ClientDocsResult> clientDocsResult(ApiCore &api, QString id)
 {
     ClientDocsResult result;
     try {
@@ -56,8 +56,8 @@ Task<ClientDocsResult> clientDocsResult(BixolApi &api, QString id)
 ClientModel::ClientModel(AppModel &app, QString id, QObject *parent)
     : QObject(parent), app(app), id_(std::move(id)), notes(std::make_shared<NotesLine>())
 {
-    BixolApi &api = apiOf(app);
-    client_ = api.cachedClient(id_);
+    ApiCore &api = apiCoreOf(app);
+    client_ = api.client<ClientsApi>().cachedClient(id_);
     const QString docsOf = id_;
     if (auto page = api.client<DocsApi>().peek([docsOf](DocsApi &a) { return a.documents(docsOf); }))
         docs_ = std::move(page->items);
@@ -73,11 +73,11 @@ void ClientModel::load()
 Task<void> ClientModel::refresh()
 {
     setError(std::nullopt);
-    BixolApi &api = apiOf(app);
+    ApiCore &api = apiCoreOf(app);
     // The documents are read while the client is looked up, and applied after it.
     Task<ClientDocsResult> docsRead = clientDocsResult(api, id_);
     try {
-        auto listing = api.clients();
+        auto listing = api.client<ClientsApi>().clients();
         const QList<Client> clients = co_await std::move(listing);
         std::optional<Client> found;
         for (const Client &c : clients) {

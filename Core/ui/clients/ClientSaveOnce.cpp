@@ -1,7 +1,6 @@
 #include "Core/ui/clients/ClientSaveOnce.h"
 
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/records/Client.h"
 #include "Core/ui/AppModel.h"
@@ -24,7 +23,7 @@ QHash<QString, qint64> &unsure()
 // The highest client number known without a request: the recent client list, or 0.
 qint64 knownTop(AppModel &app)
 {
-    const std::optional<QList<Client>> list = apiOf(app).peek([](BixolApi &a) { return a.clients(); });
+    const std::optional<QList<Client>> list = apiOf<ClientsApi>(app).peek([](ClientsApi &a) { return a.clients(); });
     qint64 top = 0;
     for (const Client &c : list.value_or(QList<Client>()))
         top = std::max(top, c.number);

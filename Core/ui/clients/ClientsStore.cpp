@@ -3,7 +3,6 @@
 #include "Core/Clock.h"
 #include "Core/Text.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
@@ -12,6 +11,9 @@
 #include "Core/data/api/RentalsApi.h"
 #include "Core/data/records/Catalog.h"
 #include "Core/ui/AppModel.h"
+#include "Core/data/ApiChange.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/clients/ClientImportLogic.h"
 #include "Core/ui/clients/ClientSaveOnce.h"
@@ -62,7 +64,7 @@ void ClientsStore::setTenant(QString id, bool on, QList<RentalDraft> waiting, st
             done(false);
             co_return;
         }
-        RentalsStore::HandOver &store = app.rentals().handOver();
+        RentalsStore::HandOver &store = AppStores::of(app).rentals().handOver();
         if (!on) {
             if (store.knownDrafts)
                 store.knownDrafts->removeIf([&](const RentalDraft &d) { return d.clientId == id; });
@@ -78,8 +80,8 @@ void ClientsStore::setTenant(QString id, bool on, QList<RentalDraft> waiting, st
             if (saved.rental)
                 store.known = QList<Rental>{*saved.rental} + store.known.value_or(QList<Rental>());
         }
-        app.rentals().setRentals(std::nullopt);
-        app.rentals().loadRentals(true);
+        AppStores::of(app).rentals().setRentals(std::nullopt);
+        AppStores::of(app).rentals().loadRentals(true);
         app.toast(on ? QStringLiteral("נוסף לשוכרים") : QStringLiteral("הוסר מהשוכרים"));
         done(true);
     });
@@ -200,7 +202,7 @@ void ClientsStore::create(Client record, bool occasional, std::optional<NewRenta
         if (!occasional && !record.taxId.isEmpty()) {
             std::optional<Client> sleeper;
             try {
-                auto reading = apiOf(app).clients();
+                auto reading = apiOf<ClientsApi>(app).clients();
                 const QList<Client> all = co_await std::move(reading);
                 sleeper = NewClient::asleepTwin(all, record.taxId);
             } catch (const CancelledError &) {
@@ -228,8 +230,8 @@ void ClientsStore::create(Client record, bool occasional, std::optional<NewRenta
             co_return;
         }
         if (lease) {
-            app.rentals().setRentals(std::nullopt);
-            app.rentals().loadRentals(true);
+            AppStores::of(app).rentals().setRentals(std::nullopt);
+            AppStores::of(app).rentals().loadRentals(true);
         }
         record.id = made.id;
         if (occasional && made.existing) {
@@ -337,7 +339,7 @@ void ClientsStore::importCommit(QString batch, std::function<void()> begun, std:
             }
             if (state.batch.status == u"done") {
                 // The server has made the clients by now: the clients' lists read again.
-                app.announce(ApiChange::on({ApiRoot::CLIENTS}));
+                AppChanges::of(app).announce(ApiChange::on({ApiRoot::CLIENTS}));
                 added = true;
                 longToast = true;
                 toast = ClientImport::doneToast(state);

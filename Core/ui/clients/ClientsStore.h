@@ -26,7 +26,7 @@ struct BankAccount;
 // `done` may find its screen gone: it guards what it touches. A failure becomes
 // text through userMessage(); a cancelled write or a declined prompt says nothing.
 //
-//   app.feature<ClientsStore>().setActive(id, false, [self = QPointer(this)](bool ok, std::optional<QString> why) {
+//   AppStores::of(app).feature<ClientsStore>().setActive(id, false, [self = QPointer(this)](bool ok, std::optional<QString> why) {
 //       if (self)
 //           self->activeDone(ok, why);
 //   });

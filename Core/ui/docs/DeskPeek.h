@@ -7,7 +7,7 @@
 
 #include <optional>
 
-// The quick PDF preview of the desk pages (app.feature<DeskPeek>()). A page opens
+// The quick PDF preview of the desk pages (AppStores::of(app).feature<DeskPeek>()). A page opens
 // it by setting data (the PDF) and title; the window's peek layer shows it while
 // data is present and closes it by clearing data (the title stays until the next
 // opening). Each property signals on its own, and only when its value really

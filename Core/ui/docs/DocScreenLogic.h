@@ -11,7 +11,7 @@
 #include <optional>
 
 // The bodies of new drafts made from an existing document, for its callers to post
-// with BixolApi::createDocument(): a copy, a follow-on document of a chosen type
+// with DocsApi::createDocument(): a copy, a follow-on document of a chosen type
 // (a receipt for an invoice starts empty, any other type takes the lines), a
 // credit note, and a tax invoice for a receipt. Keys come in a fixed order and an
 // absent value leaves its key out. Pure; they call nothing and keep nothing.

@@ -26,7 +26,7 @@
 // through callbacks on the main thread; a caller that may go first guards its own
 // life inside them. `ended` is called once on every path (a cancellation too), so
 // a busy button always comes back. A write announces what it changed itself
-// (AppModel::onChange).
+// (AppChanges::onChange).
 //
 //   store.voidReceipt(id, why, true, [host](std::optional<QString> made) { ... },
 //                     [self] { if (self) self->setBusy(false); });

@@ -7,7 +7,7 @@
 #include "Core/UserDefaults.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/ErrorCodes.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/ApiCore.h"
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/data/api/ItemsApi.h"
@@ -26,6 +26,9 @@
 #include "Core/data/records/Integrations.h"
 #include "Core/data/records/Me.h"
 #include "Core/ui/AppModel.h"
+#include "Core/data/ApiChange.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
@@ -137,7 +140,7 @@ void EditorModel::toastFailure(const std::exception_ptr &failure)
 void EditorModel::announceIssued()
 {
     // What the issue's own write would have announced, had its answer come.
-    app_.announce(ApiChange::on({ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}));
+    AppChanges::of(app_).announce(ApiChange::on({ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}));
 }
 
 // ---- Loading ----
@@ -163,8 +166,8 @@ void EditorModel::load()
 Task<void> EditorModel::loadPass()
 {
     setLoadError(std::nullopt);
-    BixolApi &a = apiOf(app_);
-    auto clientsTask = Async::startApart([&a] { return orNothing(a.clients()); });
+    ApiCore &a = apiCoreOf(app_);
+    auto clientsTask = Async::startApart([&a] { return orNothing(a.client<ClientsApi>().clients()); });
     auto itemsTask = Async::startApart([&a] { return orNothing(a.client<ItemsApi>().items()); });
 
     const QString id = docId_;
@@ -225,7 +228,7 @@ Task<void> EditorModel::loadPass()
 
     std::optional<QList<Client>> freshClients;
     bool clientsTaken = false;
-    if (auto list = a.peek([](BixolApi &api) { return api.clients(); })) {
+    if (auto list = a.client<ClientsApi>().peek([](ClientsApi &api) { return api.clients(); })) {
         setClients(*list);
     } else {
         freshClients = co_await std::move(clientsTask);
@@ -420,7 +423,7 @@ Task<void> EditorModel::debouncedSave(int ms)
     if (refused->code == u"bad_brand" && !brandId_.isEmpty()) {
         setBrandId(QString());
         app_.toast(userMessage(*refused));
-        app_.changeWatch().freshCheck(true);
+        AppStores::of(app_).changeWatch().freshCheck(true);
         scheduleSave(SAVE_DELAY_MS);
     } else {
         setSaveError(userMessage(*refused));

@@ -19,6 +19,7 @@
 #include "Core/data/records/Integrations.h"
 #include "Core/data/records/Me.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocStatus.h"
@@ -225,7 +226,7 @@ Task<void> EditorModel::suggestPay(QString baseId, std::optional<QString> client
 
 bool EditorModel::payOnlineShown() const
 {
-    const auto &grow = app_.integrations().grow();
+    const auto &grow = AppStores::of(app_).integrations().grow();
     if (!grow || !grow->available || grow->status != u"active")
         return false;
     QString key;

@@ -2,7 +2,6 @@
 
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/api/DocsApi.h"
-#include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
 WizardDocsModel::WizardDocsModel(AppModel &app, QObject *parent) : QObject(parent), app(app) {}

@@ -9,9 +9,8 @@
 #include "Core/data/api/DocsApi.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocStatus.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/ApiCore.h"
 #include "Core/data/UserMessage.h"
-#include "Core/ui/AppModel.h"
 #include "Core/ui/editor/EditorLogic.h"
 
 #include <QCollator>
@@ -27,10 +26,10 @@ namespace {
 // after every wait and ends when the model is gone.
 using Alive = std::weak_ptr<bool>;
 
-Task<void> clientsLoad(ClientsModel *model, Alive alive, BixolApi *api)
+Task<void> clientsLoad(ClientsModel *model, Alive alive, ApiCore *api)
 {
     try {
-        auto reading = api->clients();
+        auto reading = api->client<ClientsApi>().clients();
         QList<Client> list = co_await std::move(reading);
         if (alive.expired())
             co_return;
@@ -136,7 +135,7 @@ JObj wizardBody(const DocType &type, const QString &clientId, const std::optiona
 
 ClientsModel::ClientsModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
 {
-    if (auto list = apiOf(app).peek([](BixolApi &a) { return a.clients(); })) {
+    if (auto list = apiOf<ClientsApi>(app).peek([](ClientsApi &a) { return a.clients(); })) {
         if (list->size() < BY_NAME_AT_ONCE) {
             clients_ = byName(*list);
         } else {
@@ -163,7 +162,7 @@ void ClientsModel::setError(std::optional<QString> value)
 void ClientsModel::load()
 {
     setError(std::nullopt);
-    BixolApi *api = &apiOf(app);
+    ApiCore *api = &apiCoreOf(app);
     Alive life = alive;
     Async::spawn([this, life, api] { return clientsLoad(this, life, api); });
 }
@@ -174,7 +173,7 @@ WizTypeModel::WizTypeModel(AppModel &app, QString clientId, QObject *parent)
     : QObject(parent), app(app), clientId_(std::move(clientId))
 {
     if (clientId_ != u"none")
-        client_ = apiOf(app).cachedClient(clientId_);
+        client_ = apiOf<ClientsApi>(app).cachedClient(clientId_);
 }
 
 WizTypeModel::~WizTypeModel()
@@ -208,11 +207,11 @@ void WizTypeModel::load()
 Task<void> WizTypeModel::loadTask()
 {
     const Alive life = alive;
-    BixolApi &api = apiOf(app);
+    ApiCore &api = apiCoreOf(app);
     const QString id = clientId_;
     QList<Client> list;
     try {
-        auto reading = api.clients();
+        auto reading = api.client<ClientsApi>().clients();
         list = co_await std::move(reading);
     } catch (const ApiException &e) {
         if (!life.expired())

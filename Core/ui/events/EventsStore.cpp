@@ -1,6 +1,5 @@
 #include "Core/ui/events/EventsStore.h"
 
-#include "Core/ui/AppModel.h"
 
 EventsStore::EventsStore(AppModel &app) : FeatureStore(app) {}
 

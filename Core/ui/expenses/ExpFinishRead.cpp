@@ -4,6 +4,8 @@
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/data/records/ReceiptRead.h"
 #include "Core/ui/AppModel.h"
+#include "Core/data/ApiChange.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/ModelApi.h"
 
 #include <chrono>
@@ -29,7 +31,7 @@ Task<void> finishRead(AppModel *app, QString upload)
         co_await std::move(pause);
     }
     // The pages read on the server are the saved expense's: its lists read again.
-    app->announce(ApiChange::on({ApiRoot::EXPENSES}));
+    AppChanges::of(*app).announce(ApiChange::on({ApiRoot::EXPENSES}));
 }
 
 } // namespace

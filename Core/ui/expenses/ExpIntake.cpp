@@ -6,6 +6,9 @@
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/data/records/Intake.h"
 #include "Core/ui/AppModel.h"
+#include "Core/data/ApiChange.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/Sha256.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
@@ -22,8 +25,8 @@ const QString EXPENSES_EDIT = QStringLiteral("expenses.edit");
 void reloadLists(AppModel &app)
 {
     // The server has read the papers by now: the expenses' lists read again.
-    app.announce(ApiChange::on({ApiRoot::EXPENSES}));
-    app.integrations().loadMailAlert();
+    AppChanges::of(app).announce(ApiChange::on({ApiRoot::EXPENSES}));
+    AppStores::of(app).integrations().loadMailAlert();
 }
 
 // Waits until the server has read the share, then makes the lists reload; with

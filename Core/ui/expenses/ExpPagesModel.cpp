@@ -4,6 +4,7 @@
 #include "Core/Clock.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/expenses/ExpensesStore.h"
 
 #include <QFileInfo>
@@ -54,7 +55,7 @@ void ExpPage::setRunning(bool value)
     assignChanged(*this, running_, value, &ExpPage::changed);
 }
 
-ExpPagesModel::ExpPagesModel(AppModel &app) : store(app.feature<ExpensesStore>())
+ExpPagesModel::ExpPagesModel(AppModel &app) : store(AppStores::of(app).feature<ExpensesStore>())
 {
 }
 

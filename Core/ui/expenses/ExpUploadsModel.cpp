@@ -3,6 +3,7 @@
 #include "Core/Clock.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/expenses/ExpensesStore.h"
 
 ExpUploadsModel::ExpUploadsModel(AppModel &app, std::chrono::milliseconds failWait) : app(app), failWait(failWait)
@@ -20,7 +21,7 @@ void ExpUploadsModel::read(QByteArray bytes, QString name, bool scanned)
 
 Task<void> ExpUploadsModel::reading(QByteArray bytes, QString name, bool scanned)
 {
-    ExpensesStore &store = app.feature<ExpensesStore>();
+    ExpensesStore &store = AppStores::of(app).feature<ExpensesStore>();
     auto call = store.readFile(bytes, name, scanned);
     std::optional<ReceiptFile> file = co_await std::move(call);
     if (Async::isCancelled())

@@ -7,6 +7,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/expenses/ExpenseSheetLogic.h"
 #include "Core/ui/expenses/ExpensesStore.h"
@@ -140,7 +141,7 @@ void ExpenseSheetModel::save()
     from.bankTx = s.tx ? s.tx->id : QString();
     from.saveKey = key;
     const QPointer<ExpenseSheetModel> self(this);
-    app.feature<ExpensesStore>().save(
+    AppStores::of(app).feature<ExpensesStore>().save(
         s.expense ? std::optional<QString>(s.expense->id) : std::nullopt, expSaveInput(f, from),
         [self](std::exception_ptr failure) {
             if (!self)
@@ -161,7 +162,7 @@ void ExpenseSheetModel::deleteExpense()
     if (!s.expense)
         return;
     const QPointer<ExpenseSheetModel> self(this);
-    app.feature<ExpensesStore>().remove(s.expense->id, [self](std::exception_ptr failure) {
+    AppStores::of(app).feature<ExpensesStore>().remove(s.expense->id, [self](std::exception_ptr failure) {
         if (self)
             self->writeEnded(failure);
     });
@@ -172,7 +173,7 @@ void ExpenseSheetModel::removeItem()
     if (!s.item)
         return;
     const QPointer<ExpenseSheetModel> self(this);
-    app.feature<ExpensesStore>().removeMailItem(s.item->id, [self](std::exception_ptr failure) {
+    AppStores::of(app).feature<ExpensesStore>().removeMailItem(s.item->id, [self](std::exception_ptr failure) {
         if (self)
             self->writeEnded(failure);
     });
@@ -189,7 +190,7 @@ void ExpenseSheetModel::toCatalog(const QList<ExpenseItem> &lines)
     });
     const JObj body = expCatalogBody(s.expense ? s.expense->id : QString(), f, lines);
     const QPointer<ExpenseSheetModel> self(this);
-    app.feature<ExpensesStore>().toCatalog(body, [self](std::optional<CatalogResult> added) {
+    AppStores::of(app).feature<ExpensesStore>().toCatalog(body, [self](std::optional<CatalogResult> added) {
         if (!self)
             return;
         self->write([&added](ExpenseFormState &st) {

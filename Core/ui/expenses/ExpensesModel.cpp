@@ -6,6 +6,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/expenses/ExpensesStore.h"
 
@@ -20,7 +21,7 @@ using ExpensesAnswer = std::pair<QList<Expense>, ExpenseTotals>;
 
 ExpensesModel::ExpensesModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
 {
-    ExpensesStore &store = app.feature<ExpensesStore>();
+    ExpensesStore &store = AppStores::of(app).feature<ExpensesStore>();
     connect(&store, &ExpensesStore::saved, this, &ExpensesModel::saved);
     connect(&store, &ExpensesStore::deleted, this, &ExpensesModel::deleted);
 }
@@ -79,7 +80,7 @@ void ExpensesModel::setError(std::optional<QString> value)
 void ExpensesModel::loadMailbox()
 {
     tasks.start("mailbox", [this]() -> Task<void> {
-        auto fetch = app.feature<ExpensesStore>().mailbox();
+        auto fetch = AppStores::of(app).feature<ExpensesStore>().mailbox();
         std::optional<Mailbox> box = co_await std::move(fetch);
         if (Async::isCancelled())
             co_return;

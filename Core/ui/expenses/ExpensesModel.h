@@ -26,7 +26,7 @@ class AppModel;
 // An expense saved or deleted through the expenses store (ExpensesStore) is put
 // in place at once: replaced, added when its date lies in the month shown, or
 // taken out; the totals stay the server's until the list reads again, which the
-// write's own announcement makes it do (the page listens, AppModel::onChange).
+// write's own announcement makes it do (the page listens, AppChanges::onChange).
 //
 // The page's tile reads the business's intake mailbox beside the list
 // (loadMailbox): none after a failure, so the tile keeps its plain form;

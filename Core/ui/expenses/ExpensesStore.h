@@ -28,7 +28,7 @@ struct TaxSection;
 // they end; each runs to its end here, in the store's scope, with what it causes
 // (the upload's remaining pages read on, the toast, the catalog read again), and
 // its outcome goes to `done` when the sheet is still there to hear it (the
-// caller guards its own life). A write announces itself (AppModel::onChange), so
+// caller guards its own life). A write announces itself (AppChanges::onChange), so
 // the lists that show expenses read once; a saved or deleted expense is also told
 // through saved() and deleted(), for the lists that put it in place at once.
 //

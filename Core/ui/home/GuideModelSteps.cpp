@@ -22,6 +22,9 @@
 #include "Core/data/records/Client.h"
 #include "Core/data/records/DocDetail.h"
 #include "Core/ui/AppModel.h"
+#include "Core/data/ApiChange.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/alerts/AlertsStore.h"
@@ -625,7 +628,7 @@ Task<void> GuideModel::issueTask(bool noAlloc, bool later, QString email, QStrin
             setBusy(false);
         } else if (e.code.startsWith(u"allocation_")) {
             // Issued all the same, its allocation number still open.
-            app.announce(ApiChange::on({ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}));
+            AppChanges::of(app).announce(ApiChange::on({ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}));
             sessionOf(app).prefs().remove(QStringLiteral("guide:") + app.guideKey());
             app.closeGuide();
             setBusy(false);
@@ -714,7 +717,7 @@ void GuideModel::itaDone()
             // The guide read its own catalog; the application's follows later.
         }
         // The tax authority's warning, if any, follows the new connection.
-        app.alerts().loadItaAlert();
+        AppStores::of(app).alerts().loadItaAlert();
     });
 }
 

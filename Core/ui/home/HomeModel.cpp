@@ -3,7 +3,7 @@
 #include "Core/Assign.h"
 #include "Core/Clock.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/api/DocsApi.h"
@@ -11,6 +11,8 @@
 #include "Core/data/api/HomeApi.h"
 #include "Core/data/api/ItaApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/data/ApiChange.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/home/HomeFigures.h"
@@ -44,11 +46,11 @@ const QStringList HomeModel::READS = {
 
 HomeModel::HomeModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
 {
-    BixolApi &api = apiOf(app);
+    ApiCore &api = apiCoreOf(app);
     if (auto page = api.client<DocsApi>().peek([](DocsApi &a) { return a.documents(std::nullopt); }))
         docs_ = page->items;
     allocs_ = api.client<ItaApi>().peek([](ItaApi &a) { return a.allocationInvoices(); });
-    setClientList(api.peek([](BixolApi &a) { return a.clients(); }));
+    setClientList(api.client<ClientsApi>().peek([](ClientsApi &a) { return a.clients(); }));
     if (app.hasPermission(EXPENSES_VIEW)) {
         if (auto recent = api.client<ExpensesApi>().peek([](ExpensesApi &a) { return a.expenses(std::nullopt, std::nullopt, 8); }))
             recentExp_ = recent->first;
@@ -107,7 +109,7 @@ void HomeModel::load()
 Task<std::optional<QList<Client>>> HomeModel::clientsOrNil()
 {
     try {
-        auto reading = apiOf(app).clients();
+        auto reading = apiOf<ClientsApi>(app).clients();
         QList<Client> list = co_await std::move(reading);
         co_return list;
     } catch (const CancelledError &) {
@@ -212,7 +214,7 @@ Task<void> HomeModel::loadTask(qint64 mine)
         co_return;
     }
     setReminders(reminders);
-    app.vat().setVatReminder(reminders ? reminders->vat : std::nullopt);
+    AppStores::of(app).vat().setVatReminder(reminders ? reminders->vat : std::nullopt);
 
     std::optional<QList<Client>> clients = co_await std::move(clientsFetch);
     if (!clients && mine == gen) {

@@ -50,7 +50,7 @@ public:
 
     // Starts a load and returns at once.
     void load();
-    // The roots of what the model reads (for AppModel::onChange).
+    // The roots of what the model reads (for AppChanges::onChange).
     static const QStringList READS;
     // Some of the model's work has not run to its end yet.
     bool loading() const { return tasks.running() > 0; }

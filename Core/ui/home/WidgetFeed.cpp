@@ -4,6 +4,8 @@
 #include "Core/data/I18n.h"
 #include "Core/data/api/HomeApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/data/ApiChange.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/ModelApi.h"
 
 #include <QDateTime>
@@ -17,7 +19,7 @@ WidgetFeed::WidgetFeed(AppModel &app, std::function<QString()> place)
 {
     // The summary is open charges, income and who has not paid: documents and clients.
     // The widget follows such a change at once, not at the owner's next tick.
-    app.onChange(&changesContext, {ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}, [this] {
+    AppChanges::of(app).onChange(&changesContext, {ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}, [this] {
         ++changes;
         tick(false);
     });

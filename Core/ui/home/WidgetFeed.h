@@ -39,7 +39,7 @@ public:
     // Refreshes the file when needed: the signed-out file once after signing out;
     // in `ready` the server's summary, at most one fetch at a time, and (unless
     // forced) only when the last write is over 30 minutes old or a change of the
-    // documents or clients was announced since (AppModel::onChange). Other phases
+    // documents or clients was announced since (AppChanges::onChange). Other phases
     // leave the file as it is. Never fails; a failed fetch or write leaves the
     // old file and the next tick tries again.
     void tick(bool force);

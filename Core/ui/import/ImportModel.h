@@ -22,7 +22,7 @@ class Opened;
 // businesses, and the upload of files and backups. The import screens hold no
 // import state of their own: they read these fields and call these operations.
 //
-//     ImportModel &m = app.feature<ImportModel>();
+//     ImportModel &m = AppStores::of(app).feature<ImportModel>();
 //     m.start();                                  // each time the page shows
 //     m.upload("sheet", "clients", {Picked{url, name}});
 //

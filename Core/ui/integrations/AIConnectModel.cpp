@@ -9,6 +9,7 @@
 #include "Core/data/api/IntegrationsApi.h"
 #include "Core/data/api/SitePictures.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/ModelApi.h"
 
 #include <QPointer>
@@ -116,7 +117,7 @@ QStringList examples()
 
 AIConnectModel::AIConnectModel(AppModel &app) : app(app)
 {
-    app.onChange(this, {u"ai"}, [this] { load(); });
+    AppChanges::of(app).onChange(this, {u"ai"}, [this] { load(); });
 }
 
 const AIConnection *AIConnectModel::openConnection() const

@@ -8,6 +8,7 @@
 #include "Core/data/api/IntegrationsApi.h"
 #include "Core/data/records/Me.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/ModelApi.h"
 
 namespace ApiKeyTexts {
@@ -126,7 +127,7 @@ QString revokedToast(const QString &name)
 
 ApiKeysModel::ApiKeysModel(AppModel &app) : app(app)
 {
-    app.onChange(this, {u"api-keys"}, [this] { load(); });
+    AppChanges::of(app).onChange(this, {u"api-keys"}, [this] { load(); });
     // A new key is the signed-in user's alone: it goes with the session.
     connect(&app, &AppModel::phaseChanged, this, [this] {
         if (this->app.phase() == Phase::signedOut)

@@ -7,6 +7,7 @@
 #include "Core/data/api/ReportsApi.h"
 #include "Core/data/records/Reports.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/integrations/DriveReports.h"
 
@@ -15,7 +16,7 @@ DriveModel::DriveModel(AppModel &app)
       month_(DriveReports::firstMonth(israelToday()))
 {
     // A status read a moment ago draws at once; the read on showing follows it.
-    app.onChange(this, {u"drive"}, [this] { load(); });
+    AppChanges::of(app).onChange(this, {u"drive"}, [this] { load(); });
 }
 
 void DriveModel::setMonth(const QString &month)

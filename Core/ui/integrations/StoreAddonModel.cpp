@@ -7,6 +7,8 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/IntegrationsApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
 
@@ -132,13 +134,13 @@ QString orderLine(const ShopifyOrder &o)
 
 StoreAddonModel::StoreAddonModel(AppModel &app, QString kind) : app(app), kind_(std::move(kind))
 {
-    IntegrationsStore &ints = app.integrations();
+    IntegrationsStore &ints = AppStores::of(app).integrations();
     const auto signal = isWoo(kind_)   ? &IntegrationsStore::wooChanged
                         : isWix(kind_) ? &IntegrationsStore::wixChanged
                                        : &IntegrationsStore::shopifyChanged;
     connect(&ints, signal, this, &StoreAddonModel::changed);
     connect(&app, &AppModel::businessChanged, this, &StoreAddonModel::changed);
-    app.onChange(this, {u"shopify", u"woo", u"wix"}, [this] { load(); });
+    AppChanges::of(app).onChange(this, {u"shopify", u"woo", u"wix"}, [this] { load(); });
 }
 
 std::optional<StoreState> StoreAddonModel::state() const
@@ -148,7 +150,7 @@ std::optional<StoreState> StoreAddonModel::state() const
 
 std::optional<StoreState> StoreAddonModel::stateOf(const QString &kind, const AppModel &app)
 {
-    const IntegrationsStore &ints = app.integrations();
+    const IntegrationsStore &ints = AppStores::of(app).integrations();
     StoreState st;
     if (isWoo(kind)) {
         if (!ints.woo())
@@ -204,7 +206,7 @@ bool StoreAddonModel::switchOn(const QString &id, const QString &key, bool serve
 
 void StoreAddonModel::load()
 {
-    IntegrationsStore &ints = app.integrations();
+    IntegrationsStore &ints = AppStores::of(app).integrations();
     if (isWoo(kind_))
         ints.loadWoo();
     else if (isWix(kind_))

@@ -9,6 +9,8 @@
 #include "Core/data/api/IntegrationsApi.h"
 #include "Core/data/records/Intake.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
 
@@ -65,7 +67,7 @@ QString lastLine(const ZapConnection &c, const LocalDate &today)
 
 ZapModel::ZapModel(AppModel &app) : app(app)
 {
-    app.onChange(this, {u"zap"}, [this] { load(); });
+    AppChanges::of(app).onChange(this, {u"zap"}, [this] { load(); });
 }
 
 void ZapModel::load()
@@ -114,7 +116,7 @@ Task<void> ZapModel::disconnecting(QString id)
         app.toast(QStringLiteral("החיבור נותק"));
         open_.reset();
         load();
-        app.integrations().loadZap();
+        AppStores::of(app).integrations().loadZap();
     } catch (const ApiException &e) {
         app.toast(userMessage(e));
     } catch (...) {

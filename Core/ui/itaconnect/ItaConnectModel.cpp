@@ -8,6 +8,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/ItaApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/AppServices.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/alerts/AlertsStore.h"
@@ -62,7 +63,7 @@ void ItaConnectModel::load()
 
 Task<void> ItaConnectModel::read()
 {
-    app.alerts().loadItaAlert();
+    AppStores::of(app).alerts().loadItaAlert();
     try {
         auto reading = apiOf<ItaApi>(app).consent();
         Consent got = co_await std::move(reading);
@@ -115,7 +116,7 @@ void ItaConnectModel::pageFinished(const std::optional<QString> &address, const 
         app.detached([a]() -> Task<void> {
             auto catalog = a->refreshCatalog();
             co_await std::move(catalog);
-            a->alerts().loadItaAlert();
+            AppStores::of(*a).alerts().loadItaAlert();
         });
         return;
     }
@@ -168,7 +169,7 @@ void ItaConnectModel::disconnectIta()
             a->toast(isBlank(message) ? QStringLiteral("החיבור נותק") : message);
             auto catalog = a->refreshCatalog();
             co_await std::move(catalog);
-            a->alerts().loadItaAlert();
+            AppStores::of(*a).alerts().loadItaAlert();
         } catch (...) {
             if (const auto text = userMessage(std::current_exception()))
                 a->toast(*text);

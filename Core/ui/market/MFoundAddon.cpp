@@ -4,6 +4,7 @@
 #include "Core/data/SearchWords.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/market/Market.h"
 #include "Core/ui/search/SearchHit.h"
@@ -70,10 +71,10 @@ Task<bool> MFoundAddon::add(AppModel &app) const
     const bool rentals = id == RENTALS;
     try {
         if (rentals) {
-            auto switching = app.rentals().setRentalsOn(true);
+            auto switching = AppStores::of(app).rentals().setRentalsOn(true);
             co_await std::move(switching);
         } else {
-            auto switching = app.cases().setLawyersOn(true);
+            auto switching = AppStores::of(app).cases().setLawyersOn(true);
             co_await std::move(switching);
         }
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
 
 namespace {
@@ -42,7 +43,7 @@ QList<MarketAddon> pool(const AppModel &app, Flags flags)
                  flags.driveOn, false});
     if (!app.me())
         return rows;
-    const IntegrationsStore &ints = app.integrations();
+    const IntegrationsStore &ints = AppStores::of(app).integrations();
     if (right(app, "settings.business")) {
         const auto store = [&](const char *id, const char *name, const QString &desc, bool linked) {
             rows.append({QString::fromLatin1(id), QStringLiteral("ecommerce"), QString::fromLatin1(name), desc, linked,

@@ -6,6 +6,8 @@
 #include "Core/data/records/Accountant.h"
 #include "Core/data/records/Integrations.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
 
@@ -13,7 +15,7 @@
 
 MarketModel::MarketModel(AppModel &app) : app(app)
 {
-    app.onChange(this, {u"ai", u"api-keys", u"accountant", u"drive", u"members"}, [this] { load(); });
+    AppChanges::of(app).onChange(this, {u"ai", u"api-keys", u"accountant", u"drive", u"members"}, [this] { load(); });
 }
 
 void MarketModel::load()
@@ -40,7 +42,7 @@ bool may(const AppModel &app, const char *key)
 
 Task<void> MarketModel::read()
 {
-    IntegrationsStore &ints = app.integrations();
+    IntegrationsStore &ints = AppStores::of(app).integrations();
     ints.loadShopify();
     ints.loadWix();
     ints.loadWoo();

@@ -9,6 +9,7 @@
 #include "Core/data/api/NoticesApi.h"
 #include "Core/data/api/SupportApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/AppModelSupport.h"
 #include "Core/ui/AppPlatform.h"
@@ -73,19 +74,19 @@ Task<void> NoticesStore::refreshCustomerScreens()
         keepCancellation();
     }
     if (!(app.phase() == Phase::ready)) {
-        app.support().setSupportActive(std::nullopt);
+        AppStores::of(app).support().setSupportActive(std::nullopt);
         co_return;
     }
     try {
         auto reading = apiOf<SupportApi>(app).supportView();
         const SupportViews views = co_await std::move(reading);
-        app.support().setSupportActive(views.active);
+        AppStores::of(app).support().setSupportActive(views.active);
         if (!views.ask) {
-            app.support().setSupportAsk(std::nullopt);
-        } else if (views.ask->id != app.support().supportAsked()) {
+            AppStores::of(app).support().setSupportAsk(std::nullopt);
+        } else if (views.ask->id != AppStores::of(app).support().supportAsked()) {
             // A request is shown once; answered or put aside, it is not shown again.
-            app.support().setSupportAsked(views.ask->id);
-            app.support().setSupportAsk(views.ask);
+            AppStores::of(app).support().setSupportAsked(views.ask->id);
+            AppStores::of(app).support().setSupportAsk(views.ask);
         }
     } catch (...) {
         keepCancellation();
@@ -105,7 +106,7 @@ Task<void> NoticesStore::refreshCustomerScreens()
 
 void NoticesStore::followSupport()
 {
-    connect(&app.support(), &SupportStore::viewAnswered, this, [this] {
+    connect(&AppStores::of(app).support(), &SupportStore::viewAnswered, this, [this] {
         tasks.start([this]() -> Task<void> {
             auto refreshing = refreshCustomerScreens();
             co_await std::move(refreshing);

@@ -15,7 +15,7 @@
 // loaded. Main thread only. edit signals on every write (an editing state has no
 // equality); month and list signal only when the value really changes.
 //
-//     app.feature<PayrollStore>().startEdit(PayrollUpload::of(answer, "summary"));
+//     AppStores::of(app).feature<PayrollStore>().startEdit(PayrollUpload::of(answer, "summary"));
 class PayrollStore : public FeatureStore
 {
     Q_OBJECT

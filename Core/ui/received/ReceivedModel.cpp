@@ -4,7 +4,9 @@
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/ExpensesApi.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/expenses/ExpMailLogic.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
@@ -34,7 +36,7 @@ ReceivedModel::~ReceivedModel()
 void ReceivedModel::start()
 {
     if (!following)
-        following = app.onChange(this, {ApiRoot::EXPENSES}, [this] { load(); });
+        following = AppChanges::of(app).onChange(this, {ApiRoot::EXPENSES}, [this] { load(); });
     load();
 }
 
@@ -288,7 +290,7 @@ void ReceivedModel::editorDone(bool saved)
     // the paper's reading (a page added), which nobody announces.
     open_.reset();
     reloadAfter(saved);
-    app.integrations().loadMailAlert();
+    AppStores::of(app).integrations().loadMailAlert();
 }
 
 ExpenseInput ReceivedModel::inputOf(const MailItem &item, const QString &saveKey)
@@ -340,7 +342,7 @@ Task<void> ReceivedModel::saveRun(std::shared_ptr<ReceivedModel> self, QList<Exp
     int saved = 0;
     QString failure;
     {
-        const AppModel::ChangeHold hold(self->app);
+        const AppChanges::Hold hold(AppChanges::of(self->app));
         for (const ExpenseInput &in : inputs) {
             try {
                 auto creating = apiOf<ExpensesApi>(self->app).createExpense(in);
@@ -363,7 +365,7 @@ Task<void> ReceivedModel::saveRun(std::shared_ptr<ReceivedModel> self, QList<Exp
         self->app.toast(text);
     }
     self->reloadAfter(saved > 0);
-    self->app.integrations().loadMailAlert();
+    AppStores::of(self->app).integrations().loadMailAlert();
     self->setListErr(failure);
 }
 
@@ -398,7 +400,7 @@ Task<void> ReceivedModel::removeRun(std::shared_ptr<ReceivedModel> self, QList<M
     int removed = 0;
     QString failure;
     {
-        const AppModel::ChangeHold hold(self->app);
+        const AppChanges::Hold hold(AppChanges::of(self->app));
         for (const MailItem &item : items) {
             try {
                 auto removing = apiOf<ExpensesApi>(self->app).deleteMailItem(item.id);
@@ -418,7 +420,7 @@ Task<void> ReceivedModel::removeRun(std::shared_ptr<ReceivedModel> self, QList<M
         self->app.toast(I18n::plural(removed, QStringLiteral("נמחקה מהרשימה"), QStringLiteral("נמחקו {0} מהרשימה")));
     self->pick_.setOn({});
     self->reloadAfter(removed > 0);
-    self->app.integrations().loadMailAlert();
+    AppStores::of(self->app).integrations().loadMailAlert();
     if (!failure.isEmpty())
         self->app.toast(failure);
 }
@@ -470,7 +472,7 @@ Task<void> ReceivedModel::joinRun(std::shared_ptr<ReceivedModel> self, QStringLi
             break;
     }
     // The server has read the joined papers by now: the expenses' lists read again.
-    self->app.announce(ApiChange::on({ApiRoot::EXPENSES}));
+    AppChanges::of(self->app).announce(ApiChange::on({ApiRoot::EXPENSES}));
     self->reloadAfter(true);
-    self->app.integrations().loadMailAlert();
+    AppStores::of(self->app).integrations().loadMailAlert();
 }

@@ -22,9 +22,9 @@ class AppModel;
 // the lists derived from them and the page's four writes.
 //
 // Loading: one load at a time, on start, on bumpReload() and on every change of
-// the expenses announced (AppModel::onChange); a newer load cancels the older.
+// the expenses announced (AppChanges::onChange); a newer load cancels the older.
 // A failed load keeps the list shown. A run of writes holds the announcements
-// back (AppModel::ChangeHold): the list reads once, at the run's end.
+// back (AppChanges::Hold): the list reads once, at the run's end.
 // Writes (save, approve, remove, join) run one request at a time in list order,
 // go on after a failed item and are never cancelled: each run holds the model
 // (made with std::make_shared) until it ends, even when the page has gone.

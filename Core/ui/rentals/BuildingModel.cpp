@@ -5,6 +5,7 @@
 #include "Core/data/api/RentalsApi.h"
 #include "Core/data/records/RentalWords.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/RentalsStore.h"
 
@@ -50,8 +51,8 @@ bool BuildingModel::canEdit() const
 
 void BuildingModel::load()
 {
-    if (!page_ && app.rentals().rentals()) {
-        setPage(app.rentals().rentals());
+    if (!page_ && AppStores::of(app).rentals().rentals()) {
+        setPage(AppStores::of(app).rentals().rentals());
         Q_EMIT changed();
     }
     tasks.start("load", [this]() -> Task<void> {
@@ -60,7 +61,7 @@ void BuildingModel::load()
             RentalsPage answer = co_await std::move(reading);
             setPage(answer);
             error_.reset();
-            app.rentals().setRentals(std::move(answer));
+            AppStores::of(app).rentals().setRentals(std::move(answer));
         } catch (...) {
             if (page_)
                 co_return;
@@ -153,7 +154,7 @@ void UnitEditModel::save()
             Q_EMIT changed();
             co_return;
         }
-        app.rentals().setRentals(std::nullopt);
+        AppStores::of(app).rentals().setRentals(std::nullopt);
         app.toast(QStringLiteral("היחידה נשמרה"));
         busy_ = false;
         Q_EMIT changed();
@@ -172,7 +173,7 @@ void UnitEditModel::remove()
             Q_EMIT changed();
             co_return;
         }
-        app.rentals().setRentals(std::nullopt);
+        AppStores::of(app).rentals().setRentals(std::nullopt);
         app.toast(QStringLiteral("היחידה נמחקה"));
         Q_EMIT done();
     });
@@ -199,7 +200,7 @@ void NewBuildingModel::save()
             Q_EMIT changed();
             co_return;
         }
-        app.rentals().setRentals(std::nullopt);
+        AppStores::of(app).rentals().setRentals(std::nullopt);
         app.toast(QStringLiteral("הבניין נוסף"));
         busy_ = false;
         Q_EMIT changed();

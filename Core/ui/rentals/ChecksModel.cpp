@@ -9,6 +9,8 @@
 #include "Core/data/api/RentalRecords.h"
 #include "Core/data/api/RentalsApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/RentalsStore.h"
 
@@ -68,11 +70,11 @@ void CheckWriteModel::runWrite(std::function<Task<Written>()> write, std::functi
                 self->failed(std::current_exception());
             co_return;
         }
-        a->rentals().setRentals(std::nullopt);
+        AppStores::of(*a).rentals().setRentals(std::nullopt);
         a->toast(done.toast);
         if (!self || !self->held()) {
             if (as)
-                a->announce(ApiChange::on({ApiRoot::RENTALS}));
+                AppChanges::of(*a).announce(ApiChange::on({ApiRoot::RENTALS}));
             co_return;
         }
         self->setBusy(false);

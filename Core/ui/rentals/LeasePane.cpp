@@ -9,6 +9,7 @@
 #include "Core/data/api/SafeFileName.h"
 #include "Core/data/records/RentalInput.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/LeasePaneLogic.h"
 #include "Core/ui/rentals/RentalsStore.h"
@@ -22,7 +23,7 @@ const QString NOT_SAVED_TEXT = QStringLiteral("לא נשמר. אפשר לנסו�
 } // namespace
 
 LeasePaneModel::LeasePaneModel(AppModel &app, QList<Rental> rents)
-    : app(app), rents_(std::move(rents)), curId_(leaseFirst(app.rentals().handOver().opened, rents_))
+    : app(app), rents_(std::move(rents)), curId_(leaseFirst(AppStores::of(app).rentals().handOver().opened, rents_))
 {
 }
 
@@ -30,7 +31,7 @@ void LeasePaneModel::setRents(QList<Rental> value)
 {
     rents_ = std::move(value);
     if (curId_.isEmpty() && !rents_.isEmpty()) {
-        curId_ = leaseFirst(app.rentals().handOver().opened, rents_);
+        curId_ = leaseFirst(AppStores::of(app).rentals().handOver().opened, rents_);
         load();
     }
 }
@@ -50,7 +51,7 @@ void LeasePaneModel::load()
 {
     if (curId_.isEmpty())
         return;
-    RentalsStore::HandOver &shared = app.rentals().handOver();
+    RentalsStore::HandOver &shared = AppStores::of(app).rentals().handOver();
     shared.opened = curId_;
     if (!r && shared.one && shared.one->id == curId_) {
         r = shared.one;
@@ -68,7 +69,7 @@ Task<void> LeasePaneModel::read(QString id)
         if (id != curId_)
             co_return;
         r = got;
-        app.rentals().handOver().one = got;
+        AppStores::of(app).rentals().handOver().one = got;
     } catch (...) {
         const auto text = userMessage(std::current_exception());
         if (!text || id != curId_)
@@ -76,7 +77,7 @@ Task<void> LeasePaneModel::read(QString id)
         if (!r)
             error_ = *text;
     }
-    RentalsStore::HandOver &shared = app.rentals().handOver();
+    RentalsStore::HandOver &shared = AppStores::of(app).rentals().handOver();
     if (shared.renewNext == curId_ && r && r->active && canDraft()) {
         shared.renewNext = QString();
         renewing = true;
@@ -98,9 +99,9 @@ void LeasePaneModel::choose(const QString &id)
 void LeasePaneModel::refresh(const Rental &lease, bool resetRentals)
 {
     r = lease;
-    app.rentals().handOver().one = lease;
+    AppStores::of(app).rentals().handOver().one = lease;
     if (resetRentals)
-        app.rentals().setRentals(std::nullopt);
+        AppStores::of(app).rentals().setRentals(std::nullopt);
     Q_EMIT changed();
 }
 
@@ -129,7 +130,7 @@ void LeasePaneModel::end(bool undo)
             const Rental back = co_await std::move(ending);
             r = back;
             this->ending = false;
-            app.rentals().setRentals(std::nullopt);
+            AppStores::of(app).rentals().setRentals(std::nullopt);
             app.toast(undo ? QStringLiteral("השכירות הוחזרה") : QStringLiteral("השכירות הסתיימה"));
         } catch (...) {
             toastFailure(NOT_SAVED_TEXT);
@@ -155,7 +156,7 @@ void LeasePaneModel::setFlag(std::optional<bool> autoDraft, std::optional<bool> 
             auto saving = apiOf<RentalsApi>(app).updateRental(id, form);
             const Rental back = co_await std::move(saving);
             r = back;
-            app.rentals().setRentals(std::nullopt);
+            AppStores::of(app).rentals().setRentals(std::nullopt);
             app.toast(on ? QStringLiteral("הופעל") : QStringLiteral("כובה"));
             Q_EMIT changed();
         } catch (...) {
@@ -343,13 +344,13 @@ LeaseRouteModel::LeaseRouteModel(AppModel &app, QString id) : app(app), id(std::
 
 void LeaseRouteModel::reach(const Rental &lease)
 {
-    app.rentals().handOver().opened = id;
+    AppStores::of(app).rentals().handOver().opened = id;
     Q_EMIT found(lease.clientId);
 }
 
 void LeaseRouteModel::open()
 {
-    RentalsStore &store = app.rentals();
+    RentalsStore &store = AppStores::of(app).rentals();
     const std::optional<QList<Rental>> held =
         store.rentals() ? std::optional<QList<Rental>>(store.rentals()->rentals) : store.handOver().known;
     if (held) {
@@ -364,7 +365,7 @@ void LeaseRouteModel::open()
         try {
             auto reading = apiOf<RentalsApi>(app).rental(id);
             const Rental lease = co_await std::move(reading);
-            app.rentals().handOver().one = lease;
+            AppStores::of(app).rentals().handOver().one = lease;
             reach(lease);
         } catch (const ApiException &e) {
             if (e.status == 404) {

@@ -3,6 +3,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/RentalsApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/RentalsStore.h"
 
@@ -39,7 +40,7 @@ void RentDocCardModel::move(const QString &period)
             auto moving = apiOf<RentalsApi>(app).setRentalDocMonth(docId, period);
             const RentalDocCard back = co_await std::move(moving);
             card_ = back;
-            app.rentals().setRentals(std::nullopt);
+            AppStores::of(app).rentals().setRentals(std::nullopt);
             app.toast(QStringLiteral("החודש עודכן"));
             Q_EMIT changed();
         } catch (...) {

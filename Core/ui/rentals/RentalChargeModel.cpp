@@ -3,6 +3,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/RentalsApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/RentalChargeLogic.h"
 #include "Core/ui/rentals/RentalsStore.h"
@@ -32,7 +33,7 @@ void RentalChargeModel::write(bool stopping, OnLease done)
         try {
             auto call = stopping ? apiOf<RentalsApi>(app).stopCharge(g.id) : apiOf<RentalsApi>(app).deleteCharge(g.id);
             const Rental lease = co_await std::move(call);
-            app.rentals().setRentals(std::nullopt);
+            AppStores::of(app).rentals().setRentals(std::nullopt);
             if (Async::isCancelled())
                 co_return;
             setBusy(false);

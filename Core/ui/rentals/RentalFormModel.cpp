@@ -1,10 +1,11 @@
 #include "Core/ui/rentals/RentalFormModel.h"
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/RentalsApi.h"
 #include "Core/data/records/RentalInput.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/RentalFormLogic.h"
 #include "Core/ui/rentals/RentalsStore.h"
@@ -40,7 +41,7 @@ void RentalFormModel::start()
     if (started)
         return;
     started = true;
-    RentalsStore::HandOver &handOver = app.rentals().handOver();
+    RentalsStore::HandOver &handOver = AppStores::of(app).rentals().handOver();
     const bool stored = handOver.edit && handOver.edit->id == id_;
     if (!id_.isEmpty() && !stored) {
         // An edit route never starts a new lease: the lease is read and edited.
@@ -54,7 +55,7 @@ void RentalFormModel::start()
     Q_EMIT changed();
     tasks.start("clients", [this]() -> Task<void> {
         try {
-            auto reading = apiOf(app).clients();
+            auto reading = apiOf<ClientsApi>(app).clients();
             QList<Client> list = co_await std::move(reading);
             clients_ = std::move(list);
             Q_EMIT clientsChanged();
@@ -116,7 +117,7 @@ Task<void> RentalFormModel::send(RentalInput copy)
         Q_EMIT changed();
         co_return;
     }
-    RentalsStore &store = app.rentals();
+    RentalsStore &store = AppStores::of(app).rentals();
     RentalsStore::HandOver &handOver = store.handOver();
     if (reply.draft) {
         const RentalDraft &d = *reply.draft;

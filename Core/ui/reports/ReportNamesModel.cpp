@@ -6,13 +6,15 @@
 #include "Core/data/records/Business.h"
 #include "Core/data/records/Me.h"
 #include "Core/ui/AppModel.h"
+#include "Core/data/ApiChange.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/ModelApi.h"
 
 #include <algorithm>
 
 ReportNamesModel::ReportNamesModel(AppModel &app) : app(app)
 {
-    app.onChange(this, {ApiRoot::DOCUMENTS}, [this] { load(); });
+    AppChanges::of(app).onChange(this, {ApiRoot::DOCUMENTS}, [this] { load(); });
     connect(&app, &AppModel::businessChanged, this, &ReportNamesModel::changed);
     connect(&app, &AppModel::meChanged, this, &ReportNamesModel::changed);
 }

@@ -1,7 +1,7 @@
 #include "Core/ui/reports/ReportSheetModel.h"
 
 #include "Core/Assign.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/HttpFile.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
@@ -11,6 +11,8 @@
 #include "Core/data/records/Integrations.h"
 #include "Core/data/records/Me.h"
 #include "Core/ui/AppModel.h"
+#include "Core/data/ApiChange.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/ModelApi.h"
 
 #include <QCollator>
@@ -97,13 +99,13 @@ ReportSheetModel::ReportSheetModel(AppModel &app, QString kind, LocalDate today)
     setDefaultPeriod(1, today);
     initial_ = {opts.from, opts.to};
     // Names at the first showing when the lists were read a moment ago.
-    BixolApi &api = apiOf(app);
+    ApiCore &api = apiCoreOf(app);
     if (opts.kind == u"income")
-        clients_ = api.peek([](BixolApi &a) { return a.clients(); }).value_or(QList<Client>());
+        clients_ = api.client<ClientsApi>().peek([](ClientsApi &a) { return a.clients(); }).value_or(QList<Client>());
     if (opts.kind == u"expenses")
         suppliers_ = api.client<ExpensesApi>().peek([](ExpensesApi &a) { return a.suppliers(); }).value_or(QList<Supplier>());
     // A change of what the figures are made of loads them again.
-    app.onChange(this, {ApiRoot::DOCUMENTS, ApiRoot::EXPENSES}, [this] {
+    AppChanges::of(app).onChange(this, {ApiRoot::DOCUMENTS, ApiRoot::EXPENSES}, [this] {
         ++changes;
         refreshLive();
     });
@@ -240,7 +242,7 @@ void ReportSheetModel::setSettings(std::optional<ReportSettings> value)
 
 Task<void> ReportSheetModel::startTask()
 {
-    BixolApi &api = apiOf(app);
+    ApiCore &api = apiCoreOf(app);
     try {
         auto reading = api.client<ReportsApi>().reportSettings();
         ReportSettings read = co_await std::move(reading);
@@ -265,7 +267,7 @@ Task<void> ReportSheetModel::startTask()
     }
     try {
         if (opts.kind == u"income") {
-            auto reading = api.clients();
+            auto reading = api.client<ClientsApi>().clients();
             QList<Client> read = co_await std::move(reading);
             clients_ = std::move(read);
             Q_EMIT loadedChanged();

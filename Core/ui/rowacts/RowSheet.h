@@ -12,7 +12,7 @@
 // Which row sheet is up over the window: a document's preview, or the payments
 // picker of a receipt that a tax invoice is made from. The row actions open one by
 // writing it (a new one replaces the one shown); the sheets' view closes it by
-// clearing it (app.feature<RowSheet>(); main thread only). Every write signals. A
+// clearing it (AppStores::of(app).feature<RowSheet>(); main thread only). Every write signals. A
 // change of business or a sign-out closes it: a sheet holds one business's document.
 class RowSheet : public FeatureStore
 {

@@ -2,12 +2,11 @@
 
 #include "Core/Assign.h"
 #include "Core/Clock.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/data/api/ItemsApi.h"
-#include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
 
 #include <chrono>
@@ -58,8 +57,8 @@ void FoundModel::fail(std::exception_ptr failure, qint64 mine)
 
 void FoundModel::open(bool refetchEmpty)
 {
-    BixolApi &api = apiOf(app);
-    clients_ = api.peek([](BixolApi &a) { return a.clients(); });
+    ApiCore &api = apiCoreOf(app);
+    clients_ = api.client<ClientsApi>().peek([](ClientsApi &a) { return a.clients(); });
     if (const auto page = api.client<DocsApi>().peek([](DocsApi &a) { return a.documents(); })) {
         first_ = page->items;
         more_ = page->more;
@@ -77,7 +76,7 @@ Task<void> FoundModel::openTask(bool refetchEmpty, qint64 mine)
     setLoading(true);
     if (missing(clients_)) {
         try {
-            auto reading = apiOf(app).clients();
+            auto reading = apiOf<ClientsApi>(app).clients();
             QList<Client> list = co_await std::move(reading);
             clients_ = std::move(list);
             Q_EMIT listsChanged();
@@ -121,8 +120,8 @@ Task<void> FoundModel::loadTask(QString query, qint64 mine)
 {
     setLoading(true);
     // The three reads start together and are taken in order.
-    BixolApi &api = apiOf(app);
-    auto clientsRead = api.clients();
+    ApiCore &api = apiCoreOf(app);
+    auto clientsRead = api.client<ClientsApi>().clients();
     auto docsRead = api.client<DocsApi>().documents();
     std::optional<Task<QList<Item>>> itemsRead;
     if (withItems)

@@ -19,7 +19,7 @@
 // screen gone and guards what it touches. A failure becomes text through
 // userMessage(); a cancelled write or a declined prompt says nothing.
 //
-//   app.feature<SecurityStore>().removeBankDevice(id, [self = QPointer(this)](bool ok) { if (self) self->removed(ok); });
+//   AppStores::of(app).feature<SecurityStore>().removeBankDevice(id, [self = QPointer(this)](bool ok) { if (self) self->removed(ok); });
 class SecurityStore : public FeatureStore
 {
     Q_OBJECT

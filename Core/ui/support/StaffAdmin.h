@@ -9,7 +9,7 @@
 class AppModel;
 
 // Whether the signed-in user belongs to the service's own staff (the "admin"
-// flag of the user record, BixolApi::isStaff), one per process, main thread only. While it holds for the
+// flag of the user record, SupportApi::isStaff), one per process, main thread only. While it holds for the
 // current user the window offers "ניהול המערכת", which opens the server's
 // "/admin" page in the browser.
 class StaffAdmin : public QObject

@@ -6,6 +6,7 @@
 #include "Core/data/SessionStore.h"
 #include "Core/data/api/SupportApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/AppModelSupport.h"
 #include "Core/ui/AppPlatform.h"
 #include "Core/ui/ModelApi.h"
@@ -36,7 +37,7 @@ void SupportStore::setSupportAsked(QString value)
 
 void SupportStore::answerSupportView(QString id, bool yes)
 {
-    app.support().setSupportAsk(std::nullopt);
+    AppStores::of(app).support().setSupportAsk(std::nullopt);
     tasks.start([this, id, yes]() -> Task<void> {
         std::exception_ptr failure;
         try {
@@ -73,7 +74,7 @@ void SupportStore::stopSupportView()
     if (!supportActive_)
         return;
     const QString id = supportActive_->id;
-    app.support().setSupportActive(std::nullopt);
+    AppStores::of(app).support().setSupportActive(std::nullopt);
     tasks.start([this, id]() -> Task<void> {
         std::exception_ptr failure;
         try {

@@ -6,6 +6,8 @@
 #include "Core/data/SessionStore.h"
 #include "Core/data/api/SettingsApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/AppModelSupport.h"
 #include "Core/ui/AppPlatform.h"
@@ -73,7 +75,7 @@ void ChangeWatch::updateWatchers()
 Task<void> ChangeWatch::runWatchers()
 {
     auto changes = watchChanges();
-    auto notices = app.notices().watchNotices();
+    auto notices = AppStores::of(app).notices().watchNotices();
     co_await settle(std::move(changes));
     co_await settle(std::move(notices));
 }
@@ -81,7 +83,7 @@ Task<void> ChangeWatch::runWatchers()
 Task<void> ChangeWatch::watchChanges()
 {
     if (app.phase() == Phase::ready && app.business())
-        app.integrations().loadMailAlert();
+        AppStores::of(app).integrations().loadMailAlert();
     for (;;) {
         freshCheck(true);
         co_await Async::sleep(30s);
@@ -133,6 +135,6 @@ Task<void> ChangeWatch::freshTask(QString businessId)
         // The watch reads the business again on its next round.
     }
     // The mark does not say what changed: every screen reads again.
-    app.announce(ApiChange::everything());
+    AppChanges::of(app).announce(ApiChange::everything());
     setFreshBusy(false);
 }

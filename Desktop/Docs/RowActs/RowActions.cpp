@@ -6,6 +6,7 @@
 #include "Core/data/records/Doc.h"
 #include "Core/data/records/DocDetail.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/docs/DocScreenLogic.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/rowacts/RowActsLogic.h"
@@ -104,7 +105,7 @@ void followMenu(const Doc &doc, QWidget &page, MRouter &router, AppModel &app)
         if (type.isEmpty() || now != business)
             return;
         const QString label = RowActsLogic::typeLabel(type, model->catalog());
-        model->feature<RowActsStore>().draft(QStringLiteral("follow"), doc, RowActsLogic::followText(label, doc),
+        AppStores::of(*model).feature<RowActsStore>().draft(QStringLiteral("follow"), doc, RowActsLogic::followText(label, doc),
                                [model, type](const DocDetail &d) { return followDraft(d, type, model->business()); },
                                open);
     });
@@ -130,7 +131,7 @@ void cancel(const Doc &doc, MRouter &router, AppModel &app)
         router.go(MScreen::doc(doc.id));
         return;
     case K::credit:
-        app.feature<RowActsStore>().draft(QStringLiteral("cancel"), doc, RowActsLogic::creditText(doc),
+        AppStores::of(app).feature<RowActsStore>().draft(QStringLiteral("cancel"), doc, RowActsLogic::creditText(doc),
                             [model](const DocDetail &d) { return creditDraft(d, model->business()); }, openDraft(router));
         return;
     }
@@ -156,15 +157,15 @@ std::function<void()> runOf(const QString &id, const Doc &doc, QWidget &page, MR
         return go(MScreen::client(doc.clientId.value_or(QString())));
     if (id == u"preview") {
         return [model, doc] {
-            model->feature<RowActsStore>().preview(doc, [model](const QByteArray &pdf) {
-                model->feature<RowSheet>().setKind(RowSheet::Preview{I18n::t(QStringLiteral("תצוגה מקדימה")), pdf});
+            AppStores::of(*model).feature<RowActsStore>().preview(doc, [model](const QByteArray &pdf) {
+                AppStores::of(*model).feature<RowSheet>().setKind(RowSheet::Preview{I18n::t(QStringLiteral("תצוגה מקדימה")), pdf});
             });
         };
     }
     if (id == u"fillshare") {
         // No share picker here: the message goes to the clipboard.
         return [model, doc] {
-            model->feature<RowActsStore>().fillLink(doc.id, [model](const QString &text) {
+            AppStores::of(*model).feature<RowActsStore>().fillLink(doc.id, [model](const QString &text) {
                 QGuiApplication::clipboard()->setText(text);
                 model->toast(QStringLiteral("ההודעה עם הקישור הועתקה"));
             });
@@ -173,7 +174,7 @@ std::function<void()> runOf(const QString &id, const Doc &doc, QWidget &page, MR
     if (id == u"download") {
         // The PDF comes after the menu went, and may come after its page did too.
         return [asker, model, doc] {
-            model->feature<RowActsStore>().download(doc, [asker](const DocPdf &pdf) {
+            AppStores::of(*model).feature<RowActsStore>().download(doc, [asker](const DocPdf &pdf) {
                 FilePanels::save(asker.data(), pdf.bytes, pdf.name);
             });
         };
@@ -182,7 +183,7 @@ std::function<void()> runOf(const QString &id, const Doc &doc, QWidget &page, MR
         return [asker, model, doc] {
             if (asker)
                 askDelete(*asker, I18n::t(QStringLiteral("למחוק את הטיוטה?")),
-                          [model, id = doc.id] { model->feature<RowActsStore>().removeDraft(id); });
+                          [model, id = doc.id] { AppStores::of(*model).feature<RowActsStore>().removeDraft(id); });
         };
     }
     if (id == u"follow") {
@@ -195,15 +196,15 @@ std::function<void()> runOf(const QString &id, const Doc &doc, QWidget &page, MR
         return [to, model, doc] {
             if (!to)
                 return;
-            model->feature<RowActsStore>().receiptInvoice(
-                doc, [model](const DocDetail &receipt) { model->feature<RowSheet>().setKind(receipt); }, openDraft(*to));
+            AppStores::of(*model).feature<RowActsStore>().receiptInvoice(
+                doc, [model](const DocDetail &receipt) { AppStores::of(*model).feature<RowSheet>().setKind(receipt); }, openDraft(*to));
         };
     }
     if (id == u"copy") {
         return [to, model, doc] {
             if (!to)
                 return;
-            model->feature<RowActsStore>().draft(QStringLiteral("copy"), doc, RowActsLogic::copyText(doc),
+            AppStores::of(*model).feature<RowActsStore>().draft(QStringLiteral("copy"), doc, RowActsLogic::copyText(doc),
                                    [model](const DocDetail &d) { return duplicateDraft(d, model->business()); },
                                    openDraft(*to));
         };
@@ -239,7 +240,7 @@ RowActs doc(const Doc &doc, QWidget &page, MRouter &router, AppModel &app)
 void invoiceReceipt(const DocDetail &receipt, const QList<Payment> &chosen, MRouter &router, AppModel &app,
                     std::function<void(bool)> ended)
 {
-    app.feature<RowActsStore>().invoiceReceipt(receipt, chosen, openDraft(router), std::move(ended));
+    AppStores::of(app).feature<RowActsStore>().invoiceReceipt(receipt, chosen, openDraft(router), std::move(ended));
 }
 
 } // namespace RowActions

@@ -4,7 +4,7 @@
 #include "core/data/HttpTestSupport.h"
 #include "tests/TestMain.h"
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/ApiCore.h"
 #include "Core/LocalDate.h"
 #include "Core/data/Cookies.h"
 #include "Core/data/api/AccountApi.h"
@@ -563,20 +563,20 @@ void TestHttpCookies::signInCallsFillTheSession()
     struct Row
     {
         const char *path;
-        std::function<Task<void>(BixolApi &)> call;
+        std::function<Task<void>(ApiCore &)> call;
     };
     const QList<Row> rows = {
-        {"/api/auth/login", [](BixolApi &api) -> Task<void> { co_await api.client<AccountApi>().login("a@b.c", "pw", false); }},
-        {"/api/auth/demo", [](BixolApi &api) -> Task<void> { co_await api.client<AccountApi>().demoLogin(std::nullopt); }},
-        {"/api/auth/google/exchange", [](BixolApi &api) -> Task<void> { co_await api.client<AccountApi>().googleExchange("c", "v"); }},
-        {"/api/auth/apple/exchange", [](BixolApi &api) -> Task<void> { co_await api.client<AccountApi>().appleExchange("c", "v"); }},
-        {"/api/auth/code/verify", [](BixolApi &api) -> Task<void> { co_await api.client<AccountApi>().codeVerify("a@b.c", "123"); }},
-        {"/api/auth/mfa", [](BixolApi &api) -> Task<void> { co_await api.client<AccountApi>().verifyMfa("123 456", "totp"); }},
+        {"/api/auth/login", [](ApiCore &api) -> Task<void> { co_await api.client<AccountApi>().login("a@b.c", "pw", false); }},
+        {"/api/auth/demo", [](ApiCore &api) -> Task<void> { co_await api.client<AccountApi>().demoLogin(std::nullopt); }},
+        {"/api/auth/google/exchange", [](ApiCore &api) -> Task<void> { co_await api.client<AccountApi>().googleExchange("c", "v"); }},
+        {"/api/auth/apple/exchange", [](ApiCore &api) -> Task<void> { co_await api.client<AccountApi>().appleExchange("c", "v"); }},
+        {"/api/auth/code/verify", [](ApiCore &api) -> Task<void> { co_await api.client<AccountApi>().codeVerify("a@b.c", "123"); }},
+        {"/api/auth/mfa", [](ApiCore &api) -> Task<void> { co_await api.client<AccountApi>().verifyMfa("123 456", "totp"); }},
     };
     for (const Row &row : rows) {
         HttpFixture f;
         QVERIFY(f.start());
-        BixolApi api(*f.http);
+        ApiCore api(*f.http);
         f.server.on("POST", row.path, ScriptedReply::json(200, "{}").setCookie("lb=node1").setCookie("sid=signed"));
         auto calling = row.call(api);
         Async::waitFor(std::move(calling));
@@ -585,7 +585,7 @@ void TestHttpCookies::signInCallsFillTheSession()
     // A call that does not sign in leaves the held session as it is.
     HttpFixture f;
     QVERIFY(f.start());
-    BixolApi api(*f.http);
+    ApiCore api(*f.http);
     f.store->setCookie(QString("sid=1"));
     f.server.on("POST", "/api/auth/code", ScriptedReply::json(200, "{}").setCookie("lb=node2"));
     Async::waitFor(api.client<AccountApi>().codeSend("a@b.c"));

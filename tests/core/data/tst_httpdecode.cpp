@@ -7,7 +7,7 @@
 #include "tests/TestMain.h"
 
 #include "Core/data/AnswerDecode.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/ApiCore.h"
 #include "Core/data/Peek.h"
 
 #include <QCoreApplication>
@@ -44,7 +44,7 @@ struct Decoding
         return [token = token, calls = calls](const JObj &o) {
             ++*calls;
             if (!o.contains("rows"))
-                throw BixolApi::MissingInResponse();
+                throw ApiCore::MissingInResponse();
             return Rows{o.arr("rows").size(), o.text("total"), onMainThread(), token};
         };
     }
@@ -74,7 +74,7 @@ Rows rowsOf(const JObj &o)
 {
     ++functionCalls;
     if (!o.contains("rows"))
-        throw BixolApi::MissingInResponse();
+        throw ApiCore::MissingInResponse();
     return Rows{o.arr("rows").size(), o.text("total"), onMainThread(), std::make_shared<int>(0)};
 }
 
@@ -158,7 +158,7 @@ void TestHttpDecode::decodeErrorIsTheReadsError()
     QVERIFY(f.start());
     f.server.on("GET", "/api/rows", ScriptedReply::json(200, answer));
     Decoding d;
-    QVERIFY(failsWith<BixolApi::MissingInResponse>(f.http->get(QStringLiteral("/api/rows"), d.decoder())));
+    QVERIFY(failsWith<ApiCore::MissingInResponse>(f.http->get(QStringLiteral("/api/rows"), d.decoder())));
     QCOMPARE(f.http->cache().paths(), QStringList{"/api/rows"});
     // No record survives, nor the decoder once the pool lets its copy go.
     QVERIFY(TestServer::waitUntil([&] { return d.token.use_count() == 1; }));
@@ -290,8 +290,8 @@ void TestHttpDecode::joinedReadsOfOneFunctionShareItsRecord()
     Task<Rows> second = f.http->get(QStringLiteral("/api/rows"), sameFunction ? &rowsOf : &rowsAgain);
     QVERIFY(f.server.respond(0, ScriptedReply::json(200, answer)));
     if (fails) {
-        QVERIFY(failsWith<BixolApi::MissingInResponse>(std::move(first)));
-        QVERIFY(failsWith<BixolApi::MissingInResponse>(std::move(second)));
+        QVERIFY(failsWith<ApiCore::MissingInResponse>(std::move(first)));
+        QVERIFY(failsWith<ApiCore::MissingInResponse>(std::move(second)));
     } else {
         Rows one = Async::waitFor(std::move(first));
         const Rows other = Async::waitFor(std::move(second));

@@ -7,7 +7,7 @@
 
 #include "Core/Task.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/ApiCore.h"
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/GraveRetry.h"
 #include "Core/data/NotRecalled.h"
@@ -64,7 +64,7 @@ void TestUserMessage::shown_data()
     QTest::newRow("a declined step") << failure(StepDeclined(GraveStep::Code, 403)) << QString() << NOTHING << false;
     QTest::newRow("a declined step, with the screen's words")
         << failure(StepDeclined(GraveStep::Password, 428)) << "נכשל" << NOTHING << false;
-    QTest::newRow("an answer missing a member") << failure(BixolApi::MissingInResponse()) << QString() << GENERIC_FAILURE << true;
+    QTest::newRow("an answer missing a member") << failure(ApiCore::MissingInResponse()) << QString() << GENERIC_FAILURE << true;
     QTest::newRow("not recalled") << failure(NotRecalled()) << QString() << GENERIC_FAILURE << true;
     QTest::newRow("an inner error's text stays in the log")
         << failure(std::runtime_error("std::bad_optional_access at 0x1")) << QString() << GENERIC_FAILURE << true;

@@ -12,13 +12,14 @@
 #include "Core/ThreadPool.h"
 #include "Core/UserDefaults.h"
 #include "Core/data/BankLockStore.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/ApiCore.h"
 #include "Core/data/Http.h"
 #include "Core/data/Measure.h"
 #include "Core/data/records/Intake.h"
 #include "Core/data/SecretStore.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/AppPlatform.h"
 #include "Core/ui/AppServices.h"
 #include "tests/DemoCalendar.h"
@@ -126,7 +127,7 @@ struct Fixture
     QString sessionCookie = QStringLiteral("sid");
     std::unique_ptr<Http> http;
     AnsweredTexts::Watched watched; // what a screen test takes for data
-    std::unique_ptr<BixolApi> api;
+    std::unique_ptr<ApiCore> api;
     std::unique_ptr<Measure> measure;
     std::unique_ptr<BankLockStore> bankLock;
     std::unique_ptr<FakePlatform> platform = std::make_unique<FakePlatform>();
@@ -157,7 +158,7 @@ struct Fixture
         // and a test takes that for a hang only at the tests' own deadline.
         http->setTransferTimeout(std::chrono::milliseconds(Hang::MS));
         watched = AnsweredTexts::Watched(*http);
-        api = std::make_unique<BixolApi>(*http);
+        api = std::make_unique<ApiCore>(*http);
         measure = std::make_unique<Measure>(sink, *store);
         bankLock = std::make_unique<BankLockStore>(secrets, *prefs);
         return true;

@@ -3,6 +3,7 @@
 // notices; marking seen; the status loaders; the optional areas; opened alerts.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
@@ -138,18 +139,18 @@ void TestAppModelAlerts::suggestedDraftsCountUntilSeen()
     o.f.server.on("POST", "/api/alerts/seen", json("{}"));
     Doc seenAlready = suggestedDraft(QStringLiteral("d3"));
     seenAlready.alertSeen = true;
-    m.alerts().documentsArrived({suggestedDraft(QStringLiteral("d1")), suggestedDraft(QStringLiteral("d2")), seenAlready});
-    QCOMPARE(m.alerts().alerts(), 2);
-    m.alerts().markAlertsSeen();
-    QCOMPARE(m.alerts().alerts(), 0);
+    AppStores::of(m).alerts().documentsArrived({suggestedDraft(QStringLiteral("d1")), suggestedDraft(QStringLiteral("d2")), seenAlready});
+    QCOMPARE(AppStores::of(m).alerts().alerts(), 2);
+    AppStores::of(m).alerts().markAlertsSeen();
+    QCOMPARE(AppStores::of(m).alerts().alerts(), 0);
     QVERIFY(until([&] { return o.f.count("POST", "/api/alerts/seen") == 1; }));
     QCOMPARE(bodiesTo(o.f, "POST", "/api/alerts/seen").first(), QByteArray(R"({"ids":["d1","d2"]})"));
-    m.alerts().recountAlerts(); // still listed, but seen here
-    QCOMPARE(m.alerts().alerts(), 0);
-    m.alerts().documentsArrived({}); // a reset forgets what was seen here
-    QCOMPARE(m.alerts().alerts(), 0);
-    m.alerts().documentsArrived({suggestedDraft(QStringLiteral("d1"))});
-    QCOMPARE(m.alerts().alerts(), 1);
+    AppStores::of(m).alerts().recountAlerts(); // still listed, but seen here
+    QCOMPARE(AppStores::of(m).alerts().alerts(), 0);
+    AppStores::of(m).alerts().documentsArrived({}); // a reset forgets what was seen here
+    QCOMPARE(AppStores::of(m).alerts().alerts(), 0);
+    AppStores::of(m).alerts().documentsArrived({suggestedDraft(QStringLiteral("d1"))});
+    QCOMPARE(AppStores::of(m).alerts().alerts(), 1);
 }
 
 void TestAppModelAlerts::manySeenGoUpInChunks()
@@ -161,9 +162,9 @@ void TestAppModelAlerts::manySeenGoUpInChunks()
     QList<Doc> docs;
     for (int i = 0; i < 2500; ++i)
         docs.append(suggestedDraft(QStringLiteral("d") + QString::number(i)));
-    m.alerts().documentsArrived(docs);
-    QCOMPARE(m.alerts().alerts(), 2500);
-    m.alerts().markAlertsSeen();
+    AppStores::of(m).alerts().documentsArrived(docs);
+    QCOMPARE(AppStores::of(m).alerts().alerts(), 2500);
+    AppStores::of(m).alerts().markAlertsSeen();
     QVERIFY(until([&] { return o.f.count("POST", "/api/alerts/seen") == 3; }));
     QList<int> sizes;
     for (const RecordedRequest &r : o.f.server.requestsTo("POST", "/api/alerts/seen"))
@@ -195,10 +196,10 @@ void TestAppModelAlerts::shippingAlertCounts()
     QByteArray quoteJson = R"({"id":"q1","type":"quote","status":"issued","decision":"approved","decidedName":"רון",)"
                            R"("decidedAt":"AT","delivery":{"state":"sent","seen":{"decided":"SEEN"}}})";
     const Doc quote = doc(quoteJson.replace("AT", at).replace("SEEN", seenAt));
-    m.alerts().documentsArrived({quote});
-    QCOMPARE(m.alerts().alerts(), count);
-    m.alerts().markAlertsSeen();
-    QCOMPARE(m.alerts().alerts(), 0);
+    AppStores::of(m).alerts().documentsArrived({quote});
+    QCOMPARE(AppStores::of(m).alerts().alerts(), count);
+    AppStores::of(m).alerts().markAlertsSeen();
+    QCOMPARE(AppStores::of(m).alerts().alerts(), 0);
     if (count) {
         QVERIFY(until([&] { return o.f.count("POST", "/api/alerts/seen") == 1; }));
         QByteArray sent = R"({"delivery":[{"id":"q1","kind":"decided","at":"AT"}]})";
@@ -214,19 +215,19 @@ void TestAppModelAlerts::vatReminder()
     Reminders::VatDue vat;
     vat.to = QStringLiteral("2025-02-28");
     // Nothing records a closed-to value, so a reminder with an end date stays out.
-    m.vat().setVatReminder(vat);
-    QCOMPARE(m.alerts().alerts(), 0);
-    m.alerts().markAlertsSeen();
+    AppStores::of(m).vat().setVatReminder(vat);
+    QCOMPARE(AppStores::of(m).alerts().alerts(), 0);
+    AppStores::of(m).alerts().markAlertsSeen();
     QVERIFY(!o.f.prefs->contains(QStringLiteral("vat_seen:b1")));
 
     o.f.prefs->setText(QStringLiteral("vat_closed:b1"), QStringLiteral("2025-02-28"));
-    m.vat().setVatReminder(vat);
-    QCOMPARE(m.vat().vatClosedTo(), QStringLiteral("2025-02-28"));
-    QCOMPARE(m.alerts().alerts(), 1);
-    m.alerts().markAlertsSeen();
+    AppStores::of(m).vat().setVatReminder(vat);
+    QCOMPARE(AppStores::of(m).vat().vatClosedTo(), QStringLiteral("2025-02-28"));
+    QCOMPARE(AppStores::of(m).alerts().alerts(), 1);
+    AppStores::of(m).alerts().markAlertsSeen();
     QCOMPARE(o.f.prefs->text(QStringLiteral("vat_seen:b1")), std::optional<QString>(QStringLiteral("2025-02-28")));
-    m.alerts().recountAlerts();
-    QCOMPARE(m.alerts().alerts(), 0);
+    AppStores::of(m).alerts().recountAlerts();
+    QCOMPARE(AppStores::of(m).alerts().alerts(), 0);
 }
 
 void TestAppModelAlerts::taxAuthorityWarning()
@@ -236,24 +237,24 @@ void TestAppModelAlerts::taxAuthorityWarning()
     AppModel &m = *o.m;
     o.f.server.on("GET", "/api/ita/consent",
                   json(R"({"consent":{"configured":true,"connected":true,"warn":true,"expiresAt":"2025-04-10T06:00:00Z"}})"));
-    m.alerts().loadItaAlert();
-    QVERIFY(until([&] { return m.alerts().itaAlert().has_value(); }));
-    QCOMPARE(m.alerts().alerts(), 1);
-    m.alerts().markAlertsSeen();
+    AppStores::of(m).alerts().loadItaAlert();
+    QVERIFY(until([&] { return AppStores::of(m).alerts().itaAlert().has_value(); }));
+    QCOMPARE(AppStores::of(m).alerts().alerts(), 1);
+    AppStores::of(m).alerts().markAlertsSeen();
     QCOMPARE(o.f.prefs->text(QStringLiteral("ita_alert_seen:b1")), std::optional<QString>(QStringLiteral("10/04/2025")));
-    m.alerts().recountAlerts();
-    QCOMPARE(m.alerts().alerts(), 0);
+    AppStores::of(m).alerts().recountAlerts();
+    QCOMPARE(AppStores::of(m).alerts().alerts(), 0);
     // Renewed: another expiry date counts again.
     o.f.server.on("GET", "/api/ita/consent",
                   json(R"({"consent":{"configured":true,"connected":true,"warn":true,"expiresAt":"2025-07-10T06:00:00Z"}})"));
-    m.alerts().loadItaAlert();
-    QVERIFY(until([&] { return m.alerts().alerts() == 1; }));
+    AppStores::of(m).alerts().loadItaAlert();
+    QVERIFY(until([&] { return AppStores::of(m).alerts().alerts() == 1; }));
     // No warning: nothing kept.
     o.f.server.on("GET", "/api/ita/consent",
                   json(R"({"consent":{"configured":true,"connected":true,"warn":false,"expiresAt":"2025-07-10T06:00:00Z"}})"));
-    m.alerts().loadItaAlert();
-    QVERIFY(until([&] { return !m.alerts().itaAlert(); }));
-    QCOMPARE(m.alerts().alerts(), 0);
+    AppStores::of(m).alerts().loadItaAlert();
+    QVERIFY(until([&] { return !AppStores::of(m).alerts().itaAlert(); }));
+    QCOMPARE(AppStores::of(m).alerts().alerts(), 0);
 }
 
 void TestAppModelAlerts::markerTurnsCountIntoMarking()
@@ -262,17 +263,17 @@ void TestAppModelAlerts::markerTurnsCountIntoMarking()
     QVERIFY(o.start());
     AppModel &m = *o.m;
     o.f.server.on("POST", "/api/alerts/seen", json("{}"));
-    QSignalSpy alerts(&m.alerts(), &AlertsStore::alertsChanged);
+    QSignalSpy alerts(&AppStores::of(m).alerts(), &AlertsStore::alertsChanged);
     {
         Nav marker;
-        m.alerts().setAlertsNav(&marker);
-        m.alerts().documentsArrived({suggestedDraft(QStringLiteral("d1"))});
-        QCOMPARE(m.alerts().alerts(), 0);
+        AppStores::of(m).alerts().setAlertsNav(&marker);
+        AppStores::of(m).alerts().documentsArrived({suggestedDraft(QStringLiteral("d1"))});
+        QCOMPARE(AppStores::of(m).alerts().alerts(), 0);
         QCOMPARE(alerts.size(), 0); // the same sum signals nothing
     }
-    QCOMPARE(m.alerts().alertsNav(), nullptr); // the marker went with its owner
-    m.alerts().documentsArrived({suggestedDraft(QStringLiteral("d2"))});
-    QCOMPARE(m.alerts().alerts(), 1);
+    QCOMPARE(AppStores::of(m).alerts().alertsNav(), nullptr); // the marker went with its owner
+    AppStores::of(m).alerts().documentsArrived({suggestedDraft(QStringLiteral("d2"))});
+    QCOMPARE(AppStores::of(m).alerts().alerts(), 1);
 }
 
 void TestAppModelAlerts::staleFeedsReloadWithDocuments()
@@ -292,18 +293,18 @@ void TestAppModelAlerts::staleFeedsReloadWithDocuments()
         return std::none_of(feeds.begin(), feeds.end(),
                             [&](const QString &path) { return o.f.http->cache().isInflight(path); });
     };
-    m.alerts().documentsArrived({}); // not ready: nothing starts
+    AppStores::of(m).alerts().documentsArrived({}); // not ready: nothing starts
     settle();
     QCOMPARE(o.f.server.requestCount(), 0);
 
     AppModelTest::setPhase(m, Phase::ready);
-    m.alerts().documentsArrived({});
+    AppStores::of(m).alerts().documentsArrived({});
     QVERIFY(until([&] { return o.f.server.requestCount() == 6; }));
     QVERIFY(until(settled));
     const int first = o.f.server.requestCount();
 
     o.now += 900000; // exactly 900 s: the feeds are not stale yet; the mailbox is
-    m.alerts().documentsArrived({});
+    AppStores::of(m).alerts().documentsArrived({});
     QVERIFY(until([&] { return o.f.count("GET", "/api/expenses/mailbox") == 2; }));
     settle();
     QCOMPARE(o.f.count("GET", "/api/ita/consent"), 1);
@@ -311,7 +312,7 @@ void TestAppModelAlerts::staleFeedsReloadWithDocuments()
     QVERIFY(until(settled));
 
     o.now += 1;
-    m.alerts().documentsArrived({});
+    AppStores::of(m).alerts().documentsArrived({});
     QVERIFY(until([&] { return o.f.count("GET", "/api/ita/consent") == 2 && o.f.count("GET", "/api/wix") == 2; }));
     QVERIFY(o.f.server.requestCount() > first);
 }
@@ -321,17 +322,17 @@ void TestAppModelAlerts::resetEmptiesEverything()
     Open o;
     QVERIFY(o.start(ALL, true, true));
     AppModel &m = *o.m;
-    m.alerts().documentsArrived({suggestedDraft(QStringLiteral("d1"))});
-    m.alerts().setItaAlert(Consent{});
-    m.integrations().setGrow(GrowState{});
-    m.rentals().setRentalOffer(RentalOffer{});
-    m.alerts().setAlertsOpened(AlertsOpened{0, {}});
+    AppStores::of(m).alerts().documentsArrived({suggestedDraft(QStringLiteral("d1"))});
+    AppStores::of(m).alerts().setItaAlert(Consent{});
+    AppStores::of(m).integrations().setGrow(GrowState{});
+    AppStores::of(m).rentals().setRentalOffer(RentalOffer{});
+    AppStores::of(m).alerts().setAlertsOpened(AlertsOpened{0, {}});
     int forgotten = 0;
     AppModelTest::setOnForgetBusiness(m, [&forgotten] { ++forgotten; });
     o.f.api->forget(); // as on sign-out or when a business is entered anew
     QVERIFY(until([&] { return forgotten == 1; }));
-    QCOMPARE(m.alerts().alerts(), 0);
-    QVERIFY(!m.alerts().itaAlert() && !m.integrations().grow() && !m.rentals().rentalOffer() && !m.alerts().alertsOpened());
+    QCOMPARE(AppStores::of(m).alerts().alerts(), 0);
+    QVERIFY(!AppStores::of(m).alerts().itaAlert() && !AppStores::of(m).integrations().grow() && !AppStores::of(m).rentals().rentalOffer() && !AppStores::of(m).alerts().alertsOpened());
 }
 
 void TestAppModelAlerts::sharedLink()
@@ -373,26 +374,26 @@ void TestAppModelAlerts::loaderWithoutPermission()
     Open o;
     QVERIFY(o.start(QStringList()));
     AppModel &m = *o.m;
-    m.alerts().setItaAlert(Consent{});
-    m.integrations().setShopify(ShopifyState{});
-    m.integrations().setGrow(GrowState{});
-    m.integrations().setMailAlert(Mailbox{});
-    m.integrations().setZap(ZapConnections{});
+    AppStores::of(m).alerts().setItaAlert(Consent{});
+    AppStores::of(m).integrations().setShopify(ShopifyState{});
+    AppStores::of(m).integrations().setGrow(GrowState{});
+    AppStores::of(m).integrations().setMailAlert(Mailbox{});
+    AppStores::of(m).integrations().setZap(ZapConnections{});
     if (loader == QLatin1String("ita")) {
-        m.alerts().loadItaAlert();
-        QVERIFY(!m.alerts().itaAlert());
+        AppStores::of(m).alerts().loadItaAlert();
+        QVERIFY(!AppStores::of(m).alerts().itaAlert());
     } else if (loader == QLatin1String("shopify")) {
-        m.integrations().loadShopify();
-        QVERIFY(!m.integrations().shopify());
+        AppStores::of(m).integrations().loadShopify();
+        QVERIFY(!AppStores::of(m).integrations().shopify());
     } else if (loader == QLatin1String("grow")) {
-        m.integrations().loadGrow();
-        QVERIFY(!m.integrations().grow());
+        AppStores::of(m).integrations().loadGrow();
+        QVERIFY(!AppStores::of(m).integrations().grow());
     } else if (loader == QLatin1String("mail")) {
-        m.integrations().loadMailAlert();
-        QVERIFY(!m.integrations().mailAlert());
+        AppStores::of(m).integrations().loadMailAlert();
+        QVERIFY(!AppStores::of(m).integrations().mailAlert());
     } else {
-        m.integrations().loadZap();
-        QVERIFY(!m.integrations().zap());
+        AppStores::of(m).integrations().loadZap();
+        QVERIFY(!AppStores::of(m).integrations().zap());
     }
     settle();
     QCOMPARE(o.f.server.requestCount(), 0);
@@ -409,15 +410,15 @@ void TestAppModelAlerts::newerLoadWins()
     AppModel &m = *o.m;
     o.f.server.queue("GET", "/api/woo", {json(R"({"on":true,"documentType":"first"})").after(200)});
     o.f.server.on("GET", "/api/woo", json(R"({"on":true,"documentType":"second"})"));
-    QSignalSpy changed(&m.integrations(), &IntegrationsStore::wooChanged);
-    m.integrations().loadWoo();
-    m.integrations().loadWoo();
-    QVERIFY(until([&] { return m.integrations().woo().has_value(); }));
+    QSignalSpy changed(&AppStores::of(m).integrations(), &IntegrationsStore::wooChanged);
+    AppStores::of(m).integrations().loadWoo();
+    AppStores::of(m).integrations().loadWoo();
+    QVERIFY(until([&] { return AppStores::of(m).integrations().woo().has_value(); }));
     QVERIFY(until([&] { return !o.f.http->cache().isInflight(QStringLiteral("/api/woo")); }));
     settle();
     const int asked = o.f.count("GET", "/api/woo");
     QVERIFY(asked == 1 || asked == 2);
-    QCOMPARE(m.integrations().woo()->documentType, asked == 1 ? QStringLiteral("first") : QStringLiteral("second"));
+    QCOMPARE(AppStores::of(m).integrations().woo()->documentType, asked == 1 ? QStringLiteral("first") : QStringLiteral("second"));
     QCOMPARE(changed.count(), 1);
 }
 
@@ -427,11 +428,11 @@ void TestAppModelAlerts::loadOfLeftBusinessIsDropped()
     QVERIFY(o.start());
     AppModel &m = *o.m;
     o.f.server.on("GET", "/api/wix", json(R"({"on":true})").after(150));
-    m.integrations().loadWix();
+    AppStores::of(m).integrations().loadWix();
     AppModelTest::setBusiness(m, business(QStringLiteral("b2")));
     QVERIFY(until([&] { return o.f.count("GET", "/api/wix") == 1; }));
     settle();
-    QVERIFY(!m.integrations().wix());
+    QVERIFY(!AppStores::of(m).integrations().wix());
 }
 
 void TestAppModelAlerts::mailboxKeptOnlyWhileItemsWait()
@@ -443,15 +444,15 @@ void TestAppModelAlerts::mailboxKeptOnlyWhileItemsWait()
                      {json(R"({"waiting":2,"waitingAt":"2025-02-28T10:00:00Z","waitingSeen":""})")});
     o.f.server.on("GET", "/api/expenses/mailbox", json(R"({"waiting":0})"));
     o.f.server.on("POST", "/api/alerts/seen", json("{}"));
-    m.integrations().loadMailAlert();
-    QVERIFY(until([&] { return m.integrations().mailAlert().has_value(); }));
-    QCOMPARE(m.alerts().alerts(), 1);
-    m.alerts().markAlertsSeen();
-    QCOMPARE(m.integrations().mailAlert()->waitingSeen, QStringLiteral("2025-02-28T10:00:00Z"));
+    AppStores::of(m).integrations().loadMailAlert();
+    QVERIFY(until([&] { return AppStores::of(m).integrations().mailAlert().has_value(); }));
+    QCOMPARE(AppStores::of(m).alerts().alerts(), 1);
+    AppStores::of(m).alerts().markAlertsSeen();
+    QCOMPARE(AppStores::of(m).integrations().mailAlert()->waitingSeen, QStringLiteral("2025-02-28T10:00:00Z"));
     QVERIFY(until([&] { return o.f.count("POST", "/api/alerts/seen") == 1; }));
     QCOMPARE(bodiesTo(o.f, "POST", "/api/alerts/seen").first(), QByteArray(R"({"mail":"2025-02-28T10:00:00Z"})"));
-    m.integrations().loadMailAlert();
-    QVERIFY(until([&] { return !m.integrations().mailAlert(); }));
+    AppStores::of(m).integrations().loadMailAlert();
+    QVERIFY(until([&] { return !AppStores::of(m).integrations().mailAlert(); }));
 }
 
 void TestAppModelAlerts::storeOrdersUnseen_data()
@@ -476,12 +477,12 @@ void TestAppModelAlerts::storeOrdersUnseen()
     o.f.store->setShopifySeen(QStringLiteral("b1"), seen);
     o.f.server.on("GET", "/api/shopify", json(QByteArray(R"({"on":)") + (on ? "true" : "false")
                                               + R"(,"failed":[{"id":"o1"},{"id":"o2"}]})"));
-    m.integrations().loadShopify();
-    QVERIFY(until([&] { return m.integrations().shopify().has_value(); }));
-    QCOMPARE(m.alerts().alerts(), count);
-    m.alerts().markAlertsSeen();
-    m.alerts().recountAlerts();
-    QCOMPARE(m.alerts().alerts(), 0);
+    AppStores::of(m).integrations().loadShopify();
+    QVERIFY(until([&] { return AppStores::of(m).integrations().shopify().has_value(); }));
+    QCOMPARE(AppStores::of(m).alerts().alerts(), count);
+    AppStores::of(m).alerts().markAlertsSeen();
+    AppStores::of(m).alerts().recountAlerts();
+    QCOMPARE(AppStores::of(m).alerts().alerts(), 0);
     if (count)
         QCOMPARE(o.f.store->shopifySeen(QStringLiteral("b1")), (QStringList{"o1", "o2"}));
 }
@@ -495,22 +496,22 @@ void TestAppModelAlerts::pagesAreThrottled()
     AppModel &m = *o.m;
     AppModelTest::setBusiness(m, business(QStringLiteral("b1"), false, true));
     o.f.server.on("GET", "/api/cases", json(R"({"cases":[]})"));
-    m.cases().loadCases(false);
-    QVERIFY(until([&] { return m.cases().cases().has_value(); }));
+    AppStores::of(m).cases().loadCases(false);
+    QVERIFY(until([&] { return AppStores::of(m).cases().cases().has_value(); }));
     o.now += 29000;
-    m.cases().loadCases(false);
+    AppStores::of(m).cases().loadCases(false);
     settle();
     QCOMPARE(o.f.count("GET", "/api/cases"), 1);
-    m.cases().loadCases(true);
+    AppStores::of(m).cases().loadCases(true);
     QVERIFY(until([&] { return o.f.count("GET", "/api/cases") == 2; }));
     settle();
     o.now += 31000;
-    m.cases().loadCases(false);
+    AppStores::of(m).cases().loadCases(false);
     QVERIFY(until([&] { return o.f.count("GET", "/api/cases") == 3; }));
 
     AppModelTest::setMe(m, withPermissions({"settings.business"}, false, true)); // no "documents.view"
-    m.cases().loadCases(true);
-    QVERIFY(!m.cases().cases());
+    AppStores::of(m).cases().loadCases(true);
+    QVERIFY(!AppStores::of(m).cases().cases());
     settle();
     QCOMPARE(o.f.count("GET", "/api/cases"), 3);
 }
@@ -521,13 +522,13 @@ void TestAppModelAlerts::switchingAnArea()
     QVERIFY(o.start(ALL, true, false));
     AppModel &m = *o.m;
     AppModelTest::setBusiness(m, business(QStringLiteral("b1"), true));
-    m.rentals().setRentalOffer(RentalOffer{});
+    AppStores::of(m).rentals().setRentalOffer(RentalOffer{});
     o.f.server.on("PUT", "/api/rentals/switch", json(R"({"on":false})"));
     QVERIFY(m.rentalsOn());
-    QCOMPARE(outcomeOf(m.rentals().setRentalsOn(true)), QString());
+    QCOMPARE(outcomeOf(AppStores::of(m).rentals().setRentalsOn(true)), QString());
     QVERIFY(!m.business()->rentalsOn); // the server's answer, not the wish
     QVERIFY(!m.rentalsOn());
-    QVERIFY(!m.rentals().rentalOffer());
+    QVERIFY(!AppStores::of(m).rentals().rentalOffer());
     settle();
     QCOMPARE(o.f.count("GET", "/api/rentals"), 0);
     QCOMPARE(o.f.server.requestsTo("PUT", "/api/rentals/switch").first().body, QByteArray(R"({"on":true})"));
@@ -542,17 +543,17 @@ void TestAppModelAlerts::offers()
     o.f.server.on("GET", "/api/cases/switch", json(R"({"on":false,"offer":{"clientId":"c1","clientName":"רון","docs":3}})"));
     o.f.server.on("POST", "/api/cases/offer/close", json("{}"));
     QSignalSpy business(&m, &AppModel::businessChanged);
-    m.rentals().loadRentalOffer();
+    AppStores::of(m).rentals().loadRentalOffer();
     QVERIFY(until([&] { return m.rentalsOn(); })); // the server says it is on already
-    QVERIFY(!m.rentals().rentalOffer());
+    QVERIFY(!AppStores::of(m).rentals().rentalOffer());
     QCOMPARE(business.size(), 1);
 
-    m.cases().loadCaseOffer();
-    QVERIFY(until([&] { return m.cases().caseOffer().has_value(); }));
-    QCOMPARE(m.cases().caseOffer()->clientName, QStringLiteral("רון"));
-    m.cases().closeCaseOffer();
-    QVERIFY(!m.cases().caseOffer());
-    m.cases().loadCaseOffer(); // fetched already for this business
+    AppStores::of(m).cases().loadCaseOffer();
+    QVERIFY(until([&] { return AppStores::of(m).cases().caseOffer().has_value(); }));
+    QCOMPARE(AppStores::of(m).cases().caseOffer()->clientName, QStringLiteral("רון"));
+    AppStores::of(m).cases().closeCaseOffer();
+    QVERIFY(!AppStores::of(m).cases().caseOffer());
+    AppStores::of(m).cases().loadCaseOffer(); // fetched already for this business
     settle();
     QCOMPARE(o.f.count("GET", "/api/cases/switch"), 1);
     QVERIFY(until([&] { return o.f.count("POST", "/api/cases/offer/close") == 1; }));
@@ -588,13 +589,13 @@ void TestAppModelAlerts::openedAlerts()
     QVERIFY(o.start());
     AppModel &m = *o.m;
     const std::optional<QString> stamp = at.isEmpty() ? std::nullopt : std::optional<QString>(at);
-    QVERIFY(!m.alerts().alertUnopened(QStringLiteral("k"), stamp)); // unknown before a load
+    QVERIFY(!AppStores::of(m).alerts().alertUnopened(QStringLiteral("k"), stamp)); // unknown before a load
     AlertsOpened state;
     state.all = 1740045600000; // 2025-02-20T10:00:00Z
     if (markMs)
         state.marks.insert(QStringLiteral("k"), *markMs);
-    m.alerts().setAlertsOpened(state);
-    QCOMPARE(m.alerts().alertUnopened(QStringLiteral("k"), stamp), unopened);
+    AppStores::of(m).alerts().setAlertsOpened(state);
+    QCOMPARE(AppStores::of(m).alerts().alertUnopened(QStringLiteral("k"), stamp), unopened);
 }
 
 void TestAppModelAlerts::openingSendsOnlyNews()
@@ -606,20 +607,20 @@ void TestAppModelAlerts::openingSendsOnlyNews()
     AlertsOpened state;
     state.all = 100;
     state.marks.insert(QStringLiteral("old"), 1740045600000);
-    m.alerts().setAlertsOpened(state);
-    m.alerts().openAlerts({OpenedAlert{QStringLiteral("old"), QStringLiteral("2025-02-20T09:00:00Z")},
+    AppStores::of(m).alerts().setAlertsOpened(state);
+    AppStores::of(m).alerts().openAlerts({OpenedAlert{QStringLiteral("old"), QStringLiteral("2025-02-20T09:00:00Z")},
                   OpenedAlert{QStringLiteral("blank"), QStringLiteral("  ")}},
                  false);
-    QCOMPARE(m.alerts().alertsOpened()->marks.value(QStringLiteral("blank")), NOW); // no time: now
+    QCOMPARE(AppStores::of(m).alerts().alertsOpened()->marks.value(QStringLiteral("blank")), NOW); // no time: now
     QVERIFY(until([&] { return o.f.count("POST", "/api/alerts/opened") == 1; }));
     QCOMPARE(o.f.server.requestsTo("POST", "/api/alerts/opened").first().json().value("items").toArray().size(), 1);
 
-    m.alerts().openAlerts({OpenedAlert{QStringLiteral("old"), QStringLiteral("2025-02-20T09:00:00Z")}}, false);
+    AppStores::of(m).alerts().openAlerts({OpenedAlert{QStringLiteral("old"), QStringLiteral("2025-02-20T09:00:00Z")}}, false);
     settle();
     QCOMPARE(o.f.count("POST", "/api/alerts/opened"), 1); // nothing new: nothing sent
 
-    m.alerts().openAlerts({}, true);
-    QCOMPARE(m.alerts().alertsOpened()->all, std::optional<qint64>(NOW));
+    AppStores::of(m).alerts().openAlerts({}, true);
+    QCOMPARE(AppStores::of(m).alerts().alertsOpened()->all, std::optional<qint64>(NOW));
     QVERIFY(until([&] { return o.f.count("POST", "/api/alerts/opened") == 2; }));
     QCOMPARE(o.f.server.requestsTo("POST", "/api/alerts/opened").last().body, QByteArray(R"({"all":true})"));
 }
@@ -648,7 +649,7 @@ void TestAppModelAlerts::openingTakesNoticesOffTheCount()
     o.f.server.on("POST", "/api/alerts/opened", json("{}"));
     AlertsOpened state;
     state.all = 1740045600000; // 2025-02-20T10:00:00Z, before both notices
-    m.alerts().setAlertsOpened(state);
+    AppStores::of(m).alerts().setAlertsOpened(state);
     QList<PelvoNotice> notices;
     for (const char *id : {"n1", "n2"}) {
         PelvoNotice notice;
@@ -656,14 +657,14 @@ void TestAppModelAlerts::openingTakesNoticesOffTheCount()
         notice.at = QStringLiteral("2025-02-25T08:00:00Z");
         notices.append(notice);
     }
-    m.notices().setPelvoNotices(notices);
-    m.alerts().recountAlerts();
-    QCOMPARE(m.alerts().alerts(), qint64(2));
+    AppStores::of(m).notices().setPelvoNotices(notices);
+    AppStores::of(m).alerts().recountAlerts();
+    QCOMPARE(AppStores::of(m).alerts().alerts(), qint64(2));
     QList<OpenedAlert> items;
     for (const QString &key : keys)
         items.append(OpenedAlert{key, QStringLiteral("2025-02-25T08:00:00Z")});
-    m.alerts().openAlerts(items, all);
-    QCOMPARE(m.alerts().alerts(), left);
+    AppStores::of(m).alerts().openAlerts(items, all);
+    QCOMPARE(AppStores::of(m).alerts().alerts(), left);
 }
 
 void TestAppModelAlerts::openedLoadMergesLocalOpenings()
@@ -673,18 +674,18 @@ void TestAppModelAlerts::openedLoadMergesLocalOpenings()
     AppModel &m = *o.m;
     // The sends fail: the openings stay local and are merged into the load.
     o.f.server.on("POST", "/api/alerts/opened", ScriptedReply::error(500, QStringLiteral("down"), QStringLiteral("x")));
-    m.alerts().openAlerts({OpenedAlert{QStringLiteral("a"), QStringLiteral("1970-01-01T00:00:00.700Z")},
+    AppStores::of(m).alerts().openAlerts({OpenedAlert{QStringLiteral("a"), QStringLiteral("1970-01-01T00:00:00.700Z")},
                   OpenedAlert{QStringLiteral("b"), QStringLiteral("1970-01-01T00:00:00.700Z")},
                   OpenedAlert{QStringLiteral("c"), QStringLiteral("1970-01-01T00:00:00.700Z")}},
                  false);
     QVERIFY(until([&] { return o.f.count("POST", "/api/alerts/opened") == 1; }));
     settle();
     o.f.server.on("GET", "/api/alerts/opened", json(R"({"all":"1970-01-01T00:00:00.050Z","marks":{"a":"1970-01-01T00:00:00.500Z","b":"1970-01-01T00:00:00.900Z"}})"));
-    m.alerts().loadAlertsOpened(true);
-    QVERIFY(until([&] { return m.alerts().alertsOpened() && m.alerts().alertsOpened()->all == 50; }));
-    QCOMPARE(m.alerts().alertsOpened()->marks.value(QStringLiteral("a")), 700);
-    QCOMPARE(m.alerts().alertsOpened()->marks.value(QStringLiteral("b")), 900);
-    QCOMPARE(m.alerts().alertsOpened()->marks.value(QStringLiteral("c")), 700);
+    AppStores::of(m).alerts().loadAlertsOpened(true);
+    QVERIFY(until([&] { return AppStores::of(m).alerts().alertsOpened() && AppStores::of(m).alerts().alertsOpened()->all == 50; }));
+    QCOMPARE(AppStores::of(m).alerts().alertsOpened()->marks.value(QStringLiteral("a")), 700);
+    QCOMPARE(AppStores::of(m).alerts().alertsOpened()->marks.value(QStringLiteral("b")), 900);
+    QCOMPARE(AppStores::of(m).alerts().alertsOpened()->marks.value(QStringLiteral("c")), 700);
 }
 
 void TestAppModelAlerts::openedLoadThrottleAndSwitch()
@@ -693,24 +694,24 @@ void TestAppModelAlerts::openedLoadThrottleAndSwitch()
     QVERIFY(o.start());
     AppModel &m = *o.m;
     o.f.server.on("GET", "/api/alerts/opened", json(R"({"all":"1970-01-01T00:00:00.001Z","marks":{}})"));
-    m.alerts().loadAlertsOpened(false);
-    QVERIFY(until([&] { return m.alerts().alertsOpened().has_value(); }));
+    AppStores::of(m).alerts().loadAlertsOpened(false);
+    QVERIFY(until([&] { return AppStores::of(m).alerts().alertsOpened().has_value(); }));
     o.now += 10000;
-    m.alerts().loadAlertsOpened(false);
+    AppStores::of(m).alerts().loadAlertsOpened(false);
     settle();
     QCOMPARE(o.f.count("GET", "/api/alerts/opened"), 1);
-    m.alerts().loadAlertsOpened(true);
+    AppStores::of(m).alerts().loadAlertsOpened(true);
     QVERIFY(until([&] { return o.f.count("GET", "/api/alerts/opened") == 2; }));
     // A load made while this read is still out would share it: let it end first.
     QVERIFY(until([&] { return !o.f.http->cache().isInflight(QStringLiteral("/api/alerts/opened")); }));
 
     // Started under b1, answered under b2: dropped.
     o.f.server.on("GET", "/api/alerts/opened", json(R"({"all":"1970-01-01T00:00:00.002Z","marks":{}})").after(150));
-    m.alerts().loadAlertsOpened(true);
+    AppStores::of(m).alerts().loadAlertsOpened(true);
     AppModelTest::setBusiness(m, business(QStringLiteral("b2")));
     QVERIFY(until([&] { return o.f.count("GET", "/api/alerts/opened") == 3; }));
     settle();
-    QCOMPARE(m.alerts().alertsOpened()->all, std::optional<qint64>(1));
+    QCOMPARE(AppStores::of(m).alerts().alertsOpened()->all, std::optional<qint64>(1));
 }
 
 PELVO_TEST_GUILESS_MAIN(TestAppModelAlerts)

@@ -4,6 +4,7 @@
 // sample-data switch.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
@@ -627,8 +628,8 @@ void TestAppModelBusiness::droppedLoadsEndWithTheStore()
     AppModel &m = *f.model;
     f.server.on("GET", "/api/expenses/mailbox", json(R"({"waiting":0})").after(300));
     const QString path = QStringLiteral("/api/expenses/mailbox");
-    m.integrations().loadMailAlert();
-    m.integrations().loadMailAlert(); // the first load is replaced
+    AppStores::of(m).integrations().loadMailAlert();
+    AppStores::of(m).integrations().loadMailAlert(); // the first load is replaced
     m.forgetIta();     // and the second dropped with the business's state
     QVERIFY(f.http->cache().isInflight(path));
     f.model.reset();

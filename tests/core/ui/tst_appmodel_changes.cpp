@@ -11,6 +11,7 @@
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/data/api/ExpensesApi.h"
+#include "Core/ui/AppChanges.h"
 
 using namespace ModelTest;
 
@@ -123,19 +124,19 @@ private Q_SLOTS:
         QObject other;
         int pageReads = 0;
         int otherReads = 0;
-        r.m->onChange(&page, {ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}, [&] { ++pageReads; });
-        r.m->onChange(&other, {ApiRoot::EXPENSES}, [&] { ++otherReads; });
+        AppChanges::of(*r.m).onChange(&page, {ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}, [&] { ++pageReads; });
+        AppChanges::of(*r.m).onChange(&other, {ApiRoot::EXPENSES}, [&] { ++otherReads; });
         r.f.server.on("POST", "/api/documents/d1/send", json("{}"));
         QCOMPARE(outcomeOf(r.f.http->post(QStringLiteral("/api/documents/d1/send"), JObj())), QString());
         QCOMPARE(pageReads, 1); // documents and clients: one change, one read
         QCOMPARE(otherReads, 0);
-        r.m->announce(ApiChange::everything());
+        AppChanges::of(*r.m).announce(ApiChange::everything());
         QCOMPARE(pageReads, 2);
         QCOMPARE(otherReads, 1);
 
         // A write the page made as its own, applied in place: the page does not
         // read again, the others do.
-        r.m->onChange(&other, {ApiRoot::DOCUMENTS}, [&] { ++otherReads; });
+        AppChanges::of(*r.m).onChange(&other, {ApiRoot::DOCUMENTS}, [&] { ++otherReads; });
         auto writing = ApiChange::writtenBy(&page, [&r] {
             return r.f.http->post(QStringLiteral("/api/documents/d1/send"), JObj());
         });
@@ -151,19 +152,19 @@ private Q_SLOTS:
         const ChangeLog changes(*r.m);
         r.f.server.on("DELETE", "/api/expenses/mail/*", json("{}"));
         {
-            const AppModel::ChangeHold outer(*r.m);
+            const AppChanges::Hold outer(AppChanges::of(*r.m));
             {
-                const AppModel::ChangeHold inner(*r.m);
+                const AppChanges::Hold inner(AppChanges::of(*r.m));
                 QCOMPARE(outcomeOf(r.f.api->client<ExpensesApi>().deleteMailItem(QStringLiteral("m1"))), QString());
             }
             QCOMPARE(outcomeOf(r.f.api->client<ExpensesApi>().deleteMailItem(QStringLiteral("m2"))), QString());
-            r.m->announce(ApiChange::on({ApiRoot::CLIENTS}));
+            AppChanges::of(*r.m).announce(ApiChange::on({ApiRoot::CLIENTS}));
             QCOMPARE(changes.total(), 0);
         }
         QCOMPARE(changes.total(), 1);
         QCOMPARE(described(changes.seen.first()), QStringLiteral("clients,expenses"));
         // A hold that outlives its model is harmless.
-        auto *late = new AppModel::ChangeHold(*r.m);
+        auto *late = new AppChanges::Hold(AppChanges::of(*r.m));
         r.f.model.reset();
         delete late;
     }

@@ -5,6 +5,7 @@
 // stores held of one business is left after a switch or a sign-out.
 
 #include "Core/ui/books/BooksStore.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/home/HomeModel.h"
 #include "Core/ui/notices/NoticesStore.h"
@@ -65,7 +66,7 @@ public:
     HandedWork(AppModel &app, int &ended) : QObject(&app), app(app), ended(ended) {}
     ~HandedWork() override
     {
-        app.vat().setVatReminder(std::nullopt);
+        AppStores::of(app).vat().setVatReminder(std::nullopt);
         ++ended;
     }
 
@@ -234,23 +235,23 @@ void TestAppModelDemo::nothingOfOneBusinessInAnother()
 
     RentalOffer rentalOffer;
     rentalOffer.clientId = QStringLiteral("c1");
-    m.rentals().handOver().prefill = rentalOffer;
-    m.rentals().handOver().known = QList<Rental>{Rental()};
-    m.rentals().handOver().one = Rental();
-    m.rentals().handOver().draft = RentalDraft();
+    AppStores::of(m).rentals().handOver().prefill = rentalOffer;
+    AppStores::of(m).rentals().handOver().known = QList<Rental>{Rental()};
+    AppStores::of(m).rentals().handOver().one = Rental();
+    AppStores::of(m).rentals().handOver().draft = RentalDraft();
     CaseOffer caseOffer;
     caseOffer.clientId = QStringLiteral("c1");
-    m.cases().shared().setPrefill(caseOffer);
-    m.feature<BooksStore>().setYear(2024);
-    PayrollStore &payroll = m.feature<PayrollStore>();
+    AppStores::of(m).cases().shared().setPrefill(caseOffer);
+    AppStores::of(m).feature<BooksStore>().setYear(2024);
+    PayrollStore &payroll = AppStores::of(m).feature<PayrollStore>();
     payroll.startEdit(PayrollUpload::of(parsed(R"({"read":{"month":"2025-01"}})"), QStringLiteral("summary")));
     payroll.setList(QList<PayrollMonth>{});
     PelvoNotice notice;
     notice.id = QStringLiteral("n1");
-    m.notices().setPelvoNotices({notice});
+    AppStores::of(m).notices().setPelvoNotices({notice});
     SupportView ask;
     ask.id = QStringLiteral("s1");
-    m.support().setSupportAsk(ask);
+    AppStores::of(m).support().setSupportAsk(ask);
 
     if (signOut) {
         m.logout();
@@ -260,13 +261,13 @@ void TestAppModelDemo::nothingOfOneBusinessInAnother()
         QVERIFY(until([&] { return readyWith(m, QString::fromLatin1(DemoService::SECOND_BUSINESS)); }));
     }
     QVERIFY(until([&] { return !payroll.edit(); }));
-    QVERIFY(!m.rentals().handOver().prefill && !m.rentals().handOver().known);
-    QVERIFY(!m.rentals().handOver().one && !m.rentals().handOver().draft);
-    QVERIFY(!m.cases().shared().prefill());
-    QCOMPARE(m.feature<BooksStore>().year(), 0);
+    QVERIFY(!AppStores::of(m).rentals().handOver().prefill && !AppStores::of(m).rentals().handOver().known);
+    QVERIFY(!AppStores::of(m).rentals().handOver().one && !AppStores::of(m).rentals().handOver().draft);
+    QVERIFY(!AppStores::of(m).cases().shared().prefill());
+    QCOMPARE(AppStores::of(m).feature<BooksStore>().year(), 0);
     QVERIFY(!payroll.list());
-    QVERIFY(!m.support().supportAsk());
-    for (const PelvoNotice &n : m.notices().pelvoNotices())
+    QVERIFY(!AppStores::of(m).support().supportAsk());
+    for (const PelvoNotice &n : AppStores::of(m).notices().pelvoNotices())
         QVERIFY(n.id != u"n1");
 }
 

@@ -3,6 +3,7 @@
 // guarded retry through them, and writes nobody waits for.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
@@ -81,9 +82,9 @@ void TestAppModelStore::initialValues()
     QCOMPARE(m.design(), AppModel::defaultDesign());
     QVERIFY(m.design().showLogo);
     QCOMPARE(m.design().accent, QStringLiteral("#2a78d6"));
-    QCOMPARE(m.alerts().alerts(), 0);
+    QCOMPARE(AppStores::of(m).alerts().alerts(), 0);
     QVERIFY(m.foreground());
-    QCOMPARE(m.notices().pelvoNoticesAt(), AppModel::DISTANT_PAST);
+    QCOMPARE(AppStores::of(m).notices().pelvoNoticesAt(), AppModel::DISTANT_PAST);
 }
 
 void TestAppModelStore::equalWritesAreSilent()
@@ -121,7 +122,7 @@ void TestAppModelStore::equalEventsAreSilent()
 {
     Idle s;
     QVERIFY(s.start());
-    EventsStore &store = s.m->events();
+    EventsStore &store = AppStores::of(*s.m).events();
     QSignalSpy events(&store, &EventsStore::eventsChanged);
     QSignalSpy offer(&store, &EventsStore::eventOfferChanged);
 

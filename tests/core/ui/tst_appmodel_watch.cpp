@@ -3,6 +3,7 @@
 // the service's notices.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
@@ -87,14 +88,14 @@ void TestAppModelWatch::changeMark()
     w.f.server.on("GET", "/api/documents", json(R"({"documents":[]})"));
     const ChangeLog changes(m);
 
-    m.changeWatch().freshCheck(true);
-    QVERIFY(until([&] { return !m.changeWatch().freshBusy() && m.changeWatch().freshMark(); }));
-    QCOMPARE(m.changeWatch().freshMark(), std::optional<QString>(QStringLiteral("m1")));
-    QCOMPARE(m.changeWatch().freshBiz(), std::optional<QString>(QStringLiteral("b1")));
+    AppStores::of(m).changeWatch().freshCheck(true);
+    QVERIFY(until([&] { return !AppStores::of(m).changeWatch().freshBusy() && AppStores::of(m).changeWatch().freshMark(); }));
+    QCOMPARE(AppStores::of(m).changeWatch().freshMark(), std::optional<QString>(QStringLiteral("m1")));
+    QCOMPARE(AppStores::of(m).changeWatch().freshBiz(), std::optional<QString>(QStringLiteral("b1")));
     QCOMPARE(changes.total(), 0); // the first mark is only the reference
 
-    m.changeWatch().freshCheck(true);
-    QVERIFY(until([&] { return w.f.count("GET", "/api/changes") == 2 && !m.changeWatch().freshBusy(); }));
+    AppStores::of(m).changeWatch().freshCheck(true);
+    QVERIFY(until([&] { return w.f.count("GET", "/api/changes") == 2 && !AppStores::of(m).changeWatch().freshBusy(); }));
     QCOMPARE(changes.total(), 0);
     QCOMPARE(w.f.count("GET", "/api/business"), 0);
 
@@ -102,8 +103,8 @@ void TestAppModelWatch::changeMark()
     QVERIFY(w.f.http->cache().paths().contains(QStringLiteral("/api/documents")));
     w.f.server.on("GET", "/api/changes", json(R"({"mark":"m2"})"));
     w.f.server.on("GET", "/api/business", json(businessJson("b1", R"("tradeName":"חדש")")));
-    m.changeWatch().freshCheck(true);
-    QVERIFY(until([&] { return changes.everything() == 1 && !m.changeWatch().freshBusy(); }));
+    AppStores::of(m).changeWatch().freshCheck(true);
+    QVERIFY(until([&] { return changes.everything() == 1 && !AppStores::of(m).changeWatch().freshBusy(); }));
     QCOMPARE(m.business()->tradeName, QStringLiteral("חדש"));
     QVERIFY(!w.f.http->cache().paths().contains(QStringLiteral("/api/documents")));
 }
@@ -114,18 +115,18 @@ void TestAppModelWatch::checksDoNotOverlap()
     QVERIFY(w.start());
     AppModel &m = *w.m;
     w.f.server.on("GET", "/api/changes", json(R"({"mark":"m1"})").after(150));
-    m.changeWatch().freshCheck(true);
-    m.changeWatch().freshCheck(true);
-    QVERIFY(m.changeWatch().freshBusy());
-    QVERIFY(until([&] { return !m.changeWatch().freshBusy(); }));
+    AppStores::of(m).changeWatch().freshCheck(true);
+    AppStores::of(m).changeWatch().freshCheck(true);
+    QVERIFY(AppStores::of(m).changeWatch().freshBusy());
+    QVERIFY(until([&] { return !AppStores::of(m).changeWatch().freshBusy(); }));
     QCOMPARE(w.f.count("GET", "/api/changes"), 1);
     // Not forced and less than 3 s after the last: skipped.
     w.now += 2999;
-    m.changeWatch().freshCheck(false);
-    QVERIFY(!m.changeWatch().freshBusy());
+    AppStores::of(m).changeWatch().freshCheck(false);
+    QVERIFY(!AppStores::of(m).changeWatch().freshBusy());
     w.now += 1;
-    m.changeWatch().freshCheck(false);
-    QVERIFY(m.changeWatch().freshBusy());
+    AppStores::of(m).changeWatch().freshCheck(false);
+    QVERIFY(AppStores::of(m).changeWatch().freshBusy());
 }
 
 void TestAppModelWatch::checkNeedsReadyBusiness()
@@ -134,11 +135,11 @@ void TestAppModelWatch::checkNeedsReadyBusiness()
     QVERIFY(w.start());
     AppModel &m = *w.m;
     AppModelTest::setPhase(m, Phase::entering);
-    m.changeWatch().freshCheck(true);
+    AppStores::of(m).changeWatch().freshCheck(true);
     AppModelTest::setPhase(m, Phase::ready);
     AppModelTest::setBusiness(m, std::nullopt);
-    m.changeWatch().freshCheck(true);
-    QCOMPARE(m.changeWatch().freshAt(), 0.0);
+    AppStores::of(m).changeWatch().freshCheck(true);
+    QCOMPARE(AppStores::of(m).changeWatch().freshAt(), 0.0);
     settle();
     QCOMPARE(w.f.count("GET", "/api/changes"), 0);
 }
@@ -149,11 +150,11 @@ void TestAppModelWatch::answerOfLeftBusinessIsDropped()
     QVERIFY(w.start());
     AppModel &m = *w.m;
     w.f.server.on("GET", "/api/changes", json(R"({"mark":"m9"})").after(150));
-    m.changeWatch().freshCheck(true);
+    AppStores::of(m).changeWatch().freshCheck(true);
     AppModelTest::setBusiness(m, watchBusiness(QStringLiteral("b2")));
-    QVERIFY(until([&] { return !m.changeWatch().freshBusy(); }));
-    QCOMPARE(m.changeWatch().freshMark(), std::nullopt);
-    QCOMPARE(m.changeWatch().freshBiz(), std::nullopt);
+    QVERIFY(until([&] { return !AppStores::of(m).changeWatch().freshBusy(); }));
+    QCOMPARE(AppStores::of(m).changeWatch().freshMark(), std::nullopt);
+    QCOMPARE(AppStores::of(m).changeWatch().freshBiz(), std::nullopt);
 }
 
 void TestAppModelWatch::loopsLiveWithActiveWindow()
@@ -163,14 +164,14 @@ void TestAppModelWatch::loopsLiveWithActiveWindow()
     QVERIFY(w.start());
     AppModel &m = *w.m;
     w.f.server.on("GET", "/api/changes", json(R"({"mark":"m1"})"));
-    m.changeWatch().setWindowActive(true);
+    AppStores::of(m).changeWatch().setWindowActive(true);
     QVERIFY(until([&] { return w.f.count("GET", "/api/changes") == 1 && w.f.count("GET", "/api/expenses/mailbox") == 1
                                && w.f.count("GET", "/api/pelvo-notices") == 1; }));
-    QVERIFY(until([&] { return !m.changeWatch().freshBusy(); }));
+    QVERIFY(until([&] { return !AppStores::of(m).changeWatch().freshBusy(); }));
     QVERIFY(until([&] { return clock.pendingCalls() == 2; })); // both loops asleep
     clock.advance(30000ms);
     QVERIFY(until([&] { return w.f.count("GET", "/api/changes") == 2; }));
-    QVERIFY(until([&] { return !m.changeWatch().freshBusy(); })); // else the next check is skipped
+    QVERIFY(until([&] { return !AppStores::of(m).changeWatch().freshBusy(); })); // else the next check is skipped
     clock.advance(30000ms);
     QVERIFY(until([&] { return w.f.count("GET", "/api/changes") == 3 && w.f.count("GET", "/api/app/min-version") == 2; }));
 
@@ -184,7 +185,7 @@ void TestAppModelWatch::loopsLiveWithActiveWindow()
     // Back in ready with the window active: they start again, the mailbox once more.
     AppModelTest::setPhase(m, Phase::ready);
     QVERIFY(until([&] { return w.f.count("GET", "/api/changes") == 4 && w.f.count("GET", "/api/expenses/mailbox") == 2; }));
-    m.changeWatch().setWindowActive(false);
+    AppStores::of(m).changeWatch().setWindowActive(false);
     clock.advance(120000ms);
     settle();
     QCOMPARE(w.f.count("GET", "/api/changes"), 4);
@@ -198,28 +199,28 @@ void TestAppModelWatch::supportRequests()
     AppModel &m = *w.m;
     w.f.server.on("GET", "/api/support-view",
                   json(R"({"ask":{"id":"s1","by":"נועה"},"active":{"id":"v1","endsAt":"2025-03-01T01:00:00Z"}})"));
-    auto loop = m.notices().watchNotices();
+    auto loop = AppStores::of(m).notices().watchNotices();
     // The loop's wait has begun (its reads are over), so that moving the clock wakes it.
     const auto asleep = [&] { return until([&] { return clock.pendingCalls() > 0; }); };
-    QVERIFY(until([&] { return m.support().supportAsk().has_value(); }));
-    QCOMPARE(m.support().supportAsk()->by, QStringLiteral("נועה"));
-    QCOMPARE(m.support().supportActive()->id, QStringLiteral("v1"));
-    QCOMPARE(m.notices().minVersion(), std::optional<MinVersion>(MinVersion{QStringLiteral("2.0"), QStringLiteral("nudge")}));
-    m.support().setSupportAsk(std::nullopt); // put aside by the user
+    QVERIFY(until([&] { return AppStores::of(m).support().supportAsk().has_value(); }));
+    QCOMPARE(AppStores::of(m).support().supportAsk()->by, QStringLiteral("נועה"));
+    QCOMPARE(AppStores::of(m).support().supportActive()->id, QStringLiteral("v1"));
+    QCOMPARE(AppStores::of(m).notices().minVersion(), std::optional<MinVersion>(MinVersion{QStringLiteral("2.0"), QStringLiteral("nudge")}));
+    AppStores::of(m).support().setSupportAsk(std::nullopt); // put aside by the user
     QVERIFY(asleep());
     clock.advance(60000ms);
     QVERIFY(until([&] { return w.f.count("GET", "/api/support-view") == 2; }));
     settle();
-    QVERIFY(!m.support().supportAsk()); // the same request is not shown again
+    QVERIFY(!AppStores::of(m).support().supportAsk()); // the same request is not shown again
     w.f.server.on("GET", "/api/support-view", json(R"({"ask":{"id":"s2"}})"));
     QVERIFY(asleep());
     clock.advance(60000ms);
-    QVERIFY(until([&] { return m.support().supportAsk() && m.support().supportAsk()->id == QLatin1String("s2"); }));
-    QVERIFY(!m.support().supportActive());
+    QVERIFY(until([&] { return AppStores::of(m).support().supportAsk() && AppStores::of(m).support().supportAsk()->id == QLatin1String("s2"); }));
+    QVERIFY(!AppStores::of(m).support().supportActive());
     w.f.server.on("GET", "/api/support-view", json("{}"));
     QVERIFY(asleep());
     clock.advance(60000ms);
-    QVERIFY(until([&] { return !m.support().supportAsk(); })); // none pending: cleared, answered or not
+    QVERIFY(until([&] { return !AppStores::of(m).support().supportAsk(); })); // none pending: cleared, answered or not
     loop.cancel();
     QVERIFY(outcomeOf(std::move(loop)) == QLatin1String("cancelled"));
 }
@@ -232,13 +233,13 @@ void TestAppModelWatch::noticesAreThrottled()
     AppModel &m = *w.m;
     AlertsOpened opened;
     opened.all = 1;
-    m.alerts().setAlertsOpened(opened);
+    AppStores::of(m).alerts().setAlertsOpened(opened);
     w.f.server.on("GET", "/api/pelvo-notices",
                   json(R"({"notices":[{"id":"n1","body":"חדש","at":"2025-02-28T10:00:00Z"}]})"));
-    auto loop = m.notices().watchNotices();
-    QVERIFY(until([&] { return m.notices().pelvoNotices().size() == 1; }));
-    QCOMPARE(m.notices().pelvoNoticesAt(), w.now);
-    QCOMPARE(m.alerts().alerts(), 1); // unopened notice
+    auto loop = AppStores::of(m).notices().watchNotices();
+    QVERIFY(until([&] { return AppStores::of(m).notices().pelvoNotices().size() == 1; }));
+    QCOMPARE(AppStores::of(m).notices().pelvoNoticesAt(), w.now);
+    QCOMPARE(AppStores::of(m).alerts().alerts(), 1); // unopened notice
     settle();
     for (int i = 0; i < 5; ++i) {
         w.now += 60000;
@@ -262,12 +263,12 @@ void TestAppModelWatch::outsideReadyOnlyVersion()
     AppModel &m = *w.m;
     SupportView active;
     active.id = QStringLiteral("v1");
-    m.support().setSupportActive(active);
+    AppStores::of(m).support().setSupportActive(active);
     AppModelTest::setMe(m, std::nullopt);
     AppModelTest::setPhase(m, Phase::pickBusiness);
-    auto loop = m.notices().watchNotices();
-    QVERIFY(until([&] { return m.notices().minVersion().has_value(); }));
-    QVERIFY(until([&] { return !m.support().supportActive(); }));
+    auto loop = AppStores::of(m).notices().watchNotices();
+    QVERIFY(until([&] { return AppStores::of(m).notices().minVersion().has_value(); }));
+    QVERIFY(until([&] { return !AppStores::of(m).support().supportActive(); }));
     settle();
     QCOMPARE(w.f.count("GET", "/api/support-view"), 0);
     QCOMPARE(w.f.count("GET", "/api/me"), 0); // no user loaded: not read
@@ -284,21 +285,21 @@ void TestAppModelWatch::answeringSupport()
     w.f.server.on("POST", "/api/support-view/v1/stop", ScriptedReply::error(409, QStringLiteral("over"), QStringLiteral("הצפייה כבר הסתיימה")));
     SupportView ask;
     ask.id = QStringLiteral("s1");
-    m.support().setSupportAsk(ask);
-    m.support().answerSupportView(QStringLiteral("s1"), true);
-    QVERIFY(!m.support().supportAsk());
+    AppStores::of(m).support().setSupportAsk(ask);
+    AppStores::of(m).support().answerSupportView(QStringLiteral("s1"), true);
+    QVERIFY(!AppStores::of(m).support().supportAsk());
     QVERIFY(until([&] { return w.f.count("GET", "/api/support-view") == 1; })); // read again after the answer
     QCOMPARE(toastText(m), QStringLiteral("התמיכה יכולה לצפות עכשיו, 30 דקות"));
     QCOMPARE(w.f.server.requestsTo("POST", "/api/support-view/s1/answer").first().body, QByteArray(R"({"yes":true})"));
 
-    m.support().stopSupportView(); // nothing running: nothing to stop
+    AppStores::of(m).support().stopSupportView(); // nothing running: nothing to stop
     settle();
     QCOMPARE(w.f.count("POST", "/api/support-view/v1/stop"), 0);
     SupportView active;
     active.id = QStringLiteral("v1");
-    m.support().setSupportActive(active);
-    m.support().stopSupportView();
-    QVERIFY(!m.support().supportActive());
+    AppStores::of(m).support().setSupportActive(active);
+    AppStores::of(m).support().stopSupportView();
+    QVERIFY(!AppStores::of(m).support().supportActive());
     QVERIFY(until([&] { return toastText(m) == QStringLiteral("הצפייה כבר הסתיימה"); }));
 }
 
@@ -314,15 +315,15 @@ void TestAppModelWatch::closingNotice()
     b.id = QStringLiteral("n2");
     AlertsOpened opened;
     opened.all = 1;
-    m.alerts().setAlertsOpened(opened);
-    m.notices().setPelvoNotices({a, b, a});
-    m.alerts().recountAlerts();
-    QCOMPARE(m.alerts().alerts(), 3);
-    m.notices().closePelvoNotice(QStringLiteral("n1"));
-    QCOMPARE(m.notices().pelvoNotices(), QList<PelvoNotice>{b});
-    QCOMPARE(m.alerts().alerts(), 1);
+    AppStores::of(m).alerts().setAlertsOpened(opened);
+    AppStores::of(m).notices().setPelvoNotices({a, b, a});
+    AppStores::of(m).alerts().recountAlerts();
+    QCOMPARE(AppStores::of(m).alerts().alerts(), 3);
+    AppStores::of(m).notices().closePelvoNotice(QStringLiteral("n1"));
+    QCOMPARE(AppStores::of(m).notices().pelvoNotices(), QList<PelvoNotice>{b});
+    QCOMPARE(AppStores::of(m).alerts().alerts(), 1);
     QVERIFY(until([&] { return toastText(m) == QStringLiteral("לא נסגר"); }));
-    QCOMPARE(m.notices().pelvoNotices(), QList<PelvoNotice>{b}); // not put back
+    QCOMPARE(AppStores::of(m).notices().pelvoNotices(), QList<PelvoNotice>{b}); // not put back
 }
 
 void TestAppModelWatch::noticeLinks_data()
@@ -344,7 +345,7 @@ void TestAppModelWatch::noticeLinks()
     Watched w;
     QVERIFY(w.start());
     w.f.prefs->setText(QStringLiteral("server"), w.f.server.baseUrl() + QStringLiteral("/"));
-    w.m->notices().openNoticeLink(link);
+    AppStores::of(*w.m).notices().openNoticeLink(link);
     QCOMPARE(w.f.platform->openedInBrowser.isEmpty() ? QString() : w.f.platform->openedInBrowser.first().toString(), opened);
 }
 

@@ -6,6 +6,7 @@
 // each business's own; and pictures under <build>/shots/alerts/.
 
 #include "Core/data/api/ExpensesApi.h"
+#include "Core/ui/AppStores.h"
 #include "Core/data/records/CasesPage.h"
 #include "Core/data/records/Intake.h"
 #include "Core/data/records/LegalCase.h"
@@ -95,7 +96,7 @@ void signIn(AppModel &app)
     n.at = stampAgo(3600000);
     n.buttonLabel = NOTICE_BUTTON;
     n.buttonUrl = QStringLiteral("https://pelvo.example/help/vat");
-    app.notices().setPelvoNotices({n});
+    AppStores::of(app).notices().setPelvoNotices({n});
 }
 
 // The ids of the drawn rows that are alerts, for a failure to name what is missing.
@@ -161,7 +162,7 @@ private Q_SLOTS:
         Host host(app, router);
         // Opening reloads the record, the connection, the mailbox and the documents.
         // notice, ita, mail, quote, suggestion; unread once the opened record is read
-        QVERIFY(until([&] { return host.rows().size() == 5 && app.alerts().alertsOpened(); }));
+        QVERIFY(until([&] { return host.rows().size() == 5 && AppStores::of(app).alerts().alertsOpened(); }));
         settleRows();
         QCOMPARE(f.count("GET", "/api/alerts/opened"), 1);
 
@@ -239,7 +240,7 @@ private Q_SLOTS:
         QVERIFY(f.start());
         AppModel &app = f.make();
         signIn(app);
-        app.notices().setPelvoNotices({});
+        AppStores::of(app).notices().setPelvoNotices({});
         MRouter router;
         Host host(app, router);
         QVERIFY(until([&] { return host.rows().size() == 3; })); // ita, mail, the lease
@@ -247,7 +248,7 @@ private Q_SLOTS:
         QVERIFY(renew);
         QCOMPARE(renew->kind(), MBtnKind::blue);
         renew->click();
-        QCOMPARE(app.rentals().handOver().renewNext, std::optional<QString>(QStringLiteral("r-3")));
+        QCOMPARE(AppStores::of(app).rentals().handOver().renewNext, std::optional<QString>(QStringLiteral("r-3")));
         QCOMPARE(router.current().top(), MScreen::client(QStringLiteral("c9")));
         QCOMPARE(host.closes, 1);
 
@@ -289,7 +290,7 @@ private Q_SLOTS:
         a.kind = QStringLiteral("month");
         a.count = 2;
         page.alerts = {a};
-        app.cases().setCases(page);
+        AppStores::of(app).cases().setCases(page);
         QVERIFY(until([&] { return !host.panel->emptyShown(); }));
         QCOMPARE(host.rows().size(), 1);
     }
@@ -321,9 +322,9 @@ private Q_SLOTS:
         MRouter router;
         Host host(*app, router);
         // The panel reads the cases page as it opens: its rows are drawn from that page.
-        QVERIFY(until([&] { return app->cases().cases().has_value() && f.server.waitForIdle(); }));
+        QVERIFY(until([&] { return AppStores::of(*app).cases().cases().has_value() && f.server.waitForIdle(); }));
         settleRows();
-        const CasesPage &page = *app->cases().cases();
+        const CasesPage &page = *AppStores::of(*app).cases().cases();
         QStringList late, listed;
         Decimal unbilled, costs;
         int toBill = 0;
@@ -382,7 +383,7 @@ private Q_SLOTS:
 
         // The page reads the case itself: with no held list to draw from, what it
         // shows is the server's answer.
-        app->cases().setCases(std::nullopt);
+        AppStores::of(*app).cases().setCases(std::nullopt);
         QSignalSpy back(&router, &MRouter::tabsChanged);
         MCase casePage(*app, router, opened);
         casePage.resize(1100, 900);
@@ -414,7 +415,7 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        BixolApi &api = *f.api;
+        ApiCore &api = *f.api;
         const auto unsaved = [&](const QList<MailGroup> &groups) {
             QStringList ids;
             for (const MailGroup &g : groups)
@@ -451,8 +452,8 @@ private Q_SLOTS:
             return received != nullptr && f.server.waitForIdle();
         }));
         QCOMPARE(received->row().source, AlertRow::Source::mail);
-        QVERIFY(app->integrations().mailAlert());
-        QCOMPARE(app->integrations().mailAlert()->waiting, qint64(left.size()));
+        QVERIFY(AppStores::of(*app).integrations().mailAlert());
+        QCOMPARE(AppStores::of(*app).integrations().mailAlert()->waiting, qint64(left.size()));
     }
 
     // Each business's received-invoices row counts its own papers, from suppliers of
@@ -482,7 +483,7 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        BixolApi &api = *f.api;
+        ApiCore &api = *f.api;
         const auto enter = [&](const QString &id) {
             app->switchBusiness(id);
             return until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == id; });
@@ -497,8 +498,8 @@ private Q_SLOTS:
         };
         // The panel's received row, as drawn once the mailbox is read again.
         const auto rowSays = [&] {
-            QSignalSpy read(&app->integrations(), &IntegrationsStore::unseenChanged);
-            app->integrations().loadMailAlert();
+            QSignalSpy read(&AppStores::of(*app).integrations(), &IntegrationsStore::unseenChanged);
+            AppStores::of(*app).integrations().loadMailAlert();
             if (!until([&] { return !read.isEmpty() && f.server.waitForIdle(); }))
                 return QStringLiteral("not read");
             MRouter router;
@@ -584,7 +585,7 @@ private Q_SLOTS:
                 // own read is back, and a read sent later joins one still on its way.
                 QVERIFY(settle());
                 if (empty) {
-                    app.notices().setPelvoNotices({});
+                    AppStores::of(app).notices().setPelvoNotices({});
                     AppModelTest::setMe(app, std::nullopt);
                     f.server.on("GET", "/api/documents", ModelTest::json(R"({"documents":[]})"));
                 } else {

@@ -13,7 +13,6 @@
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/Http.h"
 #include "Core/data/api/BankApi.h"
 #include "Core/data/api/BooksApi.h"
@@ -143,11 +142,11 @@ inline void isTheBooks(AppModel &app, const QDateTime &startedAt)
     const Decimal before = *businessMoves(app).first().balance;
     const QByteArray made = QStringLiteral(R"({"type":"receipt","clientId":"c-demo-6",
         "payments":[{"methodKey":"transfer","amount":"1234","paidDate":"%1"}]})").arg(today).toUtf8();
-    const JObj draft = Async::waitFor(apiOf(app).http().post(QStringLiteral("/api/documents"), *JsonParser::parse(made).asObj()));
+    const JObj draft = Async::waitFor(apiCoreOf(app).http().post(QStringLiteral("/api/documents"), *JsonParser::parse(made).asObj()));
     const QString receipt = Records::textOr(draft, "id", QString());
     QVERIFY(!receipt.isEmpty());
     const QByteArray issue = QStringLiteral(R"({"issueDate":"%1"})").arg(today).toUtf8();
-    Async::waitFor(apiOf(app).http().post(QStringLiteral("/api/documents/") + receipt + QStringLiteral("/issue"),
+    Async::waitFor(apiCoreOf(app).http().post(QStringLiteral("/api/documents/") + receipt + QStringLiteral("/issue"),
                                           *JsonParser::parse(issue).asObj()));
     const DocDetail issued = Async::waitFor(apiOf<DocsApi>(app).document(receipt));
     QCOMPARE(issued.doc.status, QStringLiteral("issued"));

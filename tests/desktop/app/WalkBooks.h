@@ -13,7 +13,6 @@
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
 #include "Core/TaskScope.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/Http.h"
 #include "Core/data/api/BankApi.h"
 #include "Core/data/api/BooksApi.h"
@@ -87,11 +86,11 @@ inline void followRecords(AppModel &app)
     const Decimal before = profitOf(app, year);
     const QByteArray made = QByteArrayLiteral(R"({"type":"tax_invoice","clientId":"c-demo-4","currency":"ILS",
         "lines":[{"description":"עיצוב לוגו","quantity":2,"unitPrice":1000,"vatKind":"standard"}]})");
-    const JObj draft = Async::waitFor(apiOf(app).http().post(QStringLiteral("/api/documents"), *JsonParser::parse(made).asObj()));
+    const JObj draft = Async::waitFor(apiCoreOf(app).http().post(QStringLiteral("/api/documents"), *JsonParser::parse(made).asObj()));
     const QString id = Records::textOr(draft, "id", QString());
     QVERIFY(!id.isEmpty());
     const QByteArray issue = QStringLiteral(R"({"issueDate":"%1"})").arg(today.toString()).toUtf8();
-    Async::waitFor(apiOf(app).http().post(QStringLiteral("/api/documents/") + id + QStringLiteral("/issue"),
+    Async::waitFor(apiCoreOf(app).http().post(QStringLiteral("/api/documents/") + id + QStringLiteral("/issue"),
                                            *JsonParser::parse(issue).asObj()));
     const Doc invoice = Async::waitFor(apiOf<DocsApi>(app).document(id)).doc;
     QCOMPARE(invoice.status, QStringLiteral("issued"));

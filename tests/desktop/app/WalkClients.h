@@ -3,7 +3,7 @@
 // What the demo businesses' walks share about clients: every client of the list is
 // the client of the documents on its page.
 
-#include "Core/data/BixolApi.h"
+#include "Core/data/ApiCore.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/data/records/Client.h"
 #include "Core/data/api/DocRecords.h"
@@ -37,7 +37,7 @@ inline Decimal openOf(const QList<Doc> &docs)
 // named for that client and the open balance the list gives a client is what its
 // issued documents there still wait for (in shekels, to the agora, as the server
 // rounds); else what is wrong.
-inline QString ownDocuments(BixolApi &api, const QList<Client> &clients)
+inline QString ownDocuments(ApiCore &api, const QList<Client> &clients)
 {
     QString wrong;
     QSet<QString> names;

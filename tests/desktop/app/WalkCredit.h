@@ -9,7 +9,7 @@
 
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/ApiCore.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/api/DocsApi.h"
@@ -45,7 +45,7 @@ struct MonthIncome
     Decimal client; // the client's page, over all its documents
 };
 
-inline MonthIncome monthIncome(BixolApi &api, const QString &clientId)
+inline MonthIncome monthIncome(ApiCore &api, const QString &clientId)
 {
     const LocalDate today = israelToday();
     const Catalog catalog = Async::waitFor(api.client<SettingsApi>().catalog());
@@ -86,7 +86,7 @@ inline QString movedBy(const MonthIncome &was, const MonthIncome &now, const Dec
 // made from the invoice, opened in the editor with a reason and the original to be
 // marked cancelled, and issued today. The credit note's id, empty when it was not
 // issued; `note` takes what the editor said.
-inline QString cancelWithCredit(AppModel &app, BixolApi &api, const QString &invoiceId, QString *note = nullptr)
+inline QString cancelWithCredit(AppModel &app, ApiCore &api, const QString &invoiceId, QString *note = nullptr)
 {
     const DocDetail invoice = Async::waitFor(api.client<DocsApi>().document(invoiceId));
     const QString id = Async::waitFor(api.client<DocsApi>().createDocument(creditDraft(invoice, app.business())));

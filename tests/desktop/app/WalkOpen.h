@@ -11,7 +11,6 @@
 
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/Money.h"
 #include "Core/data/api/HomeApi.h"
 #include "Core/data/records/RecordSupport.h"

@@ -9,11 +9,11 @@
 // loss and trial balance of each year.
 
 #include "desktop/AppTestSupport.h"
+#include "Core/ui/AppStores.h"
 
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
 #include "Core/TaskScope.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/YearEndData.h"
 #include "Core/data/api/AccountantApi.h"
 #include "Core/data/api/BooksApi.h"
@@ -103,7 +103,7 @@ inline QList<PayrollMonth> payrollPage(AppModel &app)
     MPayroll page(app, router);
     page.resize(1000, 800);
     page.show();
-    PayrollStore &store = app.feature<PayrollStore>();
+    PayrollStore &store = AppStores::of(app).feature<PayrollStore>();
     const bool shown = until([&] {
         return store.list() == std::optional<QList<PayrollMonth>>(months)
                && page.findChild<QWidget *>(QStringLiteral("monthsCard")) != nullptr;

@@ -9,7 +9,7 @@
 
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/ApiCore.h"
 #include "Core/data/api/BooksApi.h"
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocIssue.h"
@@ -72,7 +72,7 @@ inline void undoneGivesBack(AppModel &app)
     QFETCH(QString, earlier);
     QFETCH(QString, paid);
     QFETCH(QString, undo);
-    BixolApi &api = apiOf(app);
+    ApiCore &api = apiCoreOf(app);
     const LocalDate today = israelToday();
 
     // A client with as many open invoices in shekels as the row pays, each owing

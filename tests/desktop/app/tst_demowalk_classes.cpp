@@ -13,7 +13,6 @@
 
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/api/BooksApi.h"
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/data/api/ReportsApi.h"

@@ -74,7 +74,7 @@ void TestDemandWalk::receiptPayingADemandStillWaitsOnTheClientsPage()
     useMemoryDefaults();
     app = readyDemoIn(*f, QString::fromLatin1(DemoService::FIRST_BUSINESS));
     QVERIFY(app);
-    BixolApi &api = *f->api;
+    ApiCore &api = *f->api;
     const QString today = israelToday().toString();
     const QString client = QString::fromLatin1(DemoLinks::LINK_CLIENT);
     const QString receipt = QString::fromLatin1(DemoLinks::FREE_RECEIPT);

@@ -12,11 +12,12 @@
 // compared on every screen that shows it.
 
 #include "desktop/AppTestSupport.h"
+#include "Core/ui/AppStores.h"
 
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
 #include "Core/TaskScope.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/ApiCore.h"
 #include "Core/data/Http.h"
 #include "Core/data/HttpFile.h"
 #include "Core/data/Money.h"
@@ -218,7 +219,7 @@ void TestDemoWalkFirst::incomeListAgreesWithTheRest()
     // A document seeded for one client under another's name once gave the first the
     // second's name: two clients of one name, one's page the other's debts.
     const QList<Client> clients = Async::waitFor(apiOf<ClientsApi>(*app).clientsAll());
-    const QString wrong = WalkClients::ownDocuments(apiOf(*app), clients);
+    const QString wrong = WalkClients::ownDocuments(apiCoreOf(*app), clients);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
@@ -374,12 +375,12 @@ void TestDemoWalkFirst::documentMadeElsewhereJoinsTheList()
         "lines":[{"description":"עיצוב לוגו","quantity":2,"unitPrice":1000,"vatKind":"standard"}],
         "payments":[{"methodKey":"cash","amount":"500","paidDate":"%1"},{"methodKey":"transfer","amount":"1000","paidDate":"%1"},
                     {"methodKey":"cheque","amount":"860","paidDate":"%1"}]})").arg(today, currency).toUtf8();
-    const JObj draft = Async::waitFor(apiOf(*app).http().post(QStringLiteral("/api/documents"),
+    const JObj draft = Async::waitFor(apiCoreOf(*app).http().post(QStringLiteral("/api/documents"),
                                                                    *JsonParser::parse(made).asObj()));
     const QString id = Records::textOr(draft, "id", QString());
     QVERIFY(!id.isEmpty());
     const QByteArray issue = QStringLiteral(R"({"issueDate":"%1"})").arg(today).toUtf8();
-    Async::waitFor(apiOf(*app).http().post(QStringLiteral("/api/documents/") + id + QStringLiteral("/issue"),
+    Async::waitFor(apiCoreOf(*app).http().post(QStringLiteral("/api/documents/") + id + QStringLiteral("/issue"),
                                                 *JsonParser::parse(issue).asObj()));
 
     income.list.model().load();
@@ -423,7 +424,7 @@ void TestDemoWalkFirst::aDayLaterTheBooksStillAgree()
     QCOMPARE(walkFirstSum(income.list.list()), walkFirstSum(today));
     const JObj widget = Async::waitFor(apiOf<HomeApi>(*app).widgetSummary());
     QCOMPARE(Records::decimal(widget, "open"), WalkClients::openOf(income.list.list()));
-    const JObj numbering = Async::waitFor(apiOf(*app).http().get(QStringLiteral("/api/numbering/next?type=tax_invoice")));
+    const JObj numbering = Async::waitFor(apiCoreOf(*app).http().get(QStringLiteral("/api/numbering/next?type=tax_invoice")));
     QCOMPARE(Records::integer(numbering, "nextNumber"), next);
     DemoCalendar::set(WALK_FIRST_START);
 }
@@ -715,7 +716,7 @@ void TestDemoWalkFirst::lastYearEndsInAProfitThePayrollCarries()
     const QString to = QString::number(year) + QStringLiteral("-12-31");
 
     // The payroll pages' months, and last month's record among the expenses.
-    PayrollStore &payroll = app->feature<PayrollStore>();
+    PayrollStore &payroll = AppStores::of(*app).feature<PayrollStore>();
     payroll.loadList([](const QString &) {});
     QVERIFY(until([&] { return payroll.list().has_value() && !payroll.list()->isEmpty(); }));
     Decimal salaries;
@@ -926,7 +927,7 @@ void TestDemoWalkFirst::booksFilesCarryTheBooks()
     Fixture f;
     AppModel *app = readyDemo(f);
     QVERIFY(app);
-    BixolApi &api = apiOf(*app);
+    ApiCore &api = apiCoreOf(*app);
     const qint64 year = israelToday().year();
     QStringList figures;
     const auto shows = [&figures](const Decimal &amount) { figures.append(money(amount, u"ILS")); };

@@ -63,7 +63,7 @@ void TestDemoWalkFirst::catalogueItemIsTheEditorsToOffer()
     QVERIFY(edited.isEmpty() || matching(after, edited).size() == 1); // the new name holds the old one
 
     // A draft opened in the editor offers it under a line typed with part of its name.
-    BixolApi &api = apiOf(*app);
+    ApiCore &api = apiCoreOf(*app);
     const JObj body = *JsonParser::parse(QStringLiteral(
         R"({"type":"tax_invoice","clientId":"c-demo-1","currency":"ILS","lang":"he","lines":[{"description":"שורה","quantity":1,"unitPrice":"100","discountPct":0,"vatKind":"standard"}]})").toUtf8()).asObj();
     const QString draft = Async::waitFor(api.client<DocsApi>().createDocument(body));

@@ -4,6 +4,7 @@
 // (included by tst_demowalk_first.cpp).
 
 #include "Core/data/api/ClientsApi.h"
+#include "Core/ui/AppStores.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/data/api/ReportsApi.h"
 #include "Core/data/api/SettingsApi.h"
@@ -64,7 +65,7 @@ void TestDemoWalkFirst::importedDocumentsJoinTheList()
     const QList<Item> catalogue = walkFirstCatalogue(*app);
     QVERIFY(!catalogue.isEmpty());
 
-    ImportModel &import = app->feature<ImportModel>();
+    ImportModel &import = AppStores::of(*app).feature<ImportModel>();
     import.start();
     QVERIFY(until([&] { return import.sources().has_value() && !import.sources()->isEmpty(); }));
     std::optional<ImportSource> icount;
@@ -115,7 +116,7 @@ void TestDemoWalkFirst::importedDocumentsJoinTheList()
     // client and owes what they still wait for (the source's open invoices too).
     const QList<Client> clients = Async::waitFor(apiOf<ClientsApi>(*app).clientsAll());
     QVERIFY(clients.size() > 100);
-    const QString wrong = WalkClients::ownDocuments(apiOf(*app), clients);
+    const QString wrong = WalkClients::ownDocuments(apiCoreOf(*app), clients);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     QVERIFY(std::any_of(imported.cbegin(), imported.cend(), [](const Doc &d) { return openAmountOf(d) > Decimal(0); }));
     const Doc &listed = imported.first();
@@ -159,7 +160,7 @@ struct WalkImportVat
 
 WalkImportVat walkImportVat(AppModel &app, const QString &from, const QString &to)
 {
-    BixolApi &api = apiOf(app);
+    ApiCore &api = apiCoreOf(app);
     const DocPage docs = Async::waitFor(api.client<DocsApi>().documents(std::nullopt));
     const HomeFigures home = HomeFigures::of(docs.items, std::nullopt, 12, true, HomeRules::signsOf(Async::waitFor(api.client<SettingsApi>().catalog())),
                                              israelToday(), false, false);
@@ -176,7 +177,7 @@ void TestDemoWalkFirst::pastImportVatSwitchMovesItsVat()
     Fixture f;
     AppModel *app = readyDemo(f);
     QVERIFY(app);
-    ImportModel &import = app->feature<ImportModel>();
+    ImportModel &import = AppStores::of(*app).feature<ImportModel>();
     import.start();
     QVERIFY(until([&] { return !import.history().isEmpty(); }));
     std::optional<ImportBatch> past;

@@ -249,7 +249,7 @@ private Q_SLOTS:
             qsizetype found = 0;
             Decimal home, widget, report;
         };
-        const auto seen = [](BixolApi &api) {
+        const auto seen = [](ApiCore &api) {
             Seen s;
             s.listed = lwAllDocs(api).size();
             s.found = Async::waitFor(api.client<DocsApi>().searchDocuments(QStringLiteral("פרחי הגפן"))).size();
@@ -262,7 +262,7 @@ private Q_SLOTS:
         // Signed in with nothing read but the income report, then the others.
         Fixture bare;
         QVERIFY(bare.startDemo());
-        BixolApi &api = *bare.api;
+        ApiCore &api = *bare.api;
         Async::waitFor(api.client<AccountApi>().demoLogin(std::nullopt));
         Async::waitFor(api.client<SettingsApi>().selectBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS)));
         const PnlReport firstReport = Async::waitFor(

@@ -7,7 +7,7 @@
 #include "Core/Json.h"
 #include "Core/Task.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/ApiCore.h"
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocPdf.h"
@@ -22,6 +22,7 @@
 #include "Core/data/records/RentalInput.h"
 #include "Core/data/records/RentalsPage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/alerts/AlertRows.h"
 #include "Core/ui/clients/ClientPageLogic.h"
@@ -84,7 +85,7 @@ struct CaseDemo
 
     Catalog catalog;
 
-    BixolApi &api() { return apiOf(*app); }
+    ApiCore &api() { return apiCoreOf(*app); }
 
     // The rentals page as its store reads it.
     RentalsPage page() { return Async::waitFor(api().client<RentalsApi>().rentals(QString())); }
@@ -93,8 +94,8 @@ struct CaseDemo
     // again first; none when the read did not come.
     QList<AlertRow> alertRows()
     {
-        QSignalSpy read(&app->rentals(), &RentalsStore::rentalsChanged);
-        app->rentals().loadRentals(true);
+        QSignalSpy read(&AppStores::of(*app).rentals(), &RentalsStore::rentalsChanged);
+        AppStores::of(*app).rentals().loadRentals(true);
         if (!until([&] { return !read.isEmpty() && f.server.waitForIdle(); }))
             return {};
         return AlertRows::rows(*app, {}, QDateTime::currentMSecsSinceEpoch());
@@ -135,7 +136,7 @@ inline bool lwHasDoc(const QList<Doc> &docs, const QString &id)
 }
 
 // The whole documents list, as it scrolls on past its first page.
-inline QList<Doc> lwAllDocs(BixolApi &api)
+inline QList<Doc> lwAllDocs(ApiCore &api)
 {
     DocPage page = Async::waitFor(api.client<DocsApi>().documents(std::nullopt));
     QList<Doc> all = page.items;

@@ -10,6 +10,7 @@
 
 #include "Core/data/records/CasesPage.h"
 #include "Core/data/records/LegalCase.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/cases/CasesModel.h"
 #include "Core/ui/clients/ClientFormValues.h"
@@ -73,7 +74,7 @@ void TestLawClientsWalk::cardEditShowsInTheListThePageAndTheCase()
     Fixture f;
     AppModel *app = readyDemoIn(f, QString::fromLatin1(DemoService::LAW_BUSINESS));
     QVERIFY(app);
-    const std::optional<Client> before = lawClientIn(Async::waitFor(apiOf(*app).clients()), client);
+    const std::optional<Client> before = lawClientIn(Async::waitFor(apiOf<ClientsApi>(*app).clients()), client);
     QVERIFY(before);
     QVERIFY(before->phone != phone);
     const QString expectedName = name.isEmpty() ? before->name : name;
@@ -94,7 +95,7 @@ void TestLawClientsWalk::cardEditShowsInTheListThePageAndTheCase()
     }
 
     // The list read again holds the card's values.
-    const std::optional<Client> listed = lawClientIn(Async::waitFor(apiOf(*app).clients()), client);
+    const std::optional<Client> listed = lawClientIn(Async::waitFor(apiOf<ClientsApi>(*app).clients()), client);
     QVERIFY(listed);
     QCOMPARE(listed->phone, phone);
     QCOMPARE(listed->name, expectedName);

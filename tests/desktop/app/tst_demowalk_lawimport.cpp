@@ -5,6 +5,7 @@
 // imports, and its undo there takes them out of the list again.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 #include "desktop/AppTestSupport.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
@@ -135,7 +136,7 @@ void TestLawImportWalk::sheetClientsJoinTheListAndLeaveOnUndo()
     settle();
 
     // The migration screen lists the import among the office's past imports.
-    ImportModel &import = app->feature<ImportModel>();
+    ImportModel &import = AppStores::of(*app).feature<ImportModel>();
     import.start();
     const auto listed = [&](const QString &status) {
         const QList<ImportBatch> &past = import.history();

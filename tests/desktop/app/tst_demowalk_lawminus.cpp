@@ -8,6 +8,7 @@
 // the picker and the next tax invoice take the same rest.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
@@ -83,7 +84,7 @@ void TestLawMinusWalk::minusReceiptGivesBackWhatTheReceiptPaid()
     useMemoryDefaults();
     app = readyDemoIn(*f, QString::fromLatin1(DemoService::LAW_BUSINESS));
     QVERIFY(app);
-    BixolApi &api = *f->api;
+    ApiCore &api = *f->api;
     const QString invoice = QStringLiteral("d-c1");
     const auto waiting = [&] { return plainAmount(Async::waitFor(api.client<CasesApi>().legalCase(QStringLiteral("case-1"))).lcase->waiting); };
     const QString waitingBefore = waiting();
@@ -110,7 +111,7 @@ void TestLawMinusWalk::minusReceiptGivesBackWhatTheReceiptPaid()
     QCOMPARE(waiting(), waitingPaid);
 
     // The check names the invoice as it would owe again.
-    DocsStore &store = app->feature<DocsStore>();
+    DocsStore &store = AppStores::of(*app).feature<DocsStore>();
     const std::optional<MinusPreview> preview = Async::waitFor(store.minusPreview(id));
     QVERIFY(preview);
     QCOMPARE(preview->invoices.size(), 1);
@@ -165,7 +166,7 @@ void TestLawMinusWalk::receiptOnAccountTakesItsTaxInvoices()
     useMemoryDefaults();
     app = readyDemoIn(*f, QString::fromLatin1(DemoService::LAW_BUSINESS));
     QVERIFY(app);
-    BixolApi &api = *f->api;
+    ApiCore &api = *f->api;
     const QString today = israelToday().toString();
 
     // A receipt of case 1's client naming no document: its money is on account.

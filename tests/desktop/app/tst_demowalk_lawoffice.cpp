@@ -179,7 +179,7 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce()
     QFETCH(QString, costsAfter);
     QFETCH(QString, hoursAfter);
     QVERIFY(open());
-    BixolApi &api = *f->api;
+    ApiCore &api = *f->api;
     ModelPtr<CaseModel> page(new CaseModel(*app, QStringLiteral("case-1")));
     page->load();
     QVERIFY(until([&] { return page->lcase().has_value(); }));
@@ -307,7 +307,7 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce()
 void TestLawOfficeWalk::draftsOpenWithTheirAmounts()
 {
     QVERIFY(open(QString::fromLatin1(DemoService::FIRST_BUSINESS)));
-    BixolApi &api = *f->api;
+    ApiCore &api = *f->api;
     const QList<Doc> first = Async::waitFor(api.client<DocsApi>().documents()).items;
     int receipts = 0;
     for (const Doc &d : first) {
@@ -355,7 +355,7 @@ void TestLawOfficeWalk::clockMovesToAnotherCase()
     QFETCH(int, sixHoursEntries);
     QFETCH(QString, sixUnbilled);
     QVERIFY(open());
-    BixolApi &api = *f->api;
+    ApiCore &api = *f->api;
     const CasesPage before = casesPage();
     QVERIFY(before.timer.has_value());
     QCOMPARE(before.timer->caseId, QStringLiteral("case-6"));
@@ -397,7 +397,7 @@ void TestLawOfficeWalk::reconciliationCountsToTheMonthsEnd()
     QFETCH(QString, movedOn);
     QFETCH(QString, november);
     QVERIFY(open());
-    BixolApi &api = *f->api;
+    ApiCore &api = *f->api;
     Async::waitFor(api.client<CasesApi>().caseTrust(QStringLiteral("case-1"), obj({{"kind", "deposit"}, {"amount", "2500"},
                                                                   {"purpose", "fees"}, {"movedOn", movedOn},
                                                                   {"key", "walk-deposit"}})));
@@ -426,7 +426,7 @@ void TestLawOfficeWalk::figuresAgreeAcrossScreens()
     QVERIFY(open());
     checkFigures();
     // After the writes a user makes: hours, a cost, a bill, client money.
-    BixolApi &api = *f->api;
+    ApiCore &api = *f->api;
     Async::waitFor(api.client<CasesApi>().caseTime(QStringLiteral("case-13"), obj({{"hours", "1.5"}, {"workerId", "u-law-2"}})));
     Async::waitFor(api.client<CasesApi>().caseCost(QStringLiteral("case-13"), obj({{"kind", "courier"},
                                                                  {"description", QStringLiteral("שליח לבית המשפט")},
@@ -481,7 +481,7 @@ void TestLawOfficeWalk::creditNoteTakesBackAnInvoice()
     QFETCH(QString, invoice);
     QFETCH(QString, lcase);
     QVERIFY(open());
-    BixolApi &api = *f->api;
+    ApiCore &api = *f->api;
     QString invoiceId = invoice;
     if (!lcase.isEmpty()) {
         const LegalCase *before = walkCase(casesPage(), lcase);
@@ -596,7 +596,7 @@ void TestLawOfficeWalk::paymentLowersWhatTheCaseWaitsFor()
     QFETCH(QString, waitingAfter);
     QFETCH(QString, lateAfter);
     QVERIFY(open());
-    BixolApi &api = *f->api;
+    ApiCore &api = *f->api;
     if (invoice.isEmpty()) {
         const CaseReply demanded = Async::waitFor(api.client<CasesApi>().caseBill(lcase, obj({{"mode", "demand"}})));
         QCOMPARE(demanded.docs.size(), 1);
@@ -701,7 +701,7 @@ void TestLawOfficeWalk::receiptForSeveralInvoicesPaysEach()
     QFETCH(QString, demandOwesAfter);
     QFETCH(QString, undo);
     QVERIFY(open());
-    BixolApi &api = *f->api;
+    ApiCore &api = *f->api;
     const QString client = QStringLiteral("c-law-case-1");
     const CaseReply demanded = Async::waitFor(api.client<CasesApi>().caseBill(QStringLiteral("case-1"), obj({{"mode", "demand"}})));
     QCOMPARE(demanded.docs.size(), 1);
@@ -789,7 +789,7 @@ void TestLawOfficeWalk::receiptForSeveralInvoicesPaysEach()
 
 void TestLawOfficeWalk::caseFollowsDocuments(const QString &caseId, const QString &invoiceId, const QString &creditId)
 {
-    BixolApi &api = *f->api;
+    ApiCore &api = *f->api;
     const QList<Doc> listed = Async::waitFor(api.client<DocsApi>().documents()).items;
     const auto inList = [&](const QString &id) -> const Doc * {
         const auto at = std::find_if(listed.cbegin(), listed.cend(), [&](const Doc &d) { return d.id == id; });
@@ -856,7 +856,7 @@ void TestLawOfficeWalk::caseFollowsDocuments(const QString &caseId, const QStrin
 
 void TestLawOfficeWalk::checkFigures()
 {
-    BixolApi &api = *f->api;
+    ApiCore &api = *f->api;
     const CasesPage page = casesPage();
     QVERIFY(!page.cases.isEmpty());
     // The list's sums are its cases', and each case's page says what its row says.
@@ -981,7 +981,7 @@ void TestLawOfficeWalk::eachClientHoldsItsOwnDocuments()
     QVERIFY(open());
     const QList<Client> clients = Async::waitFor(apiOf<ClientsApi>(*app).clientsAll());
     QVERIFY(clients.size() > 5);
-    const QString wrong = WalkClients::ownDocuments(apiOf(*app), clients);
+    const QString wrong = WalkClients::ownDocuments(apiCoreOf(*app), clients);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 

@@ -108,7 +108,7 @@ void TestLawWithholdingWalk::withheldTaxReachesTheAdvancesSheet()
     useMemoryDefaults();
     app = readyDemoIn(*f, QString::fromLatin1(DemoService::LAW_BUSINESS));
     QVERIFY(app);
-    BixolApi &api = *f->api;
+    ApiCore &api = *f->api;
 
     // The case page's bill sheet, paid by transfer with the tax typed in.
     ModelPtr<CaseModel> page(new CaseModel(*app, QStringLiteral("case-1")));

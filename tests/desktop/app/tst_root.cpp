@@ -1,4 +1,5 @@
 #include "Core/ui/watch/ChangeWatch.h"
+#include "Core/ui/AppStores.h"
 #include "Desktop/App/MAsks.h"
 #include "Desktop/App/MRoot.h"
 #include "Desktop/App/MSignInNote.h"
@@ -348,7 +349,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&root));
         QVERIFY(until([&] { return root.sceneActive(); }));
         // In front and working: the change check has run for this business.
-        QVERIFY(until([&] { return m->changeWatch().freshBiz() == m->business()->id; }));
+        QVERIFY(until([&] { return AppStores::of(*m).changeWatch().freshBiz() == m->business()->id; }));
         root.hide();
         QVERIFY(!root.sceneActive());
     }

@@ -12,7 +12,6 @@
 #include "Core/data/api/DocsApi.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/bank/BankModel.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/records/DocDetail.h"
 #include "Desktop/Bank/BankDialog.h"
 #include "Desktop/Bank/BankDocWindow.h"

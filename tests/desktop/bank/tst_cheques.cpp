@@ -8,7 +8,6 @@
 
 #include "Core/Clock.h"
 #include "Core/FakeClock.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/data/api/BankApi.h"

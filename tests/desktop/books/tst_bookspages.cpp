@@ -6,6 +6,7 @@
 // or refused, the year close, and pictures under <build>/shots/books/.
 
 #include "Core/LocalDate.h"
+#include "Core/ui/AppStores.h"
 #include "Core/Task.h"
 #include "Core/data/StepAsk.h"
 #include "Core/ui/books/BooksKit.h"
@@ -112,7 +113,7 @@ private Q_SLOTS:
         view.show();
         auto *home = qobject_cast<MBooks *>(view.findChild<MBooks *>());
         QVERIFY(home);
-        QVERIFY(until([&] { return app->feature<BooksStore>().year() == THIS_YEAR && home->data(); }));
+        QVERIFY(until([&] { return AppStores::of(*app).feature<BooksStore>().year() == THIS_YEAR && home->data(); }));
         QVERIFY(until([&] { return !f.server.requestsTo("GET", QByteArray(QByteArray("/api/books?year=") + QByteArray::number(THIS_YEAR))).isEmpty(); }));
         QCOMPARE(f.server.requestsTo("GET", "/api/books").first().target, QByteArray("/api/books"));
         QCOMPARE(home->title(), QStringLiteral("הנהלת חשבונות · %1").arg(THIS_YEAR));
@@ -125,7 +126,7 @@ private Q_SLOTS:
         QVERIFY(years);
         QCOMPARE(years->years(), (QList<qint64>{LAST_YEAR, THIS_YEAR}));
         static_cast<BkChip *>(years->chip(LAST_YEAR))->click();
-        QCOMPARE(app->feature<BooksStore>().year(), LAST_YEAR);
+        QCOMPARE(AppStores::of(*app).feature<BooksStore>().year(), LAST_YEAR);
         QVERIFY(until([&] { return home->data() && home->data()->year == LAST_YEAR; }));
 
         // The journal list by route, in the chosen year; a filter reloads from the first page.
@@ -184,7 +185,7 @@ private Q_SLOTS:
         // Back to this year from the ledger's chips: the shared year moves for all.
         static_cast<BkChip *>(ledger->findChild<BkYears *>()->chip(THIS_YEAR))->click();
         QVERIFY(until([&] { return ledger->data() && ledger->overview()->year == THIS_YEAR; }));
-        QCOMPARE(app->feature<BooksStore>().year(), THIS_YEAR);
+        QCOMPARE(AppStores::of(*app).feature<BooksStore>().year(), THIS_YEAR);
     }
 
     // The reports show the server's figures: balanced, the loss or profit, sections.
@@ -268,7 +269,7 @@ private Q_SLOTS:
         MBooks home(app, router);
         home.resize(1100, 900);
         home.show();
-        QVERIFY(until([&] { return home.data().has_value() && app.feature<BooksStore>().year() == 2026; }));
+        QVERIFY(until([&] { return home.data().has_value() && AppStores::of(app).feature<BooksStore>().year() == 2026; }));
         QVERIFY(until([&] { return f.server.requestsTo("GET", "/api/books?year=2026").size() == 1; }));
         QVERIFY(f.server.waitForIdle());
         QCOMPARE(home.title(), title);

@@ -7,6 +7,7 @@
 // dealer in Hebrew and English, light and dark, under the layout check.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/ViewkitTest.h"
@@ -141,7 +142,7 @@ void TestCaseForm::newCaseWithRatesConflictsAndSave()
 {
     QVERIFY(open());
     FakeClock clock;
-    app->cases().shared().setEdit(std::nullopt);
+    AppStores::of(*app).cases().shared().setEdit(std::nullopt);
     MCaseForm *p = form(QString());
     // Three lawyers: one rate row for the first, at the case's (empty) rate.
     QVERIFY(until([&] { return child<MField>(QStringLiteral("rate:0")) != nullptr; }));
@@ -197,9 +198,9 @@ void TestCaseForm::newCaseWithRatesConflictsAndSave()
     QVERIFY(toastIs(*app, QStringLiteral("התיק נשמר")));
     const QString id = router->current().top().id();
     QVERIFY(id.startsWith(u"case-new-"));
-    QCOMPARE(app->cases().shared().one()->id, id);
-    QVERIFY(!app->cases().shared().edit());
-    QVERIFY(!app->cases().cases());
+    QCOMPARE(AppStores::of(*app).cases().shared().one()->id, id);
+    QVERIFY(!AppStores::of(*app).cases().shared().edit());
+    QVERIFY(!AppStores::of(*app).cases().cases());
     const JObj body = parsed(f->server.requestsTo("POST", "/api/cases").first().body);
     QCOMPARE(body.text("name"), QStringLiteral("כהן נ׳ עיריית בת ים"));
     QCOMPARE(body.text("rate"), QStringLiteral("1200"));
@@ -212,7 +213,7 @@ void TestCaseForm::newCaseWithRatesConflictsAndSave()
 void TestCaseForm::saveRefusedShowsTheServer()
 {
     QVERIFY(open());
-    app->cases().shared().setEdit(std::nullopt);
+    AppStores::of(*app).cases().shared().setEdit(std::nullopt);
     MCaseForm *p = form(QString());
     QVERIFY(until([&] { return child<MSelect>(QStringLiteral("cfClient"))->options().size() > 5; }));
     // The client already has a case of this name: refused.
@@ -249,28 +250,28 @@ void TestCaseForm::suggestionWinsOverOffer()
     o.clientId = QStringLiteral("c-law-case-5");
     o.feeKind = QStringLiteral("hourly");
     o.rate = QStringLiteral("550");
-    app->cases().shared().setEdit(std::nullopt);
-    app->cases().shared().setSuggest(s);
-    app->cases().shared().setPrefill(o);
+    AppStores::of(*app).cases().shared().setEdit(std::nullopt);
+    AppStores::of(*app).cases().shared().setSuggest(s);
+    AppStores::of(*app).cases().shared().setPrefill(o);
     MCaseForm *p = form(QString());
     QCOMPARE(child<MField>(QStringLiteral("cfName"))->text(), QStringLiteral("ייעוץ שוטף"));
     QCOMPARE(child<MField>(QStringLiteral("cfRetainerAmount"))->text(), QStringLiteral("4200"));
     QVERIFY(child<MField>(QStringLiteral("cfRate"))->text().isEmpty());
-    QVERIFY(!app->cases().shared().suggest());
-    QVERIFY(app->cases().shared().prefill()); // the offer waits
+    QVERIFY(!AppStores::of(*app).cases().shared().suggest());
+    QVERIFY(AppStores::of(*app).cases().shared().prefill()); // the offer waits
     QCOMPARE(p->model().input().clientId, QStringLiteral("c-law-case-3"));
     // The next new form takes the offer.
     MCaseForm *q = form(QString());
     QCOMPARE(q->model().input().clientId, QStringLiteral("c-law-case-5"));
     QCOMPARE(q->model().input().rate, QStringLiteral("550"));
-    QVERIFY(!app->cases().shared().prefill());
+    QVERIFY(!AppStores::of(*app).cases().shared().prefill());
 }
 
 void TestCaseForm::editRouteReadsTheCase()
 {
     QVERIFY(open());
     FakeClock clock;
-    app->cases().shared().setEdit(std::nullopt);
+    AppStores::of(*app).cases().shared().setEdit(std::nullopt);
     MCaseForm *p = form(QStringLiteral("case-9"));
     QVERIFY(child<QWidget>(QStringLiteral("MLoading")) || p->model().loading());
     QVERIFY(until([&] { return child<MField>(QStringLiteral("cfName")) != nullptr; }));
@@ -285,13 +286,13 @@ void TestCaseForm::editRouteReadsTheCase()
     QVERIFY(until([&] { return router->current().top() == MScreen::lcase(QStringLiteral("case-9")); }));
     QCOMPARE(f->count("POST", "/api/cases"), 0);
     QCOMPARE(f->count("PUT", "/api/cases/case-9"), 1);
-    QCOMPARE(app->cases().shared().one()->court, QStringLiteral("בית המשפט לענייני משפחה"));
+    QCOMPARE(AppStores::of(*app).cases().shared().one()->court, QStringLiteral("בית המשפט לענייני משפחה"));
 }
 
 void TestCaseForm::editRouteReadFails()
 {
     QVERIFY(open());
-    app->cases().shared().setEdit(std::nullopt);
+    AppStores::of(*app).cases().shared().setEdit(std::nullopt);
     MCaseForm *p = form(QStringLiteral("case-none"));
     QVERIFY(until([&] { return p->model().readError().has_value(); }));
     QVERIFY(shown->findChild<MError *>());
@@ -304,7 +305,7 @@ void TestCaseForm::editRouteReadFails()
 void TestCaseForm::editRouteReadRetries()
 {
     QVERIFY(open());
-    app->cases().shared().setEdit(std::nullopt);
+    AppStores::of(*app).cases().shared().setEdit(std::nullopt);
     f->server.queue("GET", "/api/cases/case-9", {ScriptedReply::error(503, QStringLiteral("unavailable"), QString())});
     MCaseForm *p = form(QStringLiteral("case-9"));
     MError *said = nullptr;
@@ -326,7 +327,7 @@ void TestCaseForm::saveAfterLeavingOnlyToasts()
 {
     QVERIFY(open());
     LegalCase c;
-    app->cases().shared().setEdit(std::nullopt);
+    AppStores::of(*app).cases().shared().setEdit(std::nullopt);
     MCaseForm *p = form(QStringLiteral("case-13"));
     QVERIFY(until([&] { return child<MField>(QStringLiteral("cfName")) != nullptr; }));
     f->server.queue("PUT", "/api/cases/case-13",
@@ -336,7 +337,7 @@ void TestCaseForm::saveAfterLeavingOnlyToasts()
     router->go(MScreen(MScreen::Kind::cases)); // the user moved on
     QVERIFY(until([&] { return toastIs(*app, QStringLiteral("התיק נשמר")); }));
     QCOMPARE(router->current().top().kind(), MScreen::Kind::cases);
-    QCOMPARE(app->cases().shared().one()->id, QStringLiteral("case-13"));
+    QCOMPARE(AppStores::of(*app).cases().shared().one()->id, QStringLiteral("case-13"));
     // A form already gone: the store and the toast still take the answer.
     f->server.queue("PUT", "/api/cases/case-13",
                     {ScriptedReply::json(200, QByteArray(R"({"case":{"id":"case-13","name":"y"}})")).after(200)});
@@ -346,14 +347,14 @@ void TestCaseForm::saveAfterLeavingOnlyToasts()
     shown.reset();
     app->toast(QStringLiteral("—"));
     QVERIFY(until([&] { return toastIs(*app, QStringLiteral("התיק נשמר")); }));
-    QCOMPARE(app->cases().shared().one()->name, QStringLiteral("y"));
+    QCOMPARE(AppStores::of(*app).cases().shared().one()->name, QStringLiteral("y"));
     Q_UNUSED(c);
 }
 
 void TestCaseForm::remindNeedsPermission()
 {
     QVERIFY(open());
-    app->cases().shared().setEdit(std::nullopt);
+    AppStores::of(*app).cases().shared().setEdit(std::nullopt);
     MCaseForm *p = form(QString());
     auto *remind = child<MSwitch>(QStringLiteral("cfRemind"));
     QVERIFY(remind->isOn());
@@ -456,7 +457,7 @@ void TestCaseForm::shots()
                                         QStringLiteral("percent")}) {
                 QWidget host;
                 ViewkitTest::pageHost(host);
-                app->cases().shared().setEdit(std::nullopt);
+                AppStores::of(*app).cases().shared().setEdit(std::nullopt);
                 auto *p = new MCaseForm(*app, *router, MScreen::caseForm(QString()), &host);
                 host.resize(1200, 1150);
                 p->resize(host.size());
@@ -476,7 +477,7 @@ void TestCaseForm::shots()
             ViewkitTest::useDark(dark);
             QWidget host;
             ViewkitTest::pageHost(host);
-            app->cases().shared().setEdit(std::nullopt);
+            AppStores::of(*app).cases().shared().setEdit(std::nullopt);
             auto *p = new MCaseForm(*app, *router, MScreen::caseForm(QString()), &host);
             host.resize(1200, 1000);
             p->resize(host.size());

@@ -10,6 +10,7 @@
 // Hebrew and English, light and dark, under the layout check.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 #include "tests/HeldFifo.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
@@ -155,7 +156,7 @@ void TestCaseSettle::hookAgreement()
 MCase *TestCaseSettle::casePage(const QString &id, QWidget *host)
 {
     router->go(MScreen::lcase(id));
-    app->cases().shared().setTab(QStringLiteral("trust"));
+    AppStores::of(*app).cases().shared().setTab(QStringLiteral("trust"));
     auto *p = new MCase(*app, *router, MScreen::lcase(id), host);
     if (!host) {
         shown.reset(p);

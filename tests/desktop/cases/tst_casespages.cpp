@@ -9,6 +9,7 @@
 // clock's question whether work goes on.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/ViewkitTest.h"
@@ -297,7 +298,7 @@ void TestCasesPages::listFilterTilesAndRows()
     clickRow(p, QStringLiteral("case-16"));
     QCOMPARE(router->current().top().kind(), MScreen::Kind::lcase);
     QCOMPARE(router->current().top().id(), QStringLiteral("case-16"));
-    QCOMPARE(app->cases().shared().one()->id, QStringLiteral("case-16"));
+    QCOMPARE(AppStores::of(*app).cases().shared().one()->id, QStringLiteral("case-16"));
 }
 
 void TestCasesPages::clockButtonsReload()
@@ -331,14 +332,14 @@ void TestCasesPages::stillOnTheCase()
     pinCurrentInstant(QDateTime::currentDateTimeUtc().addSecs(4 * 3600));
     MCases *p = list();
     QVERIFY(until([&] { return child<MSheet>(p, QStringLiteral("stillSheet")) != nullptr; }));
-    QVERIFY(app->cases().shared().asking());
+    QVERIFY(AppStores::of(*app).cases().shared().asking());
     pinCurrentInstant(std::nullopt);
     child<MBtn>(p, QStringLiteral("stillOn"))->click();
     QVERIFY(until([&] { return f->count("POST", "/api/case-timer/keep") == 1; }));
-    QVERIFY(until([&] { return !app->cases().shared().asking() && !app->cases().shared().timer()->checkedAt.isEmpty(); }));
+    QVERIFY(until([&] { return !AppStores::of(*app).cases().shared().asking() && !AppStores::of(*app).cases().shared().timer()->checkedAt.isEmpty(); }));
     QVERIFY(until([&] { return child<MSheet>(p, QStringLiteral("stillSheet")) == nullptr; }));
     settle();
-    QVERIFY(!app->cases().shared().asking());
+    QVERIFY(!AppStores::of(*app).cases().shared().asking());
 }
 
 void TestCasesPages::suggestionsAndEmpty()
@@ -354,8 +355,8 @@ void TestCasesPages::suggestionsAndEmpty()
     QVERIFY(!child<MBtn>(p, QStringLiteral("moreSuggest")));
     child<MBtn>(p, QStringLiteral("openSuggest:1"))->click();
     QCOMPARE(router->current().top().kind(), MScreen::Kind::caseForm);
-    QCOMPARE(app->cases().shared().suggest()->clientName, QStringLiteral("אלון ברגר"));
-    QVERIFY(!app->cases().shared().edit());
+    QCOMPARE(AppStores::of(*app).cases().shared().suggest()->clientName, QStringLiteral("אלון ברגר"));
+    QVERIFY(!AppStores::of(*app).cases().shared().edit());
     // No suggestions: the empty card.
     f->server.on("GET", "/api/cases/suggest", json(R"({"suggestions":[]})"));
     MCases *again = list();
@@ -364,7 +365,7 @@ void TestCasesPages::suggestionsAndEmpty()
     QVERIFY(child<QWidget>(again, QStringLiteral("casesEmpty")));
     // A failed first read shows its words.
     f->server.on("GET", "/api/cases", ScriptedReply::error(503, QStringLiteral("down"), QStringLiteral("השרת לא זמין")));
-    app->cases().setCases(std::nullopt);
+    AppStores::of(*app).cases().setCases(std::nullopt);
     MCases *failed = list();
     QVERIFY(until([&] { return failed->model().error().has_value(); }));
     QCOMPARE(*failed->model().error(), QStringLiteral("השרת לא זמין"));
@@ -467,7 +468,7 @@ void TestCasesPages::deleteMoveAndReport()
     Me me = *app->me();
     me.lawyersChecked = false;
     AppModelTest::setMe(*app, me);
-    app->cases().shared().setTab(QStringLiteral("trust"));
+    AppStores::of(*app).cases().shared().setTab(QStringLiteral("trust"));
     MCase *p = casePage(QStringLiteral("case-1"));
     QVERIFY(until([&] { return child<QWidget>(p, QStringLiteral("moves")) != nullptr; }));
     QCOMPARE(p->model().tab(), QStringLiteral("trust"));
@@ -521,7 +522,7 @@ void TestCasesPages::shots()
                                           std::pair{"case-16", "work"}}) {
                 QWidget host;
                 ViewkitTest::pageHost(host);
-                app->cases().shared().setTab(QString::fromLatin1(tab));
+                AppStores::of(*app).cases().shared().setTab(QString::fromLatin1(tab));
                 auto *p = new MCase(*app, *router, MScreen::lcase(QString::fromLatin1(id)), &host);
                 host.resize(1200, 1300);
                 p->resize(host.size());
@@ -630,7 +631,7 @@ void TestCasesPages::failedReadOffersARetry()
     // announce would otherwise read the screen again past the refusal.
     QVERIFY(f->server.waitForIdle());
     settle();
-    app->cases().setCases(std::nullopt);
+    AppStores::of(*app).cases().setCases(std::nullopt);
     f->server.queue("GET", path, {ScriptedReply::error(503, QStringLiteral("unavailable"), QString())});
     QWidget *p = nullptr;
     std::function<bool()> read;
@@ -710,7 +711,7 @@ void TestCasesPages::emptyAndFailedShots()
         for (bool dark : {false, true}) {
             ViewkitTest::useLang(lang);
             ViewkitTest::useDark(dark);
-            app->cases().setCases(std::nullopt);
+            AppStores::of(*app).cases().setCases(std::nullopt);
             QWidget host;
             MCases *p = showCases(host);
             QVERIFY(until([&] { return p->model().error().has_value(); }));
@@ -756,7 +757,7 @@ void TestCasesPages::stillSheetShots()
                 faults.append(report);
         }
     }
-    app->cases().shared().setAsking(false);
+    AppStores::of(*app).cases().shared().setAsking(false);
     ViewkitTest::useLang(QStringLiteral("he"));
     ViewkitTest::useDark(false);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));

@@ -8,6 +8,7 @@
 // light and dark, under the layout check.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/ViewkitTest.h"
@@ -125,7 +126,7 @@ bool TestCaseTrust::open()
 MCase *TestCaseTrust::casePage(const QString &id)
 {
     router->go(MScreen::lcase(id));
-    app->cases().shared().setTab(QStringLiteral("trust"));
+    AppStores::of(*app).cases().shared().setTab(QStringLiteral("trust"));
     auto *p = new MCase(*app, *router, MScreen::lcase(id));
     shown.reset(p);
     p->resize(1100, 1000);
@@ -385,7 +386,7 @@ void TestCaseTrust::registerMarkCsvAndOpen()
     QCOMPARE(cases->row(at).title, one->clientName);
     QTest::mouseClick(cases, Qt::LeftButton, {}, cases->rowRect(at).center());
     QCOMPARE(router->current().top(), MScreen::lcase(QStringLiteral("case-1")));
-    QCOMPARE(app->cases().shared().tab(), std::optional<QString>(QStringLiteral("trust")));
+    QCOMPARE(AppStores::of(*app).cases().shared().tab(), std::optional<QString>(QStringLiteral("trust")));
 }
 
 void TestCaseTrust::trustAccountSaved()
@@ -433,7 +434,7 @@ void TestCaseTrust::shots()
                                           std::pair{"case-5", "offset"}, std::pair{"case-1", "move"}}) {
                 QWidget host;
                 ViewkitTest::pageHost(host);
-                app->cases().shared().setTab(QStringLiteral("trust"));
+                AppStores::of(*app).cases().shared().setTab(QStringLiteral("trust"));
                 auto *p = new MCase(*app, *router, MScreen::lcase(QString::fromLatin1(id)), &host);
                 host.resize(1200, 1000);
                 p->resize(host.size());

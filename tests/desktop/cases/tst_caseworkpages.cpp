@@ -7,6 +7,7 @@
 // in Hebrew and English, light and dark, under the layout check.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/ViewkitTest.h"
@@ -156,7 +157,7 @@ bool TestCaseWork::open()
 
 MCase *TestCaseWork::casePage(const QString &id, const QString &tab)
 {
-    app->cases().shared().setTab(tab);
+    AppStores::of(*app).cases().shared().setTab(tab);
     auto *p = new MCase(*app, *router, MScreen::lcase(id));
     shown.reset(p);
     p->resize(1100, 1000);
@@ -324,8 +325,8 @@ void TestCaseWork::clockBarAndCheckIn()
     QVERIFY(open());
     QVERIFY(casePage(QStringLiteral("case-6"))); // its read brings the running clock
     shown.reset();
-    QVERIFY(app->cases().shared().timer());
-    const CaseTimer t = *app->cases().shared().timer();
+    QVERIFY(AppStores::of(*app).cases().shared().timer());
+    const CaseTimer t = *AppStores::of(*app).cases().shared().timer();
     const qint64 start = QDateTime::fromString(t.startedAt, Qt::ISODate).toMSecsSinceEpoch();
     pinCurrentInstant(QDateTime::fromMSecsSinceEpoch(start + (3 * 3600 - 2) * 1000, Qt::UTC));
     FakeClock clock;
@@ -333,31 +334,31 @@ void TestCaseWork::clockBarAndCheckIn()
     bar.show();
     QCOMPARE(bar.elapsedText(), QStringLiteral("02:59:58"));
     QVERIFY(!bar.due());
-    QVERIFY(!app->cases().shared().asking());
+    QVERIFY(!AppStores::of(*app).cases().shared().asking());
     // The bar redraws every second; at three hours the question is raised, once.
     pinCurrentInstant(QDateTime::fromMSecsSinceEpoch(start + 3 * 3600 * 1000, Qt::UTC));
     clock.advance(std::chrono::seconds(1));
     QCOMPARE(bar.elapsedText(), QStringLiteral("03:00:00"));
     QVERIFY(bar.due());
-    QVERIFY(app->cases().shared().asking());
-    app->cases().shared().setAsking(false);
+    QVERIFY(AppStores::of(*app).cases().shared().asking());
+    AppStores::of(*app).cases().shared().setAsking(false);
     pinCurrentInstant(QDateTime::fromMSecsSinceEpoch(start + (3 * 3600 + 5) * 1000, Qt::UTC));
     clock.advance(std::chrono::seconds(1));
-    QVERIFY(!app->cases().shared().asking()); // not again for the same stamp
+    QVERIFY(!AppStores::of(*app).cases().shared().asking()); // not again for the same stamp
     QVERIFY(bar.findChild<QWidget *>(QStringLiteral("stillAsk"))->isVisible());
     // The still-at-work sheet over a host: stopped at a typed time, the reply folded in.
     QWidget host;
     host.resize(900, 700);
     host.show();
     MCaseStillHost still(*app, &host);
-    app->cases().shared().setAsking(true);
+    AppStores::of(*app).cases().shared().setAsking(true);
     QVERIFY(still.shown());
     typeInto(still.shown()->atField(), QStringLiteral(" 10:30 "));
     child<MBtn>(still.shown(), QStringLiteral("stillStop"))->click();
     QVERIFY(until([&] { return f->count("POST", "/api/case-timer/stop") == 1; }));
     QCOMPARE(f->server.requestsTo("POST", "/api/case-timer/stop").first().json().value("stoppedAt").toString(),
              QStringLiteral("10:30"));
-    QVERIFY(until([&] { return !app->cases().shared().timer() && !app->cases().shared().asking(); }));
+    QVERIFY(until([&] { return !AppStores::of(*app).cases().shared().timer() && !AppStores::of(*app).cases().shared().asking(); }));
     QVERIFY(toastText(*app).startsWith(u"נרשמו"));
 }
 
@@ -385,8 +386,8 @@ void TestCaseWork::keepWorking()
                         {ScriptedReply::error(409, QStringLiteral("conflict"), refusal)});
     QVERIFY(casePage(QStringLiteral("case-6")));
     shown.reset();
-    QVERIFY(app->cases().shared().timer());
-    const CaseTimer before = *app->cases().shared().timer();
+    QVERIFY(AppStores::of(*app).cases().shared().timer());
+    const CaseTimer before = *AppStores::of(*app).cases().shared().timer();
     const auto stampAt = [](const QString &iso, qint64 secs) {
         return QDateTime::fromMSecsSinceEpoch(QDateTime::fromString(iso, Qt::ISODate).toMSecsSinceEpoch() + secs * 1000,
                                               Qt::UTC);
@@ -399,7 +400,7 @@ void TestCaseWork::keepWorking()
         due.show();
         QVERIFY(due.due());
     }
-    app->cases().shared().setAsking(true);
+    AppStores::of(*app).cases().shared().setAsking(true);
     QWidget host;
     host.resize(900, 700);
     host.show();
@@ -407,13 +408,13 @@ void TestCaseWork::keepWorking()
     QVERIFY(still.shown());
     const QString toastBefore = toastText(*app);
     child<MBtn>(still.shown(), QStringLiteral("stillOn"))->click();
-    QVERIFY(!app->cases().shared().asking());
+    QVERIFY(!AppStores::of(*app).cases().shared().asking());
     QVERIFY(until([&] { return still.shown() == nullptr; }));
     QVERIFY(until([&] { return f->count("POST", "/api/case-timer/keep") == 1; }));
     QVERIFY(f->server.waitForIdle());
     settle();
-    QVERIFY(app->cases().shared().timer());
-    const CaseTimer after = *app->cases().shared().timer();
+    QVERIFY(AppStores::of(*app).cases().shared().timer());
+    const CaseTimer after = *AppStores::of(*app).cases().shared().timer();
     QCOMPARE(after.startedAt, before.startedAt);
     if (reply == u"clock") {
         QVERIFY(!after.checkedAt.isEmpty());
@@ -430,7 +431,7 @@ void TestCaseWork::keepWorking()
     pinCurrentInstant(stampAt(clockStampKey(after), 3 * 3600));
     clock.advance(std::chrono::seconds(1));
     QVERIFY(bar.due());
-    QCOMPARE(app->cases().shared().asking(), reply == u"clock");
+    QCOMPARE(AppStores::of(*app).cases().shared().asking(), reply == u"clock");
     QCOMPARE(still.shown() != nullptr, reply == u"clock");
 }
 

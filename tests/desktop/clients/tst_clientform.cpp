@@ -3,6 +3,7 @@
 // the checks in their order, a save over the wire, a refusal that keeps the
 // edits, the read-only rows, and pictures in Hebrew and English, light and dark.
 
+#include "Core/data/api/ClientsApi.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/clients/ClientFormValues.h"
 #include "Desktop/Clients/ClientSheetKit.h"
@@ -26,7 +27,7 @@ namespace {
 
 Client demoClient(AppModel &app, const QString &id)
 {
-    const QList<Client> all = Async::waitFor(apiOf(app).clients());
+    const QList<Client> all = Async::waitFor(apiOf<ClientsApi>(app).clients());
     for (const Client &c : all) {
         if (c.id == id)
             return c;

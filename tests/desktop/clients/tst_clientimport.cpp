@@ -7,6 +7,7 @@
 // the review in Hebrew and English, light and dark, under <build>/shots/clients/.
 
 #include "Core/FakeClock.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/clients/ClientFormValues.h"
 #include "Desktop/Clients/MClientImportSheet.h"
@@ -197,7 +198,7 @@ private Q_SLOTS:
         QCOMPARE(toastOf(*app), QStringLiteral("נוספו 2 לקוחות. ביטול הייבוא: במסך \"מעבר מתוכנה אחרת\""));
         QVERIFY(batchCalls(f.server, QStringLiteral("cancel")).isEmpty());
         QTRY_VERIFY(!rig.sheet);
-        const QList<Client> all = Async::waitFor(apiOf(*app).clients());
+        const QList<Client> all = Async::waitFor(apiOf<ClientsApi>(*app).clients());
         QVERIFY(std::any_of(all.cbegin(), all.cend(), [](const Client &c) { return c.name == u"סטודיו נועה"; }));
     }
 

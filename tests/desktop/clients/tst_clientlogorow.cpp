@@ -5,6 +5,7 @@
 // new logo, and pictures in Hebrew and English, light and dark, under
 // <build>/shots/clients/.
 
+#include "Core/data/api/ClientsApi.h"
 #include "Core/ui/ModelApi.h"
 #include "Desktop/Clients/MClientBadge.h"
 #include "Desktop/Clients/ClientLogos.h"
@@ -204,7 +205,7 @@ private Q_SLOTS:
         QVERIFY(!row->pickButton()->disabled());
 
         // The client now has logo 1: its badge loads it; both buttons are offered.
-        const QList<Client> all = Async::waitFor(apiOf(*app).clients());
+        const QList<Client> all = Async::waitFor(apiOf<ClientsApi>(*app).clients());
         const auto mine = std::find_if(all.begin(), all.end(), [](const Client &c) { return c.id == u"c-demo-2"; });
         QVERIFY(mine != all.end());
         QCOMPARE(mine->logo, 1);

@@ -1,4 +1,6 @@
 #include "Core/ui/ClientLogoCache.h"
+#include "Core/ui/AppStores.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/ui/clients/ClientsStore.h"
 #include "Desktop/Clients/ClientLogos.h"
 #include "core/ui/AppModelTestSupport.h"
@@ -44,7 +46,7 @@ ClientsStore &logos(Fixture &f)
 {
     if (!f.model)
         f.make();
-    return f.model->feature<ClientsStore>();
+    return AppStores::of(*f.model).feature<ClientsStore>();
 }
 
 std::optional<QImage> loaded(Fixture &f, const QString &id, qint64 rev)
@@ -241,7 +243,7 @@ void TestClientLogos::signOutLeavesNoFile()
     QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
     QCOMPARE(outcomeOf(m.demoLogin()), QString());
     QVERIFY(until([&] { return m.phase() == Phase::ready; }));
-    const QList<Client> clients = Async::waitFor(f.api->clients());
+    const QList<Client> clients = Async::waitFor(f.api->client<ClientsApi>().clients());
     int shown = 0;
     for (const Client &c : clients) {
         if (c.logo > 0 && loaded(f, c.id, c.logo))

@@ -6,6 +6,7 @@
 // <build>/shots/clientextras/.
 
 #include "Core/Json.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/LocalDate.h"
 #include "Core/data/Money.h"
 #include "Core/ui/clients/ClientModel.h"
@@ -235,7 +236,7 @@ private Q_SLOTS:
 
         // A change of the documents reads the list again; the shown list stays meanwhile.
         const qsizetype before = f.server.requestsTo("GET", "/api/documents").size();
-        app->announce(ApiChange::on({ApiRoot::DOCUMENTS}));
+        AppChanges::of(*app).announce(ApiChange::on({ApiRoot::DOCUMENTS}));
         QVERIFY(view.allDocs());
         QVERIFY(until([&] { return f.server.requestsTo("GET", "/api/documents").size() > before; }));
     }
@@ -320,7 +321,7 @@ private Q_SLOTS:
         // A failed read after a change keeps the list the tab had.
         f.server.on("GET", "/api/documents", ScriptedReply::error(500, QStringLiteral("boom"), QStringLiteral("boom")));
         const qsizetype asked = f.server.requestsTo("GET", "/api/documents").size();
-        app->announce(ApiChange::on({ApiRoot::DOCUMENTS}));
+        AppChanges::of(*app).announce(ApiChange::on({ApiRoot::DOCUMENTS}));
         QVERIFY(until([&] { return probe.listComplete() && f.server.requestsTo("GET", "/api/documents").size() > asked; }));
         QCOMPARE(probe.allDocs()->size(), known);
 

@@ -4,6 +4,7 @@
 // pictures in Hebrew and English, light and dark, under <build>/shots/clients/.
 
 #include "Core/data/records/RentalsPage.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/clients/ClientModel.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/ClientPick/MPickBar.h"
@@ -285,7 +286,7 @@ private Q_SLOTS:
         QVERIFY(app->rentalsOn());
         MRouter router;
         MClientPage page(*app, router, clientScreen("c-demo-6"));
-        QVERIFY(until([&] { return loaded(page) && app->rentals().rentals().has_value(); }));
+        QVERIFY(until([&] { return loaded(page) && AppStores::of(*app).rentals().rentals().has_value(); }));
         MSwitch *sw = switchIn(page, "tenant");
         QVERIFY(sw);
         QVERIFY(!sw->isOn());
@@ -296,14 +297,14 @@ private Q_SLOTS:
         QCOMPARE(page.tab(), QStringLiteral("rent"));
         QVERIFY(page.tabKeys().contains(QStringLiteral("rent")));
         QCOMPARE(page.rentDrafts().size(), 1); // from the store until the page is read again
-        QVERIFY(until([&] { return app->rentals().rentals() && app->rentals().rentals()->drafts.size() == 1; }));
+        QVERIFY(until([&] { return AppStores::of(*app).rentals().rentals() && AppStores::of(*app).rentals().rentals()->drafts.size() == 1; }));
         page.setTenant(*page.shownClient(), true); // a second draft: no test against the position
-        QVERIFY(until([&] { return !page.tenantBusy() && app->rentals().rentals() && app->rentals().rentals()->drafts.size() == 2; }));
+        QVERIFY(until([&] { return !page.tenantBusy() && AppStores::of(*app).rentals().rentals() && AppStores::of(*app).rentals().rentals()->drafts.size() == 2; }));
         page.setTab(QStringLiteral("rent"));
 
         // Off: the second deletion fails; the first stays deleted, the tab stays.
-        const QString firstDraft = app->rentals().rentals()->drafts.first().id;
-        const QString second = app->rentals().rentals()->drafts.last().id;
+        const QString firstDraft = AppStores::of(*app).rentals().rentals()->drafts.first().id;
+        const QString second = AppStores::of(*app).rentals().rentals()->drafts.last().id;
         f.server.queue("DELETE", (u"/api/rentals/drafts/" + second).toUtf8(),
                        {ScriptedReply::error(409, QStringLiteral("conflict"), QStringLiteral("הטיוטה נעולה"))});
         switchIn(page, "tenant")->click();
@@ -313,12 +314,12 @@ private Q_SLOTS:
         QCOMPARE(f.count("DELETE", (u"/api/rentals/drafts/" + firstDraft).toUtf8()), 1);
 
         // And again, once the server lets go: "docs", and the switch off.
-        app->rentals().loadRentals(true);
-        QVERIFY(until([&] { return app->rentals().rentals() && page.rentDrafts().size() == 1; }));
+        AppStores::of(*app).rentals().loadRentals(true);
+        QVERIFY(until([&] { return AppStores::of(*app).rentals().rentals() && page.rentDrafts().size() == 1; }));
         switchIn(page, "tenant")->click();
         QVERIFY(until([&] { return !page.tenantBusy() && pageToast(*app) == u"הוסר מהשוכרים"; }));
         QCOMPARE(page.tab(), QStringLiteral("docs"));
-        QVERIFY(until([&] { return app->rentals().rentals() && page.rentDrafts().isEmpty(); }));
+        QVERIFY(until([&] { return AppStores::of(*app).rentals().rentals() && page.rentDrafts().isEmpty(); }));
         QVERIFY(!switchIn(page, "tenant")->isOn());
     }
 

@@ -5,6 +5,7 @@
 // pictures in Hebrew and English, light and dark, under <build>/shots/clientextras/.
 
 #include "Core/FakeClock.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/clients/NewClientLogic.h"
 #include "Desktop/Clients/ClientSheetKit.h"
@@ -326,7 +327,7 @@ private Q_SLOTS:
         QVERIFY(f.server.requestsTo("GET", "/api/clients?status=all").size() <= 1);
 
         // Details of a listed client: the server picks it and the toast says so.
-        const QList<Client> all = Async::waitFor(apiOf(*app).clients());
+        const QList<Client> all = Async::waitFor(apiOf<ClientsApi>(*app).clients());
         const auto listed = std::find_if(all.begin(), all.end(), [](const Client &c) {
             return !c.taxId.isEmpty() && c.status != u"archived" && !clientIdBad(c.taxId, true, true);
         });

@@ -4,6 +4,7 @@
 // light and dark, and is pictured under <build>/shots/clients/.
 
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/clients/ClientModel.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Window/MMainWindow.h"
@@ -47,8 +48,8 @@ private Q_SLOTS:
             return app->phase() == Phase::ready && app->business()
                    && app->business()->id == QLatin1String(DemoService::LANDLORD_BUSINESS);
         }));
-        app->rentals().loadRentals(true);
-        QVERIFY(until([&] { return app->rentals().rentals().has_value(); }));
+        AppStores::of(*app).rentals().loadRentals(true);
+        QVERIFY(until([&] { return AppStores::of(*app).rentals().rentals().has_value(); }));
         QStringList faults;
         for (const LookShots::Look &look : LookShots::LOOKS) {
             // The shipped table, in place of the one signing in to the demo installed.

@@ -9,12 +9,12 @@
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
 
-#include "Core/data/BixolApi.h"
 #include "Core/data/api/RentalRecords.h"
 #include "Core/data/api/RentalsApi.h"
 #include "Core/data/records/Rental.h"
 #include "Core/data/records/RentalsPage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocModel.h"
 #include "Core/ui/rentals/RentDocCard.h"
@@ -53,8 +53,8 @@ AppModel *landlord(Fixture &f)
                    && app->business()->id == QLatin1String(DemoService::LANDLORD_BUSINESS);
         }))
         return nullptr;
-    app->rentals().loadRentals(true);
-    return until([&] { return app->rentals().rentals().has_value(); }) ? app : nullptr;
+    AppStores::of(*app).rentals().loadRentals(true);
+    return until([&] { return AppStores::of(*app).rentals().rentals().has_value(); }) ? app : nullptr;
 }
 
 // A window holding the screen the factory builds for a document's route.
@@ -168,7 +168,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return card->model().card() && card->model().card()->period == later; }));
         QVERIFY(card->model().card()->moved);
         QVERIFY(toastIs(*app, QStringLiteral("החודש עודכן")));
-        QVERIFY(!app->rentals().rentals()); // the page's snapshot is read afresh
+        QVERIFY(!AppStores::of(*app).rentals().rentals()); // the page's snapshot is read afresh
         card->openMove();
         auto *back = card->moveSheet()->findChild<QAbstractButton *>(QStringLiteral("move:"));
         QVERIFY(back);
@@ -185,7 +185,7 @@ private Q_SLOTS:
         AppModel *app = landlord(f);
         QVERIFY(app);
         QString check;
-        for (const Rental &r : app->rentals().rentals()->rentals) {
+        for (const Rental &r : AppStores::of(*app).rentals().rentals()->rentals) {
             for (const RentalMonth &m : r.months) {
                 if (m.check && m.check->status == u"wait" && check.isEmpty())
                     check = m.check->id;

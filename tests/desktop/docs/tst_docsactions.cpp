@@ -6,6 +6,7 @@
 // refusals and transport failures on the way.
 
 #include "Core/LocalDate.h"
+#include "Core/ui/AppStores.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/docs/DocsListActions.h"
@@ -373,18 +374,18 @@ private Q_SLOTS:
         MDocsList list(*app, router, MScreen(MScreen::Kind::docs));
         QVERIFY(until([&] { return list.model().shown().has_value(); }));
         const Doc doc = list.list().at(3);
-        app->feature<DeskPeek>().setData(std::nullopt);
+        AppStores::of(*app).feature<DeskPeek>().setData(std::nullopt);
         list.peek(doc);
-        QVERIFY(until([&] { return app->feature<DeskPeek>().data().has_value(); }));
-        QVERIFY(app->feature<DeskPeek>().data()->startsWith("%PDF-"));
-        QCOMPARE(app->feature<DeskPeek>().title(), DocsListActions::peekTitle(doc));
+        QVERIFY(until([&] { return AppStores::of(*app).feature<DeskPeek>().data().has_value(); }));
+        QVERIFY(AppStores::of(*app).feature<DeskPeek>().data()->startsWith("%PDF-"));
+        QCOMPARE(AppStores::of(*app).feature<DeskPeek>().title(), DocsListActions::peekTitle(doc));
         // A refusal: its message, the peek layer as it was.
-        app->feature<DeskPeek>().setData(std::nullopt);
+        AppStores::of(*app).feature<DeskPeek>().setData(std::nullopt);
         f.server.queue("POST", "/api/documents/" + doc.id.toUtf8() + "/view-pdf",
                        {ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("אין הרשאה לצפות במסמך."))});
         list.peek(doc);
         QVERIFY(until([&] { return shownToast(*app) == u"אין הרשאה לצפות במסמך."; }));
-        QVERIFY(!app->feature<DeskPeek>().data());
+        QVERIFY(!AppStores::of(*app).feature<DeskPeek>().data());
 
         // Opening: an issued document on its page, in a new tab on request.
         list.open(doc, false);

@@ -5,6 +5,7 @@
 // Hebrew and English, light and dark, under <build>/shots/docslist/.
 
 #include "Core/LocalDate.h"
+#include "Core/ui/AppStores.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/docs/DocStatus.h"
@@ -208,9 +209,9 @@ private Q_SLOTS:
         QTest::keyClick(table, Qt::Key_Down);
         QTest::keyClick(table, Qt::Key_Down);
         QCOMPARE(list.sel().size(), 1);
-        app->feature<DeskPeek>().setData(std::nullopt);
+        AppStores::of(*app).feature<DeskPeek>().setData(std::nullopt);
         QTest::keyClick(table, Qt::Key_Space);
-        QVERIFY(until([&] { return app->feature<DeskPeek>().data().has_value(); }));
+        QVERIFY(until([&] { return AppStores::of(*app).feature<DeskPeek>().data().has_value(); }));
         QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(list.sel().size(), list.rows().size());
         QTest::keyClick(table, Qt::Key_Escape);

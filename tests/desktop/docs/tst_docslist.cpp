@@ -4,6 +4,7 @@
 // English, light and dark (a row's menu among them), under <build>/shots/docslist/.
 
 #include "Core/data/ApiChange.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/data/Money.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/ui/ModelApi.h"
@@ -192,7 +193,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return income.list().size() == 3; }));
         QCOMPARE(income.countText(), QStringLiteral("3/3"));
         f.server.on("GET", "/api/documents", page({doc("d4", "40"), doc("d3", "30"), doc("d2", "20")}, true));
-        app.announce(ApiChange::on({ApiRoot::DOCUMENTS}));
+        AppChanges::of(app).announce(ApiChange::on({ApiRoot::DOCUMENTS}));
         QVERIFY(until([&] { return income.list().size() == 4; }));
         QCOMPARE(income.countText(), QStringLiteral("4/4"));
         QCOMPARE(income.subText(), QStringLiteral("4 מסמכים"));
@@ -201,7 +202,7 @@ private Q_SLOTS:
 
         // d3 removed: the page's gap is not filled from before.
         f.server.on("GET", "/api/documents", page({doc("d4", "40"), doc("d2", "20"), doc("d1", "10")}, true));
-        app.announce(ApiChange::on({ApiRoot::DOCUMENTS}));
+        AppChanges::of(app).announce(ApiChange::on({ApiRoot::DOCUMENTS}));
         QVERIFY(until([&] { return income.list().size() == 3; }));
         QCOMPARE(income.countText(), QStringLiteral("3/3"));
         for (const Doc &d : income.list())
@@ -241,7 +242,7 @@ private Q_SLOTS:
                     ScriptedReply::json(200, QJsonObject{{"documents", QJsonArray{doc("d7", "issued"), doc("d6", "issued")}},
                                                          {"more", false},
                                                          {"next", ""}}));
-        app.announce(ApiChange::on({ApiRoot::DOCUMENTS}));
+        AppChanges::of(app).announce(ApiChange::on({ApiRoot::DOCUMENTS}));
         QVERIFY(until([&] { return income.list().size() == 2 && drafts.list().isEmpty(); }));
         QCOMPARE(ids(income.list()), (QStringList{"d7", "d6"}));
     }

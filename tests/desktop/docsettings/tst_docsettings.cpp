@@ -382,7 +382,7 @@ private Q_SLOTS:
         f.server.queue("GET", "/api/design", {ScriptedReply::closeConnection(), ScriptedReply::closeConnection()});
         f.server.queue("GET", "/api/numbering", {ScriptedReply::error(500, QStringLiteral("down"), QStringLiteral("x"))});
         f.server.queue("POST", "/api/design/sample", {ScriptedReply::error(500, QStringLiteral("down"), QStringLiteral("x"))});
-        apiOf(*app).forget();
+        apiCoreOf(*app).forget();
         MRouter router;
         MDocSettings s(*app, router);
         s.show();

@@ -6,6 +6,7 @@
 // made from another one.
 
 #include "core/ui/EditorTestSupport.h"
+#include "Core/ui/AppStores.h"
 #include "desktop/editor/EditorWindow.h"
 #include "desktop/viewkit/ViewkitTest.h"
 
@@ -62,7 +63,7 @@ void knowLease(AppModel &app, const QJsonObject &lease)
 {
     RentalsPage page;
     page.rentals = {leaseOf(lease)};
-    app.rentals().setRentals(page);
+    AppStores::of(app).rentals().setRentals(page);
 }
 
 } // namespace

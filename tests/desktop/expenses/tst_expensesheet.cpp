@@ -7,7 +7,6 @@
 
 #include "Core/FakeClock.h"
 #include "Core/TaskScope.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/ui/AppModel.h"
 #include "Desktop/Components/MBtn.h"

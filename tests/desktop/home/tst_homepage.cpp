@@ -6,6 +6,7 @@
 // lawyers' offer card in both languages and both appearances under the layout check.
 
 #include "Core/data/I18n.h"
+#include "Core/ui/AppStores.h"
 #include "Core/FakeClock.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/docs/DocStatus.h"
@@ -429,7 +430,7 @@ private Q_SLOTS:
         const auto caseCard = [&] { return home.findChild<MCaseOfferCard *>(); };
         QVERIFY(until([&] { return lobbyShown(home) && rentalCard() != nullptr; }));
         QVERIFY(rentalCard()->textLine()->text().contains(QStringLiteral("יוסי אברהם")));
-        QVERIFY(app->cases().caseOffer().has_value());
+        QVERIFY(AppStores::of(*app).cases().caseOffer().has_value());
         QVERIFY(!caseCard());
 
         const QString refusal = QStringLiteral("לא ניתן להוסיף את האזור כרגע.");
@@ -442,7 +443,7 @@ private Q_SLOTS:
         QCOMPARE(router.current().top().kind(), MScreen::Kind::lobby);
 
         rentalCard()->laterButton()->click();
-        QVERIFY(!app->rentals().rentalOffer());
+        QVERIFY(!AppStores::of(*app).rentals().rentalOffer());
         QVERIFY(until([&] { return rentalCard() == nullptr && caseCard() != nullptr; }));
         QTRY_COMPARE(f.server.requestsTo("POST", "/api/rentals/offer/close").size(), 1);
         QVERIFY(caseCard()->findChild<QWidget *>(QStringLiteral("caseSteps")));
@@ -453,9 +454,9 @@ private Q_SLOTS:
         QVERIFY(until([&] { return router.current().top().kind() == MScreen::Kind::caseForm; }));
         QVERIFY(app->lawyersOn());
         QCOMPARE(app->toast()->text, QStringLiteral("תיקים נוסף לתפריט"));
-        QVERIFY(app->cases().shared().prefill().has_value());
-        QCOMPARE(app->cases().shared().prefill()->clientId, QStringLiteral("c-demo-8"));
-        QVERIFY(!app->cases().shared().edit());
+        QVERIFY(AppStores::of(*app).cases().shared().prefill().has_value());
+        QCOMPARE(AppStores::of(*app).cases().shared().prefill()->clientId, QStringLiteral("c-demo-8"));
+        QVERIFY(!AppStores::of(*app).cases().shared().edit());
         QVERIFY(until([&] { return caseCard() == nullptr; }));
     }
 
@@ -540,7 +541,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return caseCard() && !caseCard()->busy(); }));
         QCOMPARE(f.server.requestsTo("PUT", "/api/cases/switch").size(), 1);
         QVERIFY(!app->lawyersOn());
-        QVERIFY(app->cases().caseOffer().has_value());
+        QVERIFY(AppStores::of(*app).cases().caseOffer().has_value());
         QCOMPARE(router.current().top().kind(), MScreen::Kind::lobby);
 
         if (answer == u"close") {
@@ -554,14 +555,14 @@ private Q_SLOTS:
             QVERIFY(caseCard()->busy());
             caseCard()->laterButton()->click();
         }
-        QVERIFY(!app->cases().caseOffer().has_value());
+        QVERIFY(!AppStores::of(*app).cases().caseOffer().has_value());
         QVERIFY(until([&] { return caseCard() == nullptr; }));
         QTRY_COMPARE(f.server.requestsTo("POST", "/api/cases/offer/close").size(), 1);
         if (answer == u"later while adding") {
             QVERIFY(until([&] { return router.current().top().kind() == MScreen::Kind::caseForm; }));
             QVERIFY(app->lawyersOn());
             QCOMPARE(app->toast()->text, QStringLiteral("תיקים נוסף לתפריט"));
-            QVERIFY(app->cases().shared().prefill().has_value());
+            QVERIFY(AppStores::of(*app).cases().shared().prefill().has_value());
         } else {
             QVERIFY(f.server.waitForIdle());
             QCOMPARE(router.current().top().kind(), MScreen::Kind::lobby);

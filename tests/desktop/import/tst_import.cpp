@@ -7,6 +7,7 @@
 // commits, the refused credentials, the spreadsheet step and the sheets among them.
 
 #include "Core/data/api/ImportApi.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/import/ImportModel.h"
 #include "Core/ui/import/ImportScreenTexts.h"
@@ -361,7 +362,7 @@ private Q_SLOTS:
         QVERIFY(shell);
         QTemporaryDir dir;
         const QUrl file = QUrl::fromLocalFile(made(dir, QStringLiteral("ezcount-backup.zip")));
-        ImportModel &model = app->feature<ImportModel>();
+        ImportModel &model = AppStores::of(*app).feature<ImportModel>();
         QVERIFY(!model.onScreen());
         model.upload(QStringLiteral("ezcount-backup"), QString(), {Picked{file, QStringLiteral("ezcount-backup.zip")}});
         QVERIFY(until([&] { return model.autoPlan() && model.autoPlan()->finished; }));

@@ -7,6 +7,7 @@
 // the sheet and the guide against the demo in Hebrew and English, light and dark.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppChanges.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/PageTop.h"
@@ -282,7 +283,7 @@ void TestAIConnectPage::copyWaitsForAddress()
     // The address comes with a later read: the guide shows it, and the same
     // button now copies it.
     f->server.on("GET", "/api/ai/connections", json(QByteArray(AI_LIST).replace("ADDRESS", AI_ADDRESS)));
-    app->announce(ApiChange::on({u"ai"}));
+    AppChanges::of(*app).announce(ApiChange::on({u"ai"}));
     QVERIFY(until([&] {
         auto *box = addressBox();
         return box && box->findChild<QLabel *>(QStringLiteral("address"))->text() == QString::fromLatin1(AI_ADDRESS);

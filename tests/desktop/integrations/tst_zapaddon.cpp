@@ -6,6 +6,7 @@
 // English, light and dark.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/PageTop.h"
@@ -188,7 +189,7 @@ void TestZapAddonPage::rowsAndDisconnect()
     QVERIFY(until([&] { return toastIs(*app, QStringLiteral("החיבור נותק")); }));
     QVERIFY(until([&] { return p->details() == nullptr && !p->findChild<MHandButton *>(QStringLiteral("conn:z2")); }));
     QCOMPARE(f->server.requestsTo("DELETE", "/api/ai/connections/*").size(), 2);
-    QVERIFY(until([&] { return app->integrations().zap() && app->integrations().zap()->list.size() == 1; }));
+    QVERIFY(until([&] { return AppStores::of(*app).integrations().zap() && AppStores::of(*app).integrations().zap()->list.size() == 1; }));
 }
 
 void TestZapAddonPage::shots()

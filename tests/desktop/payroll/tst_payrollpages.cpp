@@ -7,6 +7,7 @@
 // English, light and dark.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 #include "desktop/accountant/CpaTestSupport.h"
 #include "desktop/platform/HeicFixture.h"
 #include "desktop/platform/IntakeFixtures.h"
@@ -179,7 +180,7 @@ void TestPayrollPages::monthsAndUpload()
     shown.reset(page);
     page->resize(1000, 800);
     page->show();
-    PayrollStore &store = app->feature<PayrollStore>();
+    PayrollStore &store = AppStores::of(*app).feature<PayrollStore>();
     QVERIFY(until([&] { return store.list().has_value(); }));
     QVERIFY(until([&] { return page->findChild<QWidget *>(QStringLiteral("monthsCard")) != nullptr; }));
     const PayrollMonth latest = store.list()->first();
@@ -226,7 +227,7 @@ MPayrollMonth *TestPayrollPages::openSheet(const QString &month)
 
 void TestPayrollPages::sheetEditAndSave()
 {
-    PayrollStore &store = app->feature<PayrollStore>();
+    PayrollStore &store = AppStores::of(*app).feature<PayrollStore>();
     store.uploadSummary(QByteArray("%PDF-1.4 x"), QStringLiteral("a.pdf"));
     QVERIFY(until([&] { return store.edit().has_value(); }));
     MPayrollMonth *sheet = openSheet(store.edit()->month);
@@ -293,7 +294,7 @@ void TestPayrollPages::sheetEditAndSave()
 
 void TestPayrollPages::savedMonthActions()
 {
-    PayrollStore &store = app->feature<PayrollStore>();
+    PayrollStore &store = AppStores::of(*app).feature<PayrollStore>();
     store.loadList({});
     QVERIFY(until([&] { return store.list().has_value(); }));
     const PayrollMonth m = store.list()->first(); // form 102 due, not paid
@@ -356,7 +357,7 @@ void TestPayrollPages::savedMonthActions()
 void TestPayrollPages::shots()
 {
     const QDir out = ViewkitTest::shotsDir(QStringLiteral("payroll"));
-    PayrollStore &store = app->feature<PayrollStore>();
+    PayrollStore &store = AppStores::of(*app).feature<PayrollStore>();
     store.loadList({});
     QVERIFY(until([&] { return store.list().has_value(); }));
     const PayrollMonth saved = store.list()->first();

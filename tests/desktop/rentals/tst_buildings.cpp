@@ -4,6 +4,7 @@
 // make-building sheet; pictures under <build>/shots/tenants/.
 
 #include "Core/ui/rentals/RentalFormModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "tests/AppModelTest.h"
 #include "tests/server/DemoService.h"
@@ -128,13 +129,13 @@ private Q_SLOTS:
         // A vacant unit starts a new lease with the unit handed over.
         h.click(page.control(QStringLiteral("vacant:u3")));
         QCOMPARE(h.router.current().top(), MScreen::rentalForm(QString()));
-        const auto &unit = h.app->rentals().handOver().unit;
+        const auto &unit = AppStores::of(*h.app).rentals().handOver().unit;
         QVERIFY(unit && unit->id == u"u3" && unit->address == u"הגפן 12, חיפה");
-        QCOMPARE(h.app->rentals().handOver().unitKind->size, std::optional(*Decimal::strict(u"45")));
+        QCOMPARE(AppStores::of(*h.app).rentals().handOver().unitKind->size, std::optional(*Decimal::strict(u"45")));
 
         // A rented row opens its lease.
         h.click(page.control(QStringLiteral("lease:u1")));
-        QVERIFY(h.app->rentals().handOver().one && h.app->rentals().handOver().one->clientName == u"נועה לוי");
+        QVERIFY(AppStores::of(*h.app).rentals().handOver().one && AppStores::of(*h.app).rentals().handOver().one->clientName == u"נועה לוי");
 
         // The edit sheet: saving sends the trimmed values and reloads once.
         const int reads = h.f.count("GET", "/api/rentals");

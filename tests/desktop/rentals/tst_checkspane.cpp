@@ -6,10 +6,10 @@
 // added by hand and from a picked photo; pictures under <build>/shots/tenantchecks/.
 
 #include "Core/Task.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/api/RentalRecords.h"
 #include "Core/data/api/RentalsApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Components/MBtn.h"
@@ -342,7 +342,7 @@ private Q_SLOTS:
         QFETCH(QString, toast);
         Host h;
         QVERIFY(h.open(lease({cheque("1", status)})));
-        h.app->rentals().setRentals(RentalsPage{});
+        AppStores::of(*h.app).rentals().setRentals(RentalsPage{});
         h.f.server.on(method, path,
                       ScriptedReply::json(200, answer(lease({cheque("1", "deposited")}), ",\"documentId\":\"\"")).after(300));
         QPointer<MChargeAddSheet> charge;
@@ -372,7 +372,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return h.f.count(method, path) == 1; }));
         QVERIFY(!toastIs(*h.app, toast));
         QVERIFY(until([&] { return toastIs(*h.app, toast); }));
-        QVERIFY(!h.app->rentals().rentals());
+        QVERIFY(!AppStores::of(*h.app).rentals().rentals());
         QVERIFY(h.handed.isEmpty());
     }
 
@@ -403,7 +403,7 @@ private Q_SLOTS:
         QCOMPARE(checks->checkSheet()->screen(), MCheckSheet::Screen::Issued);
         QCOMPARE(checks->rowIds(), (QStringList{"2", "1"}));
         QCOMPARE(lp.model().lease()->checks.at(0).status, QStringLiteral("returned"));
-        QCOMPARE(h.app->rentals().handOver().one->checks.at(0).status, QStringLiteral("returned"));
+        QCOMPARE(AppStores::of(*h.app).rentals().handOver().one->checks.at(0).status, QStringLiteral("returned"));
         // Whatever the change set going has ended: no new pane, no second read.
         Async::drain();
         QVERIFY(h.f.server.waitForIdle());
@@ -624,10 +624,10 @@ private Q_SLOTS:
         AppModel *landlord = readyDemoIn(f, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
         QVERIFY(landlord);
         AppModel &app = *landlord;
-        app.rentals().loadRentals(true);
-        QVERIFY(until([&] { return app.rentals().rentals().has_value(); }));
+        AppStores::of(app).rentals().loadRentals(true);
+        QVERIFY(until([&] { return AppStores::of(app).rentals().rentals().has_value(); }));
         const auto leaseOf = [&](const QString &tenant) {
-            for (const Rental &r : app.rentals().rentals()->rentals)
+            for (const Rental &r : AppStores::of(app).rentals().rentals()->rentals)
                 if (r.clientName == tenant)
                     return r;
             return Rental();
@@ -696,9 +696,9 @@ private Q_SLOTS:
         AppModel *landlord = readyDemoIn(f, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
         QVERIFY(landlord);
         AppModel &app = *landlord;
-        app.rentals().loadRentals(true);
-        QVERIFY(until([&] { return app.rentals().rentals().has_value(); }));
-        const QList<Rental> rows = app.rentals().rentals()->rentals;
+        AppStores::of(app).rentals().loadRentals(true);
+        QVERIFY(until([&] { return AppStores::of(app).rentals().rentals().has_value(); }));
+        const QList<Rental> rows = AppStores::of(app).rentals().rentals()->rentals;
         int withCheques = 0;
         QString monthCheque;
         QString monthLease;

@@ -7,6 +7,7 @@
 // and "ביטול" still closes it.
 
 #include "Core/ui/rentals/LeasePane.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MHandButton.h"
@@ -68,8 +69,8 @@ struct LandlordDemo
         app->switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
         if (!until([&] { return openOn(DemoService::LANDLORD_BUSINESS); }))
             return false;
-        app->rentals().loadRentals(true);
-        return until([&] { return app->rentals().rentals().has_value(); });
+        AppStores::of(*app).rentals().loadRentals(true);
+        return until([&] { return AppStores::of(*app).rentals().rentals().has_value(); });
     }
     void restrictTo(const QString &who)
     {
@@ -83,7 +84,7 @@ struct LandlordDemo
     bool open(const QString &id, bool lease)
     {
         QList<Rental> mine;
-        for (const Rental &r : app->rentals().rentals()->rentals)
+        for (const Rental &r : AppStores::of(*app).rentals().rentals()->rentals)
             if (r.id == id)
                 mine.append(r);
         if (mine.size() != 1)

@@ -7,6 +7,7 @@
 // read again), and pictures of each mode under <build>/shots/tenants/.
 
 #include "Core/Task.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/rentals/LeasePane.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Components/MError.h"
@@ -145,7 +146,7 @@ private Q_SLOTS:
         QCOMPARE(h.find<MBtn>(QStringLiteral("lease:r2"))->kind(), MBtnKind::ghost);
         h.click(h.find(QStringLiteral("lease:r2")));
         QVERIFY(until([&] { return h.pane->model().lease() && h.pane->model().lease()->id == u"r2"; }));
-        QCOMPARE(h.app->rentals().handOver().opened, QStringLiteral("r2"));
+        QCOMPARE(AppStores::of(*h.app).rentals().handOver().opened, QStringLiteral("r2"));
         QVERIFY(h.find<QWidget>(QStringLiteral("firstMonth"))); // a lease without months names its first
         QVERIFY(until([&] { return h.find<MBtn>(QStringLiteral("lease:r2")) && h.find<MBtn>(QStringLiteral("lease:r2"))->kind() == MBtnKind::blue; }));
     }
@@ -188,7 +189,7 @@ private Q_SLOTS:
             QVERIFY2(readAgain(layer), "the pane offers no way to read again");
             QVERIFY(until([&] { return pane->model().lease().has_value(); }));
         }
-        app.rentals().handOver() = {};
+        AppStores::of(app).rentals().handOver() = {};
         f.server.queue("GET", "/api/rentals/r1", {refused});
         router.go(MScreen(MScreen::Kind::rentals));
         router.go(MScreen::rental(QStringLiteral("r1")));
@@ -222,7 +223,7 @@ private Q_SLOTS:
         QVERIFY(h.f.server.respond(held, ScriptedReply::json(200, answer)));
         QVERIFY(until([&] { return h.router.current().top() == MScreen::doc(QStringLiteral("doc-9")); }));
         QCOMPARE(h.toast(), QStringLiteral("המסמך מוכן. בודקים ומפיקים."));
-        QVERIFY(!h.app->rentals().rentals());
+        QVERIFY(!AppStores::of(*h.app).rentals().rentals());
     }
 
     void reminderGoesToTheClipboard()
@@ -495,8 +496,8 @@ private Q_SLOTS:
         page.show();
         QVERIFY(until([&] { return router.current().top() == MScreen::client(QStringLiteral("c1")); }));
         QCOMPARE(MClientPage::openTab, std::optional<QString>(QStringLiteral("rent")));
-        QCOMPARE(app.rentals().handOver().opened, QStringLiteral("r1"));
-        QVERIFY(app.rentals().handOver().one);
+        QCOMPARE(AppStores::of(app).rentals().handOver().opened, QStringLiteral("r1"));
+        QVERIFY(AppStores::of(app).rentals().handOver().one);
         router.go(MScreen::rental(QStringLiteral("gone")));
         MRental gone(app, router, MScreen::rental(QStringLiteral("gone")));
         gone.show();
@@ -553,10 +554,10 @@ private Q_SLOTS:
         QVERIFY(until([&] { return openOn(DemoService::FIRST_BUSINESS); }));
         app.switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
         QVERIFY(until([&] { return openOn(DemoService::LANDLORD_BUSINESS); }));
-        app.rentals().loadRentals(true);
-        QVERIFY(until([&] { return app.rentals().rentals().has_value(); }));
+        AppStores::of(app).rentals().loadRentals(true);
+        QVERIFY(until([&] { return AppStores::of(app).rentals().rentals().has_value(); }));
         QList<Rental> mine;
-        for (const Rental &r : app.rentals().rentals()->rentals)
+        for (const Rental &r : AppStores::of(app).rentals().rentals()->rentals)
             if (r.id == u"rg-2")
                 mine.append(r);
         QCOMPARE(mine.size(), 1);

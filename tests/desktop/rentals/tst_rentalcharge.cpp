@@ -6,10 +6,10 @@
 // <build>/shots/tenantchecks/.
 
 #include "Core/Task.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/data/records/DocDetail.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/RentalChargeModel.h"
 #include "Core/ui/rentals/RentalsStore.h"
@@ -164,7 +164,7 @@ private Q_SLOTS:
     {
         SheetHost h;
         QVERIFY(h.start());
-        h.app->rentals().setRentals(RentalsPage{});
+        AppStores::of(*h.app).rentals().setRentals(RentalsPage{});
         const QByteArray stopped = R"({"id":"g1","name":"ארנונה","monthly":true,"month":"2026-03","stoppedOn":"2026-06"})";
         h.f.server.on("POST", "/api/rentals/charges/g1/stop", ScriptedReply::json(200, leaseAnswer(stopped)).after(300));
         h.open(chargeOfJson(RC_RUNNING));
@@ -176,7 +176,7 @@ private Q_SLOTS:
         QCOMPARE(h.f.count("POST", "/api/rentals/charges/g1/stop"), 1);
         QCOMPARE(h.f.count("DELETE", "/api/rentals/charges/g1"), 0);
         QCOMPARE(h.handed.first().charges.first().stoppedOn, QStringLiteral("2026-06"));
-        QVERIFY(!h.app->rentals().rentals());
+        QVERIFY(!AppStores::of(*h.app).rentals().rentals());
         QVERIFY(toastIs(*h.app, QStringLiteral("החיוב הופסק")));
         QCOMPARE(h.closed, 0);
         QVERIFY(h.sheet->isVisible());
@@ -217,7 +217,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         SheetHost h;
         QVERIFY(h.start());
-        h.app->rentals().setRentals(RentalsPage{});
+        AppStores::of(*h.app).rentals().setRentals(RentalsPage{});
         const QByteArray method = stopping ? "POST" : "DELETE";
         const QByteArray path = stopping ? "/api/rentals/charges/g1/stop" : "/api/rentals/charges/g1";
         h.f.server.on(method, path, ScriptedReply::error(status, QStringLiteral("refused"), message));
@@ -227,7 +227,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return h.sheet->errorText()->isVisible(); }));
         QCOMPARE(h.sheet->errorText()->text(), message);
         QVERIFY(h.handed.isEmpty());
-        QVERIFY(h.app->rentals().rentals());
+        QVERIFY(AppStores::of(*h.app).rentals().rentals());
         QVERIFY(!h.app->toast());
         QVERIFY(!h.sheet->model().busy());
         h.f.server.on(method, path, ScriptedReply::json(200, leaseAnswer(RC_RUNNING)).after(300));
@@ -318,10 +318,10 @@ private Q_SLOTS:
         QVERIFY(landlord);
         AppModel &app = *landlord;
         const auto chargeOf = [&](const QString &id) -> std::optional<RentalCharge> {
-            app.rentals().loadRentals(true);
-            if (!until([&] { return app.rentals().rentals().has_value(); }))
+            AppStores::of(app).rentals().loadRentals(true);
+            if (!until([&] { return AppStores::of(app).rentals().rentals().has_value(); }))
                 return std::nullopt;
-            for (const Rental &r : app.rentals().rentals()->rentals)
+            for (const Rental &r : AppStores::of(app).rentals().rentals()->rentals)
                 for (const RentalCharge &g : r.charges)
                     if (g.id == id)
                         return g;

@@ -4,6 +4,7 @@
 // (new, draft, exempt dealer, a building's unit) under <build>/shots/tenants/.
 
 #include "Core/data/I18n.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Clients/MClientPage.h"
 #include "Desktop/Components/MBtn.h"
@@ -76,7 +77,7 @@ struct FormHost
         AppModelTest::setBusiness(*app, b);
         return true;
     }
-    RentalsStore::HandOver &handOver() { return app->rentals().handOver(); }
+    RentalsStore::HandOver &handOver() { return AppStores::of(*app).rentals().handOver(); }
     bool open(const QString &id = QString())
     {
         router.go(MScreen::rentalForm(id));

@@ -6,6 +6,7 @@
 // pictures under <build>/shots/tenants/.
 
 #include "Core/ui/rentals/RentalsStore.h"
+#include "Core/ui/AppStores.h"
 #include "Desktop/Clients/MClientPage.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MPage.h"
@@ -212,9 +213,9 @@ private Q_SLOTS:
         QCOMPARE(h.router.current().top(), MScreen::client(QStringLiteral("c3")));
         QCOMPARE(MClientPage::openTab, std::optional<QString>(QStringLiteral("rent")));
         AppModel &app = *h.app;
-        QCOMPARE(app.rentals().handOver().opened, QStringLiteral("r3"));
-        QVERIFY(app.rentals().handOver().one);
-        QCOMPARE(app.rentals().handOver().one->id, QStringLiteral("r3"));
+        QCOMPARE(AppStores::of(app).rentals().handOver().opened, QStringLiteral("r3"));
+        QVERIFY(AppStores::of(app).rentals().handOver().one);
+        QCOMPARE(AppStores::of(app).rentals().handOver().one->id, QStringLiteral("r3"));
     }
 
     // A facet's menu: choosing an entry narrows the page to it, choosing the
@@ -296,7 +297,7 @@ private Q_SLOTS:
         QCOMPARE(h.page->rowIds(), rows);
         QCOMPARE(h.pillText(QStringLiteral("sort")), QStringLiteral("מיון: יום תשלום בחודש"));
         h.page.reset();
-        h.app->rentals().forget(); // what a change of business does
+        AppStores::of(*h.app).rentals().forget(); // what a change of business does
         h.page = std::make_unique<MRentals>(*h.app, h.router);
         QCOMPARE(h.page->filter(), RentalFilter());
     }
@@ -353,8 +354,8 @@ private Q_SLOTS:
         page.resize(1100, 1400);
         page.show();
         QVERIFY(until([&] { return !page.rowIds().isEmpty(); }));
-        QCOMPARE(app.rentals().rentals()->rentals.size(), 40);
-        QCOMPARE(app.rentals().rentals()->buildings.size(), 2);
+        QCOMPARE(AppStores::of(app).rentals().rentals()->rentals.size(), 40);
+        QCOMPARE(AppStores::of(app).rentals().rentals()->buildings.size(), 2);
         QCOMPARE(page.rowIds().size(), 10); // the leases outside the two buildings
         RentalFilter byName;
         byName.sort = QStringLiteral("name");

@@ -6,6 +6,7 @@
 // English, light and dark.
 
 #include "Core/ui/AppModel.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Components/MAddonCard.h"
 #include "Desktop/Components/MBtn.h"
@@ -151,7 +152,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return h.top() == MScreen::Kind::rentals; }));
         QVERIFY(h.app->rentalsOn());
         QCOMPARE(h.face(), QStringLiteral("פעיל|הסרה|"));
-        QVERIFY(until([&] { return h.app->rentals().rentals().has_value(); }));
+        QVERIFY(until([&] { return AppStores::of(*h.app).rentals().rentals().has_value(); }));
         QCOMPARE(h.switches(), 3);
     }
 

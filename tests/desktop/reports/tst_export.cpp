@@ -10,7 +10,6 @@
 #include "Core/LocalDate.h"
 #include "Core/Task.h"
 #include "Core/TaskScope.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocRecords.h"

@@ -5,6 +5,7 @@
 // pictures in Hebrew and English, light and dark.
 
 #include "DesktopTest.h"
+#include "Core/ui/AppStores.h"
 #include "desktop/viewkit/LangCheck.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
@@ -269,7 +270,7 @@ void TestBackground::followsModel()
     QCOMPARE(stops, 1);
     QCOMPARE(feed->lastChanges(), WidgetFeedFile::SIGNED_OUT); // the first apply fed the widget
 
-    f->model->alerts().setAlerts(12);
+    AppStores::of(*f->model).alerts().setAlerts(12);
     settle();
     QCOMPARE(agent->shownCount(), 0); // not ready: no count
 
@@ -278,7 +279,7 @@ void TestBackground::followsModel()
     QCOMPARE(runs, 1); // the burst of changes applied once
     QVERIFY(until([this] { return !feed->busy() && feed->lastChanges() == feed->changesSeen(); }));
 
-    f->model->alerts().setAlerts(0);
+    AppStores::of(*f->model).alerts().setAlerts(0);
     QVERIFY(until([this] { return agent->shownCount() == 0; }));
     AppModelTest::setPhase(*f->model, Phase::pickBusiness);
     QVERIFY(until([&stops] { return stops == 2; }));
@@ -457,7 +458,7 @@ void TestBackground::panelAlerts()
     Mailbox mail;
     mail.available = true;
     mail.waiting = 3;
-    f->model->integrations().setMailAlert(mail);
+    AppStores::of(*f->model).integrations().setMailAlert(mail);
     p->setDocs(docs);
     QVERIFY(p->alertsHeading());
     const auto rows = p->alertRows();
@@ -471,9 +472,9 @@ void TestBackground::panelAlerts()
     QCOMPARE(rows[3]->sub(), QStringLiteral("הצעת מחיר | טיוטה · לקוח 2"));
 
     mail.waiting = 1;
-    f->model->integrations().setMailAlert(mail);
+    AppStores::of(*f->model).integrations().setMailAlert(mail);
     QVERIFY(until([p] { return p->alertRows().value(0) && p->alertRows()[0]->title() == QStringLiteral("חשבונית אחת שהתקבלה"); }));
-    f->model->integrations().setMailAlert(std::nullopt);
+    AppStores::of(*f->model).integrations().setMailAlert(std::nullopt);
     p->setDocs(QList<Doc>{});
     QVERIFY(!p->alertsHeading());
 
@@ -493,7 +494,7 @@ void TestBackground::panelActions()
     agent->openWindow = [&opened] { ++opened; };
     Mailbox mail;
     mail.waiting = 2;
-    f->model->integrations().setMailAlert(mail);
+    AppStores::of(*f->model).integrations().setMailAlert(mail);
     MMenuPanel *p = panel();
     p->setDocs(QList<Doc>{decidedQuote(QStringLiteral("d9"), now, 1000, QStringLiteral("approved"))});
 
@@ -579,7 +580,7 @@ void TestBackground::panelShots()
             const QString signedOut = ViewkitTest::hebrewReport(panel(), lang, QStringLiteral("menupanel-signedout-") + tag, ViewkitTest::DEMO_DATA);
             QVERIFY2(signedOut.isEmpty(), qPrintable(signedOut));
             DesktopTest::ready(*f->model);
-            f->model->integrations().setMailAlert(mail);
+            AppStores::of(*f->model).integrations().setMailAlert(mail);
             MMenuPanel *p = panel();
             p->setDocs(QList<Doc>{decidedQuote(QStringLiteral("1"), now, 1000, QStringLiteral("approved")),
                                   decidedQuote(QStringLiteral("2"), now, 2000, QStringLiteral("declined"))});
@@ -587,7 +588,7 @@ void TestBackground::panelShots()
             // The business the panel is ready in is named as it is.
             const QString ready = ViewkitTest::hebrewReport(p, lang, QStringLiteral("menupanel-") + tag, ViewkitTest::DEMO_DATA + QStringList{QStringLiteral("סטודיו דנה")});
             QVERIFY2(ready.isEmpty(), qPrintable(ready));
-            f->model->integrations().setMailAlert(std::nullopt);
+            AppStores::of(*f->model).integrations().setMailAlert(std::nullopt);
         }
     }
     DesktopTest::useLang(QStringLiteral("he"));

@@ -4,6 +4,7 @@
 // widget program's own reader taking back what was written.
 
 #include "DesktopTest.h"
+#include "Core/ui/AppChanges.h"
 #include "Desktop/Background/Background.h"
 #include "Desktop/WidgetFeed/WidgetFeedFile.h"
 #include "WidgetSource.h"
@@ -189,7 +190,7 @@ void TestWidgetFeed::throttle()
     QVERIFY(!feed->busy());
 
     // The refresh command announces a change of everything: fetched at once.
-    f->model->announce(ApiChange::everything());
+    AppChanges::of(*f->model).announce(ApiChange::everything());
     feed->tick(false);
     QVERIFY(feed->busy());
     QVERIFY(until([this] { return !feed->busy(); }));
@@ -234,7 +235,7 @@ void TestWidgetFeed::failedFetchLeavesFileAndRetries()
 
     f->server.clearScripts();
     f->server.on("GET", "/api/widget", ScriptedReply::json(500, R"({"error":"boom","message":"תקלה"})"));
-    f->model->announce(ApiChange::on({ApiRoot::DOCUMENTS}));
+    AppChanges::of(*f->model).announce(ApiChange::on({ApiRoot::DOCUMENTS}));
     feed->tick(false);
     QVERIFY(until([this] { return !feed->busy(); }));
     QCOMPARE(fileBytes(), before);
@@ -292,16 +293,16 @@ void TestWidgetFeed::followsChangesAtOnce()
     f->server.on("GET", "/api/widget", json(R"({"open":7906})"));
     int written = 0;
     feed->written = [&written] { ++written; };
-    f->model->announce(ApiChange::on({ApiRoot::DOCUMENTS}));
+    AppChanges::of(*f->model).announce(ApiChange::on({ApiRoot::DOCUMENTS}));
     QVERIFY(until([&written] { return written == 1; }));
     QVERIFY(fileBytes().contains(R"("open":7906)"));
 
     f->server.clearScripts();
     f->server.queue("GET", "/api/widget", {json(R"({"open":1})")});
     f->server.on("GET", "/api/widget", json(R"({"open":2})"));
-    f->model->announce(ApiChange::on({ApiRoot::CLIENTS}));
+    AppChanges::of(*f->model).announce(ApiChange::on({ApiRoot::CLIENTS}));
     QVERIFY(feed->busy());
-    f->model->announce(ApiChange::on({ApiRoot::DOCUMENTS}));
+    AppChanges::of(*f->model).announce(ApiChange::on({ApiRoot::DOCUMENTS}));
     QVERIFY(until([&written] { return written == 3; }));
     QVERIFY(until([this] { return !feed->busy(); }));
     QVERIFY(fileBytes().contains(R"("open":2)"));

@@ -4,6 +4,7 @@
 // order, on the real widgets.
 
 #include "Core/ui/notices/NoticesStore.h"
+#include "Core/ui/AppStores.h"
 #include "Core/ui/support/StaffAdmin.h"
 #include "Core/ui/support/SupportChat.h"
 #include "Core/ui/support/SupportStore.h"
@@ -84,9 +85,9 @@ private Q_SLOTS:
     void init()
     {
         opened.clear();
-        app->notices().setMinVersion(std::nullopt);
-        app->support().setSupportAsk(std::nullopt);
-        app->support().setSupportActive(std::nullopt);
+        AppStores::of(*app).notices().setMinVersion(std::nullopt);
+        AppStores::of(*app).support().setSupportAsk(std::nullopt);
+        AppStores::of(*app).support().setSupportActive(std::nullopt);
         CustomerVersion::setBuildForTests(QStringLiteral("142"));
     }
     void cleanupTestCase()
@@ -121,7 +122,7 @@ private Q_SLOTS:
         QFETCH(bool, blocked);
         QFETCH(bool, nudged);
         CustomerVersion::setBuildForTests(build);
-        app->notices().setMinVersion(MinVersion{min, mode});
+        AppStores::of(*app).notices().setMinVersion(MinVersion{min, mode});
         QWidget window;
         window.resize(1000, 700);
         MNoticeLayer layer(*app, &window);
@@ -145,26 +146,26 @@ private Q_SLOTS:
         QVERIFY(!layer.isVisibleTo(&window));
         // While blocked the request waits for the block to lift.
         CustomerVersion::setBuildForTests(QStringLiteral("1"));
-        app->notices().setMinVersion(MinVersion{QStringLiteral("2"), QStringLiteral("block")});
-        app->support().setSupportAsk(view(QStringLiteral("sv1"), QStringLiteral("  ")));
+        AppStores::of(*app).notices().setMinVersion(MinVersion{QStringLiteral("2"), QStringLiteral("block")});
+        AppStores::of(*app).support().setSupportAsk(view(QStringLiteral("sv1"), QStringLiteral("  ")));
         QVERIFY(!layer.askShown());
         QVERIFY(layer.blockShown());
-        app->notices().setMinVersion(std::nullopt);
+        AppStores::of(*app).notices().setMinVersion(std::nullopt);
         QVERIFY(layer.askShown());
         QVERIFY(!layer.blockShown());
         QVERIFY(layer.askMessage()->text().startsWith(QStringLiteral("התמיכה מהתמיכה של Pelvo")));
-        app->support().setSupportAsk(view(QStringLiteral("sv2"), QStringLiteral("יעל")));
+        AppStores::of(*app).support().setSupportAsk(view(QStringLiteral("sv2"), QStringLiteral("יעל")));
         QVERIFY(layer.askMessage()->text().startsWith(QStringLiteral("יעל מהתמיכה של Pelvo רוצה")));
         // Refusing closes the dialog at once; the answer goes to the server.
         const int before = f->count("POST", "/api/support-view/sv2/answer");
         layer.refuseButton()->click();
-        QVERIFY(!app->support().supportAsk());
+        QVERIFY(!AppStores::of(*app).support().supportAsk());
         QVERIFY(!layer.isVisibleTo(&window));
         QVERIFY(until([&] { return f->count("POST", "/api/support-view/sv2/answer") == before + 1; }));
         // Escape refuses, Return allows.
-        app->support().setSupportAsk(view(QStringLiteral("sv3"), QStringLiteral("יעל")));
+        AppStores::of(*app).support().setSupportAsk(view(QStringLiteral("sv3"), QStringLiteral("יעל")));
         QTest::keyClick(&layer, Qt::Key_Return);
-        QVERIFY(!app->support().supportAsk());
+        QVERIFY(!AppStores::of(*app).support().supportAsk());
         QVERIFY(until([&] { return f->count("POST", "/api/support-view/sv3/answer") == 1; }));
         const QList<RecordedRequest> answers = f->server.requestsTo("POST", "/api/support-view/sv3/answer");
         QVERIFY(answers.first().body.contains("true"));
@@ -173,10 +174,10 @@ private Q_SLOTS:
     void linesStackSupportAboveUpdate()
     {
         CustomerVersion::setBuildForTests(QStringLiteral("1"));
-        app->notices().setMinVersion(MinVersion{QStringLiteral("2"), QStringLiteral("nudge")});
+        AppStores::of(*app).notices().setMinVersion(MinVersion{QStringLiteral("2"), QStringLiteral("nudge")});
         MNoticeLines lines(*app);
         QVERIFY(!lines.supportLine()->isVisibleTo(&lines));
-        app->support().setSupportActive(view(QStringLiteral("sv9"), QStringLiteral("יעל")));
+        AppStores::of(*app).support().setSupportActive(view(QStringLiteral("sv9"), QStringLiteral("יעל")));
         QVERIFY(lines.supportLine()->isVisibleTo(&lines));
         QVERIFY(lines.updateLine()->isVisibleTo(&lines));
         lines.resize(900, lines.sizeHint().height());
@@ -186,7 +187,7 @@ private Q_SLOTS:
         QVERIFY(lines.supportLine()->label()->text().endsWith(QStringLiteral("עד 14:30")));
         // Stopping hides the line on the click.
         lines.supportLine()->button()->click();
-        QVERIFY(!app->support().supportActive());
+        QVERIFY(!AppStores::of(*app).support().supportActive());
         QVERIFY(!lines.supportLine()->isVisibleTo(&lines));
     }
 
@@ -198,12 +199,12 @@ private Q_SLOTS:
         n.place = QStringLiteral("home");
         n.buttonLabel = QStringLiteral("לפרטים");
         n.buttonUrl = QStringLiteral("https://pelvo.example/news");
-        app->notices().setPelvoNotices({n});
+        AppStores::of(*app).notices().setPelvoNotices({n});
         MPelvoNoticeCard card(*app, n);
         QVERIFY(card.linkButton());
         QCOMPARE(card.linkButton()->shown(), QStringLiteral("לפרטים"));
         card.closeButton()->click();
-        QVERIFY(app->notices().pelvoNotices().isEmpty());
+        QVERIFY(AppStores::of(*app).notices().pelvoNotices().isEmpty());
         PelvoNotice blank = n;
         blank.buttonLabel = QStringLiteral("  ");
         MPelvoNoticeCard plain(*app, blank);
@@ -221,34 +222,34 @@ private Q_SLOTS:
         QVERIFY(!layer.pdfView()); // no PDF view (and no PDF module) before the first peek
         const QByteArray one = pdfWith(QStringLiteral("one"));
         const QByteArray two = pdfWith(QStringLiteral("two"));
-        app->feature<DeskPeek>().setData(one);
-        app->feature<DeskPeek>().setTitle(QStringLiteral("חשבונית מס | 1001 · דנה"));
+        AppStores::of(*app).feature<DeskPeek>().setData(one);
+        AppStores::of(*app).feature<DeskPeek>().setTitle(QStringLiteral("חשבונית מס | 1001 · דנה"));
         QVERIFY(layer.isVisible());
         QCOMPARE(layer.shownTitle(), QStringLiteral("חשבונית מס | 1001 · דנה"));
         QCOMPARE(layer.panel()->size(), QSize(720, 820));
         const int loads = layer.pdfView()->loads();
         QCOMPARE(layer.pdfView()->document()->pageCount(), 1);
-        app->feature<DeskPeek>().setData(one);
+        AppStores::of(*app).feature<DeskPeek>().setData(one);
         QCOMPARE(layer.pdfView()->loads(), loads);
-        app->feature<DeskPeek>().setData(two);
+        AppStores::of(*app).feature<DeskPeek>().setData(two);
         QCOMPARE(layer.pdfView()->loads(), loads + 1);
         QVERIFY(layer.isVisible());
         // A click inside the panel leaves it; one on the dimming closes it.
         QTest::mouseClick(layer.panel(), Qt::LeftButton, {}, QPoint(300, 20));
-        QVERIFY(app->feature<DeskPeek>().data());
+        QVERIFY(AppStores::of(*app).feature<DeskPeek>().data());
         QTest::mouseClick(&layer, Qt::LeftButton, {}, QPoint(5, 5));
-        QVERIFY(!app->feature<DeskPeek>().data());
+        QVERIFY(!AppStores::of(*app).feature<DeskPeek>().data());
         QVERIFY(!layer.isVisible());
-        QCOMPARE(app->feature<DeskPeek>().title(), QStringLiteral("חשבונית מס | 1001 · דנה"));
+        QCOMPARE(AppStores::of(*app).feature<DeskPeek>().title(), QStringLiteral("חשבונית מס | 1001 · דנה"));
         for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Space}) {
-            app->feature<DeskPeek>().setData(one);
+            AppStores::of(*app).feature<DeskPeek>().setData(one);
             QVERIFY(layer.isVisible());
             QTest::keyClick(&layer, key);
-            QVERIFY(!app->feature<DeskPeek>().data());
+            QVERIFY(!AppStores::of(*app).feature<DeskPeek>().data());
         }
-        app->feature<DeskPeek>().setData(one);
+        AppStores::of(*app).feature<DeskPeek>().setData(one);
         layer.closeButton()->click();
-        QVERIFY(!app->feature<DeskPeek>().data());
+        QVERIFY(!AppStores::of(*app).feature<DeskPeek>().data());
     }
 
     void guestLineNamesTheRole_data()

@@ -4,6 +4,7 @@
 // bar, the top bar and the shell's screens of every tab.
 
 #include "Core/data/I18n.h"
+#include "Core/ui/AppStores.h"
 #include "Desktop/Alerts/MAlerts.h"
 #include "Desktop/Components/MText.h"
 #include "Core/ui/alerts/AlertsStore.h"
@@ -177,7 +178,7 @@ private Q_SLOTS:
         QFETCH(bool, areas);
         AppModelTest::setMe(*app, user(QStringLiteral("u1"), areas, areas, areas));
         AppModelTest::setBusiness(*app, business(QStringLiteral("b1"), areas, areas));
-        app->alerts().setAlerts(0);
+        AppStores::of(*app).alerts().setAlerts(0);
         useLang(lang);
         // What the table asks for, top to bottom: the screens whose gate lets the
         // user in (the accountant's files stay out: this user has none).
@@ -267,9 +268,9 @@ private Q_SLOTS:
         MRouter router;
         MSideNav nav(*app, router);
         MSideRow *alerts = nav.alertsRow();
-        app->alerts().setAlerts(0);
+        AppStores::of(*app).alerts().setAlerts(0);
         QCOMPARE(alerts->badge(), 0);
-        app->alerts().setAlerts(120);
+        AppStores::of(*app).alerts().setAlerts(120);
         QCOMPARE(alerts->badge(), 120);
         alerts->click();
         QVERIFY(router.alertsOpen());
@@ -318,7 +319,7 @@ private Q_SLOTS:
         MRouter router;
         MSideNav nav(*app, router);
         QCOMPARE(nav.startups(), 1);
-        app->alerts().setAlerts(3);
+        AppStores::of(*app).alerts().setAlerts(3);
         QCOMPARE(nav.startups(), 1);
         AppModelTest::setBusiness(*app, business(QStringLiteral("b2")));
         QCOMPARE(nav.startups(), 2);

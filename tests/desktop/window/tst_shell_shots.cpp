@@ -4,6 +4,7 @@
 // only make sure that something was drawn.
 
 #include "Core/ui/alerts/AlertsStore.h"
+#include "Core/ui/AppStores.h"
 #include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Style/Palette.h"
 #include "Core/ui/docs/DeskPeek.h"
@@ -120,7 +121,7 @@ private Q_SLOTS:
         setUp();
         f = std::make_unique<Fixture>();
         QCOMPARE(signInToDemo(*f, app), QString());
-        app->alerts().setAlerts(4);
+        AppStores::of(*app).alerts().setAlerts(4);
         out = ViewkitTest::shotsDir(QStringLiteral("shell"));
         QVERIFY(out.exists());
     }
@@ -163,8 +164,8 @@ private Q_SLOTS:
 
     void pdfPeek()
     {
-        app->feature<DeskPeek>().setData(samplePdf());
-        app->feature<DeskPeek>().setTitle(QStringLiteral("חשבונית מס | 1001 · דנה לוי"));
+        AppStores::of(*app).feature<DeskPeek>().setData(samplePdf());
+        AppStores::of(*app).feature<DeskPeek>().setTitle(QStringLiteral("חשבונית מס | 1001 · דנה לוי"));
         shoot(QStringLiteral("pdf-peek"),
               [&] {
                   auto *board = new QWidget;
@@ -173,7 +174,7 @@ private Q_SLOTS:
                   return board;
               },
               QSize(900, 900));
-        app->feature<DeskPeek>().setData(std::nullopt);
+        AppStores::of(*app).feature<DeskPeek>().setData(std::nullopt);
     }
 };
 

@@ -5,7 +5,6 @@
 // "required", a date stands apart from its words, and the way back points back.
 
 #include "Core/Task.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/api/BooksApi.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/data/records/Doc.h"

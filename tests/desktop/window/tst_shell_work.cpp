@@ -5,7 +5,6 @@
 // the home's documents card, the client's page and the bank page.
 
 #include "Core/Task.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/api/ClientsApi.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/bank/BankModel.h"

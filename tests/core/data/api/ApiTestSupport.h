@@ -9,7 +9,7 @@
 #include "Core/Task.h"
 #include "Core/UserDefaults.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
+#include "Core/data/ApiCore.h"
 #include "Core/data/Http.h"
 #include "Core/data/NotRecalled.h"
 #include "Core/data/SecretStore.h"
@@ -106,7 +106,7 @@ struct Fixture
     std::shared_ptr<MemoryUserDefaults> prefs = std::make_shared<MemoryUserDefaults>();
     std::unique_ptr<SessionStore> store;
     std::unique_ptr<Http> http;
-    std::unique_ptr<BixolApi> api;
+    std::unique_ptr<ApiCore> api;
 
     bool start()
     {
@@ -115,7 +115,7 @@ struct Fixture
         prefs->setText(QStringLiteral("server"), server.baseUrl());
         store = std::make_unique<SessionStore>(QStringLiteral("https://prod.example"), secrets, prefs);
         http = std::make_unique<Http>(*store, QStringLiteral("PelvoTest/1.0 (Linux)"));
-        api = std::make_unique<BixolApi>(*http);
+        api = std::make_unique<ApiCore>(*http);
         return true;
     }
 
@@ -159,7 +159,7 @@ Task<QString> shownTask(Task<T> task)
     }
 }
 
-using Call = std::function<Task<QString>(BixolApi &)>;
+using Call = std::function<Task<QString>(ApiCore &)>;
 
 // Runs an operation to its end; its result is dropped.
 template<class T>
@@ -169,7 +169,7 @@ Task<QString> finishedTask(Task<T> task)
     co_return QStringLiteral("done");
 }
 
-// The client a call takes: BixolApi itself, or an area's client over it.
+// The client a call takes: ApiCore itself, or an area's client over it.
 template<class>
 struct CallArg;
 template<class C, class R, class A>
@@ -178,10 +178,10 @@ struct CallArg<R (C::*)(A &) const>
     using type = A;
 };
 template<class F>
-auto &clientFor(BixolApi &api)
+auto &clientFor(ApiCore &api)
 {
     using Client = typename CallArg<decltype(&F::operator())>::type;
-    if constexpr (std::is_same_v<Client, BixolApi>)
+    if constexpr (std::is_same_v<Client, ApiCore>)
         return api;
     else
         return api.client<Client>();
@@ -191,23 +191,23 @@ auto &clientFor(BixolApi &api)
 template<class F>
 Call shown(F call)
 {
-    return [call](BixolApi &api) { return shownTask(call(clientFor<F>(api))); };
+    return [call](ApiCore &api) { return shownTask(call(clientFor<F>(api))); };
 }
 
 // call(client) must give a Task; the runner only sees it end ("done") or fail.
 template<class F>
 Call finished(F call)
 {
-    return [call](BixolApi &api) { return finishedTask(call(clientFor<F>(api))); };
+    return [call](ApiCore &api) { return finishedTask(call(clientFor<F>(api))); };
 }
 
-inline QString outcome(const Call &call, BixolApi &api)
+inline QString outcome(const Call &call, ApiCore &api)
 {
     try {
         return Async::waitFor(call(api));
     } catch (const ApiException &e) {
         return u"error " + QString::number(e.status) + u' ' + e.code;
-    } catch (const BixolApi::MissingInResponse &) {
+    } catch (const ApiCore::MissingInResponse &) {
         return QStringLiteral("missing in response");
     } catch (const NotRecalled &) {
         return QStringLiteral("not recalled");

@@ -124,7 +124,7 @@ CashFilter everything(QString q)
     return filter;
 }
 
-QString page(BixolApi &api, const CashFilter &filter, qint64 offset, qint64 limit)
+QString page(ApiCore &api, const CashFilter &filter, qint64 offset, qint64 limit)
 {
     return outcome(shown([=](BankApi &a) { return a.bankTxPage(filter, offset, limit); }), api);
 }

@@ -102,7 +102,7 @@ void TestApi2Clients::oneClientNeverFails()
     f.server.queue("GET", "/api/clients/c%201",
                    {json(R"({"client":{"id":"c 1","name":"א"}})"), json(R"({"client":"x"})"),
                     ScriptedReply::error(500, "boom", "x")});
-    const auto one = [](BixolApi &a) { return a.client<ClientsApi>().clientOrNull("c 1"); };
+    const auto one = [](ApiCore &a) { return a.client<ClientsApi>().clientOrNull("c 1"); };
     QCOMPARE(outcome(shown(one), *f.api), QStringLiteral("c 1|א|ILS"));
     QCOMPARE(outcome(shown(one), *f.api), QStringLiteral("none"));
     QCOMPARE(outcome(shown(one), *f.api), QStringLiteral("none"));
@@ -111,8 +111,8 @@ void TestApi2Clients::oneClientNeverFails()
     // In a peek: the remembered answer, or nothing, without a request.
     QVERIFY(f.remember("/api/clients/c1", R"({"client":{"id":"c1"}})"));
     const int sent = f.server.requestCount();
-    QCOMPARE(show(f.api->peek([](BixolApi &a) { return a.client<ClientsApi>().clientOrNull("c1"); })), QStringLiteral("c1||ILS"));
-    QCOMPARE(show(f.api->peek([](BixolApi &a) { return a.client<ClientsApi>().clientOrNull("c2"); })), QStringLiteral("none"));
+    QCOMPARE(show(f.api->peek([](ApiCore &a) { return a.client<ClientsApi>().clientOrNull("c1"); })), QStringLiteral("c1||ILS"));
+    QCOMPARE(show(f.api->peek([](ApiCore &a) { return a.client<ClientsApi>().clientOrNull("c2"); })), QStringLiteral("none"));
     QCOMPARE(f.server.requestCount(), sent);
 }
 

@@ -177,7 +177,7 @@ void TestApi2Documents::peekOfTheFirstPageTellsNobody()
     int told = 0;
     f.api->setOnDocuments([&told](const QList<Doc> &) { ++told; });
     QVERIFY(f.remember("/api/documents", TWO_DOCS));
-    const auto page = f.api->peek([](BixolApi &a) { return a.client<DocsApi>().documents(); });
+    const auto page = f.api->peek([](ApiCore &a) { return a.client<DocsApi>().documents(); });
     QCOMPARE(show(page), QStringLiteral("[d1, d2] more next c1"));
     QCOMPARE(told, 0);
     QCOMPARE(f.server.requestCount(), 1);
@@ -342,7 +342,7 @@ void TestApi2Documents::issuedAnswer()
     QCOMPARE(DocsApi::Issued::of(parsed(R"({"document":{"id":"d1"},"email":{"link":"l"}})")).email->link,
              std::optional<QString>(QStringLiteral("l")));
 
-    QVERIFY_THROWS_EXCEPTION(BixolApi::MissingInResponse, DocsApi::Issued::of(parsed(R"({"document":[]})")));
+    QVERIFY_THROWS_EXCEPTION(ApiCore::MissingInResponse, DocsApi::Issued::of(parsed(R"({"document":[]})")));
 }
 
 PELVO_TEST_GUILESS_MAIN(TestApi2Documents)

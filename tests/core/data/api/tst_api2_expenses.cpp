@@ -149,7 +149,7 @@ void TestApi2Expenses::createWithoutExpenseStillForgets()
     f.server.on("POST", "/api/expenses", json("{}"));
     QCOMPARE(outcome(shown([](ExpensesApi &a) { return a.createExpense(ExpenseInput()); }), *f.api),
              QStringLiteral("missing in response"));
-    const auto peeked = f.api->peek([](BixolApi &a) { return a.client<ExpensesApi>().expenses(std::nullopt, std::nullopt, 8); });
+    const auto peeked = f.api->peek([](ApiCore &a) { return a.client<ExpensesApi>().expenses(std::nullopt, std::nullopt, 8); });
     QVERIFY(!peeked);
 }
 

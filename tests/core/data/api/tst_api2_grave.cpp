@@ -196,13 +196,13 @@ void TestApi2Grave::failuresPassUnchanged()
     int runs = 0;
     auto missing = [&runs]() -> Task<void> {
         ++runs;
-        throw BixolApi::MissingInResponse();
+        throw ApiCore::MissingInResponse();
         co_return;
     };
     try {
         Async::waitFor(graveRetry(missing, prompts));
         QFAIL("no failure");
-    } catch (const BixolApi::MissingInResponse &) {
+    } catch (const ApiCore::MissingInResponse &) {
     }
     QCOMPARE(runs, 1);
     QVERIFY(prompter.shown.isEmpty());
@@ -300,7 +300,7 @@ void TestApi2Grave::guardsARealWrite()
     ScriptedPrompter prompter;
     prompter.script = {Answer::Yes};
     GravePrompts prompts(prompter);
-    BixolApi *api = f.api.get();
+    ApiCore *api = f.api.get();
     auto voiding = graveRetry([api] { return api->client<DocsApi>().voidReceipt("r1", " טעות "); }, prompts);
     Async::waitFor(std::move(voiding));
     QCOMPARE(f.server.requestCount(), 2);

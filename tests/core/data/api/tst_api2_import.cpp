@@ -92,7 +92,7 @@ QList<Endpoint> importTable()
          Sent::none("POST", "/api/import/backups/k1/import"), {{json(STATE), "state i1 ready"}}},
         {"delete a backup", shown([](ImportApi &a) { return a.deleteImportBackup("k 1"); }),
          Sent::none("DELETE", "/api/import/backups/k%201"), {{json("{}"), "done"}}},
-        {"connect", shown([](BixolApi &a) {
+        {"connect", shown([](ApiCore &a) {
              QMap<QString, QString> credentials;
              credentials.insert("user", "u@x");
              credentials.insert("password", "p\"w");
@@ -100,10 +100,10 @@ QList<Endpoint> importTable()
          }),
          Sent::json("POST", "/api/import/connect", R"({"source":"שירות","credentials":{"password":"p\"w","user":"u@x"}})"),
          {{json(STATE), "state i1 ready"}}},
-        state("step", [](BixolApi &a) { return a.client<ImportApi>().importStep("i1"); }, "/api/import/i1/step"),
-        state("cancel", [](BixolApi &a) { return a.client<ImportApi>().importCancel("i1"); }, "/api/import/i1/cancel"),
-        state("commit step", [](BixolApi &a) { return a.client<ImportApi>().importCommitStep("i1"); }, "/api/import/i1/commit/step"),
-        state("undo", [](BixolApi &a) { return a.client<ImportApi>().importUndo("i/1"); }, "/api/import/i%2F1/undo"),
+        state("step", [](ApiCore &a) { return a.client<ImportApi>().importStep("i1"); }, "/api/import/i1/step"),
+        state("cancel", [](ApiCore &a) { return a.client<ImportApi>().importCancel("i1"); }, "/api/import/i1/cancel"),
+        state("commit step", [](ApiCore &a) { return a.client<ImportApi>().importCommitStep("i1"); }, "/api/import/i1/commit/step"),
+        state("undo", [](ApiCore &a) { return a.client<ImportApi>().importUndo("i/1"); }, "/api/import/i%2F1/undo"),
         {"commit", shown([](ImportApi &a) { return a.importCommit("i1", true, false); }),
          Sent::json("POST", "/api/import/i1/commit", R"({"inReports":true,"useBusinessDetails":false})"),
          {{json(R"({"import":{"id":"i1","status":"committing"},"background":true})"), "state i1 committing background"}}},

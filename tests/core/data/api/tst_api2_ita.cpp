@@ -6,6 +6,7 @@
 
 #include "Core/data/api/AccountApi.h"
 #include "Core/data/api/Attention.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocSettingsApi.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/data/api/ItaApi.h"
@@ -145,13 +146,13 @@ void TestApi2Ita::failedWritesForgetTheirFamily()
     QVERIFY(f.remember("/api/numbering", "{}"));
     QVERIFY(f.remember("/api/numbering/next?type=tax_invoice", "{}"));
     QCOMPARE(outcome(shown([](ItaApi &a) { return a.itaDisconnect(); }), *f.api), REFUSED);
-    QVERIFY(!f.api->peek([](BixolApi &a) { return a.client<ItaApi>().consent(); }));
+    QVERIFY(!f.api->peek([](ApiCore &a) { return a.client<ItaApi>().consent(); }));
     QVERIFY(f.remembered("/api/numbering"));
 
     // A series saved for one type forgets the list and every next number.
     QCOMPARE(outcome(shown([](DocSettingsApi &a) { return a.setNumbering("receipt", "R", 4, std::nullopt); }), *f.api),
              QStringLiteral("missing in response"));
-    QVERIFY(!f.api->peek([](BixolApi &a) { return a.client<DocSettingsApi>().numbering(); }));
+    QVERIFY(!f.api->peek([](ApiCore &a) { return a.client<DocSettingsApi>().numbering(); }));
     QVERIFY(!f.remembered("/api/numbering/next?type=tax_invoice"));
 }
 
@@ -164,7 +165,7 @@ void TestApi2Ita::signingOthersOutForgetsEverything()
     QVERIFY(f.remember("/api/numbering", "{}"));
     QCOMPARE(outcome(shown([](AccountApi &a) { return a.revokeOthers(); }), *f.api), QStringLiteral("3"));
     QVERIFY(f.http->cache().paths().isEmpty());
-    QVERIFY(!f.api->peek([](BixolApi &a) { return a.clients(); }));
+    QVERIFY(!f.api->client<ClientsApi>().peek([](ClientsApi &a) { return a.clients(); }));
 }
 
 PELVO_TEST_GUILESS_MAIN(TestApi2Ita)

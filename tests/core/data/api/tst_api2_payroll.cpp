@@ -38,7 +38,7 @@ QList<Endpoint> payrollTable()
           {json("{}"), "[]"}}},
         {"one month", shown([](PayrollApi &a) { return a.payroll("2024-03"); }), Sent::none("GET", "/api/payroll/2024-03"),
          {{json(month), shownMonth}, {json(R"({"payroll":"x"})"), EMPTY_MONTH}}},
-        {"check", shown([](BixolApi &a) {
+        {"check", shown([](ApiCore &a) {
              QHash<QString, QString> amounts;
              amounts.insert("gross", "1000");
              amounts.insert("employees", "3");

@@ -60,12 +60,12 @@ void TestApi2Peek::answersFromTheRememberedAnswer()
     QVERIFY(f.remember("/api/clients?status=all", CLIENTS));
     const int sent = f.server.requestCount();
     std::optional<QList<Client>> first;
-    QVERIFY(!loopRanDuring([&] { first = f.api->peek([](BixolApi &a) { return a.clients(); }); }));
+    QVERIFY(!loopRanDuring([&] { first = f.api->client<ClientsApi>().peek([](ClientsApi &a) { return a.clients(); }); }));
     QCOMPARE(show(first), QStringLiteral("[c1|א, c2|ב]"));
-    const auto second = f.api->peek([](BixolApi &a) { return a.clients(); });
+    const auto second = f.api->client<ClientsApi>().peek([](ClientsApi &a) { return a.clients(); });
     QCOMPARE(second, first);
-    QCOMPARE(show(f.api->cachedClient("c2")), QStringLiteral("c2|ב"));
-    QCOMPARE(show(f.api->cachedClient("c9")), QStringLiteral("none"));
+    QCOMPARE(show(f.api->client<ClientsApi>().cachedClient("c2")), QStringLiteral("c2|ב"));
+    QCOMPARE(show(f.api->client<ClientsApi>().cachedClient("c9")), QStringLiteral("none"));
     QCOMPARE(f.server.requestCount(), sent);
 }
 
@@ -75,16 +75,16 @@ void TestApi2Peek::nothingRememberedIsNothing()
     QVERIFY(f.start());
     f.server.setFallback([](const RecordedRequest &) { return json("{}"); });
     std::optional<QList<Client>> clients;
-    QVERIFY(!loopRanDuring([&] { clients = f.api->peek([](BixolApi &a) { return a.clients(); }); }));
+    QVERIFY(!loopRanDuring([&] { clients = f.api->client<ClientsApi>().peek([](ClientsApi &a) { return a.clients(); }); }));
     QVERIFY(!clients);
     // Nothing, not false: a flag read from an answer that is not there.
-    const auto admin = f.api->peek([](BixolApi &a) -> Task<bool> {
+    const auto admin = f.api->peek([](ApiCore &a) -> Task<bool> {
         auto reading = a.http().get(QStringLiteral("/api/me"));
         const JObj me = co_await std::move(reading);
         co_return me.boolean("admin");
     });
     QVERIFY(!admin.has_value());
-    QVERIFY(!f.api->peek([](BixolApi &a) { return a.client<ItemsApi>().items(); }));
+    QVERIFY(!f.api->peek([](ApiCore &a) { return a.client<ItemsApi>().items(); }));
     QCOMPARE(f.server.requestCount(), 0);
 }
 
@@ -95,12 +95,12 @@ void TestApi2Peek::writesInsideAPeekSendNothing()
     f.server.setFallback([](const RecordedRequest &) { return json(R"({"revoked":1,"id":"x"})"); });
     QVERIFY(f.remember("/api/clients?status=all", CLIENTS));
     const int sent = f.server.requestCount();
-    QVERIFY(!f.api->peek([](BixolApi &a) { return a.client<AccountApi>().revokeOthers(); }));
-    QVERIFY(!f.api->peek([](BixolApi &a) { return a.client<ClientsApi>().createClient(Client()); }));
-    QVERIFY(!f.api->peek([](BixolApi &a) { return a.client<ClientsApi>().clientLogo("c1", 1); }));
+    QVERIFY(!f.api->peek([](ApiCore &a) { return a.client<AccountApi>().revokeOthers(); }));
+    QVERIFY(!f.api->peek([](ApiCore &a) { return a.client<ClientsApi>().createClient(Client()); }));
+    QVERIFY(!f.api->peek([](ApiCore &a) { return a.client<ClientsApi>().clientLogo("c1", 1); }));
     // A load that reads, then writes: nothing for the whole load.
-    QVERIFY(!f.api->peek([](BixolApi &a) -> Task<qint64> {
-        auto reading = a.clients();
+    QVERIFY(!f.api->peek([](ApiCore &a) -> Task<qint64> {
+        auto reading = a.client<ClientsApi>().clients();
         co_await std::move(reading);
         auto writing = a.client<AccountApi>().revokeOthers();
         co_return co_await std::move(writing);
@@ -114,7 +114,7 @@ void TestApi2Peek::aLateLoadGivesNothing()
     Fixture f;
     QVERIFY(f.start());
     int ended = 0;
-    const auto late = f.api->peek([&ended](BixolApi &) -> Task<int> {
+    const auto late = f.api->peek([&ended](ApiCore &) -> Task<int> {
         co_await Async::sleep(std::chrono::milliseconds(400));
         ++ended;
         co_return 7;
@@ -129,12 +129,12 @@ void TestApi2Peek::otherReadsStillReachTheServer()
     Fixture f;
     QVERIFY(f.start());
     f.server.on("GET", "/api/clients", ScriptedReply::json(200, CLIENTS).after(100));
-    Task<QList<Client>> reading = f.api->clients(); // in flight, not yet remembered
+    Task<QList<Client>> reading = f.api->client<ClientsApi>().clients(); // in flight, not yet remembered
     QVERIFY(f.server.waitForRequests(1));
-    QVERIFY(!f.api->peek([](BixolApi &a) { return a.clients(); })); // does not join it
+    QVERIFY(!f.api->client<ClientsApi>().peek([](ClientsApi &a) { return a.clients(); })); // does not join it
     QCOMPARE(show(Async::waitFor(std::move(reading))), QStringLiteral("[c1|א, c2|ב]"));
     QCOMPARE(f.server.requestCount(), 1);
-    QCOMPARE(show(f.api->peek([](BixolApi &a) { return a.clients(); })), QStringLiteral("[c1|א, c2|ב]"));
+    QCOMPARE(show(f.api->client<ClientsApi>().peek([](ClientsApi &a) { return a.clients(); })), QStringLiteral("[c1|א, c2|ב]"));
 }
 
 PELVO_TEST_GUILESS_MAIN(TestApi2Peek)

@@ -177,7 +177,7 @@ QList<Endpoint> reportsTable()
          {{json(R"({"entry":"e2"})"), R"({"entry":"e2"})"}}},
         {"open the books", shown([](BooksApi &a) { return a.bookStart(2024, {}); }),
          Sent::json("POST", "/api/books/start", R"({"year":2024,"lines":[]})"), {{json("{}"), "{}"}}},
-        {"open with balances", shown([](BixolApi &a) {
+        {"open with balances", shown([](ApiCore &a) {
              BooksApi::OpeningLine line;
              line.insert("note", "פתיחה");
              line.insert("accountId", "1000");

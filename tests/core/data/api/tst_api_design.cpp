@@ -90,7 +90,7 @@ QList<Endpoint> designTable()
          Sent{"PUT", "/api/design/signature", "image/png", "PNGDATA"}, {{json("{}"), "done"}}},
         {"design image removed", shown([](DocSettingsApi &a) { return a.deleteDesignImage("logo"); }),
          Sent::none("DELETE", "/api/design/logo"), {{json("{}"), "done"}}},
-        {"document texts", shown([](BixolApi &a) {
+        {"document texts", shown([](ApiCore &a) {
              return a.client<DocSettingsApi>().putDocText("tax invoice", DocText{"ignored", "גוף", "תחתית", "body", "footer"});
          }),
          Sent::json("PUT", "/api/design/texts/tax%20invoice",

@@ -8,6 +8,7 @@
 #include "Core/data/api/AccountApi.h"
 #include "Core/data/api/BooksApi.h"
 #include "Core/data/api/CasesApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/data/api/MemberRecords.h"
@@ -36,7 +37,7 @@ const QByteArray CLIENTS = R"({"clients":[{"id":"c1","name":"דנה"},"x",{"id":
 QList<Endpoint> clientTable()
 {
     return {
-        {"clients", shown([](BixolApi &a) { return a.clients(); }), Sent::none("GET", "/api/clients?status=all"),
+        {"clients", shown([](ApiCore &a) { return a.client<ClientsApi>().clients(); }), Sent::none("GET", "/api/clients?status=all"),
          {{json(CLIENTS), "[c1 דנה, c2 יוסי]"}, {json(R"({"clients":{}})"), "[]"}, {json("{}"), "[]"}}},
     };
 }
@@ -67,8 +68,8 @@ void TestApiFrame::devEmptySendsNothing()
     QVERIFY(f.remember("/api/clients?status=all", CLIENTS));
     const int before = f.server.requestCount();
     f.api->setDevEmpty(true);
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.clients(); }), *f.api), QStringLiteral("[]"));
-    QCOMPARE(f.api->cachedClient(QStringLiteral("c1")), std::nullopt);
+    QCOMPARE(outcome(shown([](ApiCore &a) { return a.client<ClientsApi>().clients(); }), *f.api), QStringLiteral("[]"));
+    QCOMPARE(f.api->client<ClientsApi>().cachedClient(QStringLiteral("c1")), std::nullopt);
     QCOMPARE(f.server.requestCount(), before);
 }
 
@@ -81,14 +82,14 @@ void TestApiFrame::cachedClientOnlyFromTheRememberedList()
     const int before = f.server.requestCount();
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(f.api->cachedClient(QStringLiteral("c1")), std::nullopt);
+    QCOMPARE(f.api->client<ClientsApi>().cachedClient(QStringLiteral("c1")), std::nullopt);
     QVERIFY(clock.elapsed() < 100);
 
     QVERIFY(f.remember("/api/clients?status=all", CLIENTS));
     const int remembered = f.server.requestCount();
-    QCOMPARE(show(f.api->cachedClient(QStringLiteral("c2"))), QStringLiteral("c2 יוסי"));
-    QCOMPARE(f.api->cachedClient(QStringLiteral("c3")), std::nullopt);
-    QCOMPARE(f.api->cachedClient(QStringLiteral("C1")), std::nullopt);
+    QCOMPARE(show(f.api->client<ClientsApi>().cachedClient(QStringLiteral("c2"))), QStringLiteral("c2 יוסי"));
+    QCOMPARE(f.api->client<ClientsApi>().cachedClient(QStringLiteral("c3")), std::nullopt);
+    QCOMPARE(f.api->client<ClientsApi>().cachedClient(QStringLiteral("C1")), std::nullopt);
     QCOMPARE(f.server.requestCount(), remembered);
     QCOMPARE(remembered, before + 1);
 }
@@ -159,7 +160,7 @@ void TestApiFrame::peekRefusesWritesAndFiles()
 
     auto refusedInPeek = [&f](const Call &call) {
         bool refused = false;
-        const auto got = f.api->peek([call, &refused](BixolApi &a) -> Task<QString> {
+        const auto got = f.api->peek([call, &refused](ApiCore &a) -> Task<QString> {
             try {
                 auto running = call(a);
                 co_return co_await std::move(running);
@@ -178,8 +179,8 @@ void TestApiFrame::peekRefusesWritesAndFiles()
     QVERIFY(refusedInPeek(finished([](AccountApi &a) { return a.login("a", "b", false); })));
     // A read with nothing remembered refuses too; a remembered one answers.
     QVERIFY(refusedInPeek(finished([](AccountApi &a) { return a.me(); })));
-    QCOMPARE(f.api->peek([](BixolApi &a) { return a.client<MembersApi>().members(); }).has_value(), true);
-    QCOMPARE(f.api->peek([](BixolApi &a) { return a.client<CasesApi>().setCaseSwitch(true); }), std::nullopt); // not false
+    QCOMPARE(f.api->peek([](ApiCore &a) { return a.client<MembersApi>().members(); }).has_value(), true);
+    QCOMPARE(f.api->peek([](ApiCore &a) { return a.client<CasesApi>().setCaseSwitch(true); }), std::nullopt); // not false
 
     QCOMPARE(f.server.requestCount(), before);
     QVERIFY(f.remembered("/api/members"));
@@ -194,7 +195,7 @@ void TestApiFrame::peekNeverWaits()
     // not turned meanwhile: a timer due now does not fire inside the peek.
     bool fired = false;
     QTimer::singleShot(0, [&fired] { fired = true; });
-    QCOMPARE(f.api->peek([](BixolApi &) -> Task<qint64> {
+    QCOMPARE(f.api->peek([](ApiCore &) -> Task<qint64> {
         co_await Async::sleep(10ms);
         co_return 10;
     }),
@@ -203,7 +204,7 @@ void TestApiFrame::peekNeverWaits()
     QTRY_VERIFY(fired);
 
     // A load that ends without waiting gives its value, also after one was dropped.
-    QCOMPARE(f.api->peek([](BixolApi &) -> Task<qint64> { co_return 7; }), std::optional<qint64>(7));
+    QCOMPARE(f.api->peek([](ApiCore &) -> Task<qint64> { co_return 7; }), std::optional<qint64>(7));
 }
 
 // An area's client is made once per core, sends through the core's transport and

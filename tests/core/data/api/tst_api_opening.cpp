@@ -158,7 +158,7 @@ void TestApiOpening::minVersionWithoutTheSession()
     f.server.queue("GET", "/api/app/min-version",
                    {json(R"({"min":"2.1","mode":"block"})"),
                     ScriptedReply::error(503, QStringLiteral("down"), QStringLiteral("x"))});
-    const auto least = shown([](BixolApi &a) -> Task<QString> {
+    const auto least = shown([](ApiCore &a) -> Task<QString> {
         auto reading = a.client<NoticesApi>().minVersion();
         const MinVersion v = co_await std::move(reading);
         co_return v.min + u' ' + v.mode;
@@ -176,9 +176,9 @@ void TestApiOpening::staffFlagPeeksTheRememberedUser()
 {
     Fixture f;
     QVERIFY(f.start());
-    QVERIFY(!f.api->peek([](BixolApi &a) { return a.client<SupportApi>().isStaff(); }));
+    QVERIFY(!f.api->peek([](ApiCore &a) { return a.client<SupportApi>().isStaff(); }));
     QVERIFY(f.remember("/api/me", R"({"userId":"u1","admin":true})"));
-    QVERIFY(f.api->peek([](BixolApi &a) { return a.client<SupportApi>().isStaff(); }) == std::optional<bool>(true));
+    QVERIFY(f.api->peek([](ApiCore &a) { return a.client<SupportApi>().isStaff(); }) == std::optional<bool>(true));
     QCOMPARE(f.server.requestCount(), 1);
 }
 

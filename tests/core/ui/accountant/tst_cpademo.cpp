@@ -4,6 +4,7 @@
 // form 6111 settings are saved.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 
 #include "Core/LocalDate.h"
 #include "Core/ui/accountant/AccountantStore.h"
@@ -41,7 +42,7 @@ private Q_SLOTS:
         QCOMPARE(cpaZipParts(int(m.files().size()), CPA_ZIP_PER).size(), 3);
         QVERIFY(m.on(CpaFiles::ownerOf(app)));
         QStringList saved;
-        app.feature<AccountantStore>().zip(2, 3, [&saved](const QByteArray &, const QString &name) {
+        AppStores::of(app).feature<AccountantStore>().zip(2, 3, [&saved](const QByteArray &, const QString &name) {
             saved.append(name);
             return savedNow(true);
         });

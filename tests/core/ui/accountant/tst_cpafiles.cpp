@@ -5,6 +5,7 @@
 // invitation, a file's downloads and the reminder).
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 
 #include "Core/LocalDate.h"
 #include "Core/ui/accountant/AccountantStore.h"
@@ -294,7 +295,7 @@ private Q_SLOTS:
         QVERIFY(app);
         CpaFiles &m = CpaFiles::shared();
         QCOMPARE(outcomeOf(m.load(*app)), QString());
-        AccountantStore &store = app->feature<AccountantStore>();
+        AccountantStore &store = AppStores::of(*app).feature<AccountantStore>();
         const QByteArray left = QByteArray(R"([{"name":"a.pdf","reason":"הקובץ פגום"}])").toBase64();
         f.server.on("POST", "/api/accountant/zip",
                     ScriptedReply::bytes(200, "PK", "application/zip").header("X-Zip-Left-Out", left).after(100));
@@ -348,7 +349,7 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = ready(f);
         QVERIFY(app);
-        AccountantStore &store = app->feature<AccountantStore>();
+        AccountantStore &store = AppStores::of(*app).feature<AccountantStore>();
         f.server.on("POST", "/api/accountant/clients/invite", json("{}"));
         std::optional<AccountantStore::Invite> outcome;
         store.inviteClient(QStringLiteral("דנה"), QStringLiteral("   "), [&](auto o) { outcome = o; });
@@ -374,7 +375,7 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = ready(f);
         QVERIFY(app);
-        AccountantStore &store = app->feature<AccountantStore>();
+        AccountantStore &store = AppStores::of(*app).feature<AccountantStore>();
         f.server.on("POST", "/api/accountant/files/*", ScriptedReply::bytes(200, "%PDF", "application/pdf"));
         QStringList saved;
         const auto save = [&saved](const QByteArray &, const QString &name) {

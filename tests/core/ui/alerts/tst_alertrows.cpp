@@ -3,6 +3,7 @@
 // and what "mark all read" records.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
@@ -124,13 +125,13 @@ private Q_SLOTS:
         Open o;
         QVERIFY(o.start());
         AppModel &m = *o.m;
-        m.notices().setPelvoNotices({notice(QStringLiteral("n1"), QStringLiteral("   "))});
+        AppStores::of(m).notices().setPelvoNotices({notice(QStringLiteral("n1"), QStringLiteral("   "))});
         Consent c;
         c.expiresAt = QStringLiteral("2025-03-09");
-        m.alerts().setItaAlert(c);
+        AppStores::of(m).alerts().setItaAlert(c);
         Mailbox mail;
         mail.waiting = 5;
-        m.integrations().setMailAlert(mail);
+        AppStores::of(m).integrations().setMailAlert(mail);
         CasesPage cases;
         CaseAlert late;
         late.kind = QStringLiteral("late");
@@ -138,10 +139,10 @@ private Q_SLOTS:
         late.clientName = QStringLiteral("משה כהן");
         late.days = 1;
         cases.alerts = {late};
-        m.cases().setCases(cases);
+        AppStores::of(m).cases().setCases(cases);
         RentalsPage page;
         page.alerts = {rental(QStringLiteral("late"), 6), rental(QStringLiteral("check"))};
-        m.rentals().setRentals(page);
+        AppStores::of(m).rentals().setRentals(page);
         const QString decided = stamp(NOW - 2 * DAY);
         const QList<Doc> docs = {
             doc(QByteArray(R"({"id":"q 1","type":"quote","typeName":"הצעת מחיר","status":"issued","number":57,
@@ -191,13 +192,13 @@ private Q_SLOTS:
         AppModel &m = *o.m;
         const QString older = stamp(NOW - 3 * DAY);
         const QString newer = stamp(NOW - DAY);
-        m.notices().setPelvoNotices({notice(QStringLiteral("old"), older), notice(QStringLiteral("new"), newer),
+        AppStores::of(m).notices().setPelvoNotices({notice(QStringLiteral("old"), older), notice(QStringLiteral("new"), newer),
                                      notice(QStringLiteral("timeless"), QString())});
-        m.alerts().setItaAlert(Consent());
+        AppStores::of(m).alerts().setItaAlert(Consent());
         Mailbox mail;
         mail.waiting = 1;
         mail.waitingAt = newer;
-        m.integrations().setMailAlert(mail);
+        AppStores::of(m).integrations().setMailAlert(mail);
 
         const auto unread = [&o] {
             QList<bool> flags;
@@ -211,13 +212,13 @@ private Q_SLOTS:
         AlertsOpened record;
         record.all = NOW - 2 * DAY;
         record.marks.insert(QStringLiteral("sn:timeless"), NOW - 5 * DAY);
-        m.alerts().setAlertsOpened(record);
+        AppStores::of(m).alerts().setAlertsOpened(record);
         // Before the moment: read; after it: unread; a mark on a key without a time reads it.
         QCOMPARE(unread(), (QList<bool>{false, true, false, true, true}));
         QCOMPARE(AlertRows::unread(o.rows()), (QList<OpenedAlert>{{QStringLiteral("sn:new"), newer}}));
 
         // Opening records the mark at once; everything reads as opened after "all".
-        m.alerts().openAlerts(AlertRows::unread(o.rows()), true);
+        AppStores::of(m).alerts().openAlerts(AlertRows::unread(o.rows()), true);
         QCOMPARE(unread(), (QList<bool>{false, false, false, true, true}));
         QTRY_COMPARE(o.f.count("POST", "/api/alerts/opened"), 1);
     }
@@ -236,18 +237,18 @@ private Q_SLOTS:
                       json(R"({"on":true,"failed":[{"id":"o1","order":"#1052","status":"failed"},)"
                            R"({"id":"o2","order":"#1053","buyer":"אורי שמש","amount":"120","status":"failed",)"
                            R"("error":"כתובת המייל של הקונה לא תקינה"}]})"));
-        m.integrations().loadShopify();
-        QVERIFY(until([&] { return m.integrations().shopify().has_value(); }));
+        AppStores::of(m).integrations().loadShopify();
+        QVERIFY(until([&] { return AppStores::of(m).integrations().shopify().has_value(); }));
         Reminders::VatDue vat;
         vat.to = QStringLiteral("2025-02-28");
         vat.due = QStringLiteral("2025-03-15");
         o.f.prefs->setText(QStringLiteral("vat_closed:b1"), vat.to);
-        m.vat().setVatReminder(vat);
+        AppStores::of(m).vat().setVatReminder(vat);
         Mailbox mail;
         mail.waiting = 2;
         mail.waitingAt = stamp(NOW - DAY);
-        m.integrations().setMailAlert(mail);
-        m.alerts().recountAlerts(); // as the mailbox's loader does
+        AppStores::of(m).integrations().setMailAlert(mail);
+        AppStores::of(m).alerts().recountAlerts(); // as the mailbox's loader does
 
         const auto unreadCount = [&o] {
             qint64 n = 0;
@@ -255,8 +256,8 @@ private Q_SLOTS:
                 n += r.unread ? 1 : 0;
             return n;
         };
-        QCOMPARE(m.alerts().alerts(), 3);
-        QCOMPARE(unreadCount(), m.alerts().alerts());
+        QCOMPARE(AppStores::of(m).alerts().alerts(), 3);
+        QCOMPARE(unreadCount(), AppStores::of(m).alerts().alerts());
 
         const QList<AlertRow> rows = o.rows();
         QList<Source> sources;
@@ -275,8 +276,8 @@ private Q_SLOTS:
         QCOMPARE(rows[3].go, AlertRow::Go::addon);
         QCOMPARE(rows[3].id, QStringLiteral("shopify"));
 
-        m.alerts().markAlertsSeen();
-        QCOMPARE(m.alerts().alerts(), 0);
+        AppStores::of(m).alerts().markAlertsSeen();
+        QCOMPARE(AppStores::of(m).alerts().alerts(), 0);
         QCOMPARE(unreadCount(), 0);
         QCOMPARE(o.rows().size(), rows.size());
     }
@@ -328,7 +329,7 @@ private Q_SLOTS:
         a.debt = debt;
         RentalsPage page;
         page.alerts = {a};
-        o.m->rentals().setRentals(page);
+        AppStores::of(*o.m).rentals().setRentals(page);
         const QList<AlertRow> rows = o.rows();
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].title, title);
@@ -345,7 +346,7 @@ private Q_SLOTS:
         QVERIFY(o.start({"documents.view"}));
         RentalsPage page;
         page.alerts = {rental(QStringLiteral("ended"), 2, QStringLiteral("ended:r-1"))};
-        o.m->rentals().setRentals(page);
+        AppStores::of(*o.m).rentals().setRentals(page);
         const QList<AlertRow> rows = o.rows();
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].renew, AlertRow::Renew::none);
@@ -400,7 +401,7 @@ private Q_SLOTS:
         month.costs = Decimal(850);
         CasesPage page;
         page.alerts = {month};
-        o.m->cases().setCases(page);
+        AppStores::of(*o.m).cases().setCases(page);
         const QList<AlertRow> rows = o.rows();
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].title, QStringLiteral("3 תיקים עם שכר טרחה או אגרות שעוד לא חויבו"));

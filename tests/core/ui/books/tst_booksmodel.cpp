@@ -6,6 +6,7 @@
 // and a manual entry posted.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 
 #include "Core/data/UserMessage.h"
 #include "Core/data/StepAsk.h"
@@ -75,7 +76,7 @@ void TstBooksModel::journalFollowsYearAndPages()
     QVERIFY(until([&] { return model.data().list.has_value(); }));
     // No year chosen: the server's is adopted and read again for it, before any list.
     const qint64 year = model.data().year->year;
-    QCOMPARE(b.app->feature<BooksStore>().year(), year);
+    QCOMPARE(AppStores::of(*b.app).feature<BooksStore>().year(), year);
     QCOMPARE(b.f.count("GET", "/api/books"), yearsRead + 2);
     QCOMPARE(b.f.server.requestsTo("GET", "/api/books/entries").size(), 1);
     QVERIFY(b.f.server.requestsTo("GET", "/api/books/entries").first().target.contains(QByteArray(QByteArray("year=") + QByteArray::number(year))));
@@ -117,7 +118,7 @@ void TstBooksModel::ledgerFailure()
     b.f.server.on("GET", "/api/books/ledger/zz",
                   ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הכרטיס לא נמצא")));
     QVERIFY(b.scripted());
-    b.app->feature<BooksStore>().setYear(2026);
+    AppStores::of(*b.app).feature<BooksStore>().setYear(2026);
     ModelPtr<BooksModel> modelHeld(new BooksModel(*b.app, QStringLiteral("ledger"), QStringLiteral("zz")));
     BooksModel &model = *modelHeld;
     model.load();
@@ -161,7 +162,7 @@ void TstBooksModel::closeRefused()
     QVERIFY(b.demo());
     b.f.server.on("POST", "/api/books/close", reply);
     std::optional<std::optional<BookClosed>> outcome;
-    b.app->feature<BooksStore>().closeYear(2025, [&](std::optional<BookClosed> closed) { outcome = closed; });
+    AppStores::of(*b.app).feature<BooksStore>().closeYear(2025, [&](std::optional<BookClosed> closed) { outcome = closed; });
     if (declinePrompt) {
         QVERIFY(until([&] { return b.app->pwAsk() != nullptr; }));
         b.app->pwAsk()->result.complete(false);
@@ -180,7 +181,7 @@ void TstBooksModel::unbookStopsAtTheFirstRefusal()
     b.f.server.on("DELETE", "/api/books/bank/t3", json("{}"));
     QVERIFY(b.scripted());
     std::optional<bool> changed;
-    b.app->feature<BooksStore>().unbook({QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3")}, true,
+    AppStores::of(*b.app).feature<BooksStore>().unbook({QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3")}, true,
                           [&](bool c) { changed = c; });
     QVERIFY(until([&] { return changed.has_value(); }));
     QVERIFY(*changed); // the first went
@@ -195,7 +196,7 @@ void TstBooksModel::postEntry()
     const QList<BkLine> lines{{QStringLiteral("a-cash"), QStringLiteral("10"), QString()},
                               {QStringLiteral("a-bank"), QString(), QStringLiteral("10")}};
     std::optional<std::optional<QString>> posted;
-    b.app->feature<BooksStore>().post(QStringLiteral("31/12/2025"), QStringLiteral(" תיקון "), QString(), lines,
+    AppStores::of(*b.app).feature<BooksStore>().post(QStringLiteral("31/12/2025"), QStringLiteral(" תיקון "), QString(), lines,
                         [&](std::optional<QString> id) { posted = id; });
     QVERIFY(until([&] { return posted.has_value(); }));
     QVERIFY(posted->has_value() && !(*posted)->isEmpty());

@@ -7,6 +7,7 @@
 // following what they send.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 
 #include "Core/data/api/CasesApi.h"
 #include "Core/data/api/DocRecords.h"
@@ -97,9 +98,9 @@ void TstCaseModels::listLoadsAndFilters()
     m->load();
     QVERIFY(until([&] { return m->page().has_value(); }));
     QCOMPARE(m->page()->cases.size(), 20);
-    QVERIFY(l.app->cases().cases().has_value()); // the application holds it for the next showing
-    QVERIFY(l.app->cases().shared().timer().has_value());
-    QCOMPARE(l.app->cases().shared().timer()->caseId, QStringLiteral("case-6"));
+    QVERIFY(AppStores::of(*l.app).cases().cases().has_value()); // the application holds it for the next showing
+    QVERIFY(AppStores::of(*l.app).cases().shared().timer().has_value());
+    QCOMPARE(AppStores::of(*l.app).cases().shared().timer()->caseId, QStringLiteral("case-6"));
     QCOMPARE(m->shown().size(), 14);
     m->setFilter(QStringLiteral("closed"));
     QCOMPARE(m->shown().size(), 6);
@@ -121,13 +122,13 @@ void TstCaseModels::clockReloadsAfterSuccessAndFailure()
     const LegalCase one = m->page()->cases.first();
     m->toggle(one); // starts the clock on case-1
     QVERIFY(until([&] { return m->tick() == 1 && l.f.count("GET", "/api/cases") > reads; }));
-    QVERIFY(until([&] { return l.app->cases().shared().timer() && l.app->cases().shared().timer()->caseId == one.id; }));
+    QVERIFY(until([&] { return AppStores::of(*l.app).cases().shared().timer() && AppStores::of(*l.app).cases().shared().timer()->caseId == one.id; }));
     QCOMPARE(toastText(*l.app), QStringLiteral("השעון רץ"));
     // Stopping records the hours and says so.
     m->stopTimer();
     QVERIFY(until([&] { return m->tick() == 2; }));
     // The running clock goes with the page's read after the stop.
-    QVERIFY(until([&] { return !l.app->cases().shared().timer(); }));
+    QVERIFY(until([&] { return !AppStores::of(*l.app).cases().shared().timer(); }));
     QVERIFY(toastText(*l.app).startsWith(QStringLiteral("נרשמו ")));
     // A refused start shows the server's words and reads the page all the same.
     l.f.server.queue("POST", "/api/cases/case-1/timer",
@@ -165,7 +166,7 @@ void TstCaseModels::pageDrawsTheStoredCaseAtOnce()
     held.id = QStringLiteral("case-5");
     held.name = QStringLiteral("מה שהרשימה ראתה");
     held.active = true;
-    l.app->cases().shared().setOne(held);
+    AppStores::of(*l.app).cases().shared().setOne(held);
     ModelPtr<CaseModel> other(new CaseModel(*l.app, QStringLiteral("case-1")));
     QVERIFY(!other->lcase()); // another case's: not drawn
     ModelPtr<CaseModel> m(new CaseModel(*l.app, QStringLiteral("case-5")));
@@ -173,7 +174,7 @@ void TstCaseModels::pageDrawsTheStoredCaseAtOnce()
     m->load();
     QVERIFY(until([&] { return m->lcase() && m->lcase()->name != held.name; }));
     QCOMPARE(m->lcase()->name, QStringLiteral("גירושין מזרחי"));
-    QCOMPARE(l.app->cases().shared().one()->name, m->lcase()->name);
+    QCOMPARE(AppStores::of(*l.app).cases().shared().one()->name, m->lcase()->name);
     // A failed read while a case shows is silent.
     l.f.server.queue("GET", "/api/cases/case-5", {ScriptedReply::error(500, QStringLiteral("x"), QStringLiteral("תקלה"))});
     m->load();
@@ -206,13 +207,13 @@ void TstCaseModels::tabRequestConsumed()
 {
     Law l;
     QVERIFY(l.open());
-    l.app->cases().shared().setTab(QStringLiteral("trust"));
+    AppStores::of(*l.app).cases().shared().setTab(QStringLiteral("trust"));
     ModelPtr<CaseModel> noTrust(new CaseModel(*l.app, QStringLiteral("case-2")));
-    QVERIFY(!l.app->cases().shared().tab()); // consumed, though the case has no trust tab
+    QVERIFY(!AppStores::of(*l.app).cases().shared().tab()); // consumed, though the case has no trust tab
     noTrust->load();
     QVERIFY(until([&] { return noTrust->lcase().has_value(); }));
     QCOMPARE(noTrust->shownTab(), QStringLiteral("work"));
-    l.app->cases().shared().setTab(QStringLiteral("trust"));
+    AppStores::of(*l.app).cases().shared().setTab(QStringLiteral("trust"));
     ModelPtr<CaseModel> m(new CaseModel(*l.app, QStringLiteral("case-1")));
     m->load();
     QVERIFY(until([&] { return m->lcase().has_value(); }));
@@ -268,7 +269,7 @@ void TstCaseModels::closeRefusedThenAccepted()
     QVERIFY(!m->lcase()->active);
     QVERIFY(m->sheet().isEmpty());
     QCOMPARE(toastText(*l.app), QStringLiteral("התיק נסגר"));
-    QVERIFY(!l.app->cases().cases()); // the list reads again
+    QVERIFY(!AppStores::of(*l.app).cases().cases()); // the list reads again
     QVERIFY(!m->edit());
 }
 
@@ -331,12 +332,12 @@ void TstCaseModels::storeEmptiedWithTheBusiness()
     QVERIFY(l.open());
     ModelPtr<CasesModel> m(new CasesModel(*l.app));
     m->load();
-    QVERIFY(until([&] { return l.app->cases().shared().timer().has_value(); }));
-    l.app->cases().shared().setOne(m->page()->cases.first());
+    QVERIFY(until([&] { return AppStores::of(*l.app).cases().shared().timer().has_value(); }));
+    AppStores::of(*l.app).cases().shared().setOne(m->page()->cases.first());
     l.app->switchBusiness(QString::fromLatin1(DemoService::FIRST_BUSINESS));
     QVERIFY(until([&] { return l.app->business() && l.app->business()->id != LAW; }));
-    QVERIFY(!l.app->cases().shared().timer());
-    QVERIFY(!l.app->cases().shared().one());
+    QVERIFY(!AppStores::of(*l.app).cases().shared().timer());
+    QVERIFY(!AppStores::of(*l.app).cases().shared().one());
 }
 
 void TstCaseModels::picksCheckedOffTheMainThread_data()
@@ -593,7 +594,7 @@ void TstCaseModels::unbilledFeeFollowsHoursAndMilestones()
 {
     Law l;
     QVERIFY(l.open());
-    BixolApi &api = *l.f.api;
+    ApiCore &api = *l.f.api;
     const CaseReply one = Async::waitFor(api.client<CasesApi>().caseTimeDelete(QStringLiteral("t-4"))); // billed: no change
     // (1575 + 900 + 675 + the courier's 120 in the office's name) × 1.18
     QCOMPARE(unbilledOf(one), QStringLiteral("3858.6"));
@@ -626,7 +627,7 @@ void TstCaseModels::billedDraftsAreTheBusinessDocuments()
 {
     Law l;
     QVERIFY(l.open());
-    BixolApi &api = *l.f.api;
+    ApiCore &api = *l.f.api;
     const CaseReply billed = Async::waitFor(api.client<CasesApi>().caseBill(QStringLiteral("case-1"), obj({{"mode", "paid"}})));
     QCOMPARE(billed.docs.size(), 2);
     const QList<Doc> listed = Async::waitFor(api.client<DocsApi>().documents()).items;

@@ -4,6 +4,7 @@
 // twin, and the statement's two channels.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 
 #include "Core/data/UserMessage.h"
 #include "Core/ui/clients/ClientsStore.h"
@@ -69,7 +70,7 @@ void TstClientsStore::activeSwitch()
     s.f.server.on("POST", path, reply);
     const ChangeLog changes(*s.app);
     std::optional<std::pair<bool, std::optional<QString>>> outcome;
-    s.app->feature<ClientsStore>().setActive(QStringLiteral("c1"), on,
+    AppStores::of(*s.app).feature<ClientsStore>().setActive(QStringLiteral("c1"), on,
                                [&](bool done, std::optional<QString> text) { outcome = {done, text}; });
     QVERIFY(until([&] { return outcome.has_value(); }));
     QCOMPARE(outcome->first, ok);
@@ -87,7 +88,7 @@ void TstClientsStore::writeOutlivesItsScreen()
     auto *screen = new QObject;
     bool told = false;
     bool screenThere = true;
-    s.app->feature<ClientsStore>().setLogo(QStringLiteral("c1"), QByteArray("png"),
+    AppStores::of(*s.app).feature<ClientsStore>().setLogo(QStringLiteral("c1"), QByteArray("png"),
                              [&, guard = QPointer<QObject>(screen)](bool ok) {
                                  told = ok;
                                  screenThere = !guard.isNull();
@@ -111,7 +112,7 @@ void TstClientsStore::createFindsInactiveTwin()
     record.name = QStringLiteral("נגרות השרון בע״מ");
     record.taxId = QStringLiteral("515555555");
     std::optional<ClientsStore::Created> made;
-    s.app->feature<ClientsStore>().create(record, false, std::nullopt, [&](ClientsStore::Created c) { made = c; });
+    AppStores::of(*s.app).feature<ClientsStore>().create(record, false, std::nullopt, [&](ClientsStore::Created c) { made = c; });
     QVERIFY(until([&] { return made.has_value(); }));
     QCOMPARE(made->kind, ClientsStore::Created::Kind::asleep);
     QCOMPARE(made->client.id, QStringLiteral("c7"));
@@ -120,7 +121,7 @@ void TstClientsStore::createFindsInactiveTwin()
     // Occasional: no twin is looked for, and a refusal says so without the prefix.
     s.f.server.on("POST", "/api/clients", ScriptedReply::error(422, "invalid", QStringLiteral("שם לא תקין")));
     made.reset();
-    s.app->feature<ClientsStore>().create(record, true, std::nullopt, [&](ClientsStore::Created c) { made = c; });
+    AppStores::of(*s.app).feature<ClientsStore>().create(record, true, std::nullopt, [&](ClientsStore::Created c) { made = c; });
     QVERIFY(until([&] { return made.has_value(); }));
     QCOMPARE(made->kind, ClientsStore::Created::Kind::failed);
     QCOMPARE(toastText(*s.app), QStringLiteral("שם לא תקין"));
@@ -153,7 +154,7 @@ void TstClientsStore::statement()
     QVERIFY(s.start());
     s.f.server.on("POST", "/api/clients/c1/statement", reply);
     std::optional<std::pair<bool, QString>> outcome;
-    s.app->feature<ClientsStore>().sendStatement(QStringLiteral("c1"), channel, QStringLiteral("a@b.co"), QStringLiteral("שלום"),
+    AppStores::of(*s.app).feature<ClientsStore>().sendStatement(QStringLiteral("c1"), channel, QStringLiteral("a@b.co"), QStringLiteral("שלום"),
                                    [&](bool done, const QString &t) { outcome = {done, t}; });
     QVERIFY(until([&] { return outcome.has_value(); }));
     QCOMPARE(outcome->first, ok);
@@ -180,7 +181,7 @@ void TstClientsStore::logoForTheCache()
     QVERIFY(s.start());
     s.f.server.on("GET", "/api/clients/c1/logo*", reply);
     QStringList heard;
-    s.app->feature<ClientsStore>().logo(QStringLiteral("c1"), 3, [&heard](std::optional<QByteArray> bytes) {
+    AppStores::of(*s.app).feature<ClientsStore>().logo(QStringLiteral("c1"), 3, [&heard](std::optional<QByteArray> bytes) {
         heard << (bytes ? QString::fromLatin1(*bytes) : QStringLiteral("<none>"));
     });
     QVERIFY(until([&] { return !heard.isEmpty(); }));

@@ -152,7 +152,7 @@ void TestDemoDocs::draftsAndIssuedDocumentsAreListed()
 {
     Demo s;
     QVERIFY(s.start());
-    BixolApi &api = *s.f.api;
+    ApiCore &api = *s.f.api;
     const auto listed = [&](std::optional<QString> client = std::nullopt) {
         return Async::waitFor(api.client<DocsApi>().documents(client)).items;
     };
@@ -211,7 +211,7 @@ void TestDemoDocs::businessAddsUp()
 {
     Demo s;
     QVERIFY(s.start());
-    BixolApi &api = *s.f.api;
+    ApiCore &api = *s.f.api;
     ModelPtr<DocsModel> mHeld(new DocsModel(*s.app));
     DocsModel &m = *mHeld;
     m.load();

@@ -3,8 +3,8 @@
 // closes it and drops the title.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 
-#include "Core/data/BixolApi.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DeskPeek.h"
 #include "tests/TestMain.h"
@@ -23,7 +23,7 @@ private Q_SLOTS:
     {
         ModelTest::Fixture f;
         QVERIFY(f.start());
-        DeskPeek &peek = f.make().feature<DeskPeek>();
+        DeskPeek &peek = AppStores::of(f.make()).feature<DeskPeek>();
         QSignalSpy data(&peek, &DeskPeek::dataChanged);
         QSignalSpy title(&peek, &DeskPeek::titleChanged);
         peek.setData(QByteArray("%PDF-1"));
@@ -44,10 +44,10 @@ private Q_SLOTS:
         ModelTest::Fixture f;
         QVERIFY(f.start());
         AppModel &app = f.make();
-        DeskPeek &peek = app.feature<DeskPeek>();
+        DeskPeek &peek = AppStores::of(app).feature<DeskPeek>();
         peek.setData(QByteArray("%PDF-1"));
         peek.setTitle(QStringLiteral("חשבונית 7"));
-        apiOf(app).forget();
+        apiCoreOf(app).forget();
         QTRY_VERIFY(!peek.data());
         QCOMPARE(peek.title(), QString());
     }

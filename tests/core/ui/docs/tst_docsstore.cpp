@@ -5,6 +5,7 @@
 // hears, and a business switch ending a write under way without a word.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 
 #include "Core/data/StepAsk.h"
 #include "Core/data/records/Catalog.h"
@@ -132,7 +133,7 @@ void TstDocsStore::receiptCancellations()
     QVERIFY(storeReady(f));
     AppModel &app = *f.model;
     f.server.on("POST", path, reply);
-    DocsStore &store = app.feature<DocsStore>();
+    DocsStore &store = AppStores::of(app).feature<DocsStore>();
 
     Heard heard;
     const QString why = QStringLiteral("  נרשם סכום שגוי ");
@@ -174,7 +175,7 @@ void TstDocsStore::declinedStepIsSaid()
     f.server.on("POST", "/api/documents/R1/void-receipt",
                 ScriptedReply::error(403, "password_step_required", QStringLiteral("נדרשת סיסמה")));
     Heard heard;
-    app.feature<DocsStore>().voidReceipt(
+    AppStores::of(app).feature<DocsStore>().voidReceipt(
         QStringLiteral("R1"), QStringLiteral("טעות"), false, [&](std::optional<QString>) { ++heard.done; },
         [&] { ++heard.ended; });
     QVERIFY(until([&] { return app.pwAsk() != nullptr; }));
@@ -192,7 +193,7 @@ void TstDocsStore::businessSwitchEndsAWriteSilently()
     AppModel &app = *f.model;
     f.server.on("POST", "/api/documents/R1/minus-receipt", ScriptedReply::never());
     Heard heard;
-    app.feature<DocsStore>().minusReceipt(
+    AppStores::of(app).feature<DocsStore>().minusReceipt(
         QStringLiteral("R1"), QStringLiteral("טעות"), false, [&](const Doc &) { ++heard.done; },
         [&] { ++heard.ended; });
     QVERIFY(until([&] { return f.count("POST", "/api/documents/R1/minus-receipt") == 1; }));
@@ -257,7 +258,7 @@ void TstDocsStore::linking()
     int ended = 0;
     QString heardRemark = QStringLiteral("-");
     QString freshToken;
-    app.feature<DocsStore>().link(
+    AppStores::of(app).feature<DocsStore>().link(
         {QStringLiteral("a"), QStringLiteral("b")}, QStringLiteral("t1"), [&] { ++linkedCalls; },
         [&](const LinkPlan &plan, const QString &words) {
             heardRemark = words;
@@ -303,7 +304,7 @@ void TstDocsStore::emails()
     f.server.on("POST", "/api/documents/d1/send", reply);
     QList<Delivery> sent;
     std::optional<bool> ended;
-    app.feature<DocsStore>().sendEmail(
+    AppStores::of(app).feature<DocsStore>().sendEmail(
         QStringLiteral("d1"), QStringLiteral("dana@example.com"), true, QStringLiteral("תזכורת"),
         [&](const Delivery &d) { sent.append(d); }, [&](bool w) { ended = w; });
     QVERIFY(until([&] { return ended.has_value(); }));
@@ -355,7 +356,7 @@ void TstDocsStore::listReceipt()
     f.server.on("GET", "/api/clients/c1/last-payment", lastPayment);
     f.server.on("POST", "/api/documents", created);
     std::optional<std::optional<QString>> ended;
-    app.feature<DocsStore>().receipt({openInvoice("i1"), openInvoice("i2")},
+    AppStores::of(app).feature<DocsStore>().receipt({openInvoice("i1"), openInvoice("i2")},
                                      [&](std::optional<QString> id) { ended = id; });
     QVERIFY(until([&] { return ended.has_value(); }));
     QCOMPARE(ended->value_or(QString()), made);
@@ -379,7 +380,7 @@ void TstDocsStore::savedIntoAFolder()
     QStringList written;
     int ended = 0;
     // Two documents of one name and a third that cannot be read.
-    app.feature<DocsStore>().saveAll(
+    AppStores::of(app).feature<DocsStore>().saveAll(
         {openInvoice("a"), openInvoice("b"), openInvoice("c")},
         [&](const QByteArray &bytes, const QString &name) {
             if (bytes != pdf)
@@ -419,7 +420,7 @@ void TstDocsStore::oneCallWrites()
     Fixture f;
     QVERIFY(storeReady(f));
     AppModel &app = *f.model;
-    DocsStore &store = app.feature<DocsStore>();
+    DocsStore &store = AppStores::of(app).feature<DocsStore>();
     int ended = 0;
     if (action == u"unlink") {
         f.server.on("DELETE", "/api/documents/d1/links/r7", reply);
@@ -470,7 +471,7 @@ void TstDocsStore::sheetReadsTellTheirFailure()
     Fixture f;
     QVERIFY(storeReady(f));
     AppModel &app = *f.model;
-    DocsStore &store = app.feature<DocsStore>();
+    DocsStore &store = AppStores::of(app).feature<DocsStore>();
     if (read == u"minus") {
         f.server.on("GET", "/api/documents/R1/minus-receipt", reply);
         const std::optional<MinusPreview> got = Async::waitFor(store.minusPreview(QStringLiteral("R1")));
@@ -514,7 +515,7 @@ void TstDocsStore::sheetReadsAnswerTheSheet()
     Fixture f;
     QVERIFY(storeReady(f));
     AppModel &app = *f.model;
-    DocsStore &store = app.feature<DocsStore>();
+    DocsStore &store = AppStores::of(app).feature<DocsStore>();
     const ScriptedReply no = ScriptedReply::error(403, "forbidden", QStringLiteral("אין הרשאה"));
     f.server.on("POST", "/api/documents/d1/share",
                 refused ? no : json(R"({"text":"הנה","url":"https://l.example/d1"})"));
@@ -553,7 +554,7 @@ void TstDocsStore::sheetGoneMidRead()
     int heard = 0;
     {
         QObject sheet;
-        app.feature<DocsStore>().minusPreview(QStringLiteral("R1"), &sheet,
+        AppStores::of(app).feature<DocsStore>().minusPreview(QStringLiteral("R1"), &sheet,
                                               [&](const std::optional<MinusPreview> &) { ++heard; });
         QVERIFY(until([&] { return f.count("GET", "/api/documents/R1/minus-receipt") == 1; }));
     }

@@ -231,7 +231,7 @@ void TestEditorWizard::demoDraftIssued()
     QCOMPARE(m->issueBlocker(), std::nullopt);
     // The invoice goes on from the business's series of tax invoices.
     const qint64 next = Records::integer(
-        Async::waitFor(apiOf(app).http().get(QStringLiteral("/api/numbering/next?type=tax_invoice"))), "nextNumber");
+        Async::waitFor(apiCoreOf(app).http().get(QStringLiteral("/api/numbering/next?type=tax_invoice"))), "nextNumber");
     QVERIFY(next > 1);
     const ChangeLog changes(app);
     const auto outcome = Async::waitFor(m->issue());

@@ -3,6 +3,7 @@
 // What the expenses' store, intake and uploads tests start from.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 #include "tests/AppModelTest.h"
 
 #include "Core/ui/expenses/ExpensesStore.h"
@@ -35,7 +36,7 @@ struct Host
         return true;
     }
 
-    ExpensesStore &store() { return app->feature<ExpensesStore>(); }
+    ExpensesStore &store() { return AppStores::of(*app).feature<ExpensesStore>(); }
 };
 
 } // namespace ExpensesTest

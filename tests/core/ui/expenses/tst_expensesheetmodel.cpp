@@ -3,6 +3,7 @@
 // announcement), and delete and removal failures in the sheet's own line.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
@@ -58,7 +59,7 @@ private Q_SLOTS:
         QVERIFY(h.start());
         h.f.server.on("POST", "/api/expenses",
                       json(R"({"expense":{"id":"e9","date":"2026-03-05","supplierName":"אופיס דיפו"}})").after(200));
-        ExpensesStore &store = h.app->feature<ExpensesStore>();
+        ExpensesStore &store = AppStores::of(*h.app).feature<ExpensesStore>();
         QStringList told;
         QObject::connect(&store, &ExpensesStore::saved, &store, [&told](const Expense &e) { told.append(e.id); });
         const ChangeLog changes(*h.app);

@@ -171,8 +171,8 @@ void TestExpensesModel::firstDrawFromTheCache()
         // The neighbours are warmed after the month's answer: wait until July's answer is
         // remembered, not only sent, before this model and its warming go away.
         QVERIFY(until([&] {
-            return apiOf(*s.app)
-                .peek([](BixolApi &api) {
+            return apiCoreOf(*s.app)
+                .peek([](ApiCore &api) {
                     return api.client<ExpensesApi>().expenses(LocalDate(2025, 7, 1), LocalDate(2025, 7, 31), std::nullopt);
                 })
                 .has_value();

@@ -226,7 +226,7 @@ void TestExpMail::finishRead()
     if (calls > 0) {
         QVERIFY(until([&] { return changes.count(ApiRoot::EXPENSES) == 1; }));
         QCOMPARE(f.server.requestsTo("POST", "/api/expense-uploads/*").first().target,
-                 "/api/expense-uploads/" + BixolApi::enc(upload).toLatin1() + "/read");
+                 "/api/expense-uploads/" + ApiCore::enc(upload).toLatin1() + "/read");
     }
     QVERIFY(f.server.waitForIdle());
     QCOMPARE(f.count("POST", "/api/expense-uploads/*"), calls);

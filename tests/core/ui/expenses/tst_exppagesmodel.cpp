@@ -597,7 +597,7 @@ void TestExpPagesModel::demoAnswers()
     QCOMPARE(first.docs.first().read.supplierName, QStringLiteral("אופיס פלוס בע״מ"));
     QVERIFY(first.docs.first().read.items.size() >= 4);
 
-    BixolApi &api = apiOf(app);
+    ApiCore &api = apiCoreOf(app);
     const QList<TaxSection> sections = Async::waitFor(api.client<ExpensesApi>().taxSections());
     QVERIFY(std::any_of(sections.cbegin(), sections.cend(), [](const TaxSection &s) { return s.group == 0; }));
     const qsizetype before = Async::waitFor(api.client<ExpensesApi>().expenseCategories()).size();

@@ -78,7 +78,7 @@ void TestClientSaveOnce::lostAnswerThenFound()
     Fixture f;
     QVERIFY(readyModel(f, {"clients.edit"}));
     f.server.on("GET", "/api/clients?status=all", json(listed({{"c7", 7}})));
-    Async::waitFor(f.api->clients()); // known top: 7
+    Async::waitFor(f.api->client<ClientsApi>().clients()); // known top: 7
     f.server.on("POST", "/api/clients", lost());
     ClientSaveOnce saver;
     QCOMPARE(attempt(f, saver, false), QString("0"));
@@ -182,7 +182,7 @@ void TestClientSaveOnce::topFromRecentList()
     QVERIFY(readyModel(f, {"clients.edit"}));
     // The top comes from the list without occasional clients.
     f.server.on("GET", "/api/clients?status=all", json(listed({{"c3", 3}, {"c12", 12}})));
-    Async::waitFor(f.api->clients());
+    Async::waitFor(f.api->client<ClientsApi>().clients());
     f.server.on("GET", ALL, json(listed({{"c3", 3}, {"c12", 12}, {"occ", 40}})));
     Async::waitFor(f.api->client<ClientsApi>().clientsAll());
     f.server.queue("POST", "/api/clients", {ScriptedReply::error(500, "server", "x")});

@@ -259,7 +259,7 @@ private Q_SLOTS:
         // Issued: the done page, the stored answers gone. The business has issued tax
         // invoices before, so no first number is asked: the invoice goes on from them.
         const qint64 next = Records::integer(
-            Async::waitFor(apiOf(*app).http().get(QStringLiteral("/api/numbering/next?type=tax_invoice"))), "nextNumber");
+            Async::waitFor(apiCoreOf(*app).http().get(QStringLiteral("/api/numbering/next?type=tax_invoice"))), "nextNumber");
         QVERIFY(next > 1);
         g.go();
         QVERIFY(idle(g));

@@ -1,4 +1,6 @@
 #include "Core/FakeClock.h"
+#include "Core/ui/AppStores.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/ui/home/HomeModel.h"
 #include "Core/ui/items/ItemsModel.h"
@@ -73,7 +75,7 @@ void TestHomeModels::homeLoadsAndPeeks()
     QCOMPARE(home.clients(), std::optional<qint64>(3));
     QCOMPARE(home.allocs().value_or(QList<Doc>()).size(), 1);
     QCOMPARE(home.reminders()->vat->due, QString("2024-03-15"));
-    QCOMPARE(app.vat().vatDue()->amount, Decimal(1800));
+    QCOMPARE(AppStores::of(app).vat().vatDue()->amount, Decimal(1800));
     QCOMPARE(home.recentExp()->size(), 1);
     QVERIFY(!home.error() && !home.clientsFailed());
     QCOMPARE(docsFirst.count(), 1);
@@ -151,7 +153,7 @@ void TestHomeModels::homeClientsRetry()
     QVERIFY(readyModel(f, ALL_RIGHTS));
     scriptHome(f.server);
     if (cached)
-        Async::waitFor(f.api->clients()); // a recent answer for the peek
+        Async::waitFor(f.api->client<ClientsApi>().clients()); // a recent answer for the peek
     FakeClock clock;
     ModelPtr<HomeModel> homeHeld(new HomeModel(*f.model));
     HomeModel &home = *homeHeld;
@@ -181,7 +183,7 @@ void TestHomeModels::homeWithoutRights()
     AppModel &app = *f.model;
     Reminders::VatDue due;
     due.to = "2024-02-29";
-    app.vat().setVatReminder(due);
+    AppStores::of(app).vat().setVatReminder(due);
     ModelPtr<HomeModel> homeHeld(new HomeModel(app));
     HomeModel &home = *homeHeld;
     QVERIFY(!home.recentExp());
@@ -192,7 +194,7 @@ void TestHomeModels::homeWithoutRights()
     QCOMPARE(f.count("GET", "/api/expenses"), expenseReads);
     QCOMPARE(f.count("GET", "/api/reports/reminders"), 0);
     QVERIFY(!home.reminders() && !home.recentExp() && !home.expenses());
-    QVERIFY(!app.vat().vatDue()); // the application model is told there is none
+    QVERIFY(!AppStores::of(app).vat().vatDue()); // the application model is told there is none
 }
 
 void TestHomeModels::homeFailedFetchesClear()

@@ -7,6 +7,7 @@
 // and the copies cleaned.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 
 #include "Core/FakeClock.h"
 #include "Core/data/Multipart.h"
@@ -64,7 +65,7 @@ struct Host
         m().setCopyFolder(copies.path());
         return until([&] { return app->phase() == Phase::ready && app->business(); });
     }
-    ImportModel &m() const { return app->feature<ImportModel>(); }
+    ImportModel &m() const { return AppStores::of(*app).feature<ImportModel>(); }
     std::optional<QString> saved() const { return f.store->importId(QStringLiteral("b1")); }
     int posts(const QByteArray &path) const { return f.count("POST", path); }
 };

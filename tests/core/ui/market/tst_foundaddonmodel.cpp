@@ -6,6 +6,7 @@
 // telling nothing.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/market/AddonSwitch.h"
@@ -88,7 +89,7 @@ private Q_SLOTS:
             QList<bool> ended;
             AppModel *model = &app;
             Async::waitFor(AddonSwitch::run(
-                app, [model] { return model->cases().setLawyersOn(true); }, QStringLiteral("תיקים נוסף לתפריט"),
+                app, [model] { return AppStores::of(*model).cases().setLawyersOn(true); }, QStringLiteral("תיקים נוסף לתפריט"),
                 [&ended](bool ok) { ended.append(ok); }));
             QCOMPARE(ended, QList<bool>{added});
         } else {

@@ -4,6 +4,7 @@
 // each from its own answer, a failed read counting as not connected.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 
 #include "Core/data/I18n.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
@@ -95,19 +96,19 @@ private Q_SLOTS:
             shop.linkedAt = QStringLiteral("2026-01-02");
             shop.installed = true;
             shopify.shops = {shop};
-            app.integrations().setShopify(shopify);
-            app.integrations().setWoo(WooState{});
+            AppStores::of(app).integrations().setShopify(shopify);
+            AppStores::of(app).integrations().setWoo(WooState{});
             WixState wix;
             wix.on = true;
             WixSite site;
             site.id = QStringLiteral("s1");
             site.linkedAt = QStringLiteral("2026-01-02");
             wix.sites = {site};
-            app.integrations().setWix(wix);
+            AppStores::of(app).integrations().setWix(wix);
             ZapConnections zap;
             zap.on = true;
             zap.list = {ZapConnection{QStringLiteral("z1"), QStringLiteral("zapier"), {}, {}, {}, {}, {}}};
-            app.integrations().setZap(zap);
+            AppStores::of(app).integrations().setZap(zap);
         }
         const QList<MarketAddon> listed = Market::pool(app);
         QCOMPARE(rowsOf(listed), rows);

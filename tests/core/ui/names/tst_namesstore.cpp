@@ -5,6 +5,7 @@
 // removing with and without keeping the uses, and a refused removal.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 
 #include "Core/data/records/Business.h"
 #include "Core/ui/DesignImage.h"
@@ -34,7 +35,7 @@ private Q_SLOTS:
 
 private:
     NamesStore::Saved saveNow(const QString &id, const NameDraft &d, std::optional<NamesStore::Logo> logo = std::nullopt);
-    NamesStore &store() { return app->feature<NamesStore>(); }
+    NamesStore &store() { return AppStores::of(*app).feature<NamesStore>(); }
     std::unique_ptr<Fixture> f;
     AppModel *app = nullptr;
 };

@@ -3,6 +3,7 @@
 // leaves of it.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 
 #include "Core/data/records/PayrollFields.h"
 #include "Core/ui/payroll/PayrollStore.h"
@@ -31,7 +32,7 @@ namespace {
 // A model over the test server, signed out: the store is the model's own.
 struct Host : AppFixture
 {
-    PayrollStore &store() const { return app->feature<PayrollStore>(); }
+    PayrollStore &store() const { return AppStores::of(*app).feature<PayrollStore>(); }
 };
 
 JObj payrollJson(const char *json)

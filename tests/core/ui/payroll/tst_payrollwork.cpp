@@ -5,6 +5,7 @@
 // a month and removing a file.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 
 #include "Core/FakeClock.h"
 #include "Core/ui/payroll/PayrollRules.h"
@@ -33,7 +34,7 @@ private Q_SLOTS:
     void failures();
 
 private:
-    PayrollStore &store() { return app->feature<PayrollStore>(); }
+    PayrollStore &store() { return AppStores::of(*app).feature<PayrollStore>(); }
     void readSummary();
     std::unique_ptr<Fixture> f;
     AppModel *app = nullptr;

@@ -3,6 +3,7 @@
 // page ranges sent, the counts and the left-for-review words, failures in order).
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppChanges.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
 
@@ -170,10 +171,10 @@ void TestReceivedModel::loadsAndKeepsOnFailure()
     // A change of the expenses reloads it; another change does not.
     f->server.on("GET", "/api/expenses/mail", json(mails()));
     const int reads = f->count("GET", "/api/expenses/mail");
-    app->announce(ApiChange::on({ApiRoot::CLIENTS}));
+    AppChanges::of(*app).announce(ApiChange::on({ApiRoot::CLIENTS}));
     QVERIFY(f->server.waitForIdle());
     QCOMPARE(f->count("GET", "/api/expenses/mail"), reads);
-    app->announce(ApiChange::on({ApiRoot::EXPENSES}));
+    AppChanges::of(*app).announce(ApiChange::on({ApiRoot::EXPENSES}));
     QVERIFY(until([&] { return fresh->groups().has_value(); }));
 }
 

@@ -3,6 +3,7 @@
 // field that went while its read was on the wire.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 
 #include "Core/ui/rentals/RentalsStore.h"
 #include "tests/TestMain.h"
@@ -32,14 +33,14 @@ private Q_SLOTS:
         QStringList heard;
         const auto got = [&heard](std::optional<Rental> lease) { heard << (lease ? lease->id : QStringLiteral("none")); };
         QObject field;
-        a.app->rentals().leaseFor(QStringLiteral("r1"), &field, got);
+        AppStores::of(*a.app).rentals().leaseFor(QStringLiteral("r1"), &field, got);
         QVERIFY(until([&] { return heard.size() == 1; }));
-        a.app->rentals().leaseFor(QStringLiteral("r2"), &field, got);
+        AppStores::of(*a.app).rentals().leaseFor(QStringLiteral("r2"), &field, got);
         QVERIFY(until([&] { return heard.size() == 2; }));
         QCOMPARE(heard, (QStringList{"r1", "none"}));
         {
             QObject gone;
-            a.app->rentals().leaseFor(QStringLiteral("r3"), &gone, got);
+            AppStores::of(*a.app).rentals().leaseFor(QStringLiteral("r3"), &gone, got);
             QVERIFY(until([&] { return a.f.count("GET", "/api/rentals/r3") == 1; }));
         }
         QVERIFY(a.f.server.waitForIdle());

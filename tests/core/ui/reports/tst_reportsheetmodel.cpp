@@ -7,6 +7,7 @@
 // box's model (who sees it, its bar scale, a failed load hiding it).
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppChanges.h"
 
 #include "Core/TaskScope.h"
 #include "Core/data/records/Business.h"
@@ -384,12 +385,12 @@ private Q_SLOTS:
                        {json(R"({"names":[{"name":"א","income":"1000"},{"name":"ב","income":-250}],"total":"750"})"),
                         ScriptedReply::error(500, QStringLiteral("boom"), QStringLiteral("x")),
                         json(R"({"names":[{"name":"א","income":0}],"total":0})")});
-        app->announce(ApiChange::everything());
+        AppChanges::of(*app).announce(ApiChange::everything());
         QVERIFY(until([&] { return m->data() && m->data()->names.size() == 2; }));
         QCOMPARE(m->scale(), 1000.0);
-        app->announce(ApiChange::everything());
+        AppChanges::of(*app).announce(ApiChange::everything());
         QVERIFY(until([&] { return !m->data().has_value(); }));
-        app->announce(ApiChange::everything());
+        AppChanges::of(*app).announce(ApiChange::everything());
         QVERIFY(until([&] { return m->data().has_value(); }));
         QCOMPARE(m->scale(), 0.01);
     }

@@ -6,6 +6,7 @@
 #include "core/ui/AppModelTestSupport.h"
 
 #include "Core/FakeClock.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/ui/search/FoundModel.h"
@@ -115,7 +116,7 @@ private Q_SLOTS:
         Lists s;
         QVERIFY(s.start());
         // Remember the clients' answer; the documents are not remembered.
-        QVERIFY(outcomeOf(s.f.api->clients()).isEmpty());
+        QVERIFY(outcomeOf(s.f.api->client<ClientsApi>().clients()).isEmpty());
         ModelPtr<FoundModel> m(new FoundModel(*s.app, false));
         m->open(true);
         QCOMPARE(m->clients()->size(), 1); // at once, from the remembered answer
@@ -142,7 +143,7 @@ private Q_SLOTS:
         Lists s;
         QVERIFY(s.start());
         s.f.server.on("GET", "/api/clients", json(R"({"clients":[]})"));
-        QVERIFY(outcomeOf(s.f.api->clients()).isEmpty());
+        QVERIFY(outcomeOf(s.f.api->client<ClientsApi>().clients()).isEmpty());
         QVERIFY(outcomeOf(s.f.api->client<DocsApi>().documents()).isEmpty());
         ModelPtr<FoundModel> recent(new FoundModel(*s.app, false));
         recent->open(false);

@@ -5,6 +5,7 @@
 // through the browser, or refused in the server's words.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/AppStores.h"
 
 #include "Core/FakeClock.h"
 #include "Core/data/UserMessage.h"
@@ -73,7 +74,7 @@ void TstSecurityStore::revokeOthers()
     QVERIFY(s.start());
     s.f.server.on("POST", "/api/session/devices/revoke", reply);
     std::optional<bool> done;
-    s.app->feature<SecurityStore>().revokeOthers([&](bool ended) { done = ended; });
+    AppStores::of(*s.app).feature<SecurityStore>().revokeOthers([&](bool ended) { done = ended; });
     QVERIFY(until([&] { return done.has_value(); }));
     QCOMPARE(*done, ok);
     QCOMPARE(toastText(*s.app), toast);
@@ -88,7 +89,7 @@ void TstSecurityStore::bankDeviceOutlivesItsSheet()
     auto *sheet = new QObject;
     std::optional<bool> removed;
     bool sheetThere = true;
-    s.app->feature<SecurityStore>().removeBankDevice(QStringLiteral("d3"), [&, guard = QPointer<QObject>(sheet)](bool ok) {
+    AppStores::of(*s.app).feature<SecurityStore>().removeBankDevice(QStringLiteral("d3"), [&, guard = QPointer<QObject>(sheet)](bool ok) {
         removed = ok;
         sheetThere = !guard.isNull();
     });
@@ -131,7 +132,7 @@ void TstSecurityStore::phoneCode()
     static const QStringList NAMES{"refused", "accepted", "settled", "reread"};
     QStringList seen;
     std::optional<QString> firstNote;
-    s.app->feature<SecurityStore>().confirmCode(true, QStringLiteral("123456"), [&](const Step &step) {
+    AppStores::of(*s.app).feature<SecurityStore>().confirmCode(true, QStringLiteral("123456"), [&](const Step &step) {
         seen.append(NAMES.at(step.kind));
         if (!firstNote)
             firstNote = step.note.value_or(QString());
@@ -161,7 +162,7 @@ void TstSecurityStore::codeNoLongerAwaited()
     FakeClock clock;
     int steps = 0;
     // The dialog went (or a newer code was typed) by the time the answer came.
-    s.app->feature<SecurityStore>().confirmCode(true, QStringLiteral("123456"), [&](const Step &) {
+    AppStores::of(*s.app).feature<SecurityStore>().confirmCode(true, QStringLiteral("123456"), [&](const Step &) {
         ++steps;
         return false;
     });
@@ -199,7 +200,7 @@ void TstSecurityStore::googleLinked()
     };
     AppModelTest::setPhase(*s.app, Phase::ready); // a return is taken from a signed-in user only
     std::optional<std::pair<bool, std::optional<QString>>> got;
-    s.app->feature<SecurityStore>().linkGoogle([&got](bool ok, std::optional<QString> words) { got = {ok, words}; });
+    AppStores::of(*s.app).feature<SecurityStore>().linkGoogle([&got](bool ok, std::optional<QString> words) { got = {ok, words}; });
     QVERIFY(until([&] { return got.has_value(); }));
     QCOMPARE(got->first, linked);
     QCOMPARE(got->second, failure);

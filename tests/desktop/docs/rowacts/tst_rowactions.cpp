@@ -7,6 +7,8 @@
 // <build>/shots/rowacts/.
 
 #include "Core/data/ApiChange.h"
+#include "Core/ui/AppChanges.h"
+#include "Core/ui/AppStores.h"
 #include "Core/data/records/DocDetail.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DeskPeek.h"
@@ -319,7 +321,7 @@ private Q_SLOTS:
         QVERIFY(sheets->isVisible());
         QCOMPARE(sheets->sheet()->titleText()->shown(), QStringLiteral("תצוגה מקדימה"));
         QTest::keyClick(sheets->sheet(), Qt::Key_Escape);
-        QVERIFY(!app.feature<RowSheet>().kind());
+        QVERIFY(!AppStores::of(app).feature<RowSheet>().kind());
         QVERIFY(!sheets->isVisible());
 
         actOf(acts, "fillshare").run();
@@ -341,7 +343,7 @@ private Q_SLOTS:
         QWidget page; // the list the rows are on
         actOf(RowActions::doc(docOf(RECEIPT), page, router, app), "rcinv").run();
         QVERIFY(until([&] { return router.current().top() == MScreen::editor(QStringLiteral("ti1")); }));
-        QVERIFY(!app.feature<RowSheet>().kind());
+        QVERIFY(!AppStores::of(app).feature<RowSheet>().kind());
         QCOMPARE(app.toast()->text, QStringLiteral("חשבונית מס מתוך קבלה | 12"));
         const QJsonArray sent = f.server.requestsTo("POST", "/api/documents").last().json().value("receiptPayments").toArray();
         QCOMPARE(sent.size(), 1);
@@ -384,11 +386,11 @@ private Q_SLOTS:
         // A refused continue keeps the sheet and its picks; the next one closes it.
         sheets->continueButton()->click();
         QVERIFY(until([&] { return !sheets->busy(); }));
-        QVERIFY(app.feature<RowSheet>().kind());
+        QVERIFY(AppStores::of(app).feature<RowSheet>().kind());
         QCOMPARE(sheets->picked(), QSet<qint64>{2});
         QCOMPARE(app.toast()->text, QStringLiteral("הסכום אינו תקין"));
         sheets->continueButton()->click();
-        QVERIFY(until([&] { return !app.feature<RowSheet>().kind(); }));
+        QVERIFY(until([&] { return !AppStores::of(app).feature<RowSheet>().kind(); }));
         QCOMPARE(router.current().top(), MScreen::editor(QStringLiteral("ti2")));
         const QJsonArray sent = f.server.requestsTo("POST", "/api/documents").last().json().value("receiptPayments").toArray();
         QCOMPARE(sent.size(), 1);
@@ -427,12 +429,12 @@ private Q_SLOTS:
         QVERIFY(f.start());
         AppModel &app = f.make();
         signIn(app);
-        auto &sheet = app.feature<RowSheet>();
-        auto &peek = app.feature<DeskPeek>();
+        auto &sheet = AppStores::of(app).feature<RowSheet>();
+        auto &peek = AppStores::of(app).feature<DeskPeek>();
         sheet.setKind(RowSheet::Preview{QStringLiteral("תצוגה מקדימה"), onePagePdf()});
         peek.setData(onePagePdf());
         peek.setTitle(QStringLiteral("חשבונית מס | 1001 · דנה"));
-        apiOf(app).forget();
+        apiCoreOf(app).forget();
         QVERIFY(until([&] { return !sheet.kind() && !peek.data(); }));
         QCOMPARE(peek.title(), QString());
     }
@@ -454,12 +456,12 @@ private Q_SLOTS:
             auto *sheets = new MRowSheets(app, router, &window);
             sheets->setGeometry(window.rect());
             window.show();
-            app.feature<RowSheet>().setKind(DocDetail::of(ModelTest::parsed(detail(RECEIPT, THREE_PAYMENTS))));
+            AppStores::of(app).feature<RowSheet>().setKind(DocDetail::of(ModelTest::parsed(detail(RECEIPT, THREE_PAYMENTS))));
             QCoreApplication::processEvents();
             QString file = u"rowacts-picker-" + look.tag() + u".png";
             QVERIFY(LookShots::grab(&window).save(ViewkitTest::shotsDir(QStringLiteral("rowacts")).filePath(file)));
             reports.append(ViewkitTest::screenReport(sheets->sheet()->panel(), file));
-            app.feature<RowSheet>().setKind(RowSheet::Preview{I18n::t(QStringLiteral("תצוגה מקדימה")), onePagePdf()});
+            AppStores::of(app).feature<RowSheet>().setKind(RowSheet::Preview{I18n::t(QStringLiteral("תצוגה מקדימה")), onePagePdf()});
             QVERIFY(until([&] {
                 const auto *pages = sheets->sheet() ? sheets->sheet()->findChild<MPdfPages *>() : nullptr;
                 return pages && !pages->pages().isEmpty(); // drawn off the main thread
@@ -467,7 +469,7 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
             file = u"rowacts-preview-" + look.tag() + u".png";
             QVERIFY(LookShots::grab(&window).save(ViewkitTest::shotsDir(QStringLiteral("rowacts")).filePath(file)));
-            app.feature<RowSheet>().clear();
+            AppStores::of(app).feature<RowSheet>().clear();
         }
         reports.removeAll(QString());
         LookShots::apply(LookShots::LOOKS.first());

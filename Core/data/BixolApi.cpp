@@ -1,5 +1,0 @@
-#include "Core/data/BixolApi.h"
-
-BixolApi::BixolApi(Http &http) : ApiCore(http) {}
-
-BixolApi::~BixolApi() = default;
