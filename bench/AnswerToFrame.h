@@ -25,7 +25,7 @@
 // A list from the server's answer to its painted page, as the user waits for it:
 // the answer's body as it comes off the wire (compressed, as the transport asks
 // for it) goes through the transport's own steps (the inflating, then the parse
-// and the record's decoding, each in the thread pool for a large answer and at
+// and the record's decoding: one job in the thread pool for a large answer, at
 // once for a small one, as Http does), then the list's record is shown on its
 // real page and painted. Each iteration's wall time is its time; beside it the
 // longest stretch the main thread was busy on the way (before each wait for
@@ -122,12 +122,15 @@ void answerToFrame(benchmark::State &state, const std::string &key, const QByteA
     double poolSum = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        auto inflating = ContentCoding::decodeOffLoop(coded, coding, MAX_BYTES);
+        AnswerDecode::Ahead ahead{decoder, std::nullopt};
+        auto inflating = AnswerDecode::inflated(coded, coding, MAX_BYTES, 200, &ahead);
         double gui = seconds(Clock::now() - start);
         ContentCoding::Decoded body = Async::waitFor(std::move(inflating));
         Clock::time_point resumed = Clock::now();
         AnswerDecode::Record record;
-        if (body.bytes.size() >= AnswerDecode::POOL_BYTES) {
+        if (ahead.outcome) {
+            record = std::move(ahead.outcome->record);
+        } else if (body.bytes.size() >= AnswerDecode::POOL_BYTES) {
             auto decoding = AnswerDecode::inPool(std::move(body.bytes), 200, decoder);
             gui = std::max(gui, seconds(Clock::now() - resumed));
             AnswerDecode::Outcome outcome = Async::waitFor(std::move(decoding));

@@ -87,6 +87,31 @@ Task<Outcome> inPool(QByteArray bytes, int status, Decoder decoder)
     co_return outcome;
 }
 
+Task<ContentCoding::Decoded> inflated(QByteArray body, QByteArray contentEncoding, qint64 maxBytes, int status,
+                                      Ahead *ahead)
+{
+    if (!ahead || !ContentCoding::inflatesInPool(body, contentEncoding)) {
+        auto decoding = ContentCoding::decodeOffLoop(std::move(body), std::move(contentEncoding), maxBytes);
+        ContentCoding::Decoded decoded = co_await std::move(decoding);
+        co_return decoded;
+    }
+    using Both = std::pair<ContentCoding::Decoded, std::optional<Outcome>>;
+    auto decoding = Async::runInPool(
+        [body = std::move(body), contentEncoding = std::move(contentEncoding), maxBytes, status,
+         decoder = ahead->decoder] {
+            Both out{ContentCoding::decodeTight(body, contentEncoding, maxBytes), std::nullopt};
+            if (out.first.outcome == ContentCoding::Outcome::ok && out.first.bytes.size() >= POOL_BYTES) {
+                const Spread::Allowed spread;
+                out.second = run(out.first.bytes, status, decoder);
+            }
+            return out;
+        },
+        Async::OnCancel::KeepWaiting);
+    Both both = co_await std::move(decoding);
+    ahead->outcome = std::move(both.second); // on the main thread, where the caller waits
+    co_return std::move(both.first);
+}
+
 Task<Record> decodeShared(JObj object, qsizetype bytes, Decoder decoder)
 {
     if (bytes < POOL_BYTES)

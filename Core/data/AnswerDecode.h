@@ -2,6 +2,8 @@
 
 #include "Core/data/DataLayer.h"
 
+#include "Core/data/ContentCoding.h"
+
 #include "Core/Json.h"
 #include "Core/Task.h"
 
@@ -99,6 +101,23 @@ Outcome run(const QByteArray &bytes, int status, const Decoder &decoder);
 // answer has come and is judged whatever the caller does; a cancelled caller
 // drops the record afterwards.
 Task<Outcome> inPool(QByteArray bytes, int status, Decoder decoder);
+
+// What a caller that parses the body next hands to inflated(): its decoder (an
+// empty one for the parse alone), and the outcome of the parse made ahead.
+struct Ahead
+{
+    Decoder decoder;
+    std::optional<Outcome> outcome;
+};
+
+// The body as it came off the wire, undone of its coding as decodeOffLoop() does
+// (ContentCoding.h). With `ahead` given, a body inflated in the thread pool that
+// comes out whole and large is parsed and decoded there as run() does, in the
+// same job: the main thread is woken once, with the record, rather than between
+// the two steps; the outcome is left in ahead->outcome (none for any other body,
+// which its caller parses). Not cancellable, as decodeOffLoop() and inPool() are not.
+Task<ContentCoding::Decoded> inflated(QByteArray body, QByteArray contentEncoding, qint64 maxBytes, int status,
+                                      Ahead *ahead);
 
 // The decoder applied to an object already parsed: in the thread pool when the
 // answer was large (its size in bytes), else at once. Cancellable: a caller

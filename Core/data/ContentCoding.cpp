@@ -162,13 +162,6 @@ Decoded decode(const QByteArray &body, const QByteArray &contentEncoding, qint64
 
 namespace {
 
-Decoded decodeSqueezed(const QByteArray &body, const QByteArray &contentEncoding, qint64 maxBytes)
-{
-    Decoded decoded = decode(body, contentEncoding, maxBytes);
-    decoded.bytes.squeeze();
-    return decoded;
-}
-
 bool coded(const QByteArray &contentEncoding)
 {
     for (const QByteArray &coding : contentEncoding.split(',')) {
@@ -181,13 +174,25 @@ bool coded(const QByteArray &contentEncoding)
 
 } // namespace
 
+Decoded decodeTight(const QByteArray &body, const QByteArray &contentEncoding, qint64 maxBytes)
+{
+    Decoded decoded = decode(body, contentEncoding, maxBytes);
+    decoded.bytes.squeeze();
+    return decoded;
+}
+
+bool inflatesInPool(const QByteArray &body, const QByteArray &contentEncoding)
+{
+    return body.size() >= POOL_CODED_BYTES && coded(contentEncoding);
+}
+
 Task<Decoded> decodeOffLoop(QByteArray body, QByteArray contentEncoding, qint64 maxBytes)
 {
-    if (body.size() < POOL_CODED_BYTES || !coded(contentEncoding))
-        co_return decodeSqueezed(body, contentEncoding, maxBytes);
+    if (!inflatesInPool(body, contentEncoding))
+        co_return decodeTight(body, contentEncoding, maxBytes);
     auto decoding = Async::runInPool(
         [body = std::move(body), contentEncoding = std::move(contentEncoding), maxBytes] {
-            return decodeSqueezed(body, contentEncoding, maxBytes);
+            return decodeTight(body, contentEncoding, maxBytes);
         },
         Async::OnCancel::KeepWaiting);
     Decoded decoded = co_await std::move(decoding);

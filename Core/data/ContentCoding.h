@@ -46,4 +46,11 @@ constexpr qsizetype POOL_CODED_BYTES = 16 * 1024;
 // to do with it.
 Task<Decoded> decodeOffLoop(QByteArray body, QByteArray contentEncoding, qint64 maxBytes);
 
+// Whether decodeOffLoop() inflates this body in the thread pool.
+bool inflatesInPool(const QByteArray &body, const QByteArray &contentEncoding);
+
+// decode(), the bytes without the room past their end, as decodeOffLoop() gives
+// them: for a job of the pool that goes on with the bytes itself.
+Decoded decodeTight(const QByteArray &body, const QByteArray &contentEncoding, qint64 maxBytes);
+
 } // namespace ContentCoding

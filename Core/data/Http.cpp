@@ -398,7 +398,7 @@ QNetworkReply *Http::send(QNetworkRequest req, const QByteArray &verb, const std
 }
 
 Task<HttpResponse> Http::request(QString method, QString path, std::optional<Body> body, Call call,
-                                 std::shared_ptr<HttpPending> read, int *answered)
+                                 std::shared_ptr<HttpPending> read, int *answered, AnswerDecode::Ahead *ahead)
 {
     const bool session = call.session;
     Async::checkCancelled();
@@ -513,7 +513,7 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
 
     const int code = status.toInt();
     const auto headers = reply->rawHeaderPairs(); // taken before the wait for the pool (ContentCoding.h)
-    auto decoding = ContentCoding::decodeOffLoop(reply->readAll(), reply->rawHeader("Content-Encoding"), maxBytes);
+    auto decoding = AnswerDecode::inflated(reply->readAll(), reply->rawHeader("Content-Encoding"), maxBytes, code, ahead);
     ContentCoding::Decoded decoded = co_await std::move(decoding);
     if (life.expired())
         throw CancelledError();
@@ -534,10 +534,10 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
     co_return response;
 }
 
-Task<JObj> Http::json(HttpResponse response, const AnswerDecode::Decoder *decoder, AnswerDecode::Record *record)
+Task<JObj> Http::json(HttpResponse response, const AnswerDecode::Decoder *decoder, AnswerDecode::Record *record,
+                      std::optional<AnswerDecode::Outcome> ahead)
 {
-    std::optional<Json> parsed;
-    if (response.bytes.size() >= AnswerDecode::POOL_BYTES) {
+    if (!ahead && response.bytes.size() >= AnswerDecode::POOL_BYTES) {
         // Off the event loop, and the record decoded there too when the caller
         // handed over its decoder.
         const std::weak_ptr<const bool> life = life_;
@@ -546,13 +546,11 @@ Task<JObj> Http::json(HttpResponse response, const AnswerDecode::Decoder *decode
         AnswerDecode::Outcome outcome = co_await std::move(parsing);
         if (life.expired())
             throw CancelledError();
-        parsed = std::move(outcome.parsed);
-        if (record)
-            *record = std::move(outcome.record);
-    } else {
-        parsed = AnswerDecode::parse(response.bytes);
+        ahead = std::move(outcome);
     }
-    co_return judge(response, parsed);
+    if (ahead && record)
+        *record = std::move(ahead->record);
+    co_return judge(response, ahead ? ahead->parsed : AnswerDecode::parse(response.bytes));
 }
 
 JObj Http::judge(const HttpResponse &response, const std::optional<Json> &parsed)
@@ -733,12 +731,13 @@ Task<JObj> Http::read(QString path, const AnswerDecode::Decoder *decoder, Answer
         qsizetype size = 0;
         QByteArray body; // the answer's text, which the cache keeps
         try {
-            auto sending = request(QStringLiteral("GET"), path, std::nullopt, jsonCall(), pending);
+            AnswerDecode::Ahead ahead{decoder ? *decoder : AnswerDecode::Decoder(), std::nullopt};
+            auto sending = request(QStringLiteral("GET"), path, std::nullopt, jsonCall(), pending, nullptr, &ahead);
             HttpResponse response = co_await std::move(sending);
             size = response.bytes.size();
             body = response.bytes;
             // Judged at once for the usual answer: json() ends without suspending.
-            auto judging = json(std::move(response), decoder, record);
+            auto judging = json(std::move(response), decoder, record, std::move(ahead.outcome));
             answer = co_await std::move(judging);
         } catch (...) {
             failure = std::current_exception();

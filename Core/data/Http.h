@@ -256,13 +256,18 @@ private:
     // passes its shared outcome, and is aborted once cancelled with nobody waiting.
     // answered: set to the answer's status as soon as one came, before a
     // cancellation is reported (a cancelled write may still have been made).
+    // ahead: for a caller that parses the body next, which a large body inflated in
+    // the pool is, with ahead's decoder, in the same job (AnswerDecode::inflated).
     Task<HttpResponse> request(QString method, QString path, std::optional<Body> body, Call call,
-                               std::shared_ptr<HttpPending> read = nullptr, int *answered = nullptr);
+                               std::shared_ptr<HttpPending> read = nullptr, int *answered = nullptr,
+                               AnswerDecode::Ahead *ahead = nullptr);
     // The JSON object of a 2xx answer; any other status fails as the server says,
     // after the session-loss handling. A large answer is parsed in the pool, and
-    // with a decoder given its record is decoded there too, into *record.
+    // with a decoder given its record is decoded there too, into *record; the
+    // outcome of a parse made ahead with the inflating is taken as it is.
     Task<JObj> json(HttpResponse response, const AnswerDecode::Decoder *decoder = nullptr,
-                    AnswerDecode::Record *record = nullptr);
+                    AnswerDecode::Record *record = nullptr,
+                    std::optional<AnswerDecode::Outcome> ahead = std::nullopt);
     // get() with the decoder's record (when decoded with the parse, by this read
     // or by the one it joined with the same key) and the size of the answer's
     // body, for the record's decoding where it was not.

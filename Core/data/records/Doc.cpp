@@ -409,9 +409,9 @@ std::optional<MinusRef> Doc::minusPair() const
         return std::nullopt;
     // A minus receipt points at what it cancels even when it is itself cancelled.
     if (paidTotal < Decimal())
-        return cancels;
+        return cancels.toOptional();
     if (status == QLatin1StringView("cancelled"))
-        return cancelledBy;
+        return cancelledBy.toOptional();
     return std::nullopt;
 }
 

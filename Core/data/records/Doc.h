@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Decimal.h"
+#include "Core/HeapOptional.h"
 #include "Core/Json.h"
 #include "Core/data/records/DocImported.h"
 
@@ -115,6 +116,9 @@ struct DonationReport
 };
 
 // One business document as the server lists it. Identified by id in lists.
+// The large parts that most documents lack are kept on the heap
+// (Core/HeapOptional.h): a list of ten thousand documents is built in fresh
+// memory, nearly a kilobyte less for each.
 struct Doc
 {
     // The open and chosen amounts of a receipt against an invoice.
@@ -162,7 +166,7 @@ struct Doc
     QString originalAt;
     QString businessOriginalAt;
     QString origin = QStringLiteral("mirul");
-    std::optional<DocImported> imported;
+    HeapOptional<DocImported> imported;
     bool inReports = true;
     std::optional<Decimal> openAmount;
     std::optional<QString> issuedOn;
@@ -189,24 +193,24 @@ struct Doc
     QString linkedNote;
     QList<CreditOf> creditOf;
     QList<CreditOf> receiptOf;
-    std::optional<DeliveryState> delivery;
+    HeapOptional<DeliveryState> delivery;
     bool roundAgorot = false;
     Decimal rounding;
     bool payOnline = false;
     std::optional<Decimal> payOpen;
     bool testPayment = false;
-    std::optional<PaidTwice> paidTwice;
+    HeapOptional<PaidTwice> paidTwice;
     QString creditReason;
-    std::optional<CreditRef> creditRef;
-    std::optional<ReceiptPaid> receiptPaid;
+    HeapOptional<CreditRef> creditRef;
+    HeapOptional<ReceiptPaid> receiptPaid;
     QString rateDate;
     std::optional<Decimal> totalIls;
     std::optional<Decimal> vatTotalIls;
-    std::optional<DonationReport> donation;
+    HeapOptional<DonationReport> donation;
     QString brandId;
     QString brandName;
-    std::optional<MinusRef> cancels;
-    std::optional<MinusRef> cancelledBy;
+    HeapOptional<MinusRef> cancels;
+    HeapOptional<MinusRef> cancelledBy;
 
     static Doc of(const JObj &o);
 

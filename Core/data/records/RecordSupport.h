@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Decimal.h"
+#include "Core/HeapOptional.h"
 #include "Core/Json.h"
 #include "Core/Spread.h"
 #include "Core/Text.h"
@@ -21,6 +22,12 @@
 
 template<class T>
 size_t qHash(const std::optional<T> &value, size_t seed = 0) noexcept
+{
+    return value ? qHashMulti(seed, true, *value) : qHash(false, seed);
+}
+
+template<class T>
+size_t qHash(const HeapOptional<T> &value, size_t seed = 0) noexcept
 {
     return value ? qHashMulti(seed, true, *value) : qHash(false, seed);
 }

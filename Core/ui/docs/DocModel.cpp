@@ -271,7 +271,7 @@ void DocModel::sent(const Delivery &delivery)
         return;
     DocDetail changed = *detail_;
     changed.deliveries.append(delivery);
-    DeliveryState state = changed.doc.delivery.value_or(DeliveryState());
+    DeliveryState state = changed.doc.delivery ? *changed.doc.delivery : DeliveryState();
     state.state = delivery.status;
     state.channel = delivery.channel;
     state.recipient = delivery.recipient;

@@ -8,6 +8,7 @@
 
 #include "Core/data/AnswerDecode.h"
 #include "Core/data/ApiCore.h"
+#include "Core/data/ContentCoding.h"
 #include "Core/data/Peek.h"
 
 #include <QCoreApplication>
@@ -96,6 +97,8 @@ private Q_SLOTS:
     void decodeErrorIsTheReadsError();
     void failedAnswersAreNotDecoded_data();
     void failedAnswersAreNotDecoded();
+    void inflatedWithItsParse_data();
+    void inflatedWithItsParse();
     void cancelledWhileDecoding();
     void joinedReadsDecodeTheirOwn();
     void joinedReadsOfOneFunctionShareItsRecord_data();
@@ -106,20 +109,30 @@ void TestHttpDecode::recordReachesCaller_data()
 {
     QTest::addColumn<int>("rows");
     QTest::addColumn<bool>("inPool");
-    QTest::newRow("small answer, decoded at once") << SMALL << false;
-    QTest::newRow("large answer, decoded with its parse in the pool") << LARGE << true;
+    QTest::addColumn<bool>("deflated");
+    QTest::newRow("small answer, decoded at once") << SMALL << false << false;
+    QTest::newRow("large answer, decoded with its parse in the pool") << LARGE << true << false;
+    QTest::newRow("small deflated answer, decoded at once") << SMALL << false << true;
+    QTest::newRow("large deflated answer, decoded with its inflating in the pool") << LARGE << true << true;
 }
 
 void TestHttpDecode::recordReachesCaller()
 {
     QFETCH(int, rows);
     QFETCH(bool, inPool);
+    QFETCH(bool, deflated);
     const QByteArray answer = rowsAnswer(rows);
     QCOMPARE(answer.size() >= AnswerDecode::POOL_BYTES, inPool);
 
     HttpFixture f;
     QVERIFY(f.start());
-    f.server.on("GET", "/api/rows", ScriptedReply::json(200, answer));
+    if (deflated) {
+        const QByteArray coded = qCompress(answer).mid(4); // the zlib stream without Qt's length
+        QCOMPARE(ContentCoding::inflatesInPool(coded, "deflate"), inPool);
+        f.server.on("GET", "/api/rows", ScriptedReply::bytes(200, coded, "application/json").header("Content-Encoding", "deflate"));
+    } else {
+        f.server.on("GET", "/api/rows", ScriptedReply::json(200, answer));
+    }
     Decoding d;
     const Rows got = Async::waitFor(f.http->get(QStringLiteral("/api/rows"), d.decoder()));
     QCOMPARE(got.count, qsizetype(rows));
@@ -196,6 +209,60 @@ void TestHttpDecode::failedAnswersAreNotDecoded()
     QVERIFY(plain);
     QCOMPARE(plain->code, error->code);
     QCOMPARE(plain->message, error->message);
+}
+
+void TestHttpDecode::inflatedWithItsParse_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("coding");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<bool>("parsed");
+    QTest::addColumn<bool>("decoded");
+    const QByteArray large = rowsAnswer(LARGE);
+    const QByteArray deflated = qCompress(large).mid(4);
+    constexpr qint64 ANY = qint64(1) << 30;
+    QTest::newRow("large, deflated: parsed and decoded in the inflating's job")
+        << deflated << QByteArray("deflate") << 200 << ANY << true << true;
+    QTest::newRow("large, deflated, a failure: parsed, not decoded")
+        << deflated << QByteArray("deflate") << 500 << ANY << true << false;
+    QTest::newRow("large, not coded: left to its caller") << large << QByteArray() << 200 << ANY << false << false;
+    QTest::newRow("small, deflated: inflated at once, left to its caller")
+        << qCompress(rowsAnswer(SMALL)).mid(4) << QByteArray("deflate") << 200 << ANY << false << false;
+    QTest::newRow("large, deflated, cut short: not parsed")
+        << deflated.chopped(64) << QByteArray("deflate") << 200 << ANY << false << false;
+    QTest::newRow("large, deflated, over its cap: not parsed")
+        << deflated << QByteArray("deflate") << 200 << qint64(large.size() / 2) << false << false;
+}
+
+// A large body inflated in the pool is parsed, and its record decoded, before
+// the main thread hears of it; the body is the one the inflating alone gives.
+void TestHttpDecode::inflatedWithItsParse()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, coding);
+    QFETCH(int, status);
+    QFETCH(qint64, maxBytes);
+    QFETCH(bool, parsed);
+    QFETCH(bool, decoded);
+
+    Decoding d;
+    AnswerDecode::Ahead ahead{AnswerDecode::erased(d.decoder()), std::nullopt};
+    const ContentCoding::Decoded got = Async::waitFor(AnswerDecode::inflated(body, coding, maxBytes, status, &ahead));
+    const ContentCoding::Decoded alone = ContentCoding::decode(body, coding, maxBytes);
+    QCOMPARE(got.outcome, alone.outcome);
+    QCOMPARE(got.bytes, alone.bytes);
+    QCOMPARE(ahead.outcome.has_value(), parsed);
+    if (parsed) {
+        QVERIFY(ahead.outcome->parsed);
+        QCOMPARE(ahead.outcome->record.made(), decoded);
+    }
+    if (decoded) {
+        const Rows rows = AnswerDecode::take<Rows>(ahead.outcome->record);
+        QCOMPARE(rows.count, qsizetype(LARGE));
+        QVERIFY(!rows.onMain);
+    }
+    QCOMPARE(d.calls->load(), decoded ? 1 : 0);
 }
 
 // A read cancelled while the pool decodes its answer ends cancelled once the

@@ -4,6 +4,7 @@
 // turning record values into lines of text, so a mismatch names the field.
 
 #include "Core/Decimal.h"
+#include "Core/HeapOptional.h"
 #include "core/data/records/ModelBasics.h"
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
@@ -63,6 +64,11 @@ inline QString showValue(const QMap<QString, QString> &m)
 }
 template<class T>
 QString showValue(const std::optional<T> &v)
+{
+    return v ? showValue(*v) : QStringLiteral("none");
+}
+template<class T>
+QString showValue(const HeapOptional<T> &v)
 {
     return v ? showValue(*v) : QStringLiteral("none");
 }
