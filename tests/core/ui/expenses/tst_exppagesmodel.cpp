@@ -58,8 +58,11 @@ struct Ready
 
 struct Rig
 {
-    Fixture f;
+    // First, so it goes last: the work that sleeps on it ends with the store (its
+    // waits cancelled) before the clock goes, rather than failing as its waits are
+    // dropped with the clock.
     FakeClock clock;
+    Fixture f;
     AppModel *app = nullptr;
     ModelPtr<ExpPagesModel> job;
     Ready ready;
