@@ -21,6 +21,11 @@ void FakeClock::cancelCall(quint64 id)
     std::erase_if(calls_, [id](const Call &call) { return call.id == id; });
 }
 
+bool FakeClock::dueIn(Duration in) const
+{
+    return std::any_of(calls_.begin(), calls_.end(), [this, in](const Call &call) { return call.due == now_ + in; });
+}
+
 void FakeClock::advance(Duration by)
 {
     const Duration until = now_ + std::max(by, Duration::zero());

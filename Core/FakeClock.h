@@ -30,6 +30,10 @@ public:
 
     // Calls made and not yet run.
     int pendingCalls() const { return int(calls_.size()); }
+    // Whether a call made and not yet run falls due exactly `in` from now(): what a
+    // test checks before it moves the clock for a wait the program sets only once it
+    // has read an answer (tests/TestClock.h).
+    bool dueIn(Duration in) const;
 
 private:
     struct Call

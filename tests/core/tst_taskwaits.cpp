@@ -2,6 +2,7 @@
 #include "Core/Clock.h"
 #include "Core/FakeClock.h"
 #include "Core/ThreadPool.h"
+#include "tests/TestClock.h"
 #include "tests/TestMain.h"
 #include "tests/core/tst_task_support.h"
 #include "tests/server/TestServer.h"
@@ -189,6 +190,26 @@ private Q_SLOTS:
         task.cancel();
         QVERIFY_THROWS_EXCEPTION(std::logic_error, Async::waitFor(std::move(task)));
         QVERIFY(log.isEmpty());
+    }
+
+    void clockMovedOnlyOnceTheLateWaitExists()
+    {
+        // The program sets a retry's wait only once it has read the refusal, on a later
+        // turn of the event loop than the test's own wait for the server ended. Moved
+        // before, the clock moves nothing and the wait never ends; TestClock moves it
+        // once the wait is there, and a timer of another length already pending (a
+        // tick) is not taken for it.
+        FakeClock clock;
+        QStringList log;
+        auto tick = sleeper(500ms, &log, "tick");
+        Task<void> retry;
+        QTimer::singleShot(0, [&] { retry = sleeper(2s, &log, "retry"); });
+        QVERIFY(clock.dueIn(500ms));
+        QVERIFY(!clock.dueIn(2s));
+        QVERIFY(TestClock::advance(clock, 2s));
+        QCOMPARE(log, (QStringList{"tick@500", "retry@2000"}));
+        QVERIFY(retry.isDone());
+        QVERIFY(!clock.dueIn(0ms));
     }
 
     void fakeClockPutsThePreviousBack()

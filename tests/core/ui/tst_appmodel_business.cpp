@@ -7,6 +7,7 @@
 #include "Core/ui/AppStores.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
+#include "tests/TestClock.h"
 
 #include "Core/FakeClock.h"
 #include "Core/ui/DesignImage.h"
@@ -306,7 +307,7 @@ void TestAppModelBusiness::pendingSuggestionsAskOnceMore()
     f.signedIn();
     AppModel &m = f.make();
     QVERIFY(until([&] { return m.phase() == Phase::ready && f.count("GET", "/api/business/suggestions") == 1; }));
-    settle();
+    QVERIFY(TestClock::waiting(clock, 5000ms)); // the pending answer read and the next look set
     QVERIFY(!m.suggestions());
     clock.advance(5000ms);
     QVERIFY(until([&] { return m.suggestions().has_value(); }));

@@ -6,6 +6,7 @@
 #include "Core/ui/AppStores.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
+#include "tests/TestClock.h"
 
 #include "Core/FakeClock.h"
 #include "Core/data/api/DocsApi.h"
@@ -172,10 +173,12 @@ void TestAppModelWatch::loopsLiveWithActiveWindow()
     clock.advance(30000ms);
     QVERIFY(until([&] { return w.f.count("GET", "/api/changes") == 2; }));
     QVERIFY(until([&] { return !AppStores::of(m).changeWatch().freshBusy(); })); // else the next check is skipped
+    QVERIFY(until([&] { return clock.pendingCalls() == 2; })); // the answer read and the loop asleep again
     clock.advance(30000ms);
     QVERIFY(until([&] { return w.f.count("GET", "/api/changes") == 3 && w.f.count("GET", "/api/app/min-version") == 2; }));
 
     // The phase leaves ready: both loops end at their sleep.
+    QVERIFY(until([&] { return clock.pendingCalls() == 2; }));
     AppModelTest::setPhase(m, Phase::entering);
     clock.advance(120000ms);
     settle();
@@ -240,14 +243,14 @@ void TestAppModelWatch::noticesAreThrottled()
     QVERIFY(until([&] { return AppStores::of(m).notices().pelvoNotices().size() == 1; }));
     QCOMPARE(AppStores::of(m).notices().pelvoNoticesAt(), w.now);
     QCOMPARE(AppStores::of(m).alerts().alerts(), 1); // unopened notice
-    settle();
     for (int i = 0; i < 5; ++i) {
+        // Each minute once the loop has read its answers and gone to sleep again.
+        QVERIFY(TestClock::waiting(clock, 60000ms));
         w.now += 60000;
         clock.advance(60000ms);
         QVERIFY(until([&] { return w.f.count("GET", "/api/support-view") == i + 2; }));
-        settle();
     }
-    settle();
+    QVERIFY(TestClock::waiting(clock, 60000ms));
     QCOMPARE(w.f.count("GET", "/api/pelvo-notices"), 1); // 300 s are not more than 300 s
     w.now += 60000;
     clock.advance(60000ms);

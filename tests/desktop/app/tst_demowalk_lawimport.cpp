@@ -10,6 +10,7 @@
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/RecordedRequest.h"
+#include "tests/TestClock.h"
 
 #include "Core/FakeClock.h"
 #include "Core/ui/ModelApi.h"
@@ -123,8 +124,7 @@ void TestLawImportWalk::sheetClientsJoinTheListAndLeaveOnUndo()
         return std::count_if(posts.cbegin(), posts.cend(), [](const RecordedRequest &r) { return r.path().endsWith("/commit/step"); });
     };
     QVERIFY(until([&] { return steps() == 1; }));
-    QVERIFY(f.server.waitForIdle());
-    clock.advance(2000ms);
+    QVERIFY(TestClock::advance(clock, 2000ms)); // once the busy answer is read and the wait set
     QVERIFY(until([&] { return !open; }));
     QCOMPARE(steps(), 2);
     QCOMPARE(toastText(*app), QStringLiteral("נוספו 2 לקוחות. ביטול הייבוא: במסך \"מעבר מתוכנה אחרת\""));

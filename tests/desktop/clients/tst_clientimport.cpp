@@ -23,6 +23,7 @@
 #include "tests/TestMain.h"
 #include "tests/server/CutRelay.h"
 #include "tests/server/RecordedRequest.h"
+#include "tests/TestClock.h"
 
 #include <QDropEvent>
 #include <QFile>
@@ -188,6 +189,7 @@ private Q_SLOTS:
         QCOMPARE(batchCalls(f.server, QStringLiteral("commit")).size(), 1);
         QCOMPARE(batchCalls(f.server, QStringLiteral("step")).size(), 1);
         QVERIFY(!sheet.importOpen()); // committed: closing no longer cancels
+        QVERIFY(TestClock::waiting(clock, 2s)); // the busy step read and its wait set
         clock.advance(1999ms);
         QVERIFY(f.server.waitForIdle());
         QCOMPARE(batchCalls(f.server, QStringLiteral("step")).size(), 1);
@@ -379,7 +381,7 @@ private Q_SLOTS:
             QVERIFY(f.server.waitForIdle());
             // The refusal read and its wait set on the clock: time moved before that
             // would count from the wrong moment.
-            QVERIFY(until([&] { return clock.pendingCalls() > 0; }));
+            QVERIFY(TestClock::waiting(clock, std::chrono::seconds(waits[n])));
             clock.advance(std::chrono::seconds(waits[n]) - 1ms);
             QVERIFY(f.server.waitForIdle());
             QCOMPARE(batchCalls(f.server, QStringLiteral("step")).size(), n + 1);
@@ -390,8 +392,7 @@ private Q_SLOTS:
             QVERIFY(until([&] { return batchCalls(f.server, QStringLiteral("step")).size() == failures + 1; }));
             QVERIFY(f.server.waitForIdle());
             // As above: the wait is set on the clock only once the refusal is read.
-            QVERIFY(until([&] { return clock.pendingCalls() > 0; }));
-            clock.advance(10s);
+            QVERIFY(TestClock::advance(clock, 10s));
             QVERIFY(until([&] { return rig.closed == 1; }));
             QCOMPARE(toastOf(*app), QStringLiteral("נוספו 2 לקוחות. ביטול הייבוא: במסך \"מעבר מתוכנה אחרת\""));
         } else {
@@ -428,7 +429,7 @@ private Q_SLOTS:
         // The demo's first step finds it busy; the second, 2 s later, adds the clients.
         QVERIFY(until([&] { return batchCalls(f.server, QStringLiteral("step")).size() == 1; }));
         QVERIFY(f.server.waitForIdle());
-        QVERIFY(until([&] { return clock.pendingCalls() > 0; }));
+        QVERIFY(TestClock::waiting(clock, 2s));
         relay.cutNextWrite();
         clock.advance(2s);
         QVERIFY(until([&] { return rig.closed == 1; }));

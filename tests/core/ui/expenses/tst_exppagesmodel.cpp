@@ -11,6 +11,7 @@
 #include "Core/ui/expenses/ExpPagesModel.h"
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/TestMain.h"
+#include "tests/TestClock.h"
 #include "Core/data/api/ItemIdeas.h"
 #include "Core/data/api/TaxSection.h"
 
@@ -57,8 +58,11 @@ struct Ready
 
 struct Rig
 {
-    Fixture f;
+    // First, so it goes last: the work that sleeps on it ends with the store (its
+    // waits cancelled) before the clock goes, rather than failing as its waits are
+    // dropped with the clock.
     FakeClock clock;
+    Fixture f;
     AppModel *app = nullptr;
     ModelPtr<ExpPagesModel> job;
     Ready ready;
@@ -250,6 +254,7 @@ void TestExpPagesModel::retries()
         QVERIFY(page->running());
         QVERIFY(!page->done());
         QCOMPARE(rig.sent(READ), attempt);
+        QVERIFY(TestClock::waiting(rig.clock, std::chrono::seconds(2 * attempt)));
         rig.clock.advance(std::chrono::seconds(2 * attempt - 1)); // not yet
         QVERIFY(rig.quiet());
         QCOMPARE(rig.sent(READ), attempt);
@@ -305,7 +310,7 @@ void TestExpPagesModel::failedFollowUpSendsThePhotoAgain()
     const auto page = rig.job->pages().first();
     QVERIFY(until([&] { return page->error() == QStringLiteral("תקלה"); }));
     QVERIFY(!page->file());
-    rig.clock.advance(2s);
+    QVERIFY(TestClock::advance(rig.clock, 2s));
     QVERIFY(until([&] { return page->done(); }));
     QCOMPARE(rig.sent(READ), 2);
     QCOMPARE(page->file()->upload, QStringLiteral("u2"));
@@ -384,6 +389,7 @@ void TestExpPagesModel::joinFailures()
             // The 3 s wait follows every failure, the last one too.
             QVERIFY(rig.quiet());
             QVERIFY(rig.job->busy());
+            QVERIFY(TestClock::waiting(rig.clock, 3s)); // the refusal read and the wait set
             rig.clock.advance(2900ms);
             QVERIFY(rig.quiet());
             QVERIFY(rig.job->busy());

@@ -15,6 +15,7 @@
 #include "Core/ui/import/ImportModel.h"
 #include "tests/AppModelTest.h"
 #include "tests/HeldFifo.h"
+#include "tests/TestClock.h"
 #include "tests/TestMain.h"
 
 #include <QDir>
@@ -244,7 +245,7 @@ void TestImportModel::loopsWaitAndGiveUp()
             break;
         if (!committing)
             QVERIFY(until([&] { return m.err() == QStringLiteral("השרת עסוק"); }));
-        settle();
+        QVERIFY(TestClock::waiting(clock, std::chrono::seconds(waits[i])));
         clock.advance(std::chrono::milliseconds(waits[i] * 1000 - 100));
         settle();
         QCOMPARE(h.posts(step), i + 1); // not before its wait
@@ -285,17 +286,15 @@ void TestImportModel::backgroundPollStepsAfterAStall()
     m.connect(m.sources()->first());
     QVERIFY(until([&] { return m.looping(); }));
     for (int i = 1; i <= 22; ++i) {
-        clock.advance(std::chrono::seconds(2));
+        QVERIFY(TestClock::advance(clock, std::chrono::seconds(2))); // once the answer is taken and the next wait begun
         QVERIFY(until([&] { return h.f.count("GET", "/api/import/r1") == i; }));
-        settle(); // the answer taken and the next wait begun
     }
     QCOMPARE(h.posts("/api/import/r1/step"), 0);
-    clock.advance(std::chrono::seconds(2)); // 46 s: a step instead of a poll
+    QVERIFY(TestClock::advance(clock, std::chrono::seconds(2))); // 46 s: a step instead of a poll
     QVERIFY2(until([&] { return h.posts("/api/import/r1/step") == 1; }),
              qPrintable(QString::number(h.f.count("GET", "/api/import/r1")) + u' ' + QString::number(clock.now().count())));
     QCOMPARE(h.f.count("GET", "/api/import/r1"), 22);
-    settle();
-    clock.advance(std::chrono::seconds(2));
+    QVERIFY(TestClock::advance(clock, std::chrono::seconds(2)));
     QVERIFY(until([&] { return h.f.count("GET", "/api/import/r1") == 23; }));
     m.reset();
     QVERIFY(!m.looping());
@@ -325,7 +324,7 @@ void TestImportModel::rangedUploadResumes()
     QVERIFY(m.busy());
     QCOMPARE(m.sending(), 0.0);
     QVERIFY(until([&] { return h.f.count("PUT", "/bucket/u1") == 1; }));
-    settle();
+    QVERIFY(TestClock::waiting(clock, std::chrono::seconds(2))); // the failure read and the pause begun
     QCOMPARE(h.posts("/api/import/u1/upload/resume"), 0);
     clock.advance(std::chrono::seconds(2));
     QVERIFY(until([&] { return m.state().has_value(); }));
@@ -357,8 +356,7 @@ void TestImportModel::rangedUploadGivesUp()
     const QList<int> waits{2, 4, 6, 8, 10, 12, 14, 15};
     for (int i = 0; i < 8; ++i) {
         QVERIFY(until([&] { return h.f.count("PUT", "/bucket/u2") == i + 1; }));
-        settle();
-        clock.advance(std::chrono::seconds(waits[i]));
+        QVERIFY(TestClock::advance(clock, std::chrono::seconds(waits[i])));
     }
     QVERIFY(until([&] { return !m.busy(); }));
     QCOMPARE(h.f.count("PUT", "/bucket/u2"), 9);
@@ -462,8 +460,9 @@ void TestImportModel::planLoopStopsAfterNineFailures()
     QVERIFY(until([&] { return m.autoLooping(); }));
     for (int i = 1; i <= 9; ++i) {
         QVERIFY(until([&] { return h.posts("/api/import/auto") == i; }));
-        settle(); // the refusal taken and the wait begun
-        clock.advance(std::chrono::seconds(2));
+        if (i == 9)
+            break; // the ninth refusal ends the loop with no wait
+        QVERIFY(TestClock::advance(clock, std::chrono::seconds(2))); // once the refusal is taken and the wait begun
     }
     QVERIFY(until([&] { return !m.autoLooping(); }));
     settle();
