@@ -219,6 +219,35 @@ private Q_SLOTS:
         QVERIFY(toastIs(*app, QStringLiteral("-")));
     }
 
+    // The note on the uniform structure shows with the bookkeeping programs' file
+    // types only, following the choice.
+    void uniformNoteFollowsTheFileType()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MReports hub(*app, router, MScreen::reports(QStringLiteral("income")));
+        hub.resize(1200, 900);
+        hub.show();
+        MReportSheet *sheet = hub.sheet();
+        QVERIFY(sheet);
+        auto *note = sheet->findChild<QWidget *>(QStringLiteral("uniformNote"));
+        QVERIFY(note);
+        const struct
+        {
+            const char *format;
+            bool shown;
+        } rows[] = {{"pdf", false}, {"hashavshevet", true}, {"csv", false}, {"priority", true}, {"sap", true}};
+        QCOMPARE(sheet->model().options().format, QStringLiteral("pdf"));
+        QVERIFY(!note->isVisible());
+        for (const auto &row : rows) {
+            sheet->model().setFormat(QString::fromLatin1(row.format));
+            QVERIFY2(note->isVisible() == row.shown, row.format);
+        }
+        QVERIFY(f.server.waitForIdle());
+    }
+
     // The VAT figures of the last period with the lock button; the lock turns it
     // into the locked note. The allocation warning leads to the expenses at the
     // month of the latest invoice lacking a number.
