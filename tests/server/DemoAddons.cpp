@@ -150,8 +150,11 @@ QJsonObject DemoAddons::driveOf(const QString &business, Books &b)
     QJsonObject d{{"configured", true}, {"status", "active"}, {"email", "gal.studio@gmail.com"},
                   {"folderUrl", "https://drive.google.com/drive/folders/demo-pelvo"}, {"done", saved},
                   {"pending", 0}, {"failed", b.reportsFailed}, {"canConnect", true}, {"canPick", true}};
-    if (saved > 0)
-        d.insert("lastUploadAt", addonsStamp(0, "06:40:00"));
+    if (saved > 0) {
+        // The morning's save, once the morning has come; before it, yesterday's.
+        const bool come = QDateTime::fromString(addonsStamp(0, "06:40:00"), Qt::ISODate) <= demoNow();
+        d.insert("lastUploadAt", addonsStamp(come ? 0 : 1, "06:40:00"));
+    }
     if (!b.lastError.isEmpty())
         d.insert("lastError", b.lastError);
     if (b.folderPicked) {

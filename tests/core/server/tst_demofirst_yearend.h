@@ -360,6 +360,13 @@ void DemoYearEndTest::driveCountsWhatItSaved()
     QCOMPARE(done(), before + 2);
     DemoCalendar::set(start.addMonths(1));
     QCOMPARE(done(), before + 5);
+    // Its last save is never later than the moment it is read, early in the morning too.
+    for (const QTime at : {QTime(4, 30), QTime(7, 0)}) {
+        DemoCalendar::set(QDateTime(start.date(), at, Qt::UTC));
+        const QDateTime last = QDateTime::fromString(
+            s.call("GET", "/api/drive").json.value("drive").toObject().value("lastUploadAt").toString(), Qt::ISODate);
+        QVERIFY2(last.isValid() && last <= demoNow() && last > demoNow().addDays(-1), qPrintable(last.toString(Qt::ISODate)));
+    }
     DemoCalendar::set(start);
 
     if (!first) {
