@@ -321,11 +321,7 @@ ScriptedReply DemoService::demoLogin(const RecordedRequest &request)
     // The trade chosen on the demo entry opens the business of that trade; a
     // trade the demo has no business of (a clinic), or none chosen, the first.
     const QString kind = request.json().value("kind").toString();
-    const char *business = FIRST_BUSINESS;
-    if (kind == QLatin1String("lawyer"))
-        business = LAW_BUSINESS;
-    else if (kind == QLatin1String("landlord"))
-        business = LANDLORD_BUSINESS;
+    const char *business = kind == u"lawyer" ? LAW_BUSINESS : kind == u"landlord" ? LANDLORD_BUSINESS : FIRST_BUSINESS;
     return signIn(User{DEMO_EMAIL, DEMO_NAME, QString::fromLatin1(business)});
 }
 

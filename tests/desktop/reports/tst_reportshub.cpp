@@ -165,7 +165,8 @@ private Q_SLOTS:
         QVERIFY(toastIs(*app, QStringLiteral("-")));
     }
 
-    // Production saves through the panel and says what was mailed; a dismissed panel
+    // The income sheet's note on the uniform structure follows the file type;
+    // production saves through the panel and says what was mailed; a dismissed panel
     // says only what was mailed; a sheet closed during the request says nothing.
     void productionThroughThePanel()
     {
@@ -179,6 +180,21 @@ private Q_SLOTS:
         hub.show();
         MReportSheet *sheet = hub.sheet();
         QVERIFY(until([&] { return !sheet->model().options().emails.isEmpty(); }));
+        // The note on the uniform structure shows with the bookkeeping programs'
+        // file types only, following the choice, back to the PDF it starts on.
+        auto *note = sheet->findChild<QWidget *>(QStringLiteral("uniformNote"));
+        QVERIFY(note);
+        QCOMPARE(sheet->model().options().format, QStringLiteral("pdf"));
+        QVERIFY(!note->isVisible());
+        const struct
+        {
+            const char *format;
+            bool shown;
+        } formats[] = {{"hashavshevet", true}, {"csv", false}, {"priority", true}, {"sap", true}, {"pdf", false}};
+        for (const auto &row : formats) {
+            sheet->model().setFormat(QString::fromLatin1(row.format));
+            QVERIFY2(note->isVisible() == row.shown, row.format);
+        }
         sheet->goButton()->click();
         QVERIFY(sheet->goButton()->busy());
         QVERIFY(until([&] { return !sheet->model().busy(); }));
@@ -217,35 +233,6 @@ private Q_SLOTS:
         QVERIFY(answerLate(f.server, f.server.requestsTo("POST", "/api/reports/file/*").last().index));
         QCOMPARE(hook.asked.size(), 3);
         QVERIFY(toastIs(*app, QStringLiteral("-")));
-    }
-
-    // The note on the uniform structure shows with the bookkeeping programs' file
-    // types only, following the choice.
-    void uniformNoteFollowsTheFileType()
-    {
-        Fixture f;
-        AppModel *app = readyDemo(f);
-        QVERIFY(app);
-        MRouter router;
-        MReports hub(*app, router, MScreen::reports(QStringLiteral("income")));
-        hub.resize(1200, 900);
-        hub.show();
-        MReportSheet *sheet = hub.sheet();
-        QVERIFY(sheet);
-        auto *note = sheet->findChild<QWidget *>(QStringLiteral("uniformNote"));
-        QVERIFY(note);
-        const struct
-        {
-            const char *format;
-            bool shown;
-        } rows[] = {{"pdf", false}, {"hashavshevet", true}, {"csv", false}, {"priority", true}, {"sap", true}};
-        QCOMPARE(sheet->model().options().format, QStringLiteral("pdf"));
-        QVERIFY(!note->isVisible());
-        for (const auto &row : rows) {
-            sheet->model().setFormat(QString::fromLatin1(row.format));
-            QVERIFY2(note->isVisible() == row.shown, row.format);
-        }
-        QVERIFY(f.server.waitForIdle());
     }
 
     // The VAT figures of the last period with the lock button; the lock turns it
