@@ -360,13 +360,6 @@ void DemoYearEndTest::driveCountsWhatItSaved()
     QCOMPARE(done(), before + 2);
     DemoCalendar::set(start.addMonths(1));
     QCOMPARE(done(), before + 5);
-    // Its last save is never later than the moment it is read, early in the morning too.
-    for (const QTime at : {QTime(4, 30), QTime(7, 0)}) {
-        DemoCalendar::set(QDateTime(start.date(), at, Qt::UTC));
-        const QDateTime last = QDateTime::fromString(
-            s.call("GET", "/api/drive").json.value("drive").toObject().value("lastUploadAt").toString(), Qt::ISODate);
-        QVERIFY2(last.isValid() && last <= demoNow() && last > demoNow().addDays(-1), qPrintable(last.toString(Qt::ISODate)));
-    }
     DemoCalendar::set(start);
 
     if (!first) {
@@ -375,5 +368,31 @@ void DemoYearEndTest::driveCountsWhatItSaved()
                      .status,
                  200);
         QCOMPARE(done(), firstsBefore);
+    }
+}
+
+void DemoYearEndTest::addOnsDidNothingLaterThanNow_data()
+{
+    QTest::addColumn<QTime>("at");
+    QTest::newRow("early in the morning") << QTime(4, 30);
+    QTest::newRow("later in the day") << QTime(11, 0);
+}
+
+// What the add-ons tell of their work, the Drive's last save and an AI
+// connection's last use, is never later than the moment they are read.
+void DemoYearEndTest::addOnsDidNothingLaterThanNow()
+{
+    QFETCH(QTime, at);
+    const DemoCalendar day(QDateTime(QDate(2026, 5, 12), at, Qt::UTC));
+    FirstSession s;
+    QVERIFY(s.start());
+    QStringList stamps{s.call("GET", "/api/drive").json.value("drive").toObject().value("lastUploadAt").toString()};
+    for (const QJsonValue &v : s.call("GET", "/api/ai/connections").json.value("connections").toArray())
+        if (v.toObject().contains("lastUsedAt"))
+            stamps.append(v.toObject().value("lastUsedAt").toString());
+    QCOMPARE(stamps.size(), 2);
+    for (const QString &stamp : std::as_const(stamps)) {
+        const QDateTime done = QDateTime::fromString(stamp, Qt::ISODate);
+        QVERIFY2(done.isValid() && done <= demoNow() && done > demoNow().addDays(-1), qPrintable(stamp));
     }
 }
