@@ -24,6 +24,8 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -252,24 +254,27 @@ QWidget *MYearEnd::actions()
     auto *col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(st.actionsGap);
-    auto *pack = new MBtn(QStringLiteral("חבילת סוף שנה לרואה החשבון"), MBtnKind::blue,
-                          [this] { m->package(1, FilePanels::taskSaver(this)); });
-    pack->setObjectName(yePackKey(1));
-    pack->setWide(true);
-    pack->setBusy(busy == yePackKey(1));
-    col->addWidget(pack);
+    // A package in parts reads as the whole set: the note first, then every part
+    // by its number, the first of them the main button.
+    const auto partTitle = [&d](qint64 n) {
+        return I18n::t(QStringLiteral("חלק {0} מתוך {1}"), {QString::number(n), QString::number(d.parts)});
+    };
     if (d.parts >= 2) {
         col->addWidget(Kit::text(I18n::plural(d.parts, QStringLiteral("החשבוניות גדולות לקובץ אחד, ולכן החבילה ב-{0} חלקים:"),
                                               QStringLiteral("החשבוניות גדולות לקובץ אחד, ולכן החבילה ב-{0} חלקים:")),
                                  st.note, W::c().muted, {.verbatim = true, .lines = 0}));
-        for (qint64 n = 2; n <= d.parts; ++n) {
-            auto *part = new MBtn(I18n::t(QStringLiteral("חלק {0} מתוך {1}"), {QString::number(n), QString::number(d.parts)}),
-                                  MBtnKind::grey, [this, n] { m->package(n, FilePanels::taskSaver(this)); });
-            part->setObjectName(yePackKey(n));
-            part->setWide(true);
-            part->setBusy(busy == yePackKey(n));
-            col->addWidget(part);
-        }
+    }
+    const QString packTitle = QStringLiteral("חבילת סוף שנה לרואה החשבון");
+    for (qint64 n = 1; n <= std::max<qint64>(d.parts, 1); ++n) {
+        const QString title = d.parts < 2 ? packTitle
+                              : n == 1    ? I18n::t(packTitle) + QStringLiteral(" · ") + partTitle(n)
+                                          : partTitle(n);
+        auto *part = new MBtn(title, n == 1 ? MBtnKind::blue : MBtnKind::grey,
+                              [this, n] { m->package(n, FilePanels::taskSaver(this)); });
+        part->setObjectName(yePackKey(n));
+        part->setWide(true);
+        part->setBusy(busy == yePackKey(n));
+        col->addWidget(part);
     }
     auto *form = new MBtn(QStringLiteral("קובץ 6111 להגשה"), MBtnKind::grey,
                           [this] { m->form6111(FilePanels::taskSaver(this)); });

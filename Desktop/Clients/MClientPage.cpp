@@ -44,10 +44,12 @@
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Docs/RowActs/RowActsHover.h"
 #include "Desktop/Platform/FilePanels.h"
+#include "Desktop/Screens/DeskEnv.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Docs/RowActs/RowActions.h"
 #include "Desktop/Screens/ClientTab.h"
 #include "Desktop/Screens/MScreen.h"
+#include "Desktop/Screens/MTab.h"
 #include "Desktop/Rentals/MRentalDraftBox.h"
 #include "Desktop/Rentals/MRentalPane.h"
 #include "Shared/Icons.h"
@@ -72,6 +74,23 @@
 std::optional<QString> &MClientPage::openTab = nextClientTab();
 
 namespace {
+
+// The tab a client page was on when its window tab went on to a screen above it
+// (a document opened from the lease): the page made again at that place of that
+// window tab, once the user comes back to it, opens on the same tab.
+struct LeftOn
+{
+    QUuid tab;
+    qsizetype depth = 0; // the window tab's stack with the page on top
+    QString client;
+    QString key;
+};
+
+std::optional<LeftOn> &leftOn()
+{
+    static std::optional<LeftOn> left;
+    return left;
+}
 
 // The page's sizes, colours and faces.
 struct ClientPageStyle
@@ -443,7 +462,14 @@ MClientPage::MClientPage(AppModel &app, MRouter &router, const MScreen &screen, 
     : QWidget(parent), app(app), nav(router), id(screen.id()), m(new ClientModel(app, screen.id())),
       tabKey(openTab.value_or(QStringLiteral("docs"))), scroll(new QScrollArea(this))
 {
+    const bool asked = openTab.has_value();
     openTab.reset();
+    const MTab &here = router.current();
+    if (leftOn() && leftOn()->tab == here.id) {
+        if (!asked && leftOn()->depth == here.stack.size() && leftOn()->client == id && here.top() == screen)
+            tabKey = leftOn()->key;
+        leftOn().reset();
+    }
     drafts = app.prefs().flag(QStringLiteral("client_drafts"));
     const ClientPageStyle &st = pageStyle();
     auto *outer = new QVBoxLayout(this);
@@ -1289,6 +1315,28 @@ void MClientPage::placeSheets()
         }, this);
         statementSheet->show();
     }
+}
+
+void MClientPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    const auto tab = DeskEnv::deskTab(this);
+    const auto shown = tab ? nav.tab(*tab) : std::nullopt;
+    if (shown)
+        shownAt = std::pair(*tab, shown->stack.size());
+}
+
+void MClientPage::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!shownAt)
+        return;
+    // Hidden because the window tab went on above the page (not switched away
+    // from, nor come back below it): the page is kept in mind for the way back.
+    const auto t = nav.tab(shownAt->first);
+    const qsizetype depth = shownAt->second;
+    if (t && t->stack.size() > depth && t->stack.at(depth - 1) == MScreen::client(id))
+        leftOn() = LeftOn{shownAt->first, depth, id, tabKey};
 }
 
 void MClientPage::resizeEvent(QResizeEvent *event)

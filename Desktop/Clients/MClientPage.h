@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QUuid>
 #include <QStringList>
 #include <QWidget>
 
@@ -116,6 +117,8 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void schedule();
@@ -157,6 +160,8 @@ private:
     bool rentsWereEmpty = true;
     std::optional<bool> logoKey;
     bool pending = false;
+    // The window tab the page was last shown in and its stack's size then.
+    std::optional<std::pair<QUuid, qsizetype>> shownAt;
 
     QScrollArea *scroll;
     QVBoxLayout *column;

@@ -468,7 +468,7 @@ MSheet *MImport::historySheet(const ImportBatch &batch)
         for (const auto &[kind, label] : IMPORT_KINDS()) {
             const auto it = batch.result->byKind.constFind(kind);
             if (it != batch.result->byKind.cend() && it->created > 0)
-                lines.append(kv(label, QString::number(it->created)));
+                lines.append(kv(label, importCount(it->created))); // grouped as the row above writes it
         }
     }
     if (batch.status == u"done") {

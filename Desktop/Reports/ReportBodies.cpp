@@ -194,7 +194,13 @@ QWidget *incomeBody(MReportSheet &sheet)
     box->addWidget(above(selectOf(sheet, QStringLiteral("סוג הקובץ"), RP_FORMATS, &ReportOptions::format,
                                   [&m](QString key) { m.setFormat(std::move(key)); }),
                          st.sectionGap));
-    box->addWidget(new ReportInfo(QStringLiteral("חשבשבת, פריוריטי ו-SAP מקבלים את הקובץ במבנה האחיד.")));
+    // The note speaks of the bookkeeping programs' file types only.
+    auto *uniform = new ReportInfo(QStringLiteral("חשבשבת, פריוריטי ו-SAP מקבלים את הקובץ במבנה האחיד."));
+    uniform->setObjectName(QStringLiteral("uniformNote"));
+    const auto showUniform = [&m, uniform] { uniform->setVisible(rpUniformFormat(m.options().format)); };
+    box->addWidget(uniform);
+    QObject::connect(&m, &ReportSheetModel::optionsChanged, uniform, showUniform);
+    showUniform();
     box->addWidget(emailsOf(sheet));
     return body;
 }

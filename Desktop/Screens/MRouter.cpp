@@ -67,9 +67,8 @@ void MRouter::go(const MScreen &screen)
     if (tab.stack.size() > MAX_STACK)
         tab.stack.removeFirst();
     tab.ahead.clear();
-    const QUuid id = tab.id;
+    moved(tab.id);
     Q_EMIT tabsChanged();
-    moved(id);
 }
 
 void MRouter::replace(const MScreen &screen)
@@ -80,9 +79,8 @@ void MRouter::replace(const MScreen &screen)
     else
         tab.stack.last() = screen;
     // An equal route still counts as a move: the screen is built afresh.
-    const QUuid id = tab.id;
+    moved(tab.id);
     Q_EMIT tabsChanged();
-    moved(id);
 }
 
 void MRouter::back()
@@ -91,9 +89,8 @@ void MRouter::back()
     if (tab.stack.size() <= 1)
         return;
     tab.ahead.append(tab.stack.takeLast());
-    const QUuid id = tab.id;
+    moved(tab.id);
     Q_EMIT tabsChanged();
-    moved(id);
 }
 
 void MRouter::forward()
@@ -104,9 +101,8 @@ void MRouter::forward()
     // No limit here: back() only moved routes across, so the two lists together
     // stay within MAX_STACK.
     tab.stack.append(tab.ahead.takeLast());
-    const QUuid id = tab.id;
+    moved(tab.id);
     Q_EMIT tabsChanged();
-    moved(id);
 }
 
 void MRouter::newTab(const MScreen &screen)
@@ -173,6 +169,9 @@ void MRouter::reset()
     setActs({});
 }
 
+// Called before the move is announced: the next screen of the tab is built, shown
+// and publishes while the tabs are announced, so what the screen that went
+// published is forgotten first.
 void MRouter::moved(const QUuid &id)
 {
     putTitle(id, std::nullopt);

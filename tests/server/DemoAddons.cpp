@@ -26,6 +26,14 @@ QString addonsStamp(int daysAgo, const char *time = "09:15:00")
     return demoToday().addDays(-daysAgo).toString(Qt::ISODate) + u'T' + QLatin1String(time) + u'Z';
 }
 
+// A moment of today that has already come, else that time the day before: what
+// the demo has done is never later than now.
+QString addonsDone(const char *time)
+{
+    const bool come = QDateTime::fromString(addonsStamp(0, time), Qt::ISODate) <= demoNow();
+    return addonsStamp(come ? 0 : 1, time);
+}
+
 QString addonsId(const RecordedRequest &r, const QString &prefix)
 {
     QString rest = r.path().mid(prefix.size());
@@ -151,7 +159,7 @@ QJsonObject DemoAddons::driveOf(const QString &business, Books &b)
                   {"folderUrl", "https://drive.google.com/drive/folders/demo-pelvo"}, {"done", saved},
                   {"pending", 0}, {"failed", b.reportsFailed}, {"canConnect", true}, {"canPick", true}};
     if (saved > 0)
-        d.insert("lastUploadAt", addonsStamp(0, "06:40:00"));
+        d.insert("lastUploadAt", addonsDone("06:40:00"));
     if (!b.lastError.isEmpty())
         d.insert("lastError", b.lastError);
     if (b.folderPicked) {
@@ -289,7 +297,7 @@ DemoAddons::Books &DemoAddons::books(const QString &business)
               {{"id", "z2"}, {"kind", "make"}, {"app", "Make"}, {"userName", QStringLiteral("יוסי כהן")},
                {"createdAt", addonsStamp(12)}}};
     b.ais = {{{"id", "ai1"}, {"app", "Claude"}, {"userName", QStringLiteral("דנה לוי")}, {"mine", true}, {"canIssue", true},
-               {"canBank", false}, {"createdAt", addonsStamp(45)}, {"lastUsedAt", addonsStamp(0, "08:12:00")}},
+               {"canBank", false}, {"createdAt", addonsStamp(45)}, {"lastUsedAt", addonsDone("08:12:00")}},
               {{"id", "ai2"}, {"app", "ChatGPT"}, {"userName", QStringLiteral("יוסי כהן")}, {"mine", false}, {"canIssue", false},
                {"canBank", false}, {"createdAt", addonsStamp(9)}}};
     return *byBusiness.insert(business, b);

@@ -711,11 +711,19 @@ ScriptedReply DemoBooks::groups(qint64 asked, bool pnl) const
 ScriptedReply DemoBooks::bankLines(qint64 offset) const
 {
     const qint64 from = std::max<qint64>(0, offset);
+    // In the order of their days, the earliest first, however they came in (a
+    // month's lines are made in no order of day, a line taken out of the books
+    // goes back ahead of the rest); the days compare as dates.
+    QList<const QJsonObject *> byDay;
+    for (const QJsonObject &line : bankOpen)
+        byDay.append(&line);
+    const auto day = [](const QJsonObject *line) { return QDate::fromString(line->value("date").toString(), Qt::ISODate); };
+    std::stable_sort(byDay.begin(), byDay.end(), [&day](const QJsonObject *l, const QJsonObject *r) { return day(l) < day(r); });
     QJsonArray lines;
-    for (qint64 i = from; i < std::min<qint64>(bankOpen.size(), from + BANK_PAGE); ++i) {
+    for (qint64 i = from; i < std::min<qint64>(byDay.size(), from + BANK_PAGE); ++i) {
         // A line the bank page linked to a document or set aside as private needs
         // nothing more from the books either.
-        QJsonObject line = bankOpen[i];
+        QJsonObject line = *byDay[i];
         line.insert("handled", line.value("handled").toBool() || line.contains("documentId") || line.contains("expenseId")
                                    || line.value("classification").toString() == u"personal");
         lines.append(line);

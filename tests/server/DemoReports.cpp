@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QUrlQuery>
@@ -519,14 +520,28 @@ std::optional<QJsonObject> DemoReports::yearFigures(const RecordedRequest &r, in
     const QJsonObject recognised = read(QStringLiteral("pnl"), QString());
     const qint64 profit = demoAgorot(full.value("profit"));
     qint64 spent = 0;
-    QJsonArray expenseSections;
+    // Form 6111 has one row per section: the classes counted under one section
+    // (the accountant's and the lawyer's, say) are that section's one row, its
+    // label naming them in the order they came.
+    QList<int> codes;
+    QHash<int, std::pair<QStringList, qint64>> bySection; // class names, amount
     for (const QJsonValue &v : full.value("lines").toArray()) {
         const QString label = v.toObject().value("label").toString();
         const qint64 amount = demoAgorot(v.toObject().value("amount"));
         spent += amount;
-        expenseSections.append(QJsonObject{{"code", label.section(u' ', 0, 0).toInt()},
-                                           {"label", QString(QStringLiteral("הוצאות · ") + label.section(QStringLiteral(" · "), 1))},
-                                           {"amount", demoAmount(amount)}});
+        const int code = label.section(u' ', 0, 0).toInt();
+        if (!bySection.contains(code))
+            codes.append(code);
+        auto &[names, sum] = bySection[code];
+        names.append(label.section(QStringLiteral(" · "), 1));
+        sum += amount;
+    }
+    QJsonArray expenseSections;
+    for (const int code : std::as_const(codes)) {
+        const auto &[names, sum] = bySection[code];
+        expenseSections.append(QJsonObject{{"code", code},
+                                           {"label", QString(QStringLiteral("הוצאות · ") + names.join(QStringLiteral(", ")))},
+                                           {"amount", demoAmount(sum)}});
     }
     const qint64 income = profit + spent;
     const qint64 taxable = demoAgorot(recognised.value("profit"));

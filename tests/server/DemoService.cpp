@@ -314,11 +314,15 @@ ScriptedReply DemoService::login(const RecordedRequest &request)
     return signIn(userFor(key));
 }
 
-ScriptedReply DemoService::demoLogin(const RecordedRequest &)
+ScriptedReply DemoService::demoLogin(const RecordedRequest &request)
 {
     if (!withinLimit(demoSignIns, 60 * 1000, DEMO_SIGN_INS_PER_MINUTE))
         return rateLimited(QStringLiteral("יותר מדי כניסות להדגמה. נסו שוב בעוד דקה."));
-    return signIn(User{DEMO_EMAIL, DEMO_NAME, QString::fromLatin1(FIRST_BUSINESS)});
+    // The trade chosen on the demo entry opens the business of that trade; a
+    // trade the demo has no business of (a clinic), or none chosen, the first.
+    const QString kind = request.json().value("kind").toString();
+    const char *business = kind == u"lawyer" ? LAW_BUSINESS : kind == u"landlord" ? LANDLORD_BUSINESS : FIRST_BUSINESS;
+    return signIn(User{DEMO_EMAIL, DEMO_NAME, QString::fromLatin1(business)});
 }
 
 ScriptedReply DemoService::codeSend(const RecordedRequest &request)

@@ -9,13 +9,21 @@
 QList<YeRow> yeSummary(const YearEndData &d)
 {
     const auto t = [](const char16_t *text) { return I18n::t(QString::fromUtf16(text)); };
+    // The rows are shown in whole shekels: each part is rounded once and every
+    // total is the sum of the parts as shown, so that the page adds up (a total
+    // rounded on its own may stand a shekel off the parts above it).
+    const auto shekels = [](const Decimal &v) { return v.rounded(0, Decimal::Rounding::Plain); };
+    const Decimal income = shekels(d.income);
+    const Decimal expenses = shekels(d.expenses);
+    const Decimal profit = income - expenses;
     QList<YeRow> rows;
-    rows.append({d.patur ? t(u"הכנסות") : t(u"הכנסות, בלי מע״מ"), d.income, false, false});
-    rows.append({t(u"הוצאות"), d.expenses, false, false});
-    rows.append({d.profit < Decimal() ? t(u"הפסד לפני מס") : t(u"רווח לפני מס"), d.profit, true, false});
-    if (d.excess != Decimal()) {
-        rows.append({t(u"הוצאות שאינן מוכרות למס"), d.excess, false, true});
-        rows.append({t(u"הכנסה חייבת"), d.taxable, true, false});
+    rows.append({d.patur ? t(u"הכנסות") : t(u"הכנסות, בלי מע״מ"), income, false, false});
+    rows.append({t(u"הוצאות"), expenses, false, false});
+    rows.append({profit < Decimal() ? t(u"הפסד לפני מס") : t(u"רווח לפני מס"), profit, true, false});
+    const Decimal excess = shekels(d.excess);
+    if (excess != Decimal()) {
+        rows.append({t(u"הוצאות שאינן מוכרות למס"), excess, false, true});
+        rows.append({t(u"הכנסה חייבת"), profit + excess, true, false});
     }
     return rows;
 }

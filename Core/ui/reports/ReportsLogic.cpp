@@ -323,6 +323,11 @@ const QList<ReportOption> RP_FORMATS = {
     {QStringLiteral("sap"), QStringLiteral("SAP")},
 };
 
+bool rpUniformFormat(const QString &format)
+{
+    return format == u"hashavshevet" || format == u"priority" || format == u"sap";
+}
+
 const QList<ReportOption> RP_FILE_TYPES = {
     {QStringLiteral("pdf"), QStringLiteral("קובץ PDF")},
     {QStringLiteral("csv"), QStringLiteral("קובץ CSV (לאקסל)")},

@@ -152,6 +152,9 @@ extern const QList<ReportOption> RP_INCOME_TYPES;
 extern const QList<ReportOption> RP_ALL_TYPES;
 // The income report's file types.
 extern const QList<ReportOption> RP_FORMATS;
+// Whether the income report's file type is a bookkeeping program's, which takes
+// the file in the uniform structure (not the PDF, not the CSV).
+bool rpUniformFormat(const QString &format);
 // The expenses and P&L reports' file types.
 extern const QList<ReportOption> RP_FILE_TYPES;
 // The expenses report's summaries, the P&L's expense shares and groupings.

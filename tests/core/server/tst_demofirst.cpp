@@ -296,17 +296,28 @@ void DemoFirstTest::yearEndIsTheYearsBooks()
     QCOMPARE(demoAgorot(before.value("excess")), demoAgorot(recognised.value("profit")) - demoAgorot(full.value("profit")));
     QVERIFY(demoAgorot(before.value("excess")) > 0);
     const QJsonArray sections = before.value("sections").toArray();
-    const QJsonArray lines = full.value("lines").toArray();
-    QCOMPARE(sections.size(), lines.size() + 1);
+    // One section per code, in the order the lines first name it, the sum of its
+    // lines, its label naming each of them.
+    QList<int> codes;
+    QHash<int, std::pair<QStringList, qint64>> byCode;
+    for (const QJsonValue &v : full.value("lines").toArray()) {
+        const QString label = v.toObject().value("label").toString();
+        const int code = label.section(u' ', 0, 0).toInt();
+        if (!byCode.contains(code))
+            codes.append(code);
+        byCode[code].first.append(label.section(QStringLiteral(" · "), 1));
+        byCode[code].second += demoAgorot(v.toObject().value("amount"));
+    }
+    QCOMPARE(sections.size(), codes.size() + 1);
     QCOMPARE(sections.first().toObject().value("code").toInt(), 1010);
     QCOMPARE(demoAgorot(sections.first().toObject().value("amount")), sales);
     qint64 spent = 0;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    for (qsizetype i = 0; i < codes.size(); ++i) {
         const QJsonObject section = sections.at(i + 1).toObject();
-        const QString label = lines.at(i).toObject().value("label").toString();
-        QCOMPARE(QString::number(section.value("code").toInt()), label.section(u' ', 0, 0));
-        QVERIFY2(section.value("label").toString().endsWith(label.section(QStringLiteral(" · "), 1)), qPrintable(label));
-        QCOMPARE(demoAgorot(section.value("amount")), demoAgorot(lines.at(i).toObject().value("amount")));
+        QCOMPARE(section.value("code").toInt(), codes.at(i));
+        for (const QString &name : byCode.value(codes.at(i)).first)
+            QVERIFY2(section.value("label").toString().contains(name), qPrintable(name));
+        QCOMPARE(demoAgorot(section.value("amount")), byCode.value(codes.at(i)).second);
         spent += demoAgorot(section.value("amount"));
     }
     QCOMPARE(spent, demoAgorot(before.value("expenses")));

@@ -233,7 +233,7 @@ inline QList<QJsonObject> firstBankLines(FirstSession &s)
     }
 }
 
-// The books' bank is the bank's: with the bank lines not in the books yet (those
+// The books' bank is the bank's, its lines listed by day: with the bank lines not in the books yet (those
 // marked as needing no document too: their money moved all the same), it comes to
 // the balance the bank page shows, and the books started with money in the bank
 // rather than an overdraft, on any day of the year.
@@ -250,8 +250,15 @@ void DemoFirstTest::booksBankIsTheBanks()
     QVERIFY2(opening > 0, qPrintable(demoAmount(opening)));
     const qint64 books = firstBookBalances(s, today.year()).value(QStringLiteral("a-bank"));
     qint64 waiting = 0;
-    for (const QJsonObject &line : firstBankLines(s))
+    QDate before;
+    for (const QJsonObject &line : firstBankLines(s)) {
         waiting += demoAgorot(line.value("amount"));
+        // Listed by day, the earliest first, across the pages.
+        const QDate on = QDate::fromString(line.value("date").toString(), Qt::ISODate);
+        QVERIFY2(on.isValid() && (before.isNull() || before <= on),
+                 qPrintable(before.toString(Qt::ISODate) + u" then " + line.value("date").toString()));
+        before = on;
+    }
     qint64 bank = -1;
     for (const QJsonValue &v : s.call("GET", "/api/bank/accounts").json.value("accounts").toArray())
         if (v.toObject().value("id").toString() == u"acc-1")

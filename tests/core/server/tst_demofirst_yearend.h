@@ -370,3 +370,29 @@ void DemoYearEndTest::driveCountsWhatItSaved()
         QCOMPARE(done(), firstsBefore);
     }
 }
+
+void DemoYearEndTest::addOnsDidNothingLaterThanNow_data()
+{
+    QTest::addColumn<QTime>("at");
+    QTest::newRow("early in the morning") << QTime(4, 30);
+    QTest::newRow("later in the day") << QTime(11, 0);
+}
+
+// What the add-ons tell of their work, the Drive's last save and an AI
+// connection's last use, is never later than the moment they are read.
+void DemoYearEndTest::addOnsDidNothingLaterThanNow()
+{
+    QFETCH(QTime, at);
+    const DemoCalendar day(QDateTime(QDate(2026, 5, 12), at, Qt::UTC));
+    FirstSession s;
+    QVERIFY(s.start());
+    QStringList stamps{s.call("GET", "/api/drive").json.value("drive").toObject().value("lastUploadAt").toString()};
+    for (const QJsonValue &v : s.call("GET", "/api/ai/connections").json.value("connections").toArray())
+        if (v.toObject().contains("lastUsedAt"))
+            stamps.append(v.toObject().value("lastUsedAt").toString());
+    QCOMPARE(stamps.size(), 2);
+    for (const QString &stamp : std::as_const(stamps)) {
+        const QDateTime done = QDateTime::fromString(stamp, Qt::ISODate);
+        QVERIFY2(done.isValid() && done <= demoNow() && done > demoNow().addDays(-1), qPrintable(stamp));
+    }
+}

@@ -194,6 +194,14 @@ void DemoTradeExpensesTest::ownExpensesOverTwoYears()
     const QJsonObject year = s.get("/api/year-end?year=" + QByteArray::number(today.year() - 1));
     QCOMPARE(year.value("missing").toObject().value("noSection").toInt(-1), 0);
     QVERIFY(demoAgorot(year.value("expenses")) > 0);
+    // Form 6111 has one row per section, however many classes count under it.
+    QSet<int> codes;
+    for (const QJsonValue &v : year.value("sections").toArray()) {
+        const int code = v.toObject().value("code").toInt();
+        QVERIFY2(!codes.contains(code), qPrintable(QString::number(code)));
+        codes.insert(code);
+    }
+    QVERIFY(codes.contains(3600));
     // None of them is in another business's list, nor another's in this one's.
     for (const char *other : {DemoService::FIRST_BUSINESS, DemoService::LAW_BUSINESS, DemoService::LANDLORD_BUSINESS}) {
         if (business == QLatin1String(other))

@@ -1,6 +1,7 @@
 // The demo's year end over real sockets: the year's package and its parts, the form
-// 6111 settings of each business and the Drive's count. They make whole packages of files, so they run apart from
-// the first business's other cases.
+// 6111 settings of each business, the Drive's count and the times the add-ons tell.
+// They make whole packages of files, so they run apart from the first business's
+// other cases.
 
 #include "core/server/tst_demofirst_session.h"
 #include "tests/TestMain.h"
@@ -17,6 +18,8 @@ private Q_SLOTS:
     void yearEndPackageIsKeptAsMade();
     void driveCountsWhatItSaved_data();
     void driveCountsWhatItSaved();
+    void addOnsDidNothingLaterThanNow_data();
+    void addOnsDidNothingLaterThanNow();
 };
 
 #include "core/server/tst_demofirst_yearend.h"

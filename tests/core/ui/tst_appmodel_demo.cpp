@@ -85,6 +85,8 @@ private Q_SLOTS:
     void initTestCase() { useMemoryDefaults(); }
     void signsIn_data();
     void signsIn();
+    void demoTradeOpensItsBusiness_data();
+    void demoTradeOpensItsBusiness();
     void expiredSessionSignsOut();
     void switchingOpensTheOtherBusiness();
     void signOutForgetsTheSession();
@@ -145,6 +147,39 @@ void TestAppModelDemo::signsIn()
     QVERIFY(until([&] { return f.count("GET", "/api/documents") >= 1 && f.count("GET", "/api/clients") >= 1; }));
     QVERIFY(until([&] { return m.suggestions().has_value(); }));
     QCOMPARE(m.suggestions()->titles.size(), 2);
+}
+
+void TestAppModelDemo::demoTradeOpensItsBusiness_data()
+{
+    QTest::addColumn<std::optional<QString>>("kind");
+    QTest::addColumn<QString>("business");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("none chosen") << std::optional<QString>() << QString::fromLatin1(DemoService::FIRST_BUSINESS)
+                                 << QStringLiteral("סטודיו הדגמה");
+    QTest::newRow("law office") << std::optional<QString>(QStringLiteral("lawyer"))
+                                << QString::fromLatin1(DemoService::LAW_BUSINESS)
+                                << QStringLiteral("שחר ושות׳ עורכי דין");
+    QTest::newRow("landlord") << std::optional<QString>(QStringLiteral("landlord"))
+                              << QString::fromLatin1(DemoService::LANDLORD_BUSINESS) << QStringLiteral("נכסי גפן");
+    QTest::newRow("clinic, a trade without a business") << std::optional<QString>(QStringLiteral("clinic"))
+                                                        << QString::fromLatin1(DemoService::FIRST_BUSINESS)
+                                                        << QStringLiteral("סטודיו הדגמה");
+}
+
+// The demo entry's trades each open that trade's business, as the entry promises.
+void TestAppModelDemo::demoTradeOpensItsBusiness()
+{
+    QFETCH(std::optional<QString>, kind);
+    QFETCH(QString, business);
+    QFETCH(QString, name);
+    Fixture f;
+    QVERIFY(f.startDemo());
+    AppModel &m = f.make();
+    QCOMPARE(outcomeOf(m.demoLogin(kind)), QString());
+    QVERIFY(until([&] { return m.phase() == Phase::ready; }));
+    QCOMPARE(m.business()->id, business);
+    const QString shown = m.business()->tradeName.isEmpty() ? m.business()->legalName : m.business()->tradeName;
+    QCOMPARE(shown, name);
 }
 
 void TestAppModelDemo::expiredSessionSignsOut()

@@ -12,6 +12,7 @@
 #include "tests/TestMain.h"
 
 #include "Core/ui/accountant/YearEndModel.h"
+#include "Core/ui/accountant/YearEndTexts.h"
 #include "Desktop/Accountant/MCpaChip.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MField.h"
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void yearsNoticeAndMissing();
+    void packagePartsReadAsAWholeSet_data();
+    void packagePartsReadAsAWholeSet();
     void settingsSaveAndDownload();
     void partialYearWarning();
     void shots();
@@ -133,8 +136,8 @@ void TestYearEndPage::yearsNoticeAndMissing()
     QVERIFY2(note->text().contains(money0(Decimal(280000), u"ILS") + QStringLiteral(". "))
                  && note->text().contains(money0(Decimal(300000), u"ILS") + u' '),
              qPrintable(note->text()));
-    // Two part buttons after the package's own.
-    QVERIFY(button(QStringLiteral("pack2")) && button(QStringLiteral("pack3")));
+    // The package's three parts, each a button.
+    QVERIFY(button(QStringLiteral("pack1")) && button(QStringLiteral("pack2")) && button(QStringLiteral("pack3")));
     QVERIFY(!p->findChild<MBtn *>(QStringLiteral("changeSettings")));
     // The missing items lead where they are fixed.
     button(QStringLiteral("missing-classes"))->click();
@@ -154,6 +157,35 @@ void TestYearEndPage::yearsNoticeAndMissing()
     QVERIFY(until([&] { return toastText(*app) == QStringLiteral("הקובץ הורד"); }));
     QCOMPARE(saved, QStringList{"Pelvo.zip"});
     QCOMPARE(f->server.requestsTo("POST", "/api/year-end/package").last().json().value("part").toInt(), 2);
+}
+
+void TestYearEndPage::packagePartsReadAsAWholeSet_data()
+{
+    QTest::addColumn<int>("parts");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("one file") << 1 << QStringList{"חבילת סוף שנה לרואה החשבון"};
+    QTest::newRow("two parts") << 2
+                               << QStringList{"חבילת סוף שנה לרואה החשבון · חלק 1 מתוך 2", "חלק 2 מתוך 2"};
+    QTest::newRow("three parts") << 3
+                                 << QStringList{"חבילת סוף שנה לרואה החשבון · חלק 1 מתוך 3", "חלק 2 מתוך 3",
+                                                "חלק 3 מתוך 3"};
+}
+
+// A package in parts shows every part by its number, the first one too, so the
+// buttons read as the whole set rather than as a second part of something.
+void TestYearEndPage::packagePartsReadAsAWholeSet()
+{
+    QFETCH(int, parts);
+    QFETCH(QStringList, titles);
+    f->server.on("GET", "/api/year-end",
+                 json(yearJson(2025, "\"parts\":" + QByteArray::number(parts)).replace(R"("parts":3,)", "")));
+    MYearEnd *p = page();
+    QVERIFY(until([&] { return p->model().data().has_value(); }));
+    QCOMPARE(p->model().data()->parts, parts);
+    QStringList shownTitles;
+    for (qint64 n = 1; MBtn *b = button(yePackKey(n)); ++n)
+        shownTitles.append(b->accessibleName());
+    QCOMPARE(shownTitles, titles);
 }
 
 void TestYearEndPage::settingsSaveAndDownload()

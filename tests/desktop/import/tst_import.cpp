@@ -240,6 +240,9 @@ private Q_SLOTS:
         QVERIFY(until([&] { return rowsOf(&page, "historyBox").size() == 3; }));
         click(rowsOf(&page, "historyBox").first());
         QVERIFY(until([&] { return page.sheet() && page.sheet()->objectName() == u"historySheet"; }));
+        // The run's counts read as its row writes them, in thousands.
+        QVERIFY(shownTexts(rowsOf(&page, "historyBox").first()).filter(QStringLiteral("1,244 מסמכים")).size() == 1);
+        QVERIFY2(shownTexts(page.sheet()).contains(QStringLiteral("1,244")), qPrintable(shownTexts(page.sheet()).join(u'|')));
         click(find<MBtn>(page.sheet(), "undoButton"));
         QVERIFY(until([&] { return page.sheet() && page.sheet()->objectName() == u"confirmSheet"; }));
         click(find<MBtn>(page.sheet(), "confirmYes"));

@@ -8,6 +8,7 @@
 
 #include "Core/Task.h"
 #include "Core/ui/AppStores.h"
+#include "Core/ui/clients/ClientModel.h"
 #include "Core/ui/rentals/LeasePane.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Components/MError.h"
@@ -18,6 +19,8 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
+#include "Desktop/Window/MScreenView.h"
+#include "Desktop/Window/MShell.h"
 #include "Desktop/Rentals/MLeaseSheets.h"
 #include "Desktop/Rentals/MRental.h"
 #include "Desktop/Rentals/MRentalDocCard.h"
@@ -577,6 +580,58 @@ private Q_SLOTS:
         QVERIFY(until([&] { return !pane->model().lease()->autoDraft; }));
         pane->model().removeFile(pane->model().lease()->files.first().id);
         QVERIFY(until([&] { return pane->model().lease()->files.isEmpty(); }));
+    }
+
+    // A document opened from a tenant's lease, and the way back: the tenant's page
+    // opens on the tab it was left on, the rent; the same page opened afresh from
+    // elsewhere opens on the documents, as any client page does.
+    void backFromADocumentReturnsToTheLeaseTab()
+    {
+        Fixture f;
+        QVERIFY(f.startDemo());
+        AppModel &app = f.make();
+        QCOMPARE(outcomeOf(app.demoLogin(QStringLiteral("landlord"))), QString());
+        QVERIFY(until([&] { return app.phase() == Phase::ready && app.business()
+                                   && app.business()->id == QLatin1String(DemoService::LANDLORD_BUSINESS); }));
+        app.rentals().loadRentals(true);
+        QVERIFY(until([&] { return app.rentals().rentals().has_value(); }));
+        QString tenant;
+        for (const Rental &r : app.rentals().rentals()->rentals)
+            if (r.id == u"rg-2")
+                tenant = r.clientId;
+        QVERIFY(!tenant.isEmpty());
+        MRouter router;
+        MShell shell(app, router);
+        shell.resize(1200, 900);
+        shell.show();
+        const auto shownPage = [&] {
+            MScreenView *view = shell.screenOf(router.active());
+            return view ? qobject_cast<MClientPage *>(view->current()) : nullptr;
+        };
+        MClientPage::openTab = QStringLiteral("rent");
+        router.go(MScreen::client(tenant));
+        MClientPage *page = shownPage();
+        QVERIFY(page);
+        QCOMPARE(page->tab(), QStringLiteral("rent"));
+        MRentalPane *pane = nullptr;
+        QVERIFY(until([&] {
+            pane = page->findChild<MRentalPane *>();
+            return pane && pane->model().lease() && page->model().docs() && !page->model().docs()->isEmpty();
+        }));
+        const QString doc = page->model().docs()->first().id;
+        Q_EMIT pane->model().openDoc(doc);
+        QCOMPARE(router.current().top(), MScreen::doc(doc));
+        router.back();
+        page = shownPage();
+        QVERIFY(page);
+        QCOMPARE(page->tab(), QStringLiteral("rent"));
+        // Home, then the tenant afresh: its documents.
+        router.back();
+        router.go(MScreen::client(tenant));
+        page = shownPage();
+        QVERIFY(page);
+        QCOMPARE(page->tab(), QStringLiteral("docs"));
+        QVERIFY(f.server.waitForIdle());
     }
 
     void renders_data()

@@ -165,7 +165,8 @@ private Q_SLOTS:
         QVERIFY(toastIs(*app, QStringLiteral("-")));
     }
 
-    // Production saves through the panel and says what was mailed; a dismissed panel
+    // The income sheet's note on the uniform structure follows the file type;
+    // production saves through the panel and says what was mailed; a dismissed panel
     // says only what was mailed; a sheet closed during the request says nothing.
     void productionThroughThePanel()
     {
@@ -179,6 +180,21 @@ private Q_SLOTS:
         hub.show();
         MReportSheet *sheet = hub.sheet();
         QVERIFY(until([&] { return !sheet->model().options().emails.isEmpty(); }));
+        // The note on the uniform structure shows with the bookkeeping programs'
+        // file types only, following the choice, back to the PDF it starts on.
+        auto *note = sheet->findChild<QWidget *>(QStringLiteral("uniformNote"));
+        QVERIFY(note);
+        QCOMPARE(sheet->model().options().format, QStringLiteral("pdf"));
+        QVERIFY(!note->isVisible());
+        const struct
+        {
+            const char *format;
+            bool shown;
+        } formats[] = {{"hashavshevet", true}, {"csv", false}, {"priority", true}, {"sap", true}, {"pdf", false}};
+        for (const auto &row : formats) {
+            sheet->model().setFormat(QString::fromLatin1(row.format));
+            QVERIFY2(note->isVisible() == row.shown, row.format);
+        }
         sheet->goButton()->click();
         QVERIFY(sheet->goButton()->busy());
         QVERIFY(until([&] { return !sheet->model().busy(); }));

@@ -538,6 +538,28 @@ private Q_SLOTS:
         QVERIFY(!field->hasFocus());
     }
 
+    // A screen publishes its title as it comes on screen, while the router
+    // announces the move: the title stands for the tab, going to the screen and
+    // coming back to it, rather than the route's own.
+    void publishedTitleOutlivesTheMove()
+    {
+        MRouter router;
+        MShell shell(*app, router);
+        shell.resize(1200, 800);
+        shell.show();
+        const QString bank = QStringLiteral("תנועות בנק שלא בספרים");
+        router.go(MScreen::bookList(QStringLiteral("bank")));
+        QCOMPARE(router.current().top().title(), QStringLiteral("הנהלת חשבונות"));
+        QCOMPARE(router.title(router.current()), bank);
+        router.go(MScreen::bookList(QStringLiteral("trial")));
+        QVERIFY(router.title(router.current()).startsWith(QStringLiteral("מאזן בוחן")));
+        router.back();
+        QCOMPARE(router.title(router.current()), bank);
+        router.forward();
+        QVERIFY(router.title(router.current()).startsWith(QStringLiteral("מאזן בוחן")));
+        QVERIFY(f->server.waitForIdle());
+    }
+
     void shellKeepsEveryTabsScreen()
     {
         MRouter router;

@@ -73,6 +73,33 @@ private Q_SLOTS:
         QTEST(yeTitles(yeSummary(yeData(json))), "rows");
     }
 
+    // Every figure is shown in whole shekels, and a total is the sum of the
+    // figures shown above it, however the server's figures round.
+    void summaryAddsUpAsShown_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QStringList>("amounts");
+        QTest::newRow("a total rounding apart from its parts")
+            << QByteArray(R"({"income":"300000.40","expenses":"51310.80","profit":"248689.60",)"
+                          R"("excess":"2221.60","taxable":"250911.20"})")
+            << QStringList{"₪300,000", "₪51,311", "₪248,689", "+₪2,222", "₪250,911"};
+        QTest::newRow("parts rounding up, the totals with them")
+            << QByteArray(R"({"income":"1000.50","expenses":"400.50","profit":"600",)"
+                          R"("excess":"0.50","taxable":"600.50"})")
+            << QStringList{"₪1,001", "₪401", "₪600", "+₪1", "₪601"};
+        QTest::newRow("an excess that shows as nothing")
+            << QByteArray(R"({"income":"1000","expenses":"400","profit":"600","excess":"0.40","taxable":"600.40"})")
+            << QStringList{"₪1,000", "₪400", "₪600"};
+    }
+    void summaryAddsUpAsShown()
+    {
+        QFETCH(QByteArray, json);
+        QStringList amounts;
+        for (const YeRow &row : yeSummary(yeData(json)))
+            amounts.append(yeAmount(row).remove(QChar(0x200E)));
+        QTEST(amounts, "amounts");
+    }
+
     void sectionsMissingAndDates()
     {
         QCOMPARE(yeSectionTitle({1010, QStringLiteral("הכנסות ממכירות"), Decimal()}),
