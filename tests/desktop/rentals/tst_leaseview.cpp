@@ -593,10 +593,10 @@ private Q_SLOTS:
         QCOMPARE(outcomeOf(app.demoLogin(QStringLiteral("landlord"))), QString());
         QVERIFY(until([&] { return app.phase() == Phase::ready && app.business()
                                    && app.business()->id == QLatin1String(DemoService::LANDLORD_BUSINESS); }));
-        app.rentals().loadRentals(true);
-        QVERIFY(until([&] { return app.rentals().rentals().has_value(); }));
+        AppStores::of(app).rentals().loadRentals(true);
+        QVERIFY(until([&] { return AppStores::of(app).rentals().rentals().has_value(); }));
         QString tenant;
-        for (const Rental &r : app.rentals().rentals()->rentals)
+        for (const Rental &r : AppStores::of(app).rentals().rentals()->rentals)
             if (r.id == u"rg-2")
                 tenant = r.clientId;
         QVERIFY(!tenant.isEmpty());

@@ -22,6 +22,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <stdexcept>
+
 using namespace ModelTest;
 using namespace std::chrono_literals;
 
@@ -119,6 +121,16 @@ struct Rig
         return -1;
     }
 
+    // The read of the page once it has come to the server: an answer is given to a
+    // read that went out, which on a busy machine may still be on its way.
+    int sentRead(const QString &name) const
+    {
+        int index = -1;
+        if (!until([&] { return (index = readOf(name)) >= 0; }))
+            throw std::runtime_error("the read of " + name.toStdString() + " never came: a hang");
+        return index;
+    }
+
     // Nothing more is on its way: tasks drained, the server idle.
     bool quiet()
     {
@@ -177,7 +189,7 @@ void TestExpPagesModel::threeAtATimeInPageOrder()
     QCOMPARE(parsed(rig.f.server.request(rig.readOf("p1.jpg")).body).text("file"),
              QString::fromLatin1(QByteArray("photo-1").toBase64()));
 
-    QVERIFY(rig.f.server.respond(rig.readOf("p2.jpg"), reading("u2")));
+    QVERIFY(rig.f.server.respond(rig.sentRead("p2.jpg"), reading("u2")));
     QVERIFY(until([&] { return rig.sent(READ) == 4; }));
     QVERIFY(rig.quiet());
     QCOMPARE(rig.sent(READ), 4);
@@ -185,12 +197,12 @@ void TestExpPagesModel::threeAtATimeInPageOrder()
     QCOMPARE(rig.readOf("p5.jpg"), -1);
     QVERIFY(rig.job->pages()[1]->done());
     QCOMPARE(rig.job->pages()[1]->file()->upload, QStringLiteral("u2"));
-    QVERIFY(rig.f.server.respond(rig.readOf("p1.jpg"), reading("u1")));
+    QVERIFY(rig.f.server.respond(rig.sentRead("p1.jpg"), reading("u1")));
     QVERIFY(until([&] { return rig.sent(READ) == 5; }));
     QVERIFY(rig.readOf("p5.jpg") > rig.readOf("p4.jpg"));
     // The reads still held are answered, so that the model ends with the test.
     for (const char *name : {"p3.jpg", "p4.jpg", "p5.jpg"})
-        QVERIFY(rig.f.server.respond(rig.readOf(QString::fromLatin1(name)), reading(QStringLiteral("u"))));
+        QVERIFY(rig.f.server.respond(rig.sentRead(QString::fromLatin1(name)), reading(QStringLiteral("u"))));
     QVERIFY(until([&] { return rig.job->pages().last()->done(); }));
 }
 
@@ -509,7 +521,7 @@ void TestExpPagesModel::finishGuards()
     rig.job->finish(); // one join task only
     QVERIFY(rig.job->busy());
     QVERIFY(until([&] { return rig.readOf("p1.jpg") >= 0; }));
-    QVERIFY(rig.f.server.respond(rig.readOf("p1.jpg"), reading("u1")));
+    QVERIFY(rig.f.server.respond(rig.sentRead("p1.jpg"), reading("u1")));
     QVERIFY(rig.ticking([&] { return rig.ready.calls == 1; }));
     rig.clock.advance(1s);
     QVERIFY(rig.quiet());
@@ -526,9 +538,9 @@ void TestExpPagesModel::goneStopsNewWork()
     rig.job->finish();
     QVERIFY(until([&] { return rig.sent(READ) == 3; }));
     rig.job->stop();
-    QVERIFY(rig.f.server.respond(rig.readOf("p1.jpg"), reading("u1")));
-    QVERIFY(rig.f.server.respond(rig.readOf("p2.jpg"), ScriptedReply::error(503, "busy", "עמוס")));
-    QVERIFY(rig.f.server.respond(rig.readOf("p3.jpg"), reading("u3")));
+    QVERIFY(rig.f.server.respond(rig.sentRead("p1.jpg"), reading("u1")));
+    QVERIFY(rig.f.server.respond(rig.sentRead("p2.jpg"), ScriptedReply::error(503, "busy", "עמוס")));
+    QVERIFY(rig.f.server.respond(rig.sentRead("p3.jpg"), reading("u3")));
     const auto &pages = rig.job->pages();
     QVERIFY(until([&] { return pages[0]->done() && pages[1]->done() && pages[2]->done(); }));
     QCOMPARE(pages[1]->error(), QStringLiteral("עמוס")); // no retry wait once gone
@@ -554,11 +566,12 @@ void TestExpPagesModel::goneStopsNewWork()
     const auto first = dropped.job->pages()[0];
     const auto second = dropped.job->pages()[1];
     QVERIFY(until([&] { return !second->error().isEmpty(); })); // in its retry wait
+    const int firstRead = dropped.sentRead(QStringLiteral("p1.jpg")); // on its way
     const QPointer<ExpPagesModel> model(dropped.job.get());
     dropped.job.reset();
     // A read is a write to the transport: awaited to its end, its answer comes to a
     // model that is going and shows on no page.
-    QVERIFY(dropped.f.server.respond(dropped.readOf("p1.jpg"), reading("u1")));
+    QVERIFY(dropped.f.server.respond(firstRead, reading("u1")));
     QVERIFY(until([&] { return model.isNull(); }));
     dropped.clock.advance(10s);
     QVERIFY(dropped.quiet());
