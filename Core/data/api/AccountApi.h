@@ -27,7 +27,7 @@ class AccountApi : public ApiArea, public ApiPeeks<AccountApi>
 public:
     using ApiArea::ApiArea;
 
-    // ---- Sign-in (Core/data/api/BixolApiSignIn.cpp) ----
+    // ---- Sign-in (Core/data/api/ApiSignIn.cpp) ----
 
     // key: an e-mail address, or a phone number when phone is true.
     Task<LoginAnswer> login(QString key, QString password, bool phone);
@@ -41,7 +41,7 @@ public:
     Task<QString> sendMfaEmail(); // the address the code went to
     Task<bool> stepUp(QString password); // whether the account has a password
 
-    // ---- Account security (Core/data/api/BixolApiAccount.cpp) ----
+    // ---- Account security (Core/data/api/ApiAccount.cpp) ----
 
     Task<QList<TrustedDevice>> trustedDevices();
     Task<void> forgetDevice(QString id);
@@ -63,7 +63,7 @@ public:
     Task<QList<Device>> devices();
     Task<qint64> revokeOthers(); // how many other sign-ins ended
 
-    // ---- The user and the session (Core/data/api/BixolApiUser.cpp, ApiOpening.cpp, ApiReceipts.cpp) ----
+    // ---- The user and the session (Core/data/api/ApiUser.cpp, ApiOpening.cpp, ApiReceipts.cpp) ----
 
     Task<Me> me();
     Task<void> trustDevice(); // this device no longer asks for the second factor

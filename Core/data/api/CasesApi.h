@@ -31,7 +31,7 @@ class CasesApi : public ApiArea, public ApiPeeks<CasesApi>
 public:
     using ApiArea::ApiArea;
 
-    // ---- Legal cases (Core/data/api/BixolApiCases.cpp) ----
+    // ---- Legal cases (Core/data/api/ApiCases.cpp) ----
 
     Task<CasesPage> cases(); // (Core/data/api/ApiFeatureStates.cpp)
     Task<QList<CaseSuggest>> caseSuggest();
@@ -52,7 +52,7 @@ public:
     Task<CaseLink> caseLinkUntil(QString id);
     Task<CaseReply> caseLinksOff(QString id);
 
-    // ---- Case time, costs and bills (Core/data/api/BixolApiCaseWork.cpp) ----
+    // ---- Case time, costs and bills (Core/data/api/ApiCaseWork.cpp) ----
 
     Task<CaseReply> caseTimerStart(QString caseId);
     Task<CaseReply> caseTimerStop();
@@ -71,7 +71,7 @@ public:
     Task<CaseFile> caseFileUpload(QString caseId, QString name, QString expenseId, QString contentType,
                                   QByteArray bytes, QString role = QString());
 
-    // ---- Client money held in trust (Core/data/api/BixolApiTrust.cpp) ----
+    // ---- Client money held in trust (Core/data/api/ApiTrust.cpp) ----
 
     Task<CaseReply> caseTrust(QString caseId, JObj body);
     Task<CaseReply> caseTrustDelete(QString id);

@@ -23,7 +23,7 @@ class DocSettingsApi : public ApiArea, public ApiPeeks<DocSettingsApi>
 public:
     using ApiArea::ApiArea;
 
-    // ---- Design and document texts (Core/data/api/BixolApiDesign.cpp) ----
+    // ---- Design and document texts (Core/data/api/ApiDesign.cpp) ----
 
     Task<Design> design(); // (Core/data/api/ApiOpening.cpp)
     Task<Design> updateDesign(Design design);

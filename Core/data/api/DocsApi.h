@@ -91,7 +91,7 @@ public:
     // "document": ApiException "bad_answer".
     Task<std::pair<Doc, std::optional<JObj>>> minusReceipt(QString id, QString reason, bool send);
 
-    // ---- PDFs and the editor's reads (Core/data/api/BixolApiDesign.cpp) ----
+    // ---- PDFs and the editor's reads (Core/data/api/ApiDesign.cpp) ----
 
     Task<DocPdf> previewPdf(QString id, std::optional<QString> date);
     Task<DocPdf> practicePdf(JObj draft, std::optional<QString> date);
@@ -99,7 +99,7 @@ public:
     Task<QByteArray> viewPdf(QString id);
     Task<DocPdf> documentPdf(const Doc &doc, bool copy);
     Task<std::optional<QString>> clientLastPayment(QString clientId); // a method key
-    // (Core/data/api/BixolApiBusiness.cpp)
+    // (Core/data/api/ApiBusiness.cpp)
     Task<ExchangeRate> exchangeRate(QString currency);
 
     // ---- Numbers (Core/data/api/ApiNumbering.cpp) ----

@@ -16,7 +16,7 @@ class MembersApi : public ApiArea, public ApiPeeks<MembersApi>
 public:
     using ApiArea::ApiArea;
 
-    // ---- Members and invitations (Core/data/api/BixolApiMembers.cpp) ----
+    // ---- Members and invitations (Core/data/api/ApiMembers.cpp) ----
 
     Task<MemberList> members();
     Task<bool> invite(QString email, QString roleKey, bool isExternal); // true: sent again

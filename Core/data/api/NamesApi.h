@@ -17,7 +17,7 @@ class NamesApi : public ApiArea, public ApiPeeks<NamesApi>
 public:
     using ApiArea::ApiArea;
 
-    // ---- Business names (Core/data/api/BixolApiBusiness.cpp) ----
+    // ---- Business names (Core/data/api/ApiBusiness.cpp) ----
 
     // A new trading name from its record (NameDraft::json()): the new name's id
     // ("" when the answer names none). A collision with a removed name fails with

@@ -17,7 +17,7 @@ class NoticesApi : public ApiArea, public ApiPeeks<NoticesApi>
 public:
     using ApiArea::ApiArea;
 
-    // ---- Notices (Core/data/api/BixolApiUser.cpp) ----
+    // ---- Notices (Core/data/api/ApiUser.cpp) ----
 
     Task<QList<PelvoNotice>> pelvoNotices();
     Task<void> pelvoNoticeClose(QString id);

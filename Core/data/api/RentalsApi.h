@@ -28,7 +28,7 @@ class RentalsApi : public ApiArea, public ApiPeeks<RentalsApi>
 public:
     using ApiArea::ApiArea;
 
-    // ---- Rentals (Core/data/api/BixolApiRentals.cpp) ----
+    // ---- Rentals (Core/data/api/ApiRentals.cpp) ----
 
     Task<RentalsPage> rentals(QString month); // month "": the current one
     Task<RentalSwitch> rentalSwitch();
@@ -54,7 +54,7 @@ public:
     // A file attached to the lease, sent as it is with its content type.
     Task<RentalFile> addRentalFile(QString id, QString name, QString contentType, QByteArray bytes);
 
-    // ---- Tenants' cheques and charges (Core/data/api/BixolApiRentalChecks.cpp) ----
+    // ---- Tenants' cheques and charges (Core/data/api/ApiRentalChecks.cpp) ----
 
     Task<LeaseDoc> createChecksReceipt(QString rentalId);
     Task<Rental> deleteCheck(QString id);
@@ -66,7 +66,7 @@ public:
     Task<Rental> deleteCharge(QString id);
     Task<std::optional<QByteArray>> chargeFile(QString id);
 
-    // ---- Tenants' cheque series, cheque edits and extra charges (Core/data/api/BixolApiTenantChecks.cpp) ----
+    // ---- Tenants' cheque series, cheque edits and extra charges (Core/data/api/ApiTenantChecks.cpp) ----
     Task<Rental> editCheck(QString id, JObj body);
     Task<JObj> readChecks(JObj body); // what a photo of cheques shows
     Task<LeaseDoc> addChecks(QString rentalId, JObj body);

@@ -53,6 +53,6 @@ public:
     // Where the export went, and the tax authority's message.
     Task<std::pair<QString, QString>> sendOpenFormat(QString from, QString to);
     Task<OpenFormatExport> exportOpenFormat(QString from, QString to);
-    // (Core/data/api/BixolApiBusiness.cpp)
+    // (Core/data/api/ApiBusiness.cpp)
     Task<JObj> incomeByName(QString month); // month: "yyyy-MM"
 };

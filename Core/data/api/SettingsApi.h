@@ -26,7 +26,7 @@ class SettingsApi : public ApiArea, public ApiPeeks<SettingsApi>
 public:
     using ApiArea::ApiArea;
 
-    // ---- Businesses (Core/data/api/BixolApiBusiness.cpp) ----
+    // ---- Businesses (Core/data/api/ApiBusiness.cpp) ----
 
     Task<QList<BusinessRef>> businesses();
     Task<QList<InactiveBusiness>> inactiveBusinesses();

@@ -15,7 +15,7 @@ class SupportApi : public ApiArea, public ApiPeeks<SupportApi>
 public:
     using ApiArea::ApiArea;
 
-    // ---- Support view (Core/data/api/BixolApiUser.cpp) ----
+    // ---- Support view (Core/data/api/ApiUser.cpp) ----
 
     Task<SupportViews> supportView();
     Task<void> supportViewAnswer(QString id, bool yes);

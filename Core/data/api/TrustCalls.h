@@ -13,7 +13,7 @@ class CasesApi;
 struct CaseReply;
 struct TrustBook;
 
-// Calls of the client-money screens beside the cases' client (BixolApiTrust.cpp).
+// Calls of the client-money screens beside the cases' client (ApiTrust.cpp).
 
 // The office's register of client money: GET "/api/cases/register".
 Task<TrustBook> caseRegister(CasesApi &api);
