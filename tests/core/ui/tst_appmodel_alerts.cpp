@@ -82,6 +82,19 @@ struct Open
     }
 };
 
+// Notices n1 and n2, both of 2025-02-25 08:00.
+QList<PelvoNotice> twoNotices()
+{
+    QList<PelvoNotice> notices;
+    for (const char *id : {"n1", "n2"}) {
+        PelvoNotice notice;
+        notice.id = QString::fromLatin1(id);
+        notice.at = QStringLiteral("2025-02-25T08:00:00Z");
+        notices.append(notice);
+    }
+    return notices;
+}
+
 QList<QByteArray> bodiesTo(const Fixture &f, const QByteArray &method, const QByteArray &path)
 {
     QList<QByteArray> list;
@@ -651,14 +664,7 @@ void TestAppModelAlerts::openingTakesNoticesOffTheCount()
     AlertsOpened state;
     state.all = 1740045600000; // 2025-02-20T10:00:00Z, before both notices
     AppStores::of(m).alerts().setAlertsOpened(state);
-    QList<PelvoNotice> notices;
-    for (const char *id : {"n1", "n2"}) {
-        PelvoNotice notice;
-        notice.id = QString::fromLatin1(id);
-        notice.at = QStringLiteral("2025-02-25T08:00:00Z");
-        notices.append(notice);
-    }
-    AppStores::of(m).notices().setPelvoNotices(notices);
+    AppStores::of(m).notices().setPelvoNotices(twoNotices());
     AppStores::of(m).alerts().recountAlerts();
     QCOMPARE(AppStores::of(m).alerts().alerts(), qint64(2));
     QList<OpenedAlert> items;
@@ -696,14 +702,7 @@ void TestAppModelAlerts::openedLoadCountsNotices()
     Open o;
     QVERIFY(o.start());
     AppModel &m = *o.m;
-    QList<PelvoNotice> notices;
-    for (const char *id : {"n1", "n2"}) {
-        PelvoNotice notice;
-        notice.id = QString::fromLatin1(id);
-        notice.at = QStringLiteral("2025-02-25T08:00:00Z");
-        notices.append(notice);
-    }
-    AppStores::of(m).notices().setPelvoNotices(notices);
+    AppStores::of(m).notices().setPelvoNotices(twoNotices());
     AppStores::of(m).alerts().recountAlerts();
     QCOMPARE(AppStores::of(m).alerts().alerts(), qint64(0)); // not known to be unopened before the marks
     o.f.server.on("GET", "/api/alerts/opened", json(R"({"all":"2025-02-20T10:00:00Z","marks":{"sn:n2":"2025-02-26T08:00:00Z"}})"));
