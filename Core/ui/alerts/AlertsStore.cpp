@@ -260,6 +260,9 @@ void AlertsStore::loadAlertsOpened(bool force)
         }
         setAlertsOpened(AlertsOpened{server.all, marks});
         alertsOpenedAt = app.nowMs();
+        // The notices count while unopened: the badge takes the marks as the panel
+        // does, not at whichever recount happens to come after this answer.
+        recountAlerts();
     });
 }
 

@@ -82,6 +82,19 @@ struct Open
     }
 };
 
+// Notices n1 and n2, both of 2025-02-25 08:00.
+QList<PelvoNotice> twoNotices()
+{
+    QList<PelvoNotice> notices;
+    for (const char *id : {"n1", "n2"}) {
+        PelvoNotice notice;
+        notice.id = QString::fromLatin1(id);
+        notice.at = QStringLiteral("2025-02-25T08:00:00Z");
+        notices.append(notice);
+    }
+    return notices;
+}
+
 QList<QByteArray> bodiesTo(const Fixture &f, const QByteArray &method, const QByteArray &path)
 {
     QList<QByteArray> list;
@@ -128,6 +141,7 @@ private Q_SLOTS:
     void openingTakesNoticesOffTheCount_data();
     void openingTakesNoticesOffTheCount();
     void openedLoadMergesLocalOpenings();
+    void openedLoadCountsNotices();
     void openedLoadThrottleAndSwitch();
 };
 
@@ -650,14 +664,7 @@ void TestAppModelAlerts::openingTakesNoticesOffTheCount()
     AlertsOpened state;
     state.all = 1740045600000; // 2025-02-20T10:00:00Z, before both notices
     AppStores::of(m).alerts().setAlertsOpened(state);
-    QList<PelvoNotice> notices;
-    for (const char *id : {"n1", "n2"}) {
-        PelvoNotice notice;
-        notice.id = QString::fromLatin1(id);
-        notice.at = QStringLiteral("2025-02-25T08:00:00Z");
-        notices.append(notice);
-    }
-    AppStores::of(m).notices().setPelvoNotices(notices);
+    AppStores::of(m).notices().setPelvoNotices(twoNotices());
     AppStores::of(m).alerts().recountAlerts();
     QCOMPARE(AppStores::of(m).alerts().alerts(), qint64(2));
     QList<OpenedAlert> items;
@@ -686,6 +693,22 @@ void TestAppModelAlerts::openedLoadMergesLocalOpenings()
     QCOMPARE(AppStores::of(m).alerts().alertsOpened()->marks.value(QStringLiteral("a")), 700);
     QCOMPARE(AppStores::of(m).alerts().alertsOpened()->marks.value(QStringLiteral("b")), 900);
     QCOMPARE(AppStores::of(m).alerts().alertsOpened()->marks.value(QStringLiteral("c")), 700);
+}
+
+// The opened marks decide whether a notice counts: their read recounts the badge by
+// itself, whatever other read of the panel answers before or after it.
+void TestAppModelAlerts::openedLoadCountsNotices()
+{
+    Open o;
+    QVERIFY(o.start());
+    AppModel &m = *o.m;
+    AppStores::of(m).notices().setPelvoNotices(twoNotices());
+    AppStores::of(m).alerts().recountAlerts();
+    QCOMPARE(AppStores::of(m).alerts().alerts(), qint64(0)); // not known to be unopened before the marks
+    o.f.server.on("GET", "/api/alerts/opened", json(R"({"all":"2025-02-20T10:00:00Z","marks":{"sn:n2":"2025-02-26T08:00:00Z"}})"));
+    AppStores::of(m).alerts().loadAlertsOpened(true);
+    QVERIFY(until([&] { return AppStores::of(m).alerts().alertsOpened().has_value(); }));
+    QCOMPARE(AppStores::of(m).alerts().alerts(), qint64(1));
 }
 
 void TestAppModelAlerts::openedLoadThrottleAndSwitch()
