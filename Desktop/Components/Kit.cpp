@@ -10,6 +10,7 @@
 #include "Desktop/Style/Theme.h"
 
 #include <QCache>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
@@ -734,6 +735,17 @@ void clearLayout(QLayout *layout)
             clearLayout(inner);
         delete item;
     }
+}
+
+void watchApp(QObject *filter, bool &watching, bool on)
+{
+    if (on == watching || !qApp)
+        return;
+    watching = on;
+    if (on)
+        qApp->installEventFilter(filter);
+    else
+        qApp->removeEventFilter(filter);
 }
 
 } // namespace Kit

@@ -150,5 +150,10 @@ void dispose(QWidget *widget);
 void popUnder(QMenu *menu, const QWidget *anchor);
 // Empties a layout and the layouts inside it, disposing of their widgets.
 void clearLayout(QLayout *layout);
+// Lets `filter` see the whole application's events while `on`, for an object that
+// follows what happens beyond its own widgets for a while (the pointer over a row's
+// children, a key anywhere, the page under a toast). `watching` holds whether it
+// does: the same answer twice changes nothing.
+void watchApp(QObject *filter, bool &watching, bool on);
 
 } // namespace Kit

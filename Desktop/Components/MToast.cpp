@@ -11,7 +11,6 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QLineEdit>
@@ -103,13 +102,7 @@ MToast::~MToast()
 
 void MToast::watchPage(bool on)
 {
-    if (on == watching || !qApp)
-        return;
-    watching = on;
-    if (on)
-        qApp->installEventFilter(this);
-    else
-        qApp->removeEventFilter(this);
+    Kit::watchApp(this, watching, on);
 }
 
 qreal MToast::shownValue() const

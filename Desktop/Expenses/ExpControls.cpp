@@ -305,13 +305,7 @@ ExpEscape::~ExpEscape()
 
 void ExpEscape::setWatching(bool on)
 {
-    if (on == watching)
-        return;
-    watching = on;
-    if (on)
-        qApp->installEventFilter(this);
-    else
-        qApp->removeEventFilter(this);
+    Kit::watchApp(this, watching, on);
 }
 
 bool ExpEscape::eventFilter(QObject *watched, QEvent *event)

@@ -53,13 +53,7 @@ void RowActsHover::track(bool on)
 {
     // Moves over the row's children reach the row's ancestors only when no child
     // takes them: the application's moves are watched while the pointer is inside.
-    if (on == tracking)
-        return;
-    tracking = on;
-    if (on)
-        qApp->installEventFilter(this);
-    else
-        qApp->removeEventFilter(this);
+    Kit::watchApp(this, tracking, on);
 }
 
 void RowActsHover::pointer(QPointF global)
