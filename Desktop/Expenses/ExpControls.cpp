@@ -8,7 +8,6 @@
 #include "Desktop/Style/Theme.h"
 #include "Shared/Icons.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>

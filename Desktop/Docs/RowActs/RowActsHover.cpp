@@ -1,8 +1,8 @@
 #include "Desktop/Docs/RowActs/RowActsHover.h"
 
+#include "Desktop/Components/Kit.h"
 #include "Desktop/Docs/RowActs/RowActsBar.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
 #include <QMouseEvent>
