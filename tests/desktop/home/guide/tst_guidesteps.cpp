@@ -509,7 +509,9 @@ private Q_SLOTS:
         // Step 1 is saved for the full editor; the business's details come first.
         QVERIFY(g.model().st().full);
         QVERIFY(until([&] { return g.model().step() == 2 && !g.model().busy(); }));
-        QCOMPARE(g.win->mainButton()->accessibleName(), QStringLiteral("לעורך המלא"));
+        // The window shows the step it moved to once it has drawn that step's page,
+        // which may come a turn of the event loop after the model's change.
+        QVERIFY(until([&] { return g.win->mainButton()->accessibleName() == QStringLiteral("לעורך המלא"); }));
         WebOpen::setDesktop(nullptr);
         QVERIFY(opened.isEmpty());
     }
