@@ -45,6 +45,7 @@
 #include "Desktop/Docs/RowActs/RowActsHover.h"
 #include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/DeskEnv.h"
+#include "Desktop/Screens/DeskTitle.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Docs/RowActs/RowActions.h"
 #include "Desktop/Screens/ClientTab.h"
@@ -772,6 +773,8 @@ void MClientPage::redraw()
     const ClientPageStyle &st = pageStyle();
     const std::optional<Client> c = shownClient();
 
+    // The tab and the top bar name the client once it is known.
+    DeskTitle::apply(this, nav, c && !c->name.trimmed().isEmpty() ? c->name : MScreen(MScreen::Kind::client).title());
     Kit::clearLayout(header->layout());
     QHBoxLayout *head = rowOf(header);
     if (c)

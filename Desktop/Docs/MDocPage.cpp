@@ -4,6 +4,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/docs/DocModel.h"
+#include "Core/ui/docs/DocScreenLogic.h"
 #include "Core/ui/docs/DocsStore.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MBtn.h"
@@ -19,6 +20,7 @@
 #include "Desktop/Docs/MDocPdfPane.h"
 #include "Desktop/Docs/MSendSheet.h"
 #include "Desktop/Platform/FilePanels.h"
+#include "Desktop/Screens/DeskTitle.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 
@@ -228,11 +230,23 @@ void MDocPage::measure()
         pane->setPaneWidth(paneWidth());
 }
 
+void MDocPage::publishTitle()
+{
+    // The tab and the top bar name the document by its type and number once it is
+    // read, as the editor's tab names the document it makes.
+    const std::optional<DocDetail> &detail = m->detail();
+    const QString type = detail ? detail->doc.typeName.trimmed() : QString();
+    DeskTitle::apply(this, router,
+                     type.isEmpty() ? MScreen(MScreen::Kind::doc).title()
+                                    : I18n::t(type) + QStringLiteral(" | ") + I18n::t(DraftText::numberText(detail->doc)));
+}
+
 void MDocPage::showBody()
 {
     // The two columns while a document is held; else the error of a failed
     // first load, else the spinner.
     const bool held = m->detail().has_value();
+    publishTitle();
     if (held && side && pane) {
         refreshPanel();
         pane->refresh();

@@ -123,6 +123,7 @@ protected:
 private:
     void build();
     void showBody();
+    void publishTitle();
     void refreshPanel();
     void detailArrived();
     void statusWatch(const Doc &doc);
