@@ -98,6 +98,9 @@ MQRow::MQRow(const QString &name, const std::optional<QString> &detail, bool pic
         row->addWidget(trailing, 0, Qt::AlignVCenter);
     label->setMinimumHeight(int(st.rowMin + 2 * st.rowPadV));
     setLabel(label);
+    // The row's content spans the row, so that the trailing column of every row
+    // of a card stands at the card's far edge rather than after each name.
+    layout()->setAlignment(label, Qt::AlignVCenter);
     // A long page scrolls; its rows never squeeze.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     const auto light = [this](bool on) { nameLine->setColor(on ? W::c().green : W::c().ink); };

@@ -45,6 +45,7 @@
 
 #include <QLabel>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -642,6 +643,53 @@ private Q_SLOTS:
                         for (const QString &fault : ViewkitTest::screenFaults(head))
                             faults.append(where + u' ' + fault);
                     }
+                }
+            }
+        }
+        ViewkitTest::useLang(QStringLiteral("he"));
+        AppModelTest::setLang(*app, QStringLiteral("he"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // The trailing column of the clients' and documents' cards (a balance, an
+    // amount with its status) stands at the row's far edge on every row, in a
+    // 1280 window, in Hebrew and in English: one straight column, whatever the
+    // length of the names and details before it.
+    void rowsEndAtTheCardsEdge()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        QStringList faults;
+        for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+            ViewkitTest::useLang(lang);
+            AppModelTest::setLang(*app, lang);
+            MRouter router;
+            MHome home(*app, router);
+            home.setLayoutDirection(lang == u"he" ? Qt::RightToLeft : Qt::LeftToRight);
+            home.resize(1280 - 204, 1900);
+            home.show();
+            QVERIFY(until([&] { return lobbyShown(home); }));
+            QCoreApplication::processEvents();
+            for (QWidget *card : {home.clientsRowsView(), home.docsRowsView()}) {
+                QSet<int> gaps;
+                int rows = 0;
+                for (const MQRow *row : card->findChildren<MQRow *>(Qt::FindDirectChildrenOnly)) {
+                    if (!row->isVisibleTo(card) || !row->trailing())
+                        continue;
+                    const QRect r(row->trailing()->mapTo(row, QPoint()), row->trailing()->size());
+                    gaps.insert(lang == u"he" ? r.left() : row->width() - r.right() - 1);
+                    ++rows;
+                }
+                const QString where = lang + u' ' + (card == home.clientsRowsView() ? u"clients" : u"documents");
+                if (rows < 2)
+                    faults.append(where + QStringLiteral(": fewer than two rows"));
+                else if (gaps.size() != 1 || *gaps.cbegin() > 40) {
+                    QStringList at;
+                    for (const int gap : gaps)
+                        at.append(QString::number(gap));
+                    faults.append(where + QStringLiteral(": the trailing column stands at ") + at.join(u',')
+                                  + QStringLiteral(" px from the row's end"));
                 }
             }
         }
