@@ -1,7 +1,8 @@
 // The expense classes page on the loopback test server: the columns' texts and
 // sorts, the panel with its section label, the add group with its refusals (a
-// blank name, a name the server refuses), opening a class in the category sheet
-// only for a user who may record expenses, and pictures under <build>/shots/lists/.
+// blank name, a name the server refuses), the starting classes' names in every
+// language, opening a class in the category sheet only for a user who may record
+// expenses, and pictures under <build>/shots/lists/.
 
 #include "Core/data/records/Me.h"
 #include "desktop/viewkit/ListsTest.h"
@@ -24,6 +25,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace AppTest;
 
@@ -150,6 +153,30 @@ private Q_SLOTS:
         QVERIFY(page.sheet());
         QCOMPARE(page.editing()->id, first);
         QCOMPARE(router.tabs().size(), 1);
+    }
+
+    // The classes every business starts with are named in the language in force
+    // on this page and on every list that shows an expense's class.
+    void startingClassesInEveryLanguage()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MClasses page(*app, router);
+        page.show();
+        QVERIFY(until([&] { return page.classes().has_value() && page.classes()->size() >= 15; }));
+        QStringList faults;
+        for (const QString &lang : {QStringLiteral("en"), QStringLiteral("ru"), QStringLiteral("ar")}) {
+            ViewkitTest::useLang(lang);
+            for (const auto &c : *page.classes()) {
+                const QString shown = I18n::t(c.name);
+                if (std::any_of(shown.cbegin(), shown.cend(), [](QChar ch) { return ch >= u'\u05D0' && ch <= u'\u05EA'; }))
+                    faults.append(lang + u": " + shown);
+            }
+        }
+        ViewkitTest::useLang(QStringLiteral("he"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     void failedAndEmpty()
