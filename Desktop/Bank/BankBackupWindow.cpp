@@ -515,7 +515,12 @@ BankBackupWindow::BankBackupWindow(AppModel &app, std::function<void()> onClose,
     auto *firstCol = new QVBoxLayout(first);
     firstCol->setContentsMargins(0, 0, 0, 0);
     firstCol->setSpacing(st.firstLines);
-    firstCol->addWidget(row({Kit::text(QStringLiteral("גוררים את הכפתור לסרגל הסימניות של הדפדפן:"), st.body, W::c().ink), mark}, st.bookmarkGap));
+    const int stepWidth = inner - 24;
+    // The words before the button wrap where a language makes them longer than
+    // the room beside it, rather than being cut.
+    auto *dragWords = wrapped(Kit::text(QStringLiteral("גוררים את הכפתור לסרגל הסימניות של הדפדפן:"), st.body, W::c().ink, {.lines = 0}),
+                              stepWidth - mark->sizeHint().width() - st.bookmarkGap);
+    firstCol->addWidget(row({dragWords, mark}, st.bookmarkGap));
     note = Kit::text(QStringLiteral("הכפתור לא נטען. רעננו את הדף."), st.small, W::c().muted, {.lines = 0});
     note->setObjectName(QStringLiteral("failedNote"));
     note->hide();
@@ -526,7 +531,6 @@ BankBackupWindow::BankBackupWindow(AppModel &app, std::function<void()> onClose,
     auto *steps = new QVBoxLayout;
     steps->setSpacing(st.stepsGap);
     steps->addWidget(step(1, first));
-    const int stepWidth = inner - 24;
     steps->addWidget(step(2, wrapped(Kit::text(QStringLiteral("נכנסים לאתר של בנק הפועלים, לחשבון הפרטי או לפועלים בעסקים, כרגיל."), st.body, W::c().ink, {.lines = 0}), stepWidth)));
     steps->addWidget(step(3, wrapped(Kit::text(QStringLiteral("לוחצים שם על הסימנייה. חלון קטן מציג את התקדמות הייצוא, ובסוף נשמר אצלכם במחשב קובץ ZIP אחד: דפי החשבון ותמונות השיקים."), st.body, W::c().ink, {.lines = 0}),
                                      stepWidth)));

@@ -27,6 +27,7 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "desktop/AppTestSupport.h"
+#include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/lookshots.h"
 #include "Core/ui/bank/BankBackup.h"
 #include "tests/DemoCalendar.h"
@@ -431,6 +432,27 @@ private Q_SLOTS:
             QTRY_VERIFY(b.w->failed());
             QVERIFY(b.w->failedNote()->isVisibleTo(b.w));
         }
+    }
+
+    // The backup window keeps the words of its steps whole in every language: the
+    // first step's words beside the bookmark button wrap rather than being cut.
+    void backupStepsWhole()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        QStringList faults;
+        for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en"), QStringLiteral("ru")}) {
+            useLang(lang);
+            Backup b(*app);
+            QCoreApplication::sendPostedEvents();
+            QCOMPARE(I18n::lang(), lang);
+            const QString fault = ViewkitTest::layoutReport(b.w, lang);
+            if (!fault.isEmpty())
+                faults.append(fault);
+        }
+        useLang(QStringLiteral("he"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     void backupDrops()
