@@ -218,7 +218,7 @@ QWidget *MPayroll::monthRow(const PayrollMonth &m)
     if (m.due102 > Decimal()) {
         const bool paid = !m.paid102At.isEmpty();
         const QString text = paid ? I18n::t(QStringLiteral("102 שולם"))
-                                  : u"102 " + I18n::t(QStringLiteral("עד")) + u' ' + PayrollRules::prDayMonth(m.due102Date);
+                                  : I18n::t(QStringLiteral("102 עד {0}"), {PayrollRules::prDayMonth(m.due102Date)});
         auto *badge = new Badge(text, paid ? W::c().ok : W::c().sub);
         badge->setObjectName(QStringLiteral("badge102"));
         line->addWidget(badge, 0, Qt::AlignVCenter);

@@ -37,6 +37,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace ModelTest;
@@ -81,6 +82,7 @@ private Q_SLOTS:
     void prepare_data();
     void prepare();
     void monthsAndUpload();
+    void dueBadgeReadsInEnglish();
     void sheetEditAndSave();
     void savedMonthActions();
     void shots();
@@ -186,7 +188,7 @@ void TestPayrollPages::monthsAndUpload()
     const PayrollMonth latest = store.list()->first();
     QWidget *row = page->row(latest.id);
     QVERIFY(row);
-    QVERIFY(shows(row, u"102 " + I18n::t(QStringLiteral("עד")) + u' ' + PayrollRules::prDayMonth(latest.due102Date)));
+    QVERIFY(shows(row, u"102 עד " + PayrollRules::prDayMonth(latest.due102Date)));
     QVERIFY(shows(page->row(store.list()->last().id), QStringLiteral("102 שולם")));
     // A too large file is refused before anything is sent.
     const QString big = file(QStringLiteral("big.pdf"), QByteArray(int(PayrollFilePick::MAX_BYTES) + 1, '%'));
@@ -223,6 +225,23 @@ MPayrollMonth *TestPayrollPages::openSheet(const QString &month)
     sheet->resize(1000, 1400);
     sheet->show();
     return sheet;
+}
+
+// The form 102 badge of a month still to pay reads as one phrase in English, not
+// as the Hebrew put together word by word.
+void TestPayrollPages::dueBadgeReadsInEnglish()
+{
+    ViewkitTest::useLang(QStringLiteral("en"));
+    const auto hebrew = qScopeGuard([] { ViewkitTest::useLang(QStringLiteral("he")); });
+    auto *page = new MPayroll(*app, *router);
+    shown.reset(page);
+    page->resize(1000, 800);
+    page->show();
+    PayrollStore &store = AppStores::of(*app).feature<PayrollStore>();
+    QVERIFY(until([&] { return store.list().has_value() && page->row(store.list()->first().id) != nullptr; }));
+    const PayrollMonth latest = store.list()->first();
+    QVERIFY(latest.paid102At.isEmpty());
+    QVERIFY(shows(page->row(latest.id), u"102 due " + PayrollRules::prDayMonth(latest.due102Date)));
 }
 
 void TestPayrollPages::sheetEditAndSave()
