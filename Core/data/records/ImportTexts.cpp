@@ -37,7 +37,7 @@ const QHash<QString, QString> &IMPORT_NOTES()
          QStringLiteral("כל תוכנה רשומה בישראל מפיקה אותו: מסמכים, שורות, תקבולים, לקוחות ופריטים")},
         {QStringLiteral("sheet"), QStringLiteral("רשימת לקוחות, פריטים או ספקים מקובץ Excel או CSV")},
         {QStringLiteral("greeninvoice"), QStringLiteral("חיבור ישיר: הכול, כולל המסמכים המקוריים ומספרי ההקצאה")},
-        {QStringLiteral("icount"), QStringLiteral("חיבור ישיר במפתח API")},
+        {QStringLiteral("icount"), QStringLiteral("חיבור ישיר באימייל ובסיסמה של החשבון")},
         {QStringLiteral("rivhit"), QStringLiteral("חיבור ישיר במפתח API")},
         {QStringLiteral("sumit"), QStringLiteral("חיבור ישיר במפתח API")},
         {QStringLiteral("sumit-backup"), QStringLiteral("בכפתור הגיבוי, בלי מפתח API")},

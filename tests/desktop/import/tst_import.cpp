@@ -158,6 +158,43 @@ private Q_SLOTS:
         QVERIFY(!page.model().onScreen());
     }
 
+    // A source read through its sign-in details says on its row what its form then
+    // asks for: an API key only where the form asks for one.
+    void credentialRowsSayWhatTheFormAsks()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MImport page(*app, router);
+        page.resize(1200, 900);
+        page.show();
+        QVERIFY(caseIs(page, QStringLiteral("home")));
+        QVERIFY(until([&] { return rowsOf(&page, "sourcesBox").size() == 4; }));
+        QStringList faults;
+        for (const QString &source : {QStringLiteral("icount"), QStringLiteral("rivhit")}) {
+            const auto src = std::find_if(page.model().sources()->cbegin(), page.model().sources()->cend(),
+                                          [&](const ImportSource &s) { return s.source == source; });
+            QVERIFY(src != page.model().sources()->cend());
+            QString line;
+            for (MAzRow *r : rowsOf(&page, "sourcesBox"))
+                if (r->titleText()->shown() == src->name && r->subText())
+                    line = r->subText()->shown();
+            page.setPick(source);
+            QVERIFY(caseIs(page, u"api:" + source));
+            auto *form = qobject_cast<MImportApi *>(page.shown());
+            QVERIFY(form);
+            bool asksKey = false;
+            for (const ImportField &field : src->fields)
+                asksKey = asksKey || field.label.contains(QStringLiteral("API"));
+            if (line.contains(QStringLiteral("API")) != asksKey)
+                faults.append(source + u": \"" + line + u"\"");
+            page.setPick(std::nullopt);
+            QVERIFY(caseIs(page, QStringLiteral("home")));
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
     // A backup dropped on the drop zone is read to its review; the review commits
     // with the choices made; the outcome shows what was made; the run is undone
     // from the past imports through its confirmation.
