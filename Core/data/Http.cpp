@@ -221,6 +221,30 @@ private:
     const bool counted;
 };
 
+// The replies started and whose end the main thread has not yet taken: a reply
+// still out, or one whose answer the network layer's thread has read and queued
+// for the main thread (Http::repliesInFlight).
+std::atomic<qsizetype> repliesOut{0};
+
+// Counts one reply from just before it is sent until its end has been taken on
+// the main thread, or its request's frame goes.
+class ReplyInFlight
+{
+public:
+    ReplyInFlight() { repliesOut.fetch_add(1, std::memory_order_relaxed); }
+    ~ReplyInFlight() { taken(); }
+    ReplyInFlight(const ReplyInFlight &) = delete;
+    ReplyInFlight &operator=(const ReplyInFlight &) = delete;
+    void taken()
+    {
+        if (std::exchange(counted, false))
+            repliesOut.fetch_sub(1, std::memory_order_relaxed);
+    }
+
+private:
+    bool counted = true;
+};
+
 // Deletes the reply later, unless the network layer has deleted it already.
 struct ReplyOwner
 {
@@ -410,6 +434,7 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
     std::shared_ptr<OnceBody> once;
     // A sign-out while the call is out ends its session: its answer sets no cookie.
     const quint64 sentIn = sessionsEnded.load();
+    ReplyInFlight inFlight;
     owner.reply = send(prepared(*url, body, session), method.toLatin1(), body, once);
     QNetworkReply *reply = owner.reply;
 
@@ -485,6 +510,7 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
             done.resume();
         });
     });
+    inFlight.taken();
     if (life.expired())
         throw CancelledError(); // the transport has gone; nothing of it may be touched
     idle.stop();
@@ -779,6 +805,11 @@ Task<JObj> Http::read(QString path, const AnswerDecode::Decoder *decoder, Answer
 }
 
 // ---- Writes ----
+
+qsizetype Http::repliesInFlight()
+{
+    return repliesOut.load(std::memory_order_relaxed);
+}
 
 bool Http::busyQuiet(QStringView path)
 {
