@@ -9,6 +9,7 @@
 #include "Core/data/Multipart.h"
 #include "Core/data/NetBusy.h"
 #include "Core/data/OnceBody.h"
+#include "Core/data/ReplyOwner.h"
 #include "Core/data/SessionStore.h"
 
 #include <QCoreApplication>
@@ -221,41 +222,6 @@ private:
     const bool counted;
 };
 
-// The replies started and whose end the main thread has not yet taken: a reply
-// still out, or one whose answer the network layer's thread has read and queued
-// for the main thread (Http::repliesInFlight).
-std::atomic<qsizetype> repliesOut{0};
-
-// Counts one reply from just before it is sent until its end has been taken on
-// the main thread, or its request's frame goes.
-class ReplyInFlight
-{
-public:
-    ReplyInFlight() { repliesOut.fetch_add(1, std::memory_order_relaxed); }
-    ~ReplyInFlight() { taken(); }
-    ReplyInFlight(const ReplyInFlight &) = delete;
-    ReplyInFlight &operator=(const ReplyInFlight &) = delete;
-    void taken()
-    {
-        if (std::exchange(counted, false))
-            repliesOut.fetch_sub(1, std::memory_order_relaxed);
-    }
-
-private:
-    bool counted = true;
-};
-
-// Deletes the reply later, unless the network layer has deleted it already.
-struct ReplyOwner
-{
-    QPointer<QNetworkReply> reply;
-    ~ReplyOwner()
-    {
-        if (reply)
-            reply->deleteLater();
-    }
-};
-
 } // namespace
 
 const QString Http::TOO_LARGE = QStringLiteral("התשובה מהשרת גדולה מדי ולא נקלטה. נסו שוב מאוחר יותר.");
@@ -434,7 +400,6 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
     std::shared_ptr<OnceBody> once;
     // A sign-out while the call is out ends its session: its answer sets no cookie.
     const quint64 sentIn = sessionsEnded.load();
-    ReplyInFlight inFlight;
     owner.reply = send(prepared(*url, body, session), method.toLatin1(), body, once);
     QNetworkReply *reply = owner.reply;
 
@@ -510,7 +475,7 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
             done.resume();
         });
     });
-    inFlight.taken();
+    owner.taken();
     if (life.expired())
         throw CancelledError(); // the transport has gone; nothing of it may be touched
     idle.stop();
@@ -805,11 +770,6 @@ Task<JObj> Http::read(QString path, const AnswerDecode::Decoder *decoder, Answer
 }
 
 // ---- Writes ----
-
-qsizetype Http::repliesInFlight()
-{
-    return repliesOut.load(std::memory_order_relaxed);
-}
 
 bool Http::busyQuiet(QStringView path)
 {

@@ -39,6 +39,10 @@ public:
     }
     ~SlowLine()
     {
+        if (!thread.isRunning()) {
+            delete home; // never started
+            return;
+        }
         thread.quit();
         thread.wait();
     }
