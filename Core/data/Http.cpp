@@ -9,6 +9,7 @@
 #include "Core/data/Multipart.h"
 #include "Core/data/NetBusy.h"
 #include "Core/data/OnceBody.h"
+#include "Core/data/ReplyOwner.h"
 #include "Core/data/SessionStore.h"
 
 #include <QCoreApplication>
@@ -219,17 +220,6 @@ public:
 
 private:
     const bool counted;
-};
-
-// Deletes the reply later, unless the network layer has deleted it already.
-struct ReplyOwner
-{
-    QPointer<QNetworkReply> reply;
-    ~ReplyOwner()
-    {
-        if (reply)
-            reply->deleteLater();
-    }
 };
 
 } // namespace
@@ -485,6 +475,7 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
             done.resume();
         });
     });
+    owner.taken();
     if (life.expired())
         throw CancelledError(); // the transport has gone; nothing of it may be touched
     idle.stop();

@@ -213,6 +213,12 @@ public:
 
     // Calls to such paths are left out of the busy count.
     static bool busyQuiet(QStringView path);
+    // The replies of every transport of the process that were sent and whose end
+    // the main thread has not yet taken: an answer the network layer's own thread
+    // has read counts until the call's task has resumed with it (Core/data/ReplyOwner.h).
+    // For tests, which wait until each is taken or owed by a server that holds it;
+    // any thread.
+    static qsizetype repliesInFlight();
 
     // For tests: the time-out and the deadlines of requests, the cap of JSON
     // answers, and the tables.

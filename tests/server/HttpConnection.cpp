@@ -140,10 +140,12 @@ void HttpConnection::answer(const ScriptedReply &reply)
     case ScriptedReply::Kind::Never:
         return;
     case ScriptedReply::Kind::Close:
+        owing = false;
         reset();
         return;
     case ScriptedReply::Kind::Raw:
         // The framing of raw bytes is unknown, so the connection ends with them.
+        owing = false;
         socket->write(reply.wire(headRequest, true));
         socket->disconnectFromHost();
         return;
@@ -155,8 +157,10 @@ void HttpConnection::answer(const ScriptedReply &reply)
     const QByteArray bytes = reply.wire(headRequest, closing);
     if (reply.cutAt() >= 0 && reply.cutAt() < bytes.size()) {
         socket->write(bytes.left(reply.cutAt()));
-        if (!reply.holdsAfterCut())
+        if (!reply.holdsAfterCut()) {
+            owing = false;
             socket->disconnectFromHost();
+        }
         return; // stays busy: nothing more is read on this connection
     }
     socket->write(bytes);
@@ -164,6 +168,7 @@ void HttpConnection::answer(const ScriptedReply &reply)
         startDrip(reply.dripPiece(), reply.dripEvery());
         return; // stays busy: the answer never ends
     }
+    owing = false;
     if (closing) {
         socket->disconnectFromHost();
         return;
@@ -298,6 +303,7 @@ void HttpConnection::parse()
     buffer.remove(0, total);
     continueSent = false;
     busy = true;
+    owing = true;
     headRequest = request.method == "HEAD";
     const QList<QByteArray> connection = request.headerValues("Connection");
     closeAfterAnswer = request.version == "HTTP/1.0" ? !hasToken(connection, "keep-alive")

@@ -35,6 +35,11 @@ public:
     // the socket or in the system's buffer) unless a request is in hand, none it has
     // not sent, no delayed answer on its way.
     bool idle() const;
+    // A request was read whose answer has not been written whole: it is being
+    // answered, delayed, held for the test, stalled or trickled. An answer cut short
+    // by a close, a reset or raw bytes that end the connection is owed no more:
+    // what the client makes of it is on its way.
+    bool owes() const { return owing && !finished; }
 
 Q_SIGNALS:
     void requestReady(HttpConnection *connection, const RecordedRequest &request);
@@ -54,5 +59,6 @@ private:
     bool closeAfterAnswer = false;
     bool headRequest = false;
     bool continueSent = false;  // "100 Continue" already sent for the request being read
+    bool owing = false;         // see owes()
     bool finished = false;
 };

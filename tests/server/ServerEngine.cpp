@@ -61,6 +61,14 @@ bool ServerEngine::idle() const
     return true;
 }
 
+int ServerEngine::owed() const
+{
+    int count = 0;
+    for (const HttpConnection *connection : findChildren<HttpConnection *>(Qt::FindDirectChildrenOnly))
+        count += connection->owes() ? 1 : 0;
+    return count;
+}
+
 void ServerEngine::accept()
 {
     while (QTcpSocket *socket = listener->nextPendingConnection()) {

@@ -31,6 +31,8 @@ public:
     // No connection waiting to be accepted and every connection idle
     // (HttpConnection::idle).
     bool idle() const;
+    // The answers its connections owe (HttpConnection::owes).
+    int owed() const;
 
 private:
     void accept();

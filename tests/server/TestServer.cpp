@@ -28,6 +28,15 @@ QList<const TestServer *> liveServers()
 // had two more turns of both event loops to deliver them.
 constexpr int CALM_ROUNDS = 3;
 
+std::atomic<TestServer::ClientReplies> clientReplies{nullptr};
+
+// Every answer the client waits for is taken, or owed by a server.
+bool clientTakenAll(qsizetype owed)
+{
+    const TestServer::ClientReplies inFlight = clientReplies.load();
+    return !inFlight || inFlight() <= owed;
+}
+
 RequestHandler constant(const ScriptedReply &reply)
 {
     return [reply](const RecordedRequest &) { return reply; };
@@ -196,16 +205,23 @@ QList<RecordedRequest> TestServer::requestsTo(const QByteArray &method, const QB
     return found;
 }
 
-bool TestServer::idleRound(qsizetype &requests, int &opened) const
+bool TestServer::idleRound(qsizetype &requests, int &opened, qsizetype &owed) const
 {
     bool idle = true;
+    int owing = 0;
     if (ServerEngine *running = engine) {
-        QMetaObject::invokeMethod(running, [running, &idle] { idle = running->idle(); },
-                                  Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            running,
+            [running, &idle, &owing] {
+                idle = running->idle();
+                owing = running->owed();
+            },
+            Qt::BlockingQueuedConnection);
     }
     QMutexLocker lock(&mutex);
     requests += records.size();
     opened += connections;
+    owed += owing;
     return idle;
 }
 
@@ -220,8 +236,16 @@ bool TestServer::waitForIdle(int timeoutMs, Hang::Where where)
         [&] {
             qsizetype requests = 0;
             int opened = 0;
-            const bool idle = idleRound(requests, opened);
-            calm = idle && requests == lastRequests && opened == lastConnections ? calm + 1 : 0;
+            qsizetype owed = 0;
+            const bool idle = idleRound(requests, opened, owed);
+            // The client's replies may be owed by another server (a test may run two).
+            for (const TestServer *server : liveServers()) {
+                if (server != this)
+                    owed += server->owedNow();
+            }
+            calm = idle && requests == lastRequests && opened == lastConnections && clientTakenAll(owed)
+                       ? calm + 1
+                       : 0;
             lastRequests = requests;
             lastConnections = opened;
             return calm >= CALM_ROUNDS;
@@ -243,18 +267,42 @@ bool TestServer::waitAllIdle(int timeoutMs, Hang::Where where)
             const QList<const TestServer *> servers = liveServers();
             qsizetype requests = 0;
             int opened = 0;
+            qsizetype owed = 0;
             bool idle = true;
             for (const TestServer *server : servers)
-                idle = server->idleRound(requests, opened) && idle;
-            calm = idle && servers == lastServers && requests == lastRequests && opened == lastConnections
+                idle = server->idleRound(requests, opened, owed) && idle;
+            const bool taken = clientTakenAll(owed);
+            calm = idle && taken && servers == lastServers && requests == lastRequests && opened == lastConnections
                        ? calm + 1
                        : 0;
             lastServers = servers;
             lastRequests = requests;
             lastConnections = opened;
-            return servers.isEmpty() || calm >= CALM_ROUNDS;
+            return (servers.isEmpty() && taken) || calm >= CALM_ROUNDS;
         },
         timeoutMs, "the test servers did not come to rest", where);
+}
+
+void TestServer::countClientReplies(ClientReplies inFlight)
+{
+    clientReplies = inFlight;
+}
+
+qsizetype TestServer::allOwed()
+{
+    qsizetype owed = 0;
+    for (const TestServer *server : liveServers())
+        owed += server->owedNow();
+    return owed;
+}
+
+qsizetype TestServer::owedNow() const
+{
+    qsizetype requests = 0;
+    int opened = 0;
+    qsizetype owed = 0;
+    idleRound(requests, opened, owed);
+    return owed;
 }
 
 qsizetype TestServer::allRequestCount()

@@ -112,8 +112,9 @@ public:
 
     // Spins an event loop of the calling thread until the server has had nothing to
     // do for a few rounds in a row, the calling thread's events run in between:
-    // nothing to accept, no bytes unread or unsent, no delayed answer on its way, and
-    // no new request or connection since the round before. Requests held by
+    // nothing to accept, no bytes unread or unsent, no delayed answer on its way, no
+    // new request or connection since the round before, and every answer the client
+    // waits for taken or still owed (see countClientReplies). Requests held by
     // ScriptedReply::never() wait for the test and leave it idle. For tests that show
     // that nothing happens: drain the tasks first (Async::drain), then wait for this
     // rather than a fixed time. False on time-out.
@@ -121,10 +122,27 @@ public:
     // The same for every server alive in the process at each round (a test may run
     // the demo and a scripted server at once, or one made by a fixture it cannot
     // name): calm rounds count only when all of them are idle and none has taken a
-    // request or a connection since the round before. With no server, at once.
-    // Main thread; false on time-out.
+    // request or a connection since the round before. With no server, as soon as the
+    // client waits for no answer. Main thread; false on time-out.
     static bool waitAllIdle(int timeoutMs = Hang::MS,
                             Hang::Where where = HANG_HERE);
+
+    // The client's side of the waits above. The server sees its own sockets only: an
+    // answer it has written may still lie in the system's buffers, or have been read
+    // by the client's network thread and be queued for the client's main thread, and
+    // a request may still be on its way to it. So the tests' support hands over a
+    // count the client keeps: the replies it has sent whose end its main thread has
+    // not yet taken (the transport's, Http::repliesInFlight; tests/ClientReplies.cpp
+    // sets it, so the server needs nothing of the program). A round is calm only
+    // when that count is at most the answers every live server owes (requests read
+    // whose answer is not written whole, those held for the test among them): any
+    // reply beyond those has its request or its answer on the way. A reply through a
+    // CutRelay is owed by the server behind it, and counted once. Without a count
+    // set, the waits look at the servers alone. Any thread; set before the waits.
+    using ClientReplies = qsizetype (*)();
+    static void countClientReplies(ClientReplies inFlight);
+    // The answers every live server owes at this moment. Main thread.
+    static qsizetype allOwed();
     // The requests every live server has recorded, summed: what a caller compares
     // before and after a wait to tell whether anything arrived.
     static qsizetype allRequestCount();
@@ -166,8 +184,10 @@ private:
     static ScriptedReply notFound(const RecordedRequest &request);
 
     // One look at the server: whether its engine has nothing to do, with the
-    // requests and connections it has counted so far (added to the totals given).
-    bool idleRound(qsizetype &requests, int &opened) const;
+    // requests and connections it has counted so far and the answers it owes now
+    // (added to the totals given).
+    bool idleRound(qsizetype &requests, int &opened, qsizetype &owed) const;
+    qsizetype owedNow() const;
 
     mutable QMutex mutex; // guards the members below it
     RouteTable routes;

@@ -196,8 +196,11 @@ inline bool until(const std::function<bool()> &condition, int timeoutMs = Hang::
 
 // Runs what is already on its way to its end, for a test that then shows what
 // did not happen: in rounds, the queued work (the tasks' resumptions, posted events,
-// what was let go with deleteLater), then every live test server until it is idle,
-// until a round finds nothing to run and no new request. It waits for no timer of
+// what was let go with deleteLater), then every live test server until it is idle
+// and every reply of the transport is taken or owed by a server that holds it (an
+// answer read by the network layer's thread and not yet by the main thread is on
+// its way; TestServer::countClientReplies), until a round finds nothing to run, no
+// new request and no reply started or taken. It waits for no timer of
 // the program's own: a debounce or a delayed retry that has not fired is not on its
 // way yet, so a test that wants it waits for the thing itself (until(), QTRY_*, the
 // server's request count). False, with a warning, when the work does not come to
@@ -208,6 +211,7 @@ inline bool settle()
     const QDeadlineTimer deadline(DEADLINE_MS);
     qsizetype seen = -1;
     for (;;) {
+        const qsizetype repliesBefore = Http::repliesInFlight();
         bool ran = Async::drain();
         // A job in the pool (an answer being parsed, a file read) is on its way too:
         // its result arrives as an event when it ends.
@@ -222,7 +226,7 @@ inline bool settle()
             qWarning("settle: the test servers did not come to rest within %d s: a hang", DEADLINE_MS / 1000);
             return false;
         }
-        ran = Async::drain() || ran;
+        ran = Async::drain() || ran || Http::repliesInFlight() != repliesBefore;
         const qsizetype requests = TestServer::allRequestCount();
         if (!ran && requests == seen)
             return true;

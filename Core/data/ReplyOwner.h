@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Core/data/DataLayer.h"
+
+#include <QPointer>
+
+QT_BEGIN_NAMESPACE
+class QNetworkReply;
+QT_END_NAMESPACE
+
+// Holds one reply of the transport for the request that sent it: deletes it later
+// unless the network layer has deleted it already, and counts it in
+// Http::repliesInFlight from before it is sent until the main thread has taken its
+// end (taken()), or the request's frame goes first. The count is one for the
+// process: an atomic add each way.
+class ReplyOwner
+{
+public:
+    ReplyOwner();
+    ~ReplyOwner();
+    ReplyOwner(const ReplyOwner &) = delete;
+    ReplyOwner &operator=(const ReplyOwner &) = delete;
+
+    // The reply's end has reached the main thread; once.
+    void taken();
+
+    QPointer<QNetworkReply> reply;
+
+private:
+    bool counted = true;
+};
