@@ -1,13 +1,27 @@
 #include "Core/CollatedKeys.h"
 
 #include "Core/Spread.h"
+#include "Core/ThreadPool.h"
 
 #include <QCollator>
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
 
 namespace {
 
 // Texts below which a part is not worth a collator of its own.
 constexpr qsizetype KEYS_PER_PART = 500;
+
+QCollator sameAs(const QCollator &collator)
+{
+    QCollator own(collator.locale());
+    own.setCaseSensitivity(collator.caseSensitivity());
+    own.setNumericMode(collator.numericMode());
+    own.setIgnorePunctuation(collator.ignorePunctuation());
+    return own;
+}
 
 } // namespace
 
@@ -23,10 +37,7 @@ std::vector<QCollatorSortKey> collatedKeys(const QStringList &texts, const QColl
     }
     std::vector<std::vector<QCollatorSortKey>> made(static_cast<size_t>(parts));
     Spread::run(parts, [&](int part) {
-        QCollator own(collator.locale());
-        own.setCaseSensitivity(collator.caseSensitivity());
-        own.setNumericMode(collator.numericMode());
-        own.setIgnorePunctuation(collator.ignorePunctuation());
+        const QCollator own = sameAs(collator);
         const qsizetype begin = Spread::partBegin(texts.size(), parts, part);
         const qsizetype end = Spread::partBegin(texts.size(), parts, part + 1);
         std::vector<QCollatorSortKey> &out = made[size_t(part)];
@@ -39,4 +50,57 @@ std::vector<QCollatorSortKey> collatedKeys(const QStringList &texts, const QColl
             keys.push_back(std::move(key));
     }
     return keys;
+}
+
+std::vector<qsizetype> collatedOrder(const QStringList &texts, const QCollator &collator)
+{
+    const qsizetype n = texts.size();
+    std::vector<qsizetype> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    const int parts = Spread::parts(n, KEYS_PER_PART);
+    // Each text's key, found by its position whichever part made it.
+    std::vector<const QCollatorSortKey *> keyOf(static_cast<size_t>(n), nullptr);
+    std::vector<std::vector<QCollatorSortKey>> made(static_cast<size_t>(std::max(parts, 1)));
+    const auto before = [&keyOf](qsizetype a, qsizetype b) { return keyOf[size_t(a)]->compare(*keyOf[size_t(b)]) < 0; };
+    const auto ordered = [&](int part) {
+        const qsizetype begin = Spread::partBegin(n, parts, part);
+        const qsizetype end = Spread::partBegin(n, parts, part + 1);
+        std::optional<QCollator> own;
+        if (parts > 1)
+            own = sameAs(collator);
+        const QCollator &use = own ? *own : collator;
+        std::vector<QCollatorSortKey> &out = made[size_t(part)];
+        out.reserve(size_t(end - begin));
+        for (qsizetype i = begin; i < end; ++i) {
+            out.push_back(use.sortKey(texts.at(i)));
+            keyOf[size_t(i)] = &out.back();
+        }
+        std::stable_sort(order.begin() + begin, order.begin() + end, before);
+    };
+    if (parts <= 1) {
+        ordered(0);
+        return order;
+    }
+    Spread::run(parts, ordered);
+    // Neighbouring runs merged pairwise, a round's merges side by side; the left
+    // run holds the earlier positions and wins a tie, so equal texts keep their
+    // order.
+    std::vector<qsizetype> into(order.size());
+    for (int width = 1; width < parts; width *= 2) {
+        const int merges = (parts + 2 * width - 1) / (2 * width);
+        Spread::run(merges, [&](int m) {
+            const int first = 2 * m * width;
+            const qsizetype begin = Spread::partBegin(n, parts, first);
+            const qsizetype mid = Spread::partBegin(n, parts, std::min(first + width, parts));
+            const qsizetype end = Spread::partBegin(n, parts, std::min(first + 2 * width, parts));
+            std::merge(order.begin() + begin, order.begin() + mid, order.begin() + mid, order.begin() + end,
+                       into.begin() + begin, before);
+        });
+        order.swap(into);
+    }
+    // The keys are not needed past here: thousands of them are freed in the pool,
+    // not on the way to the caller's result.
+    keyOf.clear();
+    Async::releaseInPool(std::move(made));
+    return order;
 }

@@ -21,3 +21,13 @@ QT_END_NAMESPACE
 // threads, each part with a collator of its own, as one collator is not to be
 // used by two threads at once. Any thread.
 std::vector<QCollatorSortKey> collatedKeys(const QStringList &texts, const QCollator &collator);
+
+// The texts' positions in the collator's order; texts that compare equal keep
+// their order. The same as sorting by collatedKeys(), but where the work may be
+// spread each part of the list is also put in order on its own thread, with the
+// keys it made, and the ordered parts are merged: the sort is not left to one
+// thread after the keys. Any thread.
+//
+//   for (const qsizetype i : collatedOrder(names, collator))
+//       sorted.append(std::move(rows[i]));
+std::vector<qsizetype> collatedOrder(const QStringList &texts, const QCollator &collator);

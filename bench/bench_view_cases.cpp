@@ -14,6 +14,7 @@
 #include "Core/ui/cases/CasesModel.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Desktop/App/AppStyle.h"
+#include "Desktop/Components/Kit.h"
 #include "Desktop/Cases/MCases.h"
 #include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Style/RubikFont.h"
@@ -223,6 +224,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setStyle(new AppStyle); // as the program does
     RubikFont::registerFont();
+    // The interface's font for every widget that sets none, as the program's start
+    // gives it: a line edit lays out its first text in it as it is made.
+    QApplication::setFont(Kit::font(Type::deskBody));
     ModelTest::useMemoryDefaults();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -11,6 +11,7 @@
 #include "Core/ui/clients/ClientsListLogic.h"
 #include "Core/ui/editor/WizardLogic.h"
 #include "Desktop/App/AppStyle.h"
+#include "Desktop/Components/Kit.h"
 #include "Desktop/Clients/MClientsList.h"
 #include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Style/RubikFont.h"
@@ -196,6 +197,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setStyle(new AppStyle); // as the program does
     RubikFont::registerFont();
+    // The interface's font for every widget that sets none, as the program's start
+    // gives it: a line edit lays out its first text in it as it is made.
+    QApplication::setFont(Kit::font(Type::deskBody));
     ModelTest::useMemoryDefaults();
     benchmark::Initialize(&argc, argv);
     TimeGoals goals({{"BM_Figures", "the clients' figures worked out from 10,000 documents"},

@@ -44,6 +44,22 @@
 
 #include <chrono>
 
+// One row of the table: a client found by its place in the model's list (shared,
+// never copied client by client, so thousands of rows are set at once).
+struct ClientLine
+{
+    QList<Client> all;
+    qsizetype at = 0;
+
+    const Client &c() const { return all.at(at); }
+};
+
+template<>
+QString deskRowId(const ClientLine &line)
+{
+    return line.c().id;
+}
+
 namespace {
 
 // Sizes of the list's own parts.
@@ -111,6 +127,30 @@ const QCollator &listHebrewNames()
     return collator;
 }
 
+// The list's columns over its rows, each reading the row's client.
+QList<DeskCol<ClientLine>> onLines(const QList<DeskCol<Client>> &cols)
+{
+    QList<DeskCol<ClientLine>> out;
+    out.reserve(cols.size());
+    for (const DeskCol<Client> &col : cols) {
+        DeskCol<ClientLine> line;
+        line.id = col.id;
+        line.title = col.title;
+        line.width = col.width;
+        line.end = col.end;
+        line.minWidth = col.minWidth;
+        line.spoken = col.spoken;
+        if (col.sort)
+            line.sort = [sort = col.sort](const ClientLine &a, const ClientLine &b) { return sort(a.c(), b.c()); };
+        if (col.cell)
+            line.cell = [cell = col.cell](const ClientLine &l, bool selected) { return cell(l.c(), selected); };
+        if (col.tip)
+            line.tip = [tip = col.tip](const ClientLine &l) { return tip(l.c()); };
+        out.append(std::move(line));
+    }
+    return out;
+}
+
 } // namespace
 
 MClientsList::MClientsList(AppModel &app, MRouter &router, QWidget *parent)
@@ -174,6 +214,20 @@ QList<Client> MClientsList::pickedClients(const QList<Client> &rows) const
     for (const Client &c : rows) {
         if (picks.contains(c.id))
             out.append(c);
+    }
+    return out;
+}
+
+QList<Client> MClientsList::pickedAt(const QList<qsizetype> &rows) const
+{
+    QList<Client> out;
+    const QSet<QString> picks = sel();
+    if (picks.isEmpty() || !cm->clients())
+        return out;
+    const QList<Client> &all = *cm->clients();
+    for (const qsizetype i : rows) {
+        if (picks.contains(all.at(i).id))
+            out.append(all.at(i));
     }
     return out;
 }
@@ -311,24 +365,24 @@ MDeskTable *MClientsList::makeTable()
     const ClientsFigures *figures = fig.get();
     const QList<DeskCol<Client>> cols =
         columns([figures]() -> const ClientStats & { return figures->stats(); }, [figures] { return figures->complete(); });
-    t->setCols(cols);
-    t->setGroup<Client>([](const Client &c) { return firstLetter(c.name); });
-    t->setOpen<Client>([this](const Client &c, bool newTab) {
-        const MScreen target = MScreen::of(MScreen::Kind::client, c.id);
+    t->setCols(onLines(cols));
+    t->setGroup<ClientLine>([](const ClientLine &line) { return firstLetter(line.c().name); });
+    t->setOpen<ClientLine>([this](const ClientLine &line, bool newTab) {
+        const MScreen target = MScreen::of(MScreen::Kind::client, line.c().id);
         if (newTab)
             router.newTab(target);
         else
             router.go(target);
     });
-    t->setMenu<Client, RowAct>([this](const QList<Client> &rows) {
+    t->setMenu<ClientLine, RowAct>([this](const QList<ClientLine> &rows) {
         if (rows.size() != 1)
             return RowActs();
-        return RowActions::client(rows.first(), router, app);
+        return RowActions::client(rows.first().c(), router, app);
     });
     return t;
 }
 
-void MClientsList::fillPanel(const QList<Client> &picked, const QList<Client> &rows)
+void MClientsList::fillPanel(const QList<Client> &picked, const QList<Client> &all, const QList<qsizetype> &rows)
 {
     const ClientsListStyle &st = listStyle();
     const ClientStats &stats = fig->stats();
@@ -349,8 +403,8 @@ void MClientsList::fillPanel(const QList<Client> &picked, const QList<Client> &r
         panel->addWidget(title);
         int owing = 0;
         Decimal owed;
-        for (const Client &c : rows) {
-            const Decimal b = stats.balanceOf(c.id);
+        for (const qsizetype i : rows) {
+            const Decimal b = stats.balanceOf(all.at(i).id);
             if (b > Decimal()) {
                 ++owing;
                 owed += b;
@@ -446,8 +500,9 @@ void MClientsList::watchLogos()
 void MClientsList::redraw()
 {
     const std::optional<QList<Client>> &all = cm->clients();
-    const QList<Client> rows = shown();
-    const QList<Client> picked = pickedClients(rows);
+    // The shown clients by their places in the list: the table's rows share it.
+    const QList<qsizetype> rows = all ? shownClientsAt(*all, query(), withInactive) : QList<qsizetype>();
+    const QList<Client> picked = pickedAt(rows);
     searchBox->setVisible(all.has_value());
     toggle->setVisible(all.has_value());
     setCount(rows.size(), all ? all->size() : 0);
@@ -460,11 +515,15 @@ void MClientsList::redraw()
         showEmpty(all->isEmpty() ? QStringLiteral("עוד אין לקוחות") : QStringLiteral("לא נמצאו לקוחות"));
     } else {
         MDeskTable *t = tableFor([this] { return makeTable(); });
-        t->setRows(rows);
+        QList<ClientLine> lines;
+        lines.reserve(rows.size());
+        for (const qsizetype i : rows)
+            lines.append(ClientLine{*all, i});
+        t->setRows(std::move(lines));
         t->setSel(sel());
     }
     if (all)
-        fillPanel(picked, rows);
+        fillPanel(picked, *all, rows);
     watchLogos();
 
     // The tab's subtitle, status and actions.

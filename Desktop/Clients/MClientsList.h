@@ -66,7 +66,9 @@ public:
 
 private:
     void redraw() override;
-    void fillPanel(const QList<Client> &picked, const QList<Client> &rows);
+    // The picked clients among rows given by their places in the model's list.
+    QList<Client> pickedAt(const QList<qsizetype> &rows) const;
+    void fillPanel(const QList<Client> &picked, const QList<Client> &all, const QList<qsizetype> &rows);
     MDeskTable *makeTable();
     void watchLogos();
 

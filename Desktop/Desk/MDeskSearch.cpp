@@ -66,10 +66,15 @@ protected:
 };
 } // namespace
 
-MDeskSearch::MDeskSearch(const QString &hintText, QWidget *parent)
-    : QWidget(parent), line(new QLineEdit(this)), clear(new ClearButton(this)),
-      hint(MFieldHint::attach(line, hintText, DESKSEARCH.hintSize))
+MDeskSearch::MDeskSearch(const QString &hintText, QWidget *parent) : QWidget(parent)
 {
+    // A line edit lays its text out as it is made, in the font it gets from its
+    // parent: given here first, the field never looks up the system's font, which
+    // the first page with a search would otherwise wait for.
+    setFont(Kit::font(DESKSEARCH.text));
+    line = new QLineEdit(this);
+    clear = new ClearButton(this);
+    hint = MFieldHint::attach(line, hintText, DESKSEARCH.hintSize);
     setFixedHeight(DESKSEARCH.height);
     setMinimumWidth(DESKSEARCH.minWidth);
     setMaximumWidth(DESKSEARCH.width);

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <vector>
 
 bool clientInactive(const Client &client)
@@ -16,33 +17,39 @@ bool clientInactive(const Client &client)
 
 namespace {
 
-// The candidates, inactive ones only with `withInactive`. The kept clients are
-// found by position and copied once into a list of their number (a list of
-// thousands is not grown copy by copy nor joined from two), and the given list
-// itself is handed back, shared, when it keeps them all in its order.
-QList<Client> candidates(const QList<Client> &all, const QString &query, bool withInactive)
+// The positions in `all` of the candidates, inactive ones only with
+// `withInactive`: the active ones, then the inactive ones, each in the list's order.
+QList<qsizetype> candidatesAt(const QList<Client> &all, const QString &query, bool withInactive)
 {
     const bool blank = searchBare(query).trimmed().isEmpty();
     const ClientQuery search(blank ? QString() : query);
-    std::vector<qsizetype> active;
+    QList<qsizetype> active;
     std::vector<qsizetype> inactive;
-    active.reserve(size_t(all.size()));
+    active.reserve(all.size());
     for (qsizetype i = 0; i < all.size(); ++i) {
         const Client &c = all.at(i);
         if (!blank && !search.matches(c))
             continue;
         if (!clientInactive(c))
-            active.push_back(i);
+            active.append(i);
         else if (withInactive)
             inactive.push_back(i);
     }
-    if (inactive.empty() && qsizetype(active.size()) == all.size())
-        return all;
+    active.append(QList<qsizetype>(inactive.begin(), inactive.end()));
+    return active;
+}
+
+// The candidates. The kept clients are copied once into a list of their number
+// (a list of thousands is not grown copy by copy nor joined from two), and the
+// given list itself is handed back, shared, when it keeps them all in its order.
+QList<Client> candidates(const QList<Client> &all, const QString &query, bool withInactive)
+{
+    const QList<qsizetype> at = candidatesAt(all, query, withInactive);
+    if (at.size() == all.size() && std::is_sorted(at.cbegin(), at.cend()))
+        return all; // every client, each at its own place
     QList<Client> out;
-    out.reserve(qsizetype(active.size() + inactive.size()));
-    for (const qsizetype i : active)
-        out.append(all.at(i));
-    for (const qsizetype i : inactive)
+    out.reserve(at.size());
+    for (const qsizetype i : at)
         out.append(all.at(i));
     return out;
 }
@@ -58,6 +65,12 @@ QList<Client> shownClients(const QList<Client> &all, const QString &query, bool 
 {
     const bool typed = !query.trimmed().isEmpty();
     return candidates(all, query, inactive || typed);
+}
+
+QList<qsizetype> shownClientsAt(const QList<Client> &all, const QString &query, bool inactive)
+{
+    const bool typed = !query.trimmed().isEmpty();
+    return candidatesAt(all, query, inactive || typed);
 }
 
 QList<Client> exportedClients(const QList<Client> &all, const QString &query, bool inactive)

@@ -26,6 +26,9 @@ QList<Client> clientCandidates(const QList<Client> &all, const QString &query);
 // The table's rows: the candidates, inactive ones only while `inactive` is on or
 // a search is typed.
 QList<Client> shownClients(const QList<Client> &all, const QString &query, bool inactive);
+// The same rows as their positions in `all`: a page of thousands shows them
+// without a copy of each.
+QList<qsizetype> shownClientsAt(const QList<Client> &all, const QString &query, bool inactive);
 
 // The export's clients: the candidates, inactive ones only while `inactive` is on
 // (a typed search does not bring them into the file).

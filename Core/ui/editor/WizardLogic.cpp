@@ -14,7 +14,6 @@
 #include "Core/ui/editor/EditorLogic.h"
 
 #include <QCollator>
-#include <QCollatorSortKey>
 #include <QLocale>
 
 #include <algorithm>
@@ -70,25 +69,36 @@ QList<Client> byNameFrom(QList<Client> clients)
 {
     // A collator of its own: one collator is not for two threads at once. Each
     // name's key is made once and the keys compared, rather than the collator
-    // comparing the two names afresh at each of a sort's many comparisons.
+    // comparing the two names afresh at each of a sort's many comparisons; in
+    // the pool the parts of a long list are keyed and put in order side by side.
     const QCollator collator{QLocale(QStringLiteral("he"))};
     QStringList names;
     names.reserve(clients.size());
     for (const Client &c : std::as_const(clients))
         names.append(c.name);
-    const std::vector<QCollatorSortKey> keys = collatedKeys(names, collator);
-    std::vector<qsizetype> order(size_t(clients.size()));
-    for (qsizetype i = 0; i < clients.size(); ++i)
-        order[size_t(i)] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](qsizetype a, qsizetype b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
-    // The rows are moved, not copied, when this is the list's only holder.
+    const std::vector<qsizetype> order = collatedOrder(names, collator);
+    // The rows are moved, not copied, when this is the list's only holder, and
+    // within the list itself, cycle by cycle of the order: no second list of
+    // thousands of rows is made and the first freed.
     clients.detach();
-    QList<Client> sorted;
-    sorted.reserve(clients.size());
-    for (const qsizetype i : order)
-        sorted.append(std::move(clients[i]));
-    return sorted;
+    std::vector<bool> placed(order.size(), false);
+    for (qsizetype start = 0; start < clients.size(); ++start) {
+        if (placed[size_t(start)] || order[size_t(start)] == start)
+            continue;
+        Client held = std::move(clients[start]);
+        qsizetype at = start;
+        for (;;) {
+            placed[size_t(at)] = true;
+            const qsizetype from = order[size_t(at)];
+            if (from == start) {
+                clients[at] = std::move(held);
+                break;
+            }
+            clients[at] = std::move(clients[from]);
+            at = from;
+        }
+    }
+    return clients;
 }
 
 } // namespace
@@ -103,7 +113,7 @@ Task<QList<Client>> byNameOffLoop(QList<Client> clients)
     if (clients.size() < BY_NAME_AT_ONCE)
         co_return byName(clients);
     auto sorting = Async::runInPool([clients = std::move(clients)]() mutable {
-        // The names' keys are made in parts on the pool's threads.
+        // The names are keyed and put in order in parts on the pool's threads.
         const Spread::Allowed spread;
         return byNameFrom(std::move(clients));
     });

@@ -100,7 +100,9 @@ private Q_SLOTS:
     }
 
     // Every client kept, or the active ones alone, in order, from a list of no
-    // inactive ones, of inactive ones only, and of inactive ones first.
+    // inactive ones, of inactive ones only, of inactive ones first, and of an
+    // active one between two inactive ones (all kept, the last one last, yet
+    // not in the list's order); the rows by their places in the list alike.
     void keptWholeOrInPart_data()
     {
         QTest::addColumn<QList<Client>>("list");
@@ -115,6 +117,7 @@ private Q_SLOTS:
         QTest::newRow("all inactive") << QList<Client>{x, y} << false << QStringList{};
         QTest::newRow("all inactive, switch on") << QList<Client>{y, x} << true << QStringList{"y", "x"};
         QTest::newRow("inactive first") << QList<Client>{x, a, y, b} << true << QStringList{"a", "b", "x", "y"};
+        QTest::newRow("inactive around") << QList<Client>{x, a, y} << true << QStringList{"a", "x", "y"};
         QTest::newRow("empty") << QList<Client>{} << true << QStringList{};
     }
 
@@ -125,6 +128,10 @@ private Q_SLOTS:
         QFETCH(QStringList, shown);
         QCOMPARE(ids(shownClients(list, QString(), inactive)), shown);
         QCOMPARE(ids(clientCandidates(list, QString())).size(), list.size());
+        QStringList at;
+        for (const qsizetype i : shownClientsAt(list, QString(), inactive))
+            at.append(list.at(i).id);
+        QCOMPARE(at, shown);
     }
 
     void shownAndExported()
@@ -135,6 +142,11 @@ private Q_SLOTS:
         QFETCH(QStringList, exported);
         QCOMPARE(ids(shownClients(roster(), query, inactive)), shown);
         QCOMPARE(ids(exportedClients(roster(), query, inactive)), exported);
+        const QList<Client> all = roster();
+        QStringList at;
+        for (const qsizetype i : shownClientsAt(all, query, inactive))
+            at.append(all.at(i).id);
+        QCOMPARE(at, shown);
     }
 
     void csv()

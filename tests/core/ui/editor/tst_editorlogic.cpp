@@ -753,29 +753,32 @@ void TestEditorLogic::clientOrder()
         ids.append(c.id);
     QCOMPARE(ids, QStringList({"1", "4", "2", "3"}));
 
-    // A long list is put in order in the pool, its names' keys made in parts on
-    // the pool's threads: the same order as made in one piece, equal names in
-    // the server's order across the parts' edges, an empty name first.
+    // A long list is put in order in the pool, in parts keyed and ordered on the
+    // pool's threads and then merged: the same order as made in one piece, equal
+    // names in the server's order across the parts' edges, an empty name first;
+    // also for a count of parts that does not halve evenly.
     const char *names[] = {"תמר", "אבי", "Avi", "בני", "", "אבי", "שלום 2", "שלום 10", "avi", "ﬠין"};
-    QList<Client> many;
-    for (int i = 0; i < 4000; ++i)
-        many.append(named(QByteArray::number(i).constData(), names[(i * 7) % std::size(names)]));
-    const QList<Client> inOne = byName(many);
-    const QList<Client> inParts = Async::waitFor(byNameOffLoop(many));
-    QCOMPARE(inParts.size(), many.size());
-    const QCollator collator{QLocale(QStringLiteral("he"))};
-    for (qsizetype i = 0; i < inParts.size(); ++i) {
-        QCOMPARE(inParts.at(i).id, inOne.at(i).id);
-        if (i == 0)
-            continue;
-        const Client &before = inParts.at(i - 1);
-        const Client &after = inParts.at(i);
-        const int order = collator.compare(before.name, after.name);
-        QVERIFY2(order <= 0, qPrintable(before.name + QStringLiteral(" after ") + after.name));
-        if (order == 0)
-            QVERIFY(before.id.toInt() < after.id.toInt());
+    for (const int count : {4000, 2750}) {
+        QList<Client> many;
+        for (int i = 0; i < count; ++i)
+            many.append(named(QByteArray::number(i).constData(), names[(i * 7) % std::size(names)]));
+        const QList<Client> inOne = byName(many);
+        const QList<Client> inParts = Async::waitFor(byNameOffLoop(many));
+        QCOMPARE(inParts.size(), many.size());
+        const QCollator collator{QLocale(QStringLiteral("he"))};
+        for (qsizetype i = 0; i < inParts.size(); ++i) {
+            QCOMPARE(inParts.at(i).id, inOne.at(i).id);
+            if (i == 0)
+                continue;
+            const Client &before = inParts.at(i - 1);
+            const Client &after = inParts.at(i);
+            const int order = collator.compare(before.name, after.name);
+            QVERIFY2(order <= 0, qPrintable(before.name + QStringLiteral(" after ") + after.name));
+            if (order == 0)
+                QVERIFY(before.id.toInt() < after.id.toInt());
+        }
+        QCOMPARE(inParts.first().name, QString());
     }
-    QCOMPARE(inParts.first().name, QString());
 }
 
 PELVO_TEST_GUILESS_MAIN(TestEditorLogic)
