@@ -123,6 +123,7 @@ private Q_SLOTS:
     void compensationFeeIsTakenOnce_data();
     void compensationFeeIsTakenOnce();
     void taxInvoiceReceiptHasNoMoneyToLink();
+    void hourlyFeesToBillAreTheOpenHours();
 };
 
 void TestDemoLawOffice::withheldTaxCountsOnItsPeriod_data()
@@ -701,6 +702,42 @@ void TestDemoLawOffice::receiptMoneyWaitsForATaxInvoiceAlike()
     madeNumber = QString::number(issued.value("number").toInteger());
     QCOMPARE(demoAgorot(issued.value("paidTotal")), waiting - waitingAfter);
     agree(waitingAfter, coverAfter);
+}
+
+// An hourly case's fees to bill are its hours and office costs that no document holds,
+// with VAT: the figure its row and its page show is what its page lists to bill.
+void TestDemoLawOffice::hourlyFeesToBillAreTheOpenHours()
+{
+    LawSession s;
+    QVERIFY(s.start());
+    const QJsonArray cases = s.call("GET", "/api/cases").json.value("cases").toArray();
+    QVERIFY(!cases.isEmpty());
+    int hourly = 0;
+    for (const QJsonValue &row : cases) {
+        const QByteArray id = row.toObject().value("id").toString().toUtf8();
+        const QJsonObject c = s.call("GET", "/api/cases/" + id).json.value("case").toObject();
+        if (c.value("feeKind").toString() != u"hourly")
+            continue;
+        ++hourly;
+        qint64 open = 0;
+        for (const QJsonValue &v : c.value("time").toArray()) {
+            const QJsonObject t = v.toObject();
+            if (t.value("state").toString() == u"open" && t.value("docId").toString().isEmpty())
+                open += demoAgorot(t.value("amount"));
+        }
+        // The office's own costs not billed yet are part of the fee.
+        for (const QJsonValue &v : c.value("expenses").toArray()) {
+            const QJsonObject x = v.toObject();
+            if (!x.value("clientName").toBool() && x.value("state").toString() == u"open")
+                open += demoAgorot(x.value("amount"));
+        }
+        const qint64 withVat = (open * 118 + 50) / 100;
+        QVERIFY2(demoAgorot(c.value("unbilled")) == withVat,
+                 qPrintable(QStringLiteral("%1: %2 to bill, %3 of open hours with VAT")
+                                .arg(QString::fromUtf8(id), c.value("unbilled").toString())
+                                .arg(withVat)));
+    }
+    QVERIFY(hourly > 3);
 }
 
 PELVO_TEST_GUILESS_MAIN(TestDemoLawOffice)
