@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QSet>
+#include <QTimeZone>
 #include <QUrl>
 
 #include <algorithm>
@@ -322,7 +323,7 @@ void DemoCases::install(TestServer &server, BusinessOf of)
     });
     server.also("*", "/api/cases/*", [this](const RecordedRequest &r) { return caseRoute(r); });
     server.on("POST", "/api/case-timer/stop", [this](const RecordedRequest &r) {
-        return businessOf(r) ? stop() : lawSignedOut();
+        return businessOf(r) ? stop(r.json().value("stoppedAt").toString().trimmed()) : lawSignedOut();
     });
     server.on("POST", "/api/case-timer/keep", [this](const RecordedRequest &r) {
         if (!businessOf(r))
@@ -733,18 +734,36 @@ std::optional<ScriptedReply> DemoCases::caseRoute(const RecordedRequest &request
     return std::nullopt;
 }
 
-ScriptedReply DemoCases::stop()
+ScriptedReply DemoCases::stop(const QString &stoppedAt)
 {
     if (!timerCase)
         return ScriptedReply::json(200, QJsonObject());
     const QString id = *timerCase;
-    recordClock();
+    std::optional<QDateTime> until;
+    if (!stoppedAt.isEmpty()) {
+        QTime at = QTime::fromString(stoppedAt, QStringLiteral("H:mm"));
+        if (!at.isValid())
+            at = QTime::fromString(stoppedAt, QStringLiteral("HH:mm"));
+        if (!at.isValid())
+            return ScriptedReply::error(422, QStringLiteral("stopped_at_invalid"),
+                                        QStringLiteral("השעה צריכה להיות בצורה 10:30."));
+        // The time of day in Israel, the last one not after now: a clock that ran
+        // past midnight stopped yesterday.
+        QDateTime stopped(demoToday(), at, DemoClock::israel());
+        if (stopped > demoNow())
+            stopped = stopped.addDays(-1);
+        if (stopped < QDateTime::fromString(timerStarted, Qt::ISODate))
+            return ScriptedReply::error(422, QStringLiteral("stopped_at_early"),
+                                        QStringLiteral("השעה שנכתבה היא לפני שהשעון התחיל."));
+        until = stopped.toUTC();
+    }
+    recordClock(until);
     if (indexOf(id) < 0)
         return ScriptedReply::json(200, QJsonObject());
     return ScriptedReply::json(200, reply(id));
 }
 
-void DemoCases::recordClock()
+void DemoCases::recordClock(const std::optional<QDateTime> &until)
 {
     if (!timerCase)
         return;
@@ -752,7 +771,7 @@ void DemoCases::recordClock()
     const int i = indexOf(id);
     if (i < 0)
         return;
-    const qint64 secs = QDateTime::fromString(timerStarted, Qt::ISODate).secsTo(demoNow());
+    const qint64 secs = QDateTime::fromString(timerStarted, Qt::ISODate).secsTo(until.value_or(demoNow()));
     // Billed in units of six minutes, at least one.
     const qint64 units = std::max<qint64>(1, (secs + 359) / 360);
     const QString hours = QString::number(double(units) / 10, 'f', 1);
