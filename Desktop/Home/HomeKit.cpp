@@ -98,6 +98,9 @@ MQRow::MQRow(const QString &name, const std::optional<QString> &detail, bool pic
         row->addWidget(trailing, 0, Qt::AlignVCenter);
     label->setMinimumHeight(int(st.rowMin + 2 * st.rowPadV));
     setLabel(label);
+    // The label spans the row (centred only up and down), so that every row's
+    // trailing column ends at the same edge rather than after its own name.
+    layout()->setAlignment(label, Qt::AlignVCenter);
     // A long page scrolls; its rows never squeeze.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     const auto light = [this](bool on) { nameLine->setColor(on ? W::c().green : W::c().ink); };

@@ -56,6 +56,7 @@ public:
           QWidget *trailing, QWidget *parent = nullptr);
 
     MText *nameText() const { return nameLine; }
+    QWidget *trailing() const { return trailingColumn; }
     // A reader hears a row of the card's list, selected while the keyboard picks it.
     Speaks speaks() const override { return Speaks::listItem; }
     bool spokenOn() const override { return picked(); }
