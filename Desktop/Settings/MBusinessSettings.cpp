@@ -285,7 +285,10 @@ QWidget *MBusinessSettings::identity()
     const QString taxId = b ? b->taxId : QString();
     vbox(w)->addWidget(pair(locked(QStringLiteral("סוג העסק"), b ? entityLabel(b->entityType) : QString()),
                            locked(taxIdLabelFor(taxId), taxId), Qt::AlignTop));
-    vbox(w)->addWidget(Kit::text(QStringLiteral("לא ניתן לשינוי. ניתן לפתוח עסק חדש כאן"), BIZ.note, W::c().ink, {.lines = 0}));
+    // It names the header's button: the note is no link of its own.
+    auto *note = Kit::text(QStringLiteral("לא ניתן לשינוי. עסק אחר פותחים ב״הוספת עסק חדש״ למעלה"), BIZ.note, W::c().ink, {.lines = 0});
+    note->setObjectName(QStringLiteral("identityNote"));
+    vbox(w)->addWidget(note);
     if (S::showLicensed(b, m->canEdit()))
         vbox(w)->addWidget(licensedRow());
     return w;

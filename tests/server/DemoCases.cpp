@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QSet>
+#include <QTimeZone>
 #include <QUrl>
 
 #include <algorithm>
@@ -68,7 +69,7 @@ const LawSeed LAW_SEEDS[] = {
     {"case-5", u"אבי מזרחי", u"גירושין מזרחי", u"משפחה", "33120-06-25", "hourly", "600", true, true, "draft", 0,
      "8496", "0", "0", "8000"},
     {"case-6", u"דוד לוי", u"לוי נ׳ מעסיק לשעבר", u"עבודה", "8890-02-25", "hourly", "400", true, false, "", 0,
-     "2400", "1800", "0", "0"},
+     "2360", "1800", "0", "0"},
     {"case-7", u"שרה גולן", u"רכישת דירה ברמת גן", u"מקרקעין", "", "milestones", "18000", true, true, "", 0, "0",
      "5900", "0", "449360"},
     {"case-8", u"חברת אופק טכנולוגיות", u"הסכמי עבודה", u"מסחרי", "", "retainer", "4200", true, false, "", 0, "0",
@@ -82,7 +83,7 @@ const LawSeed LAW_SEEDS[] = {
     {"case-12", u"קבוצת רימון", u"פירוק שותפות", u"מסחרי", "7781-12-24", "milestones", "36000", true, false, "", 0,
      "0", "0", "0", "0"},
     {"case-13", u"עמית פרץ", u"פרץ נ׳ רשות המסים", u"מנהלי", "6610-04-25", "hourly", "500", true, false, "", 0,
-     "1500", "0", "0", "0"},
+     "1770", "0", "0", "0"},
     {"case-refuse", u"תמר אשכנזי", u"אשכנזי נ׳ הבנק", u"ליטיגציה", "9912-07-25", "hourly", "480", true, false, "", 0,
      "1132.80", "0", "0", "0"},
     {"case-15", u"נועה קליין", u"צוואה הדדית", u"צוואות וירושות", "", "milestones", "6000", false, false, "", 0, "0",
@@ -218,8 +219,12 @@ void lawFill(QJsonObject &c)
         c.insert("trustBy", QJsonObject{{"deal", "8000"}});
         c.insert("conflicts", QJsonArray{QJsonObject{{"kind", "opposing_case"}, {"caseName", QStringLiteral("שמעוני נ׳ שמעוני")}}});
     } else if (id == u"case-6") {
+        c.insert("time", QJsonArray{lawTime("t-61", 3, "3", "400", "1200", QStringLiteral("הכנת כתב תביעה"), "open"),
+                                    lawTime("t-62", 6, "2", "400", "800", QStringLiteral("פגישה עם הלקוח"), "open")});
         c.insert("documents", QJsonArray{lawDoc("d-c6", "tax_invoice", QStringLiteral("חשבונית מס"), "20043", 20, "issued",
                                              "1800", "1800")});
+    } else if (id == u"case-13") {
+        c.insert("time", QJsonArray{lawTime("t-131", 4, "3", "500", "1500", QStringLiteral("הכנת השגה"), "open")});
     } else if (id == u"case-10") {
         c.insert("documents", QJsonArray{lawDoc("d-c10", "tax_invoice", QStringLiteral("חשבונית מס"), "20042", 31,
                                              "issued", "2100", "2100", 1)});
@@ -318,7 +323,7 @@ void DemoCases::install(TestServer &server, BusinessOf of)
     });
     server.also("*", "/api/cases/*", [this](const RecordedRequest &r) { return caseRoute(r); });
     server.on("POST", "/api/case-timer/stop", [this](const RecordedRequest &r) {
-        return businessOf(r) ? stop() : lawSignedOut();
+        return businessOf(r) ? stop(r.json().value("stoppedAt").toString().trimmed()) : lawSignedOut();
     });
     server.on("POST", "/api/case-timer/keep", [this](const RecordedRequest &r) {
         if (!businessOf(r))
@@ -729,18 +734,36 @@ std::optional<ScriptedReply> DemoCases::caseRoute(const RecordedRequest &request
     return std::nullopt;
 }
 
-ScriptedReply DemoCases::stop()
+ScriptedReply DemoCases::stop(const QString &stoppedAt)
 {
     if (!timerCase)
         return ScriptedReply::json(200, QJsonObject());
     const QString id = *timerCase;
-    recordClock();
+    std::optional<QDateTime> until;
+    if (!stoppedAt.isEmpty()) {
+        QTime at = QTime::fromString(stoppedAt, QStringLiteral("H:mm"));
+        if (!at.isValid())
+            at = QTime::fromString(stoppedAt, QStringLiteral("HH:mm"));
+        if (!at.isValid())
+            return ScriptedReply::error(422, QStringLiteral("stopped_at_invalid"),
+                                        QStringLiteral("השעה צריכה להיות בצורה 10:30."));
+        // The time of day in Israel, the last one not after now: a clock that ran
+        // past midnight stopped yesterday.
+        QDateTime stopped(demoToday(), at, DemoClock::israel());
+        if (stopped > demoNow())
+            stopped = stopped.addDays(-1);
+        if (stopped < QDateTime::fromString(timerStarted, Qt::ISODate))
+            return ScriptedReply::error(422, QStringLiteral("stopped_at_early"),
+                                        QStringLiteral("השעה שנכתבה היא לפני שהשעון התחיל."));
+        until = stopped.toUTC();
+    }
+    recordClock(until);
     if (indexOf(id) < 0)
         return ScriptedReply::json(200, QJsonObject());
     return ScriptedReply::json(200, reply(id));
 }
 
-void DemoCases::recordClock()
+void DemoCases::recordClock(const std::optional<QDateTime> &until)
 {
     if (!timerCase)
         return;
@@ -748,7 +771,7 @@ void DemoCases::recordClock()
     const int i = indexOf(id);
     if (i < 0)
         return;
-    const qint64 secs = QDateTime::fromString(timerStarted, Qt::ISODate).secsTo(demoNow());
+    const qint64 secs = QDateTime::fromString(timerStarted, Qt::ISODate).secsTo(until.value_or(demoNow()));
     // Billed in units of six minutes, at least one.
     const qint64 units = std::max<qint64>(1, (secs + 359) / 360);
     const QString hours = QString::number(double(units) / 10, 'f', 1);

@@ -30,7 +30,9 @@ struct RecordedRequest;
 //   POST   /api/cases/<id>/close         closes, or reopens with {"undo": true}
 //   POST   /api/cases/<id>/timer         starts the clock on the case; a clock running
 //                                        on another case stops first, its time recorded there
-//   POST   /api/case-timer/stop          stops it, recording the time on the case
+//   POST   /api/case-timer/stop          stops it, recording the time on the case up to
+//                                        {"stoppedAt": "HH:MM"} in Israel (now without one;
+//                                        422 for a time that is no time, or before the start)
 //   POST   /api/case-timer/keep          the user is still on the case
 //   DELETE /api/case-time/<id>           an open time entry goes
 //   DELETE /api/case-expenses/<id>       an open cost goes
@@ -119,9 +121,10 @@ private:
     int holderOf(const char *key, const QString &entryId) const;
     std::optional<ScriptedReply> caseRoute(const RecordedRequest &request);
     std::optional<ScriptedReply> removeEntry(const RecordedRequest &request, const char *prefix, const char *key);
-    ScriptedReply stop();
-    // The running clock's time goes onto its case as hours; the clock stops.
-    void recordClock();
+    ScriptedReply stop(const QString &stoppedAt);
+    // The running clock's time up to `until` (now without one) goes onto its case as
+    // hours; the clock stops.
+    void recordClock(const std::optional<QDateTime> &until = std::nullopt);
     ScriptedReply reach(const RecordedRequest &request);
     ScriptedReply pdf() const;
     // Fee recorded on the i-th case (before VAT; negative when it goes): the case's

@@ -18,8 +18,10 @@ QString filled(const QString &source, const QString &value)
 
 } // namespace
 
+// The first step points at the button under the steps without naming it: it reads
+// "connect" or "renew", as the consent on file has it.
 const QStringList CONNECT_STEPS = {
-    QStringLiteral("לוחצים ״התחברות״ ועוברים לאתר רשות המיסים."),
+    QStringLiteral("לוחצים על הכפתור שלמטה ועוברים לאתר רשות המיסים."),
     QStringLiteral("בעל העסק מזדהה שם עם ת״ז וקוד חד־פעמי."),
     QStringLiteral("מאשרים ל־Pelvo לפעול בנושא ״חשבוניות ישראל״."),
     QStringLiteral("חוזרים לכאן מחוברים. מכאן מספרי ההקצאה מתקבלים לבד בזמן ההפקה."),

@@ -157,6 +157,10 @@ RentChip rentChip(const std::optional<RentalMonth> &m)
             return chip(QStringLiteral("הופקד · המסמך בטיוטה"), RentTone::Amber);
         if (check && check->status == u"wait")
             return chip(QStringLiteral("צ׳ק להפקדה {0}"), RentTone::Neutral, RentalWords::dm(check->date));
+        // A month the landlord agreed to wait for goes on waiting past its day:
+        // "by" a day gone by would read as a deadline still ahead, or one missed.
+        if (!m->due.isEmpty() && m->due.left(10) < israelToday().toString())
+            return chip(QStringLiteral("ממתין מ-{0}"), RentTone::Neutral, RentalWords::dm(m->due));
         return chip(QStringLiteral("עד {0}"), RentTone::Neutral, RentalWords::dm(m->due));
     }
     return {};

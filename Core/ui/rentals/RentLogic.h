@@ -65,7 +65,8 @@ struct RentChip
 // Where a month stands in one phrase, first matching rule first: marked paid,
 // covered by an earlier payment, paid on time or late, a returned cheque, late
 // days, the cheques' receipt or the deposit still a draft, a cheque to deposit,
-// due by a date. Nothing for no month or a status without a phrase.
+// due by a date (or waiting since it, once Israel's day is past it). Nothing for
+// no month or a status without a phrase.
 RentChip rentChip(const std::optional<RentalMonth> &m);
 
 // ---- The year strip and box ----

@@ -123,6 +123,9 @@ private Q_SLOTS:
     void compensationFeeIsTakenOnce_data();
     void compensationFeeIsTakenOnce();
     void taxInvoiceReceiptHasNoMoneyToLink();
+    void hourlyFeesToBillAreTheOpenHours();
+    void clockStopsAtTheTimeTyped_data();
+    void clockStopsAtTheTimeTyped();
 };
 
 void TestDemoLawOffice::withheldTaxCountsOnItsPeriod_data()
@@ -701,6 +704,77 @@ void TestDemoLawOffice::receiptMoneyWaitsForATaxInvoiceAlike()
     madeNumber = QString::number(issued.value("number").toInteger());
     QCOMPARE(demoAgorot(issued.value("paidTotal")), waiting - waitingAfter);
     agree(waitingAfter, coverAfter);
+}
+
+// An hourly case's fees to bill are its hours and office costs that no document holds,
+// with VAT: the figure its row and its page show is what its page lists to bill.
+void TestDemoLawOffice::hourlyFeesToBillAreTheOpenHours()
+{
+    LawSession s;
+    QVERIFY(s.start());
+    const QJsonArray cases = s.call("GET", "/api/cases").json.value("cases").toArray();
+    QVERIFY(!cases.isEmpty());
+    int hourly = 0;
+    for (const QJsonValue &row : cases) {
+        const QByteArray id = row.toObject().value("id").toString().toUtf8();
+        const QJsonObject c = s.call("GET", "/api/cases/" + id).json.value("case").toObject();
+        if (c.value("feeKind").toString() != u"hourly")
+            continue;
+        ++hourly;
+        qint64 open = 0;
+        for (const QJsonValue &v : c.value("time").toArray()) {
+            const QJsonObject t = v.toObject();
+            if (t.value("state").toString() == u"open" && t.value("docId").toString().isEmpty())
+                open += demoAgorot(t.value("amount"));
+        }
+        // The office's own costs not billed yet are part of the fee.
+        for (const QJsonValue &v : c.value("expenses").toArray()) {
+            const QJsonObject x = v.toObject();
+            if (!x.value("clientName").toBool() && x.value("state").toString() == u"open")
+                open += demoAgorot(x.value("amount"));
+        }
+        const qint64 withVat = (open * 118 + 50) / 100;
+        QVERIFY2(demoAgorot(c.value("unbilled")) == withVat,
+                 qPrintable(QStringLiteral("%1: %2 to bill, %3 of open hours with VAT")
+                                .arg(QString::fromUtf8(id), c.value("unbilled").toString())
+                                .arg(withVat)));
+    }
+    QVERIFY(hourly > 3);
+}
+
+void TestDemoLawOffice::clockStopsAtTheTimeTyped_data()
+{
+    QTest::addColumn<QString>("stoppedAt");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("hours"); // the entry the clock leaves; empty when refused
+    // The clock has run on case 6 since 07:02:30 in Israel; it is 10:00 there now.
+    QTest::newRow("now") << "" << 200 << "3.0";
+    QTest::newRow("at eight") << "08:00" << 200 << "1.0";
+    QTest::newRow("one digit hour") << "9:30" << 200 << "2.5";
+    QTest::newRow("before the start") << "07:00" << 422 << "";
+    QTest::newRow("later than now: yesterday, before the start") << "10:30" << 422 << "";
+    QTest::newRow("no time") << "עשר" << 422 << "";
+}
+
+// The check-in's stop time is the one the user typed, in Israel's hours as the sheet
+// shows the start: the entry counts up to it, and a time the clock cannot have
+// stopped at is refused, the clock running on.
+void TestDemoLawOffice::clockStopsAtTheTimeTyped()
+{
+    QFETCH(QString, stoppedAt);
+    QFETCH(int, status);
+    QFETCH(QString, hours);
+    LawSession s;
+    QVERIFY(s.start());
+    const LawAnswer stopped = s.call("POST", "/api/case-timer/stop", QJsonObject{{"stoppedAt", stoppedAt}});
+    QCOMPARE(stopped.status, status);
+    const QJsonObject six = s.call("GET", "/api/cases/case-6").json.value("case").toObject();
+    QStringList clocked;
+    for (const QJsonValue &v : six.value("time").toArray())
+        if (v.toObject().value("description").toString() == u"עבודה לפי השעון")
+            clocked.append(v.toObject().value("hours").toString());
+    QCOMPARE(clocked, hours.isEmpty() ? QStringList() : QStringList{hours});
+    QCOMPARE(s.call("GET", "/api/cases").json.value("timer").toObject().isEmpty(), status == 200);
 }
 
 PELVO_TEST_GUILESS_MAIN(TestDemoLawOffice)

@@ -345,8 +345,8 @@ void TestLawOfficeWalk::clockMovesToAnotherCase_data()
     QTest::addColumn<int>("sixHoursEntries"); // entries the clock left on case 6
     QTest::addColumn<QString>("sixUnbilled");
     // The demo's clock has run on case 6 for 2:57:30: thirty six-minute units at 400.
-    QTest::newRow("another case") << "case-1" << 1 << "3816";
-    QTest::newRow("the same case") << "case-6" << 0 << "2400";
+    QTest::newRow("another case") << "case-1" << 1 << "3776";
+    QTest::newRow("the same case") << "case-6" << 0 << "2360";
 }
 
 void TestLawOfficeWalk::clockMovesToAnotherCase()

@@ -353,13 +353,16 @@ void TestCaseWork::clockBarAndCheckIn()
     MCaseStillHost still(*app, &host);
     AppStores::of(*app).cases().shared().setAsking(true);
     QVERIFY(still.shown());
-    typeInto(still.shown()->atField(), QStringLiteral(" 10:30 "));
+    // Half an hour after the start, in Israel's hours as the sheet shows them: a time
+    // the demo takes whatever the hour of the run.
+    const QString halfHourIn = clockHm(start + 1800 * 1000);
+    typeInto(still.shown()->atField(), u' ' + halfHourIn + u' ');
     child<MBtn>(still.shown(), QStringLiteral("stillStop"))->click();
     QVERIFY(until([&] { return f->count("POST", "/api/case-timer/stop") == 1; }));
     QCOMPARE(f->server.requestsTo("POST", "/api/case-timer/stop").first().json().value("stoppedAt").toString(),
-             QStringLiteral("10:30"));
+             halfHourIn);
     QVERIFY(until([&] { return !AppStores::of(*app).cases().shared().timer() && !AppStores::of(*app).cases().shared().asking(); }));
-    QVERIFY(toastText(*app).startsWith(u"נרשמו"));
+    QVERIFY(toastText(*app).startsWith(u"נרשמו 0.5"));
 }
 
 void TestCaseWork::keepWorking_data()

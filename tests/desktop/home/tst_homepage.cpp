@@ -146,6 +146,15 @@ private Q_SLOTS:
         for (const Doc &d : rows)
             QVERIFY(d.status != u"draft");
         QVERIFY(!home.clientRows().isEmpty());
+        // The rows' amounts and states stand in one column at the trailing edge,
+        // whatever the length of each row's name.
+        QSet<int> ends;
+        for (const MQRow *row : home.docsRowsView()->findChildren<MQRow *>(Qt::FindDirectChildrenOnly)) {
+            QVERIFY(row->trailing());
+            const QRect r(row->trailing()->mapTo(row, QPoint(0, 0)), row->trailing()->size());
+            ends.insert(row->isRightToLeft() ? r.left() : row->width() - r.right());
+        }
+        QCOMPARE(ends.size(), 1);
         // The guide offers the business's clients.
         QVERIFY(until([&] { return !app->guideClients().isEmpty(); }));
 

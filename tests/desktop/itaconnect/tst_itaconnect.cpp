@@ -163,6 +163,12 @@ private Q_SLOTS:
         // Not connected: the steps, renew (the consent is still on file), the notes.
         QVERIFY(w.named<QWidget>("itaSteps"));
         QCOMPARE(w.named<MBtn>("itaConnect")->title(), QStringLiteral("חידוש ההרשאה"));
+        // The step that says what to press names no button but the one under it.
+        const QList<MText *> stepTexts = w.named<QWidget>("itaSteps")->findChildren<MText *>();
+        QVERIFY(!stepTexts.isEmpty());
+        const QRegularExpression quoted(QStringLiteral("״([^״]+)״"));
+        for (auto it = quoted.globalMatch(stepTexts.first()->text()); it.hasNext();)
+            QCOMPARE(it.next().captured(1), w.named<MBtn>("itaConnect")->title());
         QVERIFY(w.named<MBoxNote>("otherSystemNote"));
         QVERIFY(w.named<MBoxNote>("lastErrorNote"));
         QVERIFY(w.named<QWidget>("itaFacts"));

@@ -372,6 +372,11 @@ private Q_SLOTS:
     void newBusiness()
     {
         BizWindow w(*s.m);
+        // The note under the locked identity sends the user to the header's button,
+        // by its name: it is no link, so it says no "here".
+        const auto *note = w.named<MText>("identityNote");
+        QVERIFY(note);
+        QVERIFY(note->text().contains(w.named<MBtn>("bizNew")->title()));
         clickCentre(w.named<MBtn>("bizNew"));
         auto *sheet = w.page->findChild<MNewBusinessSheet *>();
         QVERIFY(sheet);

@@ -263,6 +263,12 @@ private Q_SLOTS:
         m.check = check(QStringLiteral("returned"));
         QTest::newRow("returned cheque") << m << "הצ׳ק חזר" << R;
 
+        // Read on 2 April (the chip test's day): a month the landlord waits for past
+        // its day says since when, not "by" a day gone by.
+        m = month(QStringLiteral("2025-03"), QStringLiteral("wait"));
+        QTest::newRow("waiting past its day") << m << "ממתין מ-10/03" << N;
+        m.due = QStringLiteral("2025-04-02");
+        QTest::newRow("waiting, due today") << m << "עד 02/04" << N;
         m = month(QStringLiteral("2025-04"), QStringLiteral("wait"));
         QTest::newRow("waiting") << m << "עד 10/04" << N;
         m.check = check(QStringLiteral("wait"));
@@ -279,7 +285,9 @@ private Q_SLOTS:
         QFETCH(RentalMonth, m);
         QFETCH(QString, text);
         QFETCH(int, tone);
+        pinCurrentInstant(utc(2025, 4, 2));
         const RentChip got = rentChip(m);
+        pinCurrentInstant(std::nullopt);
         QCOMPARE(got.text, text);
         if (!text.isEmpty())
             QCOMPARE(int(got.tone), tone);
