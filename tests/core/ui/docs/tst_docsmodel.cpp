@@ -38,6 +38,19 @@ QStringList idsOf(const std::optional<QList<Doc>> &docs)
     return ids;
 }
 
+// A page of `count` documents, shuffled, large enough to be parsed and decoded
+// in the pool when it is remembered; their ids in its order go to `ids`.
+QByteArray largePage(int count, QStringList &ids)
+{
+    QByteArrayList docs;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray id = "d" + QByteArray::number((i * 7919) % count);
+        docs.append(docJson(id.constData()));
+        ids.append(QString::fromLatin1(id));
+    }
+    return R"({"documents":[)" + docs.join(',') + R"(],"more":false,"next":""})";
+}
+
 // A signed-out store over a server that serves three pages of documents
 // (d1 d2 | d2 d3 | d4) and answers searches for "ab" with d1 and d9.
 struct Docs
@@ -72,6 +85,7 @@ private Q_SLOTS:
 
     void firstDrawFromTheRememberedPage();
     void firstDrawFromALargeRememberedPage();
+    void loadAfterALargeRememberedPage();
     void pagingBack();
     void refreshKeepsPagedDocuments();
     void olderPageRefused();
@@ -107,14 +121,8 @@ void TestDocsModel::firstDrawFromTheRememberedPage()
 void TestDocsModel::firstDrawFromALargeRememberedPage()
 {
     Fixture f;
-    QByteArrayList docs;
     QStringList ids;
-    for (int i = 0; i < 5000; ++i) {
-        const QByteArray id = "d" + QByteArray::number((i * 7919) % 5000);
-        docs.append(docJson(id.constData()));
-        ids.append(QString::fromLatin1(id));
-    }
-    const QByteArray page = R"({"documents":[)" + docs.join(',') + R"(],"more":false,"next":""})";
+    const QByteArray page = largePage(5000, ids);
     QVERIFY(page.size() >= AnswerDecode::POOL_BYTES);
     f.server.on("GET", "/api/documents", json(page));
     QVERIFY(f.start());
@@ -130,6 +138,38 @@ void TestDocsModel::firstDrawFromALargeRememberedPage()
     QCOMPARE(idsOf(second.docs()), ids);
     QCOMPARE(second.docs()->at(7).total, Decimal(100));
     QCOMPARE(f.count("GET", "/api/documents"), 1);
+}
+
+// A load asked for while a large remembered page is decoded in the pool goes out
+// once that page is shown, so that the two decodings do not share a small
+// machine's processor; the fresh page follows it.
+void TestDocsModel::loadAfterALargeRememberedPage()
+{
+    Fixture f;
+    QStringList ids;
+    const QByteArray page = largePage(5000, ids);
+    f.server.on("GET", "/api/documents", json(page));
+    QVERIFY(f.start());
+    AppModel &app = f.make();
+    ModelPtr<DocsModel> firstHeld(new DocsModel(app));
+    firstHeld->load();
+    QVERIFY(until([&] { return firstHeld->docs().has_value(); }));
+    f.server.queue("GET", "/api/documents", {json(pageJson({"d0"}, false, ""))});
+
+    ModelPtr<DocsModel> secondHeld(new DocsModel(app));
+    DocsModel &second = *secondHeld;
+    QList<QStringList> shown;  // the first ids of each page shown
+    QList<int> asked;          // the server's reads of the list by then
+    connect(&second, &DocsModel::docsChanged, this, [&] {
+        shown.append(idsOf(second.docs()).mid(0, 2));
+        asked.append(f.count("GET", "/api/documents"));
+    });
+    second.load();
+    QVERIFY(until([&] { return !shown.isEmpty() && shown.last() == QStringList{"d0"}; }));
+    QCOMPARE(shown, (QList<QStringList>{ids.mid(0, 2), {"d0"}}));
+    QCOMPARE(asked.first(), 1); // the first model's read only
+    QVERIFY(f.server.waitForIdle());
+    QCOMPARE(f.count("GET", "/api/documents"), 2);
 }
 
 void TestDocsModel::pagingBack()
