@@ -43,13 +43,17 @@ DocsModel::DocsModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
     // for meanwhile is sent once it is shown (load()).
     recalling = true;
     tasks.start("recall", [this]() -> Task<void> {
-        auto reading = apiOf<DocsApi>(this->app).recall([](DocsApi &api) { return api.documents(); });
-        std::optional<DocPage> first = co_await std::move(reading);
-        if (Async::isCancelled())
-            co_return;
+        std::optional<DocPage> first;
+        try {
+            auto reading = apiOf<DocsApi>(this->app).recall([](DocsApi &api) { return api.documents(); });
+            first = co_await std::move(reading);
+        } catch (const CancelledError &) {
+            // the model is going: nothing is shown
+        }
         recalling = false;
-        if (first && !docs_)
+        if (first && !docs_ && !Async::isCancelled())
             setDocs(std::move(first->items));
+        // The load asked for meanwhile (none once the model is retired: its scope starts nothing).
         if (std::exchange(loadAfterRecall, false))
             load();
     });
