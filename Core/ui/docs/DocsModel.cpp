@@ -53,9 +53,11 @@ DocsModel::DocsModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
         recalling = false;
         if (first && !docs_ && !Async::isCancelled())
             setDocs(std::move(first->items));
-        // The load asked for meanwhile (none once the model is retired: its scope starts nothing).
+        // The load asked for meanwhile, from the event loop: the page is painted
+        // first, and the fresh page's transfer does not share the processor with
+        // that paint. None once the model is retired: its scope starts nothing.
         if (std::exchange(loadAfterRecall, false))
-            load();
+            QMetaObject::invokeMethod(this, &DocsModel::load, Qt::QueuedConnection);
     });
 }
 

@@ -27,8 +27,9 @@ class AppModel;
 // Every observed field signals only when its value changes. Only the latest
 // load()'s answer or failure is applied: an earlier load that ends later is
 // dropped. A load() asked for while a large remembered page is still decoded
-// in the pool is sent once that page is shown, so that the two decodings do not
-// share the processor. Pages let go are freed in the pool. Retiring the model
+// in the pool is sent a turn of the event loop after that page is shown, so
+// that neither the two decodings nor the page's first paint and the fresh
+// page's transfer share the processor. Pages let go are freed in the pool. Retiring the model
 // (ModelPtr) cancels its tasks.
 class DocsModel : public QObject
 {
