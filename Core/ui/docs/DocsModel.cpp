@@ -40,7 +40,7 @@ DocsModel::DocsModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
 {
     // From the recent answers: a small page at once, before this returns; a large
     // one is parsed and decoded in the pool, and shown when it comes. A load asked
-    // for meanwhile is sent once it is shown (load()).
+    // for meanwhile waits for it (load()).
     recalling = true;
     tasks.start("recall", [this]() -> Task<void> {
         std::optional<DocPage> first;
