@@ -1178,7 +1178,7 @@ QWidget *MClientPage::buildList(const ClientDocsView &view)
                 return t;
             };
             cell(pageNumberCell(d), Col::fixed, 117, st.cell, W::c().ink);
-            const QString when = d.status == u"draft" ? d.editedOn.value_or(docDateKey(d, today)).left(10)
+            const QString when = d.status == u"draft" ? d.rare().editedOn.value_or(docDateKey(d, today)).left(10)
                                                        : d.issueDate.value_or(today);
             cell(clientDateText(when), Col::fixed, 167, st.cell, W::c().sub);
             cell(I18n::t(d.typeName), Col::fixed, 148, st.cell, W::c().sub);

@@ -253,8 +253,8 @@ QWidget *MDocsList::panelOne(const Doc &doc)
         details->box->addWidget(new MDeskKV(QStringLiteral("מע״מ"), money(doc.vatTotal, doc.currency)));
     if (doc.allocationNumber && !doc.allocationNumber->isEmpty())
         details->box->addWidget(new MDeskKV(QStringLiteral("מספר הקצאה"), *doc.allocationNumber));
-    if (!doc.originalAt.isEmpty())
-        details->box->addWidget(new MDeskKV(QStringLiteral("נשלח ללקוח"), heDate(doc.originalAt.left(10))));
+    if (!doc.rare().originalAt.isEmpty())
+        details->box->addWidget(new MDeskKV(QStringLiteral("נשלח ללקוח"), heDate(doc.rare().originalAt.left(10))));
     if (doc.origin == u"imported")
         details->box->addWidget(new MDeskKV(QStringLiteral("מקור"), I18n::t(QStringLiteral("יובא מתוכנה אחרת"))));
     boxOf(out)->addWidget(details);
@@ -280,8 +280,8 @@ QWidget *MDocsList::panelOne(const Doc &doc)
         boxOf(group)->addWidget(links);
         boxOf(out)->addWidget(group);
     }
-    if (!groups.isEmpty() && !doc.linkedNote.isEmpty())
-        boxOf(out)->addWidget(Kit::text(doc.linkedNote, PANEL.note, W::c().muted, {.verbatim = true, .lines = 0}));
+    if (!groups.isEmpty() && !doc.rare().linkedNote.isEmpty())
+        boxOf(out)->addWidget(Kit::text(doc.rare().linkedNote, PANEL.note, W::c().muted, {.verbatim = true, .lines = 0}));
 
     // Actions: the plain ones first (the first filled), then the dangerous ones.
     QWidget *buttons = column(PANEL.lines);

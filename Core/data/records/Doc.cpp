@@ -190,7 +190,7 @@ void DocPass::shortMember(QByteArrayView name, const JsonCursor &v)
         } else if (is(name, "vatRate")) {
             d.vatRate = decimalAt(v);
         } else if (is(name, "payOpen")) {
-            d.payOpen = v.dec();
+            d.rareToWrite().payOpen = v.dec();
         } else if (is(name, "brandId")) {
             texts.take(v, d.brandId);
         } else if (is(name, "cancels")) {
@@ -217,11 +217,11 @@ void DocPass::shortMember(QByteArrayView name, const JsonCursor &v)
         } else if (is(name, "imported")) {
             imported = v.asObj();
         } else if (is(name, "issuedOn")) {
-            d.issuedOn = v.str();
+            d.rareToWrite().issuedOn = v.str();
         } else if (is(name, "issuedAt")) {
             texts.take(v, d.issuedAt);
         } else if (is(name, "editedOn")) {
-            d.editedOn = v.str();
+            d.rareToWrite().editedOn = v.str();
         } else if (is(name, "linkRole")) {
             texts.take(v, d.linkRole);
         } else if (is(name, "creditOf")) {
@@ -230,7 +230,7 @@ void DocPass::shortMember(QByteArrayView name, const JsonCursor &v)
             if (const std::optional<JObj> inner = v.asObj())
                 d.delivery = DeliveryState::of(*inner);
         } else if (is(name, "rounding")) {
-            d.rounding = decimalAt(v);
+            d.rareToWrite().rounding = decimalAt(v);
         } else if (is(name, "totalIls")) {
             d.totalIls = v.dec();
         } else if (is(name, "donation")) {
@@ -257,7 +257,7 @@ void DocPass::longMember(QByteArrayView name, const JsonCursor &v)
         } else if (is(name, "basedOnId")) {
             d.basedOnId = v.str();
         } else if (is(name, "decidedAt")) {
-            texts.take(v, d.decidedAt);
+            texts.take(v, d.rareToWrite().decidedAt);
         } else if (is(name, "inReports")) {
             d.inReports = !(v.kind() == Json::Kind::Bool && !v.boolValue()); // as Records::flagOrTrue
         } else if (is(name, "suggested")) {
@@ -279,7 +279,7 @@ void DocPass::longMember(QByteArrayView name, const JsonCursor &v)
             if (const std::optional<JObj> inner = v.asObj())
                 d.creditRef = CreditRef::of(*inner);
         } else if (is(name, "brandName")) {
-            texts.take(v, d.brandName);
+            texts.take(v, d.rareToWrite().brandName);
         }
         break;
     case 10:
@@ -288,9 +288,9 @@ void DocPass::longMember(QByteArrayView name, const JsonCursor &v)
         } else if (is(name, "clientName")) {
             texts.take(v, d.clientName);
         } else if (is(name, "voidReason")) {
-            d.voidReason = v.str();
+            d.rareToWrite().voidReason = v.str();
         } else if (is(name, "originalAt")) {
-            texts.take(v, d.originalAt);
+            texts.take(v, d.rareToWrite().originalAt);
         } else if (is(name, "openAmount")) {
             d.openAmount = v.dec();
         } else if (is(name, "uninvoiced")) {
@@ -298,20 +298,20 @@ void DocPass::longMember(QByteArrayView name, const JsonCursor &v)
         } else if (is(name, "fromClient")) {
             d.fromClient = v.boolValue();
         } else if (is(name, "linkedNote")) {
-            texts.take(v, d.linkedNote);
+            texts.take(v, d.rareToWrite().linkedNote);
         }
         break;
     case 11:
         if (is(name, "cancelDocId")) {
-            d.cancelDocId = v.str();
+            d.rareToWrite().cancelDocId = v.str();
         } else if (is(name, "decidedName")) {
-            texts.take(v, d.decidedName);
+            texts.take(v, d.rareToWrite().decidedName);
         } else if (is(name, "suggestedBy")) {
-            texts.take(v, d.suggestedBy);
+            texts.take(v, d.rareToWrite().suggestedBy);
         } else if (is(name, "suggestedAt")) {
-            texts.take(v, d.suggestedAt);
+            texts.take(v, d.rareToWrite().suggestedAt);
         } else if (is(name, "clientPhone")) {
-            texts.take(v, d.clientPhone);
+            texts.take(v, d.rareToWrite().clientPhone);
         } else if (is(name, "roundAgorot")) {
             d.roundAgorot = v.boolValue();
         } else if (is(name, "testPayment")) {
@@ -320,7 +320,7 @@ void DocPass::longMember(QByteArrayView name, const JsonCursor &v)
             if (const std::optional<JObj> inner = v.asObj())
                 d.receiptPaid = Doc::ReceiptPaid::of(*inner);
         } else if (is(name, "vatTotalIls")) {
-            d.vatTotalIls = v.dec();
+            d.rareToWrite().vatTotalIls = v.dec();
         } else if (is(name, "cancelledBy")) {
             if (const std::optional<JObj> inner = v.asObj())
                 d.cancelledBy = MinusRef::of(*inner);
@@ -330,13 +330,14 @@ void DocPass::longMember(QByteArrayView name, const JsonCursor &v)
         if (is(name, "currencyRate")) {
             d.currencyRate = decimalAt(v, Decimal(1));
         } else if (is(name, "decisionNote")) {
-            texts.take(v, d.decisionNote);
+            texts.take(v, d.rareToWrite().decisionNote);
         } else if (is(name, "allocRefused")) {
             if (const std::optional<JObj> refused = v.asObj()) {
-                d.allocRefusedField = refused->text("field");
-                d.allocRefusedTitle = refused->text("title");
-                d.allocRefusedLine = refused->text("line");
-                d.allocRefusedValue = refused->text("value");
+                Doc::Rare &rare = d.rareToWrite();
+                rare.allocRefusedField = refused->text("field");
+                rare.allocRefusedTitle = refused->text("title");
+                rare.allocRefusedLine = refused->text("line");
+                rare.allocRefusedValue = refused->text("value");
             }
         } else if (is(name, "creditReason")) {
             texts.take(v, d.creditReason);
@@ -346,7 +347,7 @@ void DocPass::longMember(QByteArrayView name, const JsonCursor &v)
         if (is(name, "discountTotal")) {
             d.discountTotal = decimalAt(v);
         } else if (is(name, "clientMessage")) {
-            texts.take(v, d.clientMessage);
+            texts.take(v, d.rareToWrite().clientMessage);
         }
         break;
     case 14:
@@ -358,7 +359,7 @@ void DocPass::longMember(QByteArrayView name, const JsonCursor &v)
         if (is(name, "allocationState")) {
             texts.take(v, d.allocationState);
         } else if (is(name, "allocationError")) {
-            d.allocationError = v.str();
+            d.rareToWrite().allocationError = v.str();
         }
         break;
     case 16:
@@ -367,14 +368,14 @@ void DocPass::longMember(QByteArrayView name, const JsonCursor &v)
         } else if (is(name, "clientOccasional")) {
             d.clientOccasional = v.boolValue();
         } else if (is(name, "currencyRateDate")) {
-            texts.take(v, d.rateDate);
+            texts.take(v, d.rareToWrite().rateDate);
         }
         break;
     case 18:
         if (is(name, "allocationAttempts")) {
-            d.allocationAttempts = integerAt(v);
+            d.rareToWrite().allocationAttempts = integerAt(v);
         } else if (is(name, "businessOriginalAt")) {
-            texts.take(v, d.businessOriginalAt);
+            texts.take(v, d.rareToWrite().businessOriginalAt);
         }
         break;
     default:
@@ -461,24 +462,26 @@ size_t qHash(const Doc::ReceiptPaid &d, size_t seed) noexcept
     return qHashMulti(seed, d.open, d.chosen);
 }
 
+size_t qHash(const Doc::Rare &d, size_t seed) noexcept
+{
+    seed = qHashMulti(seed, d.decidedName, d.decidedAt, d.originalAt, d.businessOriginalAt, d.suggestedBy,
+                      d.suggestedAt, d.clientMessage, d.decisionNote, d.clientPhone, d.allocRefusedField,
+                      d.allocRefusedTitle, d.allocRefusedLine, d.allocRefusedValue);
+    return qHashMulti(seed, d.linkedNote, d.rateDate, d.brandName, d.allocationError, d.cancelDocId, d.voidReason,
+                      d.editedOn, d.issuedOn, d.allocationAttempts, d.rounding, d.payOpen, d.vatTotalIls);
+}
+
 size_t qHash(const Doc &d, size_t seed) noexcept
 {
     seed = qHashMulti(seed, d.id, d.type, d.typeName, d.status, d.number.has_value(),
                       d.number.value_or(0), d.numberText, d.issueDate, d.dueDate, d.clientId,
                       d.clientName, d.currency, d.currencyRate, d.vatRate, d.subtotal,
                       d.discountTotal, d.vatTotal, d.total, d.paidTotal, d.title, d.notes);
-    seed = qHashMulti(seed, d.lang, d.basedOnId, d.cancelDocId, d.voidReason, d.notice,
-                      d.allocationState, d.allocationNumber, d.allocationError,
-                      d.allocationAttempts, d.decision, d.decidedName, d.decidedAt, d.originalAt,
-                      d.businessOriginalAt, d.origin, d.imported, d.inReports, d.openAmount,
-                      d.issuedOn, d.issuedAt);
-    seed = qHashMulti(seed, d.editedOn, d.paymentMethods, d.suggested, d.suggestedBy, d.alertSeen,
-                      d.suggestedAt, d.uninvoiced, d.items, d.fromClient, d.clientOccasional,
-                      d.clientMessage, d.decisionNote, d.clientPhone, d.allocRefusedField,
-                      d.allocRefusedTitle, d.allocRefusedLine, d.allocRefusedValue, d.linkRole,
-                      d.links, d.linkedNote);
-    return qHashMulti(seed, d.creditOf, d.receiptOf, d.delivery, d.roundAgorot, d.rounding,
-                      d.payOnline, d.payOpen, d.testPayment, d.paidTwice, d.creditReason,
-                      d.creditRef, d.receiptPaid, d.rateDate, d.totalIls, d.vatTotalIls,
-                      d.donation, d.brandId, d.brandName, d.cancels, d.cancelledBy);
+    seed = qHashMulti(seed, d.lang, d.basedOnId, d.notice, d.allocationState, d.allocationNumber,
+                      d.decision, d.origin, d.imported, d.inReports, d.openAmount, d.issuedAt);
+    seed = qHashMulti(seed, d.paymentMethods, d.suggested, d.alertSeen, d.uninvoiced, d.items, d.fromClient,
+                      d.clientOccasional, d.linkRole, d.links);
+    return qHashMulti(seed, d.creditOf, d.receiptOf, d.delivery, d.roundAgorot, d.payOnline, d.testPayment,
+                      d.paidTwice, d.creditReason, d.creditRef, d.receiptPaid, d.totalIls, d.donation, d.brandId,
+                      d.cancels, d.cancelledBy, d.rare());
 }

@@ -2,6 +2,7 @@
 
 #include "Core/Decimal.h"
 #include "Core/HeapOptional.h"
+#include "Core/HeapPart.h"
 #include "Core/Json.h"
 #include "Core/data/records/DocImported.h"
 
@@ -117,8 +118,10 @@ struct DonationReport
 
 // One business document as the server lists it. Identified by id in lists.
 // The large parts that most documents lack are kept on the heap
-// (Core/HeapOptional.h): a list of ten thousand documents is built in fresh
-// memory, nearly a kilobyte less for each.
+// (Core/HeapOptional.h), and so are the members a list's documents seldom
+// carry (Rare, Core/HeapPart.h): a list of ten thousand documents is built in
+// fresh memory, and every byte of a document is written when it is made and
+// read again when it goes.
 struct Doc
 {
     // The open and chosen amounts of a receipt against an invoice.
@@ -129,6 +132,41 @@ struct Doc
 
         static ReceiptPaid of(const JObj &o);
         bool operator==(const ReceiptPaid &) const = default;
+    };
+
+    // The members a list's documents seldom carry (who decided a quote and when,
+    // an allocation the authority refused, a client's request, the sending and
+    // suggestion times, ...): on the heap, made when one is first written
+    // (Core/HeapPart.h). Read them through rare(), write through rareToWrite().
+    struct Rare
+    {
+        QString decidedName;
+        QString decidedAt;
+        QString originalAt;
+        QString businessOriginalAt;
+        QString suggestedBy;
+        QString suggestedAt;
+        QString clientMessage;
+        QString decisionNote;
+        QString clientPhone;
+        QString allocRefusedField;
+        QString allocRefusedTitle;
+        QString allocRefusedLine;
+        QString allocRefusedValue;
+        QString linkedNote;
+        QString rateDate;
+        QString brandName;
+        std::optional<QString> allocationError;
+        std::optional<QString> cancelDocId;
+        std::optional<QString> voidReason;
+        std::optional<QString> editedOn;
+        std::optional<QString> issuedOn;
+        qint64 allocationAttempts = 0;
+        Decimal rounding;
+        std::optional<Decimal> payOpen;
+        std::optional<Decimal> vatTotalIls;
+
+        bool operator==(const Rare &) const = default;
     };
 
     QString id;
@@ -153,64 +191,44 @@ struct Doc
     QString notes;
     QString lang = QStringLiteral("he");
     std::optional<QString> basedOnId;
-    std::optional<QString> cancelDocId;
-    std::optional<QString> voidReason;
     std::optional<QString> notice;
     QString allocationState;
     std::optional<QString> allocationNumber;
-    std::optional<QString> allocationError;
-    qint64 allocationAttempts = 0;
     QString decision;
-    QString decidedName;
-    QString decidedAt;
-    QString originalAt;
-    QString businessOriginalAt;
     QString origin = QStringLiteral("mirul");
     HeapOptional<DocImported> imported;
     bool inReports = true;
     std::optional<Decimal> openAmount;
-    std::optional<QString> issuedOn;
     QString issuedAt;
-    std::optional<QString> editedOn;
     QStringList paymentMethods;
     bool suggested = false;
-    QString suggestedBy;
     bool alertSeen = false;
-    QString suggestedAt;
     std::optional<Decimal> uninvoiced;
     QStringList items;
     bool fromClient = false;
     bool clientOccasional = false;
-    QString clientMessage;
-    QString decisionNote;
-    QString clientPhone;
-    QString allocRefusedField;
-    QString allocRefusedTitle;
-    QString allocRefusedLine;
-    QString allocRefusedValue;
     QString linkRole;
     QList<DocLink> links;
-    QString linkedNote;
     QList<CreditOf> creditOf;
     QList<CreditOf> receiptOf;
     HeapOptional<DeliveryState> delivery;
     bool roundAgorot = false;
-    Decimal rounding;
     bool payOnline = false;
-    std::optional<Decimal> payOpen;
     bool testPayment = false;
     HeapOptional<PaidTwice> paidTwice;
     QString creditReason;
     HeapOptional<CreditRef> creditRef;
     HeapOptional<ReceiptPaid> receiptPaid;
-    QString rateDate;
     std::optional<Decimal> totalIls;
-    std::optional<Decimal> vatTotalIls;
     HeapOptional<DonationReport> donation;
     QString brandId;
-    QString brandName;
     HeapOptional<MinusRef> cancels;
     HeapOptional<MinusRef> cancelledBy;
+
+    HeapPart<Rare> rarePart;
+
+    const Rare &rare() const { return rarePart.get(); }
+    Rare &rareToWrite() { return rarePart.write(); }
 
     static Doc of(const JObj &o);
 
@@ -230,4 +248,5 @@ size_t qHash(const MinusRef &d, size_t seed = 0) noexcept;
 size_t qHash(const DeliveryState &d, size_t seed = 0) noexcept;
 size_t qHash(const DonationReport &d, size_t seed = 0) noexcept;
 size_t qHash(const Doc::ReceiptPaid &d, size_t seed = 0) noexcept;
+size_t qHash(const Doc::Rare &d, size_t seed = 0) noexcept;
 size_t qHash(const Doc &d, size_t seed = 0) noexcept;

@@ -191,7 +191,7 @@ Row suggestedRow(const AppModel &app, const Doc &d)
     r.tone = Row::Tone::accent;
     r.title = I18n::t(QStringLiteral("הצעת מסמך: {0} · {1}"), {I18n::t(d.typeName), d.clientName});
     r.sub = money(d.total, d.currency);
-    r.opens = OpenedAlert{QStringLiteral("doc:") + AlertRows::keySafe(d.id), unlessBlank(d.suggestedAt)};
+    r.opens = OpenedAlert{QStringLiteral("doc:") + AlertRows::keySafe(d.id), unlessBlank(d.rare().suggestedAt)};
     r.unread = AppStores::of(app).alerts().alertUnopened(r.opens->key, r.opens->at);
     r.go = Row::Go::editor;
     r.id = d.id;

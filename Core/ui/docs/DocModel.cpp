@@ -158,7 +158,7 @@ void DocModel::loadReal(const Doc &doc, bool again)
         return;
     if (originalListed(doc) && !originalFailed_)
         return; // the page shows the original file instead
-    const QString key = doc.status + u'|' + doc.businessOriginalAt;
+    const QString key = doc.status + u'|' + doc.rare().businessOriginalAt;
     if (realFor == key && !again)
         return;
     realFor = key;

@@ -178,11 +178,11 @@ QList<TotalRow> totals(const DocDetail &detail, bool patur, const LocalDate &now
 
     if (tax && doc.currency != u"ILS" && doc.currencyRate > Decimal() && doc.totalIls) {
         QString source;
-        if (!doc.rateDate.isEmpty())
-            source = QStringLiteral(" (") + I18n::t(QStringLiteral("בנק ישראל")) + QStringLiteral(", ") + dayMonthYear(doc.rateDate) + u')';
+        if (!doc.rare().rateDate.isEmpty())
+            source = QStringLiteral(" (") + I18n::t(QStringLiteral("בנק ישראל")) + QStringLiteral(", ") + dayMonthYear(doc.rare().rateDate) + u')';
         rows.append({rateName(doc.currency) + QStringLiteral(": ") + rateText(doc.currencyRate) + source, std::nullopt,
                      QStringLiteral("ILS"), false, true});
-        const Decimal vatIls = doc.vatTotalIls.value_or(Decimal());
+        const Decimal vatIls = doc.rare().vatTotalIls.value_or(Decimal());
         if (!noVat) {
             rows.append({I18n::t(QStringLiteral("לפני מע״מ בשקלים")), *doc.totalIls - vatIls, QStringLiteral("ILS"), false, false, false,
                          true});
@@ -209,7 +209,7 @@ std::optional<Note> note(const Doc &doc)
 {
     if (doc.isImported())
         return std::nullopt;
-    const QString reason = doc.voidReason.value_or(QString());
+    const QString reason = doc.rare().voidReason.value_or(QString());
     if (doc.type == u"receipt") {
         if (doc.status == u"void" || (doc.status == u"cancelled" && !doc.cancelledBy))
             return Note::voided(reason, {});
@@ -221,10 +221,10 @@ std::optional<Note> note(const Doc &doc)
         if (doc.decision.isEmpty())
             return Note::waiting();
         QStringList parts;
-        if (!doc.decidedName.isEmpty())
-            parts.append(doc.decidedName);
-        if (!doc.decidedAt.isEmpty())
-            parts.append(QChar(0x2066) + heDateTime(doc.decidedAt) + QChar(0x2069));
+        if (!doc.rare().decidedName.isEmpty())
+            parts.append(doc.rare().decidedName);
+        if (!doc.rare().decidedAt.isEmpty())
+            parts.append(QChar(0x2066) + heDateTime(doc.rare().decidedAt) + QChar(0x2069));
         return Note::decided(doc.decision == u"approved", parts.join(QStringLiteral(" · ")));
     }
     return std::nullopt;

@@ -161,14 +161,14 @@ std::optional<AllocInfo> allocInfo(const Doc &doc)
                          QStringLiteral("עד שיתקבל מספר, הלקוח אינו יכול לנכות את המע״מ שבמסמך. אפשר לבקש אותו עכשיו.")};
     if (state == QLatin1StringView("failed"))
         return AllocInfo{Tone::warn, QStringLiteral("בקשת מספר ההקצאה נכשלה"),
-                         doc.allocationError.value_or(QStringLiteral("המסמך ממתין. אפשר לנסות שוב."))};
+                         doc.rare().allocationError.value_or(QStringLiteral("המסמך ממתין. אפשר לנסות שוב."))};
     if (state == QLatin1StringView("pending"))
         return AllocInfo{Tone::warn, QStringLiteral("ממתין לתשובת רשות המיסים"),
                          QStringLiteral("הבקשה נשלחה ולא נענתה. קודם בודקים אם התקבל מספר, ורק אז מבקשים שוב.")};
     if (state == QLatin1StringView("required")) {
         if (doc.status != QLatin1StringView("issuing"))
             return std::nullopt;
-        return AllocInfo{Tone::warn, QStringLiteral("ממתין למספר הקצאה"), doc.allocationError};
+        return AllocInfo{Tone::warn, QStringLiteral("ממתין למספר הקצאה"), doc.rare().allocationError};
     }
     if (state == QLatin1StringView("held"))
         return AllocInfo{Tone::crit, QStringLiteral("רשות המיסים עיכבה את המסמך"),

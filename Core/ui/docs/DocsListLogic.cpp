@@ -231,7 +231,7 @@ std::optional<DocPeriod> docPeriodRange(const QString &key, const QString &from,
 bool creditable(const QList<Doc> &docs)
 {
     return pickOneClient(docs) && std::all_of(docs.cbegin(), docs.cend(), [](const Doc &d) {
-               return pickIssued(d) && !d.cancelDocId
+               return pickIssued(d) && !d.rare().cancelDocId
                       && (d.type == QLatin1StringView("tax_invoice") || d.type == QLatin1StringView("tax_receipt"));
            });
 }
@@ -239,7 +239,7 @@ bool creditable(const QList<Doc> &docs)
 std::optional<QList<Doc>> receiptable(const QList<Doc> &docs)
 {
     const bool payable = pickOneClient(docs) && std::all_of(docs.cbegin(), docs.cend(), [](const Doc &d) {
-                             return pickIssued(d) && !d.cancelDocId
+                             return pickIssued(d) && !d.rare().cancelDocId
                                     && (d.type == QLatin1StringView("tax_invoice")
                                         || d.type == QLatin1StringView("proforma"))
                                     && openAmountOf(d).signum() > 0;

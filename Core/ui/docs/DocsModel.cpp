@@ -2,6 +2,7 @@
 
 #include "Core/Assign.h"
 #include "Core/Clock.h"
+#include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/DocRecords.h"
@@ -38,21 +39,41 @@ QList<Doc> pushedOff(const std::optional<QList<Doc>> &before, const QList<Doc> &
 DocsModel::DocsModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
 {
     // From the recent answers: a small page at once, before this returns; a large
-    // one is parsed and decoded in the pool, and shown when it comes unless a
-    // load's answer came first.
+    // one is parsed and decoded in the pool, and shown when it comes. A load asked
+    // for meanwhile waits for it (load()).
+    recalling = true;
     tasks.start("recall", [this]() -> Task<void> {
-        auto recalling = apiOf<DocsApi>(this->app).recall([](DocsApi &api) { return api.documents(); });
-        std::optional<DocPage> first = co_await std::move(recalling);
+        std::optional<DocPage> first;
+        try {
+            auto reading = apiOf<DocsApi>(this->app).recall([](DocsApi &api) { return api.documents(); });
+            first = co_await std::move(reading);
+        } catch (const CancelledError &) {
+            // the model is going: nothing is shown
+        }
+        recalling = false;
         if (first && !docs_ && !Async::isCancelled())
             setDocs(std::move(first->items));
+        // The load asked for meanwhile, from the event loop: the page is painted
+        // first, and the fresh page's transfer does not share the processor with
+        // that paint. None once the model is retired: its scope starts nothing.
+        if (std::exchange(loadAfterRecall, false))
+            QMetaObject::invokeMethod(this, &DocsModel::load, Qt::QueuedConnection);
     });
 }
 
-DocsModel::~DocsModel() = default;
+DocsModel::~DocsModel()
+{
+    // Thousands of documents take milliseconds to free: not on the main thread.
+    Async::releaseInPool(std::move(docs_));
+    if (!older_.isEmpty())
+        Async::releaseInPool(std::move(older_));
+}
 
 void DocsModel::setDocs(std::optional<QList<Doc>> value)
 {
+    std::optional<QList<Doc>> old = docs_; // freed in the pool once the views hold the new page
     assignChanged(*this, docs_, std::move(value), &DocsModel::docsChanged);
+    Async::releaseInPool(std::move(old));
 }
 
 void DocsModel::setError(std::optional<QString> value)
@@ -62,7 +83,10 @@ void DocsModel::setError(std::optional<QString> value)
 
 void DocsModel::setOlder(QList<Doc> value)
 {
+    QList<Doc> old = older_;
     assignChanged(*this, older_, std::move(value), &DocsModel::olderChanged);
+    if (!old.isEmpty())
+        Async::releaseInPool(std::move(old));
 }
 
 void DocsModel::setMore(bool value)
@@ -99,6 +123,13 @@ std::optional<QList<Doc>> DocsModel::shown() const
 void DocsModel::load()
 {
     setError(std::nullopt);
+    // While a large remembered page is decoded in the pool, the fresh one would be
+    // decoded beside it and halve its speed on a small machine: it is asked for
+    // as soon as the remembered page is shown.
+    if (recalling) {
+        loadAfterRecall = true;
+        return;
+    }
     const quint64 mine = ++loads;
     tasks.start("load", [this, mine]() -> Task<void> {
         std::optional<DocPage> page;

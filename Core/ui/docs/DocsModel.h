@@ -26,7 +26,11 @@ class AppModel;
 //
 // Every observed field signals only when its value changes. Only the latest
 // load()'s answer or failure is applied: an earlier load that ends later is
-// dropped. Retiring the model (ModelPtr) cancels its tasks.
+// dropped. A load() asked for while a large remembered page is still decoded
+// in the pool is sent a turn of the event loop after that page is shown, so
+// that neither the two decodings nor the page's first paint and the fresh
+// page's transfer share the processor. Pages let go are freed in the pool. Retiring the model
+// (ModelPtr) cancels its tasks.
 class DocsModel : public QObject
 {
     Q_OBJECT
@@ -80,5 +84,7 @@ private:
     QSet<QString> asked_;
     QString next_;      // the cursor of the next older page
     quint64 loads = 0;  // the number of the latest load()
+    bool recalling = false;       // the remembered page is being decoded in the pool
+    bool loadAfterRecall = false; // a load() waits for it
     TaskScope tasks;    // last: closed first
 };

@@ -34,14 +34,14 @@ QList<ShipAlert> shipAlerts(const QList<Doc> &docs, qint64 now)
     QList<ShipAlert> alerts;
     for (const Doc &doc : docs) {
         if (doc.type == QLatin1String("quote") && doc.status == QLatin1String("issued")
-            && hasNonSpace(doc.decision) && !isBlank(doc.decidedAt) && timeOf(doc.decidedAt) >= cutoff) {
+            && hasNonSpace(doc.decision) && !isBlank(doc.rare().decidedAt) && timeOf(doc.rare().decidedAt) >= cutoff) {
             ShipAlert a;
             a.doc = doc;
             a.kind = QStringLiteral("decided");
-            a.at = doc.decidedAt;
+            a.at = doc.rare().decidedAt;
             a.seenAt = doc.delivery ? doc.delivery->seen.value(QStringLiteral("decided")) : QString();
             a.decision = doc.decision;
-            a.name = doc.decidedName;
+            a.name = doc.rare().decidedName;
             alerts.append(a);
         }
         if (doc.delivery

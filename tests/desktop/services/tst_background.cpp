@@ -51,7 +51,7 @@ Doc decidedQuote(const QString &id, qint64 now, qint64 ago, const QString &decis
     d.typeName = QStringLiteral("הצעת מחיר");
     d.status = QStringLiteral("issued");
     d.decision = decision;
-    d.decidedAt = stamp(now - ago);
+    d.rareToWrite().decidedAt = stamp(now - ago);
     d.clientName = QStringLiteral("לקוח ") + id;
     return d;
 }

@@ -83,7 +83,9 @@ QString showValue(const Doc::ReceiptPaid &r)
     return braced(out);
 }
 
-// Every field of a document, one line each, in declaration order.
+// Every field of a document, one line each; the seldom-sent ones (Doc::Rare)
+// read through rare().
+#define R(rec, field) out.add(#field, rec.rare().field)
 Lines describe(const Doc &d)
 {
     Lines out;
@@ -91,21 +93,22 @@ Lines describe(const Doc &d)
         F(d, issueDate), F(d, dueDate), F(d, clientId), F(d, clientName), F(d, currency),
         F(d, currencyRate), F(d, vatRate), F(d, subtotal), F(d, discountTotal), F(d, vatTotal),
         F(d, total), F(d, paidTotal), F(d, title), F(d, notes), F(d, lang), F(d, basedOnId),
-        F(d, cancelDocId), F(d, voidReason), F(d, notice), F(d, allocationState),
-        F(d, allocationNumber), F(d, allocationError), F(d, allocationAttempts), F(d, decision),
-        F(d, decidedName), F(d, decidedAt), F(d, originalAt), F(d, businessOriginalAt),
-        F(d, origin), F(d, imported), F(d, inReports), F(d, openAmount), F(d, issuedOn),
-        F(d, issuedAt), F(d, editedOn), F(d, paymentMethods), F(d, suggested), F(d, suggestedBy),
-        F(d, alertSeen), F(d, suggestedAt), F(d, uninvoiced), F(d, items), F(d, fromClient),
-        F(d, clientOccasional), F(d, clientMessage), F(d, decisionNote), F(d, clientPhone),
-        F(d, allocRefusedField), F(d, allocRefusedTitle), F(d, allocRefusedLine),
-        F(d, allocRefusedValue), F(d, linkRole), F(d, links), F(d, linkedNote), F(d, creditOf),
-        F(d, receiptOf), F(d, delivery), F(d, roundAgorot), F(d, rounding), F(d, payOnline),
-        F(d, payOpen), F(d, testPayment), F(d, paidTwice), F(d, creditReason), F(d, creditRef),
-        F(d, receiptPaid), F(d, rateDate), F(d, totalIls), F(d, vatTotalIls), F(d, donation),
-        F(d, brandId), F(d, brandName), F(d, cancels), F(d, cancelledBy);
+        R(d, cancelDocId), R(d, voidReason), F(d, notice), F(d, allocationState),
+        F(d, allocationNumber), R(d, allocationError), R(d, allocationAttempts), F(d, decision),
+        R(d, decidedName), R(d, decidedAt), R(d, originalAt), R(d, businessOriginalAt),
+        F(d, origin), F(d, imported), F(d, inReports), F(d, openAmount), R(d, issuedOn),
+        F(d, issuedAt), R(d, editedOn), F(d, paymentMethods), F(d, suggested), R(d, suggestedBy),
+        F(d, alertSeen), R(d, suggestedAt), F(d, uninvoiced), F(d, items), F(d, fromClient),
+        F(d, clientOccasional), R(d, clientMessage), R(d, decisionNote), R(d, clientPhone),
+        R(d, allocRefusedField), R(d, allocRefusedTitle), R(d, allocRefusedLine),
+        R(d, allocRefusedValue), F(d, linkRole), F(d, links), R(d, linkedNote), F(d, creditOf),
+        F(d, receiptOf), F(d, delivery), F(d, roundAgorot), R(d, rounding), F(d, payOnline),
+        R(d, payOpen), F(d, testPayment), F(d, paidTwice), F(d, creditReason), F(d, creditRef),
+        F(d, receiptPaid), R(d, rateDate), F(d, totalIls), R(d, vatTotalIls), F(d, donation),
+        F(d, brandId), R(d, brandName), F(d, cancels), F(d, cancelledBy);
     return out;
 }
+#undef R
 
 class tst_Doc : public QObject
 {
@@ -170,48 +173,48 @@ void tst_Doc::fullFixture()
     e.notes = u"line 1\nline 2"_s;
     e.lang = u"en"_s;
     e.basedOnId = u"d-100"_s;
-    e.cancelDocId = u"d-099"_s;
-    e.voidReason = u""_s; // present though empty
+    e.rareToWrite().cancelDocId = u"d-099"_s;
+    e.rareToWrite().voidReason = u""_s; // present though empty
     e.notice = u"server remark"_s;
     e.allocationState = u"granted"_s;
     e.allocationNumber = u"123456789"_s;
-    e.allocationError = u"late"_s;
-    e.allocationAttempts = 2;
+    e.rareToWrite().allocationError = u"late"_s;
+    e.rareToWrite().allocationAttempts = 2;
     e.decision = u"approved"_s;
-    e.decidedName = u"Dana"_s;
-    e.decidedAt = u"2024-03-06T10:00:00Z"_s;
-    e.originalAt = u"2024-03-05T09:00:00Z"_s;
-    e.businessOriginalAt = u"2024-03-05T09:01:00Z"_s;
+    e.rareToWrite().decidedName = u"Dana"_s;
+    e.rareToWrite().decidedAt = u"2024-03-06T10:00:00Z"_s;
+    e.rareToWrite().originalAt = u"2024-03-05T09:00:00Z"_s;
+    e.rareToWrite().businessOriginalAt = u"2024-03-05T09:01:00Z"_s;
     e.origin = u"imported"_s;
     e.imported = DocImported{u"other"_s, u"X-1"_s, u"inv"_s, u"77"_s, std::nullopt, u"5%"_s, true};
     e.inReports = false;
     e.openAmount = Decimal(0);
-    e.issuedOn = u"2024-03-05"_s;
+    e.rareToWrite().issuedOn = u"2024-03-05"_s;
     e.issuedAt = u"2024-03-05T09:00:00Z"_s;
-    e.editedOn = u"2024-03-04"_s;
+    e.rareToWrite().editedOn = u"2024-03-04"_s;
     e.paymentMethods = {u"cash"_s, u"cheque"_s};
     e.suggested = true;
-    e.suggestedBy = u"bot"_s;
+    e.rareToWrite().suggestedBy = u"bot"_s;
     e.alertSeen = true;
-    e.suggestedAt = u"2024-03-01T00:00:00Z"_s;
+    e.rareToWrite().suggestedAt = u"2024-03-01T00:00:00Z"_s;
     e.uninvoiced = dec("12.5");
     e.items = {u"Consulting"_s, u"  Design  "_s};
     e.fromClient = true;
     e.clientOccasional = true;
-    e.clientMessage = u"thanks"_s;
-    e.decisionNote = u"ok"_s;
-    e.clientPhone = u"050-1234567"_s;
-    e.allocRefusedField = u"taxId"_s;
-    e.allocRefusedTitle = u"Tax id"_s;
-    e.allocRefusedLine = u"3"_s;
-    e.allocRefusedValue = u"000"_s;
+    e.rareToWrite().clientMessage = u"thanks"_s;
+    e.rareToWrite().decisionNote = u"ok"_s;
+    e.rareToWrite().clientPhone = u"050-1234567"_s;
+    e.rareToWrite().allocRefusedField = u"taxId"_s;
+    e.rareToWrite().allocRefusedTitle = u"Tax id"_s;
+    e.rareToWrite().allocRefusedLine = u"3"_s;
+    e.rareToWrite().allocRefusedValue = u"000"_s;
     e.linkRole = u"receipt"_s;
     e.links = {
         DocLink{u"d-90"_s, u"tax_invoice"_s, u"חשבונית מס"_s, u"90"_s, Decimal(500), u""_s,
                 u"pays"_s, true, u"2"_s},
         DocLink{u"d-91"_s, {}, {}, {}, Decimal(0), u"ILS"_s, {}, false, {}},
     };
-    e.linkedNote = u"linked"_s;
+    e.rareToWrite().linkedNote = u"linked"_s;
     e.creditOf = {CreditOf{u"d-80"_s, u"tax_invoice"_s, u"חשבונית מס"_s, u"80"_s, u"2024-01-01"_s},
                   CreditOf{}};
     e.receiptOf = {CreditOf{u"d-90"_s, {}, {}, u"90"_s, {}}};
@@ -231,20 +234,20 @@ void tst_Doc::fullFixture()
     delivery.seen = {{u"bounced"_s, u"t6"_s}, {u"decided"_s, u"t7"_s}};
     e.delivery = delivery;
     e.roundAgorot = true;
-    e.rounding = dec("-0.5");
+    e.rareToWrite().rounding = dec("-0.5");
     e.payOnline = true;
-    e.payOpen = Decimal(100);
+    e.rareToWrite().payOpen = Decimal(100);
     e.testPayment = true;
     e.paidTwice = PaidTwice{Decimal(20), Decimal(40), 2};
     e.creditReason = u"returned"_s;
     e.creditRef = CreditRef{u"INV-5"_s, u"2024-01-02"_s};
     e.receiptPaid = Doc::ReceiptPaid{Decimal(300), Decimal(250)};
-    e.rateDate = u"2024-03-04"_s;
+    e.rareToWrite().rateDate = u"2024-03-04"_s;
     e.totalIls = dec("4048.08");
-    e.vatTotalIls = dec("588.18");
+    e.rareToWrite().vatTotalIls = dec("588.18");
     e.donation = DonationReport{u"reported"_s, u"C-1"_s, u"t8"_s, true, u"m"_s, u"l"_s};
     e.brandId = u"b-2"_s;
-    e.brandName = u"Brand"_s;
+    e.rareToWrite().brandName = u"Brand"_s;
     e.cancels = MinusRef{u"d-50"_s, u"קבלה"_s, u"50"_s, u"2024-02-01"_s, dec("1111.5")};
     e.cancelledBy = MinusRef{u"d-60"_s, {}, {}, {}, Decimal(-3)};
 

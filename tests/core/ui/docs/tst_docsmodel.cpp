@@ -38,6 +38,44 @@ QStringList idsOf(const std::optional<QList<Doc>> &docs)
     return ids;
 }
 
+// A page of `count` documents, shuffled, large enough to be parsed and decoded
+// in the pool when it is remembered; their ids in its order go to `ids`.
+QByteArray largePage(int count, QStringList &ids)
+{
+    QByteArrayList docs;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray id = "d" + QByteArray::number((i * 7919) % count);
+        docs.append(docJson(id.constData()));
+        ids.append(QString::fromLatin1(id));
+    }
+    return R"({"documents":[)" + docs.join(',') + R"(],"more":false,"next":""})";
+}
+
+// A server of a page of 5,000 documents, too large to parse on the event loop,
+// that a first model has read: the transport remembers it. The first model
+// stays, as its screen would.
+struct Remembered
+{
+    Fixture f;
+    QStringList ids; // the page's, in its order
+    AppModel *app = nullptr;
+    ModelPtr<DocsModel> first;
+
+    bool start()
+    {
+        const QByteArray page = largePage(5000, ids);
+        if (page.size() < AnswerDecode::POOL_BYTES)
+            return false;
+        f.server.on("GET", "/api/documents", json(page));
+        if (!f.start())
+            return false;
+        app = &f.make();
+        first.reset(new DocsModel(*app));
+        first->load();
+        return until([&] { return first->docs().has_value(); }) && idsOf(first->docs()) == ids;
+    }
+};
+
 // A signed-out store over a server that serves three pages of documents
 // (d1 d2 | d2 d3 | d4) and answers searches for "ab" with d1 and d9.
 struct Docs
@@ -72,6 +110,7 @@ private Q_SLOTS:
 
     void firstDrawFromTheRememberedPage();
     void firstDrawFromALargeRememberedPage();
+    void loadAfterALargeRememberedPage();
     void pagingBack();
     void refreshKeepsPagedDocuments();
     void olderPageRefused();
@@ -106,30 +145,40 @@ void TestDocsModel::firstDrawFromTheRememberedPage()
 // still without a request of its own.
 void TestDocsModel::firstDrawFromALargeRememberedPage()
 {
-    Fixture f;
-    QByteArrayList docs;
-    QStringList ids;
-    for (int i = 0; i < 5000; ++i) {
-        const QByteArray id = "d" + QByteArray::number((i * 7919) % 5000);
-        docs.append(docJson(id.constData()));
-        ids.append(QString::fromLatin1(id));
-    }
-    const QByteArray page = R"({"documents":[)" + docs.join(',') + R"(],"more":false,"next":""})";
-    QVERIFY(page.size() >= AnswerDecode::POOL_BYTES);
-    f.server.on("GET", "/api/documents", json(page));
-    QVERIFY(f.start());
-    AppModel &app = f.make();
-    ModelPtr<DocsModel> firstHeld(new DocsModel(app));
-    firstHeld->load();
-    QVERIFY(until([&] { return firstHeld->docs().has_value(); }));
-    QCOMPARE(idsOf(firstHeld->docs()), ids);
-
-    ModelPtr<DocsModel> secondHeld(new DocsModel(app));
+    Remembered r;
+    QVERIFY(r.start());
+    ModelPtr<DocsModel> secondHeld(new DocsModel(*r.app));
     DocsModel &second = *secondHeld;
     QVERIFY(until([&] { return second.docs().has_value(); }));
-    QCOMPARE(idsOf(second.docs()), ids);
+    QCOMPARE(idsOf(second.docs()), r.ids);
     QCOMPARE(second.docs()->at(7).total, Decimal(100));
-    QCOMPARE(f.count("GET", "/api/documents"), 1);
+    QCOMPARE(r.f.count("GET", "/api/documents"), 1);
+}
+
+// A load asked for while a large remembered page is decoded in the pool goes out
+// once that page is shown, so that the two decodings do not share a small
+// machine's processor; the fresh page follows it.
+void TestDocsModel::loadAfterALargeRememberedPage()
+{
+    Remembered r;
+    QVERIFY(r.start());
+    Fixture &f = r.f;
+    f.server.queue("GET", "/api/documents", {json(pageJson({"d0"}, false, ""))});
+
+    ModelPtr<DocsModel> secondHeld(new DocsModel(*r.app));
+    DocsModel &second = *secondHeld;
+    QList<QStringList> shown;  // the first ids of each page shown
+    QList<int> asked;          // the server's reads of the list by then
+    connect(&second, &DocsModel::docsChanged, this, [&] {
+        shown.append(idsOf(second.docs()).mid(0, 2));
+        asked.append(f.count("GET", "/api/documents"));
+    });
+    second.load();
+    QVERIFY(until([&] { return !shown.isEmpty() && shown.last() == QStringList{"d0"}; }));
+    QCOMPARE(shown, (QList<QStringList>{r.ids.mid(0, 2), {"d0"}}));
+    QCOMPARE(asked.first(), 1); // the first model's read only
+    QVERIFY(f.server.waitForIdle());
+    QCOMPARE(f.count("GET", "/api/documents"), 2);
 }
 
 void TestDocsModel::pagingBack()
