@@ -7,7 +7,7 @@
 // times over the frame.
 #include "Core/LocalDate.h"
 #include "Core/data/ClientSearch.h"
-#include "Core/data/records/RecordSupport.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/ui/clients/ClientsListLogic.h"
 #include "Core/ui/editor/WizardLogic.h"
 #include "Desktop/App/AppStyle.h"
@@ -152,8 +152,8 @@ QByteArray clientsAnswer(int count)
 }
 
 // The clients list from the server's answer to its painted page (bench/AnswerToFrame.h):
-// decoded as the endpoint decodes it, put in name order as the list's model does,
-// and the real page (its bar, its table with the letter groups) drawn.
+// decoded and put in name order as the list's read does (in the answer's own
+// job), and the real page (its bar, its table with the letter groups) drawn.
 void BM_AnswerToFrame(benchmark::State &state)
 {
     ModelTest::Fixture f;
@@ -168,10 +168,9 @@ void BM_AnswerToFrame(benchmark::State &state)
     std::unique_ptr<MClientsList> list;
     answerToFrame(
         state, "clients" + std::to_string(count), answer,
-        [](const JObj &o) { return Records::listOf<Client>(o, "clients"); },
-        [&](QList<Client> all) {
+        &ClientsApi::clientsByNameIn,
+        [&](QList<Client> sorted) {
             list = std::make_unique<MClientsList>(app, router);
-            QList<Client> sorted = answerFrameAwait(byNameOffLoop(std::move(all)));
             list->model().setClients(std::move(sorted));
             list->resize(into.size());
             if (list->layout())

@@ -5,6 +5,8 @@
 
 #include "Core/data/api/ClientsApi.h"
 
+#include "Core/Spread.h"
+#include "Core/data/ClientNameOrder.h"
 #include "Core/data/Http.h"
 #include "Core/data/records/Client.h"
 #include "Core/data/records/RecordSupport.h"
@@ -28,6 +30,33 @@ Task<QList<Client>> ClientsApi::clients()
     if (core_.devEmpty())
         co_return QList<Client>();
     auto reading = http_.get(QStringLiteral("/api/clients?status=all"), &clientsIn);
+    QList<Client> list = co_await std::move(reading);
+    co_return list;
+}
+
+QList<Client> ClientsApi::clientsByNameIn(const JObj &answer)
+{
+    // The names first, each as the client's decoding reads it, then their order,
+    // and each client decoded into its place in it: the rows of a long list are
+    // made once, where they stay, rather than made and then moved into order.
+    const QList<JObj> items = answer.objs("clients");
+    QStringList names(items.size());
+    QString *name = names.data();
+    const int parts = Spread::parts(items.size(), Records::SPREAD_ROWS);
+    Spread::run(parts, [&](int part) {
+        const qsizetype end = Spread::partBegin(items.size(), parts, part + 1);
+        for (qsizetype i = Spread::partBegin(items.size(), parts, part); i < end; ++i)
+            name[i] = items.at(i).text("name");
+    });
+    const std::vector<qsizetype> order = nameOrder(names);
+    return Records::rowsBy(items, [](const JObj &item) { return Client::of(item); }, &order);
+}
+
+Task<QList<Client>> ClientsApi::clientsByName()
+{
+    if (core_.devEmpty())
+        co_return QList<Client>();
+    auto reading = http_.get(QStringLiteral("/api/clients?status=all"), &ClientsApi::clientsByNameIn);
     QList<Client> list = co_await std::move(reading);
     co_return list;
 }

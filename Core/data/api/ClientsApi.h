@@ -29,6 +29,13 @@ public:
     // Clients of every status, occasional ones left out: the list the screens of
     // every area pick a client from and peek at.
     Task<QList<Client>> clients();
+    // clients() in Hebrew name order (Core/data/ClientNameOrder.h), put in order
+    // where the answer is decoded: for a long list in the answer's own pool job,
+    // so that the list's screen is woken once, with the ordered list. Its own
+    // read of the same address, which a peek of clients() also finds.
+    Task<QList<Client>> clientsByName();
+    // The decoding of clientsByName()'s answer. Any thread.
+    static QList<Client> clientsByNameIn(const JObj &answer);
     // The client of a peek of clients(); nothing when the list is not remembered
     // or lacks the id.
     std::optional<Client> cachedClient(const QString &id);

@@ -119,10 +119,14 @@ constexpr qsizetype SPREAD_ROWS = 256;
 // place, neither default-made first nor moved): a long list's rows are most of
 // the memory a decoding touches, and touching it twice, on one thread, cost more
 // than the decoding of the rows' texts.
+//
+// rowsBy() is the same over elements already found, and with an order (the
+// elements' positions, each once) row i is decoded from items[order[i]]: a list
+// put in an order of its own is made in that order, not made and then moved.
 template<class F, class T = std::decay_t<std::invoke_result_t<const F &, const JObj &>>>
-QList<T> listBy(const JObj &o, QAnyStringView name, const F &decode)
+QList<T> rowsBy(const QList<JObj> &items, const F &decode, const std::vector<qsizetype> *order = nullptr)
 {
-    const auto items = o.objs(name);
+    const auto at = [&](qsizetype i) -> const JObj & { return items.at(order ? (*order)[size_t(i)] : i); };
     if (items.isEmpty())
         return {};
     // Raw room for every row; a row counts in the size only once it is made, so
@@ -139,7 +143,7 @@ QList<T> listBy(const JObj &o, QAnyStringView name, const F &decode)
             const qsizetype end = Spread::partBegin(items.size(), parts, part + 1);
             try {
                 for (qsizetype i = begin; i < end; ++i) {
-                    new (room + i) T(decode(items[i]));
+                    new (room + i) T(decode(at(i)));
                     ++made[size_t(part)];
                 }
             } catch (...) {
@@ -158,11 +162,17 @@ QList<T> listBy(const JObj &o, QAnyStringView name, const F &decode)
         rows.size = items.size();
         return QList<T>(std::move(rows));
     }
-    for (const auto &item : items) {
-        new (rows.data() + rows.size) T(decode(item));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        new (rows.data() + rows.size) T(decode(at(i)));
         ++rows.size;
     }
     return QList<T>(std::move(rows));
+}
+
+template<class F, class T = std::decay_t<std::invoke_result_t<const F &, const JObj &>>>
+QList<T> listBy(const JObj &o, QAnyStringView name, const F &decode)
+{
+    return rowsBy(o.objs(name), decode);
 }
 
 // Decodes every object element of an array member with T::of (see listBy).

@@ -1,10 +1,10 @@
 #include "Core/ui/editor/WizardLogic.h"
 
 #include "Core/Assign.h"
-#include "Core/CollatedKeys.h"
 #include "Core/Spread.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
+#include "Core/data/ClientNameOrder.h"
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/ui/ModelApi.h"
@@ -13,11 +13,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/ui/editor/EditorLogic.h"
 
-#include <QCollator>
-#include <QLocale>
-
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -28,12 +24,10 @@ using Alive = std::weak_ptr<bool>;
 Task<void> clientsLoad(ClientsModel *model, Alive alive, ApiCore *api)
 {
     try {
-        auto reading = api->client<ClientsApi>().clients();
-        QList<Client> list = co_await std::move(reading);
-        if (alive.expired())
-            co_return;
-        auto sorting = byNameOffLoop(std::move(list));
-        QList<Client> sorted = co_await std::move(sorting);
+        // Put in order where the answer is decoded (in the pool for a long list):
+        // the model is woken once, with the list it shows.
+        auto reading = api->client<ClientsApi>().clientsByName();
+        QList<Client> sorted = co_await std::move(reading);
         if (alive.expired())
             co_return;
         model->setClients(std::move(sorted));
@@ -61,51 +55,9 @@ Task<void> clientsFirst(ClientsModel *model, Alive alive, QList<Client> list)
 
 } // namespace
 
-namespace {
-
-// A copy of `clients` in Hebrew name order; stable, so equal names keep the
-// server's order.
-QList<Client> byNameFrom(QList<Client> clients)
-{
-    // A collator of its own: one collator is not for two threads at once. Each
-    // name's key is made once and the keys compared, rather than the collator
-    // comparing the two names afresh at each of a sort's many comparisons; in
-    // the pool the parts of a long list are keyed and put in order side by side.
-    const QCollator collator{QLocale(QStringLiteral("he"))};
-    QStringList names;
-    names.reserve(clients.size());
-    for (const Client &c : std::as_const(clients))
-        names.append(c.name);
-    const std::vector<qsizetype> order = collatedOrder(names, collator);
-    // The rows are moved, not copied, when this is the list's only holder, and
-    // within the list itself, cycle by cycle of the order: no second list of
-    // thousands of rows is made and the first freed.
-    clients.detach();
-    std::vector<bool> placed(order.size(), false);
-    for (qsizetype start = 0; start < clients.size(); ++start) {
-        if (placed[size_t(start)] || order[size_t(start)] == start)
-            continue;
-        Client held = std::move(clients[start]);
-        qsizetype at = start;
-        for (;;) {
-            placed[size_t(at)] = true;
-            const qsizetype from = order[size_t(at)];
-            if (from == start) {
-                clients[at] = std::move(held);
-                break;
-            }
-            clients[at] = std::move(clients[from]);
-            at = from;
-        }
-    }
-    return clients;
-}
-
-} // namespace
-
 QList<Client> byName(const QList<Client> &clients)
 {
-    return byNameFrom(clients);
+    return inNameOrder(clients);
 }
 
 Task<QList<Client>> byNameOffLoop(QList<Client> clients)
@@ -115,7 +67,7 @@ Task<QList<Client>> byNameOffLoop(QList<Client> clients)
     auto sorting = Async::runInPool([clients = std::move(clients)]() mutable {
         // The names are keyed and put in order in parts on the pool's threads.
         const Spread::Allowed spread;
-        return byNameFrom(std::move(clients));
+        return inNameOrder(std::move(clients));
     });
     QList<Client> sorted = co_await std::move(sorting);
     co_return sorted;

@@ -3,6 +3,8 @@
 
 #include "core/ui/EditorTestSupport.h"
 
+#include "Core/data/AnswerDecode.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/editor/WizardDocsModel.h"
@@ -24,6 +26,7 @@ private Q_SLOTS:
     void initTestCase() { useMemoryDefaults(); }
 
     void clientsInNameOrder();
+    void longListInNameOrder_data();
     void longListInNameOrder();
     void firstPageOfDocuments_data();
     void firstPageOfDocuments();
@@ -57,16 +60,28 @@ void TestEditorWizard::clientsInNameOrder()
     QVERIFY(!clients.error()); // cleared as a load starts
 }
 
+void TestEditorWizard::longListInNameOrder_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("inPool"); // the answer is large enough to be decoded in the pool
+
+    QTest::newRow("decoded at once") << int(BY_NAME_AT_ONCE) + 5 << false;
+    QTest::newRow("decoded and ordered in the answer's pool job") << 12000 << true;
+}
+
 // A list long enough to be put in order away from the event loop comes in the
 // same order, from the server and from the recent answers: Hebrew names in the
-// alphabet's order, Latin ones after them, equal names in the server's order.
+// alphabet's order, Latin ones after them, equal names in the server's order;
+// also when the list is put in order in the pool job that decodes its answer,
+// in parts side by side.
 void TestEditorWizard::longListInNameOrder()
 {
+    QFETCH(int, count);
+    QFETCH(bool, inPool);
     EditorFixture fx;
     QVERIFY(fx.ready());
     const QStringList names = {QStringLiteral("תמר"), QStringLiteral("Acme"), QStringLiteral("אבי"),
                                QStringLiteral("בני"), QStringLiteral("אבי")};
-    const int count = int(BY_NAME_AT_ONCE) + 5;
     QByteArray body = R"({"clients":[)";
     for (int i = 0; i < count; ++i) {
         if (i)
@@ -74,6 +89,7 @@ void TestEditorWizard::longListInNameOrder()
         body += QStringLiteral(R"({"id":"c%1","name":"%2"})").arg(i).arg(names.at(i % names.size())).toUtf8();
     }
     body += "]}";
+    QCOMPARE(body.size() >= AnswerDecode::POOL_BYTES, inPool);
     fx.f.server.on("GET", "/api/clients", json(body));
     const auto ordered = [&](const QList<Client> &list) {
         if (list.size() != count)
@@ -100,6 +116,14 @@ void TestEditorWizard::longListInNameOrder()
     ClientsModel again(fx.app());
     QVERIFY(until([&] { return whole(again); }));
     QCOMPARE(ordered(*again.clients()), QString());
+
+    // The endpoint's own ordered read, and the plain one of the same answer in
+    // the server's order for every other screen.
+    QCOMPARE(ordered(Async::waitFor(apiOf<ClientsApi>(fx.app()).clientsByName())), QString());
+    const QList<Client> plain = Async::waitFor(apiOf<ClientsApi>(fx.app()).clients());
+    QCOMPARE(plain.size(), count);
+    QCOMPARE(plain.first().id, QStringLiteral("c0"));
+    QCOMPARE(plain.last().id, QStringLiteral("c%1").arg(count - 1));
 }
 
 void TestEditorWizard::firstPageOfDocuments_data()

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Core/data/records/Client.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <vector>
+
+// The clients' Hebrew name order; clients whose names compare equal keep their
+// order. Each name is collated once (Core/CollatedKeys.h); inside a pool job
+// that may spread its work (an answer decoded in the pool, Core/Spread.h) a long
+// list's names are keyed and put in order in parts on the pool's threads. Any
+// thread.
+
+// The names' positions in that order.
+//   const std::vector<qsizetype> order = nameOrder(names);
+//   ... row i is the client named names[order[i]] ...
+std::vector<qsizetype> nameOrder(const QStringList &names);
+
+// The clients put in that order, within their own list: the rows are moved, not
+// copied, when the list is their only holder.
+//   QList<Client> shown = inNameOrder(std::move(decoded));
+QList<Client> inNameOrder(QList<Client> clients);
