@@ -84,11 +84,12 @@ const Color &whatColor(const CpaFile &f)
 // A file's kind and number where the column has room for both, else its number
 // alone (a narrow table in a longer language): the number is what tells two
 // files apart, and the side panel names the kind of the file chosen.
-void paintTypeLine(QPainter &p, const QRectF &box, const DeskCellState &state, const QString &line,
-                   const QString &number, const std::optional<Color> &ink)
+// A cell's line, or in its place a shorter text whole when the line has no room.
+void paintLineOr(QPainter &p, const QRectF &box, const DeskCellState &state, const QString &line,
+                 const QString &shorter, const std::optional<Color> &ink)
 {
     const QFont font = Kit::font(Type::deskBody);
-    const QString shown = Kit::textWidth(line, font) <= box.width() ? line : number;
+    const QString shown = Kit::textWidth(line, font) <= box.width() || shorter.isEmpty() ? line : shorter;
     p.setFont(font);
     p.setPen(ink ? QColor(*ink) : state.ink);
     const int align = int((state.rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
@@ -198,7 +199,7 @@ QList<DeskCol<CpaFileRow>> MCpaFiles::columns()
                      DeskCell cell(cpaTypeLine(r.v), light(selected, W::c().sub));
                      cell.paint = [line = cell.text, number = r.v.taxId, ink = cell.ink](
                                       QPainter &p, const QRectF &box, const DeskCellState &state) {
-                         paintTypeLine(p, box, state, line, number, ink);
+                         paintLineOr(p, box, state, line, number, ink);
                      };
                      return cell;
                  }});
@@ -217,9 +218,14 @@ QList<DeskCol<CpaFileRow>> MCpaFiles::columns()
                  }});
     cols.append({QStringLiteral("what"), QStringLiteral("מה חסר"), std::nullopt, false, {}, std::nullopt,
                  [light](const CpaFileRow &r, bool selected) {
-                     return DeskCell(whatText(r.v), light(selected, whatColor(r.v)));
+                     DeskCell cell(whatText(r.v), light(selected, whatColor(r.v)));
+                     cell.paint = [line = cell.text, brief = cpaWhatBrief(r.v).value_or(QString()), ink = cell.ink](
+                                      QPainter &p, const QRectF &box, const DeskCellState &state) {
+                         paintLineOr(p, box, state, line, brief, ink);
+                     };
+                     return cell;
                  },
-                 // What is missing, in full when the column cuts it; nothing when all is ready.
+                 // What is missing, in full when the column shows it short; nothing when all is ready.
                  [](const CpaFileRow &r) { return cpaWhat(r.v).value_or(QString()); }});
     return cols;
 }

@@ -28,6 +28,7 @@
 #include "Desktop/Desk/MDeskKV.h"
 #include "Desktop/Desk/MDeskPanel.h"
 #include "Desktop/Desk/MDeskPanelBtn.h"
+#include "Desktop/Desk/DeskTableStyle.h"
 #include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Platform/FilePanels.h"
@@ -40,9 +41,11 @@
 #include <QLocale>
 #include <QPainterPath>
 #include <QPainter>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <cmath>
 
 // One row of the table: a client found by its place in the model's list (shared,
 // never copied client by client, so thousands of rows are set at once).
@@ -149,6 +152,34 @@ QList<DeskCol<ClientLine>> onLines(const QList<DeskCol<Client>> &cols)
         out.append(std::move(line));
     }
     return out;
+}
+
+// What the last document's column needs for its widest text: the longest name
+// among the kinds of the clients' last documents, in the language on screen, and
+// a date written in the widest digit, so that no date is cut. The stand-in width
+// until the documents are in.
+qreal lastNeed(const ClientStats &stats)
+{
+    QSet<QString> kinds;
+    for (const ClientStats::Last &l : stats.last)
+        kinds.insert(l.typeName);
+    if (kinds.isEmpty())
+        return listStyle().lastWidth;
+    const QFont font = Kit::font(Type::deskBody);
+    qreal kind = 0;
+    for (const QString &k : std::as_const(kinds))
+        kind = std::max(kind, Kit::textWidth(I18n::t(k), font));
+    QChar wide = u'0';
+    for (char16_t d = u'1'; d <= u'9'; ++d) {
+        if (Kit::textWidth(QString(QChar(d)), font) > Kit::textWidth(QString(wide), font))
+            wide = QChar(d);
+    }
+    QString date = clientDateText(QStringLiteral("2000-01-01"));
+    for (QChar &c : date) {
+        if (c.isDigit())
+            c = wide;
+    }
+    return std::ceil(kind + Kit::textWidth(QStringLiteral(" · ") + date, font) + 2 * DESKTABLE.cellPad) + 1;
 }
 
 } // namespace
@@ -276,7 +307,8 @@ void MClientsList::openNewClient()
     sheet->show();
 }
 
-QList<DeskCol<Client>> MClientsList::columns(std::function<const ClientStats &()> stats, std::function<bool()> complete)
+QList<DeskCol<Client>> MClientsList::columns(std::function<const ClientStats &()> stats, std::function<bool()> complete,
+                                             std::optional<qreal> lastWidth)
 {
     const ClientsListStyle &st = listStyle();
     const auto soft = [](bool selected) -> std::optional<Color> {
@@ -320,7 +352,7 @@ QList<DeskCol<Client>> MClientsList::columns(std::function<const ClientStats &()
                  [soft](const Client &c, bool selected) {
                      return DeskCell(c.taxId, soft(selected), Type::deskBody.px, Type::deskBody.weight, true);
                  }});
-    cols.append({QStringLiteral("last"), QStringLiteral("מסמך אחרון"), st.lastWidth, false,
+    cols.append({QStringLiteral("last"), QStringLiteral("מסמך אחרון"), lastWidth.value_or(st.lastWidth), false,
                  [stats](const Client &a, const Client &b) {
                      const auto &last = stats().last;
                      const auto dateOf = [&last](const QString &id) {
@@ -363,8 +395,9 @@ MDeskTable *MClientsList::makeTable()
 {
     MDeskTable *t = newTable(QStringLiteral("clients"));
     const ClientsFigures *figures = fig.get();
-    const QList<DeskCol<Client>> cols =
-        columns([figures]() -> const ClientStats & { return figures->stats(); }, [figures] { return figures->complete(); });
+    lastWidth = lastNeed(figures->stats());
+    const QList<DeskCol<Client>> cols = columns([figures]() -> const ClientStats & { return figures->stats(); },
+                                                [figures] { return figures->complete(); }, lastWidth);
     t->setCols(onLines(cols));
     t->setGroup<ClientLine>([](const ClientLine &line) { return firstLetter(line.c().name); });
     t->setOpen<ClientLine>([this](const ClientLine &line, bool newTab) {
@@ -515,6 +548,13 @@ void MClientsList::redraw()
         showEmpty(all->isEmpty() ? QStringLiteral("עוד אין לקוחות") : QStringLiteral("לא נמצאו לקוחות"));
     } else {
         MDeskTable *t = tableFor([this] { return makeTable(); });
+        // The last documents came in or changed kind: the column takes what they need.
+        if (const qreal need = lastNeed(fig->stats()); need != lastWidth) {
+            lastWidth = need;
+            const ClientsFigures *figures = fig.get();
+            t->setCols(onLines(columns([figures]() -> const ClientStats & { return figures->stats(); },
+                                       [figures] { return figures->complete(); }, lastWidth)));
+        }
         QList<ClientLine> lines;
         lines.reserve(rows.size());
         for (const qsizetype i : rows)

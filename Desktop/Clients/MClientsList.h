@@ -58,8 +58,10 @@ public:
     // The balance cell: the amount, "מאוזן" for 0 once all figures are in, else empty.
     static QString balanceText(const Decimal &balance, bool complete);
 
-    // The table's columns over the figures (the benchmark draws them too).
-    static QList<DeskCol<Client>> columns(std::function<const ClientStats &()> stats, std::function<bool()> complete);
+    // The table's columns over the figures (the benchmark draws them too); lastWidth
+    // is the last document's column's, the style's when none is given.
+    static QList<DeskCol<Client>> columns(std::function<const ClientStats &()> stats, std::function<bool()> complete,
+                                          std::optional<qreal> lastWidth = std::nullopt);
 
     void exportCsv();
     void openNewClient();
@@ -79,6 +81,7 @@ private:
     MDeskToggle *toggle;
     QPointer<MSheet> sheet;
     bool withInactive = false;
+    qreal lastWidth = 0; // the last document's column as the table has it
     std::optional<bool> logoKey;
     TaskScope tasks;
 };

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRect>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -60,7 +61,10 @@ public:
     {
         if (!on || !shown || !on->parentWidget())
             return;
-        shown->setGeometry(on->geometry().adjusted(-RING.outset, -RING.outset, RING.outset, RING.outset));
+        // The ring is its parent's child: beside the parent's edge it comes in over
+        // the control's own border there instead of being cut off.
+        const QRect around = on->geometry().adjusted(-RING.outset, -RING.outset, RING.outset, RING.outset);
+        shown->setGeometry(around & on->parentWidget()->rect());
         shown->raise();
         shown->setVisible(on->isVisible());
     }

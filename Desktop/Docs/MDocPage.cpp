@@ -33,6 +33,33 @@
 
 std::optional<QString> MDocPage::voidNext;
 
+namespace {
+
+// The screen a back from the top of the current tab returns to; none when the
+// tab holds nothing under it.
+std::optional<MScreen> beneath(const MRouter &router)
+{
+    if (router.tabs().isEmpty())
+        return std::nullopt;
+    const QList<MScreen> &stack = router.current().stack;
+    if (stack.size() < 2)
+        return std::nullopt;
+    return stack.at(stack.size() - 2);
+}
+
+// The back link names where it leads: the documents list (also where a document
+// opened first in its tab returns), the client whose page opened it, else back alone.
+QString backTitle(const std::optional<MScreen> &to)
+{
+    if (!to || to->kind() == MScreen::Kind::docs)
+        return QStringLiteral("→ חזרה למסמכים");
+    if (to->kind() == MScreen::Kind::client)
+        return QStringLiteral("→ חזרה ללקוח");
+    return QStringLiteral("→ חזרה");
+}
+
+} // namespace
+
 MDocPage::MDocPage(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
     : QWidget(parent), app(app), router(router), docId(screen.text().value_or(QString())),
       m(new DocModel(app, docId))
@@ -107,7 +134,7 @@ void MDocPage::build()
     auto *header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     // The arrow points back: to the right in Hebrew and Arabic, to the left otherwise.
-    back = new MLink(I18n::t(QStringLiteral("→ חזרה למסמכים")), st.backLinkSize, column);
+    back = new MLink(backTitle(beneath(router)), st.backLinkSize, column);
     back->setAction([this] { goBack(); });
     header->addWidget(back, 0, Qt::AlignVCenter);
     header->addStretch(1);
@@ -199,6 +226,8 @@ void MDocPage::setMonthlyOpen(bool open)
 void MDocPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Shown, the page is its tab's top: the screen under it is where back leads.
+    back->setTitle(backTitle(beneath(router)));
     measure();
     if (appeared)
         return;
@@ -463,22 +492,10 @@ void MDocPage::monthly(const Doc &doc, const QList<OpenNote> &notes)
 
 void MDocPage::goBack()
 {
-    const QList<MTab> &tabs = router.tabs();
-    if (tabs.isEmpty()) {
-        router.go(MScreen::Kind::docs);
-        return;
-    }
-    const MTab *tab = &tabs.first();
-    for (const MTab &t : tabs) {
-        if (t.id == router.active()) {
-            tab = &t;
-            break;
-        }
-    }
-    if (tab->stack.size() < 2)
-        router.go(MScreen::Kind::docs);
-    else
+    if (beneath(router))
         router.back();
+    else
+        router.go(MScreen::Kind::docs);
 }
 
 void MDocPage::syncSheets()

@@ -29,7 +29,7 @@ class MRouter;
 class MScreen;
 class MSendSheet;
 
-// The page of one document: a header row (back to the documents, a new document),
+// The page of one document: a header row (back to where it was opened from, a new document),
 // then the side panel (what the document is, its notes, the send button, the
 // follow-up actions, its lines, totals and delivery) beside the PDF the client
 // received. The page owns the document's model: it loads when the page comes on

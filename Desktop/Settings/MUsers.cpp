@@ -31,6 +31,7 @@ struct UsersStyle
     int rowGap = 12;
     int emailMax = 320;
     int roleWidth = 260;
+    Type::Face emailWrong = Type::caption; // the line under the address that says it is not one
     Type::Face cell = Type::body;
     Type::Face name = Type::body.at(Type::MEDIUM);
 };
@@ -74,6 +75,11 @@ MField *MUsers::emailField() const
 MBtn *MUsers::sendButton() const
 {
     return send.data();
+}
+
+MText *MUsers::emailWrongLine() const
+{
+    return emailWrong.data();
 }
 
 MPermSheet *MUsers::sheet() const
@@ -132,7 +138,17 @@ QWidget *MUsers::inviteCard()
     email->setMaximumWidth(USERS.emailMax);
     connect(email, &MField::textChanged, this, [this](const QString &t) {
         m->setEmail(t);
+        if (t.trimmed().isEmpty())
+            emailLeft = false;
         syncSend();
+    });
+    // Said once the field is left with an address in it, so that one half typed
+    // is not called wrong; from then on it follows the typing.
+    connect(email, &MField::focusedChanged, this, [this](bool focused) {
+        if (!focused && !m->email().trimmed().isEmpty()) {
+            emailLeft = true;
+            syncSend();
+        }
     });
     emailBox = email;
     row->addWidget(email, 1, Qt::AlignBottom);
@@ -149,10 +165,15 @@ QWidget *MUsers::inviteCard()
     sendBtn->setObjectName(QStringLiteral("inviteSend"));
     sendBtn->setBusy(m->inviting());
     send = sendBtn;
-    syncSend();
     row->addWidget(sendBtn, 0, Qt::AlignBottom);
     row->addStretch(1);
     card->contentLayout()->addLayout(row);
+    // Under the address at the leading edge, as the other forms say a field is wrong.
+    auto *wrong = Kit::text(QStringLiteral("כתובת הדוא״ל אינה תקינה"), USERS.emailWrong, W::c().danger);
+    wrong->setObjectName(QStringLiteral("inviteEmailWrong"));
+    emailWrong = wrong;
+    card->contentLayout()->addWidget(wrong);
+    syncSend();
     return card;
 }
 
@@ -160,6 +181,8 @@ void MUsers::syncSend()
 {
     if (send)
         send->setDisabled(!m->emailOk());
+    if (emailWrong)
+        emailWrong->setVisible(emailLeft && !m->emailOk());
 }
 
 QWidget *MUsers::table()

@@ -103,6 +103,17 @@ std::optional<QString> cpaWhat(const CpaFile &file)
     return std::nullopt;
 }
 
+std::optional<QString> cpaWhatBrief(const CpaFile &file)
+{
+    if (file.waiting > 0)
+        return I18n::t(QStringLiteral("לא נקראו: {0}"), {QString::number(file.waiting)});
+    if (file.unbilled > 0)
+        return I18n::t(QStringLiteral("בלי חשבונית: {0}"), {QString::number(file.unbilled)});
+    if (file.unallocated > 0)
+        return I18n::t(QStringLiteral("בלי הקצאה: {0}"), {QString::number(file.unallocated)});
+    return std::nullopt;
+}
+
 QStringList cpaMissing(const CpaFile &file, const QString &month)
 {
     QStringList out;

@@ -47,6 +47,9 @@ QString cpaTypeLine(const CpaFile &file);
 std::optional<QString> cpaVatPeriod(const CpaFile &file);
 // The first open item as a short line; none when nothing is open.
 std::optional<QString> cpaWhat(const CpaFile &file);
+// The same item in a few words and its count ("לא נקראו: 2"), for a column too
+// narrow for the line; none when nothing is open.
+std::optional<QString> cpaWhatBrief(const CpaFile &file);
 // Every open item as a sentence, with `month` as given.
 QStringList cpaMissing(const CpaFile &file, const QString &month);
 

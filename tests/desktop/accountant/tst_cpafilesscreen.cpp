@@ -607,7 +607,8 @@ void TestCpaFilesScreen::defaultWindow_data()
 }
 
 // The month of the demo's accountant (130 files, three parts) at the window's
-// default size: every type line shows its number, no column title, bar title or
+// default size: every type line shows its number, what each file misses reads
+// whole, no column title, bar title or
 // panel text is cut, and the part downloading keeps its title clear of its spinner.
 void TestCpaFilesScreen::defaultWindow()
 {
@@ -624,11 +625,12 @@ void TestCpaFilesScreen::defaultWindow()
     QVERIFY(until([&] { return p->findChild<MDeskTable *>() && p->findChild<MDeskTable *>()->rowCount() == 130; }));
     settle();
     MDeskTable *t = p->findChild<MDeskTable *>();
-    const QRectF typeCol = t->columnRect(t->columnIndex(QStringLiteral("type")))
-                               .translated(QPointF(t->viewport()->mapTo(&host, QPoint(0, 0))));
+    const QPointF inHost(t->viewport()->mapTo(&host, QPoint(0, 0)));
+    const QRectF typeCol = t->columnRect(t->columnIndex(QStringLiteral("type"))).translated(inHost);
+    const QRectF whatCol = t->columnRect(t->columnIndex(QStringLiteral("what"))).translated(inHost);
     QStringList cut;
     for (const ViewkitTest::DrawnText &d : ViewkitTest::drawnTexts(&host)) {
-        if (typeCol.contains(d.seen.center()) && d.text.contains(QChar(0x2026)))
+        if ((typeCol.contains(d.seen.center()) || whatCol.contains(d.seen.center())) && d.text.contains(QChar(0x2026)))
             cut.append(d.text);
     }
 

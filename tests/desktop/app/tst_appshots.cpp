@@ -1,4 +1,5 @@
 #include "Desktop/App/MRoot.h"
+#include "Desktop/Components/MAmount.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "desktop/AppTestSupport.h"
@@ -65,9 +66,7 @@ private Q_SLOTS:
                 QVERIFY2(other > 20, qPrintable(name + u' ' + look.tag()));
             }
         }
-        // The same screens over the shipped tables: no Hebrew of their own. English
-        // between the others: the pictures put in a one-entry English table, and a
-        // language already in is not read again until another has taken its place.
+        // The same screens over the shipped tables: no Hebrew of their own.
         for (const QString &lang : SHIPPED_ORDER) {
             ViewkitTest::useLang(lang);
             AppModelTest::setLang(m, lang);
@@ -95,7 +94,12 @@ private Q_SLOTS:
             root.resize(1280, 860);
             QCOMPARE(root.screen(), MRoot::Screen::shell);
             QVERIFY(LookShots::grab(&root).save(shotPath(QStringLiteral("ready-") + look.tag())));
-            const QString faults = ViewkitTest::layoutReport(&root, QStringLiteral("ready-") + look.tag());
+            // A balance's label stands over its amount, at the amounts' trailing edge.
+            ViewkitTest::LayoutAllow overAmounts;
+            overAmounts.trailing = [](const QWidget *w) {
+                return w->parentWidget() && w->parentWidget()->findChild<MAmount *>(QString(), Qt::FindDirectChildrenOnly);
+            };
+            const QString faults = ViewkitTest::layoutReport(&root, QStringLiteral("ready-") + look.tag(), overAmounts);
             QVERIFY2(faults.isEmpty(), qPrintable(faults));
         }
         // Over the shipped tables, in the order above.

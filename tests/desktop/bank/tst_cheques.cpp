@@ -27,6 +27,7 @@
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Screens/MScreen.h"
 #include "desktop/AppTestSupport.h"
+#include "desktop/viewkit/LangCheck.h"
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/lookshots.h"
 #include "Core/ui/bank/BankBackup.h"
@@ -695,6 +696,19 @@ private Q_SLOTS:
             return x.cheques.size() >= 2 && !x.cheques.first().sealed && x.cheques.first().picture;
         });
         QVERIFY(!deposit.id.isEmpty());
+        // A picture in a language other than Hebrew shows no Hebrew but the server's
+        // names: the payers, the clients and the demo's own.
+        QStringList data = ViewkitTest::DEMO_DATA;
+        for (const BankTx &t : rows)
+            data << t.name.trimmed() << t.description.trimmed();
+        QStringList faults;
+        const auto take = [&](QWidget *root, const QString &name) {
+            const QString file = dir.filePath(name);
+            QVERIFY(LookShots::grab(root).save(file));
+            const QString words = ViewkitTest::hebrewReport(root, I18n::lang(), file, data);
+            if (!words.isEmpty())
+                faults.append(words);
+        };
         for (const LookShots::Look &look : LookShots::LOOKS) {
             LookShots::apply(look);
             MRouter router;
@@ -705,12 +719,15 @@ private Q_SLOTS:
                 w->show();
                 QTRY_VERIFY(w->chosen().has_value());
                 QVERIFY(f.server.waitForIdle());
-                QVERIFY(LookShots::grab(&host.widget).save(dir.filePath(u"document-" + look.tag() + u".png")));
+                QCOMPARE(I18n::lang(), look.lang);
+                for (const Client &c : w->shown())
+                    data << c.name;
+                take(&host.widget, u"document-" + look.tag() + u".png");
             }
             {
                 Backup b(*app);
                 QTRY_VERIFY(b.w->href().has_value());
-                QVERIFY(LookShots::grab(&b.host.widget).save(dir.filePath(u"backup-" + look.tag() + u".png")));
+                take(&b.host.widget, u"backup-" + look.tag() + u".png");
             }
             {
                 Host host;
@@ -729,12 +746,13 @@ private Q_SLOTS:
                     return false;
                 };
                 QTRY_VERIFY(loaded());
-                QVERIFY(LookShots::grab(&host.widget).save(dir.filePath(u"cheques-" + look.tag() + u".png")));
+                take(&host.widget, u"cheques-" + look.tag() + u".png");
                 QTest::mouseClick(cards.first(), Qt::LeftButton);
-                QVERIFY(LookShots::grab(&host.widget).save(dir.filePath(u"cheque-big-" + look.tag() + u".png")));
+                take(&host.widget, u"cheque-big-" + look.tag() + u".png");
             }
         }
         LookShots::apply(LookShots::LOOKS.first());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 };
 

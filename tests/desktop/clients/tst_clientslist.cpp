@@ -21,7 +21,10 @@
 #include "Desktop/Components/MText.h"
 #include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
+#include "Desktop/Window/MMainWindow.h"
+#include "Desktop/Window/MSideNav.h"
 #include "desktop/AppTestSupport.h"
+#include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/lookshots.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
@@ -29,6 +32,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -264,6 +268,51 @@ private Q_SLOTS:
         AppModelTest::setMe(*app, me);
         MClientsList list(*app, router);
         QVERIFY(!list.findChild<QWidget *>(QStringLiteral("newclient")));
+    }
+
+    void defaultWindow_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("Hebrew") << QStringLiteral("he");
+        QTest::newRow("English") << QStringLiteral("en");
+    }
+
+    // The list at the window's default size: each client's last document reads
+    // whole, its kind and its date, and no other text of the page is cut.
+    void defaultWindow()
+    {
+        QFETCH(QString, lang);
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        useLang(lang);
+        const auto back = qScopeGuard([] { useLang(QStringLiteral("he")); });
+        QWidget host;
+        ViewkitTest::pageHost(host);
+        MRouter router;
+        auto *list = new MClientsList(*app, router, &host);
+        host.resize(MMainWindow::WIDTH - MSideNav::WIDTH - 1, MMainWindow::HEIGHT);
+        list->resize(host.size());
+        host.show();
+        QVERIFY(until([&] { return list->model().clients().has_value() && list->figures().complete(); }));
+        QVERIFY(settle());
+        MDeskTable *t = list->findChild<MDeskTable *>();
+        QVERIFY(t);
+        const int last = t->columnIndex(QStringLiteral("last"));
+        const QRectF column = t->columnRect(last).translated(QPointF(t->viewport()->mapTo(&host, QPoint(0, 0))));
+        QStringList cut;
+        int whole = 0;
+        for (const ViewkitTest::DrawnText &d : ViewkitTest::drawnTexts(&host)) {
+            if (!column.contains(d.seen.center()))
+                continue;
+            if (d.text.contains(QChar(0x2026)))
+                cut.append(d.text);
+            else
+                ++whole;
+        }
+        QVERIFY(whole > 5);
+        const QString faults = ViewkitTest::layoutReport(&host, lang + QStringLiteral(" clients at the default size"));
+        QVERIFY2(cut.isEmpty() && faults.isEmpty(), qPrintable(cut.join(u'\n') + u'\n' + faults));
     }
 
     void shots()

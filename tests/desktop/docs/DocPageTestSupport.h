@@ -137,13 +137,20 @@ public:
     MRouter router;
     MDocPage *page = nullptr;
 
-    PageWindow(AppModel &app, const QString &id, QSize size = QSize(1240, 1000))
+    // under: the screens the tab showed before the document, the last one nearest;
+    // none: the document is the first screen of its tab.
+    PageWindow(AppModel &app, const QString &id, QSize size = QSize(1240, 1000),
+               const QList<MScreen> &under = {MScreen::Kind::docs})
     {
         resize(size);
         auto *box = new QVBoxLayout(this);
         box->setContentsMargins(0, 0, 0, 0);
-        router.go(MScreen::Kind::docs);
-        router.go(MScreen::doc(id));
+        for (const MScreen &s : under)
+            router.go(s);
+        if (under.isEmpty())
+            router.replace(MScreen::doc(id));
+        else
+            router.go(MScreen::doc(id));
         page = new MDocPage(app, router, MScreen::doc(id), this);
         box->addWidget(page);
         show();

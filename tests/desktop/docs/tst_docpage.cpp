@@ -11,6 +11,7 @@
 
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MError.h"
+#include "Desktop/Components/MLink.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MText.h"
 #include "Shared/Icons.h"
@@ -33,7 +34,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -85,6 +88,8 @@ private Q_SLOTS:
     void loadFailsThenRetries();
     void draftsOpenTheEditor();
     void draftPageLeadsToTheEditor();
+    void backNamesWhereItLeads_data();
+    void backNamesWhereItLeads();
     void quoteWithCoveredLines();
     void quoteDecision();
     void voidNextOpensOnce();
@@ -448,6 +453,41 @@ void TstDocPage::draftsOpenTheEditor()
     QTest::mouseClick(w.panel()->action(QStringLiteral("שכפול")), Qt::LeftButton);
     QTRY_COMPARE(toastText(*fx.app), QStringLiteral("הספרים נעולים."));
     QCOMPARE(int(w.router.tabs().first().stack.size()), before);
+}
+
+void TstDocPage::backNamesWhereItLeads_data()
+{
+    QTest::addColumn<QString>("from"); // the screen under the document: none when it opened first in its tab
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("english");
+    QTest::newRow("documents list") << "docs" << "→ חזרה למסמכים" << "← Back to documents";
+    QTest::newRow("client's page") << "client" << "→ חזרה ללקוח" << "← Back to the client";
+    QTest::newRow("search") << "search" << "→ חזרה" << "← Back";
+    QTest::newRow("first in its tab") << "" << "→ חזרה למסמכים" << "← Back to documents";
+}
+
+// The back link says where it leads, and leads there: the screen under the
+// document, or the documents list when there is none.
+void TstDocPage::backNamesWhereItLeads()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, title);
+    QFETCH(QString, english);
+    const QHash<QString, MScreen> screens{{"docs", MScreen::Kind::docs},
+                                          {"client", MScreen::client(QStringLiteral("c1"))},
+                                          {"search", MScreen::search(QStringLiteral("כהן"))}};
+    const QList<MScreen> under = from.isEmpty() ? QList<MScreen>{} : QList<MScreen>{screens.value(from)};
+    PageFixture fx;
+    QVERIFY(fx.start());
+    fx.serve(QStringLiteral("d1"), docAnswer(QStringLiteral("d1"), {}));
+    ViewkitTest::useLang(QStringLiteral("en"));
+    const auto hebrew = qScopeGuard([] { ViewkitTest::useLang(QStringLiteral("he")); });
+    PageWindow w(*fx.app, QStringLiteral("d1"), QSize(1240, 1000), under);
+    QVERIFY(w.loaded());
+    QCOMPARE(w.page->backLink()->title(), title);
+    QCOMPARE(I18n::t(w.page->backLink()->title()), english);
+    QTest::mouseClick(w.page->backLink(), Qt::LeftButton);
+    QCOMPARE(w.router.current().top(), from.isEmpty() ? MScreen(MScreen::Kind::docs) : screens.value(from));
 }
 
 void TstDocPage::draftPageLeadsToTheEditor()

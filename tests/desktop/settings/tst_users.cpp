@@ -23,6 +23,7 @@
 #include "tests/TestMain.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
 
 using namespace SettingsTest;
 using namespace MembersLogic;
@@ -122,6 +123,61 @@ private Q_SLOTS:
         s.m->pwAsk()->result.complete(false);
         QVERIFY(until([&] { return !w.page->model().inviting(); }));
         QVERIFY(toastText(*s.m) != QStringLiteral("<none>"));
+    }
+
+    void wrongAddress_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("left"); // the field was left after the typing
+        QTest::addColumn<QString>("said"); // the line under the field; empty: hidden
+        const QString wrong = QStringLiteral("כתובת הדוא״ל אינה תקינה");
+        QTest::newRow("half typed, still in the field") << "he" << "dana@" << false << "";
+        QTest::newRow("no domain, left") << "he" << "dana@" << true << wrong;
+        QTest::newRow("no at sign, left, in English") << "en" << "dana.studio-gal.co.il" << true << wrong;
+        QTest::newRow("an address, left") << "en" << "dana@studio-gal.co.il" << true << "";
+        QTest::newRow("empty, left") << "he" << "" << true << "";
+    }
+
+    // An address that is none keeps the send button off and, once the field is
+    // left, the line under the field says why, in the interface's language.
+    void wrongAddress()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, typed);
+        QFETCH(bool, left);
+        QFETCH(QString, said);
+        useLang(lang);
+        const auto back = qScopeGuard([] { restoreLook(); });
+        UsersWindow w(*s.m);
+        w.window->setLayoutDirection(Theme::direction());
+        QVERIFY(w.loaded());
+        QLineEdit *edit = w.page->emailField()->edit();
+        w.window->activateWindow();
+        edit->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(w.page->emailField()->focused());
+        typeLine(edit, typed);
+        if (left) {
+            edit->clearFocus();
+            QTRY_VERIFY(!w.page->emailField()->focused());
+        }
+        MText *line = w.page->emailWrongLine();
+        QVERIFY(line);
+        QCOMPARE(line->isVisibleTo(w.window.get()), !said.isEmpty());
+        QCOMPARE(w.page->sendButton()->disabled(), !w.page->model().emailOk());
+        if (said.isEmpty())
+            return;
+        QVERIFY(w.page->sendButton()->disabled());
+        QCOMPARE(line->text(), said);
+        QCoreApplication::processEvents();
+        const QString faults = ViewkitTest::layoutReport(w.window.get(), QStringLiteral("users, wrong address"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+        const QString hebrew = ViewkitTest::hebrewReport(line, lang, QStringLiteral("users, wrong address"));
+        QVERIFY2(hebrew.isEmpty(), qPrintable(hebrew));
+        // Typing on follows the typing: a whole address takes the line away.
+        typeLine(edit, QStringLiteral("dana@studio-gal.co.il"));
+        QVERIFY(!line->isVisibleTo(w.window.get()));
+        QVERIFY(!w.page->sendButton()->disabled());
     }
 
     // The sheet of a member and of an invitation: what they show, a refusal in

@@ -18,19 +18,15 @@
 #include <QPainter>
 #include <QWidget>
 
-#include <optional>
 
 namespace LookShots {
 
-// Makes a language current: Hebrew with no table, others with a one-entry table
-// (a language needs a table to be taken).
+// Makes a language current with the table the program ships, so that a picture
+// in English reads in English (a table of its own would leave the texts it lacks
+// in Hebrew).
 inline void useLang(const QString &lang)
 {
-    I18n::use(lang, [lang](const QString &asked) -> std::optional<QString> {
-        if (asked != lang || lang == QLatin1String("he"))
-            return std::nullopt;
-        return QStringLiteral(R"({"שלום":"Hello"})");
-    });
+    I18n::use(lang, [](const QString &asked) { return I18n::bundled(asked); });
 }
 
 using ViewkitTest::buildDir;

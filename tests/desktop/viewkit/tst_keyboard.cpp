@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -72,6 +74,13 @@ class TestKeyboard : public QObject
         QTest::keyClick(focused(), back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
     }
 
+    static void langRows()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("he") << "he";
+        QTest::newRow("en") << "en";
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -80,12 +89,7 @@ private Q_SLOTS:
         MTabOrder::install();
     }
 
-    void everyControlInReadingOrder_data()
-    {
-        QTest::addColumn<QString>("lang");
-        QTest::newRow("he") << "he";
-        QTest::newRow("en") << "en";
-    }
+    void everyControlInReadingOrder_data() { langRows(); }
 
     void everyControlInReadingOrder()
     {
@@ -128,6 +132,59 @@ private Q_SLOTS:
         QVERIFY(!FocusRing::ring());
         tab(true);
         QCOMPARE(focused(), expected.last());
+    }
+
+    void ringWholeAtTheEdge_data() { langRows(); }
+
+    // A button at its container's leading edge, the container well inside the
+    // window: the ring is drawn whole, its leading side too, inside the container.
+    void ringWholeAtTheEdge()
+    {
+        QFETCH(QString, lang);
+        useLang(lang);
+        const auto hebrew = qScopeGuard([] { useLang(QStringLiteral("he")); });
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        column->setContentsMargins(40, 40, 40, 40);
+        auto *field = new MField(std::nullopt, QStringLiteral("דוא״ל"));
+        column->addWidget(field);
+        auto *box = new QWidget;
+        auto *row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto *button = new MBtn(QStringLiteral("הורדת הקובץ לרואה החשבון"), MBtnKind::ghost, [] {});
+        row->addWidget(button);
+        row->addStretch(1);
+        column->addWidget(box);
+        window.setLayoutDirection(Theme::direction());
+        window.resize(520, 200);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus(Qt::OtherFocusReason);
+        QVERIFY(QTest::qWaitFor([] { return qobject_cast<QLineEdit *>(focused()) != nullptr; }, Hang::MS));
+        tab();
+        QCOMPARE(focused(), button);
+        QWidget *ring = FocusRing::ring();
+        QVERIFY(ring && ring->parentWidget() == box);
+        QVERIFY2(box->rect().contains(ring->geometry()), "the ring reaches past its container");
+
+        // The ring's colour on the leading side, within the button's middle rows.
+        QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(W::c().bg.now());
+        window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QColor blue = W::c().blue.now();
+        const QRect b(button->mapTo(&window, QPoint(0, 0)), button->size());
+        const bool rtl = lang == QLatin1String("he");
+        const int edge = rtl ? b.right() : b.left();
+        int ink = 0;
+        for (int y = b.top() + b.height() / 3; y <= b.bottom() - b.height() / 3; ++y) {
+            for (int dx = -3; dx <= 2; ++dx) {
+                const QColor c = image.pixelColor(edge + (rtl ? -dx : dx), y);
+                if (std::abs(c.red() - blue.red()) + std::abs(c.green() - blue.green()) + std::abs(c.blue() - blue.blue()) < 90)
+                    ++ink;
+            }
+        }
+        QVERIFY2(ink >= b.height() / 3, qPrintable(QStringLiteral("leading side of the ring: %1 pixels").arg(ink)));
     }
 
     void spaceAndReturnAct()

@@ -106,6 +106,9 @@ void TestShellWords::englishScreens()
         MShell shell(*app, router);
         shell.resize(1280, 820);
         shell.show();
+        // A document opened from the documents list, whose back link leads there.
+        if (c.screen.kind() == MScreen::Kind::doc)
+            router.go(MScreen::Kind::docs);
         router.go(c.screen);
         QList<ViewkitTest::DrawnText> drawn;
         // Document settings open on their first tab; numbering is a tab of its own.
