@@ -356,6 +356,6 @@ void MItems::redraw()
     QStringList ids;
     for (const Item &i : chosen)
         ids.append(i.id);
-    publish(I18n::t(QStringLiteral("{0} פריטים"), {QString::number(all->size())}),
+    publish(I18n::plural(all->size(), QStringLiteral("פריט אחד"), QStringLiteral("{0} פריטים")),
             I18n::t(QStringLiteral("מוצגים {0}"), {QString::number(rows.size())}), acts, ids.join(u','));
 }

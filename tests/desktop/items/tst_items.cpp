@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace AppTest;
@@ -228,6 +229,34 @@ private Q_SLOTS:
         page.openEdit(item);
         QVERIFY(page.itemForm());
         QCOMPARE(page.itemForm()->priceField()->text(), before);
+    }
+
+    // The count under the title, in each language, for one item and for more.
+    void countLine_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("items");
+        QTest::addColumn<QString>("count");
+        const QString one = QStringLiteral(R"({"items":[{"id":"a","name":"ייעוץ","unitPrice":"600"}]})");
+        QTest::newRow("one, Hebrew") << "he" << one << QStringLiteral("פריט אחד");
+        QTest::newRow("one, English") << "en" << one << QStringLiteral("1 item");
+        QTest::newRow("four, English") << "en" << QString::fromUtf8(ITEMS_JSON) << QStringLiteral("4 items");
+    }
+    void countLine()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, items);
+        QFETCH(QString, count);
+        useLang(lang);
+        const auto hebrewAgain = qScopeGuard([] { useLang(QStringLiteral("he")); });
+        Fixture f;
+        f.server.on("GET", "/api/items", json(items.toUtf8()));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        MRouter router;
+        MItems page(app, router);
+        QVERIFY(until([&] { return page.model().items().has_value(); }));
+        QCOMPARE(page.subText(), count);
     }
 
     void priceReading_data()
