@@ -243,24 +243,30 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("entries");
+        QTest::addColumn<QString>("entriesSub");
         QTest::newRow("not started") << QByteArray(R"({"started":"","year":2026,"years":[2026]})")
-                                     << "הנהלת חשבונות" << QStringList();
+                                     << "הנהלת חשבונות" << QStringList() << QString() << QString();
         QTest::newRow("loss, no opening entry")
             << QByteArray(R"({"started":"2025-01-01","year":2026,"years":[2026],"profit":"-1500","opening":0})")
             << "הנהלת חשבונות · 2026"
             << QStringList{"הפסד השנה מהספרים", "יתרה בבנק", "פקודות בשנה", "פקודות יומן", "אינדקס כרטיסים",
-                           "מאזן בוחן", "רווח והפסד מהספרים", "מאזן"};
-        QTest::newRow("zero profit, opening entry")
-            << QByteArray(R"({"started":"2025-01-01","year":2026,"profit":0,"opening":"3","openingFix":true})")
+                           "מאזן בוחן", "רווח והפסד מהספרים", "מאזן"}
+            << "0" << "0 בשנה";
+        QTest::newRow("zero profit, opening entry, thousands of entries")
+            << QByteArray(R"({"started":"2025-01-01","year":2026,"profit":0,"opening":"3","openingFix":true,"entries":1118,"manual":1002})")
             << "הנהלת חשבונות · 2026"
             << QStringList{"רווח השנה מהספרים", "יתרה בבנק", "פקודות בשנה", "פקודה 3 · יתרות פתיחה", "חובה = זכות",
-                           "פקודות יומן", "אינדקס כרטיסים", "מאזן בוחן", "רווח והפסד מהספרים", "מאזן"};
+                           "פקודות יומן", "אינדקס כרטיסים", "מאזן בוחן", "רווח והפסד מהספרים", "מאזן"}
+            << "1,118" << "1,118 בשנה · 1,002 ידניות";
     }
     void homeParts()
     {
         QFETCH(QByteArray, reply);
         QFETCH(QString, title);
         QFETCH(QStringList, rows);
+        QFETCH(QString, entries);
+        QFETCH(QString, entriesSub);
         Fixture f;
         f.server.on("GET", "/api/books", ScriptedReply::json(200, reply));
         QVERIFY(f.start());
@@ -281,6 +287,11 @@ private Q_SLOTS:
             off->pickYear(off->chips()[1]->text().right(4).toLongLong());
             QVERIFY(off->chips()[1]->on());
         }
+        // Counts are grouped in threes, as every other count on the screens.
+        if (BkRow *count = rowTitled(&home, QStringLiteral("פקודות בשנה")))
+            QCOMPARE(count->spec().amount.value_or(QString()), entries);
+        if (BkRow *list = rowTitled(&home, QStringLiteral("פקודות יומן")))
+            QCOMPARE(list->spec().sub.value_or(QString()), entriesSub);
         QVERIFY(!home.findChild<BkYears *>() || home.findChild<BkYears *>()->years().size() < 2 ||
                 home.findChild<BkYears *>()->height() > 0);
         for (MBtn *b : home.findChildren<MBtn *>()) {
