@@ -29,6 +29,14 @@ void addCell(QHBoxLayout *row, QWidget *cell, int width, bool trailing)
     row->addWidget(cell, width > 0 ? 0 : 1, (trailing ? Qt::AlignTrailing : Qt::AlignLeading) | Qt::AlignVCenter);
 }
 
+// A total under the balance column: at its own width against the row's trailing
+// end, where the postings' balances end. A figure draws from its left, so
+// a wider cell would leave it short of the column's edge in a left-to-right page.
+void addFigure(QHBoxLayout *row, QWidget *figure)
+{
+    row->addWidget(figure, 0, Qt::AlignTrailing | Qt::AlignVCenter);
+}
+
 QWidget *gridRow(int minH)
 {
     auto *w = new QWidget;
@@ -61,9 +69,13 @@ QWidget *MBookLedger::card(const BookLedger &d, std::function<void(QString)> ope
     auto *card = new MCard(s.cardPad);
     const BookAccount &account = d.account;
     const QString sectionName = account.sectionName;
-    card->addWidget(new MCardHead(I18n::t(QStringLiteral("כרטסת")) + QStringLiteral(" · ") + account.code + u' ' +
-                                      account.name,
-                                  sectionName.isEmpty() ? std::nullopt : std::optional<QString>(sectionName)));
+    auto *cardHead = new MCardHead(I18n::t(QStringLiteral("כרטסת")) + QStringLiteral(" · ") + account.code + u' ' +
+                                       account.name,
+                                   sectionName.isEmpty() ? std::nullopt : std::optional<QString>(sectionName));
+    // Its one word is translated already; the account's name is the books' own,
+    // not words to translate one by one.
+    cardHead->titleText()->setVerbatim(true);
+    card->addWidget(cardHead);
 
     QWidget *head = gridRow(0);
     auto *hl = static_cast<QHBoxLayout *>(head->layout());
@@ -83,7 +95,7 @@ QWidget *MBookLedger::card(const BookLedger &d, std::function<void(QString)> ope
     QWidget *opening = gridRow(s.lineMinH);
     auto *ol = static_cast<QHBoxLayout *>(opening->layout());
     addCell(ol, bkText(QStringLiteral("יתרת פתיחה"), s.rowTitle, W::c().ink), 0, false);
-    addCell(ol, figure(bkPlain(d.opening), Type::SEMIBOLD), s.figureW, true);
+    addFigure(ol, figure(bkPlain(d.opening), Type::SEMIBOLD));
     card->addWidget(opening);
 
     // The postings, painted as they come into sight: a ledger may hold thousands.
@@ -113,7 +125,7 @@ QWidget *MBookLedger::card(const BookLedger &d, std::function<void(QString)> ope
     QWidget *closing = gridRow(s.totalMinH);
     auto *xl = static_cast<QHBoxLayout *>(closing->layout());
     addCell(xl, bkText(QStringLiteral("יתרת סגירה"), s.rowTitle.at(Type::BOLD), W::c().ink), 0, false);
-    addCell(xl, figure(bkPlain(d.closing), Type::BOLD), s.figureW, true);
+    addFigure(xl, figure(bkPlain(d.closing), Type::BOLD));
     card->addWidget(closing);
     return card;
 }

@@ -122,7 +122,7 @@ QWidget *MBooks::leftColumn(const BooksYear &d)
          new BkRow({profit.isNegative() ? QStringLiteral("הפסד השנה מהספרים") : QStringLiteral("רווח השנה מהספרים"),
                     std::nullopt, money(profit.abs()), true}),
          new BkRow({QStringLiteral("יתרה בבנק"), std::nullopt, money(d.bank)}),
-         new BkRow({QStringLiteral("פקודות בשנה"), std::nullopt, QString::number(d.entries)})});
+         new BkRow({QStringLiteral("פקודות בשנה"), std::nullopt, groupThousands(QString::number(d.entries))})});
     box->addWidget(summary);
 
     if (app.hasPermission(QStringLiteral("books.edit"))) {
@@ -184,10 +184,10 @@ QWidget *MBooks::listsCard(const BooksYear &d)
     const auto go = [this](const char *kind) {
         return [this, kind] { router.go(MScreen::bookList(QString::fromLatin1(kind))); };
     };
-    QString entriesSub = I18n::t(QStringLiteral("{0} בשנה"), {QString::number(d.entries)});
+    QString entriesSub = I18n::t(QStringLiteral("{0} בשנה"), {groupThousands(QString::number(d.entries))});
     const qint64 manual = d.manual;
     if (manual >= 1)
-        entriesSub += QStringLiteral(" · ") + I18n::t(QStringLiteral("{0} ידניות"), {QString::number(manual)});
+        entriesSub += QStringLiteral(" · ") + I18n::t(QStringLiteral("{0} ידניות"), {groupThousands(QString::number(manual))});
     QList<QWidget *> rows{
         new BkRow({I18n::t(QStringLiteral("פקודות יומן")), entriesSub, std::nullopt, false, true, true, go("entries")}),
         new BkRow({QStringLiteral("אינדקס כרטיסים"), QStringLiteral("כרטסת לכל כרטיס"), std::nullopt, false, false, true,

@@ -1,5 +1,6 @@
 #include "Desktop/Expenses/ExpItemIdeas.h"
 
+#include "Core/Text.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppStores.h"
@@ -145,7 +146,7 @@ void ExpItemIdeas::add(const QString &name)
         if (count) {
             if (added)
                 added();
-            model->toast(I18n::t(QStringLiteral("\"{0}\" נוסף לקטלוג"), {name}));
+            model->toast(I18n::t(QStringLiteral("\"{0}\" נוסף לקטלוג"), {bidiIsolated(name)}));
         }
         // Else the chip is offered again; a refusal was told.
         if (self) {

@@ -751,7 +751,7 @@ QList<DeskCol<ExpenseRow>> MExpenses::columns(const std::optional<ExpYearView> &
                             medium ? Type::MEDIUM : Type::deskBody.weight, true);
         };
     };
-    cols.append({QStringLiteral("net"), QStringLiteral("לפני מע״מ"), st.netWidth, true,
+    cols.append({QStringLiteral("net"), I18n::inContext(u"title", QStringLiteral("לפני מע״מ")), st.netWidth, true,
                  [](const ExpenseRow &a, const ExpenseRow &b) { return a.net < b.net; }, std::nullopt,
                  amount(&Expense::net, false, false)});
     cols.append({QStringLiteral("vat"), QStringLiteral("מע״מ"), st.vatWidth, true,

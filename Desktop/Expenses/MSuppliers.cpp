@@ -117,7 +117,7 @@ QList<DeskCol<SupplierRow>> MSuppliers::columns()
                      return DeskCell(QString::number(r.v.count), std::nullopt, Type::deskBody.px,
                                      Type::deskBody.weight, true);
                  }});
-    cols.append({QStringLiteral("net"), QStringLiteral("לפני מע״מ"), st.netWidth, true,
+    cols.append({QStringLiteral("net"), I18n::inContext(u"title", QStringLiteral("לפני מע״מ")), st.netWidth, true,
                  [](const SupplierRow &a, const SupplierRow &b) { return a.v.net < b.v.net; }, std::nullopt,
                  [](const SupplierRow &r, bool) {
                      return DeskCell(money(r.v.net, u"ILS"), std::nullopt, Type::deskBody.px, Type::deskBody.weight,

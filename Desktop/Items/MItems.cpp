@@ -139,7 +139,10 @@ QStringList MItems::ideas() const
 
 Decimal MItems::displayPrice(const Item &item)
 {
-    return item.grossUnitPrice.value_or(item.unitPrice);
+    // The price before VAT, as the item's form shows it, edits it and the CSV
+    // writes it: an item priced with VAT would otherwise read one figure here and
+    // another in its own form, beside items whose figures have no VAT in them.
+    return item.unitPrice;
 }
 
 MSheet *MItems::itemSheet() const
@@ -234,7 +237,7 @@ QList<DeskCol<Item>> MItems::columns()
                  [soft](const Item &i, bool selected) {
                      return DeskCell(i.sku, soft(selected), Type::deskBody.px, Type::deskBody.weight, true);
                  }});
-    cols.append({QStringLiteral("price"), QStringLiteral("מחיר"), st.priceWidth, true,
+    cols.append({QStringLiteral("price"), QStringLiteral("מחיר לפני מע״מ"), st.priceWidth, true,
                  [](const Item &a, const Item &b) { return displayPrice(a) < displayPrice(b); }, std::nullopt,
                  [](const Item &i, bool) {
                      return DeskCell(money(displayPrice(i), u"ILS"), std::nullopt, Type::deskBody.px,
@@ -353,6 +356,6 @@ void MItems::redraw()
     QStringList ids;
     for (const Item &i : chosen)
         ids.append(i.id);
-    publish(I18n::t(QStringLiteral("{0} פריטים"), {QString::number(all->size())}),
+    publish(I18n::plural(all->size(), QStringLiteral("פריט אחד"), QStringLiteral("{0} פריטים")),
             I18n::t(QStringLiteral("מוצגים {0}"), {QString::number(rows.size())}), acts, ids.join(u','));
 }

@@ -139,7 +139,7 @@ QList<TotalRow> totals(const DocDetail &detail, bool patur, const LocalDate &now
             rows.append({I18n::t(QStringLiteral("עוד בלי חשבונית מס")), doc.uninvoiced, doc.currency, false, true});
     } else {
         if (!noVat) {
-            rows.append({I18n::t(QStringLiteral("לפני מע״מ")), doc.subtotal, doc.currency});
+            rows.append({I18n::t(I18n::inContext(u"title", QStringLiteral("לפני מע״מ"))), doc.subtotal, doc.currency});
             if (!doc.vatTotal.isZero() || tax)
                 rows.append({vatWord + u' ' + ratePercent(doc.vatRate) + u'%', doc.vatTotal, doc.currency});
         }

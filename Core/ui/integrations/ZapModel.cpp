@@ -58,8 +58,13 @@ QString who(const ZapConnection &c)
 QString lastLine(const ZapConnection &c, const LocalDate &today)
 {
     QString line = action(c.lastAction);
-    if (c.lastActionAt)
-        line += QStringLiteral(" · ") + mailWhen(*c.lastActionAt, today);
+    if (!c.lastActionAt)
+        return line;
+    // Today and yesterday by the clock; an older day in full, as the line above
+    // writes the day the connection was made.
+    const std::optional<IsraelDateTime> at = israelDateTime(*c.lastActionAt);
+    const bool recent = at && at->date.toEpochDay() >= today.toEpochDay() - 1 && at->date <= today;
+    line += QStringLiteral(" · ") + (at && !recent ? heDate(at->date.toString()) : mailWhen(*c.lastActionAt, today));
     return line;
 }
 

@@ -17,6 +17,8 @@
 #include "Desktop/Books/MBookAccountSheet.h"
 #include "Desktop/Books/MBookEntry.h"
 #include "Desktop/Books/MBookLedger.h"
+#include "Desktop/Components/MCardHead.h"
+#include "Desktop/Components/MAmount.h"
 #include "Desktop/Books/MBookList.h"
 #include "Desktop/Books/MBookNew.h"
 #include "Desktop/Books/MBooks.h"
@@ -44,6 +46,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace AppTest;
@@ -243,24 +246,30 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("entries");
+        QTest::addColumn<QString>("entriesSub");
         QTest::newRow("not started") << QByteArray(R"({"started":"","year":2026,"years":[2026]})")
-                                     << "הנהלת חשבונות" << QStringList();
+                                     << "הנהלת חשבונות" << QStringList() << QString() << QString();
         QTest::newRow("loss, no opening entry")
             << QByteArray(R"({"started":"2025-01-01","year":2026,"years":[2026],"profit":"-1500","opening":0})")
             << "הנהלת חשבונות · 2026"
             << QStringList{"הפסד השנה מהספרים", "יתרה בבנק", "פקודות בשנה", "פקודות יומן", "אינדקס כרטיסים",
-                           "מאזן בוחן", "רווח והפסד מהספרים", "מאזן"};
-        QTest::newRow("zero profit, opening entry")
-            << QByteArray(R"({"started":"2025-01-01","year":2026,"profit":0,"opening":"3","openingFix":true})")
+                           "מאזן בוחן", "רווח והפסד מהספרים", "מאזן"}
+            << "0" << "0 בשנה";
+        QTest::newRow("zero profit, opening entry, thousands of entries")
+            << QByteArray(R"({"started":"2025-01-01","year":2026,"profit":0,"opening":"3","openingFix":true,"entries":1118,"manual":1002})")
             << "הנהלת חשבונות · 2026"
             << QStringList{"רווח השנה מהספרים", "יתרה בבנק", "פקודות בשנה", "פקודה 3 · יתרות פתיחה", "חובה = זכות",
-                           "פקודות יומן", "אינדקס כרטיסים", "מאזן בוחן", "רווח והפסד מהספרים", "מאזן"};
+                           "פקודות יומן", "אינדקס כרטיסים", "מאזן בוחן", "רווח והפסד מהספרים", "מאזן"}
+            << "1,118" << "1,118 בשנה · 1,002 ידניות";
     }
     void homeParts()
     {
         QFETCH(QByteArray, reply);
         QFETCH(QString, title);
         QFETCH(QStringList, rows);
+        QFETCH(QString, entries);
+        QFETCH(QString, entriesSub);
         Fixture f;
         f.server.on("GET", "/api/books", ScriptedReply::json(200, reply));
         QVERIFY(f.start());
@@ -281,6 +290,11 @@ private Q_SLOTS:
             off->pickYear(off->chips()[1]->text().right(4).toLongLong());
             QVERIFY(off->chips()[1]->on());
         }
+        // Counts are grouped in threes, as every other count on the screens.
+        if (BkRow *count = rowTitled(&home, QStringLiteral("פקודות בשנה")))
+            QCOMPARE(count->spec().amount.value_or(QString()), entries);
+        if (BkRow *list = rowTitled(&home, QStringLiteral("פקודות יומן")))
+            QCOMPARE(list->spec().sub.value_or(QString()), entriesSub);
         QVERIFY(!home.findChild<BkYears *>() || home.findChild<BkYears *>()->years().size() < 2 ||
                 home.findChild<BkYears *>()->height() > 0);
         for (MBtn *b : home.findChildren<MBtn *>()) {
@@ -438,6 +452,57 @@ private Q_SLOTS:
         QCOMPARE(box->messageText()->text(), QStringLiteral("הכרטיס לא נמצא"));
         QVERIFY(!box->retryButton());
         QVERIFY(f.server.requestsTo("GET", "/api/books/ledger/zz?year=2026").size() == 1);
+    }
+
+    // The ledger in each language: its head translates its own word and leaves the
+    // account's name as the books hold it ("בנק הפועלים" does not become "Bank
+    // הפועלים"), and the opening and closing balances end where the balance
+    // column ends, as the postings' balances do.
+    void ledgerHeadAndTotals_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("head");
+        QTest::newRow("English") << "en" << QStringLiteral("Account ledger · 1100 בנק הפועלים - עו״ש");
+        QTest::newRow("Hebrew") << "he" << QStringLiteral("כרטסת · 1100 בנק הפועלים - עו״ש");
+    }
+    void ledgerHeadAndTotals()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, head);
+        useLang(lang);
+        const auto hebrewAgain = qScopeGuard([] { useLang(QStringLiteral("he")); });
+        Fixture f;
+        f.server.on("GET", "/api/books", ScriptedReply::json(200, QByteArray(R"({"year":2026,"years":[2026]})")));
+        f.server.on("GET", "/api/books/ledger/a1",
+                    ScriptedReply::json(200, QByteArray(R"({"account":{"id":"a1","code":"1100","name":"בנק הפועלים - עו״ש"},)"
+                                                        R"("opening":"318923.74","closing":"310918.9","rows":[]})")));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        MRouter router;
+        MBookLedger page(app, router, MScreen::bookLedger(QStringLiteral("a1")));
+        page.resize(1100, 700);
+        page.show();
+        QVERIFY(until([&] { return page.data().has_value() && page.findChild<MCardHead *>(); }));
+        QCOMPARE(page.findChild<MCardHead *>()->titleText()->shown(), head);
+
+        MTh *balance = nullptr;
+        for (MTh *th : page.findChildren<MTh *>())
+            balance = th->text() == u"יתרה" ? th : balance;
+        QVERIFY(balance);
+        QWidget *card = balance->parentWidget()->parentWidget();
+        const QRect column(balance->mapTo(card, QPoint()), balance->size());
+        const QList<MAmount *> totals = card->findChildren<MAmount *>();
+        QCOMPARE(totals.size(), 2);
+        for (MAmount *total : totals) {
+            QTRY_VERIFY(total->isVisible() && total->width() > 0);
+            const QRect at(total->mapTo(card, QPoint()), total->size());
+            // The figure fills its own box, which stands against the column's trailing edge.
+            QVERIFY2(total->width() <= total->sizeHint().width(), qPrintable(total->text()));
+            if (lang == u"he")
+                QCOMPARE(at.left(), column.left());
+            else
+                QCOMPARE(at.right(), column.right());
+        }
     }
 
     // The account index's new account: closed, nothing is sent and the index stays;

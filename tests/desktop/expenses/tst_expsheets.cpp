@@ -37,6 +37,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -583,11 +584,21 @@ void TestExpSheets::ideasAddOneAtATime()
              QStringList({"רעיון 2"}));
     QVERIFY(s.f.server.respond(indexOf(s.f.server, "/api/items/bulk"), json(R"({"added":0})")));
     QTRY_COMPARE(added, 1);
-    QCOMPARE(toastText(*s.app), QStringLiteral("\"רעיון 2\" נוסף לקטלוג"));
+    QCOMPARE(toastText(*s.app), QStringLiteral("\"\u2068רעיון 2\u2069\" נוסף לקטלוג"));
     QTRY_VERIFY(!strip.adding());
     QTRY_VERIFY(strip.chips()[0]->isEnabled());
     ExpItemIdeas few(*s.app, ideas.mid(0, 8), [] {}, [] {}, &s.layer);
     QVERIFY(!few.hasAllLink());
+
+    // In English the Hebrew name does not turn the sentence around it: the toast
+    // reads left to right, its name inside the quotes.
+    ViewkitTest::useLang(QStringLiteral("en"));
+    const auto hebrewAgain = qScopeGuard([] { ViewkitTest::useLang(QStringLiteral("he")); });
+    s.f.server.on("POST", "/api/items/bulk", json(R"({"added":1})"));
+    ExpItemIdeas english(*s.app, ideas.mid(4, 1), [] {}, [] {}, &s.layer);
+    english.add(QStringLiteral("רעיון 5"));
+    QTRY_VERIFY(toastText(*s.app).endsWith(QStringLiteral("was added to the catalog")));
+    QVERIFY(!toastText(*s.app).isRightToLeft());
 }
 
 void TestExpSheets::noteParts()

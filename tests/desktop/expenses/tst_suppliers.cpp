@@ -17,6 +17,7 @@
 #include "tests/TestMain.h"
 #include "Core/data/Money.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace AppTest;
@@ -47,6 +48,29 @@ class TestSuppliersPage : public QObject
 
 private Q_SLOTS:
     void initTestCase() { setUp(); }
+
+    // In English the column reads as a title, "Before VAT", though the same words
+    // beside an amount stay lower case.
+    void englishColumnTitles()
+    {
+        useLang(QStringLiteral("en"));
+        const auto hebrewAgain = qScopeGuard([] { useLang(QStringLiteral("he")); });
+        Fixture f;
+        f.server.on("GET", "/api/suppliers", json(SUPPLIERS_JSON));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        MRouter router;
+        MSuppliers page(app, router);
+        page.resize(1100, 600);
+        page.show();
+        QVERIFY(until([&] { return qobject_cast<MDeskTable *>(page.content()) != nullptr; }));
+        auto *table = static_cast<MDeskTable *>(page.content());
+        QStringList titles;
+        for (int c = 0; c < 5; ++c)
+            titles.append(table->columnTitle(c));
+        QCOMPARE(titles, (QStringList{"Supplier", "Dealer number", "Main class", "Documents", "Before VAT"}));
+        QCOMPARE(I18n::t(QStringLiteral("לפני מע״מ")), QStringLiteral("before VAT"));
+    }
 
     void orderPanelReload()
     {

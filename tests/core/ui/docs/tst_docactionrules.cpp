@@ -8,6 +8,7 @@
 #include "Core/ui/docs/DocRules.h"
 #include "tests/TestMain.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using DocRules::TotalRow;
@@ -63,6 +64,7 @@ class TestDocActionRules : public QObject
 private Q_SLOTS:
     void totals_data();
     void totals();
+    void totalsInEnglish();
     void rateText_data();
     void rateText();
     void note_data();
@@ -157,6 +159,18 @@ void TestDocActionRules::totals()
     QFETCH(bool, patur);
     QFETCH(QStringList, rows);
     QCOMPARE(rowTexts(DocRules::totals(detail(document, lines, related), patur, TODAY)), rows);
+}
+
+// In English the rows read as the titles they are: "Before VAT" beside "Total".
+void TestDocActionRules::totalsInEnglish()
+{
+    I18n::use(QStringLiteral("en"));
+    const auto hebrewAgain = qScopeGuard([] { I18n::use(QStringLiteral("he")); });
+    const QByteArray document =
+        R"({"type":"tax_invoice","status":"cancelled","subtotal":"100","vatRate":"0.17","vatTotal":"17","total":"117"})";
+    QCOMPARE(rowTexts(DocRules::totals(detail(document, "[]", "[]"), false, TODAY)),
+             (QStringList{QStringLiteral("Before VAT|100|ILS|-----"), QStringLiteral("VAT 17%|17|ILS|-----"),
+                          QStringLiteral("Total|117|ILS|BS---")}));
 }
 
 void TestDocActionRules::rateText_data()

@@ -153,6 +153,11 @@ private Q_SLOTS:
         QCOMPARE(ZapTexts::lastLine(c, today), QStringLiteral("עוד לא עשה כלום"));
         c.lastActionAt = QStringLiteral("2026-03-05T22:30:00Z"); // already the 6th in Israel
         QCOMPARE(ZapTexts::lastLine(c, today), QStringLiteral("עוד לא עשה כלום · היום 00:30"));
+        // An older day is written in full, as the "connected by" line above writes its own.
+        c.lastActionAt = QStringLiteral("2026-03-04T22:30:00Z");
+        QCOMPARE(ZapTexts::lastLine(c, today), QStringLiteral("עוד לא עשה כלום · אתמול 00:30"));
+        c.lastActionAt = QStringLiteral("2026-02-28T12:00:00Z");
+        QCOMPARE(ZapTexts::lastLine(c, today), QStringLiteral("עוד לא עשה כלום · 28/02/2026"));
         c.lastActionAt = QStringLiteral("later");
         QCOMPARE(ZapTexts::lastLine(c, today), QStringLiteral("עוד לא עשה כלום · "));
     }
