@@ -139,10 +139,7 @@ QStringList MItems::ideas() const
 
 Decimal MItems::displayPrice(const Item &item)
 {
-    // The price before VAT, as the item's form shows it, edits it and the CSV
-    // writes it: an item priced with VAT would otherwise read one figure here and
-    // another in its own form, beside items whose figures have no VAT in them.
-    return item.unitPrice;
+    return item.grossUnitPrice.value_or(item.unitPrice);
 }
 
 MSheet *MItems::itemSheet() const
@@ -237,7 +234,7 @@ QList<DeskCol<Item>> MItems::columns()
                  [soft](const Item &i, bool selected) {
                      return DeskCell(i.sku, soft(selected), Type::deskBody.px, Type::deskBody.weight, true);
                  }});
-    cols.append({QStringLiteral("price"), QStringLiteral("מחיר לפני מע״מ"), st.priceWidth, true,
+    cols.append({QStringLiteral("price"), QStringLiteral("מחיר"), st.priceWidth, true,
                  [](const Item &a, const Item &b) { return displayPrice(a) < displayPrice(b); }, std::nullopt,
                  [](const Item &i, bool) {
                      return DeskCell(money(displayPrice(i), u"ILS"), std::nullopt, Type::deskBody.px,

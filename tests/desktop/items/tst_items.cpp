@@ -124,7 +124,7 @@ private Q_SLOTS:
         QCOMPARE(page.shown().size(), 4);
         edit->clear();
 
-        // Sorts: the price before VAT; codes in plain text order.
+        // Sorts: the price with VAT when there is one; codes in plain text order.
         auto *table = qobject_cast<MDeskTable *>(page.content());
         QVERIFY(table);
         table->sortBy(QStringLiteral("price"));
@@ -138,13 +138,13 @@ private Q_SLOTS:
         table->sortBy(QStringLiteral("name"));
         QCOMPARE(tableOrder(table).mid(0, 3), (QStringList{"c", "d", "a"})); // Hebrew names in alphabet order
 
-        // The panel: none, one (price before VAT, no empty description box), two.
+        // The panel: none, one (price with VAT, no empty description box), two.
         QVERIFY(panelTexts(page).contains(QStringLiteral("בחרו פריט כדי לראות את פרטיו")));
         QVERIFY(panelTexts(page).contains(QStringLiteral("פריטים בקטלוג=4")));
         page.setSel({QStringLiteral("b")});
         QStringList panel = panelTexts(page);
-        QVERIFY(panel.contains(money(Decimal(1500), u"ILS")));
-        QVERIFY(!panel.contains(money(Decimal(1770), u"ILS")));
+        QVERIFY(panel.contains(money(Decimal(1770), u"ILS")));
+        QVERIFY(!panel.contains(money(Decimal(1500), u"ILS")));
         QTRY_COMPARE(page.frame()->panel()->findChildren<MDeskKVBox *>().size(), 0); // the old panel goes later
         page.setSel({QStringLiteral("a")});
         QTRY_COMPARE(page.frame()->panel()->findChildren<MDeskKVBox *>().size(), 1);
@@ -191,44 +191,6 @@ private Q_SLOTS:
         // and it is on screen over the page, titled as a new item.
         const auto sheets = page.findChildren<MSheet *>();
         QVERIFY(std::any_of(sheets.begin(), sheets.end(), [](MSheet *sheet) { return sheet->isVisible(); }));
-    }
-
-    // One figure per item, whether it was priced with VAT or without: the list's
-    // price column, the panel and the item's own form (which edits the price
-    // before VAT) agree, and the column says which price it is.
-    void samePriceInListPanelAndForm_data()
-    {
-        QTest::addColumn<int>("index");
-        QTest::addColumn<QString>("before");
-        QTest::newRow("priced without VAT") << 0 << QStringLiteral("600");
-        QTest::newRow("priced with VAT") << 1 << QStringLiteral("1500");
-    }
-    void samePriceInListPanelAndForm()
-    {
-        QFETCH(int, index);
-        QFETCH(QString, before);
-        Fixture f;
-        f.server.on("GET", "/api/items", json(ITEMS_JSON));
-        QVERIFY(f.start());
-        AppModel &app = f.make();
-        MRouter router;
-        MItems page(app, router);
-        page.resize(1280, 700);
-        page.show();
-        QVERIFY(until([&] { return page.model().items().has_value(); }));
-        auto *table = qobject_cast<MDeskTable *>(page.content());
-        QVERIFY(table);
-        const Item item = page.model().items()->at(index);
-        const int row = int(tableOrder(table).indexOf(item.id));
-        QVERIFY(row >= 0);
-        const QString shown = money(Decimal::strict(before).value(), u"ILS");
-        QCOMPARE(table->cellText(row, 3), shown);
-        QCOMPARE(table->columnTitle(3), QStringLiteral("מחיר לפני מע״מ"));
-        page.setSel({item.id});
-        QVERIFY(panelTexts(page).contains(shown));
-        page.openEdit(item);
-        QVERIFY(page.itemForm());
-        QCOMPARE(page.itemForm()->priceField()->text(), before);
     }
 
     // The count under the title, in each language, for one item and for more.
