@@ -581,5 +581,5 @@ void MClientsList::redraw()
     QStringList ids;
     for (const Client &c : picked)
         ids.append(c.id);
-    publish(I18n::t(QStringLiteral("{0} לקוחות"), {QString::number(all->size())}), line, acts, ids.join(u','));
+    publish(I18n::plural(all->size(), QStringLiteral("לקוח אחד"), QStringLiteral("{0} לקוחות")), line, acts, ids.join(u','));
 }

@@ -213,6 +213,40 @@ private Q_SLOTS:
         QCOMPARE(list.shown().size(), 1);
     }
 
+    // The count under the title, in each language, for one client and for more,
+    // its digits grouped as every other count.
+    void countLine_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<int>("clients");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("one, Hebrew") << "he" << 1 << QStringLiteral("לקוח אחד");
+        QTest::newRow("one, English") << "en" << 1 << QStringLiteral("1 client");
+        QTest::newRow("three, English") << "en" << 3 << QStringLiteral("3 clients");
+        QTest::newRow("1,200, Hebrew") << "he" << 1200 << QStringLiteral("1,200 לקוחות");
+    }
+    void countLine()
+    {
+        QFETCH(QString, lang);
+        QFETCH(int, clients);
+        QFETCH(QString, count);
+        useLang(lang);
+        const auto hebrewAgain = qScopeGuard([] { useLang(QStringLiteral("he")); });
+        QStringList rows;
+        for (int i = 0; i < clients; ++i)
+            rows.append(QStringLiteral("{\"id\":\"c%1\",\"name\":\"לקוח %1\",\"logoState\":\"none\"}").arg(i));
+        const QByteArray body = QStringLiteral("{\"clients\":[%1]}").arg(rows.join(u',')).toUtf8();
+        Fixture f;
+        f.server.on("GET", "/api/clients", json(body));
+        f.server.on("GET", "/api/documents", json(R"({"documents":[]})"));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        MRouter router;
+        MClientsList list(app, router);
+        QVERIFY(until([&] { return qobject_cast<MDeskTable *>(list.content()) != nullptr; }));
+        QCOMPARE(list.subText(), count);
+    }
+
     // While a logo is looked for the list is read every 12 s, at most 8 times.
     void logoRereads()
     {
