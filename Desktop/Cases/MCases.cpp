@@ -35,23 +35,6 @@
 
 #include <algorithm>
 
-// One row of the table: the case, found in the page's own list (shared, never
-// copied case by case, so a long list is set at once). Its id is read from the
-// case when asked for, not copied into each row as the list is set.
-struct CaseLine
-{
-    QList<LegalCase> all;
-    qsizetype at = 0;
-
-    const LegalCase &c() const { return all.at(at); }
-};
-
-template<>
-QString deskRowId(const CaseLine &line)
-{
-    return line.c().id;
-}
-
 namespace {
 
 struct CasesStyle

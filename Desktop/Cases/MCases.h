@@ -12,9 +12,12 @@ class CasesModel;
 struct CaseSuggest;
 class MCard;
 class MDeskTable;
-struct CaseLine;
 template<class Row>
 struct DeskCol;
+template<class T>
+struct DeskShared;
+struct LegalCase;
+using CaseLine = DeskShared<LegalCase>;
 class MPage;
 class MRouter;
 struct CasesPage;

@@ -47,21 +47,7 @@
 #include <chrono>
 #include <cmath>
 
-// One row of the table: a client found by its place in the model's list (shared,
-// never copied client by client, so thousands of rows are set at once).
-struct ClientLine
-{
-    QList<Client> all;
-    qsizetype at = 0;
-
-    const Client &c() const { return all.at(at); }
-};
-
-template<>
-QString deskRowId(const ClientLine &line)
-{
-    return line.c().id;
-}
+using ClientLine = DeskShared<Client>;
 
 namespace {
 

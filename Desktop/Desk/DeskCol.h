@@ -107,3 +107,21 @@ QString deskRowId(const Row &row)
 {
     return row.id;
 }
+
+// A row found by its place in a list the page shares with its table: a long list
+// is set at once, never copied record by record. Its id is read from the record
+// when asked for.
+template<class T>
+struct DeskShared
+{
+    QList<T> all;
+    qsizetype at = 0;
+
+    const T &c() const { return all.at(at); }
+};
+
+template<class T>
+QString deskRowId(const DeskShared<T> &row)
+{
+    return row.c().id;
+}
