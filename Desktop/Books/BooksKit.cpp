@@ -73,6 +73,16 @@ MTh *bkHead(const QString &title, int width)
     return th;
 }
 
+QWidget *bkFigureCell(MAmount *figure, int width)
+{
+    auto *cell = new QWidget;
+    cell->setFixedWidth(width);
+    auto *line = new QHBoxLayout(cell);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(figure, 0, Qt::AlignVCenter | Qt::AlignTrailing);
+    return cell;
+}
+
 void bkPaintFigure(QPainter &p, const QRectF &cell, const QString &text, qreal size, qreal weight, bool trailing,
                    bool rtl)
 {

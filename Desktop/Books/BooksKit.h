@@ -22,6 +22,7 @@ class QVBoxLayout;
 QT_END_NAMESPACE
 
 class AppModel;
+class MAmount;
 class MBtn;
 class MText;
 class MTh;
@@ -79,6 +80,11 @@ MText *bkText(const QString &source, const Type::Face &face, const Color &ink, b
 // A column head: the translated text in a fixed width (trailing-aligned), or taking
 // the width left over when width is 0.
 MTh *bkHead(const QString &title, int width);
+// A figure under a fixed-width column head: a cell of that width with the figure at
+// its own width against the trailing edge, where the head's text ends. A figure
+// draws from its left, so one as wide as the column would stand short of the edge
+// in a left-to-right page.
+QWidget *bkFigureCell(MAmount *figure, int width);
 // Paints a figure (digits of equal width, left to right) at the leading or the
 // trailing edge of a cell, as MAmount draws it.
 void bkPaintFigure(QPainter &p, const QRectF &cell, const QString &text, qreal size, qreal weight, bool trailing,

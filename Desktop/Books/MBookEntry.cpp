@@ -115,11 +115,10 @@ QWidget *MBookEntry::content(const BookEntry &d)
         if (!line.note.isEmpty())
             stack->addWidget(bkText(line.note, s.rowSub, W::c().muted, true));
         row->addWidget(acc, 1, Qt::AlignVCenter);
-        for (const Decimal *value : {&line.debit, &line.credit}) {
-            auto *fig = new MAmount(bkPlainOrBlank(*value), s.figure, Type::REGULAR, W::c().ink);
-            fig->setFixedWidth(s.wideFigureW);
-            row->addWidget(fig, 0, Qt::AlignVCenter | Qt::AlignTrailing);
-        }
+        for (const Decimal *value : {&line.debit, &line.credit})
+            row->addWidget(bkFigureCell(new MAmount(bkPlainOrBlank(*value), s.figure, Type::REGULAR, W::c().ink),
+                                        s.wideFigureW),
+                           0, Qt::AlignVCenter);
         const QString account = line.accountId;
         lines->addWidget(new BkHit(cells, [this, account] { router.go(MScreen::bookLedger(account)); }));
     }

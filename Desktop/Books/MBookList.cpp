@@ -336,9 +336,8 @@ void MBookList::trial(QWidget *into, const BooksYear &o)
     }
     const auto figures = [&](QHBoxLayout *row, const BookTrialRow &from, qreal weight) {
         for (const Decimal *value : {&from.opening, &from.debit, &from.credit, &from.closing}) {
-            auto *fig = new MAmount(bkPlain(*value), s.figure, weight, W::c().ink);
-            fig->setFixedWidth(s.wideFigureW);
-            row->addWidget(fig, 0, Qt::AlignVCenter | Qt::AlignTrailing);
+            row->addWidget(bkFigureCell(new MAmount(bkPlain(*value), s.figure, weight, W::c().ink), s.wideFigureW), 0,
+                           Qt::AlignVCenter);
         }
     };
     for (qsizetype i = 0; i < list.size(); ++i) {

@@ -129,10 +129,8 @@ QWidget *MBookOpen::content()
     row->addWidget(names, 1, Qt::AlignVCenter);
     debitSum = new MAmount(QString(), BOOK_OPEN.sum, Type::BOLD, W::c().ink);
     creditSum = new MAmount(QString(), BOOK_OPEN.sum, Type::BOLD, W::c().ink);
-    for (MAmount *a : {debitSum, creditSum}) {
-        a->setFixedWidth(s.wideFigureW);
-        row->addWidget(a, 0, Qt::AlignVCenter);
-    }
+    for (MAmount *a : {debitSum, creditSum})
+        row->addWidget(bkFigureCell(a, s.wideFigureW), 0, Qt::AlignVCenter);
     table->addWidget(balance);
 
     addBtn = new MLink(QStringLiteral("הוספת שורה"), BOOK_OPEN.link);

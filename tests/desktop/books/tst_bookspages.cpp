@@ -670,6 +670,53 @@ private Q_SLOTS:
         QCOMPARE(router.current().top(), MScreen::bookLedger(QStringLiteral("l-loan")));
     }
 
+    // An entry's debit and credit figures end where their column titles end, in
+    // each language: a figure drawn from the left of a wider cell stood short of
+    // its column in a left-to-right page.
+    void entryFiguresUnderTheirTitles_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("English") << "en";
+        QTest::newRow("Hebrew") << "he";
+    }
+    void entryFiguresUnderTheirTitles()
+    {
+        QFETCH(QString, lang);
+        useLang(lang);
+        const auto hebrewAgain = qScopeGuard([] { useLang(QStringLiteral("he")); });
+        Fixture f;
+        f.server.on("GET", "/api/books/entries/x1", ScriptedReply::json(200, entryJson("manual", "[]", false)));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        MRouter router;
+        MBookEntry page(app, router, MScreen::bookEntry(QStringLiteral("x1")));
+        page.resize(1000, 800);
+        page.show();
+        QVERIFY(until([&] { return page.data().has_value() && !page.findChildren<BkHit *>().isEmpty(); }));
+        const QList<MTh *> titles = page.findChildren<BkDcHeader *>().value(0)->findChildren<MTh *>();
+        QCOMPARE(titles.size(), 3);
+        QWidget *card = titles.first()->parentWidget()->parentWidget();
+        int figures = 0;
+        for (BkHit *line : page.findChildren<BkHit *>()) {
+            const QList<MAmount *> cells = line->findChildren<MAmount *>();
+            QCOMPARE(cells.size(), 2);
+            for (int i = 0; i < 2; ++i) {
+                if (cells[i]->text().isEmpty())
+                    continue;
+                ++figures;
+                const MTh *title = titles[i + 1];
+                const QRect column(title->mapTo(card, QPoint()), title->size());
+                const QRect at(cells[i]->mapTo(card, QPoint()), cells[i]->size());
+                QVERIFY2(at.width() <= cells[i]->sizeHint().width(), qPrintable(cells[i]->text()));
+                if (lang == u"he")
+                    QCOMPARE(at.left(), column.left());
+                else
+                    QCOMPARE(at.right(), column.right());
+            }
+        }
+        QVERIFY(figures >= 2);
+    }
+
     void manualEntryPostedOrRefused()
     {
         Fixture f;
