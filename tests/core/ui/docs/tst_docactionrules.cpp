@@ -5,6 +5,7 @@
 
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
+#include "Core/data/I18n.h"
 #include "Core/ui/docs/DocRules.h"
 #include "tests/TestMain.h"
 
