@@ -224,9 +224,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setStyle(new AppStyle); // as the program does
     RubikFont::registerFont();
-    // The interface's font for every widget that sets none, as the program's start
-    // gives it: a line edit lays out its first text in it as it is made.
-    QApplication::setFont(Kit::font(Type::deskBody));
+    Kit::useInterfaceFont(); // as the program's start does
     ModelTest::useMemoryDefaults();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -37,7 +37,7 @@ AppModel &startUp()
     configurePelvo();
     Theme::shared().setChoice(AppStart::theme());
     Theme::shared().followDesktop();
-    QApplication::setFont(Kit::font(Type::deskBody));
+    Kit::useInterfaceFont();
     QApplication::setLayoutDirection(Theme::direction());
     QtTranslations::use(I18n::lang());
     ClientLogos::install(); // signing out empties the logo cache, also before any load

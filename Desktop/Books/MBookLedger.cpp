@@ -29,14 +29,6 @@ void addCell(QHBoxLayout *row, QWidget *cell, int width, bool trailing)
     row->addWidget(cell, width > 0 ? 0 : 1, (trailing ? Qt::AlignTrailing : Qt::AlignLeading) | Qt::AlignVCenter);
 }
 
-// A total under the balance column: at its own width against the row's trailing
-// end, where the postings' balances end. A figure draws from its left, so
-// a wider cell would leave it short of the column's edge in a left-to-right page.
-void addFigure(QHBoxLayout *row, QWidget *figure)
-{
-    row->addWidget(figure, 0, Qt::AlignTrailing | Qt::AlignVCenter);
-}
-
 QWidget *gridRow(int minH)
 {
     auto *w = new QWidget;
@@ -95,7 +87,7 @@ QWidget *MBookLedger::card(const BookLedger &d, std::function<void(QString)> ope
     QWidget *opening = gridRow(s.lineMinH);
     auto *ol = static_cast<QHBoxLayout *>(opening->layout());
     addCell(ol, bkText(QStringLiteral("יתרת פתיחה"), s.rowTitle, W::c().ink), 0, false);
-    addFigure(ol, figure(bkPlain(d.opening), Type::SEMIBOLD));
+    ol->addWidget(bkFigureCell(figure(bkPlain(d.opening), Type::SEMIBOLD), s.figureW), 0, Qt::AlignVCenter);
     card->addWidget(opening);
 
     // The postings, painted as they come into sight: a ledger may hold thousands.
@@ -125,7 +117,7 @@ QWidget *MBookLedger::card(const BookLedger &d, std::function<void(QString)> ope
     QWidget *closing = gridRow(s.totalMinH);
     auto *xl = static_cast<QHBoxLayout *>(closing->layout());
     addCell(xl, bkText(QStringLiteral("יתרת סגירה"), s.rowTitle.at(Type::BOLD), W::c().ink), 0, false);
-    addFigure(xl, figure(bkPlain(d.closing), Type::BOLD));
+    xl->addWidget(bkFigureCell(figure(bkPlain(d.closing), Type::BOLD), s.figureW), 0, Qt::AlignVCenter);
     card->addWidget(closing);
     return card;
 }

@@ -9,6 +9,7 @@
 #include "Desktop/Style/RubikFont.h"
 #include "Desktop/Style/Theme.h"
 
+#include <QApplication>
 #include <QCache>
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -46,6 +47,11 @@ QFont font(qreal px, qreal weight)
 QFont font(const Type::Face &face)
 {
     return RubikFont::ctFont(face.px, face.weight);
+}
+
+void useInterfaceFont()
+{
+    QApplication::setFont(font(Type::deskBody));
 }
 
 QFont pageFont(qreal nominal, qreal weight)

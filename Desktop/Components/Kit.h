@@ -44,6 +44,9 @@ QFont font(const Type::Face &face);
 // Rubik at a pixel size and numeric weight (RubikFont::ctFont); for a size kept
 // in a control's style struct.
 QFont font(qreal px, qreal weight);
+// Gives every widget that sets no font of its own the interface's body face, as the
+// program's start does: a line edit lays out its first text in it as it is made.
+void useInterfaceFont();
 // A page view's font from its nominal size (nominal × 0.85).
 QFont pageFont(qreal nominal, qreal weight);
 

@@ -25,13 +25,20 @@ QList<Client> clientsIn(const JObj &answer)
 
 } // namespace
 
-Task<QList<Client>> ClientsApi::clients()
+// Every client, active or not, decoded by `decode`: one address, whether the
+// caller wants the server's order or the names' order.
+Task<QList<Client>> ClientsApi::allClients(QList<Client> (*decode)(const JObj &))
 {
     if (core_.devEmpty())
         co_return QList<Client>();
-    auto reading = http_.get(QStringLiteral("/api/clients?status=all"), &clientsIn);
+    auto reading = http_.get(QStringLiteral("/api/clients?status=all"), decode);
     QList<Client> list = co_await std::move(reading);
     co_return list;
+}
+
+Task<QList<Client>> ClientsApi::clients()
+{
+    return allClients(&clientsIn);
 }
 
 QList<Client> ClientsApi::clientsByNameIn(const JObj &answer)
@@ -54,11 +61,7 @@ QList<Client> ClientsApi::clientsByNameIn(const JObj &answer)
 
 Task<QList<Client>> ClientsApi::clientsByName()
 {
-    if (core_.devEmpty())
-        co_return QList<Client>();
-    auto reading = http_.get(QStringLiteral("/api/clients?status=all"), &ClientsApi::clientsByNameIn);
-    QList<Client> list = co_await std::move(reading);
-    co_return list;
+    return allClients(&ClientsApi::clientsByNameIn);
 }
 
 std::optional<Client> ClientsApi::cachedClient(const QString &id)

@@ -70,4 +70,7 @@ public:
     // the server picked an existing client instead, that client's name.
     Task<std::pair<QString, std::optional<QString>>> createOccasionalClient(QString name, QString taxId,
                                                                            QString email, QString phone);
+
+private:
+    Task<QList<Client>> allClients(QList<Client> (*decode)(const JObj &));
 };
