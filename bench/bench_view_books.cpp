@@ -1,16 +1,21 @@
 // The books at a busy business: a ledger of 10,000 postings and a journal page of
 // 2,000 entries, decoded from the server's JSON and then laid out and painted to
 // their first frame; goal: the first frame within one 16 ms frame after decoding,
-// the decoding timed beside it for scale. The verdicts are printed as those times
-// over the frame.
+// the decoding timed beside it for scale; and the real ledger page from its
+// request for the 10,000 postings to its painted frame within one frame too. The
+// verdicts are printed as those times over the frame.
 // On the offscreen platform.
 #include "Core/Json.h"
-#include "Core/UserDefaults.h"
 #include "Core/data/records/Books.h"
 #include "Desktop/App/AppStyle.h"
 #include "Desktop/Books/MBookLedger.h"
 #include "Desktop/Books/MBookList.h"
+#include "Desktop/Components/Kit.h"
+#include "Desktop/Screens/MRouter.h"
+#include "Desktop/Screens/MScreen.h"
 #include "Desktop/Style/RubikFont.h"
+#include "AnswerToFrame.h"
+#include "BenchApp.h"
 #include "TimeGoals.h"
 
 #include <QApplication>
@@ -97,6 +102,45 @@ void BM_LedgerDecode(benchmark::State &state)
 }
 BENCHMARK(BM_LedgerDecode)->Unit(benchmark::kMillisecond);
 
+// The real ledger page opened to its painted frame, as openToFrame times it
+// (bench/AnswerToFrame.h): each opening a fresh page, whose read asks the loopback
+// test server for the account's 10,000 postings (the books' year read by the first
+// opening only, as the program holds it after), so the wire, the parse and the
+// decoding in the pool, the model and the page are all in the time.
+void BM_LedgerFreshToFrame(benchmark::State &state)
+{
+    ModelTest::Fixture f;
+    AppModel *signedIn = benchSignedIn(f, state);
+    if (!signedIn)
+        return;
+    AppModel &app = *signedIn;
+    f.server.on("GET", "/api/books", ScriptedReply::json(200, QByteArray(R"({"year":2026,"years":[2026]})")));
+    f.server.on("GET", "/api/books/ledger/a1", ScriptedReply::json(200, ledgerJson()));
+    MRouter router;
+    QImage frame(1200, 900, QImage::Format_ARGB32_Premultiplied);
+    std::unique_ptr<MBookLedger> page;
+    openToFrame(
+        state, "ledger",
+        [&] {
+            page = std::make_unique<MBookLedger>(app, router, MScreen::bookLedger(QStringLiteral("a1")));
+            page->resize(frame.size());
+        },
+        [&] { return page->data() && page->data()->rows.size() == POSTINGS; },
+        [&] {
+            if (page->layout())
+                page->layout()->activate();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            page->render(&frame);
+            return page->data()->rows.size();
+        },
+        [&] {
+            page.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::sendPostedEvents();
+        });
+}
+BENCHMARK(BM_LedgerFreshToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -106,11 +150,13 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setStyle(new AppStyle); // as the program does
     RubikFont::registerFont();
-    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    Kit::useInterfaceFont(); // as the program's start does
+    ModelTest::useMemoryDefaults();
     benchmark::Initialize(&argc, argv);
     TimeGoals goals({{"BM_LedgerFirstFrame", "a ledger of 10,000 postings painted to its first frame"},
                      {"BM_JournalFirstFrame", "a journal page of 2,000 entries painted to its first frame"}});
     benchmark::RunSpecifiedBenchmarks(&goals);
+    printAnswerVerdict("the ledger page of 10,000 postings", "ledger", 0.016, "from its request to the test server");
     benchmark::Shutdown();
     return 0;
 }

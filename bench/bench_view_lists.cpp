@@ -1,18 +1,26 @@
 // The catalog at a large business: 10,000 items. The shown items for a typed
 // search, a header sort by name in the user's language and by price, and the
 // first paint of the table with the page's own columns, each within one 16 ms
-// frame; on the offscreen platform. The verdicts are printed as those times over
-// the frame.
-#include "Core/UserDefaults.h"
+// frame; and the real page from its request for the 10,000 items to its painted
+// frame within one frame too; on the offscreen platform. The verdicts are printed
+// as those times over the frame.
 #include "Core/ui/items/ItemsModel.h"
 #include "Desktop/App/AppStyle.h"
+#include "Desktop/Components/Kit.h"
 #include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Items/MItems.h"
+#include "Desktop/Screens/MRouter.h"
 #include "Desktop/Style/RubikFont.h"
+#include "AnswerToFrame.h"
+#include "BenchApp.h"
 #include "TimeGoals.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -89,6 +97,61 @@ void BM_CatalogFirstPaint(benchmark::State &state)
 }
 BENCHMARK(BM_CatalogFirstPaint)->Unit(benchmark::kMillisecond);
 
+// The catalog's answer as the server sends it: the items above.
+QByteArray catalogAnswer()
+{
+    QJsonArray list;
+    for (const Item &it : items()) {
+        QJsonObject o{{"id", it.id},
+                      {"name", it.name},
+                      {"sku", it.sku},
+                      {"unitPrice", it.unitPrice.toString()}};
+        if (!it.description.isEmpty())
+            o.insert("description", it.description);
+        if (it.grossUnitPrice)
+            o.insert("grossUnitPrice", it.grossUnitPrice->toString());
+        list.append(o);
+    }
+    return QJsonDocument(QJsonObject{{"items", list}}).toJson(QJsonDocument::Compact);
+}
+
+// The real page (its bar, its table) opened to its painted frame, as openToFrame
+// times it (bench/AnswerToFrame.h): each opening a fresh page, whose first read
+// asks the loopback test server for the catalog, so the wire, the parse and the
+// decoding in the pool, the model and the page are all in the time.
+void BM_CatalogFreshToFrame(benchmark::State &state)
+{
+    ModelTest::Fixture f;
+    AppModel *signedIn = benchSignedIn(f, state);
+    if (!signedIn)
+        return;
+    AppModel &app = *signedIn;
+    f.server.on("GET", "/api/items", ScriptedReply::json(200, catalogAnswer()));
+    MRouter router;
+    QImage frame(1200, 900, QImage::Format_ARGB32_Premultiplied);
+    std::unique_ptr<MItems> page;
+    openToFrame(
+        state, "catalog",
+        [&] {
+            page = std::make_unique<MItems>(app, router);
+            page->resize(frame.size());
+        },
+        [&] { return page->model().items() && page->model().items()->size() == ITEMS; },
+        [&] {
+            if (page->layout())
+                page->layout()->activate();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            page->render(&frame);
+            return page->model().items()->size();
+        },
+        [&] {
+            page.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::sendPostedEvents();
+        });
+}
+BENCHMARK(BM_CatalogFreshToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -98,12 +161,14 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setStyle(new AppStyle); // as the program does
     RubikFont::registerFont();
-    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    Kit::useInterfaceFont(); // as the program's start does
+    ModelTest::useMemoryDefaults();
     benchmark::Initialize(&argc, argv);
     TimeGoals goals({{"BM_CatalogSearch", "a keystroke in the search of a catalog of 10,000 items"},
                      {"BM_CatalogSortAndPaint", "a header click on 10,000 items, sorted and drawn, the slower column"},
                      {"BM_CatalogFirstPaint", "the first paint of a table of 10,000 items"}});
     benchmark::RunSpecifiedBenchmarks(&goals);
+    printAnswerVerdict("the catalog page of 10,000 items", "catalog", 0.016, "from its request to the test server");
     benchmark::Shutdown();
     return 0;
 }
