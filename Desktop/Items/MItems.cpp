@@ -117,9 +117,20 @@ QList<Item> MItems::picked() const
 
 QStringList MItems::newIdeas(const QList<Item> &all, const QStringList &candidates)
 {
+    // The few suggested names are looked for among the items, not the catalog's
+    // thousands of names gathered into a set on every redraw.
+    QSet<QString> wanted;
+    for (const QString &c : candidates) {
+        if (QString key = c.trimmed().toLower(); !key.isEmpty())
+            wanted.insert(std::move(key));
+    }
     QSet<QString> have;
-    for (const Item &i : all)
-        have.insert(i.name.trimmed().toLower());
+    for (const Item &i : all) {
+        if (have.size() == wanted.size())
+            break;
+        if (QString key = i.name.trimmed().toLower(); wanted.contains(key))
+            have.insert(std::move(key));
+    }
     QStringList out;
     for (const QString &c : candidates) {
         const QString key = c.trimmed().toLower();
