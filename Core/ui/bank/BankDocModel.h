@@ -17,7 +17,8 @@ class AppModel;
 
 // The server work of the new document from a bank transaction: the clients to
 // pick from and the documents whose open invoices the hint counts (first as the
-// recent answers hold them, then as read), the server's suggested client, and the
+// recent answers hold them, a long list once decoded off the main thread, then
+// as read), the server's suggested client, and the
 // draft made. The window owns it (ModelPtr): its going cancels the reads, never
 // the draft. Main thread.
 //
@@ -62,5 +63,7 @@ private:
     AppModel &app;
     QList<Client> clients_;
     QList<Doc> docs_;
+    bool clientsRead = false; // a load's answer is in: a recalled one is older
+    bool docsRead = false;
     TaskScope tasks;
 };
