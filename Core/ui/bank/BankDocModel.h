@@ -18,9 +18,8 @@ class AppModel;
 // The server work of the new document from a bank transaction: the clients to
 // pick from and the documents whose open invoices the hint counts (first as the
 // recent answers hold them, a long list once decoded off the main thread, then
-// as read), the server's suggested client, and the
-// draft made. The window owns it (ModelPtr): its going cancels the reads, never
-// the draft. Main thread.
+// as read), the server's suggested client, and the draft made. The window owns
+// it (ModelPtr): its going cancels the reads, never the draft. Main thread.
 //
 //   ModelPtr<BankDocModel> m(new BankDocModel(app));
 //   m->load(tx.id, true);                 // clients, suggestion, documents

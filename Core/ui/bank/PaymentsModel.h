@@ -19,9 +19,9 @@ struct PaymentsList;
 // The received-payments page's model: the payments the server lists, their total
 // and the method it names as the top one. Taken from a recent answer at creation
 // (no request; a long list once decoded off the main thread, never over a load's
-// answer) and read afresh by load(); a failed load keeps the list
-// and shows its message in `error`, cleared when the next load starts. Only the
-// latest load started applies its answer. Main thread only.
+// answer) and read afresh by load(); a failed load keeps the list and shows its
+// message in `error`, cleared when the next load starts. Only the latest load
+// started applies its answer. Main thread only.
 class PaymentsModel : public QObject
 {
     Q_OBJECT

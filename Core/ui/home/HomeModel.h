@@ -25,8 +25,8 @@ class AppModel;
 // first draw needs no network: a small list before the constructor returns, a
 // large one (thousands of documents or clients, a year of expenses) once parsed
 // and decoded in the thread pool, announced by its signal and never over an
-// answer a load applied first. load() reads everything again: the
-// documents first, the rest side by side, and hands the VAT-report reminder and
+// answer a load applied first. load() reads everything again: the documents
+// first, the rest side by side, and hands the VAT-report reminder and
 // the client list (which the guide ranks by) to the application model. Only the latest load started applies its answers; an
 // overtaken one is dropped. Main thread only; observed fields signal only real
 // changes; the model's tasks end with it.
