@@ -5,17 +5,25 @@
 // differ (the last 12 months before VAT, the last 3 with VAT) through the home's
 // own setters, so the tiles, the chart and the main clients change every time.
 // Goal: within one 16 ms frame; the verdict is printed as that time over the frame.
+// And the home screen of a large business opened from the recent answers, 10,000
+// documents and 10,000 clients remembered, to its painted frame (openToFrame,
+// bench/AnswerToFrame.h): the main thread is never busy longer than a frame on
+// the way.
 #include "Core/ui/home/HomeModel.h"
 #include "Desktop/App/AppStyle.h"
 #include "Desktop/Home/MHome.h"
 #include "Desktop/Style/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
+#include "AnswerToFrame.h"
+#include "BenchApp.h"
 #include "TimeGoals.h"
 #include "core/ui/AppModelTestSupport.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLayout>
+
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -63,6 +71,82 @@ void BM_HomeRedraw(benchmark::State &state)
 }
 BENCHMARK(BM_HomeRedraw)->Unit(benchmark::kMillisecond);
 
+constexpr int LARGE = 10000;
+
+// {"<key>":[row(0),…]} of LARGE rows.
+QByteArray largeAnswer(const char *key, const std::function<QByteArray(const QByteArray &n, int i)> &row)
+{
+    QByteArrayList rows;
+    rows.reserve(LARGE);
+    for (int i = 0; i < LARGE; ++i)
+        rows.append(row(QByteArray::number(i), i));
+    return "{\"" + QByteArray(key) + "\":[" + rows.join(',') + "],\"more\":false,\"next\":\"\"}";
+}
+
+// A new home screen each iteration, its documents and clients in the recent
+// answers (its own fresh reads go out as it opens, as in the program).
+void BM_HomeOpenToFrame(benchmark::State &state)
+{
+    ModelTest::Fixture f;
+    AppModel *signedIn = benchSignedIn(f, state);
+    if (!signedIn)
+        return;
+    AppModel &app = *signedIn;
+    const QDate today = QDate::currentDate();
+    f.server.on("GET", "/api/documents",
+                ScriptedReply::json(200, largeAnswer("documents", [&](const QByteArray &n, int i) -> QByteArray {
+                    const QByteArray k = QByteArray::number((i * 7919) % LARGE);
+                    return R"({"id":"d)" + n + R"(","type":"tax_invoice","status":"issued","number":)" + k
+                           + R"(,"issueDate":")" + today.addDays(-(i % 730)).toString(Qt::ISODate).toLatin1()
+                           + R"(","clientId":"c)" + QByteArray::number(i % 500) + R"(","clientName":"לקוח )" + k
+                           + R"(","currency":"ILS","total":")" + QByteArray::number(100 + (i * 37) % 20000)
+                           + R"(.50","paidTotal":"0"})";
+                })));
+    f.server.on("GET", "/api/clients?status=all",
+                ScriptedReply::json(200, largeAnswer("clients", [](const QByteArray &n, int) -> QByteArray {
+                    return R"({"id":"c)" + n + R"(","name":"לקוח )" + n + R"(","status":"active","email":"c)" + n
+                           + R"(@example.com"})";
+                })));
+    MRouter router;
+    QImage frame(1200, 1900, QImage::Format_ARGB32_Premultiplied);
+    std::unique_ptr<MHome> home = std::make_unique<MHome>(app, router);
+    if (!ModelTest::until([&] { return home->model().docs() && home->model().clientList(); })
+        || !f.server.waitForIdle()) {
+        state.SkipWithError("no documents");
+        return;
+    }
+    ModelTest::settle(); // the answers are remembered from here on
+    home.reset();
+    bool came = false; // a list came after the screen was made: its redraw may still be queued
+    openToFrame(
+        state, "home",
+        [&] {
+            home = std::make_unique<MHome>(app, router);
+            home->resize(frame.size());
+            came = false;
+            const auto coming = [&] { came = true; };
+            QObject::connect(&home->model(), &HomeModel::docsChanged, home.get(), coming);
+            QObject::connect(&home->model(), &HomeModel::clientListChanged, home.get(), coming);
+        },
+        [&] { return home->model().docs() && home->model().clientList(); },
+        [&] {
+            if (came)
+                home->rebuildNow(); // drawn from the lists, at the latest here
+            if (home->layout())
+                home->layout()->activate();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            home->render(&frame);
+            return home->model().docs()->size();
+        },
+        [&] {
+            home.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::sendPostedEvents();
+            ModelTest::settle();
+        });
+}
+BENCHMARK(BM_HomeOpenToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -77,6 +161,7 @@ int main(int argc, char **argv)
         return 1;
     TimeGoals goals({{"BM_HomeRedraw", "a full redraw of the home screen over the demo business"}});
     benchmark::RunSpecifiedBenchmarks(&goals);
+    printAnswerVerdict("the home screen of 10,000 documents and clients", "home", 0.016, "from the recent answers");
     benchmark::Shutdown();
     return 0;
 }

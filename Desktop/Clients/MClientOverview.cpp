@@ -175,14 +175,24 @@ MClientOverview::MClientOverview(AppModel &app, QString clientId, QList<Doc> doc
     setObjectName(QStringLiteral("clientOverview"));
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    // The first drawing takes the business's list from the recent answers, if any.
-    if (std::optional<QList<Doc>> first = ClientsFigures::recent(app))
-        all = std::move(*first);
     AppChanges::of(app).onChange(this, {ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}, [this] { reload(); });
     connect(&app, &AppModel::catalogChanged, this, &MClientOverview::rebuild);
     connect(&app, &AppModel::businessChanged, this, &MClientOverview::rebuild);
-    rebuild();
     reload();
+    // The first drawing takes the business's list from the recent answers, if
+    // any: a small one is there for it, a large one redraws once decoded, unless
+    // the reader's first page came first.
+    ClientsFigures *first = reader.get();
+    first->recall();
+    if (first->recent())
+        all = *first->recent();
+    connect(first, &ClientsFigures::recentChanged, this, [this, first] {
+        if (first != reader.get() || !first->recent())
+            return;
+        all = *first->recent();
+        rebuild();
+    });
+    rebuild();
 }
 
 MClientOverview::~MClientOverview()

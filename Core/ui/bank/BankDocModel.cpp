@@ -14,11 +14,25 @@
 
 BankDocModel::BankDocModel(AppModel &app) : app(app)
 {
-    // The clients and the documents the recent answers already hold.
-    if (auto first = apiOf<ClientsApi>(app).peek([](ClientsApi &a) { return a.clients(); }))
-        clients_ = *first;
-    if (auto first = apiOf<DocsApi>(app).peek([](DocsApi &a) { return a.documents(); }))
-        docs_ = first->items;
+    // The clients and the documents the recent answers already hold: small
+    // lists before this returns, large ones once parsed and decoded in the pool
+    // (clientsChanged, docsChanged), unless load() has read them first.
+    tasks.start([this]() -> Task<void> {
+        auto recalling = apiOf<ClientsApi>(this->app).recall([](ClientsApi &a) { return a.clients(); });
+        std::optional<QList<Client>> first = co_await std::move(recalling);
+        if (!first || clientsRead || Async::isCancelled())
+            co_return;
+        clients_ = std::move(*first);
+        Q_EMIT clientsChanged();
+    });
+    tasks.start([this]() -> Task<void> {
+        auto recalling = apiOf<DocsApi>(this->app).recall([](DocsApi &a) { return a.documents(); });
+        std::optional<DocPage> first = co_await std::move(recalling);
+        if (!first || docsRead || Async::isCancelled())
+            co_return;
+        docs_ = std::move(first->items);
+        Q_EMIT docsChanged();
+    });
 }
 
 BankDocModel::~BankDocModel() = default;
@@ -33,6 +47,7 @@ Task<void> BankDocModel::loadTask(QString txId, bool ask)
     try {
         auto loading = apiOf<ClientsApi>(app).clients();
         clients_ = co_await std::move(loading);
+        clientsRead = true;
         Q_EMIT clientsChanged();
     } catch (const CancelledError &) {
         throw;
@@ -60,6 +75,7 @@ Task<void> BankDocModel::loadTask(QString txId, bool ask)
         auto loading = apiOf<DocsApi>(app).documents();
         DocPage page = co_await std::move(loading);
         docs_ = std::move(page.items);
+        docsRead = true;
         Q_EMIT docsChanged();
     } catch (const CancelledError &) {
         throw;

@@ -17,9 +17,9 @@ class AppModel;
 
 // The server work of the new document from a bank transaction: the clients to
 // pick from and the documents whose open invoices the hint counts (first as the
-// recent answers hold them, then as read), the server's suggested client, and the
-// draft made. The window owns it (ModelPtr): its going cancels the reads, never
-// the draft. Main thread.
+// recent answers hold them, a long list once decoded off the main thread, then
+// as read), the server's suggested client, and the draft made. The window owns
+// it (ModelPtr): its going cancels the reads, never the draft. Main thread.
 //
 //   ModelPtr<BankDocModel> m(new BankDocModel(app));
 //   m->load(tx.id, true);                 // clients, suggestion, documents
@@ -62,5 +62,7 @@ private:
     AppModel &app;
     QList<Client> clients_;
     QList<Doc> docs_;
+    bool clientsRead = false; // a load's answer is in: a recalled one is older
+    bool docsRead = false;
     TaskScope tasks;
 };

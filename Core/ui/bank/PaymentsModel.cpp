@@ -11,11 +11,15 @@
 
 PaymentsModel::PaymentsModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
 {
-    if (auto list = apiOf<ExpensesApi>(app).peek([](ExpensesApi &a) { return a.payments(); }); list && *list) {
-        rows_ = (*list)->rows;
-        total_ = (*list)->total;
-        top_ = (*list)->topMethod;
-    }
+    // A small remembered list is in place before this returns; a large one is
+    // parsed and decoded in the pool and shown when it comes, unless a load's
+    // answer came first.
+    tasks.start([this]() -> Task<void> {
+        auto recalling = apiOf<ExpensesApi>(this->app).recall([](ExpensesApi &a) { return a.payments(); });
+        const auto list = co_await std::move(recalling);
+        if (list && *list && !answered && !Async::isCancelled())
+            take(**list);
+    });
 }
 
 PaymentsModel::~PaymentsModel() = default;
@@ -44,8 +48,10 @@ Task<void> PaymentsModel::loadTask(qint64 mine)
     try {
         auto reading = apiOf<ExpensesApi>(app).payments();
         const std::shared_ptr<const PaymentsList> list = co_await std::move(reading);
-        if (mine == gen && list)
+        if (mine == gen && list) {
+            answered = true;
             take(*list);
+        }
     } catch (const ApiException &e) {
         if (mine == gen)
             setError(userMessage(e));

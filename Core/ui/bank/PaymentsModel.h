@@ -18,9 +18,10 @@ struct PaymentsList;
 
 // The received-payments page's model: the payments the server lists, their total
 // and the method it names as the top one. Taken from a recent answer at creation
-// (a peek, no request) and read afresh by load(); a failed load keeps the list
-// and shows its message in `error`, cleared when the next load starts. Only the
-// latest load started applies its answer. Main thread only.
+// (no request; a long list once decoded off the main thread, never over a load's
+// answer) and read afresh by load(); a failed load keeps the list and shows its
+// message in `error`, cleared when the next load starts. Only the latest load
+// started applies its answer. Main thread only.
 class PaymentsModel : public QObject
 {
     Q_OBJECT
@@ -56,6 +57,7 @@ private:
     QString top_;
     std::optional<QString> error_;
     qint64 gen = 0;
+    bool answered = false; // a load's answer is in: a recalled one is older
     TaskScope tasks;
 };
 

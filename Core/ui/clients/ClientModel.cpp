@@ -56,11 +56,29 @@ Task<ClientDocsResult> clientDocsResult(ApiCore &api, QString id)
 ClientModel::ClientModel(AppModel &app, QString id, QObject *parent)
     : QObject(parent), app(app), id_(std::move(id)), notes(std::make_shared<NotesLine>())
 {
-    ApiCore &api = apiCoreOf(app);
-    client_ = api.client<ClientsApi>().cachedClient(id_);
-    const QString docsOf = id_;
-    if (auto page = api.client<DocsApi>().peek([docsOf](DocsApi &a) { return a.documents(docsOf); }))
-        docs_ = std::move(page->items);
+    // From the recent answers, without a request: the client from the client
+    // list, and the client's documents. A small answer is in place before this
+    // returns; a large one (a list of thousands) is parsed and decoded in the
+    // pool and shown when it comes, unless load() has set it first.
+    tasks.start([this]() -> Task<void> {
+        auto recalling = apiOf<ClientsApi>(this->app).recall([](ClientsApi &a) { return a.clients(); });
+        const std::optional<QList<Client>> clients = co_await std::move(recalling);
+        if (!clients || client_ || Async::isCancelled())
+            co_return;
+        for (const Client &c : *clients) {
+            if (c.id == id_) {
+                setClient(c);
+                break;
+            }
+        }
+    });
+    tasks.start([this]() -> Task<void> {
+        const QString docsOf = id_;
+        auto recalling = apiOf<DocsApi>(this->app).recall([docsOf](DocsApi &a) { return a.documents(docsOf); });
+        std::optional<DocPage> page = co_await std::move(recalling);
+        if (page && !docs_ && !Async::isCancelled())
+            setDocs(std::move(page->items));
+    });
 }
 
 ClientModel::~ClientModel() = default;

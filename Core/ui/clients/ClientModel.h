@@ -23,9 +23,11 @@ class AppModel;
 // flushNotes() when it goes away.
 //
 // It starts from the API client's caches (the client from the cached client list,
-// the documents from a peek), so a page opened from a list draws at once; load()
-// then replaces them. `client` is never set back to nothing and `docs` only by a
-// successful answer, so a failed refresh keeps the last good data beside `error`.
+// the documents from the recent answers), so a page opened from a list draws at
+// once, or, for a list of thousands, once it is decoded off the main thread;
+// load() then replaces them, and a cached value never replaces what it set.
+// `client` is never set back to nothing and `docs` only by a successful answer,
+// so a failed refresh keeps the last good data beside `error`.
 //
 // Notes: each edit shows the edited record at once and restarts a 700 ms wait
 // (Clock::current()); the save goes out after the last change, trimmed, or at once

@@ -17,6 +17,18 @@ void ClientsFigures::load()
     tasks.start("read", [this] { return readAll(); });
 }
 
+void ClientsFigures::recall()
+{
+    tasks.start("recall", [this]() -> Task<void> {
+        auto recalling = apiOf<DocsApi>(app).recall([](DocsApi &a) { return a.documents(); });
+        std::optional<DocPage> first = co_await std::move(recalling);
+        if (!first || firstCame_ || Async::isCancelled())
+            co_return;
+        recent_ = std::move(first->items);
+        Q_EMIT recentChanged();
+    });
+}
+
 void ClientsFigures::append(const QList<Doc> &page)
 {
     docs_ += page;
@@ -33,6 +45,7 @@ Task<void> ClientsFigures::readAll()
         const DocPage first = co_await std::move(reading);
         if (Async::isCancelled())
             co_return;
+        firstCame_ = true;
         append(first.items);
         next = first.next;
         more = first.more && !first.next.trimmed().isEmpty();
@@ -41,6 +54,7 @@ Task<void> ClientsFigures::readAll()
     } catch (...) {
         more = false; // no figures, and nothing to say
         failed_ = true;
+        firstCame_ = true;
     }
     if (more) {
         Q_EMIT figuresChanged();
@@ -66,9 +80,3 @@ Task<void> ClientsFigures::readAll()
     Q_EMIT figuresChanged();
 }
 
-std::optional<QList<Doc>> ClientsFigures::recent(AppModel &app)
-{
-    if (std::optional<DocPage> first = apiOf<DocsApi>(app).peek([](DocsApi &a) { return a.documents(); }))
-        return first->items;
-    return std::nullopt;
-}

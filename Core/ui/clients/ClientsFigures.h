@@ -44,12 +44,17 @@ public:
 
     void load();
 
-    // The first page of the business's documents from the recent answers, when
-    // there is one; nothing is read.
-    static std::optional<QList<Doc>> recent(AppModel &app);
+    // Takes the first page of the business's documents from the recent answers
+    // into `recent`, for a drawing before load()'s first page comes; nothing is
+    // read. A small page is there before this returns; a large one is parsed and
+    // decoded in the thread pool and announced by recentChanged(), unless
+    // load()'s first page came (or failed) first. Not part of the figures.
+    void recall();
+    const std::optional<QList<Doc>> &recent() const { return recent_; }
 
 Q_SIGNALS:
     void figuresChanged();
+    void recentChanged();
 
 private:
     Task<void> readAll();
@@ -61,5 +66,7 @@ private:
     bool complete_ = false;
     bool started_ = false;
     bool failed_ = false;
+    bool firstCame_ = false; // load()'s first page was answered or refused
+    std::optional<QList<Doc>> recent_;
     TaskScope tasks; // last: closed first
 };

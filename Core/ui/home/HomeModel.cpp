@@ -44,19 +44,54 @@ const QStringList HomeModel::READS = {
     ApiRoot::ALLOCATIONS.toString(), ApiRoot::REPORTS.toString(),
 };
 
+template<class Api, class Load, class Apply>
+void HomeModel::recall(Load load, Apply apply)
+{
+    tasks.start([this, load, apply]() -> Task<void> {
+        auto recalling = apiOf<Api>(app).recall(load);
+        auto value = co_await std::move(recalling);
+        if (value && !Async::isCancelled())
+            apply(std::move(*value));
+    });
+}
+
 HomeModel::HomeModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
 {
-    ApiCore &api = apiCoreOf(app);
-    if (auto page = api.client<DocsApi>().peek([](DocsApi &a) { return a.documents(std::nullopt); }))
-        docs_ = page->items;
-    allocs_ = api.client<ItaApi>().peek([](ItaApi &a) { return a.allocationInvoices(); });
-    setClientList(api.client<ClientsApi>().peek([](ClientsApi &a) { return a.clients(); }));
+    // From the recent answers, without a request. The lists that may run to
+    // thousands (documents, clients, a year of expenses) are recalled: a small
+    // answer is in place before this returns, a large one is parsed and decoded
+    // in the pool and shown when it comes, unless a load's own answer came first.
+    allocs_ = apiOf<ItaApi>(app).peek([](ItaApi &a) { return a.allocationInvoices(); });
+    recall<DocsApi>(
+        [](DocsApi &a) { return a.documents(std::nullopt); },
+        [this](auto page) {
+            if (!fresh.docs)
+                setDocs(std::move(page.items));
+        });
+    recall<ClientsApi>(
+        [](ClientsApi &a) { return a.clients(); },
+        [this](auto list) {
+            if (fresh.clients)
+                return;
+            setClientList(std::move(list));
+            setClientsFailed(false); // a list is held now
+        });
+    if (!clientList_)
+        setClientList(std::nullopt); // the guide ranks by no other list meanwhile
     if (app.hasPermission(EXPENSES_VIEW)) {
-        if (auto recent = api.client<ExpensesApi>().peek([](ExpensesApi &a) { return a.expenses(std::nullopt, std::nullopt, 8); }))
-            recentExp_ = recent->first;
+        recall<ExpensesApi>(
+            [](ExpensesApi &a) { return a.expenses(std::nullopt, std::nullopt, 8); },
+            [this](auto answer) {
+                if (!fresh.recent)
+                    setRecentExp(std::move(answer.first));
+            });
         const std::optional<LocalDate> from = LocalDate::parseOrNull(homeExpensesFrom());
-        if (auto year = api.client<ExpensesApi>().peek([from](ExpensesApi &a) { return a.expenses(from, std::nullopt, std::nullopt); }))
-            expenses_ = year->first;
+        recall<ExpensesApi>(
+            [from](ExpensesApi &a) { return a.expenses(from, std::nullopt, std::nullopt); },
+            [this](auto answer) {
+                if (!fresh.expenses)
+                    setExpenses(std::move(answer.first));
+            });
     }
 }
 
@@ -196,6 +231,7 @@ Task<void> HomeModel::loadTask(qint64 mine)
         co_await std::move(dropping);
         co_return;
     }
+    fresh.docs = true;
     setDocs(page->items);
 
     std::optional<QList<Doc>> allocs = co_await std::move(allocsFetch);
@@ -228,16 +264,20 @@ Task<void> HomeModel::loadTask(qint64 mine)
         co_await std::move(dropping);
         co_return;
     }
-    if (clients)
+    if (clients) {
+        fresh.clients = true;
         setClientList(std::move(clients));
+    }
     setClientsFailed(!clientList_.has_value());
 
     if (app.hasPermission(EXPENSES_VIEW)) {
         std::optional<QList<Expense>> recent = co_await std::move(recentFetch);
         if (mine != gen)
             co_return;
-        if (recent)
+        if (recent) {
+            fresh.recent = true;
             setRecentExp(std::move(recent));
+        }
     } else {
         auto dropping = dropChild(std::move(recentFetch));
         co_await std::move(dropping);
@@ -256,7 +296,9 @@ Task<void> HomeModel::loadTask(qint64 mine)
         } catch (...) {
             // No expense figures this time; nothing to report.
         }
-        if (mine == gen)
+        if (mine == gen) {
+            fresh.expenses = true;
             setExpenses(std::move(year));
+        }
     }
 }

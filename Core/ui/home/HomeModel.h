@@ -21,9 +21,12 @@ class AppModel;
 // these (HomeFigures, homeAgeing, HomeShares) and offers load() again beside
 // `error`.
 //
-// Made, it takes recent answers from the transport's cache (peeks, no request),
-// so the first draw needs no network. load() reads everything again: the
-// documents first, the rest side by side, and hands the VAT-report reminder and
+// Made, it takes recent answers from the transport's cache (no request), so the
+// first draw needs no network: a small list before the constructor returns, a
+// large one (thousands of documents or clients, a year of expenses) once parsed
+// and decoded in the thread pool, announced by its signal and never over an
+// answer a load applied first. load() reads everything again: the documents
+// first, the rest side by side, and hands the VAT-report reminder and
 // the client list (which the guide ranks by) to the application model. Only the latest load started applies its answers; an
 // overtaken one is dropped. Main thread only; observed fields signal only real
 // changes; the model's tasks end with it.
@@ -81,6 +84,10 @@ private:
     void setAllocs(std::optional<QList<Doc>> value);
     void setReminders(std::optional<Reminders> value);
 
+    // Recalls load's answer from the recent ones, off the main thread when large,
+    // and hands it to apply; nothing when none is remembered or the model goes.
+    template<class Api, class Load, class Apply>
+    void recall(Load load, Apply apply);
     Task<void> loadTask(qint64 gen);
     Task<std::optional<QList<Client>>> clientsOrNil();
     Task<std::optional<QList<Doc>>> allocsOrNil();
@@ -98,6 +105,14 @@ private:
     std::optional<QList<Doc>> allocs_;
     std::optional<Reminders> reminders_;
 
+    // The lists a load has applied: a recalled answer that comes later is older.
+    struct Fresh
+    {
+        bool docs = false;
+        bool clients = false;
+        bool recent = false;
+        bool expenses = false;
+    } fresh;
     qint64 gen = 0; // the latest load started
     TaskScope tasks;
 };

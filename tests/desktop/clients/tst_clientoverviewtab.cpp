@@ -21,6 +21,7 @@
 #include "desktop/viewkit/lookshots.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
+#include "tests/core/ui/RecallSupport.h"
 #include "tests/server/DemoDocs.h"
 #include "tests/server/ScriptedReply.h"
 
@@ -239,6 +240,47 @@ private Q_SLOTS:
         AppChanges::of(*app).announce(ApiChange::on({ApiRoot::DOCUMENTS}));
         QVERIFY(view.allDocs());
         QVERIFY(until([&] { return f.server.requestsTo("GET", "/api/documents").size() > before; }));
+    }
+
+    // A business list of thousands left in the recent answers is decoded in the
+    // pool: the tab is made without it and draws it once it comes; a first page
+    // that its own read brings first stays over it.
+    void largeRememberedList()
+    {
+        useLang(QStringLiteral("he"));
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        const QByteArray page = largeList(
+            "documents", 5000,
+            [](const QByteArray &n) -> QByteArray {
+                return R"({"id":"d)" + n + R"(","type":"tax_invoice","status":"issued","clientId":"c-demo-1","total":"100"})";
+            },
+            R"(,"more":false,"next":"")");
+        QVERIFY(!page.isEmpty());
+        f.server.on("GET", "/api/documents", json(page));
+        {
+            MClientOverview probe(*app, QStringLiteral("c-demo-1"), {});
+            QVERIFY(until([&] { return probe.listComplete(); }));
+            QCOMPARE(probe.allDocs()->size(), 5000);
+        }
+        QVERIFY(settle());
+
+        MClientOverview view(*app, QStringLiteral("c-demo-1"), {});
+        QVERIFY(!view.allDocs());
+        QVERIFY(until([&] { return view.allDocs().has_value(); }));
+        QCOMPARE(view.allDocs()->size(), 5000);
+        QVERIFY(until([&] { return view.listComplete(); })); // its own read, which a new one would join
+        QVERIFY(settle());
+
+        f.server.on("GET", "/api/documents",
+                    json(R"({"documents":[{"id":"n1","type":"tax_invoice","status":"issued","clientId":"c-demo-1","total":"100"}],"more":false,"next":""})"));
+        PoolHold hold;
+        MClientOverview fresh(*app, QStringLiteral("c-demo-1"), {});
+        QVERIFY(until([&] { return fresh.listComplete(); }));
+        hold.release();
+        QVERIFY(settle());
+        QCOMPARE(fresh.allDocs()->size(), 1);
     }
 
     void emptyNoChargesNoIncome()

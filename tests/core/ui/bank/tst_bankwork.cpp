@@ -14,6 +14,7 @@
 #include "Core/ui/bank/BankTxModel.h"
 #include "Core/ui/bank/ChequeImageModel.h"
 #include "tests/core/ui/ModelFixture.h"
+#include "tests/core/ui/RecallSupport.h"
 #include "tests/TestMain.h"
 
 #include <QFile>
@@ -80,6 +81,7 @@ private Q_SLOTS:
     void txWindowGoneMidRead();
     void documentWindowReads_data();
     void documentWindowReads();
+    void documentWindowRecallsLargeLists();
     void draftMadeAfterWindowGone();
     void draftRefused();
     void switchStopsTheDraftAndTheImport();
@@ -345,6 +347,57 @@ void TestBankWork::documentWindowReads()
     if (!ask)
         order.removeAt(1);
     QCOMPARE(pathsFrom(f, first), order);
+}
+
+// Clients and documents of thousands left in the recent answers are decoded in
+// the pool: the new document's model holds neither when made, then both; the
+// lists its own load reads first stay over them.
+void TestBankWork::documentWindowRecallsLargeLists()
+{
+    Fixture f;
+    QVERIFY(readyModel(f, MAKER));
+    const QByteArray clients = largeList("clients", 5000, [](const QByteArray &n) -> QByteArray {
+        return R"({"id":"c-)" + n + R"(","name":"לקוח )" + n + R"(","status":"active"})";
+    });
+    const QByteArray docs = largeList("documents", 5000, [](const QByteArray &n) -> QByteArray {
+        return R"({"id":"inv-)" + n + R"(","type":"tax_invoice","status":"issued","clientId":"c-2"})";
+    });
+    QVERIFY(!clients.isEmpty() && !docs.isEmpty());
+    f.server.on("GET", "/api/clients", json(clients));
+    f.server.on("GET", "/api/documents", json(docs));
+    {
+        ModelPtr<BankDocModel> first(new BankDocModel(*f.model));
+        QSignalSpy read(first.get(), &BankDocModel::docsChanged);
+        first->load(QStringLiteral("t5"), false);
+        QVERIFY(until([&] { return read.count() == 1; }));
+    }
+    QVERIFY(f.server.waitForIdle());
+    const int before = f.server.requestCount();
+
+    ModelPtr<BankDocModel> again(new BankDocModel(*f.model));
+    QSignalSpy clientsSet(again.get(), &BankDocModel::clientsChanged);
+    QSignalSpy docsSet(again.get(), &BankDocModel::docsChanged);
+    QVERIFY(again->clients().isEmpty() && again->docs().isEmpty());
+    QVERIFY(until([&] { return clientsSet.count() == 1 && docsSet.count() == 1; }));
+    QCOMPARE(again->clients().size(), 5000);
+    QCOMPARE(again->docs().size(), 5000);
+    QCOMPARE(again->docs().at(4999).id, QStringLiteral("inv-4999"));
+    QCOMPARE(f.server.requestCount(), before);
+
+    f.server.on("GET", "/api/clients", json(R"({"clients":[{"id":"c-1","name":"א","status":"active"}]})"));
+    f.server.on("GET", "/api/documents", json(R"({"documents":[{"id":"inv-1","type":"tax_invoice","status":"issued"}]})"));
+    PoolHold hold;
+    ModelPtr<BankDocModel> m(new BankDocModel(*f.model));
+    QSignalSpy clientsRead(m.get(), &BankDocModel::clientsChanged);
+    QSignalSpy docsRead(m.get(), &BankDocModel::docsChanged);
+    m->load(QStringLiteral("t5"), false);
+    QVERIFY(until([&] { return docsRead.count() == 1; }));
+    hold.release();
+    QVERIFY(until([&] { return m->taskScope().running() == 0; }));
+    QCOMPARE(m->clients().size(), 1);
+    QCOMPARE(m->docs().size(), 1);
+    QCOMPARE(clientsRead.count(), 1);
+    QCOMPARE(docsRead.count(), 1);
 }
 
 void TestBankWork::draftMadeAfterWindowGone()

@@ -9,6 +9,7 @@
 #include "Core/FakeClock.h"
 #include "Core/ui/clients/ClientModel.h"
 #include "tests/TestMain.h"
+#include "tests/core/ui/RecallSupport.h"
 
 #include <QSignalSpy>
 #include <QTimer>
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void load_data();
     void load();
     void failedRefreshKeepsData();
+    void largeRememberedLists();
     void notesWaitForTheLastKeystroke();
     void leavingSendsAtOnceAndOnce();
     void notesTrimmedOnTheWire();
@@ -169,6 +171,54 @@ void TstClientModel::failedRefreshKeepsData()
     page.f.server.on("GET", "/api/documents", json(DOCS));
     second.load();
     QVERIFY(until([&] { return !second.error().has_value(); }));
+}
+
+// A client list and a client's documents of thousands, remembered from an
+// earlier page, are decoded in the pool: a new page's model holds neither when
+// made, then both; what its own load sets first stays over them.
+void TstClientModel::largeRememberedLists()
+{
+    Page page;
+    QVERIFY(page.start());
+    const QByteArray clients = largeList("clients", 5000, [](const QByteArray &n) -> QByteArray {
+        return R"({"id":"c)" + n + R"(","name":"לקוח )" + n + R"(","status":"active"})";
+    });
+    const QByteArray docs = largeList("documents", 5000, [](const QByteArray &n) -> QByteArray {
+        return R"({"id":"d)" + n + R"(","type":"tax_invoice","status":"issued","clientId":"c7","total":"100"})";
+    });
+    QVERIFY(!clients.isEmpty() && !docs.isEmpty());
+    page.f.server.on("GET", "/api/clients?status=all", json(clients));
+    page.f.server.on("GET", "/api/documents", json(docs));
+    {
+        ModelPtr<ClientModel> first(new ClientModel(*page.app, QStringLiteral("c7")));
+        first->load();
+        QVERIFY(until([&] { return first->docs().has_value() && first->client().has_value(); }));
+        QVERIFY(settle());
+    }
+    const int before = page.f.server.requestCount();
+
+    ModelPtr<ClientModel> again(new ClientModel(*page.app, QStringLiteral("c7")));
+    QVERIFY(!again->client() && !again->docs());
+    QVERIFY(until([&] { return again->client().has_value() && again->docs().has_value(); }));
+    QCOMPARE(again->client()->name, QStringLiteral("לקוח 7"));
+    QCOMPARE(again->docs()->size(), 5000);
+    QCOMPARE(again->docs()->at(4999).id, QStringLiteral("d4999"));
+    QCOMPARE(page.f.server.requestCount(), before);
+
+    page.f.server.on("GET", "/api/clients?status=all", json(R"({"clients":[{"id":"c7","name":"שם חדש"}]})"));
+    page.f.server.on("GET", "/api/documents", json(DOCS));
+    PoolHold hold;
+    ModelPtr<ClientModel> model(new ClientModel(*page.app, QStringLiteral("c7")));
+    QSignalSpy clientSet(model.get(), &ClientModel::clientChanged);
+    QSignalSpy docsSet(model.get(), &ClientModel::docsChanged);
+    model->load();
+    QVERIFY(until([&] { return model->docs().has_value(); })); // applied after the client
+    hold.release();
+    QVERIFY(until([&] { return model->taskScope().running() == 0; }));
+    QCOMPARE(model->client()->name, QStringLiteral("שם חדש"));
+    QCOMPARE(model->docs()->size(), 1);
+    QCOMPARE(clientSet.count(), 1);
+    QCOMPARE(docsSet.count(), 1);
 }
 
 void TstClientModel::notesWaitForTheLastKeystroke()

@@ -11,7 +11,9 @@
 #include "Core/ui/clients/ClientsListLogic.h"
 #include "Core/ui/docs/DocsModel.h"
 #include "tests/TestMain.h"
+#include "tests/core/ui/RecallSupport.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace ModelTest;
@@ -419,6 +421,51 @@ private Q_SLOTS:
         figures.load();
         QVERIFY(until([&] { return figures.complete(); }));
         QVERIFY(figures.docs().isEmpty());
+    }
+
+    // A first page of thousands left in the recent answers is decoded in the
+    // pool: the figures hold no recent page when asked, then the whole page,
+    // apart from the figures read; none once their own first page came first.
+    void figuresRecallALargeFirstPage()
+    {
+        Fixture f;
+        const QByteArray page = largeList("documents", 5000, [](const QByteArray &n) -> QByteArray {
+            return R"({"id":"d)" + n + R"(","status":"issued","type":"tax_invoice","clientId":"c","total":"10"})";
+        });
+        QVERIFY(!page.isEmpty());
+        f.server.on("GET", "/api/documents", json(page));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        {
+            ModelPtr<ClientsFigures> first(new ClientsFigures(app));
+            first->load();
+            QVERIFY(until([&] { return first->complete(); }));
+        }
+        const int before = f.server.requestCount();
+
+        ModelPtr<ClientsFigures> again(new ClientsFigures(app));
+        QSignalSpy recent(again.get(), &ClientsFigures::recentChanged);
+        again->recall();
+        QVERIFY(!again->recent());
+        QVERIFY(recent.wait(Hang::MS));
+        QCOMPARE(again->recent()->size(), 5000);
+        QCOMPARE(again->recent()->at(4999).id, QStringLiteral("d4999"));
+        QVERIFY(again->docs().isEmpty() && !again->started());
+        QCOMPARE(f.server.requestCount(), before);
+
+        f.server.on("GET", "/api/documents", json(pageJson(R"({"id":"n1","status":"issued","type":"tax_invoice","clientId":"c","total":"10"})",
+                                                          false, "")));
+        PoolHold hold;
+        ModelPtr<ClientsFigures> figures(new ClientsFigures(app));
+        QSignalSpy told(figures.get(), &ClientsFigures::recentChanged);
+        figures->recall();
+        figures->load();
+        QVERIFY(until([&] { return figures->complete(); }));
+        hold.release();
+        QVERIFY(until([&] { return figures->taskScope().running() == 0; }));
+        QVERIFY(!figures->recent());
+        QCOMPARE(told.count(), 0);
+        QCOMPARE(figures->docs().size(), 1);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "Core/ui/bank/PaymentsModel.h"
 #include "Core/ui/vat/VatStore.h"
 #include "tests/core/ui/ModelFixture.h"
+#include "tests/core/ui/RecallSupport.h"
 #include "tests/TestMain.h"
 
 #include <QSignalSpy>
@@ -53,8 +54,10 @@ private Q_SLOTS:
     void homeFailedFetchesClear();
     void homeOvertakenLoad();
     void homeClientsReachTheGuide();
+    void homeRecallsLargeLists();
     void itemsLoad();
     void paymentsLoad();
+    void paymentsRecallALargeList();
 };
 
 void TestHomeModels::homeLoadsAndPeeks()
@@ -270,6 +273,65 @@ void TestHomeModels::homeClientsReachTheGuide()
     QCOMPARE(m.guideClients(), *home.clientList());
 }
 
+// Lists of thousands that an earlier load left in the recent answers are parsed
+// and decoded in the pool: a new model holds none of them when made, then each,
+// whole, without a request of its own. A load's answers that come while those
+// wait for the pool stay: the remembered lists decoded afterwards are dropped.
+void TestHomeModels::homeRecallsLargeLists()
+{
+    Fixture f;
+    QVERIFY(readyModel(f, ALL_RIGHTS));
+    scriptHome(f.server);
+    const QByteArray docs = largeList("documents", 5000, [](const QByteArray &n) -> QByteArray {
+        return R"({"id":"d)" + n + R"(","status":"issued","type":"tax_invoice","total":"100"})";
+    });
+    const QByteArray clients = largeList("clients", 5000, [](const QByteArray &n) -> QByteArray {
+        return R"({"id":"c)" + n + R"(","name":"לקוח )" + n + R"(","status":"active"})";
+    });
+    const QByteArray expenses = largeList("expenses", 4000, [](const QByteArray &n) -> QByteArray {
+        return R"({"id":"e)" + n + R"(","date":"2024-03-01","supplierName":"ספק )" + n + R"(","total":"118"})";
+    });
+    QVERIFY(!docs.isEmpty() && !clients.isEmpty() && !expenses.isEmpty());
+    f.server.on("GET", "/api/documents", json(docs));
+    f.server.on("GET", "/api/clients?status=all", json(clients));
+    f.server.on("GET", "/api/expenses", json(expenses)); // the recent ones and the year's
+    ModelPtr<HomeModel> first(new HomeModel(*f.model));
+    first->load();
+    QVERIFY(until([&] { return first->expenses().has_value(); }));
+    QVERIFY(loadEnded(f));
+    QCOMPARE(first->docs()->size(), 5000);
+    const int before = f.server.requestCount();
+
+    ModelPtr<HomeModel> again(new HomeModel(*f.model));
+    QVERIFY(!again->docs() && !again->clientList() && !again->recentExp() && !again->expenses());
+    QVERIFY(until([&] { return again->docs() && again->clientList() && again->recentExp() && again->expenses(); }));
+    QCOMPARE(again->docs(), first->docs());
+    QCOMPARE(again->clientList(), first->clientList());
+    QCOMPARE(again->clients(), std::optional<qint64>(5000));
+    QCOMPARE(again->recentExp(), first->recentExp());
+    QCOMPARE(again->expenses(), first->expenses());
+    QCOMPARE(f.model->guideClients(), *first->clientList());
+    QCOMPARE(f.server.requestCount(), before);
+
+    scriptHome(f.server);
+    PoolHold hold;
+    ModelPtr<HomeModel> home(new HomeModel(*f.model));
+    QSignalSpy docsSet(home.get(), &HomeModel::docsChanged);
+    QSignalSpy clientsSet(home.get(), &HomeModel::clientListChanged);
+    QSignalSpy recentSet(home.get(), &HomeModel::recentExpChanged);
+    QSignalSpy yearSet(home.get(), &HomeModel::expensesChanged);
+    home->load();
+    QVERIFY(until([&] { return home->expenses().has_value(); })); // the load's last list
+    hold.release();
+    QVERIFY(until([&] { return !home->loading(); }));
+    QCOMPARE(home->docs()->size(), 1);
+    QCOMPARE(home->clientList()->size(), 5);
+    QCOMPARE(home->recentExp()->size(), 1);
+    QCOMPARE(home->expenses()->size(), 1);
+    QCOMPARE(f.model->guideClients(), *home->clientList());
+    QCOMPARE(docsSet.count() + clientsSet.count() + recentSet.count() + yearSet.count(), 4);
+}
+
 void TestHomeModels::itemsLoad()
 {
     Fixture f;
@@ -321,6 +383,44 @@ void TestHomeModels::paymentsLoad()
     QVERIFY(!payments.error());
     QVERIFY(until([&] { return payments.rows()->isEmpty(); }));
     QCOMPARE(payments.top(), QString());
+}
+
+// A long list of payments left in the recent answers is decoded in the pool: a
+// new model holds it once told, and a load's answer that comes first stays.
+void TestHomeModels::paymentsRecallALargeList()
+{
+    Fixture f;
+    QVERIFY(readyModel(f, ALL_RIGHTS));
+    const QByteArray payments = largeList(
+        "payments", 6000,
+        [](const QByteArray &n) -> QByteArray { return R"({"documentId":"r)" + n + R"(","amount":"50","method":"bit"})"; },
+        R"(,"total":"300000","topMethod":"bit")");
+    QVERIFY(!payments.isEmpty());
+    f.server.on("GET", "/api/payments", json(payments));
+    ModelPtr<PaymentsModel> first(new PaymentsModel(*f.model));
+    first->load();
+    QVERIFY(until([&] { return first->rows().has_value(); }));
+    QVERIFY(loadEnded(f));
+
+    ModelPtr<PaymentsModel> again(new PaymentsModel(*f.model));
+    QVERIFY(!again->rows());
+    QSignalSpy told(again.get(), &PaymentsModel::rowsChanged);
+    QVERIFY(told.wait(Hang::MS));
+    QCOMPARE(again->rows(), first->rows());
+    QCOMPARE(again->total(), Decimal(300000));
+    QCOMPARE(again->top(), QString("bit"));
+
+    f.server.on("GET", "/api/payments", json(R"({"payments":[{"documentId":"r1","amount":"50"}],"total":"50"})"));
+    PoolHold hold;
+    ModelPtr<PaymentsModel> fresh(new PaymentsModel(*f.model));
+    QSignalSpy rows(fresh.get(), &PaymentsModel::rowsChanged);
+    fresh->load();
+    QVERIFY(until([&] { return fresh->rows().has_value(); }));
+    hold.release();
+    QVERIFY(until([&] { return fresh->taskScope().running() == 0; }));
+    QCOMPARE(fresh->rows()->size(), 1);
+    QCOMPARE(fresh->total(), Decimal(50));
+    QCOMPARE(rows.count(), 1);
 }
 
 PELVO_TEST_MAIN(TestHomeModels)
