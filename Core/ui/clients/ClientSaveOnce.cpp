@@ -20,14 +20,17 @@ QHash<QString, qint64> &unsure()
     return table;
 }
 
-// The highest client number known without a request: the recent client list, or 0.
-qint64 knownTop(AppModel &app)
+// The highest client number known without a request: the recent client list, or
+// 0. A long list is parsed and decoded in the pool, not on the event loop.
+Task<qint64> knownTop(AppModel &app)
 {
-    const std::optional<QList<Client>> list = apiOf<ClientsApi>(app).peek([](ClientsApi &a) { return a.clients(); });
+    auto recalling = apiOf<ClientsApi>(app).recall([](ClientsApi &a) { return a.clients(); });
+    const std::optional<QList<Client>> list = co_await std::move(recalling);
+    Async::checkCancelled(); // nothing is posted for a save cancelled meanwhile
     qint64 top = 0;
     for (const Client &c : list.value_or(QList<Client>()))
         top = std::max(top, c.number);
-    return top;
+    co_return top;
 }
 
 } // namespace
@@ -69,9 +72,17 @@ Task<ClientSaveOnce::Result> ClientSaveOnce::create(AppModel &app, Client client
             co_return found;
         }
     }
-    // Read again: a call that ran meanwhile may have settled the key.
-    const std::optional<qint64> again = recordedTop(key);
-    const qint64 top = again ? *again : knownTop(app);
+    // Read again: a call that ran meanwhile may have settled the key, or, while
+    // the recent list was decoded, recorded it.
+    std::optional<qint64> again = recordedTop(key);
+    if (!again) {
+        auto knowing = knownTop(app);
+        const qint64 known = co_await std::move(knowing);
+        again = recordedTop(key);
+        if (!again)
+            again = known;
+    }
+    const qint64 top = *again;
     Result result;
     try {
         if (occasional) {

@@ -169,6 +169,10 @@ Task<void> EditorModel::loadPass()
     ApiCore &a = apiCoreOf(app_);
     auto clientsTask = Async::startApart([&a] { return orNothing(a.client<ClientsApi>().clients()); });
     auto itemsTask = Async::startApart([&a] { return orNothing(a.client<ItemsApi>().items()); });
+    // The lists of the recent answers beside them: short ones at once, long ones
+    // parsed and decoded in the pool, side by side, off the event loop.
+    auto clientsKnown = a.client<ClientsApi>().recall([](ClientsApi &api) { return api.clients(); });
+    auto itemsKnown = a.client<ItemsApi>().recall([](ItemsApi &api) { return api.items(); });
 
     const QString id = docId_;
     std::optional<DocDetail> cached = a.client<DocsApi>().peek([id](DocsApi &api) { return api.document(id); });
@@ -226,23 +230,26 @@ Task<void> EditorModel::loadPass()
     totalsPart_.setRoundAgorot(doc.roundAgorot);
     setPayOnline(doc.payOnline);
 
+    // A fresh list that came while the remembered one was decoded is the one shown.
     std::optional<QList<Client>> freshClients;
     bool clientsTaken = false;
-    if (auto list = a.client<ClientsApi>().peek([](ClientsApi &api) { return api.clients(); })) {
-        setClients(*list);
+    std::optional<QList<Client>> knownClients = co_await std::move(clientsKnown);
+    if (knownClients && !clientsTask.isDone()) {
+        setClients(*knownClients);
     } else {
         freshClients = co_await std::move(clientsTask);
         clientsTaken = true;
-        setClients(freshClients.value_or(QList<Client>()));
+        setClients(freshClients ? *freshClients : knownClients.value_or(QList<Client>()));
     }
     std::optional<QList<Item>> freshItems;
     bool itemsTaken = false;
-    if (auto list = a.client<ItemsApi>().peek([](ItemsApi &api) { return api.items(); })) {
-        linesPart_.setItems(*list);
+    std::optional<QList<Item>> knownItems = co_await std::move(itemsKnown);
+    if (knownItems && !itemsTask.isDone()) {
+        linesPart_.setItems(*knownItems);
     } else {
         freshItems = co_await std::move(itemsTask);
         itemsTaken = true;
-        linesPart_.setItems(freshItems);
+        linesPart_.setItems(freshItems ? freshItems : knownItems);
     }
     std::optional<Client> found;
     if (doc.clientId) {

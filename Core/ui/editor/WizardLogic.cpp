@@ -39,12 +39,17 @@ Task<void> clientsLoad(ClientsModel *model, Alive alive, ApiCore *api)
     }
 }
 
-// The list of the recent answers, put in order away from the event loop; a read
-// that ended meanwhile has given the newer list.
-Task<void> clientsFirst(ClientsModel *model, Alive alive, QList<Client> list)
+// The list of the recent answers: a short one put in order at once, before the
+// model's constructor returns; a long one parsed, decoded and put in order in the
+// pool. A read that ended meanwhile has given the newer list.
+Task<void> clientsFirst(ClientsModel *model, Alive alive, ApiCore *api)
 {
     try {
-        auto sorting = byNameOffLoop(std::move(list));
+        auto recalling = api->client<ClientsApi>().recall([](ClientsApi &a) { return a.clients(); });
+        std::optional<QList<Client>> list = co_await std::move(recalling);
+        if (!list || alive.expired())
+            co_return;
+        auto sorting = byNameOffLoop(std::move(*list));
         QList<Client> sorted = co_await std::move(sorting);
         if (!alive.expired() && !model->clients())
             model->setClients(std::move(sorted));
@@ -97,16 +102,9 @@ JObj wizardBody(const DocType &type, const QString &clientId, const std::optiona
 
 ClientsModel::ClientsModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
 {
-    if (auto list = apiOf<ClientsApi>(app).peek([](ClientsApi &a) { return a.clients(); })) {
-        if (list->size() < BY_NAME_AT_ONCE) {
-            clients_ = byName(*list);
-        } else {
-            Alive life = alive;
-            Async::spawn([this, life, list = std::move(*list)]() mutable {
-                return clientsFirst(this, life, std::move(list));
-            });
-        }
-    }
+    ApiCore *api = &apiCoreOf(app);
+    Alive life = alive;
+    Async::spawn([this, life, api] { return clientsFirst(this, life, api); });
 }
 
 void ClientsModel::setClients(std::optional<QList<Client>> value)
@@ -135,7 +133,31 @@ WizTypeModel::WizTypeModel(AppModel &app, QString clientId, QObject *parent)
     : QObject(parent), app(app), clientId_(std::move(clientId))
 {
     if (clientId_ != u"none")
-        client_ = apiOf<ClientsApi>(app).cachedClient(clientId_);
+        Async::spawn([this] { return knownTask(); });
+}
+
+// The client from the list of the recent answers: at once, before the constructor
+// returns, when the list is short; once parsed and decoded in the pool when it is
+// long, unless load() has resolved the client from the fresh list meanwhile.
+Task<void> WizTypeModel::knownTask()
+{
+    const Alive life = alive;
+    const QString id = clientId_;
+    auto recalling = apiOf<ClientsApi>(app).recall([](ClientsApi &a) { return a.clients(); });
+    std::optional<QList<Client>> list;
+    try {
+        list = co_await std::move(recalling);
+    } catch (...) {
+        co_return;
+    }
+    if (!list || life.expired() || read_)
+        co_return;
+    for (const Client &c : *list) {
+        if (c.id == id) {
+            setClient(c);
+            break;
+        }
+    }
 }
 
 WizTypeModel::~WizTypeModel()
@@ -184,6 +206,7 @@ Task<void> WizTypeModel::loadTask()
     }
     if (life.expired())
         co_return;
+    read_ = true;
     std::optional<Client> found;
     for (const Client &c : list) {
         if (c.id == id) {

@@ -90,6 +90,7 @@ Q_SIGNALS:
     void busyChanged();
 
 private:
+    Task<void> knownTask();
     Task<void> loadTask();
     Task<void> createTask(DocType type, std::function<void(QString)> onCreated);
 
@@ -98,6 +99,7 @@ private:
     std::optional<Client> client_;
     std::optional<QString> error_;
     bool busy_ = false;
+    bool read_ = false; // load() has read the fresh list
     Task<void> job;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -13,7 +13,21 @@
 
 ItemsModel::ItemsModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
 {
-    items_ = apiOf<ItemsApi>(app).peek([](ItemsApi &a) { return a.items(); });
+    // From the recent answers: a small catalog at once, before this returns; a
+    // large one is parsed and decoded in the pool, and shown when it comes. A load
+    // asked for meanwhile waits for it (load()).
+    recalling = true;
+    tasks.start("recall", [this]() -> Task<void> {
+        auto reading = apiOf<ItemsApi>(this->app).recall([](ItemsApi &a) { return a.items(); });
+        std::optional<QList<Item>> known = co_await std::move(reading);
+        recalling = false;
+        if (known && !items_ && !Async::isCancelled())
+            setItems(std::move(known));
+        // From the event loop: the catalog is painted first, and the fresh one's
+        // decoding does not share the processor with that paint.
+        if (std::exchange(loadAfterRecall, false))
+            QMetaObject::invokeMethod(this, &ItemsModel::load, Qt::QueuedConnection);
+    });
 }
 
 ItemsModel::~ItemsModel() = default;
@@ -30,6 +44,12 @@ void ItemsModel::setError(std::optional<QString> value)
 
 void ItemsModel::load()
 {
+    // Beside a large remembered catalog decoded in the pool, the fresh one would
+    // halve its speed on a small machine: it is asked for once that one is shown.
+    if (recalling) {
+        loadAfterRecall = true;
+        return;
+    }
     const qint64 mine = ++gen;
     tasks.start([this, mine]() { return loadTask(mine); });
 }

@@ -14,7 +14,8 @@
 class AppModel;
 
 // The catalog page's model: the business's items, taken from a recent answer at
-// creation (a peek, no request) and read afresh by load(). A failed load keeps
+// creation (no request; a large one decoded in the pool, shown when it comes)
+// and read afresh by load(), which waits for that one. A failed load keeps
 // the items and shows its message in `error`; the next load clears it when it
 // starts. Only the latest load started applies its answer. Main thread only.
 class ItemsModel : public QObject
@@ -46,6 +47,8 @@ private:
     std::optional<QList<Item>> items_;
     std::optional<QString> error_;
     qint64 gen = 0;
+    bool recalling = false;       // the recent answer is being decoded
+    bool loadAfterRecall = false; // a load asked for meanwhile
     TaskScope tasks;
 };
 

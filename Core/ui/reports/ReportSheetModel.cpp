@@ -99,11 +99,8 @@ ReportSheetModel::ReportSheetModel(AppModel &app, QString kind, LocalDate today)
     setDefaultPeriod(1, today);
     initial_ = {opts.from, opts.to};
     // Names at the first showing when the lists were read a moment ago.
-    ApiCore &api = apiCoreOf(app);
-    if (opts.kind == u"income")
-        clients_ = api.client<ClientsApi>().peek([](ClientsApi &a) { return a.clients(); }).value_or(QList<Client>());
-    if (opts.kind == u"expenses")
-        suppliers_ = api.client<ExpensesApi>().peek([](ExpensesApi &a) { return a.suppliers(); }).value_or(QList<Supplier>());
+    if (opts.kind == u"income" || opts.kind == u"expenses")
+        tasks.start("names", [this] { return namesTask(); });
     // A change of what the figures are made of loads them again.
     AppChanges::of(app).onChange(this, {ApiRoot::DOCUMENTS, ApiRoot::EXPENSES}, [this] {
         ++changes;
@@ -270,11 +267,13 @@ Task<void> ReportSheetModel::startTask()
             auto reading = api.client<ClientsApi>().clients();
             QList<Client> read = co_await std::move(reading);
             clients_ = std::move(read);
+            namesRead = true;
             Q_EMIT loadedChanged();
         } else if (opts.kind == u"expenses") {
             auto reading = api.client<ExpensesApi>().suppliers();
             QList<Supplier> read = co_await std::move(reading);
             suppliers_ = std::move(read);
+            namesRead = true;
             Q_EMIT loadedChanged();
         } else if (opts.kind == u"vat") {
             auto reading = api.client<IntegrationsApi>().driveStatus();
@@ -285,6 +284,29 @@ Task<void> ReportSheetModel::startTask()
         throw;
     } catch (...) {
         assignChanged(*this, driveOn_, false, &ReportSheetModel::loadedChanged);
+    }
+}
+
+// The names of the recent answers: a short list at once, before the constructor
+// returns; a long one parsed and decoded in the pool, and shown when it comes
+// unless the sheet's own read has given the list meanwhile.
+Task<void> ReportSheetModel::namesTask()
+{
+    ApiCore &api = apiCoreOf(app);
+    if (opts.kind == u"income") {
+        auto recalling = api.client<ClientsApi>().recall([](ClientsApi &a) { return a.clients(); });
+        std::optional<QList<Client>> known = co_await std::move(recalling);
+        if (known && !namesRead && !Async::isCancelled()) {
+            clients_ = std::move(*known);
+            Q_EMIT loadedChanged();
+        }
+    } else {
+        auto recalling = api.client<ExpensesApi>().recall([](ExpensesApi &a) { return a.suppliers(); });
+        std::optional<QList<Supplier>> known = co_await std::move(recalling);
+        if (known && !namesRead && !Async::isCancelled()) {
+            suppliers_ = std::move(*known);
+            Q_EMIT loadedChanged();
+        }
     }
 }
 

@@ -140,6 +140,7 @@ Q_SIGNALS:
 
 private:
     Task<void> startTask();
+    Task<void> namesTask();
     Task<void> liveTask(QString key);
     Task<void> produceTask(QString key, JObj body, SaveFile save);
     void setDefaultPeriod(qint64 vatMonths, const LocalDate &today);
@@ -166,8 +167,9 @@ private:
     QString loadedKey; // the key of the live load started last
     qint64 changes = 0; // announced changes of the documents or expenses
     bool started = false;
+    bool namesRead = false; // the sheet's own read gave the clients or suppliers
     bool busy_ = false;
     bool locking_ = false;
     bool savingDrive_ = false;
-    TaskScope tasks; // "start", "live", "produce"
+    TaskScope tasks; // "names", "start", "live", "produce"
 };

@@ -57,21 +57,40 @@ void FoundModel::fail(std::exception_ptr failure, qint64 mine)
 
 void FoundModel::open(bool refetchEmpty)
 {
-    ApiCore &api = apiCoreOf(app);
-    clients_ = api.client<ClientsApi>().peek([](ClientsApi &a) { return a.clients(); });
-    if (const auto page = api.client<DocsApi>().peek([](DocsApi &a) { return a.documents(); })) {
-        first_ = page->items;
-        more_ = page->more;
-    }
-    if (withItems)
-        items_ = api.client<ItemsApi>().peek([](ItemsApi &a) { return a.items(); });
-    Q_EMIT listsChanged();
     const qint64 mine = ++gen;
     tasks.start("load", [this, refetchEmpty, mine]() { return openTask(refetchEmpty, mine); });
 }
 
 Task<void> FoundModel::openTask(bool refetchEmpty, qint64 mine)
 {
+    // The lists of the recent answers: small ones at once, before open() returns;
+    // large ones parsed and decoded in the pool side by side, and shown together
+    // when they have come. A newer load or open cancels this task.
+    ApiCore &api = apiCoreOf(app);
+    auto clientsKnown = api.client<ClientsApi>().recall([](ClientsApi &a) { return a.clients(); });
+    auto docsKnown = api.client<DocsApi>().recall([](DocsApi &a) { return a.documents(); });
+    std::optional<Task<std::optional<QList<Item>>>> itemsKnown;
+    if (withItems)
+        itemsKnown.emplace(api.client<ItemsApi>().recall([](ItemsApi &a) { return a.items(); }));
+    const bool atOnce = clientsKnown.isDone() && docsKnown.isDone() && (!itemsKnown || itemsKnown->isDone());
+    if (!atOnce)
+        setLoading(true);
+    std::optional<QList<Client>> clients = co_await std::move(clientsKnown);
+    std::optional<DocPage> page = co_await std::move(docsKnown);
+    std::optional<QList<Item>> items;
+    if (itemsKnown)
+        items = co_await std::move(*itemsKnown);
+    if (mine != gen || Async::isCancelled())
+        co_return; // a newer load or open owns the lists
+    clients_ = std::move(clients);
+    if (page) {
+        first_ = std::move(page->items);
+        more_ = page->more;
+    }
+    if (withItems)
+        items_ = std::move(items);
+    Q_EMIT listsChanged();
+
     const auto missing = [refetchEmpty](const auto &list) { return !list || (refetchEmpty && list->isEmpty()); };
     setLoading(true);
     if (missing(clients_)) {

@@ -51,8 +51,9 @@ public:
     bool more() const { return more_; }
     bool loading() const { return loading_; }
 
-    // Takes the lists from the remembered answers (no request), then reads those
-    // still absent (also those that came back empty, when refetchEmpty).
+    // Takes the lists from the remembered answers (no request): small ones before
+    // this returns, large ones once decoded in the pool; then reads those still
+    // absent (also those that came back empty, when refetchEmpty).
     void open(bool refetchEmpty);
     // Reads every list afresh, then asks the server's search for the query.
     void load(const QString &query);

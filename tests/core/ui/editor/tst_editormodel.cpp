@@ -6,10 +6,16 @@
 #include "core/ui/EditorTestSupport.h"
 
 #include "Core/data/I18n.h"
+#include "Core/data/api/ClientsApi.h"
+#include "Core/data/api/DocRecords.h"
+#include "Core/data/api/DocsApi.h"
+#include "Core/data/api/ItemsApi.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/data/records/Integrations.h"
 #include "tests/AppModelTest.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
+#include "tests/core/ui/LargeLists.h"
 
 #include <QPointer>
 #include <QTest>
@@ -46,6 +52,7 @@ private Q_SLOTS:
     void newModelDefaults();
     void loadsDraft();
     void loadFailures();
+    void largeRememberedLists();
     void debounceSendsOnce();
     void saveLockOrderAndCancel();
     void editDuringSaveStaysDirty();
@@ -145,6 +152,60 @@ void TestEditorModel::loadsDraft()
     QVERIFY(net([&] { return fx.count("GET", "/api/clients/gone") == 1; }));
     QCOMPARE(r->terms(), 0);
     QVERIFY(!r->sendEmail());
+}
+
+// Large remembered client and item lists are parsed and decoded in the pool: the
+// editor shows the remembered draft at once and the lists once they have come;
+// fresh lists that came meanwhile are the ones it shows.
+void TestEditorModel::largeRememberedLists()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    const QByteArray clients = manyClients(5000);
+    const QByteArray items = manyItems(5000);
+    QVERIFY(decodedInPool(clients) && decodedInPool(items));
+    fx.f.server.on("GET", "/api/clients", json(clients));
+    fx.f.server.on("GET", "/api/items", json(items));
+    fx.seed(QStringLiteral("d1"));
+    QCOMPARE(Async::waitFor(apiOf<DocsApi>(fx.app()).document(QStringLiteral("d1"))).doc.id, QStringLiteral("d1"));
+    QCOMPARE(Async::waitFor(apiOf<ClientsApi>(fx.app()).clients()).size(), 5000);
+    QCOMPARE(Async::waitFor(apiOf<ItemsApi>(fx.app()).items()).size(), 5000);
+    {
+        PoolHold hold;
+        QVERIFY(hold.started());
+        auto m = fx.make(QStringLiteral("d1"));
+        m->start();
+        QVERIFY(m->detail()); // the remembered draft, at once
+        QVERIFY(m->clients().isEmpty()); // the lists not decoded on the event loop
+        QVERIFY(!m->items());
+        hold.release();
+        QVERIFY(until([&] { return m->items() && m->clients().size() == 5000; }));
+        QCOMPARE(m->items()->size(), 5000);
+        QCOMPARE(m->client()->name, QStringLiteral("לקוח 1"));
+    }
+    QVERIFY(settle());
+
+    // An empty draft goes with its editor: the next one opens another.
+    fx.seed(QStringLiteral("d2"));
+    QCOMPARE(Async::waitFor(apiOf<DocsApi>(fx.app()).document(QStringLiteral("d2"))).doc.id, QStringLiteral("d2"));
+    // Twice each: the test's own reads below join the editor's when still in flight.
+    const ScriptedReply freshClients = json(R"({"clients":[{"id":"c1","name":"שם חדש"}]})");
+    const ScriptedReply freshItems = json(R"({"items":[{"id":"fresh","name":"ייעוץ"}]})");
+    fx.f.server.queue("GET", "/api/clients", {freshClients, freshClients});
+    fx.f.server.queue("GET", "/api/items", {freshItems, freshItems});
+    PoolHold hold;
+    QVERIFY(hold.started());
+    auto m = fx.make(QStringLiteral("d2"));
+    m->start();
+    QVERIFY(m->detail());
+    QCOMPARE(Async::waitFor(apiOf<ClientsApi>(fx.app()).clients()).size(), 1);
+    QCOMPARE(Async::waitFor(apiOf<ItemsApi>(fx.app()).items()).size(), 1);
+    Async::drain();
+    hold.release();
+    QVERIFY(until([&] { return m->items().has_value(); }));
+    QCOMPARE(m->items()->size(), 1);
+    QCOMPARE(m->clients().size(), 1);
+    QCOMPARE(m->client()->name, QStringLiteral("שם חדש"));
 }
 
 void TestEditorModel::loadFailures()

@@ -12,6 +12,7 @@
 #include "Core/data/Http.h"
 #include "Core/data/records/RecordSupport.h"
 #include "tests/TestMain.h"
+#include "tests/core/ui/LargeLists.h"
 
 #include <QPointer>
 #include <QTest>
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void firstPageOfDocuments_data();
     void firstPageOfDocuments();
     void typeStepResolvesClient();
+    void largeRememberedClients();
     void createsOneDraft();
     void demoDraftIssued();
 };
@@ -193,6 +195,48 @@ void TestEditorWizard::typeStepResolvesClient()
     QCOMPARE(*gone.error(), QStringLiteral("הלקוח לא נמצא"));
     QVERIFY(!gone.client());
     QCOMPARE(fx.count("GET", "/api/clients/c9"), 1);
+}
+
+// A large remembered client list is parsed and decoded in the pool: the client
+// step's list and the type step's client are absent right after their models are
+// made, and there once it has come; a fresh answer that came first stays.
+void TestEditorWizard::largeRememberedClients()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    const QByteArray answer = manyClients(5000);
+    QVERIFY(decodedInPool(answer));
+    fx.f.server.on("GET", "/api/clients", json(answer));
+    QCOMPARE(Async::waitFor(apiOf<ClientsApi>(fx.app()).clients()).size(), 5000);
+    {
+        PoolHold hold;
+        QVERIFY(hold.started());
+        ClientsModel clients(fx.app());
+        WizTypeModel type(fx.app(), QStringLiteral("c7"));
+        QVERIFY(!clients.clients()); // not decoded on the event loop
+        QVERIFY(!type.client());
+        hold.release();
+        QVERIFY(until([&] { return clients.clients() && type.client(); }));
+        QCOMPARE(clients.clients()->size(), 5000);
+        QCOMPARE(type.client()->name, QStringLiteral("לקוח 7"));
+    }
+    QVERIFY(fx.f.server.waitForIdle());
+
+    const ScriptedReply fresh = json(R"({"clients":[{"id":"c7","name":"שם חדש"}]})");
+    fx.f.server.queue("GET", "/api/clients", {fresh, fresh}); // the type step's read, the list's
+    PoolHold hold;
+    QVERIFY(hold.started());
+    ClientsModel clients(fx.app());
+    WizTypeModel type(fx.app(), QStringLiteral("c7"));
+    type.load();
+    QVERIFY(until([&] { return type.client().has_value(); }));
+    clients.load();
+    QVERIFY(until([&] { return clients.clients().has_value(); }));
+    hold.release();
+    QVERIFY(until([] { return Async::jobsInPool() == 0; }));
+    Async::drain();
+    QCOMPARE(type.client()->name, QStringLiteral("שם חדש"));
+    QCOMPARE(clients.clients()->size(), 1);
 }
 
 void TestEditorWizard::createsOneDraft()

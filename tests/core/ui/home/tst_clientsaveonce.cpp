@@ -3,6 +3,7 @@
 #include "Core/ui/clients/ClientSaveOnce.h"
 #include "tests/core/ui/ModelFixture.h"
 #include "tests/TestMain.h"
+#include "tests/core/ui/LargeLists.h"
 
 #include <QJsonArray>
 
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void refusalKeepsTheEntry();
     void refusalRecordsNothing();
     void topFromRecentList();
+    void topFromALongRecentList();
     void occasionalBody();
     void tenantAndKeys();
 };
@@ -190,6 +192,32 @@ void TestClientSaveOnce::topFromRecentList()
     QCOMPARE(attempt(f, saver, false), QString("500"));
     QCOMPARE(ClientSaveOnce::recordedTop(ClientSaveOnce::saveKey(*f.model, dana(), false)),
              std::optional<qint64>(12));
+}
+
+// A long recent list is parsed and decoded in the pool, not on the event loop:
+// the create is posted once its top is known, and an unsure one records it.
+void TestClientSaveOnce::topFromALongRecentList()
+{
+    Fixture f;
+    QVERIFY(readyModel(f, {"clients.edit"}));
+    const QByteArray answer = manyClients(5000); // numbered 1 to 5000
+    QVERIFY(decodedInPool(answer));
+    f.server.on("GET", "/api/clients?status=all", json(answer));
+    QCOMPARE(Async::waitFor(f.api->client<ClientsApi>().clients()).size(), 5000);
+    f.server.queue("POST", "/api/clients", {ScriptedReply::error(500, "server", "x")});
+    ClientSaveOnce saver;
+    PoolHold hold;
+    QVERIFY(hold.started());
+    Task<ClientSaveOnce::Result> creating = saver.create(*f.model, dana(), false, std::nullopt);
+    Async::drain();
+    QVERIFY(f.server.waitForIdle());
+    QCOMPARE(f.count("POST", "/api/clients"), 0);
+    hold.release();
+    QVERIFY(until([&] { return creating.isDone(); }));
+    QVERIFY_THROWS_EXCEPTION(ApiException, creating.takeResult());
+    QCOMPARE(f.count("POST", "/api/clients"), 1);
+    QCOMPARE(ClientSaveOnce::recordedTop(ClientSaveOnce::saveKey(*f.model, dana(), false)),
+             std::optional<qint64>(5000));
 }
 
 void TestClientSaveOnce::occasionalBody()

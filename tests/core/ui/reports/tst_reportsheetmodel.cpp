@@ -4,7 +4,8 @@
 // (saved, not saved, refused, closed mid-request, a refusal before any request),
 // the VAT lock through accepted and declined step-up prompts and after its sheet
 // went, the Drive save, the allocation warning's month; and the income-by-name
-// box's model (who sees it, its bar scale, a failed load hiding it).
+// box's model (who sees it, its bar scale, a failed load hiding it); the names
+// of a large remembered list decoded in the pool, the sheet's own read kept.
 
 #include "core/ui/AppModelTestSupport.h"
 #include "Core/ui/AppChanges.h"
@@ -13,7 +14,10 @@
 #include "Core/data/records/Business.h"
 #include "Core/ui/reports/ReportSheetModel.h"
 #include "Core/ui/reports/ReportNamesModel.h"
+#include "Core/data/api/ClientsApi.h"
+#include "Core/data/api/ExpensesApi.h"
 #include "tests/TestMain.h"
+#include "tests/core/ui/LargeLists.h"
 
 #include <QSignalSpy>
 
@@ -393,6 +397,65 @@ private Q_SLOTS:
         AppChanges::of(*app).announce(ApiChange::everything());
         QVERIFY(until([&] { return m->data().has_value(); }));
         QCOMPARE(m->scale(), 0.01);
+    }
+
+    void largeRememberedNames_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("remembered");
+        QTest::addColumn<QByteArray>("fresh");
+
+        QTest::newRow("income: clients") << QStringLiteral("income") << QByteArray("/api/clients")
+                                         << manyClients(5000) << QByteArray(R"({"clients":[{"id":"c1","name":"א"}]})");
+        QTest::newRow("expenses: suppliers") << QStringLiteral("expenses") << QByteArray("/api/suppliers")
+                                             << manySuppliers(5000) << QByteArray(R"({"suppliers":[{"name":"ספק"}]})");
+    }
+
+    // A large remembered list of names is parsed and decoded in the pool: the sheet
+    // holds none right after it is made, and the list once it has come; the
+    // sheet's own read, come first, is not replaced by it.
+    void largeRememberedNames()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, remembered);
+        QFETCH(QByteArray, fresh);
+        QVERIFY(decodedInPool(remembered));
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        f.server.on("GET", path, json(remembered));
+        const auto remember = [&]() -> bool {
+            if (kind == u"income")
+                return Async::waitFor(f.api->client<ClientsApi>().clients()).size() == 5000;
+            return Async::waitFor(f.api->client<ExpensesApi>().suppliers()).size() == 5000;
+        };
+        QVERIFY(remember());
+        const auto names = [&](const ReportSheetModel &m) {
+            return kind == u"income" ? m.clients().size() : m.suppliers().size();
+        };
+        {
+            PoolHold hold;
+            QVERIFY(hold.started());
+            Sheet sheet(new ReportSheetModel(*app, kind));
+            QCOMPARE(names(*sheet), 0); // not decoded on the event loop
+            QSignalSpy loaded(sheet.get(), &ReportSheetModel::loadedChanged);
+            hold.release();
+            QVERIFY(until([&] { return loaded.size() == 1; }));
+            QCOMPARE(names(*sheet), 5000);
+        }
+
+        f.server.queue("GET", path, {json(fresh)});
+        PoolHold hold;
+        QVERIFY(hold.started());
+        Sheet sheet(new ReportSheetModel(*app, kind));
+        sheet->start();
+        QVERIFY(until([&] { return names(*sheet) == 1; }));
+        hold.release();
+        QVERIFY(until([] { return Async::jobsInPool() == 0; }));
+        Async::drain();
+        QCOMPARE(names(*sheet), 1);
     }
 };
 

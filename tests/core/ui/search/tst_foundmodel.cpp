@@ -1,7 +1,8 @@
 // The search lists over real sockets: the page's three reads with the server's
 // search for documents past the first page, a failed read with its message, the
 // drop-down's lists taken from the remembered answers (read only when missing),
-// and the delayed server search of the typed text (on a fake clock).
+// and the delayed server search of the typed text (on a fake clock); large
+// remembered lists decoded in the pool, a fresh read that came first kept.
 
 #include "core/ui/AppModelTestSupport.h"
 
@@ -10,7 +11,9 @@
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/ui/search/FoundModel.h"
+#include "Core/data/api/ItemsApi.h"
 #include "tests/TestMain.h"
+#include "tests/core/ui/LargeLists.h"
 
 #include <QSignalSpy>
 
@@ -154,6 +157,59 @@ private Q_SLOTS:
         QVERIFY(until([&] { return s.count("/api/clients") == 2; }));
         QVERIFY(until([&] { return !typed->loading(); }));
         QCOMPARE(s.count("/api/documents"), 1); // not empty: not read again
+    }
+
+    // Large remembered lists are parsed and decoded in the pool, side by side, and
+    // shown together when they have come, with no read of their own; a fresh load
+    // that came first meanwhile is not replaced by them.
+    void largeRememberedListsOffTheEventLoop()
+    {
+        Lists s;
+        QVERIFY(s.start(false));
+        const QByteArray clients = manyClients(5000);
+        const QByteArray docs = manyDocs(5000);
+        const QByteArray items = manyItems(5000);
+        QVERIFY(decodedInPool(clients) && decodedInPool(docs) && decodedInPool(items));
+        s.f.server.on("GET", "/api/clients", json(clients));
+        s.f.server.on("GET", "/api/documents", json(docs));
+        s.f.server.on("GET", "/api/items", json(items));
+        QVERIFY(outcomeOf(s.f.api->client<ClientsApi>().clients()).isEmpty());
+        QVERIFY(outcomeOf(s.f.api->client<DocsApi>().documents()).isEmpty());
+        QVERIFY(outcomeOf(s.f.api->client<ItemsApi>().items()).isEmpty());
+        const int reads = s.f.server.requestCount();
+        {
+            PoolHold hold;
+            QVERIFY(hold.started());
+            ModelPtr<FoundModel> m(new FoundModel(*s.app, true));
+            QSignalSpy lists(m.get(), &FoundModel::listsChanged);
+            m->open(true);
+            QVERIFY(!m->clients() && !m->docs() && !m->items()); // not decoded on the event loop
+            QVERIFY(m->loading());
+            hold.release();
+            QVERIFY(until([&] { return !m->loading(); }));
+            QCOMPARE(lists.size(), 1);
+            QCOMPARE(m->clients()->size(), 5000);
+            QCOMPARE(m->docs()->size(), 5000);
+            QCOMPARE(m->items()->size(), 5000);
+            QVERIFY(s.f.server.waitForIdle());
+            QCOMPARE(s.f.server.requestCount(), reads);
+        }
+
+        s.f.server.queue("GET", "/api/clients", {json(CLIENTS)});
+        s.f.server.queue("GET", "/api/documents", {json(docsJson({"d1"}, false))});
+        s.f.server.queue("GET", "/api/items", {json(ITEMS)});
+        PoolHold hold;
+        QVERIFY(hold.started());
+        ModelPtr<FoundModel> m(new FoundModel(*s.app, true));
+        m->open(true);
+        m->load(QStringLiteral("zz"));
+        QVERIFY(until([&] { return !m->loading(); }));
+        hold.release();
+        QVERIFY(until([] { return Async::jobsInPool() == 0; }));
+        Async::drain();
+        QCOMPARE(m->clients()->size(), 1);
+        QCOMPARE(idsOf(m->docs()), QStringList{"d1"});
+        QCOMPARE(m->items()->size(), 1);
     }
 };
 

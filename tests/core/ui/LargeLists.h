@@ -1,0 +1,114 @@
+#pragma once
+
+// What the models' tests of a first draw from a large recent answer share: lists
+// long enough that their remembered answers are parsed and decoded in the thread
+// pool, and a hold on that pool, so that a test can see what a model shows while
+// such an answer has not been decoded yet, and what comes first meanwhile.
+
+#include "Core/ThreadPool.h"
+#include "Core/data/AnswerDecode.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QSemaphore>
+#include <QThreadPool>
+
+#include <memory>
+#include <utility>
+
+namespace ModelTest {
+
+// {"<member>":[…]} of `count` rows, each row(i); at least the size that is
+// decoded in the pool when `count` is large enough (the caller checks).
+template<class Row>
+QByteArray listAnswer(const char *member, int count, Row row)
+{
+    QByteArrayList rows;
+    rows.reserve(count);
+    for (int i = 0; i < count; ++i)
+        rows.append(row(i));
+    return QByteArray(R"({")") + member + R"(":[)" + rows.join(',') + "]}";
+}
+
+// Clients c0… numbered 1…count.
+inline QByteArray manyClients(int count)
+{
+    return listAnswer("clients", count, [](int i) -> QByteArray {
+        const QByteArray n = QByteArray::number(i);
+        return R"({"id":"c)" + n + R"(","number":)" + QByteArray::number(i + 1) + R"(,"name":"לקוח )" + n
+               + R"(","email":"client)" + n + R"(@example.com"})";
+    });
+}
+
+// Items i0… with a name and a price.
+inline QByteArray manyItems(int count)
+{
+    return listAnswer("items", count, [](int i) -> QByteArray {
+        const QByteArray n = QByteArray::number(i);
+        return R"({"id":"i)" + n + R"(","name":"פריט )" + n + R"(","sku":"sku-)" + n + R"(","unitPrice":"100"})";
+    });
+}
+
+// Suppliers s0… by name.
+inline QByteArray manySuppliers(int count)
+{
+    return listAnswer("suppliers", count, [](int i) -> QByteArray {
+        const QByteArray n = QByteArray::number(i);
+        return R"({"id":"s)" + n + R"(","name":"ספק )" + n + R"(","taxId":")" + QByteArray::number(500000000 + i)
+               + R"("})";
+    });
+}
+
+// A first page of documents d0… (no older page).
+inline QByteArray manyDocs(int count)
+{
+    QByteArray page = listAnswer("documents", count, [](int i) -> QByteArray {
+        return R"({"id":"d)" + QByteArray::number(i) + R"(","type":"tax_invoice","status":"issued","total":"100"})";
+    });
+    page.chop(1);
+    return page + R"(,"more":false,"next":""})";
+}
+
+inline bool decodedInPool(const QByteArray &answer)
+{
+    return answer.size() >= AnswerDecode::POOL_BYTES;
+}
+
+// Every thread of the global pool busy until release() or the end of the hold:
+// a job given meanwhile (a large answer's decoding) waits for it, while the
+// event loop goes on. started() is false when the pool never took the hold.
+class PoolHold
+{
+public:
+    PoolHold() : count(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        for (int i = 0; i < count; ++i) {
+            AsyncInternal::startInPool([taken = taken, gate = gate] {
+                taken->release();
+                gate->acquire();
+            });
+        }
+        // The deadline reports a pool that never runs the hold, as a hang.
+        held = taken->tryAcquire(count, 30000);
+    }
+    ~PoolHold() { release(); }
+    PoolHold(const PoolHold &) = delete;
+    PoolHold &operator=(const PoolHold &) = delete;
+
+    bool started() const { return held; }
+    void release()
+    {
+        if (std::exchange(open, true))
+            return;
+        gate->release(count);
+    }
+
+private:
+    const int count;
+    std::shared_ptr<QSemaphore> taken = std::make_shared<QSemaphore>();
+    std::shared_ptr<QSemaphore> gate = std::make_shared<QSemaphore>();
+    bool held = false;
+    bool open = false;
+};
+
+} // namespace ModelTest
