@@ -5,14 +5,15 @@
 // pool, and a hold on that pool, so that a test can see what a model shows while
 // such an answer has not been decoded yet, and what comes first meanwhile.
 
-#include "Core/ThreadPool.h"
 #include "Core/data/AnswerDecode.h"
+#include "tests/server/Hang.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QSemaphore>
 #include <QThreadPool>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -69,6 +70,19 @@ inline QByteArray manyDocs(int count)
     return page + R"(,"more":false,"next":""})";
 }
 
+// {"<key>":[row("0"),…,row("<count-1>")]<tail>}, or nothing when that is too
+// small to be decoded in the pool (a test then says so).
+inline QByteArray largeList(const char *key, int count, const std::function<QByteArray(const QByteArray &n)> &row,
+                            const QByteArray &tail = {})
+{
+    QByteArrayList rows;
+    rows.reserve(count);
+    for (int i = 0; i < count; ++i)
+        rows.append(row(QByteArray::number(i)));
+    const QByteArray body = "{\"" + QByteArray(key) + "\":[" + rows.join(',') + "]" + tail + "}";
+    return body.size() >= AnswerDecode::POOL_BYTES ? body : QByteArray();
+}
+
 inline bool decodedInPool(const QByteArray &answer)
 {
     return answer.size() >= AnswerDecode::POOL_BYTES;
@@ -76,20 +90,29 @@ inline bool decodedInPool(const QByteArray &answer)
 
 // Every thread of the global pool busy until release() or the end of the hold:
 // a job given meanwhile (a large answer's decoding) waits for it, while the
-// event loop goes on. started() is false when the pool never took the hold.
+// event loop goes on. Work handed to the pool before is let end first: each
+// thread is held only once it has run what came before its holding job.
+// started() is false when the pool never took the hold, which is reported as a
+// hang.
+//
+//   ModelTest::PoolHold hold;  // the pool's work waits from here
+//   QVERIFY(hold.started());
+//   ...                        // a small answer comes, decoded on the main thread
+//   hold.release();            // the pool's work runs now
 class PoolHold
 {
 public:
     PoolHold() : count(QThreadPool::globalInstance()->maxThreadCount())
     {
         for (int i = 0; i < count; ++i) {
-            AsyncInternal::startInPool([taken = taken, gate = gate] {
+            QThreadPool::globalInstance()->start([taken = taken, gate = gate] {
                 taken->release();
                 gate->acquire();
             });
         }
-        // The deadline reports a pool that never runs the hold, as a hang.
-        held = taken->tryAcquire(count, 30000);
+        held = taken->tryAcquire(count, Hang::MS);
+        if (!held)
+            Hang::report("the thread pool's threads were not all held", Hang::MS, HANG_HERE);
     }
     ~PoolHold() { release(); }
     PoolHold(const PoolHold &) = delete;

@@ -21,7 +21,7 @@
 #include "desktop/viewkit/lookshots.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
-#include "tests/core/ui/RecallSupport.h"
+#include "tests/core/ui/LargeLists.h"
 #include "tests/server/DemoDocs.h"
 #include "tests/server/ScriptedReply.h"
 
@@ -251,7 +251,7 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        const QByteArray page = largeList(
+        const QByteArray page = ModelTest::largeList(
             "documents", 5000,
             [](const QByteArray &n) -> QByteArray {
                 return R"({"id":"d)" + n + R"(","type":"tax_invoice","status":"issued","clientId":"c-demo-1","total":"100"})";
@@ -275,7 +275,7 @@ private Q_SLOTS:
 
         f.server.on("GET", "/api/documents",
                     json(R"({"documents":[{"id":"n1","type":"tax_invoice","status":"issued","clientId":"c-demo-1","total":"100"}],"more":false,"next":""})"));
-        PoolHold hold;
+        ModelTest::PoolHold hold;
         MClientOverview fresh(*app, QStringLiteral("c-demo-1"), {});
         QVERIFY(until([&] { return fresh.listComplete(); }));
         hold.release();

@@ -14,7 +14,7 @@
 #include "Core/ui/bank/BankTxModel.h"
 #include "Core/ui/bank/ChequeImageModel.h"
 #include "tests/core/ui/ModelFixture.h"
-#include "tests/core/ui/RecallSupport.h"
+#include "tests/core/ui/LargeLists.h"
 #include "tests/TestMain.h"
 
 #include <QFile>
@@ -356,10 +356,10 @@ void TestBankWork::documentWindowRecallsLargeLists()
 {
     Fixture f;
     QVERIFY(readyModel(f, MAKER));
-    const QByteArray clients = largeList("clients", 5000, [](const QByteArray &n) -> QByteArray {
+    const QByteArray clients = ModelTest::largeList("clients", 5000, [](const QByteArray &n) -> QByteArray {
         return R"({"id":"c-)" + n + R"(","name":"לקוח )" + n + R"(","status":"active"})";
     });
-    const QByteArray docs = largeList("documents", 5000, [](const QByteArray &n) -> QByteArray {
+    const QByteArray docs = ModelTest::largeList("documents", 5000, [](const QByteArray &n) -> QByteArray {
         return R"({"id":"inv-)" + n + R"(","type":"tax_invoice","status":"issued","clientId":"c-2"})";
     });
     QVERIFY(!clients.isEmpty() && !docs.isEmpty());
@@ -386,7 +386,7 @@ void TestBankWork::documentWindowRecallsLargeLists()
 
     f.server.on("GET", "/api/clients", json(R"({"clients":[{"id":"c-1","name":"א","status":"active"}]})"));
     f.server.on("GET", "/api/documents", json(R"({"documents":[{"id":"inv-1","type":"tax_invoice","status":"issued"}]})"));
-    PoolHold hold;
+    ModelTest::PoolHold hold;
     ModelPtr<BankDocModel> m(new BankDocModel(*f.model));
     QSignalSpy clientsRead(m.get(), &BankDocModel::clientsChanged);
     QSignalSpy docsRead(m.get(), &BankDocModel::docsChanged);

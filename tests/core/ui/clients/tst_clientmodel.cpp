@@ -9,7 +9,7 @@
 #include "Core/FakeClock.h"
 #include "Core/ui/clients/ClientModel.h"
 #include "tests/TestMain.h"
-#include "tests/core/ui/RecallSupport.h"
+#include "tests/core/ui/LargeLists.h"
 
 #include <QSignalSpy>
 #include <QTimer>

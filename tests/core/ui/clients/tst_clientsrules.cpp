@@ -11,7 +11,7 @@
 #include "Core/ui/clients/ClientsListLogic.h"
 #include "Core/ui/docs/DocsModel.h"
 #include "tests/TestMain.h"
-#include "tests/core/ui/RecallSupport.h"
+#include "tests/core/ui/LargeLists.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -7,7 +7,7 @@
 #include "Core/ui/bank/PaymentsModel.h"
 #include "Core/ui/vat/VatStore.h"
 #include "tests/core/ui/ModelFixture.h"
-#include "tests/core/ui/RecallSupport.h"
+#include "tests/core/ui/LargeLists.h"
 #include "tests/TestMain.h"
 
 #include <QSignalSpy>
@@ -282,13 +282,13 @@ void TestHomeModels::homeRecallsLargeLists()
     Fixture f;
     QVERIFY(readyModel(f, ALL_RIGHTS));
     scriptHome(f.server);
-    const QByteArray docs = largeList("documents", 5000, [](const QByteArray &n) -> QByteArray {
+    const QByteArray docs = ModelTest::largeList("documents", 5000, [](const QByteArray &n) -> QByteArray {
         return R"({"id":"d)" + n + R"(","status":"issued","type":"tax_invoice","total":"100"})";
     });
-    const QByteArray clients = largeList("clients", 5000, [](const QByteArray &n) -> QByteArray {
+    const QByteArray clients = ModelTest::largeList("clients", 5000, [](const QByteArray &n) -> QByteArray {
         return R"({"id":"c)" + n + R"(","name":"לקוח )" + n + R"(","status":"active"})";
     });
-    const QByteArray expenses = largeList("expenses", 4000, [](const QByteArray &n) -> QByteArray {
+    const QByteArray expenses = ModelTest::largeList("expenses", 4000, [](const QByteArray &n) -> QByteArray {
         return R"({"id":"e)" + n + R"(","date":"2024-03-01","supplierName":"ספק )" + n + R"(","total":"118"})";
     });
     QVERIFY(!docs.isEmpty() && !clients.isEmpty() && !expenses.isEmpty());
@@ -314,7 +314,7 @@ void TestHomeModels::homeRecallsLargeLists()
     QCOMPARE(f.server.requestCount(), before);
 
     scriptHome(f.server);
-    PoolHold hold;
+    ModelTest::PoolHold hold;
     ModelPtr<HomeModel> home(new HomeModel(*f.model));
     QSignalSpy docsSet(home.get(), &HomeModel::docsChanged);
     QSignalSpy clientsSet(home.get(), &HomeModel::clientListChanged);
@@ -391,7 +391,7 @@ void TestHomeModels::paymentsRecallALargeList()
 {
     Fixture f;
     QVERIFY(readyModel(f, ALL_RIGHTS));
-    const QByteArray payments = largeList(
+    const QByteArray payments = ModelTest::largeList(
         "payments", 6000,
         [](const QByteArray &n) -> QByteArray { return R"({"documentId":"r)" + n + R"(","amount":"50","method":"bit"})"; },
         R"(,"total":"300000","topMethod":"bit")");
@@ -411,7 +411,7 @@ void TestHomeModels::paymentsRecallALargeList()
     QCOMPARE(again->top(), QString("bit"));
 
     f.server.on("GET", "/api/payments", json(R"({"payments":[{"documentId":"r1","amount":"50"}],"total":"50"})"));
-    PoolHold hold;
+    ModelTest::PoolHold hold;
     ModelPtr<PaymentsModel> fresh(new PaymentsModel(*f.model));
     QSignalSpy rows(fresh.get(), &PaymentsModel::rowsChanged);
     fresh->load();
