@@ -11,6 +11,7 @@
 #include "Core/ui/expenses/ExpenseSheetLogic.h"
 #include "Core/ui/expenses/ExpensesModel.h"
 #include "Desktop/App/AppStyle.h"
+#include "Desktop/Components/Kit.h"
 #include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Expenses/MExpenses.h"
 #include "Desktop/Style/RubikFont.h"
@@ -295,6 +296,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setStyle(new AppStyle); // as the program does
     RubikFont::registerFont();
+    Kit::useInterfaceFont(); // as the program's start does
     ModelTest::useMemoryDefaults();
     benchmark::Initialize(&argc, argv);
     TimeGoals goals({{"BM_ExpensesReduce", "a year of 10,000 expenses reduced to those without a document"},

@@ -325,10 +325,9 @@ protected:
 class AllocNotice : public QWidget
 {
 public:
-    AllocNotice(const QList<Expense> &missing, QWidget *parent = nullptr) : QWidget(parent)
+    AllocNotice(const QString &title, const QString &body, QWidget *parent = nullptr) : QWidget(parent)
     {
         const ExpensesStyle &st = EXP_PAGE();
-        const auto [title, body] = expAllocNotice(missing);
         auto *col = new QVBoxLayout(this);
         col->setContentsMargins(st.noticePadX, st.noticePadY, st.noticePadX, st.noticePadY);
         col->setSpacing(st.noticeGap);
@@ -386,7 +385,10 @@ MExpenses::MExpenses(AppModel &app, MRouter &router, QWidget *parent)
     dropFrame = new DropFrame(this);
     DeskTitle::apply(this, router, MScreen(MScreen::Kind::expenses).title());
 
-    connect(m.get(), &ExpensesModel::expensesChanged, this, &MExpenses::redraw);
+    connect(m.get(), &ExpensesModel::expensesChanged, this, [this] {
+        reduced.reset();
+        redraw();
+    });
     connect(m.get(), &ExpensesModel::totalsChanged, this, &MExpenses::redraw);
     connect(m.get(), &ExpensesModel::errorChanged, this, &MExpenses::redraw);
     connect(m.get(), &ExpensesModel::mailboxChanged, this, &MExpenses::redraw);
@@ -567,14 +569,19 @@ void MExpenses::setInbox(const QString &which)
     }
 }
 
-QList<Expense> MExpenses::shown() const
+const QList<Expense> &MExpenses::shown() const
 {
-    return m->expenses() ? expShown(*m->expenses(), year) : QList<Expense>();
+    // Reduced once for each list and view: the page's every part reads it.
+    if (!reduced || reduced->year != year)
+        reduced = Reduced{year, m->expenses() ? expShown(*m->expenses(), year) : QList<Expense>(), ++reductions};
+    return reduced->shown;
 }
 
 QList<Expense> MExpenses::selected() const
 {
     QList<Expense> out;
+    if (picks.isEmpty())
+        return out;
     for (const Expense &e : shown())
         if (picks.contains(e.id))
             out.append(e);
@@ -765,19 +772,15 @@ QList<DeskCol<ExpenseRow>> MExpenses::columns(const std::optional<ExpYearView> &
 
 void MExpenses::redrawRegion()
 {
-    const QList<Expense> rows = shown();
-    QList<Expense> missing;
-    for (const Expense &e : rows)
-        if (expMissesAllocation(e))
-            missing.append(e);
+    const QList<Expense> &rows = shown();
+    const ExpAllocMissing missing = ExpAllocMissing::of(rows);
+    const std::pair<QString, QString> notice =
+        missing.count > 0 ? expAllocNotice(missing) : std::pair<QString, QString>();
     const bool showTile = mailbox() && mailbox()->toCheck + mailbox()->waiting >= 1;
     const QString state = !m->expenses() ? (m->error() ? u"error:" + *m->error() : QStringLiteral("loading"))
                           : rows.isEmpty() ? QStringLiteral("empty")
                                            : QStringLiteral("table");
-    QStringList missingIds;
-    for (const Expense &e : missing)
-        missingIds.append(e.id + u':' + e.vatDeductible.toString());
-    const QString key = state + u'|' + missingIds.join(u',') + u'|' +
+    const QString key = state + u'|' + notice.first + u'|' + notice.second + u'|' +
                         (showTile ? QString::number(mailbox()->toCheck) + u'/' + QString::number(mailbox()->waiting) : QString()) +
                         u'|' + (year ? year->state : QString()) + u'|' + I18n::lang();
     auto *col = static_cast<QVBoxLayout *>(column->layout());
@@ -788,8 +791,8 @@ void MExpenses::redrawRegion()
                 Kit::dispose(w);
         noticeBox = nullptr;
         tile = nullptr;
-        if (!missing.isEmpty()) {
-            noticeBox = new AllocNotice(missing);
+        if (missing.count > 0) {
+            noticeBox = new AllocNotice(notice.first, notice.second);
             col->insertWidget(0, noticeBox);
         }
         if (showTile) {
@@ -800,6 +803,8 @@ void MExpenses::redrawRegion()
             if (regionBox)
                 Kit::dispose(regionBox);
             list = nullptr;
+            listRows = 0;
+            listCols.clear();
             if (state == u"table") {
                 list = new MDeskTable(QStringLiteral("expenses"));
                 list->setOpen<ExpenseRow>([this](const ExpenseRow &r, bool) { openExpense(r); });
@@ -826,8 +831,16 @@ void MExpenses::redrawRegion()
         }
     }
     if (list) {
-        list->setCols(columns(year));
-        list->setRows(rows);
+        // The table lays out its lines again only for other rows or columns.
+        const QString colsKey = (year ? year->state : QString()) + u'|' + I18n::lang();
+        if (colsKey != listCols) {
+            listCols = colsKey;
+            list->setCols(columns(year));
+        }
+        if (listRows != reduced->made) {
+            listRows = reduced->made;
+            list->setRows(rows);
+        }
         list->setSel(picks);
     }
 }

@@ -102,7 +102,7 @@ public:
     bool reading() const;
     bool sending() const;
     bool dropping() const { return isDropping; }
-    QList<Expense> shown() const;
+    const QList<Expense> &shown() const;
     QList<Expense> selected() const;
     ExpensesModel &model() const { return *m; }
     QString periodKey() const { return expPeriodKey(shownMonth, year); }
@@ -182,6 +182,18 @@ private:
     std::optional<ExpFiles> manyFiles;
     QPointer<ExpPagesJob> job;
     QString loadedKey;
+    // The expenses shown, reduced from the model's list for the view they were
+    // reduced for; made counts the reductions, so that the table takes each once.
+    struct Reduced
+    {
+        std::optional<ExpYearView> year;
+        QList<Expense> shown;
+        quint64 made = 0;
+    };
+    mutable std::optional<Reduced> reduced;
+    mutable quint64 reductions = 0;
+    quint64 listRows = 0;  // the reduction the table holds
+    QString listCols;      // the view and language of the table's columns
     bool closing = false; // the page is being destroyed
 
     MDeskList *desk;

@@ -278,17 +278,26 @@ QString expStatusLine(const ExpenseTotals &totals, qint64 selected)
     return line;
 }
 
-std::pair<QString, QString> expAllocNotice(const QList<Expense> &missing)
+ExpAllocMissing ExpAllocMissing::of(const QList<Expense> &rows)
 {
-    Decimal sum;
-    for (const Expense &e : missing)
-        sum += e.vatDeductible;
-    const bool one = missing.size() == 1;
+    ExpAllocMissing out;
+    for (const Expense &e : rows) {
+        if (expMissesAllocation(e)) {
+            ++out.count;
+            out.vat += e.vatDeductible;
+        }
+    }
+    return out;
+}
+
+std::pair<QString, QString> expAllocNotice(const ExpAllocMissing &missing)
+{
+    const bool one = missing.count == 1;
     const QString title =
-        I18n::plural(missing.size(), QStringLiteral("חשבונית אחת בלי מספר הקצאה"), QStringLiteral("{0} חשבוניות בלי מספר הקצאה"));
+        I18n::plural(missing.count, QStringLiteral("חשבונית אחת בלי מספר הקצאה"), QStringLiteral("{0} חשבוניות בלי מספר הקצאה"));
     const QString opening = I18n::t(one ? QStringLiteral("היא מעל הסף, ובלי מספר הקצאה המע״מ שעליה")
                                         : QStringLiteral("הן מעל הסף, ובלי מספר הקצאה המע״מ שעליהן"));
-    const QString body = opening + QStringLiteral(" (") + QChar(0x2066) + money(sum, u"ILS") + QChar(0x2069) +
+    const QString body = opening + QStringLiteral(" (") + QChar(0x2066) + money(missing.vat, u"ILS") + QChar(0x2069) +
                          QStringLiteral(") ") + I18n::t(QStringLiteral("אינו נכנס לדוח המע״מ. את המספר מבקשים מהספק."));
     return {title, body};
 }

@@ -140,8 +140,17 @@ bool expCanNext(const YearMonth &month, const LocalDate &today);
 // The status line: the server's count and sum before VAT, and the selection.
 QString expStatusLine(const ExpenseTotals &totals, qint64 selected);
 
-// The allocation notice's title and body for these rows.
-std::pair<QString, QString> expAllocNotice(const QList<Expense> &missing);
+// The rows missing their allocation number (expMissesAllocation): how many, and
+// the deductible VAT on them.
+struct ExpAllocMissing
+{
+    qsizetype count = 0;
+    Decimal vat;
+
+    static ExpAllocMissing of(const QList<Expense> &rows);
+};
+// The allocation notice's title and body for them.
+std::pair<QString, QString> expAllocNotice(const ExpAllocMissing &missing);
 
 // Files taken at once, split into photos and PDFs, each in the order taken.
 struct ExpFiles

@@ -58,7 +58,11 @@ void ExpensesModel::deleted(const QString &id)
         setExpenses(std::move(list));
 }
 
-ExpensesModel::~ExpensesModel() = default;
+ExpensesModel::~ExpensesModel()
+{
+    // A year of thousands takes milliseconds to free: not on the main thread.
+    Async::releaseInPool(std::move(expenses_));
+}
 
 void ExpensesModel::setExpenses(std::optional<QList<Expense>> value)
 {
@@ -109,18 +113,50 @@ void ExpensesModel::load(const QString &key, std::optional<LocalDate> from, std:
     month = ym;
     const quint64 mine = ++loads;
     // Drawn first from the recent answers: a small answer at once, before this
-    // returns; a large one (a year of thousands) parsed and decoded in the pool,
-    // and drawn when it comes unless the server's answer came first.
-    const auto answered = std::make_shared<bool>(false);
-    tasks.start("recall", [this, mine, from, to, answered]() -> Task<void> {
-        auto recalling = apiOf<ExpensesApi>(app).recall([from, to](ExpensesApi &api) { return api.expenses(from, to, std::nullopt); });
-        std::optional<ExpensesAnswer> cached = co_await std::move(recalling);
-        if (!cached || *answered || mine != loads || Async::isCancelled())
-            co_return;
-        setExpenses(std::move(cached->first));
-        setTotals(std::move(cached->second));
+    // returns; a large one (a year of thousands) parsed and decoded in the pool.
+    // The server is asked once the remembered list is shown, from the event loop:
+    // the two decodings do not share the processor, nor does the page's first
+    // paint with the fresh answer's transfer.
+    struct Recall
+    {
+        bool ended = false;   // the remembered answer is drawn, or there was none
+        bool waiting = false; // load() returned before that: the recall asks the server
+    };
+    const auto recall = std::make_shared<Recall>();
+    tasks.start("recall", [this, mine, from, to, ym, recall]() -> Task<void> {
+        auto reading = apiOf<ExpensesApi>(app).recall([from, to](ExpensesApi &api) { return api.expenses(from, to, std::nullopt); });
+        std::optional<ExpensesAnswer> cached = co_await std::move(reading);
+        if (mine != loads || Async::isCancelled())
+            co_return; // a newer load owns the page now
+        recall->ended = true;
+        if (cached)
+            show(std::move(*cached));
+        if (recall->waiting)
+            QMetaObject::invokeMethod(
+                this,
+                [this, mine, from, to, ym] {
+                    if (mine == loads)
+                        fetch(mine, from, to, ym);
+                },
+                Qt::QueuedConnection);
     });
-    tasks.start("load", [this, mine, from, to, ym, answered]() -> Task<void> {
+    if (recall->ended)
+        fetch(mine, from, to, ym); // nothing remembered, or a small answer drawn already
+    else
+        recall->waiting = true;
+}
+
+void ExpensesModel::show(std::pair<QList<Expense>, ExpenseTotals> answer)
+{
+    // The totals first: the page lays out the list once, with its totals in place.
+    setTotals(std::move(answer.second));
+    setExpenses(std::move(answer.first));
+}
+
+void ExpensesModel::fetch(quint64 mine, std::optional<LocalDate> from, std::optional<LocalDate> to,
+                          std::optional<YearMonth> ym)
+{
+    tasks.start("load", [this, mine, from, to, ym]() -> Task<void> {
         std::optional<ExpensesAnswer> answer;
         std::optional<QString> refusal;
         try {
@@ -134,12 +170,10 @@ void ExpensesModel::load(const QString &key, std::optional<LocalDate> from, std:
         if (mine != loads || Async::isCancelled())
             co_return; // a newer load owns the page now
         if (refusal) {
-            setError(refusal);
+            setError(refusal); // the remembered list stays drawn
             co_return;
         }
-        *answered = true; // a refusal leaves the remembered list to be drawn
-        setExpenses(std::move(answer->first));
-        setTotals(std::move(answer->second));
+        show(std::move(*answer));
         if (ym) {
             const LocalDate first(ym->year(), ym->monthValue(), 1);
             const LocalDate before = first.plusMonths(-1);

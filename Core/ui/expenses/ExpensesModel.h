@@ -15,7 +15,8 @@ class AppModel;
 
 // The expenses of the period the expenses page shows, with the server's
 // totals. A load draws at once from the transport's remembered answer, then
-// asks the server; after a month has loaded, the month before and the month
+// asks the server (a large remembered answer is decoded in the pool: the server
+// is asked a turn of the event loop after it is drawn); after a month has loaded, the month before and the month
 // after (never one after the current month) are fetched in the background so
 // that stepping to them draws from the cache at once. Main thread only.
 //
@@ -76,6 +77,10 @@ private:
     void setExpenses(std::optional<QList<Expense>> value);
     void setTotals(ExpenseTotals value);
     void setError(std::optional<QString> value);
+    // Asks the server for the load numbered mine, and shows its answer while no
+    // newer load was asked for.
+    void fetch(quint64 mine, std::optional<LocalDate> from, std::optional<LocalDate> to, std::optional<YearMonth> ym);
+    void show(std::pair<QList<Expense>, ExpenseTotals> answer);
     // Fetches each month (none after the current one) into the cache only.
     void warm(const QList<YearMonth> &months);
 

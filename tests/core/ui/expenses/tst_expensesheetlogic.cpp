@@ -376,13 +376,22 @@ private Q_SLOTS:
 
     void allocNoticeAndStatus()
     {
-        Expense a, b;
+        Expense a, b, numbered, plain;
         a.vatDeductible = *Decimal::strict(u"5400");
         b.vatDeductible = *Decimal::strict(u"100.50");
-        const auto [one, oneBody] = expAllocNotice({a});
+        numbered.vatDeductible = plain.vatDeductible = *Decimal::strict(u"7");
+        a.needsAllocation = b.needsAllocation = numbered.needsAllocation = true;
+        b.allocationNumber = QStringLiteral("  ");
+        numbered.allocationNumber = QStringLiteral("123456789");
+        // Only the rows that need a number and have none count, with their VAT.
+        const ExpAllocMissing missing = ExpAllocMissing::of({plain, a, numbered, b});
+        QCOMPARE(missing.count, 2);
+        QCOMPARE(missing.vat, *Decimal::strict(u"5500.50"));
+        QCOMPARE(ExpAllocMissing::of({plain, numbered}).count, 0);
+        const auto [one, oneBody] = expAllocNotice(ExpAllocMissing::of({a}));
         QCOMPARE(one, QStringLiteral("חשבונית אחת בלי מספר הקצאה"));
         QVERIFY(oneBody.startsWith(QStringLiteral("היא מעל הסף")));
-        const auto [two, twoBody] = expAllocNotice({a, b});
+        const auto [two, twoBody] = expAllocNotice(missing);
         QCOMPARE(two, QStringLiteral("2 חשבוניות בלי מספר הקצאה"));
         QVERIFY(twoBody.contains(QString(QChar(0x2066)) + money(*Decimal::strict(u"5500.50"), u"ILS") + QChar(0x2069)));
         ExpenseTotals t;

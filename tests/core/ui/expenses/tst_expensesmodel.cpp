@@ -15,6 +15,8 @@
 #include <QDateTime>
 #include <QSignalSpy>
 
+#include <atomic>
+
 using namespace ModelTest;
 
 namespace {
@@ -190,7 +192,7 @@ void TestExpensesModel::firstDrawFromTheCache()
 
 // A remembered year too large to parse on the event loop is parsed and decoded in
 // the pool: the list is drawn from it when it comes, whole and in its order,
-// with the server's totals, before any answer of its own.
+// with the server's totals, before the server is asked for its own.
 void TestExpensesModel::firstDrawOfALargeRememberedYear()
 {
     Expenses s;
@@ -222,15 +224,28 @@ void TestExpensesModel::firstDrawOfALargeRememberedYear()
         QVERIFY(s.f.server.waitForIdle());
     }
     // The server refuses the year now: what is drawn is the remembered one, the
-    // refusal told beside it.
-    s.f.server.queue("GET", "/api/expenses?from=2025-01-01&to=2025-12-31",
-                     {ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("אין הרשאה להוצאות"))});
+    // refusal told beside it. The server is asked only once the remembered list
+    // is drawn, so that its answer is not decoded beside the remembered one; the
+    // list comes with its totals already in place.
+    std::atomic<bool> drawn = false;
+    std::atomic<bool> askedAfterDrawn = false;
+    s.f.server.queue("GET", "/api/expenses?from=2025-01-01&to=2025-12-31", [&](const RecordedRequest &) {
+        askedAfterDrawn = drawn.load();
+        return ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("אין הרשאה להוצאות"));
+    });
     ModelPtr<ExpensesModel> mHeld(new ExpensesModel(*s.app));
     ExpensesModel &m = *mHeld;
+    qint64 totalsWhenDrawn = -1;
+    connect(&m, &ExpensesModel::expensesChanged, this, [&] {
+        totalsWhenDrawn = m.totals().count;
+        drawn = true;
+    });
     m.load(QStringLiteral("year"), LocalDate(2025, 1, 1), LocalDate(2025, 12, 31), std::nullopt);
     QVERIFY(until([&] { return m.expenses().has_value() && m.error().has_value(); }));
     QCOMPARE(idsOf(m), ids);
     QCOMPARE(m.totals().count, 3000);
+    QCOMPARE(totalsWhenDrawn, 3000);
+    QVERIFY(askedAfterDrawn);
     QCOMPARE(*m.error(), QStringLiteral("אין הרשאה להוצאות"));
 }
 
