@@ -64,16 +64,17 @@ Task<QList<Client>> ClientsApi::clientsByName()
     return allClients(&ClientsApi::clientsByNameIn);
 }
 
-std::optional<Client> ClientsApi::cachedClient(const QString &id)
+Task<std::optional<Client>> ClientsApi::recalledClient(QString id)
 {
-    const auto list = peek([](ClientsApi &api) { return api.clients(); });
-    if (!list)
-        return std::nullopt;
-    for (const Client &c : *list) {
-        if (c.id == id)
-            return c;
+    auto recalling = recall([](ClientsApi &api) { return api.clients(); });
+    const std::optional<QList<Client>> list = co_await std::move(recalling);
+    if (list) {
+        for (const Client &c : *list) {
+            if (c.id == id)
+                co_return c;
+        }
     }
-    return std::nullopt;
+    co_return std::nullopt;
 }
 
 Task<QList<Client>> ClientsApi::clientsAll()

@@ -36,9 +36,10 @@ public:
     Task<QList<Client>> clientsByName();
     // The decoding of clientsByName()'s answer. Any thread.
     static QList<Client> clientsByNameIn(const JObj &answer);
-    // The client of a peek of clients(); nothing when the list is not remembered
-    // or lacks the id.
-    std::optional<Client> cachedClient(const QString &id);
+    // The client of a recall of clients() (ApiPeeks::recall: a long remembered list
+    // is parsed and decoded in the pool, not on the thread that asks); nothing when
+    // the list is not remembered or lacks the id. Sends nothing.
+    Task<std::optional<Client>> recalledClient(QString id);
     // Clients of every status, occasional ones too.
     Task<QList<Client>> clientsAll();
     // Nothing also when the read fails in any way.

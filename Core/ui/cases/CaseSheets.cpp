@@ -266,7 +266,8 @@ void PageSheetModel::run()
 Task<void> PageSheetModel::opening()
 {
     if (phone_.isEmpty()) {
-        std::optional<Client> client = apiOf<ClientsApi>(app).cachedClient(x.clientId);
+        auto recalling = apiOf<ClientsApi>(app).recalledClient(x.clientId);
+        std::optional<Client> client = co_await std::move(recalling);
         if (!client) {
             auto asking = apiOf<ClientsApi>(app).clientOrNull(x.clientId);
             client = co_await std::move(asking);

@@ -64,8 +64,8 @@ void TestApi2Peek::answersFromTheRememberedAnswer()
     QCOMPARE(show(first), QStringLiteral("[c1|א, c2|ב]"));
     const auto second = f.api->client<ClientsApi>().peek([](ClientsApi &a) { return a.clients(); });
     QCOMPARE(second, first);
-    QCOMPARE(show(f.api->client<ClientsApi>().cachedClient("c2")), QStringLiteral("c2|ב"));
-    QCOMPARE(show(f.api->client<ClientsApi>().cachedClient("c9")), QStringLiteral("none"));
+    QCOMPARE(show(Async::waitFor(f.api->client<ClientsApi>().recalledClient("c2"))), QStringLiteral("c2|ב"));
+    QCOMPARE(show(Async::waitFor(f.api->client<ClientsApi>().recalledClient("c9"))), QStringLiteral("none"));
     QCOMPARE(f.server.requestCount(), sent);
 }
 

@@ -19,7 +19,6 @@
 #include "Core/data/records/LegalCase.h"
 #include "Core/data/records/Doc.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 using namespace ApiTest;
@@ -69,7 +68,7 @@ void TestApiFrame::devEmptySendsNothing()
     const int before = f.server.requestCount();
     f.api->setDevEmpty(true);
     QCOMPARE(outcome(shown([](ApiCore &a) { return a.client<ClientsApi>().clients(); }), *f.api), QStringLiteral("[]"));
-    QCOMPARE(f.api->client<ClientsApi>().cachedClient(QStringLiteral("c1")), std::nullopt);
+    QCOMPARE(Async::waitFor(f.api->client<ClientsApi>().recalledClient(QStringLiteral("c1"))), std::nullopt);
     QCOMPARE(f.server.requestCount(), before);
 }
 
@@ -77,19 +76,26 @@ void TestApiFrame::cachedClientOnlyFromTheRememberedList()
 {
     Fixture f;
     QVERIFY(f.start());
+    // A short remembered list answers before the recall returns, without the event loop.
+    const auto recalled = [&f](const QString &id) -> std::optional<std::optional<Client>> {
+        Task<std::optional<Client>> task = f.api->client<ClientsApi>().recalledClient(id);
+        if (!task.isDone())
+            return std::nullopt;
+        return std::optional<std::optional<Client>>(std::in_place, task.takeResult());
+    };
+    const std::optional<std::optional<Client>> noneAtOnce(std::in_place);
     // The list with occasional clients is another path: not used.
     QVERIFY(f.remember("/api/clients?status=all&occasional=1", CLIENTS));
     const int before = f.server.requestCount();
-    QElapsedTimer clock;
-    clock.start();
-    QCOMPARE(f.api->client<ClientsApi>().cachedClient(QStringLiteral("c1")), std::nullopt);
-    QVERIFY(clock.elapsed() < 100);
+    QCOMPARE(recalled(QStringLiteral("c1")), noneAtOnce);
 
     QVERIFY(f.remember("/api/clients?status=all", CLIENTS));
     const int remembered = f.server.requestCount();
-    QCOMPARE(show(f.api->client<ClientsApi>().cachedClient(QStringLiteral("c2"))), QStringLiteral("c2 יוסי"));
-    QCOMPARE(f.api->client<ClientsApi>().cachedClient(QStringLiteral("c3")), std::nullopt);
-    QCOMPARE(f.api->client<ClientsApi>().cachedClient(QStringLiteral("C1")), std::nullopt);
+    const std::optional<std::optional<Client>> c2 = recalled(QStringLiteral("c2"));
+    QVERIFY(c2);
+    QCOMPARE(show(*c2), QStringLiteral("c2 יוסי"));
+    QCOMPARE(recalled(QStringLiteral("c3")), noneAtOnce);
+    QCOMPARE(recalled(QStringLiteral("C1")), noneAtOnce);
     QCOMPARE(f.server.requestCount(), remembered);
     QCOMPARE(remembered, before + 1);
 }

@@ -8,8 +8,10 @@
 
 #include "core/ui/AppModelTestSupport.h"
 #include "Core/ui/AppStores.h"
+#include "Core/ui/ModelApi.h"
 
 #include "Core/data/api/CasesApi.h"
+#include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/api/DocsApi.h"
 #include "Core/data/records/DocDetail.h"
@@ -20,6 +22,7 @@
 #include "Core/ui/cases/CaseWork.h"
 #include "Core/ui/cases/TrustModel.h"
 #include "tests/HeldFifo.h"
+#include "tests/core/ui/LargeLists.h"
 #include "tests/TestMain.h"
 #include "tests/server/CutRelay.h"
 
@@ -75,6 +78,7 @@ private Q_SLOTS:
     void pageFailsFirstReadAndGoesBackOn404();
     void tabRequestConsumed();
     void pageSheetRetiredWhileReadingCallsNothing();
+    void pageSheetPhoneFromALongRememberedList();
     void closeRefusedThenAccepted();
     void deleteMoveAndEntries();
     void reportSavedUnderItsName();
@@ -243,6 +247,41 @@ void TstCaseModels::pageSheetRetiredWhileReadingCallsNothing()
     settle();
     QCOMPARE(called, 0);
     QCOMPARE(TaskScope::letGo(), 0);
+}
+
+// The client-page sheet finds the client's phone in the remembered clients list.
+// A long one is decoded in the thread pool, not while the window waits, and the
+// client is not asked for on its own.
+void TstCaseModels::pageSheetPhoneFromALongRememberedList()
+{
+    Law l;
+    QVERIFY(l.open());
+    ModelPtr<CaseModel> page(new CaseModel(*l.app, QStringLiteral("case-6")));
+    page->load();
+    QVERIFY(until([&] { return page->lcase().has_value(); }));
+    LegalCase x = *page->lcase();
+    x.clientId = QStringLiteral("c4321");
+    x.linkUntil = QStringLiteral("2099-12-31"); // a live link: the sheet makes none
+    const QByteArray answer = largeList("clients", 5000, [](const QByteArray &n) -> QByteArray {
+        return R"({"id":"c)" + n + R"(","name":"לקוח )" + n + R"(","phone":"050-)" + n.rightJustified(7, '0') + R"("})";
+    });
+    QVERIFY(!answer.isEmpty());
+    l.f.server.on("GET", "/api/clients", ScriptedReply::json(200, answer));
+    QCOMPARE(Async::waitFor(apiOf<ClientsApi>(*l.app).clients()).size(), 5000); // remembered from here on
+    settle();
+    const qsizetype asked = l.f.server.requestsTo("GET", "/api/clients/*").size();
+
+    PoolHold hold;
+    QVERIFY(hold.started());
+    ModelPtr<PageSheetModel> sheet(new PageSheetModel(*l.app, x));
+    sheet->run();
+    Async::drain();
+    QVERIFY(sheet->phone().isEmpty()); // the list waits for the pool
+    hold.release();
+    QVERIFY(until([&] { return !sheet->phone().isEmpty(); }));
+    QCOMPARE(sheet->phone(), lwWaPhone(QStringLiteral("050-0004321")));
+    QVERIFY(l.f.server.waitForIdle());
+    QCOMPARE(l.f.server.requestsTo("GET", "/api/clients/*").size(), asked);
 }
 
 void TstCaseModels::closeRefusedThenAccepted()
