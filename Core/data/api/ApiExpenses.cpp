@@ -103,11 +103,11 @@ Task<std::shared_ptr<const PaymentsList>> ExpensesApi::payments()
 
 Task<QList<Supplier>> ExpensesApi::suppliers()
 {
-    auto reading = http_.get(QStringLiteral("/api/suppliers"));
-    const JObj answer = co_await std::move(reading);
-    QList<Supplier> list;
-    for (const JObj &o : answer.objs("suppliers"))
-        list.append(supplierOf(o));
+    // Decoded where the answer is parsed: a long list in the pool, not on the main thread.
+    auto reading = http_.get(QStringLiteral("/api/suppliers"), [](const JObj &answer) {
+        return Records::listBy(answer, "suppliers", &supplierOf);
+    });
+    QList<Supplier> list = co_await std::move(reading);
     co_return list;
 }
 
