@@ -6,9 +6,11 @@
 // within one frame, the main thread never busy longer than a frame on the way.
 // The verdicts are printed as those times over the frame.
 #include "Core/UserDefaults.h"
+#include "Core/ui/docs/DocModel.h"
 #include "Core/ui/docs/DocsModel.h"
 #include "Desktop/App/AppStyle.h"
 #include "Desktop/Desk/MDeskTable.h"
+#include "Desktop/Docs/MDocPage.h"
 #include "Desktop/Docs/MDocsList.h"
 #include "Desktop/Style/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
@@ -71,6 +73,11 @@ struct Setup
     Setup()
     {
         f.server.on("GET", "/api/documents", ScriptedReply::json(200, documents()));
+        f.server.on("GET", "/api/documents/d5000",
+                    ScriptedReply::json(200, QByteArray(R"({"document":{"id":"d5000","type":"tax_invoice",)"
+                                                        R"("typeName":"חשבונית מס","status":"issued","number":5000,)"
+                                                        R"("clientName":"כהן שיווק","total":"1170","lines":[)"
+                                                        R"({"description":"ייעוץ","quantity":"1","unitPrice":"1000"}]}})")));
         if (!f.start())
             qFatal("the loopback server did not start");
         f.signedIn();
@@ -181,6 +188,36 @@ void BM_OpenToFrame(benchmark::State &state)
 }
 BENCHMARK(BM_OpenToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// One document's page opened from that list, to its painted frame: the 10,000
+// documents' answer and the document's own kept in the recent answers, as when
+// the user opens a row of the list a second time.
+void BM_DocPageToFrame(benchmark::State &state)
+{
+    setup().list(); // the documents' answer is remembered from here on
+    QImage image(1300, 800, QImage::Format_ARGB32_Premultiplied);
+    std::unique_ptr<MDocPage> page;
+    openToFrame(
+        state, "doc",
+        [&] {
+            page = std::make_unique<MDocPage>(*setup().app, setup().router, MScreen::doc(QStringLiteral("d5000")));
+            page->resize(1300, 800);
+            page->show(); // shown, the page reads its document
+        },
+        [&] { return page->model().detail().has_value(); },
+        [&] {
+            QPainter p(&image);
+            page->render(&p);
+            p.end();
+            return qsizetype(1);
+        },
+        [&] {
+            page.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::sendPostedEvents();
+        });
+}
+BENCHMARK(BM_DocPageToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -199,6 +236,7 @@ int main(int argc, char **argv)
                      {"BM_FirstPaint", "the first paint of a new list screen of 10,000 documents"}});
     benchmark::RunSpecifiedBenchmarks(&goals);
     printAnswerVerdict("a new list screen of 10,000 documents", "docs", 0.016, "from the recent answers");
+    printAnswerVerdict("a document's page opened from that list", "doc", 0.016, "from the recent answers");
     benchmark::Shutdown();
     setupSlot().reset();
     return 0;

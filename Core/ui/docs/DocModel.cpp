@@ -68,7 +68,6 @@ DocModel::DocModel(AppModel &app, QString id, QObject *parent) : QObject(parent)
     DocsApi &api = apiOf<DocsApi>(app);
     const QString docId = id_;
     detail_ = api.peek([docId](DocsApi &a) { return a.document(docId); });
-    summary_ = api.cachedDocSummary(id_);
 }
 
 DocModel::~DocModel() = default;

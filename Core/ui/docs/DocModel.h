@@ -56,7 +56,6 @@ public:
     const QString &id() const { return id_; }
     const std::optional<DocDetail> &detail() const { return detail_; }
     void setDetail(std::optional<DocDetail> value); // the page may replace it
-    const std::optional<Doc> &summary() const { return summary_; }
     const std::optional<Attention> &attention() const { return attention_; }
     const std::optional<QString> &error() const { return error_; }
     bool busy() const { return busy_; }
@@ -138,7 +137,6 @@ private:
     AppModel &app;
     const QString id_;
     std::optional<DocDetail> detail_;
-    std::optional<Doc> summary_;
     std::optional<Attention> attention_;
     std::optional<QString> error_;
     bool busy_ = false;

@@ -97,7 +97,6 @@ void TstDocModel::firstDrawFromTheCache()
     ModelPtr<DocModel> coldHeld(new DocModel(*page.app, QStringLiteral("d1")));
     DocModel &cold = *coldHeld;
     QVERIFY(!cold.detail());
-    QVERIFY(!cold.summary());
     QVERIFY(!cold.loaded());
     settle();
     QCOMPARE(page.f.count("GET", "/api/documents/d1"), 0);
