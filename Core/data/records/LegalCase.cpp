@@ -18,10 +18,11 @@ CaseTime CaseTime::of(const JObj &o)
 namespace {
 
 // A decimal member as JsonCursor::dec() reads it, a text read straight from its
-// bytes: a list's case and its time entry carry ten, and the general reading's
-// steps around the same reader (the text looked over for bytes past ASCII, to
-// read it as UTF-16 when it has any) were a sixth of a case's decoding. A text
-// with such a byte reads as no decimal either way.
+// bytes: a list's case and its time entry carry ten, their reading was a sixth
+// of a case's decoding, and much of that went to the general reading's steps
+// around the same reader (the text looked over for bytes past ASCII, to be read
+// as UTF-16 when it has any). A text with such a byte reads as no decimal
+// either way.
 std::optional<Decimal> decOf(const JsonCursor &v)
 {
     const QByteArrayView bytes = v.utf8();
