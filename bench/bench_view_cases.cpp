@@ -8,6 +8,7 @@
 // beside the decoding's for scale.
 
 #include "Core/Json.h"
+#include "Core/Spread.h"
 #include "Core/ui/AppStores.h"
 #include "Core/data/records/CasesPage.h"
 #include "Core/ui/cases/CaseRules.h"
@@ -30,6 +31,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -193,6 +195,54 @@ void BM_CasesAnswerToFrame(benchmark::State &state)
         });
 }
 BENCHMARK(BM_CasesAnswerToFrame)->Arg(5000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Where the answer's pool job goes, step by step, for the same answers: the
+// inflating, the parse and the decoding, each timed inside one job of the pool
+// as the transport's (parts spread over the pool's threads), so that no hand-over
+// between jobs is counted; the three as counters, their sum as the time. With
+// gui_ms of the benchmark above, the rest of the wait is the main thread's.
+void BM_CasesAnswerSteps(benchmark::State &state)
+{
+    using Clock = std::chrono::steady_clock;
+    struct Steps
+    {
+        double inflate = 0;
+        double parse = 0;
+        double decode = 0;
+    };
+    const QByteArray coded = codedAnswer(pageJson(int(state.range(0))));
+    const AnswerDecode::Decoder decoder = AnswerDecode::erased([](const JObj &o) { return CasesPage::of(o); });
+    Steps sum;
+    for (auto _ : state) {
+        const Steps steps = Async::waitFor(Async::runInPool([&coded, &decoder] {
+            const auto ms = [](Clock::time_point from, Clock::time_point to) {
+                return std::chrono::duration<double, std::milli>(to - from).count();
+            };
+            const Spread::Allowed spread;
+            const Clock::time_point start = Clock::now();
+            const QByteArray body = ContentCoding::decodeTight(coded, QByteArray("deflate"), qint64(1) << 30).bytes;
+            const Clock::time_point inflated = Clock::now();
+            const std::optional<Json> tree = AnswerDecode::parse(body);
+            const Clock::time_point parsed = Clock::now();
+            const AnswerDecode::Record record = AnswerDecode::decode(decoder, tree ? *tree->asObj() : JObj());
+            const Clock::time_point decoded = Clock::now();
+            benchmark::DoNotOptimize(record.value.get());
+            return Steps{ms(start, inflated), ms(inflated, parsed), ms(parsed, decoded)};
+        }));
+        state.SetIterationTime((steps.inflate + steps.parse + steps.decode) / 1000);
+        sum.inflate += steps.inflate;
+        sum.parse += steps.parse;
+        sum.decode += steps.decode;
+        poolAtRest();
+    }
+    if (state.iterations() > 0) {
+        const double n = double(state.iterations());
+        state.counters["inflate_ms"] = sum.inflate / n;
+        state.counters["parse_ms"] = sum.parse / n;
+        state.counters["decode_ms"] = sum.decode / n;
+    }
+}
+BENCHMARK(BM_CasesAnswerSteps)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 class Goal : public MedianReporter
 {

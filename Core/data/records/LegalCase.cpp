@@ -17,6 +17,27 @@ CaseTime CaseTime::of(const JObj &o)
 
 namespace {
 
+// A decimal member as JsonCursor::dec() reads it, a text read straight from its
+// bytes: a list's case and its time entry carry ten, their reading was a sixth
+// of a case's decoding, and much of that went to the general reading's steps
+// around the same reader (the text looked over for bytes past ASCII, to be read
+// as UTF-16 when it has any). A text with such a byte reads as no decimal
+// either way.
+std::optional<Decimal> decOf(const JsonCursor &v)
+{
+    const QByteArrayView bytes = v.utf8();
+    if (bytes.isEmpty())
+        return v.dec(); // a number, another kind, or an empty text
+    return Decimal::strict(QLatin1StringView(bytes.data(), bytes.size()));
+}
+
+// As Records::decimalAt: zero when not a number or a decimal text.
+Decimal amountOf(const JsonCursor &v)
+{
+    const std::optional<Decimal> d = decOf(v);
+    return d ? *d : Decimal();
+}
+
 // A time entry read member by member in the order sent (Core/JsonCursor.h):
 // every case of a list carries its time entries. Its texts are made with the
 // batch's.
@@ -36,11 +57,11 @@ void readTime(CaseTime &t, const JsonCursor &row, JsonTextBatch &texts)
             if (is(name, "date"))
                 texts.take(v, t.date);
             else if (is(name, "rate"))
-                t.rate = decimalAt(v);
+                t.rate = amountOf(v);
             break;
         case 5:
             if (is(name, "hours"))
-                t.hours = decimalAt(v);
+                t.hours = amountOf(v);
             else if (is(name, "state"))
                 texts.take(v, t.state);
             else if (is(name, "docId"))
@@ -48,7 +69,7 @@ void readTime(CaseTime &t, const JsonCursor &row, JsonTextBatch &texts)
             break;
         case 6:
             if (is(name, "amount"))
-                t.amount = decimalAt(v);
+                t.amount = amountOf(v);
             else if (is(name, "worker"))
                 texts.take(v, t.worker);
             break;
@@ -257,17 +278,17 @@ LegalCase LegalCase::of(const JObj &o)
             if (is(name, "name"))
                 texts.take(v, c.name);
             else if (is(name, "rate"))
-                c.rate = v.dec();
+                c.rate = decOf(v);
             else if (is(name, "late"))
-                c.late = decimalAt(v);
+                c.late = amountOf(v);
             else if (is(name, "time"))
                 c.time = timeEntriesOf(v, texts);
             break;
         case 5:
             if (is(name, "costs"))
-                c.costs = decimalAt(v);
+                c.costs = amountOf(v);
             else if (is(name, "trust"))
-                c.trust = decimalAt(v);
+                c.trust = amountOf(v);
             else if (is(name, "field"))
                 texts.take(v, c.field);
             else if (is(name, "court"))
@@ -303,9 +324,9 @@ LegalCase LegalCase::of(const JObj &o)
             if (is(name, "feeKind"))
                 texts.take(v, c.feeKind);
             else if (is(name, "waiting"))
-                c.waiting = decimalAt(v);
+                c.waiting = amountOf(v);
             else if (is(name, "percent"))
-                c.percent = v.dec();
+                c.percent = decOf(v);
             else if (is(name, "trustOn"))
                 c.trustOn = v.boolValue();
             else if (is(name, "trustBy"))
@@ -315,13 +336,13 @@ LegalCase LegalCase::of(const JObj &o)
             if (is(name, "clientId"))
                 texts.take(v, c.clientId);
             else if (is(name, "unbilled"))
-                c.unbilled = decimalAt(v);
+                c.unbilled = amountOf(v);
             else if (is(name, "lateDays"))
                 c.lateDays = integerAt(v);
             else if (is(name, "opposing"))
                 texts.take(v, c.opposing);
             else if (is(name, "totalFee"))
-                c.totalFee = v.dec();
+                c.totalFee = decOf(v);
             else if (is(name, "closedOn"))
                 texts.take(v, c.closedOn);
             else if (is(name, "expenses"))
@@ -329,9 +350,9 @@ LegalCase LegalCase::of(const JObj &o)
             break;
         case 9:
             if (is(name, "hoursUsed"))
-                c.hoursUsed = decimalAt(v);
+                c.hoursUsed = amountOf(v);
             else if (is(name, "hoursOpen"))
-                c.hoursOpen = decimalAt(v);
+                c.hoursOpen = amountOf(v);
             else if (is(name, "pageTrust"))
                 c.pageTrust = v.boolValue();
             else if (is(name, "documents"))
@@ -349,7 +370,7 @@ LegalCase LegalCase::of(const JObj &o)
             else if (is(name, "opposingId"))
                 texts.take(v, c.opposingId);
             else if (is(name, "percentMin"))
-                c.percentMin = v.dec();
+                c.percentMin = decOf(v);
             else if (is(name, "readyIndex"))
                 c.readyIndex = integerAt(v);
             else if (is(name, "milestones"))
@@ -365,7 +386,7 @@ LegalCase LegalCase::of(const JObj &o)
             break;
         case 13:
             if (is(name, "retainerHours")) {
-                c.retainerHours = v.dec();
+                c.retainerHours = decOf(v);
             } else if (is(name, "agreementFile")) {
                 if (const std::optional<JObj> f = v.asObj())
                     c.agreementFile = CaseFile::of(*f);
@@ -373,7 +394,7 @@ LegalCase LegalCase::of(const JObj &o)
             break;
         case 14:
             if (is(name, "retainerAmount"))
-                c.retainerAmount = v.dec();
+                c.retainerAmount = decOf(v);
             else if (is(name, "milestoneCount"))
                 c.milestoneCount = integerAt(v);
             break;

@@ -173,7 +173,10 @@ void TestListRead::recordAsReadByName_data()
         row("every member, in the order of their names") << sortedByName(every);
         row("every member backwards, built around parsed parts") << builtBackwards(every);
         row("no member") << J("{}");
-        for (const char *value : {"null", "true", "false", "0", "-3.7", "\"\"", "\"12.5\"", "\"x\"", "[]", "{}"})
+        // Texts past ASCII (digits of another script, a letter after digits) read as
+        // no number either way, as an exponent's reads as one.
+        for (const char *value : {"null", "true", "false", "0", "-3.7", "\"\"", "\"12.5\"", "\"x\"", "[]", "{}",
+                                  "\"\u0663.\u0665\"", "\"\\u0663\"", "\"12\u05e9\"", "\"-1.5e2\""})
             QTest::addRow("%s: every member as %s", kind, value) << k << everyMemberAs(every, value);
         row("many members, some repeated") << wide(every);
     }
