@@ -10,6 +10,9 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLayout>
+#include <QPaintDevice>
+#include <QWidget>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
@@ -19,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -225,4 +229,23 @@ void openToFrame(benchmark::State &state, const std::string &key, Open open, Rea
     if (state.iterations() > 0)
         state.counters["gui_ms"] = 1000 * guiSum / double(state.iterations());
     state.counters["rows"] = double(times.rows);
+}
+
+// A page laid out as the event loop would lay it out before its first frame,
+// then painted into `frame`.
+inline void paintPage(QWidget &page, QPaintDevice *frame)
+{
+    if (page.layout())
+        page.layout()->activate();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    page.render(frame);
+}
+
+// A page closed, and what its going posted run: after an iteration, untimed.
+template<class W>
+void closePage(std::unique_ptr<W> &page)
+{
+    page.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents();
 }

@@ -181,9 +181,7 @@ void BM_OpenToFrame(benchmark::State &state)
             return list->list().size();
         },
         [&] {
-            list.reset();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::sendPostedEvents();
+            closePage(list);
         });
 }
 BENCHMARK(BM_OpenToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -211,9 +209,7 @@ void BM_DocPageToFrame(benchmark::State &state)
             return qsizetype(1);
         },
         [&] {
-            page.reset();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::sendPostedEvents();
+            closePage(page);
         });
 }
 BENCHMARK(BM_DocPageToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -127,16 +127,11 @@ void BM_LedgerFreshToFrame(benchmark::State &state)
         },
         [&] { return page->data() && page->data()->rows.size() == POSTINGS; },
         [&] {
-            if (page->layout())
-                page->layout()->activate();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            page->render(&frame);
+            paintPage(*page, &frame);
             return page->data()->rows.size();
         },
         [&] {
-            page.reset();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::sendPostedEvents();
+            closePage(page);
         });
 }
 BENCHMARK(BM_LedgerFreshToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);

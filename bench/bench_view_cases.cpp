@@ -177,10 +177,7 @@ void BM_CasesAnswerToFrame(benchmark::State &state)
             AppStores::of(app).cases().setCases(std::move(page));
             list = std::make_unique<MCases>(app, router);
             list->resize(frame.size());
-            if (list->layout())
-                list->layout()->activate();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            list->render(&frame);
+            paintPage(*list, &frame);
             // The rows the table shows, as it holds them: counting the open
             // cases again here would add a pass over every case to the time.
             return list->casesTable()->rowCount();

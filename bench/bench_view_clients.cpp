@@ -173,16 +173,11 @@ void BM_AnswerToFrame(benchmark::State &state)
             list = std::make_unique<MClientsList>(app, router);
             list->model().setClients(std::move(sorted));
             list->resize(into.size());
-            if (list->layout())
-                list->layout()->activate();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            list->render(&into);
+            paintPage(*list, &into);
             return list->model().clients() ? list->model().clients()->size() : qsizetype(0);
         },
         [&] {
-            list.reset();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::sendPostedEvents();
+            closePage(list);
         });
 }
 BENCHMARK(BM_AnswerToFrame)->Arg(5000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -222,16 +222,11 @@ void yearPageToFrame(benchmark::State &state, const std::string &key, AppModel &
         },
         [&] { return wholeYear(*page); },
         [&] {
-            if (page->layout())
-                page->layout()->activate();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            page->render(&frame);
+            paintPage(*page, &frame);
             return page->table() ? qsizetype(page->table()->rowCount()) : qsizetype(0);
         },
         [&] {
-            page.reset();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::sendPostedEvents();
+            closePage(page);
         });
 }
 

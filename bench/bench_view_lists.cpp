@@ -138,16 +138,11 @@ void BM_CatalogFreshToFrame(benchmark::State &state)
         },
         [&] { return page->model().items() && page->model().items()->size() == ITEMS; },
         [&] {
-            if (page->layout())
-                page->layout()->activate();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            page->render(&frame);
+            paintPage(*page, &frame);
             return page->model().items()->size();
         },
         [&] {
-            page.reset();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::sendPostedEvents();
+            closePage(page);
         });
 }
 BENCHMARK(BM_CatalogFreshToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -144,16 +144,11 @@ void BM_RentalsFirstFrame(benchmark::State &state)
         auto list = std::make_unique<MRentals>(app, router);
         list->resize(frame.size());
         list->setFilter(filter);
-        if (list->layout())
-            list->layout()->activate();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        list->render(&frame);
+        paintPage(*list, &frame);
         // Leaving the page is not part of opening it.
         state.PauseTiming();
         rows = list->rowIds().size();
-        list.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::sendPostedEvents();
+        closePage(list);
         state.ResumeTiming();
     }
     state.counters["rows"] = double(rows);
@@ -224,10 +219,7 @@ void answerToFirstFrame(benchmark::State &state, bool trimmed)
             list = std::make_unique<MRentals>(app, router);
             list->resize(frame.size());
             list->setFilter(filter);
-            if (list->layout())
-                list->layout()->activate();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            list->render(&frame);
+            paintPage(*list, &frame);
             return list->rowIds().size();
         },
         [&] {

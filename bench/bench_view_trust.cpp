@@ -137,17 +137,12 @@ void BM_TrustAnswerToFrame(benchmark::State &state)
             page = std::make_unique<MCaseTrust>(app, router);
             page->model().setBook(std::move(book));
             page->resize(frame.size());
-            if (page->layout())
-                page->layout()->activate();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            page->render(&frame);
+            paintPage(*page, &frame);
             return qsizetype(MOVES);
         },
         [&] {
             // Leaving the page is not part of opening it.
-            page.reset();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::sendPostedEvents();
+            closePage(page);
         });
 }
 BENCHMARK(BM_TrustAnswerToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);

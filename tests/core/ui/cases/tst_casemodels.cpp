@@ -62,6 +62,16 @@ struct Law
         settle();
         return true;
     }
+
+    // A case's page model once it has read the case; nothing when it did not.
+    ModelPtr<CaseModel> readCase(const QString &id)
+    {
+        ModelPtr<CaseModel> page(new CaseModel(*app, id));
+        page->load();
+        if (!until([&] { return page->lcase().has_value(); }))
+            return {};
+        return page;
+    }
 };
 
 } // namespace
@@ -230,9 +240,8 @@ void TstCaseModels::pageSheetRetiredWhileReadingCallsNothing()
 {
     Law l;
     QVERIFY(l.open());
-    ModelPtr<CaseModel> page(new CaseModel(*l.app, QStringLiteral("case-6")));
-    page->load();
-    QVERIFY(until([&] { return page->lcase().has_value(); }));
+    ModelPtr<CaseModel> page = l.readCase(QStringLiteral("case-6"));
+    QVERIFY(page);
     LegalCase x = *page->lcase();
     x.linkUntil.clear(); // a case without a live link: the sheet makes one
     l.f.server.queue("GET", "/api/cases/case-6", {ScriptedReply::json(200, R"({"case":{"id":"case-6"}})").after(400)});
@@ -256,9 +265,8 @@ void TstCaseModels::pageSheetPhoneFromALongRememberedList()
 {
     Law l;
     QVERIFY(l.open());
-    ModelPtr<CaseModel> page(new CaseModel(*l.app, QStringLiteral("case-6")));
-    page->load();
-    QVERIFY(until([&] { return page->lcase().has_value(); }));
+    ModelPtr<CaseModel> page = l.readCase(QStringLiteral("case-6"));
+    QVERIFY(page);
     LegalCase x = *page->lcase();
     x.clientId = QStringLiteral("c4321");
     x.linkUntil = QStringLiteral("2099-12-31"); // a live link: the sheet makes none
