@@ -169,10 +169,6 @@ Task<void> EditorModel::loadPass()
     ApiCore &a = apiCoreOf(app_);
     auto clientsTask = Async::startApart([&a] { return orNothing(a.client<ClientsApi>().clients()); });
     auto itemsTask = Async::startApart([&a] { return orNothing(a.client<ItemsApi>().items()); });
-    // The lists of the recent answers beside them: short ones at once, long ones
-    // parsed and decoded in the pool, side by side, off the event loop.
-    auto clientsKnown = a.client<ClientsApi>().recall([](ClientsApi &api) { return api.clients(); });
-    auto itemsKnown = a.client<ItemsApi>().recall([](ItemsApi &api) { return api.items(); });
 
     const QString id = docId_;
     std::optional<DocDetail> cached = a.client<DocsApi>().peek([id](DocsApi &api) { return api.document(id); });
@@ -230,7 +226,12 @@ Task<void> EditorModel::loadPass()
     totalsPart_.setRoundAgorot(doc.roundAgorot);
     setPayOnline(doc.payOnline);
 
-    // A fresh list that came while the remembered one was decoded is the one shown.
+    // The lists of the recent answers, recalled once the document is read (a
+    // fresh answer that came meanwhile is among them): short ones at once, long
+    // ones parsed and decoded in the pool, side by side, off the event loop. A
+    // fresh list that came while the remembered one was decoded is the one shown.
+    auto clientsKnown = a.client<ClientsApi>().recall([](ClientsApi &api) { return api.clients(); });
+    auto itemsKnown = a.client<ItemsApi>().recall([](ItemsApi &api) { return api.items(); });
     std::optional<QList<Client>> freshClients;
     bool clientsTaken = false;
     std::optional<QList<Client>> knownClients = co_await std::move(clientsKnown);
