@@ -57,6 +57,9 @@
 
 namespace {
 
+// The charges to collect the lower card lists.
+constexpr qsizetype DUE_ROWS = 6;
+
 const QList<QPair<qint64, QString>> &PERIODS()
 {
     static const QList<QPair<qint64, QString>> periods{
@@ -560,8 +563,9 @@ void MHome::refresh(const QList<Doc> &docs)
     realDocs = docs;
     shownDocs = sampleOn ? Sample::docs(today) : docs;
     sampleNow = sampleOn;
-    const HomeFigures f = HomeFigures::of(shownDocs, m->expenses(), period(), withVat(), signMap, today, patur(),
-                                          sampleOn);
+    const bool p = patur();
+    const HomeBoard f = HomeBoard::of(shownDocs, m->expenses(), period(), withVat(), signMap, today, p, sampleOn,
+                                      DUE_ROWS, withVat() && !p, p);
 
     QList<PelvoNotice> notices;
     for (const PelvoNotice &n : AppStores::of(app).notices().pelvoNotices()) {
@@ -593,9 +597,9 @@ void MHome::refresh(const QList<Doc> &docs)
     chartHead->hintText()->setText(withVat() ? QStringLiteral("סכומים כולל מע״מ • ריחוף לפירוט")
                                              : QStringLiteral("סכומים לפני מע״מ • ריחוף לפירוט"));
     barChart->setData(f.months, f.monthly);
-    refreshAgeing(f, today);
+    refreshAgeing(f);
     refreshCollect(f, today, sampleOn);
-    refreshMainClients(f, signMap, sampleOn);
+    refreshMainClients(f, sampleOn);
 }
 
 void MHome::refreshOffer()
@@ -932,7 +936,7 @@ QWidget *MHome::makeTiles()
     return row;
 }
 
-void MHome::refreshTiles(const HomeFigures &f)
+void MHome::refreshTiles(const HomeBoard &f)
 {
     QString note;
     for (const auto &[months, label] : PERIODS()) {
@@ -953,13 +957,13 @@ void MHome::refreshTiles(const HomeFigures &f)
     else
         vatTile->setContent(QStringLiteral("מע״מ עסקאות"), QStringLiteral("לפי המסמכים שהופקו"), money0(f.vat));
     openTile->setContent(QStringLiteral("חיובים פתוחים"),
-                         I18n::plural(f.open.size(), QStringLiteral("מסמך אחד"), QStringLiteral("{0} מסמכים")),
+                         I18n::plural(f.openCount, QStringLiteral("מסמך אחד"), QStringLiteral("{0} מסמכים")),
                          money0(f.openSum));
 }
 
-void MHome::refreshAgeing(const HomeFigures &f, const LocalDate &today)
+void MHome::refreshAgeing(const HomeBoard &f)
 {
-    const auto buckets = homeAgeing(f.open, today);
+    const auto &buckets = f.ageing;
     if (shown->ageing && *shown->ageing == buckets)
         return;
     shown->ageing = buckets;
@@ -997,9 +1001,9 @@ void MHome::refreshAgeing(const HomeFigures &f, const LocalDate &today)
     fillSlot(ageSlot, {box});
 }
 
-void MHome::refreshCollect(const HomeFigures &f, const LocalDate &today, bool sampleOn)
+void MHome::refreshCollect(const HomeBoard &f, const LocalDate &today, bool sampleOn)
 {
-    const QList<Doc> due = f.openByDue().mid(0, 6);
+    const QList<Doc> &due = f.due;
     Shown::Rows now;
     now.docs = due;
     now.day = today;
@@ -1063,11 +1067,10 @@ QWidget *MHome::makeMainClients()
     return box;
 }
 
-void MHome::refreshMainClients(const HomeFigures &f, const QHash<QString, qint64> &signMap, bool sampleOn)
+void MHome::refreshMainClients(const HomeBoard &f, bool sampleOn)
 {
     const HomeStyle &st = LOBBY();
-    const bool p = patur();
-    const HomeShares shares = HomeShares::of(f.inPeriod, signMap, withVat() && !p, p);
+    const HomeShares &shares = f.shares;
     auto *v = static_cast<QVBoxLayout *>(mainRows->layout());
     // The rows are kept and given their new figures; only a change in their
     // number adds or takes rows.

@@ -123,11 +123,11 @@ private:
     QWidget *makeOverviewHead();
     void refreshOverviewHead(bool sampleOn);
     QWidget *makeTiles();
-    void refreshTiles(const HomeFigures &f);
-    void refreshAgeing(const HomeFigures &f, const LocalDate &today);
-    void refreshCollect(const HomeFigures &f, const LocalDate &today, bool sampleOn);
+    void refreshTiles(const HomeBoard &f);
+    void refreshAgeing(const HomeBoard &f);
+    void refreshCollect(const HomeBoard &f, const LocalDate &today, bool sampleOn);
     QWidget *makeMainClients();
-    void refreshMainClients(const HomeFigures &f, const QHash<QString, qint64> &signs, bool sampleOn);
+    void refreshMainClients(const HomeBoard &f, bool sampleOn);
     void loadOffers();
     QString sampleText() const;
 

@@ -82,6 +82,37 @@ struct HomeShares
     // received: an exempt dealer (receipts by their paid total); otherwise the
     // signs rule on total (withVat) or subtotal.
     static HomeShares of(const QList<Doc> &docs, const QHash<QString, qint64> &signs, bool withVat, bool received);
+    // The same over documents held elsewhere (none of them copied).
+    static HomeShares of(const QList<const Doc *> &docs, const QHash<QString, qint64> &signs, bool withVat,
+                         bool received);
 
     friend bool operator==(const HomeShares &, const HomeShares &) = default;
+};
+
+// What the home screen draws of its figures, worked out in one pass without
+// copying the documents: the values of HomeFigures::of over the same arguments,
+// homeAgeing of its open documents, the first rows of its openByDue() and the
+// main clients (HomeShares::of its period's documents, sharesWithVat and
+// sharesReceived as that takes them).
+//
+//   HomeBoard b = HomeBoard::of(docs, expenses, 12, withVat, signs, today, patur, sample, 6, withVat, patur);
+struct HomeBoard
+{
+    QList<YearMonth> months;
+    QList<Decimal> monthly;
+    Decimal revenue;
+    Decimal vat;
+    qsizetype openCount = 0;
+    Decimal openSum;
+    std::optional<Decimal> expTotal;
+    std::optional<Decimal> vatClaimed;
+    QList<std::pair<QString, Decimal>> ageing;
+    QList<Doc> due; // the first dueRows of the open documents in charges-due order
+    HomeShares shares;
+
+    static HomeBoard of(const QList<Doc> &docs, const std::optional<QList<Expense>> &expenses, qint64 period,
+                        bool withVat, const QHash<QString, qint64> &signs, const LocalDate &now, bool patur,
+                        bool sample, qsizetype dueRows, bool sharesWithVat, bool sharesReceived);
+
+    friend bool operator==(const HomeBoard &, const HomeBoard &) = default;
 };
