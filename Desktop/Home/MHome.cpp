@@ -397,7 +397,10 @@ QList<Client> MHome::clientRows() const
 
 QList<Doc> MHome::docRows() const
 {
-    return HomeRules::docsCardRows(ds.searching() ? realDocs : shownDocs, ds, shownRows);
+    const QList<Doc> &source = ds.searching() ? realDocs : shownDocs;
+    if (!docOrder.source.isSharedWith(source) || docOrder.source.size() != source.size())
+        docOrder = DocOrder{source, HomeRules::newestFirst(source)};
+    return HomeRules::docsCardRows(source, docOrder.order, ds, shownRows);
 }
 
 void MHome::scheduleRebuild()
@@ -563,9 +566,7 @@ void MHome::refresh(const QList<Doc> &docs)
     realDocs = docs;
     shownDocs = sampleOn ? Sample::docs(today) : docs;
     sampleNow = sampleOn;
-    const bool p = patur();
-    const HomeBoard f = HomeBoard::of(shownDocs, m->expenses(), period(), withVat(), signMap, today, p, sampleOn,
-                                      DUE_ROWS, withVat() && !p, p);
+    const HomeBoard &f = boardOf(signMap, today, sampleOn);
 
     QList<PelvoNotice> notices;
     for (const PelvoNotice &n : AppStores::of(app).notices().pelvoNotices()) {
@@ -600,6 +601,29 @@ void MHome::refresh(const QList<Doc> &docs)
     refreshAgeing(f);
     refreshCollect(f, today, sampleOn);
     refreshMainClients(f, sampleOn);
+}
+
+const HomeBoard &MHome::boardOf(const QHash<QString, qint64> &signMap, const LocalDate &today, bool sampleOn)
+{
+    const std::optional<QList<Expense>> &expenses = m->expenses();
+    const bool p = patur();
+    const bool sameExpenses = figured && figured->expenses.has_value() == expenses.has_value()
+                              && (!expenses || figured->expenses->isSharedWith(*expenses));
+    if (figured && figured->docs.isSharedWith(shownDocs) && figured->docs.size() == shownDocs.size() && sameExpenses
+        && figured->period == period() && figured->withVat == withVat() && figured->signs == signMap
+        && figured->today == today && figured->patur == p && figured->sample == sampleOn)
+        return figured->board;
+    figured = Figured{shownDocs,
+                      expenses,
+                      period(),
+                      withVat(),
+                      signMap,
+                      today,
+                      p,
+                      sampleOn,
+                      HomeBoard::of(shownDocs, expenses, period(), withVat(), signMap, today, p, sampleOn, DUE_ROWS,
+                                    withVat() && !p, p)};
+    return figured->board;
 }
 
 void MHome::refreshOffer()
@@ -764,8 +788,8 @@ void MHome::fillClients()
     const QList<Client> list = clientRows();
     const bool searching = cs.searching();
     clientsTitle->setFound(searching ? list.size() : 0);
-    const QHash<QString, Doc> last = HomeRules::lastDocs(realDocs);
-    const QHash<QString, Decimal> owed = HomeRules::balances(realDocs);
+    const QHash<QString, Doc> last = HomeRules::lastDocs(realDocs, list);
+    const QHash<QString, Decimal> owed = HomeRules::balances(realDocs, list);
     // What the rows show and act on; the rows are made again only when it changes.
     Shown::Rows now;
     now.searching = searching;

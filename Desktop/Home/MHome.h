@@ -145,6 +145,28 @@ private:
     // Kept between rebuilds of the cards' rows.
     QList<Doc> realDocs;
     QList<Doc> shownDocs;
+    // Worked out once for the lists they were worked out from (held shared with
+    // them, so that a rebuild over the same answer does not go over it again).
+    struct DocOrder
+    {
+        QList<Doc> source;
+        QList<qsizetype> order;
+    };
+    mutable DocOrder docOrder;
+    struct Figured
+    {
+        QList<Doc> docs;
+        std::optional<QList<Expense>> expenses;
+        qint64 period = 0;
+        bool withVat = false;
+        QHash<QString, qint64> signs;
+        LocalDate today;
+        bool patur = false;
+        bool sample = false;
+        HomeBoard board;
+    };
+    std::optional<Figured> figured;
+    const HomeBoard &boardOf(const QHash<QString, qint64> &signs, const LocalDate &today, bool sampleOn);
     bool sampleNow = false;
     QPointer<QLabel> sampleLabel;
     QPointer<MCardTitle> clientsTitle;
