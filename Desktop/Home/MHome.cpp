@@ -57,9 +57,6 @@
 
 namespace {
 
-// The charges to collect the lower card lists.
-constexpr qsizetype DUE_ROWS = 6;
-
 const QList<QPair<qint64, QString>> &PERIODS()
 {
     static const QList<QPair<qint64, QString>> periods{
@@ -594,7 +591,7 @@ void MHome::refresh(const QList<Doc> &docs)
     shownRows = HomeRules::fitRows(DeskEnv::pageHeight(frame->content() ? frame->content() : frame));
     refreshUpperCards(sampleOn);
     refreshOverviewHead(sampleOn);
-    refreshTiles(f);
+    refreshTiles(f, HomeExpenses::of(m->expenses(), period(), withVat(), today, patur(), sampleOn));
     chartHead->hintText()->setText(withVat() ? QStringLiteral("סכומים כולל מע״מ • ריחוף לפירוט")
                                              : QStringLiteral("סכומים לפני מע״מ • ריחוף לפירוט"));
     barChart->setData(f.months, f.monthly);
@@ -605,24 +602,16 @@ void MHome::refresh(const QList<Doc> &docs)
 
 const HomeBoard &MHome::boardOf(const QHash<QString, qint64> &signMap, const LocalDate &today, bool sampleOn)
 {
-    const std::optional<QList<Expense>> &expenses = m->expenses();
+    const qint64 months = period();
+    const bool vat = withVat();
     const bool p = patur();
-    const bool sameExpenses = figured && figured->expenses.has_value() == expenses.has_value()
-                              && (!expenses || figured->expenses->isSharedWith(*expenses));
-    if (figured && figured->docs.isSharedWith(shownDocs) && figured->docs.size() == shownDocs.size() && sameExpenses
-        && figured->period == period() && figured->withVat == withVat() && figured->signs == signMap
-        && figured->today == today && figured->patur == p && figured->sample == sampleOn)
+    if (figured && figured->serves(shownDocs, months, vat, signMap, today, p, sampleOn))
         return figured->board;
-    figured = Figured{shownDocs,
-                      expenses,
-                      period(),
-                      withVat(),
-                      signMap,
-                      today,
-                      p,
-                      sampleOn,
-                      HomeBoard::of(shownDocs, expenses, period(), withVat(), signMap, today, p, sampleOn, DUE_ROWS,
-                                    withVat() && !p, p)};
+    // The model works the board out in the pool as a large list comes.
+    if (const auto &ready = m->board(); ready && ready->serves(shownDocs, months, vat, signMap, today, p, sampleOn))
+        figured = *ready;
+    else
+        figured = HomeBoardFor::of(shownDocs, months, vat, signMap, today, p, sampleOn);
     return figured->board;
 }
 
@@ -960,7 +949,7 @@ QWidget *MHome::makeTiles()
     return row;
 }
 
-void MHome::refreshTiles(const HomeBoard &f)
+void MHome::refreshTiles(const HomeBoard &f, const std::optional<HomeExpenses> &x)
 {
     QString note;
     for (const auto &[months, label] : PERIODS()) {
@@ -970,14 +959,14 @@ void MHome::refreshTiles(const HomeBoard &f)
         }
     }
     revenueTile->setContent(QStringLiteral("סה״כ הכנסות"), note, money0(f.revenue));
-    const bool expenses = f.expTotal && f.expTotal->signum() > 0;
+    const bool expenses = x && x->total.signum() > 0;
     expensesTile->setVisible(expenses);
     if (expenses)
-        expensesTile->setContent(QStringLiteral("סה״כ הוצאות"), note, money0(*f.expTotal));
+        expensesTile->setContent(QStringLiteral("סה״כ הוצאות"), note, money0(x->total));
     vatTile->setVisible(!patur());
-    if (expenses && f.vatClaimed)
+    if (expenses)
         vatTile->setContent(QStringLiteral("מע״מ לתשלום"), QStringLiteral("לפי המסמכים שהופקו"),
-                            money0(f.vat - *f.vatClaimed));
+                            money0(f.vat - x->claimed));
     else
         vatTile->setContent(QStringLiteral("מע״מ עסקאות"), QStringLiteral("לפי המסמכים שהופקו"), money0(f.vat));
     openTile->setContent(QStringLiteral("חיובים פתוחים"),

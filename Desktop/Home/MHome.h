@@ -5,6 +5,7 @@
 #include "Core/data/records/Doc.h"
 #include "Core/ui/home/GuideRules.h"
 #include "Core/ui/home/HomeFigures.h"
+#include "Core/ui/home/HomeModel.h"
 #include "Core/ui/home/HomeRules.h"
 #include "Desktop/Home/Guide/MGuideWindow.h"
 #include "Desktop/Home/HomeKit.h"
@@ -27,7 +28,6 @@ class MSampleChip;
 class MTile;
 
 class MGuideWindow;
-class HomeModel;
 class MPage;
 class MRouter;
 
@@ -50,8 +50,8 @@ class MHome : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr const char *PERIOD_KEY = "lobby.period";
-    static constexpr const char *WITH_VAT_KEY = "lobby.withVat";
+    static constexpr const char *PERIOD_KEY = HomeModel::PERIOD_KEY;
+    static constexpr const char *WITH_VAT_KEY = HomeModel::WITH_VAT_KEY;
     static constexpr const char *SAMPLE_LINK = "pelvo-sample://off";
 
     MHome(AppModel &app, MRouter &router, QWidget *parent = nullptr);
@@ -123,7 +123,7 @@ private:
     QWidget *makeOverviewHead();
     void refreshOverviewHead(bool sampleOn);
     QWidget *makeTiles();
-    void refreshTiles(const HomeBoard &f);
+    void refreshTiles(const HomeBoard &f, const std::optional<HomeExpenses> &x);
     void refreshAgeing(const HomeBoard &f);
     void refreshCollect(const HomeBoard &f, const LocalDate &today, bool sampleOn);
     QWidget *makeMainClients();
@@ -153,19 +153,7 @@ private:
         QList<qsizetype> order;
     };
     mutable DocOrder docOrder;
-    struct Figured
-    {
-        QList<Doc> docs;
-        std::optional<QList<Expense>> expenses;
-        qint64 period = 0;
-        bool withVat = false;
-        QHash<QString, qint64> signs;
-        LocalDate today;
-        bool patur = false;
-        bool sample = false;
-        HomeBoard board;
-    };
-    std::optional<Figured> figured;
+    std::optional<HomeBoardFor> figured;
     const HomeBoard &boardOf(const QHash<QString, qint64> &signs, const LocalDate &today, bool sampleOn);
     bool sampleNow = false;
     QPointer<QLabel> sampleLabel;

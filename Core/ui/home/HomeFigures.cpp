@@ -113,15 +113,8 @@ Income incomeOf(const QList<const Doc *> &inPeriod, const PeriodMonths &p, bool 
 }
 
 // The expense figures of the period: all three, or none.
-struct ExpenseFigures
-{
-    QList<Decimal> monthly;
-    Decimal total;
-    Decimal claimed;
-};
-
-std::optional<ExpenseFigures> expensesOf(const std::optional<QList<Expense>> &expenses, const PeriodMonths &p,
-                                         bool withVat, const LocalDate &now, bool patur, bool sample)
+std::optional<HomeExpenses> expensesOf(const std::optional<QList<Expense>> &expenses, const PeriodMonths &p,
+                                       bool withVat, const LocalDate &now, bool patur, bool sample)
 {
     if (!expenses || expenses->isEmpty() || sample)
         return std::nullopt;
@@ -132,7 +125,7 @@ std::optional<ExpenseFigures> expensesOf(const std::optional<QList<Expense>> &ex
                                     [&](const Expense &e) { return recentKeys.contains(e.date.left(7)); });
     if (!recent)
         return std::nullopt;
-    ExpenseFigures x;
+    HomeExpenses x;
     for (const YearMonth &m : p.months) {
         const QString key = monthKey(m);
         Decimal total;
@@ -205,7 +198,7 @@ HomeFigures HomeFigures::of(const QList<Doc> &docs, const std::optional<QList<Ex
     f.open = std::move(open.docs);
     f.openSum = open.sum;
 
-    if (std::optional<ExpenseFigures> x = expensesOf(expenses, p, withVat, now, patur, sample)) {
+    if (std::optional<HomeExpenses> x = expensesOf(expenses, p, withVat, now, patur, sample)) {
         f.expTotal = x->total;
         f.expMonthly = std::move(x->monthly);
         f.vatClaimed = x->claimed;
@@ -213,9 +206,9 @@ HomeFigures HomeFigures::of(const QList<Doc> &docs, const std::optional<QList<Ex
     return f;
 }
 
-HomeBoard HomeBoard::of(const QList<Doc> &docs, const std::optional<QList<Expense>> &expenses, qint64 period,
-                        bool withVat, const QHash<QString, qint64> &signs, const LocalDate &now, bool patur,
-                        bool sample, qsizetype dueRows, bool sharesWithVat, bool sharesReceived)
+HomeBoard HomeBoard::of(const QList<Doc> &docs, qint64 period, bool withVat, const QHash<QString, qint64> &signs,
+                        const LocalDate &now, bool patur, bool sample, qsizetype dueRows, bool sharesWithVat,
+                        bool sharesReceived)
 {
     HomeBoard b;
     const PeriodMonths p = periodMonths(period, now);
@@ -258,12 +251,30 @@ HomeBoard HomeBoard::of(const QList<Doc> &docs, const std::optional<QList<Expens
     for (qsizetype i = 0; i < rows; ++i)
         b.due.append(*due[i].doc);
 
-    if (std::optional<ExpenseFigures> x = expensesOf(expenses, p, withVat, now, patur, sample)) {
-        b.expTotal = x->total;
-        b.vatClaimed = x->claimed;
-    }
     b.shares = HomeShares::of(inPeriod, signs, sharesWithVat, sharesReceived);
     return b;
+}
+
+std::optional<HomeExpenses> HomeExpenses::of(const std::optional<QList<Expense>> &expenses, qint64 period,
+                                             bool withVat, const LocalDate &now, bool patur, bool sample)
+{
+    return expensesOf(expenses, periodMonths(period, now), withVat, now, patur, sample);
+}
+
+HomeBoardFor HomeBoardFor::of(const QList<Doc> &docs, qint64 period, bool withVat, const QHash<QString, qint64> &signs,
+                              const LocalDate &today, bool patur, bool sample)
+{
+    return HomeBoardFor{docs,  period, withVat, signs,
+                        today, patur,  sample,
+                        HomeBoard::of(docs, period, withVat, signs, today, patur, sample, DUE_ROWS,
+                                      withVat && !patur, patur)};
+}
+
+bool HomeBoardFor::serves(const QList<Doc> &list, qint64 months, bool vat, const QHash<QString, qint64> &signMap,
+                          const LocalDate &day, bool exempt, bool example) const
+{
+    return docs.isSharedWith(list) && docs.size() == list.size() && period == months && withVat == vat
+           && signs == signMap && today == day && patur == exempt && sample == example;
 }
 
 QList<Doc> HomeFigures::openByDue() const

@@ -16,6 +16,10 @@
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/home/HomeFigures.h"
+#include "Core/ui/home/HomeRules.h"
+#include "Core/ui/home/Sample.h"
+#include "Core/ThreadPool.h"
+#include "Core/data/records/Business.h"
 #include "Core/ui/vat/VatStore.h"
 
 namespace {
@@ -66,7 +70,7 @@ HomeModel::HomeModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
         [](DocsApi &a) { return a.documents(std::nullopt); },
         [this](auto page) {
             if (!fresh.docs)
-                setDocs(std::move(page.items));
+                showRecalled(std::move(page.items));
         });
     recall<ClientsApi>(
         [](ClientsApi &a) { return a.clients(); },
@@ -103,7 +107,38 @@ void HomeModel::assign(T &field, T value, void (HomeModel::*changed)())
     assignChanged(*this, field, std::move(value), changed);
 }
 
-void HomeModel::setDocs(std::optional<QList<Doc>> value) { assign(docs_, std::move(value), &HomeModel::docsChanged); }
+void HomeModel::setDocs(std::optional<QList<Doc>> value)
+{
+    if (board_ && !(value && board_->docs.isSharedWith(*value)))
+        board_.reset();
+    assign(docs_, std::move(value), &HomeModel::docsChanged);
+}
+
+void HomeModel::showRecalled(QList<Doc> list)
+{
+    const std::optional<Business> &business = app.business();
+    const bool sample = Sample::on(list, business) && (!allocs_ || allocs_->isEmpty());
+    if (list.size() < BOARD_IN_POOL || sample) {
+        setDocs(std::move(list));
+        return;
+    }
+    // The same choices the home screen reads as it draws.
+    const qint64 period = app.prefs().integer(QString::fromLatin1(PERIOD_KEY), 12);
+    const bool withVat = app.prefs().flag(QString::fromLatin1(WITH_VAT_KEY), false);
+    const QHash<QString, qint64> signs = HomeRules::signsOf(app.catalog());
+    const LocalDate today = israelToday();
+    const bool patur = business && business->entityType == u"osek_patur";
+    tasks.start([this, list, period, withVat, signs, today, patur]() -> Task<void> {
+        auto figuring = Async::runInPool([list, period, withVat, signs, today, patur] {
+            return HomeBoardFor::of(list, period, withVat, signs, today, patur, false);
+        });
+        HomeBoardFor figured = co_await std::move(figuring);
+        if (Async::isCancelled() || fresh.docs)
+            co_return; // a load's own answer came first
+        board_ = std::move(figured);
+        setDocs(list);
+    });
+}
 void HomeModel::setClientList(std::optional<QList<Client>> value)
 {
     // The guide ranks the clients it offers by the home's list, whose screen

@@ -6,6 +6,7 @@
 #include "Core/data/records/Doc.h"
 #include "Core/data/records/Expense.h"
 #include "Core/data/records/Reminders.h"
+#include "Core/ui/home/HomeFigures.h"
 
 #include <QList>
 #include <QObject>
@@ -51,6 +52,17 @@ public:
     const std::optional<QList<Doc>> &allocs() const { return allocs_; }
     const std::optional<Reminders> &reminders() const { return reminders_; }
 
+    // The overview's choices, kept in the user's preferences: its months, and
+    // whether its sums include VAT.
+    static constexpr const char *PERIOD_KEY = "lobby.period";
+    static constexpr const char *WITH_VAT_KEY = "lobby.withVat";
+    // A large recalled list of documents comes with its board, worked out in
+    // the pool for the choices of that moment (absent for a small list, and
+    // dropped when the documents change).
+    const std::optional<HomeBoardFor> &board() const { return board_; }
+    // From this many documents the board is worked out in the pool.
+    static constexpr qsizetype BOARD_IN_POOL = 1000;
+
     // Starts a load and returns at once.
     void load();
     // The roots of what the model reads (for AppChanges::onChange).
@@ -76,6 +88,8 @@ private:
     template<class T>
     void assign(T &field, T value, void (HomeModel::*changed)());
     void setDocs(std::optional<QList<Doc>> value);
+    // A recalled list: at once when small, else once its board is worked out.
+    void showRecalled(QList<Doc> list);
     void setClientList(std::optional<QList<Client>> value); // counts `clients` too
     void setExpenses(std::optional<QList<Expense>> value);
     void setRecentExp(std::optional<QList<Expense>> value);
@@ -96,6 +110,7 @@ private:
 
     AppModel &app;
     std::optional<QList<Doc>> docs_;
+    std::optional<HomeBoardFor> board_;
     std::optional<QList<Client>> clientList_;
     std::optional<qint64> clients_;
     std::optional<QList<Expense>> expenses_;

@@ -430,8 +430,8 @@ void TestHomeFigures::boardAsTheFigures()
     const QList<Expense> expenses = {expense(R"("date":"2024-03-02","total":"118","net":"100","vatClaimed":"18")")};
 
     const bool sharesVat = withVat && !patur;
-    const HomeBoard b =
-        HomeBoard::of(docs, expenses, period, withVat, SIGNS, MARCH_15, patur, sample, dueRows, sharesVat, patur);
+    const HomeBoard b = HomeBoard::of(docs, period, withVat, SIGNS, MARCH_15, patur, sample, dueRows, sharesVat, patur);
+    const std::optional<HomeExpenses> x = HomeExpenses::of(expenses, period, withVat, MARCH_15, patur, sample);
     const HomeFigures f = HomeFigures::of(docs, expenses, period, withVat, SIGNS, MARCH_15, patur, sample);
     QCOMPARE(b.months, f.months);
     QCOMPARE(b.monthly, f.monthly);
@@ -439,8 +439,12 @@ void TestHomeFigures::boardAsTheFigures()
     QCOMPARE(b.vat, f.vat);
     QCOMPARE(b.openCount, f.open.size());
     QCOMPARE(b.openSum, f.openSum);
-    QCOMPARE(b.expTotal, f.expTotal);
-    QCOMPARE(b.vatClaimed, f.vatClaimed);
+    QCOMPARE(x.has_value(), f.expTotal.has_value());
+    if (x) {
+        QCOMPARE(x->monthly, *f.expMonthly);
+        QCOMPARE(x->total, *f.expTotal);
+        QCOMPARE(x->claimed, *f.vatClaimed);
+    }
     QCOMPARE(b.ageing, homeAgeing(f.open, MARCH_15));
     QCOMPARE(ids(b.due), ids(f.openByDue().mid(0, dueRows)));
     QCOMPARE(b.shares, HomeShares::of(f.inPeriod, SIGNS, sharesVat, patur));
