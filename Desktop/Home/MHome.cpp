@@ -395,8 +395,14 @@ QList<Client> MHome::clientRows() const
 QList<Doc> MHome::docRows() const
 {
     const QList<Doc> &source = ds.searching() ? realDocs : shownDocs;
-    if (!docOrder.source.isSharedWith(source) || docOrder.source.size() != source.size())
-        docOrder = DocOrder{source, HomeRules::newestFirst(source)};
+    const auto worked = [&source](const QList<Doc> &of) {
+        return of.isSharedWith(source) && of.size() == source.size();
+    };
+    if (!worked(docOrder.source)) {
+        // A large recalled list brings its order from the model.
+        const auto &ready = m->board();
+        docOrder = DocOrder{source, ready && worked(ready->docs) ? ready->newest : HomeRules::newestFirst(source)};
+    }
     return HomeRules::docsCardRows(source, docOrder.order, ds, shownRows);
 }
 

@@ -39,7 +39,8 @@ class MRouter;
 //
 // It owns its HomeModel for as long as it is its tab's current screen: it loads it
 // when made and on every change announced of what it reads, and works the
-// figures out again on every rebuild. While a new business has only drafts it runs
+// figures out again when what they come from changes (a large recalled list
+// brings them from the model, worked out in the pool). While a new business has only drafts it runs
 // in sample mode: the figures and the documents card show built-in example
 // documents, and a line says so, with a link that deletes the example
 // ("pelvo-sample://off", handled here, never by the desktop).

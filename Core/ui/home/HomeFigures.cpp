@@ -4,6 +4,7 @@
 #include "Core/data/DateTexts.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/home/DocMoney.h"
+#include "Core/ui/home/HomeRules.h"
 
 #include <QHashFunctions>
 
@@ -264,10 +265,16 @@ std::optional<HomeExpenses> HomeExpenses::of(const std::optional<QList<Expense>>
 HomeBoardFor HomeBoardFor::of(const QList<Doc> &docs, qint64 period, bool withVat, const QHash<QString, qint64> &signs,
                               const LocalDate &today, bool patur, bool sample)
 {
-    return HomeBoardFor{docs,  period, withVat, signs,
-                        today, patur,  sample,
+    return HomeBoardFor{docs,
+                        period,
+                        withVat,
+                        signs,
+                        today,
+                        patur,
+                        sample,
                         HomeBoard::of(docs, period, withVat, signs, today, patur, sample, DUE_ROWS,
-                                      withVat && !patur, patur)};
+                                      withVat && !patur, patur),
+                        HomeRules::newestFirst(docs)};
 }
 
 bool HomeBoardFor::serves(const QList<Doc> &list, qint64 months, bool vat, const QHash<QString, qint64> &signMap,

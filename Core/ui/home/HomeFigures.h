@@ -142,6 +142,7 @@ struct HomeBoardFor
     bool patur = false;
     bool sample = false;
     HomeBoard board;
+    QList<qsizetype> newest; // HomeRules::newestFirst(docs), the documents card's order
 
     // The main clients count VAT as the overview does, and what an exempt dealer received.
     static HomeBoardFor of(const QList<Doc> &docs, qint64 period, bool withVat, const QHash<QString, qint64> &signs,

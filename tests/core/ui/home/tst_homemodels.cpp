@@ -322,6 +322,7 @@ void TestHomeModels::homeRecallsLargeLists()
     QVERIFY(again->board()->serves(*again->docs(), 12, false, signs, israelToday(), patur, false));
     QCOMPARE(again->board()->board,
              HomeBoardFor::of(*again->docs(), 12, false, signs, israelToday(), patur, false).board);
+    QCOMPARE(again->board()->newest, HomeRules::newestFirst(*again->docs()));
     QVERIFY(!first->board());
 
     scriptHome(f.server);
