@@ -139,6 +139,7 @@ void HomeModel::showRecalled(QList<Doc> list)
         setDocs(list);
     });
 }
+
 void HomeModel::setClientList(std::optional<QList<Client>> value)
 {
     // The guide ranks the clients it offers by the home's list, whose screen

@@ -25,8 +25,9 @@ class AppModel;
 // Made, it takes recent answers from the transport's cache (no request), so the
 // first draw needs no network: a small list before the constructor returns, a
 // large one (thousands of documents or clients, a year of expenses) once parsed
-// and decoded in the thread pool, announced by its signal and never over an
-// answer a load applied first. load() reads everything again: the documents
+// and decoded in the thread pool (the documents with the screen's figures,
+// board()), announced by its signal and never over an answer a load applied
+// first. load() reads everything again: the documents
 // first, the rest side by side, and hands the VAT-report reminder and
 // the client list (which the guide ranks by) to the application model. Only the latest load started applies its answers; an
 // overtaken one is dropped. Main thread only; observed fields signal only real
