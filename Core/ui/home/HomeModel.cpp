@@ -109,29 +109,41 @@ void HomeModel::assign(T &field, T value, void (HomeModel::*changed)())
 
 void HomeModel::setDocs(std::optional<QList<Doc>> value)
 {
-    if (board_ && !(value && board_->docs.isSharedWith(*value)))
-        board_.reset();
     assign(docs_, std::move(value), &HomeModel::docsChanged);
+    // A board is kept only for the list held (an equal list that came again leaves the first one held).
+    if (board_ && !(docs_ && board_->docs.isSharedWith(*docs_)))
+        board_.reset();
 }
 
-void HomeModel::showRecalled(QList<Doc> list)
+bool HomeModel::boardWanted(const QList<Doc> &list) const
 {
-    const std::optional<Business> &business = app.business();
-    const bool sample = Sample::on(list, business) && (!allocs_ || allocs_->isEmpty());
-    if (list.size() < BOARD_IN_POOL || sample) {
-        setDocs(std::move(list));
-        return;
-    }
+    return list.size() >= BOARD_IN_POOL && !(Sample::on(list, app.business()) && (!allocs_ || allocs_->isEmpty()));
+}
+
+Task<HomeBoardFor> HomeModel::boardFor(const QList<Doc> &list)
+{
     // The same choices the home screen reads as it draws.
+    const std::optional<Business> &business = app.business();
     const qint64 period = app.prefs().integer(QString::fromLatin1(PERIOD_KEY), 12);
     const bool withVat = app.prefs().flag(QString::fromLatin1(WITH_VAT_KEY), false);
     const QHash<QString, qint64> signs = HomeRules::signsOf(app.catalog());
     const LocalDate today = israelToday();
     const bool patur = business && business->entityType == u"osek_patur";
-    tasks.start([this, list, period, withVat, signs, today, patur]() -> Task<void> {
-        auto figuring = Async::runInPool([list, period, withVat, signs, today, patur] {
-            return HomeBoardFor::of(list, period, withVat, signs, today, patur, false);
-        });
+    auto figuring = Async::runInPool([list, period, withVat, signs, today, patur] {
+        return HomeBoardFor::of(list, period, withVat, signs, today, patur, false);
+    });
+    HomeBoardFor figured = co_await std::move(figuring);
+    co_return figured;
+}
+
+void HomeModel::showRecalled(QList<Doc> list)
+{
+    if (!boardWanted(list)) {
+        setDocs(std::move(list));
+        return;
+    }
+    tasks.start([this, list]() -> Task<void> {
+        auto figuring = boardFor(list);
         HomeBoardFor figured = co_await std::move(figuring);
         if (Async::isCancelled() || fresh.docs)
             co_return; // a load's own answer came first
@@ -268,6 +280,16 @@ Task<void> HomeModel::loadTask(qint64 mine)
         co_return;
     }
     fresh.docs = true;
+    if (boardWanted(page->items)) {
+        auto figuring = boardFor(page->items);
+        HomeBoardFor figured = co_await std::move(figuring);
+        if (mine != gen) {
+            auto dropping = dropAll();
+            co_await std::move(dropping);
+            co_return;
+        }
+        board_ = std::move(figured);
+    }
     setDocs(page->items);
 
     std::optional<QList<Doc>> allocs = co_await std::move(allocsFetch);

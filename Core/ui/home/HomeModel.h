@@ -25,8 +25,8 @@ class AppModel;
 // Made, it takes recent answers from the transport's cache (no request), so the
 // first draw needs no network: a small list before the constructor returns, a
 // large one (thousands of documents or clients, a year of expenses) once parsed
-// and decoded in the thread pool (the documents with the screen's figures,
-// board()), announced by its signal and never over an answer a load applied
+// and decoded in the thread pool (large documents lists, loaded too, with the
+// screen's figures: board()), announced by its signal and never over an answer a load applied
 // first. load() reads everything again: the documents
 // first, the rest side by side, and hands the VAT-report reminder and
 // the client list (which the guide ranks by) to the application model. Only the latest load started applies its answers; an
@@ -57,9 +57,9 @@ public:
     // whether its sums include VAT.
     static constexpr const char *PERIOD_KEY = "lobby.period";
     static constexpr const char *WITH_VAT_KEY = "lobby.withVat";
-    // A large recalled list of documents comes with its board, worked out in
-    // the pool for the choices of that moment (absent for a small list, and
-    // dropped when the documents change).
+    // A large list of documents, recalled or loaded, comes with its board,
+    // worked out in the pool for the choices of that moment (absent for a small
+    // list, and dropped when the documents change).
     const std::optional<HomeBoardFor> &board() const { return board_; }
     // From this many documents the board is worked out in the pool.
     static constexpr qsizetype BOARD_IN_POOL = 1000;
@@ -91,6 +91,10 @@ private:
     void setDocs(std::optional<QList<Doc>> value);
     // A recalled list: at once when small, else once its board is worked out.
     void showRecalled(QList<Doc> list);
+    // A list large enough (and not the sample) for its board to be worked out
+    // in the pool, and that work for the choices of now.
+    bool boardWanted(const QList<Doc> &list) const;
+    Task<HomeBoardFor> boardFor(const QList<Doc> &list);
     void setClientList(std::optional<QList<Client>> value); // counts `clients` too
     void setExpenses(std::optional<QList<Expense>> value);
     void setRecentExp(std::optional<QList<Expense>> value);

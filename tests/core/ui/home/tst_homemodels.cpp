@@ -314,8 +314,8 @@ void TestHomeModels::homeRecallsLargeLists()
     QCOMPARE(again->expenses(), first->expenses());
     QCOMPARE(f.model->guideClients(), *first->clientList());
     QCOMPARE(f.server.requestCount(), before);
-    // The large recalled list comes with its board, for the overview's choices of
-    // now; the load's own answer brings none.
+    // A large list, loaded or recalled, comes with its board, for the overview's
+    // choices of now.
     const QHash<QString, qint64> signs = HomeRules::signsOf(f.model->catalog());
     const bool patur = f.model->business()->entityType == u"osek_patur";
     QVERIFY(again->board().has_value());
@@ -323,7 +323,7 @@ void TestHomeModels::homeRecallsLargeLists()
     QCOMPARE(again->board()->board,
              HomeBoardFor::of(*again->docs(), 12, false, signs, israelToday(), patur, false).board);
     QCOMPARE(again->board()->newest, HomeRules::newestFirst(*again->docs()));
-    QVERIFY(!first->board());
+    QVERIFY(first->board() && first->board()->serves(*first->docs(), 12, false, signs, israelToday(), patur, false));
 
     scriptHome(f.server);
     ModelTest::PoolHold hold;
