@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -118,11 +119,19 @@ FreqMap decodeFreq(QStringView text)
 QList<Client> frequentClients(const QList<Client> &clients, const FreqMap &freq,
                               const QList<Doc> &docs, qint64 now)
 {
-    // Indices, not copies: the list is worked out again on every keystroke.
+    return frequentClients(clients, freq, docs, now, clients.size(), nullptr);
+}
+
+QList<Client> frequentClients(const QList<Client> &clients, const FreqMap &freq, const QList<Doc> &docs, qint64 now,
+                              qsizetype limit, bool (*keep)(const Client &))
+{
+    // Indices, not copies: the list is worked out again on every keystroke, and
+    // only its first rows are wanted. Only the ids the map holds can lead.
     QHash<QString, qsizetype> byId;
-    byId.reserve(clients.size());
-    for (qsizetype i = 0; i < clients.size(); ++i)
-        byId.insert(clients[i].id, i);
+    for (qsizetype i = 0; i < clients.size(); ++i) {
+        if ((!keep || keep(clients[i])) && freq.contains(clients[i].id))
+            byId.insert(clients[i].id, i);
+    }
 
     QList<Client> top;
     QSet<QString> topIds;
@@ -130,7 +139,8 @@ QList<Client> frequentClients(const QList<Client> &clients, const FreqMap &freq,
         const auto it = byId.constFind(id);
         if (it == byId.cend())
             continue;
-        top.append(clients[*it]);
+        if (top.size() < limit)
+            top.append(clients[*it]);
         topIds.insert(id);
     }
 
@@ -148,15 +158,21 @@ QList<Client> frequentClients(const QList<Client> &clients, const FreqMap &freq,
     QList<std::pair<const QString *, qsizetype>> rest; // latest date, client index
     for (qsizetype i = 0; i < clients.size(); ++i) {
         const Client &c = clients[i];
-        if (topIds.contains(c.id))
+        if ((keep && !keep(c)) || topIds.contains(c.id))
             continue;
         const auto it = latest.constFind(c.id);
         if (it != latest.cend())
             rest.append({*it, i});
     }
-    std::stable_sort(rest.begin(), rest.end(), [](const auto &a, const auto &b) { return *a.first > *b.first; });
-    for (const auto &[date, index] : rest)
-        top.append(clients[index]);
+    // Latest first, ties in their order.
+    const qsizetype wanted = std::clamp<qsizetype>(limit - top.size(), 0, rest.size());
+    std::partial_sort(rest.begin(), rest.begin() + wanted, rest.end(), [](const auto &a, const auto &b) {
+        if (*a.first != *b.first)
+            return *a.first > *b.first;
+        return a.second < b.second;
+    });
+    for (qsizetype k = 0; k < wanted; ++k)
+        top.append(clients[rest[k].second]);
     return top;
 }
 
@@ -186,9 +202,18 @@ qint64 issuedKey(const Doc &doc)
     const auto date = parseIso(doc.issueDate);
     if (!date)
         return 0;
-    const qint64 s = date->toEpochDay() * 86400;
-    const qint64 o = israelZone().offsetFromUtc(QDateTime::fromSecsSinceEpoch(s, QTimeZone::utc()));
-    return (s - o) * 1000;
+    const qint64 day = date->toEpochDay();
+    const qint64 s = day * 86400;
+    // The zone's offset is asked once per day: a list of thousands of documents
+    // falls on a few hundred days.
+    thread_local QHash<qint64, qint64> offsets;
+    auto it = offsets.constFind(day);
+    if (it == offsets.cend()) {
+        if (offsets.size() >= 4096)
+            offsets.clear();
+        it = offsets.insert(day, israelZone().offsetFromUtc(QDateTime::fromSecsSinceEpoch(s, QTimeZone::utc())));
+    }
+    return (s - *it) * 1000;
 }
 
 qint64 freqNow()

@@ -42,6 +42,10 @@ QString encodeFreq(const FreqMap &freq);
 FreqMap decodeFreq(QStringView text);
 QList<Client> frequentClients(const QList<Client> &clients, const FreqMap &freq,
                               const QList<Doc> &docs, qint64 now);
+// The first `limit` of frequentClients over the clients `keep` accepts (all when
+// null), the others never copied.
+QList<Client> frequentClients(const QList<Client> &clients, const FreqMap &freq, const QList<Doc> &docs, qint64 now,
+                              qsizetype limit, bool (*keep)(const Client &));
 QList<Client> matchClients(const QList<Client> &clients, const QString &q, const FreqMap &freq,
                            qint64 now);
 qint64 issuedKey(const Doc &doc);

@@ -394,7 +394,16 @@ QList<Client> MHome::clientRows() const
 
 QList<Doc> MHome::docRows() const
 {
-    return HomeRules::docsCardRows(ds.searching() ? realDocs : shownDocs, ds, shownRows);
+    const QList<Doc> &source = ds.searching() ? realDocs : shownDocs;
+    const auto worked = [&source](const QList<Doc> &of) {
+        return of.isSharedWith(source) && of.size() == source.size();
+    };
+    if (!worked(docOrder.source)) {
+        // A large recalled list brings its order from the model.
+        const auto &ready = m->board();
+        docOrder = DocOrder{source, ready && worked(ready->docs) ? ready->newest : HomeRules::newestFirst(source)};
+    }
+    return HomeRules::docsCardRows(source, docOrder.order, ds, shownRows);
 }
 
 void MHome::scheduleRebuild()
@@ -560,8 +569,7 @@ void MHome::refresh(const QList<Doc> &docs)
     realDocs = docs;
     shownDocs = sampleOn ? Sample::docs(today) : docs;
     sampleNow = sampleOn;
-    const HomeFigures f = HomeFigures::of(shownDocs, m->expenses(), period(), withVat(), signMap, today, patur(),
-                                          sampleOn);
+    const HomeBoard &f = boardOf(signMap, today, sampleOn);
 
     QList<PelvoNotice> notices;
     for (const PelvoNotice &n : AppStores::of(app).notices().pelvoNotices()) {
@@ -589,13 +597,28 @@ void MHome::refresh(const QList<Doc> &docs)
     shownRows = HomeRules::fitRows(DeskEnv::pageHeight(frame->content() ? frame->content() : frame));
     refreshUpperCards(sampleOn);
     refreshOverviewHead(sampleOn);
-    refreshTiles(f);
+    refreshTiles(f, HomeExpenses::of(m->expenses(), period(), withVat(), today, patur(), sampleOn));
     chartHead->hintText()->setText(withVat() ? QStringLiteral("סכומים כולל מע״מ • ריחוף לפירוט")
                                              : QStringLiteral("סכומים לפני מע״מ • ריחוף לפירוט"));
     barChart->setData(f.months, f.monthly);
-    refreshAgeing(f, today);
+    refreshAgeing(f);
     refreshCollect(f, today, sampleOn);
-    refreshMainClients(f, signMap, sampleOn);
+    refreshMainClients(f, sampleOn);
+}
+
+const HomeBoard &MHome::boardOf(const QHash<QString, qint64> &signMap, const LocalDate &today, bool sampleOn)
+{
+    const qint64 months = period();
+    const bool vat = withVat();
+    const bool p = patur();
+    if (figured && figured->serves(shownDocs, months, vat, signMap, today, p, sampleOn))
+        return figured->board;
+    // The model works the board out in the pool as a large list comes.
+    if (const auto &ready = m->board(); ready && ready->serves(shownDocs, months, vat, signMap, today, p, sampleOn))
+        figured = *ready;
+    else
+        figured = HomeBoardFor::of(shownDocs, months, vat, signMap, today, p, sampleOn);
+    return figured->board;
 }
 
 void MHome::refreshOffer()
@@ -760,8 +783,8 @@ void MHome::fillClients()
     const QList<Client> list = clientRows();
     const bool searching = cs.searching();
     clientsTitle->setFound(searching ? list.size() : 0);
-    const QHash<QString, Doc> last = HomeRules::lastDocs(realDocs);
-    const QHash<QString, Decimal> owed = HomeRules::balances(realDocs);
+    const QHash<QString, Doc> last = HomeRules::lastDocs(realDocs, list);
+    const QHash<QString, Decimal> owed = HomeRules::balances(realDocs, list);
     // What the rows show and act on; the rows are made again only when it changes.
     Shown::Rows now;
     now.searching = searching;
@@ -932,7 +955,7 @@ QWidget *MHome::makeTiles()
     return row;
 }
 
-void MHome::refreshTiles(const HomeFigures &f)
+void MHome::refreshTiles(const HomeBoard &f, const std::optional<HomeExpenses> &x)
 {
     QString note;
     for (const auto &[months, label] : PERIODS()) {
@@ -942,24 +965,24 @@ void MHome::refreshTiles(const HomeFigures &f)
         }
     }
     revenueTile->setContent(QStringLiteral("סה״כ הכנסות"), note, money0(f.revenue));
-    const bool expenses = f.expTotal && f.expTotal->signum() > 0;
+    const bool expenses = x && x->total.signum() > 0;
     expensesTile->setVisible(expenses);
     if (expenses)
-        expensesTile->setContent(QStringLiteral("סה״כ הוצאות"), note, money0(*f.expTotal));
+        expensesTile->setContent(QStringLiteral("סה״כ הוצאות"), note, money0(x->total));
     vatTile->setVisible(!patur());
-    if (expenses && f.vatClaimed)
+    if (expenses)
         vatTile->setContent(QStringLiteral("מע״מ לתשלום"), QStringLiteral("לפי המסמכים שהופקו"),
-                            money0(f.vat - *f.vatClaimed));
+                            money0(f.vat - x->claimed));
     else
         vatTile->setContent(QStringLiteral("מע״מ עסקאות"), QStringLiteral("לפי המסמכים שהופקו"), money0(f.vat));
     openTile->setContent(QStringLiteral("חיובים פתוחים"),
-                         I18n::plural(f.open.size(), QStringLiteral("מסמך אחד"), QStringLiteral("{0} מסמכים")),
+                         I18n::plural(f.openCount, QStringLiteral("מסמך אחד"), QStringLiteral("{0} מסמכים")),
                          money0(f.openSum));
 }
 
-void MHome::refreshAgeing(const HomeFigures &f, const LocalDate &today)
+void MHome::refreshAgeing(const HomeBoard &f)
 {
-    const auto buckets = homeAgeing(f.open, today);
+    const auto &buckets = f.ageing;
     if (shown->ageing && *shown->ageing == buckets)
         return;
     shown->ageing = buckets;
@@ -997,9 +1020,9 @@ void MHome::refreshAgeing(const HomeFigures &f, const LocalDate &today)
     fillSlot(ageSlot, {box});
 }
 
-void MHome::refreshCollect(const HomeFigures &f, const LocalDate &today, bool sampleOn)
+void MHome::refreshCollect(const HomeBoard &f, const LocalDate &today, bool sampleOn)
 {
-    const QList<Doc> due = f.openByDue().mid(0, 6);
+    const QList<Doc> &due = f.due;
     Shown::Rows now;
     now.docs = due;
     now.day = today;
@@ -1063,11 +1086,10 @@ QWidget *MHome::makeMainClients()
     return box;
 }
 
-void MHome::refreshMainClients(const HomeFigures &f, const QHash<QString, qint64> &signMap, bool sampleOn)
+void MHome::refreshMainClients(const HomeBoard &f, bool sampleOn)
 {
     const HomeStyle &st = LOBBY();
-    const bool p = patur();
-    const HomeShares shares = HomeShares::of(f.inPeriod, signMap, withVat() && !p, p);
+    const HomeShares &shares = f.shares;
     auto *v = static_cast<QVBoxLayout *>(mainRows->layout());
     // The rows are kept and given their new figures; only a change in their
     // number adds or takes rows.

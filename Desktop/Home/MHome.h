@@ -5,6 +5,7 @@
 #include "Core/data/records/Doc.h"
 #include "Core/ui/home/GuideRules.h"
 #include "Core/ui/home/HomeFigures.h"
+#include "Core/ui/home/HomeModel.h"
 #include "Core/ui/home/HomeRules.h"
 #include "Desktop/Home/Guide/MGuideWindow.h"
 #include "Desktop/Home/HomeKit.h"
@@ -27,7 +28,6 @@ class MSampleChip;
 class MTile;
 
 class MGuideWindow;
-class HomeModel;
 class MPage;
 class MRouter;
 
@@ -39,7 +39,8 @@ class MRouter;
 //
 // It owns its HomeModel for as long as it is its tab's current screen: it loads it
 // when made and on every change announced of what it reads, and works the
-// figures out again on every rebuild. While a new business has only drafts it runs
+// figures out again when what they come from changes (a large recalled list
+// brings them from the model, worked out in the pool). While a new business has only drafts it runs
 // in sample mode: the figures and the documents card show built-in example
 // documents, and a line says so, with a link that deletes the example
 // ("pelvo-sample://off", handled here, never by the desktop).
@@ -50,8 +51,8 @@ class MHome : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr const char *PERIOD_KEY = "lobby.period";
-    static constexpr const char *WITH_VAT_KEY = "lobby.withVat";
+    static constexpr const char *PERIOD_KEY = HomeModel::PERIOD_KEY;
+    static constexpr const char *WITH_VAT_KEY = HomeModel::WITH_VAT_KEY;
     static constexpr const char *SAMPLE_LINK = "pelvo-sample://off";
 
     MHome(AppModel &app, MRouter &router, QWidget *parent = nullptr);
@@ -123,11 +124,11 @@ private:
     QWidget *makeOverviewHead();
     void refreshOverviewHead(bool sampleOn);
     QWidget *makeTiles();
-    void refreshTiles(const HomeFigures &f);
-    void refreshAgeing(const HomeFigures &f, const LocalDate &today);
-    void refreshCollect(const HomeFigures &f, const LocalDate &today, bool sampleOn);
+    void refreshTiles(const HomeBoard &f, const std::optional<HomeExpenses> &x);
+    void refreshAgeing(const HomeBoard &f);
+    void refreshCollect(const HomeBoard &f, const LocalDate &today, bool sampleOn);
     QWidget *makeMainClients();
-    void refreshMainClients(const HomeFigures &f, const QHash<QString, qint64> &signs, bool sampleOn);
+    void refreshMainClients(const HomeBoard &f, bool sampleOn);
     void loadOffers();
     QString sampleText() const;
 
@@ -145,6 +146,16 @@ private:
     // Kept between rebuilds of the cards' rows.
     QList<Doc> realDocs;
     QList<Doc> shownDocs;
+    // Worked out once for the lists they were worked out from (held shared with
+    // them, so that a rebuild over the same answer does not go over it again).
+    struct DocOrder
+    {
+        QList<Doc> source;
+        QList<qsizetype> order;
+    };
+    mutable DocOrder docOrder;
+    std::optional<HomeBoardFor> figured;
+    const HomeBoard &boardOf(const QHash<QString, qint64> &signs, const LocalDate &today, bool sampleOn);
     bool sampleNow = false;
     QPointer<QLabel> sampleLabel;
     QPointer<MCardTitle> clientsTitle;

@@ -4,6 +4,7 @@
 #include "Core/data/DateTexts.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/home/DocMoney.h"
+#include "Core/ui/home/HomeRules.h"
 
 #include <QHashFunctions>
 
@@ -57,76 +58,230 @@ Decimal receivedIncome(const Doc &d)
 
 } // namespace
 
-HomeFigures HomeFigures::of(const QList<Doc> &docs, const std::optional<QList<Expense>> &expenses, qint64 period,
-                            bool withVat, const QHash<QString, qint64> &signs, const LocalDate &now, bool patur,
-                            bool sample)
+namespace {
+
+// The months of the period, oldest first, and the first day of the first one.
+struct PeriodMonths
 {
-    HomeFigures f;
+    QList<YearMonth> months;
+    QString start;
+    QString currentKey;
+};
+
+PeriodMonths periodMonths(qint64 period, const LocalDate &now)
+{
+    PeriodMonths p;
     for (qint64 k = period - 1; k >= 0; --k)
-        f.months.append(monthsBack(now, k));
+        p.months.append(monthsBack(now, k));
     const YearMonth current(now.year(), now.monthValue());
-    const QString start = firstDayOf(f.months.isEmpty() ? current : f.months.first());
+    p.start = firstDayOf(p.months.isEmpty() ? current : p.months.first());
+    p.currentKey = monthKey(current);
+    return p;
+}
 
-    for (const Doc &d : docs) {
-        if (d.issueDate && *d.issueDate >= start)
-            f.inPeriod.append(d);
-    }
+// The income figures over the documents of the period, in input order.
+struct Income
+{
+    QList<Decimal> monthly;
+    Decimal revenue;
+    Decimal vat;
+};
 
+Income incomeOf(const QList<const Doc *> &inPeriod, const PeriodMonths &p, bool withVat,
+                const QHash<QString, qint64> &signs, bool patur, bool sample)
+{
     const bool vatFlag = withVat && !patur;
     const bool bySigns = sample || !patur;
-    const auto income = [&](const Doc &d) { return bySigns ? signedBase(d, signs, vatFlag) : receivedIncome(d); };
-    for (const YearMonth &m : std::as_const(f.months)) {
-        const QString key = monthKey(m);
-        Decimal total;
-        for (const Doc &d : std::as_const(f.inPeriod)) {
-            if (startsWith(d.issueDate, key))
-                total += income(d);
+    QStringList keys;
+    for (const YearMonth &m : p.months)
+        keys.append(monthKey(m));
+    Income in;
+    in.monthly = QList<Decimal>(keys.size(), Decimal());
+    for (const Doc *d : inPeriod) {
+        // The month keys are all of one length: a document falls in one month at most.
+        for (qsizetype k = 0; k < keys.size(); ++k) {
+            if (startsWith(d->issueDate, keys[k])) {
+                in.monthly[k] += bySigns ? signedBase(*d, signs, vatFlag) : receivedIncome(*d);
+                break;
+            }
         }
-        f.monthly.append(total);
+        const qint64 sign = incomeSign(signs, *d);
+        if (sign != 0 && countsAsIncome(*d) && d->inReports)
+            in.vat += d->vatTotal * shekelRate(*d) * Decimal(sign);
     }
-    f.revenue = sum(f.monthly);
+    in.revenue = sum(in.monthly);
+    return in;
+}
 
-    for (const Doc &d : std::as_const(f.inPeriod)) {
-        const qint64 sign = incomeSign(signs, d);
-        if (sign != 0 && countsAsIncome(d) && d.inReports)
-            f.vat += d.vatTotal * shekelRate(d) * Decimal(sign);
-    }
-
-    OpenCharges open = openCharges(docs);
-    f.open = std::move(open.docs);
-    f.openSum = open.sum;
-
+// The expense figures of the period: all three, or none.
+std::optional<HomeExpenses> expensesOf(const std::optional<QList<Expense>> &expenses, const PeriodMonths &p,
+                                       bool withVat, const LocalDate &now, bool patur, bool sample)
+{
     if (!expenses || expenses->isEmpty() || sample)
-        return f;
+        return std::nullopt;
     QStringList recentKeys;
     for (qint64 k = 11; k >= 0; --k)
         recentKeys.append(monthKey(monthsBack(now, k)));
     const bool recent = std::any_of(expenses->begin(), expenses->end(),
                                     [&](const Expense &e) { return recentKeys.contains(e.date.left(7)); });
     if (!recent)
-        return f;
-    const QString currentKey = monthKey(current);
-    QList<Decimal> expMonthly;
-    for (const YearMonth &m : std::as_const(f.months)) {
+        return std::nullopt;
+    HomeExpenses x;
+    for (const YearMonth &m : p.months) {
         const QString key = monthKey(m);
         Decimal total;
         for (const Expense &e : *expenses) {
-            if (e.date >= start && e.date.left(7) <= currentKey && e.date.startsWith(key))
+            if (e.date >= p.start && e.date.left(7) <= p.currentKey && e.date.startsWith(key))
                 total += withVat || patur ? e.total : e.net;
         }
-        expMonthly.append(total);
+        x.monthly.append(total);
     }
-    const QString startMonth = start.left(7);
-    Decimal claimed;
+    const QString startMonth = p.start.left(7);
     for (const Expense &e : *expenses) {
         const QString reported = isBlank(e.reportMonth) ? e.date.left(7) : e.reportMonth;
-        if (reported >= startMonth && reported <= currentKey && e.inReports)
-            claimed += e.vatClaimed;
+        if (reported >= startMonth && reported <= p.currentKey && e.inReports)
+            x.claimed += e.vatClaimed;
     }
-    f.expTotal = sum(expMonthly);
-    f.expMonthly = std::move(expMonthly);
-    f.vatClaimed = claimed;
+    x.total = sum(x.monthly);
+    return x;
+}
+
+QList<const Doc *> inPeriodOf(const QList<Doc> &docs, const PeriodMonths &p)
+{
+    QList<const Doc *> in;
+    for (const Doc &d : docs) {
+        if (d.issueDate && *d.issueDate >= p.start)
+            in.append(&d);
+    }
+    return in;
+}
+
+// The ageing bucket of an open document on `now`.
+qsizetype ageOf(const Doc &d, const LocalDate &now)
+{
+    std::optional<LocalDate> date = parseIso(d.dueDate);
+    if (!date)
+        date = parseIso(d.issueDate);
+    if (!date)
+        return 0;
+    const qint64 days = now.toEpochDay() - date->toEpochDay();
+    return days <= 0 ? 0 : days <= 30 ? 1 : days <= 60 ? 2 : 3;
+}
+
+QList<std::pair<QString, Decimal>> noAgeing()
+{
+    return {
+        {QStringLiteral("שוטף"), Decimal(0)},
+        {QStringLiteral("1–30 ימים"), Decimal(0)},
+        {QStringLiteral("31–60 ימים"), Decimal(0)},
+        {QStringLiteral("60+ ימים"), Decimal(0)},
+    };
+}
+
+} // namespace
+
+HomeFigures HomeFigures::of(const QList<Doc> &docs, const std::optional<QList<Expense>> &expenses, qint64 period,
+                            bool withVat, const QHash<QString, qint64> &signs, const LocalDate &now, bool patur,
+                            bool sample)
+{
+    HomeFigures f;
+    const PeriodMonths p = periodMonths(period, now);
+    f.months = p.months;
+    const QList<const Doc *> inPeriod = inPeriodOf(docs, p);
+    for (const Doc *d : inPeriod)
+        f.inPeriod.append(*d);
+    Income in = incomeOf(inPeriod, p, withVat, signs, patur, sample);
+    f.monthly = std::move(in.monthly);
+    f.revenue = in.revenue;
+    f.vat = in.vat;
+
+    OpenCharges open = openCharges(docs);
+    f.open = std::move(open.docs);
+    f.openSum = open.sum;
+
+    if (std::optional<HomeExpenses> x = expensesOf(expenses, p, withVat, now, patur, sample)) {
+        f.expTotal = x->total;
+        f.expMonthly = std::move(x->monthly);
+        f.vatClaimed = x->claimed;
+    }
     return f;
+}
+
+HomeBoard HomeBoard::of(const QList<Doc> &docs, qint64 period, bool withVat, const QHash<QString, qint64> &signs,
+                        const LocalDate &now, bool patur, bool sample, qsizetype dueRows, bool sharesWithVat,
+                        bool sharesReceived)
+{
+    HomeBoard b;
+    const PeriodMonths p = periodMonths(period, now);
+    b.months = p.months;
+    const QList<const Doc *> inPeriod = inPeriodOf(docs, p);
+    Income in = incomeOf(inPeriod, p, withVat, signs, patur, sample);
+    b.monthly = std::move(in.monthly);
+    b.revenue = in.revenue;
+    b.vat = in.vat;
+
+    // The open documents as openCharges counts them, each aged once; their due
+    // order is wanted only for its first rows.
+    b.ageing = noAgeing();
+    struct Due
+    {
+        const std::optional<QString> *key;
+        const Doc *doc;
+    };
+    QList<Due> due;
+    for (const Doc &d : docs) {
+        const std::optional<Decimal> left = openShekels(d);
+        if (!left)
+            continue;
+        ++b.openCount;
+        b.openSum += *left;
+        b.ageing[ageOf(d, now)].second += *left;
+        due.append(Due{d.dueDate ? &d.dueDate : &d.issueDate, &d});
+    }
+    // dueOrder's order: keyless first, then by key; ties by position (the
+    // documents' addresses follow their order in the list).
+    const auto before = [](const Due &a, const Due &b) {
+        if (a.key->has_value() != b.key->has_value())
+            return !a.key->has_value();
+        if (a.key->has_value() && **a.key != **b.key)
+            return **a.key < **b.key;
+        return a.doc < b.doc;
+    };
+    const qsizetype rows = std::clamp<qsizetype>(dueRows, 0, due.size());
+    std::partial_sort(due.begin(), due.begin() + rows, due.end(), before);
+    for (qsizetype i = 0; i < rows; ++i)
+        b.due.append(*due[i].doc);
+
+    b.shares = HomeShares::of(inPeriod, signs, sharesWithVat, sharesReceived);
+    return b;
+}
+
+std::optional<HomeExpenses> HomeExpenses::of(const std::optional<QList<Expense>> &expenses, qint64 period,
+                                             bool withVat, const LocalDate &now, bool patur, bool sample)
+{
+    return expensesOf(expenses, periodMonths(period, now), withVat, now, patur, sample);
+}
+
+HomeBoardFor HomeBoardFor::of(const QList<Doc> &docs, qint64 period, bool withVat, const QHash<QString, qint64> &signs,
+                              const LocalDate &today, bool patur, bool sample)
+{
+    return HomeBoardFor{docs,
+                        period,
+                        withVat,
+                        signs,
+                        today,
+                        patur,
+                        sample,
+                        HomeBoard::of(docs, period, withVat, signs, today, patur, sample, DUE_ROWS,
+                                      withVat && !patur, patur),
+                        HomeRules::newestFirst(docs)};
+}
+
+bool HomeBoardFor::serves(const QList<Doc> &list, qint64 months, bool vat, const QHash<QString, qint64> &signMap,
+                          const LocalDate &day, bool exempt, bool example) const
+{
+    return docs.isSharedWith(list) && docs.size() == list.size() && period == months && withVat == vat
+           && signs == signMap && today == day && patur == exempt && sample == example;
 }
 
 QList<Doc> HomeFigures::openByDue() const
@@ -146,23 +301,9 @@ QString homeExpensesFrom()
 
 QList<std::pair<QString, Decimal>> homeAgeing(const QList<Doc> &docs, const LocalDate &now)
 {
-    QList<std::pair<QString, Decimal>> buckets = {
-        {QStringLiteral("שוטף"), Decimal(0)},
-        {QStringLiteral("1–30 ימים"), Decimal(0)},
-        {QStringLiteral("31–60 ימים"), Decimal(0)},
-        {QStringLiteral("60+ ימים"), Decimal(0)},
-    };
-    for (const Doc &d : docs) {
-        std::optional<LocalDate> date = parseIso(d.dueDate);
-        if (!date)
-            date = parseIso(d.issueDate);
-        qsizetype bucket = 0;
-        if (date) {
-            const qint64 days = now.toEpochDay() - date->toEpochDay();
-            bucket = days <= 0 ? 0 : days <= 30 ? 1 : days <= 60 ? 2 : 3;
-        }
-        buckets[bucket].second += openAmountOf(d) * shekelRate(d);
-    }
+    QList<std::pair<QString, Decimal>> buckets = noAgeing();
+    for (const Doc &d : docs)
+        buckets[ageOf(d, now)].second += openAmountOf(d) * shekelRate(d);
     return buckets;
 }
 
@@ -189,14 +330,32 @@ size_t qHash(const ShareKey &k, size_t seed = 0) noexcept
 
 HomeShares HomeShares::of(const QList<Doc> &docs, const QHash<QString, qint64> &signs, bool withVat, bool received)
 {
-    const auto groups = groupByOrdered(docs, [](const Doc &d) { return ShareKey{d.clientId, d.clientName}; });
+    QList<const Doc *> all;
+    all.reserve(docs.size());
+    for (const Doc &d : docs)
+        all.append(&d);
+    return of(all, signs, withVat, received);
+}
+
+HomeShares HomeShares::of(const QList<const Doc *> &docs, const QHash<QString, qint64> &signs, bool withVat,
+                          bool received)
+{
+    // Each client's income, the clients in the order they first appear.
+    QHash<ShareKey, qsizetype> at;
+    QList<HomeShare> groups;
+    for (const Doc *d : docs) {
+        ShareKey key{d->clientId, d->clientName};
+        auto it = at.find(key);
+        if (it == at.end()) {
+            it = at.insert(key, groups.size());
+            groups.append(HomeShare{key.id, key.name, Decimal()});
+        }
+        groups[*it].value += received ? receivedIncome(*d) : signedBase(*d, signs, withVat);
+    }
     QList<HomeShare> kept;
-    for (const auto &g : groups) {
-        Decimal value;
-        for (const Doc &d : g.values)
-            value += received ? receivedIncome(d) : signedBase(d, signs, withVat);
-        if (value > Decimal(0))
-            kept.append(HomeShare{g.key.id, g.key.name, value});
+    for (HomeShare &g : groups) {
+        if (g.value > Decimal(0))
+            kept.append(std::move(g));
     }
     // Sorted by position, so that the rows themselves are never swapped about.
     QList<qsizetype> order(kept.size());

@@ -82,6 +82,71 @@ struct HomeShares
     // received: an exempt dealer (receipts by their paid total); otherwise the
     // signs rule on total (withVat) or subtotal.
     static HomeShares of(const QList<Doc> &docs, const QHash<QString, qint64> &signs, bool withVat, bool received);
+    // The same over documents held elsewhere (none of them copied).
+    static HomeShares of(const QList<const Doc *> &docs, const QHash<QString, qint64> &signs, bool withVat,
+                         bool received);
 
     friend bool operator==(const HomeShares &, const HomeShares &) = default;
+};
+
+// What the home screen draws of its document figures, worked out in one pass
+// without copying the documents: the values of HomeFigures::of over the same
+// arguments, homeAgeing of its open documents, the first rows of its
+// openByDue() and the main clients (HomeShares::of its period's documents,
+// sharesWithVat and sharesReceived as that takes them).
+//
+//   HomeBoard b = HomeBoard::of(docs, 12, withVat, signs, today, patur, sample, 6, withVat, patur);
+struct HomeBoard
+{
+    QList<YearMonth> months;
+    QList<Decimal> monthly;
+    Decimal revenue;
+    Decimal vat;
+    qsizetype openCount = 0;
+    Decimal openSum;
+    QList<std::pair<QString, Decimal>> ageing;
+    QList<Doc> due; // the first dueRows of the open documents in charges-due order
+    HomeShares shares;
+
+    static HomeBoard of(const QList<Doc> &docs, qint64 period, bool withVat, const QHash<QString, qint64> &signs,
+                        const LocalDate &now, bool patur, bool sample, qsizetype dueRows, bool sharesWithVat,
+                        bool sharesReceived);
+
+    friend bool operator==(const HomeBoard &, const HomeBoard &) = default;
+};
+
+// HomeFigures' expense figures alone (expMonthly, expTotal, vatClaimed): none when
+// it has none.
+struct HomeExpenses
+{
+    QList<Decimal> monthly;
+    Decimal total;
+    Decimal claimed;
+
+    static std::optional<HomeExpenses> of(const std::optional<QList<Expense>> &expenses, qint64 period,
+                                          bool withVat, const LocalDate &now, bool patur, bool sample);
+};
+
+// The home screen's board with the choices it was worked out for, the documents
+// held shared (never copied): whoever holds one tells by serves() whether it is
+// the board of the choices of now. Any thread.
+struct HomeBoardFor
+{
+    static constexpr qsizetype DUE_ROWS = 6; // the charges to collect the home lists
+
+    QList<Doc> docs;
+    qint64 period = 0;
+    bool withVat = false;
+    QHash<QString, qint64> signs;
+    LocalDate today;
+    bool patur = false;
+    bool sample = false;
+    HomeBoard board;
+    QList<qsizetype> newest; // HomeRules::newestFirst(docs), the documents card's order
+
+    // The main clients count VAT as the overview does, and what an exempt dealer received.
+    static HomeBoardFor of(const QList<Doc> &docs, qint64 period, bool withVat, const QHash<QString, qint64> &signs,
+                           const LocalDate &today, bool patur, bool sample);
+    bool serves(const QList<Doc> &docs, qint64 period, bool withVat, const QHash<QString, qint64> &signs,
+                const LocalDate &today, bool patur, bool sample) const;
 };

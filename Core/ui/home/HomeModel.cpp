@@ -16,6 +16,10 @@
 #include "Core/ui/AppModelWrites.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/home/HomeFigures.h"
+#include "Core/ui/home/HomeRules.h"
+#include "Core/ui/home/Sample.h"
+#include "Core/ThreadPool.h"
+#include "Core/data/records/Business.h"
 #include "Core/ui/vat/VatStore.h"
 
 namespace {
@@ -66,7 +70,7 @@ HomeModel::HomeModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
         [](DocsApi &a) { return a.documents(std::nullopt); },
         [this](auto page) {
             if (!fresh.docs)
-                setDocs(std::move(page.items));
+                showRecalled(std::move(page.items));
         });
     recall<ClientsApi>(
         [](ClientsApi &a) { return a.clients(); },
@@ -103,7 +107,51 @@ void HomeModel::assign(T &field, T value, void (HomeModel::*changed)())
     assignChanged(*this, field, std::move(value), changed);
 }
 
-void HomeModel::setDocs(std::optional<QList<Doc>> value) { assign(docs_, std::move(value), &HomeModel::docsChanged); }
+void HomeModel::setDocs(std::optional<QList<Doc>> value)
+{
+    assign(docs_, std::move(value), &HomeModel::docsChanged);
+    // A board is kept only for the list held (an equal list that came again leaves the first one held).
+    if (board_ && !(docs_ && board_->docs.isSharedWith(*docs_)))
+        board_.reset();
+}
+
+bool HomeModel::boardWanted(const QList<Doc> &list) const
+{
+    return list.size() >= BOARD_IN_POOL && !(Sample::on(list, app.business()) && (!allocs_ || allocs_->isEmpty()));
+}
+
+Task<HomeBoardFor> HomeModel::boardFor(const QList<Doc> &list)
+{
+    // The same choices the home screen reads as it draws.
+    const std::optional<Business> &business = app.business();
+    const qint64 period = app.prefs().integer(QString::fromLatin1(PERIOD_KEY), 12);
+    const bool withVat = app.prefs().flag(QString::fromLatin1(WITH_VAT_KEY), false);
+    const QHash<QString, qint64> signs = HomeRules::signsOf(app.catalog());
+    const LocalDate today = israelToday();
+    const bool patur = business && business->entityType == u"osek_patur";
+    auto figuring = Async::runInPool([list, period, withVat, signs, today, patur] {
+        return HomeBoardFor::of(list, period, withVat, signs, today, patur, false);
+    });
+    HomeBoardFor figured = co_await std::move(figuring);
+    co_return figured;
+}
+
+void HomeModel::showRecalled(QList<Doc> list)
+{
+    if (!boardWanted(list)) {
+        setDocs(std::move(list));
+        return;
+    }
+    tasks.start([this, list]() -> Task<void> {
+        auto figuring = boardFor(list);
+        HomeBoardFor figured = co_await std::move(figuring);
+        if (Async::isCancelled() || fresh.docs)
+            co_return; // a load's own answer came first
+        board_ = std::move(figured);
+        setDocs(list);
+    });
+}
+
 void HomeModel::setClientList(std::optional<QList<Client>> value)
 {
     // The guide ranks the clients it offers by the home's list, whose screen
@@ -232,6 +280,16 @@ Task<void> HomeModel::loadTask(qint64 mine)
         co_return;
     }
     fresh.docs = true;
+    if (boardWanted(page->items)) {
+        auto figuring = boardFor(page->items);
+        HomeBoardFor figured = co_await std::move(figuring);
+        if (mine != gen) {
+            auto dropping = dropAll();
+            co_await std::move(dropping);
+            co_return;
+        }
+        board_ = std::move(figured);
+    }
     setDocs(page->items);
 
     std::optional<QList<Doc>> allocs = co_await std::move(allocsFetch);

@@ -6,6 +6,7 @@
 #include "Core/data/records/Doc.h"
 #include "Core/data/records/Expense.h"
 #include "Core/data/records/Reminders.h"
+#include "Core/ui/home/HomeFigures.h"
 
 #include <QList>
 #include <QObject>
@@ -24,8 +25,9 @@ class AppModel;
 // Made, it takes recent answers from the transport's cache (no request), so the
 // first draw needs no network: a small list before the constructor returns, a
 // large one (thousands of documents or clients, a year of expenses) once parsed
-// and decoded in the thread pool, announced by its signal and never over an
-// answer a load applied first. load() reads everything again: the documents
+// and decoded in the thread pool (large documents lists, loaded too, with the
+// screen's figures: board()), announced by its signal and never over an answer a load applied
+// first. load() reads everything again: the documents
 // first, the rest side by side, and hands the VAT-report reminder and
 // the client list (which the guide ranks by) to the application model. Only the latest load started applies its answers; an
 // overtaken one is dropped. Main thread only; observed fields signal only real
@@ -50,6 +52,17 @@ public:
     bool clientsFailed() const { return clientsFailed_; }
     const std::optional<QList<Doc>> &allocs() const { return allocs_; }
     const std::optional<Reminders> &reminders() const { return reminders_; }
+
+    // The overview's choices, kept in the user's preferences: its months, and
+    // whether its sums include VAT.
+    static constexpr const char *PERIOD_KEY = "lobby.period";
+    static constexpr const char *WITH_VAT_KEY = "lobby.withVat";
+    // A large list of documents, recalled or loaded, comes with its board,
+    // worked out in the pool for the choices of that moment (absent for a small
+    // list, and dropped when the documents change).
+    const std::optional<HomeBoardFor> &board() const { return board_; }
+    // From this many documents the board is worked out in the pool.
+    static constexpr qsizetype BOARD_IN_POOL = 1000;
 
     // Starts a load and returns at once.
     void load();
@@ -76,6 +89,12 @@ private:
     template<class T>
     void assign(T &field, T value, void (HomeModel::*changed)());
     void setDocs(std::optional<QList<Doc>> value);
+    // A recalled list: at once when small, else once its board is worked out.
+    void showRecalled(QList<Doc> list);
+    // A list large enough (and not the sample) for its board to be worked out
+    // in the pool, and that work for the choices of now.
+    bool boardWanted(const QList<Doc> &list) const;
+    Task<HomeBoardFor> boardFor(const QList<Doc> &list);
     void setClientList(std::optional<QList<Client>> value); // counts `clients` too
     void setExpenses(std::optional<QList<Expense>> value);
     void setRecentExp(std::optional<QList<Expense>> value);
@@ -96,6 +115,7 @@ private:
 
     AppModel &app;
     std::optional<QList<Doc>> docs_;
+    std::optional<HomeBoardFor> board_;
     std::optional<QList<Client>> clientList_;
     std::optional<qint64> clients_;
     std::optional<QList<Expense>> expenses_;

@@ -6,6 +6,8 @@
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/docs/DocsListLogic.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -90,81 +92,126 @@ QHash<QString, qint64> signsOf(const std::optional<Catalog> &catalog)
     return signs;
 }
 
-QList<Doc> docsCardRows(const QList<Doc> &source, const MCardSearch &s, qint64 rows)
+QList<qsizetype> newestFirst(const QList<Doc> &source)
 {
-    // Newest issued first (then the higher number), ties in input order; each
-    // document's instant is worked out once, not at every comparison.
-    QList<const Doc *> issued;
-    QList<qint64> keys;
-    for (const Doc &d : source) {
-        if (d.status != u"draft") {
-            issued.append(&d);
-            keys.append(issuedKey(d));
+    // Each document's instant is worked out once, not at every comparison.
+    QList<qsizetype> order;
+    QList<qint64> keys(source.size(), 0);
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        if (source[i].status != u"draft") {
+            order.append(i);
+            keys[i] = issuedKey(source[i]);
         }
     }
-    QList<qsizetype> order(issued.size());
-    std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
         if (keys[a] != keys[b])
             return keys[a] > keys[b];
-        return issued[a]->number.value_or(0) > issued[b]->number.value_or(0);
+        return source[a].number.value_or(0) > source[b].number.value_or(0);
     });
+    return order;
+}
+
+QList<Doc> docsCardRows(const QList<Doc> &source, const MCardSearch &s, qint64 rows)
+{
+    return docsCardRows(source, newestFirst(source), s, rows);
+}
+
+QList<Doc> docsCardRows(const QList<Doc> &source, const QList<qsizetype> &order, const MCardSearch &s, qint64 rows)
+{
     QList<Doc> out;
-    if (s.searching()) {
-        const DocSearch search(s.q);
-        for (qsizetype i : order) {
-            if (search.hits(*issued[i])) {
-                out.append(*issued[i]);
-                if (out.size() == SEARCH_CAP)
-                    break;
-            }
-        }
+    if (!s.searching()) {
+        const qsizetype n = std::min<qsizetype>(order.size(), std::max<qint64>(rows, 0));
+        out.reserve(n);
+        for (qsizetype k = 0; k < n; ++k)
+            out.append(source[order[k]]);
         return out;
     }
-    const qsizetype n = std::min<qsizetype>(order.size(), std::max<qint64>(rows, 0));
-    out.reserve(n);
-    for (qsizetype k = 0; k < n; ++k)
-        out.append(*issued[order[k]]);
+    const DocSearch search(s.q);
+    for (qsizetype i : order) {
+        if (search.hits(source[i])) {
+            out.append(source[i]);
+            if (out.size() == SEARCH_CAP)
+                break;
+        }
+    }
     return out;
 }
 
 QList<Client> clientsCardRows(const QList<Client> &clients, const FreqMap &freq, const QList<Doc> &docs,
                               const MCardSearch &s, qint64 rows, qint64 now)
 {
-    QList<Client> active;
-    for (const Client &c : clients) {
-        if (!archived(c))
-            active.append(c);
-    }
-    if (s.searching())
+    if (s.searching()) {
+        QList<Client> active;
+        for (const Client &c : clients) {
+            if (!archived(c))
+                active.append(c);
+        }
         return matchClients(active, s.q, freq, now).mid(0, SEARCH_CAP);
-    const qint64 n = std::max<qint64>(rows, 0);
-    QList<Client> frequent = frequentClients(active, freq, docs, now);
+    }
+    const qsizetype n = std::max<qint64>(rows, 0);
+    const auto kept = [](const Client &c) { return !archived(c); };
+    QList<Client> frequent = frequentClients(clients, freq, docs, now, n, kept);
     if (!frequent.isEmpty())
-        return frequent.mid(0, n);
-    return freqStableSorted(active, [](const Client &a, const Client &b) { return a.number > b.number; }).mid(0, n);
+        return frequent;
+    // The greatest numbers first, ties in their order; only the first rows are copied.
+    QList<qsizetype> active;
+    for (qsizetype i = 0; i < clients.size(); ++i) {
+        if (kept(clients[i]))
+            active.append(i);
+    }
+    const qsizetype shown = std::min(n, active.size());
+    std::partial_sort(active.begin(), active.begin() + shown, active.end(), [&clients](qsizetype a, qsizetype b) {
+        if (clients[a].number != clients[b].number)
+            return clients[a].number > clients[b].number;
+        return a < b;
+    });
+    QList<Client> out;
+    out.reserve(shown);
+    for (qsizetype k = 0; k < shown; ++k)
+        out.append(clients[active[k]]);
+    return out;
 }
 
-QHash<QString, Doc> lastDocs(const QList<Doc> &docs)
+namespace {
+
+// Whether a document's client is among `only` (any client when null).
+bool among(const Doc &d, const QSet<QString> *only)
 {
-    QHash<QString, Doc> last;
+    return d.clientId && (!only || only->contains(*d.clientId));
+}
+
+QSet<QString> idsOf(const QList<Client> &clients)
+{
+    QSet<QString> ids;
+    for (const Client &c : clients)
+        ids.insert(c.id);
+    return ids;
+}
+
+QHash<QString, Doc> lastDocsAmong(const QList<Doc> &docs, const QSet<QString> *only)
+{
+    QHash<QString, const Doc *> last;
     for (const Doc &d : docs) {
-        if (d.status == u"draft" || !d.issueDate || !d.clientId)
+        if (d.status == u"draft" || !d.issueDate || !among(d, only))
             continue;
         const auto it = last.find(*d.clientId);
         if (it == last.end())
-            last.insert(*d.clientId, d);
-        else if (it->issueDate.value_or(QString()) < *d.issueDate)
-            *it = d;
+            last.insert(*d.clientId, &d);
+        else if ((*it)->issueDate.value_or(QString()) < *d.issueDate)
+            *it = &d;
     }
-    return last;
+    QHash<QString, Doc> out;
+    out.reserve(last.size());
+    for (auto it = last.cbegin(); it != last.cend(); ++it)
+        out.insert(it.key(), **it);
+    return out;
 }
 
-QHash<QString, Decimal> balances(const QList<Doc> &docs)
+QHash<QString, Decimal> balancesAmong(const QList<Doc> &docs, const QSet<QString> *only)
 {
     QHash<QString, Decimal> out;
     for (const Doc &d : docs) {
-        if (d.status != u"issued" || !PAYABLE_TYPES().contains(d.type) || !d.clientId)
+        if (d.status != u"issued" || !PAYABLE_TYPES().contains(d.type) || !among(d, only))
             continue;
         Decimal open = d.openAmount ? *d.openAmount : d.total - d.paidTotal;
         if (open.isNegative() || open.isZero())
@@ -174,6 +221,30 @@ QHash<QString, Decimal> balances(const QList<Doc> &docs)
         out[*d.clientId] += open;
     }
     return out;
+}
+
+} // namespace
+
+QHash<QString, Doc> lastDocs(const QList<Doc> &docs)
+{
+    return lastDocsAmong(docs, nullptr);
+}
+
+QHash<QString, Doc> lastDocs(const QList<Doc> &docs, const QList<Client> &of)
+{
+    const QSet<QString> ids = idsOf(of);
+    return lastDocsAmong(docs, &ids);
+}
+
+QHash<QString, Decimal> balances(const QList<Doc> &docs)
+{
+    return balancesAmong(docs, nullptr);
+}
+
+QHash<QString, Decimal> balances(const QList<Doc> &docs, const QList<Client> &of)
+{
+    const QSet<QString> ids = idsOf(of);
+    return balancesAmong(docs, &ids);
 }
 
 QString shortDate(const std::optional<QString> &iso)

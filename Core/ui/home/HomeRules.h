@@ -63,6 +63,11 @@ QHash<QString, qint64> signsOf(const std::optional<Catalog> &catalog);
 // The documents card: non-drafts newest first (issue moment, then number), the
 // first `rows`, or while searching the first six that match the query.
 QList<Doc> docsCardRows(const QList<Doc> &source, const MCardSearch &s, qint64 rows);
+// The same from the order newestFirst gave for that source.
+QList<Doc> docsCardRows(const QList<Doc> &source, const QList<qsizetype> &order, const MCardSearch &s, qint64 rows);
+// The non-drafts of source in the documents card's order, as positions in it;
+// worked out once for a list, it serves every query.
+QList<qsizetype> newestFirst(const QList<Doc> &source);
 
 // The clients card: while searching, the first six matching clients (archived ones
 // left out) in the match order; otherwise the frequent clients, else the active
@@ -75,6 +80,9 @@ QHash<QString, Doc> lastDocs(const QList<Doc> &docs);
 // What each client owes in shekels over issued payable documents; no entry when
 // nothing is open.
 QHash<QString, Decimal> balances(const QList<Doc> &docs);
+// The same two for the given clients alone (the rows a card shows).
+QHash<QString, Doc> lastDocs(const QList<Doc> &docs, const QList<Client> &of);
+QHash<QString, Decimal> balances(const QList<Doc> &docs, const QList<Client> &of);
 
 // "DD/MM/YYYY" of an ISO date text, or "—" when it does not read.
 QString shortDate(const std::optional<QString> &iso);

@@ -116,6 +116,14 @@ private Q_SLOTS:
                                  doc("d", "2025-01-01"), doc("e", "2025-06-01", "draft"), doc("f", ""),
                                  doc("a", "2023-01-01")};
         QCOMPARE(ids(frequentClients(clients, freq, docs, now)), (QStringList{"d", "b", "c", "a"}));
+        // The first rows alone, and over the clients a test keeps.
+        const QStringList all{"d", "b", "c", "a"};
+        for (qsizetype limit = 0; limit <= 5; ++limit)
+            QCOMPARE(ids(frequentClients(clients, freq, docs, now, limit, nullptr)), all.mid(0, limit));
+        const auto notB = [](const Client &c) { return c.id != u"b"; };
+        QCOMPARE(ids(frequentClients(clients, freq, docs, now, 3, notB)), (QStringList{"d", "c", "a"}));
+        const auto notD = [](const Client &c) { return c.id != u"d"; };
+        QCOMPARE(ids(frequentClients(clients, freq, docs, now, 2, notD)), (QStringList{"b", "c"}));
     }
 
     void matchClientsOrder()

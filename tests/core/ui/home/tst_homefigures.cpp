@@ -45,6 +45,8 @@ private Q_SLOTS:
     void orders();
     void sampleOn();
     void sampleDocs();
+    void boardAsTheFigures_data();
+    void boardAsTheFigures();
 };
 
 void TestHomeFigures::months_data()
@@ -392,3 +394,58 @@ void TestHomeFigures::sampleDocs()
 
 PELVO_TEST_GUILESS_MAIN(TestHomeFigures)
 #include "tst_homefigures.moc"
+
+void TestHomeFigures::boardAsTheFigures_data()
+{
+    QTest::addColumn<qint64>("period");
+    QTest::addColumn<bool>("withVat");
+    QTest::addColumn<bool>("patur");
+    QTest::addColumn<bool>("sample");
+    QTest::addColumn<qsizetype>("dueRows");
+    QTest::newRow("a year before VAT") << qint64(12) << false << false << false << qsizetype(6);
+    QTest::newRow("three months with VAT") << qint64(3) << true << false << false << qsizetype(6);
+    QTest::newRow("exempt dealer") << qint64(12) << true << true << false << qsizetype(6);
+    QTest::newRow("the sample") << qint64(6) << false << false << true << qsizetype(6);
+    QTest::newRow("more due rows than open") << qint64(1) << false << false << false << qsizetype(100);
+    QTest::newRow("no due rows") << qint64(12) << false << false << false << qsizetype(0);
+}
+
+// The home screen draws the board: its figures are those of HomeFigures, homeAgeing,
+// openByDue and HomeShares over the same documents.
+void TestHomeFigures::boardAsTheFigures()
+{
+    QFETCH(qint64, period);
+    QFETCH(bool, withVat);
+    QFETCH(bool, patur);
+    QFETCH(bool, sample);
+    QFETCH(qsizetype, dueRows);
+    QList<Doc> docs = Sample::docs(MARCH_15);
+    // Ties of due dates, dateless and foreign ones, receipts and a credit note.
+    docs.append(doc(R"("id":"x1","status":"issued","type":"tax_invoice","total":"50","subtotal":"42","issueDate":"2024-03-01","dueDate":"2024-03-20","clientId":"c1","clientName":"א")"));
+    docs.append(doc(R"("id":"x2","status":"issued","type":"tax_invoice","total":"70","subtotal":"60","issueDate":"2024-03-02","dueDate":"2024-03-20","clientId":"c1","clientName":"א")"));
+    docs.append(doc(R"("id":"x3","status":"issued","type":"tax_invoice","total":"5")"));
+    docs.append(doc(R"("id":"x4","status":"issued","type":"proforma","total":"10","openAmount":"100","currency":"USD","currencyRate":"3.7","issueDate":"2024-01-10")"));
+    docs.append(doc(R"("id":"x5","status":"issued","type":"receipt","paidTotal":"40","issueDate":"2024-02-10","clientId":"c2","clientName":"ב")"));
+    docs.append(doc(R"("id":"x6","status":"issued","type":"credit_note","total":"30","subtotal":"25","issueDate":"2024-03-05","clientId":"c1","clientName":"א")"));
+    const QList<Expense> expenses = {expense(R"("date":"2024-03-02","total":"118","net":"100","vatClaimed":"18")")};
+
+    const bool sharesVat = withVat && !patur;
+    const HomeBoard b = HomeBoard::of(docs, period, withVat, SIGNS, MARCH_15, patur, sample, dueRows, sharesVat, patur);
+    const std::optional<HomeExpenses> x = HomeExpenses::of(expenses, period, withVat, MARCH_15, patur, sample);
+    const HomeFigures f = HomeFigures::of(docs, expenses, period, withVat, SIGNS, MARCH_15, patur, sample);
+    QCOMPARE(b.months, f.months);
+    QCOMPARE(b.monthly, f.monthly);
+    QCOMPARE(b.revenue, f.revenue);
+    QCOMPARE(b.vat, f.vat);
+    QCOMPARE(b.openCount, f.open.size());
+    QCOMPARE(b.openSum, f.openSum);
+    QCOMPARE(x.has_value(), f.expTotal.has_value());
+    if (x) {
+        QCOMPARE(x->monthly, *f.expMonthly);
+        QCOMPARE(x->total, *f.expTotal);
+        QCOMPARE(x->claimed, *f.vatClaimed);
+    }
+    QCOMPARE(b.ageing, homeAgeing(f.open, MARCH_15));
+    QCOMPARE(ids(b.due), ids(f.openByDue().mid(0, dueRows)));
+    QCOMPARE(b.shares, HomeShares::of(f.inPeriod, SIGNS, sharesVat, patur));
+}

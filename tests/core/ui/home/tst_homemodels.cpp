@@ -3,6 +3,8 @@
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/api/ExpensesApi.h"
 #include "Core/ui/home/HomeModel.h"
+#include "Core/ui/home/HomeRules.h"
+#include "Core/data/records/Business.h"
 #include "Core/ui/items/ItemsModel.h"
 #include "Core/ui/bank/PaymentsModel.h"
 #include "Core/ui/vat/VatStore.h"
@@ -312,6 +314,16 @@ void TestHomeModels::homeRecallsLargeLists()
     QCOMPARE(again->expenses(), first->expenses());
     QCOMPARE(f.model->guideClients(), *first->clientList());
     QCOMPARE(f.server.requestCount(), before);
+    // A large list, loaded or recalled, comes with its board, for the overview's
+    // choices of now.
+    const QHash<QString, qint64> signs = HomeRules::signsOf(f.model->catalog());
+    const bool patur = f.model->business()->entityType == u"osek_patur";
+    QVERIFY(again->board().has_value());
+    QVERIFY(again->board()->serves(*again->docs(), 12, false, signs, israelToday(), patur, false));
+    QCOMPARE(again->board()->board,
+             HomeBoardFor::of(*again->docs(), 12, false, signs, israelToday(), patur, false).board);
+    QCOMPARE(again->board()->newest, HomeRules::newestFirst(*again->docs()));
+    QVERIFY(first->board() && first->board()->serves(*first->docs(), 12, false, signs, israelToday(), patur, false));
 
     scriptHome(f.server);
     ModelTest::PoolHold hold;

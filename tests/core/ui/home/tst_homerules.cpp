@@ -187,6 +187,10 @@ private Q_SLOTS:
         // Newest first, then the greater number; no number counts 0; no date last.
         QCOMPARE(ids(HomeRules::docsCardRows(docs, {}, 8)), (QStringList{"d6", "d3", "d1", "d4", "d5"}));
         QCOMPARE(ids(HomeRules::docsCardRows(docs, {}, 2)), (QStringList{"d6", "d3"}));
+        // The order worked out once serves every query over the same list.
+        const QList<qsizetype> order = HomeRules::newestFirst(docs);
+        QCOMPARE(order, (QList<qsizetype>{5, 2, 0, 3, 4}));
+        QCOMPARE(ids(HomeRules::docsCardRows(docs, order, {}, 3)), (QStringList{"d6", "d3", "d1"}));
         // A search looks at non-drafts only.
         const MCardSearch s{true, QStringLiteral("דנה"), std::nullopt};
         QCOMPARE(ids(HomeRules::docsCardRows(docs, s, 2)), (QStringList{"d3", "d4"}));
@@ -235,6 +239,15 @@ private Q_SLOTS:
         QCOMPARE(owed.value(QStringLiteral("c1")).normalized().toString(), QStringLiteral("100"));
         QCOMPARE(owed.value(QStringLiteral("c2")).normalized().toString(), QStringLiteral("35"));
         QVERIFY(!owed.contains(QStringLiteral("c3"))); // negative and zero open amounts add nothing
+        // For the clients a card shows alone: the same entries, no others.
+        Client c2;
+        c2.id = QStringLiteral("c2");
+        const auto lastOf = HomeRules::lastDocs(docs, {c2});
+        QCOMPARE(lastOf.keys(), QStringList{QStringLiteral("c2")});
+        QCOMPARE(lastOf.value(QStringLiteral("c2")).id, QStringLiteral("d"));
+        const auto owedOf = HomeRules::balances(docs, {c2});
+        QCOMPARE(owedOf.keys(), QStringList{QStringLiteral("c2")});
+        QCOMPARE(owedOf.value(QStringLiteral("c2")), owed.value(QStringLiteral("c2")));
     }
 
     void datesAndSigns()
