@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QImage>
 #include <QLayout>
 #include <QPaintDevice>
 #include <QWidget>
@@ -248,4 +249,26 @@ void closePage(std::unique_ptr<W> &page)
     page.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::sendPostedEvents();
+}
+
+// openToFrame() for one real page: make() gives a fresh page each iteration,
+// sized to `frame`; the event loop runs until ready(page); the page is laid out
+// and painted (paintPage), rows(page) telling how many rows it shows; then it is
+// closed, untimed (closePage).
+template<class Make, class Ready, class Rows>
+void pageToFrame(benchmark::State &state, const std::string &key, QImage &frame, Make make, Ready ready, Rows rows)
+{
+    decltype(make()) page;
+    openToFrame(
+        state, key,
+        [&] {
+            page = make();
+            page->resize(frame.size());
+        },
+        [&] { return ready(*page); },
+        [&] {
+            paintPage(*page, &frame);
+            return qsizetype(rows(*page));
+        },
+        [&] { closePage(page); });
 }

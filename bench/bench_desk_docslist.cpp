@@ -192,25 +192,15 @@ BENCHMARK(BM_OpenToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 void BM_DocPageToFrame(benchmark::State &state)
 {
     setup().list(); // the documents' answer is remembered from here on
-    QImage image(1300, 800, QImage::Format_ARGB32_Premultiplied);
-    std::unique_ptr<MDocPage> page;
-    openToFrame(
-        state, "doc",
-        [&] {
-            page = std::make_unique<MDocPage>(*setup().app, setup().router, MScreen::doc(QStringLiteral("d5000")));
-            page->resize(1300, 800);
+    QImage frame(1300, 800, QImage::Format_ARGB32_Premultiplied);
+    pageToFrame(
+        state, "doc", frame,
+        [] {
+            auto page = std::make_unique<MDocPage>(*setup().app, setup().router, MScreen::doc(QStringLiteral("d5000")));
             page->show(); // shown, the page reads its document
+            return page;
         },
-        [&] { return page->model().detail().has_value(); },
-        [&] {
-            QPainter p(&image);
-            page->render(&p);
-            p.end();
-            return qsizetype(1);
-        },
-        [&] {
-            closePage(page);
-        });
+        [](const MDocPage &page) { return page.model().detail().has_value(); }, [](const MDocPage &) { return 1; });
 }
 BENCHMARK(BM_DocPageToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -118,21 +118,11 @@ void BM_LedgerFreshToFrame(benchmark::State &state)
     f.server.on("GET", "/api/books/ledger/a1", ScriptedReply::json(200, ledgerJson()));
     MRouter router;
     QImage frame(1200, 900, QImage::Format_ARGB32_Premultiplied);
-    std::unique_ptr<MBookLedger> page;
-    openToFrame(
-        state, "ledger",
-        [&] {
-            page = std::make_unique<MBookLedger>(app, router, MScreen::bookLedger(QStringLiteral("a1")));
-            page->resize(frame.size());
-        },
-        [&] { return page->data() && page->data()->rows.size() == POSTINGS; },
-        [&] {
-            paintPage(*page, &frame);
-            return page->data()->rows.size();
-        },
-        [&] {
-            closePage(page);
-        });
+    pageToFrame(
+        state, "ledger", frame,
+        [&] { return std::make_unique<MBookLedger>(app, router, MScreen::bookLedger(QStringLiteral("a1"))); },
+        [](const MBookLedger &page) { return page.data() && page.data()->rows.size() == POSTINGS; },
+        [](const MBookLedger &page) { return page.data()->rows.size(); });
 }
 BENCHMARK(BM_LedgerFreshToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -129,21 +129,10 @@ void BM_CatalogFreshToFrame(benchmark::State &state)
     f.server.on("GET", "/api/items", ScriptedReply::json(200, catalogAnswer()));
     MRouter router;
     QImage frame(1200, 900, QImage::Format_ARGB32_Premultiplied);
-    std::unique_ptr<MItems> page;
-    openToFrame(
-        state, "catalog",
-        [&] {
-            page = std::make_unique<MItems>(app, router);
-            page->resize(frame.size());
-        },
-        [&] { return page->model().items() && page->model().items()->size() == ITEMS; },
-        [&] {
-            paintPage(*page, &frame);
-            return page->model().items()->size();
-        },
-        [&] {
-            closePage(page);
-        });
+    pageToFrame(
+        state, "catalog", frame, [&] { return std::make_unique<MItems>(app, router); },
+        [](const MItems &page) { return page.model().items() && page.model().items()->size() == ITEMS; },
+        [](const MItems &page) { return page.model().items()->size(); });
 }
 BENCHMARK(BM_CatalogFreshToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
