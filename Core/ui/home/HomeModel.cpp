@@ -2,6 +2,9 @@
 
 #include "Core/Assign.h"
 #include "Core/Clock.h"
+#include "Core/LocalDate.h"
+#include "Core/ThreadPool.h"
+#include "Core/UserDefaults.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/api/ClientsApi.h"
 #include "Core/data/UserMessage.h"
