@@ -1,7 +1,6 @@
 #pragma once
 
-#include <memory>
-#include <utility>
+#include "Core/HeapOptional.h"
 
 // A part of a record kept on the heap and made when it is first written: for
 // members that most copies of a record leave at their defaults, where a list of
@@ -18,30 +17,12 @@ template<class T>
 class HeapPart
 {
 public:
-    HeapPart() = default;
-    HeapPart(const HeapPart &o) : value_(o.value_ ? std::make_unique<T>(*o.value_) : nullptr) {}
-    HeapPart(HeapPart &&) noexcept = default;
-    ~HeapPart() = default;
-
-    HeapPart &operator=(const HeapPart &o)
-    {
-        if (this != &o)
-            value_ = o.value_ ? std::make_unique<T>(*o.value_) : nullptr;
-        return *this;
-    }
-    HeapPart &operator=(HeapPart &&) noexcept = default;
-
     // The part as it reads: T's defaults while it was never written.
     const T &get() const { return value_ ? *value_ : defaults(); }
     // The part to write into, made now when it was not yet. Its address stays
     // until the part is assigned or goes.
-    T &write()
-    {
-        if (!value_)
-            value_ = std::make_unique<T>();
-        return *value_;
-    }
-    bool written() const { return bool(value_); }
+    T &write() { return value_ ? *value_ : value_.emplace(); }
+    bool written() const { return value_.has_value(); }
 
     friend bool operator==(const HeapPart &a, const HeapPart &b) { return a.get() == b.get(); }
 
@@ -51,5 +32,5 @@ private:
         static const T none;
         return none;
     }
-    std::unique_ptr<T> value_;
+    HeapOptional<T> value_;
 };

@@ -18,6 +18,7 @@
 #include "BenchApp.h"
 #include "TimeGoals.h"
 #include "core/ui/AppModelTestSupport.h"
+#include "core/ui/LargeLists.h"
 
 #include <QApplication>
 #include <QImage>
@@ -57,10 +58,7 @@ void BM_HomeRedraw(benchmark::State &state)
         home.setPeriod(second ? 3 : 12);
         home.setWithVat(second);
         home.rebuildNow();
-        if (home.layout())
-            home.layout()->activate();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        home.render(&frame);
+        paintPage(home, &frame);
         // What the event loop does after a frame: the replaced pieces go, and the
         // events posted meanwhile are delivered (left queued, they pile up and every
         // later post searches them).
@@ -73,14 +71,11 @@ BENCHMARK(BM_HomeRedraw)->Unit(benchmark::kMillisecond);
 
 constexpr int LARGE = 10000;
 
-// {"<key>":[row(0),…]} of LARGE rows.
+// {"<key>":[row(0),…],"more":false,"next":""} of LARGE rows.
 QByteArray largeAnswer(const char *key, const std::function<QByteArray(const QByteArray &n, int i)> &row)
 {
-    QByteArrayList rows;
-    rows.reserve(LARGE);
-    for (int i = 0; i < LARGE; ++i)
-        rows.append(row(QByteArray::number(i), i));
-    return "{\"" + QByteArray(key) + "\":[" + rows.join(',') + "],\"more\":false,\"next\":\"\"}";
+    return ModelTest::listAnswer(key, LARGE, [&row](int i) { return row(QByteArray::number(i), i); },
+                                 R"(,"more":false,"next":"")");
 }
 
 // A new home screen each iteration, its documents and clients in the recent
@@ -132,16 +127,11 @@ void BM_HomeOpenToFrame(benchmark::State &state)
         [&] {
             if (came)
                 home->rebuildNow(); // drawn from the lists, at the latest here
-            if (home->layout())
-                home->layout()->activate();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            home->render(&frame);
+            paintPage(*home, &frame);
             return home->model().docs()->size();
         },
         [&] {
-            home.reset();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::sendPostedEvents();
+            closePage(home);
             ModelTest::settle();
         });
 }

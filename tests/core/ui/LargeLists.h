@@ -19,16 +19,16 @@
 
 namespace ModelTest {
 
-// {"<member>":[…]} of `count` rows, each row(i); at least the size that is
+// {"<member>":[…]<tail>} of `count` rows, each row(i); at least the size that is
 // decoded in the pool when `count` is large enough (the caller checks).
 template<class Row>
-QByteArray listAnswer(const char *member, int count, Row row)
+QByteArray listAnswer(const char *member, int count, Row row, const QByteArray &tail = {})
 {
     QByteArrayList rows;
     rows.reserve(count);
     for (int i = 0; i < count; ++i)
         rows.append(row(i));
-    return QByteArray(R"({")") + member + R"(":[)" + rows.join(',') + "]}";
+    return QByteArray(R"({")") + member + R"(":[)" + rows.join(',') + "]" + tail + "}";
 }
 
 // Clients c0… numbered 1…count.
@@ -63,11 +63,17 @@ inline QByteArray manySuppliers(int count)
 // A first page of documents d0… (no older page).
 inline QByteArray manyDocs(int count)
 {
-    QByteArray page = listAnswer("documents", count, [](int i) -> QByteArray {
-        return R"({"id":"d)" + QByteArray::number(i) + R"(","type":"tax_invoice","status":"issued","total":"100"})";
-    });
-    page.chop(1);
-    return page + R"(,"more":false,"next":""})";
+    return listAnswer(
+        "documents", count,
+        [](int i) -> QByteArray {
+            return R"({"id":"d)" + QByteArray::number(i) + R"(","type":"tax_invoice","status":"issued","total":"100"})";
+        },
+        R"(,"more":false,"next":"")");
+}
+
+inline bool decodedInPool(const QByteArray &answer)
+{
+    return answer.size() >= AnswerDecode::POOL_BYTES;
 }
 
 // {"<key>":[row("0"),…,row("<count-1>")]<tail>}, or nothing when that is too
@@ -75,17 +81,8 @@ inline QByteArray manyDocs(int count)
 inline QByteArray largeList(const char *key, int count, const std::function<QByteArray(const QByteArray &n)> &row,
                             const QByteArray &tail = {})
 {
-    QByteArrayList rows;
-    rows.reserve(count);
-    for (int i = 0; i < count; ++i)
-        rows.append(row(QByteArray::number(i)));
-    const QByteArray body = "{\"" + QByteArray(key) + "\":[" + rows.join(',') + "]" + tail + "}";
-    return body.size() >= AnswerDecode::POOL_BYTES ? body : QByteArray();
-}
-
-inline bool decodedInPool(const QByteArray &answer)
-{
-    return answer.size() >= AnswerDecode::POOL_BYTES;
+    const QByteArray body = listAnswer(key, count, [&row](int i) { return row(QByteArray::number(i)); }, tail);
+    return decodedInPool(body) ? body : QByteArray();
 }
 
 // Every thread of the global pool busy until release() or the end of the hold:
