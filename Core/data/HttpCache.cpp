@@ -155,7 +155,7 @@ Task<std::optional<JObj>> HttpCache::recalledInPeek(QString path, const AnswerDe
     co_return outcome.parsed->asObj();
 }
 
-QList<JObj> HttpCache::recalledUnder(QStringView prefix, QByteArrayView holding) const
+QList<HttpCache::Kept> HttpCache::keptUnder(QStringView prefix, QByteArrayView holding) const
 {
     QList<Kept> kept;
     {
@@ -165,11 +165,17 @@ QList<JObj> HttpCache::recalledUnder(QStringView prefix, QByteArrayView holding)
                 kept.append(recent.value(path));
         }
     }
+    if (!holding.isEmpty())
+        kept.removeIf([holding](const Kept &k) { return !k.text.isEmpty() && !k.text.contains(holding); });
+    return kept;
+}
+
+QList<JObj> HttpCache::recalledUnder(QStringView prefix, QByteArrayView holding) const
+{
+    const QList<Kept> kept = keptUnder(prefix, holding);
     QList<JObj> found;
     found.reserve(kept.size());
-    for (const Kept &k : std::as_const(kept)) {
-        if (!holding.isEmpty() && !k.text.isEmpty() && !k.text.contains(holding))
-            continue;
+    for (const Kept &k : kept) {
         if (std::optional<JObj> answer = answerOf(k))
             found.append(std::move(*answer));
     }

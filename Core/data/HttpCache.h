@@ -73,6 +73,17 @@ public:
     // is parsed only when its text holds those bytes (a look-up for one record by
     // its id parses no page that cannot have it).
     QList<JObj> recalledUnder(QStringView prefix, QByteArrayView holding = {}) const;
+    // A cached answer as it is kept: its text, or its tree when it came without
+    // one. answerOf() parses a text (any thread).
+    struct Kept
+    {
+        QByteArray text;
+        JObj tree;
+    };
+    static std::optional<JObj> answerOf(const Kept &kept);
+    // What recalledUnder() parses, unparsed: for a look-up that parses the texts
+    // in the thread pool, away from the lock and the main thread.
+    QList<Kept> keptUnder(QStringView prefix, QByteArrayView holding = {}) const;
     // Paths cached, oldest first, and the bytes they count together.
     QStringList paths() const;
     qint64 bytesHeld() const;
@@ -95,13 +106,6 @@ public:
     void forget(const ApiChange &change);
 
 private:
-    // A cached answer: its text, or its tree when it came without one.
-    struct Kept
-    {
-        QByteArray text;
-        JObj tree;
-    };
-    static std::optional<JObj> answerOf(const Kept &kept);
     // The kept answer of the path, which becomes the most recently used.
     std::optional<Kept> take(const QString &path);
     void keep(const QString &path, Kept kept, qint64 since, qint64 bytes);

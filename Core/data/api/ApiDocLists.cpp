@@ -6,9 +6,12 @@
 #include "Core/data/api/DocsApi.h"
 
 #include "Core/data/Http.h"
+#include "Core/data/HttpCache.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/records/Doc.h"
 #include "Core/data/records/RecordSupport.h"
+
+#include "Core/ThreadPool.h"
 
 #include <algorithm>
 
@@ -50,7 +53,7 @@ Task<DocPage> DocsApi::olderDocuments(QString next)
     co_return page;
 }
 
-std::optional<Doc> DocsApi::cachedDocSummary(const QString &id) const
+Task<std::optional<Doc>> DocsApi::recalledDocSummary(QString id) const
 {
     // An id of plain characters is written as it is in the answer's text, so a
     // page kept as its text is parsed only when it names the id; any other id
@@ -59,13 +62,27 @@ std::optional<Doc> DocsApi::cachedDocSummary(const QString &id) const
         return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.');
     });
     const QByteArray quoted = plain ? '"' + id.toLatin1() + '"' : QByteArray();
-    for (const JObj &answer : http_.recalledUnder(QStringLiteral("/api/documents"), quoted)) {
-        for (const JObj &o : answer.objs("documents")) {
-            if (o.text("id") == id)
-                return Doc::of(o);
+    const QList<HttpCache::Kept> kept = http_.cache().keptUnder(u"/api/documents", quoted);
+    auto find = [kept, id]() -> std::optional<Doc> {
+        for (const HttpCache::Kept &k : kept) {
+            const std::optional<JObj> answer = HttpCache::answerOf(k);
+            if (!answer)
+                continue;
+            for (const JObj &o : answer->objs("documents")) {
+                if (o.text("id") == id)
+                    return Doc::of(o);
+            }
         }
-    }
-    return std::nullopt;
+        return std::nullopt;
+    };
+    qsizetype bytes = 0;
+    for (const HttpCache::Kept &k : kept)
+        bytes += k.text.size();
+    if (bytes < AnswerDecode::POOL_BYTES)
+        co_return find();
+    auto finding = Async::runInPool(std::move(find));
+    std::optional<Doc> found = co_await std::move(finding);
+    co_return found;
 }
 
 Task<QList<Doc>> DocsApi::searchDocuments(QString q)

@@ -49,8 +49,9 @@ public:
     Task<DocPage> olderDocuments(QString next);
     Task<QList<Doc>> searchDocuments(QString q);
     // The first document with this id among the remembered document lists, oldest
-    // first; sends nothing, never waits.
-    std::optional<Doc> cachedDocSummary(const QString &id) const;
+    // first; sends nothing. Remembered lists that hold the id and are long
+    // together are parsed in the thread pool, so the main thread is not held.
+    Task<std::optional<Doc>> recalledDocSummary(QString id) const;
 
     // ---- Document writes (Core/data/api/ApiDocWrites.cpp) ----
 

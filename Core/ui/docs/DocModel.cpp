@@ -401,15 +401,29 @@ void DocModel::monthly(const Doc &doc, const QList<OpenNote> &notes)
     const QList<OpenNote> sorted = DocRules::notesInOrder(notes);
     if (sorted.isEmpty())
         return;
-    Doc base = doc;
-    if (sorted.first().id != doc.id) {
-        if (const std::optional<Doc> cached = apiOf<DocsApi>(app).cachedDocSummary(sorted.first().id))
-            base = *cached;
-    }
-    const std::optional<JObj> body = DocRules::monthlyDraft(base, notes, app.business());
-    if (!body)
-        return;
-    draft(*body, DocRules::monthlyToast(notes.size()));
+    // The draft takes its client and details from the first note. When that is
+    // another document, its summary comes from the remembered lists, which a
+    // large business keeps long: they are searched in the thread pool.
+    DocsApi *api = &apiOf<DocsApi>(app);
+    const std::optional<Business> biz = app.business();
+    const QString firstId = sorted.first().id;
+    act(std::nullopt, false, [this, api, biz, doc, notes, firstId]() -> Task<std::optional<QString>> {
+        Doc base = doc;
+        if (firstId != doc.id) {
+            auto recalling = api->recalledDocSummary(firstId);
+            const std::optional<Doc> recalled = co_await std::move(recalling);
+            if (recalled)
+                base = *recalled;
+        }
+        const std::optional<JObj> body = DocRules::monthlyDraft(base, notes, biz);
+        if (!body)
+            co_return std::nullopt;
+        auto creating = api->createDocument(*body);
+        const QString id = co_await std::move(creating);
+        if (!Async::isCancelled())
+            Q_EMIT draftMade(id);
+        co_return DocRules::monthlyToast(notes.size());
+    });
 }
 
 void DocModel::setDetail(std::optional<DocDetail> value)

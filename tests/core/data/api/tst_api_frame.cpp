@@ -3,6 +3,7 @@
 
 #include "core/data/api/ApiTestSupport.h"
 #include "tests/TestMain.h"
+#include "core/ui/LargeLists.h"
 
 #include "Core/Clock.h"
 #include "Core/data/api/AccountApi.h"
@@ -52,7 +53,8 @@ private Q_SLOTS:
     API_ENDPOINT_TABLE(clients, clientTable)
     void devEmptySendsNothing();
     void cachedClientOnlyFromTheRememberedList();
-    void cachedDocSummaryOldestFirst();
+    void recalledDocSummaryOldestFirst();
+    void recalledDocSummaryOfLongListsInThePool();
     void forgetClearsThenTellsLater();
     void forgetWithoutCallbacks();
     void peekRefusesWritesAndFiles();
@@ -100,11 +102,19 @@ void TestApiFrame::cachedClientOnlyFromTheRememberedList()
     QCOMPARE(remembered, before + 1);
 }
 
-void TestApiFrame::cachedDocSummaryOldestFirst()
+void TestApiFrame::recalledDocSummaryOldestFirst()
 {
     Fixture f;
     QVERIFY(f.start());
-    QCOMPARE(f.api->client<DocsApi>().cachedDocSummary(QStringLiteral("d1")), std::nullopt);
+    // Short remembered lists answer before the recall returns, without the event loop.
+    const auto title = [&f](const char *id) {
+        Task<std::optional<Doc>> task = f.api->client<DocsApi>().recalledDocSummary(QString::fromUtf8(id));
+        if (!task.isDone())
+            return QStringLiteral("not at once");
+        const std::optional<Doc> doc = task.takeResult();
+        return doc ? doc->title : QStringLiteral("none");
+    };
+    QCOMPARE(title("d1"), QStringLiteral("none"));
 
     QVERIFY(f.remember("/api/documents?clientId=c1",
                        R"({"documents":[{"id":7,"title":"number id"},{"id":"d1","title":"older"}]})"));
@@ -112,10 +122,6 @@ void TestApiFrame::cachedDocSummaryOldestFirst()
     QVERIFY(f.remember("/api/clients?status=all", R"({"documents":[{"id":"d3"}]})"));
     const int before = f.server.requestCount();
 
-    auto title = [&f](const char *id) {
-        const auto doc = f.api->client<DocsApi>().cachedDocSummary(QString::fromUtf8(id));
-        return doc ? doc->title : QStringLiteral("none");
-    };
     QCOMPARE(title("d1"), QStringLiteral("older"));
     QCOMPARE(title("d2"), QStringLiteral("only"));
     QCOMPARE(title(""), QStringLiteral("number id")); // an id that is not a string reads as ""
@@ -123,6 +129,34 @@ void TestApiFrame::cachedDocSummaryOldestFirst()
     // Looking up does not make an answer the most recent one.
     QCOMPARE(title("d1"), QStringLiteral("older"));
     QCOMPARE(f.server.requestCount(), before);
+}
+
+void TestApiFrame::recalledDocSummaryOfLongListsInThePool()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    const QByteArray many = ModelTest::largeList("documents", 6000, [](const QByteArray &n) -> QByteArray {
+        return R"({"id":"d)" + n + R"(","title":"מסמך )" + n + R"(","type":"tax_invoice"})";
+    });
+    QVERIFY2(!many.isEmpty(), "the list is too short to be parsed in the pool");
+    QVERIFY(f.remember("/api/documents", many));
+    QVERIFY(f.remember("/api/documents?clientId=c1", R"({"documents":[{"id":"d7","title":"short"}]})"));
+
+    // Held: nothing of the long list is parsed on the calling thread.
+    auto hold = std::make_unique<ModelTest::PoolHold>();
+    QVERIFY(hold->started());
+    Task<std::optional<Doc>> last = f.api->client<DocsApi>().recalledDocSummary(QStringLiteral("d5999"));
+    QVERIFY(!last.isDone());
+    hold.reset();
+    const std::optional<Doc> found = Async::waitFor(std::move(last));
+    QVERIFY(found);
+    QCOMPARE(found->title, QStringLiteral("מסמך 5999"));
+
+    // Oldest first, across a long list and a short one; an id in neither is none.
+    Task<std::optional<Doc>> oldest = f.api->client<DocsApi>().recalledDocSummary(QStringLiteral("d7"));
+    QCOMPARE(Async::waitFor(std::move(oldest)).value_or(Doc()).title, QStringLiteral("מסמך 7"));
+    Task<std::optional<Doc>> none = f.api->client<DocsApi>().recalledDocSummary(QStringLiteral("d6000"));
+    QCOMPARE(Async::waitFor(std::move(none)), std::nullopt);
 }
 
 void TestApiFrame::forgetClearsThenTellsLater()

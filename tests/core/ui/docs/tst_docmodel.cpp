@@ -4,9 +4,15 @@
 // allocation-number request with its resend offer.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "core/ui/LargeLists.h"
 
 #include "Core/Task.h"
 #include "Core/data/ApiException.h"
+#include "Core/data/Http.h"
+#include "Core/data/api/DocRecords.h"
+#include "Core/data/api/DocsApi.h"
+#include "Core/data/records/DocDetail.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocModel.h"
 #include "tests/AppModelTest.h"
 #include "tests/server/DemoPages.h"
@@ -84,6 +90,8 @@ private Q_SLOTS:
     void voidCopy();
     void draftsMade_data();
     void draftsMade();
+    void monthlyFromTheFirstNote_data();
+    void monthlyFromTheFirstNote();
     void leavingDropsTheDraftsOpening();
     void demoBusiness();
 };
@@ -501,6 +509,74 @@ void TstDocModel::draftsMade()
     }
     if (!toast.isEmpty())
         QCOMPARE(toastText(*page.app), toast);
+}
+
+void TstDocModel::monthlyFromTheFirstNote_data()
+{
+    QTest::addColumn<int>("others"); // remembered documents before the first note; -1: none remembered
+    QTest::addColumn<QString>("client");
+    QTest::newRow("a short remembered list") << 1 << "c9";
+    QTest::newRow("a long remembered list") << 6000 << "c9";
+    QTest::newRow("nothing remembered: the open document's") << -1 << "c1";
+}
+
+// The draft takes its client from the oldest note, which may be another document
+// than the one open: its summary comes from the remembered lists, and a long one
+// is searched in the pool, not on the main thread, before anything is sent.
+void TstDocModel::monthlyFromTheFirstNote()
+{
+    QFETCH(int, others);
+    QFETCH(QString, client);
+    Page page;
+    QVERIFY(page.start({QStringLiteral("documents.view"), QStringLiteral("documents.draft")}));
+    page.f.server.on("POST", "/api/documents", json(R"({"id":"n1"})"));
+    page.f.server.on("GET", "/api/documents/n1", json(R"({"document":{"id":"n1","status":"draft"}})"));
+    const bool large = others > 1000;
+    if (others >= 0) {
+        const QByteArray list = ModelTest::listAnswer(
+            "documents", others + 1,
+            [others](int i) -> QByteArray {
+                if (i == others)
+                    return R"({"id":"t0","type":"delivery_note","clientId":"c9","currency":"USD"})";
+                return R"({"id":"o)" + QByteArray::number(i) + R"(","type":"tax_invoice","clientId":"c2"})";
+            },
+            R"(,"more":false,"next":"")");
+        QCOMPARE(ModelTest::decodedInPool(list), large);
+        page.f.server.on("GET", "/api/documents", json(list));
+        Async::waitFor(apiOf<DocsApi>(*page.app).documents());
+    }
+    ModelPtr<DocModel> modelHeld(new DocModel(*page.app, QStringLiteral("d1")));
+    DocModel &model = *modelHeld;
+    QSignalSpy made(&model, &DocModel::draftMade);
+    Doc open;
+    open.id = QStringLiteral("d1");
+    open.type = QStringLiteral("delivery_note");
+    open.clientId = QStringLiteral("c1");
+    open.currency = QStringLiteral("ILS");
+    OpenNote first, second;
+    first.id = QStringLiteral("t0");
+    first.number = QStringLiteral("3");
+    first.date = QStringLiteral("2025-02-01");
+    second.id = QStringLiteral("d1");
+    second.number = QStringLiteral("4");
+    second.date = QStringLiteral("2025-03-01");
+    {
+        ModelTest::PoolHold hold;
+        QVERIFY(hold.started());
+        model.monthly(open, {second, first});
+        QVERIFY(model.busy());
+        // While a long list waits for the pool, nothing is sent yet.
+        QCOMPARE(Http::repliesInFlight() == 0, large);
+    }
+    QVERIFY(until([&] { return !model.busy(); }));
+    const QList<RecordedRequest> posts = page.f.server.requestsTo("POST", "/api/documents");
+    QCOMPARE(posts.size(), 1);
+    const JObj body = ModelTest::parsed(posts.first().body);
+    QCOMPARE(body.text("clientId"), client);
+    QCOMPARE(body.text("currency"), client == u"c9" ? QStringLiteral("USD") : QStringLiteral("ILS"));
+    QCOMPARE(body.text("basedOnId"), QStringLiteral("t0"));
+    QCOMPARE(made.size(), 1);
+    QCOMPARE(toastText(*page.app), QStringLiteral("חשבונית מס על 2 תעודות משלוח. בדקו והפיקו"));
 }
 
 void TstDocModel::leavingDropsTheDraftsOpening()
