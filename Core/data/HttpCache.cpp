@@ -155,13 +155,14 @@ Task<std::optional<JObj>> HttpCache::recalledInPeek(QString path, const AnswerDe
     co_return outcome.parsed->asObj();
 }
 
-QList<HttpCache::Kept> HttpCache::keptUnder(QStringView prefix, QByteArrayView holding) const
+QList<HttpCache::Kept> HttpCache::keptWhere(const std::function<bool(QStringView path)> &wanted,
+                                            QByteArrayView holding) const
 {
     QList<Kept> kept;
     {
         QMutexLocker locker(&recentLock);
         for (const QString &path : recentOrder) {
-            if (path.startsWith(prefix))
+            if (wanted(path))
                 kept.append(recent.value(path));
         }
     }
@@ -172,7 +173,7 @@ QList<HttpCache::Kept> HttpCache::keptUnder(QStringView prefix, QByteArrayView h
 
 QList<JObj> HttpCache::recalledUnder(QStringView prefix, QByteArrayView holding) const
 {
-    const QList<Kept> kept = keptUnder(prefix, holding);
+    const QList<Kept> kept = keptWhere([prefix](QStringView path) { return path.startsWith(prefix); }, holding);
     QList<JObj> found;
     found.reserve(kept.size());
     for (const Kept &k : kept) {

@@ -15,6 +15,7 @@
 #include <QByteArrayView>
 #include <QStringView>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -81,9 +82,10 @@ public:
         JObj tree;
     };
     static std::optional<JObj> answerOf(const Kept &kept);
-    // What recalledUnder() parses, unparsed: for a look-up that parses the texts
-    // in the thread pool, away from the lock and the main thread.
-    QList<Kept> keptUnder(QStringView prefix, QByteArrayView holding = {}) const;
+    // What recalledUnder() parses, unparsed, of the paths `wanted` takes: for a
+    // look-up that parses the texts in the thread pool, away from the lock and
+    // the main thread.
+    QList<Kept> keptWhere(const std::function<bool(QStringView path)> &wanted, QByteArrayView holding = {}) const;
     // Paths cached, oldest first, and the bytes they count together.
     QStringList paths() const;
     qint64 bytesHeld() const;

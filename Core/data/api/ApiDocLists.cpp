@@ -62,7 +62,13 @@ Task<std::optional<Doc>> DocsApi::recalledDocSummary(QString id) const
         return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.');
     });
     const QByteArray quoted = plain ? '"' + id.toLatin1() + '"' : QByteArray();
-    const QList<HttpCache::Kept> kept = http_.cache().keptUnder(u"/api/documents", quoted);
+    // Only the documents lists: other answers under the same path hold rows of
+    // another kind in their "documents" (a client's open delivery notes carry no
+    // client), and a draft made from one of those would lose its client.
+    const auto isList = [](QStringView path) {
+        return path == u"/api/documents" || path.startsWith(u"/api/documents?");
+    };
+    const QList<HttpCache::Kept> kept = http_.cache().keptWhere(isList, quoted);
     auto find = [kept, id]() -> std::optional<Doc> {
         for (const HttpCache::Kept &k : kept) {
             const std::optional<JObj> answer = HttpCache::answerOf(k);

@@ -11,6 +11,7 @@
 #include "Core/data/records/Doc.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/ModelApi.h"
+#include "Core/ui/docs/DocModel.h"
 #include "Core/ui/docs/DocRules.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MHandButton.h"
@@ -36,6 +37,7 @@
 #include <QJsonArray>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -621,13 +623,28 @@ private Q_SLOTS:
         QCOMPARE(handed.first().id, QStringLiteral("d-note-3"));
         QCOMPARE(handed.first().lines.size(), 3);
 
-        // The page then makes one draft over them: it keeps every note's lines.
-        const std::optional<JObj> body = DocRules::monthlyDraft(note, handed, app->business());
-        QVERIFY(body);
-        const QString draft = Async::waitFor(apiOf<DocsApi>(*app).createDocument(*body));
+        // The page then makes one draft over them: it keeps every note's lines, and
+        // the client.
+        DocModel model(*app, note.id);
+        QSignalSpy drafted(&model, &DocModel::draftMade);
+        model.monthly(note, handed);
+        QVERIFY(until([&] { return !model.busy(); }));
+        QCOMPARE(drafted.size(), 1);
+        const QString draft = drafted.first().first().toString();
         QVERIFY(!draft.isEmpty());
         const DocDetail made = Async::waitFor(apiOf<DocsApi>(*app).document(draft));
         QCOMPARE(made.doc.status, QStringLiteral("draft"));
+        QCOMPARE(made.doc.clientId, std::optional<QString>(QStringLiteral("c-demo-3")));
+        QCOMPARE(made.doc.basedOnId, std::optional<QString>(QStringLiteral("d-note-3")));
+        // Made again, as from the sheet opened anew: the draft just made dropped the
+        // remembered documents lists, and the sheet's new list of the notes, which
+        // is remembered, names no client.
+        QVERIFY(!Async::waitFor(apiOf<DocsApi>(*app).uninvoiced(QStringLiteral("c-demo-3"))).isEmpty());
+        model.monthly(note, handed);
+        QVERIFY(until([&] { return !model.busy(); }));
+        QCOMPARE(drafted.size(), 2);
+        const DocDetail again = Async::waitFor(apiOf<DocsApi>(*app).document(drafted.last().first().toString()));
+        QCOMPARE(again.doc.clientId, std::optional<QString>(QStringLiteral("c-demo-3")));
         qsizetype lines = 0;
         for (const OpenNote &n : handed)
             lines += n.lines.size();

@@ -116,6 +116,10 @@ void TestApiFrame::recalledDocSummaryOldestFirst()
     };
     QCOMPARE(title("d1"), QStringLiteral("none"));
 
+    // Other answers under the path, oldest of all: not document lists.
+    QVERIFY(f.remember("/api/documents/uninvoiced?client=c1", R"({"documents":[{"id":"d1"},{"id":"d2"}]})"));
+    QVERIFY(f.remember("/api/documents/d2", R"({"documents":[{"id":"d2","title":"detail"}]})"));
+    QCOMPARE(title("d1"), QStringLiteral("none"));
     QVERIFY(f.remember("/api/documents?clientId=c1",
                        R"({"documents":[{"id":7,"title":"number id"},{"id":"d1","title":"older"}]})"));
     QVERIFY(f.remember("/api/documents", R"({"documents":[{"id":"d1","title":"newer"},{"id":"d2","title":"only"}]})"));

@@ -532,6 +532,11 @@ void TstDocModel::monthlyFromTheFirstNote()
     page.f.server.on("POST", "/api/documents", json(R"({"id":"n1"})"));
     page.f.server.on("GET", "/api/documents/n1", json(R"({"document":{"id":"n1","status":"draft"}})"));
     const bool large = others > 1000;
+    // The sheet's own read of the open notes, remembered first: its rows carry no
+    // client, and are no document list to take the first note's summary from.
+    page.f.server.on("GET", "/api/documents/uninvoiced?client=c1",
+                     json(R"({"documents":[{"id":"t0","type":"delivery_note","number":"3","date":"2025-02-01"}]})"));
+    QCOMPARE(Async::waitFor(apiOf<DocsApi>(*page.app).uninvoiced(QStringLiteral("c1"))).size(), 1);
     if (others >= 0) {
         const QByteArray list = ModelTest::listAnswer(
             "documents", others + 1,
