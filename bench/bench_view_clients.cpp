@@ -213,6 +213,38 @@ void BM_AnswerAgainToFrame(benchmark::State &state)
 }
 BENCHMARK(BM_AnswerAgainToFrame)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The main thread's part in leaving the clients list of 10,000: the page, shown
+// and painted untimed, closed (closePage); between iterations the pool is let
+// finish what the page handed it.
+void BM_ClosePage(benchmark::State &state)
+{
+    ModelTest::Fixture f;
+    AppModel *signedIn = benchSignedIn(f, state);
+    if (!signedIn)
+        return;
+    AppModel &app = *signedIn;
+    MRouter router;
+    const QList<Client> sorted = inNameOrder(clients());
+    QImage into(1200, 900, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto list = std::make_unique<MClientsList>(app, router);
+        // A list of its own, as each answer gives one.
+        QList<Client> own = sorted;
+        own.detach();
+        list->model().setClients(std::move(own));
+        list->resize(into.size());
+        paintPage(*list, &into);
+        poolAtRest();
+        state.ResumeTiming();
+        closePage(list);
+        state.PauseTiming();
+        poolAtRest();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ClosePage)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -227,7 +259,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     TimeGoals goals({{"BM_Figures", "the clients' figures worked out from 10,000 documents"},
                      {"BM_ShownForSearch", "a keystroke in the search of 5,000 clients"},
-                     {"BM_FirstPaint", "the first paint of a table of 5,000 clients with their letter groups"}});
+                     {"BM_FirstPaint", "the first paint of a table of 5,000 clients with their letter groups"},
+                     {"BM_ClosePage", "leaving the clients list of 5,000, on the main thread"}});
     benchmark::RunSpecifiedBenchmarks(&goals);
     printAnswerVerdict("clients list of 5,000", "clients5000");
     printAnswerVerdict("clients list of 10,000", "clients10000");
