@@ -3,9 +3,11 @@
 // the first paint of the table with the list's own columns, each within one 16 ms
 // frame; and the list from the server's answer of 5,000 and 10,000 clients to
 // its painted page within one frame, the main thread never busy longer than a
-// frame on the way; on the offscreen platform. The verdicts are printed as those
-// times over the frame.
+// frame on the way (and for 10,000 read again, the same names as the last
+// read); on the offscreen platform. The verdicts are printed as those times
+// over the frame.
 #include "Core/LocalDate.h"
+#include "Core/data/ClientNameOrder.h"
 #include "Core/data/ClientSearch.h"
 #include "Core/data/api/ClientsApi.h"
 #include "Core/ui/clients/ClientsListLogic.h"
@@ -151,10 +153,26 @@ QByteArray clientsAnswer(int count)
     return QJsonDocument(QJsonObject{{"clients", list}}).toJson(QJsonDocument::Compact);
 }
 
+// Names of other clients, enough to be the last order kept in place of a list's.
+const QStringList &otherNames()
+{
+    static const QStringList names = [] {
+        QStringList out;
+        for (int i = 0; i < 1000; ++i)
+            out.append(QStringLiteral("לקוח אחר %1").arg(i));
+        return out;
+    }();
+    return names;
+}
+
 // The clients list from the server's answer to its painted page (bench/AnswerToFrame.h):
 // decoded and put in name order as the list's read does (in the answer's own
 // job), and the real page (its bar, its table with the letter groups) drawn.
-void BM_AnswerToFrame(benchmark::State &state)
+// again: the list read once more with the same names (after a change, while
+// logos are looked for), whose name order the last read made; otherwise each
+// answer's names are put in order afresh, as a list's first read does (the last
+// order made, untimed, is of other names).
+void answerToFrame(benchmark::State &state, bool again)
 {
     ModelTest::Fixture f;
     AppModel *signedIn = benchSignedIn(f, state);
@@ -167,7 +185,7 @@ void BM_AnswerToFrame(benchmark::State &state)
     QImage into(1200, 900, QImage::Format_ARGB32_Premultiplied);
     std::unique_ptr<MClientsList> list;
     answerToFrame(
-        state, "clients" + std::to_string(count), answer,
+        state, (again ? "clientsAgain" : "clients") + std::to_string(count), answer,
         &ClientsApi::clientsByNameIn,
         [&](QList<Client> sorted) {
             list = std::make_unique<MClientsList>(app, router);
@@ -178,9 +196,54 @@ void BM_AnswerToFrame(benchmark::State &state)
         },
         [&] {
             closePage(list);
+            if (!again)
+                benchmark::DoNotOptimize(nameOrder(otherNames()));
         });
 }
+
+void BM_AnswerToFrame(benchmark::State &state)
+{
+    answerToFrame(state, false);
+}
 BENCHMARK(BM_AnswerToFrame)->Arg(5000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_AnswerAgainToFrame(benchmark::State &state)
+{
+    answerToFrame(state, true);
+}
+BENCHMARK(BM_AnswerAgainToFrame)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The main thread's part in leaving the clients list of 10,000: the page, shown
+// and painted untimed, closed (closePage); between iterations the pool is let
+// finish what the page handed it.
+void BM_ClosePage(benchmark::State &state)
+{
+    ModelTest::Fixture f;
+    AppModel *signedIn = benchSignedIn(f, state);
+    if (!signedIn)
+        return;
+    AppModel &app = *signedIn;
+    MRouter router;
+    const QList<Client> sorted = inNameOrder(clients());
+    QImage into(1200, 900, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto list = std::make_unique<MClientsList>(app, router);
+        // A list of its own, as each answer gives one.
+        QList<Client> own = sorted;
+        own.detach();
+        list->model().setClients(std::move(own));
+        list->resize(into.size());
+        paintPage(*list, &into);
+        poolAtRest();
+        state.ResumeTiming();
+        closePage(list);
+        state.PauseTiming();
+        poolAtRest();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ClosePage)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -196,10 +259,12 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     TimeGoals goals({{"BM_Figures", "the clients' figures worked out from 10,000 documents"},
                      {"BM_ShownForSearch", "a keystroke in the search of 5,000 clients"},
-                     {"BM_FirstPaint", "the first paint of a table of 5,000 clients with their letter groups"}});
+                     {"BM_FirstPaint", "the first paint of a table of 5,000 clients with their letter groups"},
+                     {"BM_ClosePage", "leaving the clients list of 5,000, on the main thread"}});
     benchmark::RunSpecifiedBenchmarks(&goals);
     printAnswerVerdict("clients list of 5,000", "clients5000");
     printAnswerVerdict("clients list of 10,000", "clients10000");
+    printAnswerVerdict("clients list of 10,000 read again, the same names", "clientsAgain10000");
     benchmark::Shutdown();
     return 0;
 }

@@ -10,7 +10,9 @@
 // The clients' Hebrew name order; clients whose names compare equal keep their
 // order. Each name is collated once (Core/CollatedKeys.h); inside a pool job
 // that may spread its work (an answer decoded in the pool, Core/Spread.h) a long
-// list's names are keyed and put in order in parts on the pool's threads. Any
+// list's names are keyed and put in order in parts on the pool's threads. The
+// last order of a long list is kept with its names: the same names again, place
+// by place (the list read once more), give it back without collating them. Any
 // thread.
 
 // The names' positions in that order.

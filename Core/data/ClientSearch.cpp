@@ -224,6 +224,40 @@ bool startsGrapheme(QChar next)
     }
 }
 
+// The initial of a Latin or Hebrew letter or an ASCII digit, made once per
+// letter and shared: a list of thousands of clients asks for its rows' initials
+// on every rebuild (its letter groups), and the same few letters come back. Null
+// for the characters outside those ranges, which are made when asked for.
+const QString &commonInitial(QChar first)
+{
+    constexpr char16_t HEBREW_FIRST = 0x05D0; // alef
+    constexpr char16_t HEBREW_LAST = 0x05EA;  // tav
+    struct Table
+    {
+        std::array<QString, 0x80> ascii;
+        std::array<QString, HEBREW_LAST - HEBREW_FIRST + 1> hebrew;
+    };
+    static const Table table = [] {
+        Table t;
+        for (char16_t u = 0; u < t.ascii.size(); ++u) {
+            if (QChar(u).isLetterOrNumber())
+                t.ascii[u] = QString(QChar(u)).toUpper();
+        }
+        for (char16_t u = HEBREW_FIRST; u <= HEBREW_LAST; ++u) {
+            if (QChar(u).isLetter())
+                t.hebrew[u - HEBREW_FIRST] = QString(QChar(u)).toUpper();
+        }
+        return t;
+    }();
+    static const QString none;
+    const char16_t u = first.unicode();
+    if (u < table.ascii.size())
+        return table.ascii[u];
+    if (u >= HEBREW_FIRST && u <= HEBREW_LAST)
+        return table.hebrew[u - HEBREW_FIRST];
+    return none;
+}
+
 } // namespace
 
 QString firstLetter(const QString &name)
@@ -235,8 +269,11 @@ QString firstLetter(const QString &name)
     if (!name.isEmpty()) {
         const QChar first = name.at(0);
         if (first.unicode() < 0x0900 && !first.isSurrogate() && (first.isLetter() || first.isNumber())
-            && (name.size() == 1 || startsGrapheme(name.at(1))))
+            && (name.size() == 1 || startsGrapheme(name.at(1)))) {
+            if (const QString &common = commonInitial(first); !common.isNull())
+                return common;
             return QString(first).toUpper();
+        }
     }
     QString out;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, name);

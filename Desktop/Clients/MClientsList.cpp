@@ -204,6 +204,11 @@ MClientsList::~MClientsList()
     // list whose model is already gone.
     fig->disconnect(this);
     cm->disconnect(this);
+    // The table's rows share the model's clients: they go first, so that the
+    // model, going with the page's children, hands the last share of thousands
+    // of clients to the pool to free.
+    if (MDeskTable *t = table())
+        t->setRows(QList<ClientLine>());
 }
 
 void MClientsList::setInactive(bool on)

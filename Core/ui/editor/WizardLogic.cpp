@@ -107,6 +107,11 @@ ClientsModel::ClientsModel(AppModel &app, QObject *parent) : QObject(parent), ap
     Async::spawn([this, life, api] { return clientsFirst(this, life, api); });
 }
 
+ClientsModel::~ClientsModel()
+{
+    Async::releaseInPool(std::move(clients_));
+}
+
 void ClientsModel::setClients(std::optional<QList<Client>> value)
 {
     std::optional<QList<Client>> old = clients_; // freed in the pool once the views hold the new list

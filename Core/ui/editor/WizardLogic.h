@@ -40,6 +40,9 @@ class ClientsModel : public QObject
 
 public:
     explicit ClientsModel(AppModel &app, QObject *parent = nullptr);
+    // A list of thousands takes milliseconds to free: the model's share of it
+    // goes to the pool.
+    ~ClientsModel() override;
 
     const std::optional<QList<Client>> &clients() const { return clients_; }
     void setClients(std::optional<QList<Client>> value);
