@@ -201,10 +201,8 @@ Task<Decoded> decodeOffLoop(QByteArray body, QByteArray contentEncoding, qint64 
 
 qint64 claimedSize(const QByteArray &body, const QByteArray &contentEncoding)
 {
-    // The member's header (ten bytes) and trailer (eight), and no header sum
-    // (FHCRC), which a whole inflating checks.
-    constexpr char FHCRC = 0x02;
-    if (body.size() < 18 || body[0] != '\x1f' || body[1] != '\x8b' || body[2] != '\x08' || (body[3] & FHCRC))
+    // A member's header (ten bytes) and trailer (eight) at least.
+    if (body.size() < 18 || body[0] != '\x1f' || body[1] != '\x8b' || body[2] != '\x08')
         return -1;
     int codings = 0;
     for (const QByteArray &coding : contentEncoding.split(',')) {

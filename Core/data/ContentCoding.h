@@ -57,9 +57,8 @@ Decoded decodeTight(const QByteArray &body, const QByteArray &contentEncoding, q
 
 // For a body inflated while it is read (JsonArriving.h): the size a gzip body
 // says it inflates to (its trailer's, modulo 2^32), for a body coded with gzip
-// alone ("identity" aside) whose first member's header carries no checksum of
-// its own; -1 for any other, and for a size more than deflate codes in a body
-// that long. A claim only, which inflateInto() checks.
+// alone ("identity" aside); -1 for any other, and for a size more than deflate
+// codes in a body that long. A claim only, which inflateInto() checks.
 qint64 claimedSize(const QByteArray &body, const QByteArray &contentEncoding);
 
 // Inflates such a body into `out`, `size` bytes, a piece at a time, calling

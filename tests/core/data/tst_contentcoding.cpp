@@ -122,7 +122,14 @@ private Q_SLOTS:
         QTest::newRow("wrong sum") << wrongSum << QByteArray("gzip") << true << false;
         QTest::newRow("bytes after the member that claim its size")
             << member + QByteArray(4, '\0') + member.last(4) << QByteArray("gzip") << true << false;
-        QTest::newRow("a header with a checksum of its own") << GzipFixture::gzipOf(text, 0x02) << QByteArray("gzip") << false << false;
+        QByteArray summed = GzipFixture::gzipOf(text, 0x02);
+        const quint32 headerSum = GzipFixture::crc32Of(summed.first(10));
+        QByteArray sum;
+        sum.append(char(headerSum & 0xFF)).append(char((headerSum >> 8) & 0xFF));
+        summed.insert(10, sum);
+        QTest::newRow("a header with a checksum of its own") << summed << QByteArray("gzip") << true << true;
+        QTest::newRow("a header that says a checksum follows, and none does")
+            << GzipFixture::gzipOf(text, 0x02) << QByteArray("gzip") << true << false;
         QTest::newRow("deflate") << GzipFixture::zlibOf(text) << QByteArray("deflate") << false << false;
         QTest::newRow("gzip twice") << GzipFixture::gzipOf(GzipFixture::gzipOf(text)) << QByteArray("gzip, gzip") << false << false;
         QTest::newRow("gzip and another") << GzipFixture::gzipOf(text) << QByteArray("deflate, gzip") << false << false;
