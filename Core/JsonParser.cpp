@@ -964,7 +964,8 @@ Json JsonParser::parse(const QByteArray &utf8)
     }
     if (!spread)
         renewIfRead(store);
-    return treeOf(std::move(store), spread ? *spread : Parser(*store).document());
+    const quint32 root = spread ? *spread : Parser(*store).document();
+    return treeOf(std::move(store), root);
 }
 
 Json JsonParser::parse(QByteArrayView utf8)
