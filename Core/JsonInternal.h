@@ -500,6 +500,11 @@ std::optional<TopArray> firstLongTopArray(const char *text, qsizetype size, qsiz
 // element starts (Core/JsonQuickPass.cpp), for the parts' reading to check;
 // nothing when the elements do not start so or a cut is not found.
 std::optional<std::vector<qsizetype>> guessedCuts(const char *text, qsizetype size, qsizetype open, int count);
+// One such cut, the first likely one at or past `from`; -1 when none is found.
+qsizetype guessedCut(const char *text, qsizetype size, qsizetype open, qsizetype from);
+// How far past `from` guessing a cut reads at most: the stretch it looks
+// over, and an element's start after the comma it finds there.
+constexpr qsizetype GuessedCutReach = 64 * 1024 + 1024;
 // The '[', ',' and ':' bytes of a stretch, those inside strings too: more
 // than the structure there (see Bounds in Core/JsonParser.cpp), never less.
 Marks rawMarks(const char *text, qsizetype size);
@@ -556,6 +561,14 @@ struct Bounds
     quint64 members = 0;
     quint64 index = 0;
 
+    void add(const Bounds &b)
+    {
+        nodes += b.nodes;
+        items += b.items;
+        members += b.members;
+        index += b.index;
+    }
+
     static Bounds between(const Marks &a, const Marks &b)
     {
         const quint64 opens = b.opens - a.opens;
@@ -569,6 +582,30 @@ struct Bounds
 // another, and room after them for the reader of the whole; false when the
 // bounds do not fit the store's 32-bit positions or the memory.
 bool lendRoom(Store &store, Splice &splice, const std::vector<Bounds> &bounds, qsizetype restBytes, quint64 elements);
+// Reads a part's elements into its room; false when they do not read (a cut
+// inside an element, a fault, a part that outgrew its room, no memory). The
+// part that runs on to the text's end (`closing`) reads up to the array's
+// close, and answers where it lies in `close`.
+bool readPart(ArrayPart &part, int depth, bool closing, qsizetype *close);
+// Joins the parts read and reads the document around them, its long array
+// spliced from them; `unread` are the bytes it reads itself. Its root, or
+// nothing when it does not read so.
+std::optional<quint32> readSpliced(Store &store, Splice &splice, qsizetype unread);
+// The tree of a store read (Core/JsonParser.cpp): its arrays squeezed, let go
+// of in the pool when large.
+Json treeOf(std::unique_ptr<Store> store, quint32 root);
+
+// Texts below this size are never read in parts (Core/JsonParser.cpp).
+constexpr qsizetype SpreadBytes = 512 * 1024;
+// How far into the text the long array read in parts with guessed cuts may
+// open, and how far past that it must still be open to be taken for the long one.
+constexpr qsizetype GuessLookBytes = 16 * 1024;
+constexpr qsizetype GuessLongBytes = 64 * 1024;
+
+// lendRoom()'s two steps, for parts planned one after another: the room for
+// all of them (`total`), then each part's, `from` the end of those before it.
+bool reserveRoom(Store &store, const Bounds &total, qsizetype restBytes, quint64 elements);
+void lendPart(Store &store, ArrayPart &part, const Bounds &from, const Bounds &bounds);
 // Joins the parts' decoded texts, in order, at the start of the document's
 // (still empty) buffer, at once. False when they would not fit.
 bool joinParts(Store &s, Splice &splice);

@@ -736,6 +736,40 @@ private:
     }();
 };
 
+} // namespace
+
+bool JsonInternal::readPart(ArrayPart &part, int depth, bool closing, qsizetype *close)
+{
+    try {
+        Parser parser(part.store, part.from, part.to, depth);
+        parser.noteOwnSites(&part.sites);
+        const qsizetype closed = parser.elements(part.elements, closing);
+        if (close)
+            *close = closed;
+        return true;
+    } catch (...) {
+        return false; // a cut inside an element, a fault, a part that outgrew its room, no memory
+    }
+}
+
+std::optional<quint32> JsonInternal::readSpliced(Store &store, Splice &splice, qsizetype unread)
+{
+    if (!joinParts(store, splice))
+        return std::nullopt;
+    try {
+        const quint32 root = Parser(store, 0, store.input.size(), 0, unread).document(&splice);
+        if (!splice.done)
+            return std::nullopt; // the array was not where the parts were cut from
+        return root;
+    } catch (const JsonParseException &) {
+        return std::nullopt;
+    } catch (const std::bad_alloc &) {
+        return std::nullopt;
+    }
+}
+
+namespace {
+
 // Texts below this size are read in one piece; at least this much of one array
 // goes to each part. The parts are read where their nodes stay, so a reading in
 // parts costs the quick pass over the whole text (its two halves at once) on
@@ -746,7 +780,7 @@ private:
 // there, one of 10,000 clients (2.8 MB) as soon, those of 5,000 cases (2.2 MB),
 // 10,000 cases (4.5 MB) and 10,000 leases (9.4 MB) sooner (bench_view_rentals,
 // bench_view_clients, bench_view_cases): such a machine spreads only larger texts.
-constexpr qsizetype SPREAD_BYTES = 512 * 1024;
+constexpr qsizetype SPREAD_BYTES = SpreadBytes;
 constexpr qsizetype SPREAD_BYTES_TWO_THREADS = 2 * 1024 * 1024;
 constexpr qsizetype PART_BYTES = 192 * 1024;
 
@@ -797,30 +831,13 @@ std::optional<quint32> readSpread(Store &store)
         return std::nullopt;
     Spread::run(int(splice.parts.size()), [&](int k) {
         ArrayPart &part = *splice.parts[size_t(k)];
-        try {
-            Parser parser(part.store, part.from, part.to, splice.depth);
-            parser.noteOwnSites(&part.sites);
-            parser.elements(part.elements);
-        } catch (...) {
-            part.failed = true; // a fault, or a part that outgrew its room on a text that is not JSON
-        }
+        part.failed = !readPart(part, splice.depth, false, nullptr);
     });
     for (const auto &part : splice.parts) {
         if (part->failed)
             return std::nullopt;
     }
-    if (!joinParts(store, splice))
-        return std::nullopt;
-    try {
-        const quint32 root = Parser(store, 0, size, 0, size - (top->close - top->open)).document(&splice);
-        if (!splice.done)
-            return std::nullopt; // the array was not where the quick pass saw it
-        return root;
-    } catch (const JsonParseException &) {
-        return std::nullopt;
-    } catch (const std::bad_alloc &) {
-        return std::nullopt;
-    }
+    return readSpliced(store, splice, size - (top->close - top->open));
 }
 
 // Reading in parts without the quick pass. Where the long array opens is read
@@ -834,18 +851,13 @@ std::optional<quint32> readSpread(Store &store)
 // follows. The parts' room is bounded by the stretch's raw '[', ',' and ':'
 // bytes, which a text's own can only raise.
 
-// How far into the text the long array may open, and how far past that it must
-// still be open to be taken for the long one.
-constexpr qsizetype GUESS_LOOK_BYTES = 16 * 1024;
-constexpr qsizetype GUESS_LONG_BYTES = 64 * 1024;
-
 std::optional<quint32> readGuessed(Store &store)
 {
     const qsizetype size = store.input.size();
     const char *text = store.input.constData();
     if (size < (Spread::threads() > 2 ? SPREAD_BYTES : SPREAD_BYTES_TWO_THREADS) || !Spread::allowed())
         return std::nullopt;
-    const std::optional<TopArray> top = firstLongTopArray(text, size, GUESS_LONG_BYTES, GUESS_LOOK_BYTES);
+    const std::optional<TopArray> top = firstLongTopArray(text, size, GuessLongBytes, GuessLookBytes);
     if (!top)
         return std::nullopt;
     const int count = Spread::parts(size - top->open, PART_BYTES);
@@ -882,33 +894,15 @@ std::optional<quint32> readGuessed(Store &store)
     qsizetype close = -1;
     Spread::run(parts, [&](int k) {
         ArrayPart &part = *splice.parts[size_t(k)];
-        try {
-            Parser parser(part.store, part.from, part.to, splice.depth);
-            parser.noteOwnSites(&part.sites);
-            const qsizetype closed = parser.elements(part.elements, k == parts - 1);
-            if (k == parts - 1)
-                close = closed;
-        } catch (...) {
-            part.failed = true; // a guess that fell inside an element, a fault, or a part that outgrew its room
-        }
+        const bool last = k == parts - 1;
+        part.failed = !readPart(part, splice.depth, last, last ? &close : nullptr);
     });
     for (const auto &part : splice.parts) {
         if (part->failed)
             return std::nullopt;
     }
     splice.close = close;
-    if (!joinParts(store, splice))
-        return std::nullopt;
-    try {
-        const quint32 root = Parser(store, 0, size, 0, top->open + 1 + size - close).document(&splice);
-        if (!splice.done)
-            return std::nullopt;
-        return root;
-    } catch (const JsonParseException &) {
-        return std::nullopt;
-    } catch (const std::bad_alloc &) {
-        return std::nullopt;
-    }
+    return readSpliced(store, splice, top->open + 1 + size - close);
 }
 
 // The store as it was before a reading in parts that failed on the way: a
@@ -941,6 +935,17 @@ struct StoreRelease
 
 } // namespace
 
+Json JsonInternal::treeOf(std::unique_ptr<Store> store, quint32 root)
+{
+    store->root = root;
+    // The arrays were sized on a guess; a tree may live long in the response cache.
+    store->nodes.squeeze();
+    store->members.squeeze();
+    store->items.squeeze();
+    store->index.squeeze();
+    return Store::handle(std::shared_ptr<const Store>(store.release(), StoreRelease()), root);
+}
+
 Json JsonParser::parse(const QByteArray &utf8)
 {
     auto store = std::make_unique<Store>();
@@ -960,13 +965,7 @@ Json JsonParser::parse(const QByteArray &utf8)
     if (!spread)
         renewIfRead(store);
     const quint32 root = spread ? *spread : Parser(*store).document();
-    store->root = root;
-    // The arrays were sized on a guess; a tree may live long in the response cache.
-    store->nodes.squeeze();
-    store->members.squeeze();
-    store->items.squeeze();
-    store->index.squeeze();
-    return Store::handle(std::shared_ptr<const Store>(store.release(), StoreRelease()), root);
+    return treeOf(std::move(store), root);
 }
 
 Json JsonParser::parse(QByteArrayView utf8)

@@ -48,15 +48,8 @@ bool joinParts(Store &s, Splice &splice)
 }
 
 
-bool lendRoom(Store &store, Splice &splice, const std::vector<Bounds> &bounds, qsizetype restBytes, quint64 elements)
+bool reserveRoom(Store &store, const Bounds &total, qsizetype restBytes, quint64 elements)
 {
-    Bounds total;
-    for (const Bounds &b : bounds) {
-        total.nodes += b.nodes;
-        total.items += b.items;
-        total.members += b.members;
-        total.index += b.index;
-    }
     const auto rest = quint64(restBytes);
     constexpr quint64 limit = 0xffffff00u;
     if (total.nodes + rest / 2 > limit || total.items + elements + rest / 2 > limit || total.members + rest / 4 > limit
@@ -73,24 +66,35 @@ bool lendRoom(Store &store, Splice &splice, const std::vector<Bounds> &bounds, q
     } catch (const std::bad_alloc &) {
         return false;
     }
+    return true;
+}
+
+void lendPart(Store &store, ArrayPart &part, const Bounds &from, const Bounds &bounds)
+{
+    Store &room = part.store;
+    room.nodes.lend(store.nodes.data(), from.nodes, from.nodes + bounds.nodes);
+    room.items.lend(store.items.data(), from.items, from.items + bounds.items);
+    room.members.lend(store.members.data(), from.members, from.members + bounds.members);
+    room.index.lend(store.index.data(), from.index, from.index + bounds.index);
+}
+
+bool lendRoom(Store &store, Splice &splice, const std::vector<Bounds> &bounds, qsizetype restBytes, quint64 elements)
+{
+    Bounds total;
+    for (const Bounds &b : bounds)
+        total.add(b);
+    if (!reserveRoom(store, total, restBytes, elements))
+        return false;
     store.nodes.resizeForOverwrite(total.nodes);
     store.items.resizeForOverwrite(total.items);
     store.members.resizeForOverwrite(total.members);
     store.index.resizeForOverwrite(total.index);
     Bounds from;
     for (size_t k = 0; k < bounds.size(); ++k) {
-        Store &part = splice.parts[k]->store;
-        part.nodes.lend(store.nodes.data(), from.nodes, from.nodes + bounds[k].nodes);
-        part.items.lend(store.items.data(), from.items, from.items + bounds[k].items);
-        part.members.lend(store.members.data(), from.members, from.members + bounds[k].members);
-        part.index.lend(store.index.data(), from.index, from.index + bounds[k].index);
-        from.nodes += bounds[k].nodes;
-        from.items += bounds[k].items;
-        from.members += bounds[k].members;
-        from.index += bounds[k].index;
+        lendPart(store, *splice.parts[k], from, bounds[k]);
+        from.add(bounds[k]);
     }
     return true;
 }
-
 
 } // namespace JsonInternal

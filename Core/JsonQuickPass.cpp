@@ -523,3 +523,10 @@ std::optional<std::vector<qsizetype>> JsonInternal::guessedCuts(const char *text
     }
     return cuts;
 }
+
+qsizetype JsonInternal::guessedCut(const char *text, qsizetype size, qsizetype open, qsizetype from)
+{
+    static_assert(GUESS_CUT_BYTES + 3 * GUESS_VALUE_BYTES + 16 < GuessedCutReach);
+    const std::optional<ElementStart> start = elementStartAt(text, size, open + 1);
+    return start ? guessedCut(text, size, from, *start) : -1;
+}

@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -100,11 +101,37 @@ T answerFrameAwait(Task<T> task)
     return value;
 }
 
-// The body the server sends for the JSON text: deflated, as a server answering
+// The coding of the body the server sends for the JSON text (codedAnswer).
+inline const QByteArray &answerCoding()
+{
+    static const QByteArray coding("gzip");
+    return coding;
+}
+
+// The body the server sends for the JSON text: gzipped, as a server answering
 // "Accept-Encoding: gzip, deflate" does.
 inline QByteArray codedAnswer(const QByteArray &json)
 {
-    return qCompress(json).mid(4); // qCompress's zlib stream, without its length prefix
+    // qCompress's deflate stream, without its length prefix, zlib header and sum.
+    QByteArray out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
+    out += qCompress(json).mid(6).chopped(4);
+    static const auto table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+            t[n] = c;
+        }
+        return t;
+    }();
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : json)
+        crc = table[(crc ^ quint8(c)) & 0xFFu] ^ (crc >> 8);
+    for (const quint32 v : {~crc, quint32(json.size())})
+        for (int i = 0; i < 4; ++i)
+            out += char((v >> (8 * i)) & 0xFF);
+    return out;
 }
 
 // show(record) builds the page from the record and paints its first frame,
@@ -120,7 +147,7 @@ void answerToFrame(benchmark::State &state, const std::string &key, const QByteA
     const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     const AnswerDecode::Decoder decoder = AnswerDecode::erased(decode);
     const QByteArray coded = codedAnswer(answer);
-    const QByteArray coding("deflate");
+    const QByteArray &coding = answerCoding();
     constexpr qint64 MAX_BYTES = qint64(1) << 30;
     AnswerFrameTimes &times = answerFrameTimes()[key];
     double guiSum = 0;

@@ -217,7 +217,7 @@ void BM_CasesAnswerSteps(benchmark::State &state)
             };
             const Spread::Allowed spread;
             const Clock::time_point start = Clock::now();
-            const QByteArray body = ContentCoding::decodeTight(coded, QByteArray("deflate"), qint64(1) << 30).bytes;
+            const QByteArray body = ContentCoding::decodeTight(coded, answerCoding(), qint64(1) << 30).bytes;
             const Clock::time_point inflated = Clock::now();
             const std::optional<Json> tree = AnswerDecode::parse(body);
             const Clock::time_point parsed = Clock::now();

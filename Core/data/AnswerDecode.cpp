@@ -1,7 +1,10 @@
 #include "Core/data/AnswerDecode.h"
 
+#include "Core/JsonArriving.h"
 #include "Core/Spread.h"
 #include "Core/ThreadPool.h"
+
+#include <new>
 
 // In the pool a long array is read, and a long record list decoded, in parts on
 // the pool's other threads at once (Core/Spread.h), with the very tree, records
@@ -65,15 +68,60 @@ std::optional<JObj> successObject(const std::optional<Json> &parsed, const QByte
     return JObj();
 }
 
-Outcome run(const QByteArray &bytes, int status, const Decoder &decoder)
+namespace {
+
+// run() over a body parsed already.
+Outcome judged(const QByteArray &bytes, std::optional<Json> parsed, int status, const Decoder &decoder)
 {
     Outcome out;
-    out.parsed = parse(bytes);
+    out.parsed = std::move(parsed);
     if (decoder && isSuccess(status)) {
         if (const std::optional<JObj> object = successObject(out.parsed, bytes))
             out.record = decode(decoder, *object);
     }
     return out;
+}
+
+using Both = std::pair<ContentCoding::Decoded, std::optional<Outcome>>;
+
+// A large gzip body inflated into text of the size it claims while the text is
+// read in parts on the pool's other threads (JsonArriving.h), then judged as
+// run() does; nothing when it does not inflate whole to that size, and its
+// caller decodes it as ever, which tells what it is.
+std::optional<Both> readWhileInflated(const QByteArray &body, const QByteArray &contentEncoding, qint64 maxBytes,
+                                      int status, const Decoder &decoder)
+{
+    const qint64 claimed = ContentCoding::claimedSize(body, contentEncoding);
+    if (claimed < POOL_BYTES || claimed > maxBytes)
+        return std::nullopt;
+    QByteArray text;
+    std::optional<Json> tree;
+    bool whole = false;
+    try {
+        text = QByteArray(qsizetype(claimed), Qt::Uninitialized);
+        char *const out = text.data();
+        const Spread::Allowed spread;
+        tree = JsonParser::parseArriving(text, [&](TextArrival &arrival) {
+            whole = ContentCoding::inflateInto(body, out, text.size(), [&](qsizetype in) { arrival.arrived(in); });
+            return whole;
+        });
+    } catch (const std::bad_alloc &) {
+        return std::nullopt; // no room for the size claimed
+    }
+    if (!whole)
+        return std::nullopt;
+    const Spread::Allowed spread;
+    if (!tree)
+        tree = parse(text); // not read in parts: read as ever
+    Outcome outcome = judged(text, std::move(tree), status, decoder);
+    return Both{ContentCoding::Decoded{std::move(text), ContentCoding::Outcome::ok}, std::move(outcome)};
+}
+
+} // namespace
+
+Outcome run(const QByteArray &bytes, int status, const Decoder &decoder)
+{
+    return judged(bytes, parse(bytes), status, decoder);
 }
 
 Task<Outcome> inPool(QByteArray bytes, int status, Decoder decoder)
@@ -95,10 +143,11 @@ Task<ContentCoding::Decoded> inflated(QByteArray body, QByteArray contentEncodin
         ContentCoding::Decoded decoded = co_await std::move(decoding);
         co_return decoded;
     }
-    using Both = std::pair<ContentCoding::Decoded, std::optional<Outcome>>;
     auto decoding = Async::runInPool(
         [body = std::move(body), contentEncoding = std::move(contentEncoding), maxBytes, status,
          decoder = ahead->decoder] {
+            if (std::optional<Both> read = readWhileInflated(body, contentEncoding, maxBytes, status, decoder))
+                return std::move(*read);
             Both out{ContentCoding::decodeTight(body, contentEncoding, maxBytes), std::nullopt};
             if (out.first.outcome == ContentCoding::Outcome::ok && out.first.bytes.size() >= POOL_BYTES) {
                 const Spread::Allowed spread;

@@ -199,4 +199,69 @@ Task<Decoded> decodeOffLoop(QByteArray body, QByteArray contentEncoding, qint64 
     co_return decoded;
 }
 
+qint64 claimedSize(const QByteArray &body, const QByteArray &contentEncoding)
+{
+    // A member's header (ten bytes) and trailer (eight) at least.
+    if (body.size() < 18 || body[0] != '\x1f' || body[1] != '\x8b' || body[2] != '\x08')
+        return -1;
+    int codings = 0;
+    for (const QByteArray &coding : contentEncoding.split(',')) {
+        const QByteArray name = coding.trimmed().toLower();
+        if (name.isEmpty() || name == "identity")
+            continue;
+        if (name != "gzip" && name != "x-gzip")
+            return -1;
+        ++codings;
+    }
+    if (codings != 1)
+        return -1;
+    const auto *end = reinterpret_cast<const unsigned char *>(body.constData() + body.size());
+    const auto claimed = qint64(quint32(end[-4]) | quint32(end[-3]) << 8 | quint32(end[-2]) << 16 | quint32(end[-1]) << 24);
+    // Deflate codes at most 1032 bytes in one: a claim beyond that is a lie
+    // (trailing garbage, say), and no room is taken for it.
+    constexpr qint64 MOST_PER_BYTE = 1032;
+    return claimed <= body.size() * MOST_PER_BYTE ? claimed : -1;
+}
+
+bool inflateInto(const QByteArray &body, char *out, qsizetype size, const std::function<void(qsizetype)> &arrived)
+{
+    z_stream z{};
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
+        return false;
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(body.constData()));
+    z.avail_in = uInt(body.size());
+    // A piece at a time, so that the reader is told of the text as it comes.
+    constexpr qsizetype PIECE = 64 * 1024;
+    qsizetype at = 0;
+    char past = 0; // where a body that claimed too little writes what it holds beyond
+    bool whole = false;
+    for (;;) {
+        const qsizetype piece = std::min(PIECE, size - at);
+        z.next_out = reinterpret_cast<Bytef *>(piece > 0 ? out + at : &past);
+        z.avail_out = uInt(piece > 0 ? piece : 1);
+        const int status = inflate(&z, Z_NO_FLUSH);
+        if (piece == 0) {
+            if (z.avail_out == 0)
+                break; // more than it claimed
+        } else {
+            at += piece - qsizetype(z.avail_out);
+            arrived(at);
+        }
+        if (status == Z_STREAM_END) {
+            // Another gzip member may follow; anything else after the end is a fault.
+            if (z.avail_in == 0) {
+                whole = at == size;
+                break;
+            }
+            if (inflateReset(&z) != Z_OK)
+                break;
+            continue;
+        }
+        if (status != Z_OK)
+            break; // a fault, or the input ended before the stream did
+    }
+    inflateEnd(&z);
+    return whole;
+}
+
 } // namespace ContentCoding

@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 // The body of an HTTP answer as the server meant it: the transport asks for
 // "gzip, deflate" itself and undoes the answer's "Content-Encoding" here, so
 // that a body that does not decompress is seen for what it is (a broken answer)
@@ -52,5 +54,17 @@ bool inflatesInPool(const QByteArray &body, const QByteArray &contentEncoding);
 // decode(), the bytes without the room past their end, as decodeOffLoop() gives
 // them: for a job of the pool that goes on with the bytes itself.
 Decoded decodeTight(const QByteArray &body, const QByteArray &contentEncoding, qint64 maxBytes);
+
+// For a body inflated while it is read (JsonArriving.h): the size a gzip body
+// says it inflates to (its trailer's, modulo 2^32), for a body coded with gzip
+// alone ("identity" aside); -1 for any other, and for a size more than deflate
+// codes in a body that long. A claim only, which inflateInto() checks.
+qint64 claimedSize(const QByteArray &body, const QByteArray &contentEncoding);
+
+// Inflates such a body into `out`, `size` bytes, a piece at a time, calling
+// arrived(n) once the first n bytes are written. True only when it inflates
+// whole, each member's checks passed, to exactly `size` bytes; otherwise what
+// `out` holds is of no use, and decode() tells what the body is.
+bool inflateInto(const QByteArray &body, char *out, qsizetype size, const std::function<void(qsizetype)> &arrived);
 
 } // namespace ContentCoding

@@ -51,7 +51,7 @@ private:
 };
 
 // A page's rows as the stores hold them: an implicitly shared list of records.
-struct Row
+struct PageRow
 {
     std::shared_ptr<Going> going;
 };
@@ -79,9 +79,9 @@ private Q_SLOTS:
     {
         QFETCH(int, rows);
         const auto goings = std::make_shared<Goings>();
-        std::optional<QList<Row>> page = QList<Row>();
+        std::optional<QList<PageRow>> page = QList<PageRow>();
         for (int i = 0; i < rows; ++i)
-            page->append(Row{std::make_shared<Going>(goings)});
+            page->append(PageRow{std::make_shared<Going>(goings)});
         Async::releaseInPool(std::move(page));
         QVERIFY(goings->gone.tryAcquire(rows, 5000));
         const std::vector<QThread *> threads = goings->seen();
@@ -109,7 +109,7 @@ private Q_SLOTS:
         const auto goings = std::make_shared<Goings>();
         constexpr int HAND_OVERS = 50;
         for (int i = 0; i < HAND_OVERS; ++i) {
-            std::optional<QList<Row>> page = QList<Row>{Row{std::make_shared<Going>(goings)}};
+            std::optional<QList<PageRow>> page = QList<PageRow>{PageRow{std::make_shared<Going>(goings)}};
             Async::releaseInPool(std::move(page));
             if (!goings->gone.tryAcquire(1, 5000))
                 break;
@@ -128,8 +128,8 @@ private Q_SLOTS:
     void aCopyStillHeldKeepsTheRows()
     {
         const auto goings = std::make_shared<Goings>();
-        QList<Row> page{Row{std::make_shared<Going>(goings)}, Row{std::make_shared<Going>(goings)}};
-        std::optional<QList<Row>> handed = page;
+        QList<PageRow> page{PageRow{std::make_shared<Going>(goings)}, PageRow{std::make_shared<Going>(goings)}};
+        std::optional<QList<PageRow>> handed = page;
         Async::releaseInPool(std::move(handed));
         QThreadPool::globalInstance()->waitForDone();
         QVERIFY(goings->seen().empty());
@@ -142,7 +142,7 @@ private Q_SLOTS:
     void anEmptyOptionalStaysHere()
     {
         const int before = Async::jobsInPool();
-        Async::releaseInPool(std::optional<QList<Row>>());
+        Async::releaseInPool(std::optional<QList<PageRow>>());
         QCOMPARE(Async::jobsInPool(), before);
     }
 };

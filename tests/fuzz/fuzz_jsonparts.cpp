@@ -1,9 +1,11 @@
 // The JSON parser reading a long array in parts on the pool's threads: the
 // input as the elements of an array long enough to be read so (every element,
 // or one in the middle of rows that read well) gives the tree a reading in one
-// piece gives, or the very same fault.
+// piece gives, or the very same fault; read while it is written, in pieces, it
+// gives that tree or none.
 
 #include "Core/Json.h"
+#include "Core/JsonArriving.h"
 #include "Core/Spread.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -39,6 +42,27 @@ Reading read(const QByteArray &text, bool inParts)
         out.fault = e.message();
     }
     return out;
+}
+
+// The text read while it is written in pieces of `piece` bytes: the tree's
+// written form, or nothing when it is left to a reading of the whole.
+std::optional<QByteArray> readArriving(const QByteArray &text, qsizetype piece)
+{
+    QByteArray buffer(text.size(), Qt::Uninitialized);
+    char *const out = buffer.data();
+    const Spread::Allowed allowed;
+    const std::optional<Json> tree = JsonParser::parseArriving(buffer, [&](TextArrival &arrival) {
+        for (qsizetype at = 0; at < text.size();) {
+            const qsizetype n = std::min(piece, text.size() - at);
+            std::memcpy(out + at, text.constData() + at, size_t(n));
+            at += n;
+            arrival.arrived(at);
+        }
+        return true;
+    });
+    if (!tree)
+        return std::nullopt;
+    return tree->description();
 }
 
 } // namespace
@@ -73,6 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Reading whole = read(text, false);
     const Reading parts = read(text, true);
     if (whole.written != parts.written || whole.fault != parts.fault)
+        std::abort();
+    // The shape's other bits choose the pieces the text is written in.
+    const std::optional<QByteArray> arriving = readArriving(text, 1 + qsizetype(shape >> 2) * 4093);
+    if (arriving && arriving != whole.written)
         std::abort();
     return 0;
 }

@@ -11,6 +11,8 @@
 #include "Core/TaskScope.h"
 #include "Core/data/AnswerDecode.h"
 #include "Core/data/records/RecordSupport.h"
+#include "tests/core/JsonTexts.h"
+#include "tests/core/data/GzipFixture.h"
 #include "tests/server/TestServer.h"
 
 #include <QSemaphore>
@@ -29,13 +31,7 @@ namespace {
 // Enough elements of `element(i)` for the text to be read in parts.
 QByteArray manyOf(const std::function<QByteArray(int)> &element, int count = 6000)
 {
-    QByteArray out;
-    for (int i = 0; i < count; ++i) {
-        if (i)
-            out += ',';
-        out += element(i);
-    }
-    return out;
+    return JsonTexts::elementsOf(element, count);
 }
 
 QByteArray row(int i)
@@ -241,6 +237,8 @@ private Q_SLOTS:
     void sharedTextsAreTheTexts();
     void partsRunAtOnce();
     void cancelledWhileSpread();
+    void inflatedAsWhole_data();
+    void inflatedAsWhole();
 
 private:
     int threads_ = 0;
@@ -493,6 +491,95 @@ void TestAnswerSpread::cancelledWhileSpread()
     QVERIFY(TestServer::waitUntil([&] { return token.use_count() == 1; }));
     QCOMPARE(meeting->entered.load(), count);
     meeting.reset();
+}
+
+void TestAnswerSpread::inflatedAsWhole_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<int>("status");
+    using GzipFixture::gzipOf;
+    const qint64 plenty = 64 << 20;
+    const QByteArray rows = rowsAnswerWith(row);
+    const QByteArray half = rows.first(rows.size() / 2);
+    const QByteArray member = gzipOf(rows);
+    QTest::newRow("rows") << member << plenty << 200;
+    QTest::newRow("rows with texts of brackets and quotes") << gzipOf(rowsAnswerWith(trickyRow, 9000)) << plenty << 200;
+    QTest::newRow("an empty member, then the rows") << gzipOf("") + member << plenty << 200;
+    QTest::newRow("two members: the size claimed is the last one's")
+        << gzipOf(half) + gzipOf(rows.sliced(half.size())) << plenty << 200;
+    QTest::newRow("a trailer that claims a byte less") << gzipOf(rows, 0, rows.size() - 1) << plenty << 200;
+    QTest::newRow("a trailer that claims a byte more") << gzipOf(rows, 0, rows.size() + 1) << plenty << 200;
+    QTest::newRow("cut inside, the trailer kept") << member.first(member.size() / 2) + member.last(8) << plenty << 200;
+    QTest::newRow("cut short") << member.chopped(5) << plenty << 200;
+    QTest::newRow("over the limit") << member << qint64(rows.size() - 1) << 200;
+    QTest::newRow("at the limit") << member << qint64(rows.size()) << 200;
+    QByteArray page = "{<html>" + QByteArray(900000, '\0');
+    quint32 seed = 5;
+    for (qsizetype i = 7; i < page.size(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        page[i] = char('a' + (seed >> 27)); // letters that do not deflate to little
+    }
+    QTest::newRow("not JSON") << gzipOf(page) << plenty << 200;
+    QTest::newRow("a fault in row 4000")
+        << gzipOf(rowsAnswerWith([](int i) { return i == 4000 ? QByteArray(R"({"on":tru})") : row(i); })) << plenty
+        << 200;
+    QTest::newRow("failing rows") << gzipOf(rowsAnswerWith(failingAt({5990, 700}))) << plenty << 200;
+    QTest::newRow("a byte order mark first") << gzipOf("\xEF\xBB\xBF" + rows) << plenty << 200;
+    QTest::newRow("a refusal") << member << plenty << 404;
+    QTest::newRow("a small answer") << gzipOf(rowsAnswerWith(row, 10)) << plenty << 200;
+}
+
+// A large gzip answer inflated and read at once in the pool gives its caller
+// what inflating it whole and then reading it gives: the same outcome and
+// bytes, the same tree, the same records or error.
+void TestAnswerSpread::inflatedAsWhole()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(qint64, maxBytes);
+    QFETCH(int, status);
+    const QByteArray coding("gzip");
+    const AnswerDecode::Decoder decoder = AnswerDecode::erased([](const JObj &o) {
+        return Records::listOf<TestRow>(o, "rows");
+    });
+    const auto rowsOf = [](const AnswerDecode::Record &record) -> Decoded {
+        Decoded out;
+        if (!record.made())
+            return out;
+        try {
+            out.rows = AnswerDecode::take<QList<TestRow>>(record);
+        } catch (const std::runtime_error &e) {
+            out.error = QString::fromStdString(e.what());
+        }
+        return out;
+    };
+    // Inflated whole, then read.
+    const ContentCoding::Decoded whole = ContentCoding::decodeTight(body, coding, maxBytes);
+    std::optional<AnswerDecode::Outcome> wholeRead;
+    if (ContentCoding::inflatesInPool(body, coding) && whole.outcome == ContentCoding::Outcome::ok
+        && whole.bytes.size() >= AnswerDecode::POOL_BYTES) {
+        const Spread::Allowed allowed;
+        wholeRead = AnswerDecode::run(whole.bytes, status, decoder);
+    }
+    AnswerDecode::Ahead ahead{decoder, std::nullopt};
+    const ContentCoding::Decoded got =
+        Async::waitFor(AnswerDecode::inflated(body, coding, maxBytes, status, &ahead));
+    QCOMPARE(int(got.outcome), int(whole.outcome));
+    QCOMPARE(got.bytes, whole.bytes);
+    QCOMPARE(ahead.outcome.has_value(), wholeRead.has_value());
+    if (!wholeRead)
+        return;
+    QCOMPARE(ahead.outcome->parsed.has_value(), wholeRead->parsed.has_value());
+    if (wholeRead->parsed) {
+        QCOMPARE(ahead.outcome->parsed->description(), wholeRead->parsed->description());
+        QVERIFY(*ahead.outcome->parsed == *wholeRead->parsed);
+    }
+    QCOMPARE(ahead.outcome->record.made(), wholeRead->record.made());
+    const Decoded gotRows = rowsOf(ahead.outcome->record);
+    const Decoded wholeRows = rowsOf(wholeRead->record);
+    QCOMPARE(gotRows.error, wholeRows.error);
+    QCOMPARE(gotRows.rows.size(), wholeRows.rows.size());
+    QVERIFY(gotRows.rows == wholeRows.rows);
 }
 
 PELVO_TEST_GUILESS_MAIN(TestAnswerSpread)

@@ -3,6 +3,7 @@
 
 #include "core/data/HttpTestSupport.h"
 #include "tests/TestMain.h"
+#include "tests/core/data/GzipFixture.h"
 
 #include "Core/Deferred.h"
 #include "Core/data/ContentCoding.h"
@@ -246,6 +247,13 @@ void TestHttp::largeAnswerParsed()
     f.server.on("GET", "/api/rows", ScriptedReply::json(200, big));
     f.server.on("GET", "/api/broken", ScriptedReply::bytes(200, big.chopped(1), "application/json"));
     f.server.on("GET", "/api/failed", ScriptedReply::json(500, big));
+    // Gzipped, as servers send lists: read while it inflates, or refused as a
+    // whole inflating refuses it when its trailer lies about its size.
+    const auto gzipped = [](const QByteArray &body) {
+        return ScriptedReply::bytes(200, body, "application/json").header("Content-Encoding", "gzip");
+    };
+    f.server.on("GET", "/api/gzip", gzipped(GzipFixture::gzipOf(big)));
+    f.server.on("GET", "/api/gzip-lies", gzipped(GzipFixture::gzipOf(big, 0, big.size() - 1)));
 
     const JObj rows = Async::waitFor(f.http->get(QStringLiteral("/api/rows")));
     QCOMPARE(rows.arr("rows").size(), 20000);
@@ -258,6 +266,12 @@ void TestHttp::largeAnswerParsed()
     const auto failed = apiError(f.http->get(QStringLiteral("/api/failed")));
     QVERIFY(failed);
     QCOMPARE(failed->code, QStringLiteral("http_500"));
+
+    const JObj coded = Async::waitFor(f.http->get(QStringLiteral("/api/gzip")));
+    QCOMPARE(coded.description(), big);
+    const auto lies = apiError(f.http->get(QStringLiteral("/api/gzip-lies")));
+    QVERIFY(lies);
+    QCOMPARE(lies->code, QStringLiteral("bad_server"));
 
     // Compressed, as the server may send it: large enough to be inflated away
     // from the event loop too, and given whole and in order, or refused whole.
