@@ -44,6 +44,16 @@ Task<DocPage> DocsApi::documents(std::optional<QString> clientId)
     co_return page;
 }
 
+Task<std::shared_ptr<void>> DocsApi::documentsStepped(PageStep step)
+{
+    if (core_.devEmpty())
+        co_return step(DocPage());
+    auto reading = http_.get(QStringLiteral("/api/documents"),
+                             [step = std::move(step)](const JObj &answer) { return step(pageIn(answer)); });
+    std::shared_ptr<void> got = co_await std::move(reading);
+    co_return got;
+}
+
 Task<DocPage> DocsApi::olderDocuments(QString next)
 {
     if (next.trimmed().isEmpty())

@@ -9,7 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 struct Doc;
@@ -44,6 +47,15 @@ public:
     // A page of all documents goes, outside a peek, to the core's onDocuments on
     // the main thread first. The caller keeps the page's cursor for olderDocuments.
     Task<DocPage> documents(std::optional<QString> clientId = std::nullopt);
+    // documents() of all documents, with step(page) worked out where the page is
+    // decoded (for a large answer in the very pool job that parses and decodes
+    // it) and given beside it: for a screen that works figures out of a long list
+    // as it comes, with no second trip through the pool. The step runs on any
+    // thread and must not throw; a read that joins another's request decodes the
+    // shared answer again (its decoding is its own).
+    //   auto reading = docs.documentsWith([](const DocPage &page) { return page.items.size(); });
+    template<class F, class Page = DocPage>
+    auto documentsWith(F step) -> Task<std::pair<Page, std::invoke_result_t<const F &, const Page &>>>;
     // The page (up to 2000) older than the cursor `next` of an earlier page; an
     // empty page without a request when the cursor is blank.
     Task<DocPage> olderDocuments(QString next);
@@ -108,4 +120,25 @@ public:
     // draft: the draft being edited, when there is one.
     Task<NextNumber> nextNumber(QString type, std::optional<QString> draft);
     Task<void> setFirstNumber(QString type, qint64 next);
+
+private:
+    // What the step made of the decoded page (the page given it to keep).
+    using PageStep = std::function<std::shared_ptr<void>(DocPage &&)>;
+    Task<std::shared_ptr<void>> documentsStepped(PageStep step);
 };
+
+template<class F, class Page>
+auto DocsApi::documentsWith(F step) -> Task<std::pair<Page, std::invoke_result_t<const F &, const Page &>>>
+{
+    using Both = std::pair<Page, std::invoke_result_t<const F &, const Page &>>;
+    auto reading = documentsStepped([step = std::move(step)](Page &&page) -> std::shared_ptr<void> {
+        auto worked = step(std::as_const(page));
+        return std::make_shared<Both>(std::move(page), std::move(worked));
+    });
+    const std::shared_ptr<void> got = co_await std::move(reading);
+    Both both = *std::static_pointer_cast<Both>(got);
+    // As documents() does.
+    if (!Peek::active.get() && core_.onDocuments())
+        core_.onDocuments()(both.first.items); // tasks run on the main thread: this is the main thread
+    co_return both;
+}

@@ -1,5 +1,6 @@
 #include "Core/ui/home/HomeFigures.h"
 
+#include "Core/Spread.h"
 #include "Core/Text.h"
 #include "Core/data/DateTexts.h"
 #include "Core/ui/docs/DocStatus.h"
@@ -265,16 +266,18 @@ std::optional<HomeExpenses> HomeExpenses::of(const std::optional<QList<Expense>>
 HomeBoardFor HomeBoardFor::of(const QList<Doc> &docs, qint64 period, bool withVat, const QHash<QString, qint64> &signs,
                               const LocalDate &today, bool patur, bool sample)
 {
-    return HomeBoardFor{docs,
-                        period,
-                        withVat,
-                        signs,
-                        today,
-                        patur,
-                        sample,
-                        HomeBoard::of(docs, period, withVat, signs, today, patur, sample, DUE_ROWS,
-                                      withVat && !patur, patur),
-                        HomeRules::newestFirst(docs)};
+    HomeBoardFor f{docs, period, withVat, signs, today, patur, sample, HomeBoard(), QList<qsizetype>()};
+    // The figures and the documents card's order read the list apart: in a pool
+    // job that may spread its work, side by side.
+    const bool apart = Spread::parts(2, 1) > 1;
+    Spread::run(apart ? 2 : 1, [&](int part) {
+        if (part == 0)
+            f.board = HomeBoard::of(docs, period, withVat, signs, today, patur, sample, DUE_ROWS, withVat && !patur,
+                                    patur);
+        if (part == 1 || !apart)
+            f.newest = HomeRules::newestFirst(docs);
+    });
+    return f;
 }
 
 bool HomeBoardFor::serves(const QList<Doc> &list, qint64 months, bool vat, const QHash<QString, qint64> &signMap,

@@ -145,6 +145,8 @@ struct HomeBoardFor
     QList<qsizetype> newest; // HomeRules::newestFirst(docs), the documents card's order
 
     // The main clients count VAT as the overview does, and what an exempt dealer received.
+    // In a pool job that may spread (Core/Spread.h) the board and the order are
+    // worked out side by side.
     static HomeBoardFor of(const QList<Doc> &docs, qint64 period, bool withVat, const QHash<QString, qint64> &signs,
                            const LocalDate &today, bool patur, bool sample);
     bool serves(const QList<Doc> &docs, qint64 period, bool withVat, const QHash<QString, qint64> &signs,

@@ -3,6 +3,7 @@
 #include "Core/Assign.h"
 #include "Core/Clock.h"
 #include "Core/LocalDate.h"
+#include "Core/Spread.h"
 #include "Core/ThreadPool.h"
 #include "Core/UserDefaults.h"
 #include "Core/data/ApiException.h"
@@ -44,6 +45,34 @@ Task<void> dropChild(Task<T> child)
     }
 }
 
+// The overview's choices a board is worked out for, as the home screen reads
+// them as it draws; copied, so that the pool can work with them.
+struct BoardChoices
+{
+    qint64 period = 12;
+    bool withVat = false;
+    QHash<QString, qint64> signs;
+    LocalDate today;
+    bool patur = false;
+
+    static BoardChoices of(AppModel &app)
+    {
+        const std::optional<Business> &business = app.business();
+        return BoardChoices{app.prefs().integer(QString::fromLatin1(HomeModel::PERIOD_KEY), 12),
+                            app.prefs().flag(QString::fromLatin1(HomeModel::WITH_VAT_KEY), false),
+                            HomeRules::signsOf(app.catalog()), israelToday(),
+                            business && business->entityType == u"osek_patur"};
+    }
+    HomeBoardFor boardOf(const QList<Doc> &list) const
+    {
+        return HomeBoardFor::of(list, period, withVat, signs, today, patur, false);
+    }
+    bool servedBy(const HomeBoardFor &board, const QList<Doc> &list) const
+    {
+        return board.serves(list, period, withVat, signs, today, patur, false);
+    }
+};
+
 } // namespace
 
 const QStringList HomeModel::READS = {
@@ -67,13 +96,24 @@ HomeModel::HomeModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
     // From the recent answers, without a request. The lists that may run to
     // thousands (documents, clients, a year of expenses) are recalled: a small
     // answer is in place before this returns, a large one is parsed and decoded
-    // in the pool and shown when it comes, unless a load's own answer came first.
+    // in the pool and shown when it comes, unless a load has applied its own first.
     allocs_ = apiOf<ItaApi>(app).peek([](ItaApi &a) { return a.allocationInvoices(); });
+    // A large list's board is worked out in the job that decodes it, for the
+    // choices of now (a list that turns out to want none, or choices changed
+    // meanwhile, are seen to as it comes).
+    const BoardChoices choices = BoardChoices::of(app);
+    const std::optional<Business> business = app.business();
     recall<DocsApi>(
-        [](DocsApi &a) { return a.documents(std::nullopt); },
-        [this](auto page) {
+        [choices, business](DocsApi &a) {
+            return a.documentsWith([choices, business](const DocPage &page) -> std::optional<HomeBoardFor> {
+                if (page.items.size() < BOARD_IN_POOL || Sample::on(page.items, business))
+                    return std::nullopt;
+                return choices.boardOf(page.items);
+            });
+        },
+        [this](auto answer) {
             if (!fresh.docs)
-                showRecalled(std::move(page.items));
+                showRecalled(std::move(answer.first.items), std::move(answer.second));
         });
     recall<ClientsApi>(
         [](ClientsApi &a) { return a.clients(); },
@@ -123,34 +163,42 @@ bool HomeModel::boardWanted(const QList<Doc> &list) const
     return list.size() >= BOARD_IN_POOL && !(Sample::on(list, app.business()) && (!allocs_ || allocs_->isEmpty()));
 }
 
-Task<HomeBoardFor> HomeModel::boardFor(const QList<Doc> &list)
+Task<std::optional<HomeBoardFor>> HomeModel::boardFor(const QList<Doc> &list)
 {
-    // The same choices the home screen reads as it draws.
-    const std::optional<Business> &business = app.business();
-    const qint64 period = app.prefs().integer(QString::fromLatin1(PERIOD_KEY), 12);
-    const bool withVat = app.prefs().flag(QString::fromLatin1(WITH_VAT_KEY), false);
-    const QHash<QString, qint64> signs = HomeRules::signsOf(app.catalog());
-    const LocalDate today = israelToday();
-    const bool patur = business && business->entityType == u"osek_patur";
-    auto figuring = Async::runInPool([list, period, withVat, signs, today, patur] {
-        return HomeBoardFor::of(list, period, withVat, signs, today, patur, false);
+    const BoardChoices choices = BoardChoices::of(app);
+    // A list equal to the one held with its board of these choices keeps both:
+    // the comparison costs a small part of the figures.
+    std::optional<HomeBoardFor> held;
+    if (board_ && docs_ && choices.servedBy(*board_, *docs_))
+        held = board_;
+    auto figuring = Async::runInPool([list, choices, held]() -> std::optional<HomeBoardFor> {
+        const Spread::Allowed spread;
+        if (held && held->docs == list)
+            return std::nullopt;
+        return choices.boardOf(list);
     });
-    HomeBoardFor figured = co_await std::move(figuring);
+    std::optional<HomeBoardFor> figured = co_await std::move(figuring);
     co_return figured;
 }
 
-void HomeModel::showRecalled(QList<Doc> list)
+void HomeModel::showRecalled(QList<Doc> list, std::optional<HomeBoardFor> board)
 {
     if (!boardWanted(list)) {
         setDocs(std::move(list));
         return;
     }
+    if (board && BoardChoices::of(app).servedBy(*board, list)) {
+        board_ = std::move(board);
+        setDocs(std::move(list));
+        return;
+    }
     tasks.start([this, list]() -> Task<void> {
         auto figuring = boardFor(list);
-        HomeBoardFor figured = co_await std::move(figuring);
+        std::optional<HomeBoardFor> figured = co_await std::move(figuring);
         if (Async::isCancelled() || fresh.docs)
             co_return; // a load's own answer came first
-        board_ = std::move(figured);
+        if (figured)
+            board_ = std::move(figured);
         setDocs(list);
     });
 }
@@ -282,18 +330,29 @@ Task<void> HomeModel::loadTask(qint64 mine)
         co_await std::move(dropping);
         co_return;
     }
-    fresh.docs = true;
-    if (boardWanted(page->items)) {
+    bool same = false; // the list held, with its board: nothing to apply
+    while (boardWanted(page->items)) {
+        const std::optional<QList<Doc>> asked = docs_;
         auto figuring = boardFor(page->items);
-        HomeBoardFor figured = co_await std::move(figuring);
+        std::optional<HomeBoardFor> figured = co_await std::move(figuring);
         if (mine != gen) {
             auto dropping = dropAll();
             co_await std::move(dropping);
             co_return;
         }
-        board_ = std::move(figured);
+        if (figured) {
+            board_ = std::move(figured);
+            break;
+        }
+        // Equal to the list held when asked: unless a recalled one came meanwhile.
+        same = docs_ && asked && docs_->isSharedWith(*asked);
+        if (same)
+            break;
     }
-    setDocs(page->items);
+    // From here a recalled list that comes later is older.
+    fresh.docs = true;
+    if (!same)
+        setDocs(page->items);
 
     std::optional<QList<Doc>> allocs = co_await std::move(allocsFetch);
     if (mine != gen) {

@@ -89,12 +89,14 @@ private:
     template<class T>
     void assign(T &field, T value, void (HomeModel::*changed)());
     void setDocs(std::optional<QList<Doc>> value);
-    // A recalled list: at once when small, else once its board is worked out.
-    void showRecalled(QList<Doc> list);
+    // A recalled list: at once when small or when it came with its board for the
+    // choices of now, else once its board is worked out.
+    void showRecalled(QList<Doc> list, std::optional<HomeBoardFor> board);
     // A list large enough (and not the sample) for its board to be worked out
-    // in the pool, and that work for the choices of now.
+    // in the pool, and that work for the choices of now: nothing when the list
+    // equals the one held with its board of these choices.
     bool boardWanted(const QList<Doc> &list) const;
-    Task<HomeBoardFor> boardFor(const QList<Doc> &list);
+    Task<std::optional<HomeBoardFor>> boardFor(const QList<Doc> &list);
     void setClientList(std::optional<QList<Client>> value); // counts `clients` too
     void setExpenses(std::optional<QList<Expense>> value);
     void setRecentExp(std::optional<QList<Expense>> value);

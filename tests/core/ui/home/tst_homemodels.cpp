@@ -57,6 +57,8 @@ private Q_SLOTS:
     void homeOvertakenLoad();
     void homeClientsReachTheGuide();
     void homeRecallsLargeLists();
+    void homeLoadKeepsABoard_data();
+    void homeLoadKeepsABoard();
     void itemsLoad();
     void paymentsLoad();
     void paymentsRecallALargeList();
@@ -342,6 +344,54 @@ void TestHomeModels::homeRecallsLargeLists()
     QCOMPARE(home->expenses()->size(), 1);
     QCOMPARE(f.model->guideClients(), *home->clientList());
     QCOMPARE(docsSet.count() + clientsSet.count() + recentSet.count() + yearSet.count(), 4);
+}
+
+void TestHomeModels::homeLoadKeepsABoard_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("the list recalled") << false;
+    QTest::newRow("a changed list") << true;
+}
+
+// A large list recalled with its board, then loaded again: the board the model
+// holds is that of the list it holds, whether the load brought the same list or
+// another.
+void TestHomeModels::homeLoadKeepsABoard()
+{
+    QFETCH(bool, changed);
+    Fixture f;
+    QVERIFY(readyModel(f, ALL_RIGHTS));
+    scriptHome(f.server);
+    const auto docsOf = [](const QByteArray &total) {
+        return ModelTest::largeList("documents", 5000, [&total](const QByteArray &n) -> QByteArray {
+            return R"({"id":"d)" + n + R"(","status":"issued","type":"tax_invoice","clientId":"c1","total":")" + total
+                   + R"("})";
+        });
+    };
+    QVERIFY(!docsOf("100").isEmpty() && !docsOf("250").isEmpty());
+    f.server.on("GET", "/api/documents", json(docsOf("100")));
+    ModelPtr<HomeModel> first(new HomeModel(*f.model));
+    first->load();
+    QVERIFY(until([&] { return !first->loading(); }));
+    QVERIFY(loadEnded(f));
+
+    ModelPtr<HomeModel> home(new HomeModel(*f.model));
+    QVERIFY(until([&] { return home->docs() && home->board(); }));
+    const QList<Doc> recalled = *home->docs();
+    if (changed)
+        f.server.on("GET", "/api/documents", json(docsOf("250")));
+    QSignalSpy docsSet(home.get(), &HomeModel::docsChanged);
+    home->load();
+    QVERIFY(until([&] { return !home->loading(); }));
+    QVERIFY(loadEnded(f));
+
+    QCOMPARE(docsSet.count(), changed ? 1 : 0);
+    QCOMPARE(home->docs()->isSharedWith(recalled), !changed);
+    const QHash<QString, qint64> signs = HomeRules::signsOf(f.model->catalog());
+    const bool patur = f.model->business()->entityType == u"osek_patur";
+    QVERIFY(home->board().has_value());
+    QVERIFY(home->board()->serves(*home->docs(), 12, false, signs, israelToday(), patur, false));
+    QCOMPARE(home->board()->board, HomeBoardFor::of(*home->docs(), 12, false, signs, israelToday(), patur, false).board);
 }
 
 void TestHomeModels::itemsLoad()
