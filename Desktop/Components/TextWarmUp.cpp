@@ -58,6 +58,9 @@ QList<QFont> &kept()
     return fonts;
 }
 
+constexpr int SCRAP_SIDE = 8;
+constexpr int QUARTERS = 4;
+
 // Draws the letters and the table's figures in `font` into a scrap frame of the
 // format windows paint into (glyphs are cached per engine and pixel format), at
 // each quarter of a pixel a glyph may start at (each is cached on its own).
@@ -65,15 +68,18 @@ void prepare(const QFont &font)
 {
     static const QString text = letters();
     static const QString digits = QStringLiteral("0123456789");
-    QImage canvas(8, 8, QImage::Format_ARGB32_Premultiplied);
+    // Nothing of the scrap frame is looked at: a few pixels take every glyph's
+    // rasterising without the room to keep them.
+    const QRectF scrap(0, 0, SCRAP_SIDE, SCRAP_SIDE);
+    QImage canvas(scrap.size().toSize(), QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
     QPainter p(&canvas);
     p.setFont(font);
-    for (int quarter = 0; quarter < 4; ++quarter) {
-        const qreal x = quarter / 4.0;
-        p.drawText(QPointF(x, 4), text);
+    for (int quarter = 0; quarter < QUARTERS; ++quarter) {
+        const QPointF at(quarter / qreal(QUARTERS), scrap.center().y());
+        p.drawText(at, text);
         // The figures are drawn by a font of their own (Kit::drawTabular).
-        Kit::drawTabular(p, x, QRectF(0, 0, 8, 8), digits, font);
+        Kit::drawTabular(p, at.x(), scrap, digits, font);
     }
     kept().append(font);
 }
