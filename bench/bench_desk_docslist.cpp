@@ -9,6 +9,7 @@
 #include "Core/ui/docs/DocModel.h"
 #include "Core/ui/docs/DocsModel.h"
 #include "Desktop/App/AppStyle.h"
+#include "Desktop/Components/TextWarmUp.h"
 #include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Docs/MDocPage.h"
 #include "Desktop/Docs/MDocsList.h"
@@ -213,6 +214,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setStyle(new AppStyle); // as the program does
     RubikFont::registerFont();
+    TextWarmUp::run(); // as the program does once its first window has painted
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -16,6 +16,7 @@
 #include "Core/ui/cases/CasesStore.h"
 #include "Desktop/App/AppStyle.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/TextWarmUp.h"
 #include "Desktop/Cases/MCases.h"
 #include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Style/RubikFont.h"
@@ -272,6 +273,7 @@ int main(int argc, char **argv)
     QApplication::setStyle(new AppStyle); // as the program does
     RubikFont::registerFont();
     Kit::useInterfaceFont(); // as the program's start does
+    TextWarmUp::run(); // as the program does once its first window has painted
     ModelTest::useMemoryDefaults();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

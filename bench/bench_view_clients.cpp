@@ -14,6 +14,7 @@
 #include "Core/ui/editor/WizardLogic.h"
 #include "Desktop/App/AppStyle.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/TextWarmUp.h"
 #include "Desktop/Clients/MClientsList.h"
 #include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Style/RubikFont.h"
@@ -255,6 +256,7 @@ int main(int argc, char **argv)
     QApplication::setStyle(new AppStyle); // as the program does
     RubikFont::registerFont();
     Kit::useInterfaceFont(); // as the program's start does
+    TextWarmUp::run(); // as the program does once its first window has painted
     ModelTest::useMemoryDefaults();
     benchmark::Initialize(&argc, argv);
     TimeGoals goals({{"BM_Figures", "the clients' figures worked out from 10,000 documents"},

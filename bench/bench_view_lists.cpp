@@ -7,6 +7,7 @@
 #include "Core/ui/items/ItemsModel.h"
 #include "Desktop/App/AppStyle.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/TextWarmUp.h"
 #include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Items/MItems.h"
 #include "Desktop/Screens/MRouter.h"
@@ -146,6 +147,7 @@ int main(int argc, char **argv)
     QApplication::setStyle(new AppStyle); // as the program does
     RubikFont::registerFont();
     Kit::useInterfaceFont(); // as the program's start does
+    TextWarmUp::run(); // as the program does once its first window has painted
     ModelTest::useMemoryDefaults();
     benchmark::Initialize(&argc, argv);
     TimeGoals goals({{"BM_CatalogSearch", "a keystroke in the search of a catalog of 10,000 items"},

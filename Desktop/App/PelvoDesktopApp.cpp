@@ -23,6 +23,7 @@
 #include "Desktop/Style/RubikFont.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Components/TabOrder.h"
+#include "Desktop/Components/TextWarmUp.h"
 #include "Desktop/Style/Theme.h"
 
 #include <QApplication>
@@ -186,6 +187,8 @@ void PelvoDesktopApp::finishLaunching()
         Background::shared().start();
         SoftwareUpdates::shared();
         HeapTrim::install(this);
+        // The first large list the user opens finds its letters drawn already.
+        TextWarmUp::afterFirstPaint(mainWindow);
         // The tail copies of archive uploads a killed run left behind, in the pool:
         // the temporary folder may be large.
         Async::spawn([] {
