@@ -5,6 +5,7 @@
 // and English, light and dark, under <build>/shots/docextras/.
 
 #include "Core/LocalDate.h"
+#include "Core/TaskScope.h"
 #include "Core/data/StepAsk.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/api/DocsApi.h"
@@ -625,7 +626,8 @@ private Q_SLOTS:
 
         // The page then makes one draft over them: it keeps every note's lines, and
         // the client.
-        DocModel model(*app, note.id);
+        ModelPtr<DocModel> held(new DocModel(*app, note.id));
+        DocModel &model = *held;
         QSignalSpy drafted(&model, &DocModel::draftMade);
         model.monthly(note, handed);
         QVERIFY(until([&] { return !model.busy(); }));
