@@ -770,8 +770,9 @@ std::optional<quint32> JsonInternal::readSpliced(Store &store, Splice &splice, q
 
 namespace {
 
-// Texts below this size are read in one piece; at least this much of one array
-// goes to each part. The parts are read where their nodes stay, so a reading in
+// Texts below SpreadBytes (Core/JsonInternal.h) are read in one piece, and on
+// two threads those below SPREAD_BYTES_TWO_THREADS; at least PART_BYTES of one
+// array goes to each part. The parts are read where their nodes stay, so a reading in
 // parts costs the quick pass over the whole text (its two halves at once) on
 // top of one in one piece. On two threads that pass, and two readers slowing
 // each other (each reads about half as fast as one alone; both fault in fresh
@@ -780,7 +781,6 @@ namespace {
 // there, one of 10,000 clients (2.8 MB) as soon, those of 5,000 cases (2.2 MB),
 // 10,000 cases (4.5 MB) and 10,000 leases (9.4 MB) sooner (bench_view_rentals,
 // bench_view_clients, bench_view_cases): such a machine spreads only larger texts.
-constexpr qsizetype SPREAD_BYTES = SpreadBytes;
 constexpr qsizetype SPREAD_BYTES_TWO_THREADS = 2 * 1024 * 1024;
 constexpr qsizetype PART_BYTES = 192 * 1024;
 
@@ -792,7 +792,7 @@ constexpr qsizetype PART_BYTES = 192 * 1024;
 std::optional<quint32> readSpread(Store &store)
 {
     const qsizetype size = store.input.size();
-    if (size < (Spread::threads() > 2 ? SPREAD_BYTES : SPREAD_BYTES_TWO_THREADS) || !Spread::allowed())
+    if (size < (Spread::threads() > 2 ? SpreadBytes : SPREAD_BYTES_TWO_THREADS) || !Spread::allowed())
         return std::nullopt;
     std::optional<TopArray> top = longestTopArrayInHalves(store.input.constData(), size);
     if (!top)
@@ -855,7 +855,7 @@ std::optional<quint32> readGuessed(Store &store)
 {
     const qsizetype size = store.input.size();
     const char *text = store.input.constData();
-    if (size < (Spread::threads() > 2 ? SPREAD_BYTES : SPREAD_BYTES_TWO_THREADS) || !Spread::allowed())
+    if (size < (Spread::threads() > 2 ? SpreadBytes : SPREAD_BYTES_TWO_THREADS) || !Spread::allowed())
         return std::nullopt;
     const std::optional<TopArray> top = firstLongTopArray(text, size, GuessLongBytes, GuessLookBytes);
     if (!top)

@@ -5,6 +5,7 @@
 #include "Core/data/AnswerDecode.h"
 #include "Core/data/ContentCoding.h"
 #include "MedianReporter.h"
+#include "core/data/GzipFixture.h"
 
 #include <QAbstractEventDispatcher>
 #include <QByteArray>
@@ -19,7 +20,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -112,26 +112,7 @@ inline const QByteArray &answerCoding()
 // "Accept-Encoding: gzip, deflate" does.
 inline QByteArray codedAnswer(const QByteArray &json)
 {
-    // qCompress's deflate stream, without its length prefix, zlib header and sum.
-    QByteArray out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
-    out += qCompress(json).mid(6).chopped(4);
-    static const auto table = [] {
-        std::array<quint32, 256> t{};
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-            t[n] = c;
-        }
-        return t;
-    }();
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char c : json)
-        crc = table[(crc ^ quint8(c)) & 0xFFu] ^ (crc >> 8);
-    for (const quint32 v : {~crc, quint32(json.size())})
-        for (int i = 0; i < 4; ++i)
-            out += char((v >> (8 * i)) & 0xFF);
-    return out;
+    return GzipFixture::gzipOf(json);
 }
 
 // show(record) builds the page from the record and paints its first frame,

@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <utility>
 
 #include <zlib.h>
 
@@ -76,7 +77,36 @@ quint32 adler32Of(const char *data, qsizetype size)
     return quint32((b << 16) | a);
 }
 
-// Inflates the whole input; a gzip input may hold several members.
+// Inflates the whole input a piece at a time: next() gives where the next
+// output goes and its room, took(n) is told how many bytes that piece took and
+// answers whether to go on. A gzip input may hold several members; anything
+// else after a stream's end is a fault. True when the input ended with a
+// stream's end.
+template<class Next, class Took>
+bool inflatePieces(z_stream &z, Wrap wrap, Next next, Took took)
+{
+    for (;;) {
+        const auto [out, room] = next();
+        z.next_out = reinterpret_cast<Bytef *>(out);
+        z.avail_out = uInt(room);
+        const int status = inflate(&z, Z_NO_FLUSH);
+        if (!took(room - qsizetype(z.avail_out)))
+            return false;
+        if (status == Z_STREAM_END) {
+            if (z.avail_in == 0)
+                return true;
+            if (wrap != Wrap::gzip || inflateReset(&z) != Z_OK)
+                return false;
+            continue;
+        }
+        if (status != Z_OK)
+            return false; // a fault, or the input ended before the stream did
+    }
+}
+
+constexpr qsizetype PIECE = 64 * 1024;
+
+// Inflates the whole input.
 Decoded inflateAll(const QByteArray &in, Wrap wrap, qint64 maxBytes)
 {
     z_stream z{};
@@ -92,35 +122,23 @@ Decoded inflateAll(const QByteArray &in, Wrap wrap, qint64 maxBytes)
     Decoded out;
     z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
     z.avail_in = uInt(in.size());
-    constexpr qsizetype PIECE = 64 * 1024;
-    bool ended = false;
-    for (;;) {
-        const qsizetype at = out.bytes.size();
-        out.bytes.resize(at + PIECE);
-        z.next_out = reinterpret_cast<Bytef *>(out.bytes.data() + at);
-        z.avail_out = uInt(PIECE);
-        const int status = inflate(&z, Z_NO_FLUSH);
-        out.bytes.resize(at + (PIECE - qsizetype(z.avail_out)));
-        if (out.bytes.size() > maxBytes) {
-            inflateEnd(&z);
-            return {{}, Outcome::tooLarge};
-        }
-        if (status == Z_STREAM_END) {
-            // Another gzip member may follow; anything else after the end is a fault.
-            if (z.avail_in == 0) {
-                ended = true;
-                break;
-            }
-            if (wrap != Wrap::gzip || inflateReset(&z) != Z_OK)
-                break;
-            continue;
-        }
-        if (status == Z_BUF_ERROR && z.avail_in == 0)
-            break; // the input ended before the stream did: cut short
-        if (status != Z_OK)
-            break;
-    }
+    qsizetype at = 0;
+    bool over = false;
+    const bool ended = inflatePieces(
+        z, wrap,
+        [&] {
+            out.bytes.resize(at + PIECE);
+            return std::pair<char *, qsizetype>(out.bytes.data() + at, PIECE);
+        },
+        [&](qsizetype took) {
+            at += took;
+            out.bytes.resize(at);
+            over = at > maxBytes;
+            return !over;
+        });
     inflateEnd(&z);
+    if (over)
+        return {{}, Outcome::tooLarge};
     if (!ended)
         return {{}, Outcome::failed};
     if (wrap == Wrap::zlib) {
@@ -133,6 +151,19 @@ Decoded inflateAll(const QByteArray &in, Wrap wrap, qint64 maxBytes)
     return out;
 }
 
+// The codings the header names, in the order they were applied, written small;
+// "identity" and empty entries left out.
+QList<QByteArray> codingsOf(const QByteArray &contentEncoding)
+{
+    QList<QByteArray> names;
+    for (const QByteArray &coding : contentEncoding.split(',')) {
+        QByteArray name = coding.trimmed().toLower();
+        if (!name.isEmpty() && name != "identity")
+            names.append(std::move(name));
+    }
+    return names;
+}
+
 } // namespace
 
 Decoded decode(const QByteArray &body, const QByteArray &contentEncoding, qint64 maxBytes)
@@ -140,15 +171,12 @@ Decoded decode(const QByteArray &body, const QByteArray &contentEncoding, qint64
     Decoded current{body, Outcome::ok};
     if (body.isEmpty())
         return current; // nothing was coded (a 204, say)
-    QList<QByteArray> codings = contentEncoding.split(',');
+    const QList<QByteArray> codings = codingsOf(contentEncoding);
     // Undone in the reverse of the order they were applied.
     for (auto it = codings.crbegin(); it != codings.crend(); ++it) {
-        const QByteArray coding = it->trimmed().toLower();
-        if (coding.isEmpty() || coding == "identity")
-            continue;
-        if (coding == "gzip" || coding == "x-gzip") {
+        if (*it == "gzip" || *it == "x-gzip") {
             current = inflateAll(current.bytes, Wrap::gzip, maxBytes);
-        } else if (coding == "deflate") {
+        } else if (*it == "deflate") {
             Decoded wrapped = inflateAll(current.bytes, Wrap::zlib, maxBytes);
             current = wrapped.outcome == Outcome::failed ? inflateAll(current.bytes, Wrap::raw, maxBytes) : wrapped;
         } else {
@@ -160,20 +188,6 @@ Decoded decode(const QByteArray &body, const QByteArray &contentEncoding, qint64
     return current;
 }
 
-namespace {
-
-bool coded(const QByteArray &contentEncoding)
-{
-    for (const QByteArray &coding : contentEncoding.split(',')) {
-        const QByteArray name = coding.trimmed().toLower();
-        if (!name.isEmpty() && name != "identity")
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 Decoded decodeTight(const QByteArray &body, const QByteArray &contentEncoding, qint64 maxBytes)
 {
     Decoded decoded = decode(body, contentEncoding, maxBytes);
@@ -183,7 +197,7 @@ Decoded decodeTight(const QByteArray &body, const QByteArray &contentEncoding, q
 
 bool inflatesInPool(const QByteArray &body, const QByteArray &contentEncoding)
 {
-    return body.size() >= POOL_CODED_BYTES && coded(contentEncoding);
+    return body.size() >= POOL_CODED_BYTES && !codingsOf(contentEncoding).isEmpty();
 }
 
 Task<Decoded> decodeOffLoop(QByteArray body, QByteArray contentEncoding, qint64 maxBytes)
@@ -204,16 +218,8 @@ qint64 claimedSize(const QByteArray &body, const QByteArray &contentEncoding)
     // A member's header (ten bytes) and trailer (eight) at least.
     if (body.size() < 18 || body[0] != '\x1f' || body[1] != '\x8b' || body[2] != '\x08')
         return -1;
-    int codings = 0;
-    for (const QByteArray &coding : contentEncoding.split(',')) {
-        const QByteArray name = coding.trimmed().toLower();
-        if (name.isEmpty() || name == "identity")
-            continue;
-        if (name != "gzip" && name != "x-gzip")
-            return -1;
-        ++codings;
-    }
-    if (codings != 1)
+    const QList<QByteArray> codings = codingsOf(contentEncoding);
+    if (codings.size() != 1 || (codings.first() != "gzip" && codings.first() != "x-gzip"))
         return -1;
     const auto *end = reinterpret_cast<const unsigned char *>(body.constData() + body.size());
     const auto claimed = qint64(quint32(end[-4]) | quint32(end[-3]) << 8 | quint32(end[-2]) << 16 | quint32(end[-1]) << 24);
@@ -231,37 +237,23 @@ bool inflateInto(const QByteArray &body, char *out, qsizetype size, const std::f
     z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(body.constData()));
     z.avail_in = uInt(body.size());
     // A piece at a time, so that the reader is told of the text as it comes.
-    constexpr qsizetype PIECE = 64 * 1024;
     qsizetype at = 0;
     char past = 0; // where a body that claimed too little writes what it holds beyond
-    bool whole = false;
-    for (;;) {
-        const qsizetype piece = std::min(PIECE, size - at);
-        z.next_out = reinterpret_cast<Bytef *>(piece > 0 ? out + at : &past);
-        z.avail_out = uInt(piece > 0 ? piece : 1);
-        const int status = inflate(&z, Z_NO_FLUSH);
-        if (piece == 0) {
-            if (z.avail_out == 0)
-                break; // more than it claimed
-        } else {
-            at += piece - qsizetype(z.avail_out);
+    const bool ended = inflatePieces(
+        z, Wrap::gzip,
+        [&] {
+            const qsizetype piece = std::min(PIECE, size - at);
+            return piece > 0 ? std::pair<char *, qsizetype>(out + at, piece) : std::pair<char *, qsizetype>(&past, 1);
+        },
+        [&](qsizetype took) {
+            if (at == size)
+                return took == 0; // a byte past the size it claimed: more than it claimed
+            at += took;
             arrived(at);
-        }
-        if (status == Z_STREAM_END) {
-            // Another gzip member may follow; anything else after the end is a fault.
-            if (z.avail_in == 0) {
-                whole = at == size;
-                break;
-            }
-            if (inflateReset(&z) != Z_OK)
-                break;
-            continue;
-        }
-        if (status != Z_OK)
-            break; // a fault, or the input ended before the stream did
-    }
+            return true;
+        });
     inflateEnd(&z);
-    return whole;
+    return ended && at == size;
 }
 
 } // namespace ContentCoding

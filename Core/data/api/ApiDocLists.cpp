@@ -38,10 +38,16 @@ Task<DocPage> DocsApi::documents(std::optional<QString> clientId)
     const QString path = clientId ? u"/api/documents?clientId=" + enc(*clientId) : QStringLiteral("/api/documents");
     auto reading = http_.get(path, &pageIn);
     DocPage page = co_await std::move(reading);
-    // A peek draws from a remembered answer: nothing new for the alerts.
-    if (!clientId && !Peek::active.get() && core_.onDocuments())
-        core_.onDocuments()(page.items); // tasks run on the main thread: this is the main thread
+    if (!clientId)
+        announce(page.items);
     co_return page;
+}
+
+void DocsApi::announce(const QList<Doc> &all) const
+{
+    // A peek draws from a remembered answer: nothing new for the alerts.
+    if (!Peek::active.get() && core_.onDocuments())
+        core_.onDocuments()(all); // tasks run on the main thread: this is the main thread
 }
 
 Task<std::shared_ptr<void>> DocsApi::documentsStepped(PageStep step)

@@ -125,6 +125,8 @@ private:
     // What the step made of the decoded page (the page given it to keep).
     using PageStep = std::function<std::shared_ptr<void>(DocPage &&)>;
     Task<std::shared_ptr<void>> documentsStepped(PageStep step);
+    // A page of all documents, read outside a peek, to the core's onDocuments.
+    void announce(const QList<Doc> &all) const;
 };
 
 template<class F, class Page>
@@ -137,8 +139,6 @@ auto DocsApi::documentsWith(F step) -> Task<std::pair<Page, std::invoke_result_t
     });
     const std::shared_ptr<void> got = co_await std::move(reading);
     Both both = *std::static_pointer_cast<Both>(got);
-    // As documents() does.
-    if (!Peek::active.get() && core_.onDocuments())
-        core_.onDocuments()(both.first.items); // tasks run on the main thread: this is the main thread
+    announce(both.first.items); // as documents() does
     co_return both;
 }
