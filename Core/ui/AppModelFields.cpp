@@ -1,6 +1,8 @@
 // The setters of the store's observed fields: each signals only a real change.
 #include "Core/ui/AppModel.h"
 
+#include "Core/ThreadPool.h"
+
 #include "Core/ui/DesignImage.h"
 
 
@@ -195,7 +197,10 @@ void AppModel::setGuideRev(qint64 value)
 
 void AppModel::setGuideClients(QList<Client> value)
 {
+    // The list dropped may hold thousands of clients: freed in the pool.
+    QList<Client> old = guideClients_;
     assign(guideClients_, std::move(value), &AppModel::guideClientsChanged);
+    Async::releaseInPool(std::move(old));
 }
 
 void AppModel::setToast(std::optional<ToastMsg> value)

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <vector>
 
 namespace {
 
@@ -42,9 +43,31 @@ Decimal sum(const QList<Decimal> &values)
     return std::accumulate(values.begin(), values.end(), Decimal(0));
 }
 
-Decimal signedBase(const Doc &d, const QHash<QString, qint64> &signs, bool withVat)
+// incomeSign over a run of documents: a list holds a few types, mostly in runs,
+// so the type is looked up only when it differs from the document before.
+class Signs
 {
-    const qint64 sign = incomeSign(signs, d);
+public:
+    explicit Signs(const QHash<QString, qint64> &signs) : signs(signs) {}
+    qint64 of(const Doc &d)
+    {
+        if (!known || d.type != type) {
+            type = d.type;
+            sign = incomeSign(signs, d);
+            known = true;
+        }
+        return sign;
+    }
+
+private:
+    const QHash<QString, qint64> &signs;
+    QString type;
+    qint64 sign = 0;
+    bool known = false;
+};
+
+Decimal signedBase(const Doc &d, qint64 sign, bool withVat)
+{
     if (sign == 0 || !countsAsIncome(d))
         return 0;
     return (withVat ? d.total : d.subtotal) * shekelRate(d) * Decimal(sign);
@@ -98,15 +121,16 @@ Income incomeOf(const QList<const Doc *> &inPeriod, const PeriodMonths &p, bool 
         keys.append(monthKey(m));
     Income in;
     in.monthly = QList<Decimal>(keys.size(), Decimal());
+    Signs signOf(signs);
     for (const Doc *d : inPeriod) {
+        const qint64 sign = signOf.of(*d);
         // The month keys are all of one length: a document falls in one month at most.
         for (qsizetype k = 0; k < keys.size(); ++k) {
             if (startsWith(d->issueDate, keys[k])) {
-                in.monthly[k] += bySigns ? signedBase(*d, signs, vatFlag) : receivedIncome(*d);
+                in.monthly[k] += bySigns ? signedBase(*d, sign, vatFlag) : receivedIncome(*d);
                 break;
             }
         }
-        const qint64 sign = incomeSign(signs, *d);
         if (sign != 0 && countsAsIncome(*d) && d->inReports)
             in.vat += d->vatTotal * shekelRate(*d) * Decimal(sign);
     }
@@ -317,16 +341,21 @@ size_t qHash(const HomeShare &s, size_t seed) noexcept
 
 namespace {
 
+// A main client as its documents name it (id and name), read from the first
+// document that does.
 struct ShareKey
 {
-    std::optional<QString> id;
-    QString name;
-    friend bool operator==(const ShareKey &, const ShareKey &) = default;
+    const Doc *doc;
+    friend bool operator==(const ShareKey &a, const ShareKey &b)
+    {
+        return a.doc->clientId == b.doc->clientId && a.doc->clientName == b.doc->clientName;
+    }
 };
 
 size_t qHash(const ShareKey &k, size_t seed = 0) noexcept
 {
-    return qHashMulti(seed, k.id.has_value(), k.id.value_or(QString()), k.name);
+    return qHashMulti(seed, k.doc->clientId.has_value(), k.doc->clientId ? *k.doc->clientId : QString(),
+                      k.doc->clientName);
 }
 
 } // namespace
@@ -343,44 +372,60 @@ HomeShares HomeShares::of(const QList<Doc> &docs, const QHash<QString, qint64> &
 HomeShares HomeShares::of(const QList<const Doc *> &docs, const QHash<QString, qint64> &signs, bool withVat,
                           bool received)
 {
-    // Each client's income, the clients in the order they first appear.
+    // Each client's income, the clients in the order they first appear; a
+    // client is told by its id and name, read where the first document holds
+    // them (nothing copied per document).
+    struct Group
+    {
+        const Doc *first;
+        Decimal value;
+    };
     QHash<ShareKey, qsizetype> at;
-    QList<HomeShare> groups;
+    at.reserve(docs.size());
+    std::vector<Group> groups;
+    Signs signOf(signs);
     for (const Doc *d : docs) {
-        ShareKey key{d->clientId, d->clientName};
-        auto it = at.find(key);
+        auto it = at.find(ShareKey{d});
         if (it == at.end()) {
-            it = at.insert(key, groups.size());
-            groups.append(HomeShare{key.id, key.name, Decimal()});
+            it = at.insert(ShareKey{d}, qsizetype(groups.size()));
+            groups.push_back(Group{d, Decimal()});
         }
-        groups[*it].value += received ? receivedIncome(*d) : signedBase(*d, signs, withVat);
+        groups[size_t(*it)].value += received ? receivedIncome(*d) : signedBase(*d, signOf.of(*d), withVat);
     }
-    QList<HomeShare> kept;
-    for (HomeShare &g : groups) {
-        if (g.value > Decimal(0))
-            kept.append(std::move(g));
-    }
-    // Sorted by position, so that the rows themselves are never swapped about.
-    QList<qsizetype> order(kept.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&kept](qsizetype a, qsizetype b) { return kept[a].value > kept[b].value; });
-    QList<HomeShare> ranked;
-    for (qsizetype i : std::as_const(order))
-        ranked.append(kept[i]);
-    kept = std::move(ranked);
+    // The clients with income, largest first, ties in their order: only the
+    // first rows are ranked; the rest are summed.
+    constexpr qsizetype ROWS = 6;
+    std::vector<qsizetype> kept;
     HomeShares s;
-    for (const HomeShare &h : std::as_const(kept))
-        s.total += h.value;
-    s.isEmpty = kept.isEmpty();
-    s.max = kept.isEmpty() ? Decimal(1) : kept.first().value;
-    s.rows = kept.mid(0, 6);
-    if (kept.size() > 6) {
+    for (qsizetype i = 0; i < qsizetype(groups.size()); ++i) {
+        if (groups[size_t(i)].value > Decimal(0)) {
+            kept.push_back(i);
+            s.total += groups[size_t(i)].value;
+        }
+    }
+    const qsizetype shown = std::min<qsizetype>(ROWS, qsizetype(kept.size()));
+    std::partial_sort(kept.begin(), kept.begin() + shown, kept.end(), [&groups](qsizetype a, qsizetype b) {
+        const Decimal &va = groups[size_t(a)].value;
+        const Decimal &vb = groups[size_t(b)].value;
+        if (va != vb)
+            return va > vb;
+        return a < b;
+    });
+    const auto rowOf = [&groups](qsizetype i) {
+        const Group &g = groups[size_t(i)];
+        return HomeShare{g.first->clientId, g.first->clientName, g.value};
+    };
+    s.isEmpty = kept.empty();
+    s.max = kept.empty() ? Decimal(1) : groups[size_t(kept.front())].value;
+    for (qsizetype k = 0; k < shown; ++k)
+        s.rows.append(rowOf(kept[size_t(k)]));
+    if (qsizetype(kept.size()) > ROWS) {
         Decimal rest;
-        for (qsizetype i = 6; i < kept.size(); ++i)
-            rest += kept[i].value;
+        for (size_t k = size_t(ROWS); k < kept.size(); ++k)
+            rest += groups[size_t(kept[k])].value;
         s.rows.append(HomeShare{std::nullopt,
-                                QStringLiteral("שאר הלקוחות (") + QString::number(kept.size() - 6) + u')', rest});
+                                QStringLiteral("שאר הלקוחות (") + QString::number(qsizetype(kept.size()) - ROWS) + u')',
+                                rest});
     }
     return s;
 }

@@ -142,7 +142,15 @@ HomeModel::HomeModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
     }
 }
 
-HomeModel::~HomeModel() = default;
+HomeModel::~HomeModel()
+{
+    // Lists of thousands of rows: freed in the pool, not while the window waits.
+    Async::releaseInPool(std::move(board_));
+    Async::releaseInPool(std::move(docs_));
+    Async::releaseInPool(std::move(clientList_));
+    Async::releaseInPool(std::move(expenses_));
+    Async::releaseInPool(std::move(allocs_));
+}
 
 template<class T>
 void HomeModel::assign(T &field, T value, void (HomeModel::*changed)())
@@ -152,10 +160,14 @@ void HomeModel::assign(T &field, T value, void (HomeModel::*changed)())
 
 void HomeModel::setDocs(std::optional<QList<Doc>> value)
 {
+    std::optional<QList<Doc>> old = docs_; // freed in the pool once the views hold the new list
     assign(docs_, std::move(value), &HomeModel::docsChanged);
     // A board is kept only for the list held (an equal list that came again leaves the first one held).
-    if (board_ && !(docs_ && board_->docs.isSharedWith(*docs_)))
+    if (board_ && !(docs_ && board_->docs.isSharedWith(*docs_))) {
+        Async::releaseInPool(std::move(board_));
         board_.reset();
+    }
+    Async::releaseInPool(std::move(old));
 }
 
 bool HomeModel::boardWanted(const QList<Doc> &list) const
@@ -208,7 +220,9 @@ void HomeModel::setClientList(std::optional<QList<Client>> value)
     // The guide ranks the clients it offers by the home's list, whose screen
     // opens it: the guide has it before the home is told.
     AppModelWrites(app).setGuideClients(value.value_or(QList<Client>()));
+    std::optional<QList<Client>> old = clientList_; // freed in the pool, as setDocs does
     assign(clientList_, std::move(value), &HomeModel::clientListChanged);
+    Async::releaseInPool(std::move(old));
     std::optional<qint64> count;
     if (clientList_)
         count = std::count_if(clientList_->begin(), clientList_->end(),
@@ -353,6 +367,7 @@ Task<void> HomeModel::loadTask(qint64 mine)
     fresh.docs = true;
     if (!same)
         setDocs(page->items);
+    Async::releaseInPool(std::move(page)); // an equal list not taken goes there too
 
     std::optional<QList<Doc>> allocs = co_await std::move(allocsFetch);
     if (mine != gen) {

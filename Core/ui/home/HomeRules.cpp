@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <vector>
 
 bool MCardSearch::searching() const
 {
@@ -94,20 +95,32 @@ QHash<QString, qint64> signsOf(const std::optional<Catalog> &catalog)
 
 QList<qsizetype> newestFirst(const QList<Doc> &source)
 {
-    // Each document's instant is worked out once, not at every comparison.
-    QList<qsizetype> order;
-    QList<qint64> keys(source.size(), 0);
+    // Each document's instant and number are read once, beside its position, and
+    // sorted in place: the position breaks ties, which is the stable order.
+    struct Row
+    {
+        qint64 key;
+        qint64 number;
+        qsizetype at;
+    };
+    std::vector<Row> rows;
+    rows.reserve(size_t(source.size()));
     for (qsizetype i = 0; i < source.size(); ++i) {
-        if (source[i].status != u"draft") {
-            order.append(i);
-            keys[i] = issuedKey(source[i]);
-        }
+        const Doc &d = source[i];
+        if (d.status != u"draft")
+            rows.push_back(Row{issuedKey(d), d.number.value_or(0), i});
     }
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        if (keys[a] != keys[b])
-            return keys[a] > keys[b];
-        return source[a].number.value_or(0) > source[b].number.value_or(0);
+    std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+        if (a.key != b.key)
+            return a.key > b.key;
+        if (a.number != b.number)
+            return a.number > b.number;
+        return a.at < b.at;
     });
+    QList<qsizetype> order;
+    order.reserve(qsizetype(rows.size()));
+    for (const Row &r : rows)
+        order.append(r.at);
     return order;
 }
 
