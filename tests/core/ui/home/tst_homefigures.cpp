@@ -276,6 +276,25 @@ void TestHomeFigures::shares()
     Doc receipt = doc(R"("status":"issued","type":"receipt","paidTotal":"40","clientId":"c9","clientName":"ט")");
     const HomeShares paid = HomeShares::of({receipt}, SIGNS, true, true);
     QCOMPARE(paid.rows, QList<HomeShare>({HomeShare{QString("c9"), "ט", Decimal(40)}}));
+
+    // Equal values across the sixth row keep their first appearance, whatever
+    // the types between them; the rest row sums those left out.
+    QList<Doc> even;
+    for (int i = 0; i < 9; ++i) {
+        const QByteArray id = "e" + QByteArray::number(i);
+        even.append(inv(id.constData(), id.constData(), i == 2 ? "90" : "60"));
+        Doc credit = inv(id.constData(), id.constData(), "20");
+        credit.type = "credit_note";
+        even.append(credit);
+    }
+    const HomeShares cut = HomeShares::of(even, SIGNS, true, false);
+    QStringList ranked;
+    for (const HomeShare &h : cut.rows)
+        ranked.append(h.id.value_or(QStringLiteral("-")));
+    QCOMPARE(ranked, (QStringList{"e2", "e0", "e1", "e3", "e4", "e5", "-"}));
+    QCOMPARE(cut.rows[0].value, Decimal(70));
+    QCOMPARE(cut.rows[6], (HomeShare{std::nullopt, "שאר הלקוחות (3)", Decimal(120)}));
+    QCOMPARE(cut.total, Decimal(390));
 }
 
 void TestHomeFigures::dueTotals_data()

@@ -12,6 +12,7 @@
 #include "tests/core/ui/LargeLists.h"
 #include "tests/TestMain.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 
 using namespace HomeModelTest;
@@ -38,6 +39,16 @@ bool loadEnded(Fixture &f)
     return Async::drain(), f.server.waitForIdle();
 }
 
+// How many lists share the rows of this one (itself among them). A QList is its
+// array pointer alone, and the array counts its holders.
+template<class T>
+int holders(const QList<T> &list)
+{
+    static_assert(sizeof(QList<T>) == sizeof(QArrayDataPointer<T>));
+    auto &d = const_cast<QArrayDataPointer<T> &>(reinterpret_cast<const QArrayDataPointer<T> &>(list));
+    return d.d_ptr() ? d.d_ptr()->ref_.loadRelaxed() : 0;
+}
+
 } // namespace
 
 // The home, items and payments models against the test server: first values from
@@ -59,6 +70,8 @@ private Q_SLOTS:
     void homeRecallsLargeLists();
     void homeLoadKeepsABoard_data();
     void homeLoadKeepsABoard();
+    void homeFreesLargeListsInThePool_data();
+    void homeFreesLargeListsInThePool();
     void itemsLoad();
     void paymentsLoad();
     void paymentsRecallALargeList();
@@ -392,6 +405,64 @@ void TestHomeModels::homeLoadKeepsABoard()
     QVERIFY(home->board().has_value());
     QVERIFY(home->board()->serves(*home->docs(), 12, false, signs, israelToday(), patur, false));
     QCOMPARE(home->board()->board, HomeBoardFor::of(*home->docs(), 12, false, signs, israelToday(), patur, false).board);
+}
+
+void TestHomeModels::homeFreesLargeListsInThePool_data()
+{
+    QTest::addColumn<bool>("leaving"); // the model goes, or a new one takes its clients to the guide
+    QTest::newRow("the home screen left") << true;
+    QTest::newRow("the guide's clients replaced") << false;
+}
+
+// The home's lists of thousands and the guide's clients a new list replaces are
+// let go in the thread pool, never freed on the main thread: while the pool is
+// held, the rows are still held there, and they go once it runs.
+void TestHomeModels::homeFreesLargeListsInThePool()
+{
+    QFETCH(bool, leaving);
+    Fixture f;
+    QVERIFY(readyModel(f, ALL_RIGHTS));
+    scriptHome(f.server);
+    const QByteArray docs = ModelTest::largeList("documents", 5000, [](const QByteArray &n) -> QByteArray {
+        return R"({"id":"d)" + n + R"(","status":"issued","type":"tax_invoice","total":"100"})";
+    });
+    const QByteArray clients = ModelTest::largeList("clients", 5000, [](const QByteArray &n) -> QByteArray {
+        return R"({"id":"c)" + n + R"(","name":"לקוח )" + n + R"(","status":"active"})";
+    });
+    QVERIFY(!docs.isEmpty() && !clients.isEmpty());
+    f.server.on("GET", "/api/documents", json(docs));
+    f.server.on("GET", "/api/clients?status=all", json(clients));
+    ModelPtr<HomeModel> first(new HomeModel(*f.model));
+    first->load();
+    QVERIFY(until([&] { return !first->loading(); }));
+    QVERIFY(loadEnded(f));
+    const QList<Doc> heldDocs = *first->docs();
+    // The home's own clients when it goes, else the guide's.
+    const QList<Client> heldClients = leaving ? *first->clientList() : f.model->guideClients();
+    QCOMPARE(f.model->guideClients(), *first->clientList());
+    const int docHolders = holders(heldDocs);
+    const int clientHolders = holders(heldClients);
+    QVERIFY(docHolders > 1 && clientHolders > 1); // the copies here and the model's or the guide's
+
+    ModelTest::PoolHold hold;
+    QVERIFY(hold.started());
+    ModelPtr<HomeModel> next;
+    if (leaving) {
+        const QPointer<HomeModel> gone(first.get());
+        first.reset();
+        QVERIFY(until([&] { return gone.isNull(); }));
+    } else {
+        // A new home (none of its lists recalled yet) hands the guide an empty list.
+        next.reset(new HomeModel(*f.model));
+        QVERIFY(f.model->guideClients().isEmpty());
+    }
+    // Nothing let go on the main thread: the rows' holders are as many as before.
+    QCOMPARE(holders(heldDocs), docHolders);
+    QCOMPARE(holders(heldClients), clientHolders);
+    hold.release();
+    QVERIFY(until([&] { return Async::jobsInPool() == 0 && holders(heldClients) < clientHolders; }));
+    if (leaving)
+        QVERIFY(until([&] { return holders(heldDocs) < docHolders; }));
 }
 
 void TestHomeModels::itemsLoad()
