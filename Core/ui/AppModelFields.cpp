@@ -200,7 +200,8 @@ void AppModel::setGuideClients(QList<Client> value)
     // The list dropped may hold thousands of clients: freed in the pool.
     QList<Client> old = guideClients_;
     assign(guideClients_, std::move(value), &AppModel::guideClientsChanged);
-    Async::releaseInPool(std::move(old));
+    if (!old.isEmpty())
+        Async::releaseInPool(std::move(old));
 }
 
 void AppModel::setToast(std::optional<ToastMsg> value)
