@@ -12,6 +12,8 @@
 #include "Core/data/ReplyOwner.h"
 #include "Core/data/SessionStore.h"
 
+#include "Core/ThreadPool.h"
+
 #include <QCoreApplication>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
@@ -667,8 +669,17 @@ Task<AnswerDecode::Record> Http::decoded(QString path, AnswerDecode::Decoder dec
 {
     AnswerDecode::Record record;
     qsizetype bytes = 0;
-    auto reading = read(std::move(path), &decoder, &record, &bytes, key);
-    const JObj answer = co_await std::move(reading);
+    JObj answer;
+    try {
+        auto reading = read(std::move(path), &decoder, &record, &bytes, key);
+        answer = co_await std::move(reading);
+    } catch (...) {
+        // Cancelled after its record was decoded: a record of thousands of rows
+        // is let go in the pool, not on the main thread.
+        if (record.value)
+            Async::releaseInPool(std::move(record.value));
+        throw;
+    }
     if (record.made())
         co_return record; // decoded with the parse, here or by the read joined
     // A small answer, one recalled in a peek, or one shared with a read that

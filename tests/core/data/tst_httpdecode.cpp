@@ -28,6 +28,7 @@ struct Rows
     QString total;
     bool onMain = false;
     std::shared_ptr<int> token;
+    std::shared_ptr<void> going; // when set, tells the thread the record went on
 };
 
 bool onMainThread()
@@ -46,7 +47,7 @@ struct Decoding
             ++*calls;
             if (!o.contains("rows"))
                 throw ApiCore::MissingInResponse();
-            return Rows{o.arr("rows").size(), o.text("total"), onMainThread(), token};
+            return Rows{o.arr("rows").size(), o.text("total"), onMainThread(), token, nullptr};
         };
     }
 };
@@ -76,7 +77,7 @@ Rows rowsOf(const JObj &o)
     ++functionCalls;
     if (!o.contains("rows"))
         throw ApiCore::MissingInResponse();
-    return Rows{o.arr("rows").size(), o.text("total"), onMainThread(), std::make_shared<int>(0)};
+    return Rows{o.arr("rows").size(), o.text("total"), onMainThread(), std::make_shared<int>(0), nullptr};
 }
 
 Rows rowsAgain(const JObj &o)
@@ -267,7 +268,8 @@ void TestHttpDecode::inflatedWithItsParse()
 
 // A read cancelled while the pool decodes its answer ends cancelled once the
 // decoding ends, and the record made meanwhile is dropped; a read that joined
-// it still gets the answer, and the answer is remembered.
+// it still gets the answer, and the answer is remembered. The dropped record
+// is let go in the pool.
 void TestHttpDecode::cancelledWhileDecoding()
 {
     HttpFixture f;
@@ -276,10 +278,17 @@ void TestHttpDecode::cancelledWhileDecoding()
     auto entered = std::make_shared<QSemaphore>();
     auto gate = std::make_shared<QSemaphore>();
     auto token = std::make_shared<int>(0);
-    auto held = [entered, gate, token](const JObj &o) {
+    auto wentOn = std::make_shared<std::atomic<QThread *>>(nullptr);
+    auto held = [entered, gate, token, wentOn](const JObj &o) {
         entered->release();
         gate->acquire();
-        return Rows{o.arr("rows").size(), o.text("total"), onMainThread(), token};
+        Rows rows;
+        rows.count = o.arr("rows").size();
+        rows.total = o.text("total");
+        rows.onMain = onMainThread();
+        rows.token = token;
+        rows.going = std::shared_ptr<void>(nullptr, [wentOn](void *) { wentOn->store(QThread::currentThread()); });
+        return rows;
     };
     Task<Rows> first = f.http->get(QStringLiteral("/api/rows"), held);
     QVERIFY(f.server.waitForRequests(1));
@@ -293,6 +302,9 @@ void TestHttpDecode::cancelledWhileDecoding()
     gate->release();
     QVERIFY(failsWith<CancelledError>(std::move(first)));
     QVERIFY(TestServer::waitUntil([&] { return token.use_count() == 2; })); // held and token
+    // The record the cancelled read drops goes in the pool, as a large list would.
+    QVERIFY(wentOn->load() != nullptr);
+    QVERIFY(wentOn->load() != QCoreApplication::instance()->thread());
     const Rows other = Async::waitFor(std::move(joined));
     QCOMPARE(other.count, qsizetype(LARGE));
     QVERIFY(!other.onMain);
