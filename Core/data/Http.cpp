@@ -1,5 +1,6 @@
 #include "Core/data/Http.h"
 
+#include "Core/ThreadPool.h"
 #include "Core/data/AnswerDecode.h"
 #include "Core/data/ContentCoding.h"
 #include "Core/data/Cookies.h"
@@ -11,8 +12,6 @@
 #include "Core/data/OnceBody.h"
 #include "Core/data/ReplyOwner.h"
 #include "Core/data/SessionStore.h"
-
-#include "Core/ThreadPool.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
@@ -674,8 +673,7 @@ Task<AnswerDecode::Record> Http::decoded(QString path, AnswerDecode::Decoder dec
         auto reading = read(std::move(path), &decoder, &record, &bytes, key);
         answer = co_await std::move(reading);
     } catch (...) {
-        // Cancelled after its record was decoded: a record of thousands of rows
-        // is let go in the pool, not on the main thread.
+        // Cancelled once its record was decoded: thousands of rows go in the pool.
         if (record.value)
             Async::releaseInPool(std::move(record.value));
         throw;
