@@ -42,15 +42,6 @@ QWidget *focused()
     return QApplication::focusWidget();
 }
 
-bool activate(QWidget &window)
-{
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        return false;
-    QApplication::setActiveWindow(&window);
-    return QTest::qWaitForWindowActive(&window);
-}
-
 // Three fields in a row-less column: the middle ones claim Tab.
 struct Fields
 {
@@ -137,7 +128,7 @@ void TstFormParts::fieldLabelAndText()
 void TstFormParts::returnAndBlur()
 {
     Fields f;
-    QVERIFY(activate(f.window));
+    QVERIFY(showActive(f.window));
     f.second->setFocused(true);
     QVERIFY(f.second->focused());
     QCOMPARE(f.second->outlineWidth(), FloatFrame::style().focusLine);
@@ -153,7 +144,7 @@ void TstFormParts::returnAndBlur()
 void TstFormParts::tabOwnership()
 {
     Fields f;
-    QVERIFY(activate(f.window));
+    QVERIFY(showActive(f.window));
     // Tab in an owning field runs its handler and stays.
     f.second->setFocused(true);
     QTest::keyClick(focused(), Qt::Key_Tab);
@@ -182,7 +173,7 @@ void TstFormParts::tabOwnership()
 void TstFormParts::hiddenFieldGivesTabBack()
 {
     Fields f;
-    QVERIFY(activate(f.window));
+    QVERIFY(showActive(f.window));
     f.second->setFocused(true);
     f.second->hide(); // its card closes
     f.first->setFocused(true);
@@ -270,7 +261,7 @@ void TstFormParts::calendar()
     auto *field = new MDateField(QStringLiteral("תאריך המסמך"), W::c().card, &window);
     col->addWidget(field);
     window.resize(320, 120);
-    QVERIFY(activate(window));
+    QVERIFY(showActive(window));
     QList<LocalDate> set;
     field->setSet([&](LocalDate d) { set.append(d); });
 
@@ -348,7 +339,7 @@ void TstFormParts::typedDate()
     col->addWidget(field);
     col->addWidget(next);
     window.resize(320, 160);
-    QVERIFY(activate(window));
+    QVERIFY(showActive(window));
     field->setDate(LocalDate(2026, 3, 1));
     field->setMin(LocalDate(2025, 2, 1));
     QList<LocalDate> given;
@@ -396,7 +387,7 @@ void TstFormParts::typedDateErrorLine()
         col->addWidget(field);
         col->addStretch(1);
         window.resize(320, 120);
-        QVERIFY(activate(window));
+        QVERIFY(showActive(window));
         QList<LocalDate> given;
         field->setSet([&](LocalDate d) { given.append(d); });
         const int plain = field->sizeHint().height();

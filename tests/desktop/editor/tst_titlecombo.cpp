@@ -44,15 +44,6 @@ QList<SuggestionGroup> titles()
     };
 }
 
-bool activate(QWidget &window)
-{
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        return false;
-    QApplication::setActiveWindow(&window);
-    return QTest::qWaitForWindowActive(&window);
-}
-
 struct Form
 {
     QWidget window;
@@ -106,7 +97,7 @@ void TstTitleCombo::init()
 void TstTitleCombo::labelGlides()
 {
     Form f;
-    QVERIFY(activate(f.window));
+    QVERIFY(showActive(f.window));
     f.other->setFocus();
     QVERIFY(!f.combo->raised());
     QCOMPARE(f.combo->lift(), 0.0);
@@ -127,7 +118,7 @@ void TstTitleCombo::labelGlides()
 void TstTitleCombo::typedTextKeepsItUp()
 {
     Form f;
-    QVERIFY(activate(f.window));
+    QVERIFY(showActive(f.window));
     QSignalSpy edits(f.combo, &MTitleCombo::textChanged);
     f.combo->edit()->setFocus();
     typeText(f.combo->edit(), QStringLiteral("א"));
@@ -155,7 +146,7 @@ void TstTitleCombo::suggestions()
     QFETCH(QString, lang);
     useLang(lang);
     Form f;
-    QVERIFY(activate(f.window));
+    QVERIFY(showActive(f.window));
     f.combo->setText(QStringLiteral("כותרת שהוקלדה"));
     QCOMPARE(f.combo->menuButton()->toolTip(), I18n::t(QStringLiteral("הצעות לכותרת")));
     QSignalSpy edits(f.combo, &MTitleCombo::textChanged);

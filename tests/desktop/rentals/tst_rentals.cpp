@@ -81,7 +81,7 @@ bool showing(const QWidget *root, const QString &name)
     return std::any_of(all.cbegin(), all.cend(), [root](const QWidget *w) { return w->isVisibleTo(root); });
 }
 
-struct Host
+struct RentalsHost
 {
     Fixture f;
     MRouter router;
@@ -161,7 +161,7 @@ private Q_SLOTS:
 
     void groupedAndSorted()
     {
-        Host h;
+        RentalsHost h;
         QVERIFY(h.open());
         // The server's order, leases in a building reached through its row.
         QCOMPARE(h.page->rowIds(), (QStringList{"r3", "r4"}));
@@ -184,7 +184,7 @@ private Q_SLOTS:
 
     void filterLeavesNothingThenReset()
     {
-        Host h;
+        RentalsHost h;
         QVERIFY(h.open());
         RentalFilter f;
         f.kinds = {QStringLiteral("parking")};
@@ -200,10 +200,10 @@ private Q_SLOTS:
 
     void rowOpensTheLeaseInItsClientPage()
     {
-        Host h;
+        RentalsHost h;
         QVERIFY(h.open());
         // A secondary click offers no menu: the lines have none.
-        Host::settle();
+        RentalsHost::settle();
         MRentalsTable *t = h.page->rentalsTable();
         const QPoint at = t->rowRect(t->rowNumber(QStringLiteral("r3"))).center();
         QContextMenuEvent menuAsk(QContextMenuEvent::Mouse, at, t->viewport()->mapToGlobal(at));
@@ -222,7 +222,7 @@ private Q_SLOTS:
     // checked entry clears it again; the building facet shows the building line.
     void pillsChooseFromTheirMenus()
     {
-        Host h;
+        RentalsHost h;
         QVERIFY(h.open());
         QCOMPARE(h.page->filterBar()->pillNames(), (QStringList{"buildings", "statuses", "contracts", "everies", "sort"}));
         QCOMPARE(h.pillText(QStringLiteral("statuses")), QStringLiteral("כל המצבים"));
@@ -243,7 +243,7 @@ private Q_SLOTS:
         QCOMPARE(h.page->rowIds(), (QStringList{"r1", "r2"}));
         QTRY_VERIFY(showing(h.page.get(), QStringLiteral("rentalsBuildingLine")));
         // The page narrowed to one building, with its line, as a person sees it.
-        Host::settle();
+        RentalsHost::settle();
         QVERIFY(h.page->grab().toImage().save(ViewkitTest::shotFile(
             ViewkitTest::shotsDir(QStringLiteral("tenants")), QStringLiteral("rentals-onebuilding"), QStringLiteral("he"),
             false)));
@@ -260,7 +260,7 @@ private Q_SLOTS:
     // pill brings the whole filter back and goes.
     void sortMenuAndReset()
     {
-        Host h;
+        RentalsHost h;
         QVERIFY(h.open());
         QCOMPARE(h.pillText(QStringLiteral("sort")), QStringLiteral("מיון: דחיפות (ברירת מחדל)"));
         QVERIFY(h.choose(QStringLiteral("sort"), QStringLiteral("יום תשלום בחודש")));
@@ -282,7 +282,7 @@ private Q_SLOTS:
     // left, for the rest of the run; another business starts from none.
     void filterKeptForTheRun()
     {
-        Host h;
+        RentalsHost h;
         QVERIFY(h.open());
         QVERIFY(h.choose(QStringLiteral("sort"), QStringLiteral("יום תשלום בחודש")));
         QVERIFY(h.choose(QStringLiteral("contracts"), QStringLiteral("פעילים")));
@@ -306,7 +306,7 @@ private Q_SLOTS:
     // next choice stores the filter without it for good.
     void staleChoiceDroppedByTheNextChange()
     {
-        Host h;
+        RentalsHost h;
         QVERIFY(h.open());
         RentalFilter f;
         f.buildings = {QStringLiteral("b1"), QStringLiteral("gone")};
@@ -393,7 +393,7 @@ private Q_SLOTS:
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         QVERIFY(until([&] { return !page.rowIds().isEmpty(); }));
-        Host::settle();
+        RentalsHost::settle();
         MRentalsTable *t = page.rentalsTable();
         QScrollBar *bar = page.findChild<MPage *>()->scrollArea()->verticalScrollBar();
         QVERIFY(until([&] { return bar->maximum() > 0; }));
@@ -417,9 +417,9 @@ private Q_SLOTS:
     // them leaves no painter warning in the program's log.
     void yearStripsPaintQuietly()
     {
-        Host h;
+        RentalsHost h;
         QVERIFY(h.open());
-        Host::settle();
+        RentalsHost::settle();
         QPixmapCache::clear();
         QTest::failOnWarning(QRegularExpression(QStringLiteral("Painter must be active")));
         const QImage img = h.page->grab().toImage();
@@ -445,7 +445,7 @@ private Q_SLOTS:
         QFETCH(bool, grouped);
         useLang(lang);
         ViewkitTest::useDark(dark);
-        Host h;
+        RentalsHost h;
         QVERIFY(h.open());
         if (!grouped) {
             RentalFilter f;

@@ -48,6 +48,18 @@ inline void useDark(bool dark)
     Theme::shared().setChoice(dark ? QStringLiteral("dark") : QStringLiteral("light"));
 }
 
+// Shows a window and makes it the active one, as a person's click on it would: a
+// test of focus, Tab and keys starts so. False when the window is never exposed
+// or never becomes active.
+inline bool showActive(QWidget &window)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitForWindowActive(&window);
+}
+
 // The build folder: the nearest folder above the test program holding CMakeCache.txt.
 // A host for a page or sheet to be pictured: the interface's direction, painted
 // with the window background of the appearance in force.

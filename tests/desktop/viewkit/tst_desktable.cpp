@@ -21,7 +21,7 @@ using namespace ViewkitTest;
 
 namespace {
 
-struct Client
+struct ClientRow
 {
     QString id;
     QString name;
@@ -36,19 +36,19 @@ struct Act
     std::function<void()> run;
 };
 
-QList<Client> clients(int n)
+QList<ClientRow> clients(int n)
 {
-    QList<Client> out;
+    QList<ClientRow> out;
     for (int i = 0; i < n; ++i)
-        out.append(Client{QStringLiteral("c%1").arg(i), QStringLiteral("לקוח %1").arg(i), QString(), i % 7});
+        out.append(ClientRow{QStringLiteral("c%1").arg(i), QStringLiteral("לקוח %1").arg(i), QString(), i % 7});
     return out;
 }
 
-QList<DeskCol<Client>> clientCols()
+QList<DeskCol<ClientRow>> clientCols()
 {
-    const auto byName = [](const Client &a, const Client &b) { return a.name < b.name; };
-    const auto byBal = [](const Client &a, const Client &b) { return a.bal < b.bal; };
-    const auto text = [](const Client &c, bool) { return DeskCell{c.name}; };
+    const auto byName = [](const ClientRow &a, const ClientRow &b) { return a.name < b.name; };
+    const auto byBal = [](const ClientRow &a, const ClientRow &b) { return a.bal < b.bal; };
+    const auto text = [](const ClientRow &c, bool) { return DeskCell{c.name}; };
     return {
         {QStringLiteral("name"), QStringLiteral("לקוח"), std::nullopt, false, byName, std::nullopt, text},
         {QStringLiteral("taxid"), QStringLiteral("מספר עוסק"), 110, false, byName, std::nullopt, text},
@@ -103,7 +103,7 @@ struct TableFixture
     QList<std::pair<QString, bool>> opened;
     QStringList previewed;
 
-    explicit TableFixture(const QList<Client> &rows, const QString &name = QStringLiteral("clients"))
+    explicit TableFixture(const QList<ClientRow> &rows, const QString &name = QStringLiteral("clients"))
     {
         auto *box = new QVBoxLayout(&window);
         box->setContentsMargins(0, 0, 0, 0);
@@ -111,7 +111,7 @@ struct TableFixture
         box->addWidget(table);
         table->setCols(clientCols());
         table->setRows(rows);
-        table->setOpen<Client>([this](const Client &c, bool tab) { opened.append({c.id, tab}); });
+        table->setOpen<ClientRow>([this](const ClientRow &c, bool tab) { opened.append({c.id, tab}); });
         window.resize(900, 400);
         window.show();
         (void)QTest::qWaitForWindowExposed(&window);
@@ -235,9 +235,9 @@ private Q_SLOTS:
 
     void sortCycleBringsTheGroupsBack()
     {
-        QList<Client> rows{{"a", "גימל", "A", 3}, {"b", "אלף", "B", 1}, {"c", "בית", "A", 2}};
+        QList<ClientRow> rows{{"a", "גימל", "A", 3}, {"b", "אלף", "B", 1}, {"c", "בית", "A", 2}};
         TableFixture f(rows);
-        f.table->setGroup<Client>([](const Client &c) { return c.group; });
+        f.table->setGroup<ClientRow>([](const ClientRow &c) { return c.group; });
         QCOMPARE(f.table->lineIds(), (QStringList{"h:A", "a", "c", "h:B", "b"}));
         f.clickHeader(QStringLiteral("name"));
         QCOMPARE(f.table->sortId(), std::optional<QString>(QStringLiteral("name")));
@@ -259,7 +259,7 @@ private Q_SLOTS:
 
     void tiesKeepThePageOrderBothWays()
     {
-        QList<Client> rows{{"x1", "a", "", 1}, {"y", "b", "", 0}, {"x2", "c", "", 1}, {"x3", "d", "", 1}};
+        QList<ClientRow> rows{{"x1", "a", "", 1}, {"y", "b", "", 0}, {"x2", "c", "", 1}, {"x3", "d", "", 1}};
         TableFixture f(rows);
         f.table->sortBy(QStringLiteral("bal"));
         QCOMPARE(f.table->flatIds(), (QStringList{"y", "x1", "x2", "x3"}));
@@ -274,9 +274,9 @@ private Q_SLOTS:
         QCOMPARE(f.table->sortId(), std::nullopt);
         // A sort column that no column has any more: page order, no groups.
         f.table->sortBy(QStringLiteral("name"));
-        QList<DeskCol<Client>> fewer = clientCols();
+        QList<DeskCol<ClientRow>> fewer = clientCols();
         fewer.removeFirst();
-        f.table->setGroup<Client>([](const Client &c) { return c.id; });
+        f.table->setGroup<ClientRow>([](const ClientRow &c) { return c.id; });
         f.table->setCols(fewer);
         QCOMPARE(f.table->flatIds(), (QStringList{"c0", "c1", "c2"}));
         QVERIFY(!f.table->lineIds().first().startsWith(QLatin1String("h:")));
@@ -284,9 +284,9 @@ private Q_SLOTS:
 
     void groupsAreOrderedByFirstAppearance()
     {
-        QList<Client> rows{{"1", "x", "A", 0}, {"2", "y", "B", 0}, {"3", "z", "A", 0}};
+        QList<ClientRow> rows{{"1", "x", "A", 0}, {"2", "y", "B", 0}, {"3", "z", "A", 0}};
         TableFixture f(rows);
-        f.table->setGroup<Client>([](const Client &c) { return c.group; });
+        f.table->setGroup<ClientRow>([](const ClientRow &c) { return c.group; });
         f.table->setGroupName([](const QString &key) -> QString { return QStringLiteral("קבוצה ") + key; });
         QCOMPARE(f.table->lineIds(), (QStringList{"h:A", "1", "3", "h:B", "2"}));
         QCOMPARE(f.table->groupCount(QStringLiteral("A")), 2);
@@ -326,8 +326,8 @@ private Q_SLOTS:
         if (stored > 0)
             UserDefaults::standard()->setValue(QStringLiteral("desk.cols.t"), QJsonObject{{"c", stored}});
         MDeskTable table(QStringLiteral("t"));
-        const auto text = [](const Client &c, bool) { return DeskCell{c.name}; };
-        table.setCols<Client>({{"c", "x", width, end, {}, min > 0 ? std::optional<qreal>(min) : std::nullopt, text},
+        const auto text = [](const ClientRow &c, bool) { return DeskCell{c.name}; };
+        table.setCols<ClientRow>({{"c", "x", width, end, {}, min > 0 ? std::optional<qreal>(min) : std::nullopt, text},
                                {"flex", "y", std::nullopt, false, {}, std::nullopt, text}});
         table.load();
         QTEST(table.minWidth(QStringLiteral("c")), "expected");
@@ -490,8 +490,8 @@ private Q_SLOTS:
     {
         TableFixture f(clients(5));
         QStringList pressed;
-        QList<DeskCol<Client>> cols = clientCols();
-        cols[2].cell = [&pressed](const Client &c, bool) {
+        QList<DeskCol<ClientRow>> cols = clientCols();
+        cols[2].cell = [&pressed](const ClientRow &c, bool) {
             DeskCell cell(c.name);
             if (c.id != u"c3")
                 cell.press = [&pressed, id = c.id] { pressed.append(id); };
@@ -552,9 +552,9 @@ private Q_SLOTS:
 
     void returnSpaceAndSelectAll()
     {
-        QList<Client> rows{{"1", "x", "A", 0}, {"2", "y", "B", 0}, {"3", "z", "A", 0}};
+        QList<ClientRow> rows{{"1", "x", "A", 0}, {"2", "y", "B", 0}, {"3", "z", "A", 0}};
         TableFixture f(rows);
-        f.table->setGroup<Client>([](const Client &c) { return c.group; });
+        f.table->setGroup<ClientRow>([](const ClientRow &c) { return c.group; });
         // No anchor: consumed, nothing happens.
         f.key(Qt::Key_Return);
         f.key(Qt::Key_Space);
@@ -566,7 +566,7 @@ private Q_SLOTS:
         QCOMPARE(f.opened, (QList<std::pair<QString, bool>>{{"1", true}}));
         f.key(Qt::Key_Space); // no preview on this page: consumed
         QStringList previewed;
-        f.table->setSpace<Client>([&previewed](const Client &c) { previewed.append(c.id); });
+        f.table->setSpace<ClientRow>([&previewed](const ClientRow &c) { previewed.append(c.id); });
         f.key(Qt::Key_Space);
         QCOMPARE(previewed, QStringList{"1"});
     }
@@ -605,9 +605,9 @@ private Q_SLOTS:
         TableFixture f(clients(5));
         QList<QStringList> asked;
         QStringList ran;
-        f.table->setMenu<Client, Act>([&](const QList<Client> &rows) {
+        f.table->setMenu<ClientRow, Act>([&](const QList<ClientRow> &rows) {
             QStringList ids;
-            for (const Client &c : rows)
+            for (const ClientRow &c : rows)
                 ids.append(c.id);
             asked.append(ids);
             return QList<Act>{{"מחיקה", true, [&ran] { ran.append("delete"); }},
@@ -640,7 +640,7 @@ private Q_SLOTS:
         QCOMPARE(ran, QStringList{"delete"});
 
         // With a preview, the single-row menu offers it.
-        f.table->setSpace<Client>([](const Client &) {});
+        f.table->setSpace<ClientRow>([](const ClientRow &) {});
         std::unique_ptr<QMenu> withPreview(f.table->contextItems(0));
         QCOMPARE(withPreview->actions().at(2)->text(), QStringLiteral("תצוגה מקדימה"));
 
