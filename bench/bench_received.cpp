@@ -3,8 +3,10 @@
 // one rebuild (the waiting papers, the ready ones, what may be picked, the
 // states, the picked papers for the menu and the question, and for every row
 // whether it may be picked and its number in the pick). Goal: within one 16 ms
-// frame. Beside it, for scale, a new list arriving (the same questions after
-// it) and the bare derivation done once by hand, the floor of any rebuild.
+// frame. Beside it, for scale, a new list set on the main thread (the same
+// questions after it: its lists derived there, where a long list read from the
+// server has them derived in the pool) and the bare derivation done once by
+// hand, the floor of any rebuild.
 
 #include "Core/ui/expenses/ExpMailLogic.h"
 #include "Core/ui/expenses/ExpPick.h"
@@ -185,7 +187,8 @@ public:
         std::printf("a tick and the page's questions among 5,000 papers / 16 ms frame: %.2fx (goal <= 1.0x: %s)", r,
                     r <= 1.0 ? "met" : "MISSED");
         if (const auto arrives = median("BM_ReceivedListArrives"))
-            std::printf("; a new list and the same questions took %.2fx the frame", *arrives / FRAME_SECONDS);
+            std::printf("; a new list set on the main thread and the same questions took %.2fx the frame",
+                        *arrives / FRAME_SECONDS);
         if (const auto floor = median("BM_ReceivedDerivation"))
             std::printf("; the derivation done once by hand %.2fx", *floor / FRAME_SECONDS);
         std::printf("\n");

@@ -1,5 +1,6 @@
 #include "Core/ui/received/ReceivedModel.h"
 
+#include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
@@ -14,10 +15,23 @@
 #include <QPointer>
 #include <QUuid>
 
+#include <utility>
+
 namespace {
 
 constexpr qint64 SHARE_WAIT_S = 25;
 constexpr int SHARE_POLLS = 8;
+// From this many papers a list read from the server has its lists derived in
+// the pool (about 8 µs a paper on the main thread: copies of every paper).
+constexpr qsizetype DERIVE_IN_POOL = 500;
+
+qsizetype papersIn(const QList<MailGroup> &groups)
+{
+    qsizetype n = 0;
+    for (const MailGroup &g : groups)
+        n += g.items.size();
+    return n;
+}
 
 } // namespace
 
@@ -70,14 +84,30 @@ void ReceivedModel::load()
         }
         if (!self || Async::isCancelled())
             co_return;
-        self->setGroups(std::move(groups));
+        std::optional<Derived> made;
+        if (papersIn(groups) >= DERIVE_IN_POOL) {
+            auto deriving = Async::runInPool([groups] { return Derived::of(groups); });
+            Derived derived = co_await std::move(deriving);
+            if (!self || Async::isCancelled()) {
+                Async::releaseInPool(std::move(derived));
+                co_return;
+            }
+            made = std::move(derived);
+        }
+        self->show(std::move(groups), std::move(made));
     });
 }
 
 void ReceivedModel::setGroups(QList<MailGroup> groups)
 {
+    show(std::move(groups), std::nullopt);
+}
+
+void ReceivedModel::show(QList<MailGroup> groups, std::optional<Derived> made)
+{
     groups_ = std::move(groups);
     forget();
+    derived_ = std::move(made);
     prune();
     Q_EMIT changed();
 }
@@ -110,7 +140,7 @@ void ReceivedModel::setAsking(QString asking)
 void ReceivedModel::setSaving(bool on)
 {
     saving_ = on;
-    forget();
+    choosable_.reset(); // the rest follows the list alone
     prune();
     Q_EMIT changed();
 }
@@ -134,33 +164,37 @@ void ReceivedModel::prune()
 
 void ReceivedModel::forget()
 {
+    // The lists of a long one hold a copy of every paper: they go in the pool.
+    if (derived_ && derived_->waiting.size() >= DERIVE_IN_POOL)
+        Async::releaseInPool(std::exchange(derived_, std::nullopt));
     derived_.reset();
+    choosable_.reset();
     picked_.reset();
 }
 
-const ReceivedModel::Derived &ReceivedModel::derived() const
+ReceivedModel::Derived ReceivedModel::Derived::of(const QList<MailGroup> &groups)
 {
-    if (derived_)
-        return *derived_;
     Derived d;
-    if (groups_) {
-        for (const MailGroup &g : *groups_)
-            for (const MailItem &i : g.items)
-                if (i.state != u"saved") {
-                    if (!d.place.contains(i.id)) // a repeated id is found at its first place
-                        d.place.insert(i.id, d.waiting.size());
-                    d.waiting.append(i);
-                }
-    }
+    for (const MailGroup &g : groups)
+        for (const MailItem &i : g.items)
+            if (i.state != u"saved") {
+                if (!d.place.contains(i.id)) // a repeated id is found at its first place
+                    d.place.insert(i.id, d.waiting.size());
+                d.waiting.append(i);
+            }
     d.states = expMailStates(d.waiting);
     for (const MailItem &i : d.waiting) {
         const auto s = d.states.constFind(i.id);
         if (s != d.states.cend() && *s == DocState::ready)
             d.ready.append(i);
-        if (!saving_ && (s == d.states.cend() || *s != DocState::reading))
-            d.choosable.append(i.id);
     }
-    derived_ = std::move(d);
+    return d;
+}
+
+const ReceivedModel::Derived &ReceivedModel::derived() const
+{
+    if (!derived_)
+        derived_ = groups_ ? Derived::of(*groups_) : Derived();
     return *derived_;
 }
 
@@ -181,7 +215,19 @@ QList<MailItem> ReceivedModel::ready() const
 
 QStringList ReceivedModel::choosable() const
 {
-    return derived().choosable;
+    if (!choosable_) {
+        QStringList out;
+        if (!saving_) {
+            const Derived &d = derived();
+            for (const MailItem &i : d.waiting) {
+                const auto s = d.states.constFind(i.id);
+                if (s == d.states.cend() || *s != DocState::reading)
+                    out.append(i.id);
+            }
+        }
+        choosable_ = std::move(out);
+    }
+    return *choosable_;
 }
 
 QList<MailItem> ReceivedModel::picked() const
@@ -371,7 +417,7 @@ Task<void> ReceivedModel::saveRun(std::shared_ptr<ReceivedModel> self, QList<Exp
 
 void ReceivedModel::approve(QList<MailItem> items)
 {
-    const QHash<QString, DocState> st = states(); // held: save() below drops the derived lists
+    const QHash<QString, DocState> st = states(); // a copy: a list read while the save runs replaces the derived ones
     QList<MailItem> readyOnes;
     for (const MailItem &i : items) {
         const auto s = st.constFind(i.id);

@@ -110,17 +110,21 @@ private:
     void setActing(bool on);
     void setListErr(QString text);
     void prune();
-    // The lists derived from groups_ (and saving_), made on the first read after
-    // a change; the picked papers apart, since the pick changes alone.
+    // The lists derived from groups_, made on the first read after a change (a
+    // long list read from the server comes with them, made in the pool); what
+    // may be picked apart, since it also follows saving_, and the picked papers
+    // apart, since the pick changes alone.
     struct Derived
     {
         QList<MailItem> waiting;
         QHash<QString, DocState> states;
         QHash<QString, qsizetype> place; // id -> its first place in waiting
         QList<MailItem> ready;
-        QStringList choosable;
+
+        static Derived of(const QList<MailGroup> &groups);
     };
     const Derived &derived() const;
+    void show(QList<MailGroup> groups, std::optional<Derived> made);
     void forget();
     // Counts a reload after a run; the list reads again unless a write of the
     // run was announced (which reads it).
@@ -143,5 +147,6 @@ private:
     QString listErr_;
     QHash<QString, QString> keys_;
     mutable std::optional<Derived> derived_;
+    mutable std::optional<QStringList> choosable_;
     mutable std::optional<QList<MailItem>> picked_;
 };

@@ -3,6 +3,7 @@
 // page ranges sent, the counts and the left-for-review words, failures in order).
 
 #include "core/ui/AppModelTestSupport.h"
+#include "core/ui/LargeLists.h"
 #include "Core/ui/AppChanges.h"
 #include "tests/AppModelTest.h"
 #include "tests/TestMain.h"
@@ -103,6 +104,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void loadsAndKeepsOnFailure();
+    void longListDerivedInThePool();
     void pickRules();
     void answersFollowChanges_data();
     void answersFollowChanges();
@@ -176,6 +178,47 @@ void TestReceivedModel::loadsAndKeepsOnFailure()
     QCOMPARE(f->count("GET", "/api/expenses/mail"), reads);
     AppChanges::of(*app).announce(ApiChange::on({ApiRoot::EXPENSES}));
     QVERIFY(until([&] { return fresh->groups().has_value(); }));
+}
+
+// A long list read from the server has its lists (a copy of every paper)
+// derived in the pool, not on the main thread: while the pool is held the page
+// keeps the list before, though the answer itself, small enough, came decoded
+// on the main thread. Then the page shows what the list derives to there.
+void TestReceivedModel::longListDerivedInThePool()
+{
+    const QByteArray answer = ModelTest::listAnswer("mails", 200, [](int g) -> QByteArray {
+        const QByteArray n = QByteArray::number(g);
+        return R"({"id":"g)" + n + R"(","subject":"חשבונית","channel":"mail","items":[)"
+               + receivedItem("a" + n, readyDoc("1" + n)) + "," + receivedItem("b" + n, readyDoc("2" + n)) + ","
+               + receivedItem("c" + n, {}) + R"(,{"id":"s)" + n + R"(","state":"saved"}]})";
+    });
+    QVERIFY(!ModelTest::decodedInPool(answer));
+    f->server.on("GET", "/api/expenses/mail", json(answer));
+    QCOMPARE(m->waiting().size(), 4); // the first list's
+    {
+        ModelTest::PoolHold hold;
+        QVERIFY(hold.started());
+        const int before = f->count("GET", "/api/expenses/mail");
+        m->bumpReload();
+        // The list shown, or its derivation handed to the pool.
+        QVERIFY(until([&] {
+            return f->count("GET", "/api/expenses/mail") == before + 1
+                   && (m->groups()->size() != 1 || Async::jobsInPool() > 0);
+        }));
+        QCOMPARE(m->groups()->size(), 1);
+        QCOMPARE(m->waiting().size(), 4);
+    }
+    QVERIFY(until([&] { return m->groups()->size() == 200; }));
+    auto plain = std::make_shared<ReceivedModel>(*app);
+    plain->setGroups(*m->groups());
+    QCOMPARE(m->waiting().size(), 600);
+    QCOMPARE(idsOf(m->waiting()), idsOf(plain->waiting()));
+    QCOMPARE(idsOf(m->ready()), idsOf(plain->ready()));
+    QCOMPARE(m->states(), plain->states());
+    QCOMPARE(m->choosable(), plain->choosable());
+    QVERIFY(!m->openPlace());
+    m->setOpen(m->waiting().at(5));
+    QVERIFY(m->openPlace() == (std::pair{6, 600}));
 }
 
 void TestReceivedModel::pickRules()
