@@ -22,9 +22,10 @@
 #include "Core/ui/home/HomeFigures.h"
 #include "Core/ui/home/HomeRules.h"
 #include "Core/ui/home/Sample.h"
-#include "Core/ThreadPool.h"
 #include "Core/data/records/Business.h"
 #include "Core/ui/vat/VatStore.h"
+
+#include <utility>
 
 namespace {
 
@@ -163,10 +164,8 @@ void HomeModel::setDocs(std::optional<QList<Doc>> value)
     std::optional<QList<Doc>> old = docs_; // freed in the pool once the views hold the new list
     assign(docs_, std::move(value), &HomeModel::docsChanged);
     // A board is kept only for the list held (an equal list that came again leaves the first one held).
-    if (board_ && !(docs_ && board_->docs.isSharedWith(*docs_))) {
-        Async::releaseInPool(std::move(board_));
-        board_.reset();
-    }
+    if (board_ && !(docs_ && board_->docs.isSharedWith(*docs_)))
+        Async::releaseInPool(std::exchange(board_, std::nullopt));
     Async::releaseInPool(std::move(old));
 }
 

@@ -96,10 +96,7 @@ private Q_SLOTS:
         QFETCH(QString, lang);
         useLang(lang);
         Form f;
-        f.window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        QApplication::setActiveWindow(&f.window);
-        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        QVERIFY(showActive(f.window));
         f.field->setFocus(Qt::OtherFocusReason);
         QVERIFY(QTest::qWaitFor([] { return qobject_cast<QLineEdit *>(focused()) != nullptr; }, Hang::MS));
 
