@@ -57,11 +57,16 @@ inline bool plainNumber(const QString &cell)
 
 // Whether a cell as read is the formula of one quoted text constant: "=", a
 // quote, the text with each of its quotes doubled, a quote. A spreadsheet shows
-// the text and runs nothing.
+// the text and runs nothing, as long as the constant holds no line break and
+// at most 255 characters (LibreOffice and the others refuse a longer one as a
+// formula, and a cell that is no formula is read as it stands).
 inline bool textFormula(const QString &cell)
 {
-    static const QRegularExpression CONSTANT(QStringLiteral("\\A=\"(?:[^\"]|\"\")*\"\\z"));
-    return CONSTANT.match(cell).hasMatch();
+    static const QRegularExpression CONSTANT(QStringLiteral("\\A=\"(?:[^\"\r\n]|\"\")*\"\\z"));
+    if (!CONSTANT.match(cell).hasMatch())
+        return false;
+    const QString inside = cell.mid(2, cell.size() - 3);
+    return inside.size() - inside.count(QStringLiteral("\"\"")) <= 255;
 }
 
 // What a spreadsheet that evaluates formulas shows of a cell as read: the text of

@@ -24,18 +24,37 @@ bool startsFormula(QStringView value)
     }
 }
 
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The marks a phone number or an identifier carries between its digits.
+bool isNumberMark(QChar c)
+{
+    return c == u' ' || c == u'(' || c == u')' || c == u'.' || c == u'/' || c == u'-';
+}
+
+} // namespace
+
 bool changesAsNumber(QStringView value)
 {
     // Digits led by a zero, with the marks of a phone number or an identifier
     // between them ("012345674", "03-1234567"), or more digits than the fifteen a
     // spreadsheet's number holds.
-    static const QRegularExpression LEADING_ZERO(QStringLiteral("\\A0[0-9][0-9 ()./-]*\\z"));
-    static const QRegularExpression DIGITS(QStringLiteral("\\A[0-9][0-9 ()./-]*\\z"));
-    if (LEADING_ZERO.match(value).hasMatch())
-        return true;
-    if (!DIGITS.match(value).hasMatch())
+    if (value.isEmpty() || !isDigit(value.front()))
         return false;
-    return std::count_if(value.begin(), value.end(), [](QChar c) { return c.isDigit(); }) > 15;
+    qsizetype digits = 0;
+    for (const QChar c : value) {
+        if (isDigit(c))
+            ++digits;
+        else if (!isNumberMark(c))
+            return false;
+    }
+    const bool ledByZero = value.front() == u'0' && value.size() > 1 && isDigit(value[1]);
+    return ledByZero || digits > 15;
 }
 
 namespace {
@@ -74,35 +93,88 @@ Cell text(const QString &value)
 
 bool isTextFormula(QStringView cell)
 {
-    static const QRegularExpression CONSTANT(QStringLiteral("\\A=\"(?:[^\"]|\"\")*\"\\z"));
-    return CONSTANT.match(cell).hasMatch();
+    // A spreadsheet takes no line break in a formula's constant, nor a constant
+    // of more than TEXT_FORMULA_MAX characters (its doubled quotes counted
+    // once): such a cell is no text formula and gets the guard as any other.
+    if (cell.size() < 3 || !cell.startsWith(u"=\"") || !cell.endsWith(u'"'))
+        return false;
+    qsizetype length = 0;
+    const qsizetype end = cell.size() - 1; // the closing quote
+    for (qsizetype i = 2; i < end; ++i) {
+        const QChar c = cell[i];
+        if (c == u'\r' || c == u'\n')
+            return false;
+        if (c == u'"') {
+            if (i + 1 >= end || cell[i + 1] != u'"')
+                return false; // a quote inside that is not doubled ends the constant early
+            ++i;
+        }
+        ++length;
+    }
+    return length <= TEXT_FORMULA_MAX;
 }
+
+namespace {
+
+// A plain decimal: an optional minus, digits, an optional point and digits.
+bool isPlainDecimal(QStringView value)
+{
+    qsizetype i = value.startsWith(u'-') ? 1 : 0;
+    const qsizetype whole = i;
+    while (i < value.size() && isDigit(value[i]))
+        ++i;
+    if (i == whole)
+        return false;
+    if (i == value.size())
+        return true;
+    if (value[i] != u'.')
+        return false;
+    const qsizetype fraction = ++i;
+    while (i < value.size() && isDigit(value[i]))
+        ++i;
+    return i > fraction && i == value.size();
+}
+
+} // namespace
 
 Cell number(const QString &value)
 {
-    static const QRegularExpression PLAIN(QStringLiteral("\\A-?[0-9]+(\\.[0-9]+)?\\z"));
-    if (PLAIN.match(value).hasMatch())
+    if (isPlainDecimal(value))
         return Cell(value);
     return text(value);
 }
 
-QList<QStringList> read(QStringView text)
+namespace {
+
+// The rows of a CSV text as read() reads them, and for each cell whether it
+// was written between quotes.
+struct ReadRows
 {
     QList<QStringList> rows;
+    QList<QList<bool>> quoted;
+};
+
+ReadRows readWithQuotes(QStringView text)
+{
+    ReadRows out;
     QStringList row;
+    QList<bool> rowQuoted;
     QString cell;
     bool quoted = false;    // inside a cell's quotes
     bool wasQuoted = false; // the cell opened with a quote: later quotes are its text
     bool pending = false;   // a row has begun
     const auto endCell = [&] {
         row.append(cell);
+        rowQuoted.append(wasQuoted);
         cell.clear();
         wasQuoted = false;
     };
     const auto endRow = [&] {
         endCell();
-        rows.append(row);
+        out.rows.append(row);
+        out.quoted.append(rowQuoted);
         row.clear();
+        rowQuoted.clear();
         pending = false;
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -134,7 +206,14 @@ QList<QStringList> read(QStringView text)
     }
     if (pending)
         endRow();
-    return rows;
+    return out;
+}
+
+} // namespace
+
+QList<QStringList> read(QStringView text)
+{
+    return readWithQuotes(text).rows;
 }
 
 QByteArray rewritten(const QByteArray &received)
@@ -143,15 +222,25 @@ QByteArray rewritten(const QByteArray &received)
     QStringView text = decoded;
     if (text.startsWith(QChar(0xFEFF)))
         text = text.sliced(1);
-    const QList<QStringList> rows = read(text);
-    Table table(rows.value(0));
-    for (qsizetype r = 1; r < rows.size(); ++r) {
+    const ReadRows read = readWithQuotes(text);
+    Table table(read.rows.value(0));
+    for (qsizetype r = 1; r < read.rows.size(); ++r) {
+        const QStringList &row = read.rows[r];
         QList<Cell> cells;
-        cells.reserve(rows[r].size());
-        // A text formula (this writer's own form, from a file it wrote) runs
-        // nothing and stays as it is.
-        for (const QString &value : rows[r])
-            cells.append(isTextFormula(value) ? Cell(quoted(value)) : number(value));
+        cells.reserve(row.size());
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            const QString &value = row[i];
+            // A text formula (this writer's own form) runs nothing and stays as it
+            // is; a quoted cell stays a text cell, a bare one a number where it is
+            // one, so that a file this writer made comes out as it went in. Only a
+            // quoted negative number is written bare, as the number it is.
+            if (isTextFormula(value))
+                cells.append(Cell(quoted(value)));
+            else if (read.quoted[r][i] && !(startsFormula(value) && isPlainDecimal(value)))
+                cells.append(Csv::text(value));
+            else
+                cells.append(number(value));
+        }
         table.add(cells);
     }
     return table.bytes();

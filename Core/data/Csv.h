@@ -63,8 +63,9 @@ bool startsFormula(QStringView value);
 // longer shows it: digits led by a zero, or more than fifteen of them.
 bool changesAsNumber(QStringView value);
 // Whether a cell as read is a formula of one quoted text constant, ="…" with
-// every quote inside doubled: what text() writes for a value a spreadsheet would
-// read otherwise. It runs nothing.
+// every quote inside doubled, that a spreadsheet takes as one: no line break in
+// it and at most TEXT_FORMULA_MAX characters of text. What text() writes for a
+// value a spreadsheet would read otherwise. It runs nothing.
 bool isTextFormula(QStringView cell);
 
 // A CSV text as rows of cells, read as a spreadsheet reads it: a cell that
@@ -73,11 +74,14 @@ bool isTextFormula(QStringView cell);
 // or CR outside quotes, and a line end after the last row makes no row of its own.
 QList<QStringList> read(QStringView text);
 
-// A CSV file someone else made (the server's), written again by this writer so
-// that it reaches the user only as every other export does: UTF-8 read (its
-// byte-order mark dropped), the first row as the header, each other cell a
-// number cell (a plain decimal stays a number; a text formula stays as it is;
-// anything else, a formula start included, becomes a guarded text cell).
+// A CSV file written again by this writer, whoever made it (the server, or this
+// writer itself: saving any CSV file goes through here), so that it reaches the
+// user only as every other export does: UTF-8 read (its byte-order mark
+// dropped), the first row as the header; a text formula stays as it is, a
+// quoted cell becomes a text cell (a quoted negative number a number), a bare
+// one a number cell (a plain decimal stays a number, anything else, a formula
+// start included, becomes a guarded text cell). A file this writer made comes
+// out byte for byte as it went in.
 QByteArray rewritten(const QByteArray &received);
 
 class Table

@@ -1,6 +1,7 @@
 #include "Desktop/Platform/FilePanels.h"
 
 #include "Core/Task.h"
+#include "Core/data/Csv.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 
@@ -19,6 +20,11 @@
 #include <memory>
 
 namespace {
+bool isCsv(const QString &name)
+{
+    return name.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
+}
+
 QWidget *parentWindow()
 {
     return QApplication::activeWindow();
@@ -191,12 +197,13 @@ FilePanels::Hooks &FilePanels::hooks()
     return h;
 }
 
-bool FilePanels::writeAtomically(const QByteArray &bytes, const QString &path)
+bool FilePanels::writeAtomically(const QByteArray &bytes, const QString &path, bool csv)
 {
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    if (out.write(bytes) != bytes.size()) {
+    const QByteArray written = csv || isCsv(path) ? Csv::rewritten(bytes) : bytes;
+    if (out.write(written) != written.size()) {
         out.cancelWriting();
         return false;
     }
@@ -208,12 +215,12 @@ void FilePanels::save(QObject *asker, const QByteArray &bytes, const QString &na
 {
     if (!asker)
         return;
-    const auto write = [bytes, saved = std::move(saved)](const QStringList &chosen) {
+    const auto write = [bytes, name, saved = std::move(saved)](const QStringList &chosen) {
         const QString path = chosen.isEmpty() ? QString() : chosen.constFirst();
         std::optional<QUrl> at;
         if (path.isEmpty()) {
             // cancelled: nothing written, nothing to tell
-        } else if (writeAtomically(bytes, path)) {
+        } else if (writeAtomically(bytes, path, isCsv(name))) {
             at = QUrl::fromLocalFile(path);
         } else {
             AppModel &model = hooks().model ? *hooks().model : AppModel::shared();

@@ -70,8 +70,12 @@ void chooseFolder(QObject *asker, const QString &confirm, std::function<void(con
 // offers the suggested name's file type, and every file beside it.
 QString saveFolder();
 
-// Writes bytes to path atomically; false on any failure.
-bool writeAtomically(const QByteArray &bytes, const QString &path);
+// Writes bytes to path atomically; false on any failure. A CSV file (a path
+// ending in ".csv", or `csv` set) is written through the CSV writer's guard
+// (Csv::rewritten), whatever made its bytes: a server's report, a list the
+// program wrote itself. No file the program saves runs a formula in the
+// spreadsheet that opens it.
+bool writeAtomically(const QByteArray &bytes, const QString &path, bool csv = false);
 
 // The steps the panels take, which tests replace to answer at once: where to
 // save (the suggested name given; empty when cancelled), which files to open,

@@ -3,10 +3,8 @@
 #include "Core/Assign.h"
 #include "Core/LocalDate.h"
 #include "Core/Text.h"
-#include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/api/ClientsApi.h"
-#include "Core/data/Csv.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/HttpFile.h"
 #include "Core/data/I18n.h"
@@ -232,15 +230,9 @@ Task<void> BankModel::csvTask(CashFilter filter, std::function<void(const QByteA
     try {
         auto reading = apiOf<BankApi>(app).bankCsv(filter);
         std::optional<HttpFile> received = co_await std::move(reading);
-        if (received) {
-            // A payer's memo is the payer's text: it reaches the spreadsheet only
-            // through the export guard, as every other export does. Only the
-            // guarded file is ever saved.
-            const QByteArray bytes = received->bytes;
-            auto guarding = Async::runInPool([bytes] { return Csv::rewritten(bytes); });
-            received->bytes = co_await std::move(guarding);
-            file = std::move(received);
-        }
+        // A payer's memo is the payer's text: it reaches the spreadsheet only
+        // through the CSV guard that every saved CSV file goes through.
+        file = std::move(received);
     } catch (const ApiException &e) {
         app.toast(userMessage(e));
     } catch (...) {

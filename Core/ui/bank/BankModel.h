@@ -98,9 +98,8 @@ public:
 
     // Starts reading the CSV of the filter and returns at once, unless one is
     // being read. The file goes to save with its name: the server's, else
-    // "bank-transactions-<today>.csv", its cells written again through the
-    // export writer's guard (Csv::rewritten, in the pool). A refusal shows the
-    // server's words.
+    // "bank-transactions-<today>.csv" (saving a CSV file guards its cells). A
+    // refusal shows the server's words.
     void exportCsv(const CashFilter &filter, std::function<void(const QByteArray &bytes, const QString &name)> save);
     bool exporting() const { return exporting_; }
 

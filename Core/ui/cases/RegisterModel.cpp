@@ -1,7 +1,5 @@
 #include "Core/ui/cases/RegisterModel.h"
 
-#include "Core/ThreadPool.h"
-#include "Core/data/Csv.h"
 #include "Core/data/Money.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/CasesApi.h"
@@ -107,11 +105,9 @@ void RegisterModel::csv(Saver save)
                 app.toast(QStringLiteral("הקובץ לא נוצר"));
                 co_return;
             }
-            // The server's cells reach the spreadsheet only through the export guard.
-            const QByteArray received = *bytes;
-            auto guarding = Async::runInPool([received] { return Csv::rewritten(received); });
-            const QByteArray guarded = co_await std::move(guarding);
-            save(guarded, QStringLiteral("ספר פיקדונות.csv"));
+            // The server's cells reach the spreadsheet only through the CSV
+            // guard that every saved CSV file goes through.
+            save(*bytes, QStringLiteral("ספר פיקדונות.csv"));
         } catch (...) {
             // A cancelled download says nothing; no toast is ever empty.
             if (const auto text = userMessage(std::current_exception()))

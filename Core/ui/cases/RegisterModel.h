@@ -47,8 +47,8 @@ public:
     const std::optional<QString> &accountError() const { return accountError_; }
     void saveAccount(QString bank, QString branch, QString account, std::function<void()> onSaved);
     using Saver = std::function<void(const QByteArray &bytes, const QString &name)>;
-    // The server's CSV, its cells written again through the export writer's guard
-    // (Csv::rewritten, in the pool), handed to `save` as "ספר פיקדונות.csv".
+    // The server's CSV, handed to `save` as "ספר פיקדונות.csv" (saving a CSV
+    // file guards its cells).
     void csv(Saver save);
 
 Q_SIGNALS:

@@ -107,6 +107,15 @@ private Q_SLOTS:
                                                          << Rows{{u"a"_qs}, {u"חברת \"אור\", בע\"מ\nסניף"_qs}};
         QTest::newRow("a formula in the header") << QByteArray("=cmd,b\n1,2")
                                                  << Rows{{u"=\"=cmd\""_qs, u"b"_qs}, {u"1"_qs, u"2"_qs}};
+        // A text formula a spreadsheet would not take as one: too long a constant,
+        // or a line break inside it.
+        const QString longText(Csv::TEXT_FORMULA_MAX + 1, u'a');
+        QTest::newRow("a server's text formula too long")
+            << QByteArray("a,b\n\"=\"\"" + longText.toUtf8() + "\"\"\",\"=\"\"" + longText.left(254).toUtf8() + "\"\"\"\"\"\"\"\n")
+            << Rows{{u"a"_qs, u"b"_qs}, {u"'=\""_qs + longText + u'"', u"=\""_qs + longText.left(254) + u"\"\"\""_qs}};
+        QTest::newRow("a server's text formula over two lines")
+            << QByteArray("\"=\"\"a\nb\"\"\"\n\"=\"\"x\r\n=1+1\"\"\"\n")
+            << Rows{{u"'=\"a\nb\""_qs}, {u"'=\"x\r\n=1+1\""_qs}};
         QTest::newRow("empty cells and a short row") << QByteArray("a,b,c\r,,\rx")
                                                      << Rows{{u"a"_qs, u"b"_qs, u"c"_qs}, {QString(), QString(), QString()}, {u"x"_qs}};
     }
@@ -129,6 +138,19 @@ private Q_SLOTS:
         // keeps them.
         QCOMPARE(CsvReading::rows(QString::fromUtf8(Csv::rewritten(bytes).mid(3))), cells);
         QCOMPARE(Csv::read(text), cells);
+    }
+
+    // A file this writer made, written again (as saving any CSV file does), comes
+    // out byte for byte as it went in.
+    void ownFileRewrittenAsItWas()
+    {
+        Csv::Table table({QStringLiteral("מספר"), QStringLiteral("=sum"), QStringLiteral("a,b")});
+        table.add({Csv::text(QStringLiteral("100")), Csv::number(QStringLiteral("-12.50")), Csv::text(QStringLiteral("abc"))});
+        table.add({Csv::text(QStringLiteral("0123")), Csv::text(QStringLiteral("-2+3")), Csv::text(QString())});
+        table.add({Csv::text(QString(Csv::TEXT_FORMULA_MAX + 1, u'=')), Csv::number(QStringLiteral("1,200")),
+                   Csv::text(QStringLiteral("שורה\nשנייה"))});
+        const QByteArray bytes = table.bytes();
+        QCOMPARE(Csv::rewritten(bytes), bytes);
     }
 
     // Random rows of hostile cells: every row keeps its column count, every cell

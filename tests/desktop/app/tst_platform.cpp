@@ -103,6 +103,39 @@ private Q_SLOTS:
         QCOMPARE(in.readAll(), QByteArray("old"));
     }
 
+    // A CSV file is written through the CSV writer's guard whatever made its
+    // bytes, by its suggested name or the place chosen; any other file as it came.
+    void csvWrittenGuarded_data()
+    {
+        QTest::addColumn<QString>("suggested"); // "" for a write into a chosen folder
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<bool>("guarded");
+        QTest::newRow("a CSV") << QStringLiteral("pnl.csv") << QStringLiteral("pnl.csv") << true;
+        QTest::newRow("a CSV saved under another name") << QStringLiteral("pnl.csv") << QStringLiteral("pnl.txt") << true;
+        QTest::newRow("another file saved as a CSV") << QStringLiteral("pnl.txt") << QStringLiteral("PNL.CSV") << true;
+        QTest::newRow("into a folder") << QString() << QStringLiteral("ספר.csv") << true;
+        QTest::newRow("a text file") << QStringLiteral("pnl.txt") << QStringLiteral("pnl.txt") << false;
+    }
+    void csvWrittenGuarded()
+    {
+        QFETCH(QString, suggested);
+        QFETCH(QString, chosen);
+        QFETCH(bool, guarded);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(chosen);
+        const QByteArray bytes = "a,b\n=2+3,@SUM(1+1)\n";
+        if (suggested.isEmpty()) {
+            QVERIFY(FilePanels::writeAtomically(bytes, target));
+        } else {
+            FilePanels::hooks().saveAt = [&](const QString &) { return target; };
+            QObject asker;
+            QVERIFY(savedBy(&asker, bytes, suggested));
+        }
+        QFile in(target);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(in.readAll(), guarded ? QByteArray("\xEF\xBB\xBF" "a,b\r\n\"=\"\"=2+3\"\"\",\"=\"\"@SUM(1+1)\"\"\"") : bytes);
+    }
+
     // The hook keeps the panel's rule: an asker that goes while it answers hears
     // nothing and nothing is written; one already gone is asked nothing. A task
     // awaiting the panel hears whether the file was written, and is cancelled

@@ -588,6 +588,24 @@ private Q_SLOTS:
         p->exportCsv();
         QVERIFY(until([&] { return !p->csvBusy() && offered.startsWith("bank-transactions-"); }));
         QCOMPARE(offered, QStringLiteral("bank-transactions-") + israelToday().toString() + QStringLiteral(".csv"));
+        // A payer's memo that a spreadsheet would run reaches the file as text, as
+        // in every export; amounts stay numbers.
+        f.server.queue("GET", "/api/bank/transactions.csv",
+                       {ScriptedReply::bytes(200,
+                                             "\xEF\xBB\xBF" "date,details,amount\r\n"
+                                             "2026-03-01,\"=HYPERLINK(\"\"https://x.example\"\")\",-120.50\r\n"
+                                             "2026-03-02,=cmd|' /C calc'!A0,300\n"
+                                             "2026-03-03,@SUM(A1),+5\r\n",
+                                             "text/csv; charset=utf-8")
+                            .header("Content-Disposition", "attachment; filename=\"memos.csv\"")});
+        p->exportCsv();
+        QVERIFY(until([&] { return !p->csvBusy() && offered == u"memos.csv"; }));
+        QFile memos(dir.filePath(offered));
+        QVERIFY(memos.open(QIODevice::ReadOnly));
+        QCOMPARE(memos.readAll(), QByteArray("\xEF\xBB\xBF" "date,details,amount\r\n"
+                                             "\"2026-03-01\",\"=\"\"=HYPERLINK(\"\"\"\"https://x.example\"\"\"\")\"\"\",-120.50\r\n"
+                                             "\"2026-03-02\",\"=\"\"=cmd|' /C calc'!A0\"\"\",300\r\n"
+                                             "\"2026-03-03\",\"=\"\"@SUM(A1)\"\"\",\"=\"\"+5\"\"\""));
         FilePanels::hooks() = {};
 
         // Dropped files: a PDF among the archives stops them all; archives go on.

@@ -31,6 +31,7 @@
 #include "desktop/viewkit/LayoutCheck.h"
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/server/RecordedRequest.h"
+#include "tests/CsvReading.h"
 #include "tests/TestMain.h"
 
 #include <QFile>
@@ -233,6 +234,53 @@ private Q_SLOTS:
         QVERIFY(answerLate(f.server, f.server.requestsTo("POST", "/api/reports/file/*").last().index));
         QCOMPARE(hook.asked.size(), 3);
         QVERIFY(toastIs(*app, QStringLiteral("-")));
+    }
+
+    // A CSV the server sends is saved through the CSV writer's guard as every
+    // export is: an expense class renamed "=2+3" (or any formula the server
+    // leaves bare, a long text formula, one over two lines) opens in a
+    // spreadsheet as the text it is, and runs nothing.
+    void serverCsvSavedGuarded()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        SaveHook hook(*app);
+        MRouter router;
+        MReports hub(*app, router, MScreen::reports(QStringLiteral("pnl")));
+        hub.resize(1200, 900);
+        hub.show();
+        MReportSheet *sheet = hub.sheet();
+        QVERIFY(sheet);
+        const QString longText(300, u'a');
+        const QByteArray received = "\xEF\xBB\xBF" "figure,value\n"
+                                    "expenses.1.name,=2+3\n"
+                                    "expenses.2.name,@SUM(1+1)\n"
+                                    "expenses.3.name,\"=\"\"" + longText.toUtf8() + "\"\"\"\n"
+                                    "expenses.4.name,\"=\"\"a\n=1+1\"\"\"\n"
+                                    "total,1200.50\n";
+        f.server.queue("POST", "/api/reports/file/*",
+                       {ScriptedReply::bytes(200, received, "text/csv; charset=utf-8")
+                            .header("Content-Disposition", "attachment; filename=\"pnl.csv\"")});
+        sheet->model().setFormat(QStringLiteral("csv"));
+        sheet->produce();
+        QVERIFY(until([&] { return !sheet->model().busy(); }));
+        QCOMPARE(hook.asked, QStringList{QStringLiteral("pnl.csv")});
+        QFile saved(hook.dir.filePath(QStringLiteral("pnl.csv")));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const QList<QStringList> rows = CsvReading::rows(QString::fromUtf8(bytes.mid(3)));
+        QCOMPARE(rows.size(), 6);
+        QStringList shown;
+        for (const QStringList &row : rows) {
+            QCOMPARE(row.size(), 2);
+            for (const QString &cell : row)
+                QVERIFY2(CsvReading::runsNothing(cell), qPrintable(cell));
+            shown.append(CsvReading::shown(row.at(1)));
+        }
+        QCOMPARE(shown.mid(1, 2), (QStringList{QStringLiteral("=2+3"), QStringLiteral("@SUM(1+1)")}));
+        QCOMPARE(rows.at(5).at(1), QStringLiteral("1200.50")); // a number stays a number
     }
 
     // The VAT figures of the last period with the lock button; the lock turns it

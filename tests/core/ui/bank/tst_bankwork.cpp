@@ -184,31 +184,16 @@ void TestBankWork::csv_data()
 {
     QTest::addColumn<ScriptedReply>("reply");
     QTest::addColumn<QString>("saved"); // empty: nothing saved
-    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QByteArray>("written"); // what save is given
     QTest::addColumn<QString>("toast");
 
     const QString dated = QStringLiteral("bank-transactions-") + israelToday().toString() + QStringLiteral(".csv");
     const ScriptedReply file = ScriptedReply::bytes(200, "a,b\r\n", "text/csv");
-    const QByteArray header = "\xEF\xBB\xBF" "a,b";
+    const QByteArray header = "a,b\r\n"; // as received: saving a CSV file guards it
     QTest::newRow("the server's name")
         << ScriptedReply(file).header("Content-Disposition", "attachment; filename=\"bank-march.csv\"")
         << QStringLiteral("bank-march.csv") << header << QStringLiteral("<none>");
     QTest::newRow("no name: the dated one") << file << dated << header << QStringLiteral("<none>");
-    // A payer's memo that a spreadsheet would run reaches the file as text, as
-    // in every export; amounts stay numbers.
-    QTest::newRow("memos that would run")
-        << ScriptedReply::bytes(200,
-                                "\xEF\xBB\xBF" "date,details,amount\r\n"
-                                "2026-03-01,\"=HYPERLINK(\"\"https://x.example\"\")\",-120.50\r\n"
-                                "2026-03-02,=cmd|' /C calc'!A0,300\n"
-                                "2026-03-03,@SUM(A1),+5\r\n",
-                                "text/csv; charset=utf-8")
-        << dated
-        << QByteArray("\xEF\xBB\xBF" "date,details,amount\r\n"
-                      "\"2026-03-01\",\"=\"\"=HYPERLINK(\"\"\"\"https://x.example\"\"\"\")\"\"\",-120.50\r\n"
-                      "\"2026-03-02\",\"=\"\"=cmd|' /C calc'!A0\"\"\",300\r\n"
-                      "\"2026-03-03\",\"=\"\"@SUM(A1)\"\"\",\"=\"\"+5\"\"\"")
-        << QStringLiteral("<none>");
     QTest::newRow("refused") << ScriptedReply::error(403, "forbidden", "אין הרשאה לייצא") << QString() << QByteArray()
                              << QStringLiteral("אין הרשאה לייצא");
 }
