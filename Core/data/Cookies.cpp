@@ -245,6 +245,23 @@ QStringList splitSetCookie(QStringView value)
     return pieces;
 }
 
+namespace {
+
+// Whether a Max-Age value deletes the cookie at once; nothing for one a
+// browser ignores. Its first character is a digit or "-" and the rest digits
+// (no "+", no space inside): a "-" or nothing but zeros is no time left, any
+// other number some, however many digits it has.
+std::optional<bool> maxAgeDeletes(QStringView argument)
+{
+    const bool negative = argument.startsWith(u'-');
+    const QStringView digits = negative ? argument.sliced(1) : argument;
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    return negative || std::all_of(digits.begin(), digits.end(), [](QChar c) { return c == u'0'; });
+}
+
+} // namespace
+
 std::optional<Parsed> parseSetCookie(QStringView cookie)
 {
     return parseSetCookie(cookie, currentInstant());
@@ -264,10 +281,10 @@ std::optional<Parsed> parseSetCookie(QStringView cookie, const QDateTime &now)
     Parsed parsed;
     parsed.name = name.toString();
 
-    // A readable Max-Age decides alone; without one, the last readable Expires
-    // does, and a date already passed deletes the cookie as a browser would.
-    bool deletes = false;
-    bool aged = false;
+    // A readable Max-Age decides alone, the last one written; without one, the
+    // last readable Expires does, and a date already passed deletes the cookie,
+    // as a browser would (RFC 6265, 5.2.2 and 5.3).
+    std::optional<bool> agedOut; // by the last readable Max-Age
     std::optional<QDateTime> expires;
     for (qsizetype i = 1; i < parts.size(); ++i) {
         const QStringView part = parts[i].trimmed();
@@ -277,21 +294,14 @@ std::optional<Parsed> parseSetCookie(QStringView cookie, const QDateTime &now)
         const QStringView key = trimmedWsp(part.first(eq));
         const QStringView argument = trimmedWsp(part.sliced(eq + 1));
         if (key.compare(u"max-age", Qt::CaseInsensitive) == 0) {
-            // Trimmed, then read as written: a space inside the number makes it unreadable.
-            const auto seconds = toIntOrNull(argument);
-            // A number that does not fit in 32 bits is ignored, as an unreadable one is.
-            if (!seconds || *seconds < INT32_MIN || *seconds > INT32_MAX)
-                continue;
-            aged = true;
-            if (*seconds <= 0)
-                deletes = true;
+            if (const std::optional<bool> deletes = maxAgeDeletes(argument))
+                agedOut = deletes;
         } else if (key.compare(u"expires", Qt::CaseInsensitive) == 0) {
             if (const std::optional<QDateTime> date = cookieDate(argument))
                 expires = date;
         }
     }
-    if (!aged && expires && *expires <= now)
-        deletes = true;
+    const bool deletes = agedOut ? *agedOut : expires && *expires <= now;
     if (!value.isEmpty() && !deletes)
         parsed.stored = name.toString() + u'=' + value;
     return parsed;

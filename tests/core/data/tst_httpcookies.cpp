@@ -104,13 +104,24 @@ void TestHttpCookies::parse_data()
     QTest::newRow("empty value deletes") << "sid=; Path=/" << deleted("sid");
     QTest::newRow("max-age zero") << "sid=abc; Max-Age=0" << deleted("sid");
     QTest::newRow("max-age negative") << "sid=abc; max-age=-1" << deleted("sid");
-    QTest::newRow("max-age explicit plus zero") << "sid=abc; MAX-AGE=+0" << deleted("sid");
+    // A value led by anything but a digit or "-" is ignored (RFC 6265 5.2.2).
+    QTest::newRow("max-age explicit plus zero ignored") << "sid=abc; MAX-AGE=+0" << set("sid", "sid=abc");
+    QTest::newRow("max-age plus ignored, expires past") << "sid=abc; Max-Age=+60; Expires=Thu, 01 Jan 1970 00:00:00 GMT"
+                                                        << deleted("sid");
+    QTest::newRow("max-age of a minus alone") << "sid=abc; Max-Age=-" << set("sid", "sid=abc");
+    QTest::newRow("max-age with a fraction") << "sid=abc; Max-Age=0.5" << set("sid", "sid=abc");
     QTest::newRow("max-age positive") << "sid=abc; Max-Age=3600" << set("sid", "sid=abc");
     QTest::newRow("max-age not a number") << "sid=abc; Max-Age=soon" << set("sid", "sid=abc");
     QTest::newRow("max-age empty") << "sid=abc; Max-Age=" << set("sid", "sid=abc");
-    QTest::newRow("max-age overflow") << "sid=abc; Max-Age=-99999999999" << set("sid", "sid=abc");
+    // Any number of digits is a number of seconds: a long negative one deletes.
+    QTest::newRow("max-age long negative") << "sid=abc; Max-Age=-99999999999" << deleted("sid");
+    QTest::newRow("max-age long zero") << "sid=abc; Max-Age=000000000000000000000" << deleted("sid");
+    QTest::newRow("max-age long positive") << "sid=abc; Max-Age=999999999999999999999" << set("sid", "sid=abc");
     QTest::newRow("max-age with space") << "sid=abc; Max-Age=- 1" << set("sid", "sid=abc");
-    QTest::newRow("first deleting max-age counts") << "sid=abc; Max-Age=5; Max-Age=0" << deleted("sid");
+    // The last readable Max-Age counts (RFC 6265 5.3).
+    QTest::newRow("last max-age counts, deleting") << "sid=abc; Max-Age=5; Max-Age=0" << deleted("sid");
+    QTest::newRow("last max-age counts, keeping") << "sid=abc; Max-Age=0; Max-Age=60" << set("sid", "sid=abc");
+    QTest::newRow("last readable max-age counts") << "sid=abc; Max-Age=0; Max-Age=soon" << deleted("sid");
     // White space around a name, a value or an attribute's "=" is trimmed (RFC 6265 5.2).
     QTest::newRow("max-age, space after the equals") << "sid=abc; Max-Age= 0" << deleted("sid");
     QTest::newRow("max-age, spaces around the equals") << "sid=abc; Max-Age = 0 " << deleted("sid");
@@ -152,8 +163,8 @@ void TestHttpCookies::parse_data()
                                                        << deleted("sid");
     QTest::newRow("unreadable max-age leaves expires") << "sid=abc; Max-Age=soon; Expires=Thu, 01 Jan 1970 00:00:00 GMT"
                                                        << deleted("sid");
-    QTest::newRow("overflowing max-age leaves expires")
-        << "sid=abc; Max-Age=99999999999; Expires=Thu, 01 Jan 1970 00:00:00 GMT" << deleted("sid");
+    QTest::newRow("long max-age wins over a past expires")
+        << "sid=abc; Max-Age=99999999999; Expires=Thu, 01 Jan 1970 00:00:00 GMT" << set("sid", "sid=abc");
     QTest::newRow("empty name") << "=abc" << Parsed();
     QTest::newRow("no equals") << "abc; Path=/" << Parsed();
     QTest::newRow("nothing") << "" << Parsed();
