@@ -55,8 +55,19 @@ bool WidgetFeed::write(const JObj &envelope) const
     return file.commit();
 }
 
+QString WidgetFeed::shownBusiness() const
+{
+    return app.phase() == Phase::ready && app.business() ? app.business()->id : QString();
+}
+
 void WidgetFeed::tick(bool force)
 {
+    // A read for a business no longer shown (signed out, another business
+    // opened) is dropped: its answer would put that business's figures back.
+    if (running && shownBusiness() != fetching) {
+        tasks.cancel("fetch");
+        running = false;
+    }
     const Phase phase = app.phase();
     if (phase == Phase::signedOut) {
         if (lastRev == SIGNED_OUT)
@@ -76,6 +87,7 @@ void WidgetFeed::tick(bool force)
     if (!force && clock() - lastMs <= THROTTLE_MS && changes == lastRev)
         return;
     running = true;
+    fetching = shownBusiness();
     const qint64 seen = changes;
     tasks.start("fetch", [this, seen] { return fetch(seen); });
 }
@@ -89,6 +101,14 @@ Task<void> WidgetFeed::fetch(qint64 seen)
     } catch (const CancelledError &) {
         co_return; // the feed is going away
     } catch (...) {
+        running = false;
+        co_return;
+    }
+    if (Async::isCancelled())
+        co_return; // dropped by a tick after a sign-out or a switch; a newer read may run
+    // Ended after a sign-out or a switch that no tick has seen yet: nothing of
+    // it is written.
+    if (shownBusiness() != fetching) {
         running = false;
         co_return;
     }

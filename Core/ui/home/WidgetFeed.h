@@ -41,7 +41,9 @@ public:
     // forced) only when the last write is over 30 minutes old or a change of the
     // documents or clients was announced since (AppChanges::onChange). Other phases
     // leave the file as it is. Never fails; a failed fetch or write leaves the
-    // old file and the next tick tries again.
+    // old file and the next tick tries again. A read whose answer ends after a
+    // sign-out or a switch of business writes nothing, and a tick after either
+    // drops it.
     void tick(bool force);
 
     bool busy() const { return running; }
@@ -61,10 +63,14 @@ private:
     // (0600). False when anything failed; the old file then stays.
     bool write(const JObj &envelope) const;
     Task<void> fetch(qint64 seen);
+    // The business whose summary the file may hold now: the open one while
+    // ready, "" otherwise.
+    QString shownBusiness() const;
 
     AppModel &app;
     std::function<QString()> place;
     bool running = false;
+    QString fetching; // the business of the read on the wire
     qint64 lastMs = std::numeric_limits<qint64>::min() / 4;
     qint64 lastRev = -1;
     qint64 changes = 0;       // changes of what the widget shows, announced so far

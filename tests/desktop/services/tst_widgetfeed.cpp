@@ -55,6 +55,8 @@ private Q_SLOTS:
     void failedWriteIsTriedAgain();
     void followsChangesAtOnce();
     void followsTheLanguage();
+    void lateAnswerWritesNothing_data();
+    void lateAnswerWritesNothing();
     void developmentBuildName();
     void widgetReadsWhatIsWritten();
     void links_data();
@@ -331,6 +333,53 @@ void TestWidgetFeed::followsTheLanguage()
     const PelvoEntry out = WidgetSource::load();
     QCOMPARE(out.state, WidgetState::signedOut);
     QCOMPARE(out.lang, QStringLiteral("he"));
+}
+
+// A summary read for a business no longer shown writes nothing when its answer
+// comes: not after a sign-out (the read a language change started), not after
+// another business was opened; the file ends with what is shown now.
+void TestWidgetFeed::lateAnswerWritesNothing_data()
+{
+    QTest::addColumn<bool>("signOut"); // else another business opens
+    QTest::newRow("signed out") << true;
+    QTest::newRow("another business") << false;
+}
+
+void TestWidgetFeed::lateAnswerWritesNothing()
+{
+    QFETCH(bool, signOut);
+    f->server.on("PUT", "/api/me/lang", json(R"({"ok":true})"));
+    AppModel &m = *f->model;
+    DesktopTest::ready(m);
+    feed->tick(true);
+    QVERIFY(until([this] { return !feed->busy(); }));
+    f->server.clearScripts();
+    f->server.on("PUT", "/api/me/lang", json(R"({"ok":true})"));
+    f->server.queue("GET", "/api/widget", {ScriptedReply::never()});
+    f->server.on("GET", "/api/widget", json(R"({"open":2})"));
+    m.chooseLang(I18n::lang() == u"en" ? QStringLiteral("he") : QStringLiteral("en")); // its read is held on the wire
+    QVERIFY(until([this] { return f->count("GET", "/api/widget") == 2; }));
+    QVERIFY(feed->busy());
+    if (signOut) {
+        AppModelTest::setPhase(m, Phase::signedOut);
+        feed->tick(false);
+        QCOMPARE(fileJson().value(QStringLiteral("signedOut")), QJsonValue(true));
+    } else {
+        AppModelTest::setBusiness(m, DesktopTest::business(QStringLiteral("b2")));
+        feed->tick(true); // the owner's tick of a new business reads at once
+        QVERIFY(until([this] { return f->count("GET", "/api/widget") == 3; }));
+        QVERIFY(until([this] { return !feed->busy(); }));
+        QVERIFY(fileBytes().contains(R"("open":2)"));
+    }
+    const QByteArray before = fileBytes();
+    // Answered, unless the feed let go of the request already.
+    f->server.respond(f->server.requestsTo("GET", "/api/widget").at(1).index, json(R"({"open":1})"));
+    QVERIFY(f->server.waitForIdle());
+    settle();
+    QCOMPARE(fileBytes(), before);
+    feed->tick(false);
+    settle();
+    QCOMPARE(fileBytes(), before);
 }
 
 void TestWidgetFeed::developmentBuildName()
