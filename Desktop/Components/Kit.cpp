@@ -251,6 +251,40 @@ const Shaped &shaped(const QString &text, const QFont &font, Qt::LayoutDirection
 
 } // namespace
 
+Qt::LayoutDirection ownDirection(QStringView text, Qt::LayoutDirection fallback)
+{
+    int isolates = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        switch (QChar::direction(c)) {
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+            ++isolates;
+            break;
+        case QChar::DirPDI:
+            isolates = std::max(0, isolates - 1);
+            break;
+        case QChar::DirL:
+            if (isolates == 0)
+                return Qt::LeftToRight;
+            break;
+        case QChar::DirR:
+        case QChar::DirAL:
+            if (isolates == 0)
+                return Qt::RightToLeft;
+            break;
+        default:
+            break;
+        }
+    }
+    return fallback;
+}
+
 void drawLine(QPainter &p, const QRectF &box, int flags, const QString &text)
 {
     if (text.isEmpty())
@@ -271,7 +305,8 @@ void drawLine(QPainter &p, const QRectF &box, int flags, const QString &text)
         dir = Qt::LeftToRight;
     else if (flags & Qt::TextForceRightToLeft)
         dir = Qt::RightToLeft;
-    const Shaped &s = shaped(text, font, dir);
+    const bool forced = flags & (Qt::TextForceLeftToRight | Qt::TextForceRightToLeft);
+    const Shaped &s = shaped(text, font, forced ? dir : ownDirection(text, dir));
     const QFontMetricsF fm(font);
     const qreal h = fm.height();
     // A horizontal alignment is mirrored in a right-to-left text unless absolute;

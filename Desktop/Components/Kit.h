@@ -95,10 +95,19 @@ qreal textWidth(const QString &text, const QFont &font);
 // right whatever the interface direction (amounts, figures). A text holding
 // Hebrew or Arabic letters is drawn as it reads instead.
 qreal tabularWidth(const QString &text, const QFont &font);
+// The direction a text reads in on its own, as the bidirectional algorithm finds
+// a paragraph's: that of its first strong letter outside isolates (a name
+// isolated in a sentence does not turn the sentence around it), letters beyond
+// the Basic Multilingual Plane read whole (an emoji first is no letter). One
+// with none (digits, signs, pictures) takes `fallback`.
+Qt::LayoutDirection ownDirection(QStringView text, Qt::LayoutDirection fallback);
 // One line of text in a box in the painter's font, pen and direction, drawn as
 // QPainter::drawText(box, flags, text) draws it (the alignments, the forced
 // directions, the clip to the box when the text overflows it), but shaped once
 // per font, direction and text: a redrawn screen shapes none of its texts again.
+// Without a forced direction the text reads in its own (ownDirection, the
+// painter's where it has no letter), placed by the painter's: a Latin name in a
+// right-to-left table keeps its signs where it wrote them.
 void drawLine(QPainter &p, const QRectF &box, int flags, const QString &text);
 void drawTabular(QPainter &p, qreal x, const QRectF &line, const QString &text, const QFont &font);
 

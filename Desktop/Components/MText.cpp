@@ -15,39 +15,6 @@
 
 namespace {
 
-// The direction of a text by its first strong letter outside isolates, as the
-// bidirectional algorithm finds a paragraph's: a name isolated in a sentence
-// (bidiIsolated, shownFileName) does not turn the sentence around it. One with
-// none (digits, signs) takes the widget's.
-Qt::LayoutDirection ownDirection(const QString &text, Qt::LayoutDirection fallback)
-{
-    int isolates = 0;
-    for (const QChar c : text) {
-        switch (c.direction()) {
-        case QChar::DirLRI:
-        case QChar::DirRLI:
-        case QChar::DirFSI:
-            ++isolates;
-            break;
-        case QChar::DirPDI:
-            isolates = std::max(0, isolates - 1);
-            break;
-        case QChar::DirL:
-            if (isolates == 0)
-                return Qt::LeftToRight;
-            break;
-        case QChar::DirR:
-        case QChar::DirAL:
-            if (isolates == 0)
-                return Qt::RightToLeft;
-            break;
-        default:
-            break;
-        }
-    }
-    return fallback;
-}
-
 // A layout of the text that wraps at word boundaries (anywhere in a word longer
 // than the line) in the given direction; its lines are still to be made.
 void wrapIn(QTextLayout &layout, Qt::LayoutDirection dir)
@@ -127,7 +94,7 @@ void MText::setAlign(Align a)
 
 Qt::LayoutDirection MText::readingDirection() const
 {
-    return ownDirection(shown(), layoutDirection());
+    return Kit::ownDirection(shown(), layoutDirection());
 }
 
 QString MText::shown() const
@@ -191,7 +158,7 @@ int MText::linesHeight(int width, int *lineCount) const
     const QFont f = textFont();
     const QFontMetricsF fm(f);
     const QString text = shown();
-    const Qt::LayoutDirection dir = ownDirection(text, layoutDirection());
+    const Qt::LayoutDirection dir = Kit::ownDirection(text, layoutDirection());
     // A layout pass asks each text for its height at a few widths, and a rebuilt
     // screen asks again for the same texts: the wrapped line counts are kept by
     // font, direction, width and text. Main thread only, as every widget.
@@ -259,7 +226,7 @@ void MText::paintEvent(QPaintEvent *)
 
     // A message reads in its own direction (its first strong letter): a Hebrew
     // message from the server in an English window keeps its full stop at its end.
-    const Qt::LayoutDirection own = ownDirection(text, layoutDirection());
+    const Qt::LayoutDirection own = Kit::ownDirection(text, layoutDirection());
     const int force = own == Qt::RightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight;
     // The lines are broken again only when the text, its font, direction or the
     // width change.

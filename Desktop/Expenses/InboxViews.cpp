@@ -13,6 +13,7 @@
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Style/RubikFont.h"
 
+#include <algorithm>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
@@ -272,16 +273,11 @@ QString rtlMarked(const QString &shown)
 {
     if (!Kit::rtlLang())
         return shown;
-    bool rtlInside = false;
-    std::optional<QChar::Direction> first;
-    for (const QChar c : shown) {
-        const QChar::Direction d = c.direction();
-        const bool strong = d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL;
-        if (strong && !first)
-            first = d;
-        rtlInside = rtlInside || d == QChar::DirR || d == QChar::DirAL;
-    }
-    return first == QChar::DirL && rtlInside ? QChar(0x200F) + shown : shown;
+    const bool rtlInside = std::any_of(shown.begin(), shown.end(), [](QChar c) {
+        return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+    });
+    const bool latinFirst = Kit::ownDirection(shown, Qt::RightToLeft) == Qt::LeftToRight;
+    return latinFirst && rtlInside ? QChar(0x200F) + shown : shown;
 }
 } // namespace
 

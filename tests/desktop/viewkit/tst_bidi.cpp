@@ -6,10 +6,13 @@
 #include "Core/ui/accountant/CpaTexts.h"
 #include "Core/ui/cases/RegisterRules.h"
 #include "Core/ui/cases/SettleRules.h"
+#include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MText.h"
 #include "tests/TestMain.h"
 
 #include <QFont>
+#include <QImage>
+#include <QPainter>
 #include <QObject>
 #include <QTest>
 #include <QTextLayout>
@@ -24,6 +27,8 @@ private Q_SLOTS:
     void visualOrder();
     void aTextReadsInItsSentencesDirection_data();
     void aTextReadsInItsSentencesDirection();
+    void aLineReadsInItsOwnDirection_data();
+    void aLineReadsInItsOwnDirection();
 };
 
 namespace {
@@ -124,6 +129,51 @@ void TestBidi::aTextReadsInItsSentencesDirection_data()
     QTest::newRow("Hebrew message in an English window") << QStringLiteral("הקובץ פגום.") << false << true;
     QTest::newRow("only an isolated name takes the window's") << file << false << false;
     QTest::newRow("digits take the window's") << QStringLiteral("61–120") << true << true;
+    // A character beyond the Basic Multilingual Plane is read whole, not as two
+    // halves that would count as a left-to-right letter.
+    QTest::newRow("Hebrew after an emoji") << QStringLiteral("😀 שלום לכולם") << false << true;
+    QTest::newRow("Hebrew after a picture and its selector") << QStringLiteral("❤️ תודה רבה") << false << true;
+    QTest::newRow("Latin after an emoji, right-to-left window") << QStringLiteral("📎 invoice.pdf") << true << false;
+    QTest::newRow("an emoji alone takes the window's") << QStringLiteral("👍") << true << true;
+    QTest::newRow("a right-to-left letter beyond the plane") << QString::fromUcs4(U"\U00010800 1") << false << true;
+    QTest::newRow("a left-to-right letter beyond the plane") << QString::fromUcs4(U"\U0001D400 א") << true << false;
+}
+
+// A line drawn with no forced direction reads in its own, placed by the
+// painter's: a Latin name in a right-to-left table keeps its signs where it
+// wrote them ("@SUM(1+1)", "Acme Inc."), a Hebrew one in a left-to-right list
+// keeps its full stop at its end, as if each had been forced its way.
+void TestBidi::aLineReadsInItsOwnDirection_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("rtlPainter");
+    QTest::newRow("a formula-like name in a right-to-left table") << QStringLiteral("@SUM(1+1)") << true;
+    QTest::newRow("a company in a right-to-left table") << QStringLiteral("Acme Inc.") << true;
+    QTest::newRow("a Hebrew sentence in a left-to-right list") << QStringLiteral("הקובץ נשמר.") << false;
+    QTest::newRow("Hebrew after an emoji in a left-to-right list") << QStringLiteral("😀 (בש״ח)") << false;
+}
+
+void TestBidi::aLineReadsInItsOwnDirection()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, rtlPainter);
+    const bool rtlText = !rtlPainter;
+    const auto drawn = [&](Qt::LayoutDirection painter, int force) {
+        QImage image(420, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setLayoutDirection(painter);
+        p.setPen(Qt::black);
+        Kit::drawLine(p, QRectF(10, 5, 400, 30), int(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter) | force, text);
+        return image;
+    };
+    const QImage own = drawn(rtlPainter ? Qt::RightToLeft : Qt::LeftToRight, 0);
+    const QImage forced =
+        drawn(rtlPainter ? Qt::RightToLeft : Qt::LeftToRight, rtlText ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+    const QImage painters = drawn(rtlPainter ? Qt::RightToLeft : Qt::LeftToRight,
+                                  rtlPainter ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+    QCOMPARE(own, forced);
+    QVERIFY(own != painters); // the painter's direction would turn it around
 }
 
 void TestBidi::aTextReadsInItsSentencesDirection()
