@@ -409,7 +409,7 @@ void MDocSettings::showTab()
 QWidget *MDocSettings::placeholderTab()
 {
     auto *card = new MCard(DS.cardPad);
-    card->addWidget(Kit::text(QStringLiteral("החלק הזה של ההגדרות עוד לא הגיע לאפליקציה למק. בינתיים הוא באתר."), Type::body, W::c().ink, {.lines = 0}));
+    card->addWidget(Kit::text(QStringLiteral("החלק הזה של ההגדרות עוד לא הגיע לאפליקציה במחשב. בינתיים הוא באתר."), Type::body, W::c().ink, {.lines = 0}));
     card->contentLayout()->addSpacing(DS.placeholderGap);
     auto *open = new MBtn(QStringLiteral("פתיחה באתר"), MBtnKind::blue, [this] {
         const QUrl url(webAddress());

@@ -131,7 +131,7 @@ MFolder::MFolder(AppModel &, MRouter &router, FolderWatch &watch) : w(watch)
     sr->addWidget(onSwitch);
     card->addWidget(switchRow);
     access = Inbox::text(
-        QStringLiteral("אין גישה לתיקייה. אפשר לאשר אותה בהגדרות הפרטיות של ה-Mac, או לבחור תיקייה אחרת."),
+        QStringLiteral("אין גישה לתיקייה. אפשר לתת לה הרשאת גישה, או לבחור תיקייה אחרת."),
         FOLDER.access, W::c().danger, card);
     card->addWidget(access);
     col->addWidget(card);
