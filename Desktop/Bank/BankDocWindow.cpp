@@ -100,13 +100,14 @@ MText *docText(const QString &text, const Type::Face &face, const Color &color, 
 }
 
 // A clickable face whose fill follows picked and hover; children take no clicks.
+// Tab reaches it and Space presses it, as every control.
 class DocRowButton : public QAbstractButton
 {
 public:
     DocRowButton(std::function<QColor(bool hover)> fill, qreal radius, bool lift)
         : fill(std::move(fill)), radius(radius), lift(lift)
     {
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         PointingHand::apply(this);
     }
@@ -268,6 +269,10 @@ BankDocWindow::BankDocWindow(AppModel &app, MRouter &router, BankTx t, QString t
     rememberSwitch->setAttribute(Qt::WA_TransparentForMouseEvents);
     rememberRow->addWidget(rememberSwitch);
     rememberBtn->setObjectName(QStringLiteral("remember"));
+    // A reader hears a check box: the switch inside it shows what it holds.
+    rememberBtn->setAccessibleName(I18n::t(QStringLiteral("לזכור את המשלם")));
+    rememberBtn->setCheckable(true);
+    rememberBtn->setChecked(keepPayer);
     connect(rememberBtn, &QAbstractButton::clicked, this, [this] {
         keepPayer = !keepPayer;
         rememberSwitch->setOn(keepPayer);
@@ -466,6 +471,7 @@ void BankDocWindow::redraw()
             },
             9, !on);
         btn->setObjectName(u"type:" + key);
+        btn->setAccessibleName(I18n::t(title));
         btn->setCheckable(true);
         btn->setChecked(on);
         auto *face = new QHBoxLayout(btn);

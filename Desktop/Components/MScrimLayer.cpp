@@ -2,6 +2,7 @@
 
 #include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MText.h"
+#include "Desktop/Components/TabOrder.h"
 #include "Desktop/Style/Palette.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@ MScrimLayer::MScrimLayer(std::function<void()> close, QWidget *layerWidget)
     setFocusPolicy(Qt::StrongFocus);
     KitAccess::install();
     KitAccess::markHost(layerWidget);
+    // Tab stays inside while the layer is open, and a reader hears a modal dialog.
+    MTabOrder::setScope(this);
 }
 
 QString MScrimLayer::spokenTitle() const

@@ -8,7 +8,8 @@
 // The dimmed layer under an in-window modal panel: it covers the layer widget it
 // is given (following its size), paints the sheet scrim, and calls onClose on a
 // press outside the panel or on Escape (once per key, not on auto-repeat). When
-// shown it takes the focus unless something inside has it, so Escape reaches it.
+// shown it takes the focus unless something inside has it, so Escape reaches it;
+// while it shows, Tab and Shift-Tab go round its own controls (MTabOrder::setScope).
 // Subclasses build the panel, then hand it and its body over with watch(): a
 // resize of the layer calls follow(), a new layout of the body calls fit().
 class MScrimLayer : public QWidget

@@ -7,7 +7,6 @@
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Style/Palette.h"
-#include "Desktop/Components/TabOrder.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -94,7 +93,6 @@ MSheet::MSheet(const QString &title, qreal width, std::function<void()> close, Q
       head(new MText(title, titleRow)), closer(new CloseButton(titleRow)), scroller(new QScrollArea(card)),
       bodyWidget(new QWidget), bodyBox(new QVBoxLayout(bodyWidget))
 {
-    MTabOrder::setScope(this); // Tab stays inside while the sheet is open
     card->setFixedWidth(qRound(width));
     cardBox->setContentsMargins(0, 0, 0, 0);
     cardBox->setSpacing(0);

@@ -66,7 +66,9 @@ ReportLinkWord::ReportLinkWord(const QString &title, qreal size, qreal weight, c
                        std::function<void()> action, QWidget *parent)
     : QAbstractButton(parent), source(title), size(size), weight(weight), ink(color)
 {
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it as every control, and a reader hears its words.
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(I18n::t(title));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     PointingHand::apply(this);
     if (action)
@@ -76,6 +78,7 @@ ReportLinkWord::ReportLinkWord(const QString &title, qreal size, qreal weight, c
 void ReportLinkWord::setTitle(const QString &title)
 {
     source = title;
+    setAccessibleName(I18n::t(title));
     updateGeometry();
     update();
 }
@@ -108,7 +111,9 @@ void ReportLinkWord::paintEvent(QPaintEvent *)
 ReportGreyBtn::ReportGreyBtn(const QString &title, std::function<void()> action, QWidget *parent)
     : QAbstractButton(parent), source(title), spin(new MSpinner(MSpinner::Size::Mini, this))
 {
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it as every control, and a reader hears its title.
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(I18n::t(title));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     PointingHand::apply(this);
     spin->hide();
@@ -136,6 +141,8 @@ void ReportGreyBtn::setBusy(bool busy)
 void ReportGreyBtn::setDisabled(bool disabled)
 {
     isDisabled = disabled;
+    // Out of Tab's way and unavailable to a reader, as it is to the pointer.
+    QWidget::setEnabled(!disabled);
     PointingHand::apply(this, !disabled);
     refresh();
 }

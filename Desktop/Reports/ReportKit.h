@@ -18,7 +18,8 @@ class MSwitch;
 // segmented choice. (The boxes are in ReportBoxes.h, the fields in ReportFields.h.)
 
 // A word drawn as a link: the translated title at 0.85 × size and the given
-// weight and colour, hand pointer, no chrome; a click runs the action.
+// weight and colour, hand pointer, no chrome; a click (or Space, once Tab has
+// reached it) runs the action. A reader hears the title.
 class ReportLinkWord : public QAbstractButton
 {
     Q_OBJECT
@@ -44,7 +45,8 @@ private:
 
 // The grey capsule button of the report and bank sheets: an optional spinner and
 // icon beside the translated title, on a raised white (dark: #2F3032) capsule.
-// Disabled: drawn at 45 % and deaf; busy: deaf with a spinner.
+// Tab reaches it (Space clicks it) and a reader hears its title. Disabled: drawn
+// at 45 %, deaf and passed over by Tab; busy: deaf with a spinner.
 class ReportGreyBtn : public QAbstractButton
 {
     Q_OBJECT

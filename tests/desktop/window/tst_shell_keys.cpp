@@ -1,9 +1,10 @@
 // The keyboard in the window while a sheet or a dialog is open over it: Tab and
-// Shift-Tab go round the open layer's own fields and controls, from wherever the
-// focus was, and never reach the side navigation behind it. Each kind of layer the
-// program draws is opened over the demo business's window: the kit's sheet (every
-// sheet is one), the new-client sheet, the statement sheet, the bank's document
-// window and the account's e-mail dialog.
+// Shift-Tab go round the open layer's own fields and controls, every one of them,
+// from wherever the focus was, and never reach the side navigation behind it. Each
+// kind of layer the program draws is opened over the demo business's window: the
+// kit's sheet (every sheet is one), the new-client sheet, the statement sheet, the
+// bank's document window, the account's e-mail dialog, the VAT report's sheet
+// and the switch to licensed dealer.
 
 #include "Core/data/records/Line.h"
 #include "Desktop/Components/MField.h"
@@ -28,6 +29,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 using namespace AppTest;
@@ -119,6 +121,8 @@ void TestShellKeys::tabStaysInEveryLayer()
         {"statement", [&](QWidget *layer) { return WindowLayers::statement(*app, router, layer); }},
         {"bank document", [&](QWidget *layer) { return WindowLayers::bankDocument(*app, router, layer); }},
         {"e-mail dialog", [&](QWidget *layer) { return WindowLayers::emailDialog(*app, router, layer); }},
+        {"VAT report sheet", [&](QWidget *layer) { return WindowLayers::vatSheet(*app, router, layer); }},
+        {"licensed dealer", [&](QWidget *layer) { return WindowLayers::licensedDialog(*app, router, layer); }},
     };
     for (const auto &[name, make] : layers) {
         QWidget *side = sideControl(*shell);
@@ -127,13 +131,17 @@ void TestShellKeys::tabStaysInEveryLayer()
         QPointer<QWidget> layer = make(shell->screensArea());
         layer->show();
         QVERIFY2(QTest::qWaitFor([&] { return layer && layer->isVisible(); }, Hang::MS), name);
-        QCoreApplication::processEvents();
-        // Forward and back, many times over: never out of the layer.
+        QVERIFY(settle()); // what the layer reads is in (the report's figures and their buttons)
+        // Forward and back, many times over: never out of the layer, and every
+        // button it shows comes on the way.
+        QSet<QWidget *> reached;
+        const qsizetype presses = std::max<qsizetype>(24, MTabOrder::fields(layer).size() + 1);
         for (const bool back : {false, true}) {
             if (!layer->isAncestorOf(focused()))
                 side->setFocus(Qt::MouseFocusReason); // the press finds its way in from behind
-            for (int i = 0; i < 24; ++i) {
+            for (qsizetype i = 0; i < presses; ++i) {
                 tab(back);
+                reached.insert(focused());
                 QVERIFY2(layer->isAncestorOf(focused()),
                          qPrintable(QStringLiteral("%1: press %2 %3 left for %4")
                                         .arg(QString::fromLatin1(name))
@@ -143,6 +151,11 @@ void TestShellKeys::tabStaysInEveryLayer()
                                                                            : "nothing"))));
             }
         }
+        for (QAbstractButton *b : layer->findChildren<QAbstractButton *>())
+            if (b->isVisible() && b->isEnabled())
+                QVERIFY2(reached.contains(b), qPrintable(QStringLiteral("%1: Tab never reaches \"%2\" (%3)")
+                                                             .arg(QString::fromLatin1(name), b->accessibleName(),
+                                                                  QString::fromLatin1(b->metaObject()->className()))));
         delete layer;
     }
 }
