@@ -8,6 +8,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
+#include <QMenu>
 #include <QPointer>
 
 namespace KitAccess {
@@ -15,7 +17,9 @@ namespace {
 
 constexpr const char *HOST = "pelvoScrimHost";
 constexpr const char *LIST = "pelvoListName";
+constexpr const char *TABS = "pelvoTabListName";
 constexpr const char *DIALOG = "pelvoDialog";
+constexpr const char *COVERED = "pelvoCovered";
 
 bool dialog(const QObject *o)
 {
@@ -60,14 +64,50 @@ public:
     }
 };
 
+// A text a reader reads and cannot change: the value a pop-up choice shows.
+// The platform's bridge carries a text, where a value text alone never reaches it.
+class ValueText : public QAccessibleTextInterface
+{
+public:
+    virtual QString shownText() const = 0;
+
+    void selection(int, int *start, int *end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override
+    {
+        const QString all = shownText();
+        const int size = int(all.size());
+        const int from = qBound(0, start, size);
+        const int to = end < 0 ? size : qBound(from, end, size);
+        return all.mid(from, to - from);
+    }
+    int characterCount() const override { return int(shownText().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *start, int *end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+};
+
 // A hand button: the role, name, value and state it speaks, pressed (or toggled)
-// as a click would.
-class HandAccess : public QAccessibleWidget
+// as a click would; a pop-up choice gives its value as its text too, and opens
+// its menu by its show-menu action as by a press.
+class HandAccess : public QAccessibleWidget, public ValueText
 {
 public:
     explicit HandAccess(MHandButton *button) : QAccessibleWidget(button, roleOf(button->speaks())) {}
 
     MHandButton *button() const { return static_cast<MHandButton *>(widget()); }
+    bool choice() const { return button()->speaks() == MHandButton::Speaks::comboBox; }
 
     QAccessible::Role role() const override { return roleOf(button()->speaks()); }
 
@@ -87,6 +127,7 @@ public:
             return QAccessibleWidget::text(t);
         }
     }
+    QString shownText() const override { return button()->spokenValue(); }
 
     QAccessible::State state() const override
     {
@@ -105,6 +146,11 @@ public:
             s.hasPopup = true;
             break;
         case MHandButton::Speaks::button:
+            // A segment or a toggle that keeps its own checked state.
+            if (button()->isCheckable()) {
+                s.checkable = true;
+                s.checked = button()->isChecked();
+            }
             break;
         }
         if (const std::optional<bool> open = button()->spokenExpanded()) {
@@ -115,15 +161,25 @@ public:
         return s;
     }
 
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return choice() ? static_cast<QAccessibleTextInterface *>(this) : nullptr;
+        return QAccessibleWidget::interface_cast(type);
+    }
+
     QStringList actionNames() const override
     {
         if (!widget()->isEnabled())
             return {};
+        if (choice())
+            return {showMenuAction(), pressAction()};
         return {button()->speaks() == MHandButton::Speaks::checkBox ? toggleAction() : pressAction()};
     }
     void doAction(const QString &name) override
     {
-        if (widget()->isEnabled() && (name == pressAction() || name == toggleAction()))
+        const bool known = name == pressAction() || name == toggleAction() || (choice() && name == showMenuAction());
+        if (widget()->isEnabled() && known)
             button()->click();
     }
 };
@@ -153,18 +209,144 @@ public:
     }
 };
 
-// A list of rows, named by its source text in the interface's language.
+// A list of rows (or a strip of tabs), named by its source text in the
+// interface's language.
 class ListAccess : public QAccessibleWidget
 {
 public:
-    explicit ListAccess(QWidget *list) : QAccessibleWidget(list, QAccessible::List) {}
+    ListAccess(QWidget *list, QAccessible::Role role, const char *nameKey)
+        : QAccessibleWidget(list, role), nameKey(nameKey)
+    {
+    }
 
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return I18n::t(widget()->property(LIST).toString());
+            return I18n::t(widget()->property(nameKey).toString());
         return QAccessibleWidget::text(t);
     }
+
+private:
+    const char *nameKey;
+};
+
+// The menu a menu item lies in.
+QMenu *menuOf(const QAction *action)
+{
+    for (QObject *o : action->associatedObjects())
+        if (auto *menu = qobject_cast<QMenu *>(o))
+            return menu;
+    return nullptr;
+}
+
+// An item's words without its mnemonic marks ("&&" is an ampersand).
+QString withoutMarks(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'&') {
+            if (i + 1 < text.size() && text.at(i + 1) == u'&')
+                out.append(u'&');
+            ++i;
+            if (i < text.size() && text.at(i) != u'&')
+                out.append(text.at(i));
+            continue;
+        }
+        out.append(text.at(i));
+    }
+    return out;
+}
+
+// A menu item whose text shows its keys after a tab: named by the words before
+// it, the keys its accelerator and its press's key binding.
+class MenuItemAccess : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    explicit MenuItemAccess(QAction *action) : act(action) {}
+
+    bool isValid() const override { return act && menuOf(act); }
+    QObject *object() const override { return act; }
+    QWindow *window() const override
+    {
+        QMenu *menu = act ? menuOf(act) : nullptr;
+        return menu ? menu->windowHandle() : nullptr;
+    }
+    QAccessibleInterface *parent() const override
+    {
+        QMenu *menu = act ? menuOf(act) : nullptr;
+        return menu ? QAccessible::queryAccessibleInterface(menu) : nullptr;
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *focusChild() const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!act)
+            return {};
+        switch (t) {
+        case QAccessible::Name:
+            return withoutMarks(act->text().section(u'\t', 0, 0));
+        case QAccessible::Accelerator:
+            return act->text().section(u'\t', 1);
+        default:
+            return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+
+    QRect rect() const override
+    {
+        QMenu *menu = act ? menuOf(act) : nullptr;
+        if (!menu)
+            return {};
+        const QRect r = menu->actionGeometry(act);
+        return QRect(menu->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override
+    {
+        return act && act->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        QMenu *menu = act ? menuOf(act) : nullptr;
+        if (!menu) {
+            s.invalid = true;
+            return s;
+        }
+        s.invisible = !menu->isVisible() || !act->isVisible();
+        s.focused = menu->activeAction() == act;
+        s.disabled = act->isSeparator() || !act->isEnabled();
+        s.checkable = act->isCheckable();
+        s.checked = act->isChecked();
+        return s;
+    }
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        return act && act->isEnabled() && !act->isSeparator() ? QStringList{pressAction()} : QStringList();
+    }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction() && act && act->isEnabled())
+            act->trigger();
+    }
+    QStringList keyBindingsForAction(const QString &name) const override
+    {
+        const QString keys = text(QAccessible::Accelerator);
+        return name == pressAction() && !keys.isEmpty() ? QStringList{keys} : QStringList();
+    }
+
+private:
+    QPointer<QAction> act;
 };
 
 // The widget a modal layer covers: while a layer is shown over it, the layer is
@@ -201,7 +383,8 @@ void wordsUnder(const QWidget *w, QStringList &out)
 {
     for (QObject *o : w->children()) {
         auto *kid = qobject_cast<QWidget *>(o);
-        if (!kid || kid->isWindow() || kid->isHidden() || qobject_cast<QAbstractButton *>(kid))
+        if (!kid || kid->isWindow() || (kid->isHidden() && !kid->property(COVERED).toBool())
+            || qobject_cast<QAbstractButton *>(kid))
             continue;
         if (auto *text = qobject_cast<MText *>(kid)) {
             const QString shown = text->shown().simplified();
@@ -225,6 +408,12 @@ void install()
 
 QAccessibleInterface *factory(const QString &className, QObject *object)
 {
+    if (className == QLatin1String("QAction")) {
+        auto *action = qobject_cast<QAction *>(object);
+        if (action && action->text().contains(u'\t') && menuOf(action))
+            return new MenuItemAccess(action);
+        return nullptr;
+    }
     if (!object || !object->isWidgetType())
         return nullptr;
     // Asked once per class from the object's own upwards: a class of the kit's
@@ -242,7 +431,9 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     if (object->property(HOST).toBool())
         return new HostAccess(static_cast<QWidget *>(object));
     if (object->property(LIST).isValid())
-        return new ListAccess(static_cast<QWidget *>(object));
+        return new ListAccess(static_cast<QWidget *>(object), QAccessible::List, LIST);
+    if (object->property(TABS).isValid())
+        return new ListAccess(static_cast<QWidget *>(object), QAccessible::PageTabList, TABS);
     return nullptr;
 }
 
@@ -269,6 +460,18 @@ void markList(QWidget *list, const QString &name)
     install();
     list->setProperty(LIST, name);
     remake(list);
+}
+
+void markTabList(QWidget *strip, const QString &name)
+{
+    install();
+    strip->setProperty(TABS, name);
+    remake(strip);
+}
+
+void setCovered(QWidget *piece, bool covered)
+{
+    piece->setProperty(COVERED, covered);
 }
 
 QString shownWords(const QWidget *root)

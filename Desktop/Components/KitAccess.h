@@ -8,6 +8,11 @@ class QWidget;
 // What assistive technology reads of the kit's own widgets: a painted text is
 // static text with its words, a hand button speaks through MHandButton's spoken
 // role, name, value and state, and a modal layer is a dialog named by its title.
+// A pop-up choice (a hand button that speaks as a combo box) also gives the value
+// it shows as its text, which the platform's bridge carries where a value text
+// alone does not reach, and its show-menu action opens it as a click does. A menu
+// item whose text carries its keys after a tab (the program's menus) is named by
+// the words before the tab, the keys told as its key binding.
 namespace KitAccess {
 
 // Installs the interface factory once per process.
@@ -22,8 +27,15 @@ void markDialog(QWidget *layer);
 // Marks a widget whose rows (list items) make a list, named by the Hebrew
 // source text, translated when a reader asks.
 void markList(QWidget *list, const QString &name);
+// Marks a strip whose buttons are page tabs: a reader finds a tab list around
+// them, named as markList's.
+void markTabList(QWidget *strip, const QString &name);
+// A piece of a row hidden only while something covers it (the hover bar's
+// buttons): its words still belong to the row's name (shownWords).
+void setCovered(QWidget *piece, bool covered);
 // The words the kit texts under a widget show, in tree order, skipping those of
-// the buttons inside it (a row's own buttons speak for themselves).
+// the buttons inside it (a row's own buttons speak for themselves) and of hidden
+// widgets, unless a cover hides them (setCovered).
 QString shownWords(const QWidget *root);
 // Tells a reader that the widget's checked or selected state changed.
 void announceState(QWidget *widget, bool checked);

@@ -67,10 +67,12 @@ public:
 
     // The face's text: "dd/mm/yyyy" as a hint, the typing, or the date.
     QString faceText() const;
-    // A reader hears a pop-up choice named by the label, the face as its value.
+    // A reader hears a pop-up choice named by the label, the face as its value,
+    // expanded while the calendar is open.
     Speaks speaks() const override { return Speaks::comboBox; }
     QString spokenName() const override;
     QString spokenValue() const override { return faceText(); }
+    std::optional<bool> spokenExpanded() const override { return isOpen(); }
     // Opens the calendar (what a click does); it lives while it is open.
     QCalendarWidget *openCalendar();
     QCalendarWidget *calendar() const;

@@ -64,6 +64,7 @@ public:
         return select->caption() ? select->caption()->shown() : select->toolTip();
     }
     QString spokenValue() const override { return select->currentTitle(); }
+    std::optional<bool> spokenExpanded() const override { return select->menu() && select->menu()->isVisible(); }
 
     QSize sizeHint() const override
     {

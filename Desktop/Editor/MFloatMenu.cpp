@@ -3,7 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Components/FloatFrame.h"
 #include "Desktop/Components/Kit.h"
-#include "Desktop/Components/PointingHand.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Style/Palette.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
@@ -16,15 +16,35 @@
 #include <cmath>
 
 MFloatMenu::MFloatMenu(QString label, Color bg, QWidget *parent)
-    : QToolButton(parent), caption(std::move(label)), surface(bg), popup(new QMenu(this))
+    : MHandButton(parent), caption(std::move(label)), surface(bg), popup(new QMenu(this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setPopupMode(QToolButton::InstantPopup);
-    setAutoRaise(true);
-    setMenu(popup);
-    PointingHand::apply(this, true);
     connect(popup, &QMenu::aboutToShow, this, &MFloatMenu::rebuild);
+    connect(this, &QAbstractButton::clicked, this, &MFloatMenu::openMenu);
     rebuild();
+}
+
+void MFloatMenu::openMenu()
+{
+    if (popup->isVisible())
+        return;
+    popup->setLayoutDirection(layoutDirection());
+    Kit::popUnder(popup, this);
+}
+
+QString MFloatMenu::spokenName() const
+{
+    return accessibleName().isEmpty() ? I18n::t(caption) : accessibleName();
+}
+
+QString MFloatMenu::spokenValue() const
+{
+    return I18n::t(current);
+}
+
+std::optional<bool> MFloatMenu::spokenExpanded() const
+{
+    return popup->isVisible();
 }
 
 void MFloatMenu::setLabel(const QString &label)
@@ -35,9 +55,11 @@ void MFloatMenu::setLabel(const QString &label)
 
 void MFloatMenu::setText(const QString &text)
 {
+    const bool changed = text != current;
     current = text;
-    setAccessibleName(I18n::t(caption) + QStringLiteral(": ") + I18n::t(text));
     update();
+    if (changed)
+        KitAccess::announceValue(this, spokenValue());
 }
 
 void MFloatMenu::setOptions(QList<Option> options)

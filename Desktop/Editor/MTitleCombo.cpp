@@ -50,7 +50,6 @@ public:
     explicit SuggestButton(QWidget *parent) : QToolButton(parent)
     {
         setFixedSize(TITLE_COMBO.button, TITLE_COMBO.button);
-        setPopupMode(QToolButton::InstantPopup);
         setAttribute(Qt::WA_Hover);
         PointingHand::apply(this, true);
     }
@@ -101,10 +100,12 @@ MTitleCombo::MTitleCombo(QWidget *parent)
     fieldAlign(line, false, false);
     line->installEventFilter(this);
     setFocusProxy(line);
-    button->setMenu(popup);
     button->setToolTip(I18n::t(QStringLiteral("הצעות לכותרת")));
+    button->setAccessibleName(button->toolTip());
     button->setCursor(Qt::PointingHandCursor);
-    connect(popup, &QMenu::aboutToShow, this, &MTitleCombo::rebuildMenu);
+    // The menu opens as a pop-up that answers through its items (a press, Space,
+    // or a reader's press), never in a loop of its own.
+    connect(button, &QAbstractButton::clicked, this, &MTitleCombo::openSuggestions);
     connect(line, &QLineEdit::textEdited, this, [this](const QString &t) {
         raisedMaybeChanged();
         Q_EMIT textChanged(t);
@@ -148,6 +149,14 @@ void MTitleCombo::setSuggestions(QList<SuggestionGroup> list)
 bool MTitleCombo::raised() const
 {
     return hasFocusNow || !line->text().isEmpty();
+}
+
+void MTitleCombo::openSuggestions()
+{
+    if (popup->isVisible())
+        return;
+    rebuildMenu();
+    Kit::popUnder(popup, button);
 }
 
 void MTitleCombo::rebuildMenu()

@@ -45,6 +45,8 @@ public:
     QLineEdit *edit() const { return line; }
     QToolButton *menuButton() const { return button; }
     QMenu *suggestionsMenu() const { return popup; }
+    // Opens the ready-made titles under the chevron (what its press does).
+    void openSuggestions();
 
     QSize sizeHint() const override;
 

@@ -312,6 +312,7 @@ QWidget *MDriveAddon::reports()
     line->addStretch(1);
     auto *menu = new MFloatMenu(QString(), W::c().card);
     menu->setObjectName(QStringLiteral("month"));
+    menu->setAccessibleName(I18n::t(QStringLiteral("חודש"))); // the words beside it
     menu->setFixedWidth(DRIVE.menuWidth);
     QString shown = m->month();
     QList<MFloatMenu::Option> options;

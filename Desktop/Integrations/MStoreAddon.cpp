@@ -306,6 +306,7 @@ QWidget *MStoreAddon::brandRow(const StoreRow &row)
     line->addStretch(1);
     auto *menu = new MFloatMenu(QString(), W::c().card);
     menu->setObjectName(QStringLiteral("brand"));
+    menu->setAccessibleName(I18n::t(QStringLiteral("הפקה בשם"))); // the words beside it
     menu->setFixedWidth(STORE.brandWidth);
     menu->setOptions(options);
     menu->setText(shown);

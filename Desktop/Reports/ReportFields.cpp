@@ -5,6 +5,7 @@
 #include "Core/data/I18n.h"
 #include "Desktop/Components/FloatFrame.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitIcon.h"
 #include "Desktop/Components/MDateField.h"
 #include "Desktop/Components/MText.h"
@@ -250,8 +251,12 @@ ReportMonthField::ReportMonthField(QString label, QString value, Color backgroun
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(rpFieldHeight());
-    setAccessibleName(I18n::t(caption));
     setAction([this] { openGrid(); });
+}
+
+QString ReportMonthField::spokenName() const
+{
+    return accessibleName().isEmpty() ? I18n::t(caption) : accessibleName();
 }
 
 void ReportMonthField::setValue(const QString &value)
@@ -260,6 +265,7 @@ void ReportMonthField::setValue(const QString &value)
         return;
     current = value;
     update();
+    KitAccess::announceValue(this, faceText());
 }
 
 QString ReportMonthField::faceText() const

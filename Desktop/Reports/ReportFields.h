@@ -78,7 +78,8 @@ private:
 // A month field: "MonthName Year" (or "----" for a value that is no month) with a
 // chevron, the label always on the outline; a click opens a grid of the twelve
 // months of the value's year (today's without one), stepped a year at a time.
-// Picking a month calls set with "yyyy-MM" and closes the grid.
+// Picking a month calls set with "yyyy-MM" and closes the grid. A reader hears a
+// pop-up choice named by the label, the month shown as its value.
 class ReportMonthField : public MHandButton
 {
     Q_OBJECT
@@ -96,6 +97,11 @@ public:
     void stepYear(int by);
     void pickMonth(int month);
     QSize sizeHint() const override;
+
+    Speaks speaks() const override { return Speaks::comboBox; }
+    QString spokenName() const override;
+    QString spokenValue() const override { return faceText(); }
+    std::optional<bool> spokenExpanded() const override { return !popover.isNull(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

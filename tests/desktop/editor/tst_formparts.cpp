@@ -228,7 +228,11 @@ void TstFormParts::menu()
     items[1]->trigger(); // the current one again
     QCOMPARE(picked, (QStringList{QStringLiteral("30"), QStringLiteral("30")}));
     QCOMPARE(menu.currentText(), QStringLiteral("שוטף + 30"));
-    QCOMPARE(menu.popupMode(), QToolButton::InstantPopup);
+    // A click opens the menu at once, and returns: the menu answers through its items.
+    menu.show();
+    menu.click();
+    QVERIFY(menu.optionsMenu()->isVisible());
+    menu.optionsMenu()->close();
 }
 
 void TstFormParts::dateFace_data()

@@ -152,7 +152,8 @@ void TstTitleCombo::suggestions()
     QSignalSpy edits(f.combo, &MTitleCombo::textChanged);
 
     QMenu *menu = f.combo->suggestionsMenu();
-    Q_EMIT menu->aboutToShow();
+    f.combo->menuButton()->click(); // opens it at once, made in the language in force
+    QVERIFY(menu->isVisible());
     QStringList sections;
     QStringList items;
     QAction *hours = nullptr;
@@ -169,6 +170,7 @@ void TstTitleCombo::suggestions()
                                     I18n::t(QStringLiteral("החזרי הוצאות ושונות"))}));
     QCOMPARE(items.size(), 3);
     QVERIFY(hours);
+    menu->close();
     hours->trigger();
     const QString chosen = I18n::t(QStringLiteral("בנק של [מספר] שעות עבור שירותי תמיכה / פיתוח / עיצוב"));
     QCOMPARE(f.combo->text(), chosen);

@@ -1,10 +1,14 @@
 // The report kit on its own: the window's body limit and its ways of closing, the
 // information box's links, the capsule button's busy and disabled states, the
 // segmented choice, the floating label, a menu whose value matches nothing, the
-// warning's link word, the month field's grid and the period picker's menu.
+// warning's link word, the month field's grid, the period picker's menu, and what
+// a reader hears of the pop-up choices.
 
 #include "Core/LocalDate.h"
+#include "Core/data/I18n.h"
 #include "Core/ui/reports/ReportsLogic.h"
+#include "Desktop/Components/MDateField.h"
+#include "Desktop/Components/MSelect.h"
 #include "Desktop/Editor/MFloatMenu.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Reports/ReportBoxes.h"
@@ -15,7 +19,9 @@
 #include "desktop/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
@@ -23,6 +29,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QVBoxLayout>
+
+#include <functional>
 
 using namespace ViewkitTest;
 
@@ -144,6 +153,11 @@ private Q_SLOTS:
         ReportSeg seg(QStringLiteral("ההוצאות"), RP_PNL_SHARE, QStringLiteral("recognized"),
                   [&](const QString &k) { picked.append(k); });
         seg.show();
+        // A reader hears which option is the chosen one.
+        QAccessibleInterface *recognized = QAccessible::queryAccessibleInterface(seg.optionButtons()[0]);
+        QAccessibleInterface *full = QAccessible::queryAccessibleInterface(seg.optionButtons()[1]);
+        QVERIFY(full->state().checkable && !full->state().checked);
+        QVERIFY(recognized->state().checkable && recognized->state().checked);
         seg.optionButtons()[0]->click();
         QVERIFY(picked.isEmpty());
         seg.optionButtons()[1]->click();
@@ -215,6 +229,64 @@ private Q_SLOTS:
         QCOMPARE(set, QList<ReportRange>{rpPeriodRange(QStringLiteral("ytd"), true, today)});
         period.setRange(last.from, QStringLiteral("2001-01"));
         QCOMPARE(period.periodKey(), QStringLiteral("custom"));
+    }
+
+    // Each pop-up choice of the report sheets and the forms is a combo box to a
+    // reader, named by its label, giving the value it shows as its text (what the
+    // platform's bridge carries), and its show-menu action opens it at once, as a
+    // click does, without a loop of its own.
+    void choicesReadOutAndOpen()
+    {
+        QWidget window;
+        auto *col = new QVBoxLayout(&window);
+        auto *select = new ReportSelect(QStringLiteral("סוג הקובץ"), RP_FORMATS, RP_FORMATS.first().first, W::c().card,
+                                        [](const QString &) {});
+        auto *month = new ReportMonthField(QStringLiteral("מחודש"), QStringLiteral("2024-12"), W::c().card,
+                                           [](const QString &) {});
+        auto *pick = new MSelect(QStringLiteral("סוג הלקוח"), {{QStringLiteral("a"), QStringLiteral("עוסק מורשה")}});
+        pick->setValue(QStringLiteral("a"));
+        auto *date = new MDateField(QStringLiteral("מתאריך"), W::c().card);
+        date->setDate(LocalDate(2025, 3, 9));
+        for (QWidget *w : {static_cast<QWidget *>(select), static_cast<QWidget *>(month), static_cast<QWidget *>(pick),
+                           static_cast<QWidget *>(date)})
+            col->addWidget(w);
+        window.resize(420, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        struct Choice
+        {
+            QWidget *box;
+            QString name;
+            QString value;
+            std::function<bool()> open;
+        };
+        const QList<Choice> choices{
+            {select->menu(), QStringLiteral("סוג הקובץ"), I18n::t(RP_FORMATS.first().second),
+             [&] { return select->menu()->optionsMenu()->isVisible(); }},
+            {month, QStringLiteral("מחודש"), month->faceText(), [&] { return month->grid() && month->grid()->isVisible(); }},
+            {pick->box(), QStringLiteral("סוג הלקוח"), QStringLiteral("עוסק מורשה"),
+             [&] { return pick->menu() && pick->menu()->isVisible(); }},
+            {date, QStringLiteral("מתאריך"), QStringLiteral("09/03/2025"), [&] { return date->isOpen(); }},
+        };
+        for (const Choice &c : choices) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(c.box);
+            const QString what = c.name;
+            QCOMPARE(face->role(), QAccessible::ComboBox);
+            QCOMPARE(face->text(QAccessible::Name), c.name);
+            QAccessibleTextInterface *text = face->textInterface();
+            QVERIFY2(text, qPrintable(what));
+            QCOMPARE(text->text(0, text->characterCount()), c.value);
+            QVERIFY2(face->state().hasPopup, qPrintable(what));
+            QAccessibleActionInterface *act = face->actionInterface();
+            QVERIFY2(act && act->actionNames().contains(QAccessibleActionInterface::showMenuAction()), qPrintable(what));
+            QVERIFY2(!c.open(), qPrintable(what));
+            act->doAction(QAccessibleActionInterface::showMenuAction());
+            QVERIFY2(c.open(), qPrintable(what));
+            QVERIFY2(face->state().expanded, qPrintable(what));
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+            QTRY_VERIFY(!c.open());
+        }
     }
 
 private:
