@@ -6,6 +6,7 @@
 #include "Core/data/ApiChange.h"
 #include "Core/ui/AppChanges.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitLogical.h"
 #include "Desktop/Platform/SoftwareUpdates.h"
 #include "Desktop/Screens/MRouter.h"
@@ -85,6 +86,9 @@ QAction *PelvoCommands::add(QMenu *menu, const QString &title, const QKeySequenc
 void PelvoCommands::install(QMenuBar *bar, QWidget *w)
 {
     window = w;
+    // A reader hears an item's words without the keys after its tab, and the keys
+    // as its key binding.
+    KitAccess::install();
 
     QMenu *file = addMenu(bar, QStringLiteral("קובץ"));
     add(file, MScreen(MScreen::Kind::wclient).title(), QKeySequence(Qt::CTRL | Qt::Key_N), [this] {

@@ -8,6 +8,7 @@
 #include "Core/ui/cases/CaseTexts.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MAmount.h"
 #include "Desktop/Components/MBtn.h"
@@ -260,6 +261,7 @@ QWidget *MCase::tabsRow(const LegalCase &c)
     const CaseStyle &st = caseStyle();
     auto *w = new QWidget;
     w->setObjectName(QStringLiteral("caseTabs"));
+    KitAccess::markTabList(w, QStringLiteral("לשוניות"));
     auto *col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);

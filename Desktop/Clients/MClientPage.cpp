@@ -30,6 +30,7 @@
 #include "Desktop/Components/MFillBox.h"
 #include "Desktop/Clients/MStatementSheet.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MError.h"
 #include "Desktop/Components/MHandButton.h"
@@ -835,6 +836,7 @@ QWidget *MClientPage::buildTabsRow(const Client &c)
     const ClientPageStyle &st = pageStyle();
     auto *row = pageRow(0, QMargins(st.tabsPad, 0, st.tabsPad, 0));
     row->setObjectName(QStringLiteral("tabsRow"));
+    KitAccess::markTabList(row, QStringLiteral("לשוניות"));
     const QList<Rental> leases = rents();
     bool cheques = false;
     for (const Rental &r : leases)

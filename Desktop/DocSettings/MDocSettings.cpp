@@ -345,6 +345,7 @@ MDocSettings::MDocSettings(AppModel &app, MRouter &router, QWidget *parent)
     holder->setContentsMargins(0, 0, 0, 0);
     holder->setSpacing(0);
     strip = new QWidget;
+    KitAccess::markTabList(strip, QStringLiteral("לשוניות"));
     auto *stripRow = new QHBoxLayout(strip);
     stripRow->setContentsMargins(0, 0, 0, 0);
     stripRow->setSpacing(0);

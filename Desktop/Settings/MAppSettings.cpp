@@ -9,6 +9,7 @@
 #include "Core/ui/security/SecurityStore.h"
 #include "Desktop/Background/Background.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitSizes.h"
 #include "Desktop/Components/MCard.h"
 #include "Desktop/Components/MCardHead.h"
@@ -167,6 +168,7 @@ MAppSettings::MAppSettings(AppModel &app, MRouter &router, QWidget *parent)
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     auto *tabs = new TabRow(content);
+    KitAccess::markTabList(tabs, QStringLiteral("לשוניות"));
     auto *tabBox = new QHBoxLayout(tabs);
     tabBox->setContentsMargins(0, 0, 0, 0);
     tabBox->setSpacing(0);

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
@@ -25,7 +26,8 @@ struct ReportsTabsStyle
 };
 const ReportsTabsStyle TABS;
 
-// One segment: the translated title centred, raised on the card colour when chosen.
+// One segment: the translated title centred, raised on the card colour when
+// chosen; a reader hears a page tab, the chosen one selected.
 class TabSegment : public MHandButton
 {
 public:
@@ -41,6 +43,8 @@ public:
     {
         return QSize(int(Kit::textWidth(I18n::t(source), Kit::font(TABS.label))) + TABS.segmentSide, TABS.segmentH);
     }
+    Speaks speaks() const override { return Speaks::pageTab; }
+    bool spokenOn() const override { return chosen; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -64,6 +68,7 @@ private:
 MReportsTabs::MReportsTabs(MRouter &router, const QString &at, QWidget *parent) : QWidget(parent), where(at)
 {
     setFixedWidth(TABS.width);
+    KitAccess::markTabList(this, QStringLiteral("לשוניות"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(TABS.pad, TABS.pad, TABS.pad, TABS.pad);
     row->setSpacing(0);

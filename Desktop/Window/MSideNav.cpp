@@ -7,6 +7,7 @@
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/support/StaffAdmin.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Support/AccountWatch.h"
@@ -211,6 +212,7 @@ MSideNav::MSideNav(AppModel &model, MRouter &r, QWidget *parent) : QWidget(paren
     column->addWidget(new MDeskRule(Qt::Horizontal, this));
 
     auto *bottom = new QWidget(this);
+    KitAccess::markList(bottom, QStringLiteral("ניווט"));
     auto *bottomBox = new QVBoxLayout(bottom);
     bottomBox->setContentsMargins(SIDE_NAV.bottomPad);
     bottomBox->setSpacing(SIDE_NAV.rowGap);
@@ -340,6 +342,7 @@ void MSideNav::rebuild()
     const int scrolled = scroller->verticalScrollBar()->value();
     Kit::dispose(content);
     content = new QWidget;
+    KitAccess::markList(content, QStringLiteral("ניווט"));
     content->setAutoFillBackground(false);
     auto *box = new QVBoxLayout(content);
     box->setContentsMargins(SIDE_NAV.listPad);

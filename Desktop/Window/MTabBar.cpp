@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Components/KitLogical.h"
 #include "Desktop/Desk/MPaintButton.h"
 #include "Desktop/Style/Palette.h"
@@ -17,6 +18,7 @@ MTabBar::MTabBar(MRouter &r, QWidget *parent) : QWidget(parent), router(r)
 {
     setFixedHeight(HEIGHT);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    KitAccess::markTabList(this, QStringLiteral("הלשוניות הפתוחות"));
     plus = new MPaintButton(
         QSize(30, 30),
         [](QPainter &p, const QRectF &box, bool hover) {

@@ -3,6 +3,9 @@
 #include "desktop/AppTestSupport.h"
 #include "tests/TestMain.h"
 
+#include "Core/data/I18n.h"
+
+#include <QAccessible>
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
@@ -92,6 +95,24 @@ private Q_SLOTS:
                                                                                          QStringLiteral("Tab"))
                 + QChar(0x2069);
         QCOMPARE(shown, expected);
+        // A reader hears the item's words alone, and the keys as its key binding.
+        QAccessibleInterface *item = nullptr;
+        for (QObject *o : a->associatedObjects())
+            if (auto *menu = qobject_cast<QMenu *>(o)) {
+                QAccessibleInterface *list = QAccessible::queryAccessibleInterface(menu);
+                for (int i = 0; i < list->childCount() && !item; ++i)
+                    if (list->child(i)->object() == a)
+                        item = list->child(i);
+            }
+        QVERIFY(item);
+        QCOMPARE(item->role(), QAccessible::MenuItem);
+        QCOMPARE(item->text(QAccessible::Name), I18n::t(title));
+        QCOMPARE(item->text(QAccessible::Accelerator), expected);
+        QAccessibleActionInterface *press = item->actionInterface();
+        QVERIFY(press);
+        QCOMPARE(press->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+                 expected.isEmpty() ? QStringList() : QStringList{expected});
+        QVERIFY(item->parent() && item->parent()->object() && item->parent()->object()->inherits("QMenu"));
     }
 
     void menusAndNoUpdateItem()
