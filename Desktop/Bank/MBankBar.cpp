@@ -234,6 +234,7 @@ void MBank::buildDesk()
     desk->bar()->addWidget(csvBtn);
 
     tbl = new MBankTable;
+    tbl->setAccessibleName(I18n::t(MScreen(MScreen::Kind::cash).title()));
     tbl->actions.open = [this](const BankTx &tx) { setOpen(tx.id); };
     tbl->actions.toggleClass = [this](const BankTx &tx) {
         const QString to = tx.classification == u"personal" ? QStringLiteral("business") : QStringLiteral("personal");

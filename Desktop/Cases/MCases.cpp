@@ -299,6 +299,7 @@ QWidget *MCases::table()
     const CasesStyle &st = casesStyle();
     auto *t = new MDeskTable(QStringLiteral("cases"));
     t->setObjectName(QStringLiteral("casesTable"));
+    t->setAccessibleName(I18n::t(MScreen(MScreen::Kind::cases).title()));
     t->setRowHeight(st.rowHeight);
     t->setClickOpens(true);
     // The page scrolls; the table shows every row.
@@ -415,14 +416,16 @@ QList<DeskCol<CaseLine>> MCases::columns()
         return chipCell(c, status.text, status.tone);
     });
     // The clock of an hourly or retainer case that is open, for a user who may
-    // record work: a press starts or stops it, without opening the case.
+    // record work: a press (or Return and Space on the cell) starts or stops it,
+    // without opening the case. A reader hears whether it runs, and what the press
+    // does as the cell's description.
     col(u"clock", u"", st.clockWidth, [this](const CaseLine &line, bool) {
         const LegalCase &c = line.c();
         DeskCell cell;
         if (!clockable(c))
             return cell;
         const bool running = clockRunning(c.id);
-        cell.text = I18n::t(running ? QStringLiteral("עצירת השעון") : QStringLiteral("הפעלת השעון"));
+        cell.text = I18n::t(running ? QStringLiteral("השעון רץ") : QStringLiteral("השעון עצור"));
         cell.paint = [running](QPainter &p, const QRectF &r, const DeskCellState &) {
             const qreal side = mlwPlaySize();
             mlwPaintPlay(p, QRectF(r.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), running);
@@ -435,6 +438,12 @@ QList<DeskCol<CaseLine>> MCases::columns()
         return cell;
     });
     cols.last().spoken = QStringLiteral("שעון"); // its head draws nothing
+    cols.last().tip = [this](const CaseLine &line) {
+        const LegalCase &c = line.c();
+        if (!clockable(c))
+            return QString();
+        return I18n::t(clockRunning(c.id) ? QStringLiteral("עצירת השעון") : QStringLiteral("הפעלת השעון"));
+    };
     return cols;
 }
 

@@ -16,6 +16,7 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPathStroker>
@@ -758,6 +759,13 @@ void popUnder(QMenu *menu, const QWidget *anchor)
     const int width = qMax(menu->minimumWidth(), menu->sizeHint().width());
     const bool rtl = anchor->layoutDirection() == Qt::RightToLeft;
     menu->popup(anchor->mapToGlobal(QPoint(rtl ? anchor->width() - width : 0, anchor->height())));
+}
+
+bool menuKey(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    return (event->key() == Qt::Key_Menu && mods == Qt::NoModifier)
+           || (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
 }
 
 void dispose(QWidget *widget)

@@ -14,6 +14,7 @@
 #include <QString>
 
 class MText;
+class QKeyEvent;
 class QLayout;
 class QMenu;
 class QWidget;
@@ -160,6 +161,9 @@ void dispose(QWidget *widget);
 // right edge goes under the anchor's, so a menu wider than the anchor grows away
 // from the fields beside it.
 void popUnder(QMenu *menu, const QWidget *anchor);
+// The keys that open the focused control's context menu from the keyboard: the
+// menu key and Shift+F10.
+bool menuKey(const QKeyEvent *event);
 // Empties a layout and the layouts inside it, disposing of their widgets.
 void clearLayout(QLayout *layout);
 // Lets `filter` see the whole application's events while `on`, for an object that

@@ -47,4 +47,11 @@ public:
     virtual void accessSelectRow(int row, bool on) = 0;
     // The row the keyboard works on (the anchor, or the one picked), -1 when none.
     virtual int accessCurrentRow() const = 0;
+    // The column the keyboard works on in that row (a table that moves by rows
+    // alone: the first).
+    virtual int accessCurrentColumn() const { return 0; }
+    // Whether a cell does something of its own when pressed (a button drawn in
+    // it), and that press.
+    virtual bool accessCellActs(int, int) const { return false; }
+    virtual void accessPressCell(int, int) {}
 };

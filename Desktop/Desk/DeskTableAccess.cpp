@@ -1,5 +1,6 @@
 #include "Desktop/Desk/DeskTableAccess.h"
 
+#include "Core/data/I18n.h"
 #include "Desktop/Desk/DeskAccessible.h"
 
 #include <QAbstractScrollArea>
@@ -13,8 +14,11 @@
 namespace {
 
 // One cell of a table, or one header cell (row -1). It holds only its place:
-// text, state and rectangle are read from the table when asked.
-class DeskCellAccess : public QAccessibleInterface, public QAccessibleTableCellInterface
+// text, state and rectangle are read from the table when asked. A body cell is
+// named by what it shows, or says it is empty, with its column; a cell with a
+// press of its own offers it as its action.
+class DeskCellAccess : public QAccessibleInterface, public QAccessibleTableCellInterface,
+                       public QAccessibleActionInterface
 {
 public:
     DeskCellAccess(QAbstractScrollArea *table, DeskAccessible *face, int row, int column)
@@ -47,9 +51,12 @@ public:
             return row < 0 ? QString() : face->accessCellTip(row, column);
         if (t != QAccessible::Name && t != QAccessible::Value)
             return {};
-        if (t == QAccessible::Value && row < 0)
-            return {};
-        return row < 0 ? face->accessColumnTitle(column) : face->accessCellText(row, column);
+        if (row < 0)
+            return t == QAccessible::Name ? face->accessColumnTitle(column) : QString();
+        const QString shown = face->accessCellText(row, column);
+        if (t == QAccessible::Name && shown.trimmed().isEmpty())
+            return I18n::t(QStringLiteral("{0}: ריק"), {face->accessColumnTitle(column)});
+        return shown;
     }
     void setText(QAccessible::Text, const QString &) override {}
 
@@ -85,7 +92,7 @@ public:
         const QRect line(0, cell.top(), owner->viewport()->width(), cell.height());
         s.invisible = !line.intersects(owner->viewport()->rect());
         s.offscreen = s.invisible;
-        s.focused = owner->hasFocus() && face->accessCurrentRow() == row;
+        s.focused = owner->hasFocus() && face->accessCurrentRow() == row && face->accessCurrentColumn() == column;
         return s;
     }
 
@@ -93,8 +100,22 @@ public:
     {
         if (type == QAccessible::TableCellInterface)
             return static_cast<QAccessibleTableCellInterface *>(this);
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface *>(this);
         return nullptr;
     }
+
+    // QAccessibleActionInterface
+    QStringList actionNames() const override
+    {
+        return isValid() && row >= 0 && face->accessCellActs(row, column) ? QStringList{pressAction()} : QStringList();
+    }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction() && isValid() && row >= 0 && face->accessCellActs(row, column))
+            face->accessPressCell(row, column);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
     // QAccessibleTableCellInterface
     bool isSelected() const override { return isValid() && row >= 0 && face->accessRowSelected(row); }
@@ -170,12 +191,13 @@ DeskTableAccess::Listener &DeskTableAccess::listener()
     return value;
 }
 
-void DeskTableAccess::announceFocus(QAbstractScrollArea *table, int row, int columnCount)
+void DeskTableAccess::announceFocus(QAbstractScrollArea *table, int row, int column, int columnCount)
 {
-    if ((!QAccessible::isActive() && !listener()) || row < 0 || columnCount <= 0 || !table->hasFocus())
+    if ((!QAccessible::isActive() && !listener()) || row < 0 || column < 0 || column >= columnCount
+        || !table->hasFocus())
         return;
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(table);
-    QAccessibleInterface *cell = face ? face->child(childIndex(row, 0, columnCount)) : nullptr;
+    QAccessibleInterface *cell = face ? face->child(childIndex(row, column, columnCount)) : nullptr;
     if (!cell)
         return;
     // Told with the cell's own interface, which the table keeps while the row is
@@ -269,6 +291,13 @@ int DeskTableAccess::indexOfChild(const QAccessibleInterface *child) const
     if (!c)
         return -1;
     return childIndex(c->rowIndex(), c->columnIndex(), columnCount());
+}
+
+QAccessibleInterface *DeskTableAccess::focusChild() const
+{
+    if (!widget()->hasFocus())
+        return nullptr;
+    return cell(face->accessCurrentRow(), face->accessCurrentColumn());
 }
 
 QAccessibleInterface *DeskTableAccess::childAt(int x, int y) const

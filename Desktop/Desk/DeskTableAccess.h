@@ -20,7 +20,10 @@ class DeskAccessible;
 // count that shrank makes the cells past the end invalid.
 //
 // Children run header first, then row by row: child (row + 1) × columns + column,
-// with row -1 for the header. Selection is the page's selection: selectRow adds a
+// with row -1 for the header. A body cell is named by what it shows (an empty one
+// says so, with its column: "Description: empty"), its column's head is its
+// header cell, and a cell with a press of its own (a button drawn in it) offers
+// the press action. The keyboard's cell is the focused one, the table's focus child. Selection is the page's selection: selectRow adds a
 // row to it (or, where one row is picked at a time, picks it instead) and
 // unselectRow takes one away (whole rows only, never columns); each change is
 // announced by the table (SelectionWithin, and Selection with the row's first cell
@@ -44,9 +47,9 @@ public:
     // picked, else -1), or its rows or columns did.
     static void announceSelection(QAbstractScrollArea *table, int only, int columnCount);
     static void announceRows(QAbstractScrollArea *table);
-    // The focus moved to a row (the keyboard's current row): told with the row's
-    // first cell, an interface that lives on after the event.
-    static void announceFocus(QAbstractScrollArea *table, int row, int columnCount);
+    // The focus moved to a cell (the keyboard's current row and column): told with
+    // that cell, an interface that lives on after the event.
+    static void announceFocus(QAbstractScrollArea *table, int row, int column, int columnCount);
     // Where the announcements go besides a reader's bridge: a test listens here,
     // where no bridge runs (unset: nowhere else).
     using Listener = std::function<void(QAccessibleEvent *)>;
@@ -59,6 +62,7 @@ public:
     QAccessibleInterface *child(int index) const override;
     int indexOfChild(const QAccessibleInterface *child) const override;
     QAccessibleInterface *childAt(int x, int y) const override;
+    QAccessibleInterface *focusChild() const override;
     void *interface_cast(QAccessible::InterfaceType type) override;
 
     // QAccessibleTableInterface

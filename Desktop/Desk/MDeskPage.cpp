@@ -1,5 +1,7 @@
 #include "Desktop/Desk/MDeskPage.h"
 
+#include "Core/data/I18n.h"
+
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MError.h"
 #include "Desktop/Components/MLoading.h"
@@ -30,7 +32,7 @@ const DeskPageStyle PAGE;
 } // namespace
 
 MDeskPage::MDeskPage(MRouter &router, const QString &title, QWidget *parent)
-    : QWidget(parent), router(router), desk(new MDeskList(this))
+    : QWidget(parent), router(router), desk(new MDeskList(this)), pageTitle(title)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -184,6 +186,7 @@ void MDeskPage::showOther(QWidget *view)
 MDeskTable *MDeskPage::newTable(const QString &name)
 {
     auto *t = new MDeskTable(name);
+    t->setAccessibleName(I18n::t(pageTitle));
     connect(t, &MDeskTable::selChanged, this, &MDeskPage::setSel);
     return t;
 }

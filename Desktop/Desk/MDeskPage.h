@@ -118,8 +118,9 @@ protected:
     void showEmpty(const QString &text);
     // Any other view in place of the table.
     void showOther(QWidget *view);
-    // A desk table that hands its picks to setSel(); the page gives it its columns
-    // and the rest of its set-up (opening, menu, groups).
+    // A desk table that hands its picks to setSel(), named by the page's title for a
+    // reader; the page gives it its columns and the rest of its set-up (opening,
+    // menu, groups).
     MDeskTable *newTable(const QString &name);
     // The table in place for new rows: the one showing, else the one `make` returns
     // (newTable() and the page's set-up), put in place. The page then gives it its
@@ -148,6 +149,7 @@ private:
     void dropTable();
 
     MDeskList *desk;
+    QString pageTitle; // the Hebrew source of the screen's title
     MDeskSearch *searchBox = nullptr;
     MText *count = nullptr;
     MDeskTable *shownTable = nullptr;

@@ -2,6 +2,7 @@
 
 #include "Core/UserDefaults.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Desk/DeskRowMenu.h"
 #include "Desktop/Desk/DeskTableAccess.h"
 #include "Desktop/Desk/DeskTableStyle.h"
 #include "Desktop/Desk/MDeskTableHeader.h"
@@ -77,6 +78,8 @@ void MDeskTable::colsChanged(QList<DeskColSpec> specs)
         spec.width = std::max(*spec.width, need);
     }
     cols = std::move(specs);
+    if (curCol >= cols.size())
+        curCol = 0;
     rebuild();
 }
 
@@ -570,6 +573,11 @@ void MDeskTable::focusInEvent(QFocusEvent *event)
     QAbstractScrollArea::focusInEvent(event);
     hasFocusNow = true;
     viewport()->update();
+    // The keyboard's cell is told after the table's own focus, which Qt tells
+    // once this event is handled: a reader ends on the cell.
+    QMetaObject::invokeMethod(
+        this, [this] { DeskTableAccess::announceFocus(this, accessCurrentRow(), curCol, int(cols.size())); },
+        Qt::QueuedConnection);
 }
 
 void MDeskTable::focusOutEvent(QFocusEvent *event)
@@ -663,15 +671,31 @@ void MDeskTable::mouseDoubleClickEvent(QMouseEvent *event)
 
 void MDeskTable::contextMenuEvent(QContextMenuEvent *event)
 {
+    // From the keyboard (the menu key): the keyboard's row, wherever the pointer is.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        const int cur = current();
+        if (!isActive || cur < 0) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+        popMenu(cur, viewport()->mapToGlobal(accessCellRect(cur, curCol).center()));
+        return;
+    }
     const int li = lineAt(event->pos().y());
     if (li < 0 || lines[size_t(li)].row < 0) {
         event->ignore();
         return;
     }
     event->accept();
-    QMenu *menu = contextItems(lines[size_t(li)].num);
+    popMenu(lines[size_t(li)].num, event->globalPos());
+}
+
+void MDeskTable::popMenu(int flatIndex, const QPoint &global)
+{
+    QMenu *menu = contextItems(flatIndex);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    menu->popup(global);
 }
 
 bool MDeskTable::viewportEvent(QEvent *event)
@@ -709,54 +733,19 @@ bool MDeskTable::viewportEvent(QEvent *event)
 
 QMenu *MDeskTable::contextItems(int idx)
 {
-    auto *menu = new QMenu(this);
     if (idx < 0 || size_t(idx) >= flat.size())
-        return menu;
-    const std::shared_ptr<DeskSource> keep = src;
+        return DeskRowMenu::make(this, src, {});
     const int row = flat[size_t(idx)];
-    const QString id = keep->id(row);
     QList<int> targets;
-    if (selection.contains(id)) {
+    if (selection.contains(src->id(row))) {
         for (int r : flat) {
-            if (selection.contains(keep->id(r)))
+            if (selection.contains(src->id(r)))
                 targets.append(r);
         }
     } else {
         targets.append(row);
     }
-    if (targets.size() == 1) {
-        const int t = targets.first();
-        menu->addAction(I18n::t(QStringLiteral("פתיחה")), this, [keep, t] { keep->open(t, false); });
-        menu->addAction(I18n::t(QStringLiteral("פתיחה בלשונית חדשה")), this, [keep, t] { keep->open(t, true); });
-        if (keep->hasSpace())
-            menu->addAction(I18n::t(QStringLiteral("תצוגה מקדימה")), this, [keep, t] { keep->space(t); });
-        menu->addSeparator();
-    }
-    const QList<DeskAct> acts = keep->menu(targets);
-    QList<DeskAct> danger;
-    for (const DeskAct &a : acts) {
-        if (a.danger) {
-            danger.append(a);
-            continue;
-        }
-        const auto run = a.run;
-        menu->addAction(I18n::t(a.label), this, [run] {
-            if (run)
-                run();
-        });
-    }
-    if (!danger.isEmpty()) {
-        menu->addSeparator();
-        for (const DeskAct &a : danger) {
-            const auto run = a.run;
-            QAction *act = menu->addAction(I18n::t(a.label), this, [run] {
-                if (run)
-                    run();
-            });
-            act->setProperty("destructive", true);
-        }
-    }
-    return menu;
+    return DeskRowMenu::make(this, src, targets);
 }
 
 bool MDeskTable::key(QKeyEvent *event)
@@ -776,23 +765,43 @@ bool MDeskTable::key(QKeyEvent *event)
             setSelInternal({id});
         }
         setAnchor(id, true);
-        DeskTableAccess::announceFocus(this, accessCurrentRow(), int(cols.size()));
+        DeskTableAccess::announceFocus(this, accessCurrentRow(), curCol, int(cols.size()));
         return true;
     };
+    if (Kit::menuKey(event)) {
+        // As the menu key's own event, which a table without row menus refuses.
+        const QPoint at = cur >= 0 ? viewport()->mapTo(this, accessCellRect(cur, curCol).center()) : QPoint();
+        QContextMenuEvent asked(QContextMenuEvent::Keyboard, at, mapToGlobal(at), mods);
+        contextMenuEvent(&asked);
+        return asked.isAccepted();
+    }
+    // A cell with a button of its own takes Return and Space.
+    const std::function<void()> press = cur >= 0 ? pressOf(cur, curCol) : nullptr;
     switch (event->key()) {
     case Qt::Key_Down:
         return arrow(cur < 0 ? 0 : qMin(cur + 1, last));
     case Qt::Key_Up:
         return arrow(cur < 0 ? last : qMax(cur - 1, 0));
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (cur < 0)
+            return arrow(0);
+        // The next column lies to the left in a right-to-left table.
+        stepColumn((event->key() == Qt::Key_Right) != rtl() ? 1 : -1);
+        return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (cur >= 0) {
+        if (press) {
+            press();
+        } else if (cur >= 0) {
             const std::shared_ptr<DeskSource> keep = src;
             keep->open(flat[size_t(cur)], mods & Qt::AltModifier);
         }
         return true;
     case Qt::Key_Space:
-        if (cur >= 0 && src->hasSpace()) {
+        if (press) {
+            press();
+        } else if (cur >= 0 && src->hasSpace()) {
             const std::shared_ptr<DeskSource> keep = src;
             keep->space(flat[size_t(cur)]);
         }
@@ -813,6 +822,25 @@ bool MDeskTable::key(QKeyEvent *event)
     default:
         return false;
     }
+}
+
+void MDeskTable::stepColumn(int step)
+{
+    for (int c = curCol + step; c >= 0 && c < int(cols.size()); c += step) {
+        if (size_t(c) < geom.size() && geom[size_t(c)].w > 0) {
+            curCol = c;
+            break;
+        }
+    }
+    DeskTableAccess::announceFocus(this, accessCurrentRow(), curCol, int(cols.size()));
+}
+
+std::function<void()> MDeskTable::pressOf(int flatIndex, int col) const
+{
+    if (!src || col < 0 || col >= cols.size() || flatIndex < 0 || size_t(flatIndex) >= flat.size())
+        return nullptr;
+    const int row = flat[size_t(flatIndex)];
+    return src->cell(col, row, selection.contains(src->id(row))).press;
 }
 
 void MDeskTable::keyPressEvent(QKeyEvent *event)

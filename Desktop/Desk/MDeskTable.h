@@ -45,14 +45,17 @@ class MDeskTableHeader;
 //
 // Clicks and keys (while active() and with rows): click selects, Ctrl-click
 // toggles, Shift-click selects a range from the anchor, a double click (Alt: in a
-// new tab) opens; Down and Up move (Shift grows the selection), Return opens (Alt:
-// new tab), Space previews, Escape clears the selection, Ctrl+A selects all. A
-// secondary click opens the row menu. A column with a `tip` shows it as the
-// tooltip of the cell under the pointer.
+// new tab) opens; Down and Up move (Shift grows the selection), Left and Right
+// move the keyboard's cell along the row (the next column lies to the left in a
+// right-to-left table), Return opens (Alt: new tab), Space previews, and on a cell
+// with a press of its own (a button drawn in it) both press it instead; Escape
+// clears the selection, Ctrl+A selects all. A secondary click, the menu key and
+// Shift+F10 open the row menu. A column with a `tip` shows it as the tooltip of
+// the cell under the pointer.
 //
 // Assistive technology sees a table of the rows in display order, with the column
-// titles as headers, the page's selection as selected rows and a cell's tooltip as
-// its description (DeskTableAccess).
+// titles as headers, the page's selection as selected rows, the keyboard's cell
+// as the focused one and a cell's tooltip as its description (DeskTableAccess).
 class MDeskTable : public QAbstractScrollArea, public DeskAccessible
 {
     Q_OBJECT
@@ -111,6 +114,8 @@ public:
     QHash<QString, qreal> widths() const { return userWidths; }
     std::optional<qreal> dragFrom() const { return dragStart; }
     std::optional<QString> anchor() const { return anchorId; }
+    // The column of the keyboard's cell, in the columns' order.
+    int currentColumn() const { return curCol; }
     bool focused() const { return hasFocusNow; }
 
     // The header click on a column: page order → ascending → descending → page order.
@@ -195,6 +200,13 @@ private:
     bool accessRowSelected(int row) const override;
     void accessSelectRow(int row, bool on) override;
     int accessCurrentRow() const override;
+    int accessCurrentColumn() const override { return curCol; }
+    bool accessCellActs(int row, int column) const override { return bool(pressOf(row, column)); }
+    void accessPressCell(int row, int column) override
+    {
+        if (const std::function<void()> press = pressOf(row, column))
+            press();
+    }
 
     struct Line
     {
@@ -226,6 +238,12 @@ private:
     int current() const;
     void setSelInternal(QSet<QString> sel);
     void setAnchor(const QString &id, bool scroll);
+    // Moves the keyboard's cell to the next shown column that way (1 or -1).
+    void stepColumn(int step);
+    // The press of a cell's own button, when it has one.
+    std::function<void()> pressOf(int flatIndex, int col) const;
+    // Opens the row menu of a row (display-list position) at a screen point.
+    void popMenu(int flatIndex, const QPoint &global);
     void click(int flatIndex, Qt::KeyboardModifiers mods, int clickCount);
     bool key(QKeyEvent *event);
     void paintRow(QPainter &p, const Line &line, const QRect &r);
@@ -248,6 +266,7 @@ private:
     QHash<QString, qreal> userWidths;
     std::optional<qreal> dragStart;
     std::optional<QString> anchorId;
+    int curCol = 0;
     bool hasFocusNow = false;
 
     std::vector<Line> lines;

@@ -807,6 +807,7 @@ void MExpenses::redrawRegion()
             listCols.clear();
             if (state == u"table") {
                 list = new MDeskTable(QStringLiteral("expenses"));
+                list->setAccessibleName(I18n::t(MScreen(MScreen::Kind::expenses).title()));
                 list->setOpen<ExpenseRow>([this](const ExpenseRow &r, bool) { openExpense(r); });
                 list->setMenu<ExpenseRow, RowAct>([this](const QList<ExpenseRow> &targets) {
                     QList<RowAct> acts;

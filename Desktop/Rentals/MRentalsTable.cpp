@@ -12,6 +12,7 @@
 #include "Desktop/Rentals/MRentChip.h"
 #include "Desktop/Rentals/MRentYear.h"
 #include "Desktop/Rentals/RentStyle.h"
+#include "Desktop/Screens/MScreen.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
 
@@ -153,6 +154,7 @@ protected:
 MRentalsTable::MRentalsTable(QWidget *parent) : MDeskTable(QStringLiteral("rentals"), parent), heads(new Heads(this))
 {
     setObjectName(QStringLiteral("rentalsTable"));
+    setAccessibleName(I18n::t(MScreen(MScreen::Kind::rentals).title()));
     setViewportMargins(0, rentStyle().headH, 0, 0);
     header()->hide();
     setRowHeight(rentStyle().rowMinH);

@@ -119,7 +119,7 @@ private Q_SLOTS:
             QCOMPARE(head->role(), QAccessible::ColumnHeader);
             QCOMPARE(head->text(QAccessible::Name), I18n::t(cols.at(c).title)); // as drawn: a context key reads as its text
             for (int r = 0; r < 3; ++r)
-                QCOMPARE(grid->cellAt(r, c)->text(QAccessible::Name), d.table->cellText(r, cols.at(c).id));
+                QCOMPARE(grid->cellAt(r, c)->text(QAccessible::Value), d.table->cellText(r, cols.at(c).id));
         }
         QCOMPARE(grid->cellAt(1, 0)->tableCellInterface()->columnHeaderCells().first(), d.iface()->child(0));
         QVERIFY(!d.iface()->state().multiSelectable);
@@ -184,7 +184,7 @@ private Q_SLOTS:
         QVERIFY(!again || !again->isValid());
         QCOMPARE(grid->rowCount(), 2);
         QVERIFY(!grid->cellAt(2, 0));
-        QCOMPARE(grid->cellAt(0, 0)->text(QAccessible::Name), d.table->cellText(0, d.table->columns().first().id));
+        QCOMPARE(grid->cellAt(0, 0)->text(QAccessible::Value), d.table->cellText(0, d.table->columns().first().id));
     }
 
     // Each new pick is announced with the picked row's first cell, and new rows or

@@ -88,7 +88,7 @@ bool hasRow(MCases *p, const QString &id)
     return rowIds(p).contains(id);
 }
 
-// The clock cell of a case's row: its words ("הפעלת השעון" or "עצירת השעון"),
+// The clock cell of a case's row: its state ("השעון רץ" or "השעון עצור"),
 // empty when the row has no clock.
 QString clockOf(MCases *p, const QString &id)
 {
@@ -306,15 +306,30 @@ void TestCasesPages::clockButtonsReload()
     QVERIFY(open());
     MCases *p = list();
     QVERIFY(until([&] { return !clockOf(p, QStringLiteral("case-1")).isEmpty(); }));
-    QCOMPARE(clockOf(p, QStringLiteral("case-6")), QStringLiteral("עצירת השעון"));
+    QCOMPARE(clockOf(p, QStringLiteral("case-6")), QStringLiteral("השעון רץ"));
     QVERIFY(clockOf(p, QStringLiteral("case-2")).isEmpty()); // milestones: no clock
     const int reads = f->count("GET", "/api/cases");
     clickClock(p, QStringLiteral("case-1"));
     QVERIFY(until([&] {
-        return clockOf(p, QStringLiteral("case-1")) == u"עצירת השעון" && f->count("GET", "/api/cases") > reads;
+        return clockOf(p, QStringLiteral("case-1")) == u"השעון רץ" && f->count("GET", "/api/cases") > reads;
     }));
-    QCOMPARE(clockOf(p, QStringLiteral("case-6")), QStringLiteral("הפעלת השעון"));
+    QCOMPARE(clockOf(p, QStringLiteral("case-6")), QStringLiteral("השעון עצור"));
     // The clock's press starts the clock without opening the case.
+    QVERIFY(router->current().top().kind() != MScreen::Kind::lcase);
+    // From the keyboard: down to the case's row, along it to its clock (the last
+    // column, to the left in Hebrew), and Space starts it.
+    MDeskTable *t = p->casesTable();
+    for (int i = 0; i <= t->rowNumber(QStringLiteral("case-6")); ++i)
+        QTest::keyClick(t, Qt::Key_Down);
+    for (int i = 0; i < t->columnCount(); ++i)
+        QTest::keyClick(t, Qt::Key_Left);
+    QCOMPARE(t->currentColumn(), t->columnIndex(QStringLiteral("clock")));
+    const int before6 = f->count("GET", "/api/cases");
+    QTest::keyClick(t, Qt::Key_Space);
+    QVERIFY(until([&] {
+        return clockOf(p, QStringLiteral("case-6")) == u"השעון רץ" && f->count("GET", "/api/cases") > before6;
+    }));
+    QCOMPARE(clockOf(p, QStringLiteral("case-1")), QStringLiteral("השעון עצור"));
     QVERIFY(router->current().top().kind() != MScreen::Kind::lcase);
     // A failed stop from the timer bar: the toast, and the page read again.
     f->server.queue("POST", "/api/case-timer/stop",

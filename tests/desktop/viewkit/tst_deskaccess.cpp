@@ -4,8 +4,12 @@
 #include "tests/TestMain.h"
 #include "tests/server/Hang.h"
 
+#include "Core/data/I18n.h"
+
 #include <QAccessible>
 #include <QApplication>
+#include <QMenu>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -61,6 +65,9 @@ struct Seen
     QObject *object;
     int child;
     int row = -2; // the row of the cell the event names, read as it is sent; -2: no cell
+    int column = -2; // and its column
+    QString name{}; // and what it is named
+    QString head{}; // and its column's head
     bool focused = false; // that cell has the focus then
     QAccessible::Id id = 0; // the interface an event made of one names
 };
@@ -74,6 +81,10 @@ void record(QAccessibleEvent *event)
     if (QAccessibleInterface *face = event->accessibleInterface(); face && face->isValid())
         if (QAccessibleTableCellInterface *cell = face->tableCellInterface()) {
             s.row = cell->rowIndex();
+            s.column = cell->columnIndex();
+            s.name = face->text(QAccessible::Name);
+            const QList<QAccessibleInterface *> heads = cell->columnHeaderCells();
+            s.head = heads.isEmpty() ? QString() : heads.first()->text(QAccessible::Name);
             s.focused = face->state().focused;
         }
     seen.append(s);
@@ -175,7 +186,9 @@ private Q_SLOTS:
         QCOMPARE(f.text(0, 0), QStringLiteral("לקוח ת"));
         QCOMPARE(f.text(1, 1), QStringLiteral("קבלה"));
         QCOMPARE(f.text(2, 3), QStringLiteral("300"));
-        QCOMPARE(f.text(0, 2), QString());
+        // A cell with no words says it is empty, with its column; its value is empty.
+        QCOMPARE(f.text(0, 2), QStringLiteral("סימון: ריק"));
+        QCOMPARE(f.grid()->cellAt(0, 2)->text(QAccessible::Value), QString());
 
         QAccessibleInterface *cell = f.grid()->cellAt(1, 3);
         QCOMPARE(cell->role(), QAccessible::Cell);
@@ -346,6 +359,146 @@ private Q_SLOTS:
                 QVERIFY(named && named->isValid());
             }
         QCOMPARE(rows, (QList<int>{0, 1, 0}));
+    }
+
+    // Left and Right move the keyboard's cell along the row, the next column to
+    // the left in Hebrew and to the right in English, and never past the ends;
+    // each move is told as the focus coming to that cell, named by its own words
+    // with its column's head, and the cell is the table's focus child.
+    void cellByCell_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<int>("next"); // the key that goes to the next column
+        QTest::newRow("he") << QStringLiteral("he") << int(Qt::Key_Left);
+        QTest::newRow("en") << QStringLiteral("en") << int(Qt::Key_Right);
+    }
+    void cellByCell()
+    {
+        QFETCH(QString, lang);
+        QFETCH(int, next);
+        useLang(lang);
+        const auto back = [] { useLang(QStringLiteral("he")); };
+        const QScopeGuard restore(back);
+        Fixture f(invoices(3));
+        f.window.setLayoutDirection(lang == u"he" ? Qt::RightToLeft : Qt::LeftToRight);
+        QApplication::setActiveWindow(&f.window);
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.table->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return f.table->hasFocus(); }, Hang::MS));
+        const auto prev = Qt::Key(next == Qt::Key_Left ? Qt::Key_Right : Qt::Key_Left);
+        seen.clear();
+        DeskTableAccess::listener() = record;
+        QTest::keyClick(f.table, Qt::Key_Down); // row 0, the first column
+        QTest::keyClick(f.table, Qt::Key(next));
+        QTest::keyClick(f.table, Qt::Key(next));
+        QTest::keyClick(f.table, Qt::Key(next));
+        QTest::keyClick(f.table, Qt::Key(next)); // past the last: stays
+        QTest::keyClick(f.table, Qt::Key_Down);  // the next row, the same column
+        QTest::keyClick(f.table, prev);
+        DeskTableAccess::listener() = nullptr;
+        QStringList told;
+        for (const Seen &e : std::as_const(seen))
+            if (e.type == QAccessible::Focus) {
+                QVERIFY(e.focused);
+                told.append(QStringLiteral("%1,%2 %3 | %4").arg(e.row).arg(e.column).arg(e.name, e.head));
+            }
+        const QString empty = I18n::t(QStringLiteral("{0}: ריק"), {I18n::t(QStringLiteral("סימון"))});
+        const QString client = I18n::t(QStringLiteral("לקוח")), kind = I18n::t(QStringLiteral("סוג"));
+        const QString mark = I18n::t(QStringLiteral("סימון")), sum = I18n::t(QStringLiteral("סכום"));
+        const QStringList expected{
+            QStringLiteral("0,0 לקוח ת | ") + client, QStringLiteral("0,1 חשבונית | ") + kind,
+            QStringLiteral("0,2 ") + empty + QStringLiteral(" | ") + mark, QStringLiteral("0,3 100 | ") + sum,
+            QStringLiteral("0,3 100 | ") + sum, QStringLiteral("1,3 200 | ") + sum,
+            QStringLiteral("1,2 ") + empty + QStringLiteral(" | ") + mark,
+        };
+        QCOMPARE(told, expected);
+        QCOMPARE(f.table->currentColumn(), 2);
+        QAccessibleInterface *focus = f.iface()->focusChild();
+        QVERIFY(focus);
+        QCOMPARE(focus->tableCellInterface()->rowIndex(), 1);
+        QCOMPARE(focus->tableCellInterface()->columnIndex(), 2);
+        QVERIFY(!f.grid()->cellAt(1, 1)->state().focused);
+        QCOMPARE(f.table->sel(), (QSet<QString>{QStringLiteral("i1")})); // the row alone is picked
+    }
+
+    // A cell with a button of its own (a clock, a completion link) takes Return
+    // and Space, and offers its press to a reader; any other cell leaves Return
+    // to open the row.
+    void cellsWithAPressTakeTheKeys()
+    {
+        int pressed = 0;
+        int opened = 0;
+        QList<DeskCol<Invoice>> cols = invoiceCols();
+        cols[2].cell = [&pressed](const Invoice &, bool) {
+            DeskCell own;
+            own.text = QStringLiteral("הפעלה");
+            own.press = [&pressed] { ++pressed; };
+            return own;
+        };
+        QWidget window;
+        auto *box = new QVBoxLayout(&window);
+        auto *table = new MDeskTable(QStringLiteral("presses"), &window);
+        box->addWidget(table);
+        table->setCols(cols);
+        table->setRows(invoices(2));
+        table->setOpen<Invoice>([&opened](const Invoice &, bool) { ++opened; });
+        window.setLayoutDirection(Qt::RightToLeft);
+        window.resize(700, 300);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        table->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return table->hasFocus(); }, Hang::MS));
+        QTest::keyClick(table, Qt::Key_Down);
+        QTest::keyClick(table, Qt::Key_Return); // a plain cell: the row opens
+        QCOMPARE(opened, 1);
+        QTest::keyClick(table, Qt::Key_Left);
+        QTest::keyClick(table, Qt::Key_Left); // onto the button's cell
+        QTest::keyClick(table, Qt::Key_Return);
+        QTest::keyClick(table, Qt::Key_Space);
+        QCOMPARE(pressed, 2);
+        QCOMPARE(opened, 1);
+        QAccessibleTableInterface *grid = QAccessible::queryAccessibleInterface(table)->tableInterface();
+        QAccessibleActionInterface *act = grid->cellAt(1, 2)->actionInterface();
+        QVERIFY(act);
+        QCOMPARE(act->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        act->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(pressed, 3);
+        QVERIFY(grid->cellAt(1, 1)->actionInterface()->actionNames().isEmpty());
+    }
+
+    // The menu key and Shift+F10 open the row menu of the keyboard's row as a
+    // pop-up, at once; with no row picked they open nothing.
+    void menuKeysOpenTheRowMenu_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("mods");
+        QTest::newRow("menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+        QTest::newRow("shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    }
+    void menuKeysOpenTheRowMenu()
+    {
+        QFETCH(int, key);
+        QFETCH(int, mods);
+        Fixture f(invoices(3));
+        QApplication::setActiveWindow(&f.window);
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.table->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return f.table->hasFocus(); }, Hang::MS));
+        const auto shownMenu = [&]() -> QMenu * {
+            for (QMenu *m : f.table->findChildren<QMenu *>())
+                if (m->isVisible())
+                    return m;
+            return nullptr;
+        };
+        QTest::keyClick(f.table, Qt::Key(key), Qt::KeyboardModifiers(mods));
+        QVERIFY(!shownMenu());
+        QTest::keyClick(f.table, Qt::Key_Down);
+        QTest::keyClick(f.table, Qt::Key(key), Qt::KeyboardModifiers(mods));
+        QMenu *menu = shownMenu();
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().first()->text(), I18n::t(QStringLiteral("פתיחה")));
+        menu->close();
     }
 };
 
