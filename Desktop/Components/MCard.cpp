@@ -1,6 +1,7 @@
 #include "Desktop/Components/MCard.h"
 
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/TabOrder.h"
 #include "Desktop/Style/Palette.h"
 
 #include <QPainter>
@@ -20,6 +21,8 @@ MCard::MCard(qreal padding, QWidget *parent) : QWidget(parent), inset(padding), 
     box->setContentsMargins(m, m, m, m);
     box->setSpacing(0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // Tab reads a card whole before the card beside it.
+    MTabOrder::setGroup(this);
 }
 
 void MCard::addWidget(QWidget *content)

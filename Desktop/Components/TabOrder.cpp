@@ -88,6 +88,7 @@ void collect(QWidget *w, QList<QWidget *> &out)
 }
 
 constexpr const char *REGION = "pelvoTabRegion";
+constexpr const char *GROUP = "pelvoTabGroup";
 
 // A stop of Tab inside a frame: one field, or a block of them taken whole (a
 // region of the window, the content of a scroll view) in its own order.
@@ -114,6 +115,10 @@ void units(QWidget *w, QWidget *frame, QList<Unit> &out)
         }
         if (const int rank = v->property(REGION).toInt(); rank > 0) {
             out.append({rect, rank, ordered(v)});
+            continue;
+        }
+        if (v->property(GROUP).toBool()) {
+            out.append({rect, 0, ordered(v)});
             continue;
         }
         // A scroll view's content keeps its order while it scrolls: its fields are
@@ -315,6 +320,11 @@ QList<QWidget *> order(QWidget *root)
 void setRegion(QWidget *region, int rank)
 {
     region->setProperty(REGION, rank + 1);
+}
+
+void setGroup(QWidget *group)
+{
+    group->setProperty(GROUP, true);
 }
 
 bool move(QWidget *from, bool back)

@@ -45,6 +45,10 @@ bool move(QWidget *from, bool back);
 // goes through every field of a region before the next, regions by rank
 // (lowest first), then the fields outside any region in reading order.
 void setRegion(QWidget *region, int rank);
+// Marks a group of a page (a card): its fields go one after the other, in their
+// own reading order, at the group's place in the page's, so that two cards side
+// by side are read card by card rather than row by row across both.
+void setGroup(QWidget *group);
 // The widgets in reading order, by where they stand in the window now.
 QList<QWidget *> readingOrder(const QList<QWidget *> &views);
 // The fields under a widget in Tab's order: its regions by rank, then the rest

@@ -1,10 +1,15 @@
 #include "Desktop/Docs/RowActs/RowActsHover.h"
 
+#include "Core/data/I18n.h"
 #include "Desktop/Components/Kit.h"
+#include "Desktop/Components/KitAccess.h"
 #include "Desktop/Docs/RowActs/RowActsBar.h"
 
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QEnterEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSizePolicy>
 #include <QWidget>
@@ -74,9 +79,43 @@ void RowActsHover::pointer(QPointF global)
     bar.moved(key, f, endPad, p, acts);
 }
 
+void RowActsHover::openMenu()
+{
+    if (keysMenu && keysMenu->isVisible())
+        return; // the menu key told twice (as a key and as its menu event)
+    const RowActs list = acts ? acts() : RowActs();
+    if (list.isEmpty())
+        return;
+    auto *menu = new QMenu(row);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setLayoutDirection(row->layoutDirection());
+    for (const RowAct &a : list) {
+        QAction *item = menu->addAction(I18n::t(a.label));
+        if (a.danger)
+            item->setProperty("destructive", true);
+        // Once the menu is done with the press: the action may take the row away.
+        const std::function<void()> run = a.run;
+        connect(item, &QAction::triggered, row, [run] { if (run) run(); }, Qt::QueuedConnection);
+    }
+    keysMenu = menu;
+    Kit::popUnder(menu, row);
+}
+
 bool RowActsHover::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::KeyPress:
+        if (watched == row && Kit::menuKey(static_cast<QKeyEvent *>(event))) {
+            openMenu();
+            return true;
+        }
+        break;
+    case QEvent::ContextMenu:
+        if (watched == row && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+            openMenu();
+            return true;
+        }
+        break;
     case QEvent::Enter:
         if (watched == row) {
             track(true);
@@ -147,9 +186,11 @@ void RowActsHover::under(QWidget *piece, QWidget *row)
         // Only ever hidden while covered; a piece its row keeps hidden stays so.
         if (covered && guard->isVisible()) {
             guard->setProperty("rowActsHidden", true);
+            KitAccess::setCovered(guard, true);
             guard->setVisible(false);
         } else if (!covered && guard->property("rowActsHidden").toBool()) {
             guard->setProperty("rowActsHidden", false);
+            KitAccess::setCovered(guard, false);
             guard->setVisible(true);
         }
     };

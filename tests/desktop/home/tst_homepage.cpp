@@ -23,7 +23,9 @@
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MRowLine.h"
 #include "Desktop/Components/MText.h"
+#include "Desktop/Components/TabOrder.h"
 #include "Desktop/Cases/MCaseOfferCard.h"
+#include "Desktop/Clients/ClientRowActions.h"
 #include "Desktop/Home/HomeCharts.h"
 #include "Desktop/Home/HomeKit.h"
 #include "Desktop/Home/MHome.h"
@@ -43,7 +45,9 @@
 #include "tests/server/ScriptedReply.h"
 #include "tests/server/TestServer.h"
 
+#include <QAccessible>
 #include <QLabel>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
@@ -623,6 +627,106 @@ private Q_SLOTS:
         QTest::mouseClick(layer, Qt::LeftButton, {}, bar.centre(0).toPoint());
         QCOMPARE(router.current().top(), MScreen::doc(doc.id));
         QVERIFY(!bar.rowId());
+    }
+
+    // A client row keeps its name for a reader while the hover bar's buttons cover
+    // its words, and from the keyboard the menu key or Shift+F10 on the row offer
+    // the bar's actions as a menu under it, whose first item starts a document for
+    // the client.
+    void rowActionsByKeys()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MHome home(*app, router);
+        home.resize(1200, 900);
+        new RowActsLayer(&home); // where the bar draws its buttons
+        home.show();
+        QVERIFY(until([&] {
+            return lobbyShown(home) && !home.clientRows().isEmpty() && home.findChild<MRentalOfferCard *>();
+        }));
+        QVERIFY(QTest::qWaitForWindowExposed(&home));
+        QVERIFY(f.server.waitForIdle());
+        QCoreApplication::processEvents();
+        const Client client = home.clientRows().first();
+        const QString id = QStringLiteral("home-client:") + client.id;
+        MQRow *row = nullptr;
+        for (MQRow *r : home.clientsRowsView()->findChildren<MQRow *>())
+            if (r->property("rowActsId").toString() == id)
+                row = r;
+        QVERIFY(row);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(row);
+        const QString name = face->text(QAccessible::Name);
+        QVERIFY2(name.contains(client.name), qPrintable(name));
+
+        FakeClock clock;
+        RowActsBar &bar = RowActsBar::shared();
+        const QPoint middle = row->mapTo(&home, row->rect().center());
+        QTest::mouseMove(&home, middle);
+        QTRY_COMPARE(bar.pendingId(), std::optional<QString>(id));
+        clock.advance(std::chrono::milliseconds(90));
+        clock.advance(std::chrono::milliseconds(120));
+        QVERIFY(bar.open());
+        QTest::mouseMove(&home, middle + QPoint(10, 0));
+        QTRY_VERIFY(bar.ready());
+        QTRY_VERIFY(std::any_of(row->findChildren<QWidget *>().cbegin(), row->findChildren<QWidget *>().cend(),
+                                [](const QWidget *w) { return w->property("rowActsHidden").toBool(); }));
+        QCOMPARE(face->text(QAccessible::Name), name);
+
+        const RowActs acts = RowActions::client(client, router, *app);
+        QVERIFY(!acts.isEmpty());
+        row->setFocus(Qt::TabFocusReason);
+        for (const auto &[key, mods] : {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+            QTest::keyClick(row, key, mods);
+            QMenu *menu = nullptr;
+            for (QMenu *m : row->findChildren<QMenu *>())
+                if (m->isVisible())
+                    menu = m;
+            QVERIFY(menu);
+            QStringList shown, wanted;
+            for (const QAction *a : menu->actions())
+                shown.append(a->text());
+            for (const RowAct &a : acts)
+                wanted.append(I18n::t(a.label));
+            QCOMPARE(shown, wanted);
+            if (key == Qt::Key_Menu) {
+                menu->close();
+                continue;
+            }
+            menu->actions().first()->trigger();
+            QVERIFY(until([&] { return router.current().top() == MScreen::wtype(client.id); }));
+        }
+    }
+
+    // Tab goes through the clients card, then the documents card beside it: never
+    // from a row of one card to a row of the other and back.
+    void tabGoesCardByCard()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MHome home(*app, router);
+        home.resize(1200, 900);
+        home.show();
+        QVERIFY(until([&] { return lobbyShown(home) && !home.clientRows().isEmpty() && !home.docRows().isEmpty(); }));
+        QVERIFY(f.server.waitForIdle());
+        QCoreApplication::processEvents();
+        const auto cardOf = [&](QWidget *w) {
+            if (home.clientsRowsView()->parentWidget()->isAncestorOf(w))
+                return QStringLiteral("clients");
+            if (home.docsRowsView()->parentWidget()->isAncestorOf(w))
+                return QStringLiteral("documents");
+            return QString();
+        };
+        QStringList visits;
+        for (QWidget *w : MTabOrder::order(&home)) {
+            const QString card = cardOf(w);
+            if (!card.isEmpty() && (visits.isEmpty() || visits.last() != card))
+                visits.append(card);
+        }
+        QCOMPARE(visits.size(), 2);
     }
 
     // The cards' heads keep every text whole in English too ("New document" is
