@@ -75,8 +75,26 @@ MRoot::MRoot(AppModel &model, MRouter &r, QWidget *parent)
     connect(&app, &AppModel::langChanged, this, &MRoot::applyLang);
     connect(&app, &AppModel::themeChanged, this, &MRoot::applyTheme);
     connect(&app, &AppModel::toastChanged, this, &MRoot::toastMoved);
+    connect(&router, &MRouter::titlesChanged, this, &MRoot::followTitle);
+    connect(&router, &MRouter::activeChanged, this, &MRoot::followTitle);
+    connect(&router, &MRouter::tabsChanged, this, &MRoot::followTitle);
     rebuild();
     toastMoved();
+}
+
+QString MRoot::windowTitleNow() const
+{
+    const QString product = QStringLiteral("Pelvo");
+    if (shown != Screen::shell)
+        return product;
+    const QString screen = I18n::t(router.title(router.current()));
+    return screen.isEmpty() ? product : screen + QStringLiteral(" — ") + product;
+}
+
+void MRoot::followTitle()
+{
+    if (QWidget *w = window())
+        w->setWindowTitle(windowTitleNow());
 }
 
 MRoot::~MRoot()
@@ -175,6 +193,7 @@ void MRoot::rebuild()
     view->lower();
     layOut();
     view->show();
+    followTitle();
 }
 
 QWidget *MRoot::centred(QWidget *content, int spacing, int width)
@@ -298,6 +317,7 @@ void MRoot::applyLang()
         retranslate();
     shownLang = lang;
     update();
+    followTitle();
 }
 
 void MRoot::retranslate()
@@ -345,6 +365,7 @@ void MRoot::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     followScene();
+    followTitle();
 }
 
 void MRoot::hideEvent(QHideEvent *event)

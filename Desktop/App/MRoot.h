@@ -22,7 +22,8 @@ class MToast;
 // window out right to left for Hebrew and Arabic, sets the locale, the base font
 // and the appearance the user chose, and keeps the model's change and notice
 // watchers running exactly while the window is in front and a user works in a
-// business.
+// business. The window's title names the screen in front, as its tab does
+// ("Clients — Pelvo"), and is the product's name alone outside the shell.
 class MRoot : public QWidget
 {
     Q_OBJECT
@@ -45,6 +46,8 @@ public:
     QWidget *customerLayer() const { return customer; }
     // The window is the active one (the scene is in front).
     bool sceneActive() const { return active; }
+    // The title the window takes now.
+    QString windowTitleNow() const;
 
     // How an address reaches the default browser; tests replace it.
     std::function<void(const QUrl &)> openBrowser;
@@ -74,6 +77,7 @@ private:
     void applyTheme();
     void toastMoved();
     void followScene();
+    void followTitle();
     bool devMark() const;
 
     AppModel &app;

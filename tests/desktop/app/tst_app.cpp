@@ -2,7 +2,9 @@
 #include "Desktop/App/MRoot.h"
 #include "Desktop/App/PelvoCommands.h"
 #include "Desktop/App/PelvoDesktopApp.h"
+#include "Core/data/I18n.h"
 #include "Desktop/Screens/MRouter.h"
+#include "Desktop/Screens/MScreen.h"
 #include "desktop/AppTestSupport.h"
 #include "tests/TestMain.h"
 
@@ -109,6 +111,30 @@ private Q_SLOTS:
         QCOMPARE(quits, 1);
         app.handOver({});
         QVERIFY(w->isVisible());
+    }
+
+    // The window's title names the screen in front, as its tab does, in the
+    // interface's language; outside a business it is the product's name alone.
+    void windowTitleNamesTheScreen()
+    {
+        Fixture f;
+        AppModel *m = readyDemo(f);
+        QVERIFY(m);
+        MRouter router;
+        PelvoDesktopApp app(*m, router, {});
+        app.finishLaunching();
+        MMainWindow *w = app.window();
+        const auto titled = [](const MScreen &screen) -> QString {
+            return I18n::t(screen.title()) + QStringLiteral(" — Pelvo");
+        };
+        router.go(MScreen(MScreen::Kind::clients));
+        QVERIFY(until([&] { return w->windowTitle() == titled(MScreen(MScreen::Kind::clients)); }));
+        router.newTab(MScreen(MScreen::Kind::expenses));
+        QVERIFY(until([&] { return w->windowTitle() == titled(MScreen(MScreen::Kind::expenses)); }));
+        router.select(router.tabs().first().id);
+        QVERIFY(until([&] { return w->windowTitle() == titled(MScreen(MScreen::Kind::clients)); }));
+        m->logout();
+        QVERIFY(until([&] { return w->windowTitle() == QStringLiteral("Pelvo"); }));
     }
 
     void loginLaunch()
