@@ -408,6 +408,9 @@ void MTopBar::followActs()
                 p.drawText(line, Qt::AlignCenter, Kit::elide(label, font, room));
             },
             act.run, actsRow);
+        // Its words are drawn, and cut short when long: a reader and the tooltip say them whole.
+        b->setAccessibleName(label);
+        b->setToolTip(label);
         actsBox->addWidget(b);
         acts.append(b);
     }

@@ -71,6 +71,13 @@ WizTile::WizTile(QString key, QString title, QString subtitle, QWidget *parent)
     : MHandButton(parent), typeKey(std::move(key)), heading(std::move(title)), sub(std::move(subtitle))
 {
     setObjectName(QStringLiteral("tile-") + typeKey);
+    if (!sub.isEmpty())
+        setAccessibleDescription(I18n::t(sub));
+}
+
+QString WizTile::spokenName() const
+{
+    return accessibleName().isEmpty() ? I18n::t(heading) : accessibleName();
 }
 
 void WizTile::setLook(qreal scale, qreal opacity)

@@ -15,7 +15,7 @@ struct TypeSpread;
 }
 
 // One tile of the type step: the type's coloured icon badge, its title and an
-// optional subtitle on a card. scale and opacity are the spread's: a new tile
+// optional subtitle on a card, read out by their words. scale and opacity are the spread's: a new tile
 // grows and fades in, the ghost of the "other" tile shrinks and fades out.
 class WizTile : public MHandButton
 {
@@ -28,6 +28,8 @@ public:
     QString title() const { return heading; }
     QString subtitle() const { return sub; }
     void setLook(qreal scale, qreal opacity);
+    // A reader hears the type's name, the subtitle as the tile's description.
+    QString spokenName() const override;
     qreal scale() const { return scaleNow; }
     qreal opacity() const { return opacityNow; }
 

@@ -1,12 +1,16 @@
 // What a screen reader finds on the main screens of each of the demo's areas and
 // in their sheets, in Hebrew and English: the tree of accessible objects as the
-// platform's bridge walks it. Every control that takes the focus and shows has a
-// name in the interface's language and the role of what it is (a pop-up choice,
-// a text box, a switch, a tab, a row of a list), and while a sheet is open it is
-// a modal dialog named by its title with nothing of the page behind it left.
+// platform's bridge walks it. Every control that shows has a name in the
+// interface's language and the role of what it is (a pop-up choice
+// whose value it gives as its text, a text box, a switch, a tab in a tab list with
+// one chosen, a row of a list, a table whose every cell says what it holds), and
+// while a sheet is open it is a modal dialog named by its title, every button of
+// it reached by the keyboard, with nothing of the page behind it left. A list with a row picked shows the row's actions in
+// the top bar, named too.
 
 #include "Core/data/I18n.h"
 #include "Desktop/Components/MSheet.h"
+#include "Desktop/Desk/MDeskTable.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Settings/BusinessKit.h"
 #include "Desktop/Window/MScreenView.h"
@@ -18,6 +22,7 @@
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QPointer>
 #include <QRegularExpression>
@@ -35,6 +40,8 @@ const QHash<QString, QAccessible::Role> ROLE_OF{
     {QStringLiteral("MSwitch"), QAccessible::CheckBox},     {QStringLiteral("MTabItem"), QAccessible::PageTab},
     {QStringLiteral("MSideRow"), QAccessible::ListItem},    {QStringLiteral("QLineEdit"), QAccessible::EditableText},
     {QStringLiteral("MSheet"), QAccessible::Dialog},        {QStringLiteral("MQRow"), QAccessible::ListItem},
+    {QStringLiteral("MFloatMenu"), QAccessible::ComboBox},  {QStringLiteral("ReportMonthField"), QAccessible::ComboBox},
+    {QStringLiteral("TabSegment"), QAccessible::PageTab},   {QStringLiteral("MDeskTable"), QAccessible::Table},
 };
 
 // Roles of the controls a person works with: each is to have a name.
@@ -52,6 +59,7 @@ bool control(QAccessible::Role r)
     case QAccessible::SpinBox:
     case QAccessible::Slider:
     case QAccessible::Dialog:
+    case QAccessible::Table:
         return true;
     default:
         return false;
@@ -80,7 +88,7 @@ QString describe(QAccessibleInterface *face)
         .arg(within.join(QStringLiteral(" < ")), o && !o->objectName().isEmpty() ? u' ' + o->objectName() : QString());
 }
 
-void walk(QAccessibleInterface *face, Walk &w, int depth = 0)
+void walk(QAccessibleInterface *face, Walk &w, int depth = 0, bool inLayer = false)
 {
     if (!face || !face->isValid() || depth > 60)
         return;
@@ -88,6 +96,12 @@ void walk(QAccessibleInterface *face, Walk &w, int depth = 0)
     const QAccessible::State state = face->state();
     if (widget)
         w.reached.append(widget);
+    // A button of a sheet or a dialog that shows and works but that no key reaches.
+    inLayer = inLayer || face->role() == QAccessible::Dialog;
+    if (inLayer && widget && widget->isVisible() && widget->isEnabled() && qobject_cast<QAbstractButton *>(widget)
+        && !state.invisible && !state.focusable)
+        w.faults.append(QStringLiteral("mouse only: ") + describe(face) + QStringLiteral(" \"")
+                        + face->text(QAccessible::Name) + u'"');
     if (widget && widget->isVisible() && !state.invisible && control(face->role())
         && (state.focusable || face->role() == QAccessible::Dialog)) {
         const QString name = face->text(QAccessible::Name).trimmed();
@@ -102,18 +116,46 @@ void walk(QAccessibleInterface *face, Walk &w, int depth = 0)
             w.faults.append(QStringLiteral("a tab that is no page tab: ") + describe(face) + QStringLiteral(" \"") + name + u'"');
         if (ROLE_OF.contains(cls) && ROLE_OF.value(cls) != face->role())
             w.faults.append(QStringLiteral("wrong role: ") + describe(face) + QStringLiteral(" \"") + name + u'"');
-        if (face->role() == QAccessible::ListItem && (!face->parent() || face->parent()->role() != QAccessible::List)
-            && cls != u"MSideRow")
+        if (face->role() == QAccessible::ListItem && (!face->parent() || face->parent()->role() != QAccessible::List))
             w.faults.append(QStringLiteral("a row outside a list: ") + describe(face) + QStringLiteral(" \"") + name + u'"');
+        if (face->role() == QAccessible::PageTab
+            && (!face->parent() || face->parent()->role() != QAccessible::PageTabList))
+            w.faults.append(QStringLiteral("a tab outside a tab list: ") + describe(face) + QStringLiteral(" \"") + name
+                            + u'"');
+        // The bridge carries a choice's value as its text: a value text alone
+        // never reaches a reader.
+        if (face->role() == QAccessible::ComboBox) {
+            QAccessibleTextInterface *text = face->textInterface();
+            const QString value = face->text(QAccessible::Value);
+            if (!text || text->text(0, text->characterCount()) != value)
+                w.faults.append(QStringLiteral("a choice whose value a reader cannot read: ") + describe(face)
+                                + QStringLiteral(" \"") + name + u'"');
+        }
         if (cls == u"MSwitch" && !state.checkable)
             w.faults.append(QStringLiteral("a switch that is not checkable: \"") + name + u'"');
         if (face->role() == QAccessible::Dialog && !state.modal)
             w.faults.append(QStringLiteral("a dialog that is not modal: \"") + name + u'"');
     }
-    // A table: each column's head says what the column is, and no column is
-    // silent in every row.
+    // A tab list: exactly one of its tabs is the chosen one.
+    if (face->role() == QAccessible::PageTabList && widget && widget->isVisible()) {
+        int chosen = 0;
+        for (int i = 0; i < face->childCount(); ++i)
+            if (QAccessibleInterface *tab = face->child(i); tab && tab->role() == QAccessible::PageTab)
+                chosen += tab->state().selected ? 1 : 0;
+        if (chosen != 1)
+            w.faults.append(QStringLiteral("a tab list with %1 chosen tabs: ").arg(chosen) + describe(face));
+    }
+    // A table: each column's head says what the column is, no column is silent
+    // in every row, and every cell has a name (an empty one says it is empty).
     if (QAccessibleTableInterface *table = face->tableInterface(); table && widget && widget->isVisible()) {
         const QString cls = QString::fromLatin1(widget->metaObject()->className());
+        bool nameless = false;
+        for (int r = 0; r < table->rowCount() && !nameless; ++r)
+            for (int c = 0; c < table->columnCount() && !nameless; ++c)
+                if (QAccessibleInterface *cell = table->cellAt(r, c); cell && cell->text(QAccessible::Name).trimmed().isEmpty()) {
+                    nameless = true;
+                    w.faults.append(QStringLiteral("a nameless cell in %1, row %2, column %3").arg(cls).arg(r).arg(c));
+                }
         for (int c = 0; c < table->columnCount(); ++c) {
             QAccessibleInterface *head = face->child(c);
             if (head && head->role() == QAccessible::ColumnHeader && head->text(QAccessible::Name).trimmed().isEmpty())
@@ -124,14 +166,14 @@ void walk(QAccessibleInterface *face, Walk &w, int depth = 0)
                                        [&](const QString &t) { return I18n::t(t) == title; });
             for (int r = 0; r < table->rowCount() && !said; ++r)
                 if (QAccessibleInterface *cell = table->cellAt(r, c))
-                    said = !cell->text(QAccessible::Name).trimmed().isEmpty();
+                    said = !cell->text(QAccessible::Value).trimmed().isEmpty();
             if (!said)
                 w.faults.append(QStringLiteral("a column blank in every row of %1, column %2").arg(cls).arg(c));
         }
         return; // its cells were read above
     }
     for (int i = 0; i < face->childCount(); ++i)
-        walk(face->child(i), w, depth + 1);
+        walk(face->child(i), w, depth + 1, inLayer);
 }
 
 // A name of the program's own left in the other language: Hebrew on an English
@@ -140,10 +182,12 @@ QStringList languageFaults(const QStringList &names, const QString &lang)
 {
     QStringList faults;
     static const QRegularExpression latinOnly(QStringLiteral("^[A-Za-z][A-Za-z ]+$"));
-    // The names of products, which stay as they are in every language.
+    // The names of products, which stay as they are in every language, and the
+    // demo's clients named in Latin letters.
     const QStringList allowed = ViewkitTest::DEMO_DATA + AnsweredTexts::hebrew()
                                 + QStringList{QStringLiteral("Bixol"), QStringLiteral("Pelvo"), QStringLiteral("SUMIT"),
-                                              QStringLiteral("iCount")};
+                                              QStringLiteral("iCount"), QStringLiteral("Acme Israel Ltd"),
+                                              QStringLiteral("Globex GmbH")};
     for (const QString &name : names) {
         if (lang == u"he") {
             if (latinOnly.match(name).hasMatch() && !allowed.contains(name))
@@ -167,7 +211,20 @@ struct Screen
     WindowLayers::Make sheet;
     // The heads of its table's columns that the demo's data leaves empty.
     QStringList blankColumns{};
+    // What the user does on the screen before a reader looks (none: nothing).
+    std::function<void(MShell &)> prepare{};
 };
+
+// The first row of the list on the screen picked, as a reader picks it: the top
+// bar shows the row's actions.
+void pickFirstRow(MShell &shell)
+{
+    for (MDeskTable *table : shell.screensArea()->findChildren<MDeskTable *>())
+        if (table->isVisible() && table->rowCount() > 0) {
+            QAccessible::queryAccessibleInterface(table)->tableInterface()->selectRow(0);
+            return;
+        }
+}
 
 } // namespace
 
@@ -203,7 +260,9 @@ void TestReaderTree::everyControlNamed()
     const QList<Screen> screens{
         {"home", nullptr, MScreen(MScreen::Kind::lobby), {}},
         {"income documents", nullptr, MScreen(MScreen::Kind::docs), {}},
+        {"income documents, a row picked", nullptr, MScreen(MScreen::Kind::docs), {}, {}, pickFirstRow},
         {"new document, client step", nullptr, MScreen(MScreen::Kind::wclient), {}},
+        {"new document, type step", nullptr, MScreen::wtype(), {}},
         {"document editor", nullptr, MScreen::editor(), {}},
         {"clients", nullptr, MScreen(MScreen::Kind::clients), {}},
         {"new-client sheet", nullptr, MScreen(MScreen::Kind::clients), WindowLayers::newClient},
@@ -220,6 +279,8 @@ void TestReaderTree::everyControlNamed()
         {"expense classes", nullptr, MScreen(MScreen::Kind::classes), {}},
         {"open charges", nullptr, MScreen(MScreen::Kind::due), {}},
         {"reports", nullptr, MScreen::reports(), {}},
+        {"VAT report sheet", nullptr, MScreen::reports(), WindowLayers::vatSheet},
+        {"licensed dealer", nullptr, MScreen(MScreen::Kind::settings), WindowLayers::licensedDialog},
         {"bank", nullptr, MScreen(MScreen::Kind::cash), {}},
         {"VAT report", nullptr, MScreen(MScreen::Kind::vat), {}},
         {"account and app settings", nullptr, MScreen(MScreen::Kind::appsettings), {}},
@@ -273,6 +334,10 @@ void TestReaderTree::everyControlNamed()
         QVERIFY2(until([&] { return shell.screenOf(router.active()) && shell.screenOf(router.active())->current(); }),
                  s.name);
         QVERIFY(settle());
+        if (s.prepare) {
+            s.prepare(shell);
+            QVERIFY(settle());
+        }
         QPointer<QWidget> sheet;
         if (s.sheet) {
             sheet = s.sheet(*app, router, shell.screensArea());
@@ -286,6 +351,8 @@ void TestReaderTree::everyControlNamed()
         walk(QAccessible::queryAccessibleInterface(&shell), w);
         if (w.reached.size() < 10)
             faults.append(where + QStringLiteral("the tree holds almost nothing"));
+        if (s.prepare && router.acts().value(router.active()).isEmpty())
+            faults.append(where + QStringLiteral("no row's actions in the top bar"));
         for (const QString &fault : std::as_const(w.faults) + languageFaults(w.names, lang))
             faults.append(where + fault);
         if (sheet) {
