@@ -1,6 +1,7 @@
 #include "Desktop/Cases/CaseRowListAccess.h"
 
 #include "Desktop/Cases/MCaseRowList.h"
+#include "Desktop/Components/LeafAccess.h"
 
 #include <QPointer>
 #include <QWindow>
@@ -13,7 +14,7 @@ namespace {
 
 // One row of a painted list. It holds only its place: text, state and rectangle
 // are read from the list when asked.
-class CaseRowAccess : public QAccessibleInterface, public QAccessibleActionInterface
+class CaseRowAccess : public LeafAccess, public QAccessibleActionInterface
 {
 public:
     CaseRowAccess(MCaseRowList *list, int row) : owner(list), row(row) {}
@@ -25,11 +26,6 @@ public:
         return owner && owner->window() ? owner->window()->windowHandle() : nullptr;
     }
     QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(owner.data()); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *focusChild() const override { return nullptr; }
     int index() const { return row; }
 
     QString text(QAccessible::Text t) const override

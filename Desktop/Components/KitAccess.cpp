@@ -1,5 +1,6 @@
 #include "Desktop/Components/KitAccess.h"
 
+#include "Desktop/Components/LeafAccess.h"
 #include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MScrimLayer.h"
 #include "Desktop/Components/MText.h"
@@ -239,8 +240,8 @@ QMenu *menuOf(const QAction *action)
     return nullptr;
 }
 
-// An item's words without its mnemonic marks ("&&" is an ampersand).
-QString withoutMarks(const QString &text)
+// An item's words without the marks of its mnemonic ("&&" is an ampersand).
+QString withoutMnemonics(const QString &text)
 {
     QString out;
     out.reserve(text.size());
@@ -259,8 +260,8 @@ QString withoutMarks(const QString &text)
 }
 
 // A menu item whose text shows its keys after a tab: named by the words before
-// it, the keys its accelerator and its press's key binding.
-class MenuItemAccess : public QAccessibleInterface, public QAccessibleActionInterface
+// it, the keys (in plain text) its accelerator and its press's key binding.
+class MenuItemAccess : public LeafAccess, public QAccessibleActionInterface
 {
 public:
     explicit MenuItemAccess(QAction *action) : act(action) {}
@@ -277,11 +278,6 @@ public:
         QMenu *menu = act ? menuOf(act) : nullptr;
         return menu ? QAccessible::queryAccessibleInterface(menu) : nullptr;
     }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *focusChild() const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override
     {
@@ -289,9 +285,17 @@ public:
             return {};
         switch (t) {
         case QAccessible::Name:
-            return withoutMarks(act->text().section(u'\t', 0, 0));
-        case QAccessible::Accelerator:
-            return act->text().section(u'\t', 1);
+            return withoutMnemonics(act->text().section(u'\t', 0, 0));
+        case QAccessible::Accelerator: {
+            // The keys as the menu shows them, without the marks that keep them
+            // left to right on a right-to-left line.
+            QString keys = act->text().section(u'\t', 1);
+            keys.removeIf([](QChar c) {
+                const char16_t u = c.unicode();
+                return (u >= 0x2066 && u <= 0x2069) || (u >= 0x202A && u <= 0x202E) || u == 0x200E || u == 0x200F;
+            });
+            return keys;
+        }
         default:
             return {};
         }

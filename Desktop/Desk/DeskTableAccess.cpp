@@ -1,6 +1,7 @@
 #include "Desktop/Desk/DeskTableAccess.h"
 
 #include "Core/data/I18n.h"
+#include "Desktop/Components/LeafAccess.h"
 #include "Desktop/Desk/DeskAccessible.h"
 
 #include <QAbstractScrollArea>
@@ -17,7 +18,7 @@ namespace {
 // text, state and rectangle are read from the table when asked. A body cell is
 // named by what it shows, or says it is empty, with its column; a cell with a
 // press of its own offers it as its action.
-class DeskCellAccess : public QAccessibleInterface, public QAccessibleTableCellInterface,
+class DeskCellAccess : public LeafAccess, public QAccessibleTableCellInterface,
                        public QAccessibleActionInterface
 {
 public:
@@ -37,11 +38,6 @@ public:
         return owner && owner->window() ? owner->window()->windowHandle() : nullptr;
     }
     QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(owner.data()); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *focusChild() const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override
     {

@@ -95,7 +95,13 @@ void RowActsHover::openMenu()
             item->setProperty("destructive", true);
         // Once the menu is done with the press: the action may take the row away.
         const std::function<void()> run = a.run;
-        connect(item, &QAction::triggered, row, [run] { if (run) run(); }, Qt::QueuedConnection);
+        connect(
+            item, &QAction::triggered, row,
+            [run] {
+                if (run)
+                    run();
+            },
+            Qt::QueuedConnection);
     }
     keysMenu = menu;
     Kit::popUnder(menu, row);

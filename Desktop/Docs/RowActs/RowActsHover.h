@@ -36,8 +36,6 @@ public:
     static void under(QWidget *piece, QWidget *row);
 
     const QString &id() const { return key; }
-    // The keyboard's menu of the row's actions while it is open, else null.
-    QMenu *menu() const { return keysMenu; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -59,5 +57,5 @@ private:
     // under a still pointer is looked at again.
     QPointF lastGlobal;
     QRectF lastFrame;
-    QPointer<QMenu> keysMenu;
+    QPointer<QMenu> keysMenu; // the keyboard's menu of the row's actions, while it lives
 };

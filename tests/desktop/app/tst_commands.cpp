@@ -95,7 +95,8 @@ private Q_SLOTS:
                                                                                          QStringLiteral("Tab"))
                 + QChar(0x2069);
         QCOMPARE(shown, expected);
-        // A reader hears the item's words alone, and the keys as its key binding.
+        // A reader hears the item's words alone, and the keys (without the marks
+        // that hold them left to right) as its key binding.
         QAccessibleInterface *item = nullptr;
         for (QObject *o : a->associatedObjects())
             if (auto *menu = qobject_cast<QMenu *>(o)) {
@@ -107,11 +108,12 @@ private Q_SLOTS:
         QVERIFY(item);
         QCOMPARE(item->role(), QAccessible::MenuItem);
         QCOMPARE(item->text(QAccessible::Name), I18n::t(title));
-        QCOMPARE(item->text(QAccessible::Accelerator), expected);
+        const QString plain = QString(keys).replace(QStringLiteral("Backtab"), QStringLiteral("Tab"));
+        QCOMPARE(item->text(QAccessible::Accelerator), plain);
         QAccessibleActionInterface *press = item->actionInterface();
         QVERIFY(press);
         QCOMPARE(press->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
-                 expected.isEmpty() ? QStringList() : QStringList{expected});
+                 plain.isEmpty() ? QStringList() : QStringList{plain});
         QVERIFY(item->parent() && item->parent()->object() && item->parent()->object()->inherits("QMenu"));
     }
 

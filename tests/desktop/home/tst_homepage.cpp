@@ -1,6 +1,7 @@
 // The home screen over the demo on the loopback test server: the first business's
 // cards and figures, the kept cards following every change of period, VAT and
-// documents, a card search by typing and arrows, sample mode in the second
+// documents, a card search by typing and arrows, Tab card by card and a row's
+// actions from the keyboard, sample mode in the second
 // business with its deletion link and undo, and pictures of the full and sample
 // home in Hebrew and English, light and dark, under <build>/shots/lobby/, and the
 // lawyers' offer card in both languages and both appearances under the layout check.
@@ -120,6 +121,40 @@ QStringList expectedShares(const MHome &home, const HomeFigures &f)
     for (const HomeShare &s : shares.rows)
         rows.append(s.name + u'|' + HomeRules::pctText(s.value, shares.total) + u'%' + u'|' + money0(s.value));
     return rows;
+}
+
+// Shows the home with the layer its hover bar draws on, once the page has settled
+// (the offer arrives, and the page is rebuilt); null when it never does.
+RowActsLayer *settled(MHome &home, Fixture &f)
+{
+    home.resize(1200, 900);
+    auto *layer = new RowActsLayer(&home);
+    home.show();
+    const bool shown = until([&] {
+        return lobbyShown(home) && !home.docRows().isEmpty() && !home.clientRows().isEmpty()
+               && home.findChild<MRentalOfferCard *>();
+    });
+    if (!shown || !QTest::qWaitForWindowExposed(&home) || !f.server.waitForIdle())
+        return nullptr;
+    QCoreApplication::processEvents();
+    return layer;
+}
+
+// The pointer rests on a row until the hover bar opens over it, then moves on it
+// until the bar takes presses; false when the bar never gets there.
+bool hoverBar(MHome &home, QWidget *row, const QString &id, FakeClock &clock)
+{
+    RowActsBar &bar = RowActsBar::shared();
+    const QPoint middle = row->mapTo(&home, row->rect().center());
+    QTest::mouseMove(&home, middle);
+    if (!until([&] { return bar.pendingId() == std::optional<QString>(id); }))
+        return false;
+    clock.advance(std::chrono::milliseconds(90));
+    clock.advance(std::chrono::milliseconds(120));
+    if (!bar.open())
+        return false;
+    QTest::mouseMove(&home, middle + QPoint(10, 0));
+    return until([&] { return bar.ready(); });
 }
 
 } // namespace
@@ -593,31 +628,16 @@ private Q_SLOTS:
         QVERIFY(app);
         MRouter router;
         MHome home(*app, router);
-        home.resize(1200, 900);
-        auto *layer = new RowActsLayer(&home);
-        home.show();
-        // Hovered once the page has settled (the offer arrives, and the page is rebuilt).
-        QVERIFY(until([&] {
-            return lobbyShown(home) && !home.docRows().isEmpty() && home.findChild<MRentalOfferCard *>();
-        }));
-        QVERIFY(QTest::qWaitForWindowExposed(&home));
-        QVERIFY(f.server.waitForIdle());
-        QCoreApplication::processEvents();
+        RowActsLayer *layer = settled(home, f);
+        QVERIFY(layer);
         const Doc doc = home.docRows().first();
         auto *row = home.findChild<MQRow *>(QStringLiteral("home-doc:") + doc.id);
         QVERIFY(row);
         FakeClock clock;
         RowActsBar &bar = RowActsBar::shared();
-        const QPoint middle = row->mapTo(&home, row->rect().center());
-        QTest::mouseMove(&home, middle);
-        QTRY_COMPARE(bar.pendingId(), std::optional<QString>(QStringLiteral("home-doc:") + doc.id));
-        clock.advance(std::chrono::milliseconds(90));
-        clock.advance(std::chrono::milliseconds(120));
-        QVERIFY(bar.open());
+        QVERIFY(hoverBar(home, row, QStringLiteral("home-doc:") + doc.id, clock));
         QVERIFY(!bar.acts().isEmpty());
         QCOMPARE(bar.acts().first().id, QStringLiteral("view"));
-        QTest::mouseMove(&home, middle + QPoint(10, 0));
-        QTRY_VERIFY(bar.ready());
         QTest::mouseMove(layer, bar.centre(0).toPoint());
         QTRY_COMPARE(bar.current(), std::optional<int>(0));
         QTRY_COMPARE(layer->fadeLevel(), 1.0);
@@ -629,26 +649,34 @@ private Q_SLOTS:
         QVERIFY(!bar.rowId());
     }
 
-    // A client row keeps its name for a reader while the hover bar's buttons cover
-    // its words, and from the keyboard the menu key or Shift+F10 on the row offer
-    // the bar's actions as a menu under it, whose first item starts a document for
-    // the client.
-    void rowActionsByKeys()
+    // From the keyboard and for a reader: Tab goes through the clients card, then
+    // the documents card beside it, never from a row of one to a row of the other
+    // and back; a client row keeps its name while the hover bar's buttons cover its
+    // words; and the menu key or Shift+F10 on the row offer the bar's actions as a
+    // menu under it, whose first item starts a document for the client.
+    void byKeysAndReader()
     {
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
         MRouter router;
         MHome home(*app, router);
-        home.resize(1200, 900);
-        new RowActsLayer(&home); // where the bar draws its buttons
-        home.show();
-        QVERIFY(until([&] {
-            return lobbyShown(home) && !home.clientRows().isEmpty() && home.findChild<MRentalOfferCard *>();
-        }));
-        QVERIFY(QTest::qWaitForWindowExposed(&home));
-        QVERIFY(f.server.waitForIdle());
-        QCoreApplication::processEvents();
+        QVERIFY(settled(home, f));
+        const auto cardOf = [&](QWidget *w) {
+            if (home.clientsRowsView()->parentWidget()->isAncestorOf(w))
+                return QStringLiteral("clients");
+            if (home.docsRowsView()->parentWidget()->isAncestorOf(w))
+                return QStringLiteral("documents");
+            return QString();
+        };
+        QStringList visits;
+        for (QWidget *w : MTabOrder::order(&home)) {
+            const QString card = cardOf(w);
+            if (!card.isEmpty() && (visits.isEmpty() || visits.last() != card))
+                visits.append(card);
+        }
+        QCOMPARE(visits.size(), 2);
+
         const Client client = home.clientRows().first();
         const QString id = QStringLiteral("home-client:") + client.id;
         MQRow *row = nullptr;
@@ -661,15 +689,7 @@ private Q_SLOTS:
         QVERIFY2(name.contains(client.name), qPrintable(name));
 
         FakeClock clock;
-        RowActsBar &bar = RowActsBar::shared();
-        const QPoint middle = row->mapTo(&home, row->rect().center());
-        QTest::mouseMove(&home, middle);
-        QTRY_COMPARE(bar.pendingId(), std::optional<QString>(id));
-        clock.advance(std::chrono::milliseconds(90));
-        clock.advance(std::chrono::milliseconds(120));
-        QVERIFY(bar.open());
-        QTest::mouseMove(&home, middle + QPoint(10, 0));
-        QTRY_VERIFY(bar.ready());
+        QVERIFY(hoverBar(home, row, id, clock));
         QTRY_VERIFY(std::any_of(row->findChildren<QWidget *>().cbegin(), row->findChildren<QWidget *>().cend(),
                                 [](const QWidget *w) { return w->property("rowActsHidden").toBool(); }));
         QCOMPARE(face->text(QAccessible::Name), name);
@@ -697,36 +717,6 @@ private Q_SLOTS:
             menu->actions().first()->trigger();
             QVERIFY(until([&] { return router.current().top() == MScreen::wtype(client.id); }));
         }
-    }
-
-    // Tab goes through the clients card, then the documents card beside it: never
-    // from a row of one card to a row of the other and back.
-    void tabGoesCardByCard()
-    {
-        Fixture f;
-        AppModel *app = readyDemo(f);
-        QVERIFY(app);
-        MRouter router;
-        MHome home(*app, router);
-        home.resize(1200, 900);
-        home.show();
-        QVERIFY(until([&] { return lobbyShown(home) && !home.clientRows().isEmpty() && !home.docRows().isEmpty(); }));
-        QVERIFY(f.server.waitForIdle());
-        QCoreApplication::processEvents();
-        const auto cardOf = [&](QWidget *w) {
-            if (home.clientsRowsView()->parentWidget()->isAncestorOf(w))
-                return QStringLiteral("clients");
-            if (home.docsRowsView()->parentWidget()->isAncestorOf(w))
-                return QStringLiteral("documents");
-            return QString();
-        };
-        QStringList visits;
-        for (QWidget *w : MTabOrder::order(&home)) {
-            const QString card = cardOf(w);
-            if (!card.isEmpty() && (visits.isEmpty() || visits.last() != card))
-                visits.append(card);
-        }
-        QCOMPARE(visits.size(), 2);
     }
 
     // The cards' heads keep every text whole in English too ("New document" is
