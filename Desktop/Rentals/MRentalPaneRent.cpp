@@ -160,6 +160,10 @@ QWidget *MRentalPane::actionLine(const Rental &x, const LeaseOffers &o)
             // One press deposits once: presses while the deposit runs are ignored.
             b->setBusy(m->depositing(a.id));
             b->setAction([this, a] { m->deposit(a.id); });
+        } else if (a.kind == MonthAction::Kind::receipt) {
+            // One press makes one receipt: presses while it is made are ignored.
+            b->setBusy(m->receipting());
+            b->setAction([this, a] { m->receiptFor(a.id); });
         } else if (a.kind == MonthAction::Kind::openDoc) {
             b->setAction([this, a] { router.go(MScreen::doc(a.id)); });
         } else {

@@ -103,7 +103,9 @@ MRentals::MRentals(AppModel &app, MRouter &router, QWidget *parent) : QWidget(pa
     });
     connect(&app, &AppModel::meChanged, this, &MRentals::redrawIfBuilt);
     // A lease, cheque or building changed anywhere: the page is read again.
-    AppChanges::of(app).onChange(this, {ApiRoot::RENTALS}, [this] { AppStores::of(this->app).rentals().loadRentals(true); });
+    // A document issued, paid or taken back changes the months it bills or pays.
+    AppChanges::of(app).onChange(this, {ApiRoot::RENTALS, ApiRoot::DOCUMENTS},
+                                 [this] { AppStores::of(this->app).rentals().loadRentals(true); });
     // The body is built when first needed (shown, asked for, or given its
     // filter), so that a page opened onto a filter is built once, not twice.
     // The page is read again each time it opens; the old one shows meanwhile.

@@ -4,10 +4,12 @@
 #include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/api/RentalRecords.h"
 #include "Core/data/api/RentalsApi.h"
 #include "Core/data/api/SafeFileName.h"
 #include "Core/data/records/RentalInput.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
@@ -25,6 +27,9 @@ const QString NOT_SAVED_TEXT = QStringLiteral("לא נשמר. אפשר לנסו�
 LeasePaneModel::LeasePaneModel(AppModel &app, QList<Rental> rents)
     : app(app), rents_(std::move(rents)), curId_(leaseFirst(AppStores::of(app).rentals().handOver().opened, rents_))
 {
+    // A document issued, paid or taken back changes the months it bills or pays,
+    // as the lease's own writes do: the lease is read again.
+    AppChanges::of(app).onChange(this, {ApiRoot::RENTALS, ApiRoot::DOCUMENTS}, [this] { load(); });
 }
 
 void LeasePaneModel::setRents(QList<Rental> value)
@@ -184,6 +189,33 @@ void LeasePaneModel::deposit(const QString &checkId)
                 Q_EMIT openDoc(back.documentId);
         } catch (...) {
             deposits.remove(checkId);
+            toastFailure(GENERIC_FAILURE);
+            Q_EMIT changed();
+        }
+    });
+}
+
+void LeasePaneModel::receiptFor(const QString &billId)
+{
+    if (!r || receipting_)
+        return;
+    receipting_ = true;
+    Q_EMIT changed();
+    const QString method = leaseReceiptMethod(*r, app.catalog());
+    tasks.start([this, billId, method]() -> Task<void> {
+        try {
+            DocsApi &api = apiOf<DocsApi>(app);
+            // The bill as it stands now: what it still owes is what the receipt pays.
+            auto reading = api.document(billId);
+            const DocDetail bill = co_await std::move(reading);
+            auto creating = api.createDocument(leaseBillReceipt(bill, method, israelToday(), app.business()));
+            const QString made = co_await std::move(creating);
+            receipting_ = false;
+            Q_EMIT changed();
+            if (!Async::isCancelled())
+                Q_EMIT draftMade(made);
+        } catch (...) {
+            receipting_ = false;
             toastFailure(GENERIC_FAILURE);
             Q_EMIT changed();
         }
