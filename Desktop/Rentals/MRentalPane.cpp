@@ -219,6 +219,11 @@ void MRentalPane::syncSheets()
                 self->router.go(MScreen::doc(docId));
         }, over);
     });
+    // A charge's sheet shows the charge as the lease holds it: a charge changed
+    // since (stopped) is drawn anew.
+    if (auto *open = qobject_cast<MRentalChargeSheet *>(sheets.value(QStringLiteral("chargeOpen")).data());
+        open && m->chargeOpen && !(open->model().charge() == *m->chargeOpen))
+        place(QStringLiteral("chargeOpen"), false, {});
     place(QStringLiteral("chargeOpen"), bool(m->chargeOpen), [&] {
         return new MRentalChargeSheet(
             app, router, *m->chargeOpen, later([](MRentalPane &p) { p.m->sheet([](LeasePaneModel &mm) { mm.chargeOpen.reset(); }); }),

@@ -18,6 +18,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 const QString NOT_SAVED_TEXT = QStringLiteral("לא נשמר. אפשר לנסות שוב.");
@@ -73,7 +75,7 @@ Task<void> LeasePaneModel::read(QString id)
         const Rental got = co_await std::move(reading);
         if (id != curId_)
             co_return;
-        r = got;
+        show(got);
         AppStores::of(app).rentals().handOver().one = got;
     } catch (...) {
         const auto text = userMessage(std::current_exception());
@@ -101,9 +103,22 @@ void LeasePaneModel::choose(const QString &id)
     load();
 }
 
-void LeasePaneModel::refresh(const Rental &lease, bool resetRentals)
+void LeasePaneModel::show(const Rental &lease)
 {
     r = lease;
+    if (!chargeOpen)
+        return;
+    const auto held = std::find_if(lease.charges.cbegin(), lease.charges.cend(),
+                                   [this](const RentalCharge &g) { return g.id == chargeOpen->id; });
+    if (held == lease.charges.cend())
+        chargeOpen.reset();
+    else
+        chargeOpen = *held;
+}
+
+void LeasePaneModel::refresh(const Rental &lease, bool resetRentals)
+{
+    show(lease);
     AppStores::of(app).rentals().handOver().one = lease;
     if (resetRentals)
         AppStores::of(app).rentals().setRentals(std::nullopt);
@@ -133,7 +148,7 @@ void LeasePaneModel::end(bool undo)
         try {
             auto ending = apiOf<RentalsApi>(app).endRental(id, undo);
             const Rental back = co_await std::move(ending);
-            r = back;
+            show(back);
             this->ending = false;
             AppStores::of(app).rentals().setRentals(std::nullopt);
             app.toast(undo ? QStringLiteral("השכירות הוחזרה") : QStringLiteral("השכירות הסתיימה"));
@@ -160,7 +175,7 @@ void LeasePaneModel::setFlag(std::optional<bool> autoDraft, std::optional<bool> 
         try {
             auto saving = apiOf<RentalsApi>(app).updateRental(id, form);
             const Rental back = co_await std::move(saving);
-            r = back;
+            show(back);
             AppStores::of(app).rentals().setRentals(std::nullopt);
             app.toast(on ? QStringLiteral("הופעל") : QStringLiteral("כובה"));
             Q_EMIT changed();

@@ -89,6 +89,9 @@ Q_SIGNALS:
 
 private:
     Task<void> read(QString id);
+    // The lease shown, as read or answered; an open charge's sheet shows the
+    // charge as it now holds it, and goes with a charge it no longer has.
+    void show(const Rental &lease);
     void toastFailure(const QString &fallback);
 
     AppModel &app;

@@ -1,7 +1,9 @@
 // The landlord's money actions over the demo's "נכסי גפן", through the models the
 // screens use, each also with its answer lost on the way back: a late month's
 // receipt, made from the month's open bill and issued, pays the month on the lease,
-// the rentals page, home's open charges, the widget's feed and the documents list.
+// the rentals page, home's open charges, the widget's feed and the documents list;
+// a monthly charge stopped stays stopped when the lease is read again, and its
+// sheet offers no second stop.
 
 #include "core/ui/AppModelTestSupport.h"
 
@@ -16,6 +18,8 @@
 #include "Core/ui/home/WidgetFeed.h"
 #include "Core/ui/rentals/LeasePane.h"
 #include "Core/ui/rentals/LeasePaneLogic.h"
+#include "Core/ui/rentals/RentalChargeLogic.h"
+#include "Core/ui/rentals/RentalChargeModel.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
@@ -160,6 +164,8 @@ class TestDemoRent : public QObject
 private Q_SLOTS:
     void monthReceiptPaysTheMonthEverywhere_data();
     void monthReceiptPaysTheMonthEverywhere();
+    void stoppedChargeStaysStopped_data();
+    void stoppedChargeStaysStopped();
 };
 
 // דני כהן's month is late and billed on a transaction bill. The lease's month
@@ -271,6 +277,62 @@ void TestDemoRent::monthReceiptPaysTheMonthEverywhere()
     QCOMPARE(docIn(docs, receiptId)->status, QStringLiteral("issued"));
     QCOMPARE(l.f.count("POST", issuePath), 1);
     QCOMPARE(l.f.count("POST", "/api/documents"), 1);
+}
+
+// The water of מיכל אדלר's lease, a monthly charge that runs, stopped from its
+// sheet: the lease as the server holds it, read again by the pane, has the charge
+// stopped this month, so the open sheet reads "כל חודש, עד …" and offers no
+// second stop. With the stop's answer lost the pane reads the lease again and
+// shows the same, and the stop was sent once.
+void TestDemoRent::stoppedChargeStaysStopped_data()
+{
+    QTest::addColumn<bool>("lost");
+    QTest::newRow("answered") << false;
+    QTest::newRow("the stop's answer lost") << true;
+}
+
+void TestDemoRent::stoppedChargeStaysStopped()
+{
+    using namespace ModelTest;
+    using namespace DemoRent;
+    QFETCH(bool, lost);
+    Landlord l;
+    QVERIFY(l.open());
+    const Rental listed = Landlord::leaseIn(l.rentals(), QStringLiteral("rg-3"));
+    QVERIFY(!listed.id.isEmpty());
+    ModelPtr<LeasePaneModel> pane(new LeasePaneModel(*l.app, {listed}));
+    pane->load();
+    QVERIFY(until([&] { return pane->lease() && !pane->lease()->charges.isEmpty(); }));
+    settle();
+    std::optional<RentalCharge> water;
+    for (const RentalCharge &g : pane->lease()->charges) {
+        if (g.monthly && g.stoppedOn.isEmpty())
+            water = g;
+    }
+    QVERIFY(water);
+    pane->sheet([&](LeasePaneModel &m) { m.chargeOpen = water; });
+    QVERIFY(chargeActions(*water, true).stop);
+
+    ModelPtr<RentalChargeModel> sheet(new RentalChargeModel(*l.app, *water));
+    const QByteArray stopPath = "/api/rentals/charges/" + water->id.toUtf8() + "/stop";
+    if (lost)
+        l.relay.cutNextWrite();
+    sheet->stop([&pane](const Rental &lease) { pane->refresh(lease, false); });
+    QVERIFY(until([&] { return !sheet->busy(); }));
+    QCOMPARE(sheet->error().has_value(), lost);
+    QCOMPARE(l.relay.cuts(), lost ? 1 : 0);
+    QVERIFY(until([&] {
+        return pane->chargeOpen && !pane->chargeOpen->stoppedOn.isEmpty() && l.f.server.waitForIdle();
+    }));
+    settle();
+    // Read again, the lease is as the server holds it.
+    pane->load();
+    settle();
+    QVERIFY(pane->chargeOpen);
+    QCOMPARE(pane->chargeOpen->stoppedOn, israelToday().toString().left(7));
+    QVERIFY(!chargeActions(*pane->chargeOpen, true).stop);
+    QVERIFY(chargeCollection(*pane->chargeOpen).startsWith(u"כל חודש, עד "));
+    QCOMPARE(l.f.count("POST", stopPath), 1);
 }
 
 PELVO_TEST_GUILESS_MAIN(TestDemoRent)
