@@ -247,11 +247,11 @@ QWidget *MRentals::figures(const RentalsPage &loaded, const RentalFiltered &show
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(rentStyle().figGap);
-    row->addWidget(new FigCell(rentalsExpectedLabel(loaded.period), shown.expected, c.ink), 1);
-    row->addWidget(new FigCell(I18n::t(QStringLiteral("התקבל")), shown.received, c.green), 1);
-    row->addWidget(new FigCell(I18n::t(QStringLiteral("פתוח")), shown.open, c.ink), 1);
-    row->addWidget(new FigCell(I18n::t(QStringLiteral("באיחור")), shown.late, shown.late > Decimal() ? c.danger : c.ink),
-                   1);
+    const RentalsFigureLabels labels = rentalsFigureLabels(loaded.period);
+    row->addWidget(new FigCell(labels.expected, shown.expected, c.ink), 1);
+    row->addWidget(new FigCell(labels.received, shown.received, c.green), 1);
+    row->addWidget(new FigCell(labels.open, shown.open, c.ink), 1);
+    row->addWidget(new FigCell(labels.late, shown.late, shown.late > Decimal() ? c.danger : c.ink), 1);
     return w;
 }
 
