@@ -387,3 +387,16 @@ MarkView markView(const Rental &x, const QString &p)
     v.payDate = markPayDate(x, p);
     return v;
 }
+
+std::optional<QString> leaseMarkKey(const Rental &x, const RentalMonth &m)
+{
+    QString key = m.period;
+    for (qsizetype k = 0; k < x.year.size() && k < x.yearPay.size(); ++k) {
+        if (x.year.at(k).first == m.period && !x.yearPay.at(k).isEmpty())
+            key = x.yearPay.at(k);
+    }
+    const bool owed = m.status == u"late" || m.status == u"wait";
+    if (m.kind == u"debt" || !(owed || m.marked || !markView(x, key).mark.isEmpty()))
+        return std::nullopt;
+    return key;
+}

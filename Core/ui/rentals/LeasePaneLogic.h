@@ -146,6 +146,11 @@ struct MarkView
     friend bool operator==(const MarkView &, const MarkView &) = default;
 };
 MarkView markView(const Rental &x, const QString &p);
+// The period a month's row marks: the payment it belongs to (its pay key in the
+// year, marked as one), else the month itself; none for a row that offers no
+// mark: the opening debt, and a month paid by its documents (a month still owed,
+// or one marked by hand, is marked or its mark changed or taken back).
+std::optional<QString> leaseMarkKey(const Rental &x, const RentalMonth &m);
 // The pay day of the month p as DD/MM/YYYY, clamped to the month; empty when p
 // does not read.
 QString markPayDate(const Rental &x, QStringView p);

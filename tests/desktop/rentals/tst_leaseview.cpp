@@ -1,8 +1,8 @@
 // The lease pane over the loopback test server: the tenant's lease chips and
 // switching, the rent block's month actions (a double-pressed deposit deposits
-// once), the reminder on the clipboard, the year box opening the mark sheet,
-// the renew, rent-change, mark and end sheets refused and accepted, files through
-// hooked panels, the rental route page, a rent change and a cheque deposit
+// once), the reminder on the clipboard, the year box and a month's row opening
+// the mark sheet, the renew, rent-change, mark and end sheets refused and
+// accepted, files through hooked panels, the rental route page, a rent change and a cheque deposit
 // whose answer is lost on the way back (sent once, said to be unknown, the lease
 // read again), an open charge's sheet following the lease (stopped, deleted), and
 // pictures of each mode under <build>/shots/tenants/.
@@ -17,6 +17,7 @@
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MDateField.h"
 #include "Desktop/Components/MField.h"
+#include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
@@ -256,6 +257,32 @@ private Q_SLOTS:
         QCOMPARE(h.toast(), QStringLiteral("החודש עודכן"));
         // A month in the table is scrolled to, not marked.
         QVERIFY(h.find<QAbstractButton>(QStringLiteral("year:2025-03"))->isEnabled());
+    }
+
+    // A month still owed is marked from its own row, by mouse or keyboard, its link
+    // named for a screen reader; a month its documents paid offers no mark.
+    void monthRowMarksItsMonth()
+    {
+        PaneHost h;
+        QVERIFY(h.open());
+        QVERIFY(!h.find<QWidget>(QStringLiteral("mark:2025-01"))); // paid by its invoice
+        auto *mark = h.find<MHandButton>(QStringLiteral("mark:2025-03"));
+        QVERIFY(mark);
+        QCOMPARE(mark->accessibleName(), QStringLiteral("סימון מרץ 2025"));
+        QCOMPARE(mark->spokenName(), QStringLiteral("סימון מרץ 2025"));
+        mark->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(mark, Qt::Key_Space);
+        QVERIFY(until([&] { return h.pane->sheetShown(QStringLiteral("mark")); }));
+        auto *sheet = qobject_cast<MMarkSheet *>(h.pane->sheetShown(QStringLiteral("mark")));
+        QVERIFY(sheet);
+        QCOMPARE(sheet->property("period").toString(), QStringLiteral("2025-03"));
+        h.f.server.on("PUT", "/api/rentals/r1/months/2025-03/mark", ModelTest::json(PANE_LEASE));
+        h.click(sheet->button(QStringLiteral("paid")));
+        QVERIFY(until([&] { return !h.pane->sheetShown(QStringLiteral("mark")); }));
+        QCOMPARE(h.lastBody("PUT", "/api/rentals/r1/months/2025-03/mark"), QByteArray(R"({"state":"paid"})"));
+        // Without the right to make documents, no row offers a mark.
+        signInLandlord(*h.app, {QStringLiteral("documents.view")});
+        QVERIFY(until([&] { return !h.find<QWidget>(QStringLiteral("mark:2025-03")); }));
     }
 
     void markFailureClosesWithTheServersWords()

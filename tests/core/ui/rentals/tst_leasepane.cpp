@@ -522,6 +522,44 @@ private Q_SLOTS:
         QCOMPARE(v.title, QStringLiteral("נובמבר 2025 – ינואר 2026"));
     }
 
+    // Which month rows offer a mark, and the period it marks: a month still owed,
+    // or one marked by hand; the payment a month belongs to; never the opening
+    // debt or a month its documents paid.
+    void markKey_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("marked");     // the month's row says it was marked paid
+        QTest::addColumn<QString>("yearMark"); // the year's mark of the month
+        QTest::addColumn<QString>("pay");      // its pay key in the year
+        QTest::addColumn<QString>("key");      // "" for no mark offered
+        QTest::newRow("late") << "late" << "" << false << "" << "" << "2025-03";
+        QTest::newRow("not due yet") << "wait" << "" << false << "" << "" << "2025-03";
+        QTest::newRow("paid by its documents") << "ok" << "" << false << "" << "" << "";
+        QTest::newRow("paid late by its documents") << "slow" << "" << false << "" << "" << "";
+        QTest::newRow("marked paid by hand") << "ok" << "" << true << "paid" << "" << "2025-03";
+        QTest::newRow("the payment it belongs to") << "late" << "" << false << "" << "2025-02" << "2025-02";
+        QTest::newRow("the opening debt") << "late" << "debt" << false << "" << "" << "";
+    }
+    void markKey()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, kind);
+        QFETCH(bool, marked);
+        QFETCH(QString, yearMark);
+        QFETCH(QString, pay);
+        QFETCH(QString, key);
+        Rental x = baseLease();
+        x.year = {{QStringLiteral("2025-02"), QStringLiteral("ok")}, {QStringLiteral("2025-03"), status}};
+        x.yearMarked = {QString(), yearMark};
+        x.yearPay = {pay, pay};
+        RentalMonth m = lm(QStringLiteral("2025-03"), status);
+        m.kind = kind;
+        m.marked = marked;
+        x.months = {m};
+        QCOMPARE(leaseMarkKey(x, m).value_or(QString()), key);
+    }
+
     void docMoveMonths_data()
     {
         QTest::addColumn<QString>("countFrom");
