@@ -393,7 +393,8 @@ void MBuildingPage::syncSheet()
     shownKind = want;
     if (want == 1) {
         shown = new MUnitEditSheet(
-            app, *editing, !editing->rentalId.isEmpty(),
+            app, *editing, m->building() ? bdNames(m->building()->units, editing->id) : QStringList(),
+            !editing->rentalId.isEmpty(),
             [this] {
                 editing.reset();
                 syncSheet();

@@ -3,12 +3,15 @@
 // receipt, made from the month's open bill and issued, pays the month on the lease,
 // the rentals page, home's open charges, the widget's feed and the documents list;
 // a monthly charge stopped stays stopped when the lease is read again, and its
-// sheet offers no second stop.
+// sheet offers no second stop; and a building's unit names are its own.
 
 #include "core/ui/AppModelTestSupport.h"
 
+#include "Core/data/api/RentalBuildings.h"
+#include "Core/data/api/RentalsApi.h"
 #include "Core/data/records/DocDetail.h"
 #include "Core/ui/AppStores.h"
+#include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/docs/DocsModel.h"
 #include "Core/ui/editor/EditorModel.h"
@@ -16,6 +19,8 @@
 #include "Core/ui/home/HomeModel.h"
 #include "Core/ui/home/HomeRules.h"
 #include "Core/ui/home/WidgetFeed.h"
+#include "Core/ui/rentals/BuildingLogic.h"
+#include "Core/ui/rentals/BuildingModel.h"
 #include "Core/ui/rentals/LeasePane.h"
 #include "Core/ui/rentals/LeasePaneLogic.h"
 #include "Core/ui/rentals/RentalChargeLogic.h"
@@ -166,6 +171,7 @@ private Q_SLOTS:
     void monthReceiptPaysTheMonthEverywhere();
     void stoppedChargeStaysStopped_data();
     void stoppedChargeStaysStopped();
+    void unitNamesAreTheBuildingsOwn();
 };
 
 // דני כהן's month is late and billed on a transaction bill. The lease's month
@@ -333,6 +339,79 @@ void TestDemoRent::stoppedChargeStaysStopped()
     QVERIFY(!chargeActions(*pane->chargeOpen, true).stop);
     QVERIFY(chargeCollection(*pane->chargeOpen).startsWith(u"כל חודש, עד "));
     QCOMPARE(l.f.count("POST", stopPath), 1);
+}
+
+// A unit's name is its building's once. The first unit of a new floor of "הגפן 12"
+// is proposed a name no unit of the building has, and is added; a name another
+// unit has is refused with its words before anything is sent, by the add-unit
+// sheet, a unit's edit and the new-building form alike, and the demo refuses such
+// a name sent all the same, as the service does.
+void TestDemoRent::unitNamesAreTheBuildingsOwn()
+{
+    using namespace ModelTest;
+    using namespace DemoRent;
+    Landlord l;
+    QVERIFY(l.open());
+    ModelPtr<BuildingModel> page(new BuildingModel(*l.app, QStringLiteral("bg1")));
+    page->load();
+    QVERIFY(until([&] { return page->building().has_value() && !page->taskScope().running(); }));
+    const QList<RentalUnit> units = page->building()->units;
+    const QStringList names = bdNames(units);
+    QVERIFY(names.contains(QStringLiteral("דירה 1")));
+    const QByteArray addPath = "/api/rentals/buildings/bg1/units";
+
+    page->openAdd(bdNextFloor(*page->building()), true);
+    QVERIFY(!names.contains(page->add().fields.name));
+    page->pickAddKind(QStringLiteral("apartment"));
+    const QString proposed = page->add().fields.name;
+    QVERIFY2(proposed.startsWith(u"דירה ") && !names.contains(proposed), qPrintable(proposed));
+    UnitFields taken = page->add().fields;
+    taken.name = QStringLiteral(" דירה 1 ");
+    page->setAddFields(taken);
+    page->addUnit();
+    QCOMPARE(page->addError(), std::optional<QString>(QStringLiteral("כבר יש בבניין יחידה בשם דירה 1")));
+    QVERIFY(page->adding());
+    settle();
+    QCOMPARE(l.f.count("POST", addPath), 0);
+    UnitFields free = taken;
+    free.name = proposed;
+    page->setAddFields(free);
+    page->addUnit();
+    QVERIFY(until([&] { return !page->adding() && !page->addBusy(); }));
+    QCOMPARE(page->addError(), std::nullopt);
+    QVERIFY(until([&] { return page->building() && bdNames(page->building()->units).contains(proposed); }));
+
+    RentalsApi &api = apiOf<RentalsApi>(*l.app);
+    QCOMPARE(outcomeOf(RentalBuildings::addUnit(api, QStringLiteral("bg1"), proposed, QStringLiteral("apartment"), QString(),
+                                                QStringLiteral("קומה 9"))),
+             QStringLiteral("unit_name_taken"));
+
+    // A unit renamed as another.
+    const RentalUnit first = units.first();
+    ModelPtr<UnitEditModel> edit(new UnitEditModel(*l.app, first, bdNames(page->building()->units, first.id)));
+    UnitFields renamed = edit->fields();
+    renamed.name = proposed;
+    edit->setFields(renamed);
+    edit->save();
+    QCOMPARE(edit->error(), std::optional<QString>(u"כבר יש בבניין יחידה בשם " + proposed));
+    settle();
+    QCOMPARE(l.f.count("PUT", "/api/rentals/units/" + first.id.toUtf8()), 0);
+    QCOMPARE(outcomeOf(RentalBuildings::updateUnit(api, first.id, proposed, first.kind, QString(), first.floor)),
+             QStringLiteral("unit_name_taken"));
+    // Its own name is no other unit's.
+    QCOMPARE(outcomeOf(RentalBuildings::updateUnit(api, first.id, first.name, first.kind, QString(), first.floor)), QString());
+
+    // A new building whose two units share a name.
+    ModelPtr<NewBuildingModel> created(new NewBuildingModel(*l.app));
+    created->address = QStringLiteral("הגפן 20, חיפה");
+    created->form().addFloor();
+    created->form().setUnitName(1, 0, QStringLiteral("דירה 1"));
+    created->save();
+    QCOMPARE(created->error(), std::optional<QString>(QStringLiteral("כבר יש בבניין יחידה בשם דירה 1")));
+    settle();
+    QCOMPARE(l.f.count("POST", "/api/rentals/buildings"), 0);
+    QCOMPARE(outcomeOf(api.newRentalBuilding(QString(), created->address, created->form().units())),
+             QStringLiteral("unit_name_taken"));
 }
 
 PELVO_TEST_GUILESS_MAIN(TestDemoRent)
