@@ -72,18 +72,8 @@ struct Landlord
     bool open()
     {
         useMemoryDefaults();
-        app = readyDemoThrough(f, relay);
-        if (!app)
-            return false;
-        const QString landlord = QString::fromLatin1(DemoService::LANDLORD_BUSINESS);
-        app->switchBusiness(landlord);
-        if (!until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == landlord; }))
-            return false;
-        // The switch's reads are answered before a model is made.
-        if (!f.server.waitForIdle())
-            return false;
-        settle();
-        return app->catalog().has_value();
+        app = readyDemoThroughIn(f, relay, QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+        return app && app->catalog().has_value();
     }
 
     // The rentals page as its screen reads it again.
