@@ -439,12 +439,16 @@ MSheet *MEditor::summarySheet()
         row(label, QString::number(editor->payments().size()) + QStringLiteral(" · ") + money(doc.paidTotal, cur));
     }
     {
+        // A receipt (a type without lines) totals what it received, as the bar does.
+        const bool received = type && !type->hasLines;
         QString label = QStringLiteral("סה״כ לתשלום");
-        if (doc.type == u"credit_invoice")
+        if (received)
+            label = QStringLiteral("סה״כ התקבל");
+        else if (doc.type == u"credit_invoice")
             label = QStringLiteral("סה״כ לזיכוי");
         else if (doc.type == u"quote" || doc.type == u"delivery_note")
             label = QStringLiteral("סה״כ");
-        const Decimal shown = type && !type->hasLines ? doc.paidTotal : doc.total;
+        const Decimal shown = received ? doc.paidTotal : doc.total;
         row(label, money(shown, cur), true);
     }
     if (doc.type == u"credit_invoice" && above)

@@ -63,6 +63,7 @@ struct LeaseStyle
     int colMonth = 170;
     int colRent = 110;
     int colStatus = 150;
+    int colMark = 56;       // a month's mark link
     int rowMinH = 54;
     int rulePad = 20;
     int firstPadV = 18;     // around the first month's line of a lease with no months yet

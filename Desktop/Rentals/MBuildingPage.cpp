@@ -4,6 +4,7 @@
 #include "Core/data/records/RentalWords.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/rentals/RentLogic.h"
+#include "Core/ui/rentals/RentalsListLogic.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Rentals/RentalCard.h"
 #include "Desktop/Components/Kit.h"
@@ -242,9 +243,10 @@ QWidget *MBuildingPage::figures(const RentalBuilding &b, const RentalsPage &p)
     };
     fig(I18n::t(QStringLiteral("יחידות מושכרות")),
         I18n::t(QStringLiteral("{0} מתוך {1}"), {QString::number(b.rented), QString::number(b.units.size())}), c.ink);
-    fig(I18n::t(QStringLiteral("צפוי ב{0}"), {I18n::t(RentalWords::monthOnly(p.period))}), rtMoney(b.expected), c.ink);
-    fig(I18n::t(QStringLiteral("התקבל")), rtMoney(b.received), c.green);
-    fig(I18n::t(QStringLiteral("באיחור")), rtMoney(b.late), b.late > Decimal() ? c.danger : c.ink);
+    const RentalsFigureLabels labels = rentalsFigureLabels(p.period);
+    fig(labels.expected, rtMoney(b.expected), c.ink);
+    fig(labels.received, rtMoney(b.received), c.green);
+    fig(labels.late, rtMoney(b.late), b.late > Decimal() ? c.danger : c.ink);
     return w;
 }
 
@@ -391,7 +393,8 @@ void MBuildingPage::syncSheet()
     shownKind = want;
     if (want == 1) {
         shown = new MUnitEditSheet(
-            app, *editing, !editing->rentalId.isEmpty(),
+            app, *editing, m->building() ? bdNames(m->building()->units, editing->id) : QStringList(),
+            !editing->rentalId.isEmpty(),
             [this] {
                 editing.reset();
                 syncSheet();

@@ -146,8 +146,13 @@ std::optional<QString> MRentMonthField::firstMonth(const Rental &lease)
         if (months[i]->paid < months[i]->amount)
             return months[i]->period;
     }
+    // All paid: the rent owed next, after the payment the latest month is part
+    // of (a month an earlier payment covers names where that payment ends).
+    const RentalMonth &latest = *months.last();
+    if (!latest.until.isEmpty())
+        return RentalWords::addMonth(latest.until, 1);
     const qint64 step = lease.payEvery < 2 ? 1 : lease.payEvery;
-    return RentalWords::addMonth(months.first()->period, step);
+    return RentalWords::addMonth(latest.period, step);
 }
 
 QStringList MRentMonthField::offeredMonths(const Rental &lease, const QString &first)

@@ -57,7 +57,8 @@ public:
     // The tenant's active lease in a rentals list.
     static std::optional<Rental> leaseIn(const QList<Rental> &rentals, const QString &clientId);
     // The month proposed for a lease: the last month not fully paid, else the one
-    // after the first listed, else the month of countFrom; none without any.
+    // owed next (after the payment the latest month is part of), else the month of
+    // countFrom; none without any.
     static std::optional<QString> firstMonth(const Rental &lease);
     // The months offered from the first, payEvery apart, without those marked by hand.
     static QStringList offeredMonths(const Rental &lease, const QString &first);

@@ -1,9 +1,7 @@
 #include "Desktop/Rentals/MRentalPane.h"
 
-#include "Core/data/ApiChange.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppStores.h"
-#include "Core/ui/AppChanges.h"
 #include "Core/ui/rentals/LeasePane.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Desktop/Components/Kit.h"
@@ -58,7 +56,7 @@ MRentalPane::MRentalPane(AppModel &app, MRouter &router, QList<Rental> rents, bo
     // What the pane offers follows the signed-in user's rights.
     connect(&app, &AppModel::meChanged, this, &MRentalPane::redraw);
     connect(m.get(), &LeasePaneModel::openDoc, this, [this](const QString &id) { this->router.go(MScreen::doc(id)); });
-    AppChanges::of(app).onChange(this, {ApiRoot::RENTALS}, [model = m.get()] { model->load(); });
+    connect(m.get(), &LeasePaneModel::draftMade, this, [this](const QString &id) { this->router.go(MScreen::editor(id)); });
     redraw();
 }
 
@@ -135,7 +133,8 @@ void MRentalPane::redraw()
             if (auto *shown = self->body->findChild<MChecksPane *>())
                 shown->setRental(x);
         });
-        checks->writeAs(this);
+        // The lease model takes each answer in place and reads nothing again.
+        checks->writeAs(m.get());
         pad->addWidget(checks);
         col->addWidget(wrap);
     } else if (leaseMode) {
@@ -220,6 +219,11 @@ void MRentalPane::syncSheets()
                 self->router.go(MScreen::doc(docId));
         }, over);
     });
+    // A charge's sheet shows the charge as the lease holds it: a charge changed
+    // since (stopped) is drawn anew.
+    if (auto *open = qobject_cast<MRentalChargeSheet *>(sheets.value(QStringLiteral("chargeOpen")).data());
+        open && m->chargeOpen && !(open->model().charge() == *m->chargeOpen))
+        place(QStringLiteral("chargeOpen"), false, {});
     place(QStringLiteral("chargeOpen"), bool(m->chargeOpen), [&] {
         return new MRentalChargeSheet(
             app, router, *m->chargeOpen, later([](MRentalPane &p) { p.m->sheet([](LeasePaneModel &mm) { mm.chargeOpen.reset(); }); }),

@@ -63,8 +63,9 @@ private:
     QWidget *figures(const Rental &x);
     QWidget *actionLine(const Rental &x, const LeaseOffers &o);
     QWidget *notices(const Rental &x, const LeaseOffers &o);
-    QWidget *months(const Rental &x);
-    QWidget *monthRow(const Rental &x, const RentalMonth &mo, bool first);
+    QWidget *months(const Rental &x, const LeaseOffers &o);
+    // canMark: the row offers marking its month paid or not paid by hand.
+    QWidget *monthRow(const Rental &x, const RentalMonth &mo, bool first, bool canMark);
     // The contract block (MRentalPaneLease.cpp).
     QWidget *contract(const Rental &x);
     QWidget *contractCard(const Rental &x, const LeaseOffers &o);

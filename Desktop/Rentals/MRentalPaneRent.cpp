@@ -112,7 +112,7 @@ QWidget *MRentalPane::rent(const Rental &x)
     }
     col->addWidget(actionLine(x, o));
     col->addWidget(notices(x, o));
-    col->addWidget(months(x));
+    col->addWidget(months(x, o));
     return w;
 }
 
@@ -160,6 +160,10 @@ QWidget *MRentalPane::actionLine(const Rental &x, const LeaseOffers &o)
             // One press deposits once: presses while the deposit runs are ignored.
             b->setBusy(m->depositing(a.id));
             b->setAction([this, a] { m->deposit(a.id); });
+        } else if (a.kind == MonthAction::Kind::receipt) {
+            // One press makes one receipt: presses while it is made are ignored.
+            b->setBusy(m->receipting());
+            b->setAction([this, a] { m->receiptFor(a.id); });
         } else if (a.kind == MonthAction::Kind::openDoc) {
             b->setAction([this, a] { router.go(MScreen::doc(a.id)); });
         } else {
@@ -268,7 +272,7 @@ QWidget *MRentalPane::notices(const Rental &x, const LeaseOffers &o)
     return w;
 }
 
-QWidget *MRentalPane::months(const Rental &x)
+QWidget *MRentalPane::months(const Rental &x, const LeaseOffers &o)
 {
     const LeaseStyle &st = leaseStyle();
     auto *w = new QWidget;
@@ -301,9 +305,11 @@ QWidget *MRentalPane::months(const Rental &x)
         th(QStringLiteral("שכר דירה"), st.colRent);
         th(QStringLiteral("מסמך"), 0);
         th(QStringLiteral("מצב"), st.colStatus);
+        if (o.markMonth)
+            th(QString(), st.colMark); // over the rows' mark links
         col->addWidget(head);
         for (qsizetype i = 0; i < x.months.size(); ++i)
-            col->addWidget(monthRow(x, x.months.at(i), i == 0));
+            col->addWidget(monthRow(x, x.months.at(i), i == 0, o.markMonth));
     }
     if (!x.countFrom.isEmpty()) {
         auto *counted = Kit::text(I18n::t(QStringLiteral("נספר מ-{0}"), {leaseDate(x.countFrom)}), st.counted,
@@ -320,7 +326,7 @@ QWidget *MRentalPane::months(const Rental &x)
     return w;
 }
 
-QWidget *MRentalPane::monthRow(const Rental &x, const RentalMonth &mo, bool first)
+QWidget *MRentalPane::monthRow(const Rental &x, const RentalMonth &mo, bool first, bool canMark)
 {
     const LeaseStyle &st = leaseStyle();
     auto *w = new QWidget;
@@ -373,6 +379,25 @@ QWidget *MRentalPane::monthRow(const Rental &x, const RentalMonth &mo, bool firs
         sb->addWidget(Kit::text(I18n::t(QStringLiteral("התקבלו {0}"), {rtMoney(mo.paid)}), st.received, W::c().muted,
                                 {.verbatim = true}));
     row->addWidget(status);
+    if (canMark) {
+        // Marked paid or not paid by hand, without a document, from its own row.
+        auto *cell = new QWidget;
+        cell->setFixedWidth(st.colMark);
+        auto *mb = new QHBoxLayout(cell);
+        mb->setContentsMargins(0, 0, 0, 0);
+        if (const std::optional<QString> markKey = leaseMarkKey(x, mo)) {
+            auto *mark = new LinkButton(I18n::t(QStringLiteral("סימון")), st.docLink);
+            mark->setObjectName(u"mark:" + mo.period);
+            const QString key = *markKey;
+            const QString spoken = I18n::t(QStringLiteral("סימון {0}"), {markView(x, key).title});
+            mark->setAccessibleName(spoken);
+            mark->setToolTip(spoken);
+            mark->setAction([this, key] { m->sheet([key](LeasePaneModel &mm) { mm.marking = key; }); });
+            mb->addWidget(mark);
+        }
+        mb->addStretch(1);
+        row->addWidget(cell);
+    }
     col->addWidget(line);
     const QPointer<MRentalPane> self(this);
     auto *charges = new MChargeRows(x, mo.charges, [self](const RentalCharge &g) {

@@ -103,7 +103,9 @@ MRentals::MRentals(AppModel &app, MRouter &router, QWidget *parent) : QWidget(pa
     });
     connect(&app, &AppModel::meChanged, this, &MRentals::redrawIfBuilt);
     // A lease, cheque or building changed anywhere: the page is read again.
-    AppChanges::of(app).onChange(this, {ApiRoot::RENTALS}, [this] { AppStores::of(this->app).rentals().loadRentals(true); });
+    // A document issued, paid or taken back changes the months it bills or pays.
+    AppChanges::of(app).onChange(this, {ApiRoot::RENTALS, ApiRoot::DOCUMENTS},
+                                 [this] { AppStores::of(this->app).rentals().loadRentals(true); });
     // The body is built when first needed (shown, asked for, or given its
     // filter), so that a page opened onto a filter is built once, not twice.
     // The page is read again each time it opens; the old one shows meanwhile.
@@ -245,11 +247,11 @@ QWidget *MRentals::figures(const RentalsPage &loaded, const RentalFiltered &show
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(rentStyle().figGap);
-    row->addWidget(new FigCell(rentalsExpectedLabel(loaded.period), shown.expected, c.ink), 1);
-    row->addWidget(new FigCell(I18n::t(QStringLiteral("התקבל")), shown.received, c.green), 1);
-    row->addWidget(new FigCell(I18n::t(QStringLiteral("פתוח")), shown.open, c.ink), 1);
-    row->addWidget(new FigCell(I18n::t(QStringLiteral("באיחור")), shown.late, shown.late > Decimal() ? c.danger : c.ink),
-                   1);
+    const RentalsFigureLabels labels = rentalsFigureLabels(loaded.period);
+    row->addWidget(new FigCell(labels.expected, shown.expected, c.ink), 1);
+    row->addWidget(new FigCell(labels.received, shown.received, c.green), 1);
+    row->addWidget(new FigCell(labels.open, shown.open, c.ink), 1);
+    row->addWidget(new FigCell(labels.late, shown.late, shown.late > Decimal() ? c.danger : c.ink), 1);
     return w;
 }
 

@@ -13,9 +13,10 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-MUnitEditSheet::MUnitEditSheet(AppModel &app, const RentalUnit &u, bool rented, std::function<void()> onClose,
-                               std::function<void()> onDone, QWidget *layer)
-    : MSheet(QStringLiteral("עריכת יחידה"), rentalFormStyle().sheetWidth, onClose, layer), m(new UnitEditModel(app, u))
+MUnitEditSheet::MUnitEditSheet(AppModel &app, const RentalUnit &u, QStringList others, bool rented,
+                               std::function<void()> onClose, std::function<void()> onDone, QWidget *layer)
+    : MSheet(QStringLiteral("עריכת יחידה"), rentalFormStyle().sheetWidth, onClose, layer),
+      m(new UnitEditModel(app, u, std::move(others)))
 {
     const RentalFormStyle &st = rentalFormStyle();
     setObjectName(QStringLiteral("unitEditSheet"));

@@ -22,7 +22,8 @@ class MUnitEditSheet : public MSheet
     Q_OBJECT
 
 public:
-    MUnitEditSheet(AppModel &app, const RentalUnit &u, bool rented, std::function<void()> onClose,
+    // others: the names of the building's other units, which the unit may not take.
+    MUnitEditSheet(AppModel &app, const RentalUnit &u, QStringList others, bool rented, std::function<void()> onClose,
                    std::function<void()> onDone, QWidget *layer);
     ~MUnitEditSheet() override;
 

@@ -102,6 +102,25 @@ void DemoBuildings::installOn(TestServer &server, BusinessOf business, LeaseOver
     server.also("DELETE", "/api/rentals/units/*", [self](const RecordedRequest &r) { return self->unit(r); });
 }
 
+namespace {
+
+// A building's units are named each its own: a name another unit of the building
+// has (blanks around it aside) is refused.
+bool bdNameTaken(const QList<QJsonObject> &units, const QString &name, const QString &skipId = QString())
+{
+    const QString wanted = name.trimmed();
+    return std::any_of(units.cbegin(), units.cend(), [&](const QJsonObject &u) {
+        return u.value("id").toString() != skipId && u.value("name").toString().trimmed() == wanted;
+    });
+}
+
+ScriptedReply bdNameRefused()
+{
+    return ScriptedReply::error(409, QStringLiteral("unit_name_taken"), QStringLiteral("כבר יש בבניין יחידה בשם הזה."));
+}
+
+} // namespace
+
 bool DemoBuildings::landlord(const RecordedRequest &request) const
 {
     return businessOf && businessOf(request) == QLatin1String(DemoService::LANDLORD_BUSINESS);
@@ -426,6 +445,8 @@ std::optional<ScriptedReply> DemoBuildings::update(const RecordedRequest &reques
             for (QJsonObject &u : list) {
                 if (u.value("id").toString() != parts[1])
                     continue;
+                if (bdNameTaken(list, in.value("name").toString(), parts[1]))
+                    return bdNameRefused();
                 for (const char *key : {"name", "kind", "floor"})
                     u.insert(QLatin1String(key), in.value(QLatin1String(key)).toString());
                 const QString size = in.value("sizeM2").toString();
@@ -468,6 +489,8 @@ std::optional<ScriptedReply> DemoBuildings::post(const RecordedRequest &request)
         QList<QJsonObject> list;
         for (const QJsonValue &v : in.value("units").toArray()) {
             QJsonObject u = v.toObject();
+            if (bdNameTaken(list, u.value("name").toString()))
+                return bdNameRefused();
             u.insert("id", QStringLiteral("%1-u%2").arg(id).arg(list.size() + 1));
             u.insert("rentalId", "");
             list.append(u);
@@ -486,6 +509,8 @@ std::optional<ScriptedReply> DemoBuildings::post(const RecordedRequest &request)
                       {"rentalId", ""}};
         if (u.value("name").toString().isEmpty())
             return bdRefused(400, QStringLiteral("חסר שם ליחידה."));
+        if (bdNameTaken(list, u.value("name").toString()))
+            return bdNameRefused();
         if (!in.value("sizeM2").toString().isEmpty())
             u.insert("sizeM2", in.value("sizeM2").toString());
         list.append(u);

@@ -73,11 +73,6 @@ QStringList segments(const RecordedRequest &r)
     return path.mid(int(qstrlen("/api/rentals/"))).split(u'/', Qt::SkipEmptyParts);
 }
 
-ScriptedReply answer(const QJsonObject &lease)
-{
-    return ScriptedReply::json(200, QJsonObject{{"rental", demoLeaseShown(lease, demoToday())}});
-}
-
 // The tax invoice a deposited cheque of the lease was given, by each rent month the
 // cheque pays: its own month and the months after it that one payment covers.
 QHash<QString, QJsonObject> chequeInvoices(const QJsonObject &r)
@@ -294,6 +289,16 @@ bool DemoLeases::freshRefs(QJsonObject &x) const
     }
     x.insert("months", months);
     return moved;
+}
+
+QJsonObject DemoLeases::shownLease(const QJsonObject &lease) const
+{
+    return demoLeaseShown(shown ? shown(lease) : lease, demoToday());
+}
+
+ScriptedReply DemoLeases::answerWith(const QJsonObject &lease) const
+{
+    return ScriptedReply::json(200, QJsonObject{{"rental", shownLease(lease)}});
 }
 
 QJsonObject DemoLeases::adopt(QJsonObject x)
@@ -608,7 +613,7 @@ std::optional<ScriptedReply> DemoLeases::docCard(const QString &docId)
     if (!at)
         return ScriptedReply::json(200, QJsonObject{}); // a document of no lease
     const QJsonObject doc{{"period", at->second}, {"counted", true}, {"moved", docHome.contains(docId)}};
-    return ScriptedReply::json(200, QJsonObject{{"rental", demoLeaseShown(*lease(at->first), demoToday())}, {"doc", doc}});
+    return ScriptedReply::json(200, QJsonObject{{"rental", shownLease(*lease(at->first))}, {"doc", doc}});
 }
 
 std::optional<ScriptedReply> DemoLeases::moveDoc(const QString &docId, const QString &period)
@@ -728,7 +733,7 @@ std::optional<ScriptedReply> DemoLeases::deposit(const QString &checkId)
     x->insert("checks", checks);
     roll(*x, demoToday());
     changed.insert(*id);
-    return ScriptedReply::json(200, QJsonObject{{"rental", demoLeaseShown(*x, demoToday())}, {"documentId", draft.value("id")}});
+    return ScriptedReply::json(200, QJsonObject{{"rental", shownLease(*x)}, {"documentId", draft.value("id")}});
 }
 
 std::optional<ScriptedReply> DemoLeases::post(const RecordedRequest &r)
@@ -747,7 +752,7 @@ std::optional<ScriptedReply> DemoLeases::post(const RecordedRequest &r)
         const bool undo = body.value("undo").toBool();
         x->insert("active", undo);
         x->insert("endedOn", undo ? QString() : demoToday().toString(Qt::ISODate));
-        return answer(*x);
+        return answerWith(*x);
     }
     if (what == u"renew") {
         x->insert("termStartsOn", body.value("startsOn"));
@@ -759,7 +764,7 @@ std::optional<ScriptedReply> DemoLeases::post(const RecordedRequest &r)
             rents.append(QJsonObject{{"from", body.value("rentFrom").toString().left(7)}, {"rent", body.value("rent")}});
             x->insert("rents", rents);
         }
-        return answer(*x);
+        return answerWith(*x);
     }
     if (what == u"rent") {
         const QString rent = body.value("rent").toString();
@@ -768,7 +773,7 @@ std::optional<ScriptedReply> DemoLeases::post(const RecordedRequest &r)
         QJsonArray rents = x->value("rents").toArray();
         rents.append(QJsonObject{{"from", body.value("from").toString().left(7)}, {"rent", rent}});
         x->insert("rents", rents);
-        return answer(*x);
+        return answerWith(*x);
     }
     if (what == u"files") {
         const QString id = QStringLiteral("fgn-%1").arg(nextFile++);
@@ -875,7 +880,7 @@ std::optional<ScriptedReply> DemoLeases::mark(QJsonObject &x, const QString &p, 
     x.insert("months", months);
     demoLeaseSettle(x);
     changed.insert(id);
-    return answer(x);
+    return answerWith(x);
 }
 
 void DemoLeases::install(TestServer &server, BusinessOf of)
@@ -895,7 +900,7 @@ void DemoLeases::install(TestServer &server, BusinessOf of)
         if (s.size() != 1)
             return std::nullopt;
         if (QJsonObject *x = lease(s.at(0)))
-            return answer(*x);
+            return answerWith(*x);
         return std::nullopt;
     });
     server.also("PUT", "/api/rentals/*", [this, landlord](const RecordedRequest &r) -> std::optional<ScriptedReply> {
@@ -912,7 +917,7 @@ void DemoLeases::install(TestServer &server, BusinessOf of)
                 if (!it.value().isNull())
                     x->insert(it.key(), it.value());
             }
-            return answer(*x);
+            return answerWith(*x);
         }
         if (s.size() == 4 && s.at(1) == u"months" && s.at(3) == u"mark")
             return mark(*x, s.at(2), body.value("state").toString());

@@ -79,6 +79,10 @@ public:
     // owes (dated today when `billToday`, else the day the rent fell due), and a
     // bill for rent no longer owed closed.
     void settle(QJsonObject &lease, bool billToday = false) { roll(lease, demoToday(), billToday); }
+    // What the other parts keep of a lease beside its months (the extra charges
+    // stopped or deleted): every answer that carries a lease shows it so.
+    using Shown = std::function<QJsonObject(QJsonObject lease)>;
+    void setShown(Shown s) { shown = std::move(s); }
     // The credit note that takes back an issued income document of a lease, giving
     // why; its reference, or none when the document is not issued income.
     using CreditDocument =
@@ -101,6 +105,9 @@ public:
 
 private:
     QJsonObject *lease(const QString &id);
+    // The lease as an answer carries it, and the answer of one.
+    QJsonObject shownLease(const QJsonObject &lease) const;
+    ScriptedReply answerWith(const QJsonObject &lease) const;
     std::optional<QString> leaseOfCheck(const QString &checkId);
     // Deposits, ending and reopening, renewals, rent changes and new files.
     std::optional<ScriptedReply> post(const RecordedRequest &r);
@@ -164,4 +171,5 @@ private:
     ChangeDocument changeDocument;
     DocumentOf documentOf;
     CreditDocument credit;
+    Shown shown;
 };

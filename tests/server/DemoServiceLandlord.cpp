@@ -84,6 +84,8 @@ void DemoService::wireLandlord(TestServer &server)
         return credit(lease, id, QStringLiteral("הצ׳ק חזר מהבנק"));
     });
     leases.setCredit(credit);
+    // A lease read or changed shows its extra charges as stopped or deleted.
+    leases.setShown([this](QJsonObject lease) { return extraCharges.apply(std::move(lease)); });
     leases.setNumbering(
         take,
         [this](const QString &id, const std::function<void(QJsonObject &)> &edit) {

@@ -33,15 +33,26 @@ UnitFields bdSent(const UnitFields &typed)
     return {trimBlanks(typed.name), trimBlanks(typed.kind), bdNoCommas(typed.sizeM2), trimBlanks(typed.floor)};
 }
 
-QStringList bdNamesOnFloor(const QList<RentalUnit> &units, QStringView floor)
+QStringList bdNames(const QList<RentalUnit> &units, QStringView skip)
 {
-    const QString want = trimBlanks(floor);
     QStringList names;
     for (const RentalUnit &u : units) {
-        if (trimBlanks(u.floor) == want)
+        if (skip.isEmpty() || u.id != skip)
             names.append(u.name);
     }
     return names;
+}
+
+std::optional<QString> bdNameTaken(const QStringList &others, QStringView name)
+{
+    const QString wanted = trimBlanks(name);
+    if (wanted.isEmpty())
+        return std::nullopt;
+    for (const QString &other : others) {
+        if (trimBlanks(other) == wanted)
+            return I18n::t(QStringLiteral("כבר יש בבניין יחידה בשם {0}"), {wanted});
+    }
+    return std::nullopt;
 }
 
 UnitAdd bdOpenAdd(const RentalBuilding &b, const QString &floor, bool newFloor)
@@ -57,7 +68,7 @@ UnitAdd bdOpenAdd(const RentalBuilding &b, const QString &floor, bool newFloor)
     add.newFloor = newFloor;
     add.fields.floor = at;
     add.fields.kind = !source.isEmpty() && !source.last().kind.isEmpty() ? source.last().kind : bdApartment();
-    add.fields.name = RentalWords::nextUnitName(add.fields.kind, bdNamesOnFloor(onFloor, at));
+    add.fields.name = RentalWords::nextUnitName(add.fields.kind, bdNames(b.units));
     add.proposed = add.fields.name;
     return add;
 }
@@ -67,7 +78,7 @@ void UnitAdd::pickKind(const RentalBuilding &b, const QString &kind)
     fields.kind = kind;
     if (fields.name != proposed)
         return;
-    fields.name = RentalWords::nextUnitName(kind, bdNamesOnFloor(b.units, fields.floor));
+    fields.name = RentalWords::nextUnitName(kind, bdNames(b.units));
     proposed = fields.name;
 }
 
@@ -114,15 +125,10 @@ NewBuildingForm::NewBuildingForm()
     floors_.append({I18n::t(QStringLiteral("קומת קרקע")), {first}});
 }
 
-QStringList NewBuildingForm::sameFlNames(int f, int skip) const
+QStringList NewBuildingForm::otherNames(int f, int skip) const
 {
-    if (!has(f))
-        return {};
-    const QString target = trimBlanks(floors_[f].name);
     QStringList names;
     for (int i = 0; i < floors_.size(); ++i) {
-        if (trimBlanks(floors_[i].name) != target)
-            continue;
         for (int u = 0; u < floors_[i].units.size(); ++u) {
             if (!(i == f && u == skip))
                 names.append(floors_[i].units[u].name);
@@ -137,7 +143,7 @@ void NewBuildingForm::addUnit(int f)
         return;
     NbUnit unit;
     unit.kind = floors_[f].units.isEmpty() ? bdApartment() : floors_[f].units.last().kind;
-    unit.name = RentalWords::nextUnitName(unit.kind, sameFlNames(f, -1));
+    unit.name = RentalWords::nextUnitName(unit.kind, otherNames(-1, -1));
     floors_[f].units.append(unit);
 }
 
@@ -146,7 +152,7 @@ void NewBuildingForm::addFloor()
     NbUnit unit;
     if (!floors_.isEmpty() && !floors_.last().units.isEmpty())
         unit.kind = floors_.last().units.last().kind;
-    unit.name = RentalWords::nextUnitName(unit.kind, {});
+    unit.name = RentalWords::nextUnitName(unit.kind, otherNames(-1, -1));
     QStringList names;
     for (const NbFloor &fl : floors_)
         names.append(fl.name);
@@ -187,7 +193,7 @@ void NewBuildingForm::setKind(int f, int u, const QString &kind)
 {
     if (!has(f, u))
         return;
-    const QStringList others = sameFlNames(f, u);
+    const QStringList others = otherNames(f, u);
     NbUnit &unit = floors_[f].units[u];
     QStringList prefixes;
     for (const RentalWords::Entry &e : RentalWords::KINDS)
@@ -225,6 +231,19 @@ bool NewBuildingForm::canSave(const QString &address) const
         }
     }
     return true;
+}
+
+std::optional<QString> NewBuildingForm::nameTwice() const
+{
+    QStringList seen;
+    for (const NbFloor &fl : floors_) {
+        for (const NbUnit &u : fl.units) {
+            if (const std::optional<QString> taken = bdNameTaken(seen, u.name))
+                return taken;
+            seen.append(u.name);
+        }
+    }
+    return std::nullopt;
 }
 
 QList<NewUnit> NewBuildingForm::units() const

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
+
 // The rules of the buildings screens, free of widgets: the names and kinds the
 // add-unit sheet and the new-building form propose, what a unit's sheets send,
 // and the unit count of turning a lease into a building.
@@ -31,14 +33,24 @@ UnitFields bdEditFields(const RentalUnit &u);
 // What is sent: the texts trimmed, the size without "," as well.
 UnitFields bdSent(const UnitFields &typed);
 
-// ---- The add-unit sheet ----
-// The names of the building's units whose trimmed floor is this one (trimmed),
-// in building order.
-QStringList bdNamesOnFloor(const QList<RentalUnit> &units, QStringView floor);
+// ---- Unit names ----
+// A building's units have names of their own: a unit is never named as another
+// unit of its building is (blanks around a name aside), so the names proposed
+// count on over the whole building, a new floor's first unit too, and a name
+// taken is refused before it is sent.
 
+// The names of the building's units, in building order; `skip` leaves one unit
+// (its id) out.
+QStringList bdNames(const QList<RentalUnit> &units, QStringView skip = {});
+// The refusal of a name another unit of the building has ("כבר יש בבניין יחידה
+// בשם {0}", translated), none for a free name; an empty name is the server's to
+// refuse.
+std::optional<QString> bdNameTaken(const QStringList &others, QStringView name);
+
+// ---- The add-unit sheet ----
 // The values the add-unit sheet opens with: the floor trimmed; the kind of the
 // last unit on that floor (of the building when the floor has none; "apartment"
-// for an empty kind or no unit); the kind's next free name on that floor, which
+// for an empty kind or no unit); the kind's next free name in the building, which
 // counts as proposed (`proposed`) until the user types another.
 struct UnitAdd
 {
@@ -91,8 +103,9 @@ public:
 
     const QList<NbFloor> &floors() const { return floors_; }
 
-    // The unit names on floors named like floor f (trimmed), but unit `skip` of f.
-    QStringList sameFlNames(int f, int skip) const;
+    // The unit names of the whole building but unit `skip` of floor f (none
+    // skipped for a position that does not exist).
+    QStringList otherNames(int f, int skip) const;
 
     void addUnit(int f);
     void addFloor();
@@ -109,6 +122,9 @@ public:
 
     // Saving needs an address and a name for every unit.
     bool canSave(const QString &address) const;
+    // The refusal of a name two units have (bdNameTaken), none when every name is
+    // the building's once.
+    std::optional<QString> nameTwice() const;
     // Every unit, floor by floor: its trimmed name, its kind (the typed kind for
     // "other" when there is one) and its trimmed floor.
     QList<NewUnit> units() const;

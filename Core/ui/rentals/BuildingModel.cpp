@@ -113,6 +113,12 @@ void BuildingModel::addUnit()
 {
     if (addBusy_)
         return;
+    const std::optional<RentalBuilding> &b = building();
+    if (const std::optional<QString> taken = b ? bdNameTaken(bdNames(b->units), add_.fields.name) : std::nullopt) {
+        addError_ = taken;
+        Q_EMIT addChanged();
+        return;
+    }
     addBusy_ = true;
     addError_.reset();
     Q_EMIT addChanged();
@@ -134,12 +140,20 @@ void BuildingModel::addUnit()
     });
 }
 
-UnitEditModel::UnitEditModel(AppModel &model, RentalUnit unit) : app(model), u(std::move(unit)), fields_(bdEditFields(u)) {}
+UnitEditModel::UnitEditModel(AppModel &model, RentalUnit unit, QStringList others)
+    : app(model), u(std::move(unit)), others(std::move(others)), fields_(bdEditFields(u))
+{
+}
 
 void UnitEditModel::save()
 {
     if (busy_)
         return;
+    if (const std::optional<QString> taken = bdNameTaken(others, fields_.name)) {
+        error_ = taken;
+        Q_EMIT changed();
+        return;
+    }
     busy_ = true;
     error_.reset();
     Q_EMIT changed();
@@ -185,6 +199,11 @@ void NewBuildingModel::save()
 {
     if (busy_)
         return;
+    if (const std::optional<QString> twice = form_.nameTwice()) {
+        error_ = twice;
+        Q_EMIT changed();
+        return;
+    }
     busy_ = true;
     error_.reset();
     Q_EMIT changed();

@@ -77,7 +77,9 @@ class UnitEditModel : public QObject
     Q_OBJECT
 
 public:
-    UnitEditModel(AppModel &app, RentalUnit unit);
+    // others: the names of the building's other units; a name among them is
+    // refused with its words, and nothing is sent.
+    UnitEditModel(AppModel &app, RentalUnit unit, QStringList others = {});
 
     TaskScope &taskScope() { return tasks; }
 
@@ -97,6 +99,7 @@ Q_SIGNALS:
 private:
     AppModel &app;
     RentalUnit u;
+    QStringList others;
     UnitFields fields_;
     bool busy_ = false;
     std::optional<QString> error_;

@@ -4,10 +4,12 @@
 #include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/DocsApi.h"
 #include "Core/data/api/RentalRecords.h"
 #include "Core/data/api/RentalsApi.h"
 #include "Core/data/api/SafeFileName.h"
 #include "Core/data/records/RentalInput.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
@@ -15,6 +17,8 @@
 #include "Core/ui/rentals/RentalsStore.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,6 +29,9 @@ const QString NOT_SAVED_TEXT = QStringLiteral("לא נשמר. אפשר לנסו�
 LeasePaneModel::LeasePaneModel(AppModel &app, QList<Rental> rents)
     : app(app), rents_(std::move(rents)), curId_(leaseFirst(AppStores::of(app).rentals().handOver().opened, rents_))
 {
+    // A document issued, paid or taken back changes the months it bills or pays,
+    // as the lease's own writes do: the lease is read again.
+    AppChanges::of(app).onChange(this, {ApiRoot::RENTALS, ApiRoot::DOCUMENTS}, [this] { load(); });
 }
 
 void LeasePaneModel::setRents(QList<Rental> value)
@@ -68,7 +75,7 @@ Task<void> LeasePaneModel::read(QString id)
         const Rental got = co_await std::move(reading);
         if (id != curId_)
             co_return;
-        r = got;
+        show(got);
         AppStores::of(app).rentals().handOver().one = got;
     } catch (...) {
         const auto text = userMessage(std::current_exception());
@@ -96,9 +103,22 @@ void LeasePaneModel::choose(const QString &id)
     load();
 }
 
-void LeasePaneModel::refresh(const Rental &lease, bool resetRentals)
+void LeasePaneModel::show(const Rental &lease)
 {
     r = lease;
+    if (!chargeOpen)
+        return;
+    const auto held = std::find_if(lease.charges.cbegin(), lease.charges.cend(),
+                                   [this](const RentalCharge &g) { return g.id == chargeOpen->id; });
+    if (held == lease.charges.cend())
+        chargeOpen.reset();
+    else
+        chargeOpen = *held;
+}
+
+void LeasePaneModel::refresh(const Rental &lease, bool resetRentals)
+{
+    show(lease);
     AppStores::of(app).rentals().handOver().one = lease;
     if (resetRentals)
         AppStores::of(app).rentals().setRentals(std::nullopt);
@@ -128,7 +148,7 @@ void LeasePaneModel::end(bool undo)
         try {
             auto ending = apiOf<RentalsApi>(app).endRental(id, undo);
             const Rental back = co_await std::move(ending);
-            r = back;
+            show(back);
             this->ending = false;
             AppStores::of(app).rentals().setRentals(std::nullopt);
             app.toast(undo ? QStringLiteral("השכירות הוחזרה") : QStringLiteral("השכירות הסתיימה"));
@@ -155,7 +175,7 @@ void LeasePaneModel::setFlag(std::optional<bool> autoDraft, std::optional<bool> 
         try {
             auto saving = apiOf<RentalsApi>(app).updateRental(id, form);
             const Rental back = co_await std::move(saving);
-            r = back;
+            show(back);
             AppStores::of(app).rentals().setRentals(std::nullopt);
             app.toast(on ? QStringLiteral("הופעל") : QStringLiteral("כובה"));
             Q_EMIT changed();
@@ -184,6 +204,33 @@ void LeasePaneModel::deposit(const QString &checkId)
                 Q_EMIT openDoc(back.documentId);
         } catch (...) {
             deposits.remove(checkId);
+            toastFailure(GENERIC_FAILURE);
+            Q_EMIT changed();
+        }
+    });
+}
+
+void LeasePaneModel::receiptFor(const QString &billId)
+{
+    if (!r || receipting_)
+        return;
+    receipting_ = true;
+    Q_EMIT changed();
+    const QString method = leaseReceiptMethod(*r, app.catalog());
+    tasks.start([this, billId, method]() -> Task<void> {
+        try {
+            DocsApi &api = apiOf<DocsApi>(app);
+            // The bill as it stands now: what it still owes is what the receipt pays.
+            auto reading = api.document(billId);
+            const DocDetail bill = co_await std::move(reading);
+            auto creating = api.createDocument(leaseBillReceipt(bill, method, israelToday(), app.business()));
+            const QString made = co_await std::move(creating);
+            receipting_ = false;
+            Q_EMIT changed();
+            if (!Async::isCancelled())
+                Q_EMIT draftMade(made);
+        } catch (...) {
+            receipting_ = false;
             toastFailure(GENERIC_FAILURE);
             Q_EMIT changed();
         }

@@ -70,6 +70,10 @@ public:
     // A cheque waiting to be deposited; ignored while one deposit of it runs.
     void deposit(const QString &checkId);
     bool depositing(const QString &checkId) const { return deposits.contains(checkId); }
+    // The receipt of the month's open bill made as a draft, for the editor to
+    // issue (draftMade); one at a time.
+    void receiptFor(const QString &billId);
+    bool receipting() const { return receipting_; }
     using Saver = std::function<void(const QByteArray &bytes, const QString &name)>;
     // The file fetched and handed to save under its name made safe for a file.
     void download(const RentalFile &file, Saver save);
@@ -80,9 +84,14 @@ public:
 Q_SIGNALS:
     void changed();
     void openDoc(const QString &docId);
+    // A draft an action made, for the editor to open.
+    void draftMade(const QString &docId);
 
 private:
     Task<void> read(QString id);
+    // The lease shown, as read or answered; an open charge's sheet shows the
+    // charge as it now holds it, and goes with a charge it no longer has.
+    void show(const Rental &lease);
     void toastFailure(const QString &fallback);
 
     AppModel &app;
@@ -92,6 +101,7 @@ private:
     std::optional<QString> error_;
     int ending_ = 0;
     QSet<QString> deposits;
+    bool receipting_ = false;
     TaskScope tasks;
 };
 

@@ -4,6 +4,9 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/data/records/RentalWords.h"
+#include "Core/ui/docs/DocScreenLogic.h"
+#include "Core/ui/docs/DocStatus.h"
+#include "Core/ui/docs/DocsListActions.h"
 #include "Core/ui/rentals/RentDocLogic.h"
 #include "Core/ui/rentals/RentLogic.h"
 
@@ -119,6 +122,10 @@ std::optional<MonthAction> monthAction(const Rental &x)
         return MonthAction{K::openDoc, I18n::t(QStringLiteral("הפקת {0} ל{1}"), {I18n::t(chk->doc->typeName), span}),
                            chk->doc->id};
     const std::optional<RentalDoc> doc = rtMonthDoc(x, m);
+    // A month billed and still owing is paid by a receipt made from its bill (a
+    // draft of its own document is issued first).
+    if (const std::optional<RentalDoc> bill = rtMonthBill(m); bill && !(doc && doc->status == u"draft"))
+        return MonthAction{K::receipt, I18n::t(QStringLiteral("קבלה על {0}"), {span}), bill->id};
     QString title;
     if (doc && doc->status == u"draft")
         title = I18n::t(QStringLiteral("הפקת {0} ל{1}"), {I18n::t(doc->typeName), span});
@@ -133,6 +140,23 @@ std::optional<MonthAction> monthAction(const Rental &x)
     if (doc)
         return MonthAction{K::openDoc, title, doc->id};
     return MonthAction{K::newDoc, title, x.clientId};
+}
+
+JObj leaseBillReceipt(const DocDetail &bill, const QString &methodKey, const LocalDate &today,
+                      const std::optional<Business> &business)
+{
+    QList<std::pair<QString, Json>> fields = followDraft(bill, QStringLiteral("receipt"), business).entries();
+    const JObj payment = obj({{"methodKey", methodKey},
+                              {"amount", openAmountOf(bill.doc)},
+                              {"paidDate", today.toString()}});
+    fields.append({QStringLiteral("payments"), Json(JArr(QList<Json>{payment}))});
+    return JObj(fields);
+}
+
+QString leaseReceiptMethod(const Rental &x, const std::optional<Catalog> &catalog)
+{
+    const QString own = x.payMethod == u"checks" ? QStringLiteral("cheque") : x.payMethod;
+    return DocsListActions::receiptMethod(own, catalog);
 }
 
 std::optional<Reminder> leaseReminder(const Rental &x)
@@ -362,4 +386,17 @@ MarkView markView(const Rental &x, const QString &p)
         v.title = RentalWords::spanLong(p, mtAddMonth(p, x.payEvery - 1));
     v.payDate = markPayDate(x, p);
     return v;
+}
+
+std::optional<QString> leaseMarkKey(const Rental &x, const RentalMonth &m)
+{
+    QString key = m.period;
+    for (qsizetype k = 0; k < x.year.size() && k < x.yearPay.size(); ++k) {
+        if (x.year.at(k).first == m.period && !x.yearPay.at(k).isEmpty())
+            key = x.yearPay.at(k);
+    }
+    const bool owed = m.status == u"late" || m.status == u"wait";
+    if (m.kind == u"debt" || !(owed || m.marked || !markView(x, key).mark.isEmpty()))
+        return std::nullopt;
+    return key;
 }

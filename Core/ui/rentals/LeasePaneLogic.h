@@ -3,6 +3,9 @@
 #include "Core/Decimal.h"
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
+#include "Core/data/records/Business.h"
+#include "Core/data/records/Catalog.h"
+#include "Core/data/records/DocDetail.h"
 #include "Core/data/records/Rental.h"
 
 #include <QList>
@@ -44,14 +47,25 @@ LeaseFig leaseFig(const Decimal &amount);
 // The one action the month a lease acts on needs now.
 struct MonthAction
 {
-    enum class Kind { openDoc, deposit, newDoc };
+    // receipt: a receipt made from the month's open bill, which pays the month
+    // once issued.
+    enum class Kind { openDoc, deposit, newDoc, receipt };
     Kind kind = Kind::newDoc;
     QString title; // translated and filled
-    QString id;    // the document to open, or the cheque to deposit
+    QString id;    // the document to open, the cheque to deposit, or the bill to receipt
     friend bool operator==(const MonthAction &, const MonthAction &) = default;
 };
 // None for a lease that no longer runs or has no month to act on.
 std::optional<MonthAction> monthAction(const Rental &x);
+
+// The receipt that pays a month's open bill: based on the bill (its client,
+// currency and title, as the document page makes one) with one payment of what
+// the bill still owes, by `methodKey`, dated `today`.
+JObj leaseBillReceipt(const DocDetail &bill, const QString &methodKey, const LocalDate &today,
+                      const std::optional<Business> &business);
+// The way that payment is made: the lease's own (its cheques as a cheque) when
+// the catalog knows it, else a transfer.
+QString leaseReceiptMethod(const Rental &x, const std::optional<Catalog> &catalog);
 
 // What the reminder button does: open the month's issued document (its id), or
 // copy the Hebrew reminder text; none when there is no late month.
@@ -132,6 +146,11 @@ struct MarkView
     friend bool operator==(const MarkView &, const MarkView &) = default;
 };
 MarkView markView(const Rental &x, const QString &p);
+// The period a month's row marks: the payment it belongs to (its pay key in the
+// year, marked as one), else the month itself; none for a row that offers no
+// mark: the opening debt, and a month paid by its documents (a month still owed,
+// or one marked by hand, is marked or its mark changed or taken back).
+std::optional<QString> leaseMarkKey(const Rental &x, const RentalMonth &m);
 // The pay day of the month p as DD/MM/YYYY, clamped to the month; empty when p
 // does not read.
 QString markPayDate(const Rental &x, QStringView p);

@@ -104,6 +104,18 @@ std::optional<RentalDoc> rtMonthDoc(const Rental &x, const std::optional<RentalM
     return std::nullopt;
 }
 
+std::optional<RentalDoc> rtMonthBill(const std::optional<RentalMonth> &m)
+{
+    if (!m || m->paid >= m->amount)
+        return std::nullopt;
+    for (const QStringView type : {u"proforma", u"tax_invoice"}) {
+        for (const RentalDoc &d : m->docs)
+            if (d.type == type && d.status == u"issued")
+                return d;
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> rtNextDue(const Rental &x)
 {
     if (!x.active)

@@ -47,6 +47,10 @@ std::optional<RentalMonth> rtActMonth(const Rental &x);
 // lease has none).
 std::optional<RentalDoc> rtMonthDoc(const Rental &x, const std::optional<RentalMonth> &m);
 
+// The month's open bill while the month still owes: its issued transaction bill,
+// else its issued tax invoice. A receipt made from it pays the month.
+std::optional<RentalDoc> rtMonthBill(const std::optional<RentalMonth> &m);
+
 // The next due date "YYYY-MM-DD" of a running lease: the due of its latest
 // waiting month as given, else its pay day (1 to 28) this month in Israel, or next
 // month from the pay day on. None for a lease that no longer runs.

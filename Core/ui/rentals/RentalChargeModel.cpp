@@ -1,12 +1,9 @@
 #include "Core/ui/rentals/RentalChargeModel.h"
 
-#include "Core/data/UserMessage.h"
 #include "Core/data/api/RentalsApi.h"
 #include "Core/ui/AppModel.h"
-#include "Core/ui/AppStores.h"
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/rentals/RentalChargeLogic.h"
-#include "Core/ui/rentals/RentalsStore.h"
 
 RentalChargeModel::RentalChargeModel(AppModel &app, RentalCharge g) : CheckWriteModel(app), g(std::move(g)) {}
 
@@ -29,19 +26,11 @@ void RentalChargeModel::write(bool stopping, OnLease done)
 {
     if (!begin())
         return;
-    tasks.start([this, stopping, done = std::move(done)]() -> Task<void> {
-        try {
-            auto call = stopping ? apiOf<RentalsApi>(app).stopCharge(g.id) : apiOf<RentalsApi>(app).deleteCharge(g.id);
-            const Rental lease = co_await std::move(call);
-            AppStores::of(app).rentals().setRentals(std::nullopt);
-            if (Async::isCancelled())
-                co_return;
-            setBusy(false);
-            done(lease);
-            app.toast(stopping ? QStringLiteral("החיוב הופסק") : QStringLiteral("החיוב נמחק"));
-        } catch (...) {
-            failed(std::current_exception());
-        }
+    RentalsApi *api = &apiOf<RentalsApi>(app);
+    runWrite([api, id = g.id, stopping, done = std::move(done)]() -> Task<Written> {
+        auto call = stopping ? api->stopCharge(id) : api->deleteCharge(id);
+        const Rental lease = co_await std::move(call);
+        co_return Written{stopping ? QStringLiteral("החיוב הופסק") : QStringLiteral("החיוב נמחק"), [done, lease] { done(lease); }};
     });
 }
 

@@ -14,8 +14,10 @@ class AppModel;
 // fetch its bill. Stop and delete wait for each other: while either runs, both are
 // refused, so a double click sends one request. On success a write drops the
 // rentals page, hands the new lease to the sheet and confirms with a toast; on
-// failure it sets the error line (a cancellation shows nothing). The bill's
-// fetch touches neither: a missing file or a failure is a toast.
+// failure it sets the error line (a cancellation shows nothing), and a write whose
+// answer was lost says so in a toast as well, as the lease is read again
+// (CheckWriteModel). The bill's fetch touches neither: a missing file or a
+// failure is a toast.
 class RentalChargeModel : public CheckWriteModel
 {
     Q_OBJECT

@@ -69,10 +69,13 @@ std::optional<Decimal> draftRent(const RentalDraft &d)
     return rent;
 }
 
-QString rentalsExpectedLabel(QStringView period)
+RentalsFigureLabels rentalsFigureLabels(QStringView period)
 {
     const QString name = RentalWords::monthOnly(period);
-    return I18n::t(QStringLiteral("צפוי ב{0}"), {name.isEmpty() ? name : I18n::t(name)});
+    const QString month = name.isEmpty() ? name : I18n::t(name);
+    return {I18n::t(QStringLiteral("צפוי ב{0}"), {month}),
+            month.isEmpty() ? I18n::t(QStringLiteral("התקבל")) : I18n::t(QStringLiteral("התקבל עבור {0}"), {month}),
+            I18n::t(QStringLiteral("עוד לא התקבל")), I18n::t(QStringLiteral("באיחור"))};
 }
 
 namespace {

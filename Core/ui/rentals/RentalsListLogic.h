@@ -48,8 +48,22 @@ RentalsEmpty rentalsEmpty(const RentalsPage &page, const RentalFiltered &shown);
 // The rent a draft was saved with, when it reads as a number above zero.
 std::optional<Decimal> draftRent(const RentalDraft &d);
 
-// "צפוי במרץ": the first figure's label for the page's month, translated.
-QString rentalsExpectedLabel(QStringView period);
+// The labels of the month's figures, translated, each naming what it counts:
+// "צפוי במרץ"; "התקבל עבור מרץ", the month's rent paid (not the month's income,
+// which home and the widget show: money taken this month for another month
+// counts there, not here); "עוד לא התקבל", the month's rent not in yet, due or
+// not (not the open charges, which are what the leases owe late: "באיחור" here,
+// the table's "פתוח" per lease); "באיחור". A month that does not read leaves the
+// month's name out.
+struct RentalsFigureLabels
+{
+    QString expected;
+    QString received;
+    QString open;
+    QString late;
+    friend bool operator==(const RentalsFigureLabels &, const RentalsFigureLabels &) = default;
+};
+RentalsFigureLabels rentalsFigureLabels(QStringView period);
 
 // The filter bar. A facet's drop-down offers "all" and one entry per offered
 // choice; a facet holds at most one choice, so choosing another entry replaces

@@ -347,11 +347,10 @@ inline QString plainAmount(const Decimal &d)
     return d.normalized().toString();
 }
 
-// The same, then working in another of the demo's businesses once the switch's
-// reads are answered.
-inline AppModel *readyDemoIn(Fixture &f, const QString &business)
+// A model signed in to the demo, then working in another of its businesses once
+// the switch's reads are answered; null when either does not come.
+inline AppModel *switchedDemo(Fixture &f, AppModel *m, const QString &business)
 {
-    AppModel *m = readyDemo(f);
     if (!m)
         return nullptr;
     if (m->business()->id != business)
@@ -362,6 +361,19 @@ inline AppModel *readyDemoIn(Fixture &f, const QString &business)
         return nullptr;
     settle();
     return m;
+}
+
+// readyDemo, then working in another of the demo's businesses.
+inline AppModel *readyDemoIn(Fixture &f, const QString &business)
+{
+    return switchedDemo(f, readyDemo(f), business);
+}
+
+// readyDemoThrough, then working in another of the demo's businesses.
+template<class Relay>
+AppModel *readyDemoThroughIn(Fixture &f, Relay &relay, const QString &business)
+{
+    return switchedDemo(f, readyDemoThrough(f, relay), business);
 }
 
 // The text of the toast shown, "<none>" without one.

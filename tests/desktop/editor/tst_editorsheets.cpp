@@ -339,6 +339,7 @@ void TestEditorSheets::loadErrorThenRetry()
     QVERIFY(w.page->issueButton()->isVisibleTo(w.page));
 }
 
+// The bar's total and the issue summary's, by the document's type.
 void TestEditorSheets::barTotalByType_data()
 {
     QTest::addColumn<QString>("type");
@@ -365,6 +366,14 @@ void TestEditorSheets::barTotalByType()
     const QString total = w.page->barTotalText();
     QVERIFY2(total.startsWith(label + u' '), qPrintable(total));
     QVERIFY2(total.contains(receipt ? QStringLiteral("250") : QStringLiteral("118")), qPrintable(total));
+    // The issue summary names its total as the bar does: a receipt's is what it
+    // received. A type the catalog does not know is not issued from here.
+    if (!fx.app().catalog()->type(type))
+        return;
+    w.readyToIssue();
+    w.page->openSummary();
+    QVERIFY(sheetShows(w, "issue"));
+    QVERIFY(w.summaryHas(label));
 }
 
 void TestEditorSheets::summaryRows()

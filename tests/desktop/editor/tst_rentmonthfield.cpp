@@ -106,10 +106,15 @@ void TestRentMonthField::firstMonth_data()
         << "2024-03";
     QTest::newRow("opening debt is not a month")
         << leaseJson({month("2023-12", "900", "0", "debt"), month("2024-01", "100", "100")}) << "2024-02";
-    QTest::newRow("all paid, monthly: after the first listed")
-        << leaseJson({month("2024-05", "100", "100"), month("2024-06", "100", "100")}) << "2024-06";
-    QTest::newRow("all paid, every two months")
-        << leaseJson({month("2024-05", "200", "200"), month("2024-07", "200", "200")}, 2) << "2024-07";
+    QTest::newRow("all paid, monthly: the month after the latest")
+        << leaseJson({month("2024-05", "100", "100"), month("2024-06", "100", "100"), month("2024-07", "100", "100")})
+        << "2024-08";
+    QTest::newRow("all paid, every two months: the next payment")
+        << leaseJson({month("2024-05", "200", "200"), month("2024-07", "200", "200")}, 2) << "2024-09";
+    QJsonObject covered = month("2024-08", "200", "200");
+    covered.insert("until", "2024-08");
+    QTest::newRow("all paid, the latest covered by an earlier payment: after it")
+        << leaseJson({month("2024-05", "200", "200"), month("2024-07", "200", "200"), covered}, 2) << "2024-09";
     QTest::newRow("year turns") << leaseJson({month("2024-12", "100", "100")}) << "2025-01";
     QTest::newRow("no months: countFrom") << leaseJson({}, 1, "2024-09-15") << "2024-09";
     QTest::newRow("no months, no usable countFrom") << leaseJson({}, 1, "2024") << "";

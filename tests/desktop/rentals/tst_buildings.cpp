@@ -225,9 +225,19 @@ private Q_SLOTS:
         QVERIFY(!form.saveButton()->disabled());
         h.click(form.addFloorButton());
         h.click(form.addUnitButton(1));
-        QCOMPARE(form.unitName(1, 1)->text(), QStringLiteral("דירה 2"));
+        // The new floor's units count on from the building's.
+        QCOMPARE(form.unitName(1, 0)->text(), QStringLiteral("דירה 2"));
+        QCOMPARE(form.unitName(1, 1)->text(), QStringLiteral("דירה 3"));
         form.unitName(1, 1)->setText(QStringLiteral("  "));
         QVERIFY(form.saveButton()->disabled());
+        // A name another unit has is refused with its words; nothing is sent.
+        form.unitName(1, 1)->setText(QStringLiteral("דירה 1"));
+        h.click(form.saveButton());
+        QVERIFY(until([&] {
+            const MText *said = form.findChild<MText *>(QStringLiteral("nbError"));
+            return said && said->isVisible() && said->text() == u"כבר יש בבניין יחידה בשם דירה 1";
+        }));
+        QCOMPARE(h.f.count("POST", "/api/rentals/buildings"), 0);
         form.unitName(1, 1)->setText(QStringLiteral("פנטהאוז"));
         h.click(form.saveButton());
         QVERIFY(until([&] { return h.router.current().top() == MScreen::rentalBuilding(QStringLiteral("b77")); }));

@@ -1,10 +1,11 @@
 // The lease pane over the loopback test server: the tenant's lease chips and
 // switching, the rent block's month actions (a double-pressed deposit deposits
-// once), the reminder on the clipboard, the year box opening the mark sheet,
-// the renew, rent-change, mark and end sheets refused and accepted, files through
-// hooked panels, the rental route page, a rent change and a cheque deposit
+// once), the reminder on the clipboard, the year box and a month's row opening
+// the mark sheet, the renew, rent-change, mark and end sheets refused and
+// accepted, files through hooked panels, the rental route page, a rent change and a cheque deposit
 // whose answer is lost on the way back (sent once, said to be unknown, the lease
-// read again), and pictures of each mode under <build>/shots/tenants/.
+// read again), an open charge's sheet following the lease (stopped, deleted), and
+// pictures of each mode under <build>/shots/tenants/.
 
 #include "Core/Task.h"
 #include "Core/ui/AppStores.h"
@@ -16,6 +17,7 @@
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MDateField.h"
 #include "Desktop/Components/MField.h"
+#include "Desktop/Components/MHandButton.h"
 #include "Desktop/Components/MText.h"
 #include "Desktop/Platform/FilePanels.h"
 #include "Desktop/Screens/MRouter.h"
@@ -26,6 +28,7 @@
 #include "Desktop/Rentals/MRentalDocCard.h"
 #include "Desktop/Rentals/MCheckSheet.h"
 #include "Desktop/Rentals/MChecksPane.h"
+#include "Desktop/Rentals/MRentalChargeSheet.h"
 #include "Desktop/Rentals/MRentalPane.h"
 #include "Core/ui/rentals/RentDocCard.h"
 #include "desktop/AppTestSupport.h"
@@ -256,6 +259,32 @@ private Q_SLOTS:
         QVERIFY(h.find<QAbstractButton>(QStringLiteral("year:2025-03"))->isEnabled());
     }
 
+    // A month still owed is marked from its own row, by mouse or keyboard, its link
+    // named for a screen reader; a month its documents paid offers no mark.
+    void monthRowMarksItsMonth()
+    {
+        PaneHost h;
+        QVERIFY(h.open());
+        QVERIFY(!h.find<QWidget>(QStringLiteral("mark:2025-01"))); // paid by its invoice
+        auto *mark = h.find<MHandButton>(QStringLiteral("mark:2025-03"));
+        QVERIFY(mark);
+        QCOMPARE(mark->accessibleName(), QStringLiteral("סימון מרץ 2025"));
+        QCOMPARE(mark->spokenName(), QStringLiteral("סימון מרץ 2025"));
+        mark->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(mark, Qt::Key_Space);
+        QVERIFY(until([&] { return h.pane->sheetShown(QStringLiteral("mark")); }));
+        auto *sheet = qobject_cast<MMarkSheet *>(h.pane->sheetShown(QStringLiteral("mark")));
+        QVERIFY(sheet);
+        QCOMPARE(sheet->property("period").toString(), QStringLiteral("2025-03"));
+        h.f.server.on("PUT", "/api/rentals/r1/months/2025-03/mark", ModelTest::json(PANE_LEASE));
+        h.click(sheet->button(QStringLiteral("paid")));
+        QVERIFY(until([&] { return !h.pane->sheetShown(QStringLiteral("mark")); }));
+        QCOMPARE(h.lastBody("PUT", "/api/rentals/r1/months/2025-03/mark"), QByteArray(R"({"state":"paid"})"));
+        // Without the right to make documents, no row offers a mark.
+        signInLandlord(*h.app, {QStringLiteral("documents.view")});
+        QVERIFY(until([&] { return !h.find<QWidget>(QStringLiteral("mark:2025-03")); }));
+    }
+
     void markFailureClosesWithTheServersWords()
     {
         PaneHost h;
@@ -405,6 +434,37 @@ private Q_SLOTS:
         QVERIFY(h.toast() != u"הצ׳ק כבר הופקד." && h.toast() != u"שכר הדירה עודכן");
         if (flow == u"rent")
             QVERIFY(h.pane->sheetShown(QStringLiteral("step"))); // open, for the user to decide
+    }
+
+    // The open charge's sheet shows the charge as the lease holds it: stopped, it is
+    // drawn anew with its end and no second stop; deleted, it goes.
+    void chargeSheetFollowsTheLease()
+    {
+        QByteArray running(PANE_LEASE);
+        running.replace(R"("files":[)", R"("charges":[{"id":"g1","name":"ארנונה","amount":"400","share":"100","due":"400",)"
+                                        R"("monthly":true,"month":"2025-01","how":"next"}],"files":[)");
+        QByteArray stopped = running;
+        stopped.replace(R"("how":"next"})", R"("how":"next","stoppedOn":"2025-03"})");
+        PaneHost h;
+        QVERIFY(h.open(false, false, {leaseOf(running.constData())}));
+        h.f.server.on("GET", "/api/rentals/r1", ModelTest::json(running));
+        h.pane->model().load();
+        QVERIFY(until([&] { return !h.pane->model().lease()->charges.isEmpty(); }));
+        const RentalCharge g = h.pane->model().lease()->charges.first();
+        h.pane->model().sheet([&g](LeasePaneModel &m) { m.chargeOpen = g; });
+        const QPointer<MRentalChargeSheet> first = qobject_cast<MRentalChargeSheet *>(h.pane->sheetShown(QStringLiteral("chargeOpen")));
+        QVERIFY(first && first->stopButton());
+        h.f.server.on("POST", "/api/rentals/charges/g1/stop", ModelTest::json(stopped));
+        h.f.server.on("GET", "/api/rentals/r1", ModelTest::json(stopped));
+        h.click(first->stopButton());
+        const auto shown = [&h] { return qobject_cast<MRentalChargeSheet *>(h.pane->sheetShown(QStringLiteral("chargeOpen"))); };
+        QVERIFY(until([&] { return !first && shown() && !shown()->stopButton(); }));
+        QVERIFY(shown()->deleteButton());
+        h.f.server.on("DELETE", "/api/rentals/charges/g1", ModelTest::json(PANE_LEASE));
+        h.f.server.on("GET", "/api/rentals/r1", ModelTest::json(PANE_LEASE));
+        h.click(shown()->deleteButton());
+        QVERIFY(until([&] { return !shown() && !h.pane->model().chargeOpen; }));
+        QCOMPARE(h.f.count("POST", "/api/rentals/charges/g1/stop"), 1);
     }
 
     void endRefusedThenAccepted()

@@ -2,14 +2,18 @@
 // building row, the sort heads (the rent head's two directions), the filter
 // pills chosen from their menus, the sort menu and the reset pill, a stale choice
 // dropped by the next change, the line of a filter that leaves nothing and its
-// reset, a lease line opening the lease in its tenant's client page; and
-// pictures under <build>/shots/tenants/.
+// reset, a lease line opening the lease in its tenant's client page, the month's
+// figures naming what they count and the page read again when a document
+// changes; and pictures under <build>/shots/tenants/.
 
+#include "Core/data/ApiChange.h"
 #include "Core/ui/rentals/RentalsStore.h"
+#include "Core/ui/AppChanges.h"
 #include "Core/ui/AppStores.h"
 #include "Desktop/Clients/MClientPage.h"
 #include "Desktop/Components/MBtn.h"
 #include "Desktop/Components/MPage.h"
+#include "Desktop/Components/MText.h"
 #include "Desktop/Screens/MRouter.h"
 #include "Desktop/Rentals/MRentals.h"
 #include "Desktop/Rentals/MRentalsBar.h"
@@ -180,6 +184,25 @@ private Q_SLOTS:
         QVERIFY(h.page->sortHead(QStringLiteral("rent"))->accessibleName().endsWith(u"↑"));
         h.click(h.page->sortHead(QStringLiteral("rent")));
         QCOMPARE(h.page->filter().sort, QStringLiteral("rent_desc"));
+    }
+
+    // The month's figures say what they count, beside the table's "פתוח" per lease
+    // (what each owes late); a document written anywhere has the page read again,
+    // as it may pay or bill a month.
+    void figuresSayWhatTheyCount()
+    {
+        RentalsHost h;
+        QVERIFY(h.open());
+        QStringList shown;
+        for (const MText *t : h.page->findChildren<MText *>())
+            if (t->isVisibleTo(h.page.get()))
+                shown.append(t->text());
+        for (const char16_t *label : {u"צפוי במרץ", u"התקבל עבור מרץ", u"עוד לא התקבל", u"באיחור"})
+            QVERIFY2(shown.contains(QString::fromUtf16(label)), qPrintable(shown.join(u" | ")));
+        QVERIFY(!shown.contains(QStringLiteral("פתוח")));
+        const int reads = h.f.count("GET", "/api/rentals");
+        AppChanges::of(*h.app).announce(ApiChange::on({ApiRoot::DOCUMENTS}));
+        QVERIFY(until([&] { return h.f.count("GET", "/api/rentals") == reads + 1; }));
     }
 
     void filterLeavesNothingThenReset()

@@ -43,7 +43,7 @@ RentalMonth bdMonth(const QString &period, const QString &amount, const QString 
     return m;
 }
 
-QStringList bdNames(const NewBuildingForm &f)
+QStringList formNames(const NewBuildingForm &f)
 {
     QStringList out;
     for (const NbFloor &fl : f.floors()) {
@@ -75,10 +75,11 @@ private Q_SLOTS:
         const QList<RentalUnit> floors{bdUnit("דירה 1", "apartment", "קומה 1"), bdUnit("חניה 1", "parking", " קומה 1 "),
                                        bdUnit("חניה 2", "parking", "קומה 2"), bdUnit("X", "", "קומה 3")};
         QTest::newRow("no units") << QList<RentalUnit>() << "" << "apartment" << "דירה 1";
-        QTest::newRow("kind of the floor's last, names of that floor only")
-            << floors << "קומה 1" << "parking" << "חניה 2";
-        QTest::newRow("new floor takes the building's last kind") << floors.mid(0, 3) << "קומה 9" << "parking" << "חניה 1";
-        QTest::newRow("empty kind proposes a flat") << floors << "קומה 3" << "apartment" << "דירה 1";
+        QTest::newRow("kind of the floor's last, the building's next name")
+            << floors << "קומה 1" << "parking" << "חניה 3";
+        QTest::newRow("a new floor takes the building's last kind and counts on")
+            << floors.mid(0, 3) << "קומה 9" << "parking" << "חניה 3";
+        QTest::newRow("empty kind proposes a flat") << floors << "קומה 3" << "apartment" << "דירה 2";
     }
     void openAdd()
     {
@@ -91,6 +92,24 @@ private Q_SLOTS:
         QCOMPARE(add.fields.kind, kind);
         QCOMPARE(add.fields.name, name);
         QCOMPARE(add.proposed, name);
+    }
+
+    // A name another unit of the building has is refused, blanks aside; the unit
+    // itself is no other unit, and an empty name is the server's to refuse.
+    void namesTaken()
+    {
+        const QList<RentalUnit> units{bdUnit("דירה 1", "apartment", "קומה 1"), bdUnit("חנות 1", "shop", "")};
+        QCOMPARE(bdNames(units), (QStringList{"דירה 1", "חנות 1"}));
+        QCOMPARE(bdNames(units, u"דירה 1"), QStringList{"חנות 1"});
+        QCOMPARE(bdNameTaken(bdNames(units), u" חנות 1 "), std::optional<QString>(QStringLiteral("כבר יש בבניין יחידה בשם חנות 1")));
+        QCOMPARE(bdNameTaken(bdNames(units, u"דירה 1"), u"דירה 1"), std::nullopt);
+        QCOMPARE(bdNameTaken(bdNames(units), u"דירה 2"), std::nullopt);
+        QCOMPARE(bdNameTaken(bdNames(units), u"  "), std::nullopt);
+        NewBuildingForm f;
+        f.addFloor();
+        QCOMPARE(f.nameTwice(), std::nullopt);
+        f.setUnitName(1, 0, QStringLiteral(" דירה 1"));
+        QCOMPARE(f.nameTwice(), std::optional<QString>(QStringLiteral("כבר יש בבניין יחידה בשם דירה 1")));
     }
 
     void pickKindRenamesOnlyAProposal()
@@ -154,14 +173,15 @@ private Q_SLOTS:
     void newBuildingFloorsAndUnits()
     {
         NewBuildingForm f;
-        QCOMPARE(bdNames(f), QStringList{"קומת קרקע: דירה 1"});
+        QCOMPARE(formNames(f), QStringList{"קומת קרקע: דירה 1"});
+        // A new floor's first unit counts on from the building's names.
         f.addFloor();
-        QCOMPARE(bdNames(f), (QStringList{"קומת קרקע: דירה 1", "קומה 1: דירה 1"}));
-        // Floors named alike (blanks aside) share their numbering.
+        QCOMPARE(formNames(f), (QStringList{"קומת קרקע: דירה 1", "קומה 1: דירה 2"}));
+        // Every floor counts on the same way.
         f.setFloorName(1, QStringLiteral(" קומת קרקע "));
         f.addUnit(1);
         f.addUnit(0);
-        QCOMPARE(bdNames(f), (QStringList{"קומת קרקע: דירה 1, דירה 3", " קומת קרקע : דירה 1, דירה 2"}));
+        QCOMPARE(formNames(f), (QStringList{"קומת קרקע: דירה 1, דירה 4", " קומת קרקע : דירה 2, דירה 3"}));
         // A kind change renames a name made of a kind word; a typed one stays.
         f.setKind(0, 1, QStringLiteral("shop"));
         QCOMPARE(f.floors()[0].units[1].name, QStringLiteral("חנות 1"));
@@ -180,7 +200,7 @@ private Q_SLOTS:
         f.addFloor();
         QCOMPARE(f.floors()[2].name, QStringLiteral("קומה 1"));
         QCOMPARE(f.floors()[2].units[0].kind, QStringLiteral("other"));
-        QCOMPARE(f.floors()[2].units[0].name, QStringLiteral("יחידה 1"));
+        QCOMPARE(f.floors()[2].units[0].name, QStringLiteral("יחידה 3"));
 
         const QList<NewUnit> sent = f.units();
         QCOMPARE(sent.size(), 6);
@@ -206,7 +226,7 @@ private Q_SLOTS:
         f.setKind(0, 5, QStringLiteral("shop"));
         f.addUnit(-1);
         QCOMPARE(f.floors().size(), 1);
-        QCOMPARE(f.sameFlNames(7, -1), QStringList());
+        QCOMPARE(f.otherNames(7, -1), f.otherNames(-1, -1)); // no unit there to leave out
         QVERIFY(!f.canSave(QStringLiteral("  ")));
         QVERIFY(f.canSave(QStringLiteral("הרצל 1")));
         f.setUnitName(0, 0, QStringLiteral(" \t"));

@@ -68,36 +68,45 @@ private Q_SLOTS:
 
     void monthAction_data()
     {
-        // Which action the act month needs: the cheques first, then the month's
-        // own document, then what the lease issues.
+        // Which action the act month needs: the cheques first, then a draft of the
+        // month's own document, then the month's open bill, then what the lease issues.
         QTest::addColumn<QString>("checkStatus"); // "" no cheque
         QTest::addColumn<QString>("receiptStatus");
         QTest::addColumn<QString>("depositDoc");
         QTest::addColumn<QString>("monthDoc"); // status of the month's document, "" none
+        QTest::addColumn<QString>("bill");     // status of the month's transaction bill, "" none
         QTest::addColumn<QString>("leaseType");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("id");
         using K = MonthAction::Kind;
-        QTest::newRow("waiting cheque, draft receipt") << "wait" << "draft" << "" << "" << "tax_invoice"
+        QTest::newRow("waiting cheque, draft receipt") << "wait" << "draft" << "" << "" << "" << "tax_invoice"
                                                       << int(K::openDoc) << "הפקת קבלה לצ׳קים" << "rcpt";
-        QTest::newRow("waiting cheque, issued receipt deposits") << "wait" << "issued" << "" << "" << "tax_invoice"
+        QTest::newRow("waiting cheque, issued receipt deposits") << "wait" << "issued" << "" << "" << "" << "tax_invoice"
                                                                 << int(K::deposit) << "הצ׳ק של מרץ הופקד" << "k1";
-        QTest::newRow("waiting cheque without receipt deposits") << "wait" << "" << "" << "" << "tax_invoice"
+        QTest::newRow("waiting cheque without receipt deposits") << "wait" << "" << "" << "" << "issued" << "tax_invoice"
                                                                 << int(K::deposit) << "הצ׳ק של מרץ הופקד" << "k1";
-        QTest::newRow("deposited, draft document") << "deposited" << "" << "draft" << "" << "tax_invoice"
+        QTest::newRow("deposited, draft document") << "deposited" << "" << "draft" << "" << "" << "tax_invoice"
                                                    << int(K::openDoc) << "הפקת חשבונית מס למרץ" << "dep";
-        QTest::newRow("deposited, issued document falls through") << "deposited" << "" << "issued" << "" << "receipt"
+        QTest::newRow("deposited, issued document falls through") << "deposited" << "" << "issued" << "" << "" << "receipt"
                                                                   << int(K::newDoc) << "קבלה על מרץ" << "c1";
-        QTest::newRow("month draft") << "" << "" << "" << "draft" << "tax_invoice" << int(K::openDoc)
+        QTest::newRow("month draft") << "" << "" << "" << "draft" << "" << "tax_invoice" << int(K::openDoc)
                                      << "הפקת חשבונית מס למרץ" << "m1";
-        QTest::newRow("month issued: receipt for it") << "" << "" << "" << "issued" << "tax_invoice" << int(K::openDoc)
-                                                      << "קבלה על מרץ" << "m1";
-        QTest::newRow("issued invoice-receipt falls to the lease type") << "" << "" << "" << "issued" << "tax_receipt"
+        QTest::newRow("month draft before its bill") << "" << "" << "" << "draft" << "issued" << "tax_invoice"
+                                                     << int(K::openDoc) << "הפקת חשבונית מס למרץ" << "m1";
+        QTest::newRow("month billed: a receipt from its bill") << "" << "" << "" << "" << "issued" << "tax_invoice"
+                                                               << int(K::receipt) << "קבלה על מרץ" << "b1";
+        QTest::newRow("billed on a receipt lease") << "" << "" << "" << "" << "issued" << "receipt" << int(K::receipt)
+                                                   << "קבלה על מרץ" << "b1";
+        QTest::newRow("a cancelled bill bills nothing") << "" << "" << "" << "" << "cancelled" << "tax_invoice"
+                                                        << int(K::newDoc) << "חשבונית על מרץ" << "c1";
+        QTest::newRow("month invoiced: a receipt from the invoice") << "" << "" << "" << "issued" << "" << "tax_invoice"
+                                                                    << int(K::receipt) << "קבלה על מרץ" << "m1";
+        QTest::newRow("issued invoice-receipt falls to the lease type") << "" << "" << "" << "issued" << "" << "tax_receipt"
                                                                         << int(K::openDoc) << "חשבונית מס קבלה על מרץ" << "m1";
-        QTest::newRow("nothing, receipt lease") << "" << "" << "" << "" << "receipt" << int(K::newDoc) << "קבלה על מרץ"
+        QTest::newRow("nothing, receipt lease") << "" << "" << "" << "" << "" << "receipt" << int(K::newDoc) << "קבלה על מרץ"
                                                 << "c1";
-        QTest::newRow("nothing, invoice lease") << "" << "" << "" << "" << "tax_invoice" << int(K::newDoc)
+        QTest::newRow("nothing, invoice lease") << "" << "" << "" << "" << "" << "tax_invoice" << int(K::newDoc)
                                                 << "חשבונית על מרץ" << "c1";
     }
     void monthAction()
@@ -106,6 +115,7 @@ private Q_SLOTS:
         QFETCH(QString, receiptStatus);
         QFETCH(QString, depositDoc);
         QFETCH(QString, monthDoc);
+        QFETCH(QString, bill);
         QFETCH(QString, leaseType);
         QFETCH(int, kind);
         QFETCH(QString, title);
@@ -115,6 +125,8 @@ private Q_SLOTS:
         RentalMonth m = lm(QStringLiteral("2025-03"), QStringLiteral("late"));
         if (!monthDoc.isEmpty())
             m.docs = {ldoc(QStringLiteral("m1"), leaseType, monthDoc)};
+        if (!bill.isEmpty())
+            m.docs.append(ldoc(QStringLiteral("b1"), QStringLiteral("proforma"), bill, QStringLiteral("20135")));
         if (!checkStatus.isEmpty()) {
             RentalCheckRef ref;
             ref.id = QStringLiteral("k1");
@@ -508,6 +520,44 @@ private Q_SLOTS:
         QCOMPARE(v.mark, QStringLiteral("paid")); // found through the pay key
         QCOMPARE(v.amount, Decimal(12000));
         QCOMPARE(v.title, QStringLiteral("נובמבר 2025 – ינואר 2026"));
+    }
+
+    // Which month rows offer a mark, and the period it marks: a month still owed,
+    // or one marked by hand; the payment a month belongs to; never the opening
+    // debt or a month its documents paid.
+    void markKey_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("marked");     // the month's row says it was marked paid
+        QTest::addColumn<QString>("yearMark"); // the year's mark of the month
+        QTest::addColumn<QString>("pay");      // its pay key in the year
+        QTest::addColumn<QString>("key");      // "" for no mark offered
+        QTest::newRow("late") << "late" << "" << false << "" << "" << "2025-03";
+        QTest::newRow("not due yet") << "wait" << "" << false << "" << "" << "2025-03";
+        QTest::newRow("paid by its documents") << "ok" << "" << false << "" << "" << "";
+        QTest::newRow("paid late by its documents") << "slow" << "" << false << "" << "" << "";
+        QTest::newRow("marked paid by hand") << "ok" << "" << true << "paid" << "" << "2025-03";
+        QTest::newRow("the payment it belongs to") << "late" << "" << false << "" << "2025-02" << "2025-02";
+        QTest::newRow("the opening debt") << "late" << "debt" << false << "" << "" << "";
+    }
+    void markKey()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, kind);
+        QFETCH(bool, marked);
+        QFETCH(QString, yearMark);
+        QFETCH(QString, pay);
+        QFETCH(QString, key);
+        Rental x = baseLease();
+        x.year = {{QStringLiteral("2025-02"), QStringLiteral("ok")}, {QStringLiteral("2025-03"), status}};
+        x.yearMarked = {QString(), yearMark};
+        x.yearPay = {pay, pay};
+        RentalMonth m = lm(QStringLiteral("2025-03"), status);
+        m.kind = kind;
+        m.marked = marked;
+        x.months = {m};
+        QCOMPARE(leaseMarkKey(x, m).value_or(QString()), key);
     }
 
     void docMoveMonths_data()

@@ -233,11 +233,27 @@ private Q_SLOTS:
         QVERIFY(rentalShowsReset(f));
     }
 
-    void expectedLabel()
+    // Each figure names what it counts: the month's rent, not its income; what is
+    // not in yet, not the open charges.
+    void figureLabels_data()
     {
-        QCOMPARE(rentalsExpectedLabel(u"2025-03"), QStringLiteral("צפוי במרץ"));
-        QCOMPARE(rentalsExpectedLabel(u""), QStringLiteral("צפוי ב"));
-        QCOMPARE(rentalsExpectedLabel(u"2025-13"), QStringLiteral("צפוי ב"));
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("received");
+        QTest::newRow("a month") << "2025-03" << "צפוי במרץ" << "התקבל עבור מרץ";
+        QTest::newRow("no month") << "" << "צפוי ב" << "התקבל";
+        QTest::newRow("a month that does not read") << "2025-13" << "צפוי ב" << "התקבל";
+    }
+    void figureLabels()
+    {
+        QFETCH(QString, period);
+        QFETCH(QString, expected);
+        QFETCH(QString, received);
+        const RentalsFigureLabels labels = rentalsFigureLabels(period);
+        QCOMPARE(labels.expected, expected);
+        QCOMPARE(labels.received, received);
+        QCOMPARE(labels.open, QStringLiteral("עוד לא התקבל"));
+        QCOMPARE(labels.late, QStringLiteral("באיחור"));
     }
 };
 
