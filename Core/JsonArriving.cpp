@@ -88,9 +88,11 @@ private:
     {
         if (!arrival_.waitFor(1) || (text_[0] != '[' && text_[0] != '{'))
             return false; // white space or a byte order mark first: read as ever
-        if (!arrival_.waitFor(std::min(size_, GuessLookBytes + GuessLongBytes + READ_AHEAD)))
+        const qsizetype look = spreadSized(GuessLookBytes);
+        const qsizetype within = spreadSized(GuessLongBytes);
+        if (!arrival_.waitFor(std::min(size_, look + within + READ_AHEAD)))
             return false;
-        const std::optional<TopArray> top = firstLongTopArray(text_, size_, GuessLongBytes, GuessLookBytes);
+        const std::optional<TopArray> top = firstLongTopArray(text_, size_, within, look);
         if (!top)
             return false;
         splice_.open = top->open;
@@ -122,7 +124,7 @@ private:
         if (k < count_ - 1) {
             const qsizetype target = splice_.open + (size_ - splice_.open) * (k + 1) / count_;
             const qsizetype from = std::max(target, part.from);
-            if (!arrival_.waitFor(std::min(size_, from + GuessedCutReach)))
+            if (!arrival_.waitFor(std::min(size_, from + spreadSized(GuessCutBytes) + GuessedCutPast)))
                 return false;
             part.to = guessedCut(text_, size_, splice_.open, from);
             if (part.to < 0)
@@ -191,7 +193,7 @@ std::optional<Json> JsonParser::parseArriving(const QByteArray &text, const std:
     store->input = text;
     const qsizetype size = text.size();
     // The bytes must be those the writer writes, ended by a zero byte (see Parser).
-    const bool readable = Spread::allowed() && size >= SpreadBytes && size <= MaxBytes
+    const bool readable = Spread::allowed() && size >= spreadSized(SpreadBytes) && size <= MaxBytes
                           && store->input.data_ptr().isMutable() && text.constData()[size] == '\0';
     bool whole = false;
     const auto writing = [&] {
@@ -206,7 +208,7 @@ std::optional<Json> JsonParser::parseArriving(const QByteArray &text, const std:
         writing();
         return std::nullopt;
     }
-    const int parts = int(std::clamp<qsizetype>(size / ARRIVING_PART_BYTES, 2, ARRIVING_PARTS_MAX));
+    const int parts = int(std::clamp<qsizetype>(size / spreadSized(ARRIVING_PART_BYTES), 2, ARRIVING_PARTS_MAX));
     ArrivingRead reading(*store, arrival, parts);
     // The writing first: whoever runs it, the parts after it wait only for the text.
     Spread::run(1 + parts, [&](int k) {

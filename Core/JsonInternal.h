@@ -502,9 +502,11 @@ std::optional<TopArray> firstLongTopArray(const char *text, qsizetype size, qsiz
 std::optional<std::vector<qsizetype>> guessedCuts(const char *text, qsizetype size, qsizetype open, int count);
 // One such cut, the first likely one at or past `from`; -1 when none is found.
 qsizetype guessedCut(const char *text, qsizetype size, qsizetype open, qsizetype from);
-// How far past `from` guessing a cut reads at most: the stretch it looks
-// over, and an element's start after the comma it finds there.
-constexpr qsizetype GuessedCutReach = 64 * 1024 + 1024;
+// How far past `from` guessing a cut looks for one (as spreadSized() takes it),
+// and how far past that stretch it may read still: an element's start after the
+// comma it finds there.
+constexpr qsizetype GuessCutBytes = 64 * 1024;
+constexpr qsizetype GuessedCutPast = 1024;
 // The '[', ',' and ':' bytes of a stretch, those inside strings too: more
 // than the structure there (see Bounds in Core/JsonParser.cpp), never less.
 Marks rawMarks(const char *text, qsizetype size);
@@ -601,6 +603,15 @@ constexpr qsizetype SpreadBytes = 512 * 1024;
 // open, and how far past that it must still be open to be taken for the long one.
 constexpr qsizetype GuessLookBytes = 16 * 1024;
 constexpr qsizetype GuessLongBytes = 64 * 1024;
+// Those sizes, GuessCutBytes and the least share of a part (Core/JsonParser.cpp,
+// Core/JsonArriving.cpp), as a reading takes them: divided by the divisor set,
+// 1 unless a fuzz run made them small, so that its texts of kilobytes are read
+// in parts, while they are written too, along every path a long answer's
+// megabytes take. Other reaches (the quick pass's look for a middle) are left
+// as they are: each is cut to the text's end.
+qsizetype spreadSized(qsizetype bytes);
+// Once, before any text is read.
+void setSpreadDivisor(int divisor);
 
 // lendRoom()'s two steps, for parts planned one after another: the room for
 // all of them (`total`), then each part's, `from` the end of those before it.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -784,6 +785,8 @@ namespace {
 constexpr qsizetype SPREAD_BYTES_TWO_THREADS = 2 * 1024 * 1024;
 constexpr qsizetype PART_BYTES = 192 * 1024;
 
+std::atomic<int> spreadDivisor{1};
+
 // The document read with its longest top array in parts at once on the pool's
 // threads; nothing when it is not worth it or a part does not read, and the
 // caller reads the document in one piece (which reports the fault, if any).
@@ -792,12 +795,12 @@ constexpr qsizetype PART_BYTES = 192 * 1024;
 std::optional<quint32> readSpread(Store &store)
 {
     const qsizetype size = store.input.size();
-    if (size < (Spread::threads() > 2 ? SpreadBytes : SPREAD_BYTES_TWO_THREADS) || !Spread::allowed())
+    if (size < spreadSized(Spread::threads() > 2 ? SpreadBytes : SPREAD_BYTES_TWO_THREADS) || !Spread::allowed())
         return std::nullopt;
     std::optional<TopArray> top = longestTopArrayInHalves(store.input.constData(), size);
     if (!top)
         return std::nullopt;
-    const int count = Spread::parts(top->close - top->open, PART_BYTES);
+    const int count = Spread::parts(top->close - top->open, spreadSized(PART_BYTES));
     if (count < 2)
         return std::nullopt;
     // Cut at the first comma past each even share of the array's bytes.
@@ -855,12 +858,12 @@ std::optional<quint32> readGuessed(Store &store)
 {
     const qsizetype size = store.input.size();
     const char *text = store.input.constData();
-    if (size < (Spread::threads() > 2 ? SpreadBytes : SPREAD_BYTES_TWO_THREADS) || !Spread::allowed())
+    if (size < spreadSized(Spread::threads() > 2 ? SpreadBytes : SPREAD_BYTES_TWO_THREADS) || !Spread::allowed())
         return std::nullopt;
-    const std::optional<TopArray> top = firstLongTopArray(text, size, GuessLongBytes, GuessLookBytes);
+    const std::optional<TopArray> top = firstLongTopArray(text, size, spreadSized(GuessLongBytes), spreadSized(GuessLookBytes));
     if (!top)
         return std::nullopt;
-    const int count = Spread::parts(size - top->open, PART_BYTES);
+    const int count = Spread::parts(size - top->open, spreadSized(PART_BYTES));
     const std::optional<std::vector<qsizetype>> cuts = count < 2 ? std::nullopt : guessedCuts(text, size, top->open, count);
     if (!cuts)
         return std::nullopt;
@@ -934,6 +937,16 @@ struct StoreRelease
 };
 
 } // namespace
+
+qsizetype JsonInternal::spreadSized(qsizetype bytes)
+{
+    return bytes / spreadDivisor.load(std::memory_order_relaxed);
+}
+
+void JsonInternal::setSpreadDivisor(int divisor)
+{
+    spreadDivisor.store(std::max(divisor, 1), std::memory_order_relaxed);
+}
 
 Json JsonInternal::treeOf(std::unique_ptr<Store> store, quint32 root)
 {

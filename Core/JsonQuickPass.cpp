@@ -269,8 +269,6 @@ qsizetype halfway(const char *text, qsizetype size)
     return -1;
 }
 
-// How far past an even share of the array a cut is looked for.
-constexpr qsizetype GUESS_CUT_BYTES = 64 * 1024;
 // The longest first value an element's start may hold to be recognised.
 constexpr qsizetype GUESS_VALUE_BYTES = 256;
 
@@ -339,12 +337,12 @@ bool startsWith(const char *text, qsizetype size, qsizetype i, QByteArrayView wh
     return size - i >= what.size() && std::memcmp(text + i, what.data(), size_t(what.size())) == 0;
 }
 
-// The comma of the first "},{" at or past `from` (and within GUESS_CUT_BYTES)
+// The comma of the first "},{" at or past `from` (and within GuessCutBytes)
 // after which an element starts as the first did; -1 when there is none.
 qsizetype guessedCut(const char *text, qsizetype size, qsizetype from, const ElementStart &start)
 {
     const char *p = text + std::max<qsizetype>(from - 1, 0);
-    const char *end = text + std::min(size, from + GUESS_CUT_BYTES);
+    const char *end = text + std::min(size, from + spreadSized(GuessCutBytes));
     while (end - p >= 3) {
         p = static_cast<const char *>(std::memchr(p, '}', size_t(end - p - 2)));
         if (!p)
@@ -526,7 +524,7 @@ std::optional<std::vector<qsizetype>> JsonInternal::guessedCuts(const char *text
 
 qsizetype JsonInternal::guessedCut(const char *text, qsizetype size, qsizetype open, qsizetype from)
 {
-    static_assert(GUESS_CUT_BYTES + 3 * GUESS_VALUE_BYTES + 16 < GuessedCutReach);
+    static_assert(3 * GUESS_VALUE_BYTES + 16 < GuessedCutPast);
     const std::optional<ElementStart> start = elementStartAt(text, size, open + 1);
     return start ? guessedCut(text, size, from, *start) : -1;
 }

@@ -60,19 +60,6 @@ bool WideView::rtl(const QString &lang)
     return lang == QLatin1String("he") || lang == QLatin1String("ar");
 }
 
-QString WideView::dayMonth(const QString &dueDate)
-{
-    const QStringList parts = dueDate.split(u'-', Qt::SkipEmptyParts);
-    return parts.size() == 3 ? parts.at(2) + u'/' + parts.at(1) : dueDate;
-}
-
-QString WideView::lateness(const WidgetRow &row, const QString &lang)
-{
-    if (row.daysLate <= 0)
-        return T::tr(QStringLiteral("לתשלום עד {0}"), lang, {dayMonth(row.dueDate)});
-    return T::plural(row.daysLate, QStringLiteral("באיחור יום אחד"), QStringLiteral("באיחור {0} ימים"), lang);
-}
-
 QWidget *WideView::tiles()
 {
     auto *column = new QWidget(this);

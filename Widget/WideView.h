@@ -24,10 +24,6 @@ public:
     const PelvoEntry &entry() const { return e; }
 
     static bool rtl(const QString &lang);
-    // A row's second line: its due date as day/month while not late, else how late.
-    static QString lateness(const WidgetRow &row, const QString &lang);
-    // "2026-03-15" as "15/03"; a date of another form as it is.
-    static QString dayMonth(const QString &dueDate);
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -56,17 +56,6 @@ int nearestWeight(qreal weight)
 
 } // namespace
 
-QString money0(double value)
-{
-    const QLocale us(QLocale::English, QLocale::UnitedStates);
-    const double magnitude = std::abs(value);
-    // Halves go up: 999.5 is 1,000. Beyond 2^53 every double is whole already.
-    QString digits = std::isfinite(magnitude) ? us.toString(std::floor(magnitude + 0.5), 'f', 0) : QString();
-    if (digits.isEmpty())
-        digits = QStringLiteral("0");
-    return QString(QChar(0x200E)) + (value < 0 ? QStringLiteral("-") : QString()) + QStringLiteral("₪") + digits;
-}
-
 const QStringList &monthsHe()
 {
     static const QStringList names = {

@@ -6,12 +6,9 @@
 #include <QString>
 #include <QStringList>
 
-// How the widget writes amounts and tile titles, its palette and its typeface.
-// Everything here is the widget's own: it shares no code with the application.
-
-// Whole shekels behind a left-to-right mark: "\u200E₪1,235", "\u200E-₪50". The
-// sign follows the amount, not the rounded digits (-0.4 gives -₪0).
-QString money0(double value);
+// How the widget writes tile titles, its palette and its typeface (amounts:
+// WidgetTexts.h). Everything here is the widget's own: it shares no code with the
+// application.
 
 // The open-charges tile's title ("חיובים פתוחים" in Hebrew).
 QString debtTitle(const QString &lang);

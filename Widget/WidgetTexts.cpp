@@ -1,6 +1,12 @@
 #include "WidgetTexts.h"
 
+#include "WidgetSource.h"
+
 #include "Shared/Plural.h"
+
+#include <QLocale>
+
+#include <cmath>
 
 namespace {
 
@@ -84,4 +90,28 @@ QString T::plural(qint64 n, const QString &one, const QString &many, const QStri
     if (lang == QLatin1String("he"))
         return tr(Plural::form(lang, n) == 0 ? one : many, lang, count);
     return tr(Plural::pick(lang, n, tr(many, lang)), QStringLiteral("he"), count);
+}
+
+QString money0(double value)
+{
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const double magnitude = std::abs(value);
+    // Halves go up: 999.5 is 1,000. Beyond 2^53 every double is whole already.
+    QString digits = std::isfinite(magnitude) ? us.toString(std::floor(magnitude + 0.5), 'f', 0) : QString();
+    if (digits.isEmpty())
+        digits = QStringLiteral("0");
+    return QString(QChar(0x200E)) + (value < 0 ? QStringLiteral("-") : QString()) + QStringLiteral("₪") + digits;
+}
+
+QString dayMonth(const QString &dueDate)
+{
+    const QStringList parts = dueDate.split(u'-', Qt::SkipEmptyParts);
+    return parts.size() == 3 ? parts.at(2) + u'/' + parts.at(1) : dueDate;
+}
+
+QString lateness(const WidgetRow &row, const QString &lang)
+{
+    if (row.daysLate <= 0)
+        return T::tr(QStringLiteral("לתשלום עד {0}"), lang, {dayMonth(row.dueDate)});
+    return T::plural(row.daysLate, QStringLiteral("באיחור יום אחד"), QStringLiteral("באיחור {0} ימים"), lang);
 }

@@ -4,8 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+struct WidgetRow;
+
 // The widget's own texts: every fixed text it shows passes through T::tr, keyed by
-// its Hebrew source text. The table is compiled in (the widget reads none of the
+// its Hebrew source text, and the texts it makes of the data file's figures (an
+// amount, a row's lateness) are made here, with Qt Core alone. The table is compiled in (the widget reads none of the
 // application's translation files) and holds English, Arabic and Russian. Any
 // other code, a region or capitals included ("he-IL", "EN"), gets the Hebrew text.
 //
@@ -28,3 +31,12 @@ struct T
     // entry (its forms joined by Plural::MARK). "{0}" is the count, grouped ("1,244").
     static QString plural(qint64 n, const QString &one, const QString &many, const QString &lang);
 };
+
+// Whole shekels behind a left-to-right mark: "\u200E₪1,235", "\u200E-₪50". The
+// sign follows the amount, not the rounded digits (-0.4 gives -₪0).
+QString money0(double value);
+
+// A row's second line: its due date as day/month while not late, else how late.
+QString lateness(const WidgetRow &row, const QString &lang);
+// "2026-03-15" as "15/03"; a date of another form as it is.
+QString dayMonth(const QString &dueDate);

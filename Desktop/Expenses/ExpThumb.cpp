@@ -57,9 +57,9 @@ QImage expThumb(const QByteArray &bytes, int maxSide)
     // The stored size, before the orientation is applied: the scale is asked of the
     // decoder in those terms, and turning the picture keeps its longer side.
     const QSize full = reader.size();
-    // Within the pixel budget: a JPEG is decoded straight at up to an eighth of
-    // its sides, any other kind whole.
-    const qint64 pixels = full.isValid() ? qint64(full.width()) * full.height() : 0;
+    // Within the pixel budget, counted as the decoder allocates: a JPEG is decoded
+    // straight at up to an eighth of its sides, any other kind whole.
+    const qint64 pixels = ImageDecode::pixelsToDecode(bytes, full);
     const qint64 budget = reader.format() == "jpeg" ? ImageDecode::PIXEL_BUDGET * 64 : ImageDecode::PIXEL_BUDGET;
     if (pixels > budget)
         return QImage();

@@ -140,6 +140,9 @@ QImage decodeHeif(const QByteArray &data)
         return {};
     const int iw = api->imageWidth(image.get(), heif_channel_interleaved);
     const int ih = api->imageHeight(image.get(), heif_channel_interleaved);
+    // The decoded picture is held to the allowance too, whatever the handle said.
+    if (iw <= 0 || ih <= 0 || qint64(iw) * ih > pixelAllowance())
+        return {};
     return QImage(pixels, iw, ih, stride, QImage::Format_RGBA8888).copy();
 }
 

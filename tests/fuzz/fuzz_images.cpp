@@ -1,11 +1,14 @@
 // Pictures from the server (logos, cheque pictures, thumbnails of received mail)
 // decoded as the program decodes them, over any bytes: within the pixel budget
-// and the size asked for, or no picture at all; never failing.
+// and the size asked for, or no picture at all; never failing. The budget is held
+// before decoding against the pixels the bytes tell the decoder will allocate:
+// the reader's own decoding never comes out larger than those.
 
 #include "Desktop/Expenses/ExpThumb.h"
 #include "Desktop/Platform/ImageDecode.h"
 #include "tests/fuzz/FuzzSupport.h"
 
+#include <QBuffer>
 #include <QImageReader>
 
 #include <cstdlib>
@@ -34,5 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QImage thumb = expThumb(bytes, 40);
     if (!thumb.isNull() && (thumb.width() > 40 || thumb.height() > 40))
         std::abort();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize told = reader.size();
+    const qint64 pixels = ImageDecode::pixelsToDecode(bytes, told);
+    if (told.isValid() && pixels <= BUDGET) {
+        const QImage read = reader.read();
+        if (qint64(read.width()) * read.height() > pixels)
+            std::abort();
+    }
     return 0;
 }

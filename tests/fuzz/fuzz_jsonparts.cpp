@@ -2,10 +2,14 @@
 // input as the elements of an array long enough to be read so (every element,
 // or one in the middle of rows that read well) gives the tree a reading in one
 // piece gives, or the very same fault; read while it is written, in pieces, it
-// gives that tree or none.
+// gives that tree or none. The sizes that decide a reading in parts are made a
+// 128th of a long answer's, so that a text of six kilobytes takes the paths one
+// of megabytes takes (its parts read while it is written too), many times a
+// second.
 
 #include "Core/Json.h"
 #include "Core/JsonArriving.h"
+#include "Core/JsonInternal.h"
 #include "Core/Spread.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -20,9 +24,12 @@
 
 namespace {
 
-// Above the size from which a pool of three threads or more reads in parts.
-constexpr qsizetype TEXT_BYTES = 640 * 1024;
-constexpr size_t INPUT_BYTES = 4096;
+constexpr int SPREAD_DIVISOR = 128;
+// Half as much again as the size from which a pool of three threads or more then
+// reads in parts: four parts of a kilobyte and a half.
+constexpr qsizetype TEXT_BYTES = JsonInternal::SpreadBytes / SPREAD_DIVISOR * 3 / 2;
+// An element of at most half a kilobyte: a dozen of them or more in a text.
+constexpr size_t INPUT_BYTES = 512;
 
 struct Reading
 {
@@ -70,7 +77,8 @@ std::optional<QByteArray> readArriving(const QByteArray &text, qsizetype piece)
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     FuzzSupport::quietQt();
-    // Parts are read on two threads only for texts of several megabytes.
+    JsonInternal::setSpreadDivisor(SPREAD_DIVISOR);
+    // Parts are read on two threads only for texts four times as long.
     QThreadPool::globalInstance()->setMaxThreadCount(std::max(3, QThreadPool::globalInstance()->maxThreadCount()));
     return 0;
 }
@@ -98,8 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Reading parts = read(text, true);
     if (whole.written != parts.written || whole.fault != parts.fault)
         std::abort();
-    // The shape's other bits choose the pieces the text is written in.
-    const std::optional<QByteArray> arriving = readArriving(text, 1 + qsizetype(shape >> 2) * 4093);
+    // The shape's other bits choose the pieces the text is written in: from 64
+    // bytes at a time (an answer's inflating writes 64 KB) to a third of the text.
+    const std::optional<QByteArray> arriving = readArriving(text, 64 + qsizetype(shape >> 2) * 32);
     if (arriving && arriving != whole.written)
         std::abort();
     return 0;

@@ -1,11 +1,14 @@
 // Receipt and photo preparation over any bytes, as a dropped or picked file may
 // hold them: told by content, re-encoded or scaled within the decoder's limits,
-// never failing. What comes back is a PDF, JPEG or PNG by its leading bytes.
+// never failing. What comes back is a PDF, JPEG or PNG by its leading bytes, and
+// a photo for reading page by page a JPEG whose longer side is within the limit.
 #include "Desktop/Platform/UploadFile.h"
 #include "tests/fuzz/FuzzSupport.h"
 
+#include <QBuffer>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -13,6 +16,15 @@ namespace {
 bool serverKind(const QByteArray &bytes)
 {
     return bytes.startsWith("%PDF") || bytes.startsWith("\xFF\xD8\xFF") || bytes.startsWith("\x89PNG");
+}
+
+// A JPEG's stored size, as its header tells it.
+QSize jpegSize(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer, "jpeg").size();
 }
 } // namespace
 
@@ -34,6 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (const std::optional<QByteArray> page = UploadFile::shrink(bytes)) {
         if (!serverKind(*page) || page->startsWith("\x89PNG"))
             std::abort();
+        if (!page->startsWith("%PDF")) {
+            const QSize side = jpegSize(*page);
+            if (!side.isValid() || std::max(side.width(), side.height()) > UploadFile::MAX_PAGE_SIDE)
+                std::abort();
+        }
     }
     return 0;
 }

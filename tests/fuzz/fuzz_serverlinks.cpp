@@ -4,8 +4,10 @@
 // the bank's bookmark script. Over any text: an opened page is always https with
 // a host, a chat address is always wa.me with the phone's digits alone and the
 // message whole in its one query value, and the bookmark carries the script as
-// written.
+// written. The input's parts are cut at 0x1F; the URL parser is not instrumented,
+// so the dictionary beside this file gives the fuzzer the addresses' pieces.
 
+#include "Core/Text.h"
 #include "Core/ui/bank/BankBackup.h"
 #include "Core/ui/notices/NoticesStore.h"
 #include "Desktop/Docs/DocPageRules.h"
@@ -46,13 +48,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (const std::optional<QUrl> chat = DocPageRules::chatUrl(first, second, parts.value(2))) {
         if (chat->scheme() != u"https" || chat->host() != u"wa.me" || chat->path() != u'/' + digits)
             std::abort();
-        const QUrlQuery query(*chat);
-        if (query.queryItems().size() != 1)
+        // The value's bytes as sent ("text" alone for no message): Qt's own
+        // decoding would turn a noncharacter (U+FFFF) the address carries whole
+        // into replacement characters.
+        const QByteArray sent = chat->query(QUrl::FullyEncoded).toLatin1();
+        const qsizetype equals = sent.indexOf('=');
+        const QByteArray value = equals < 0 ? QByteArray() : sent.mid(equals + 1);
+        const QString message = isBlank(second) ? parts.value(2) : second;
+        if (QUrlQuery(*chat).queryItems().size() != 1 || sent.left(equals < 0 ? sent.size() : equals) != "text"
+            || QByteArray::fromPercentEncoding(value) != message.toUtf8())
             std::abort();
     }
 
     if (const std::optional<QUrl> bookmark = BankBackup::bookmarkUrl(text)) {
-        if (bookmark->scheme() != u"javascript")
+        // The program's language is Hebrew here: no words go before the script.
+        const QByteArray encoded = bookmark->toEncoded();
+        if (bookmark->scheme() != u"javascript"
+            || QByteArray::fromPercentEncoding(encoded.mid(encoded.indexOf(':') + 1)) != text.toUtf8())
             std::abort();
     }
     const QString encoded = BankBackup::encodeComponent(text);

@@ -224,7 +224,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, red);
         const WidgetRow row{"d", "שם", 10, due, days};
-        QCOMPARE(WideView::lateness(row, lang), text);
+        QCOMPARE(::lateness(row, lang), text);
         WideView view(entryOf(WidgetState::ok, lang, WidgetData{"b", "", 0, 0, 0, 0, {row}}));
         auto *line = named(&view, QStringLiteral("row0"))->findChild<WText *>(QStringLiteral("late"));
         QCOMPARE(line->text(), text);
