@@ -90,9 +90,12 @@ private:
             return false; // white space or a byte order mark first: read as ever
         const qsizetype look = spreadSized(GuessLookBytes);
         const qsizetype within = spreadSized(GuessLongBytes);
-        if (!arrival_.waitFor(std::min(size_, look + within + READ_AHEAD)))
+        // Only what has arrived is looked at: a stretch of white space past the
+        // read-ahead would otherwise take the look into bytes not written yet.
+        const qsizetype arrived = std::min(size_, look + within + READ_AHEAD);
+        if (!arrival_.waitFor(arrived))
             return false;
-        const std::optional<TopArray> top = firstLongTopArray(text_, size_, within, look);
+        const std::optional<TopArray> top = firstLongTopArray(text_, arrived, within, look);
         if (!top)
             return false;
         splice_.open = top->open;
@@ -124,9 +127,10 @@ private:
         if (k < count_ - 1) {
             const qsizetype target = splice_.open + (size_ - splice_.open) * (k + 1) / count_;
             const qsizetype from = std::max(target, part.from);
-            if (!arrival_.waitFor(std::min(size_, from + spreadSized(GuessCutBytes) + GuessedCutPast)))
+            const qsizetype arrived = std::min(size_, from + spreadSized(GuessCutBytes) + GuessedCutPast);
+            if (!arrival_.waitFor(arrived))
                 return false;
-            part.to = guessedCut(text_, size_, splice_.open, from);
+            part.to = guessedCut(text_, arrived, splice_.open, from); // what has arrived only, as above
             if (part.to < 0)
                 return false;
         } else {
