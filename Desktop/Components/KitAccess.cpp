@@ -112,6 +112,7 @@ public:
 
     QAccessible::Role role() const override { return roleOf(button()->speaks()); }
 
+    using ValueText::text; // the text interface's, beside the accessible's below
     QString text(QAccessible::Text t) const override
     {
         switch (t) {
