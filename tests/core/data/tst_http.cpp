@@ -14,7 +14,6 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTcpServer>
 
 using namespace std::chrono_literals;
 
@@ -471,15 +470,9 @@ void TestHttp::transportFailures()
 
 void TestHttp::refusedConnection()
 {
-    // A port nobody listens on.
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost));
-    const quint16 port = probe.serverPort();
-    probe.close();
-
     HttpFixture f;
     QVERIFY(f.start());
-    f.pointAt(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    QVERIFY(f.pointAtNobody());
     const auto error = apiError(f.http->get(QStringLiteral("/api/me")));
     QVERIFY(error);
     QCOMPARE(error->status, 0);
@@ -687,14 +680,9 @@ void TestHttp::readsCancelledAsTheirRequestFails()
 {
     QFETCH(int, reads);
     QTest::failOnWarning(QRegularExpression(QStringLiteral("must only be called once")));
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost));
-    const quint16 port = probe.serverPort();
-    probe.close();
-
     HttpFixture f;
     QVERIFY(f.start());
-    f.pointAt(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    QVERIFY(f.pointAtNobody());
     std::vector<Task<JObj>> tasks;
     int told = 0;
     OnRequestFailed cancelling([&] {
