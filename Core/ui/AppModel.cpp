@@ -279,11 +279,12 @@ void AppModel::closeDown(std::chrono::milliseconds timeout, std::function<void(b
     {
         std::function<void(bool)> ended;
         std::function<void()> look;
-        QTimer limit;
+        QPointer<QTimer> limit; // the model's child
 
         void answer(bool done)
         {
-            limit.stop();
+            if (limit)
+                limit->deleteLater();
             look = {};
             if (ended)
                 std::exchange(ended, {})(done);
@@ -291,6 +292,7 @@ void AppModel::closeDown(std::chrono::milliseconds timeout, std::function<void(b
     };
     auto wait = std::make_shared<Wait>();
     wait->ended = std::move(ended);
+    wait->limit = new QTimer(this);
     const std::weak_ptr<Wait> weak = wait;
     // Looks at the work whenever a part of it has ended, and asks each part still
     // running to say when it has: the stores' ends may let go of more.
@@ -323,12 +325,12 @@ void AppModel::closeDown(std::chrono::milliseconds timeout, std::function<void(b
         if (!running)
             w->answer(true);
     };
-    wait->limit.setSingleShot(true);
-    connect(&wait->limit, &QTimer::timeout, this, [weak] {
+    wait->limit->setSingleShot(true);
+    connect(wait->limit, &QTimer::timeout, this, [weak] {
         if (const std::shared_ptr<Wait> w = weak.lock())
             w->answer(false);
     });
-    wait->limit.start(timeout);
+    wait->limit->start(timeout);
     QMetaObject::invokeMethod(
         this,
         [wait] {

@@ -123,10 +123,12 @@ void PelvoDesktopApp::leave()
     // No window takes input any more, and none comes back (showWindow()).
     for (QWidget *w : QApplication::topLevelWidgets())
         w->hide();
-    app.closeDown(QUIT_WAIT, [this](bool) {
-        loopEnding = true;
-        if (ended)
-            ended();
+    app.closeDown(QUIT_WAIT, [self = QPointer<PelvoDesktopApp>(this)](bool) {
+        if (!self)
+            return;
+        self->loopEnding = true;
+        if (self->ended)
+            self->ended();
     });
 }
 

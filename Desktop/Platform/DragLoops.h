@@ -15,9 +15,9 @@
 // from it, or from a widget under it, is on the stack is kept instead: the drag
 // is cancelled (its loop returns once control is back in it), and the object is
 // deleted once the drag's loop, and the handler of the user's press or move that
-// started it, have returned. Whoever let the object go has hidden it already;
-// nothing else of it changes meanwhile. An object deleted at once (delete) is
-// not covered: a page is never deleted so.
+// started it, have returned. Nothing else of it changes meanwhile (Kit::dispose
+// and the file panels hide what they let go). An object deleted at once (delete)
+// is not covered: a page is never deleted so.
 //
 //     DragLoops::watch(); // once, before the first window takes input
 //     ...
