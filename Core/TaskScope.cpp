@@ -9,11 +9,31 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace {
 
 // What was let go and has not ended yet: tasks of released scopes, retired owners.
 int letGoCount = 0;
+// Who waits for none of it to be left (whenNoneLetGo).
+std::vector<std::function<void()>> noneLetGoWaiters;
+
+// Calls the waiters from the event loop once nothing let go is left: never from
+// inside a task's end.
+void lookAtLetGo()
+{
+    if (letGoCount > 0 || noneLetGoWaiters.empty())
+        return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            if (letGoCount > 0)
+                return;
+            for (const std::function<void()> &fn : std::exchange(noneLetGoWaiters, {}))
+                fn();
+        },
+        Qt::QueuedConnection);
+}
 
 } // namespace
 
@@ -32,8 +52,10 @@ struct TaskScope::Watch : std::enable_shared_from_this<Watch>
     // scope's next start, which may never come.
     void ended()
     {
-        if (released)
+        if (released) {
             --letGoCount;
+            lookAtLetGo();
+        }
         post();
     }
 
@@ -239,6 +261,12 @@ int TaskScope::letGo()
     return letGoCount;
 }
 
+void TaskScope::whenNoneLetGo(std::function<void()> fn)
+{
+    noneLetGoWaiters.push_back(std::move(fn));
+    lookAtLetGo();
+}
+
 bool TaskScope::drainLetGo(std::chrono::milliseconds timeout)
 {
     const bool ended = turnUntil([] { return letGoCount == 0; }, timeout);
@@ -270,5 +298,6 @@ void retire(QObject *owner, TaskScope &tasks)
     tasks.whenIdle([owner] {
         --letGoCount;
         delete owner;
+        lookAtLetGo();
     });
 }

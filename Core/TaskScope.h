@@ -43,8 +43,9 @@ QT_END_NAMESPACE
 //   view after every await, touching nothing of it once it is gone.
 //
 // What was let go (the tasks of released scopes, retired owners) is still counted
-// until it ends: letGo() tells how much, and drainLetGo() waits for it, for the
-// explicit shutdown of what those tasks use (AppModel::shutdown(), test fixtures).
+// until it ends: letGo() tells how much, whenNoneLetGo() tells when none is left,
+// and drainLetGo() waits for it, for the explicit shutdown of what those tasks use
+// (AppModel::shutdown(), test fixtures).
 //
 // A failure other than cancellation is written to the log (as for Async::spawn), since
 // no one awaits a task of the scope. Main thread only.
@@ -122,6 +123,9 @@ public:
 
     // The tasks of released scopes and the retired owners that have not yet ended.
     static int letGo();
+    // Calls fn once, from the event loop, as soon as nothing let go is left (at the
+    // next turn of the loop when nothing is now).
+    static void whenNoneLetGo(std::function<void()> fn);
     // Runs the event loop until nothing let go is left (true), or the time is up.
     static bool drainLetGo(std::chrono::milliseconds timeout = std::chrono::seconds(30));
 

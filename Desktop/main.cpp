@@ -64,6 +64,7 @@ int main(int argc, char *argv[])
 
     PelvoDesktopApp pelvo(launch);
     QObject::connect(&instance, &SingleInstance::received, &pelvo, &PelvoDesktopApp::handOver);
+    QObject::connect(&pelvo, &PelvoDesktopApp::leaving, &instance, &SingleInstance::stopListening);
     pelvo.finishLaunching();
     return qapp.exec();
 }

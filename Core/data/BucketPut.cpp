@@ -3,6 +3,7 @@
 #include "Core/AwaitSignal.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/Cookies.h"
+#include "Core/data/ReplyOwner.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,7 +184,7 @@ Task<void> put(QString url, QString file, qint64 from, std::function<void(qint64
                          if (progress && !r->isFinished() && sent > 0)
                              progress(start + sent);
                      });
-    const CancelRegistration abort = Async::onCancel([r = reply.get()] { r->abort(); });
+    const CancelRegistration abort = Async::onCancel([r = reply.get()] { ReplyOwner::cut(r); });
     co_await Async::awaitFinished(reply.get());
     reply->disconnect();
     Async::checkCancelled();

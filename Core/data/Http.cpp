@@ -412,7 +412,7 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
     idle.setInterval(timeout);
     QObject::connect(&idle, &QTimer::timeout, reply, [&timedOut, reply] {
         timedOut = true;
-        reply->abort();
+        ReplyOwner::cut(reply);
     });
     QObject::connect(reply, &QNetworkReply::downloadProgress, &idle, [&idle] { idle.start(); });
     QObject::connect(reply, &QNetworkReply::uploadProgress, &idle, [&idle] { idle.start(); });
@@ -431,7 +431,7 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
     deadline.setInterval(call.deadline);
     QObject::connect(&deadline, &QTimer::timeout, reply, [&expired, reply] {
         expired = true;
-        reply->abort();
+        ReplyOwner::cut(reply);
     });
     deadline.start();
 
@@ -443,24 +443,25 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (!overCap && length.isValid() && length.toLongLong() > maxBytes) {
             overCap = true;
-            reply->abort();
+            ReplyOwner::cut(reply);
         }
     });
     QObject::connect(reply, &QNetworkReply::readyRead, &idle, [&overCap, reply, maxBytes] {
         if (!overCap && reply->bytesAvailable() > maxBytes) {
             overCap = true;
-            reply->abort();
+            ReplyOwner::cut(reply);
         }
     });
 
     // A write is not aborted on cancellation: its answer is awaited and its
     // cookies taken. A read is, once no joined read waits for it either.
     CancelRegistration abandon;
+    const auto abandoned = std::make_shared<bool>(false);
     if (read) {
-        abandon = Async::onCancel([read, reply = QPointer<QNetworkReply>(reply)] {
-            read->abandon([reply] {
-                if (reply)
-                    reply->abort();
+        abandon = Async::onCancel([read, abandoned, reply = QPointer<QNetworkReply>(reply)] {
+            read->abandon([abandoned, reply] {
+                *abandoned = true;
+                ReplyOwner::cut(reply);
             });
         });
     }
@@ -479,6 +480,8 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
     owner.taken();
     if (life.expired())
         throw CancelledError(); // the transport has gone; nothing of it may be touched
+    if (*abandoned)
+        throw CancelledError(); // whatever the reply's end: nobody waits for it
     idle.stop();
     deadline.stop();
     // A write of change() that went out and got no whole answer may have been
@@ -493,8 +496,6 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
         throw unknown ? outcomeUnknown() : noConnection();
     if (overCap)
         throw tooLarge();
-    if (reply->error() == QNetworkReply::OperationCanceledError && !timedOut && !expired)
-        throw CancelledError(); // aborted above
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || !isHttpLevel(reply->error()))

@@ -31,6 +31,12 @@ void ReplyOwner::taken()
         replies.fetch_sub(1, std::memory_order_relaxed);
 }
 
+void ReplyOwner::cut(QNetworkReply *reply)
+{
+    if (reply && reply->isRunning() && reply->error() == QNetworkReply::NoError)
+        reply->abort();
+}
+
 qsizetype Http::repliesInFlight()
 {
     return replies.load(std::memory_order_relaxed);

@@ -24,6 +24,12 @@ public:
     // The reply's end has reached the main thread; once.
     void taken();
 
+    // Ends a reply still on its way, once. One that has failed already (the server
+    // refused or dropped the connection) tells its end at a later turn of the event
+    // loop; ended again in between, it would tell its failure twice, which the
+    // network layer refuses with a warning.
+    static void cut(QNetworkReply *reply);
+
     QPointer<QNetworkReply> reply;
 
 private:

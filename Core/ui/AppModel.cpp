@@ -45,6 +45,8 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QMetaObject>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -243,7 +245,7 @@ AppChanges &AppChanges::of(const AppModel &app)
     return *app.changes_;
 }
 
-bool AppModel::shutdown(std::chrono::milliseconds timeout)
+void AppModel::closeAll()
 {
     closing = true;
     changes_->close();
@@ -254,6 +256,11 @@ bool AppModel::shutdown(std::chrono::milliseconds timeout)
     tasks.close();
     for (FeatureStore *store : stores_->all())
         store->closeTasks();
+}
+
+bool AppModel::shutdown(std::chrono::milliseconds timeout)
+{
+    closeAll();
     QDeadlineTimer deadline(timeout);
     const auto left = [&deadline] { return std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime())); };
     bool ended = TaskScope::drainLetGo(left());
@@ -263,6 +270,74 @@ bool AppModel::shutdown(std::chrono::milliseconds timeout)
     // The stores' ends may have let go of more.
     ended = TaskScope::drainLetGo(left()) && ended;
     return ended;
+}
+
+void AppModel::closeDown(std::chrono::milliseconds timeout, std::function<void(bool ended)> ended)
+{
+    closeAll();
+    struct Wait
+    {
+        std::function<void(bool)> ended;
+        std::function<void()> look;
+        QPointer<QTimer> limit; // the model's child
+
+        void answer(bool done)
+        {
+            if (limit)
+                limit->deleteLater();
+            look = {};
+            if (ended)
+                std::exchange(ended, {})(done);
+        }
+    };
+    auto wait = std::make_shared<Wait>();
+    wait->ended = std::move(ended);
+    wait->limit = new QTimer(this);
+    const std::weak_ptr<Wait> weak = wait;
+    // Looks at the work whenever a part of it has ended, and asks each part still
+    // running to say when it has: the stores' ends may let go of more.
+    wait->look = [self = QPointer<AppModel>(this), weak] {
+        const std::shared_ptr<Wait> w = weak.lock();
+        if (!w || !self) {
+            if (w)
+                w->answer(false);
+            return;
+        }
+        const auto again = [w] {
+            if (w->look)
+                w->look();
+        };
+        bool running = false;
+        if (TaskScope::letGo() > 0) {
+            running = true;
+            TaskScope::whenNoneLetGo(again);
+        }
+        if (self->tasks.running() > 0) {
+            running = true;
+            self->tasks.whenIdle(again);
+        }
+        for (FeatureStore *store : self->stores_->all()) {
+            if (store->runningTasks() > 0) {
+                running = true;
+                store->whenTasksEnd(again);
+            }
+        }
+        if (!running)
+            w->answer(true);
+    };
+    wait->limit->setSingleShot(true);
+    connect(wait->limit, &QTimer::timeout, this, [weak] {
+        if (const std::shared_ptr<Wait> w = weak.lock())
+            w->answer(false);
+    });
+    wait->limit->start(timeout);
+    QMetaObject::invokeMethod(
+        this,
+        [wait] {
+            if (wait->look)
+                wait->look();
+        },
+        Qt::QueuedConnection);
 }
 
 

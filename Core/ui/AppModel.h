@@ -78,9 +78,10 @@ class UserDefaults;
 // Every task the store starts runs on the main thread under the task layer
 // (Core/Task.h), in a TaskScope: the loaders and loops in named slots, cancelled
 // when a newer one starts or when the business or phase they belong to ends; the
-// others loose. shutdown() (run at quit, and by tests before they destroy the
-// store) cancels the tasks of the model and of every feature store and waits for
-// them and for the work screens let go (TaskScope); the destructor never waits. Sleeps use Clock::current(), so a FakeClock drives the
+// others loose. shutdown() (run by tests before they destroy the store) and
+// closeDown() (at quit) cancel the tasks of the model and of every feature store
+// and wait for them and for the work screens let go (TaskScope); the destructor
+// never waits. Sleeps use Clock::current(), so a FakeClock drives the
 // timers; instants compared with server time stamps come from the wall clock,
 // which setWallClock() replaces.
 class AppModel : public QObject, private GravePrompter
@@ -132,6 +133,10 @@ public:
     // go (retired models, released tasks: TaskScope), have ended, or the time is up
     // (false then). Refuses new work from then on. Never from a destructor.
     bool shutdown(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    // shutdown() for the program's quit, which runs no loop of its own: the same
+    // cancelling, then `ended` is called from the event loop once that work has
+    // ended (true) or the time is up (false), whichever comes first.
+    void closeDown(std::chrono::milliseconds timeout, std::function<void(bool ended)> ended);
     AppModel(const AppModel &) = delete;
     AppModel &operator=(const AppModel &) = delete;
 
@@ -570,6 +575,8 @@ private:
     Task<void> carryGuide(QString text);
     // Empties every feature store.
     void forgetStores();
+    // shutdown()'s and closeDown()'s first step: cancels every task and refuses new work.
+    void closeAll();
     // Prompts: the guarded retry's window, through the three prompt fields.
     void show(GraveStep step, std::shared_ptr<StepAsk> ask) override;
     void hide(GraveStep step, const std::shared_ptr<StepAsk> &ask) override;

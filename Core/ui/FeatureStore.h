@@ -33,9 +33,10 @@ class AppModel;
 // the loads of the business that was open and empties what it holds of it (and
 // of the user), so that nothing of one business shows in another.
 //
-// Every task of the store runs in its own scope. AppModel::shutdown() closes the
-// scopes of all its stores before it waits for any of them, so that a task
-// cancelled late still finds the whole model in place; their destructors never wait.
+// Every task of the store runs in its own scope. AppModel::shutdown() and
+// closeDown() close the scopes of all its stores before they wait for any of them,
+// so that a task cancelled late still finds the whole model in place; their
+// destructors never wait.
 class FeatureStore : public QObject
 {
     Q_OBJECT
@@ -46,6 +47,9 @@ public:
 
     void closeTasks() { tasks.close(); }
     bool joinTasks(std::chrono::milliseconds timeout) { return tasks.join(timeout); }
+    int runningTasks() const { return tasks.running(); }
+    // Calls fn from the event loop once no task of the store runs.
+    void whenTasksEnd(std::function<void()> fn) { tasks.whenIdle(std::move(fn)); }
 
     // Forgets what the store holds of the open business and the user.
     virtual void forget() = 0;

@@ -12,6 +12,7 @@
 #include "Desktop/Components/MToast.h"
 #include "Desktop/Components/TypeScale.h"
 #include "Desktop/Icons/MLogo.h"
+#include "Desktop/Platform/DragLoops.h"
 #include "Desktop/Style/Palette.h"
 #include "Desktop/Docs/RowActs/MRowSheets.h"
 #include "Desktop/Style/RubikFont.h"
@@ -48,6 +49,9 @@ MRoot::MRoot(AppModel &model, MRouter &r, QWidget *parent)
     : QWidget(parent), openBrowser([](const QUrl &url) { WebOpen::browse(url); }), app(model),
       router(r), lastBusiness(businessIdOf(model))
 {
+    // Every page lives under the root: one that goes inside a drag from it stays
+    // until the drag's loop has returned.
+    DragLoops::watch();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(RubikFont::ctFont(BASE_FONT, 400));
     applyLang();

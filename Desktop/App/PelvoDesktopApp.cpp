@@ -28,8 +28,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QWidget>
 
 namespace {
 // The start-up must have run before the model is first touched.
@@ -82,10 +84,11 @@ PelvoDesktopApp::PelvoDesktopApp(Launch l, QObject *parent)
     };
     trayShown = [] { return Background::menuBarOn() && Background::shared().status() != nullptr; };
     build();
-    // At quit the store's work, and what screens let go, ends while the event
-    // loop still runs, for a short while at most: never from a destructor.
+    // A loop ended without a quit still cancels what runs, waiting for none of it:
+    // never from a destructor.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-        app.shutdown(QUIT_WAIT);
+        if (!loopEnding)
+            app.shutdown(std::chrono::milliseconds(0));
     });
 }
 
@@ -101,9 +104,40 @@ PelvoDesktopApp::~PelvoDesktopApp()
     delete mainWindow;
 }
 
+bool PelvoDesktopApp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == qApp && event->type() == QEvent::Quit && !loopEnding) {
+        event->ignore(); // not yet: leave() quits once the work has ended
+        leave();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PelvoDesktopApp::leave()
+{
+    if (goingAway)
+        return;
+    goingAway = true;
+    Q_EMIT leaving();
+    // No window takes input any more, and none comes back (showWindow()).
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->hide();
+    app.closeDown(QUIT_WAIT, [self = QPointer<PelvoDesktopApp>(this)](bool) {
+        if (!self)
+            return;
+        self->loopEnding = true;
+        if (self->ended)
+            self->ended();
+    });
+}
+
 void PelvoDesktopApp::build()
 {
-    quit = [] { QCoreApplication::quit(); };
+    quit = [this] { leave(); };
+    ended = [] { QCoreApplication::quit(); };
+    // Every quit of the application comes through leave() (eventFilter above).
+    qApp->installEventFilter(this);
     mainWindow = new MMainWindow;
     rootView = new MRoot(app, router, mainWindow);
     mainWindow->setCentralWidget(rootView);
@@ -209,6 +243,8 @@ void PelvoDesktopApp::finishLaunching()
 
 void PelvoDesktopApp::handOver(const QStringList &items)
 {
+    if (goingAway)
+        return;
     if (items.isEmpty()) {
         showWindow();
         return;
@@ -219,6 +255,8 @@ void PelvoDesktopApp::handOver(const QStringList &items)
 
 void PelvoDesktopApp::openLink(const QString &item)
 {
+    if (goingAway)
+        return;
     const auto link = IncomingLink::parse(item);
     if (!link)
         return;
@@ -232,7 +270,7 @@ void PelvoDesktopApp::openLink(const QString &item)
 
 void PelvoDesktopApp::showWindow()
 {
-    if (!mainWindow)
+    if (!mainWindow || goingAway)
         return;
     if (mainWindow->isMinimized())
         mainWindow->showNormal();

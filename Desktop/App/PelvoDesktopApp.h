@@ -28,6 +28,13 @@ class QMenuBar;
 // when the tray agent keeps the program reachable; without a tray it opens the
 // window as usual. Closing the last window ends the program unless the tray
 // agent is on and shown.
+//
+// The program ends through leave(), whoever asks: its menu, its last window, or
+// the desktop (a log-out quits the application, and the program holds that quit
+// until leave() is done). Its windows go at once and it takes no link, item or
+// input any more; the work still on its way (a write's answer, what screens let
+// go) is given QUIT_WAIT to end while the event loop runs on, in no loop of its
+// own; then the event loop ends.
 class PelvoDesktopApp : public QObject
 {
     Q_OBJECT
@@ -62,6 +69,9 @@ public:
     // the router (the tray agent's navigator).
     static void goTo(MRouter &router, WindowPlace place, const QString &id);
 
+    // Ends the program, once (see above); `ended` is its last step.
+    void leave();
+
     // Items from a later launch: none asks for the window.
     void handOver(const QStringList &items);
     void openLink(const QString &item);
@@ -79,8 +89,17 @@ public:
 
     // The tray agent is on and shown; tests replace it.
     std::function<bool()> trayShown;
-    // Ends the program; tests replace it.
+    // Ends the program (the program's: leave()); tests replace it.
     std::function<void()> quit;
+    // Ends the event loop, once leave() has let the work end; tests replace it.
+    std::function<void()> ended;
+
+Q_SIGNALS:
+    // The program is ending: from now on no later launch is to hand items over.
+    void leaving();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();
@@ -94,6 +113,8 @@ private:
     Launch launch;
     bool program;
     PelvoLinks incoming;
+    bool goingAway = false;  // leave() has begun
+    bool loopEnding = false; // leave() is done: the application's quit goes through
     MMainWindow *mainWindow = nullptr;
     MRoot *rootView = nullptr;
     PelvoCommands *menus = nullptr;

@@ -4,6 +4,7 @@
 #include "Core/data/Csv.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Desktop/Platform/DragLoops.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,7 +65,8 @@ QList<QWidget *> ownLoops(QFileDialog *panel)
 // Takes the panel off the screen and deletes it once none of its own loops is on
 // the stack: deleted inside one (the box a typed name brought up, say), it would
 // free that box under the call still running it. The loops are ended here; each
-// returns when control is back in it, and the panel goes on the turn after.
+// returns when control is back in it, and the panel goes on the turn after. A drag
+// from its file list is one too, which the drags' watch ends and waits for.
 void letGo(QFileDialog *panel)
 {
     panel->hide();
@@ -87,6 +89,7 @@ void letGo(QFileDialog *panel)
 void openPanel(QFileDialog *panel, QObject *asker, std::function<void(const QStringList &)> chosen)
 {
     Q_ASSERT(asker);
+    DragLoops::watch();
     panel->setWindowModality(Qt::WindowModal);
     const QPointer<QObject> from(asker);
     auto answered = std::make_shared<QMetaObject::Connection>();

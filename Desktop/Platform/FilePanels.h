@@ -23,8 +23,9 @@ class Task;
 // or a sign-out) takes its panel off the screen and hears nothing, and a save
 // panel it leaves writes nothing. Qt itself runs loops inside an open panel (the
 // box that says a typed name is no file, the one that asks before replacing a
-// file, the file list's menu): a panel is deleted only once none of them is on
-// the stack, whether it was answered or its asker went. Every file saved where
+// file, the file list's menu, a drag of one of its files): a panel is deleted
+// only once none of them is on the stack, whether it was answered or its asker
+// went (a drag's through DragLoops). Every file saved where
 // the user chooses goes through save(), which itself tells the user when the
 // write failed; the callers report only success.
 namespace FilePanels {

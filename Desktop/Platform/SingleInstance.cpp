@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -253,6 +254,12 @@ SingleInstance::Role SingleInstance::claim(const QStringList &items, int patienc
             return current = Role::busy;
         QThread::msleep(ulong(std::min<qint64>(LOOK_AGAIN_MS, std::max<qint64>(deadline.remainingTime(), 1))));
     }
+}
+
+void SingleInstance::stopListening()
+{
+    // Its connections go with it, unanswered: their launches take over later.
+    delete std::exchange(server, nullptr); // removes the socket file
 }
 
 bool SingleInstance::listen()

@@ -90,6 +90,10 @@ public:
     // again.
     Role claim(const QStringList &items, int patienceMs = PATIENCE_MS);
     Role role() const { return current; }
+    // Takes no hand-off any more (the program is ending): the socket goes, and a
+    // later launch waits, up to its patience, for the lock, which goes with this
+    // process, and then runs as the instance itself. The lock is kept to the end.
+    void stopListening();
     // Of a hand-off's items, those not passed: each too long for a message.
     int leftOut() const { return dropped; }
     QString socketPath() const;

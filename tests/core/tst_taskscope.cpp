@@ -409,6 +409,48 @@ private Q_SLOTS:
         QCOMPARE(TaskScope::letGo(), 0);
     }
 
+    // Told from the event loop, once, when the last of what was let go ends, both
+    // a released scope's task and a retired model; at once (a turn later) when
+    // nothing is let go.
+    void whenNoneLetGoTellsOnceFromTheEventLoop()
+    {
+        int calls = 0;
+        TaskScope::whenNoneLetGo([&calls] { ++calls; });
+        QCOMPARE(calls, 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(calls, 1);
+
+        struct Model : QObject
+        {
+            TaskScope tasks;
+            TaskScope &taskScope() { return tasks; }
+        };
+        Gate scopeGate, modelGate;
+        QStringList log;
+        {
+            TaskScope scope;
+            scope.start([&] { return job(&scopeGate, &log, "released", Gate::HoldOn); });
+            scope.release();
+        }
+        auto *model = new Model;
+        model->tasks.start([&] { return job(&modelGate, &log, "retired", Gate::HoldOn); });
+        ModelPtr<Model> held(model);
+        held.reset();
+        QCOMPARE(TaskScope::letGo(), 2);
+        TaskScope::whenNoneLetGo([&calls] { ++calls; });
+        scopeGate.open(1);
+        Async::drain();
+        QCoreApplication::processEvents();
+        QCOMPARE(calls, 1); // the model still runs
+        modelGate.open(2);
+        Async::drain();
+        QCOMPARE(calls, 1); // not from inside the task's end
+        QTRY_COMPARE(calls, 2);
+        QCOMPARE(TaskScope::letGo(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(calls, 2); // once
+    }
+
     void failuresAreLoggedCancellationsAreNot()
     {
         Gate gate;

@@ -11,6 +11,7 @@
 #include "tests/server/TestServer.h"
 
 #include <QElapsedTimer>
+#include <QTcpServer>
 #include <QTest>
 
 #include <exception>
@@ -46,6 +47,19 @@ struct HttpFixture
     }
 
     void pointAt(const QString &server) { prefs->setText(QStringLiteral("server"), server); }
+
+    // Points the store at a port of this machine nobody listens on: a server that
+    // is down refuses the connection.
+    bool pointAtNobody()
+    {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost))
+            return false;
+        const quint16 port = probe.serverPort();
+        probe.close();
+        pointAt(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        return true;
+    }
 };
 
 inline JObj parsed(const char *json)

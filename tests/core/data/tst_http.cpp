@@ -11,7 +11,9 @@
 #include "Core/data/I18n.h"
 
 #include <QJsonObject>
-#include <QTcpServer>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QSet>
 
 using namespace std::chrono_literals;
 
@@ -42,6 +44,8 @@ private Q_SLOTS:
     void cancelledBeforeSending();
     void cancelledReads_data();
     void cancelledReads();
+    void readsCancelledAsTheirRequestFails_data();
+    void readsCancelledAsTheirRequestFails();
     void cancelledWriteStillTakesCookies();
     void transportFailureWhileCancelledIsReported();
     void unauthenticatedClearsFirstThenCallsHandler();
@@ -466,15 +470,9 @@ void TestHttp::transportFailures()
 
 void TestHttp::refusedConnection()
 {
-    // A port nobody listens on.
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost));
-    const quint16 port = probe.serverPort();
-    probe.close();
-
     HttpFixture f;
     QVERIFY(f.start());
-    f.pointAt(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    QVERIFY(f.pointAtNobody());
     const auto error = apiError(f.http->get(QStringLiteral("/api/me")));
     QVERIFY(error);
     QCOMPARE(error->status, 0);
@@ -633,6 +631,72 @@ void TestHttp::cancelledReads()
     QCOMPARE(f.server.requestCount(), 1);
     QCOMPARE(f.store->trustCookie(), std::optional<QString>(QStringLiteral("x_trust=t")));
     QCOMPARE(f.http->cache().paths(), QStringList{"/api/items"});
+}
+
+namespace {
+
+// Runs `then` inside the telling of each request's failure, before the reply tells
+// its end at a later turn: the turn in which a page that goes (a business switch,
+// a closed tab) cancels the reads it was waiting for. The replies are Qt's own:
+// they are met as their first queued call comes in from the network layer's thread.
+class OnRequestFailed : public QObject
+{
+public:
+    explicit OnRequestFailed(std::function<void()> then) : then(std::move(then))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *reply = event->type() == QEvent::MetaCall ? qobject_cast<QNetworkReply *>(watched) : nullptr;
+        if (reply && !met.contains(reply)) {
+            met.insert(reply);
+            connect(reply, &QNetworkReply::errorOccurred, this, [this] { then(); });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then;
+    QSet<QObject *> met;
+};
+
+} // namespace
+
+// The server is down; the reads waiting for its refused connection are cancelled
+// as the refusal is told. The request ends once (the network layer warns when a
+// reply's failure is told twice), and each read ends as cancelled, never as a
+// failure nobody waits for any more.
+void TestHttp::readsCancelledAsTheirRequestFails_data()
+{
+    QTest::addColumn<int>("reads"); // identical reads: the first sends, the others join
+    QTest::newRow("alone") << 1;
+    QTest::newRow("with a joined read") << 2;
+}
+
+void TestHttp::readsCancelledAsTheirRequestFails()
+{
+    QFETCH(int, reads);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("must only be called once")));
+    HttpFixture f;
+    QVERIFY(f.start());
+    QVERIFY(f.pointAtNobody());
+    std::vector<Task<JObj>> tasks;
+    int told = 0;
+    OnRequestFailed cancelling([&] {
+        ++told;
+        for (Task<JObj> &task : tasks)
+            task.cancel();
+    });
+    for (int i = 0; i < reads; ++i)
+        tasks.push_back(f.http->get(QStringLiteral("/api/me")));
+    QTRY_VERIFY(std::all_of(tasks.begin(), tasks.end(), [](const Task<JObj> &t) { return t.isDone(); }));
+    QCOMPARE(told, 1);
+    for (Task<JObj> &task : tasks)
+        QVERIFY(failsWith<CancelledError>(std::move(task)));
+    QVERIFY(!f.http->cache().isInflight(QStringLiteral("/api/me")));
 }
 
 void TestHttp::cancelledWriteStillTakesCookies()

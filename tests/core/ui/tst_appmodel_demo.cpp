@@ -20,6 +20,8 @@
 #include <QPointer>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <chrono>
+#include <optional>
 #include <stdexcept>
 
 using namespace ModelTest;
@@ -93,7 +95,9 @@ private Q_SLOTS:
     void nothingOfOneBusinessInAnother_data();
     void nothingOfOneBusinessInAnother();
     void restartWithSessionOpensBusiness();
+    void handedWorkEndsWhileTheStoresAreWhole_data();
     void handedWorkEndsWhileTheStoresAreWhole();
+    void closeDownAnswersAtItsLimit();
     void browserSignInReturnsAfterRestart_data();
     void browserSignInReturnsAfterRestart();
 };
@@ -327,8 +331,18 @@ void TestAppModelDemo::restartWithSessionOpensBusiness()
 // The program ends while a screen's retired model still has its loads on the
 // wire: the store's shutdown ends that work while every store it may touch is
 // whole, and the model goes with it; a child of the store goes before the stores.
+// The same through the program's quit (closeDown), whose wait runs no loop of its
+// own: it answers from the event loop once the work has ended.
+void TestAppModelDemo::handedWorkEndsWhileTheStoresAreWhole_data()
+{
+    QTest::addColumn<bool>("quit");
+    QTest::newRow("shutdown") << false;
+    QTest::newRow("the program's quit") << true;
+}
+
 void TestAppModelDemo::handedWorkEndsWhileTheStoresAreWhole()
 {
+    QFETCH(bool, quit);
     Fixture f;
     QVERIFY(f.startDemo());
     int ended = 0;
@@ -344,13 +358,47 @@ void TestAppModelDemo::handedWorkEndsWhileTheStoresAreWhole()
             QVERIFY(home->loading());
         }
         QVERIFY(home); // retired, its loads not yet ended
-        QVERIFY(m.shutdown());
+        if (quit) {
+            std::optional<bool> told;
+            m.closeDown(std::chrono::milliseconds(Hang::MS), [&told](bool ended) { told = ended; });
+            QVERIFY(!told);
+            QVERIFY(until([&] { return told.has_value(); }));
+            QVERIFY(*told);
+        } else {
+            QVERIFY(m.shutdown());
+        }
         QVERIFY(!home);
         QCOMPARE(TaskScope::letGo(), 0);
         new HandedWork(m, ended);
     }
     f.model.reset();
     QCOMPARE(ended, 1);
+}
+
+// The program's quit gives the work on its way its time and no more: a write the
+// server holds has the quit told that it did not end, at the time given.
+void TestAppModelDemo::closeDownAnswersAtItsLimit()
+{
+    Fixture f;
+    QVERIFY(f.startDemo());
+    AppModel &m = f.make();
+    QCOMPARE(outcomeOf(m.demoLogin()), QString());
+    QVERIFY(until([&] { return m.phase() == Phase::ready; }));
+    QVERIFY(f.server.waitForIdle());
+    f.server.queue("POST", "/api/held", {ScriptedReply::never()});
+    m.detached([http = f.http.get()]() -> Task<void> {
+        auto writing = http->post(QStringLiteral("/api/held"));
+        co_await std::move(writing);
+    });
+    QVERIFY(until([&] { return !f.server.requestsTo("POST", "/api/held").isEmpty(); }));
+    std::optional<bool> told;
+    m.closeDown(std::chrono::milliseconds(1), [&told](bool ended) { told = ended; });
+    QVERIFY(until([&] { return told.has_value(); }));
+    QVERIFY(!*told);
+    // Answered late, the write still ends; nothing is told again.
+    QVERIFY(f.server.respond(f.server.requestsTo("POST", "/api/held").constFirst().index, ScriptedReply::json(200, "{}")));
+    QVERIFY(m.shutdown());
+    QVERIFY(!*told);
 }
 
 void TestAppModelDemo::browserSignInReturnsAfterRestart_data()

@@ -7,7 +7,9 @@
 #include "Desktop/Screens/MScreen.h"
 #include "desktop/AppTestSupport.h"
 #include "tests/TestMain.h"
+#include "tests/server/TestServer.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -180,6 +182,70 @@ private Q_SLOTS:
         QCOMPARE(widget, QList<QUrl>{QUrl(QStringLiteral("mirul://widget/home"))});
         app.handOver({QStringLiteral("mirul://widget/due")});
         QCOMPARE(widget.size(), 2);
+    }
+
+    // The program quits, from its menu or as the desktop asks (a log-out), with a
+    // write on its way. The windows go at once and nothing comes in any more: no
+    // later launch's link, no window asked back. The write's answer is awaited
+    // while the event loop runs on, in no loop of the quit's own, and only then
+    // does the loop end.
+    void quittingMidWrite_data()
+    {
+        QTest::addColumn<bool>("desktop");
+        QTest::newRow("the menu's quit") << false;
+        QTest::newRow("the desktop's quit") << true;
+    }
+    void quittingMidWrite()
+    {
+        QFETCH(bool, desktop);
+        Fixture f;
+        AppModel *m = readyDemo(f);
+        QVERIFY(m);
+        MRouter router;
+        PelvoDesktopApp app(*m, router, {});
+        int ends = 0;
+        app.ended = [&] { ++ends; };
+        int leavings = 0;
+        connect(&app, &PelvoDesktopApp::leaving, this, [&] { ++leavings; });
+        QList<QUrl> widget;
+        app.links().widget = [&](const QUrl &u) { widget.append(u); };
+        app.finishLaunching();
+        QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+        QVERIFY(f.server.waitForIdle());
+
+        f.server.queue("POST", "/api/held", {ScriptedReply::never()});
+        m->detached([http = f.http.get()]() -> Task<void> {
+            auto writing = http->post(QStringLiteral("/api/held"));
+            co_await std::move(writing);
+        });
+        QVERIFY(f.server.waitForRequests(f.server.requestCount() + 1));
+        const int held = f.server.requestsTo("POST", "/api/held").constFirst().index;
+
+        if (desktop) {
+            QEvent quit(QEvent::Quit);
+            QVERIFY(QCoreApplication::sendEvent(qApp, &quit)); // held back
+            QVERIFY(!quit.isAccepted());
+        } else {
+            app.quit();
+        }
+        // At once, before any wait.
+        QCOMPARE(leavings, 1);
+        QVERIFY(!app.window()->isVisible());
+        QCOMPARE(ends, 0);
+        app.handOver({QStringLiteral("mirul://widget/due")});
+        app.handOver({});
+        app.showWindow();
+        QCoreApplication::processEvents();
+        QVERIFY(widget.isEmpty());
+        QVERIFY(!app.window()->isVisible());
+        QCOMPARE(ends, 0); // the write is still out
+
+        QVERIFY(f.server.respond(held, ScriptedReply::json(200, "{}")));
+        QVERIFY(until([&] { return ends == 1; }));
+        app.quit();
+        settle();
+        QCOMPARE(leavings, 1);
+        QCOMPARE(ends, 1);
     }
 };
 

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <future>
 #include <thread>
 #include <vector>
@@ -365,6 +366,33 @@ private Q_SLOTS:
         QVERIFY(TestServer::waitUntil([&] { return QFileInfo::exists(first.socketPath()); }));
         QCOMPARE(claimApart(folder, {QStringLiteral("mirul://widget/due")}), SingleInstance::Role::handed);
         QVERIFY(spy.size() == 1 || spy.wait(Hang::MS));
+    }
+
+    // An instance that is ending takes no hand-off: a later launch finds no socket
+    // (its file does not come back), waits while the lock is held, and a launch
+    // once the ending one has gone runs as the instance with its own items.
+    void endingInstanceTakesNoHandOff()
+    {
+        QTemporaryDir base;
+        const QString folder = base.filePath(QStringLiteral("pelvo"));
+        auto first = std::make_unique<SingleInstance>(folder);
+        QCOMPARE(first->claim({}), SingleInstance::Role::primary);
+        QSignalSpy spy(first.get(), &SingleInstance::received);
+        first->stopListening();
+        QVERIFY(!QFileInfo::exists(first->socketPath()));
+        QCOMPARE(SingleInstance::send(first->socketPath(), {QStringLiteral("mirul://widget/due")}),
+                 SingleInstance::Sent::refused);
+        {
+            // On this thread, so the first instance could make its file meanwhile.
+            SingleInstance second(folder);
+            QCOMPARE(second.claim({QStringLiteral("mirul://widget/due")}, 300), SingleInstance::Role::busy);
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(!QFileInfo::exists(first->socketPath()));
+        QCOMPARE(spy.size(), 0);
+        first.reset();
+        SingleInstance third(folder);
+        QCOMPARE(third.claim({QStringLiteral("mirul://widget/due")}, 300), SingleInstance::Role::primary);
     }
 
     // The socket file removed over and over while launches run: each one hands

@@ -1,30 +1,6 @@
 #!/usr/bin/env bash
-# Runs the test on an X server of its own (Xvfb, through Qt's xcb platform) and a
-# private session bus with no tray watcher on it: an X11 desktop whose tray is the
+# Runs the test on an X server of its own and a private session bus with no tray
+# watcher on it (tests/desktop/XServer.sh): an X11 desktop whose tray is the
 # XEmbed one, played by the test's own tray manager.
 set -euo pipefail
-scratch=$(mktemp -d)
-xvfb=""
-finish() {
-    if [ -n "$xvfb" ]; then
-        kill "$xvfb" 2>/dev/null || true
-        wait "$xvfb" 2>/dev/null || true
-    fi
-    rm -rf "$scratch"
-}
-trap finish EXIT
-export HOME="$scratch" XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/run"
-mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-# Xvfb takes a free display number and writes it on the pipe once it listens.
-mkfifo "$scratch/display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 800x600x24 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
-xvfb=$!
-if ! read -r -t 120 number <"$scratch/display"; then
-    echo "Xvfb did not start:" >&2
-    cat "$scratch/xvfb.log" >&2
-    exit 1
-fi
-export DISPLAY=":$number" QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
-dbus-run-session -- "$@"
+exec bash "$(dirname "${BASH_SOURCE[0]}")/../XServer.sh" "$@"
