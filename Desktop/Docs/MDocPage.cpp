@@ -75,6 +75,7 @@ MDocPage::MDocPage(AppModel &app, MRouter &router, const MScreen &screen, QWidge
     connect(&app, &AppModel::businessChanged, this, [this] { refreshPanel(); });
     connect(&app, &AppModel::catalogChanged, this, [this] { refreshPanel(); });
     connect(m.get(), &DocModel::attentionChanged, this, [this] { refreshPanel(); });
+    connect(m.get(), &DocModel::baseLeftChanged, this, [this] { refreshPanel(); });
     connect(m.get(), &DocModel::voidPdfChanged, this, &MDocPage::stateChanged);
     // The page may go before the draft is made: the router outlives it.
     connect(m.get(), &DocModel::draftMade, this,

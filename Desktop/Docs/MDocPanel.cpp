@@ -209,6 +209,8 @@ MDocPanel::MDocPanel(MDocPage &page, const DocDetail &detail, QWidget *parent)
     page.dockCard(col, col->count());
     if (QWidget *alloc = allocNote())
         col->addWidget(alloc);
+    if (QWidget *base = baseNote())
+        col->addWidget(base);
     if (QWidget *donation = donationNotice())
         col->addWidget(donation);
     if (const std::optional<MinusRef> pair = doc.minusPair(); pair && !doc.isImported()) {
@@ -338,6 +340,35 @@ QWidget *MDocPanel::allocNote()
         allocBtn->setSmall(true);
         card->box()->addSpacing(int(st.noteButtonGap));
         card->box()->addWidget(allocBtn, 0, Qt::AlignLeading);
+    }
+    return card;
+}
+
+QWidget *MDocPanel::baseNote()
+{
+    // The credit note takes back the whole of a document that still stands: the
+    // cancel that goes with it did not happen, and is offered here again.
+    const std::optional<Doc> &base = page.model().baseLeft();
+    if (!base)
+        return nullptr;
+    const DocPageStyle &st = docPageStyle();
+    auto *card = new PanelBox(W::c().soft, st.cardRadius, st.noteCardPad, int(st.noteGap), this);
+    auto *title = Kit::text(QStringLiteral("המסמך המקורי לא סומן כמבוטל"), {st.noteTitle, Type::SEMIBOLD}, W::c().ink,
+                            {.parent = card});
+    title->setMaxLines(0);
+    card->box()->addWidget(title);
+    auto *t = Kit::text(I18n::t(QStringLiteral("חשבונית הזיכוי מזכה את {0} במלואה, והיא עדיין פתוחה."),
+                                {I18n::t(base->typeName) + QStringLiteral(" | ") + DraftText::numberText(*base)}),
+                        {st.noteText, Type::REGULAR}, W::c().sub, {.verbatim = true, .parent = card});
+    t->setMaxLines(0);
+    card->box()->addWidget(t);
+    if (page.can(QStringLiteral("documents.draft"))) {
+        DocModel *m = &page.model();
+        cancelBaseBtn = new MBtn(QStringLiteral("סימון כמבוטל"), MBtnKind::grey, [m] { m->cancelBase(); }, card);
+        cancelBaseBtn->setSmall(true);
+        cancelBaseBtn->setEnabled(!m->busy());
+        card->box()->addSpacing(int(st.noteButtonGap));
+        card->box()->addWidget(cancelBaseBtn, 0, Qt::AlignLeading);
     }
     return card;
 }

@@ -33,6 +33,7 @@ public:
     MHandButton *monthlyButton() const { return monthlyBtn; }
     DocNoteBox *noteBox() const { return note; }
     MBtn *allocateButton() const { return allocBtn; }
+    MBtn *cancelBaseButton() const { return cancelBaseBtn; } // null without the offer
     MBtn *reportButton() const { return reportBtn; }
     MBtn *anonymousButton() const { return anonBtn; }
     // Every text the panel shows now, in order (translated as drawn).
@@ -41,6 +42,7 @@ public:
 private:
     QWidget *headerCard();
     QWidget *allocNote();
+    QWidget *baseNote();
     QWidget *donationNotice();
     QWidget *pairs();
     QWidget *items();
@@ -54,6 +56,7 @@ private:
     MHandButton *monthlyBtn = nullptr;
     DocNoteBox *note = nullptr;
     MBtn *allocBtn = nullptr;
+    MBtn *cancelBaseBtn = nullptr;
     MBtn *reportBtn = nullptr;
     MBtn *anonBtn = nullptr;
 };

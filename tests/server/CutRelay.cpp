@@ -63,9 +63,10 @@ QString CutRelay::baseUrl() const
     return u"http://127.0.0.1:" + QString::number(listener ? listener->serverPort() : 0);
 }
 
-void CutRelay::cutNextWrite(Cut how)
+void CutRelay::cutNextWrite(Cut how, QByteArray target)
 {
     arming = how;
+    armedTarget = std::move(target);
 }
 
 void CutRelay::accept()
@@ -113,7 +114,7 @@ void CutRelay::fromClient(Pipe &pipe)
         lines.append(words.size() >= 2 ? words.at(0) + ' ' + words.at(1) : line);
         lineConnections.append(pipe.id);
         const QByteArray method = words.value(0);
-        if (arming && method != "GET" && method != "HEAD") {
+        if (arming && method != "GET" && method != "HEAD" && words.value(1).startsWith(armedTarget)) {
             pipe.cutOnAnswer = arming;
             arming.reset();
         }

@@ -50,8 +50,9 @@ public:
     QString baseUrl() const; // "http://127.0.0.1:<port>", no final "/"
 
     // The answer of the next write is lost (see above); once, then the relay
-    // passes everything again.
-    void cutNextWrite(Cut how = Cut::close);
+    // passes everything again. With a target, the next write whose target (path
+    // and query) begins with it: the writes before it pass.
+    void cutNextWrite(Cut how = Cut::close, QByteArray target = {});
     // Still waiting for the write whose answer it is to lose.
     bool armed() const { return arming.has_value(); }
     // The answers lost so far.
@@ -74,6 +75,7 @@ private:
     QTcpServer *listener = nullptr;
     quint16 upstream = 0;
     std::optional<Cut> arming;
+    QByteArray armedTarget;
     int cutCount = 0;
     int accepted = 0;
     QList<QByteArray> lines;

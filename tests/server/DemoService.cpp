@@ -183,6 +183,7 @@ void DemoService::install(TestServer &server)
     // The list's arranged cases first, so the sheets' own documents keep their clients.
     docsList.install(server, *this, docs);
     links.install(server, *this, docs, drafts);
+    wireCreditCancel(server);
     designs.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     clients.install(server, *this, docs);
     expenseExtras.install(server, [this](const RecordedRequest &request) { return businessOf(request); });

@@ -249,6 +249,8 @@ private:
     // The law office's documents from before the run (its cases' issued ones), in its
     // list of documents: their pages open, and a credit note cancels them.
     void wireOffice(TestServer &server);
+    // The first business's tax documents, cancelled by the credit note issued for them.
+    void wireCreditCancel(TestServer &server);
     static void addInvoiceReceiptTypes(QJsonArray &types);
     static void addStudioTypes(QJsonArray &types);
     // The credit note, the same in every business that issues one.

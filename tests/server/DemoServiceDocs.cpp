@@ -119,6 +119,63 @@ void DemoService::wireOffice(TestServer &server)
     });
 }
 
+void DemoService::wireCreditCancel(TestServer &server)
+{
+    // A tax invoice (or an invoice-receipt) is cancelled by the credit note issued for
+    // it, whatever was paid of it, and names that note (a credit note named must be
+    // one that credits it); the same cancel again (its answer lost on the way) is
+    // answered as the first was. The other documents (a payment demand) are
+    // cancelled as the drafts cancel them.
+    const QString first = QString::fromLatin1(FIRST_BUSINESS);
+    server.also("POST", "/api/documents/*", [this, first](const RecordedRequest &r) -> std::optional<ScriptedReply> {
+        const QStringList p = QUrl::fromPercentEncoding(r.path()).mid(int(qstrlen("/api/documents/"))).split(u'/');
+        if (businessOf(r) != first || p.size() != 2 || p.at(1) != u"cancel")
+            return std::nullopt;
+        const QString id = p.at(0);
+        const auto held = [this, &first](const QString &which) -> std::optional<QJsonObject> {
+            for (const QJsonObject &d : docs.documentsOf(first)) {
+                if (d.value("id").toString() == which)
+                    return d;
+            }
+            return std::nullopt;
+        };
+        const std::optional<QJsonObject> d = held(id);
+        const QString type = d ? d->value("type").toString() : QString();
+        if (type != u"tax_invoice" && type != u"tax_receipt")
+            return std::nullopt;
+        const QString creditId = r.json().value("creditDocumentId").toString();
+        const std::optional<QJsonObject> credit = creditId.isEmpty() ? std::nullopt : held(creditId);
+        const auto credits = [&id](const QJsonObject &c) {
+            if (c.value("basedOnId").toString() == id)
+                return true;
+            const QJsonArray of = c.value("creditOf").toArray();
+            return std::any_of(of.begin(), of.end(), [&id](const QJsonValue &v) { return v.toObject().value("id").toString() == id; });
+        };
+        if (!creditId.isEmpty()
+            && (!credit || credit->value("type").toString() != u"credit_invoice"
+                || credit->value("status").toString() != u"issued" || !credits(*credit)))
+            return ScriptedReply::error(422, QStringLiteral("bad_credit"),
+                                        QStringLiteral("חשבונית הזיכוי אינה מזכה את המסמך הזה."));
+        const QString status = d->value("status").toString();
+        if (status == u"cancelled" && d->value("cancelDocId").toString() == creditId)
+            return ScriptedReply::json(200, QJsonObject{{"ok", true}});
+        if (status != u"issued")
+            return ScriptedReply::error(409, QStringLiteral("not_cancellable"), QStringLiteral("המסמך כבר בוטל."));
+        const auto cancel = [&creditId](QJsonObject &doc) {
+            doc.insert("status", "cancelled");
+            doc.insert("cancelDocId", creditId);
+        };
+        if (drafts.listed(first, id)) {
+            drafts.change(first, id, cancel);
+        } else {
+            QJsonObject changed = *d;
+            cancel(changed);
+            docs.put(first, changed);
+        }
+        return ScriptedReply::json(200, QJsonObject{{"ok", true}});
+    });
+}
+
 void DemoService::wireClients()
 {
     // The office's and the landlord's clients start as their cases and leases name them.

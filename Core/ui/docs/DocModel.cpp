@@ -14,6 +14,7 @@
 #include "Core/ui/ModelApi.h"
 #include "Core/ui/docs/DocRules.h"
 #include "Core/ui/docs/DocScreenLogic.h"
+#include "Core/ui/docs/DocStatus.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -97,6 +98,9 @@ Task<void> DocModel::reload()
     const Doc doc = read.doc;
     setDetail(std::move(read));
     setLoaded(true);
+    auto standing = standingBase(doc);
+    std::optional<Doc> base = co_await std::move(standing);
+    setBaseLeft(std::move(base));
     std::optional<Attention> entry;
     const auto &me = app.me();
     if (allocNoticeDue(doc) && me && me->permissions.contains(QStringLiteral("documents.view"))) {
@@ -116,6 +120,38 @@ Task<void> DocModel::reload()
         }
     }
     setAttention(std::move(entry));
+}
+
+Task<std::optional<Doc>> DocModel::standingBase(const Doc &credit)
+{
+    if (credit.type != u"credit_invoice" || credit.status != u"issued" || !credit.basedOnId || credit.creditOf.size() >= 2)
+        co_return std::nullopt;
+    DocDetail base;
+    try {
+        auto reading = apiOf<DocsApi>(app).document(*credit.basedOnId);
+        base = co_await std::move(reading);
+    } catch (const CancelledError &) {
+        throw;
+    } catch (...) {
+        co_return std::nullopt; // the next reading of the page asks again
+    }
+    if (base.doc.status != u"issued" || !creditCoversBase(credit.total.abs(), base.doc.total))
+        co_return std::nullopt;
+    co_return base.doc;
+}
+
+void DocModel::cancelBase()
+{
+    if (!baseLeft_)
+        return;
+    DocsApi *api = &apiOf<DocsApi>(app);
+    const QString base = baseLeft_->id;
+    const QString credit = id_;
+    act(std::nullopt, true, [api, base, credit]() -> Task<std::optional<QString>> {
+        auto cancelling = api->cancel(base, credit);
+        co_await std::move(cancelling);
+        co_return QStringLiteral("המסמך המקורי סומן כמבוטל");
+    });
 }
 
 void DocModel::loadOriginal(const Doc &doc)
@@ -439,6 +475,11 @@ void DocModel::setAllocResend(bool value)
 void DocModel::setAttention(std::optional<Attention> value)
 {
     assignChanged(*this, attention_, std::move(value), &DocModel::attentionChanged);
+}
+
+void DocModel::setBaseLeft(std::optional<Doc> value)
+{
+    assignChanged(*this, baseLeft_, std::move(value), &DocModel::baseLeftChanged);
 }
 
 void DocModel::setError(std::optional<QString> value)

@@ -66,6 +66,11 @@ public:
     const std::optional<QString> &realError() const { return realError_; }
     bool allocResend() const { return allocResend_; }
     void setAllocResend(bool value); // the page clears the offer
+    // On an issued credit note that takes back the whole of the document it is
+    // based on: that document, while it still stands (issued, not cancelled). Its
+    // cancel by this credit note failed or was never made: the page offers it again
+    // (cancelBase()). Read with the document; nothing while that read fails.
+    const std::optional<Doc> &baseLeft() const { return baseLeft_; }
 
     void load();
     void loadOriginal(const Doc &doc);
@@ -78,6 +83,8 @@ public:
     // block inside the step-up retry (business details, code, password).
     void act(std::optional<QString> label, bool grave, Block block);
     void allocate(const QString &id);
+    // Marks baseLeft() cancelled by this credit note, through the step-up prompts.
+    void cancelBase();
     void cancelJob();
     // What a sending the server took changes on the page at once: the delivery
     // joins the document's deliveries and becomes its latest state.
@@ -116,6 +123,7 @@ Q_SIGNALS:
     void realChanged();
     void realErrorChanged();
     void allocResendChanged();
+    void baseLeftChanged();
     void voidPdfChanged(); // the copy or its error, also when a load starts
     // A draft an action made, for the page to open.
     void draftMade(const QString &id);
@@ -126,6 +134,9 @@ private:
     void startOriginal(Doc doc);
     Task<void> runAction(std::optional<QString> label, bool grave, Block block);
     void setAttention(std::optional<Attention> value);
+    void setBaseLeft(std::optional<Doc> value);
+    // The document an issued credit note takes back whole, while it stands.
+    Task<std::optional<Doc>> standingBase(const Doc &credit);
     void setError(std::optional<QString> value);
     void setBusy(bool value);
     void setLoaded(bool value);
@@ -148,6 +159,7 @@ private:
     std::optional<QString> realError_;
     std::optional<QString> realFor; // key of the PDF load started last
     bool allocResend_ = false;
+    std::optional<Doc> baseLeft_;
     std::optional<QByteArray> voidPdf_;
     std::optional<QString> voidPdfError_;
     TaskScope tasks; // loads, PDF loads, the void copy ("void") and the action ("job")

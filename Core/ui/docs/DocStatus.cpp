@@ -87,6 +87,13 @@ bool isOpen(const Doc &doc)
     return openAmountOf(doc).signum() > 0;
 }
 
+bool creditCoversBase(const Decimal &creditTotal, const Decimal &baseTotal)
+{
+    if (baseTotal <= Decimal(0))
+        return true;
+    return creditTotal >= baseTotal - *Decimal::strict(u"0.005");
+}
+
 Decimal shownTotal(const Doc &doc)
 {
     if (isType(doc, QLatin1StringView("receipt")) || DONATION_TYPES().contains(doc.type))

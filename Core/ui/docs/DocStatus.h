@@ -60,6 +60,8 @@ struct AllocInfo
 Decimal openAmountOf(const Doc &doc);
 // The document still waits for money (open amount above 0, no tolerance).
 bool isOpen(const Doc &doc);
+// Whether a credit note of `creditTotal` takes back the whole base of `baseTotal`.
+bool creditCoversBase(const Decimal &creditTotal, const Decimal &baseTotal);
 // The amount a list shows: paid total for receipts and donations, a credit
 // invoice always negative, else the total.
 Decimal shownTotal(const Doc &doc);

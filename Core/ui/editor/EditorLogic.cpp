@@ -640,10 +640,3 @@ std::optional<Decimal> remainingAfter(const Decimal &due, const QList<Payment> &
         return left;
     return std::nullopt;
 }
-
-bool creditCoversBase(const Decimal &creditTotal, const Decimal &baseTotal)
-{
-    if (baseTotal <= Decimal(0))
-        return true;
-    return creditTotal >= baseTotal - *Decimal::strict(u"0.005");
-}

@@ -257,5 +257,3 @@ Decimal unitBeforeVat(const Line &line);
 Decimal receiptItemsTotal(const QList<Line> &lines);
 // What is still to pay on `due` after the payments; nothing at zero or below.
 std::optional<Decimal> remainingAfter(const Decimal &due, const QList<Payment> &payments);
-// Whether a credit note of `creditTotal` takes back the whole base of `baseTotal`.
-bool creditCoversBase(const Decimal &creditTotal, const Decimal &baseTotal);

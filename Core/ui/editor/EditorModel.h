@@ -450,7 +450,13 @@ private:
     Task<void> vatTask(Client forClient);
     Task<void> rateTask(QString code);
     Task<IssueOutcome> issueSteps();
-    Task<IssueOutcome> issueFailed(std::exception_ptr failure);
+    // cancelledBase: the document the credit note being issued cancels, when it does.
+    Task<IssueOutcome> issueFailed(std::exception_ptr failure, std::optional<QString> cancelledBase);
+    // Marks the credited document cancelled by the issued credit note, unless a first
+    // reading (readFirst) finds it cancelled already: the translated note the issued
+    // line ends with. A lost answer is settled by reading the document again; while
+    // the document stands, the credit note's page offers the step again.
+    Task<QString> cancelBase(QString base, bool readFirst);
 
     void brandFromClient(const std::optional<QString> &clientId);
     void vatFromClient(const std::optional<Client> &client, bool empty);

@@ -72,6 +72,23 @@ Task<DocsApi::Issued> issueOnce(EditorModel *m, LocalDate date, bool cancelFlag)
     co_return issued;
 }
 
+// Whether the document reads cancelled; nothing when it could not be read.
+Task<std::optional<bool>> readsCancelled(DocsApi *a, QString id)
+{
+    try {
+        auto reading = a->document(id);
+        const DocDetail d = co_await std::move(reading);
+        co_return d.doc.status == u"cancelled";
+    } catch (const CancelledError &) {
+        throw;
+    } catch (...) {
+        co_return std::nullopt; // the caller says that it is not known
+    }
+}
+
+const QString BASE_CANCELLED = QStringLiteral("המסמך המקורי סומן כמבוטל");
+const QString BASE_NOT_CANCELLED = QStringLiteral("המסמך המקורי לא סומן כמבוטל: {0}");
+
 Task<void> warmQuietly(DocsApi *a, QString id)
 {
     try {
@@ -293,7 +310,7 @@ Task<EditorModel::IssueOutcome> EditorModel::issueSteps()
         failure = std::current_exception();
     }
     if (failure) {
-        auto failing = issueFailed(failure);
+        auto failing = issueFailed(failure, std::nullopt);
         IssueOutcome outcome = co_await std::move(failing);
         co_return outcome;
     }
@@ -317,39 +334,27 @@ Task<EditorModel::IssueOutcome> EditorModel::issueSteps()
         failure = std::current_exception();
     }
     if (failure) {
-        auto failing = issueFailed(failure);
+        auto failing = issueFailed(failure, cancelFlag ? draft.basedOnId : std::nullopt);
         IssueOutcome outcome = co_await std::move(failing);
         co_return outcome;
     }
 
-    QString note;
+    QString note; // translated
     const bool several = draft.creditOf.size() >= 2;
     if (draft.basedOnId && issued.doc.type == u"credit_invoice" && cancelFlag) {
         if (issued.original) {
             if (several) {
                 note = issued.original->cancelled
-                           ? QStringLiteral("החשבוניות המקוריות סומנו כמבוטלות")
-                           : QStringLiteral("לא כל החשבוניות המקוריות סומנו כמבוטלות: ") + issued.original->message;
+                           ? I18n::t(QStringLiteral("החשבוניות המקוריות סומנו כמבוטלות"))
+                           : I18n::t(QStringLiteral("לא כל החשבוניות המקוריות סומנו כמבוטלות: {0}"),
+                                     {issued.original->message});
             } else {
-                note = issued.original->cancelled
-                           ? QStringLiteral("המסמך המקורי סומן כמבוטל")
-                           : QStringLiteral("המסמך המקורי לא סומן כמבוטל: ") + issued.original->message;
+                note = issued.original->cancelled ? I18n::t(BASE_CANCELLED)
+                                                  : I18n::t(BASE_NOT_CANCELLED, {issued.original->message});
             }
         } else {
-            DocsApi *a = &api();
-            const QString base = *draft.basedOnId;
-            const QString id = docId_;
-            try {
-                auto cancelling = app_.grave([a, base, id] { return a->cancel(base, id); });
-                co_await std::move(cancelling);
-                note = QStringLiteral("המסמך המקורי סומן כמבוטל");
-            } catch (const ApiException &e) {
-                note = QStringLiteral("המסמך המקורי לא סומן כמבוטל: ") + userMessage(e);
-            } catch (...) {
-                // The document is issued: this call only changes the note.
-                note = QStringLiteral("המסמך המקורי לא סומן כמבוטל: ")
-                       + userMessage(std::current_exception()).value_or(GENERIC_FAILURE);
-            }
+            auto cancelling = cancelBase(*draft.basedOnId, false);
+            note = co_await std::move(cancelling);
         }
     }
     dropState();
@@ -367,14 +372,46 @@ Task<EditorModel::IssueOutcome> EditorModel::issueSteps()
     if (issued.doc.allocationNumber)
         text += QStringLiteral(" · ") + I18n::t(QStringLiteral("מספר הקצאה {0}"), {issued.doc.allocationNumber->right(9)});
     if (!note.isEmpty())
-        text += QStringLiteral(" · ") + I18n::t(note);
+        text += QStringLiteral(" · ") + note;
     if (issued.email && !isBlank(issued.email->message))
         text += QStringLiteral(" · ") + I18n::t(issued.email->message);
     setIssuing(false);
     co_return IssueOutcome{IssueOutcome::Kind::Issued, text, false};
 }
 
-Task<EditorModel::IssueOutcome> EditorModel::issueFailed(std::exception_ptr failure)
+Task<QString> EditorModel::cancelBase(QString base, bool readFirst)
+{
+    auto self = shared_from_this();
+    DocsApi *a = &api();
+    const QString credit = docId_;
+    if (readFirst) {
+        auto reading = readsCancelled(a, base);
+        const std::optional<bool> cancelled = co_await std::move(reading);
+        if (cancelled.value_or(false))
+            co_return I18n::t(BASE_CANCELLED);
+    }
+    std::exception_ptr failure;
+    try {
+        auto cancelling = app_.grave([a, base, credit] { return a->cancel(base, credit); });
+        co_await std::move(cancelling);
+    } catch (const CancelledError &) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return I18n::t(BASE_CANCELLED);
+    if (!outcomeUnknown(failure))
+        co_return I18n::t(BASE_NOT_CANCELLED, {userMessage(failure).value_or(GENERIC_FAILURE)});
+    // The answer was lost: the document tells whether the cancel was made.
+    auto reading = readsCancelled(a, base);
+    const std::optional<bool> cancelled = co_await std::move(reading);
+    if (!cancelled)
+        co_return I18n::t(QStringLiteral("לא ידוע אם המסמך המקורי סומן כמבוטל. דף המסמך בודק שוב."));
+    co_return *cancelled ? I18n::t(BASE_CANCELLED) : I18n::t(BASE_NOT_CANCELLED, {GENERIC_FAILURE});
+}
+
+Task<EditorModel::IssueOutcome> EditorModel::issueFailed(std::exception_ptr failure, std::optional<QString> cancelledBase)
 {
     std::optional<ApiException> error;
     bool undecodable = false; // a 2xx answer that did not read as an issue answer
@@ -403,11 +440,18 @@ Task<EditorModel::IssueOutcome> EditorModel::issueFailed(std::exception_ptr fail
         if (reread && reread->doc.status != u"draft") {
             dropState();
             announceIssued();
+            const Doc doc = reread->doc;
+            QString text = issuedText(doc.type, doc.typeName, numberTextOf(doc));
+            // Issued all the same: the credit note still cancels what it credits.
+            if (cancelledBase && doc.type == u"credit_invoice") {
+                auto cancelling = cancelBase(*cancelledBase, true);
+                const QString note = co_await std::move(cancelling);
+                text += QStringLiteral(" · ") + note;
+            }
             setIssuing(false);
-            const Doc &doc = reread->doc;
             const auto kind = doc.status == u"issuing" ? IssueOutcome::Kind::IssuedAllocationOpen
                                                        : IssueOutcome::Kind::Issued;
-            co_return IssueOutcome{kind, issuedText(doc.type, doc.typeName, numberTextOf(doc)), false};
+            co_return IssueOutcome{kind, text, false};
         }
     }
     setIssuing(false);

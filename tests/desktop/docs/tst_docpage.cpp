@@ -92,6 +92,8 @@ private Q_SLOTS:
     void backNamesWhereItLeads();
     void quoteWithCoveredLines();
     void quoteDecision();
+    void creditOffersTheCancelLeft_data();
+    void creditOffersTheCancelLeft();
     void voidNextOpensOnce();
     void downloadThroughSaveStep();
     void pdfFallbacks();
@@ -726,6 +728,51 @@ void TstDocPage::pdfFallbacks()
     }
 }
 
+// A credit note that takes back the whole of an invoice still standing: its page
+// offers the cancel that did not happen, and once the invoice reads cancelled the
+// offer goes. A partial credit, or an invoice cancelled already, offers nothing.
+void TstDocPage::creditOffersTheCancelLeft_data()
+{
+    QTest::addColumn<QString>("creditTotal");
+    QTest::addColumn<QString>("baseStatus");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("whole, invoice open") << "1180" << "issued" << true;
+    QTest::newRow("whole to the half agora") << "1179.996" << "issued" << true;
+    QTest::newRow("partial") << "500" << "issued" << false;
+    QTest::newRow("invoice cancelled") << "1180" << "cancelled" << false;
+}
+
+void TstDocPage::creditOffersTheCancelLeft()
+{
+    QFETCH(QString, creditTotal);
+    QFETCH(QString, baseStatus);
+    QFETCH(bool, offered);
+    PageFixture fx;
+    QVERIFY(fx.start());
+    fx.serve(QStringLiteral("d1"), docAnswer(QStringLiteral("d1"), {{"status", baseStatus}}));
+    fx.serve(QStringLiteral("cr1"), docAnswer(QStringLiteral("cr1"), {{"type", "credit_invoice"},
+                                                                      {"typeName", QStringLiteral("חשבונית זיכוי")},
+                                                                      {"basedOnId", "d1"},
+                                                                      {"total", creditTotal}}));
+    PageWindow w(*fx.app, QStringLiteral("cr1"));
+    QVERIFY(w.loaded());
+    QVERIFY(fx.f.server.waitForIdle());
+    settle();
+    MBtn *mark = w.panel()->cancelBaseButton();
+    QCOMPARE(mark != nullptr, offered);
+    if (!offered)
+        return;
+    QVERIFY(w.panel()->texts().contains(QStringLiteral("חשבונית הזיכוי מזכה את חשבונית מס | 1001 במלואה, והיא עדיין פתוחה.")));
+    fx.f.server.queue("POST", "/api/documents/d1/cancel", {json(R"({"ok":true})")});
+    fx.serve(QStringLiteral("d1"), docAnswer(QStringLiteral("d1"), {{"status", "cancelled"}}));
+    QTest::mouseClick(mark, Qt::LeftButton);
+    QTRY_VERIFY(!fx.sent("POST", "/api/documents/d1/cancel").isEmpty());
+    QCOMPARE(bodyOf(fx.sent("POST", "/api/documents/d1/cancel").first()), (QJsonObject{{"creditDocumentId", "cr1"}}));
+    QTRY_VERIFY(!w.page->model().busy() && !w.page->model().baseLeft());
+    QTRY_VERIFY(w.panel() && !w.panel()->cancelBaseButton());
+    QCOMPARE(toastText(*fx.app), QStringLiteral("המסמך המקורי סומן כמבוטל"));
+}
+
 void TstDocPage::shots()
 {
     PageFixture fx;
@@ -741,12 +788,16 @@ void TstDocPage::shots()
     fx.serve(QStringLiteral("q1"), docAnswer(QStringLiteral("q1"), {{"type", "quote"}, {"typeName", QStringLiteral("הצעת מחיר")}},
                                             noteLines));
     fx.f.server.on("GET", "/api/documents/err", ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("המסמך לא נמצא.")));
+    // A credit note whose invoice still stands: the page offers its cancel.
+    fx.serve(QStringLiteral("cr1"), docAnswer(QStringLiteral("cr1"), {{"type", "credit_invoice"},
+                                                                      {"typeName", QStringLiteral("חשבונית זיכוי")},
+                                                                      {"basedOnId", "d1"}}));
     const QDir dir = ViewkitTest::shotsDir(QStringLiteral("docpage"));
     for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
         for (const bool dark : {false, true}) {
             ViewkitTest::useLang(lang);
             ViewkitTest::useDark(dark);
-            for (const QString &id : {QStringLiteral("d1"), QStringLiteral("q1"), QStringLiteral("err")}) {
+            for (const QString &id : {QStringLiteral("d1"), QStringLiteral("q1"), QStringLiteral("cr1"), QStringLiteral("err")}) {
                 PageWindow w(*fx.app, id, QSize(1240, 1200));
                 if (id == u"err") {
                     QTRY_VERIFY(qobject_cast<MError *>(w.page->body()) != nullptr);

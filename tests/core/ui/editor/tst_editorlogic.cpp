@@ -5,6 +5,7 @@
 #include "Core/ThreadPool.h"
 #include "Core/UserDefaults.h"
 #include "Core/data/records/Catalog.h"
+#include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/editor/EditorLogic.h"
 #include "Core/ui/editor/WizardLogic.h"
 #include "core/data/records/ModelBasics.h"
