@@ -3,6 +3,7 @@
 #include "Core/Text.h"
 
 #include <QMutexLocker>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -244,13 +245,38 @@ void SessionStore::setImportAuto(const QString &scope, const std::optional<QStri
     setText(QStringLiteral("import:") + scope + QStringLiteral(":auto"), value);
 }
 
-QStringList SessionStore::scratchIds() const
+namespace {
+
+const QString SCRATCH = QStringLiteral("scratch:");
+
+QString scratchPart(const QString &text)
 {
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+} // namespace
+
+QString SessionStore::scratchKey(const QString &businessId, const QString &userId, const QString &docId) const
+{
+    return SCRATCH + scratchPart(serverUrl()) + u'/' + scratchPart(businessId) + u'/' + scratchPart(userId) + u'/'
+           + scratchPart(docId);
+}
+
+QStringList SessionStore::scratchIds(const QString &businessId, const QString &userId) const
+{
+    const QString owner = scratchKey(businessId, userId, QString());
     QStringList ids;
-    const QString prefix = QStringLiteral("scratch:");
-    for (const QString &key : prefs_->keysWithPrefix(prefix))
-        ids.append(key.mid(prefix.size()));
+    for (const QString &key : prefs_->keysWithPrefix(owner))
+        ids.append(QUrl::fromPercentEncoding(key.mid(owner.size()).toLatin1()));
     return ids;
+}
+
+void SessionStore::dropUnownedScratch()
+{
+    for (const QString &key : prefs_->keysWithPrefix(SCRATCH)) {
+        if (key.mid(SCRATCH.size()).count(u'/') != 3)
+            prefs_->remove(key);
+    }
 }
 
 void SessionStore::clearNavStates()

@@ -94,7 +94,16 @@ public:
     std::optional<QString> importAuto(const QString &scope) const;
     void setImportAuto(const QString &scope, const std::optional<QString> &value);
 
-    QStringList scratchIds() const;
+    // The editor's scratch copy of a draft is kept per server, business, account
+    // and draft (the key "scratch:" and the four, each percent-encoded, joined by
+    // "/"): draft ids start again on another server, so a copy is never applied to
+    // a draft of the same id elsewhere, in another business or of another account.
+    QString scratchKey(const QString &businessId, const QString &userId, const QString &docId) const;
+    // The drafts of this server, business and account with a copy here.
+    QStringList scratchIds(const QString &businessId, const QString &userId) const;
+    // Removes the copies kept under a draft's id alone, from before copies had an
+    // owner: nothing tells which server, business or account they were of.
+    void dropUnownedScratch();
     void clearNavStates();
 
     QString catalogRound() const;

@@ -221,10 +221,14 @@ Task<void> AppModel::syncDeviceState()
         }
     }
 
-    // Scratch copies of drafts: handed to the server when it has no draft state,
-    // dropped once the document is no longer a draft.
-    for (const QString &id : store.scratchIds()) {
-        const QString key = QStringLiteral("scratch:") + id;
+    // Scratch copies of this business's drafts: handed to the server when it has no
+    // draft state, dropped once the document is no longer a draft. A copy whose
+    // owner is not known is no copy of them.
+    store.dropUnownedScratch();
+    const QString businessId = business_ ? business_->id : QString();
+    const QString userId = me_ ? me_->userId : QString();
+    for (const QString &id : store.scratchIds(businessId, userId)) {
+        const QString key = store.scratchKey(businessId, userId, id);
         const std::optional<QString> text = store.text(key);
         if (!text)
             continue;

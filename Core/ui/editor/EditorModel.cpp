@@ -126,6 +126,12 @@ UserDefaults &EditorModel::prefs() const
     return sessionOf(app_).prefs();
 }
 
+QString EditorModel::scratchKey() const
+{
+    return sessionOf(app_).scratchKey(app_.business() ? app_.business()->id : QString(),
+                                      app_.me() ? app_.me()->userId : QString(), docId_);
+}
+
 void EditorModel::toastFailure(const std::exception_ptr &failure)
 {
     try {
@@ -560,7 +566,7 @@ void EditorModel::saveScratch(bool user)
         {"rentWhat", rentGeneral_ ? std::optional<QString>(rentWhat_) : std::nullopt},
         {"at", app_.nowMs()},
     });
-    prefs().setText(scratchKey(docId_), QString::fromUtf8(state.description()));
+    prefs().setText(scratchKey(), QString::fromUtf8(state.description()));
     unsentState_ = state;
     statePush_.cancel();
     std::weak_ptr<EditorModel> weak = weak_from_this();
@@ -582,7 +588,7 @@ void EditorModel::saveScratch(bool user)
 bool EditorModel::restoreScratch()
 {
     QList<JObj> candidates;
-    if (const auto text = prefs().text(scratchKey(docId_))) {
+    if (const auto text = prefs().text(scratchKey())) {
         try {
             if (const auto o = JsonParser::parse(*text).asObj())
                 candidates.append(*o);
@@ -644,7 +650,7 @@ void EditorModel::dropState()
 {
     statePush_.cancel();
     unsentState_.reset();
-    prefs().remove(scratchKey(docId_));
+    prefs().remove(scratchKey());
 }
 
 Task<void> EditorModel::deleteDraft()

@@ -277,7 +277,9 @@ public:
     Task<void> saveBeforeLeaving();
 
     // ---- Scratch copy and draft state ----
-    static QString scratchKey(const QString &docId) { return QStringLiteral("scratch:") + docId; }
+    // The key of this draft's copy on this computer: of this server, business and
+    // account (SessionStore::scratchKey).
+    QString scratchKey() const;
     // Writes the interface state to this computer at once and to the server 800 ms later.
     void saveScratch(bool user);
     // Applies the newer of the local and the server's copy; whether one was applied.

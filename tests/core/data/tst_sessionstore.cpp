@@ -3,6 +3,7 @@
 
 #include <QJsonArray>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -178,13 +179,26 @@ private Q_SLOTS:
     {
         SessionFixture f;
         auto store = f.make();
-        f.prefs->setText(QStringLiteral("scratch:d1"), QStringLiteral("{}"));
+        // A draft's copy is of one server, business and account; any character of
+        // theirs or the draft's keeps the four apart.
+        f.prefs->setText(store->scratchKey(QStringLiteral("b1"), QStringLiteral("u1"), QStringLiteral("d1")), QStringLiteral("{}"));
+        f.prefs->setText(store->scratchKey(QStringLiteral("b1"), QStringLiteral("u1"), QStringLiteral("a/b:c")), QStringLiteral("{}"));
+        f.prefs->setText(store->scratchKey(QStringLiteral("b1/u1"), QStringLiteral(""), QStringLiteral("d2")), QStringLiteral("{}"));
+        f.prefs->setText(store->scratchKey(QStringLiteral("b1"), QStringLiteral("u2"), QStringLiteral("d3")), QStringLiteral("{}"));
+        f.prefs->setText(QStringLiteral("scratch:d4"), QStringLiteral("{}"));
         f.prefs->setText(QStringLiteral("scratch:a/b"), QStringLiteral("{}"));
         f.prefs->setText(QStringLiteral("nav:home"), QStringLiteral("x"));
         f.prefs->setText(QStringLiteral("navigation"), QStringLiteral("kept"));
-        QStringList ids = store->scratchIds();
+        QStringList ids = store->scratchIds(QStringLiteral("b1"), QStringLiteral("u1"));
         ids.sort();
-        QCOMPARE(ids, (QStringList{"a/b", "d1"}));
+        QCOMPARE(ids, (QStringList{"a/b:c", "d1"}));
+        QVERIFY(store->scratchKey(QStringLiteral("b1"), QStringLiteral("u1"), QStringLiteral("d1"))
+                    .startsWith(QStringLiteral("scratch:") + QUrl::toPercentEncoding(store->serverUrl())));
+        // The copies of no known owner go; the others stay.
+        store->dropUnownedScratch();
+        QStringList kept = f.prefs->keysWithPrefix(QStringLiteral("scratch:"));
+        QCOMPARE(kept.size(), 4);
+        QVERIFY(!f.prefs->contains(QStringLiteral("scratch:d4")) && !f.prefs->contains(QStringLiteral("scratch:a/b")));
         store->clearNavStates();
         QVERIFY(!f.prefs->contains(QStringLiteral("nav:home")));
         QVERIFY(f.prefs->contains(QStringLiteral("navigation")));

@@ -107,6 +107,13 @@ struct EditorFixture
 
     AppModel &app() { return *f.model; }
 
+    // Where the editor keeps a draft's copy on this computer, for this server,
+    // business and user.
+    QString scratchKey(const QString &id) const
+    {
+        return f.store->scratchKey(f.model->business()->id, f.model->me()->userId, id);
+    }
+
     // A draft in DemoDrafts; `extra` adds or replaces members of its document.
     void seed(const QString &id, const QJsonObject &extra = {}, const QJsonArray &lines = {},
               const QJsonArray &payments = {})

@@ -219,10 +219,17 @@ void TestAppModelBusiness::scratchCopies()
     f.server.on("GET", "/api/documents/d3", json(issued));
     f.server.on("GET", "/api/documents/d4", refusal(500, "down"));
     f.server.on("PUT", "/api/documents/*", json("{}"));
+    const auto mine = [&f](const char *id) { return f.store->scratchKey("b1", "u1", QString::fromLatin1(id)); };
     for (const char *id : {"d1", "d2", "d3", "d4"})
-        f.prefs->setText(QStringLiteral("scratch:") + QString::fromLatin1(id), QStringLiteral(R"({"title":"t"})"));
-    f.prefs->setText(QStringLiteral("scratch:d5"), QStringLiteral("[1,2]"));
-    f.prefs->setText(QStringLiteral("scratch:d6"), QStringLiteral("not json"));
+        f.prefs->setText(mine(id), QStringLiteral(R"({"title":"t"})"));
+    f.prefs->setText(mine("d5"), QStringLiteral("[1,2]"));
+    f.prefs->setText(mine("d6"), QStringLiteral("not json"));
+    // Copies of draft d1 that are not this business's and this user's, or of no
+    // known owner (kept by its id alone): never sent; those of no owner dropped.
+    const QString elsewhere = f.store->scratchKey("b2", "u1", "d1");
+    const QString otherUser = f.store->scratchKey("b1", "u2", "d1");
+    for (const QString &key : {elsewhere, otherUser, QStringLiteral("scratch:d1"), QStringLiteral("scratch:d7")})
+        f.prefs->setText(key, QStringLiteral(R"({"title":"not this one"})"));
     f.signedIn();
     AppModel &m = f.make();
     QVERIFY(until([&] { return m.phase() == Phase::ready; }));
@@ -232,8 +239,12 @@ void TestAppModelBusiness::scratchCopies()
     QCOMPARE(puts.size(), 1);
     QCOMPARE(puts.first().target, QByteArray("/api/documents/d1/draft-state"));
     QCOMPARE(puts.first().body, QByteArray(R"({"title":"t"})"));
-    QCOMPARE(f.store->scratchIds(), (QStringList{"d1", "d2", "d4", "d5", "d6"})); // d3 is no draft any more
+    QCOMPARE(f.store->scratchIds("b1", "u1"), (QStringList{"d1", "d2", "d4", "d5", "d6"})); // d3 is no draft any more
     QCOMPARE(f.count("GET", "/api/documents/d5"), 0);
+    QCOMPARE(f.count("GET", "/api/documents/d7"), 0);
+    QVERIFY(!f.prefs->contains(QStringLiteral("scratch:d1")));
+    QVERIFY(!f.prefs->contains(QStringLiteral("scratch:d7")));
+    QVERIFY(f.prefs->contains(elsewhere) && f.prefs->contains(otherUser));
 }
 
 void TestAppModelBusiness::reloadKeepsWhatItCannotRead()

@@ -19,6 +19,7 @@
 
 #include <QPointer>
 #include <QTest>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void failedSaveAndBadBrand();
     void scratchWriteAndPush();
     void scratchRestoreNewer();
+    void scratchOfAnotherOwnerIgnored_data();
+    void scratchOfAnotherOwnerIgnored();
     void releaseDeletesEmptyDraft();
     void releaseFinishesWaitingSave();
     void leaveTimeSave();
@@ -396,7 +399,7 @@ void TestEditorModel::scratchWriteAndPush()
     m->numberingPart().setIssueDate(LocalDate(2024, 5, 1));
     m->setTerms(30);
     m->saveScratch(true);
-    const QString key = EditorModel::scratchKey(QStringLiteral("d1"));
+    const QString key = fx.scratchKey(QStringLiteral("d1"));
     const QString first = *fx.f.prefs->text(key);
     const QString expected = QStringLiteral("{\"editLine\":-1,\"line\":{\"desc\":\"\",\"qty\":\"1\",\"price\":\"\","
                                             "\"disc\":\"\",\"vat\":\"standard\",\"sku\":\"\",\"unit\":\"\","
@@ -450,7 +453,7 @@ void TestEditorModel::scratchRestoreNewer()
 {
     EditorFixture fx;
     QVERIFY(fx.ready());
-    const QString key = EditorModel::scratchKey(QStringLiteral("d1"));
+    const QString key = fx.scratchKey(QStringLiteral("d1"));
     const QString yesterday = israelToday().plusDays(-1).toString();
     const QString tomorrow = israelToday().plusDays(1).toString();
     // The server's copy is newer: it wins; the local copy is ignored.
@@ -476,7 +479,7 @@ void TestEditorModel::scratchRestoreNewer()
     QCOMPARE(m->editPay(), -1);
 
     // Equal times: the local copy; a date in the future is ignored; no "attachPdf": off.
-    fx.f.prefs->setText(EditorModel::scratchKey(QStringLiteral("d2")),
+    fx.f.prefs->setText(fx.scratchKey(QStringLiteral("d2")),
                         QStringLiteral(R"({"terms":14,"docDate":")") + tomorrow + QStringLiteral(R"(","attachPdf":true,"at":300})"));
     fx.f.server.queue("GET", "/api/documents/d2",
                       {json(R"({"document":{"id":"d2","type":"tax_invoice","status":"draft"},"draftState":{"terms":21,"at":300}})")});
@@ -486,10 +489,57 @@ void TestEditorModel::scratchRestoreNewer()
     QVERIFY(local->attachPdf());
 
     // A broken local entry counts as none.
-    fx.f.prefs->setText(EditorModel::scratchKey(QStringLiteral("d3")), QStringLiteral("[1,2"));
+    fx.f.prefs->setText(fx.scratchKey(QStringLiteral("d3")), QStringLiteral("[1,2"));
     fx.f.server.queue("GET", "/api/documents/d3", {json(R"({"document":{"id":"d3","type":"tax_invoice","status":"draft"}})")});
     auto none = fx.open(QStringLiteral("d3"));
     QCOMPARE(none->terms(), 0);
+}
+
+// A copy kept on this computer for draft d1 is this server's, business's and
+// user's: the demo numbers its drafts again on each run, so a copy of another d1
+// (another server, business or user, or one kept under the id alone before copies
+// had an owner) is never applied, and the draft opens on today's date.
+void TestEditorModel::scratchOfAnotherOwnerIgnored_data()
+{
+    QTest::addColumn<QString>("server");   // "" for this one
+    QTest::addColumn<QString>("business");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("applied");
+    QTest::newRow("this server, business and user") << "" << "b1" << "u1" << true;
+    QTest::newRow("another server") << "http://127.0.0.1:1" << "b1" << "u1" << false;
+    QTest::newRow("another business") << "" << "b2" << "u1" << false;
+    QTest::newRow("another user") << "" << "b1" << "u2" << false;
+    QTest::newRow("kept under the draft's id alone") << "-" << "" << "" << false;
+}
+
+void TestEditorModel::scratchOfAnotherOwnerIgnored()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, business);
+    QFETCH(QString, user);
+    QFETCH(bool, applied);
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    QCOMPARE(fx.app().business()->id, QStringLiteral("b1"));
+    QCOMPARE(fx.app().me()->userId, QStringLiteral("u1"));
+    const auto part = [](const QString &text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); };
+    QString key = fx.f.store->scratchKey(business, user, QStringLiteral("d1"));
+    if (server == u"-")
+        key = QStringLiteral("scratch:d1");
+    else if (!server.isEmpty())
+        key = QStringLiteral("scratch:") + part(server) + u'/' + part(business) + u'/' + part(user) + QStringLiteral("/d1");
+    const LocalDate earlier = israelToday().plusDays(-3);
+    fx.f.prefs->setText(key, QStringLiteral(R"({"terms":14,"docDate":")") + earlier.toString()
+                                 + QStringLiteral(R"(","emailTo":"old@x.co","at":100})"));
+    fx.seed(QStringLiteral("d1"), {}, oneLine());
+    auto m = fx.open(QStringLiteral("d1"));
+    QCOMPARE(m->issueDate(), std::optional<LocalDate>(applied ? earlier : israelToday()));
+    QCOMPARE(m->terms(), applied ? 14 : 0);
+    QCOMPARE(m->emailTo() == u"old@x.co", applied);
+    // What this draft writes goes under its own key, never over the other's.
+    m->saveScratch(false);
+    QVERIFY(fx.f.prefs->contains(fx.scratchKey(QStringLiteral("d1"))));
+    QCOMPARE(fx.f.prefs->contains(key), true);
 }
 
 void TestEditorModel::releaseDeletesEmptyDraft()
@@ -771,7 +821,7 @@ void TestEditorModel::issueSucceeds()
     QCOMPARE(issues[0].body, issueBody);
     QVERIFY(issues[0].index > puts.last().index);
     QVERIFY(net([&] { return fx.count("POST", "/api/documents/d1/pdf") == 1; })); // warmed quietly
-    QVERIFY(!fx.f.prefs->contains(EditorModel::scratchKey(QStringLiteral("d1"))));
+    QVERIFY(!fx.f.prefs->contains(fx.scratchKey(QStringLiteral("d1"))));
 }
 
 void TestEditorModel::issueOutcomes_data()
@@ -820,7 +870,7 @@ void TestEditorModel::issueOutcomes()
     QVERIFY(!m->issuing());
     QCOMPARE(changes.count(ApiRoot::DOCUMENTS) > 0, revised);
     // The scratch copy stays after every one of these.
-    QVERIFY(fx.f.prefs->contains(EditorModel::scratchKey(QStringLiteral("d1"))));
+    QVERIFY(fx.f.prefs->contains(fx.scratchKey(QStringLiteral("d1"))));
     QCOMPARE(bodyOf(fx.sent("POST", "/api/documents/d1/issue")[0]).contains("noAllocation"), noAllocation);
 }
 
@@ -1046,7 +1096,7 @@ void TestEditorModel::issueDateStartsTodayAndTyped()
     EditorFixture fx;
     QVERIFY(fx.ready());
     fx.seed(QStringLiteral("d1"), {}, oneLine());
-    const QString key = EditorModel::scratchKey(QStringLiteral("d1"));
+    const QString key = fx.scratchKey(QStringLiteral("d1"));
     {
         auto m = fx.open(QStringLiteral("d1"));
         m->mailPart().setSendEmail(false);
@@ -1305,7 +1355,7 @@ void TestEditorModel::headerRules()
     QVERIFY(net([&] { return fx.count("PUT", "/api/documents/d1") > writes; }));
 
     // Recipients are the user's change: each writes the scratch copy.
-    const QString key = EditorModel::scratchKey(QStringLiteral("d1"));
+    const QString key = fx.scratchKey(QStringLiteral("d1"));
     m->mailPart().setSendEmail(false);
     QVERIFY(m->addEmails(QStringLiteral("a@x.co; b@y.co"), true));
     QVERIFY(m->sendEmail());
