@@ -378,7 +378,7 @@ ScriptedReply DemoDrafts::replace(const RecordedRequest &request, const QString 
     if (beyondTheDemo(body))
         return tooLarge();
     for (const char *key : {"type", "clientId", "currency", "currencyRate", "title", "notes", "lang", "roundAgorot",
-                            "payOnline", "dueDate", "basedOnId", "brandId", "creditReason", "creditRef"}) {
+                            "payOnline", "issueDate", "dueDate", "basedOnId", "brandId", "creditReason", "creditRef"}) {
         const QString k = QString::fromLatin1(key);
         if (body.contains(k))
             d.document.insert(k, body.value(k));

@@ -479,6 +479,9 @@ JObj draftBody(const DraftInput &in)
         {"lang", in.lang},
         {"roundAgorot", in.roundAgorot},
         {"payOnline", in.payOnline},
+        // The document's date as the draft has it, so that its lists show the draft
+        // on that day (issuing sends the date it is issued on).
+        {"issueDate", in.issueDate ? std::optional<QString>(in.issueDate->toString()) : std::nullopt},
         {"dueDate", due ? std::optional<QString>(due->toString()) : std::nullopt},
         {"basedOnId", in.basedOnId},
         {"brandId", in.brandId},

@@ -120,13 +120,13 @@ void TestEditorLogic::draftBody_data()
         << QByteArray(R"({"type":"tax_invoice","clientId":"c1","currency":"USD","currencyRate":1,"title":"","notes":"","lang":"he","roundAgorot":false,"lines":[],"payments":[]})");
     QTest::newRow("due date from terms")
         << QByteArray("due-30")
-        << QByteArray(R"({"type":"tax_invoice","clientId":"c1","currency":"ILS","currencyRate":1,"title":"","notes":"","lang":"he","roundAgorot":false,"dueDate":"2024-05-31","lines":[],"payments":[]})");
+        << QByteArray(R"({"type":"tax_invoice","clientId":"c1","currency":"ILS","currencyRate":1,"title":"","notes":"","lang":"he","roundAgorot":false,"issueDate":"2024-05-01","dueDate":"2024-05-31","lines":[],"payments":[]})");
     QTest::newRow("negative terms count as none")
         << QByteArray("due-negative")
-        << QByteArray(R"({"type":"tax_invoice","clientId":"c1","currency":"ILS","currencyRate":1,"title":"","notes":"","lang":"he","roundAgorot":false,"dueDate":"2024-05-01","lines":[],"payments":[]})");
+        << QByteArray(R"({"type":"tax_invoice","clientId":"c1","currency":"ILS","currencyRate":1,"title":"","notes":"","lang":"he","roundAgorot":false,"issueDate":"2024-05-01","dueDate":"2024-05-01","lines":[],"payments":[]})");
     QTest::newRow("receipt: no due date, payments kept, lines held back")
         << QByteArray("receipt")
-        << QByteArray(R"({"type":"receipt","currency":"ILS","currencyRate":1,"title":"","notes":"","lang":"he","roundAgorot":false,"lines":[],"payments":[{"methodKey":"cash","amount":100,"paidDate":"2024-05-01","bankCode":"","branchCode":"","accountNumber":"","chequeNumber":"","chequeDue":"","cardLast4":"","cardBrand":"","installments":0,"reference":""}]})");
+        << QByteArray(R"({"type":"receipt","currency":"ILS","currencyRate":1,"title":"","notes":"","lang":"he","roundAgorot":false,"issueDate":"2024-05-01","lines":[],"payments":[{"methodKey":"cash","amount":100,"paidDate":"2024-05-01","bankCode":"","branchCode":"","accountNumber":"","chequeNumber":"","chequeDue":"","cardLast4":"","cardBrand":"","installments":0,"reference":""}]})");
     QTest::newRow("receipt with its own items sends its lines")
         << QByteArray("receipt-items")
         << QByteArray(R"({"type":"receipt","currency":"ILS","currencyRate":1,"title":"","notes":"","lang":"he","roundAgorot":false,"lines":[{"description":"שעה","quantity":1,"unitPrice":10,"discountPct":0,"vatKind":"standard"}],"payments":[]})");
@@ -138,10 +138,10 @@ void TestEditorLogic::draftBody_data()
         << QByteArray(R"({"type":"credit_invoice","clientId":"c1","currency":"ILS","currencyRate":1,"title":"","notes":"","lang":"he","roundAgorot":false,"basedOnId":"d9","brandId":"","creditReason":"טעות בחשבונית","lines":[],"payments":[]})");
     QTest::newRow("credit note by hand: trimmed number, empty date")
         << QByteArray("credit-manual")
-        << QByteArray(R"({"type":"credit_invoice","clientId":"c1","currency":"ILS","currencyRate":1,"title":"","notes":"","lang":"he","roundAgorot":false,"creditReason":"","creditRef":{"number":"A-17","date":""},"lines":[],"payments":[]})");
+        << QByteArray(R"({"type":"credit_invoice","clientId":"c1","currency":"ILS","currencyRate":1,"title":"","notes":"","lang":"he","roundAgorot":false,"issueDate":"2024-05-01","creditReason":"","creditRef":{"number":"A-17","date":""},"lines":[],"payments":[]})");
     QTest::newRow("unknown new type: the loaded type's rules")
         << QByteArray("unknown-type")
-        << QByteArray(R"({"type":"mystery","clientId":"c1","currency":"ILS","currencyRate":1,"title":"","notes":"","lang":"he","roundAgorot":false,"dueDate":"2024-05-11","lines":[{"description":"שעה","quantity":1,"unitPrice":10,"discountPct":0,"vatKind":"standard"}],"payments":[]})");
+        << QByteArray(R"({"type":"mystery","clientId":"c1","currency":"ILS","currencyRate":1,"title":"","notes":"","lang":"he","roundAgorot":false,"issueDate":"2024-05-01","dueDate":"2024-05-11","lines":[{"description":"שעה","quantity":1,"unitPrice":10,"discountPct":0,"vatKind":"standard"}],"payments":[]})");
 }
 
 void TestEditorLogic::draftBody()

@@ -255,10 +255,11 @@ void TestEditorModel::debounceSendsOnce()
     QVERIFY(net([&] { return !m->dirty(); }));
     const auto puts = fx.sent("PUT", "/api/documents/d1");
     QCOMPARE(puts.size(), 1);
-    // The new draft starts on today, so its due date is today plus no terms.
+    // The new draft starts on today: that is its date, and its due date is today plus no terms.
+    const QByteArray today = israelToday().toString().toUtf8();
     QCOMPARE(puts[0].body,
-             QByteArray(R"({"type":"tax_invoice","clientId":"c1","currency":"ILS","currencyRate":1,"title":"שני","notes":"","lang":"he","roundAgorot":false,"dueDate":")")
-                 + israelToday().toString().toUtf8() + QByteArray(R"(","lines":[],"payments":[]})"));
+             QByteArray(R"({"type":"tax_invoice","clientId":"c1","currency":"ILS","currencyRate":1,"title":"שני","notes":"","lang":"he","roundAgorot":false,"issueDate":")")
+                 + today + QByteArray(R"(","dueDate":")") + today + QByteArray(R"(","lines":[],"payments":[]})"));
     QCOMPARE(fx.count("GET", "/api/documents/d1"), 2); // the load and the re-read
 
     // An edit followed by a committed line: one save, at once; a negative delay is 0.
