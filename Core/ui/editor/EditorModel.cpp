@@ -633,17 +633,30 @@ bool EditorModel::restoreScratch()
 
 Task<void> EditorModel::sendState()
 {
+    try {
+        auto sending = stateSent();
+        co_await std::move(sending);
+    } catch (...) {
+        co_return; // the copy on this computer stays, and the next change sends it again
+    }
+}
+
+Task<std::optional<QString>> EditorModel::stateSent()
+{
     if (!unsentState_)
-        co_return;
+        co_return std::nullopt;
     const JObj state = *unsentState_;
     try {
         auto sending = api().saveDraftState(docId_, state);
         co_await std::move(sending);
+    } catch (const CancelledError &) {
+        throw;
     } catch (...) {
-        co_return;
+        co_return userMessage(std::current_exception()).value_or(GENERIC_FAILURE);
     }
     if (unsentState_ && unsentState_->isSameNode(state))
         unsentState_.reset();
+    co_return std::nullopt;
 }
 
 void EditorModel::dropState()
@@ -673,6 +686,22 @@ Task<bool> EditorModel::saveByUser()
         co_return false;
     } catch (...) {
         app_.toast(SAVE_FAILED);
+        co_return false;
+    }
+    // What the draft's form holds beside its body (its recipients, a line being
+    // typed) too: the draft is said saved only once the server has all of it.
+    setSaving(true);
+    std::optional<QString> unsent;
+    try {
+        auto sending = stateSent();
+        unsent = co_await std::move(sending);
+    } catch (...) {
+        setSaving(false);
+        throw;
+    }
+    setSaving(false);
+    if (unsent) {
+        app_.toast(I18n::t(QStringLiteral("הטיוטה נשמרה רק במחשב הזה: {0}"), {*unsent}));
         co_return false;
     }
     app_.toast(QStringLiteral("הטיוטה נשמרה"));

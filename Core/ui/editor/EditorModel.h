@@ -286,13 +286,18 @@ public:
     bool restoreScratch();
     // Sends the unsent interface state; never fails.
     Task<void> sendState();
+    // The same, telling why the server did not take it (nothing once it did, or
+    // when nothing was waiting); fails only when cancelled.
+    Task<std::optional<QString>> stateSent();
     void dropState();
     Task<void> deleteDraft();
     bool abandonedEmpty() const;
     // The user's own save and delete, which tell their outcome: a refusal in the
     // server's words (through userMessage()); any other failure of the save
     // "השמירה נכשלה. נסו שוב.", of the delete nothing; on success "הטיוטה נשמרה"
-    // or "הטיוטה נמחקה". True when it was done.
+    // or "הטיוטה נמחקה". The save is done once the server has the draft and its
+    // form's state; a state it did not take is told as kept on this computer
+    // only. True when it was done.
     Task<bool> saveByUser();
     Task<bool> deleteByUser();
     // The page's forms of the user's flows: each runs on its own holding the model
