@@ -64,8 +64,9 @@ void MNavFound::rebuild()
     for (const Doc &d : SearchLogic::docs(found->docs().value_or(QList<Doc>()), q, SearchLogic::DROP_LIMIT)) {
         docs.rows.append({.id = QStringLiteral("d:") + d.id, .title = SearchLogic::docTitle(d), .translate = false});
         const QString id = d.id;
-        runs.append([this, id] { router.go(MScreen::doc(id)); });
-        keeps.append(RecentOpen{QStringLiteral("d"), d.id, SearchLogic::docHeading(d), d.clientName});
+        const QString kind = SearchLogic::docKind(d);
+        runs.append([this, id, kind] { router.go(kind == u"e" ? MScreen::editor(id) : MScreen::doc(id)); });
+        keeps.append(RecentOpen{kind, d.id, SearchLogic::docHeading(d), d.clientName});
     }
     FoundSection addons{QStringLiteral("תוספים"), false, {}};
     for (const MFoundAddon &a : MFoundAddon::matching(app, q).mid(0, SearchLogic::DROP_LIMIT)) {

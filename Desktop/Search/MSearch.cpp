@@ -215,11 +215,11 @@ void MSearch::redraw()
     }
     QList<QWidget *> docRows;
     for (const Doc &d : SearchLogic::docs(found->docs().value_or(QList<Doc>()), q, SearchLogic::PAGE_DOCS)) {
-        const RecentOpen opened{QStringLiteral("d"), d.id, SearchLogic::docHeading(d), d.clientName};
+        const RecentOpen opened{SearchLogic::docKind(d), d.id, SearchLogic::docHeading(d), d.clientName};
         const QString id = d.id;
         docRows.append(hit(SearchLogic::docTitle(d), SearchLogic::docSub(d), false, [this, opened, id] {
             keep(app, opened, raw);
-            router.go(MScreen::doc(id));
+            router.go(opened.k == u"e" ? MScreen::editor(id) : MScreen::doc(id));
         }));
     }
     QList<QWidget *> itemRows;

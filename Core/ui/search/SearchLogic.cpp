@@ -33,10 +33,15 @@ QList<Doc> docs(const QList<Doc> &all, const QString &query, qsizetype limit)
     for (const Doc &d : all) {
         if (kept.size() >= limit)
             break;
-        if (d.status != u"draft" && search.hits(d))
+        if (search.hits(d))
             kept.append(d);
     }
     return kept;
+}
+
+QString docKind(const Doc &doc)
+{
+    return doc.status == u"draft" ? QStringLiteral("e") : QStringLiteral("d");
 }
 
 QList<Item> items(const QList<Item> &all, const QString &query, qsizetype limit)
@@ -50,7 +55,7 @@ QString docNumber(const Doc &doc)
         return *doc.numberText;
     if (doc.number)
         return QString::number(*doc.number);
-    return QStringLiteral("טיוטה");
+    return I18n::t(QStringLiteral("טיוטה"));
 }
 
 QString docHeading(const Doc &doc)

@@ -29,13 +29,17 @@ bool titleHit(const QString &title, const QStringList &forms);
 
 // The clients shown for the query (visibleClients: not archived first), at most limit.
 QList<Client> clients(const QList<Client> &all, const QString &query, qsizetype limit);
-// The documents in the given order that are not drafts and answer the query
+// The documents in the given order, drafts among them, that answer the query
 // (docSearchHit), at most limit.
 QList<Doc> docs(const QList<Doc> &all, const QString &query, qsizetype limit);
+// The kind a document found is remembered by among the recent searches: "e" for
+// a draft, which opens in the editor, "d" for any other, which opens on its page.
+QString docKind(const Doc &doc);
 // The first items that answer the query (matching), at most limit.
 QList<Item> items(const QList<Item> &all, const QString &query, qsizetype limit);
 
-// The document's number as shown: the server's text, else the number, else "טיוטה".
+// The document's number as shown: the server's text, else the number, else "טיוטה"
+// (translated).
 QString docNumber(const Doc &doc);
 // The translated type name, " | " and the number: the title a recent entry keeps.
 QString docHeading(const Doc &doc);

@@ -104,16 +104,20 @@ private Q_SLOTS:
         MSearch page(app, router, MScreen::search(QStringLiteral(" כהן ")));
         page.resize(1000, 900);
         page.show();
-        // The older receipt comes from the server's search; the draft never shows;
-        // the archived client comes after the active one.
+        // The older receipt comes from the server's search; the draft shows among the
+        // documents; the archived client comes after the active one.
         QVERIFY(until([&] { return page.shownTitles().contains(QStringLiteral("קבלה | 17 · כהן נגרות")); }));
         QCOMPARE(page.shownTitles(),
                  (QStringList{QStringLiteral("כהן נגרות"), QStringLiteral("כהן ובניו"),
-                              QStringLiteral("חשבונית מס | 1001 · כהן נגרות"), QStringLiteral("קבלה | 17 · כהן נגרות"),
-                              QStringLiteral("ייעוץ כהן")}));
+                              QStringLiteral("חשבונית מס | 1001 · כהן נגרות"), QStringLiteral("חשבונית מס | טיוטה · כהן נגרות"),
+                              QStringLiteral("קבלה | 17 · כהן נגרות"), QStringLiteral("ייעוץ כהן")}));
         QCOMPARE(f.count("GET", "/api/documents?q=%D7%9B%D7%94%D7%9F"), 1);
         const auto hits = hitsOf(page);
-        QCOMPARE(hits.size(), 5);
+        QCOMPARE(hits.size(), 6);
+        // The draft opens in the editor, and is remembered as a draft.
+        hits[3]->click();
+        QCOMPARE(router.current().top(), MScreen::editor(QStringLiteral("d2")));
+        QCOMPARE(RecentSearch::load(f.store->prefs(), business(app)).opened.value(0).k, QStringLiteral("e"));
         hits[2]->click();
         QCOMPARE(router.current().top(), MScreen::doc(QStringLiteral("d1")));
         const RecentSearchData kept = RecentSearch::load(f.store->prefs(), business(app));
@@ -122,9 +126,9 @@ private Q_SLOTS:
                  (RecentOpen{QStringLiteral("d"), QStringLiteral("d1"), QStringLiteral("חשבונית מס | 1001"),
                              QStringLiteral("כהן נגרות")}));
         // An item opens the catalogue and keeps the query alone.
-        hits[4]->click();
+        hits[5]->click();
         QCOMPARE(router.current().top(), MScreen(MScreen::Kind::items));
-        QCOMPARE(RecentSearch::load(f.store->prefs(), business(app)).opened.size(), 1);
+        QCOMPARE(RecentSearch::load(f.store->prefs(), business(app)).opened.size(), 2);
     }
 
     void pagesFoundWithoutReading()
@@ -197,7 +201,8 @@ private Q_SLOTS:
         host.field()->insert(QStringLiteral("הן"));
         MNavFound *nav = host.bar->navList();
         QVERIFY(nav);
-        QVERIFY(until([&] { return nav->count() == 4; })); // two clients, the issued invoice, the older receipt
+        // Two clients, the issued invoice, the draft, the older receipt.
+        QVERIFY(until([&] { return nav->count() == 5; }));
         QTest::keyClick(host.field(), Qt::Key_Down);
         QTest::keyClick(host.field(), Qt::Key_Down);
         QCOMPARE(host.bar->navAt(), std::optional<int>(1));
@@ -444,7 +449,7 @@ private Q_SLOTS:
                 MSearch page(app, router, MScreen::search(QStringLiteral("כהן")));
                 page.resize(1000, 800);
                 page.show();
-                QVERIFY(until([&] { return page.shownTitles().size() == 5; }));
+                QVERIFY(until([&] { return page.shownTitles().size() == 6; }));
                 const QString file = u"search-page-" + look.tag() + u".png";
                 QVERIFY(LookShots::grab(&page).save(ViewkitTest::shotsDir(QStringLiteral("search")).filePath(file)));
                 reports.append(ViewkitTest::screenReport(&page, file));
@@ -455,7 +460,7 @@ private Q_SLOTS:
                 auto *nav = new MNavFound(app, router, &holder);
                 nav->setQuery(QStringLiteral("כהן"));
                 holder.show();
-                QVERIFY(until([&] { return nav->count() == 4; }));
+                QVERIFY(until([&] { return nav->count() == 5; }));
                 nav->setAt(1);
                 const QString file = u"search-drop-" + look.tag() + u".png";
                 QVERIFY(LookShots::grab(&holder).save(ViewkitTest::shotsDir(QStringLiteral("search")).filePath(file)));

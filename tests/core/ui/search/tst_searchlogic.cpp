@@ -1,5 +1,5 @@
 // What the global search shows from lists it holds: the title rule of pages,
-// the limits and the drafts left out, the texts of a document hit, and the
+// the limits and the drafts among the documents, the texts of a document hit, and the
 // highlight's moves over a list of hits.
 
 #include "Core/data/ClientSearch.h"
@@ -95,7 +95,7 @@ private Q_SLOTS:
         QCOMPARE(SearchLogic::titleHit(title, searchQs(query)), hit);
     }
 
-    void docsLeaveDraftsOutAndStopAtTheLimit()
+    void docsListDraftsAndStopAtTheLimit()
     {
         QList<Doc> all;
         for (int i = 0; i < 15; ++i)
@@ -105,9 +105,11 @@ private Q_SLOTS:
         QStringList ids;
         for (const Doc &d : shown)
             ids.append(d.id);
-        QCOMPARE(ids, (QStringList{"1", "2", "4", "5", "7"}));
-        // A blank query lists the documents that are not drafts.
-        QCOMPARE(SearchLogic::docs(all, QStringLiteral("  "), 100).size(), 10);
+        QCOMPARE(ids, (QStringList{"0", "1", "2", "3", "4"}));
+        // A blank query lists them all, drafts among them; a draft is remembered as one.
+        QCOMPARE(SearchLogic::docs(all, QStringLiteral("  "), 100).size(), 15);
+        QCOMPARE(SearchLogic::docKind(all.at(0)), QStringLiteral("e"));
+        QCOMPARE(SearchLogic::docKind(all.at(1)), QStringLiteral("d"));
     }
 
     // One query read once answers for every document of a list as it answers
