@@ -172,6 +172,11 @@ void TestDocActionRules::totalsInEnglish()
     QCOMPARE(rowTexts(DocRules::totals(detail(document, "[]", "[]"), false, TODAY)),
              (QStringList{QStringLiteral("Before VAT|100|ILS|-----"), QStringLiteral("VAT 17%|17|ILS|-----"),
                           QStringLiteral("Total|117|ILS|BS---")}));
+    // An open one: what was paid so far is a row of its own, no date's words.
+    const QByteArray open =
+        R"({"type":"tax_invoice","status":"issued","subtotal":"100","vatRate":"0.17","vatTotal":"17","total":"117","paidTotal":"17","dueDate":"2026-03-15"})";
+    const QStringList rows = rowTexts(DocRules::totals(detail(open, "[]", "[]"), false, TODAY));
+    QVERIFY2(rows.contains(QStringLiteral("Paid so far|17|ILS|-S---")), qPrintable(rows.join(u'\n')));
 }
 
 void TestDocActionRules::rateText_data()
