@@ -11,6 +11,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/editor/EditorModel.h"
+#include "Core/ui/editor/WizardSteps.h"
 #include "Desktop/Components/Kit.h"
 #include "Desktop/Components/MAvatar.h"
 #include "Desktop/Components/MBtn.h"
@@ -421,7 +422,7 @@ MSheet *MEditor::summarySheet()
             name = I18n::t(QStringLiteral("עוד לא נבחר"));
         }
         if (editor->client() && !isBlank(editor->client()->taxId))
-            name += QStringLiteral(" · ") + I18n::t(QStringLiteral("ח.פ.")) + u' ' + editor->client()->taxId;
+            name += QStringLiteral(" · ") + WizardSteps::taxIdText(*editor->client());
         row(QStringLiteral("לקוח"), name, false, verbatim);
     }
     row(QStringLiteral("תאריך"), dayText(editor->issueDate()));

@@ -189,6 +189,15 @@ QString taxIdLabelFor(QStringView taxId)
     return QStringLiteral("מספר תאגיד");
 }
 
+QString clientTaxIdLabel(QStringView kind, QStringView taxId)
+{
+    if (kind == u"individual")
+        return QStringLiteral("ת״ז");
+    if (kind == u"foreign")
+        return QStringLiteral("מספר מזהה");
+    return taxIdLabelFor(taxId);
+}
+
 QString phoneText(const QString &phone, QStringView lang)
 {
     QString d;

@@ -141,6 +141,9 @@ size_t qHash(const InactiveBusiness &b, size_t seed = 0) noexcept;
 QString docBizIdLabel(QStringView entityType);
 // The label of a typed tax number, by its characters as typed.
 QString taxIdLabelFor(QStringView taxId);
+// The label of a client's tax number: by the client's kind (a private person's ID
+// number, a foreign client's identifier), else by the number (taxIdLabelFor).
+QString clientTaxIdLabel(QStringView kind, QStringView taxId);
 // The display form of an Israeli phone number ("050-123-4567", or
 // "+972 50-123-4567" for lang "en"); anything it cannot read comes back as given.
 QString phoneText(const QString &phone, QStringView lang);

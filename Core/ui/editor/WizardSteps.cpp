@@ -63,7 +63,7 @@ QString taxIdText(const Client &client)
 {
     if (client.taxId.isEmpty())
         return {};
-    return I18n::t(taxIdLabelFor(client.taxId)) + u' ' + client.taxId;
+    return I18n::t(clientTaxIdLabel(client.kind, client.taxId)) + u' ' + client.taxId;
 }
 
 QList<DocType> offeredTypes(const std::optional<Catalog> &catalog, const std::optional<QString> &entityType)

@@ -153,10 +153,30 @@ private Q_SLOTS:
         QCOMPARE(latest.contains(QStringLiteral("a")) ? WizardSteps::lastDocText(latest.value("a")) : QString(), text);
     }
 
+    // A client's number is labelled by its kind: a private person's is an ID number
+    // whatever its digits, a business's by the number itself.
+    void taxId_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("taxId");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << "company" << "" << "";
+        QTest::newRow("company") << "company" << "514000001" << "ח.פ. 514000001";
+        QTest::newRow("a dealer") << "company" << "012345674" << "מספר עוסק 012345674";
+        QTest::newRow("kind not told") << "" << "012345674" << "מספר עוסק 012345674";
+        QTest::newRow("private person") << "individual" << "012345674" << "ת״ז 012345674";
+        QTest::newRow("private person, a number like a company's") << "individual" << "514000001" << "ת״ז 514000001";
+        QTest::newRow("abroad") << "foreign" << "DE811907980" << "מספר מזהה DE811907980";
+    }
+
     void taxId()
     {
-        QCOMPARE(WizardSteps::taxIdText(clientOf("a", "x")), QString());
-        QVERIFY(WizardSteps::taxIdText(clientOf("a", "x", {}, "514000001")).endsWith(u" 514000001"));
+        QFETCH(QString, kind);
+        QFETCH(QString, taxId);
+        QFETCH(QString, text);
+        Client c = clientOf("a", "x", {}, taxId);
+        c.kind = kind;
+        QCOMPARE(WizardSteps::taxIdText(c), text);
     }
 
     void types_data()
