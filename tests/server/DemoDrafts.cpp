@@ -227,10 +227,12 @@ void DemoDrafts::compute(Draft &draft)
     for (const QJsonValue &value : draft.payments) {
         QJsonObject payment = value.toObject();
         paid += num(payment.value(QStringLiteral("amount")));
-        // The editor sends its rows without their names; the tax a client withheld is
-        // no method of the catalog the program could name it by, so it keeps its own.
-        if (payment.value(QStringLiteral("methodKey")).toString() == QLatin1String(DEMO_WITHHOLDING_METHOD))
-            payment.insert(QStringLiteral("methodName"), demoWithholdingName());
+        // The editor sends its rows without their names: the service names each by its
+        // method (the tax a client withheld by its own name, no method of the catalog).
+        const QString method = payment.value(QStringLiteral("methodKey")).toString();
+        if (method == QLatin1String(DEMO_WITHHOLDING_METHOD)
+            || (payment.value(QStringLiteral("methodName")).toString().isEmpty() && !demoMethodName(method).isEmpty()))
+            payment.insert(QStringLiteral("methodName"), demoMethodName(method));
         payment.insert(QStringLiteral("lineNo"), ++no);
         payments.append(payment);
     }

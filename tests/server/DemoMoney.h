@@ -23,6 +23,25 @@ inline QString demoWithholdingName()
     return QStringLiteral("ניכוי במקור");
 }
 
+// The name a payment method's key is shown by, as the catalogue and the lists name
+// it; empty for a key the demo does not know.
+inline QString demoMethodName(const QString &key)
+{
+    if (key == QLatin1String(DEMO_WITHHOLDING_METHOD))
+        return demoWithholdingName();
+    if (key == u"transfer" || key == u"bank")
+        return QStringLiteral("העברה בנקאית");
+    if (key == u"cash")
+        return QStringLiteral("מזומן");
+    if (key == u"cheque")
+        return QStringLiteral("צ׳ק");
+    if (key == u"credit")
+        return QStringLiteral("כרטיס אשראי");
+    if (key == u"bit")
+        return QStringLiteral("ביט");
+    return {};
+}
+
 // The agorot of an amount, written as text or as a number.
 inline qint64 demoAgorot(const QJsonValue &v)
 {

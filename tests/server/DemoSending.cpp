@@ -103,9 +103,10 @@ std::optional<QJsonObject> DemoSending::documentOf(const RecordedRequest &reques
 
 QJsonObject DemoSending::detailOf(const QJsonObject &document) const
 {
-    // A document issued here has its own lines and payments; the others the list's
-    // item names, the amount shared between them.
+    // A document issued here has its own lines (none for a receipt) and payments;
+    // the others the list's item names, the amount shared between them.
     QJsonObject listed = document;
+    const bool issuedHere = document.contains("lines");
     const QJsonArray ownLines = listed.take("lines").toArray();
     const QJsonArray ownPayments = listed.take("payments").toArray();
     const QJsonArray items = document.value("items").toArray();
@@ -148,7 +149,7 @@ QJsonObject DemoSending::detailOf(const QJsonObject &document) const
                                {"email", QStringLiteral("client%1@example.com").arg(n)},
                                {"phone", QStringLiteral("05%1-555-01%2").arg(n % 10).arg(n, 2, 10, QLatin1Char('0'))}};
     return QJsonObject{{"document", listed},
-                       {"lines", ownLines.isEmpty() ? lines : ownLines},
+                       {"lines", issuedHere ? ownLines : lines},
                        {"payments", ownPayments},
                        {"deliveries", sent},
                        {"opens", 0},

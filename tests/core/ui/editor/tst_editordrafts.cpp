@@ -1,11 +1,13 @@
 // A draft saved in the editor as the demo keeps it and the other screens find it:
-// the date it was given is its date in the documents list and the search, and
-// the editor says it saved the draft only once the server has all of it.
+// the date it was given is its date in the documents list and the search, the
+// editor says it saved the draft only once the server has all of it, and a
+// receipt's payments are named by their method, with no line of its own.
 
 #include "core/ui/AppModelTestSupport.h"
 
 #include "Core/data/records/DocDetail.h"
 #include "Core/ui/docs/DocModel.h"
+#include "Core/ui/docs/DocScreenLogic.h"
 #include "Core/ui/docs/DocsModel.h"
 #include "Core/ui/editor/EditorModel.h"
 #include "Core/ui/search/FoundModel.h"
@@ -54,6 +56,7 @@ private Q_SLOTS:
     void initTestCase() { useMemoryDefaults(); }
     void draftSavedOnItsDate();
     void savedOnlyOnceTheServerHasIt();
+    void receiptNamesItsPaymentsAndHasNoLine();
 };
 
 // Dated three weeks back and saved: the documents list holds it on that day (its
@@ -143,6 +146,52 @@ void TestEditorDrafts::savedOnlyOnceTheServerHasIt()
     QVERIFY(!states.isEmpty());
     QVERIFY(states.last().json().value("emailTo").toString().contains(QStringLiteral("office@gilboa.example")));
     editor.reset();
+    QVERIFY(endDemoCase(f, app));
+}
+
+
+// A receipt for invoice 100, paid in cash in the editor: the payment reads "מזומן"
+// in the editor and on the receipt's page once issued, and the page lists no line
+// (a receipt has none).
+void TestEditorDrafts::receiptNamesItsPaymentsAndHasNoLine()
+{
+    std::unique_ptr<Fixture> f;
+    beginDemoCase(f, DRAFTS_DAY);
+    AppModel *app = readyDemo(*f);
+    QVERIFY(app);
+    QString id;
+    {
+        ModelPtr<DocModel> invoice(new DocModel(*app, QString::fromLatin1(DemoLinks::OPEN_INVOICE)));
+        connect(invoice.get(), &DocModel::draftMade, this, [&](const QString &made) { id = made; });
+        invoice->load();
+        QVERIFY(until([&] { return invoice->loaded(); }));
+        invoice->receiptDoc(*invoice->detail());
+        QVERIFY(until([&] { return !id.isEmpty(); }));
+    }
+    auto editor = openEditor(*app, id);
+    QVERIFY(editor);
+    QVERIFY(f->server.waitForIdle());
+    settle();
+    if (editor->editPay() < 0)
+        editor->openPay(0);
+    editor->pickPayMethod(QStringLiteral("cash"));
+    editor->editPayAmount(QStringLiteral("2360"));
+    editor->commitPay();
+    QVERIFY(until([&] { return editor->payments().size() == 1 && !editor->saving() && !editor->dirty(); }));
+    QCOMPARE(payLabel(editor->payments().first(), false), QStringLiteral("מזומן"));
+    editor->mailPart().setSendEmail(false);
+    QCOMPARE(editor->issueBlocker(), std::nullopt);
+    QCOMPARE(int(Async::waitFor(editor->issue()).kind), int(EditorModel::IssueOutcome::Kind::Issued));
+    editor.reset();
+
+    ModelPtr<DocModel> page(new DocModel(*app, id));
+    page->load();
+    QVERIFY(until([&] { return page->loaded(); }));
+    QCOMPARE(page->detail()->doc.status, QStringLiteral("issued"));
+    QVERIFY(page->detail()->lines.isEmpty());
+    QCOMPARE(page->detail()->payments.size(), 1);
+    QCOMPARE(payLabel(page->detail()->payments.first(), false), QStringLiteral("מזומן"));
+    page.reset();
     QVERIFY(endDemoCase(f, app));
 }
 
