@@ -125,9 +125,17 @@ bool MDateField::takeKey(const QKeyEvent *event)
         typed.chop(1);
         typedChanged();
         return true;
-    case Qt::Key_Escape:
-        endTyping();
+    case Qt::Key_Escape: {
+        // Escape ends the typing as a text field's does not lose what was typed: a
+        // whole date (its year in four digits) counts as soon as it is typed, and
+        // stays; anything short of one goes, and the date from before it is back.
+        const DateEntry read = readTypedDate(typed);
+        if (read.date && read.fullYear && (!lowest || !(*read.date < *lowest)))
+            readTyped();
+        else
+            endTyping();
         return true;
+    }
     default:
         return false;
     }

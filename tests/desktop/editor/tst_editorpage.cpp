@@ -255,7 +255,26 @@ void TestEditorPage::typedDateIssues()
     QVERIFY(!w.page->sheetKey());
     QCOMPARE(fx.count("POST", "/api/documents/d1/issue"), 0);
 
-    // Escape gives back the date from before the typing.
+    // All of it chosen and a whole date typed over it: it counts as it is typed, and
+    // Escape then ends the typing with the typed day kept, on the page and in the draft.
+    field->setFocus(Qt::TabFocusReason);
+    QVERIFY(until([&] { return field->hasFocus(); }));
+    if (!field->typedText().isEmpty())
+        QTest::keyClick(field, Qt::Key_Escape);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QStringLiteral("07/03/2031"));
+    QCOMPARE(w.page->model()->issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 7)));
+    QTest::keyClick(field, Qt::Key_Escape);
+    QVERIFY(field->typedText().isEmpty());
+    QCOMPARE(field->date(), std::optional<LocalDate>(LocalDate(2031, 3, 7)));
+    QCOMPARE(w.page->model()->issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 7)));
+    QVERIFY(!w.page->model()->dateBlocker());
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QStringLiteral("09/03/2031"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(w.page->model()->issueDate(), std::optional<LocalDate>(LocalDate(2031, 3, 9)));
+
+    // Escape after less than a whole date gives back the date from before the typing.
     field->setFocus(Qt::TabFocusReason);
     QVERIFY(until([&] { return field->hasFocus(); }));
     if (field->typedText().isEmpty()) // the blocker's focus may have come back without the typing

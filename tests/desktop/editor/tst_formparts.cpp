@@ -397,11 +397,19 @@ void TstFormParts::typedDateErrorLine()
         const int plain = field->sizeHint().height();
         field->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(field->hasFocus());
-        // Escape drops the typing; Return without typing opens the calendar.
+        // Escape drops a typing short of a date, and keeps a whole date typed (it
+        // counted as it was typed); Return without typing opens the calendar.
         QTest::keyClicks(field, QStringLiteral("12"));
         QTest::keyClick(field, Qt::Key_Escape);
         QVERIFY(field->typedText().isEmpty());
         QVERIFY(field->error().isEmpty());
+        QVERIFY(given.isEmpty());
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QStringLiteral("12/03/2026"));
+        QTest::keyClick(field, Qt::Key_Escape);
+        QVERIFY(field->typedText().isEmpty());
+        QCOMPARE(given, QList<LocalDate>{LocalDate(2026, 3, 12)}); // once
+        given.clear();
         QTest::keyClick(field, Qt::Key_Return);
         QVERIFY(field->isOpen());
         field->calendar()->parentWidget()->close();
