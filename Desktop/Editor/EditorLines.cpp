@@ -366,7 +366,8 @@ void MEditor::showLineEditor()
     syncNumber(disc, buf.disc);
     filling = false;
     const auto &d = editor->detail();
-    lineTotal->setText(money(lineBufTotal(buf), d ? d->doc.currency : QStringLiteral("ILS")));
+    // Under the column's "before VAT": a price typed with VAT shows its part before VAT.
+    lineTotal->setText(money(editor->lineNet(), d ? d->doc.currency : QStringLiteral("ILS")));
     static_cast<VatSeg *>(vatBefore)->setOn(!buf.incVat);
     static_cast<VatSeg *>(vatWith)->setOn(buf.incVat);
     lineOtherBtn->setTitle(editor->lineNew() ? QStringLiteral("ביטול") : QStringLiteral("מחיקת השורה"));

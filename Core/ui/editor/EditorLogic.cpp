@@ -259,6 +259,14 @@ Decimal lineBufTotal(const LineBuf &buf)
     return (quantity * price * (Decimal(100) - discount) / Decimal(100)).rounded(2);
 }
 
+Decimal lineBufNet(const LineBuf &buf, const Decimal &rate)
+{
+    const Decimal total = lineBufTotal(buf);
+    if (!buf.incVat || rate.signum() <= 0)
+        return total;
+    return (total / (Decimal(1) + rate)).rounded(2);
+}
+
 QList<Item> lineSuggestions(const std::optional<QList<Item>> &items, const QString &typed, qsizetype most)
 {
     QList<Item> kept;

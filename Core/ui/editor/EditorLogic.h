@@ -118,6 +118,9 @@ LineRead lineFrom(const LineBuf &buf, const QString &lang);
 // rounded to agorot (halves away from zero). Text that does not read counts as
 // quantity 1, price 0 and discount 0; VAT is neither added nor taken off.
 Decimal lineBufTotal(const LineBuf &buf);
+// The same before VAT, as the line's total column and its saved row show it: a
+// price typed with VAT (incVat) has the VAT at `rate` (0.18 for 18 %) taken off.
+Decimal lineBufNet(const LineBuf &buf, const Decimal &rate);
 
 // The catalog items offered under the typed description: in catalog order, those
 // whose name holds the text (letter case aside) without being exactly it, at

@@ -319,6 +319,10 @@ public:
     void removeLine(qint64 index);
     // Fills the buffer's catalog key and price from the item.
     void withItem(LineBuf &buf, const Item &item) const;
+    // The VAT rate a line of this VAT kind is taxed at here (0 for an exempt one).
+    Decimal lineRate(const LineBuf &buf) const;
+    // The open line's live total before VAT (lineBufNet), as its saved row will show it.
+    Decimal lineNet() const;
 
     // ---- Credit notes ----
     void pickCreditReason(std::optional<QString> reason);

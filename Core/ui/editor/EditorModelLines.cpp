@@ -236,17 +236,26 @@ Task<void> EditorModel::removeLineTask(qint64 index, QList<Line> copy)
     saveScratch(false);
 }
 
+Decimal EditorModel::lineRate(const LineBuf &buf) const
+{
+    if (buf.vat != u"standard")
+        return Decimal();
+    if (detail_)
+        return detail_->doc.vatRate;
+    if (app_.business())
+        return app_.business()->vatRate;
+    return Decimal();
+}
+
+Decimal EditorModel::lineNet() const
+{
+    return lineBufNet(lineBuf(), lineRate(lineBuf()));
+}
+
 void EditorModel::withItem(LineBuf &buf, const Item &item) const
 {
     buf.sku = item.sku;
-    Decimal rate;
-    if (buf.vat == u"standard") {
-        if (detail_)
-            rate = detail_->doc.vatRate;
-        else if (app_.business())
-            rate = app_.business()->vatRate;
-    }
-    const CatalogPrice price = catalogPrice(item, rate, buf.incVat);
+    const CatalogPrice price = catalogPrice(item, lineRate(buf), buf.incVat);
     buf.price = price.price;
     buf.exact = price.exact;
     buf.incVat = price.incVat;

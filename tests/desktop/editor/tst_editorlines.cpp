@@ -91,6 +91,7 @@ private Q_SLOTS:
     void refusedCommit_data();
     void refusedCommit();
     void typedNumbersAreNormalised();
+    void priceWithVatTotalsBeforeVat();
     void headingAndRows();
     void shots();
 };
@@ -352,14 +353,32 @@ void TestEditorLines::typedNumbersAreNormalised()
     w.typeInto(w.page->linePrice(), QStringLiteral("12"));
     QCOMPARE(w.model().lineBuf().exact, QString());
     QCOMPARE(w.model().lineBuf().price, QStringLiteral("12"));
-    // The VAT switch changes the mode, never the live figure.
-    const QString before = w.page->lineTotalText();
-    QTest::mouseClick(w.page->vatButton(!w.model().lineBuf().incVat), Qt::LeftButton);
-    QCOMPARE(w.page->lineTotalText(), before);
-    const bool inc = w.model().lineBuf().incVat;
-    QTest::mouseClick(w.page->vatButton(!inc), Qt::LeftButton);
-    QCOMPARE(w.model().lineBuf().incVat, !inc);
     w.model().cancelLine();
+}
+
+// The open line's total stands under "סה״כ לפני מע״מ" as its saved row does: a price
+// typed with VAT shows its part before VAT there, while typed and once saved.
+void TestEditorLines::priceWithVatTotalsBeforeVat()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"));
+    LinesWindow w(fx.app(), QStringLiteral("d1"));
+    QVERIFY(w.loaded());
+    QTest::mouseClick(w.page->addLineButton(), Qt::LeftButton);
+    w.typeInto(w.page->lineDesc(), QStringLiteral("חבילת צילום"));
+    w.typeInto(w.page->lineQty(), QStringLiteral("2"));
+    w.typeInto(w.page->linePrice(), QStringLiteral("118"));
+    if (w.model().lineBuf().incVat)
+        QTest::mouseClick(w.page->vatButton(false), Qt::LeftButton);
+    QVERIFY2(w.page->lineTotalText().contains(QStringLiteral("236.00")), qPrintable(w.page->lineTotalText()));
+    QTest::mouseClick(w.page->vatButton(true), Qt::LeftButton);
+    QVERIFY(w.model().lineBuf().incVat);
+    QVERIFY2(w.page->lineTotalText().contains(QStringLiteral("200.00")), qPrintable(w.page->lineTotalText()));
+    QCOMPARE(w.table().totalHeadText(), QStringLiteral("סה״כ לפני מע״מ"));
+    QTest::keyClick(w.page->lineDesc()->edit(), Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(QTest::qWaitFor([&] { return w.page->lineRows() == 1 && w.model().lines().first().net; }, Hang::MS));
+    QVERIFY2(w.table().rowTexts(0).at(3).contains(QStringLiteral("200.00")), qPrintable(w.table().rowTexts(0).at(3)));
 }
 
 void TestEditorLines::headingAndRows()

@@ -353,11 +353,17 @@ void TestEditorLogic::lineBufTotal()
     buf.price = price;
     buf.exact = exact;
     buf.disc = disc;
-    buf.incVat = true; // the switch never changes the live figure
-    if (total.isEmpty()) // shown as an error, never as an amount
+    buf.incVat = true; // the switch never changes the figure as typed
+    if (total.isEmpty()) { // shown as an error, never as an amount
         QVERIFY(::lineBufTotal(buf).isOutOfRange());
-    else
-        QCOMPARE(::lineBufTotal(buf), dec(total.toLatin1().constData()));
+        return;
+    }
+    QCOMPARE(::lineBufTotal(buf), dec(total.toLatin1().constData()));
+    // Before VAT: typed without VAT, or at no rate, as typed; with VAT, less its VAT.
+    QCOMPARE(::lineBufNet(buf, Decimal()), dec(total.toLatin1().constData()));
+    QCOMPARE(::lineBufNet(buf, dec("0.18")), (dec(total.toLatin1().constData()) / dec("1.18")).rounded(2));
+    buf.incVat = false;
+    QCOMPARE(::lineBufNet(buf, dec("0.18")), dec(total.toLatin1().constData()));
 }
 
 void TestEditorLogic::lineSuggestions_data()
