@@ -39,7 +39,10 @@ using AppModelSupport::settle;
 namespace {
 
 const QString OPENED_NOTE = QStringLiteral("העסק נפתח");
-const QString SWITCHED_NOTE = QStringLiteral("עברת ל-");
+// The business's name stands whole after the words, whatever letter it starts
+// with (a Hebrew prefix would join it: "ל-הדגמה"); the toast finds the words in
+// the tables with the name in its place.
+const QString SWITCHED_NOTE = QStringLiteral("עברת לעסק {0}");
 const QString LEFT_NOTE = QStringLiteral("יצאת מ{0}");
 const QString INACTIVE_NOTE = QStringLiteral(" אינו פעיל עכשיו");
 const QChar GERSHAYIM(0x05F4);
@@ -479,7 +482,7 @@ Task<void> AppModel::switchTask(QString id, QString name)
 {
     auto saving = saveUnsaved();
     co_await std::move(saving);
-    const QString note = SWITCHED_NOTE + name;
+    const QString note = I18n::fill(SWITCHED_NOTE, {name});
     std::optional<ApiException> failure;
     bool otherFailure = false;
     try {

@@ -409,7 +409,7 @@ void TestAppModelBusiness::failedSwitch_data()
     QTest::addColumn<int>("meReads");
     QTest::newRow("refused") << refusal(403, "forbidden", QStringLiteral("אין גישה")) << QByteArray() << "אין גישה"
                              << "b1" << 0;
-    QTest::newRow("lost, moved all the same") << refusal(503, "down") << meJson("b2") << "עברת ל-שני בע״מ" << "b2" << 2;
+    QTest::newRow("lost, moved all the same") << refusal(503, "down") << meJson("b2") << "עברת לעסק שני בע״מ" << "b2" << 2;
     QTest::newRow("lost, still here") << refusal(503, "down", QStringLiteral("תקלה")) << meJson("b1") << "תקלה" << "b1"
                                       << 1;
 }

@@ -4,6 +4,7 @@
 // business opens the other one; signing out forgets the session; nothing the
 // stores held of one business is left after a switch or a sign-out.
 
+#include "Core/data/I18n.h"
 #include "Core/ui/books/BooksStore.h"
 #include "Core/ui/AppStores.h"
 #include "Core/ui/cases/CasesStore.h"
@@ -229,7 +230,11 @@ void TestAppModelDemo::switchingOpensTheOtherBusiness()
     QCOMPARE(m.business()->legalName, QStringLiteral("הדגמה בע״מ"));
     // The second business has no trade name: the note names its legal name.
     QVERIFY(m.toast());
-    QCOMPARE(toastText(m), QStringLiteral("עברת ל-הדגמה בע״מ"));
+    QCOMPARE(toastText(m), QStringLiteral("עברת לעסק הדגמה בע״מ"));
+    // The toast reads it in the interface's language, the name as it is.
+    I18n::use(QStringLiteral("en"));
+    QCOMPARE(I18n::t(toastText(m)), QStringLiteral("Switched to הדגמה בע״מ"));
+    I18n::use(QStringLiteral("he"));
     QVERIFY(m.catalog());
     QCOMPARE(f.count("POST", "/api/session/business"), 1);
 }

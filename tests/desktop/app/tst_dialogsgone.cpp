@@ -430,7 +430,7 @@ private Q_SLOTS:
         const QStringList written = QDir(dir.path()).entryList(QDir::Files);
         QVERIFY2(written.isEmpty(), qPrintable(written.join(u' ')));
         for (const QString &text : told)
-            QVERIFY2(!signOut && text.startsWith(QStringLiteral("עברת ל-")), qPrintable(text));
+            QVERIFY2(!signOut && text.startsWith(QStringLiteral("עברת לעסק ")), qPrintable(text));
     }
 
     // The row menu's "הפקה מהמסמך" opens the follow-up documents' menu. The page
