@@ -74,5 +74,6 @@ void MRentChip::paintChip(QPainter &p, const QRectF &box, const RentChip &chip)
     p.fillPath(Kit::rounded(box, box.height() / 2), fill.now());
     p.setFont(font);
     p.setPen(ink.now());
-    Kit::drawLine(p, box, Qt::AlignCenter, chip.text);
+    // A pill its column narrows keeps its text inside it.
+    Kit::drawLine(p, box, Qt::AlignCenter, Kit::elide(chip.text, font, box.width() - 2 * rentStyle().chipPadH));
 }

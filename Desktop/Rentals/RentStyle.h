@@ -39,7 +39,7 @@ struct RentStyle
     int colTenant = 170;
     int colRent = 96;
     int colYear = 210;
-    int colMonth = 130;
+    int colMonth = 152; // the widest month state in any language, "Оплачено с опозданием"
     int colOpen = 90;
     Type::Face head{10.625, Type::REGULAR};
     Type::Face rowName = Type::control.at(Type::SEMIBOLD);

@@ -7,6 +7,10 @@
 // changes; and pictures under <build>/shots/tenants/.
 
 #include "Core/data/ApiChange.h"
+#include "Core/data/I18n.h"
+#include "Core/data/records/RentalWords.h"
+#include "Desktop/Rentals/RentStyle.h"
+#include "Desktop/Rentals/MRentChip.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Core/ui/AppChanges.h"
 #include "Core/ui/AppStores.h"
@@ -162,6 +166,7 @@ private Q_SLOTS:
         useLang(QStringLiteral("he"));
     }
     void cleanup() { MClientPage::openTab.reset(); }
+    void monthChipsFitTheirColumn();
 
     void groupedAndSorted()
     {
@@ -485,6 +490,33 @@ private Q_SLOTS:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 };
+
+// Every state of a lease's month reads whole in its pill within the month column,
+// in each language, at its longest: a day of two digits, the longest month.
+void TestRentals::monthChipsFitTheirColumn()
+{
+    QStringList wide;
+    for (const QString lang : {"he", "en", "ar", "ru"}) {
+        useLang(lang);
+        QStringList texts;
+        for (const char *fixed : {"שולם", "שולם באיחור", "הצ׳ק חזר", "קבלת הצ׳קים בטיוטה", "הופקד · המסמך בטיוטה",
+                                  "באיחור יום אחד"})
+            texts << I18n::t(QString::fromUtf8(fixed));
+        for (const char *dated : {"שולם ב-{0}", "צ׳ק להפקדה {0}", "ממתין מ-{0}", "עד {0}"})
+            texts << I18n::t(QString::fromUtf8(dated), {QStringLiteral("28/12")});
+        for (int month = 1; month <= 12; ++month)
+            texts << I18n::t(QStringLiteral("שולם עד {0}"),
+                             {I18n::t(RentalWords::monthOnly(QStringLiteral("2026-%1").arg(month, 2, 10, QChar(u'0'))))});
+        texts << I18n::plural(120, QStringLiteral("באיחור יום אחד"), QStringLiteral("באיחור {0} ימים"));
+        for (const QString &text : texts) {
+            const qreal w = MRentChip::chipSize(RentChip{text, RentTone::Neutral}).width();
+            if (w > rentStyle().colMonth)
+                wide << QStringLiteral("%1: %2 (%3)").arg(lang, text).arg(w);
+        }
+    }
+    useLang(QStringLiteral("he"));
+    QVERIFY2(wide.isEmpty(), qPrintable(wide.join(u'\n')));
+}
 
 PELVO_TEST_MAIN(TestRentals)
 #include "tst_rentals.moc"
