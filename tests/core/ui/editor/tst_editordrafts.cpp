@@ -23,8 +23,9 @@ namespace {
 
 const QDateTime DRAFTS_DAY(QDate(2031, 3, 10), QTime(9, 0), Qt::UTC);
 
-// A copy of invoice 100 (גלבוע הנדסה's), made from its page: a new draft's id.
-QString copiedDraft(AppModel &app, QObject *context)
+// A draft made from invoice 100 (גלבוע הנדסה's) on its page, by `make` (a copy,
+// a receipt): the new draft's id.
+QString draftFromInvoice(AppModel &app, QObject *context, void (DocModel::*make)(const DocDetail &))
 {
     QString made;
     ModelPtr<DocModel> invoice(new DocModel(app, QString::fromLatin1(DemoLinks::OPEN_INVOICE)));
@@ -32,7 +33,7 @@ QString copiedDraft(AppModel &app, QObject *context)
     invoice->load();
     if (!until([&] { return invoice->loaded(); }))
         return {};
-    invoice->copyDoc(*invoice->detail());
+    ((*invoice).*make)(*invoice->detail());
     until([&] { return !made.isEmpty(); });
     return made;
 }
@@ -45,6 +46,34 @@ std::shared_ptr<EditorModel> openEditor(AppModel &app, const QString &id)
         return {};
     return editor;
 }
+
+// The demo on the walks' day, a draft made from invoice 100 by `make`, and the
+// editor open on it with its first reads done.
+struct DraftWalk
+{
+    std::unique_ptr<Fixture> f;
+    AppModel *app = nullptr;
+    QString id;
+    std::shared_ptr<EditorModel> editor;
+
+    bool open(QObject *context, void (DocModel::*make)(const DocDetail &))
+    {
+        beginDemoCase(f, DRAFTS_DAY);
+        app = readyDemo(*f);
+        id = app ? draftFromInvoice(*app, context, make) : QString();
+        editor = id.isEmpty() ? nullptr : openEditor(*app, id);
+        if (!editor || !f->server.waitForIdle())
+            return false;
+        settle();
+        return true;
+    }
+
+    bool end()
+    {
+        editor.reset();
+        return endDemoCase(f, app);
+    }
+};
 
 } // namespace
 
@@ -67,7 +96,7 @@ void TestEditorDrafts::draftSavedOnItsDate()
     beginDemoCase(f, DRAFTS_DAY);
     AppModel *app = readyDemo(*f);
     QVERIFY(app);
-    const QString id = copiedDraft(*app, this);
+    const QString id = draftFromInvoice(*app, this, &DocModel::copyDoc);
     QVERIFY(!id.isEmpty());
     const LocalDate day = israelToday().plusDays(-21);
     {
@@ -120,16 +149,12 @@ void TestEditorDrafts::draftSavedOnItsDate()
 // the server back, the same save is done.
 void TestEditorDrafts::savedOnlyOnceTheServerHasIt()
 {
-    std::unique_ptr<Fixture> f;
-    beginDemoCase(f, DRAFTS_DAY);
-    AppModel *app = readyDemo(*f);
-    QVERIFY(app);
-    const QString id = copiedDraft(*app, this);
-    QVERIFY(!id.isEmpty());
-    auto editor = openEditor(*app, id);
-    QVERIFY(editor);
-    QVERIFY(f->server.waitForIdle());
-    settle();
+    DraftWalk w;
+    QVERIFY(w.open(this, &DocModel::copyDoc));
+    const auto &f = w.f;
+    AppModel *app = w.app;
+    const QString &id = w.id;
+    EditorModel *editor = w.editor.get();
     QVERIFY(editor->addEmails(QStringLiteral("office@gilboa.example"), true));
     QVERIFY(!editor->dirty());
     const quint16 port = f->server.port();
@@ -145,33 +170,19 @@ void TestEditorDrafts::savedOnlyOnceTheServerHasIt()
     const auto states = f->server.requestsTo("PUT", "/api/documents/" + id.toUtf8() + "/draft-state");
     QVERIFY(!states.isEmpty());
     QVERIFY(states.last().json().value("emailTo").toString().contains(QStringLiteral("office@gilboa.example")));
-    editor.reset();
-    QVERIFY(endDemoCase(f, app));
+    QVERIFY(w.end());
 }
-
 
 // A receipt for invoice 100, paid in cash in the editor: the payment reads "מזומן"
 // in the editor and on the receipt's page once issued, and the page lists no line
 // (a receipt has none).
 void TestEditorDrafts::receiptNamesItsPaymentsAndHasNoLine()
 {
-    std::unique_ptr<Fixture> f;
-    beginDemoCase(f, DRAFTS_DAY);
-    AppModel *app = readyDemo(*f);
-    QVERIFY(app);
-    QString id;
-    {
-        ModelPtr<DocModel> invoice(new DocModel(*app, QString::fromLatin1(DemoLinks::OPEN_INVOICE)));
-        connect(invoice.get(), &DocModel::draftMade, this, [&](const QString &made) { id = made; });
-        invoice->load();
-        QVERIFY(until([&] { return invoice->loaded(); }));
-        invoice->receiptDoc(*invoice->detail());
-        QVERIFY(until([&] { return !id.isEmpty(); }));
-    }
-    auto editor = openEditor(*app, id);
-    QVERIFY(editor);
-    QVERIFY(f->server.waitForIdle());
-    settle();
+    DraftWalk w;
+    QVERIFY(w.open(this, &DocModel::receiptDoc));
+    AppModel *app = w.app;
+    const QString &id = w.id;
+    EditorModel *editor = w.editor.get();
     if (editor->editPay() < 0)
         editor->openPay(0);
     editor->pickPayMethod(QStringLiteral("cash"));
@@ -182,7 +193,7 @@ void TestEditorDrafts::receiptNamesItsPaymentsAndHasNoLine()
     editor->mailPart().setSendEmail(false);
     QCOMPARE(editor->issueBlocker(), std::nullopt);
     QCOMPARE(int(Async::waitFor(editor->issue()).kind), int(EditorModel::IssueOutcome::Kind::Issued));
-    editor.reset();
+    w.editor.reset();
 
     ModelPtr<DocModel> page(new DocModel(*app, id));
     page->load();
@@ -192,7 +203,7 @@ void TestEditorDrafts::receiptNamesItsPaymentsAndHasNoLine()
     QCOMPARE(page->detail()->payments.size(), 1);
     QCOMPARE(payLabel(page->detail()->payments.first(), false), QStringLiteral("מזומן"));
     page.reset();
-    QVERIFY(endDemoCase(f, app));
+    QVERIFY(w.end());
 }
 
 PELVO_TEST_GUILESS_MAIN(TestEditorDrafts)
