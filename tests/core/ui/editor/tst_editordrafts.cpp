@@ -188,10 +188,10 @@ void TestEditorDrafts::receiptNamesItsPaymentsAndHasNoLine()
     editor->pickPayMethod(QStringLiteral("cash"));
     editor->editPayAmount(QStringLiteral("2360"));
     editor->commitPay();
-    QVERIFY(until([&] { return editor->payments().size() == 1 && !editor->saving() && !editor->dirty(); }));
+    QVERIFY(until([&] { return editor->payments().size() == 1 && editor->editPay() < 0 && !editor->saving() && !editor->dirty(); }));
     QCOMPARE(payLabel(editor->payments().first(), false), QStringLiteral("מזומן"));
     editor->mailPart().setSendEmail(false);
-    QCOMPARE(editor->issueBlocker(), std::nullopt);
+    QVERIFY2(!editor->issueBlocker(), qPrintable(editor->issueBlocker().value_or(QString())));
     QCOMPARE(int(Async::waitFor(editor->issue()).kind), int(EditorModel::IssueOutcome::Kind::Issued));
     w.editor.reset();
 
