@@ -245,7 +245,13 @@ private Q_SLOTS:
         QVERIFY(review);
         QVERIFY(until([&] { return review->isVisible(); })); // shown once the layout has placed it
         const QStringList texts = shownTexts(review);
-        QVERIFY2(texts.filter(QStringLiteral("price_list")).size() == 1, qPrintable(texts.filter(QStringLiteral("price")).join(u'|')));
+        // The kind the backup holds but the import leaves out is named, not coded.
+        QVERIFY2(texts.filter(QStringLiteral("price_list")).isEmpty(), qPrintable(texts.filter(QStringLiteral("price")).join(u'|')));
+        QVERIFY2(texts.contains(QStringLiteral("לא ייובא: מחירון")), qPrintable(texts.join(u'|')));
+        // Its warning compares the backup's number with this business's own.
+        const QString own = app->business()->taxId;
+        QVERIFY(!own.isEmpty());
+        QVERIFY2(texts.filter(QStringLiteral("ממספר העסק כאן (") + own + u')').size() == 1, qPrintable(texts.join(u'|')));
         QVERIFY(find<QWidget>(review, "taxIdWarning"));
         QVERIFY(review->businessCheck());
         // Beside the warning that its number differs, the choice that would overwrite
@@ -489,6 +495,28 @@ private Q_SLOTS:
     }
 
     // A kept backup's sheet imports it again, or asks before it is deleted.
+    // The review names the source the user picked for the backup, whatever its
+    // file is called.
+    void reviewNamesThePickedSource()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MImport page(*app, router);
+        page.resize(1200, 1000);
+        page.show();
+        QVERIFY(caseIs(page, QStringLiteral("home")));
+        page.setPick(QStringLiteral("sumit-backup"));
+        QTemporaryDir dir;
+        qobject_cast<MImportFile *>(page.shown())->take({QUrl::fromLocalFile(made(dir, QStringLiteral("gibui-2026.zip")))});
+        QVERIFY(until([&] { return page.shownCase().startsWith(u"review:"); }));
+        auto *review = qobject_cast<MImportReview *>(page.shown());
+        QVERIFY(review);
+        const QStringList texts = shownTexts(review);
+        QVERIFY2(texts.contains(QStringLiteral("מה נמצא בSUMIT")), qPrintable(texts.join(u'|')));
+    }
+
     // A kind's dates and numbers, laid out as the review lays out its line, read
     // first to last from the left in either language.
     void reviewRangesReadFirstToLast_data()
