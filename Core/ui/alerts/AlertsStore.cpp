@@ -187,6 +187,10 @@ void AlertsStore::documentsArrived(const QList<Doc> &docs)
     const auto live = [this] { return app.phase() == Phase::ready && app.business().has_value(); };
     if (live() && now - itaCheckedAt > FEED_STALE_MS)
         loadItaAlert();
+    // The notices count while unopened: without the opened marks none would, and the
+    // badge would stand below the bell's rows until the bell was first opened.
+    if (live())
+        loadAlertsOpened(false);
     if (live())
         AppStores::of(app).integrations().loadStale(now);
 }
@@ -210,8 +214,10 @@ void AlertsStore::loadItaAlert()
         }
         if (Async::isCancelled() || app.openBusinessId() != biz)
             co_return;
-        // Kept only while it needs the user: a connection whose consent warns.
-        const bool attention = consent.configured && consent.connected && consent.warn && consent.expiresAt;
+        // Kept only while it needs the user: a connection whose consent warns, or one
+        // whose consent has expired (the documents then go without allocation numbers).
+        const bool attention = consent.configured && consent.expiresAt
+                               && ((consent.connected && consent.warn) || consent.expired);
         setItaAlert(attention ? std::optional<Consent>(consent) : std::nullopt);
         recountAlerts();
     });

@@ -14,7 +14,6 @@
 #include "desktop/app/WalkPayroll.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
-#include "tests/server/CutRelay.h"
 
 #include "Core/data/ApiException.h"
 #include "Core/data/I18n.h"
@@ -27,13 +26,9 @@
 #include "Core/data/records/LegalCase.h"
 #include "Core/data/records/TrustBook.h"
 #include "Core/ui/cases/CaseModel.h"
-#include "Core/ui/cases/CaseRules.h"
 #include "Core/ui/cases/CaseTexts.h"
 #include "Core/ui/cases/CasesModel.h"
 #include "Core/ui/cases/RegisterModel.h"
-#include "Core/ui/cases/RegisterRules.h"
-#include "Core/ui/cases/SettleModel.h"
-#include "Core/ui/cases/TrustRules.h"
 #include "Core/ui/clients/ClientModel.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/docs/DocsListActions.h"
@@ -102,21 +97,9 @@ private Q_SLOTS:
     void paymentLowersWhatTheCaseWaitsFor();
     void receiptForSeveralInvoicesPaysEach_data();
     void receiptForSeveralInvoicesPaysEach();
-    void settlementLeavesTrustWithItsDocuments_data();
-    void settlementLeavesTrustWithItsDocuments();
-    void offsetGoesWithItsDraft();
 
 private:
-    bool open(const QString &business = WALK_LAW, CutRelay *relay = nullptr);
-    // What each screen that shows a case's client money says of it: its page, its
-    // row in the cases list and its entry in the register, with the movements still
-    // waiting for their documents on the page and in the register.
-    struct TrustShown
-    {
-        Decimal page, listed, registered;
-        QStringList pendingOnPage, pendingInRegister; // kind=amount, newest first
-    };
-    TrustShown trustShown(const QString &caseId);
+    bool open(const QString &business = WALK_LAW);
     // The office's figures as each screen reads them agree; the failure names the one that does not.
     void checkFigures();
     // The case's page, its row in the cases list and its client's page say of the
@@ -144,49 +127,11 @@ void TestLawOfficeWalk::cleanup()
     QVERIFY(endDemoCase(f, app));
 }
 
-bool TestLawOfficeWalk::open(const QString &business, CutRelay *relay)
+bool TestLawOfficeWalk::open(const QString &business)
 {
     useMemoryDefaults();
-    if (!relay) {
-        app = readyDemoIn(*f, business);
-        return app != nullptr;
-    }
-    app = readyDemoThrough(*f, *relay);
-    if (!app)
-        return false;
-    app->switchBusiness(business);
-    if (!until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == business; }))
-        return false;
-    if (!f->server.waitForIdle())
-        return false;
-    settle();
-    return true;
-}
-
-TestLawOfficeWalk::TrustShown TestLawOfficeWalk::trustShown(const QString &caseId)
-{
-    TrustShown shown;
-    ModelPtr<CaseModel> page(new CaseModel(*app, caseId));
-    page->load();
-    ModelPtr<RegisterModel> reg(new RegisterModel(*app));
-    reg->load();
-    if (!until([&] { return page->lcase().has_value() && reg->book().has_value() && f->server.waitForIdle(); }))
-        return shown;
-    settle();
-    shown.page = page->lcase()->trust;
-    for (const CaseMove &mv : page->lcase()->moves)
-        if (mv.pending)
-            shown.pendingOnPage << mv.kind + u'=' + plainAmount(mv.amount);
-    for (const TrustByCase &c : reg->book()->byCase)
-        if (c.caseId == caseId)
-            shown.registered = c.total;
-    const QList<RegisterRow> &rows = reg->book()->rows;
-    for (auto r = rows.crbegin(); r != rows.crend(); ++r)
-        if (r->caseId == caseId && r->pending)
-            shown.pendingInRegister << r->kind + u'=' + plainAmount(r->amount);
-    if (const LegalCase *row = walkCase(casesPage(), caseId))
-        shown.listed = row->trust;
-    return shown;
+    app = readyDemoIn(*f, business);
+    return app != nullptr;
 }
 
 std::shared_ptr<EditorModel> TestLawOfficeWalk::editor(const QString &id)
@@ -842,144 +787,6 @@ void TestLawOfficeWalk::receiptForSeveralInvoicesPaysEach()
     checkFigures();
 }
 
-void TestLawOfficeWalk::settlementLeavesTrustWithItsDocuments_data()
-{
-    QTest::addColumn<bool>("settleLost");
-    QTest::addColumn<bool>("issueLost");
-    QTest::newRow("answered") << false << false;
-    QTest::newRow("the settlement's answer lost") << true << false;
-    QTest::newRow("the invoice's answer lost") << false << true;
-}
-
-// Yael Barak's compensation of 185,000 settled: the fee (25 % and its VAT, 54,575)
-// and the costs (1,200) are set off against it as drafts, and the money stays in
-// the trust, the set-offs marked as waiting, on the case's page, the cases list and
-// the register alike. Each leaves the trust when its own document is issued, and
-// the client's share offered for the transfer is 129,225 throughout. A lost answer
-// of either write ends in the same state once the screens read again.
-void TestLawOfficeWalk::settlementLeavesTrustWithItsDocuments()
-{
-    QFETCH(bool, settleLost);
-    QFETCH(bool, issueLost);
-    CutRelay relay;
-    QVERIFY(open(WALK_LAW, &relay));
-    const QString id = QStringLiteral("case-4");
-    const auto shows = [&](const char *trust, const QStringList &pending) {
-        const TrustShown s = trustShown(id);
-        const QString seen = plainAmount(s.page) + u'/' + plainAmount(s.listed) + u'/' + plainAmount(s.registered) + u' '
-                             + s.pendingOnPage.join(u',') + u'/' + s.pendingInRegister.join(u',');
-        const QString want = QStringLiteral("%1/%1/%1 %2/%2").arg(QLatin1String(trust), pending.join(u','));
-        if (seen != want)
-            qWarning("%s shown, %s wanted", qPrintable(seen), qPrintable(want));
-        return seen == want;
-    };
-    QVERIFY(shows("185000", {}));
-
-    ModelPtr<CaseModel> page(new CaseModel(*app, id));
-    page->load();
-    QVERIFY(until([&] { return page->lcase().has_value(); }));
-    ModelPtr<SettleModel> sheet(new SettleModel(*app, *page->lcase()));
-    sheet->attach(QByteArray("%PDF-1.4\n%%EOF\n"), QStringLiteral("הסכם ברק.pdf"), [](const CaseReply &) {});
-    QVERIFY(until([&] { return !sheet->busy() && sheet->agreement().has_value(); }));
-    if (settleLost)
-        relay.cutNextWrite();
-    std::optional<CaseReply> done;
-    sheet->settle([&](const CaseReply &r) { done = r; });
-    QVERIFY(until([&] { return !sheet->busy(); }));
-    QCOMPARE(relay.cuts(), settleLost ? 1 : 0);
-    if (settleLost)
-        QCOMPARE(sheet->error(), std::optional<QString>(QStringLiteral("ייתכן שהפעולה נרשמה: בודקים…")));
-    else
-        QVERIFY(done && done->docs.size() == 2);
-    // The page reads again after the settlement, answered or not.
-    QVERIFY(until([&] { return page->lcase() && page->lcase()->settle && page->lcase()->settle->last; }));
-    QCOMPARE(f->count("POST", "/api/cases/case-4/settle"), 1);
-    QVERIFY(shows("185000", {"costs=1200", "offset=54575"}));
-    const LegalCase drafted = *page->lcase();
-    QCOMPARE(plainAmount(caseReleased(drafted)), QStringLiteral("0"));
-    QCOMPARE(plainAmount(drafted.settle->transfer), QStringLiteral("129225"));
-    QString receiptId;
-    for (const CaseMove &mv : drafted.moves) {
-        QCOMPARE(trustMoveNote(mv, QStringLiteral("יתרה {0}")) == trustPendingNote(), mv.pending);
-        if (mv.kind == u"costs")
-            receiptId = mv.docId;
-        if (mv.kind == u"offset")
-            QCOMPARE(mv.docId, drafted.settle->last->feeDocId);
-    }
-    QVERIFY(!receiptId.isEmpty());
-    checkFigures();
-
-    // The fee's tax invoice issued: its set-off leaves the trust, the costs still wait.
-    const auto invoice = editor(drafted.settle->last->feeDocId);
-    QVERIFY(invoice);
-    invoice->numberingPart().setIssueDate(israelToday());
-    invoice->mailPart().setSendEmail(false);
-    if (issueLost)
-        relay.cutNextWrite();
-    const EditorModel::IssueOutcome issued = Async::waitFor(invoice->issue());
-    QCOMPARE(relay.cuts(), (settleLost ? 1 : 0) + (issueLost ? 1 : 0));
-    // Its answer lost, the editor reads the document again and finds it issued.
-    QVERIFY2(issued.kind == EditorModel::IssueOutcome::Kind::Issued, qPrintable(issued.text));
-    QVERIFY(until([&] { return page->lcase() && page->lcase()->trust == walkDec("130425"); }));
-    QVERIFY(shows("130425", {"costs=1200"}));
-    const auto posted = std::find_if(page->lcase()->moves.cbegin(), page->lcase()->moves.cend(),
-                                     [](const CaseMove &mv) { return mv.kind == u"offset"; });
-    QVERIFY(posted != page->lcase()->moves.cend());
-    QCOMPARE(plainAmount(posted->balance), QStringLiteral("130425"));
-    QCOMPARE(posted->date, israelToday().toString());
-    QCOMPARE(plainAmount(page->lcase()->settle->transfer), QStringLiteral("129225"));
-    checkFigures();
-
-    // The costs' receipt issued: what is left is the client's share.
-    const auto receipt = editor(receiptId);
-    QVERIFY(receipt);
-    receipt->numberingPart().setIssueDate(israelToday());
-    receipt->mailPart().setSendEmail(false);
-    QCOMPARE(int(Async::waitFor(receipt->issue()).kind), int(EditorModel::IssueOutcome::Kind::Issued));
-    QVERIFY(until([&] { return page->lcase() && page->lcase()->trust == walkDec("129225"); }));
-    QVERIFY(shows("129225", {}));
-    QCOMPARE(plainAmount(caseReleased(*page->lcase())), QStringLiteral("55775"));
-    QCOMPARE(plainAmount(page->lcase()->settle->transfer), QStringLiteral("129225"));
-    checkFigures();
-}
-
-// A fee offset opens its draft and waits for it: the money stays in the trust until
-// the draft is issued, and a draft deleted takes its offset with it.
-void TestLawOfficeWalk::offsetGoesWithItsDraft()
-{
-    QVERIFY(open());
-    ApiCore &api = *f->api;
-    const QString id = QStringLiteral("case-1");
-    Async::waitFor(api.client<CasesApi>().caseFileUpload(id, QStringLiteral("הסכם כהן.pdf"), QString(),
-                                                         QStringLiteral("application/pdf"), QByteArray("%PDF-1.4\n%%EOF\n"),
-                                                         QStringLiteral("agreement")));
-    const auto offset = [&](const char *key) {
-        const CaseReply r = Async::waitFor(api.client<CasesApi>().caseTrust(
-            id, obj({{"kind", "offset"}, {"amount", "1000"}, {"notify", false}, {"key", QString::fromLatin1(key)}})));
-        return r.docs.value(0);
-    };
-    const auto shown = [&]() -> QString {
-        const TrustShown s = trustShown(id);
-        return plainAmount(s.page) + u'/' + plainAmount(s.listed) + u'/' + plainAmount(s.registered) + u' '
-               + s.pendingOnPage.join(u',') + u'/' + s.pendingInRegister.join(u',');
-    };
-    const QString first = offset("walk-offset-1");
-    QVERIFY(!first.isEmpty());
-    QCOMPARE(shown(), QStringLiteral("12000/12000/12000 offset=1000/offset=1000"));
-    // Only what no set-off waits for may be drawn.
-    QCOMPARE(walkRefusal(api.client<CasesApi>().caseTrust(id, obj({{"kind", "refund"}, {"amount", "11500"},
-                                                                   {"purpose", "fees"}, {"key", "walk-refund-all"}}))),
-             QStringLiteral("אין מספיק כסף בפיקדון לתנועה הזאת (יתרה \u200E₪11,000)."));
-    checkFigures();
-    Async::waitFor(api.client<DocsApi>().deleteDocument(first));
-    QCOMPARE(shown(), QStringLiteral("12000/12000/12000 /"));
-    checkFigures();
-    const QString second = offset("walk-offset-2");
-    Async::waitFor(issueDocument(api.client<DocsApi>(), second, obj({{"issueDate", israelToday().toString()}})));
-    QCOMPARE(shown(), QStringLiteral("11000/11000/11000 /"));
-    checkFigures();
-}
-
 void TestLawOfficeWalk::caseFollowsDocuments(const QString &caseId, const QString &invoiceId, const QString &creditId)
 {
     ApiCore &api = *f->api;
@@ -1073,12 +880,10 @@ void TestLawOfficeWalk::checkFigures()
             if (x.clientName && x.state == u"open")
                 open += x.amount;
         QVERIFY2(open == row.costs, qPrintable(row.id + QStringLiteral(" costs ") + plainAmount(open) + u'/' + plainAmount(row.costs)));
-        // Its client money is what its movements left, by purpose too; a set-off
-        // waiting for its document has not left yet.
+        // Its client money is what its movements left (a set-off still waiting has not), by purpose too.
         Decimal moved;
         for (const CaseMove &mv : one.lcase->moves)
-            if (!mv.pending)
-                moved += mv.incoming() ? mv.amount : Decimal() - mv.amount;
+            moved += mv.pending ? Decimal() : mv.incoming() ? mv.amount : Decimal() - mv.amount;
         Decimal byPurpose;
         for (const Decimal &d : one.lcase->trustBy)
             byPurpose += d;

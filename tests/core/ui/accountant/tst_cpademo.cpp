@@ -12,6 +12,11 @@
 #include "Core/ui/accountant/CpaTexts.h"
 #include "Core/ui/accountant/YearEndModel.h"
 #include "Core/ui/accountant/YearEndTexts.h"
+#include "Core/ui/settings/MembersLogic.h"
+#include "Core/ui/settings/UsersModel.h"
+#include "Core/ui/ModelApi.h"
+#include "Core/data/api/IntegrationsApi.h"
+#include "Core/data/api/MembersApi.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoAccountant.h"
@@ -50,6 +55,43 @@ private Q_SLOTS:
         QVERIFY(until([&] { return m.zipNote().has_value(); }));
         QCOMPARE(m.zipNote()->left.size(), 1);
         QVERIFY(saved.first().endsWith(u"-part2.zip"));
+    }
+
+    // Signed in as the accountant: a representative of the business, not its owner.
+    // The users page marks the accountant's own row, not the owner's; the accountant
+    // may not invite users or make API keys, and the demo refuses them when asked;
+    // the owner (any other address) keeps its rights and its own row.
+    void accountantIsARepresentative_data()
+    {
+        QTest::addColumn<bool>("accountant");
+        QTest::newRow("accountant") << true;
+        QTest::newRow("owner") << false;
+    }
+    void accountantIsARepresentative()
+    {
+        QFETCH(bool, accountant);
+        Fixture f;
+        QVERIFY(f.startDemo());
+        AppModel &app = f.make();
+        const QString email = accountant ? QString::fromLatin1(DemoAccountant::ACCOUNTANT_EMAIL) : QStringLiteral("dana@x.co");
+        QCOMPARE(outcomeOf(app.login(email, QStringLiteral("x"))), QString());
+        QVERIFY(until([&] { return app.phase() == Phase::ready && app.business() && app.me(); }));
+        QCOMPARE(app.me()->fullName == QString::fromUtf16(DemoAccountant::ACCOUNTANT_NAME), accountant);
+        for (const char *right : {"users.invite", "users.manage", "documents.issue"})
+            QVERIFY2(app.hasPermission(QString::fromLatin1(right)) != accountant, right);
+        QVERIFY(app.hasPermission(QStringLiteral("vat.view")));
+        ModelPtr<UsersModel> users(new UsersModel(app));
+        users->load();
+        QVERIFY(until([&] { return users->members().has_value(); }));
+        QStringList mine;
+        for (const MembersLogic::PermRow &row : users->rows())
+            if (row.isMe)
+                mine.append(row.email);
+        QCOMPARE(mine, QStringList{accountant ? email : QStringLiteral("demo@pelvo.example")});
+        QCOMPARE(users->canInvite(), !accountant);
+        const auto refused = [&](const QString &code) { return code == (accountant ? QStringLiteral("forbidden") : QString()); };
+        QVERIFY(refused(outcomeOf(apiOf<MembersApi>(app).invite(QStringLiteral("new@x.co"), QStringLiteral("bookkeeper"), false))));
+        QVERIFY(refused(outcomeOf(apiOf<IntegrationsApi>(app).createApiKey(QStringLiteral("מפתח"), {QStringLiteral("documents.view")}, 30))));
     }
 
     // The navigation's boot in the list's own scope: an accountant-only user is
