@@ -187,10 +187,6 @@ void AlertsStore::documentsArrived(const QList<Doc> &docs)
     const auto live = [this] { return app.phase() == Phase::ready && app.business().has_value(); };
     if (live() && now - itaCheckedAt > FEED_STALE_MS)
         loadItaAlert();
-    // The notices count while unopened: without the opened marks none would, and the
-    // badge would stand below the bell's rows until the bell was first opened.
-    if (live())
-        loadAlertsOpened(false);
     if (live())
         AppStores::of(app).integrations().loadStale(now);
 }

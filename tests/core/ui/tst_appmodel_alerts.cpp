@@ -295,9 +295,8 @@ void TestAppModelAlerts::staleFeedsReloadWithDocuments()
     Open o;
     QVERIFY(o.start());
     AppModel &m = *o.m;
-    // The opened marks are read with them, so that the notices count from the start.
     const QStringList feeds = {"/api/ita/consent", "/api/shopify", "/api/woo", "/api/wix", "/api/grow",
-                               "/api/expenses/mailbox", "/api/alerts/opened"};
+                               "/api/expenses/mailbox"};
     for (const QString &path : feeds)
         o.f.server.on("GET", path.toUtf8(), json("{}"));
     // The payment service's account stays unread, so every round asks for it again.
@@ -314,7 +313,7 @@ void TestAppModelAlerts::staleFeedsReloadWithDocuments()
 
     AppModelTest::setPhase(m, Phase::ready);
     AppStores::of(m).alerts().documentsArrived({});
-    QVERIFY(until([&] { return o.f.server.requestCount() == 7; }));
+    QVERIFY(until([&] { return o.f.server.requestCount() == 6; }));
     QVERIFY(until(settled));
     const int first = o.f.server.requestCount();
 
