@@ -114,6 +114,12 @@ void AlertsStore::followParts()
     connect(&AppStores::of(app).vat(), &VatStore::unseenChanged, this, &AlertsStore::recountAlerts);
     connect(&AppStores::of(app).integrations(), &IntegrationsStore::unseenChanged, this, &AlertsStore::recountAlerts);
     connect(&AppStores::of(app).notices(), &NoticesStore::unseenChanged, this, &AlertsStore::recountAlerts);
+    // Notices count while unopened: without the opened marks none would, and the
+    // badge would stand below the bell's rows until the bell was first opened.
+    connect(&AppStores::of(app).notices(), &NoticesStore::pelvoNoticesChanged, this, [this] {
+        if (!AppStores::of(app).notices().pelvoNotices().isEmpty())
+            loadAlertsOpened(false);
+    });
 }
 
 void AlertsStore::markAlertsSeen()

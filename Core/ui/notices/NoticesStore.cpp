@@ -1,7 +1,5 @@
 #include "Core/ui/notices/NoticesStore.h"
 
-#include "Core/ui/alerts/AlertsStore.h"
-
 #include "Core/Clock.h"
 #include "Core/Text.h"
 #include "Core/data/UserMessage.h"
@@ -99,10 +97,6 @@ Task<void> NoticesStore::refreshCustomerScreens()
             const QList<PelvoNotice> notices = co_await std::move(reading);
             setPelvoNotices(notices);
             setPelvoNoticesAt(app.nowMs());
-            // Notices count while unopened: without the opened marks none would, and the
-            // bell's badge would stand below its rows until the bell was first opened.
-            if (!notices.isEmpty())
-                AppStores::of(app).alerts().loadAlertsOpened(false);
             Q_EMIT unseenChanged();
         } catch (...) {
             keepCancellation();

@@ -99,20 +99,8 @@ void TestLawTrustWalk::cleanup()
 bool TestLawTrustWalk::open(CutRelay *relay)
 {
     useMemoryDefaults();
-    if (!relay) {
-        app = readyDemoIn(*f, TRUST_LAW);
-        return app != nullptr;
-    }
-    app = readyDemoThrough(*f, *relay);
-    if (!app)
-        return false;
-    app->switchBusiness(TRUST_LAW);
-    if (!until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == TRUST_LAW; }))
-        return false;
-    if (!f->server.waitForIdle())
-        return false;
-    settle();
-    return true;
+    app = relay ? readyDemoThroughIn(*f, *relay, TRUST_LAW) : readyDemoIn(*f, TRUST_LAW);
+    return app != nullptr;
 }
 
 std::shared_ptr<EditorModel> TestLawTrustWalk::editor(const QString &id)
