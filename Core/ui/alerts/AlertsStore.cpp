@@ -117,7 +117,7 @@ void AlertsStore::followParts()
     // Notices count while unopened: without the opened marks none would, and the
     // badge would stand below the bell's rows until the bell was first opened.
     connect(&AppStores::of(app).notices(), &NoticesStore::pelvoNoticesChanged, this, [this] {
-        if (!AppStores::of(app).notices().pelvoNotices().isEmpty())
+        if (!AppStores::of(app).notices().pelvoNotices().isEmpty() && !alertsNav_)
             loadAlertsOpened(false);
     });
 }
@@ -241,6 +241,10 @@ void AlertsStore::forget()
 void AlertsStore::loadAlertsOpened(bool force)
 {
     if (!force && alertsOpened_ && app.nowMs() - alertsOpenedAt < OPENED_FRESH_MS)
+        return;
+    // One read at a time: a read the notices started a moment before is as fresh as
+    // the one the alerts centre would start.
+    if (tasks.isRunning("opened"))
         return;
     if (!app.business())
         return;
