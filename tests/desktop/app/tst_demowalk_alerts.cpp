@@ -59,6 +59,22 @@ PanelRows panelRows(MAlerts *panel)
     return out;
 }
 
+// The whole window over the demo in the business, at rest: its side bar, or
+// nothing when it did not come up.
+MSideNav *shownIn(Fixture &f, const QString &business, MRouter &router, std::unique_ptr<MRoot> &root)
+{
+    AppModel *app = readyDemoIn(f, business);
+    if (!app)
+        return nullptr;
+    root = std::make_unique<MRoot>(*app, router);
+    root->resize(1280, 800);
+    root->show();
+    if (!QTest::qWaitForWindowExposed(root.get()) || !until([&] { return root->findChild<MShell *>() != nullptr; })
+        || !f.server.waitForIdle() || !settle())
+        return nullptr;
+    return root->findChild<MSideNav *>();
+}
+
 } // namespace
 
 class TestAlertsWalk : public QObject
@@ -101,17 +117,9 @@ void TestAlertsWalk::badgeCountsEveryRowBeforeThePanelOpens()
     QFETCH(QString, itaTitle);
     QFETCH(bool, storeOrder);
     Fixture f;
-    AppModel *app = readyDemoIn(f, business);
-    QVERIFY(app);
     MRouter router;
-    auto root = std::make_unique<MRoot>(*app, router);
-    root->resize(1280, 800);
-    root->show();
-    QVERIFY(QTest::qWaitForWindowExposed(root.get()));
-    QVERIFY(until([&] { return root->findChild<MShell *>() != nullptr; }));
-    QVERIFY(f.server.waitForIdle());
-    QVERIFY(settle());
-    MSideNav *nav = root->findChild<MSideNav *>();
+    std::unique_ptr<MRoot> root;
+    MSideNav *nav = shownIn(f, business, router, root);
     QVERIFY(nav);
     const qint64 before = nav->alertsRow()->badge();
 
@@ -152,16 +160,9 @@ void TestAlertsWalk::openPanelLeavesOnlyItsUnreadCounted()
 {
     QFETCH(QString, business);
     Fixture f;
-    AppModel *app = readyDemoIn(f, business);
-    QVERIFY(app);
     MRouter router;
-    auto root = std::make_unique<MRoot>(*app, router);
-    root->resize(1280, 800);
-    root->show();
-    QVERIFY(QTest::qWaitForWindowExposed(root.get()));
-    QVERIFY(until([&] { return root->findChild<MShell *>() != nullptr; }));
-    QVERIFY(settle());
-    MSideNav *nav = root->findChild<MSideNav *>();
+    std::unique_ptr<MRoot> root;
+    MSideNav *nav = shownIn(f, business, router, root);
     QVERIFY(nav);
     QVERIFY(nav->alertsRow()->badge() >= 1);
 

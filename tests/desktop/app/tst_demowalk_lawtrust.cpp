@@ -6,6 +6,7 @@
 
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/DemoCalendar.h"
+#include "desktop/app/WalkLaw.h"
 #include "tests/TestMain.h"
 #include "tests/server/CutRelay.h"
 
@@ -37,22 +38,7 @@ const QString TRUST_LAW = QString::fromLatin1(DemoService::LAW_BUSINESS);
 // 28 December 2026, ten in the morning in Israel.
 const QDateTime TRUST_DAY(QDate(2026, 12, 28), QTime(8, 0), Qt::UTC);
 
-Decimal trustDec(const char *text)
-{
-    return *Decimal::strict(QString::fromLatin1(text));
-}
 
-// The message a refused call carries; "<accepted>" when it was not refused.
-template<class T>
-QString trustRefusal(Task<T> call)
-{
-    try {
-        Async::waitFor(std::move(call));
-    } catch (const ApiException &e) {
-        return e.message;
-    }
-    return QStringLiteral("<accepted>");
-}
 
 } // namespace
 
@@ -69,8 +55,6 @@ private Q_SLOTS:
 
 private:
     bool open(CutRelay *relay = nullptr);
-    // The draft as the editor opens it.
-    std::shared_ptr<EditorModel> editor(const QString &id);
     // What each screen that shows a case's client money says of it: its page, its
     // row in the cases list and its entry in the register, with the movements still
     // waiting for their documents on the page and in the register.
@@ -86,13 +70,12 @@ private:
 
     std::unique_ptr<Fixture> f;
     AppModel *app = nullptr;
-    std::vector<std::weak_ptr<EditorModel>> editors;
+    WalkLaw::Editors editors;
 };
 
 void TestLawTrustWalk::cleanup()
 {
-    QVERIFY(until([&] { return std::all_of(editors.cbegin(), editors.cend(), [](const auto &w) { return w.expired(); }); }));
-    editors.clear();
+    QVERIFY(editors.gone());
     QVERIFY(endDemoCase(f, app));
 }
 
@@ -101,16 +84,6 @@ bool TestLawTrustWalk::open(CutRelay *relay)
     useMemoryDefaults();
     app = relay ? readyDemoThroughIn(*f, *relay, TRUST_LAW) : readyDemoIn(*f, TRUST_LAW);
     return app != nullptr;
-}
-
-std::shared_ptr<EditorModel> TestLawTrustWalk::editor(const QString &id)
-{
-    auto m = std::make_shared<EditorModel>(*app, id);
-    editors.push_back(m);
-    m->start();
-    if (!until([&] { return m->detail().has_value() || m->loadError().has_value() || m->gone(); }))
-        return nullptr;
-    return m->detail() ? m : nullptr;
 }
 
 TestLawTrustWalk::TrustShown TestLawTrustWalk::trustShown(const QString &caseId)
@@ -152,12 +125,8 @@ bool TestLawTrustWalk::movesAddUp(const QString &caseId)
     const CaseReply one = Async::waitFor(apiOf<CasesApi>(*app).legalCase(caseId));
     if (!one.lcase)
         return false;
-    Decimal moved;
-    for (const CaseMove &mv : one.lcase->moves)
-        moved += mv.pending ? Decimal() : mv.incoming() ? mv.amount : Decimal() - mv.amount;
-    Decimal byPurpose;
-    for (const Decimal &d : one.lcase->trustBy)
-        byPurpose += d;
+    const Decimal moved = WalkLaw::trustMoved(*one.lcase);
+    const Decimal byPurpose = WalkLaw::trustByPurpose(*one.lcase);
     if (moved != one.lcase->trust || (!one.lcase->trustBy.isEmpty() && byPurpose != one.lcase->trust)) {
         qWarning("%s: moves %s, purposes %s, trust %s", qPrintable(caseId), qPrintable(plainAmount(moved)),
                  qPrintable(plainAmount(byPurpose)), qPrintable(plainAmount(one.lcase->trust)));
@@ -234,7 +203,7 @@ void TestLawTrustWalk::settlementLeavesTrustWithItsDocuments()
     QVERIFY(movesAddUp(id));
 
     // The fee's tax invoice issued: its set-off leaves the trust, the costs still wait.
-    const auto invoice = editor(drafted.settle->last->feeDocId);
+    const auto invoice = editors.open(*app, drafted.settle->last->feeDocId);
     QVERIFY(invoice);
     invoice->numberingPart().setIssueDate(israelToday());
     invoice->mailPart().setSendEmail(false);
@@ -244,7 +213,7 @@ void TestLawTrustWalk::settlementLeavesTrustWithItsDocuments()
     QCOMPARE(relay.cuts(), (settleLost ? 1 : 0) + (issueLost ? 1 : 0));
     // Its answer lost, the editor reads the document again and finds it issued.
     QVERIFY2(issued.kind == EditorModel::IssueOutcome::Kind::Issued, qPrintable(issued.text));
-    QVERIFY(until([&] { return page->lcase() && page->lcase()->trust == trustDec("130425"); }));
+    QVERIFY(until([&] { return page->lcase() && page->lcase()->trust == WalkLaw::dec("130425"); }));
     QVERIFY(shows("130425", {"costs=1200"}));
     const auto posted = std::find_if(page->lcase()->moves.cbegin(), page->lcase()->moves.cend(),
                                      [](const CaseMove &mv) { return mv.kind == u"offset"; });
@@ -255,12 +224,12 @@ void TestLawTrustWalk::settlementLeavesTrustWithItsDocuments()
     QVERIFY(movesAddUp(id));
 
     // The costs' receipt issued: what is left is the client's share.
-    const auto receipt = editor(receiptId);
+    const auto receipt = editors.open(*app, receiptId);
     QVERIFY(receipt);
     receipt->numberingPart().setIssueDate(israelToday());
     receipt->mailPart().setSendEmail(false);
     QCOMPARE(int(Async::waitFor(receipt->issue()).kind), int(EditorModel::IssueOutcome::Kind::Issued));
-    QVERIFY(until([&] { return page->lcase() && page->lcase()->trust == trustDec("129225"); }));
+    QVERIFY(until([&] { return page->lcase() && page->lcase()->trust == WalkLaw::dec("129225"); }));
     QVERIFY(shows("129225", {}));
     QCOMPARE(plainAmount(caseReleased(*page->lcase())), QStringLiteral("55775"));
     QCOMPARE(plainAmount(page->lcase()->settle->transfer), QStringLiteral("129225"));
@@ -291,7 +260,7 @@ void TestLawTrustWalk::offsetGoesWithItsDraft()
     QVERIFY(!first.isEmpty());
     QCOMPARE(shown(), QStringLiteral("12000/12000/12000 offset=1000/offset=1000"));
     // Only what no set-off waits for may be drawn.
-    QCOMPARE(trustRefusal(api.client<CasesApi>().caseTrust(id, obj({{"kind", "refund"}, {"amount", "11500"},
+    QCOMPARE(WalkLaw::refusal(api.client<CasesApi>().caseTrust(id, obj({{"kind", "refund"}, {"amount", "11500"},
                                                                    {"purpose", "fees"}, {"key", "walk-refund-all"}}))),
              QStringLiteral("אין מספיק כסף בפיקדון לתנועה הזאת (יתרה \u200E₪11,000)."));
     QVERIFY(movesAddUp(id));

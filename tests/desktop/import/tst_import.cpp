@@ -459,16 +459,20 @@ private Q_SLOTS:
         page.model().setCopyFolder(QString());
     }
 
-    // A backup's run is of the product it came from: the past imports name it.
+    // A backup's run is of the product it came from: the past imports name it. Its
+    // review names the source the user picked for it, whatever its file is called.
     void pastRunNamesTheSourceOfItsUpload_data()
     {
         QTest::addColumn<QString>("pick");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("label");
-        QTest::newRow("SUMIT") << "sumit-backup" << "sumit-full-2026.zip" << "sumit" << "SUMIT";
+        QTest::addColumn<QString>("review");
+        QTest::newRow("SUMIT") << "sumit-backup" << "sumit-full-2026.zip" << "sumit" << "SUMIT" << "SUMIT";
         QTest::newRow("morning") << "greeninvoice-backup" << "gibui-2026.zip" << "greeninvoice"
-                                 << "חשבונית ירוקה (morning)";
+                                 << "חשבונית ירוקה (morning)" << "חשבונית ירוקה (morning)";
+        QTest::newRow("SUMIT, a file of another name") << "sumit-backup" << "gibui-2026.zip" << "greeninvoice"
+                                                       << "חשבונית ירוקה (morning)" << "SUMIT";
     }
     void pastRunNamesTheSourceOfItsUpload()
     {
@@ -476,6 +480,7 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(QString, source);
         QFETCH(QString, label);
+        QFETCH(QString, review);
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
@@ -488,6 +493,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         qobject_cast<MImportFile *>(page.shown())->take({QUrl::fromLocalFile(made(dir, file))});
         QVERIFY(until([&] { return page.shownCase().startsWith(u"review:"); }));
+        auto *shown = qobject_cast<MImportReview *>(page.shown());
+        QVERIFY(shown);
+        const QStringList texts = shownTexts(shown);
+        QVERIFY2(texts.contains(QStringLiteral("מה נמצא ב") + review), qPrintable(texts.join(u'|')));
         const QList<ImportBatch> past = Async::waitFor(apiOf<ImportApi>(*app).importHistory());
         QVERIFY(!past.isEmpty());
         QCOMPARE(past.first().source, source); // the newest run
@@ -495,28 +504,6 @@ private Q_SLOTS:
     }
 
     // A kept backup's sheet imports it again, or asks before it is deleted.
-    // The review names the source the user picked for the backup, whatever its
-    // file is called.
-    void reviewNamesThePickedSource()
-    {
-        Fixture f;
-        AppModel *app = readyDemo(f);
-        QVERIFY(app);
-        MRouter router;
-        MImport page(*app, router);
-        page.resize(1200, 1000);
-        page.show();
-        QVERIFY(caseIs(page, QStringLiteral("home")));
-        page.setPick(QStringLiteral("sumit-backup"));
-        QTemporaryDir dir;
-        qobject_cast<MImportFile *>(page.shown())->take({QUrl::fromLocalFile(made(dir, QStringLiteral("gibui-2026.zip")))});
-        QVERIFY(until([&] { return page.shownCase().startsWith(u"review:"); }));
-        auto *review = qobject_cast<MImportReview *>(page.shown());
-        QVERIFY(review);
-        const QStringList texts = shownTexts(review);
-        QVERIFY2(texts.contains(QStringLiteral("מה נמצא בSUMIT")), qPrintable(texts.join(u'|')));
-    }
-
     // A kind's dates and numbers, laid out as the review lays out its line, read
     // first to last from the left in either language.
     void reviewRangesReadFirstToLast_data()
